@@ -1,0 +1,110 @@
+# The few functions every target of the tree is declared with.
+#
+#   vortane_add_library(<name> SOURCES ... [DEPENDS ...] [DEFINES ...])
+#   vortane_add_plugin(<name> SOURCES ... [DEPENDS ...] [DEFINES ...])
+#   vortane_add_executable(<name> SOURCES ... [DEPENDS ...] [DEFINES ...] [OUTPUT_NAME n])
+#   vortane_add_test(<name> SOURCES ... [DEPENDS ...] [DEFINES ...] [ENVIRONMENT ...] [TIMEOUT s])
+#   vortane_add_benchmark(<name> SOURCES ... [DEPENDS ...] [DEFINES ...])
+#
+# Libraries and plugins are static; plugins are linked into the executable and
+# registered through Qt's static plugin registry. Every target sees the include
+# roots src/libs and src/plugins, so an include names its owner.
+
+set(VORTANE_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
+get_filename_component(VORTANE_SOURCE_ROOT "${VORTANE_SOURCE_ROOT}" ABSOLUTE)
+
+# One set of Qt modules and flags for every target, so that one precompiled
+# header serves all of them.
+add_library(VortaneQt INTERFACE)
+target_link_libraries(VortaneQt INTERFACE
+  Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Xml Qt5::Concurrent Qt5::Test)
+target_include_directories(VortaneQt INTERFACE
+  "${VORTANE_SOURCE_ROOT}/src/libs" "${VORTANE_SOURCE_ROOT}/src/plugins")
+# Every plugin of the system is linked statically.
+target_compile_definitions(VortaneQt INTERFACE QT_STATICPLUGIN QT_NO_CAST_TO_ASCII)
+target_compile_options(VortaneQt INTERFACE
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wno-unused-parameter>)
+
+if(VORTANE_USE_PCH)
+  add_library(VortanePch STATIC "${VORTANE_SOURCE_ROOT}/cmake/pch.cpp")
+  target_link_libraries(VortanePch PUBLIC VortaneQt)
+  target_precompile_headers(VortanePch PRIVATE "${VORTANE_SOURCE_ROOT}/cmake/vortane_pch.h")
+endif()
+
+function(_vortane_parse_args prefix)
+  cmake_parse_arguments(PARSE_ARGV 2 _arg ""
+    "OUTPUT_NAME;TIMEOUT" "SOURCES;DEPENDS;DEFINES;ENVIRONMENT")
+  if(_arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${ARGV1}: unknown arguments: ${_arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT _arg_SOURCES)
+    message(FATAL_ERROR "${ARGV1}: SOURCES is missing")
+  endif()
+  foreach(key SOURCES DEPENDS DEFINES ENVIRONMENT OUTPUT_NAME TIMEOUT)
+    set(${prefix}_${key} "${_arg_${key}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+function(_vortane_setup_target target)
+  cmake_parse_arguments(_s "" "" "DEPENDS;DEFINES" ${ARGN})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  target_link_libraries(${target} PUBLIC VortaneQt ${_s_DEPENDS})
+  if(_s_DEFINES)
+    target_compile_definitions(${target} PRIVATE ${_s_DEFINES})
+  endif()
+  target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(VORTANE_USE_PCH)
+    target_precompile_headers(${target} REUSE_FROM VortanePch)
+  endif()
+endfunction()
+
+function(vortane_add_library name)
+  _vortane_parse_args(_a ${name} ${ARGN})
+  add_library(${name} STATIC ${_a_SOURCES})
+  _vortane_setup_target(${name} DEPENDS ${_a_DEPENDS} DEFINES ${_a_DEFINES})
+endfunction()
+
+function(vortane_add_plugin name)
+  _vortane_parse_args(_a ${name} ${ARGN})
+  add_library(${name} STATIC ${_a_SOURCES})
+  _vortane_setup_target(${name} DEPENDS ${_a_DEPENDS} DEFINES ${_a_DEFINES})
+  set_property(GLOBAL APPEND PROPERTY VORTANE_PLUGIN_TARGETS ${name})
+endfunction()
+
+function(vortane_add_executable name)
+  _vortane_parse_args(_a ${name} ${ARGN})
+  add_executable(${name} ${_a_SOURCES})
+  _vortane_setup_target(${name} DEPENDS ${_a_DEPENDS} DEFINES ${_a_DEFINES})
+  if(_a_OUTPUT_NAME)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${_a_OUTPUT_NAME})
+  endif()
+endfunction()
+
+# A Qt Test executable tst_<name>, registered with ctest under <name>. GUI
+# tests run on the offscreen platform; everything they write goes below a
+# temporary folder of their own.
+function(vortane_add_test name)
+  _vortane_parse_args(_a ${name} ${ARGN})
+  set(target tst_${name})
+  add_executable(${target} ${_a_SOURCES})
+  _vortane_setup_target(${target} DEPENDS ${_a_DEPENDS} DEFINES ${_a_DEFINES})
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/bin")
+  add_test(NAME ${name} COMMAND ${target})
+  set(timeout 120)
+  if(_a_TIMEOUT)
+    set(timeout ${_a_TIMEOUT})
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${_a_ENVIRONMENT}")
+endfunction()
+
+# Built with everything else, run on demand only.
+function(vortane_add_benchmark name)
+  _vortane_parse_args(_a ${name} ${ARGN})
+  set(target bench_${name})
+  add_executable(${target} ${_a_SOURCES})
+  _vortane_setup_target(${target} DEPENDS ${_a_DEPENDS} DEFINES ${_a_DEFINES})
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/benchmarks")
+endfunction()

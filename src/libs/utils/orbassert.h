@@ -1,0 +1,17 @@
+#pragma once
+
+#include "utils_global.h"
+
+namespace Utils {
+// Reports a failed internal check; fatal when ORB_FATAL_ASSERTS is set.
+ORBELIN_UTILS_EXPORT void writeAssertLocation(const char *msg);
+} // namespace Utils
+
+#define ORB_ASSERT_STRINGIFY_HELPER(x) #x
+#define ORB_ASSERT_STRINGIFY(x) ORB_ASSERT_STRINGIFY_HELPER(x)
+#define ORB_ASSERT_STRING(cond) ::Utils::writeAssertLocation( \
+    "\"" cond "\" in file " __FILE__ ", line " ORB_ASSERT_STRINGIFY(__LINE__))
+
+// The action is taken after the report, typically an early return.
+#define ORB_ASSERT(cond, action) if (Q_LIKELY(cond)) {} else { ORB_ASSERT_STRING(#cond); action; } do {} while (0)
+#define ORB_CHECK(cond) if (Q_LIKELY(cond)) {} else { ORB_ASSERT_STRING(#cond); } do {} while (0)
