@@ -1,0 +1,11 @@
+#include "resources.h"
+
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE declares the generated functions, so it must not stand in a
+// namespace. One line per bundle, in the application's registration order.
+void registerResources()
+{
+    Q_INIT_RESOURCE(fonts);
+    Q_INIT_RESOURCE(extensionsystem);
+}

@@ -1,0 +1,366 @@
+#include "persistentsettings.h"
+
+#include "filesaver.h"
+#include "orbassert.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QRect>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace Utils {
+
+// The element and attribute names of the format.
+struct SettingsXmlTags
+{
+    const QString rootElement = QStringLiteral("vortane");
+    const QString dataElement = QStringLiteral("data");
+    const QString variableElement = QStringLiteral("variable");
+    const QString typeAttribute = QStringLiteral("type");
+    const QString valueElement = QStringLiteral("value");
+    const QString valueListElement = QStringLiteral("valuelist");
+    const QString valueMapElement = QStringLiteral("valuemap");
+    const QString keyAttribute = QStringLiteral("key");
+};
+
+// One open value while parsing: a list or map collecting its members, or a
+// simple value.
+struct ParseValueStackEntry
+{
+    explicit ParseValueStackEntry(int aType = QMetaType::UnknownType, const QString &k = QString())
+        : type(aType), key(k) {}
+    ParseValueStackEntry(const QVariant &aSimpleValue, const QString &k)
+        : type(aSimpleValue.userType()), key(k), simpleValue(aSimpleValue) {}
+
+    QVariant value() const;
+    void addChild(const QString &key, const QVariant &v);
+
+    int type;
+    QString key;
+    QVariant simpleValue;
+    QVariantList listValue;
+    QVariantMap mapValue;
+};
+
+QVariant ParseValueStackEntry::value() const
+{
+    switch (type) {
+    case QMetaType::QVariantMap:
+        return QVariant(mapValue);
+    case QMetaType::QVariantList:
+        return QVariant(listValue);
+    default:
+        return simpleValue;
+    }
+}
+
+void ParseValueStackEntry::addChild(const QString &key, const QVariant &v)
+{
+    switch (type) {
+    case QMetaType::QVariantMap:
+        mapValue.insert(key, v);
+        break;
+    case QMetaType::QVariantList:
+        listValue.push_back(v);
+        break;
+    default:
+        qWarning() << "ParseValueStackEntry::Internal error adding " << key << v << " to "
+                   << QMetaType::typeName(type) << value();
+        break;
+    }
+}
+
+class ParseContext : public SettingsXmlTags
+{
+public:
+    // False when the document is not well-formed.
+    bool parse(QFile &file, QVariantMap *result);
+
+private:
+    enum Element { RootElement, DataElement, VariableElement, ValueElement,
+                   ValueListElement, ValueMapElement, UnknownElement };
+
+    Element element(const QStringRef &r) const;
+    // Each returns true when parsing stops.
+    bool handleStartElement(QXmlStreamReader &r, const QString &fileName);
+    bool handleEndElement(Element e);
+    static QVariant readSimpleValue(const QString &type, const QString &text);
+
+    QVector<ParseValueStackEntry> m_valueStack;
+    QVariantMap m_result;
+    QString m_currentVariableName;
+};
+
+bool ParseContext::parse(QFile &file, QVariantMap *result)
+{
+    m_result.clear();
+    m_currentVariableName.clear();
+
+    QXmlStreamReader r(&file);
+    bool stopped = false;
+    while (!stopped && !r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement:
+            stopped = handleStartElement(r, file.fileName());
+            break;
+        case QXmlStreamReader::EndElement:
+            stopped = handleEndElement(element(r.name()));
+            break;
+        default:
+            break;
+        }
+    }
+    // Reading the text of an element can meet the error, too.
+    if (r.hasError()) {
+        qWarning("Error reading %s:%d: %s", qPrintable(file.fileName()), int(r.lineNumber()),
+                 qPrintable(r.errorString()));
+        result->clear();
+        return false;
+    }
+    *result = m_result;
+    return true;
+}
+
+ParseContext::Element ParseContext::element(const QStringRef &r) const
+{
+    if (r == valueElement)
+        return ValueElement;
+    if (r == variableElement)
+        return VariableElement;
+    if (r == rootElement)
+        return RootElement;
+    if (r == dataElement)
+        return DataElement;
+    if (r == valueListElement)
+        return ValueListElement;
+    if (r == valueMapElement)
+        return ValueMapElement;
+    return UnknownElement;
+}
+
+bool ParseContext::handleStartElement(QXmlStreamReader &r, const QString &fileName)
+{
+    const Element e = element(r.name());
+    if (e == VariableElement) {
+        m_currentVariableName = r.readElementText();
+        return false;
+    }
+    if (e != ValueElement && e != ValueListElement && e != ValueMapElement)
+        return false;
+
+    const QXmlStreamAttributes attributes = r.attributes();
+    const QString key = attributes.hasAttribute(keyAttribute)
+                            ? attributes.value(keyAttribute).toString() : QString();
+    switch (e) {
+    case ValueElement: {
+        const QString elementName = r.name().toString();
+        const QString type = attributes.value(typeAttribute).toString();
+        const QString text = r.readElementText();
+        const QVariant value = readSimpleValue(type, text);
+        if (!value.isValid()) {
+            qWarning().noquote() << QString::fromLatin1("Warning reading %1:%2: %3")
+                                        .arg(QDir::toNativeSeparators(fileName))
+                                        .arg(r.lineNumber())
+                                        .arg(QString::fromLatin1("Failed to read element \"%1\".")
+                                                 .arg(elementName));
+            return false;
+        }
+        m_valueStack.push_back(ParseValueStackEntry(value, key));
+        return handleEndElement(e);
+    }
+    case ValueListElement:
+        m_valueStack.push_back(ParseValueStackEntry(QMetaType::QVariantList, key));
+        return false;
+    case ValueMapElement:
+        m_valueStack.push_back(ParseValueStackEntry(QMetaType::QVariantMap, key));
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool ParseContext::handleEndElement(Element e)
+{
+    if (e == RootElement)
+        return true;
+    if (e != ValueElement && e != ValueListElement && e != ValueMapElement)
+        return false;
+
+    ORB_ASSERT(!m_valueStack.isEmpty(), return true);
+    const ParseValueStackEntry top = m_valueStack.takeLast();
+    if (m_valueStack.isEmpty()) {
+        // A whole value of the current variable.
+        ORB_ASSERT(!m_currentVariableName.isEmpty(), return true);
+        m_result.insert(m_currentVariableName, top.value());
+        m_currentVariableName.clear();
+        return false;
+    }
+    m_valueStack.last().addChild(top.key, top.value());
+    return false;
+}
+
+QVariant ParseContext::readSimpleValue(const QString &type, const QString &text)
+{
+    if (type == QLatin1String("QChar")) {
+        ORB_ASSERT(text.size() == 1, return QVariant());
+        return QVariant(QChar(text.at(0)));
+    }
+    if (type == QLatin1String("QRect")) {
+        static const QRegularExpression rectRE(QRegularExpression::anchoredPattern(
+                QLatin1String("(\\d+)x(\\d+)([-+]\\d+)([-+]\\d+)")));
+        const QRegularExpressionMatch match = rectRE.match(text);
+        if (!match.hasMatch())
+            return QVariant();
+        bool ok[4];
+        const int width = match.captured(1).toInt(&ok[0]);
+        const int height = match.captured(2).toInt(&ok[1]);
+        const int x = match.captured(3).toInt(&ok[2]);
+        const int y = match.captured(4).toInt(&ok[3]);
+        const QRect rect(QPoint(x, y), QSize(width, height));
+        if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || !rect.isValid())
+            return QVariant();
+        return QVariant(rect);
+    }
+    const int metaType = QMetaType::type(type.toLatin1().constData());
+    if (metaType == QMetaType::UnknownType)
+        return QVariant();
+    // A text the type rejects gives a null value of that type, which is kept.
+    QVariant value(text);
+    value.convert(metaType);
+    return value;
+}
+
+PersistentSettingsReader::PersistentSettingsReader() = default;
+
+QVariant PersistentSettingsReader::restoreValue(const QString &variable, const QVariant &defaultValue) const
+{
+    return m_valueMap.value(variable, defaultValue);
+}
+
+QVariantMap PersistentSettingsReader::restoreValues() const
+{
+    return m_valueMap;
+}
+
+bool PersistentSettingsReader::load(const FileName &fileName)
+{
+    m_valueMap.clear();
+
+    QFile file(fileName.toString());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    ParseContext ctx;
+    return ctx.parse(file, &m_valueMap);
+}
+
+static void writeVariantValue(QXmlStreamWriter &w, const SettingsXmlTags &tags,
+                              const QVariant &variant, const QString &key = QString())
+{
+    switch (variant.userType()) {
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        w.writeStartElement(tags.valueListElement);
+        w.writeAttribute(tags.typeAttribute, QLatin1String("QVariantList"));
+        if (!key.isEmpty())
+            w.writeAttribute(tags.keyAttribute, key);
+        const QVariantList list = variant.toList();
+        for (const QVariant &member : list)
+            writeVariantValue(w, tags, member);
+        w.writeEndElement();
+        break;
+    }
+    case QMetaType::QVariantMap: {
+        w.writeStartElement(tags.valueMapElement);
+        w.writeAttribute(tags.typeAttribute, QLatin1String("QVariantMap"));
+        if (!key.isEmpty())
+            w.writeAttribute(tags.keyAttribute, key);
+        const QVariantMap map = variant.toMap();
+        for (auto i = map.cbegin(), end = map.cend(); i != end; ++i)
+            writeVariantValue(w, tags, i.value(), i.key());
+        w.writeEndElement();
+        break;
+    }
+    case QMetaType::QObjectStar:
+    case QMetaType::VoidStar:
+        // Pointers mean nothing in a file.
+        break;
+    case QMetaType::QRect: {
+        const QRect r = variant.toRect();
+        w.writeStartElement(tags.valueElement);
+        w.writeAttribute(tags.typeAttribute, QLatin1String("QRect"));
+        if (!key.isEmpty())
+            w.writeAttribute(tags.keyAttribute, key);
+        w.writeCharacters(QString::asprintf("%dx%d%+d%+d", r.width(), r.height(), r.x(), r.y()));
+        w.writeEndElement();
+        break;
+    }
+    default:
+        w.writeStartElement(tags.valueElement);
+        w.writeAttribute(tags.typeAttribute, QLatin1String(variant.typeName()));
+        if (!key.isEmpty())
+            w.writeAttribute(tags.keyAttribute, key);
+        w.writeCharacters(variant.toString());
+        w.writeEndElement();
+        break;
+    }
+}
+
+PersistentSettingsWriter::PersistentSettingsWriter(const FileName &fileName, const QString &docType)
+    : m_fileName(fileName), m_docType(docType)
+{
+}
+
+PersistentSettingsWriter::~PersistentSettingsWriter()
+{
+    // A writer that never saved holds no data and must not replace the
+    // document with an empty one.
+    if (m_hasSaved)
+        write(m_savedData, nullptr);
+}
+
+bool PersistentSettingsWriter::save(const QVariantMap &data, QWidget *parent)
+{
+    if (m_hasSaved && data == m_savedData)
+        return true;
+    return write(data, parent);
+}
+
+bool PersistentSettingsWriter::write(const QVariantMap &data, QWidget *parent)
+{
+    QDir().mkpath(m_fileName.toFileInfo().path());
+    FileSaver saver(m_fileName.toString(), QIODevice::Text);
+    if (!saver.hasError()) {
+        const SettingsXmlTags tags;
+        QXmlStreamWriter w(saver.file());
+        w.setAutoFormatting(true);
+        w.setAutoFormattingIndent(1);
+        w.writeStartDocument();
+        w.writeDTD(QLatin1String("<!DOCTYPE ") + m_docType + QLatin1Char('>'));
+        w.writeComment(QString::fromLatin1(" Written by %1 %2, %3. ")
+                           .arg(QCoreApplication::applicationName(),
+                                QCoreApplication::applicationVersion(),
+                                QDateTime::currentDateTime().toString(Qt::ISODate)));
+        w.writeStartElement(tags.rootElement);
+        for (auto i = data.cbegin(), end = data.cend(); i != end; ++i) {
+            w.writeStartElement(tags.dataElement);
+            w.writeTextElement(tags.variableElement, i.key());
+            writeVariantValue(w, tags, i.value());
+            w.writeEndElement();
+        }
+        w.writeEndDocument();
+        saver.setResult(&w);
+    }
+    const bool ok = saver.finalize(parent);
+    if (ok) {
+        m_savedData = data;
+        m_hasSaved = true;
+    }
+    return ok;
+}
+
+} // namespace Utils

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "fileutils.h"
+#include "utils_global.h"
+
+#include <QVariant>
+
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
+namespace Utils {
+
+// Reads a settings document: a map from keys to typed values, lists and maps.
+class ORBELIN_UTILS_EXPORT PersistentSettingsReader
+{
+public:
+    PersistentSettingsReader();
+
+    QVariant restoreValue(const QString &variable, const QVariant &defaultValue = QVariant()) const;
+    QVariantMap restoreValues() const;
+    // False when the file cannot be opened or is not well-formed XML; the
+    // map is then empty.
+    bool load(const FileName &fileName);
+
+private:
+    QVariantMap m_valueMap;
+};
+
+// Writes a settings document, and nothing when the data did not change.
+class ORBELIN_UTILS_EXPORT PersistentSettingsWriter
+{
+    Q_DISABLE_COPY(PersistentSettingsWriter)
+
+public:
+    PersistentSettingsWriter(const FileName &fileName, const QString &docType);
+    // Writes the last saved data once more.
+    ~PersistentSettingsWriter();
+
+    bool save(const QVariantMap &data, QWidget *parent);
+
+private:
+    bool write(const QVariantMap &data, QWidget *parent);
+
+    const FileName m_fileName;
+    const QString m_docType;
+    QVariantMap m_savedData;
+    bool m_hasSaved = false;
+};
+
+} // namespace Utils

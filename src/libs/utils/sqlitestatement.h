@@ -1,0 +1,41 @@
+#pragma once
+
+#include "utils_global.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3_stmt;
+
+namespace Utils {
+
+class SqliteDatabase;
+
+// A prepared statement. Parameter and column indexes start at 0. A statement
+// that did not compile steps to false and reads as empty.
+class ORBELIN_UTILS_EXPORT SqliteStatement
+{
+    Q_DISABLE_COPY(SqliteStatement)
+
+public:
+    SqliteStatement(SqliteDatabase &db, const QByteArray &sql);
+    ~SqliteStatement();
+
+    void bindInt(int index, int value);
+    void bindText(int index, const QString &value);
+    void bindBlob(int index, const QByteArray &value);
+
+    // True when a result row is ready.
+    bool stepRow();
+    // True when a row is ready or the statement has finished.
+    bool stepDone();
+
+    qint64 columnInt64(int index) const;
+    QString columnText(int index) const;
+    QByteArray columnBlob(int index) const;
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+} // namespace Utils

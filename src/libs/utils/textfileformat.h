@@ -1,0 +1,64 @@
+#pragma once
+
+#include "hostosinfo.h"
+#include "utils_global.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+QT_BEGIN_NAMESPACE
+class QTextCodec;
+QT_END_NAMESPACE
+
+namespace Utils {
+
+// How a text file is stored (encoding, UTF-8 byte order mark, line ends), so
+// that a file that was read is written back the way it was.
+class ORBELIN_UTILS_EXPORT TextFileFormat
+{
+    Q_DECLARE_TR_FUNCTIONS(Utils::TextFileFormat)
+
+public:
+    enum LineTerminationMode {
+        LFLineTerminator,
+        CRLFLineTerminator,
+        NativeLineTerminator = HostOsInfo::isWindowsHost() ? CRLFLineTerminator : LFLineTerminator
+    };
+
+    enum ReadResult {
+        ReadSuccess,
+        ReadEncodingError,
+        ReadMemoryAllocationError,
+        ReadIOError
+    };
+
+    TextFileFormat() = default;
+
+    // The codec stays null unless the data starts with a byte order mark.
+    static TextFileFormat detect(const QByteArray &data);
+
+    // True when the bytes converted cleanly.
+    bool decode(const QByteArray &data, QString *target) const;
+    // One string per chunk of input.
+    bool decode(const QByteArray &data, QStringList *target) const;
+
+    static ReadResult readFile(const QString &fileName, const QTextCodec *defaultCodec,
+                               QStringList *plainTextList, TextFileFormat *format,
+                               QString *errorString, QByteArray *decodingErrorSample = nullptr);
+    static ReadResult readFile(const QString &fileName, const QTextCodec *defaultCodec,
+                               QString *plainText, TextFileFormat *format,
+                               QString *errorString, QByteArray *decodingErrorSample = nullptr);
+    static ReadResult readFileUTF8(const QString &fileName, const QTextCodec *defaultCodec,
+                                   QByteArray *plainText, QString *errorString);
+
+    // What of the data is shown to the user when decoding failed.
+    static QByteArray decodingErrorSample(const QByteArray &data);
+
+    bool writeFile(const QString &fileName, QString plainText, QString *errorString) const;
+
+    LineTerminationMode lineTerminationMode = NativeLineTerminator;
+    bool hasUtf8Bom = false;
+    const QTextCodec *codec = nullptr;
+};
+
+} // namespace Utils

@@ -1,0 +1,39 @@
+#include "coreplugin.h"
+
+#include "mainwindow.h"
+
+#include <utils/savefile.h>
+
+namespace Core::Internal {
+
+CorePlugin::CorePlugin() = default;
+
+CorePlugin::~CorePlugin()
+{
+    delete m_mainWindow;
+}
+
+bool CorePlugin::initialize(const QStringList &arguments, QString *errorString)
+{
+    Utils::SaveFile::initializeUmask();
+    m_mainWindow = new MainWindow;
+    return true;
+}
+
+void CorePlugin::extensionsInitialized()
+{
+}
+
+void CorePlugin::fileOpenRequest(const QString &path)
+{
+    remoteCommand({}, QString(), {path});
+}
+
+QObject *CorePlugin::remoteCommand(const QStringList &options, const QString &workingDirectory,
+                                   const QStringList &arguments)
+{
+    // Nothing can be opened before the main window has editors.
+    return nullptr;
+}
+
+} // namespace Core::Internal

@@ -1,0 +1,424 @@
+#include <utils/filereader.h>
+#include <utils/filesaver.h>
+#include <utils/savefile.h>
+#include <utils/tempfilesaver.h>
+
+#include <QtTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Utils;
+
+Q_DECLARE_METATYPE(QFile::Permissions)
+
+static const char softAssertPattern[] = "^SOFT ASSERT: .*";
+
+// Permission checks do not apply to root, so tests of refused writes run
+// with the effective user id of "nobody" for their duration.
+class Unprivileged
+{
+public:
+    Unprivileged()
+    {
+        if (::geteuid() == 0)
+            m_dropped = ::seteuid(65534) == 0;
+    }
+    ~Unprivileged()
+    {
+        if (m_dropped && ::seteuid(0) != 0)
+            qFatal("cannot restore the effective user id");
+    }
+    bool isEffective() const { return ::geteuid() != 0; }
+
+private:
+    bool m_dropped = false;
+};
+
+static QByteArray contents(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+static bool writeFile(const QString &fileName, const QByteArray &data)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+static bool save(const QString &fileName, const QByteArray &data,
+                 QIODevice::OpenMode mode = QIODevice::NotOpen, QString *error = nullptr)
+{
+    FileSaver saver(fileName, mode);
+    saver.write(data);
+    return saver.finalize(error);
+}
+
+class tst_FileSaver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fetch();
+    void fetchErrors();
+    void atomicSaveKeepsPermissions();
+    void atomicSaveKeepsBackupNamedFile();
+    void newFilePermissions();
+    void saveThroughSymlink();
+    void directWrites_data();
+    void directWrites();
+    void refusedSaves_data();
+    void refusedSaves();
+    void missingDirectory();
+    void failedWriteKeepsFirstError();
+    void diskFull();
+    void tempFileSaver();
+    void tempFileSaverFailure();
+    void saveFileLifecycle();
+
+private:
+    QStringList entries() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_FileSaver::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_FileSaver::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_FileSaver::cleanup()
+{
+    m_dir.reset();
+}
+
+QStringList tst_FileSaver::entries() const
+{
+    return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                         | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void tst_FileSaver::fetch()
+{
+    const QString path = m_dir->filePath("in.txt");
+    QVERIFY(writeFile(path, "one\r\ntwo\n"));
+
+    FileReader binary;
+    QVERIFY(binary.fetch(path));
+    QCOMPARE(binary.data(), QByteArray("one\r\ntwo\n"));
+
+    FileReader text;
+    QVERIFY(text.fetch(path, QIODevice::Text));
+    QCOMPARE(text.data(), QByteArray("one\ntwo\n"));
+}
+
+void tst_FileSaver::fetchErrors()
+{
+    const QString missing = m_dir->filePath("missing.txt");
+    FileReader reader;
+    QString error;
+    QVERIFY(!reader.fetch(missing, QIODevice::NotOpen, &error));
+    const QString expected = QString("Cannot open %1 for reading: %2")
+                                 .arg(QDir::toNativeSeparators(missing), qt_error_string(ENOENT));
+    QCOMPARE(error, expected);
+    QCOMPARE(reader.errorString(), expected);
+
+    const QString existing = m_dir->filePath("keep.txt");
+    QVERIFY(writeFile(existing, "keep"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(softAssertPattern));
+    FileReader writing;
+    QVERIFY(!writing.fetch(existing, QIODevice::WriteOnly));
+    QVERIFY(writing.errorString().isEmpty());
+    QCOMPARE(contents(existing), QByteArray("keep"));
+}
+
+void tst_FileSaver::atomicSaveKeepsPermissions()
+{
+    const QString path = m_dir->filePath("doc.txt");
+    QVERIFY(writeFile(path, "old"));
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                           | QFile::WriteUser | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, permissions));
+
+    QString error;
+    QVERIFY2(save(path, "new contents", QIODevice::NotOpen, &error), qPrintable(error));
+    QCOMPARE(contents(path), QByteArray("new contents"));
+    QCOMPARE(QFile::permissions(path), permissions);
+    QCOMPARE(entries(), QStringList{"doc.txt"});
+}
+
+void tst_FileSaver::atomicSaveKeepsBackupNamedFile()
+{
+    const QString path = m_dir->filePath("doc.txt");
+    QVERIFY(writeFile(path, "old"));
+    QVERIFY(writeFile(path + '~', "the user's own"));
+
+    QVERIFY(save(path, "new"));
+    QCOMPARE(contents(path), QByteArray("new"));
+    QCOMPARE(contents(path + '~'), QByteArray("the user's own"));
+    QCOMPARE(entries(), QStringList({"doc.txt", "doc.txt~"}));
+}
+
+void tst_FileSaver::newFilePermissions()
+{
+    const mode_t oldMask = ::umask(027);
+    SaveFile::initializeUmask();
+    ::umask(oldMask);
+
+    const QString path = m_dir->filePath("new.txt");
+    QVERIFY(save(path, "x"));
+    SaveFile::initializeUmask();
+
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+}
+
+void tst_FileSaver::saveThroughSymlink()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("real"));
+    QVERIFY(QDir(m_dir->path()).mkdir("links"));
+    const QString target = m_dir->filePath("real/target.txt");
+    const QString link = m_dir->filePath("links/link.txt");
+    QVERIFY(writeFile(target, "old"));
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                           | QFile::WriteUser | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(target, permissions));
+    QVERIFY(QFile::link(target, link));
+
+    QString error;
+    QVERIFY2(save(link, "through the link", QIODevice::NotOpen, &error), qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(contents(target), QByteArray("through the link"));
+    QCOMPARE(QFile::permissions(target), permissions);
+    QCOMPARE(QDir(m_dir->filePath("real")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"target.txt"});
+    QCOMPARE(QDir(m_dir->filePath("links")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"link.txt"});
+
+    // A cycle of links is refused before anything is written.
+    const QString loop = m_dir->filePath("links/loopA");
+    QVERIFY(QFile::link(m_dir->filePath("links/loopB"), loop));
+    QVERIFY(QFile::link(loop, m_dir->filePath("links/loopB")));
+    FileSaver saver(loop);
+    QCOMPARE(saver.errorString(), QString("Cannot create file %1: %2")
+                                      .arg(QDir::toNativeSeparators(loop), qt_error_string(ELOOP)));
+    QVERIFY(!saver.finalize());
+    QVERIFY(QFileInfo(loop).isSymLink());
+}
+
+void tst_FileSaver::directWrites_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("inPlace");
+
+    QTest::newRow("tarn-project") << "TARN" << int(QIODevice::NotOpen) << true;
+    QTest::newRow("tarn-project-suffix") << "TARN.tarn" << int(QIODevice::NotOpen) << true;
+    QTest::newRow("any-name-ending-TARN") << "notTARN" << int(QIODevice::NotOpen) << true;
+    QTest::newRow("tarn-include") << "lib.tarn" << int(QIODevice::NotOpen) << false;
+    QTest::newRow("append") << "log.txt" << int(QIODevice::Append) << true;
+    QTest::newRow("read-write") << "data.bin" << int(QIODevice::ReadOnly) << true;
+    QTest::newRow("text") << "doc.txt" << int(QIODevice::Text) << false;
+}
+
+void tst_FileSaver::directWrites()
+{
+    QFETCH(QString, name);
+    QFETCH(int, mode);
+    QFETCH(bool, inPlace);
+
+    // A second hard link sees a write in place but not a replacement.
+    const QString path = m_dir->filePath(name);
+    const QString second = m_dir->filePath("second");
+    QVERIFY(writeFile(path, "old"));
+    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()) == 0);
+
+    QVERIFY(save(path, "new", QIODevice::OpenMode(mode)));
+    const QByteArray written = mode == QIODevice::Append ? QByteArray("oldnew") : QByteArray("new");
+    QCOMPARE(contents(path), written);
+    QCOMPARE(contents(second), inPlace ? written : QByteArray("old"));
+}
+
+void tst_FileSaver::refusedSaves_data()
+{
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<QFile::Permissions>("targetPermissions");
+    QTest::addColumn<QString>("message");
+
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup
+                                        | QFile::ReadOther;
+    const QFile::Permissions writable = readOnly | QFile::WriteOwner | QFile::WriteUser
+                                        | QFile::WriteGroup | QFile::WriteOther;
+    QTest::newRow("read-only-folder") << "ro" << false << readOnly << "Cannot create file %1: %2";
+    QTest::newRow("read-only-folder-writable-file") << "ro" << true << writable
+                                                    << "Cannot overwrite file %1: %2";
+    QTest::newRow("write-protected-file") << "rw" << true << readOnly
+                                          << "Cannot overwrite file %1: %2";
+}
+
+void tst_FileSaver::refusedSaves()
+{
+    QFETCH(QString, folderName);
+    QFETCH(bool, targetExists);
+    QFETCH(QFile::Permissions, targetPermissions);
+    QFETCH(QString, message);
+
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                   | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                   | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QString folder = m_dir->filePath(folderName);
+    const QString path = folder + "/doc.txt";
+    QVERIFY(QDir().mkdir(folder));
+    if (targetExists) {
+        QVERIFY(writeFile(path, "old"));
+        QVERIFY(QFile::setPermissions(path, targetPermissions));
+    }
+    const QFile::Permissions folderPermissions = folderName == "ro"
+            ? all & ~(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther) : all;
+    QVERIFY(QFile::setPermissions(m_dir->path(), all));
+    QVERIFY(QFile::setPermissions(folder, folderPermissions));
+
+    {
+        const Unprivileged unprivileged;
+        if (!unprivileged.isEffective())
+            QSKIP("Permissions are not enforced for this user");
+        FileSaver saver(path);
+        QVERIFY(saver.hasError());
+        QCOMPARE(saver.errorString(), message.arg(QDir::toNativeSeparators(path),
+                                                  qt_error_string(EACCES)));
+        QVERIFY(!saver.write("new"));
+        QVERIFY(!saver.finalize());
+    }
+    QCOMPARE(contents(path), targetExists ? QByteArray("old") : QByteArray("<unreadable>"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             targetExists ? QStringList{"doc.txt"} : QStringList());
+}
+
+void tst_FileSaver::missingDirectory()
+{
+    const QString path = m_dir->filePath("missing/doc.txt");
+    QString error;
+    QVERIFY(!save(path, "x", QIODevice::NotOpen, &error));
+    QCOMPARE(error, QString("Cannot create file %1: %2")
+                        .arg(QDir::toNativeSeparators(path), qt_error_string(ENOENT)));
+}
+
+void tst_FileSaver::failedWriteKeepsFirstError()
+{
+    const QString path = m_dir->filePath("doc.txt");
+    QVERIFY(writeFile(path, "old"));
+    const QString diskFull = QString("Cannot write file %1. Disk full?").arg(QDir::toNativeSeparators(path));
+
+    FileSaver saver(path);
+    QVERIFY(saver.write("partial"));
+    QVERIFY(!saver.setResult(false));
+    QCOMPARE(saver.errorString(), diskFull);
+    QVERIFY(!saver.write("more"));
+    QTextStream stream(saver.file());
+    stream.setStatus(QTextStream::WriteFailed);
+    QVERIFY(!saver.setResult(&stream));
+    QCOMPARE(saver.errorString(), diskFull);
+
+    QString error;
+    QVERIFY(!saver.finalize(&error));
+    QCOMPARE(error, diskFull);
+    QVERIFY(!saver.file());
+    QCOMPARE(contents(path), QByteArray("old"));
+    QCOMPARE(entries(), QStringList{"doc.txt"});
+}
+
+void tst_FileSaver::diskFull()
+{
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("No full device on this host");
+    FileSaver saver("/dev/full", QIODevice::Append);
+    QVERIFY(!saver.hasError());
+    saver.write(QByteArray(100, 'x'));
+    QString error;
+    QVERIFY(!saver.finalize(&error));
+    QCOMPARE(error, QString("Cannot write file /dev/full. Disk full?"));
+}
+
+void tst_FileSaver::tempFileSaver()
+{
+    const QString templ = m_dir->filePath("probeXXXXXX.bat");
+    QString kept;
+    {
+        TempFileSaver saver(templ);
+        QVERIFY(!saver.hasError());
+        QVERIFY(saver.fileName() != templ);
+        QVERIFY(saver.fileName().startsWith(m_dir->filePath("probe")));
+        QVERIFY(saver.fileName().endsWith(".bat"));
+        QVERIFY(saver.write("echo"));
+        QVERIFY(saver.finalize());
+        QCOMPARE(contents(saver.fileName()), QByteArray("echo"));
+    }
+    QCOMPARE(entries(), QStringList());
+    {
+        TempFileSaver saver(templ);
+        saver.setAutoRemove(false);
+        kept = saver.fileName();
+    }
+    QVERIFY(QFileInfo::exists(kept));
+
+    TempFileSaver defaultName;
+    QVERIFY(!defaultName.hasError());
+    QCOMPARE(QFileInfo(defaultName.fileName()).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+}
+
+void tst_FileSaver::tempFileSaverFailure()
+{
+    const QString folder = m_dir->filePath("missing");
+    TempFileSaver saver(folder + "/probeXXXXXX");
+    QVERIFY(saver.hasError());
+    QCOMPARE(saver.errorString(), QString("Cannot create temporary file in %1: %2")
+                                      .arg(QDir::toNativeSeparators(folder), qt_error_string(ENOENT)));
+    QVERIFY(!saver.finalize());
+}
+
+void tst_FileSaver::saveFileLifecycle()
+{
+    const QString path = m_dir->filePath("doc.txt");
+    {
+        SaveFile file(path);
+        QVERIFY(file.open());
+        QVERIFY(QFileInfo::exists(file.fileName()));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(softAssertPattern));
+    }
+    QCOMPARE(entries(), QStringList());
+
+    SaveFile file(path);
+    QVERIFY(file.open());
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(softAssertPattern));
+    QVERIFY(!file.open());
+    file.write("done");
+    QVERIFY(file.commit());
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(softAssertPattern));
+    QVERIFY(!file.commit());
+    QCOMPARE(contents(path), QByteArray("done"));
+
+    SaveFile rolledBack(path);
+    QVERIFY(rolledBack.open());
+    rolledBack.write("discarded");
+    QVERIFY(rolledBack.rollback());
+    QCOMPARE(contents(path), QByteArray("done"));
+    QCOMPARE(entries(), QStringList{"doc.txt"});
+}
+
+QTEST_GUILESS_MAIN(tst_FileSaver)
+
+#include "tst_filesaver.moc"

@@ -1,0 +1,313 @@
+#include <utils/persistentsettings.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QRect>
+#include <QtTest>
+
+using namespace Utils;
+
+static const char updateSwitch[] = "VORTANE_UPDATE_EXPECTED";
+
+// Every kind of value the format knows, nested and empty ones included.
+static QVariantMap allTypes()
+{
+    QVariantMap nested;
+    nested.insert("k", true);
+    nested.insert("a<b&c", 1);
+    nested.insert("List", QVariantList{1, QString("two"), QVariantMap{{"deep", 3.5}}});
+
+    QVariantMap map;
+    map.insert("String", QString::fromUtf8("<markup> & \"quotes\", ümlauts"));
+    map.insert("EmptyString", QString(""));
+    map.insert("Int", 42);
+    map.insert("Negative", -7);
+    map.insert("LongLong", qlonglong(1) << 40);
+    map.insert("UInt", 4000000000u);
+    map.insert("Bool", false);
+    map.insert("Double", 0.1);
+    map.insert("ByteArray", QByteArray("raw bytes"));
+    map.insert("Char", QChar('x'));
+    map.insert("Rect", QRect(-5, 3, 10, 20));
+    map.insert("StringList", QStringList{"a", "b"});
+    map.insert("NestedList", QVariantList{QVariantList{1, 2}, QStringList{"x"}});
+    map.insert("EmptyList", QVariantList());
+    map.insert("EmptyMap", QVariantMap());
+    map.insert("Map", nested);
+    map.insert("Key with <&>", QString("escaped"));
+    map.insert("Pointer", QVariant::fromValue(static_cast<QObject *>(nullptr)));
+    return map;
+}
+
+// What reading gives back: string lists become lists, pointers are not written.
+static QVariantMap allTypesReadBack()
+{
+    QVariantMap map = allTypes();
+    map.insert("StringList", QVariantList{QString("a"), QString("b")});
+    map.insert("NestedList", QVariantList{QVariantList{1, 2}, QVariantList{QString("x")}});
+    map.remove("Pointer");
+    return map;
+}
+
+static QByteArray contents(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+static bool writeData(const QString &fileName, const QByteArray &data)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+class tst_PersistentSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void goldenFile();
+    void unchangedDataIsNotWritten();
+    void rewriteOnDestruction();
+    void writeFailure();
+    void malformed_data();
+    void malformed();
+    void unreadableValues();
+    void rootElement_data();
+    void rootElement();
+    void missingFile();
+
+private:
+    FileName path(const QString &name) const { return FileName::fromString(m_dir.filePath(name)); }
+
+    QTemporaryDir m_dir;
+};
+
+void tst_PersistentSettings::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    QCoreApplication::setApplicationName("Vortane");
+    QCoreApplication::setApplicationVersion("3.6.1");
+}
+
+void tst_PersistentSettings::goldenFile()
+{
+    const FileName file = path("sub/dir/alltypes.xml");
+    {
+        PersistentSettingsWriter writer(file, "OrbelinTest");
+        QVERIFY(writer.save(allTypes(), nullptr));
+    }
+    const QByteArray actual = contents(file.toString());
+    const QString expectedPath = QString(DATA_DIR) + "/alltypes.xml";
+    if (qEnvironmentVariableIsSet(updateSwitch)) {
+        QVERIFY(writeData(expectedPath, actual));
+        qInfo("Rewrote %s", qPrintable(expectedPath));
+    }
+
+    QList<QByteArray> actualLines = actual.split('\n');
+    QList<QByteArray> expectedLines = contents(expectedPath).split('\n');
+    QVERIFY(actualLines.size() > 3);
+    QVERIFY(QRegularExpression("^<!-- Written by Vortane 3\\.6\\.1, "
+                               "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\. -->$")
+                .match(QString::fromUtf8(actualLines.at(2))).hasMatch());
+    actualLines.removeAt(2);
+    if (expectedLines.size() > 2)
+        expectedLines.removeAt(2);
+    if (actualLines != expectedLines) {
+        QProcess diff;
+        diff.start("diff", {"-u", expectedPath, file.toString()});
+        diff.waitForFinished();
+        qWarning().noquote() << diff.readAllStandardOutput();
+        QFAIL(qPrintable(QString("Output differs from %1 (set %2=1 to rewrite it)")
+                             .arg(expectedPath, updateSwitch)));
+    }
+
+    PersistentSettingsReader reader;
+    QVERIFY(reader.load(file));
+    QCOMPARE(reader.restoreValues(), allTypesReadBack());
+    QCOMPARE(reader.restoreValue("Int"), QVariant(42));
+    QCOMPARE(reader.restoreValue("Missing", "default"), QVariant("default"));
+}
+
+void tst_PersistentSettings::unchangedDataIsNotWritten()
+{
+    const FileName file = path("same.xml");
+    PersistentSettingsWriter writer(file, "OrbelinTest");
+    QVERIFY(writer.save(QVariantMap(), nullptr));
+    QVERIFY(file.exists());
+
+    const QVariantMap data{{"Version", 1}};
+    QVERIFY(writer.save(data, nullptr));
+    QVERIFY(QFile::remove(file.toString()));
+    QVERIFY(writer.save(data, nullptr));
+    QVERIFY(!file.exists());
+
+    QVERIFY(writer.save(QVariantMap{{"Version", 2}}, nullptr));
+    PersistentSettingsReader reader;
+    QVERIFY(reader.load(file));
+    QCOMPARE(reader.restoreValue("Version"), QVariant(2));
+}
+
+void tst_PersistentSettings::rewriteOnDestruction()
+{
+    const FileName saved = path("saved.xml");
+    {
+        PersistentSettingsWriter writer(saved, "OrbelinTest");
+        QVERIFY(writer.save(QVariantMap{{"Kept", true}}, nullptr));
+        QVERIFY(QFile::remove(saved.toString()));
+    }
+    PersistentSettingsReader reader;
+    QVERIFY(reader.load(saved));
+    QCOMPARE(reader.restoreValues(), QVariantMap({{"Kept", true}}));
+
+    const FileName untouched = path("untouched.xml");
+    QVERIFY(writeData(untouched.toString(), "the user's document"));
+    {
+        PersistentSettingsWriter writer(untouched, "OrbelinTest");
+    }
+    QCOMPARE(contents(untouched.toString()), QByteArray("the user's document"));
+}
+
+void tst_PersistentSettings::writeFailure()
+{
+    // A regular file where a folder should be.
+    QVERIFY(writeData(m_dir.filePath("notafolder"), "x"));
+    const FileName file = path("notafolder/settings.xml");
+
+    QString title;
+    QString text;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    closer.start(10);
+
+    PersistentSettingsWriter writer(file, "OrbelinTest");
+    QVERIFY(!writer.save(QVariantMap{{"Version", 1}}, nullptr));
+    QCOMPARE(title, QString("File Error"));
+    QCOMPARE(text, QString("Cannot create file %1: %2")
+                       .arg(file.toUserOutput(), qt_error_string(ENOTDIR)));
+
+    // Nothing was saved, so the same data is tried again.
+    text.clear();
+    QVERIFY(!writer.save(QVariantMap{{"Version", 1}}, nullptr));
+    QVERIFY(!text.isEmpty());
+}
+
+void tst_PersistentSettings::malformed_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("error");
+
+    const QByteArray good = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<vortane>\n"
+                            " <data>\n"
+                            "  <variable>Version</variable>\n"
+                            "  <value type=\"int\">1</value>\n"
+                            " </data>\n"
+                            " <data>\n"
+                            "  <variable>Other</variable>\n"
+                            "  <value type=\"int\">2</value>\n"
+                            " </data>\n"
+                            "</vortane>\n";
+    QTest::newRow("cut-off") << good.left(good.indexOf("<variable>Other")) << 8
+                             << "Premature end of document.";
+    QTest::newRow("cut-in-value") << good.left(good.indexOf("1</value>")) << 5
+                                  << "Premature end of document.";
+    QTest::newRow("mismatched-tag") << QByteArray(good).replace("</data>", "</date>") << 6
+                                    << "Opening and ending tag mismatch.";
+}
+
+void tst_PersistentSettings::malformed()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, line);
+    QFETCH(QString, error);
+
+    const FileName file = path("malformed.xml");
+    QVERIFY(writeData(file.toString(), document));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QString("Error reading %1:%2: %3")
+                                                      .arg(file.toString()).arg(line).arg(error)));
+    PersistentSettingsReader reader;
+    QVERIFY(!reader.load(file));
+    QVERIFY(reader.restoreValues().isEmpty());
+}
+
+void tst_PersistentSettings::unreadableValues()
+{
+    const FileName file = path("values.xml");
+    QVERIFY(writeData(file.toString(),
+                      "<vortane>\n"
+                      " <data><variable>Before</variable><value type=\"int\">1</value></data>\n"
+                      " <data><variable>TwoChars</variable><value type=\"QChar\">ab</value></data>\n"
+                      " <data><variable>List</variable><valuelist type=\"QVariantList\">\n"
+                      "  <value type=\"NoSuchType\">x</value>\n"
+                      "  <value type=\"QString\">kept</value>\n"
+                      "  <value type=\"QRect\">0x0+1+1</value>\n"
+                      "  <value type=\"int\">letters</value>\n"
+                      " </valuelist></data>\n"
+                      "</vortane>\n"));
+    const QString warning = QString("Warning reading %1:%2: Failed to read element \"value\".")
+                                .arg(file.toUserOutput());
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"text.size\\(\\) == 1\".*"));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(3)));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(5)));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(7)));
+
+    PersistentSettingsReader reader;
+    QVERIFY(reader.load(file));
+    const QVariantList list = reader.restoreValue("List").toList();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0), QVariant("kept"));
+    // A text the type rejects gives a null value of that type.
+    QCOMPARE(list.at(1).userType(), int(QMetaType::Int));
+    QVERIFY(list.at(1).isNull());
+    QCOMPARE(reader.restoreValue("Before"), QVariant(1));
+    QVERIFY(!reader.restoreValues().contains("TwoChars"));
+}
+
+void tst_PersistentSettings::rootElement_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QStringList>("keys");
+
+    QTest::newRow("other-root") << QByteArray("<other><data><variable>a</variable>"
+                                              "<value type=\"int\">1</value></data></other>")
+                                << QStringList{"a"};
+    QTest::newRow("stops-at-vortane-end") << QByteArray("<root><data><variable>a</variable>"
+                                                        "<value type=\"int\">1</value></data>"
+                                                        "<vortane/><data><variable>b</variable>"
+                                                        "<value type=\"int\">2</value></data></root>")
+                                          << QStringList{"a"};
+}
+
+void tst_PersistentSettings::rootElement()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QStringList, keys);
+
+    const FileName file = path("root.xml");
+    QVERIFY(writeData(file.toString(), document));
+    PersistentSettingsReader reader;
+    QVERIFY(reader.load(file));
+    QCOMPARE(reader.restoreValues().keys(), keys);
+}
+
+void tst_PersistentSettings::missingFile()
+{
+    PersistentSettingsReader reader;
+    QVERIFY(!reader.load(path("missing.xml")));
+    QVERIFY(reader.restoreValues().isEmpty());
+}
+
+QTEST_MAIN(tst_PersistentSettings)
+
+#include "tst_persistentsettings.moc"
