@@ -13,6 +13,14 @@
 set(VORTANE_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
 get_filename_component(VORTANE_SOURCE_ROOT "${VORTANE_SOURCE_ROOT}" ABSOLUTE)
 
+# Qt's test module puts the absolute build folder into every compile command,
+# which would make each clone miss the compiler cache; nothing here needs it.
+get_target_property(_test_defines Qt5::Test INTERFACE_COMPILE_DEFINITIONS)
+if(_test_defines)
+  list(FILTER _test_defines EXCLUDE REGEX "^QT_TESTCASE_BUILDDIR=")
+  set_target_properties(Qt5::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_test_defines}")
+endif()
+
 # One set of Qt modules and flags for every target, so that one precompiled
 # header serves all of them.
 add_library(VortaneQt INTERFACE)
