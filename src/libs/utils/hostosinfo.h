@@ -3,6 +3,7 @@
 #include "utils_global.h"
 
 #include <QtGlobal>
+#include <qnamespace.h>
 
 namespace Utils {
 
@@ -12,6 +13,16 @@ enum OsType { OsTypeWindows, OsTypeLinux, OsTypeMac, OsTypeOtherUnix, OsTypeOthe
 class ORBELIN_UTILS_EXPORT HostOsInfo
 {
 public:
+    enum HostArchitecture {
+        HostArchitectureX86,
+        HostArchitectureAMD64,
+        HostArchitectureItanium,
+        HostArchitectureArm,
+        HostArchitectureUnknown
+    };
+    // The processor of the machine, not of this build; 64-bit Arm is Unknown.
+    static HostArchitecture hostArchitecture();
+
     static constexpr OsType hostOs()
     {
 #if defined(Q_OS_WIN)

@@ -1,0 +1,203 @@
+#include "ansiescapecodehandler.h"
+
+#include <QStringList>
+
+namespace Utils {
+
+static const QChar escape(0x1b);
+static const QString introducer = QString(escape) + QLatin1Char('[');
+
+// The eight colours of the plain codes: one bit per component.
+static QColor basicColor(int n)
+{
+    return QColor(n & 1 ? 170 : 0, n & 2 ? 170 : 0, n & 4 ? 170 : 0);
+}
+
+// Components above 255 give an invalid colour rather than a clamped one.
+static QColor colorFromComponents(int red, int green, int blue)
+{
+    QColor color;
+    if (red <= 255 && green <= 255 && blue <= 255)
+        color.setRgb(red, green, blue);
+    return color;
+}
+
+// The 256-colour palette.
+static QColor indexedColor(int index)
+{
+    if (index < 8)
+        return basicColor(index);
+    if (index < 16)
+        return basicColor(index - 8).lighter(150);
+    if (index < 232) {
+        const int o = index - 16;
+        return QColor((o / 36) * 51, ((o / 6) % 6) * 51, (o % 6) * 51);
+    }
+    const int grey = (index - 232) * 11;
+    return colorFromComponents(grey, grey, grey);
+}
+
+static int toCode(const QString &parameter)
+{
+    bool ok = false;
+    const int value = parameter.toInt(&ok);
+    return ok ? value : 0;
+}
+
+// Reads the colour of the 38 or 48 code at *i and leaves *i on the last
+// parameter it consumes; false when the parameters set no colour.
+static bool readExtendedColor(const QStringList &parameters, int *i, QColor *color)
+{
+    if (*i + 1 >= parameters.size())
+        return false;
+    const int kind = toCode(parameters.at(*i + 1));
+    if (kind == 2) {
+        const bool complete = *i + 4 < parameters.size();
+        if (complete) {
+            *color = colorFromComponents(toCode(parameters.at(*i + 2)),
+                                         toCode(parameters.at(*i + 3)),
+                                         toCode(parameters.at(*i + 4)));
+        }
+        *i += 4;
+        return complete;
+    }
+    if (kind == 5) {
+        const bool complete = *i + 2 < parameters.size();
+        if (complete)
+            *color = indexedColor(toCode(parameters.at(*i + 2)));
+        *i += 2;
+        return complete;
+    }
+    *i += 1;
+    return false;
+}
+
+void AnsiEscapeCodeHandler::openScope(const QTextCharFormat &format)
+{
+    m_scopeFormat = format;
+    m_scopeClosed = false;
+}
+
+void AnsiEscapeCodeHandler::applyParameters(const QStringList &parameters,
+                                            const QTextCharFormat &base, QTextCharFormat *format)
+{
+    for (int i = 0; i < parameters.size(); ++i) {
+        const int code = toCode(parameters.at(i));
+        if (code == 0) {
+            *format = base;
+            m_scopeClosed = true;
+        } else if (code == 1) {
+            format->setFontWeight(QFont::Bold);
+            openScope(*format);
+        } else if (code >= 30 && code <= 37) {
+            format->setForeground(basicColor(code - 30));
+            openScope(*format);
+        } else if (code == 39) {
+            format->setForeground(base.foreground());
+            openScope(*format);
+        } else if (code >= 40 && code <= 47) {
+            format->setBackground(basicColor(code - 40));
+            openScope(*format);
+        } else if (code == 49) {
+            format->setBackground(base.background());
+            openScope(*format);
+        } else if (code == 38 || code == 48) {
+            QColor color;
+            if (readExtendedColor(parameters, &i, &color)) {
+                if (code == 38)
+                    format->setForeground(color);
+                else
+                    format->setBackground(color);
+                openScope(*format);
+            }
+        }
+    }
+}
+
+QList<FormattedPiece> AnsiEscapeCodeHandler::parseText(const FormattedPiece &input)
+{
+    QList<FormattedPiece> pieces;
+    QTextCharFormat format = m_scopeClosed ? input.format : m_scopeFormat;
+
+    QString text = m_pendingText + input.text;
+    m_pendingText.clear();
+
+    while (!text.isEmpty()) {
+        const int escapePos = text.indexOf(escape);
+        if (escapePos < 0) {
+            pieces.append(FormattedPiece(text, format));
+            break;
+        }
+        if (escapePos > 0) {
+            pieces.append(FormattedPiece(text.left(escapePos), format));
+            text.remove(0, escapePos);
+        }
+
+        while (text.startsWith(escape)) {
+            if (introducer.startsWith(text)) {
+                // A lone ESC at the end of the chunk.
+                m_pendingText = text;
+                return pieces;
+            }
+            if (!text.startsWith(introducer)) {
+                pieces.append(FormattedPiece(QString(escape), format));
+                text.remove(0, 1);
+                continue;
+            }
+            m_pendingText = introducer;
+            text.remove(0, introducer.size());
+
+            if (text.startsWith(QLatin1Char('K'))) {
+                // Erase in line: nothing to show.
+                text.remove(0, 1);
+                m_pendingText.clear();
+                continue;
+            }
+
+            // parameters: (digits ';')* digits? -- an empty number ends the list
+            QStringList parameters;
+            QString number;
+            int pos = 0;
+            for (; pos < text.size(); ++pos) {
+                const QChar c = text.at(pos);
+                if (c.isDigit()) {
+                    number += c;
+                    continue;
+                }
+                const bool hadNumber = !number.isEmpty();
+                if (hadNumber) {
+                    parameters.append(number);
+                    number.clear();
+                }
+                if (c != QLatin1Char(';') || !hadNumber)
+                    break;
+            }
+            m_pendingText += text.leftRef(pos);
+            text.remove(0, pos);
+
+            if (text.isEmpty())
+                return pieces; // the rest comes with the next chunk
+
+            const QChar final = text.at(0);
+            text.remove(0, 1);
+            m_pendingText.clear();
+            if (final != QLatin1Char('m'))
+                continue; // unsupported sequence: dropped with its final character
+
+            if (parameters.isEmpty()) {
+                format = input.format;
+                m_scopeClosed = true;
+            } else {
+                applyParameters(parameters, input.format, &format);
+            }
+        }
+    }
+    return pieces;
+}
+
+void AnsiEscapeCodeHandler::closeFormatScope()
+{
+    m_scopeClosed = true;
+}
+
+} // namespace Utils

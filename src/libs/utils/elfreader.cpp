@@ -1,0 +1,315 @@
+#include "elfreader.h"
+
+#include "orbassert.h"
+
+#include <QDir>
+#include <QtEndian>
+
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace Utils {
+
+static const quint32 sectionTypeNoBits = 8; // SHT_NOBITS: occupies no file space
+
+// True when [pos, pos + length) lies inside a buffer of the given size.
+static bool fits(quint64 pos, quint64 length, quint64 size)
+{
+    return pos <= size && length <= size - pos;
+}
+
+// Reads fields in the file's byte order, advancing over them.
+class FieldReader
+{
+public:
+    FieldReader(const char *data, const ElfData &elf)
+        : m_data(reinterpret_cast<const uchar *>(data)),
+          m_bigEndian(elf.endian == 2),
+          m_is64Bit(elf.elfclass == 2)
+    {}
+
+    template<typename T>
+    T get()
+    {
+        const T value = m_bigEndian ? qFromBigEndian<T>(m_data + m_pos)
+                                    : qFromLittleEndian<T>(m_data + m_pos);
+        m_pos += sizeof(T);
+        return value;
+    }
+
+    quint64 address() { return m_is64Bit ? get<quint64>() : get<quint32>(); }
+    void skip(int bytes) { m_pos += bytes; }
+    int position() const { return m_pos; }
+
+private:
+    const uchar *m_data;
+    const bool m_bigEndian;
+    const bool m_is64Bit;
+    int m_pos = 0;
+};
+
+// The bytes each layout takes of the fields that are read.
+static quint64 sectionHeaderBytes(bool is64Bit) { return is64Bit ? 40 : 24; }
+static quint64 programHeaderBytes(bool is64Bit) { return is64Bit ? 48 : 24; }
+
+static ElfSectionHeader parseSectionHeader(const char *data, const ElfData &elf)
+{
+    FieldReader r(data, elf);
+    ElfSectionHeader sh;
+    sh.index = r.get<quint32>();
+    sh.type = r.get<quint32>();
+    sh.flags = quint32(r.address());
+    sh.addr = r.address();
+    sh.offset = r.address();
+    sh.size = r.address();
+    return sh;
+}
+
+static ElfProgramHeader parseProgramHeader(const char *data, const ElfData &elf)
+{
+    FieldReader r(data, elf);
+    ElfProgramHeader ph;
+    ph.type = r.get<quint32>();
+    if (elf.elfclass == 2)
+        r.skip(4); // flags
+    ph.offset = r.address();
+    r.address(); // virtual address
+    r.address(); // physical address
+    ph.filesz = r.address();
+    ph.memsz = r.address();
+    return ph;
+}
+
+// A NUL-terminated text that must end inside the buffer.
+static bool readCString(const char *data, quint64 pos, quint64 size, QByteArray *text)
+{
+    if (pos >= size)
+        return false;
+    const void *end = std::memchr(data + pos, 0, size - pos);
+    if (!end)
+        return false;
+    const qint64 length = static_cast<const char *>(end) - (data + pos);
+    if (length > std::numeric_limits<int>::max())
+        return false;
+    *text = QByteArray(data + pos, int(length));
+    return true;
+}
+
+int ElfData::indexOf(const QByteArray &name) const
+{
+    for (int i = 0; i < sectionHeaders.size(); ++i) {
+        if (sectionHeaders.at(i).name == name)
+            return i;
+    }
+    return -1;
+}
+
+ElfMapper::ElfMapper(const ElfReader *reader)
+{
+    file.setFileName(reader->m_binary);
+}
+
+bool ElfMapper::map()
+{
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+
+    fdlen = quint64(file.size());
+    start = reinterpret_cast<const char *>(file.map(0, file.size()));
+    if (start)
+        return true;
+
+    // Mapping refused (or an empty file): read it whole instead.
+    try {
+        raw = file.readAll();
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    if (quint64(raw.size()) != fdlen)
+        return false;
+    start = raw.constData();
+    return true;
+}
+
+ElfReader::ElfReader(const QString &binary) : m_binary(binary)
+{
+}
+
+ElfData ElfReader::readHeaders()
+{
+    readIt();
+    return m_elfData;
+}
+
+QSharedPointer<ElfMapper> ElfReader::readSection(const QByteArray &sectionName)
+{
+    readIt();
+    const int index = m_elfData.indexOf(sectionName);
+    if (index < 0)
+        return QSharedPointer<ElfMapper>();
+
+    QSharedPointer<ElfMapper> mapper(new ElfMapper(this));
+    if (!mapper->map()) {
+        mapper->start = nullptr;
+        mapper->fdlen = 0;
+        return mapper;
+    }
+
+    const ElfSectionHeader &section = m_elfData.sectionHeaders.at(index);
+    const bool hasFileData = section.type != sectionTypeNoBits;
+    if (hasFileData && fits(section.offset, section.size, mapper->fdlen)) {
+        mapper->start += section.offset;
+        mapper->fdlen = section.size;
+        return mapper;
+    }
+    if (hasFileData) {
+        corrupt(tr("data of section %1 behind end of file")
+                    .arg(QString::fromLatin1(sectionName)));
+    }
+    mapper->start = nullptr;
+    mapper->fdlen = 0;
+    return mapper;
+}
+
+ElfReader::Result ElfReader::corrupt(const QString &reason)
+{
+    m_errorString = tr("\"%1\" is an invalid ELF object (%2)")
+                        .arg(QDir::toNativeSeparators(m_binary), reason);
+    return Corrupt;
+}
+
+ElfReader::Result ElfReader::readIt()
+{
+    if (!m_elfData.sectionHeaders.isEmpty() || !m_elfData.programHeaders.isEmpty())
+        return Ok;
+
+    ElfMapper mapper(this);
+    if (!mapper.map())
+        return Corrupt;
+
+    const quint64 fdlen = mapper.fdlen;
+    if (fdlen < 64) {
+        m_errorString = tr("\"%1\" is not an ELF object (file too small)")
+                            .arg(QDir::toNativeSeparators(m_binary));
+        return NotElf;
+    }
+    if (std::memcmp(mapper.start, "\x7f" "ELF", 4) != 0) {
+        m_errorString = tr("\"%1\" is not an ELF object").arg(QDir::toNativeSeparators(m_binary));
+        return NotElf;
+    }
+
+    m_elfData.elfclass = uchar(mapper.start[4]);
+    if (m_elfData.elfclass != 1 && m_elfData.elfclass != 2)
+        return corrupt(tr("odd cpu architecture"));
+    const bool is64Bit = m_elfData.elfclass == 2;
+
+    m_elfData.endian = uchar(mapper.start[5]);
+    if (m_elfData.endian != 1 && m_elfData.endian != 2)
+        return corrupt(tr("odd endianness"));
+
+    // The whole file header fits in the 64 bytes checked above.
+    FieldReader r(mapper.start, m_elfData);
+    r.skip(16);
+    m_elfData.elftype = r.get<quint16>();
+    m_elfData.elfmachine = r.get<quint16>();
+    r.skip(4); // version
+    m_elfData.entryPoint = r.address();
+    const quint64 phoff = r.address();
+    const quint64 shoff = r.address();
+    r.skip(4); // flags
+    // Named as in the ELF standard.
+    const quint16 e_ehsize = r.get<quint16>();
+    const quint16 e_phentsize = r.get<quint16>();
+    const quint16 e_phnum = r.get<quint16>();
+    const quint16 e_shentsize = r.get<quint16>();
+    const quint16 e_shnum = r.get<quint16>();
+    const quint16 e_shstrndx = r.get<quint16>();
+
+    if (e_ehsize > fdlen)
+        return corrupt(tr("unexpected e_shsize"));
+    ORB_CHECK(e_phentsize == (is64Bit ? 56 : 32));
+    if (e_shentsize % 4)
+        return corrupt(tr("unexpected e_shentsize"));
+    ORB_CHECK(r.position() == (is64Bit ? 64 : 52));
+
+    if (quint64(e_shnum) * e_shentsize > fdlen) {
+        return corrupt(tr("announced %n sections, each %1 bytes, exceed file size", nullptr,
+                          e_shnum).arg(e_shentsize));
+    }
+
+    if (shoff) {
+        const Result result = readSectionHeaders(mapper, shoff, e_shentsize, e_shnum, e_shstrndx);
+        if (result != Ok)
+            return result;
+    }
+    if (phoff)
+        return readProgramHeaders(mapper, phoff, e_phentsize, e_phnum);
+    return Ok;
+}
+
+ElfReader::Result ElfReader::readSectionHeaders(const ElfMapper &mapper, quint64 shoff,
+                                                quint16 shentsize, quint16 shnum,
+                                                quint16 shstrndx)
+{
+    const char *data = mapper.start;
+    const quint64 fdlen = mapper.fdlen;
+    const quint64 headerBytes = sectionHeaderBytes(m_elfData.elfclass == 2);
+    // Checking shoff first keeps the sums below from wrapping.
+    const quint64 strtabHeaderPos = shoff + quint64(shentsize) * shstrndx;
+    if (shoff > fdlen || !fits(strtabHeaderPos, headerBytes, fdlen)) {
+        return corrupt(tr("section header %1 of %2 behind end of file")
+                           .arg(shstrndx).arg(shnum));
+    }
+    const ElfSectionHeader strtab = parseSectionHeader(data + strtabHeaderPos, m_elfData);
+    if (strtab.offset == 0 || !fits(strtab.offset, shentsize + 1ull, fdlen)) {
+        return corrupt(tr("string table seems to be at 0x%1")
+                           .arg(QString::number(strtabHeaderPos, 16)));
+    }
+
+    for (int i = 0; i < shnum; ++i) {
+        const quint64 headerPos = shoff + quint64(shentsize) * i;
+        if (!fits(headerPos, headerBytes, fdlen))
+            return corrupt(tr("section header %1 of %2 behind end of file").arg(i).arg(shnum));
+        ElfSectionHeader sh = parseSectionHeader(data + headerPos, m_elfData);
+        if (!readCString(data, strtab.offset + sh.index, fdlen, &sh.name))
+            return corrupt(tr("section name %1 of %2 behind end of file").arg(i).arg(shnum));
+
+        if (sh.name == ".gdb_index") {
+            m_elfData.symbolsType = FastSymbols;
+        } else if (sh.name == ".debug_info") {
+            m_elfData.symbolsType = PlainSymbols;
+        } else if (sh.name == ".gnu_debuglink") {
+            if (!readCString(data, sh.offset, fdlen, &m_elfData.debugLink))
+                return corrupt(tr("debug link behind end of file"));
+            m_elfData.symbolsType = LinkedSymbols;
+        } else if (sh.name == ".note.gnu.build-id") {
+            m_elfData.symbolsType = BuildIdSymbols;
+            if (sh.size > 16) {
+                if (!fits(sh.offset, sh.size, fdlen)
+                        || sh.size - 16 > quint64(std::numeric_limits<int>::max())) {
+                    return corrupt(tr("build id behind end of file"));
+                }
+                // Skip the note's header and its "GNU" name.
+                m_elfData.buildId = QByteArray(data + sh.offset + 16, int(sh.size - 16)).toHex();
+            }
+        }
+        m_elfData.sectionHeaders.append(sh);
+    }
+    return Ok;
+}
+
+ElfReader::Result ElfReader::readProgramHeaders(const ElfMapper &mapper, quint64 phoff,
+                                                quint16 phentsize, quint16 phnum)
+{
+    const quint64 headerBytes = programHeaderBytes(m_elfData.elfclass == 2);
+    for (int i = 0; i < phnum; ++i) {
+        const quint64 headerPos = phoff + quint64(phentsize) * i;
+        if (phoff > mapper.fdlen || !fits(headerPos, headerBytes, mapper.fdlen))
+            return corrupt(tr("program header %1 of %2 behind end of file").arg(i).arg(phnum));
+        m_elfData.programHeaders.append(parseProgramHeader(mapper.start + headerPos, m_elfData));
+    }
+    return Ok;
+}
+
+} // namespace Utils

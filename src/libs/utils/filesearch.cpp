@@ -1,0 +1,667 @@
+#include "filesearch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureInterface>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QRunnable>
+#include <QTextCodec>
+#include <QTextStream>
+#include <QThreadPool>
+#include <QtConcurrentMap>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace Utils {
+
+static const int progressScale = 1000;
+static const int maxLineTextLength = 400;
+
+static QString msgFound(const QString &term, int numMatches, int numFilesSearched)
+{
+    return QCoreApplication::translate("Utils::FileSearch",
+                                       "%1: %n occurrences found in %2 files.",
+                                       nullptr, numMatches)
+            .arg(term).arg(numFilesSearched);
+}
+
+static QString msgCanceled(const QString &term, int numMatches, int numFilesSearched)
+{
+    return QCoreApplication::translate("Utils::FileSearch",
+                                       "%1: canceled. %n occurrences found in %2 files.",
+                                       nullptr, numMatches)
+            .arg(term).arg(numFilesSearched);
+}
+
+static QString clippedLineText(const QString &line)
+{
+    if (line.size() <= maxLineTextLength)
+        return line;
+    return line.left(maxLineTextLength) + QChar(0x2026);
+}
+
+static QString joinPath(const QString &directory, const QString &name)
+{
+    if (directory.endsWith(QLatin1Char('/')))
+        return directory + name;
+    return directory + QLatin1Char('/') + name;
+}
+
+// FileIterator
+
+FileIterator::const_iterator &FileIterator::const_iterator::operator++()
+{
+    if (m_index < 0)
+        return *this;
+    ++m_index;
+    m_parent->advanceTo(m_index);
+    if (m_index < m_parent->currentFileCount()) {
+        m_item = Item(m_parent->fileAt(m_index), m_parent->codecAt(m_index));
+    } else {
+        m_index = -1;
+        m_item = Item();
+    }
+    return *this;
+}
+
+FileIterator::const_iterator FileIterator::begin() const
+{
+    advanceTo(0);
+    if (currentFileCount() == 0)
+        return end();
+    return const_iterator(this, Item(fileAt(0), codecAt(0)), 0);
+}
+
+FileIterator::const_iterator FileIterator::end() const
+{
+    return const_iterator(this, Item(), -1);
+}
+
+// FileListIterator
+
+FileListIterator::FileListIterator(const QStringList &fileList,
+                                   const QList<QTextCodec *> &encodings)
+    : m_files(fileList), m_encodings(encodings)
+{}
+
+int FileListIterator::maxProgress() const
+{
+    return m_files.size();
+}
+
+int FileListIterator::currentProgress() const
+{
+    // Stepping past the last file asks for one index too many.
+    return std::min(m_maxIndex.load() + 1, int(m_files.size()));
+}
+
+void FileListIterator::update(int requestedIndex)
+{
+    if (requestedIndex > m_maxIndex)
+        m_maxIndex = requestedIndex;
+}
+
+int FileListIterator::currentFileCount() const
+{
+    return m_files.size();
+}
+
+QString FileListIterator::fileAt(int index) const
+{
+    return m_files.at(index);
+}
+
+QTextCodec *FileListIterator::codecAt(int index) const
+{
+    return m_encodings.value(index, nullptr);
+}
+
+// SubDirFileIterator
+
+SubDirFileIterator::SubDirFileIterator(const QStringList &directories,
+                                       const QStringList &filters, QTextCodec *encoding)
+    : m_filters(filters), m_encoding(encoding ? encoding : QTextCodec::codecForLocale())
+{
+    const double share = directories.isEmpty() ? 0.0 : double(progressScale) / directories.size();
+    for (const QString &directory : directories) {
+        if (directory.isEmpty())
+            continue;
+        m_pendingDirs.push(directory);
+        m_pendingShares.push(share);
+        m_pendingExpanded.push(false);
+    }
+}
+
+SubDirFileIterator::~SubDirFileIterator() = default;
+
+int SubDirFileIterator::maxProgress() const
+{
+    return progressScale;
+}
+
+int SubDirFileIterator::currentProgress() const
+{
+    return std::min(int(std::floor(m_progress.load() + 0.5)), progressScale);
+}
+
+// A link back to the walked directory or one of its parents would make the
+// walk endless; other links are followed.
+static bool isLinkToAncestor(const QFileInfo &entry, const QString &directory)
+{
+    if (!entry.isSymLink())
+        return false;
+    const QString target = entry.canonicalFilePath();
+    if (target.isEmpty())
+        return true;
+    const QString canonicalDir = QFileInfo(directory).canonicalFilePath();
+    return canonicalDir == target || target == QLatin1String("/")
+            || canonicalDir.startsWith(joinPath(target, QString()));
+}
+
+void SubDirFileIterator::walkDirectory(const QString &directory, double share, bool expanded)
+{
+    const QDir dir(directory);
+    if (!dir.exists()) {
+        m_progress = m_progress + share;
+        return;
+    }
+    const QDir::SortFlags sorting = QDir::Name | QDir::IgnoreCase;
+    QStringList subDirs;
+    if (!expanded) {
+        const QFileInfoList entries = dir.entryInfoList(
+                    QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, sorting);
+        for (const QFileInfo &entry : entries) {
+            if (!isLinkToAncestor(entry, directory))
+                subDirs.append(entry.fileName());
+        }
+    }
+    if (subDirs.isEmpty()) {
+        const QStringList files = dir.entryList(m_filters, QDir::Files | QDir::Hidden, sorting);
+        for (int i = files.size() - 1; i >= 0; --i)
+            m_foundFiles.append(joinPath(directory, files.at(i)));
+        m_progress = m_progress + share;
+        return;
+    }
+    const double subShare = share / (subDirs.size() + 1);
+    m_pendingDirs.push(directory);
+    m_pendingShares.push(subShare);
+    m_pendingExpanded.push(true);
+    for (int i = subDirs.size() - 1; i >= 0; --i) {
+        m_pendingDirs.push(joinPath(directory, subDirs.at(i)));
+        m_pendingShares.push(subShare);
+        m_pendingExpanded.push(false);
+    }
+}
+
+void SubDirFileIterator::update(int requestedIndex)
+{
+    if (requestedIndex < m_foundFiles.size())
+        return;
+    while (!m_pendingDirs.isEmpty() && requestedIndex >= m_foundFiles.size()) {
+        const QString directory = m_pendingDirs.pop();
+        const double share = m_pendingShares.pop();
+        const bool expanded = m_pendingExpanded.pop();
+        walkDirectory(directory, share, expanded);
+    }
+    if (requestedIndex >= m_foundFiles.size())
+        m_progress = progressScale;
+}
+
+int SubDirFileIterator::currentFileCount() const
+{
+    return m_foundFiles.size();
+}
+
+QString SubDirFileIterator::fileAt(int index) const
+{
+    return m_foundFiles.at(index);
+}
+
+QTextCodec *SubDirFileIterator::codecAt(int) const
+{
+    return m_encoding;
+}
+
+// FileSearchResult
+
+bool FileSearchResult::operator==(const FileSearchResult &other) const
+{
+    return fileName == other.fileName && lineNumber == other.lineNumber
+            && lineText == other.lineText && matchStart == other.matchStart
+            && matchLength == other.matchLength && capturedTexts == other.capturedTexts;
+}
+
+// The search
+
+namespace {
+
+using SearchFuture = QFutureInterface<FileSearchResultList>;
+
+// Reads the open document's text when there is one, else the file; calls
+// matchLine for every line until the search is canceled.
+template<typename LineMatcher>
+FileSearchResultList searchInFile(SearchFuture *future,
+                                  const QMap<QString, QString> &fileToContents,
+                                  const FileIterator::Item &item, const LineMatcher &matchLine)
+{
+    FileSearchResultList results;
+    if (future->isCanceled())
+        return results;
+    QFile file;
+    QString contents;
+    QTextStream stream;
+    const auto open = fileToContents.constFind(item.filePath);
+    if (open != fileToContents.constEnd()) {
+        contents = open.value();
+        stream.setString(&contents, QIODevice::ReadOnly);
+    } else {
+        file.setFileName(item.filePath);
+        if (!file.open(QIODevice::ReadOnly))
+            return results;
+        stream.setDevice(&file);
+        if (item.encoding)
+            stream.setCodec(item.encoding);
+    }
+    QString line;
+    int lineNumber = 0;
+    while (stream.readLineInto(&line)) {
+        ++lineNumber;
+        matchLine(item.filePath, lineNumber, line, &results);
+        if (future->isPaused())
+            future->waitForResume();
+        if (future->isCanceled())
+            break;
+    }
+    return results;
+}
+
+static bool isWordCharacter(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u < 0x80) {
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+                || u == '_';
+    }
+    return c.isLetterOrNumber();
+}
+
+class FileSearch
+{
+public:
+    FileSearch(const QString &term, QTextDocument::FindFlags flags,
+               const QMap<QString, QString> &fileToContents, SearchFuture *future)
+        : m_fileToContents(fileToContents), m_future(future), m_term(term),
+          m_termLower(term.toLower()), m_termUpper(term.toUpper()),
+          m_termMaxIndex(term.size() - 1),
+          m_caseSensitive(flags & QTextDocument::FindCaseSensitively),
+          m_wholeWords(flags & QTextDocument::FindWholeWords)
+    {
+        // Some letters change length with their case ("ß" becomes "SS"); such
+        // a form cannot be compared index by index.
+        if (m_termLower.size() != m_term.size())
+            m_termLower = m_term;
+        if (m_termUpper.size() != m_term.size())
+            m_termUpper = m_term;
+    }
+
+    FileSearchResultList operator()(const FileIterator::Item &item) const
+    {
+        return searchInFile(m_future, m_fileToContents, item,
+                            [this](const QString &fileName, int lineNumber, const QString &line,
+                                   FileSearchResultList *results) {
+            matchLine(fileName, lineNumber, line, results);
+        });
+    }
+
+private:
+    bool matches(QChar c, int termIndex) const
+    {
+        if (m_caseSensitive)
+            return c == m_term.at(termIndex);
+        return c == m_termLower.at(termIndex) || c == m_termUpper.at(termIndex);
+    }
+
+    void matchLine(const QString &fileName, int lineNumber, const QString &line,
+                   FileSearchResultList *results) const
+    {
+        if (m_termMaxIndex < 0)
+            return;
+        const int lineLength = line.size();
+        const QChar *chars = line.constData();
+        QString lineText;
+        for (int p = 0; p + m_termMaxIndex < lineLength; ) {
+            if (!matches(chars[p], 0) || !matches(chars[p + m_termMaxIndex], m_termMaxIndex)) {
+                ++p;
+                continue;
+            }
+            if (m_wholeWords
+                    && ((p > 0 && isWordCharacter(chars[p - 1]))
+                        || (p + m_termMaxIndex + 1 < lineLength
+                            && isWordCharacter(chars[p + m_termMaxIndex + 1])))) {
+                ++p;
+                continue;
+            }
+            int i = 1;
+            while (i <= m_termMaxIndex && matches(chars[p + i], i))
+                ++i;
+            if (i <= m_termMaxIndex) {
+                ++p;
+                continue;
+            }
+            if (lineText.isNull())
+                lineText = clippedLineText(line);
+            results->append(FileSearchResult(fileName, lineNumber, lineText, p,
+                                             m_termMaxIndex + 1, QStringList()));
+            p += m_termMaxIndex + 1;
+        }
+    }
+
+    const QMap<QString, QString> m_fileToContents;
+    SearchFuture * const m_future;
+    const QString m_term;
+    QString m_termLower;
+    QString m_termUpper;
+    const int m_termMaxIndex;
+    const bool m_caseSensitive;
+    const bool m_wholeWords;
+};
+
+class FileSearchRegExp
+{
+public:
+    FileSearchRegExp(const QString &term, QTextDocument::FindFlags flags,
+                     const QMap<QString, QString> &fileToContents, SearchFuture *future)
+        : m_fileToContents(fileToContents), m_future(future)
+    {
+        const QString pattern = (flags & QTextDocument::FindWholeWords)
+                ? QString::fromLatin1("\\b%1\\b").arg(term) : term;
+        m_expression.setPattern(pattern);
+        if (!(flags & QTextDocument::FindCaseSensitively))
+            m_expression.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
+        m_valid = m_expression.isValid();
+    }
+
+    FileSearchResultList operator()(const FileIterator::Item &item) const
+    {
+        // An invalid expression matches nothing.
+        if (!m_valid)
+            return FileSearchResultList();
+        return searchInFile(m_future, m_fileToContents, item,
+                            [this](const QString &fileName, int lineNumber, const QString &line,
+                                   FileSearchResultList *results) {
+            matchLine(fileName, lineNumber, line, results);
+        });
+    }
+
+private:
+    QRegularExpressionMatch match(const QString &line, int offset) const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_expression.match(line, offset);
+    }
+
+    void matchLine(const QString &fileName, int lineNumber, const QString &line,
+                   FileSearchResultList *results) const
+    {
+        QString lineText;
+        int offset = 0;
+        for (;;) {
+            const QRegularExpressionMatch found = match(line, offset);
+            if (!found.hasMatch())
+                return;
+            if (lineText.isNull())
+                lineText = clippedLineText(line);
+            results->append(FileSearchResult(fileName, lineNumber, lineText,
+                                             found.capturedStart(), found.capturedLength(),
+                                             found.capturedTexts()));
+            if (found.capturedLength() == 0 || found.capturedEnd() >= line.size())
+                return;
+            offset = found.capturedEnd();
+        }
+    }
+
+    const QMap<QString, QString> m_fileToContents;
+    SearchFuture * const m_future;
+    QRegularExpression m_expression;
+    bool m_valid = false;
+    mutable QMutex m_mutex;
+};
+
+// QtConcurrent reads the map's result type from the functor.
+struct SearchFunction
+{
+    using result_type = FileSearchResultList;
+    std::function<FileSearchResultList(const FileIterator::Item &)> search;
+    FileSearchResultList operator()(const FileIterator::Item &item) const { return search(item); }
+};
+
+class FileSearchRun
+{
+public:
+    FileSearchRun(SearchFuture *future, const QString &term, FileIterator *files)
+        : m_future(future), m_term(term), m_files(files)
+    {}
+
+    ~FileSearchRun() { delete m_files; }
+
+    void run(const SearchFunction &search)
+    {
+        m_future->setProgressRange(0, m_files->maxProgress());
+        reportProgress(msgFound(m_term, 0, 0), false);
+
+        QThreadPool::globalInstance()->releaseThread();
+        QtConcurrent::blockingMappedReduced<int>(
+                    m_files->begin(), m_files->end(), search,
+                    [this](int &, const FileSearchResultList &results) { reduce(results); },
+                    QtConcurrent::OrderedReduce | QtConcurrent::SequentialReduce);
+        QThreadPool::globalInstance()->reserveThread();
+
+        reportCachedResults();
+        if (!m_future->isCanceled())
+            reportProgress(msgFound(m_term, m_numMatches, m_numFilesSearched), true);
+        delete m_files;
+        m_files = nullptr;
+        if (m_future->isPaused())
+            m_future->waitForResume();
+    }
+
+private:
+    // The future takes a new text only together with a higher value, so the
+    // top of the range is kept for the final counts.
+    void reportProgress(const QString &text, bool final)
+    {
+        int value = m_files->currentProgress();
+        if (!final)
+            value = std::min(value, m_files->maxProgress() - 1);
+        m_future->setProgressValueAndText(value, text);
+    }
+
+    void reportCachedResults()
+    {
+        if (m_cachedResults.isEmpty())
+            return;
+        m_future->reportResult(m_cachedResults);
+        m_cachedResults.clear();
+    }
+
+    void reduce(const FileSearchResultList &results)
+    {
+        if (m_future->isCanceled()) {
+            if (!m_canceledReported) {
+                m_canceledReported = true;
+                reportProgress(msgCanceled(m_term, m_numMatches, m_numFilesSearched), false);
+            }
+            return;
+        }
+        m_numMatches += results.size();
+        m_cachedResults << results;
+        ++m_numFilesSearched;
+        if (m_future->isProgressUpdateNeeded() || m_future->progressValue() == 0) {
+            reportCachedResults();
+            m_future->setProgressRange(0, m_files->maxProgress());
+            reportProgress(msgFound(m_term, m_numMatches, m_numFilesSearched), false);
+        }
+    }
+
+    SearchFuture * const m_future;
+    const QString m_term;
+    FileIterator *m_files;
+    int m_numFilesSearched = 0;
+    int m_numMatches = 0;
+    FileSearchResultList m_cachedResults;
+    bool m_canceledReported = false;
+};
+
+// Runs the search on the global pool and finishes the future when it is done.
+class SearchTask : public QRunnable
+{
+public:
+    SearchTask(const QString &term, FileIterator *files,
+               std::function<SearchFunction(SearchFuture *)> makeSearch)
+        : m_term(term), m_files(files), m_makeSearch(std::move(makeSearch))
+    {
+        m_future.reportStarted();
+    }
+
+    ~SearchTask() override { delete m_files; }
+
+    QFuture<FileSearchResultList> future() { return m_future.future(); }
+
+    void run() override
+    {
+        const SearchFunction search = m_makeSearch(&m_future);
+        FileSearchRun run(&m_future, m_term, m_files);
+        m_files = nullptr;
+        run.run(search);
+        m_future.reportFinished();
+    }
+
+private:
+    SearchFuture m_future;
+    const QString m_term;
+    FileIterator *m_files;
+    const std::function<SearchFunction(SearchFuture *)> m_makeSearch;
+};
+
+template<typename Searcher>
+QFuture<FileSearchResultList> startSearch(const QString &term, FileIterator *files,
+                                          QTextDocument::FindFlags flags,
+                                          const QMap<QString, QString> &fileToContents)
+{
+    auto task = new SearchTask(term, files, [=](SearchFuture *future) {
+        const auto searcher = std::make_shared<Searcher>(term, flags, fileToContents, future);
+        return SearchFunction{[searcher](const FileIterator::Item &item) {
+            return (*searcher)(item);
+        }};
+    });
+    QFuture<FileSearchResultList> future = task->future();
+    QThreadPool::globalInstance()->start(task);
+    return future;
+}
+
+} // namespace
+
+QFuture<FileSearchResultList> searchFiles(const QString &searchTerm, FileIterator *files,
+                                          QTextDocument::FindFlags flags,
+                                          const QMap<QString, QString> &fileToContentsMap)
+{
+    return startSearch<FileSearch>(searchTerm, files, flags, fileToContentsMap);
+}
+
+QFuture<FileSearchResultList> searchFilesRegExp(const QString &searchTerm, FileIterator *files,
+                                                QTextDocument::FindFlags flags,
+                                                const QMap<QString, QString> &fileToContentsMap)
+{
+    return startSearch<FileSearchRegExp>(searchTerm, files, flags, fileToContentsMap);
+}
+
+// Replacements
+
+QString expandRegExpReplacement(const QString &replaceText, const QStringList &capturedTexts)
+{
+    QString result;
+    const int numCaptures = capturedTexts.size() - 1;
+    const int size = replaceText.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = replaceText.at(i);
+        if (c == QLatin1Char('&')) {
+            result += capturedTexts.value(0);
+            continue;
+        }
+        if (c != QLatin1Char('\\') || i + 1 == size) {
+            result += c;
+            continue;
+        }
+        const QChar next = replaceText.at(++i);
+        if (next == QLatin1Char('\\') || next == QLatin1Char('&')) {
+            result += next;
+        } else if (next == QLatin1Char('t')) {
+            result += QLatin1Char('\t');
+        } else if (next == QLatin1Char('n')) {
+            result += QLatin1Char('\n');
+        } else if (next.unicode() >= '0' && next.unicode() <= '9'
+                   && next.unicode() - '0' - 1 < numCaptures) {
+            result += capturedTexts.at(next.unicode() - '0');
+        } else {
+            result += QLatin1Char('\\');
+            result += next;
+        }
+    }
+    return result;
+}
+
+static QString matchCaseOfPart(const QString &original, const QString &replacement)
+{
+    if (original.isEmpty() || replacement.isEmpty())
+        return replacement;
+    bool restHasUpper = false;
+    bool restHasLower = false;
+    for (int i = 1; i < original.size(); ++i) {
+        restHasUpper = restHasUpper || original.at(i).isUpper();
+        restHasLower = restHasLower || original.at(i).isLower();
+    }
+    if (!restHasUpper) {
+        QString result = replacement.toLower();
+        if (original.at(0).isUpper())
+            result.replace(0, 1, result.at(0).toUpper());
+        return result;
+    }
+    if (!restHasLower) {
+        QString result = replacement.toUpper();
+        if (original.at(0).isLower())
+            result.replace(0, 1, result.at(0).toLower());
+        return result;
+    }
+    return replacement;
+}
+
+QString matchCaseReplacement(const QString &originalText, const QString &replaceText)
+{
+    if (originalText.isEmpty())
+        return replaceText;
+    const int shorter = std::min(originalText.size(), replaceText.size());
+    int prefix = 0;
+    while (prefix < shorter
+           && originalText.at(prefix).toLower() == replaceText.at(prefix).toLower()) {
+        ++prefix;
+    }
+    const int remaining = shorter - prefix;
+    int suffix = 0;
+    while (suffix < remaining
+           && originalText.at(originalText.size() - 1 - suffix).toLower()
+              == replaceText.at(replaceText.size() - 1 - suffix).toLower()) {
+        ++suffix;
+    }
+    const QString originalMiddle = originalText.mid(prefix, originalText.size() - prefix - suffix);
+    const QString replaceMiddle = replaceText.mid(prefix, replaceText.size() - prefix - suffix);
+    return originalText.left(prefix) + matchCaseOfPart(originalMiddle, replaceMiddle)
+            + originalText.right(suffix);
+}
+
+} // namespace Utils

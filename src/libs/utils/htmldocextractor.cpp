@@ -1,0 +1,229 @@
+#include "htmldocextractor.h"
+
+#include "stringutils.h"
+
+#include <QStringList>
+
+namespace Utils {
+
+static void removeAll(QString *html, const char *pattern)
+{
+    html->remove(createMinimalRegExp(QLatin1String(pattern)));
+}
+
+static void replaceAll(QString *html, const char *pattern, const char *replacement)
+{
+    html->replace(createMinimalRegExp(QLatin1String(pattern)), QLatin1String(replacement));
+}
+
+void HtmlDocExtractor::setMode(Mode mode)
+{
+    m_mode = mode;
+}
+
+void HtmlDocExtractor::applyFormatting(bool format)
+{
+    m_formatContents = format;
+}
+
+QString HtmlDocExtractor::getClassOrNamespaceBrief(const QString &html, const QString &mark) const
+{
+    QString contents = getMarkedContents(html, mark + QLatin1String("-brief"), mark);
+    if (!contents.isEmpty() && m_formatContents)
+        contents.remove(QLatin1String("<a href=\"#details\">More...</a>"));
+    processOutput(&contents);
+    return contents;
+}
+
+QString HtmlDocExtractor::getClassOrNamespaceDescription(const QString &html,
+                                                         const QString &mark) const
+{
+    if (m_mode == FirstParagraph)
+        return getClassOrNamespaceBrief(html, mark);
+
+    QString contents = getMarkedContents(html, mark + QLatin1String("-description"), mark);
+    if (!contents.isEmpty() && m_formatContents)
+        contents.remove(QLatin1String("Detailed Description"));
+    processOutput(&contents);
+    return contents;
+}
+
+QString HtmlDocExtractor::getQmlComponentDescription(const QString &html,
+                                                     const QString &mark) const
+{
+    return getClassOrNamespaceDescription(html, mark);
+}
+
+QString HtmlDocExtractor::getMemberDescription(const QString &html, const QString &mark) const
+{
+    QString contents = getMarkedContents(html, mark, mark);
+    processOutput(&contents);
+    return contents;
+}
+
+QString HtmlDocExtractor::getFunctionDescription(const QString &html, const QString &mark,
+                                                 bool mainOverload) const
+{
+    QString plainName = mark;
+    QString startMark = mark;
+    const int parenthesis = mark.indexOf(QLatin1Char('('));
+    if (parenthesis != -1) {
+        plainName = mark.left(parenthesis);
+        startMark = plainName;
+        if (mainOverload) {
+            startMark += QLatin1String("[overload1]");
+        } else {
+            QString signature = mark.mid(parenthesis);
+            signature.remove(createMinimalRegExp(QLatin1String("[\\(\\), ]")));
+            startMark += signature;
+        }
+    }
+
+    QString contents = getMarkedContents(html, startMark, plainName);
+    processOutput(&contents);
+    if (!contents.isEmpty())
+        return contents;
+
+    // The function may be the accessor of a documented property.
+    const QString linkPattern = QString::fromLatin1("<a href=\"[a-z\\.]+#([A-Za-z]+)-prop\">%1</a>");
+    QRegExp propertyLink = createMinimalRegExp(linkPattern.arg(plainName));
+    if (html.indexOf(propertyLink) == -1)
+        return contents;
+    const QString property = propertyLink.cap(1);
+    contents = getMarkedContents(html, property + QLatin1String("-prop"), property);
+    processOutput(&contents);
+    return contents;
+}
+
+QString HtmlDocExtractor::getQmlPropertyDescription(const QString &html, const QString &mark) const
+{
+    QString anchor = QString::fromLatin1("<a name=\"%1-prop\">").arg(mark);
+    int index = html.indexOf(anchor);
+    if (index == -1) {
+        anchor = QString::fromLatin1("<a name=\"%1-signal\">").arg(mark);
+        index = html.indexOf(anchor);
+    }
+    if (index == -1)
+        return QString();
+
+    QString contents = html.mid(index + anchor.size());
+    index = contents.indexOf(QLatin1String("<div class=\"qmldoc\"><p>"));
+    if (index == -1)
+        return QString();
+    contents = contents.mid(index);
+    processOutput(&contents);
+    return contents;
+}
+
+QString HtmlDocExtractor::getQMakeVariableOrFunctionDescription(const QString &html,
+                                                                const QString &mark) const
+{
+    const QString anchor = QString::fromLatin1("<a name=\"%1\"></a>").arg(mark);
+    int index = html.indexOf(anchor);
+    if (index == -1)
+        return QString();
+
+    QString contents = html.mid(index + anchor.size());
+    index = contents.indexOf(QLatin1String("<!-- @@@qmake"));
+    if (index == -1)
+        return QString();
+    contents = contents.left(index);
+    processOutput(&contents);
+    return contents;
+}
+
+QString HtmlDocExtractor::getMarkedContents(const QString &html, const QString &startMark,
+                                            const QString &endMark) const
+{
+    int start = html.indexOf(QLatin1String("$$$") + startMark);
+    if (start == -1)
+        return QString();
+    start = html.indexOf(QLatin1String("-->"), start);
+    if (start == -1)
+        return QString();
+    const int end = html.indexOf(QLatin1String("<!-- @@@") + endMark, start);
+    if (end == -1)
+        return QString();
+    start += 3;
+    return html.mid(start, end - start);
+}
+
+void HtmlDocExtractor::processOutput(QString *html) const
+{
+    if (html->isEmpty())
+        return;
+    if (m_mode == FirstParagraph)
+        keepFirstParagraph(html);
+    if (!html->isEmpty() && m_formatContents)
+        formatContents(html);
+}
+
+// A paragraph opened far into the text is not the item's own description.
+void HtmlDocExtractor::keepFirstParagraph(QString *html) const
+{
+    const QString paragraph = QLatin1String("<p>");
+    int index = html->indexOf(paragraph);
+    if (index == -1 || index >= 400) {
+        html->clear();
+        return;
+    }
+    // A note paragraph comes before the real first one.
+    if (html->indexOf(QLatin1String("<p><i>")) == index
+            || html->indexOf(QLatin1String("<p><tt>")) == index
+            || html->indexOf(QLatin1String("<p>[Conditional]</p>")) == index) {
+        index = html->indexOf(paragraph, index + 6);
+    }
+    const int endIndex = html->indexOf(QLatin1String("</p>"), index + 3);
+    if (endIndex == -1) {
+        html->clear();
+        return;
+    }
+    // Cut after the last full sentence; a paragraph without one is kept whole.
+    const int period = html->lastIndexOf(QLatin1Char('.'), endIndex);
+    if (period != -1) {
+        html->truncate(period + 1);
+        html->append(QLatin1String("</p>"));
+    } else {
+        html->truncate(endIndex + 4);
+    }
+}
+
+// Reduces reference markup to what a tool tip shows well.
+void HtmlDocExtractor::formatContents(QString *html)
+{
+    html->remove(QLatin1String("<b>"));
+    html->remove(QLatin1String("</b>"));
+    // Headings become bold paragraphs.
+    replaceAll(html, "<h\\d{1}>", "<p><b>");
+    replaceAll(html, "</h\\d{1}>", "</b></p>");
+    // Table rows become indented lines.
+    replaceAll(html, "(?:<p>)?<table.*>", "<p>");
+    html->replace(QLatin1String("</table>"), QLatin1String("</p>"));
+    removeAll(html, "<thead.*>");
+    html->remove(QLatin1String("</thead>"));
+    removeAll(html, "<tfoot.*>");
+    html->remove(QLatin1String("</tfoot>"));
+    removeAll(html, "<tr.*><th.*>.*</th></tr>");
+    html->replace(QLatin1String("</td><td"), QLatin1String("</td>&nbsp;<td"));
+    removeAll(html, "<td.*><p>");
+    removeAll(html, "<td.*>");
+    removeAll(html, "(?:</p>)?</td>");
+    replaceAll(html, "<tr.*>", "&nbsp;&nbsp;&nbsp;&nbsp;");
+    html->replace(QLatin1String("</tr>"), QLatin1String("<br />"));
+    // List items become indented lines.
+    removeAll(html, "<(?:ul|ol).*>");
+    removeAll(html, "</(?:ul|ol)>");
+    html->replace(QLatin1String("<li>"), QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;"));
+    html->replace(QLatin1String("</li>"), QLatin1String("<br />"));
+    // Links, rules and divisions go; a tag keeps what stood before its class.
+    removeAll(html, "<a\\s+.*>|</a>");
+    removeAll(html, "<hr\\s+/>");
+    removeAll(html, "<div\\s+.*>|</div>|<div\\s+.*/\\s*>");
+    replaceAll(html, "<(.*\\s+)class=\".*\">", "<\\1>");
+    // Headings with attributes, images and what is left empty go as well.
+    removeAll(html, "<h\\d{1}.*>|</h\\d{1}>");
+    removeAll(html, "<img.*>");
+    removeAll(html, "<p></p>");
+}
+
+} // namespace Utils

@@ -1,0 +1,314 @@
+#include "mimetypeparser_p.h"
+
+#include "mimeprovider_p.h"
+#include "mimetype_p.h"
+
+#include <QStack>
+#include <QXmlStreamReader>
+
+#include <optional>
+
+namespace Utils::Internal {
+
+// The working data of one document.
+struct MimeTypeParserBase::ParseData
+{
+    QString fileName;
+    ParseState state = ParseBeginning;
+    MimeTypePrivate record;
+    int priority = 50;
+    // The top-level rules of the magic group being read.
+    QList<MimeMagicRule> rules;
+    // The open match elements; null for one whose rule is skipped. The
+    // pointers stay valid while the lists grow, since QList keeps rules of
+    // this size on the heap.
+    QStack<MimeMagicRule *> openRules;
+    bool ignoreCurrentMimeType = false;
+};
+
+static bool parseNumber(const QString &text, int *number, QString *errorMessage)
+{
+    bool ok = false;
+    *number = text.toInt(&ok);
+    if (!ok && errorMessage)
+        *errorMessage = QString::fromLatin1("Not a number '%1'.").arg(text);
+    return ok;
+}
+
+// match := <match type=... value=... offset="start[:end]" mask=...>
+// An unsupported type yields true without a rule.
+static bool createMagicMatchRule(const QXmlStreamAttributes &attributes, QString *errorMessage,
+                                 std::optional<MimeMagicRule> &rule)
+{
+    const QString type = attributes.value(QLatin1String("type")).toString();
+    const MimeMagicRule::Type magicType = MimeMagicRule::type(type.toLatin1());
+    if (magicType == MimeMagicRule::Invalid) {
+        qWarning("%s: match type %s is not supported.", "createMagicMatchRule",
+                 type.toUtf8().constData());
+        return true;
+    }
+    const QString offset = attributes.value(QLatin1String("offset")).toString();
+    const int colon = offset.indexOf(QLatin1Char(':'));
+    const QString start = colon < 0 ? offset : offset.left(colon);
+    const QString end = colon < 0 ? offset : offset.mid(colon + 1);
+    int startPos = 0;
+    int endPos = 0;
+    if (!parseNumber(start, &startPos, errorMessage) || !parseNumber(end, &endPos, errorMessage))
+        return false;
+
+    const QByteArray value = attributes.value(QLatin1String("value")).toUtf8();
+    const QByteArray mask = attributes.value(QLatin1String("mask")).toLatin1();
+    MimeMagicRule candidate(magicType, value, startPos, endPos, mask, errorMessage);
+    if (!candidate.isValid())
+        return false;
+    rule = candidate;
+    return true;
+}
+
+MimeTypeParserBase::ParseState MimeTypeParserBase::nextState(ParseState currentState,
+                                                             QStringView startElement)
+{
+    // What may stand inside a type definition; anything else is ignored.
+    static const struct { const char *element; ParseState state; } typeChildren[] = {
+        {"mime-type", ParseMimeType},
+        {"comment", ParseComment},
+        {"generic-icon", ParseGenericIcon},
+        {"icon", ParseIcon},
+        {"glob", ParseGlobPattern},
+        {"sub-class-of", ParseSubClass},
+        {"alias", ParseAlias},
+        {"magic", ParseMagic},
+        {"match", ParseMagicMatchRule},
+    };
+    switch (currentState) {
+    case ParseBeginning:
+        if (startElement == QLatin1String("mime-info"))
+            return ParseMimeInfo;
+        return startElement == QLatin1String("mime-type") ? ParseMimeType : ParseError;
+    case ParseMimeInfo:
+        return startElement == QLatin1String("mime-type") ? ParseMimeType : ParseError;
+    case ParseMimeType:
+    case ParseComment:
+    case ParseGenericIcon:
+    case ParseIcon:
+    case ParseGlobPattern:
+    case ParseSubClass:
+    case ParseAlias:
+    case ParseOtherMimeTypeSubTag:
+    case ParseMagicMatchRule:
+        for (const auto &child : typeChildren) {
+            if (startElement == QLatin1String(child.element))
+                return child.state;
+        }
+        return ParseOtherMimeTypeSubTag;
+    case ParseMagic:
+        return startElement == QLatin1String("match") ? ParseMagicMatchRule : ParseError;
+    case ParseError:
+        break;
+    }
+    return ParseError;
+}
+
+bool MimeTypeParserBase::parse(QIODevice *device, const QString &fileName, QString *errorMessage)
+{
+    ParseData p;
+    p.fileName = fileName;
+    QXmlStreamReader reader(device);
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (!p.ignoreCurrentMimeType && !startElement(p, reader, errorMessage))
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (!endElement(p, reader.name(), errorMessage))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError()) {
+        if (errorMessage) {
+            *errorMessage
+                = QString::fromLatin1("An error has been encountered at line %1 of %2: %3:")
+                      .arg(reader.lineNumber())
+                      .arg(fileName, reader.errorString());
+        }
+        return false;
+    }
+    return true;
+}
+
+bool MimeTypeParserBase::startElement(ParseData &p, QXmlStreamReader &reader, QString *errorMessage)
+{
+    p.state = nextState(p.state, reader.name());
+    const QXmlStreamAttributes attributes = reader.attributes();
+    const auto attribute = [&attributes](const char *name) {
+        return attributes.value(QLatin1String(name)).toString();
+    };
+    switch (p.state) {
+    case ParseMimeType: {
+        const QString name = attribute("type");
+        if (name.isEmpty())
+            reader.raiseError(QString::fromLatin1("Missing '%1'-attribute").arg("type"));
+        else if (mimeTypeExists(name))
+            p.ignoreCurrentMimeType = true;
+        else
+            p.record.name = name;
+        break;
+    }
+    case ParseGenericIcon:
+        p.record.genericIconName = attribute("name");
+        break;
+    case ParseIcon:
+        p.record.iconName = attribute("name");
+        break;
+    case ParseGlobPattern:
+        return processGlob(p, attributes, reader.lineNumber(), errorMessage);
+    case ParseSubClass: {
+        const QString parent = attribute("type");
+        if (!parent.isEmpty())
+            processParent(p.record.name, parent);
+        break;
+    }
+    case ParseComment: {
+        QString language = attribute("xml:lang");
+        const QString text = reader.readElementText();
+        if (language.isEmpty())
+            language = QLatin1String("en_US");
+        p.record.localeComments.insert(language, text);
+        break;
+    }
+    case ParseAlias: {
+        const QString alias = attribute("type");
+        if (!alias.isEmpty())
+            processAlias(alias, p.record.name);
+        break;
+    }
+    case ParseMagic: {
+        p.priority = 50;
+        const QString priority = attribute("priority");
+        if (!priority.isEmpty() && !parseNumber(priority, &p.priority, errorMessage))
+            return false;
+        p.openRules.clear();
+        break;
+    }
+    case ParseMagicMatchRule:
+        return processMatch(p, attributes, errorMessage);
+    case ParseError:
+        reader.raiseError(QString::fromLatin1("Unexpected element <%1>").arg(reader.name()));
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// glob := <glob pattern=... [weight=...] [case-sensitive="true"]/>
+bool MimeTypeParserBase::processGlob(ParseData &p, const QXmlStreamAttributes &attributes,
+                                     qint64 line, QString *errorMessage)
+{
+    const QString pattern = attributes.value(QLatin1String("pattern")).toString();
+    unsigned weight = unsigned(attributes.value(QLatin1String("weight")).toInt());
+    if (weight == 0)
+        weight = MimeGlobPattern::DefaultWeight;
+    const Qt::CaseSensitivity caseSensitivity
+        = attributes.value(QLatin1String("case-sensitive")) == QLatin1String("true")
+              ? Qt::CaseSensitive : Qt::CaseInsensitive;
+
+    // Neither can be filed in the index; the rest of the file is still good.
+    if (pattern.isEmpty()) {
+        qWarning("%s:%lld: glob without pattern ignored.", qPrintable(p.fileName), line);
+        return true;
+    }
+    if (p.record.name.isEmpty()) {
+        qWarning("%s:%lld: glob \"%s\" outside a type definition ignored.",
+                 qPrintable(p.fileName), line, qPrintable(pattern));
+        return true;
+    }
+    if (!processGlobPattern(MimeGlobPattern(pattern, p.record.name, weight, caseSensitivity),
+                            errorMessage)) {
+        return false;
+    }
+    p.record.addGlobPattern(pattern);
+    return true;
+}
+
+bool MimeTypeParserBase::processMatch(ParseData &p, const QXmlStreamAttributes &attributes,
+                                      QString *errorMessage)
+{
+    std::optional<MimeMagicRule> rule;
+    if (!createMagicMatchRule(attributes, errorMessage, rule))
+        return false;
+    const bool insideSkippedRule = !p.openRules.isEmpty() && !p.openRules.top();
+    // A skipped rule takes its nested rules with it; the null entry keeps the
+    // stack in step with the end elements.
+    if (!rule || insideSkippedRule) {
+        p.openRules.push(nullptr);
+        return true;
+    }
+    QList<MimeMagicRule> &list = p.openRules.isEmpty() ? p.rules : p.openRules.top()->m_subMatches;
+    list.append(*rule);
+    p.openRules.push(&list.last());
+    return true;
+}
+
+bool MimeTypeParserBase::endElement(ParseData &p, QStringView name, QString *errorMessage)
+{
+    if (name == QLatin1String("mime-type")) {
+        const bool ignored = p.ignoreCurrentMimeType;
+        p.ignoreCurrentMimeType = false;
+        if (!ignored && !processMimeType(MimeType(p.record), errorMessage))
+            return false;
+        p.record.clear();
+        return true;
+    }
+    if (p.ignoreCurrentMimeType)
+        return true;
+    if (name == QLatin1String("match")) {
+        // Empty only in malformed files, where a skipped definition ended early.
+        if (!p.openRules.isEmpty())
+            p.openRules.pop();
+    } else if (name == QLatin1String("magic")) {
+        MimeMagicRuleMatcher matcher(p.record.name, unsigned(p.priority));
+        matcher.addRules(p.rules);
+        processMagicMatcher(matcher);
+        p.rules.clear();
+    }
+    return true;
+}
+
+bool MimeTypeParser::mimeTypeExists(const QString &name)
+{
+    return m_provider.mimeTypeForName(name).isValid();
+}
+
+bool MimeTypeParser::processGlobPattern(const MimeGlobPattern &glob, QString *)
+{
+    m_provider.addGlobPattern(glob);
+    return true;
+}
+
+bool MimeTypeParser::processMimeType(const MimeType &type, QString *)
+{
+    m_provider.addMimeType(type);
+    return true;
+}
+
+void MimeTypeParser::processParent(const QString &child, const QString &parent)
+{
+    m_provider.addParent(child, parent);
+}
+
+void MimeTypeParser::processAlias(const QString &alias, const QString &name)
+{
+    m_provider.addAlias(alias, name);
+}
+
+void MimeTypeParser::processMagicMatcher(const MimeMagicRuleMatcher &matcher)
+{
+    m_provider.addMagicMatcher(matcher);
+}
+
+} // namespace Utils::Internal

@@ -1,0 +1,51 @@
+#include "stringutils.h"
+
+#include <algorithm>
+
+namespace Utils {
+
+static int sharedPrefixLength(const QString &a, const QString &b)
+{
+    const int size = std::min(a.size(), b.size());
+    int i = 0;
+    while (i < size && a.at(i) == b.at(i))
+        ++i;
+    return i;
+}
+
+QString commonPrefix(const QStringList &strings)
+{
+    if (strings.isEmpty())
+        return QString();
+    int length = strings.first().size();
+    for (int i = 1; i < strings.size() && length > 0; ++i)
+        length = std::min(length, sharedPrefixLength(strings.at(i - 1), strings.at(i)));
+    return strings.first().left(length);
+}
+
+QString commonPath(const QStringList &files)
+{
+    QStringList folders;
+    folders.reserve(files.size());
+    for (const QString &file : files)
+        folders.append(file.endsWith(QLatin1Char('/')) ? file : file + QLatin1Char('/'));
+    const QString prefix = commonPrefix(folders);
+    int lastSeparator = prefix.lastIndexOf(QLatin1Char('/'));
+    if (lastSeparator < 0)
+        lastSeparator = prefix.lastIndexOf(QLatin1Char('\\'));
+    return lastSeparator < 0 ? QString() : prefix.left(lastSeparator);
+}
+
+QString commonParentPath(const QStringList &paths)
+{
+    return commonPath(paths);
+}
+
+QRegExp createMinimalRegExp(const QString &pattern)
+{
+    QRegExp regExp(pattern, Qt::CaseSensitive, QRegExp::RegExp);
+    regExp.setMinimal(true);
+    return regExp;
+}
+
+} // namespace Utils

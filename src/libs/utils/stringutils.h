@@ -1,0 +1,24 @@
+#pragma once
+
+#include "utils_global.h"
+
+#include <QRegExp>
+#include <QString>
+#include <QStringList>
+
+namespace Utils {
+
+// The longest leading text that all strings share, compared exactly.
+ORBELIN_UTILS_EXPORT QString commonPrefix(const QStringList &strings);
+
+// The deepest folder that all paths share, without a separator at its end;
+// empty when they share none. Accepts "/" and, failing that, "\".
+ORBELIN_UTILS_EXPORT QString commonPath(const QStringList &files);
+
+// The longest common parent folder of folder paths given with a trailing "/".
+ORBELIN_UTILS_EXPORT QString commonParentPath(const QStringList &paths);
+
+// A case-sensitive, non-greedy expression in the default syntax.
+ORBELIN_UTILS_EXPORT QRegExp createMinimalRegExp(const QString &pattern);
+
+} // namespace Utils

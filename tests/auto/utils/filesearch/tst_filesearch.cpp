@@ -1,0 +1,549 @@
+#include <utils/filesearch.h>
+
+#include <QFutureWatcher>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <algorithm>
+#include <numeric>
+
+using namespace Utils;
+
+Q_DECLARE_METATYPE(QTextDocument::FindFlags)
+
+namespace {
+
+struct Match
+{
+    int lineNumber;
+    int start;
+    int length;
+    QStringList captured;
+
+    bool operator==(const Match &other) const
+    {
+        return lineNumber == other.lineNumber && start == other.start
+                && length == other.length && captured == other.captured;
+    }
+};
+
+using Matches = QList<Match>;
+
+const char contentsPath[] = "/nonexistent/open-document.txt";
+
+// Tree of 10 folders, each with 9 subfolders of 22 files and 2 files of its own.
+const int topDirs = 10;
+const int subDirs = 9;
+const int filesPerSubDir = 22;
+const int treeFileCount = topDirs * (subDirs * filesPerSubDir + 2);
+
+} // namespace
+
+QT_BEGIN_NAMESPACE
+namespace QTest {
+template<>
+char *toString(const Match &match)
+{
+    return qstrdup(QString::fromLatin1("line %1 at %2 length %3 [%4]")
+                   .arg(match.lineNumber).arg(match.start).arg(match.length)
+                   .arg(match.captured.join(QLatin1Char('|'))).toLocal8Bit());
+}
+} // namespace QTest
+QT_END_NAMESPACE
+
+Q_DECLARE_METATYPE(Match)
+Q_DECLARE_METATYPE(Matches)
+
+class tst_FileSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void lineMatching_data();
+    void lineMatching();
+    void longLineIsClipped();
+    void openDocumentWinsOverDisk();
+    void fileEncoding();
+
+    void walkOrder();
+    void walkProgressShares();
+
+    void treeSearch_data();
+    void treeSearch();
+    void resultsComeInBatches();
+    void finalProgressText();
+    void cancel();
+
+    void expandRegExpReplacement_data();
+    void expandRegExpReplacement();
+    void matchCaseReplacement_data();
+    void matchCaseReplacement();
+
+private:
+    static Matches searchText(const QString &text, const QString &term,
+                              QTextDocument::FindFlags flags, bool regExp);
+    static QString write(const QString &path, const QByteArray &contents);
+
+    QTemporaryDir m_dir;
+    QString m_tree;
+    QStringList m_treeWalkOrder;
+};
+
+static FileSearchResultList collect(QFuture<FileSearchResultList> future)
+{
+    future.waitForFinished();
+    FileSearchResultList all;
+    for (int i = 0; i < future.resultCount(); ++i)
+        all << future.resultAt(i);
+    return all;
+}
+
+QString tst_FileSearch::write(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        return QString();
+    return path;
+}
+
+// File number i holds "needle" on line 2 when i % 3 == 0, and "needles and
+// NEEDLE" on line 3 when i % 4 == 0.
+static QByteArray treeFileContents(int i)
+{
+    QByteArray contents = "file " + QByteArray::number(i) + '\n';
+    contents += i % 3 == 0 ? "find the needle here\n" : "nothing here\n";
+    if (i % 4 == 0)
+        contents += "needles and NEEDLE\n";
+    return contents;
+}
+
+void tst_FileSearch::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_tree = m_dir.filePath(QLatin1String("tree"));
+    // The walk gives a folder's subfolders first, then its own files, each
+    // folder's files in descending name order.
+    int fileNumber = 0;
+    for (int d = 0; d < topDirs; ++d) {
+        const QString top = m_tree + QString::fromLatin1("/d%1").arg(d, 2, 10, QLatin1Char('0'));
+        for (int s = 0; s < subDirs; ++s) {
+            const QString sub = top + QString::fromLatin1("/s%1").arg(s);
+            for (int f = filesPerSubDir - 1; f >= 0; --f) {
+                const QString path = sub + QString::fromLatin1("/f%1.txt").arg(f, 2, 10,
+                                                                             QLatin1Char('0'));
+                QVERIFY(!write(path, treeFileContents(fileNumber++)).isEmpty());
+                m_treeWalkOrder << path;
+            }
+        }
+        for (const char *name : {"B.txt", "a.txt"}) {
+            const QString path = top + QLatin1Char('/') + QLatin1String(name);
+            QVERIFY(!write(path, treeFileContents(fileNumber++)).isEmpty());
+            m_treeWalkOrder << path;
+        }
+    }
+    QCOMPARE(m_treeWalkOrder.size(), treeFileCount);
+}
+
+Matches tst_FileSearch::searchText(const QString &text, const QString &term,
+                                   QTextDocument::FindFlags flags, bool regExp)
+{
+    QMap<QString, QString> contents;
+    contents.insert(QLatin1String(contentsPath), text);
+    auto files = new FileListIterator(QStringList(QLatin1String(contentsPath)),
+                                      QList<QTextCodec *>() << nullptr);
+    const FileSearchResultList results = collect(
+                regExp ? searchFilesRegExp(term, files, flags, contents)
+                       : searchFiles(term, files, flags, contents));
+    Matches matches;
+    for (const FileSearchResult &result : results) {
+        if (result.fileName != QLatin1String(contentsPath))
+            qWarning("Unexpected file %s", qPrintable(result.fileName));
+        matches.append({result.lineNumber, result.matchStart, result.matchLength,
+                        result.capturedTexts});
+    }
+    return matches;
+}
+
+void tst_FileSearch::lineMatching_data()
+{
+    QTest::addColumn<bool>("regExp");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QTextDocument::FindFlags>("flags");
+    QTest::addColumn<Matches>("expected");
+
+    const QTextDocument::FindFlags none;
+    const QTextDocument::FindFlags words = QTextDocument::FindWholeWords;
+    const QTextDocument::FindFlags sensitive = QTextDocument::FindCaseSensitively;
+
+    const QTextDocument::FindFlags wordsSensitive = words | sensitive;
+    const QString latinSmall = QString::fromUtf8("\u00e9foo foo");
+    const QString euroSign = QString::fromUtf8("\u20acfoo");
+    const QString sharpS = QString::fromUtf8("stra\u00dfe STRASSE");
+
+    QTest::newRow("plain-overlapping") << false << "aaa" << "aa" << none
+                                       << Matches{{1, 0, 2, {}}};
+    QTest::newRow("plain-several-lines") << false << "x ab\nab ab\r\nno\nab" << "ab" << none
+                                         << Matches{{1, 2, 2, {}}, {2, 0, 2, {}},
+                                                    {2, 3, 2, {}}, {4, 0, 2, {}}};
+    QTest::newRow("plain-ignoring-case") << false << "foo FOO fOo" << "Foo" << none
+                                         << Matches{{1, 0, 3, {}}, {1, 4, 3, {}},
+                                                    {1, 8, 3, {}}};
+    QTest::newRow("plain-case-sensitive") << false << "foo FOO Foo" << "Foo" << sensitive
+                                          << Matches{{1, 8, 3, {}}};
+    QTest::newRow("plain-one-character") << false << "abca" << "A" << none
+                                         << Matches{{1, 0, 1, {}}, {1, 3, 1, {}}};
+    QTest::newRow("plain-term-longer-than-line") << false << "ab" << "abc" << none
+                                                 << Matches{};
+    QTest::newRow("plain-words-dash") << false << "foo-bar" << "foo" << words
+                                      << Matches{{1, 0, 3, {}}};
+    QTest::newRow("plain-words-parentheses") << false << "(foo)" << "foo" << words
+                                             << Matches{{1, 1, 3, {}}};
+    QTest::newRow("plain-words-underscore") << false << "foo_bar" << "foo" << words
+                                            << Matches{};
+    QTest::newRow("plain-words-longer-word") << false << "foobar barfoo" << "foo" << words
+                                             << Matches{};
+    QTest::newRow("plain-words-line-end") << false << "x foo" << "foo" << words
+                                          << Matches{{1, 2, 3, {}}};
+    QTest::newRow("plain-words-digit") << false << "foo1 2foo" << "foo" << words << Matches{};
+    QTest::newRow("plain-words-non-ascii-letter") << false << latinSmall << "foo" << words
+                                                  << Matches{{1, 5, 3, {}}};
+    QTest::newRow("plain-words-non-ascii-symbol") << false << euroSign << "foo" << words
+                                                  << Matches{{1, 1, 3, {}}};
+    QTest::newRow("plain-words-second-candidate") << false << "foox foo" << "foo"
+                                                  << wordsSensitive << Matches{{1, 5, 3, {}}};
+    QTest::newRow("plain-case-changes-length") << false << sharpS << QString(sharpS.at(4))
+                                               << none << Matches{{1, 4, 1, {}}};
+
+    QTest::newRow("regexp-empty-match-ends-line") << true << "abc\nxxb" << "x*" << none
+                                                  << Matches{{1, 0, 0, {""}}, {2, 0, 2, {"xx"}},
+                                                             {2, 2, 0, {""}}};
+    QTest::newRow("regexp-captures") << true << "a12 b3" << "([a-z])(\\d+)" << none
+                                     << Matches{{1, 0, 3, {"a12", "a", "12"}},
+                                                {1, 4, 2, {"b3", "b", "3"}}};
+    QTest::newRow("regexp-ignoring-case") << true << "Foo foo" << "f(o+)" << none
+                                          << Matches{{1, 0, 3, {"Foo", "oo"}},
+                                                     {1, 4, 3, {"foo", "oo"}}};
+    QTest::newRow("regexp-case-sensitive") << true << "Foo foo" << "f(o+)" << sensitive
+                                           << Matches{{1, 4, 3, {"foo", "oo"}}};
+    QTest::newRow("regexp-whole-words") << true << "foobar foo foo_x" << "fo+" << words
+                                        << Matches{{1, 7, 3, {"foo"}}};
+    QTest::newRow("regexp-invalid") << true << "a(b" << "(" << none << Matches{};
+}
+
+void tst_FileSearch::lineMatching()
+{
+    QFETCH(bool, regExp);
+    QFETCH(QString, text);
+    QFETCH(QString, term);
+    QFETCH(QTextDocument::FindFlags, flags);
+    QFETCH(Matches, expected);
+    QCOMPARE(searchText(text, term, flags, regExp), expected);
+}
+
+void tst_FileSearch::longLineIsClipped()
+{
+    const QString line = QString(450, QLatin1Char('x')) + QLatin1String("needle")
+            + QString(44, QLatin1Char('y'));
+    QCOMPARE(line.size(), 500);
+    const QString path = write(m_dir.filePath(QLatin1String("long.txt")),
+                               line.toLatin1() + "\nshort needle\n");
+    const FileSearchResultList results = collect(
+                searchFiles(QLatin1String("needle"), new FileListIterator({path}, {nullptr}),
+                            QTextDocument::FindFlags()));
+    QCOMPARE(results.size(), 2);
+    QCOMPARE(results.at(0).matchStart, 450);
+    QCOMPARE(results.at(0).lineText, line.left(400) + QChar(0x2026));
+    QCOMPARE(results.at(1).lineText, QLatin1String("short needle"));
+    QCOMPARE(results.at(1).fileName, path);
+}
+
+void tst_FileSearch::openDocumentWinsOverDisk()
+{
+    const QString path = write(m_dir.filePath(QLatin1String("open.txt")), "needle on disk\n");
+    QMap<QString, QString> contents;
+    contents.insert(path, QLatin1String("edited\nnot saved: needle"));
+    const FileSearchResultList results = collect(
+                searchFiles(QLatin1String("needle"), new FileListIterator({path}, {nullptr}),
+                            QTextDocument::FindFlags(), contents));
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.at(0).lineNumber, 2);
+    QCOMPARE(results.at(0).lineText, QLatin1String("not saved: needle"));
+}
+
+void tst_FileSearch::fileEncoding()
+{
+    QTextCodec *latin1 = QTextCodec::codecForName("ISO-8859-1");
+    QVERIFY(latin1);
+    const QString path = write(m_dir.filePath(QLatin1String("latin1.txt")), "caf\xe9 au lait\n");
+    const QString missing = m_dir.filePath(QLatin1String("missing.txt"));
+    const FileSearchResultList results = collect(
+                searchFiles(QString::fromUtf8("café"),
+                            new FileListIterator({missing, path}, {nullptr, latin1}),
+                            QTextDocument::FindFlags()));
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.at(0).lineText, QString::fromUtf8("café au lait"));
+}
+
+static QStringList walk(FileIterator *files)
+{
+    QStringList paths;
+    for (const FileIterator::Item &item : *files)
+        paths << item.filePath;
+    return paths;
+}
+
+void tst_FileSearch::walkOrder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList names = {"a/b/2.txt", "a/b/1.txt", "a/C/x.txt", "a/C/.hidden.txt",
+                               "a/C/skip.doc", "a/z.txt", "a/Y.txt", "a/.h/in-hidden.txt"};
+    for (const QString &name : names)
+        QVERIFY(!write(dir.filePath(name), "x").isEmpty());
+    QVERIFY(QDir().mkpath(dir.filePath(QLatin1String("a/empty"))));
+    // A link back to a parent would make the walk endless.
+    QVERIFY(QFile::link(dir.filePath(QLatin1String("a")), dir.filePath(QLatin1String("a/b/up"))));
+
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    SubDirFileIterator files({QLatin1String("a")}, {"*.txt"});
+    const QStringList paths = walk(&files);
+    QVERIFY(QDir::setCurrent(previous));
+
+    QCOMPARE(paths, QStringList({"a/.h/in-hidden.txt", "a/b/2.txt", "a/b/1.txt", "a/C/x.txt",
+                                 "a/C/.hidden.txt", "a/z.txt", "a/Y.txt"}));
+    QCOMPARE(files.currentProgress(), 1000);
+}
+
+void tst_FileSearch::walkProgressShares()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(!write(dir.filePath(QLatin1String("only/f.txt")), "x").isEmpty());
+    const QString only = dir.filePath(QLatin1String("only"));
+
+    SubDirFileIterator files({QString(), only}, {"*"});
+    QCOMPARE(files.maxProgress(), 1000);
+    QCOMPARE(files.currentProgress(), 0);
+    FileIterator::const_iterator it = files.begin();
+    QCOMPARE(it->filePath, only + QLatin1String("/f.txt"));
+    QCOMPARE(files.currentProgress(), 500);
+    ++it;
+    QVERIFY(it == files.end());
+    QCOMPARE(files.currentProgress(), 1000);
+
+    // A folder that vanished still counts its share.
+    SubDirFileIterator gone({dir.filePath(QLatin1String("gone")), only, only}, {"*"});
+    it = gone.begin();
+    QCOMPARE(gone.currentProgress(), 333);
+    ++it;
+    QCOMPARE(gone.currentProgress(), 667);
+    ++it;
+    QCOMPARE(gone.currentProgress(), 1000);
+    QVERIFY(it == gone.end());
+
+    FileListIterator list({"x", "y"}, {nullptr, nullptr});
+    QCOMPARE(walk(&list), QStringList({"x", "y"}));
+    QCOMPARE(list.currentProgress(), list.maxProgress());
+}
+
+void tst_FileSearch::treeSearch_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QTextDocument::FindFlags>("flags");
+    QTest::addColumn<bool>("regExp");
+    QTest::addColumn<int>("expectedCount");
+
+    const int everyThird = (treeFileCount + 2) / 3;
+    const int everyFourth = (treeFileCount + 3) / 4;
+    const QTextDocument::FindFlags words = QTextDocument::FindWholeWords;
+    const QTextDocument::FindFlags sensitive = QTextDocument::FindCaseSensitively;
+
+    QTest::newRow("plain") << "needle" << QTextDocument::FindFlags() << false
+                           << everyThird + 2 * everyFourth;
+    QTest::newRow("plain-case-sensitive") << "needle" << sensitive << false
+                                          << everyThird + everyFourth;
+    QTest::newRow("whole-words") << "needle" << words << false << everyThird + everyFourth;
+    QTest::newRow("whole-words-case-sensitive") << "needle" << (words | sensitive) << false
+                                                << everyThird;
+    QTest::newRow("regexp") << "ne+dle(s)?" << QTextDocument::FindFlags() << true
+                            << everyThird + 2 * everyFourth;
+    QTest::newRow("regexp-whole-words") << "ne+dles" << words << true << everyFourth;
+}
+
+void tst_FileSearch::treeSearch()
+{
+    QFETCH(QString, term);
+    QFETCH(QTextDocument::FindFlags, flags);
+    QFETCH(bool, regExp);
+    QFETCH(int, expectedCount);
+
+    auto files = new SubDirFileIterator({m_tree}, {"*.txt"});
+    QFutureWatcher<FileSearchResultList> watcher;
+    QList<int> progress;
+    connect(&watcher, &QFutureWatcherBase::progressValueChanged,
+            [&progress](int value) { progress << value; });
+    watcher.setFuture(regExp ? searchFilesRegExp(term, files, flags)
+                             : searchFiles(term, files, flags));
+    QSignalSpy finished(&watcher, &QFutureWatcherBase::finished);
+    QVERIFY(finished.wait(30000));
+
+    const FileSearchResultList results = collect(watcher.future());
+    QCOMPARE(results.size(), expectedCount);
+    // Walk order across batches, line order within a file.
+    int lastFile = 0;
+    int lastLine = 0;
+    for (const FileSearchResult &result : results) {
+        const int file = m_treeWalkOrder.indexOf(result.fileName, lastFile);
+        QVERIFY2(file >= 0, qPrintable(result.fileName));
+        if (file != lastFile)
+            lastLine = 0;
+        QVERIFY(result.lineNumber >= lastLine);
+        lastFile = file;
+        lastLine = result.lineNumber;
+        if (regExp) {
+            QCOMPARE(result.capturedTexts.value(0).size(), result.matchLength);
+            QCOMPARE(result.capturedTexts.value(0).toLower(),
+                     result.lineText.mid(result.matchStart, result.matchLength).toLower());
+        }
+    }
+    if (regExp && term.contains(QLatin1Char('('))) {
+        QVERIFY(std::any_of(results.begin(), results.end(), [](const FileSearchResult &r) {
+            return r.capturedTexts == QStringList({"needles", "s"});
+        }));
+    }
+
+    QCOMPARE(watcher.progressMinimum(), 0);
+    QCOMPARE(watcher.progressMaximum(), 1000);
+    QCOMPARE(watcher.progressValue(), 1000);
+    QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+    QCOMPARE(watcher.progressText(), QString::fromLatin1("%1: %2 occurrences found in %3 files.")
+             .arg(term).arg(expectedCount).arg(treeFileCount));
+}
+
+void tst_FileSearch::resultsComeInBatches()
+{
+    // Pausing after each batch lets the progress timer run out, so that the
+    // following files arrive in batches of their own.
+    QFutureWatcher<FileSearchResultList> watcher;
+    QList<int> batchSizes;
+    connect(&watcher, &QFutureWatcherBase::resultReadyAt, [&](int index) {
+        batchSizes << watcher.resultAt(index).size();
+        if (batchSizes.size() < 3 && !watcher.isFinished()) {
+            watcher.pause();
+            QTimer::singleShot(60, &watcher, &QFutureWatcherBase::resume);
+        }
+    });
+    const QStringList files = m_treeWalkOrder + m_treeWalkOrder + m_treeWalkOrder;
+    watcher.setFuture(searchFiles(QLatin1String("needle"), new FileListIterator(files, {}),
+                                  QTextDocument::FindFlags()));
+    QSignalSpy finished(&watcher, &QFutureWatcherBase::finished);
+    QVERIFY(finished.wait(30000));
+
+    QVERIFY2(batchSizes.size() >= 2, qPrintable(QString::number(batchSizes.size())));
+    QCOMPARE(std::accumulate(batchSizes.begin(), batchSizes.end(), 0),
+             collect(watcher.future()).size());
+    QCOMPARE(watcher.progressMaximum(), files.size());
+    QCOMPARE(watcher.progressValue(), files.size());
+}
+
+void tst_FileSearch::finalProgressText()
+{
+    // The last file is handed out, and the progress at its top, before the
+    // first file is counted; the final counts must still reach the future.
+    QMap<QString, QString> contents;
+    contents.insert(QLatin1String("/first"), QLatin1String("a needle"));
+    contents.insert(QLatin1String("/second"), QLatin1String("needle\nneedle"));
+    QFuture<FileSearchResultList> future = searchFiles(
+                QLatin1String("needle"), new FileListIterator({"/first", "/second"}, {}),
+                QTextDocument::FindFlags(), contents);
+    QCOMPARE(collect(future).size(), 3);
+    QCOMPARE(future.progressValue(), 2);
+    QCOMPARE(future.progressText(), QLatin1String("needle: 3 occurrences found in 2 files."));
+}
+
+void tst_FileSearch::cancel()
+{
+    // The tree three times over, so that the search is still running when
+    // the cancellation arrives.
+    const QStringList trees = {m_tree, m_tree, m_tree};
+    const FileSearchResultList all = collect(
+                searchFiles(QLatin1String("needle"), new SubDirFileIterator(trees, {"*"}),
+                            QTextDocument::FindFlags()));
+
+    QFutureWatcher<FileSearchResultList> watcher;
+    connect(&watcher, &QFutureWatcherBase::resultReadyAt, &watcher,
+            &QFutureWatcherBase::cancel);
+    watcher.setFuture(searchFiles(QLatin1String("needle"), new SubDirFileIterator(trees, {"*"}),
+                                  QTextDocument::FindFlags()));
+    QSignalSpy finished(&watcher, &QFutureWatcherBase::finished);
+    QVERIFY(finished.wait(30000));
+
+    QVERIFY(watcher.isCanceled());
+    // What was reported before the cancellation stays, in order.
+    const FileSearchResultList kept = collect(watcher.future());
+    QVERIFY(!kept.isEmpty());
+    QVERIFY(kept.size() < all.size());
+    QCOMPARE(kept, all.mid(0, kept.size()));
+}
+
+void tst_FileSearch::expandRegExpReplacement_data()
+{
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QStringList>("captured");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList abA = {"ab", "a"};
+    QTest::newRow("group-and-match") << "\\1-&" << abA << "a-ab";
+    QTest::newRow("missing-group") << "\\2" << abA << "\\2";
+    QTest::newRow("whole-match-by-number") << "[\\0]" << abA << "[ab]";
+    QTest::newRow("escapes") << "\\\\\\&\\t\\n" << abA << "\\&\t\n";
+    QTest::newRow("unknown-escape") << "\\x\\" << abA << "\\x\\";
+    QTest::newRow("nine-groups") << "\\9\\1" << QStringList({"m", "1", "2", "3", "4", "5",
+                                                             "6", "7", "8", "9"}) << "91";
+    QTest::newRow("no-captures") << "&\\1" << QStringList() << "\\1";
+}
+
+void tst_FileSearch::expandRegExpReplacement()
+{
+    QFETCH(QString, replacement);
+    QFETCH(QStringList, captured);
+    QFETCH(QString, expected);
+    QCOMPARE(Utils::expandRegExpReplacement(replacement, captured), expected);
+}
+
+void tst_FileSearch::matchCaseReplacement_data()
+{
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("capitalised") << "Foo" << "bar" << "Bar";
+    QTest::newRow("upper") << "FOO" << "bar" << "BAR";
+    QTest::newRow("mixed") << "fOo" << "bar" << "bar";
+    QTest::newRow("common-prefix") << "FooBar" << "fooBaz" << "FooBaz";
+    QTest::newRow("lower") << "foo" << "BaR" << "bar";
+    QTest::newRow("upper-but-first") << "fOO" << "bar" << "bAR";
+    QTest::newRow("common-suffix") << "MAX_SIZE" << "min_size" << "MIN_SIZE";
+    QTest::newRow("one-upper-letter") << "X" << "yz" << "Yz";
+    QTest::newRow("empty-found") << "" << "Bar" << "Bar";
+    QTest::newRow("empty-replacement") << "Foo" << "" << "";
+    QTest::newRow("replacement-is-prefix") << "Foobar" << "foo" << "Foo";
+}
+
+void tst_FileSearch::matchCaseReplacement()
+{
+    QFETCH(QString, found);
+    QFETCH(QString, replacement);
+    QFETCH(QString, expected);
+    QCOMPARE(Utils::matchCaseReplacement(found, replacement), expected);
+}
+
+QTEST_GUILESS_MAIN(tst_FileSearch)
+
+#include "tst_filesearch.moc"

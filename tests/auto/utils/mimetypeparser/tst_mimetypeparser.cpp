@@ -1,0 +1,332 @@
+#include "../mimetestsupport/mimetestsupport.h"
+
+#include <utils/mimetypes/mimetype.h>
+#include <utils/mimetypes/mimetypeparser_p.h>
+
+#include <QBuffer>
+#include <QtTest>
+
+using namespace Utils;
+using namespace Utils::Internal;
+using MimeTest::mimeInfo;
+
+static QString describeRule(const MimeMagicRule &rule)
+{
+    QString text = QString::fromLatin1(MimeMagicRule::typeName(rule.type())) + QLatin1Char(' ')
+                   + QString::fromLatin1(rule.value()) + QLatin1Char('@')
+                   + QString::number(rule.startPos()) + QLatin1Char(':')
+                   + QString::number(rule.endPos());
+    if (!rule.m_subMatches.isEmpty()) {
+        QStringList nested;
+        for (const MimeMagicRule &sub : rule.m_subMatches)
+            nested.append(describeRule(sub));
+        text += QLatin1Char('[') + nested.join(QLatin1String(", ")) + QLatin1Char(']');
+    }
+    return text;
+}
+
+// Writes down everything the parser hands on, in order.
+class RecordingParser : public MimeTypeParserBase
+{
+public:
+    QStringList events;
+    QStringList known;
+    QList<MimeType> types;
+
+protected:
+    bool mimeTypeExists(const QString &name) override { return known.contains(name); }
+
+    bool processGlobPattern(const MimeGlobPattern &glob, QString *) override
+    {
+        events.append(QString::fromLatin1("glob %1 %2 %3%4")
+                          .arg(glob.mimeType(), glob.pattern())
+                          .arg(glob.weight())
+                          .arg(glob.isCaseSensitive() ? " cs" : ""));
+        return true;
+    }
+
+    bool processMimeType(const MimeType &type, QString *) override
+    {
+        known.append(type.name());
+        types.append(type);
+        events.append(QString::fromLatin1("type %1 %2")
+                          .arg(type.name(), type.globPatterns().join(QLatin1Char(','))));
+        return true;
+    }
+
+    void processParent(const QString &child, const QString &parent) override
+    {
+        events.append(QString::fromLatin1("parent %1 %2").arg(child, parent));
+    }
+
+    void processAlias(const QString &alias, const QString &name) override
+    {
+        events.append(QString::fromLatin1("alias %1 %2").arg(alias, name));
+    }
+
+    void processMagicMatcher(const MimeMagicRuleMatcher &matcher) override
+    {
+        QStringList rules;
+        for (const MimeMagicRule &rule : matcher.magicRules())
+            rules.append(describeRule(rule));
+        events.append(QString::fromLatin1("magic %1 %2 %3")
+                          .arg(matcher.mimetype())
+                          .arg(matcher.priority())
+                          .arg(rules.join(QLatin1String(", "))));
+    }
+};
+
+// Parses xml as the file "test.xml".
+static bool parseXml(RecordingParser &parser, QByteArray xml, QString *error)
+{
+    QBuffer buffer(&xml);
+    if (!buffer.open(QIODevice::ReadOnly))
+        qFatal("Cannot read the buffer");
+    return parser.parse(&buffer, "test.xml", error);
+}
+
+class tst_MimeTypeParser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void errors_data();
+    void errors();
+    void comments_data();
+    void comments();
+    void knownTypeIsSkippedWhole();
+};
+
+void tst_MimeTypeParser::parse_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("mime-type-as-root")
+        << QByteArray("<mime-type type=\"a/b\"><glob pattern=\"*.B\"/></mime-type>")
+        << QStringList{"glob a/b *.b 50", "type a/b *.B"} << "";
+    QTest::newRow("glob-weights-and-case")
+        << mimeInfo("<mime-type type=\"a/b\">"
+                    "<glob pattern=\"*.w1\" weight=\"abc\"/><glob pattern=\"*.w2\" weight=\"0\"/>"
+                    "<glob pattern=\"*.w3\" weight=\"30\"/><glob pattern=\"*.w4\" weight=\"-1\"/>"
+                    "<glob pattern=\"*.C\" case-sensitive=\"true\"/>"
+                    "<glob pattern=\"*.T\" case-sensitive=\"True\"/></mime-type>")
+        << QStringList{"glob a/b *.w1 50", "glob a/b *.w2 50", "glob a/b *.w3 30",
+                       "glob a/b *.w4 4294967295", "glob a/b *.C 50 cs", "glob a/b *.t 50",
+                       "type a/b *.w1,*.w2,*.w3,*.w4,*.C,*.T"}
+        << "";
+    QTest::newRow("parents-and-aliases")
+        << mimeInfo("<mime-type type=\"a/b\"><sub-class-of type=\"p/one\"/><sub-class-of type=\"\"/>"
+                    "<sub-class-of type=\"p/two\"/><alias type=\"a/alias\"/><alias type=\"\"/>"
+                    "</mime-type>")
+        << QStringList{"parent a/b p/one", "parent a/b p/two", "alias a/alias a/b", "type a/b "}
+        << "";
+    QTest::newRow("other-elements-ignored")
+        << mimeInfo("<mime-type type=\"a/b\"><acronym>AB</acronym>"
+                    "<expanded-acronym>A B<glob pattern=\"*.inner\"/></expanded-acronym>"
+                    "<generic-icon name=\"text-x-generic\"/><icon name=\"text-x-ab\"/>"
+                    "<mime-info/></mime-type>")
+        << QStringList{"glob a/b *.inner 50", "type a/b *.inner"} << "";
+    QTest::newRow("second-definition-in-same-file")
+        << mimeInfo("<mime-type type=\"a/b\"><glob pattern=\"*.one\"/></mime-type>"
+                    "<mime-type type=\"a/b\"><glob pattern=\"*.two\"/><alias type=\"a/c\"/>"
+                    "<magic><match type=\"string\" value=\"x\" offset=\"0\"/></magic></mime-type>"
+                    "<mime-type type=\"a/d\"/>")
+        << QStringList{"glob a/b *.one 50", "type a/b *.one", "type a/d "} << "";
+    QTest::newRow("magic-offsets-and-priority")
+        << mimeInfo("<mime-type type=\"a/b\"><magic priority=\"80\">"
+                    "<match type=\"string\" value=\"one\" offset=\"10\"/>"
+                    "<match type=\"big16\" value=\"0x1234\" offset=\"0:2000\"/></magic>"
+                    "<magic><match type=\"byte\" value=\"1\" offset=\"-4:4\"/></magic></mime-type>")
+        << QStringList{"magic a/b 80 string one@10:10, big16 0x1234@0:2000",
+                       "magic a/b 50 byte 1@-4:4", "type a/b "}
+        << "";
+    QTest::newRow("nested-three-levels")
+        << mimeInfo("<mime-type type=\"a/b\"><magic>"
+                    "<match type=\"string\" value=\"A\" offset=\"0\">"
+                    "  <match type=\"string\" value=\"B\" offset=\"1\">"
+                    "    <match type=\"string\" value=\"C\" offset=\"2\"/>"
+                    "    <match type=\"string\" value=\"D\" offset=\"2\"/>"
+                    "  </match>"
+                    "  <match type=\"string\" value=\"E\" offset=\"1\"/>"
+                    "</match>"
+                    "<match type=\"string\" value=\"F\" offset=\"0\"/>"
+                    "</magic></mime-type>")
+        << QStringList{"magic a/b 50 string A@0:0[string B@1:1[string C@2:2, string D@2:2], "
+                       "string E@1:1], string F@0:0",
+                       "type a/b "}
+        << "";
+    QTest::newRow("match-outside-magic-joins-next-group")
+        << mimeInfo("<mime-type type=\"a/b\"><match type=\"string\" value=\"early\" offset=\"0\"/>"
+                    "<glob pattern=\"*.b\"/>"
+                    "<magic><match type=\"string\" value=\"late\" offset=\"0\"/></magic></mime-type>")
+        << QStringList{"glob a/b *.b 50", "magic a/b 50 string early@0:0, string late@0:0",
+                       "type a/b *.b"}
+        << "";
+    QTest::newRow("unsupported-match-type-dropped-with-nested")
+        << mimeInfo("<mime-type type=\"a/b\"><magic>"
+                    "<match type=\"string\" value=\"A\" offset=\"0\">"
+                    "  <match type=\"fuzzy\" value=\"B\" offset=\"1\">"
+                    "    <match type=\"string\" value=\"C\" offset=\"2\"/>"
+                    "  </match>"
+                    "  <match type=\"string\" value=\"D\" offset=\"1\"/>"
+                    "</match>"
+                    "<match type=\"string\" value=\"E\" offset=\"0\"/>"
+                    "</magic></mime-type>")
+        << QStringList{"magic a/b 50 string A@0:0[string D@1:1], string E@0:0", "type a/b "}
+        << "createMagicMatchRule: match type fuzzy is not supported.";
+    QTest::newRow("glob-without-pattern-skipped")
+        << mimeInfo("<mime-type type=\"a/b\">\n<glob weight=\"60\"/>\n<glob pattern=\"*.b\"/>"
+                    "</mime-type>")
+        << QStringList{"glob a/b *.b 50", "type a/b *.b"}
+        << "test.xml:4: glob without pattern ignored.";
+}
+
+void tst_MimeTypeParser::parse()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QStringList, events);
+    QFETCH(QString, warning);
+
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    RecordingParser parser;
+    QString error;
+    QVERIFY2(parseXml(parser, xml, &error), qPrintable(error));
+    QCOMPARE(error, QString());
+    QCOMPARE(parser.events, events);
+}
+
+void tst_MimeTypeParser::errors_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("unexpected-root") << QByteArray("<foo/>")
+                                     << "An error has been encountered at line 1 of test.xml: "
+                                        "Unexpected element <foo>:"
+                                     << QStringList();
+    QTest::newRow("glob-in-mime-info")
+        << mimeInfo("<glob pattern=\"*.x\"/>")
+        << "An error has been encountered at line 3 of test.xml: Unexpected element <glob>:"
+        << QStringList();
+    QTest::newRow("empty-magic-then-glob")
+        << mimeInfo("<mime-type type=\"a/b\">\n<magic priority=\"50\"/>\n<glob pattern=\"*.x\"/>"
+                    "</mime-type>")
+        << "An error has been encountered at line 5 of test.xml: Unexpected element <glob>:"
+        << QStringList{"magic a/b 50 "};
+    QTest::newRow("empty-magic-then-next-type")
+        << mimeInfo("<mime-type type=\"a/b\"><magic/></mime-type>\n<mime-type type=\"a/c\"/>")
+        << "An error has been encountered at line 4 of test.xml: Unexpected element <mime-type>:"
+        << QStringList{"magic a/b 50 ", "type a/b "};
+    QTest::newRow("missing-type")
+        << mimeInfo("<mime-type>\n<glob pattern=\"*.x\"/></mime-type>")
+        << "An error has been encountered at line 3 of test.xml: Missing 'type'-attribute:"
+        << QStringList();
+    QTest::newRow("malformed")
+        << QByteArray("<mime-info><mime-type type=\"a/b\"></mime-info>")
+        << "An error has been encountered at line 1 of test.xml: Opening and ending tag mismatch.:"
+        << QStringList();
+    QTest::newRow("element-in-comment")
+        << mimeInfo("<mime-type type=\"a/b\"><comment>C <b>source</b></comment></mime-type>")
+        << "An error has been encountered at line 3 of test.xml: Expected character data.:"
+        << QStringList();
+    QTest::newRow("priority-not-a-number")
+        << mimeInfo("<mime-type type=\"a/b\"><magic priority=\"high\"/></mime-type>")
+        << "Not a number 'high'." << QStringList();
+    QTest::newRow("missing-offset")
+        << mimeInfo("<mime-type type=\"a/b\"><magic><match type=\"string\" value=\"x\"/></magic>"
+                    "</mime-type>")
+        << "Not a number ''." << QStringList();
+    QTest::newRow("offset-end-not-a-number")
+        << mimeInfo("<mime-type type=\"a/b\"><magic>"
+                    "<match type=\"string\" value=\"x\" offset=\"0:end\"/></magic></mime-type>")
+        << "Not a number 'end'." << QStringList();
+    QTest::newRow("bad-mask")
+        << mimeInfo("<mime-type type=\"a/b\"><magic>"
+                    "<match type=\"string\" value=\"x\" offset=\"0\" mask=\"ff\"/></magic></mime-type>")
+        << "Invalid magic rule mask \"ff\"" << QStringList();
+    QTest::newRow("number-out-of-range-without-message")
+        << mimeInfo("<mime-type type=\"a/b\"><magic>"
+                    "<match type=\"byte\" value=\"0x1ff\" offset=\"0\"/></magic></mime-type>")
+        << "" << QStringList();
+    QTest::newRow("keeps-what-came-before")
+        << mimeInfo("<mime-type type=\"a/done\"><glob pattern=\"*.done\"/>"
+                    "<magic><match type=\"string\" value=\"D\" offset=\"0\"/></magic></mime-type>"
+                    "<mime-type type=\"a/broken\"><glob pattern=\"*.broken\"/>"
+                    "<sub-class-of type=\"p/q\"/><alias type=\"a/alias\"/>"
+                    "<magic><match type=\"string\" value=\"B\" offset=\"0\"/></magic>"
+                    "<magic priority=\"x\"/></mime-type><mime-type type=\"a/after\"/>")
+        << "Not a number 'x'."
+        << QStringList{"glob a/done *.done 50", "magic a/done 50 string D@0:0", "type a/done *.done",
+                       "glob a/broken *.broken 50", "parent a/broken p/q",
+                       "alias a/alias a/broken", "magic a/broken 50 string B@0:0"};
+}
+
+void tst_MimeTypeParser::errors()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, error);
+    QFETCH(QStringList, events);
+
+    RecordingParser parser;
+    QString message;
+    QVERIFY(!parseXml(parser, xml, &message));
+    QCOMPARE(message, error);
+    QCOMPARE(parser.events, events);
+}
+
+// Run in the "C" locale (see CMakeLists.txt), where the en_US description shows.
+void tst_MimeTypeParser::comments_data()
+{
+    QTest::addColumn<QByteArray>("comments");
+    QTest::addColumn<QString>("comment");
+
+    QTest::newRow("without-language-is-en_US") << QByteArray("<comment>Source</comment>")
+                                               << "Source";
+    QTest::newRow("other-language-kept-apart")
+        << QByteArray("<comment xml:lang=\"de\">Quelltext</comment><comment>Source</comment>")
+        << "Source";
+    QTest::newRow("only-other-language") << QByteArray("<comment xml:lang=\"de\">Quelltext</comment>")
+                                         << "a/b";
+    QTest::newRow("empty-language-is-en_US")
+        << QByteArray("<comment xml:lang=\"\">Source</comment>") << "Source";
+    QTest::newRow("later-replaces-earlier")
+        << QByteArray("<comment>First</comment><comment xml:lang=\"en_US\">Second</comment>")
+        << "Second";
+}
+
+void tst_MimeTypeParser::comments()
+{
+    QFETCH(QByteArray, comments);
+    QFETCH(QString, comment);
+
+    const QByteArray xml = mimeInfo("<mime-type type=\"a/b\">" + comments + "</mime-type>");
+    RecordingParser parser;
+    QString error;
+    QVERIFY2(parseXml(parser, xml, &error), qPrintable(error));
+    QCOMPARE(parser.types.size(), 1);
+    QCOMPARE(parser.types.first().comment(), comment);
+}
+
+void tst_MimeTypeParser::knownTypeIsSkippedWhole()
+{
+    const QByteArray xml = mimeInfo("<mime-type type=\"text/x-csrc\"><glob pattern=\"*.c\"/>"
+                              "<sub-class-of type=\"text/plain\"/><alias type=\"text/x-c\"/>"
+                              "<magic><match type=\"string\" value=\"x\" offset=\"0\"/></magic>"
+                              "<comment>C</comment></mime-type>"
+                              "<mime-type type=\"a/b\"/>");
+    RecordingParser parser;
+    parser.known.append("text/x-csrc");
+    QString error;
+    QVERIFY2(parseXml(parser, xml, &error), qPrintable(error));
+    QCOMPARE(parser.events, QStringList{"type a/b "});
+}
+
+QTEST_GUILESS_MAIN(tst_MimeTypeParser)
+
+#include "tst_mimetypeparser.moc"
