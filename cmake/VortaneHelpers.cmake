@@ -6,6 +6,10 @@
 #   vortane_add_test(<name> SOURCES ... [DEPENDS ...] [DEFINES ...] [ENVIRONMENT ...] [TIMEOUT s])
 #   vortane_add_benchmark(<name> SOURCES ... [DEPENDS ...] [DEFINES ...])
 #
+# PLAIN (libraries and executables) makes a target without Qt: no moc, no
+# precompiled Qt header, only the include roots; for the C engine and its
+# stand-alone tools.
+#
 # Libraries and plugins are static; plugins are linked into the executable and
 # registered through Qt's static plugin registry. Every target sees the include
 # roots src/libs and src/plugins, so an include names its owner.
@@ -40,7 +44,7 @@ if(VORTANE_USE_PCH)
 endif()
 
 function(_vortane_parse_args prefix)
-  cmake_parse_arguments(PARSE_ARGV 2 _arg ""
+  cmake_parse_arguments(PARSE_ARGV 2 _arg "PLAIN"
     "OUTPUT_NAME;TIMEOUT" "SOURCES;DEPENDS;DEFINES;ENVIRONMENT")
   if(_arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${ARGV1}: unknown arguments: ${_arg_UNPARSED_ARGUMENTS}")
@@ -48,13 +52,26 @@ function(_vortane_parse_args prefix)
   if(NOT _arg_SOURCES)
     message(FATAL_ERROR "${ARGV1}: SOURCES is missing")
   endif()
-  foreach(key SOURCES DEPENDS DEFINES ENVIRONMENT OUTPUT_NAME TIMEOUT)
+  foreach(key PLAIN SOURCES DEPENDS DEFINES ENVIRONMENT OUTPUT_NAME TIMEOUT)
     set(${prefix}_${key} "${_arg_${key}}" PARENT_SCOPE)
   endforeach()
 endfunction()
 
 function(_vortane_setup_target target)
-  cmake_parse_arguments(_s "" "" "DEPENDS;DEFINES" ${ARGN})
+  cmake_parse_arguments(_s "PLAIN" "" "DEPENDS;DEFINES" ${ARGN})
+  if(_s_PLAIN)
+    target_link_libraries(${target} PUBLIC ${_s_DEPENDS})
+    target_include_directories(${target} PUBLIC
+      "${VORTANE_SOURCE_ROOT}/src/libs" "${VORTANE_SOURCE_ROOT}/src/plugins")
+    target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(_s_DEFINES)
+      target_compile_definitions(${target} PRIVATE ${_s_DEFINES})
+    endif()
+    target_compile_options(${target} PRIVATE
+      $<$<COMPILE_LANG_AND_ID:C,GNU,Clang>:-Wall -Wextra -Wno-unused-parameter>
+      $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>:-Wall -Wextra -Wno-unused-parameter>)
+    return()
+  endif()
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
   target_link_libraries(${target} PUBLIC VortaneQt ${_s_DEPENDS})
   if(_s_DEFINES)
@@ -69,7 +86,11 @@ endfunction()
 function(vortane_add_library name)
   _vortane_parse_args(_a ${name} ${ARGN})
   add_library(${name} STATIC ${_a_SOURCES})
-  _vortane_setup_target(${name} DEPENDS ${_a_DEPENDS} DEFINES ${_a_DEFINES})
+  set(plain)
+  if(_a_PLAIN)
+    set(plain PLAIN)
+  endif()
+  _vortane_setup_target(${name} ${plain} DEPENDS ${_a_DEPENDS} DEFINES ${_a_DEFINES})
 endfunction()
 
 function(vortane_add_plugin name)
@@ -82,7 +103,11 @@ endfunction()
 function(vortane_add_executable name)
   _vortane_parse_args(_a ${name} ${ARGN})
   add_executable(${name} ${_a_SOURCES})
-  _vortane_setup_target(${name} DEPENDS ${_a_DEPENDS} DEFINES ${_a_DEFINES})
+  set(plain)
+  if(_a_PLAIN)
+    set(plain PLAIN)
+  endif()
+  _vortane_setup_target(${name} ${plain} DEPENDS ${_a_DEPENDS} DEFINES ${_a_DEFINES})
   if(_a_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${_a_OUTPUT_NAME})
   endif()
