@@ -8,4 +8,6 @@ void registerResources()
 {
     Q_INIT_RESOURCE(fonts);
     Q_INIT_RESOURCE(extensionsystem);
+    Q_INIT_RESOURCE(themes);
+    Q_INIT_RESOURCE(tarn);
 }

@@ -10,10 +10,12 @@
 static void registerStaticResources()
 {
     Q_INIT_RESOURCE(fonts);
+    Q_INIT_RESOURCE(themes);
 }
 
 static void unregisterStaticResources()
 {
+    Q_CLEANUP_RESOURCE(themes);
     Q_CLEANUP_RESOURCE(fonts);
 }
 

@@ -124,6 +124,13 @@ void tst_StaticPlugins::fontsAreReadableBeforeMain()
     QCOMPARE(fonts, expected);
     for (const QString &font : fonts)
         QVERIFY2(readResource(font).startsWith(QByteArray("\0\1\0\0", 4)), qPrintable(font));
+
+    // The themes are listed before any plugin exists, too.
+    const QStringList themes = QString::fromUtf8(readResource(":/themes/themelist.txt"))
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(themes.size(), 2);
+    for (const QString &theme : themes)
+        QVERIFY2(!readResource(theme.trimmed()).isEmpty(), qPrintable(theme));
 }
 
 void tst_StaticPlugins::explicitRegistrationKeepsOneCopy()
@@ -135,6 +142,7 @@ void tst_StaticPlugins::explicitRegistrationKeepsOneCopy()
     const QStringList images{"error.png", "notloaded.png", "ok.png"};
     QCOMPARE(QDir(":/extensionsystem/images").entryList(), images);
     QVERIFY(readResource(":/extensionsystem/images/ok.png").startsWith("\x89PNG"));
+    QVERIFY(!readResource(":/tarn/builtins.lua").isEmpty());
 }
 
 QTEST_APPLESS_MAIN(tst_StaticPlugins)

@@ -1,0 +1,662 @@
+#define _POSIX_C_SOURCE 200809L
+
+#include "tnhost.h"
+
+#include "tnlib.h"
+#include "tnparser.h"
+#include "tnunicode.h"
+
+#include <lauxlib.h>
+
+#include <errno.h>
+#include <stdarg.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+/* Lua-script operations run on several worker threads at once, each needs
+   its own buffer. */
+static _Thread_local char s_pathBuffer[TN_PATH_BUFFER_SIZE];
+
+char *tn_normalizedPath(void)
+{
+    return s_pathBuffer;
+}
+
+static int isSep(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+static int isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+/* Length of the valid, allowed UTF-8 character at p, or 0. */
+static int pathCharLength(const char *p)
+{
+    int len = 0;
+    unsigned int cp = tn_decodeUtf8(p, &len);
+    if (len == 0)
+        return 0;
+    for (int i = 1; i < len; i++) {
+        if (p[i] == 0)
+            return 0;
+    }
+    if (cp == 0 || tn_isForbiddenChar(cp))
+        return 0;
+    return len;
+}
+
+typedef struct PathOut {
+    char *buf;
+    int len;
+    int max; /* characters of text the buffer holds */
+} PathOut;
+
+static int putBytes(PathOut *o, const char *s, int n)
+{
+    if (o->len + n > o->max)
+        return TN_PathTooLong;
+    memcpy(o->buf + o->len, s, n);
+    o->len += n;
+    o->buf[o->len] = 0;
+    return TN_PathOk;
+}
+
+static int readComponents(PathOut *o, const char *p)
+{
+    int compStart = o->len;
+    while (*p) {
+        if (isSep(*p)) {
+            if (o->len > 0 && o->buf[o->len - 1] == '/')
+                return TN_PathInvalid;
+            if (o->len - compStart == 1 && o->buf[compStart] == '.')
+                return TN_PathInvalid;
+            if (putBytes(o, "/", 1))
+                return TN_PathTooLong;
+            compStart = o->len;
+            p++;
+            continue;
+        }
+        if (*p == '.') {
+            if (o->len > 0 && o->buf[o->len - 1] == '.')
+                return TN_PathInvalid;
+            if (putBytes(o, ".", 1))
+                return TN_PathTooLong;
+            p++;
+            continue;
+        }
+        const int n = pathCharLength(p);
+        if (n == 0)
+            return TN_PathInvalid;
+        if (putBytes(o, p, n))
+            return TN_PathTooLong;
+        p += n;
+    }
+    if (o->len - compStart == 1 && o->buf[compStart] == '.')
+        return TN_PathInvalid;
+    return TN_PathOk;
+}
+
+static int normalizeStart(PathOut *o, const char *p)
+{
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
+        p++;
+    if (*p == 0)
+        return TN_PathInvalid; /* an empty path names nothing */
+    if (*p == '~')
+        return TN_PathNotSupported;
+    if (isSep(p[0]) && isSep(p[1]))
+        return TN_PathNotSupported; /* network path */
+    if (isAsciiLetter(p[0]) && p[1] == ':') {
+        const char drive[4] = {'/', '/', p[0], ':'};
+        if (putBytes(o, drive, 4))
+            return TN_PathTooLong;
+        p += 2;
+        if (*p == 0)
+            return TN_PathOk;
+        if (!isSep(*p))
+            return pathCharLength(p) ? TN_PathNotSupported : TN_PathInvalid;
+        if (putBytes(o, "/", 1))
+            return TN_PathTooLong;
+        return readComponents(o, p + 1);
+    }
+    if (isSep(*p)) {
+        if (putBytes(o, "//", 2))
+            return TN_PathTooLong;
+        return readComponents(o, p + 1);
+    }
+    if (p[0] == '.' && p[1] == '.') {
+        if (putBytes(o, "..", 2))
+            return TN_PathTooLong;
+        p += 2;
+        while (isSep(p[0]) && p[1] == '.' && p[2] == '.' && (p[3] == 0 || isSep(p[3]))) {
+            if (putBytes(o, "/..", 3))
+                return TN_PathTooLong;
+            p += 3;
+        }
+        if (*p == 0)
+            return TN_PathOk;
+        if (!isSep(*p))
+            return TN_PathInvalid;
+        if (putBytes(o, "/", 1))
+            return TN_PathTooLong;
+        return readComponents(o, p + 1);
+    }
+    if (p[0] == '.') {
+        if (p[1] == 0)
+            return putBytes(o, ".", 1);
+        if (!isSep(p[1]))
+            return TN_PathInvalid;
+        if (putBytes(o, "./", 2))
+            return TN_PathTooLong;
+        return readComponents(o, p + 2);
+    }
+    if (pathCharLength(p) == 0)
+        return TN_PathInvalid;
+    if (putBytes(o, "./", 2))
+        return TN_PathTooLong;
+    return readComponents(o, p);
+}
+
+int tn_normalizePathTo(const char *path, char *out, int size)
+{
+    PathOut o = {out, 0, size - 1};
+    out[0] = 0;
+    const int res = normalizeStart(&o, path);
+    if (res != TN_PathOk)
+        return res;
+    if (o.len >= 3 && (out[o.len - 1] == '/' || out[o.len - 1] == '.'))
+        return TN_PathInvalid;
+    return TN_PathOk;
+}
+
+int tn_normalizePath(const char *path)
+{
+    return tn_normalizePathTo(path, s_pathBuffer, TN_PATH_BUFFER_SIZE - 1);
+}
+
+const char *tn_denormalizePath(const char *normalized)
+{
+    if (normalized[0] != '/')
+        return normalized;
+    if (normalized[1] == '/' && normalized[2] != 0 && normalized[3] == ':')
+        return normalized + 2;
+    return normalized + 1;
+}
+
+int tn_isDrivePath(const char *path)
+{
+    return path[0] == '/' && path[1] == '/' && isAsciiLetter(path[2]) && path[3] == ':';
+}
+
+static int componentLength(const char *p)
+{
+    const char *slash = strchr(p, '/');
+    return slash ? (int)(slash - p) : (int)strlen(p);
+}
+
+int tn_relativePath(const char *dir, const char *path)
+{
+    if (strncmp(dir, "//", 2) != 0 || strncmp(path, "//", 2) != 0)
+        return TN_PathInvalid;
+    if (tn_isDrivePath(dir) != tn_isDrivePath(path))
+        return TN_PathInvalid;
+    if (tn_isDrivePath(dir) && strncmp(dir, path, 4) != 0)
+        return TN_PathNotSupported;
+
+    const char *a = dir + 2;
+    const char *b = path + 2;
+    while (*a && *b) {
+        const int la = componentLength(a);
+        const int lb = componentLength(b);
+        if (la != lb || memcmp(a, b, la) != 0)
+            break;
+        a += la;
+        b += lb;
+        if (*a == '/')
+            a++;
+        if (*b == '/')
+            b++;
+    }
+    int ups = 0;
+    if (*a) {
+        ups = 1;
+        for (const char *s = a; *s; s++)
+            ups += *s == '/';
+    }
+
+    PathOut o = {s_pathBuffer, 0, TN_PATH_BUFFER_SIZE - 1};
+    s_pathBuffer[0] = 0;
+    if (ups == 0) {
+        /* The path itself gives "."; a path below the directory "./rest". */
+        if (*b == 0)
+            return putBytes(&o, ".", 1);
+        if (putBytes(&o, "./", 2))
+            return TN_PathTooLong;
+        return putBytes(&o, b, (int)strlen(b));
+    }
+    for (int i = 0; i < ups; i++) {
+        if (putBytes(&o, i + 1 < ups || *b ? "../" : "..", i + 1 < ups || *b ? 3 : 2))
+            return TN_PathTooLong;
+    }
+    return putBytes(&o, b, (int)strlen(b));
+}
+
+const char *tn_fileName(const char *path)
+{
+    const char *slash = strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+const char *tn_pathPart(const char *path, int kind, int *length)
+{
+    const char *slash = strrchr(path, '/');
+    const char *file = tn_fileName(path);
+    switch (kind) {
+    case TN_WholePath: {
+        const char *os = path[0] == '/' && path[1] == '/' ? tn_denormalizePath(path) : path;
+        *length = (int)strlen(os);
+        return os;
+    }
+    case TN_FilePart:
+        if (!slash)
+            break;
+        *length = (int)strlen(file);
+        return file;
+    case TN_DirPart: {
+        if (!slash)
+            break;
+        const char *os = path[0] == '/' && path[1] == '/' ? tn_denormalizePath(path) : path;
+        *length = os < slash ? (int)(slash - os) : 0;
+        return os;
+    }
+    case TN_BaseNamePart: {
+        const char *dot = strchr(file, '.');
+        *length = dot ? (int)(dot - file) : (int)strlen(file);
+        return file;
+    }
+    case TN_NamePart: {
+        const char *dot = strrchr(file, '.');
+        *length = dot ? (int)(dot - file) : (int)strlen(file);
+        return file;
+    }
+    case TN_ExtPart: {
+        const char *dot = strrchr(file, '.');
+        if (!dot)
+            break;
+        *length = (int)strlen(dot);
+        return dot;
+    }
+    default:
+        break;
+    }
+    *length = 0;
+    return path + strlen(path);
+}
+
+int tn_findPlaceholder(const char *text, int *offset, int *length)
+{
+    const char *open = strstr(text, "{{");
+    if (!open)
+        return 4;
+    const char *name = open + 2;
+    const char *close = strchr(name, '}');
+    if (!close || close == name || close[1] != '}')
+        return 2;
+    *offset = (int)(open - text);
+    *length = (int)(close + 2 - open);
+    return 0;
+}
+
+int tn_placeholderCode(const char *name, int length)
+{
+    static const struct {
+        const char *name;
+        int code;
+    } names[] = {
+        {"source", TN_WholePath},
+        {"source_file_part", TN_FilePart},
+        {"source_dir", TN_DirPart},
+        {"source_name_part", TN_NamePart},
+        {"source_ext", TN_ExtPart},
+        {"root_build_dir", TN_RootBuildDir},
+        {"current_build_dir", TN_CurrentBuildDir},
+    };
+    for (size_t i = 0; i < sizeof(names) / sizeof(names[0]); i++) {
+        if ((int)strlen(names[i].name) == length && memcmp(names[i].name, name, length) == 0)
+            return names[i].code;
+    }
+    return 0;
+}
+
+/* Appends the string on top to the text below it. */
+static void appendTop(lua_State *L)
+{
+    lua_concat(L, 2); /* text */
+}
+
+/* Pushes the build directory of a placeholder code 7 or 8 in normalized
+   form; false (nothing pushed) when it cannot be had. */
+static int pushBuildDir(lua_State *L, int inst, int builtins, int code)
+{
+    lua_getfield(L, builtins, "#inst"); /* globals */
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return 0;
+    }
+    lua_getfield(L, -1, "root_build_dir"); /* globals rbd */
+    lua_remove(L, -2);                     /* rbd */
+    if (!lua_isstring(L, -1)) {
+        lua_pop(L, 1);
+        return 0;
+    }
+    if (code == TN_RootBuildDir)
+        return 1;
+    tn_pushOwnerField(L, inst, "#rdir"); /* rbd rdir */
+    if (!lua_isstring(L, -1) || tn_addPath(L, -2, -1) != 0) {
+        lua_pop(L, 2);
+        return 0;
+    }
+    lua_remove(L, -2); /* rbd rdir path */
+    lua_remove(L, -2); /* path */
+    return 1;
+}
+
+int tn_expandArgPlaceholders(lua_State *L, int inst, int builtins, const char *source,
+                             const char *text)
+{
+    inst = inst < 0 && inst > LUA_REGISTRYINDEX ? lua_gettop(L) + inst + 1 : inst;
+    builtins = builtins < 0 && builtins > LUA_REGISTRYINDEX ? lua_gettop(L) + builtins + 1
+                                                            : builtins;
+    lua_pushliteral(L, ""); /* text */
+    for (;;) {
+        int offset = 0;
+        int length = 0;
+        const int found = tn_findPlaceholder(text, &offset, &length);
+        if (found == 4) {
+            lua_pushstring(L, text);
+            appendTop(L);
+            return 0;
+        }
+        if (found != 0)
+            return 2;
+        lua_pushlstring(L, text, offset);
+        appendTop(L);
+        const int code = tn_placeholderCode(text + offset + 2, length - 4);
+        if (code == 0)
+            return 1;
+        if (code <= TN_ExtPart) {
+            if (!source)
+                return 1;
+            int partLength = 0;
+            const char *part = tn_pathPart(source, code, &partLength);
+            lua_pushlstring(L, part, partLength);
+        } else {
+            if (!pushBuildDir(L, inst, builtins, code))
+                return 1;
+            const char *dir = lua_tostring(L, -1);
+            lua_pushstring(L, tn_denormalizePath(dir)); /* text dir osdir */
+            lua_remove(L, -2);                          /* text osdir */
+        }
+        appendTop(L);
+        text += offset + length;
+    }
+}
+
+int tn_expandPathPlaceholders(const char *source, const char *pattern, int refuse)
+{
+    PathOut o = {s_pathBuffer, 0, TN_PATH_BUFFER_SIZE - 1};
+    s_pathBuffer[0] = 0;
+    for (;;) {
+        int offset = 0;
+        int length = 0;
+        const int found = tn_findPlaceholder(pattern, &offset, &length);
+        if (found == 4)
+            return putBytes(&o, pattern, (int)strlen(pattern));
+        if (found != 0)
+            return 2;
+        if (putBytes(&o, pattern, offset))
+            return TN_PathTooLong;
+        const int code = tn_placeholderCode(pattern + offset + 2, length - 4);
+        if (code == 0 || code > TN_ExtPart || !source)
+            return 1;
+        if (refuse && (code == TN_WholePath || code == TN_DirPart))
+            return 1; /* a copy target stays relative */
+        int partLength = 0;
+        const char *part = tn_pathPart(source, code, &partLength);
+        if (putBytes(&o, part, partLength))
+            return TN_PathTooLong;
+        pattern += offset + length;
+    }
+}
+
+int tn_sourceType(const char *fileName)
+{
+    static const struct {
+        const char *suffix;
+        int type;
+    } suffixes[] = {
+        {".c", TN_CSource},     {".cc", TN_CppSource},      {".cpp", TN_CppSource},
+        {".c++", TN_CppSource}, {".cp", TN_CppSource},      {".cxx", TN_CppSource},
+        {".m", TN_ObjCSource},  {".mm", TN_ObjCppSource},   {".h", TN_HeaderSource},
+        {".hh", TN_HeaderSource}, {".hpp", TN_HeaderSource}, {".h++", TN_HeaderSource},
+        {".hp", TN_HeaderSource}, {".hxx", TN_HeaderSource},
+    };
+    const char *dot = strrchr(fileName, '.');
+    const char *suffix = dot ? dot : fileName;
+    for (size_t i = 0; i < sizeof(suffixes) / sizeof(suffixes[0]); i++) {
+        if (strcmp(suffix, suffixes[i].suffix) == 0)
+            return suffixes[i].type;
+    }
+    return TN_OtherSource;
+}
+
+int64_t tn_fileTimeNative(const char *osPath)
+{
+    struct stat st;
+    if (stat(osPath, &st) != 0)
+        return 0;
+    return (int64_t)st.st_mtime;
+}
+
+int64_t tn_fileTime(const char *normalized)
+{
+    return tn_fileTimeNative(tn_denormalizePath(normalized));
+}
+
+static int makeDir(const char *osPath)
+{
+    if (mkdir(osPath, 0777) == 0)
+        return 0;
+    struct stat st;
+    if (errno == EEXIST && stat(osPath, &st) == 0 && S_ISDIR(st.st_mode))
+        return 0;
+    return -1;
+}
+
+int tn_mkdir(const char *normalized)
+{
+    return makeDir(tn_denormalizePath(normalized));
+}
+
+int tn_mkdirPath(const char *osPath)
+{
+    const size_t len = strlen(osPath);
+    char *copy = malloc(len + 1);
+    if (!copy)
+        return -1;
+    memcpy(copy, osPath, len + 1);
+    size_t i = isAsciiLetter(copy[0]) && copy[1] == ':' ? 2 : 0;
+    while (i < len && isSep(copy[i]))
+        i++;
+    int res = 0;
+    for (; i <= len && res == 0; i++) {
+        if (i < len && !isSep(copy[i]))
+            continue;
+        if (i > 0 && isSep(copy[i - 1]))
+            continue; /* repeated separators */
+        const char saved = copy[i];
+        copy[i] = 0;
+        res = makeDir(copy);
+        copy[i] = saved;
+    }
+    free(copy);
+    return res;
+}
+
+int tn_getcwd(void)
+{
+    char buf[4096];
+    if (!getcwd(buf, sizeof(buf)))
+        return TN_PathNotSupported;
+    return tn_normalizePath(buf);
+}
+
+int tn_appPath(void)
+{
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    if (n <= 0)
+        return TN_PathUnknown;
+    buf[n] = 0;
+    return tn_normalizePath(buf);
+}
+
+void tn_pushAppPath(lua_State *L)
+{
+    const int res = tn_appPath();
+    if (res == TN_PathOk) {
+        lua_pushstring(L, s_pathBuffer);
+        return;
+    }
+    if (res != TN_PathUnknown)
+        tn_raise(L, "thisapp: received non supported path from OS");
+    lua_getglobal(L, "#prog"); /* prog */
+    const char *prog = lua_tostring(L, -1);
+    if (prog && (prog[0] == '/' || prog[0] == '\\'))
+        return;
+    if (!prog || (!strchr(prog, '/') && !strchr(prog, '\\')))
+        tn_raise(L, "thisapp: cannot determine path of current application");
+    if (tn_normalizePath(prog) != TN_PathOk)
+        tn_raise(L, "thisapp: received non supported path from OS");
+    lua_pushstring(L, s_pathBuffer); /* prog rel */
+    if (tn_getcwd() != TN_PathOk)
+        tn_raise(L, "getcwd: received non supported path from OS");
+    lua_pushstring(L, s_pathBuffer); /* prog rel cwd */
+    const int top = lua_gettop(L);
+    if (tn_addPath(L, top, top - 1) != 0)
+        tn_raise(L, "thisapp: cannot determine path of current application");
+    lua_replace(L, -4); /* path rel cwd */
+    lua_pop(L, 2);      /* path */
+}
+
+const char *tn_hostOs(void)
+{
+#if defined(__APPLE__)
+    return "darwin";
+#elif defined(_WIN32)
+    return "win32";
+#elif defined(__linux__)
+    return "linux";
+#elif defined(__FreeBSD__)
+    return "freebsd";
+#elif defined(__NetBSD__)
+    return "netbsd";
+#elif defined(__OpenBSD__)
+    return "openbsd";
+#else
+    return "unix";
+#endif
+}
+
+const char *tn_hostCpu(void)
+{
+#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
+    return "x86";
+#elif defined(__arm__) || defined(__aarch64__)
+    return "arm";
+#elif defined(__ia64__)
+    return "ia64";
+#elif defined(__mips__)
+    return "mips";
+#elif defined(__powerpc__) || defined(__ppc__)
+    return "ppc";
+#elif defined(__s390__)
+    return "s390";
+#elif defined(__sparc__)
+    return "sparc";
+#else
+    return "x86";
+#endif
+}
+
+int tn_hostCpuVersion(void)
+{
+#if defined(__aarch64__)
+    return 8;
+#elif defined(__arm__) && defined(__ARM_ARCH)
+    return __ARM_ARCH;
+#elif defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
+    return 6; /* the i686 generation and later */
+#else
+    return 0;
+#endif
+}
+
+const char *tn_hostToolchain(void)
+{
+#if defined(__clang__)
+    return "clang";
+#elif defined(__GNUC__)
+    return "gcc";
+#else
+    return "msvc";
+#endif
+}
+
+int tn_hostToolchainVersion(void)
+{
+#if defined(__clang__)
+    return __clang_major__ * 100 + __clang_minor__;
+#elif defined(__GNUC__)
+    return __GNUC__ * 100 + __GNUC_MINOR__;
+#elif defined(_MSC_VER)
+    return _MSC_VER;
+#else
+    return 0;
+#endif
+}
+
+int tn_hostWordSize(void)
+{
+    return (int)sizeof(void *);
+}
+
+int tn_raise(lua_State *L, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    lua_pushvfstring(L, format, args);
+    va_end(args);
+    return lua_error(L);
+}
+
+int tn_runCommand(const char *commandLine)
+{
+    fflush(stdout);
+    const int status = system(commandLine);
+    if (status == -1)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+FILE *tn_openFile(const char *osPath, const char *mode)
+{
+    return fopen(osPath, mode);
+}

@@ -1,0 +1,91 @@
+#ifndef TNHOST_H
+#define TNHOST_H
+
+#include <stdint.h>
+#include <stdio.h>
+
+#include <lua.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Size of the path buffer, terminator included. */
+#define TN_PATH_BUFFER_SIZE 260
+
+/* Result codes of the path operations. */
+enum TNPathResult {
+    TN_PathOk = 0,
+    TN_PathNotSupported = 1,
+    TN_PathInvalid = 2,
+    TN_PathTooLong = 3,
+    TN_PathUnknown = 4 /* the operating system cannot tell (application path) */
+};
+
+enum TNSourceType {
+    TN_OtherSource = 0,
+    TN_CSource = 1,
+    TN_CppSource = 2,
+    TN_ObjCSource = 3,
+    TN_ObjCppSource = 4,
+    TN_HeaderSource = 5
+};
+
+/* Kinds of tn_pathPart and the placeholder codes. */
+enum TNPathPart {
+    TN_WholePath = 1,
+    TN_FilePart = 2,
+    TN_DirPart = 3,
+    TN_BaseNamePart = 4, /* up to the first "." */
+    TN_NamePart = 5,     /* up to the last "." */
+    TN_ExtPart = 6,
+    TN_RootBuildDir = 7,
+    TN_CurrentBuildDir = 8
+};
+
+/* Normalizes into the calling thread's path buffer. */
+int tn_normalizePath(const char *path);
+/* The worker: writes into out of the given size (at least 10). */
+int tn_normalizePathTo(const char *path, char *out, int size);
+/* The calling thread's path buffer. */
+char *tn_normalizedPath(void);
+const char *tn_denormalizePath(const char *normalized);
+int tn_relativePath(const char *dir, const char *path);
+int tn_isDrivePath(const char *path);
+const char *tn_pathPart(const char *path, int kind, int *length);
+const char *tn_fileName(const char *path);
+
+int tn_findPlaceholder(const char *text, int *offset, int *length);
+int tn_placeholderCode(const char *name, int length);
+int tn_expandArgPlaceholders(lua_State *L, int inst, int builtins, const char *source,
+                             const char *text);
+int tn_expandPathPlaceholders(const char *source, const char *pattern, int refuse);
+
+int tn_sourceType(const char *fileName);
+
+int64_t tn_fileTime(const char *normalized);
+int64_t tn_fileTimeNative(const char *osPath);
+int tn_mkdir(const char *normalized);
+int tn_mkdirPath(const char *osPath);
+int tn_getcwd(void);
+int tn_appPath(void);
+void tn_pushAppPath(lua_State *L);
+
+const char *tn_hostOs(void);
+const char *tn_hostCpu(void);
+int tn_hostCpuVersion(void);
+const char *tn_hostToolchain(void);
+int tn_hostToolchainVersion(void);
+int tn_hostWordSize(void);
+
+/* Raises the formatted message as a Lua error without a source position. */
+int tn_raise(lua_State *L, const char *format, ...);
+
+int tn_runCommand(const char *commandLine);
+FILE *tn_openFile(const char *osPath, const char *mode);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

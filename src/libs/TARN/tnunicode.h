@@ -1,0 +1,28 @@
+#ifndef TNUNICODE_H
+#define TNUNICODE_H
+
+/* UTF-8 decoding and the character classes of the Tarn engine: the only place
+   where bytes become code points. */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Returns the code point at bytes and stores its byte length in *length
+   (0 with the value 0 for an invalid lead byte; length may be null). Continuation bytes are not
+   checked; callers check the length against the end of their text. */
+unsigned int tn_decodeUtf8(const char *bytes, int *length);
+
+/* Number of code points in the byte range; stops at the first invalid lead. */
+int tn_countUtf8Chars(const char *bytes, int length);
+
+int tn_isLetter(unsigned int cp);        /* Lu Ll Lt Lm Lo */
+int tn_isDigit(unsigned int cp);         /* Nd */
+int tn_isSpace(unsigned int cp);         /* Zs Zl Zp Cc */
+int tn_isForbiddenChar(unsigned int cp); /* characters a path cannot hold */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

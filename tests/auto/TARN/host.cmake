@@ -1,0 +1,3 @@
+add_subdirectory(tnhost)
+add_subdirectory(tnlib)
+add_subdirectory(tarncli)

@@ -1,0 +1,3 @@
+add_subdirectory(tarnunicode)
+add_subdirectory(tarnlexer)
+add_subdirectory(tarntokenstream)

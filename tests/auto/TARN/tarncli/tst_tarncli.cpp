@@ -1,0 +1,232 @@
+#include <lua.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the real executable in dir, with the given standard input.
+Run runTarn(const QString &dir, const QStringList &args, const QByteArray &input = QByteArray())
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(QStringLiteral(TARN_EXECUTABLE), args);
+    Run r;
+    if (!p.waitForStarted())
+        return r;
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+bool writeFile(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+QByteArray normalized(const QString &path)
+{
+    return "/" + QDir(path).canonicalPath().toUtf8();
+}
+
+} // namespace
+
+class tst_TarnCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void twoModules();
+    void undeclaredIdentifier();
+    void unknownParameter();
+    void options_data();
+    void options();
+    void scripts();
+    void builtinsNotFromCurrentDir();
+    void interactiveContinuation();
+    void interrupt();
+
+private:
+    QTemporaryDir m_tmp;
+};
+
+void tst_TarnCli::initTestCase()
+{
+    QVERIFY(m_tmp.isValid());
+    QVERIFY(QFileInfo(QStringLiteral(TARN_EXECUTABLE)).isExecutable());
+}
+
+void tst_TarnCli::twoModules()
+{
+    const QString dir = m_tmp.path() + "/two";
+    QVERIFY(writeFile(dir + "/proj/TARN", "submod lib(greeting = \"hello\")\n"));
+    QVERIFY(writeFile(dir + "/proj/lib/TARN",
+                      "param greeting = \"unset\"\nmessage(\"greeting is \" + greeting)\n"));
+    const Run r = runTarn(dir, {"-e", "TARN.compile('proj')"});
+    QCOMPARE(r.err, QByteArray());
+    const QByteArray root = normalized(dir + "/proj");
+    QByteArrayList lines = r.out.split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray());
+    const QByteArray message = lines.takeLast();
+    QCOMPARE(lines.join('\n'), "# running parser\n"
+                               "# root source directory is " + root + "\n"
+                               "# analyzing " + root + "/TARN\n"
+                               "# analyzing " + root + "/lib/TARN");
+    // The submodule's label and the position of the call.
+    QVERIFY2(QRegularExpression("^proj/lib:2:\\d+: greeting is hello$")
+                 .match(QString::fromUtf8(message))
+                 .hasMatch(),
+             message);
+    QCOMPARE(r.exitCode, 0);
+}
+
+void tst_TarnCli::undeclaredIdentifier()
+{
+    const QString dir = m_tmp.path() + "/undeclared";
+    QVERIFY(writeFile(dir + "/proj/TARN", "var a = b\n"));
+    const Run r = runTarn(dir, {"-e", "TARN.compile('proj')"});
+    QCOMPARE(r.err, QByteArray("proj:1:8:ERR: identifier doesn't reference a declaration; "
+                               "check spelling and declaration order\n"));
+    QCOMPARE(r.exitCode, 1);
+}
+
+void tst_TarnCli::unknownParameter()
+{
+    const QString dir = m_tmp.path() + "/unknown";
+    QVERIFY(writeFile(dir + "/proj/TARN", "var a = 1\n"));
+    const Run r = runTarn(dir, {"-e", "TARN.compile('proj', nil, { zz = '1' })"});
+    QCOMPARE(r.err.left(r.err.indexOf('\n')),
+             QByteArray(TARN_EXECUTABLE ": cannot set unknown parameter: zz"));
+    QCOMPARE(r.exitCode, 1);
+}
+
+void tst_TarnCli::options_data()
+{
+    const QByteArray usage = "usage: " TARN_EXECUTABLE " [options] [script [args]].\n"
+                             "Available options are:\n"
+                             "  -e stat  execute string 'stat'\n"
+                             "  -l name  require library 'name'\n"
+                             "  -i       enter interactive mode after executing 'script'\n"
+                             "  -v       show version information\n"
+                             "  --       stop handling options\n"
+                             "  -        execute stdin and stop handling options\n";
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("unknown-option") << QStringList{"-x"} << 1 << QByteArray() << usage;
+    QTest::newRow("v-with-suffix") << QStringList{"-vx"} << 1 << QByteArray() << usage;
+    QTest::newRow("e-missing-text") << QStringList{"-e"} << 1 << QByteArray() << usage;
+    QTest::newRow("version") << QStringList{"-v"} << 0 << QByteArray()
+                             << QByteArray(LUA_RELEASE "  " LUA_COPYRIGHT "\n");
+    QTest::newRow("execute-attached") << QStringList{"-eprint(TARN.version())"} << 0
+                                      << QByteArray("2023-03-11\n") << QByteArray();
+    QTest::newRow("program-name") << QStringList{"-e", "print(_G['#prog'])"} << 0
+                                  << QByteArray(TARN_EXECUTABLE "\n") << QByteArray();
+    QTest::newRow("execute-error") << QStringList{"-e", "error('boom', 0)"} << 1 << QByteArray()
+                                   << QByteArray(TARN_EXECUTABLE ": boom\n");
+    QTest::newRow("non-string-error") << QStringList{"-e", "error({})"} << 1 << QByteArray()
+                                      << QByteArray(TARN_EXECUTABLE
+                                                    ": (error object is not a string)\n");
+    QTest::newRow("stdin-script") << QStringList{} << 0 << QByteArray("from stdin\n")
+                                  << QByteArray();
+    QTest::newRow("interactive") << QStringList{"-i"} << 0
+                                 << QByteArray("> from stdin\n> \n")
+                                 << QByteArray(LUA_RELEASE "  " LUA_COPYRIGHT "\n");
+    QTest::newRow("dash-is-stdin") << QStringList{"-"} << 0 << QByteArray("from stdin\n")
+                                   << QByteArray();
+}
+
+void tst_TarnCli::options()
+{
+    QFETCH(QStringList, args);
+    const Run r = runTarn(m_tmp.path(), args, "print('from stdin')\n");
+    // Errors carry a traceback after their message.
+    const int traceback = r.err.indexOf("stack traceback:\n");
+    QTEST(traceback < 0 ? r.err : r.err.left(traceback), "err");
+    QTEST(r.out, "out");
+    QTEST(r.exitCode, "exitCode");
+}
+
+void tst_TarnCli::scripts()
+{
+    const QString dir = m_tmp.path() + "/scripts";
+    QVERIFY(writeFile(dir + "/args.lua", "print(arg[0], arg[1], select('#', ...), ...)\n"));
+    QVERIFY(writeFile(dir + "/fail.lua", "error('x')\n"));
+    Run r = runTarn(dir, {"-e", "x = 5", "args.lua", "a", "b"});
+    QCOMPARE(r.out, QByteArray("args.lua\ta\t2\ta\tb\n"));
+    QCOMPARE(r.exitCode, 0);
+
+    r = runTarn(dir, {"-e", "y = 7", "-e", "print(y)", "fail.lua"});
+    QCOMPARE(r.out, QByteArray("7\n"));
+    QVERIFY2(r.err.startsWith(TARN_EXECUTABLE ": fail.lua:1: x\nstack traceback:\n"), r.err);
+    QCOMPARE(r.exitCode, 1);
+}
+
+void tst_TarnCli::builtinsNotFromCurrentDir()
+{
+    const QString dir = m_tmp.path() + "/shadowed";
+    QVERIFY(writeFile(dir + "/builtins.lua", "print('SHADOW RAN') return {}\n"));
+    QVERIFY(writeFile(dir + "/proj/TARN", "var a = 1\n"));
+    const Run r = runTarn(dir, {"-e", "TARN.compile('proj')"});
+    QVERIFY2(!r.out.contains("SHADOW RAN"), r.out);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+}
+
+void tst_TarnCli::interactiveContinuation()
+{
+    const Run r = runTarn(m_tmp.path(), {"-i"}, "=1 +\n2\nfor i = 1, 2 do\nprint(i)\nend\n");
+    QCOMPARE(r.out, QByteArray("> >> 3\n> >> >> 1\n2\n> \n"));
+    QCOMPARE(r.exitCode, 0);
+}
+
+void tst_TarnCli::interrupt()
+{
+    QProcess p;
+    p.setWorkingDirectory(m_tmp.path());
+    p.start(QStringLiteral(TARN_EXECUTABLE), {"-e", "print('spinning') io.stdout:flush() "
+                                                    "while true do end"});
+    QVERIFY(p.waitForStarted());
+    QVERIFY(p.waitForReadyRead(10000));
+    QCOMPARE(p.readAllStandardOutput(), QByteArray("spinning\n"));
+    ::kill(pid_t(p.processId()), SIGINT);
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QByteArray err = p.readAllStandardError();
+    // The hook may fire inside the chunk (with its position) or on a call.
+    const QByteArray first = err.left(err.indexOf('\n'));
+    QVERIFY2(first == TARN_EXECUTABLE ": interrupted!"
+                 || first == TARN_EXECUTABLE ": (command line):1: interrupted!",
+             err);
+}
+
+QTEST_GUILESS_MAIN(tst_TarnCli)
+
+#include "tst_tarncli.moc"

@@ -1,0 +1,236 @@
+#include "../tarnlexertest.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdlib>
+
+using namespace TarnLexerTest;
+
+namespace {
+
+// A stream over a file "TARN" with the given text, logging into messages.
+class Stream
+{
+public:
+    Stream(const QByteArray &text, QStringList *messages)
+    {
+        QFile file(m_dir.filePath(QStringLiteral("TARN")));
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(text);
+        file.close();
+        m_stream = tn_createStackedLexer(file.fileName().toUtf8().constData(), "proj");
+        if (m_stream) {
+            m_stream->levels[0].lexer->logger = collectingLogger;
+            m_stream->levels[0].lexer->loggerData = messages;
+        }
+    }
+    ~Stream() { tn_freeStackedLexer(m_stream); }
+
+    // Pushes a level over a copy of text that lives as long as the stream.
+    int push(const QByteArray &text, const char *source, uint32_t origin)
+    {
+        m_texts.append(text);
+        return tn_stackedPushText(m_stream, m_texts.last().constData(), text.size(), source,
+                                  origin);
+    }
+
+    TNStackedLexer *operator->() const { return m_stream; }
+    operator TNStackedLexer *() const { return m_stream; }
+
+    // The remaining tokens up to the end of level 0, or the first invalid one.
+    QString rest() const
+    {
+        QStringList tokens;
+        for (int guard = 0; guard < 100; ++guard) {
+            const TNToken t = tn_stackedNextToken(m_stream);
+            tokens.append(describe(t));
+            if (t.tok == Tok_Eof || t.tok == Tok_Invalid)
+                break;
+        }
+        return tokens.join(QLatin1Char(' '));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QList<QByteArray> m_texts;
+    TNStackedLexer *m_stream = nullptr;
+};
+
+// The chain of an argument as the parser builds it: a head copied from the
+// token before the argument, then the argument's tokens.
+TNTokenNode *chain(const TNToken &before, const QList<TNToken> &tokens)
+{
+    auto *head = static_cast<TNTokenNode *>(calloc(1, sizeof(TNTokenNode)));
+    head->token = before;
+    head->token.tok = Tok_Invalid;
+    TNTokenNode *last = head;
+    for (const TNToken &t : tokens) {
+        last->next = static_cast<TNTokenNode *>(calloc(1, sizeof(TNTokenNode)));
+        last = last->next;
+        last->token = t;
+    }
+    return head;
+}
+
+} // namespace
+
+class tst_TarnTokenStream : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plainFile();
+    void joining_data();
+    void joining();
+    void macroExpansion();
+    void multiLineOrigin();
+    void emptyArgument();
+    void levelLimit();
+    void pushedLevelsLogThroughLevelZero();
+    void missingFile();
+};
+
+void tst_TarnTokenStream::plainFile()
+{
+    QStringList messages;
+    Stream s("let x = 1\n  y", &messages);
+    QVERIFY(s);
+    QCOMPARE(describe(tn_stackedPeekToken(s, 3)), QStringLiteral("=@1:6"));
+    QCOMPARE(s.rest(), QStringLiteral("let@1:0 ident(x)@1:4 =@1:6 integer(1)@1:8 ident(y)@2:3 "
+                                      "<eof>@2:4"));
+    QCOMPARE(QByteArray(tn_stackedSourceName(s)), QByteArray("proj"));
+    QCOMPARE(tn_stackedLevelCount(s), 1);
+    QVERIFY(messages.isEmpty());
+}
+
+void tst_TarnTokenStream::joining_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("tokens");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("two") << QByteArray("ab&cd x")
+                         << QStringLiteral("ident(abcd)@1:0 ident(x)@1:6 <eof>@1:7") << QStringList();
+    QTest::newRow("spaced") << QByteArray("ab & cd")
+                            << QStringLiteral("ident(abcd)@1:0 <eof>@1:7") << QStringList();
+    QTest::newRow("joined-once") << QByteArray("a&b&c")
+                                 << QStringLiteral("ident(ab)@1:0 &@1:3 ident(c)@1:4 <eof>@1:5")
+                                 << QStringList();
+    QTest::newRow("after-identifier") << QByteArray("a b&c")
+                                      << QStringLiteral("ident(a)@1:0 ident(bc)@1:2 <eof>@1:5")
+                                      << QStringList();
+    QTest::newRow("right-not-identifier")
+        << QByteArray("x & 1") << QStringLiteral("<invalid>(x)@1:0")
+        << QStringList{QStringLiteral(
+               "proj:1:2: operator '&' requires an identifier on left and right side")};
+    QTest::newRow("left-not-identifier") << QByteArray("1 & x")
+                                         << QStringLiteral("integer(1)@1:0 &@1:2 ident(x)@1:4 <eof>@1:5")
+                                         << QStringList();
+}
+
+void tst_TarnTokenStream::joining()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, tokens);
+    QFETCH(QStringList, messages);
+
+    QStringList logged;
+    Stream s(text, &logged);
+    QVERIFY(s);
+    QCOMPARE(s.rest(), tokens);
+    QCOMPARE(logged, messages);
+}
+
+// What the parser does for «define m(name) { var name&_suffix = name }» called
+// as «m(foo)»: the body lands on its "{", the argument on the "(" of the call.
+void tst_TarnTokenStream::macroExpansion()
+{
+    QStringList messages;
+    Stream s("m(foo) after", &messages);
+    QVERIFY(s);
+    QCOMPARE(describe(tn_stackedNextToken(s)), QStringLiteral("ident(m)@1:0"));
+    const TNToken lpar = tn_stackedNextToken(s);
+    const TNToken foo = tn_stackedNextToken(s);
+    const TNToken rpar = tn_stackedNextToken(s);
+    QCOMPARE(describe(rpar), QStringLiteral(")@1:5"));
+
+    tn_stackedMarkCallSite(s);
+    QCOMPARE(s.push("{ var name&_suffix = name }", "lib", TN_LOC(7, 15)), 0);
+    QCOMPARE(tn_stackedBind(s, "name", chain(lpar, {foo})), 0);
+    QCOMPARE(tn_stackedLevelCount(s), 2);
+    QCOMPARE(QByteArray(tn_stackedSourceName(s)), QByteArray("lib"));
+    QCOMPARE(describe(tn_stackedEntryToken(s, 0)), QStringLiteral(")@1:5"));
+
+    QCOMPARE(describe(tn_stackedNextToken(s)), QStringLiteral("{@7:15"));
+    QCOMPARE(describe(tn_stackedNextToken(s)), QStringLiteral("var@7:17"));
+    QCOMPARE(describe(tn_stackedNextToken(s)), QStringLiteral("ident(foo_suffix)@1:1"));
+    QCOMPARE(describe(tn_stackedNextToken(s)), QStringLiteral("=@7:34"));
+    QCOMPARE(describe(tn_stackedNextToken(s)), QStringLiteral("ident(foo)@1:1"));
+    // the first argument level was entered after "var"; later ones keep that entry
+    QCOMPARE(describe(tn_stackedEntryToken(s, 1)), QStringLiteral("var@7:17"));
+    QCOMPARE(s.rest(), QStringLiteral("}@7:41 ident(after)@1:7 <eof>@1:12"));
+    QCOMPARE(tn_stackedLevelCount(s), 1);
+    QVERIFY(messages.isEmpty());
+}
+
+void tst_TarnTokenStream::multiLineOrigin()
+{
+    QStringList messages;
+    Stream s("", &messages);
+    QVERIFY(s);
+    QCOMPARE(s.push("{\n  x }", "lib", TN_LOC(3, 5)), 0);
+    QCOMPARE(s.rest(), QStringLiteral("{@3:5 ident(x)@4:3 }@4:5 <eof>@1:0"));
+}
+
+void tst_TarnTokenStream::emptyArgument()
+{
+    QStringList messages;
+    Stream s("(", &messages);
+    QVERIFY(s);
+    const TNToken lpar = tn_stackedNextToken(s);
+    QCOMPARE(s.push("a p b", "lib", TN_LOC(2, 0)), 0);
+    QCOMPARE(tn_stackedBind(s, "p", chain(lpar, {})), 0);
+    QCOMPARE(s.rest(), QStringLiteral("ident(a)@2:0 ident(b)@2:4 <eof>@1:1"));
+}
+
+void tst_TarnTokenStream::levelLimit()
+{
+    QStringList messages;
+    Stream s("x", &messages);
+    QVERIFY(s);
+    for (int i = 1; i < TN_STACKED_LEVELS; ++i)
+        QCOMPARE(s.push("y", "lib", TN_LOC(1, 1)), 0);
+    QCOMPARE(tn_stackedLevelCount(s), 20);
+    QVERIFY(messages.isEmpty());
+    QCOMPARE(s.push("y", "deep", TN_LOC(3, 4)), -1);
+    QCOMPARE(messages,
+             QStringList{QStringLiteral("deep:3:4 lexer stack maximum level reached (20 levels)\n")});
+    QCOMPARE(tn_stackedLevelCount(s), 20);
+}
+
+// Lexical errors inside pushed text reach the logger installed on level 0.
+void tst_TarnTokenStream::pushedLevelsLogThroughLevelZero()
+{
+    QStringList messages;
+    Stream s("x", &messages);
+    QVERIFY(s);
+    QCOMPARE(s.push("a \"open", "lib", TN_LOC(1, 1)), 0);
+    // the look-ahead behind "a" is invalid, and an invalid token comes first
+    QCOMPARE(s.rest(), QStringLiteral("<invalid>(\"open)@1:3"));
+    QCOMPARE(messages, QStringList{QStringLiteral("lib:1:7 non-terminated string\n")});
+}
+
+void tst_TarnTokenStream::missingFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(!tn_createStackedLexer(dir.filePath(QStringLiteral("none")).toUtf8().constData(),
+                                   nullptr));
+    tn_freeStackedLexer(nullptr);
+}
+
+QTEST_GUILESS_MAIN(tst_TarnTokenStream)
+
+#include "tst_tarntokenstream.moc"

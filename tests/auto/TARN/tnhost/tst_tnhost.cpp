@@ -1,0 +1,357 @@
+#include <TARN/tnhost.h>
+
+#include <lauxlib.h>
+#include <lualib.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_TnHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void normalize_data();
+    void normalize();
+    void normalizeLength();
+    void denormalize_data();
+    void denormalize();
+    void relativePath_data();
+    void relativePath();
+    void pathPart_data();
+    void pathPart();
+    void findPlaceholder_data();
+    void findPlaceholder();
+    void expandPathPlaceholders_data();
+    void expandPathPlaceholders();
+    void expandArgPlaceholders_data();
+    void expandArgPlaceholders();
+    void sourceType_data();
+    void sourceType();
+    void directories();
+    void currentAndAppPath();
+};
+
+void tst_TnHost::normalize_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("output");
+
+    QTest::newRow("drive") << QByteArray("c:\\a\\b") << 0 << QByteArray("//c:/a/b");
+    QTest::newRow("drive-alone") << QByteArray("C:") << 0 << QByteArray("//C:");
+    QTest::newRow("drive-relative") << QByteArray("c:a") << 1 << QByteArray();
+    QTest::newRow("network") << QByteArray("\\\\server\\x") << 1 << QByteArray();
+    QTest::newRow("home") << QByteArray("~/x") << 1 << QByteArray();
+    QTest::newRow("root-path") << QByteArray("/usr/lib") << 0 << QByteArray("//usr/lib");
+    QTest::newRow("root") << QByteArray("/") << 0 << QByteArray("//");
+    QTest::newRow("leading-blanks") << QByteArray("  /usr") << 0 << QByteArray("//usr");
+    QTest::newRow("relative") << QByteArray("a/b") << 0 << QByteArray("./a/b");
+    QTest::newRow("dot-relative") << QByteArray("./a") << 0 << QByteArray("./a");
+    QTest::newRow("up") << QByteArray("..") << 0 << QByteArray("..");
+    QTest::newRow("up-up-a") << QByteArray("../../a") << 0 << QByteArray("../../a");
+    QTest::newRow("dot") << QByteArray(".") << 0 << QByteArray(".");
+    QTest::newRow("backslash") << QByteArray("a\\b") << 0 << QByteArray("./a/b");
+    QTest::newRow("utf8") << QByteArray("d\xc3\xa9j\xc3\xa0/x") << 0
+                          << QByteArray("./d\xc3\xa9j\xc3\xa0/x");
+    QTest::newRow("hidden-inside") << QByteArray("a/.hidden") << 0 << QByteArray("./a/.hidden");
+    QTest::newRow("double-separator") << QByteArray("a//b") << 2 << QByteArray();
+    QTest::newRow("dot-component") << QByteArray("a/./b") << 2 << QByteArray();
+    QTest::newRow("up-component") << QByteArray("a/../b") << 2 << QByteArray();
+    QTest::newRow("two-dots") << QByteArray("a..b") << 2 << QByteArray();
+    QTest::newRow("trailing-slash") << QByteArray("a/") << 2 << QByteArray();
+    QTest::newRow("trailing-dot") << QByteArray("a.") << 2 << QByteArray();
+    QTest::newRow("hidden-start") << QByteArray(".hidden") << 2 << QByteArray();
+    QTest::newRow("dots-start") << QByteArray("..x") << 2 << QByteArray();
+    QTest::newRow("forbidden") << QByteArray("a/b*c") << 2 << QByteArray();
+    QTest::newRow("invalid-utf8") << QByteArray("a/\xf8x") << 2 << QByteArray();
+    QTest::newRow("truncated-utf8") << QByteArray("a/\xe2\x82") << 2 << QByteArray();
+    QTest::newRow("empty") << QByteArray("") << 2 << QByteArray();
+}
+
+void tst_TnHost::normalize()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, code);
+    QFETCH(QByteArray, output);
+    QCOMPARE(tn_normalizePath(input.constData()), code);
+    if (code == 0)
+        QCOMPARE(QByteArray(tn_normalizedPath()), output);
+}
+
+void tst_TnHost::normalizeLength()
+{
+    // "./" plus the text: 258 characters fit, 259 do not.
+    QCOMPARE(tn_normalizePath(QByteArray(256, 'a').constData()), 0);
+    QCOMPARE(QByteArray(tn_normalizedPath()).size(), 258);
+    QCOMPARE(tn_normalizePath(QByteArray(257, 'a').constData()), 3);
+    QCOMPARE(tn_normalizePath(QByteArray(1000, 'a').constData()), 3);
+}
+
+void tst_TnHost::denormalize_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("root-path") << QByteArray("//usr") << QByteArray("/usr");
+    QTest::newRow("drive") << QByteArray("//c:/x") << QByteArray("c:/x");
+    QTest::newRow("relative") << QByteArray("./a") << QByteArray("./a");
+    QTest::newRow("up") << QByteArray("../a") << QByteArray("../a");
+}
+
+void tst_TnHost::denormalize()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, output);
+    QCOMPARE(QByteArray(tn_denormalizePath(input.constData())), output);
+}
+
+void tst_TnHost::relativePath_data()
+{
+    QTest::addColumn<QByteArray>("dir");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("below") << QByteArray("//a/b") << QByteArray("//a/b/c/d") << 0
+                           << QByteArray("./c/d");
+    QTest::newRow("sibling") << QByteArray("//a/b/c") << QByteArray("//a/x/y") << 0
+                             << QByteArray("../../x/y");
+    QTest::newRow("prefix-not-component") << QByteArray("//a/b") << QByteArray("//a/bc") << 0
+                                          << QByteArray("../bc");
+    QTest::newRow("from-root") << QByteArray("//") << QByteArray("//a/b") << 0
+                               << QByteArray("./a/b");
+    QTest::newRow("itself") << QByteArray("//a/b") << QByteArray("//a/b") << 0 << QByteArray(".");
+    QTest::newRow("ancestor") << QByteArray("//a/b/c") << QByteArray("//a") << 0
+                              << QByteArray("../..");
+    QTest::newRow("same-drive") << QByteArray("//c:/a") << QByteArray("//c:/b") << 0
+                                << QByteArray("../b");
+    QTest::newRow("other-drive") << QByteArray("//c:/a") << QByteArray("//d:/a") << 1
+                                 << QByteArray();
+    QTest::newRow("drive-and-not") << QByteArray("//c:/a") << QByteArray("//a") << 2
+                                   << QByteArray();
+    QTest::newRow("relative-dir") << QByteArray("./a") << QByteArray("//a") << 2 << QByteArray();
+}
+
+void tst_TnHost::relativePath()
+{
+    QFETCH(QByteArray, dir);
+    QFETCH(QByteArray, path);
+    QFETCH(int, code);
+    QFETCH(QByteArray, output);
+    QCOMPARE(tn_relativePath(dir.constData(), path.constData()), code);
+    if (code == 0)
+        QCOMPARE(QByteArray(tn_normalizedPath()), output);
+}
+
+void tst_TnHost::pathPart_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("part");
+    const QByteArray abs("//src/dir/main.tar.gz");
+    QTest::newRow("whole-absolute") << abs << 1 << QByteArray("/src/dir/main.tar.gz");
+    QTest::newRow("whole-relative") << QByteArray("./a.c") << 1 << QByteArray("./a.c");
+    QTest::newRow("file") << abs << 2 << QByteArray("main.tar.gz");
+    QTest::newRow("file-no-slash") << QByteArray("main.c") << 2 << QByteArray();
+    QTest::newRow("dir-absolute") << abs << 3 << QByteArray("/src/dir");
+    QTest::newRow("dir-relative") << QByteArray("./a/b.c") << 3 << QByteArray("./a");
+    QTest::newRow("dir-no-slash") << QByteArray("main.c") << 3 << QByteArray();
+    QTest::newRow("base-first-dot") << abs << 4 << QByteArray("main");
+    QTest::newRow("name-last-dot") << abs << 5 << QByteArray("main.tar");
+    QTest::newRow("name-no-dot") << QByteArray("./Makefile") << 5 << QByteArray("Makefile");
+    QTest::newRow("ext") << abs << 6 << QByteArray(".gz");
+    QTest::newRow("ext-no-dot") << QByteArray("./Makefile") << 6 << QByteArray();
+    QTest::newRow("unknown-kind") << abs << 7 << QByteArray();
+}
+
+void tst_TnHost::pathPart()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(int, kind);
+    QFETCH(QByteArray, part);
+    int length = -1;
+    const char *p = tn_pathPart(path.constData(), kind, &length);
+    QCOMPARE(QByteArray(p, length), part);
+}
+
+void tst_TnHost::findPlaceholder_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("placeholderCode");
+    QTest::newRow("none") << QByteArray("plain {text}") << 4 << 0 << 0 << 0;
+    QTest::newRow("source") << QByteArray("-o {{source}}.x") << 0 << 3 << 10 << 1;
+    QTest::newRow("current-build-dir") << QByteArray("{{current_build_dir}}") << 0 << 0 << 21
+                                       << 8;
+    QTest::newRow("upper-case-unknown") << QByteArray("{{SOURCE}}") << 0 << 0 << 10 << 0;
+    QTest::newRow("empty-name") << QByteArray("a{{}}") << 2 << 0 << 0 << 0;
+    QTest::newRow("no-closing") << QByteArray("a{{source") << 2 << 0 << 0 << 0;
+    QTest::newRow("single-brace") << QByteArray("{{source}x") << 2 << 0 << 0 << 0;
+}
+
+void tst_TnHost::findPlaceholder()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, code);
+    int offset = 0;
+    int length = 0;
+    QCOMPARE(tn_findPlaceholder(text.constData(), &offset, &length), code);
+    if (code != 0)
+        return;
+    QTEST(offset, "offset");
+    QTEST(length, "length");
+    QTEST(tn_placeholderCode(text.constData() + offset + 2, length - 4), "placeholderCode");
+}
+
+void tst_TnHost::expandPathPlaceholders_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("refuse");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("name-and-ext") << QByteArray("out/{{source_name_part}}_x{{source_ext}}") << 1
+                                  << 0 << QByteArray("out/main_x.cpp");
+    QTest::newRow("file-part") << QByteArray("{{source_file_part}}") << 0 << 0
+                               << QByteArray("main.cpp");
+    QTest::newRow("source-allowed") << QByteArray("{{source}}.bak") << 0 << 0
+                                    << QByteArray("/p/src/main.cpp.bak");
+    QTest::newRow("source-refused") << QByteArray("{{source}}.bak") << 1 << 1 << QByteArray();
+    QTest::newRow("dir-refused") << QByteArray("{{source_dir}}/x") << 1 << 1 << QByteArray();
+    QTest::newRow("build-dir-refused") << QByteArray("{{root_build_dir}}/x") << 0 << 1
+                                       << QByteArray();
+    QTest::newRow("unknown") << QByteArray("{{Source}}") << 0 << 1 << QByteArray();
+    QTest::newRow("malformed") << QByteArray("{{source") << 0 << 2 << QByteArray();
+    QTest::newRow("too-long") << QByteArray(250, 'x') + "{{source}}" << 0 << 3 << QByteArray();
+}
+
+void tst_TnHost::expandPathPlaceholders()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, refuse);
+    QFETCH(int, code);
+    QCOMPARE(tn_expandPathPlaceholders("//p/src/main.cpp", pattern.constData(), refuse), code);
+    if (code == 0)
+        QTEST(QByteArray(tn_normalizedPath()), "output");
+}
+
+void tst_TnHost::expandArgPlaceholders_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("withSource");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("root-build-dir") << QByteArray("--out={{root_build_dir}}/gen") << false << 0
+                                    << QByteArray("--out=/b/gen");
+    QTest::newRow("current-build-dir") << QByteArray("{{current_build_dir}}") << false << 0
+                                       << QByteArray("/b/sub");
+    QTest::newRow("source-parts") << QByteArray("{{source_dir}}|{{source_name_part}}") << true
+                                  << 0 << QByteArray("/p/src|main");
+    QTest::newRow("source-missing") << QByteArray("a {{source}} b") << false << 1
+                                    << QByteArray("a ");
+    QTest::newRow("malformed") << QByteArray("{{source_file_part}} {{}} b") << true << 2
+                               << QByteArray("main.cpp");
+}
+
+void tst_TnHost::expandArgPlaceholders()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, withSource);
+    QFETCH(int, code);
+    QFETCH(QByteArray, output);
+
+    lua_State *L = luaL_newstate();
+    luaL_openlibs(L);
+    QCOMPARE(luaL_dostring(L, "local owner = { ['#rdir'] = './sub' }\n"
+                              "return { ['#decl'] = { ['#owner'] = owner } },\n"
+                              "       { ['#inst'] = { root_build_dir = '//b' } }"),
+             0);
+    const int top = lua_gettop(L);
+    QCOMPARE(tn_expandArgPlaceholders(L, top - 1, top, withSource ? "//p/src/main.cpp" : nullptr,
+                                      text.constData()),
+             code);
+    QCOMPARE(lua_gettop(L), top + 1);
+    QCOMPARE(QByteArray(lua_tostring(L, -1)), output);
+    lua_close(L);
+}
+
+void tst_TnHost::sourceType_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("type");
+    QTest::newRow("c") << QByteArray("a.c") << 1;
+    QTest::newRow("cc") << QByteArray("a.cc") << 2;
+    QTest::newRow("cpp") << QByteArray("dir.x/a.cpp") << 2;
+    QTest::newRow("c++") << QByteArray("a.c++") << 2;
+    QTest::newRow("cp") << QByteArray("a.cp") << 2;
+    QTest::newRow("cxx") << QByteArray("a.cxx") << 2;
+    QTest::newRow("m") << QByteArray("a.m") << 3;
+    QTest::newRow("mm") << QByteArray("a.mm") << 4;
+    QTest::newRow("h") << QByteArray("a.h") << 5;
+    QTest::newRow("hh") << QByteArray("a.hh") << 5;
+    QTest::newRow("hpp") << QByteArray("a.hpp") << 5;
+    QTest::newRow("h++") << QByteArray("a.h++") << 5;
+    QTest::newRow("hp") << QByteArray("a.hp") << 5;
+    QTest::newRow("hxx") << QByteArray("a.hxx") << 5;
+    QTest::newRow("no-dot") << QByteArray("Makefile") << 0;
+    QTest::newRow("upper-c") << QByteArray("x.C") << 0;
+    QTest::newRow("upper-cpp") << QByteArray("x.CPP") << 0;
+    QTest::newRow("other") << QByteArray("x.txt") << 0;
+}
+
+void tst_TnHost::sourceType()
+{
+    QFETCH(QByteArray, name);
+    QTEST(tn_sourceType(name.constData()), "type");
+}
+
+void tst_TnHost::directories()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QByteArray base = QDir(tmp.path()).canonicalPath().toUtf8();
+
+    QCOMPARE(tn_normalizePath(base.constData()), 0);
+    const QByteArray normBase(tn_normalizedPath());
+    QVERIFY(tn_fileTime((normBase + "/missing").constData()) == 0);
+    QVERIFY(tn_fileTime(normBase.constData()) != 0);
+
+    const QByteArray one = normBase + "/one";
+    QCOMPARE(tn_mkdir(one.constData()), 0);
+    QCOMPARE(tn_mkdir(one.constData()), 0); // existing is fine
+    QVERIFY(QFileInfo(QString::fromUtf8(base + "/one")).isDir());
+    QCOMPARE(tn_mkdir((normBase + "/no/such").constData()), -1);
+
+    QCOMPARE(tn_mkdirPath((base + "/a/b/c").constData()), 0);
+    QVERIFY(QFileInfo(QString::fromUtf8(base + "/a/b/c")).isDir());
+    QCOMPARE(tn_mkdirPath((base + "/a/b/c").constData()), 0);
+
+    QFile file(QString::fromUtf8(base + "/file"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(tn_mkdir((normBase + "/file").constData()), -1);
+    QCOMPARE(tn_mkdirPath((base + "/file/x").constData()), -1);
+}
+
+void tst_TnHost::currentAndAppPath()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString old = QDir::currentPath();
+    const QString base = QDir(tmp.path()).canonicalPath();
+    QVERIFY(QDir::setCurrent(base));
+    QCOMPARE(tn_getcwd(), 0);
+    const QByteArray cwd(tn_normalizedPath());
+    QVERIFY(QDir::setCurrent(old));
+    QCOMPARE(cwd, "/" + base.toUtf8());
+
+    QCOMPARE(tn_appPath(), 0);
+    QCOMPARE(QByteArray(tn_normalizedPath()),
+             "/" + QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath().toUtf8());
+}
+
+QTEST_GUILESS_MAIN(tst_TnHost)
+
+#include "tst_tnhost.moc"

@@ -1,0 +1,293 @@
+#include <utils/detailsbutton.h>
+#include <utils/detailswidget.h>
+#include <utils/fadingpanel.h>
+#include <utils/theme.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Utils;
+
+// Records the fading requests of the details panel.
+class RecordingPanel : public FadingPanel
+{
+public:
+    void fadeTo(qreal value) override { fades.append(value); }
+    void setOpacity(qreal value) override { Q_UNUSED(value) }
+    QList<qreal> fades;
+};
+
+class tst_DetailsWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void newWidget();
+    void states_data();
+    void states();
+    void setStateEmitsOnce();
+    void detailsButtonToggles();
+    void additionalSummary();
+    void checkBoxSummary();
+    void replaceAndTakeWidget();
+    void toolWidgetFollowsHover();
+    void flatBackground();
+
+private:
+    static QLabel *summaryLabel(DetailsWidget &w);
+    static QCheckBox *checkBox(DetailsWidget &w);
+    static DetailsButton *button(DetailsWidget &w);
+    static QLabel *additionalLabel(DetailsWidget &w);
+};
+
+void tst_DetailsWidget::initTestCase()
+{
+    Q_INIT_RESOURCE(themes);
+    auto theme = new Theme("default");
+    QSettings settings(":/themes/default.orbelintheme", QSettings::IniFormat);
+    theme->readSettings(settings);
+    setGlobalTheme(theme);
+}
+
+// The constructor creates the labels in this order: icon, summary, additional.
+QLabel *tst_DetailsWidget::summaryLabel(DetailsWidget &w)
+{
+    return w.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).at(1);
+}
+
+QLabel *tst_DetailsWidget::additionalLabel(DetailsWidget &w)
+{
+    return w.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).at(2);
+}
+
+QCheckBox *tst_DetailsWidget::checkBox(DetailsWidget &w)
+{
+    return w.findChild<QCheckBox *>();
+}
+
+DetailsButton *tst_DetailsWidget::button(DetailsWidget &w)
+{
+    return w.findChild<DetailsButton *>();
+}
+
+void tst_DetailsWidget::newWidget()
+{
+    DetailsWidget w;
+    w.show();
+    QCOMPARE(w.state(), DetailsWidget::Collapsed);
+    QVERIFY(summaryLabel(w)->isVisible());
+    QVERIFY(button(w)->isVisible());
+    QVERIFY(!checkBox(w)->isVisible());
+    QVERIFY(!additionalLabel(w)->isVisible());
+    QVERIFY(!w.isChecked());
+    QVERIFY(!w.widget());
+}
+
+void tst_DetailsWidget::states_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("useCheckBox");
+    QTest::addColumn<bool>("details");
+    QTest::addColumn<bool>("buttonVisible");
+    QTest::addColumn<bool>("buttonChecked");
+    QTest::addColumn<bool>("labelVisible");
+    QTest::addColumn<bool>("checkBoxVisible");
+
+    QTest::newRow("expanded") << int(DetailsWidget::Expanded) << false
+                              << true << true << true << true << false;
+    QTest::newRow("collapsed") << int(DetailsWidget::Collapsed) << false
+                               << false << true << false << true << false;
+    QTest::newRow("no-summary") << int(DetailsWidget::NoSummary) << false
+                                << true << false << false << false << false;
+    QTest::newRow("only-summary") << int(DetailsWidget::OnlySummary) << false
+                                  << false << false << false << true << false;
+    QTest::newRow("expanded-checkbox") << int(DetailsWidget::Expanded) << true
+                                       << true << true << true << false << true;
+    QTest::newRow("no-summary-checkbox") << int(DetailsWidget::NoSummary) << true
+                                         << true << false << false << false << false;
+    QTest::newRow("only-summary-checkbox") << int(DetailsWidget::OnlySummary) << true
+                                           << false << false << false << false << true;
+}
+
+void tst_DetailsWidget::states()
+{
+    QFETCH(int, state);
+    QFETCH(bool, useCheckBox);
+    QFETCH(bool, details);
+    QFETCH(bool, buttonVisible);
+    QFETCH(bool, buttonChecked);
+    QFETCH(bool, labelVisible);
+    QFETCH(bool, checkBoxVisible);
+
+    DetailsWidget w;
+    auto contents = new QWidget;
+    w.setWidget(contents);
+    w.setUseCheckBox(useCheckBox);
+    w.setState(DetailsWidget::State(state));
+    w.show();
+
+    QCOMPARE(contents->isVisible(), details);
+    QCOMPARE(button(w)->isVisible(), buttonVisible);
+    QCOMPARE(button(w)->isChecked(), buttonChecked);
+    QCOMPARE(summaryLabel(w)->isVisible(), labelVisible);
+    QCOMPARE(w.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).at(0)->isVisible(),
+             labelVisible);
+    QCOMPARE(checkBox(w)->isVisible(), checkBoxVisible);
+}
+
+void tst_DetailsWidget::setStateEmitsOnce()
+{
+    DetailsWidget w;
+    QSignalSpy expanded(&w, &DetailsWidget::expanded);
+    w.setState(DetailsWidget::Expanded);
+    w.setState(DetailsWidget::Expanded);
+    QCOMPARE(expanded.count(), 1);
+    QCOMPARE(expanded.at(0).at(0).toBool(), true);
+    w.setState(DetailsWidget::NoSummary);
+    QCOMPARE(expanded.count(), 2);
+    QCOMPARE(expanded.at(1).at(0).toBool(), false);
+    // Without a details widget an expanded panel's button stays unchecked.
+    QVERIFY(!button(w)->isChecked());
+}
+
+void tst_DetailsWidget::detailsButtonToggles()
+{
+    DetailsWidget w;
+    w.setWidget(new QWidget);
+    w.show();
+    QSignalSpy expanded(&w, &DetailsWidget::expanded);
+    button(w)->click();
+    QCOMPARE(w.state(), DetailsWidget::Expanded);
+    QVERIFY(w.widget()->isVisible());
+    button(w)->click();
+    QCOMPARE(w.state(), DetailsWidget::Collapsed);
+    QVERIFY(!w.widget()->isVisible());
+    QCOMPARE(expanded.count(), 2);
+    QCOMPARE(expanded.at(0).at(0).toBool(), true);
+    QCOMPARE(expanded.at(1).at(0).toBool(), false);
+}
+
+void tst_DetailsWidget::additionalSummary()
+{
+    DetailsWidget w;
+    w.show();
+    w.setAdditionalSummaryText("more");
+    QVERIFY(additionalLabel(w)->isVisible());
+    QCOMPARE(w.additionalSummaryText(), QString("more"));
+    w.setAdditionalSummaryText(QString());
+    QVERIFY(!additionalLabel(w)->isVisible());
+}
+
+void tst_DetailsWidget::checkBoxSummary()
+{
+    DetailsWidget w;
+    QSignalSpy checked(&w, &DetailsWidget::checked);
+    w.setSummaryText("label text");
+    w.setUseCheckBox(true);
+    QCOMPARE(w.summaryText(), QString()); // texts are not moved over
+    w.setSummaryText("box text");
+    QCOMPARE(checkBox(w)->text(), QString("box text"));
+    QCOMPARE(summaryLabel(w)->text(), QString("label text"));
+    w.setChecked(true);
+    QVERIFY(w.isChecked());
+    QCOMPARE(checked.count(), 1);
+    w.setUseCheckBox(false);
+    QVERIFY(!w.isChecked());
+    QCOMPARE(w.summaryText(), QString("label text"));
+}
+
+void tst_DetailsWidget::replaceAndTakeWidget()
+{
+    DetailsWidget w;
+    QPointer<QWidget> first = new QWidget;
+    w.setWidget(first);
+    QCOMPARE(first->parentWidget(), &w);
+    QCOMPARE(first->contentsMargins(), QMargins(8, 8, 8, 8));
+    w.setWidget(first); // the same one again: kept
+    QVERIFY(first);
+
+    auto second = new QWidget;
+    w.setWidget(second);
+    QVERIFY(!first);
+    QWidget *taken = w.takeWidget();
+    QCOMPARE(taken, second);
+    QVERIFY(!taken->parentWidget());
+    QVERIFY(!w.widget());
+    QVERIFY(!w.takeWidget());
+    delete taken;
+}
+
+void tst_DetailsWidget::toolWidgetFollowsHover()
+{
+    DetailsWidget w;
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+
+    // Hovering without a tool widget is not remembered.
+    QCoreApplication::sendEvent(&w, &enter);
+    auto first = new RecordingPanel;
+    w.setToolWidget(first);
+    QCOMPARE(first->fades, QList<qreal>{0.0});
+
+    QCoreApplication::sendEvent(&w, &enter);
+    QCoreApplication::sendEvent(&w, &leave);
+    QCoreApplication::sendEvent(&w, &enter);
+    QCOMPARE(first->fades, (QList<qreal>{0.0, 1.0, 0.0, 1.0}));
+
+    auto second = new RecordingPanel;
+    w.setToolWidget(second);
+    QCOMPARE(second->fades, QList<qreal>{1.0});
+    QCOMPARE(w.toolWidget(), second);
+    delete first;
+}
+
+void tst_DetailsWidget::flatBackground()
+{
+    QFile source(":/themes/default.orbelintheme");
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray contents = source.readAll();
+    QVERIFY(contents.contains("WidgetStyle=StyleDefault"));
+    contents.replace("WidgetStyle=StyleDefault", "WidgetStyle=StyleFlat");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("flat.orbelintheme");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+
+    auto flat = new Theme("flat");
+    QSettings settings(path, QSettings::IniFormat);
+    flat->readSettings(settings);
+    QCOMPARE(flat->widgetStyle(), Theme::StyleFlat);
+    const QColor background = flat->color(Theme::DetailsWidgetBackgroundColor);
+    setGlobalTheme(flat);
+
+    QWidget window;
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    window.setPalette(pal);
+    window.setAutoFillBackground(true);
+    auto w = new DetailsWidget(&window);
+    w->setSummaryText("summary");
+    window.resize(300, 100);
+    w->resize(300, 100);
+    const QImage image = window.grab().toImage();
+
+    // A plain rectangle: the header's corner looks like the panel's bottom.
+    const QColor bottom = image.pixelColor(150, 97);
+    QCOMPARE(image.pixelColor(1, 1), bottom);
+    QCOMPARE(image.pixelColor(0, 0), bottom);
+    const int expected = qRound(background.alphaF() * background.red());
+    QVERIFY2(qAbs(bottom.red() - expected) <= 1, qPrintable(bottom.name()));
+
+    initTestCase();
+}
+
+QTEST_MAIN(tst_DetailsWidget)
+
+#include "tst_detailswidget.moc"

@@ -1,0 +1,187 @@
+#include <utils/elidinglabel.h>
+#include <utils/linecolumnlabel.h>
+#include <utils/proxyaction.h>
+#include <utils/statuslabel.h>
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Utils;
+
+class tst_ProxyAction : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void withoutAction();
+    void mirrorsAction_data();
+    void mirrorsAction();
+    void triggerAndToggle();
+    void destroyedAction();
+    void toolTipWithShortcut();
+    void statusLabel();
+    void elidingLabel_data();
+    void elidingLabel();
+    void lineColumnLabelClicks();
+};
+
+void tst_ProxyAction::withoutAction()
+{
+    ProxyAction proxy;
+    QVERIFY(proxy.isVisible());
+    QVERIFY(!proxy.isEnabled());
+    proxy.setAttribute(ProxyAction::Hide);
+    QVERIFY(!proxy.isVisible());
+    QVERIFY(!proxy.isEnabled());
+}
+
+void tst_ProxyAction::mirrorsAction_data()
+{
+    QTest::addColumn<bool>("updateText");
+    QTest::newRow("states-only") << false;
+    QTest::newRow("update-text") << true;
+}
+
+void tst_ProxyAction::mirrorsAction()
+{
+    QFETCH(bool, updateText);
+    QAction action("first");
+    action.setCheckable(true);
+    ProxyAction proxy;
+    if (updateText)
+        proxy.setAttribute(ProxyAction::UpdateText);
+    proxy.initialize(&action);
+    QCOMPARE(proxy.text(), QString("first"));
+    proxy.setAction(&action);
+    QVERIFY(proxy.isEnabled());
+    QVERIFY(proxy.isCheckable());
+
+    action.setText("second");
+    QCOMPARE(proxy.text(), updateText ? QString("second") : QString("first"));
+    action.setEnabled(false);
+    QVERIFY(!proxy.isEnabled());
+    action.setVisible(false);
+    QVERIFY(!proxy.isVisible());
+    action.setChecked(true);
+    QVERIFY(proxy.isChecked());
+
+    proxy.setAction(nullptr);
+    QVERIFY(!proxy.isEnabled());
+    action.setText("third");
+    QVERIFY(proxy.text() != QString("third"));
+}
+
+void tst_ProxyAction::triggerAndToggle()
+{
+    QAction action;
+    action.setCheckable(true);
+    ProxyAction proxy;
+    proxy.setAction(&action);
+    QSignalSpy triggered(&action, &QAction::triggered);
+    proxy.trigger();
+    QCOMPARE(triggered.count(), 1);
+    QVERIFY(action.isChecked());
+    QCOMPARE(triggered.at(0).at(0).toBool(), true);
+}
+
+void tst_ProxyAction::destroyedAction()
+{
+    ProxyAction proxy;
+    auto action = new QAction("gone");
+    action->setEnabled(true);
+    proxy.setAttribute(ProxyAction::Hide);
+    proxy.setAction(action);
+    QVERIFY(proxy.isEnabled());
+    delete action;
+    QVERIFY(!proxy.action());
+    QVERIFY(proxy.isEnabled()); // the last copied state stays
+    proxy.setAttribute(ProxyAction::UpdateIcon); // runs updateState
+    QVERIFY(!proxy.isEnabled());
+    QVERIFY(!proxy.isVisible());
+}
+
+void tst_ProxyAction::toolTipWithShortcut()
+{
+    QAction action;
+    action.setToolTip("Save && Close");
+    ProxyAction proxy;
+    proxy.setAttribute(ProxyAction::UpdateText);
+    proxy.setAction(&action);
+    proxy.setShortcutShownInToolTip(true);
+    QCOMPARE(proxy.toolTip(), QString("Save && Close"));
+
+    proxy.setShortcut(QKeySequence("Ctrl+S"));
+    QCOMPARE(proxy.toolTip(),
+             QString("Save & Close <span style=\"color: gray; font-size: small\">%1</span>")
+             .arg(QKeySequence("Ctrl+S").toString(QKeySequence::NativeText)));
+
+    proxy.setShortcutShownInToolTip(false);
+    QCOMPARE(proxy.toolTip(), QString("Save && Close"));
+}
+
+void tst_ProxyAction::statusLabel()
+{
+    StatusLabel label;
+    QCOMPARE(label.minimumSize(), QSize(30, 10));
+    label.showStatusMessage("permanent", 0);
+    label.showStatusMessage("first", 600);
+    QCOMPARE(label.text(), QString("first"));
+    QTest::qWait(400);
+    label.showStatusMessage("second", 600); // restarts the timer
+    QTest::qWait(400);
+    QCOMPARE(label.text(), QString("second"));
+    QTRY_COMPARE_WITH_TIMEOUT(label.text(), QString("permanent"), 3000);
+
+    label.showStatusMessage("timed", 100);
+    label.clearStatusMessage();
+    QCOMPARE(label.text(), QString());
+    QTest::qWait(200);
+    QCOMPARE(label.text(), QString());
+}
+
+void tst_ProxyAction::elidingLabel_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("fits") << "short" << 400 << false;
+    QTest::newRow("too-wide") << "a rather long text that does not fit" << 40 << true;
+    QTest::newRow("four-characters") << "WWWW" << 5 << false;
+}
+
+void tst_ProxyAction::elidingLabel()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(bool, elided);
+    ElidingLabel label;
+    QCOMPARE(label.elideMode(), Qt::ElideRight);
+    QCOMPARE(label.sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    label.setText(text);
+    label.setToolTip("from outside");
+    label.resize(width, 30);
+    label.grab();
+    QCOMPARE(label.toolTip(), elided ? text : QString());
+}
+
+void tst_ProxyAction::lineColumnLabelClicks()
+{
+    LineColumnLabel label;
+    label.setText("1:1", "Line: 99999, Col: 999");
+    QCOMPARE(label.maxText(), QString("Line: 99999, Col: 999"));
+    QCOMPARE(label.sizeHint(), label.fontMetrics().boundingRect(label.maxText()).size());
+    label.resize(100, 20);
+    label.show();
+    QSignalSpy clicked(&label, &LineColumnLabel::clicked);
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(clicked.count(), 1);
+    QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(300, 10));
+    QCOMPARE(clicked.count(), 1);
+    QTest::mouseClick(&label, Qt::RightButton, {}, QPoint(10, 10));
+    QCOMPARE(clicked.count(), 1);
+}
+
+QTEST_MAIN(tst_ProxyAction)
+
+#include "tst_proxyaction.moc"
