@@ -166,7 +166,8 @@ int tn_isEnumItem(lua_State *L, int e, int v)
     int res;
     e = absIndex(L, e);
     v = absIndex(L, v);
-    if (kindOf(L, e) != TN_EnumDecl || lua_type(L, v) != LUA_TSTRING)
+    /* engine fields ("#kind", "#n") are never items */
+    if (kindOf(L, e) != TN_EnumDecl || lua_type(L, v) != LUA_TSTRING || lua_tostring(L, v)[0] == '#')
         return 0;
     lua_pushvalue(L, v); /* v */
     lua_rawget(L, e);    /* ord */

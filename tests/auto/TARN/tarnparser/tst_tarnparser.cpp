@@ -362,6 +362,17 @@ void tst_TarnParser::builtins()
         lua_getfield(L, b, "OsType");
         lua_getfield(L, b, "CpuType");
         QVERIFY(!tn_sameType(L, -1, -2));
+        for (const char *item : { "linux", "#n", "#kind", "vms" }) {
+            lua_pushstring(L, item);
+            QCOMPARE(bool(tn_isEnumItem(L, -3, -1)), qstrcmp(item, "linux") == 0);
+            lua_pop(L, 1);
+        }
+        lua_getfield(L, b, "Product");
+        lua_getfield(L, b, "Executable");
+        QVERIFY(tn_isa(L, -2, -1));
+        QVERIFY(!tn_isa(L, -1, -2));
+        QVERIFY(tn_isa(L, -1, -1));
+        QVERIFY(!tn_isa(L, -4, -4)); // enumerations are not classes
         lua_close(L);
     }
 }
