@@ -2,6 +2,9 @@
 
 #include "mainwindow.h"
 
+#include <extensionsystem/pluginerroroverview.h>
+#include <extensionsystem/pluginmanager.h>
+
 #include <utils/savefile.h>
 
 namespace Core::Internal {
@@ -22,6 +25,12 @@ bool CorePlugin::initialize(const QStringList &arguments, QString *errorString)
 
 void CorePlugin::extensionsInitialized()
 {
+    if (ExtensionSystem::PluginManager::hasPluginErrors()) {
+        auto errorOverview = new ExtensionSystem::PluginErrorOverview(m_mainWindow);
+        errorOverview->setAttribute(Qt::WA_DeleteOnClose);
+        errorOverview->setModal(true);
+        errorOverview->show();
+    }
 }
 
 void CorePlugin::fileOpenRequest(const QString &path)
