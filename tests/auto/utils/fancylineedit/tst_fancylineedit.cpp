@@ -1,0 +1,441 @@
+#include <utils/fancylineedit.h>
+#include <utils/historycompleter.h>
+
+#include <QMenu>
+#include <QProxyStyle>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Utils;
+
+// The margin rule recognises this style by its class name.
+class OxygenStyle : public QProxyStyle
+{
+    Q_OBJECT
+};
+
+// Records the order in which the validation steps reach the field.
+class RecordingLineEdit : public FancyLineEdit
+{
+public:
+    RecordingLineEdit()
+    {
+        connect(this, &FancyLineEdit::filterChanged, this, [this] { log << "filter"; });
+        connect(this, &FancyLineEdit::validChanged, this, [this] { log << "validChanged"; });
+        setValidationFunction([this](FancyLineEdit *, QString *message) {
+            log << "validate";
+            *message = "bad";
+            return text() != "x";
+        });
+        setFiltering(true);
+    }
+
+    QStringList log;
+
+protected:
+    QString correctInput(const QString &text) const override
+    {
+        const_cast<RecordingLineEdit *>(this)->log << "correct";
+        return text;
+    }
+    void afterValidation(const QString &text) override { log << "after:" + text; }
+};
+
+// Makes the first letter upper case, as a file-name field does.
+class CapitalizingLineEdit : public FancyLineEdit
+{
+protected:
+    QString correctInput(const QString &text) const override
+    {
+        if (text.isEmpty() || !text.at(0).isLower())
+            return text;
+        return text.at(0).toUpper() + text.mid(1);
+    }
+};
+
+static QColor textColor(const QWidget &w)
+{
+    return w.palette().color(QPalette::Active, QPalette::Text);
+}
+
+static QPixmap pixmapOfSize(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::blue);
+    return pixmap;
+}
+
+class tst_FancyLineEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void firstTextChangeValidates();
+    void initialTextIsNeitherValidNorError();
+    void colorsRevalidate();
+    void validatorIsDefault();
+    void validationStepOrder();
+    void toolTipFollowsValidation();
+    void correctionKeepsCursorAndIsSilent();
+    void filterMode();
+    void filterClearButtonAutoHides();
+    void filterOffKeepsButton();
+    void buttonSignals();
+    void returnOnFocusedButton();
+    void textMargins_data();
+    void textMargins();
+    void menuPlacement_data();
+    void menuPlacement();
+    void historyCompleter();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_FancyLineEdit::initTestCase()
+{
+    qRegisterMetaType<FancyLineEdit::Side>();
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+}
+
+void tst_FancyLineEdit::firstTextChangeValidates()
+{
+    FancyLineEdit edit;
+    QSignalSpy validSpy(&edit, &FancyLineEdit::validChanged);
+    QVERIFY(!edit.isValid());
+    edit.setText("a");
+    QVERIFY(edit.isValid());
+    QCOMPARE(validSpy.count(), 1);
+    QCOMPARE(validSpy.at(0).at(0).toBool(), true);
+    edit.setText("ab");
+    QCOMPARE(validSpy.count(), 1);
+}
+
+void tst_FancyLineEdit::initialTextIsNeitherValidNorError()
+{
+    FancyLineEdit edit;
+    edit.setOkColor(Qt::darkGreen);
+    edit.setErrorColor(Qt::magenta);
+    edit.setValidationFunction([](FancyLineEdit *e, QString *message) {
+        if (e->text() == "good")
+            return true;
+        *message = "wrong";
+        return false;
+    });
+    edit.setInitialText("abc");
+    QCOMPARE(edit.text(), QString("abc"));
+    QCOMPARE(edit.initialText(), QString("abc"));
+    QVERIFY(!edit.isValid());
+    QCOMPARE(edit.toolTip(), QString());
+    QCOMPARE(textColor(edit), QColor(Qt::darkGreen));
+
+    edit.setText("abcd");
+    QVERIFY(!edit.isValid());
+    QCOMPARE(edit.toolTip(), QString("wrong"));
+    QCOMPARE(edit.errorMessage(), QString("wrong"));
+    QCOMPARE(textColor(edit), QColor(Qt::magenta));
+
+    edit.setText("good");
+    QVERIFY(edit.isValid());
+    QCOMPARE(edit.errorMessage(), QString());
+}
+
+void tst_FancyLineEdit::colorsRevalidate()
+{
+    FancyLineEdit edit;
+    edit.setValidationFunction([](FancyLineEdit *e, QString *) { return e->text() != "bad"; });
+    edit.setText("bad");
+    QCOMPARE(textColor(edit), QColor(Qt::red));
+    QSignalSpy validSpy(&edit, &FancyLineEdit::validChanged);
+    edit.setErrorColor(Qt::blue);
+    QCOMPARE(validSpy.count(), 0);
+    QCOMPARE(edit.errorColor(), QColor(Qt::blue));
+    QCOMPARE(textColor(edit), QColor(Qt::blue));
+
+    edit.setText("fine");
+    edit.setOkColor(Qt::darkCyan);
+    QCOMPARE(edit.okColor(), QColor(Qt::darkCyan));
+    QCOMPARE(textColor(edit), QColor(Qt::darkCyan));
+}
+
+void tst_FancyLineEdit::validatorIsDefault()
+{
+    FancyLineEdit edit;
+    edit.setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{3}"), &edit));
+    edit.setText("12");
+    QVERIFY(!edit.isValid());
+    edit.setText("123");
+    QVERIFY(edit.isValid());
+}
+
+void tst_FancyLineEdit::validationStepOrder()
+{
+    RecordingLineEdit edit;
+    edit.setText("x");
+    QCOMPARE(edit.log, QStringList({"filter", "validate", "correct", "after:x"}));
+
+    // The first change always recolours; becoming valid is then reported.
+    edit.log.clear();
+    edit.setText("y");
+    QCOMPARE(edit.log, QStringList({"filter", "validate", "validChanged", "correct", "after:y"}));
+}
+
+void tst_FancyLineEdit::toolTipFollowsValidation()
+{
+    FancyLineEdit edit;
+    edit.setToolTip("caller's tip");
+    edit.setValidationFunction([](FancyLineEdit *e, QString *message) {
+        if (e->text().isEmpty())
+            *message = "empty";
+        return !e->text().isEmpty();
+    });
+    edit.validate();
+    QCOMPARE(edit.toolTip(), QString("empty"));
+    edit.setText("a");
+    QCOMPARE(edit.toolTip(), QString());
+}
+
+void tst_FancyLineEdit::correctionKeepsCursorAndIsSilent()
+{
+    CapitalizingLineEdit edit;
+    QSignalSpy textSpy(&edit, &QLineEdit::textChanged);
+    QTest::keyClick(&edit, Qt::Key_E);
+    QCOMPARE(edit.text(), QString("E"));
+    QCOMPARE(edit.cursorPosition(), 1);
+    QCOMPARE(textSpy.count(), 1);
+    QCOMPARE(textSpy.at(0).at(0).toString(), QString("e"));
+
+    edit.setText("abc");
+    edit.setCursorPosition(2);
+    edit.setText("xyz");
+    QCOMPARE(edit.text(), QString("Xyz"));
+    QCOMPARE(edit.cursorPosition(), 3);
+}
+
+void tst_FancyLineEdit::filterMode()
+{
+    FancyLineEdit edit;
+    edit.setText("start");
+    edit.setFiltering(true);
+    QSignalSpy filterSpy(&edit, &FancyLineEdit::filterChanged);
+    QCOMPARE(edit.placeholderText(), QString("Filter"));
+    QCOMPARE(edit.button(FancyLineEdit::Right)->toolTip(), QString("Clear text"));
+
+    // The text that was there when filtering started is not reported.
+    edit.validate();
+    QCOMPARE(filterSpy.count(), 0);
+
+    edit.clear();
+    filterSpy.clear();
+    QTest::keyClick(&edit, Qt::Key_A);
+    QCOMPARE(filterSpy.count(), 1);
+    QCOMPARE(filterSpy.at(0).at(0).toString(), QString("a"));
+    edit.setText("a");
+    edit.validate();
+    QCOMPARE(filterSpy.count(), 1);
+
+    edit.button(FancyLineEdit::Right)->click();
+    QCOMPARE(edit.text(), QString());
+    QCOMPARE(filterSpy.count(), 2);
+    QCOMPARE(filterSpy.at(1).at(0).toString(), QString());
+}
+
+void tst_FancyLineEdit::filterClearButtonAutoHides()
+{
+    FancyLineEdit edit;
+    edit.setFiltering(true);
+    IconButton *clear = edit.button(FancyLineEdit::Right);
+    QVERIFY(clear->hasAutoHide());
+    QVERIFY(!clear->isHidden());
+    QCOMPARE(clear->iconOpacity(), 0.0f);
+    edit.setText("q");
+    QCOMPARE(clear->iconOpacity(), 1.0f);
+    edit.setText("qq");
+    QCOMPARE(clear->iconOpacity(), 1.0f);
+    edit.clear();
+    QCOMPARE(clear->iconOpacity(), 0.0f);
+
+    edit.setAutoHideButton(FancyLineEdit::Right, false);
+    QCOMPARE(clear->iconOpacity(), 1.0f);
+}
+
+void tst_FancyLineEdit::filterOffKeepsButton()
+{
+    FancyLineEdit edit;
+    edit.setFiltering(true);
+    edit.setFiltering(false);
+    edit.setText("keep");
+    IconButton *clear = edit.button(FancyLineEdit::Right);
+    QVERIFY(!clear->isHidden());
+    QCOMPARE(edit.placeholderText(), QString("Filter"));
+    clear->click();
+    QCOMPARE(edit.text(), QString("keep"));
+}
+
+void tst_FancyLineEdit::buttonSignals()
+{
+    FancyLineEdit edit;
+    QSignalSpy sideSpy(&edit, &FancyLineEdit::buttonClicked);
+    QSignalSpy leftSpy(&edit, &FancyLineEdit::leftButtonClicked);
+    QSignalSpy rightSpy(&edit, &FancyLineEdit::rightButtonClicked);
+    edit.button(FancyLineEdit::Left)->click();
+    edit.button(FancyLineEdit::Right)->click();
+    QCOMPARE(sideSpy.count(), 2);
+    QCOMPARE(sideSpy.at(0).at(0).value<FancyLineEdit::Side>(), FancyLineEdit::Left);
+    QCOMPARE(sideSpy.at(1).at(0).value<FancyLineEdit::Side>(), FancyLineEdit::Right);
+    QCOMPARE(leftSpy.count(), 1);
+    QCOMPARE(rightSpy.count(), 1);
+    QCOMPARE(edit.button(FancyLineEdit::Left)->focusPolicy(), Qt::NoFocus);
+}
+
+void tst_FancyLineEdit::returnOnFocusedButton()
+{
+    FancyLineEdit edit;
+    edit.setText("ok");
+    edit.setButtonPixmap(FancyLineEdit::Left, pixmapOfSize(16));
+    edit.setButtonVisible(FancyLineEdit::Left, true);
+    edit.setButtonFocusPolicy(FancyLineEdit::Left, Qt::StrongFocus);
+    QSignalSpy leftSpy(&edit, &FancyLineEdit::leftButtonClicked);
+    QSignalSpy returnSpy(&edit, &QLineEdit::returnPressed);
+    QSignalSpy validReturnSpy(&edit, &FancyLineEdit::validReturnPressed);
+    QTest::keyClick(edit.button(FancyLineEdit::Left), Qt::Key_Return);
+    QCOMPARE(leftSpy.count(), 1);
+    QCOMPARE(returnSpy.count(), 0);
+
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(validReturnSpy.count(), 1);
+}
+
+void tst_FancyLineEdit::textMargins_data()
+{
+    QTest::addColumn<int>("pixmapSize");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("oxygen");
+    QTest::addColumn<int>("margin");
+
+    QTest::newRow("16px") << 16 << true << false << 24;
+    QTest::newRow("16px-oxygen") << 16 << true << true << 24;
+    QTest::newRow("8px") << 8 << true << false << 16;
+    QTest::newRow("8px-oxygen") << 8 << true << true << 24;
+    QTest::newRow("hidden") << 16 << false << false << 0;
+}
+
+void tst_FancyLineEdit::textMargins()
+{
+    QFETCH(int, pixmapSize);
+    QFETCH(bool, visible);
+    QFETCH(bool, oxygen);
+    QFETCH(int, margin);
+
+    FancyLineEdit edit;
+    OxygenStyle style;
+    if (oxygen)
+        edit.setStyle(&style);
+    edit.setButtonPixmap(FancyLineEdit::Right, pixmapOfSize(pixmapSize));
+    edit.setButtonVisible(FancyLineEdit::Right, visible);
+    QCOMPARE(edit.textMargins(), QMargins(0, 0, margin, 0));
+
+    edit.setLayoutDirection(Qt::RightToLeft);
+    edit.setButtonVisible(FancyLineEdit::Right, visible);
+    QCOMPARE(edit.textMargins(), QMargins(margin, 0, 0, 0));
+    edit.setStyle(nullptr);
+}
+
+void tst_FancyLineEdit::menuPlacement_data()
+{
+    QTest::addColumn<bool>("atBottom");
+    QTest::addColumn<bool>("rightToLeft");
+
+    QTest::newRow("below") << false << false;
+    QTest::newRow("above") << true << false;
+    QTest::newRow("below-rtl") << false << true;
+}
+
+void tst_FancyLineEdit::menuPlacement()
+{
+    QFETCH(bool, atBottom);
+    QFETCH(bool, rightToLeft);
+
+    FancyLineEdit edit;
+    edit.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    edit.setButtonPixmap(FancyLineEdit::Left, pixmapOfSize(16));
+    edit.setButtonVisible(FancyLineEdit::Left, true);
+    QMenu menu;
+    menu.addAction("one");
+    menu.addAction("two");
+    edit.setButtonMenu(FancyLineEdit::Left, &menu);
+    QSignalSpy clickSpy(&edit, &FancyLineEdit::buttonClicked);
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    edit.resize(200, 24);
+    edit.move(screen.left() + 300, atBottom ? screen.bottom() - 40 : screen.top() + 50);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+
+    IconButton *button = edit.button(FancyLineEdit::Left);
+    QPoint menuPos;
+    QTimer::singleShot(0, &menu, [&] {
+        menuPos = menu.pos();
+        menu.close();
+    });
+    button->click();
+    QCOMPARE(clickSpy.count(), 0);
+
+    const QSize sh = menu.sizeHint();
+    const QRect r = button->rect();
+    if (atBottom)
+        QCOMPARE(menuPos.y(), button->mapToGlobal(QPoint(0, -sh.height())).y() + 1);
+    else
+        QCOMPARE(menuPos.y(), button->mapToGlobal(QPoint(0, r.bottom())).y() + 1);
+    if (rightToLeft)
+        QCOMPARE(menuPos.x(), button->mapToGlobal(QPoint(r.right(), 0)).x() - sh.width());
+    else
+        QCOMPARE(menuPos.x(), button->mapToGlobal(QPoint(0, 0)).x());
+}
+
+void tst_FancyLineEdit::historyCompleter()
+{
+    QSettings settings(m_dir.filePath("history.ini"), QSettings::IniFormat);
+    HistoryCompleter::setSettings(&settings);
+    settings.setValue("CompleterHistory/field", QStringList({"older", "old"}));
+
+    {
+        FancyLineEdit edit;
+        edit.setHistoryCompleter("field", true);
+        QCOMPARE(edit.text(), QString("older"));
+        QVERIFY(qobject_cast<HistoryCompleter *>(edit.completer()));
+
+        QCompleter other;
+        QCompleter *history = edit.completer();
+        edit.setSpecialCompleter(&other);
+        edit.setHistoryCompleter("another", false);
+        QCOMPARE(edit.completer(), history);
+
+        edit.setText("typed");
+        emit edit.editingFinished();
+        // Stored only once the event loop delivers the notification.
+        QCOMPARE(settings.value("CompleterHistory/field").toStringList().first(), QString("older"));
+        QCoreApplication::processEvents();
+        QCOMPARE(settings.value("CompleterHistory/field").toStringList(),
+                 QStringList({"typed", "older", "old"}));
+        edit.setText("on close");
+    }
+    QCOMPARE(settings.value("CompleterHistory/field").toStringList().first(), QString("on close"));
+
+    FancyLineEdit plain;
+    plain.setHistoryCompleter("field");
+    QCOMPARE(plain.text(), QString());
+    HistoryCompleter::setSettings(nullptr);
+}
+
+QTEST_MAIN(tst_FancyLineEdit)
+
+#include "tst_fancylineedit.moc"

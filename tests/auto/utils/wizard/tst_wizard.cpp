@@ -1,0 +1,278 @@
+#include <utils/linearprogresswidget.h>
+#include <utils/progressitemwidget.h>
+#include <utils/wizard.h>
+#include <utils/wizardpage.h>
+#include <utils/wizardprogress.h>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace Utils;
+
+using ItemList = QList<WizardProgressItem *>;
+
+// The rows the panel lists, top to bottom: "> " marks the arrow, " (off)" a
+// disabled row.
+static QStringList panelRows(QWidget *panel)
+{
+    QLayout *rowLayout = panel->layout()->itemAt(0)->layout();
+    QStringList rows;
+    for (int i = 0; i < rowLayout->count(); ++i) {
+        auto row = dynamic_cast<ProgressItemWidget *>(rowLayout->itemAt(i)->widget());
+        if (!row || row->isHidden())
+            continue;
+        const QList<QLabel *> labels = row->findChildren<QLabel *>();
+        rows << QString::fromLatin1("%1%2%3").arg(row->isIndicatorShown() ? "> " : "",
+                                                  labels.last()->text(),
+                                                  row->isEnabled() ? "" : " (off)");
+    }
+    return rows;
+}
+
+static QString chain(const WizardProgress *progress)
+{
+    QStringList titles;
+    for (WizardProgressItem *item = progress->startItem(); item; item = item->nextShownItem())
+        titles << item->title();
+    return titles.join("->");
+}
+
+static void addPages(Wizard *wizard, const QList<int> &ids)
+{
+    for (int id : ids) {
+        auto page = new QWizardPage;
+        page->setTitle(QString("Page %1").arg(id));
+        wizard->setPage(id, page);
+    }
+}
+
+static const char *const duplicateFieldAssert = "SOFT ASSERT: \"!hasField\\(name\\)\" in file .*";
+static const char *const duplicateQtField = "QWizardPage::addField: Duplicate field 'Name'";
+
+class tst_Wizard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyPanel();
+    void panelFollowsChain();
+    void panelShowsOpenRoute();
+    void pagesLinkInIdOrder();
+    void pageRemovalRelinks();
+    void withoutAutomaticProgress();
+    void escapeShortcutOverride_data();
+    void escapeShortcutOverride();
+    void fieldValuesTable();
+    void duplicateFieldNames();
+};
+
+void tst_Wizard::emptyPanel()
+{
+    WizardProgress progress;
+    LinearProgressWidget panel(&progress);
+    QCOMPARE(panelRows(&panel), QStringList({"... (off)"}));
+}
+
+void tst_Wizard::panelFollowsChain()
+{
+    WizardProgress progress;
+    LinearProgressWidget panel(&progress);
+    ItemList items;
+    for (int i = 0; i < 3; ++i) {
+        items << progress.addItem(QString(QChar('A' + i)));
+        items.last()->addPage(i);
+    }
+    QCOMPARE(panelRows(&panel), QStringList({"... (off)"}));
+
+    items[0]->setNextItems({items[1]});
+    items[1]->setNextItems({items[2]});
+    progress.setStartPage(0);
+    QCOMPARE(panelRows(&panel), QStringList({"A (off)", "B (off)", "C (off)"}));
+
+    progress.setCurrentPage(0);
+    QCOMPARE(panelRows(&panel), QStringList({"> A", "B (off)", "C (off)"}));
+
+    // Moving along the listed route only moves the marks.
+    auto rowLayout = panel.layout()->itemAt(0)->layout();
+    QLayoutItem *firstLayoutItem = rowLayout->itemAt(0);
+    progress.setCurrentPage(2);
+    QCOMPARE(panelRows(&panel), QStringList({"A", "B", "> C"}));
+    QCOMPARE(rowLayout->itemAt(0), firstLayoutItem);
+
+    progress.setCurrentPage(0);
+    QCOMPARE(panelRows(&panel), QStringList({"> A", "B (off)", "C (off)"}));
+
+    // A new item gets a row that is listed only once it is reachable.
+    WizardProgressItem *d = progress.addItem("D");
+    QCOMPARE(panelRows(&panel), QStringList({"> A", "B (off)", "C (off)"}));
+    items[2]->setNextItems({d});
+    QCOMPARE(panelRows(&panel), QStringList({"> A", "B (off)", "C (off)", "D (off)"}));
+
+    progress.removeItem(items[1]);
+    QCOMPARE(panelRows(&panel), QStringList({"> A"}));
+    items[0]->setNextItems({items[2], d});
+    QCOMPARE(panelRows(&panel), QStringList({"> A", "... (off)"}));
+}
+
+void tst_Wizard::panelShowsOpenRoute()
+{
+    WizardProgress progress;
+    LinearProgressWidget panel(&progress);
+    WizardProgressItem *a = progress.addItem("A");
+    a->addPage(0);
+    WizardProgressItem *b = progress.addItem("B");
+    WizardProgressItem *c = progress.addItem("C");
+    WizardProgressItem *other = progress.addItem("Other");
+    progress.setStartPage(0);
+    progress.setCurrentPage(0);
+    a->setNextItems({b, c});
+    QCOMPARE(panelRows(&panel), QStringList({"> A", "... (off)"}));
+
+    // A link change of an item that is not listed leaves the rows alone.
+    auto rowLayout = panel.layout()->itemAt(0)->layout();
+    QLayoutItem *firstLayoutItem = rowLayout->itemAt(0);
+    other->setNextItems({b});
+    QCOMPARE(rowLayout->itemAt(0), firstLayoutItem);
+}
+
+void tst_Wizard::pagesLinkInIdOrder()
+{
+    Wizard wizard;
+    addPages(&wizard, {0, 1, 2});
+    WizardProgress *progress = wizard.wizardProgress();
+    QCOMPARE(progress->items().size(), 3);
+    QCOMPARE(progress->startItem(), progress->itemForPage(0));
+    QCOMPARE(chain(progress), QString("Page 0->Page 1->Page 2"));
+
+    auto panel = qobject_cast<LinearProgressWidget *>(wizard.sideWidget());
+    QVERIFY(panel);
+    QCOMPARE(panelRows(panel), QStringList({"Page 0 (off)", "Page 1 (off)", "Page 2 (off)"}));
+    wizard.restart();
+    QCOMPARE(panelRows(panel), QStringList({"> Page 0", "Page 1 (off)", "Page 2 (off)"}));
+    wizard.next();
+    QCOMPARE(panelRows(panel), QStringList({"Page 0", "> Page 1", "Page 2 (off)"}));
+
+    auto five = new QWizardPage;
+    five->setTitle("Page 5");
+    five->setProperty("shortTitle", "Five");
+    wizard.setPage(5, five);
+    auto three = new QWizardPage;
+    three->setTitle("Page 3");
+    wizard.setPage(3, three);
+    QCOMPARE(chain(progress), QString("Page 0->Page 1->Page 2->Page 3->Five"));
+    QCOMPARE(progress->itemForPage(2)->nextItems(), ItemList({progress->itemForPage(3)}));
+}
+
+void tst_Wizard::pageRemovalRelinks()
+{
+    Wizard wizard;
+    addPages(&wizard, {0, 1, 2});
+    WizardProgress *progress = wizard.wizardProgress();
+    WizardProgressItem *removed = progress->itemForPage(1);
+    wizard.removePage(1);
+    QCOMPARE(progress->items().size(), 2);
+    QVERIFY(!progress->items().contains(removed));
+    QCOMPARE(progress->itemForPage(0)->nextItems(), ItemList({progress->itemForPage(2)}));
+    QCOMPARE(chain(progress), QString("Page 0->Page 2"));
+
+    wizard.removePage(0);
+    QCOMPARE(progress->startItem(), progress->itemForPage(2));
+    QCOMPARE(chain(progress), QString("Page 2"));
+}
+
+void tst_Wizard::withoutAutomaticProgress()
+{
+    Wizard wizard;
+    QVERIFY(wizard.property("automaticProgressCreationEnabled").toBool());
+    wizard.setAutomaticProgressCreationEnabled(false);
+    auto page = new WizardPage;
+    page->registerNamedField("Name", new QLineEdit(page));
+    QCOMPARE(wizard.fieldNames(), QSet<QString>());
+    wizard.addPage(page);
+    QCOMPARE(wizard.fieldNames(), QSet<QString>({"Name"}));
+    QCOMPARE(wizard.wizardProgress()->items().size(), 0);
+
+    QTest::ignoreMessage(QtWarningMsg, "WizardProgress::setCurrentPage: page is not mapped to "
+                                       "any wizard progress item");
+    wizard.restart();
+}
+
+void tst_Wizard::escapeShortcutOverride_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("handled");
+    QTest::newRow("plain") << Qt::KeyboardModifiers() << true;
+    QTest::newRow("shift") << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+}
+
+void tst_Wizard::escapeShortcutOverride()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, handled);
+    Wizard wizard;
+    QKeyEvent event(QEvent::ShortcutOverride, Qt::Key_Escape, modifiers);
+    event.ignore();
+    const bool result = QCoreApplication::sendEvent(&wizard, &event);
+    QCOMPARE(result && event.isAccepted(), handled);
+}
+
+void tst_Wizard::fieldValuesTable()
+{
+    const QString heading = "<table>\n"
+                            "  <tr><td>Key</td><td>Type</td><td>Value</td><td>Eval</td></tr>\n";
+    Wizard wizard;
+    QCOMPARE(wizard.fieldValuesHtml(), heading + "</table>");
+
+    auto page = new WizardPage;
+    for (const char *name : {"b", "A", "a"}) {
+        auto edit = new QLineEdit(QString("<%1>").arg(name), page);
+        page->registerNamedField(name, edit);
+    }
+    wizard.addPage(page);
+    QCOMPARE(wizard.fieldValuesHtml(),
+             heading
+             + "  <tr><td>A</td><td>QString</td><td><A></td><td><A></td></tr>\n"
+               "  <tr><td>a</td><td>QString</td><td><a></td><td><a></td></tr>\n"
+               "  <tr><td>b</td><td>QString</td><td><b></td><td><b></td></tr>\n"
+               "</table>");
+
+    wizard.showFieldValues();
+    auto dialog = wizard.findChild<QDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isModal());
+    QCOMPARE(dialog->minimumSize(), QSize(800, 600));
+    QCOMPARE(dialog->findChild<QLabel *>("fieldValuesLabel")->text(), wizard.fieldValuesHtml());
+    dialog->accept();
+    QTRY_VERIFY(!wizard.findChild<QDialog *>());
+}
+
+void tst_Wizard::duplicateFieldNames()
+{
+    Wizard wizard;
+    auto first = new WizardPage;
+    first->registerNamedField("Name", new QLineEdit(first));
+    first->registerNamedField("Name", new QLineEdit(first)); // held once, no report
+    QTest::ignoreMessage(QtWarningMsg, duplicateQtField);
+    wizard.addPage(first);
+    QCOMPARE(wizard.fieldNames(), QSet<QString>({"Name"}));
+
+    auto second = new WizardPage;
+    second->registerNamedField("Name", new QLineEdit(second));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(duplicateFieldAssert));
+    QTest::ignoreMessage(QtWarningMsg, duplicateQtField);
+    wizard.addPage(second);
+
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(duplicateFieldAssert));
+    QTest::ignoreMessage(QtWarningMsg, duplicateQtField);
+    first->registerNamedField("Name", new QLineEdit(first));
+    QCOMPARE(wizard.fieldNames(), QSet<QString>({"Name"}));
+}
+
+QTEST_MAIN(tst_Wizard)
+
+#include "tst_wizard.moc"
