@@ -123,6 +123,8 @@ function(vortane_add_test name)
   _vortane_setup_target(${target} DEPENDS ${_a_DEPENDS} DEFINES ${_a_DEFINES})
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/bin")
+  # Shared test helpers: #include <testlib/...>.
+  target_include_directories(${target} PRIVATE "${VORTANE_SOURCE_ROOT}/tests")
   add_test(NAME ${name} COMMAND ${target})
   set(timeout 120)
   if(_a_TIMEOUT)

@@ -1,4 +1,5 @@
 #include "tnlib.h"
+#include "tnrunner.h" /* backend */
 
 #include "tnhost.h"
 #include "tnparser.h"
@@ -275,6 +276,7 @@ static int loadBuiltins(lua_State *L)
 int tn_openLib(lua_State *L)
 {
     luaL_register(L, "TARN", s_lib); /* lib */
+    tn_registerLibCommands(L);       /* lib; backend: execute, generate, dump, copy, run, moc */
     if (s_builtinsSource) {
         lua_getglobal(L, "package"); /* lib package */
         getField(L, -1, "preload");  /* lib package preload */

@@ -15,7 +15,7 @@ public:
     QVector<Range> ranges;
 };
 
-// Reads a ports specification from left to right, adding each element's
+// Reads a port list text from left to right, adding each element's
 // range as soon as it is complete so that a fault keeps what came before.
 class PortsSpecParser
 {

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <testlib/capturefd.h>
+
 #include <cstdio>
 
 #include <unistd.h>
@@ -310,24 +312,13 @@ void tst_TarnLexer::fileErrors()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QByteArray missing = dir.filePath(QStringLiteral("none")).toUtf8();
-    const QString errPath = dir.filePath(QStringLiteral("stderr"));
-
-    // the message goes to the standard error stream; catch it in a file
-    fflush(stderr);
-    const int saved = dup(fileno(stderr));
-    FILE *capture = fopen(errPath.toUtf8().constData(), "w");
-    QVERIFY(capture);
-    dup2(fileno(capture), fileno(stderr));
+    // the message goes to the standard error stream
+    TestLib::CaptureFd capture(stderr);
     TNLexer *lexer = tn_createLexerFromFile(missing.constData(), "proj");
-    fflush(stderr);
-    dup2(saved, fileno(stderr));
-    close(saved);
-    fclose(capture);
+    const QByteArray err = capture.finish();
 
     QVERIFY(!lexer);
-    QFile err(errPath);
-    QVERIFY(err.open(QIODevice::ReadOnly));
-    QCOMPARE(err.readAll(), "cannot open file for reading " + missing + '\n');
+    QCOMPARE(err, "cannot open file for reading " + missing + '\n');
 }
 
 QTEST_GUILESS_MAIN(tst_TarnLexer)

@@ -10,9 +10,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <testlib/capturefd.h>
+
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+
+using TestLib::CaptureFd;
 
 namespace {
 
@@ -50,40 +54,6 @@ dummy['#dummy'] = true
 empty = { ['#kind'] = 3, ['#inst'] = {} }
 product(empty, 'quiet', 2)
 )";
-
-class CaptureFd
-{
-public:
-    explicit CaptureFd(FILE *stream)
-        : m_stream(stream)
-        , m_fd(fileno(stream))
-    {
-        fflush(m_stream);
-        m_saved = dup(m_fd);
-        m_file = std::tmpfile();
-        dup2(fileno(m_file), m_fd);
-    }
-    QByteArray finish()
-    {
-        fflush(m_stream);
-        dup2(m_saved, m_fd);
-        ::close(m_saved);
-        std::rewind(m_file);
-        QByteArray out;
-        char buf[256];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, m_file)) > 0)
-            out.append(buf, int(n));
-        std::fclose(m_file);
-        return out;
-    }
-
-private:
-    FILE *m_stream;
-    int m_fd;
-    int m_saved;
-    FILE *m_file;
-};
 
 void callLogger(int level, const char *file, uint32_t loc, const char *format, ...)
 {

@@ -96,11 +96,16 @@ void tst_DetailsButton::indicatorHidesAfterItsTime()
     QWidget parent;
     parent.show();
     FadingIndicator::showPixmap(&parent, ":/utils/images/progressindicator_big.png");
+    QElapsedTimer shown;
+    shown.start();
     QWidget *image = indicators(&parent).value(0);
     QVERIFY(image->isVisible());
-    QTest::qWait(200);
-    QVERIFY(image->isVisible());
+    QTest::qWait(100);
+    // A loaded machine may oversleep past the hiding time.
+    if (shown.elapsed() < 250)
+        QVERIFY(image->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!image->isVisible(), 3000);
+    QVERIFY(shown.elapsed() >= 290);
 
     QElapsedTimer clock;
     clock.start();

@@ -1,3 +1,0 @@
-add_subdirectory(tnhost)
-add_subdirectory(tnlib)
-add_subdirectory(tarncli)

@@ -1,3 +1,0 @@
-add_subdirectory(tarnunicode)
-add_subdirectory(tarnlexer)
-add_subdirectory(tarntokenstream)

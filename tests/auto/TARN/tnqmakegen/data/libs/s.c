@@ -1,0 +1,2 @@
+#include "s.h"
+int s_value(void) { return 5; }

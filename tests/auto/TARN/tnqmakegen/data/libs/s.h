@@ -1,0 +1,1 @@
+int s_value(void);

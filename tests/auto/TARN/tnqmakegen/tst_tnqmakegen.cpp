@@ -1,0 +1,269 @@
+#include <TARN/tnlib.h>
+#include <TARN/tnparser.h>
+#include <TARN/tnqmakegen.h>
+
+#include <lauxlib.h>
+#include <lualib.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <testlib/capturefd.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+using TestLib::CaptureFd;
+
+namespace {
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
+            return false;
+    }
+    return true;
+}
+
+QMap<QString, QByteArray> readTree(const QString &dir)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            files.insert(QDir(dir).relativeFilePath(f.fileName()), f.readAll());
+    }
+    return files;
+}
+
+// Compiles the project in src and generates into build; the setup chunk runs
+// in between with the globals as G. Returns the Lua error or an empty text.
+QByteArray generate(const QString &src, const QString &build, const QByteArray &setup,
+                    QByteArray *output)
+{
+    lua_State *L = luaL_newstate();
+    luaL_openlibs(L);
+    tn_setBuiltinsSource(tn_builtinsSource, tn_builtinsSourceLength);
+    lua_pushcfunction(L, tn_openLib);
+    lua_pushliteral(L, "TARN");
+    lua_call(L, 1, 0);
+    lua_register(L, "selectProducts", tn_selectProducts);
+    lua_register(L, "genQmake", tn_genQmake);
+    lua_pushstring(L, src.toUtf8().constData());
+    lua_setglobal(L, "src");
+    lua_pushstring(L, build.toUtf8().constData());
+    lua_setglobal(L, "build");
+
+    QByteArray error;
+    CaptureFd parserOut(stdout);
+    const QByteArray compile = "root = TARN.compile(src, build)\n"
+                               "G = require('builtins')['#inst']\n" + setup;
+    if (luaL_dostring(L, compile.constData()) != 0)
+        error = lua_tostring(L, -1);
+    parserOut.finish();
+    if (error.isEmpty()) {
+        CaptureFd genOut(stdout);
+        const char gen[] = "genQmake(root, selectProducts(root, nil, require 'builtins'))";
+        if (luaL_dostring(L, gen) != 0)
+            error = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(no message)";
+        *output = genOut.finish();
+    }
+    lua_close(L);
+    return error;
+}
+
+// The interpreter path as config.pri names it, for the golden files.
+QByteArray luaPathValue(const QString &build)
+{
+    const QString app = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return "$$root_project_dir/" + QDir(build).relativeFilePath(app).toUtf8();
+}
+
+} // namespace
+
+class tst_TnQmakeGen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void golden_data();
+    void golden();
+    void errors_data();
+    void errors();
+    void qmakeBuild_data();
+    void qmakeBuild();
+};
+
+void tst_TnQmakeGen::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_TnQmakeGen::golden_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("setup");
+    QTest::newRow("simple") << "simple" << QByteArray("G.target_os = 'linux'");
+    QTest::newRow("libs-linux") << "libs" << QByteArray("G.target_os = 'linux'");
+    QTest::newRow("libs-win32")
+        << "libs" << QByteArray("G.target_os = 'win32' G.target_toolchain = 'msvc'");
+    QTest::newRow("libs-macos") << "libs" << QByteArray("G.target_os = 'macos'");
+    QTest::newRow("generators")
+        << "generators" << QByteArray("G.target_os = 'linux' G.rcc_path = G.root_build_dir .. '/tools'");
+}
+
+void tst_TnQmakeGen::golden()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, setup);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString src = tmp.path() + QStringLiteral("/src/") + name;
+    const QString build = tmp.path() + QStringLiteral("/build");
+    QVERIFY(copyTree(QStringLiteral(DATA_DIR "/") + name, src));
+
+    QByteArray output;
+    const QByteArray error = generate(src, build, setup, &output);
+    QVERIFY2(error.isEmpty(), error.constData());
+
+    QMap<QString, QByteArray> actual = readTree(build);
+    actual.insert(QStringLiteral("stdout"), output);
+    QVERIFY(actual.contains(QStringLiteral("config.pri")));
+    actual[QStringLiteral("config.pri")].replace(luaPathValue(build), "@LUA@");
+    for (QByteArray &text : actual)
+        text.replace(tmp.path().toUtf8(), "@TMP@");
+
+    const QString expectedDir = QStringLiteral(DATA_DIR "/")
+                                + QString::fromUtf8(QTest::currentDataTag()) + ".expected";
+    if (qEnvironmentVariableIsSet("VORTANE_UPDATE_EXPECTED")) {
+        QDir(expectedDir).removeRecursively();
+        for (auto it = actual.cbegin(); it != actual.cend(); ++it) {
+            const QString path = expectedDir + QLatin1Char('/') + it.key();
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(it.value());
+        }
+        return;
+    }
+    const QMap<QString, QByteArray> expected = readTree(expectedDir);
+    QCOMPARE(actual.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QVERIFY2(actual.value(it.key()) == it.value(),
+                 qPrintable(it.key() + QStringLiteral(":\n") + actual.value(it.key())));
+}
+
+void tst_TnQmakeGen::errors_data()
+{
+    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<QByteArray>("error");
+    QTest::newRow("relative-moc-path")
+        << QByteArray("G.moc_path = 'tools'") << QByteArray("moc_path cannot be relative: tools");
+    QTest::newRow("relative-uic-path")
+        << QByteArray("G.uic_path = './t'") << QByteArray("uic_path cannot be relative: ./t");
+    QTest::newRow("bad-toolchain")
+        << QByteArray("G.target_toolchain = 'tcc'") << QByteArray("toolchain not supported: tcc");
+    QTest::newRow("source-placeholder")
+        << QByteArray("root['#inst'].gen.args = { 'x{{source}}' }")
+        << QByteArray("cannot do source expansion, invalid placeholders in string: x");
+    QTest::newRow("bad-copy-placeholder")
+        << QByteArray("root['#inst'].cp.outputs = { 'a{{root_build_dir}}' }")
+        << QByteArray("cannot do source expansion, invalid placeholders in string: a");
+    QTest::newRow("copy-without-outputs")
+        << QByteArray("root['#inst'].cp.outputs = {}")
+        << QByteArray("outputs in Copy instance 'cp' cannot be empty");
+    QTest::newRow("absolute-output")
+        << QByteArray("root['#inst'].gen.outputs = { '//x/y' }")
+        << QByteArray("the 'outputs' field requires relative paths");
+    QTest::newRow("unknown-class")
+        << QByteArray("setmetatable(root['#inst'].gen, { ['#name'] = 'Odd', ['#kind'] = 4 })")
+        << QByteArray("don't know how to process instances of class 'Odd'");
+}
+
+void tst_TnQmakeGen::errors()
+{
+    QFETCH(QByteArray, setup);
+    QFETCH(QByteArray, error);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString src = tmp.path() + QStringLiteral("/src/generators");
+    QVERIFY(copyTree(QStringLiteral(DATA_DIR "/generators"), src));
+    QByteArray output;
+    QCOMPARE(generate(src, tmp.path() + QStringLiteral("/build"), setup, &output), error);
+}
+
+bool runTool(QProcess &p, const QString &program, const QStringList &args, int msecs)
+{
+    p.start(program, args);
+    if (!p.waitForFinished(msecs) || p.exitStatus() != QProcess::NormalExit
+        || p.exitCode() != 0) {
+        qWarning("%s failed:\n%s", qPrintable(program), p.readAll().constData());
+        return false;
+    }
+    return true;
+}
+
+void tst_TnQmakeGen::qmakeBuild_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("libraries") << "libs" << QByteArray() << QByteArray("a=84 shared=7 set=5\n");
+    QTest::newRow("qt-tools")
+        << "qtapp"
+        << QByteArray("G.moc_path = '//usr/lib/qt5/bin' G.rcc_path = G.moc_path "
+                      "G.uic_path = G.moc_path")
+        << QByteArray("seen=42 resource=from the resource form=yes\n");
+}
+
+// The tree that the interpreter generates builds with the real qmake and
+// make, running moc through the interpreter, and the program runs.
+void tst_TnQmakeGen::qmakeBuild()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, setup);
+    QFETCH(QByteArray, output);
+    const QString qmake = QStandardPaths::findExecutable(QStringLiteral("qmake"));
+    const QString make = QStandardPaths::findExecutable(QStringLiteral("make"));
+    if (qmake.isEmpty() || make.isEmpty())
+        QSKIP("qmake and make are needed");
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString src = tmp.path() + QStringLiteral("/src/") + name;
+    const QString build = tmp.path() + QStringLiteral("/build");
+    QVERIFY(copyTree(QStringLiteral(DATA_DIR "/") + name, src));
+    QFile script(tmp.path() + QStringLiteral("/generate.lua"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("local root = TARN.compile(arg[1], arg[2])\n"
+                 "G = require('builtins')['#inst']\n" + setup + "\n"
+                 "TARN.generate('qmake', root)\n");
+    script.close();
+
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QVERIFY(runTool(p, QStringLiteral(TARN_EXE), {script.fileName(), src, build}, 30000));
+    p.setWorkingDirectory(build);
+    QVERIFY(runTool(p, qmake, {}, 60000));
+    QVERIFY(runTool(p, make, {}, 300000));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), build);
+    p.setProcessEnvironment(env);
+    QVERIFY(runTool(p, build + QStringLiteral("/app/app"), {}, 30000));
+    QCOMPARE(p.readAll(), output);
+}
+
+QTEST_GUILESS_MAIN(tst_TnQmakeGen)
+
+#include "tst_tnqmakegen.moc"
