@@ -9,6 +9,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include "tnstack_p.h"
 
 static const char *s_builtinsSource = NULL;
 static size_t s_builtinsLength = 0;
@@ -17,11 +18,6 @@ void tn_setBuiltinsSource(const char *text, size_t length)
 {
     s_builtinsSource = text;
     s_builtinsLength = length;
-}
-
-static int absIndex(lua_State *L, int idx)
-{
-    return idx < 0 && idx > LUA_REGISTRYINDEX ? lua_gettop(L) + idx + 1 : idx;
 }
 
 /* Pushes t[field] for the table at idx, nil when idx is no table. */
@@ -43,7 +39,7 @@ static lua_Number numberField(lua_State *L, int idx, const char *field)
 
 void tn_pushAbsolutePathArg(lua_State *L, int arg)
 {
-    arg = absIndex(L, arg);
+    arg = tn_absIndex(L, arg);
     const char *path = luaL_checkstring(L, arg);
     switch (tn_normalizePath(path)) {
     case TN_PathOk: break;
@@ -498,7 +494,7 @@ int tn_createBuildDirs(lua_State *L)
 
 void tn_pushQualifiedName(lua_State *L, int decl, const char *separator)
 {
-    decl = absIndex(L, decl);
+    decl = tn_absIndex(L, decl);
     lua_newtable(L); /* names */
     const int names = lua_gettop(L);
     int n = 0;
@@ -529,7 +525,7 @@ void tn_pushQualifiedName(lua_State *L, int decl, const char *separator)
 
 void tn_pushOwnerField(lua_State *L, int inst, const char *field)
 {
-    inst = absIndex(L, inst);
+    inst = tn_absIndex(L, inst);
     getField(L, inst, "#decl"); /* decl */
     if (lua_isnil(L, -1))
         return;

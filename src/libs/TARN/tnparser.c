@@ -15,6 +15,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include "tnstack_p.h"
 
 #define ROW(loc) ((loc) & 0xFFFFFu)
 #define COL(loc) ((loc) >> 20)
@@ -24,11 +25,6 @@ static char firstChar(lua_State *L, int idx)
 {
     const char *s = lua_isstring(L, idx) ? lua_tostring(L, idx) : 0;
     return s ? s[0] : 0;
-}
-
-static int absIndex(lua_State *L, int idx)
-{
-    return (idx > 0 || idx <= LUA_REGISTRYINDEX) ? idx : lua_gettop(L) + idx + 1;
 }
 
 /* ---------------------------------------------------------------- model */
@@ -121,8 +117,8 @@ static int baseOf(lua_State *L, int idx)
 int tn_isa(lua_State *L, int a, int b)
 {
     int found = 0;
-    a = absIndex(L, a);
-    b = absIndex(L, b);
+    a = tn_absIndex(L, a);
+    b = tn_absIndex(L, b);
     if (!lua_istable(L, a) || !lua_istable(L, b))
         return 0;
     if (kindOf(L, a) != TN_ClassDecl && kindOf(L, b) != TN_ClassDecl)
@@ -143,8 +139,8 @@ int tn_isa(lua_State *L, int a, int b)
 int tn_sameType(lua_State *L, int a, int b)
 {
     int ka, res;
-    a = absIndex(L, a);
-    b = absIndex(L, b);
+    a = tn_absIndex(L, a);
+    b = tn_absIndex(L, b);
     if (lua_rawequal(L, a, b))
         return 1;
     if (!lua_istable(L, a) || !lua_istable(L, b))
@@ -164,8 +160,8 @@ int tn_sameType(lua_State *L, int a, int b)
 int tn_isEnumItem(lua_State *L, int e, int v)
 {
     int res;
-    e = absIndex(L, e);
-    v = absIndex(L, v);
+    e = tn_absIndex(L, e);
+    v = tn_absIndex(L, v);
     /* engine fields ("#kind", "#n") are never items */
     if (kindOf(L, e) != TN_EnumDecl || lua_type(L, v) != LUA_TSTRING || lua_tostring(L, v)[0] == '#')
         return 0;
@@ -207,7 +203,7 @@ static const char *pushShown(lua_State *L, int idx)
 
 void tn_dumpValue(lua_State *L, int idx, const char *title, TNLogger logger, void *data)
 {
-    idx = absIndex(L, idx);
+    idx = tn_absIndex(L, idx);
     if (title && *title)
         logf_(logger, data, TN_Debug, 0, 0, "%s", title);
     switch (lua_type(L, idx)) {
@@ -386,7 +382,7 @@ static void addNumRef(TNParseContext *c, int decl)
 /* Pushes t[key] for a table t at idx, creating an empty table when absent. */
 static void subTable(lua_State *L, int idx, int isNumber, const char *key, lua_Number num)
 {
-    idx = absIndex(L, idx);
+    idx = tn_absIndex(L, idx);
     if (isNumber)
         lua_pushnumber(L, num);
     else
@@ -411,7 +407,7 @@ static void addXref(TNParseContext *c, int decl, uint32_t loc)
     unsigned int pos = tn_loc(ROW(loc), COL(loc));
     if (!c->xref)
         return;
-    decl = absIndex(L, decl);
+    decl = tn_absIndex(L, decl);
     subTable(L, c->xref, 0, c->osFile, 0); /* f */
     subTable(L, -1, 1, 0, pos);            /* f set */
     lua_pushvalue(L, decl);                /* f set d */
@@ -432,7 +428,7 @@ static void addPathRef(TNParseContext *c, int path, uint32_t loc)
     const char *p;
     if (!c->xref)
         return;
-    path = absIndex(L, path);
+    path = tn_absIndex(L, path);
     p = lua_tostring(L, path);
     if (p[0] == '.') {
         lua_pushstring(L, c->dir); /* dir */
@@ -1211,7 +1207,7 @@ static int parseExpression(TNParseContext *c, TNScope *s, int expected)
     TNToken op;
     int mut;
     if (expected)
-        expected = absIndex(c->L, expected);
+        expected = tn_absIndex(c->L, expected);
     mut = parseSimpleExpression(c, s, expected);
     op = peek(c);
     switch (op.tok) {
@@ -1832,7 +1828,7 @@ static void parseTypeDecl(TNParseContext *c, TNScope *s)
 static void pushJoinedToDir(TNParseContext *c, int rel, uint32_t loc, const char *msg)
 {
     lua_State *L = c->L;
-    rel = absIndex(L, rel);
+    rel = tn_absIndex(L, rel);
     lua_pushstring(L, c->dir); /* dir */
     if (tn_addPath(L, -1, rel) != 0)
         fail(c, loc, msg);
@@ -2863,10 +2859,10 @@ int tn_convertParam(lua_State *L, int builtins, int params, int name, int visibl
     const char *qname, *text, *tokType = 0;
     size_t len;
     int clen = 0;
-    builtins = absIndex(L, builtins);
-    params = absIndex(L, params);
-    name = absIndex(L, name);
-    type = absIndex(L, type);
+    builtins = tn_absIndex(L, builtins);
+    params = tn_absIndex(L, params);
+    name = tn_absIndex(L, name);
+    type = tn_absIndex(L, type);
     qname = lua_tostring(L, name);
     lua_pushvalue(L, name);
     lua_rawget(L, params); /* e */

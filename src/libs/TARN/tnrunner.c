@@ -9,29 +9,12 @@
 
 #include <stdio.h>
 #include <string.h>
-
-static int absIdx(lua_State *L, int idx)
-{
-    return idx < 0 && idx > LUA_REGISTRYINDEX ? lua_gettop(L) + idx + 1 : idx;
-}
-
-static const char *strField(lua_State *L, int t, const char *field)
-{
-    lua_getfield(L, t, field); /* v */
-    const char *s = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : NULL;
-    lua_pop(L, 1); /* */
-    return s;
-}
-
-static void append(lua_State *L, int list)
-{
-    lua_rawseti(L, list, (int)lua_objlen(L, list) + 1);
-}
+#include "tnstack_p.h"
 
 /* Pushes the concatenation of the strings of the array at t. */
 static void pushJoinedStrings(lua_State *L, int t)
 {
-    t = absIdx(L, t);
+    t = tn_absIndex(L, t);
     luaL_Buffer b;
     luaL_buffinit(L, &b);
     const int n = (int)lua_objlen(L, t);
@@ -115,7 +98,7 @@ static void addFlag(lua_State *L, const char *value, void *data)
         lua_pushfstring(L, " -framework %s ", value);
         break;
     }
-    append(L, s->table);
+    tn_append(L, s->table);
 }
 
 /* Pushes the flags of field from ct and the instance as one string. */
@@ -151,8 +134,8 @@ static void runCompile(lua_State *L, TNProduct *p)
     for (int i = 1; i <= n; i++) {
         lua_rawgeti(L, plan, i); /* ... e */
         const int e = lua_gettop(L);
-        const char *src = strField(L, e, "src");
-        const char *obj = strField(L, e, "obj");
+        const char *src = tn_strField(L, e, "src");
+        const char *obj = tn_strField(L, e, "obj");
         lua_getfield(L, e, "type");
         const int type = (int)lua_tointeger(L, -1);
         lua_pop(L, 1);
@@ -275,7 +258,7 @@ static void runLink(lua_State *L, TNProduct *p, int kind)
         tn_pushQuoted(L, tn_denormalizePath(in));
         lua_pushliteral(L, " ");
         lua_concat(L, 2);
-        append(L, parts);
+        tn_append(L, parts);
         lua_pop(L, 1);
     }
     pushJoinedStrings(L, parts); /* ... cmd list parts ins */
@@ -367,8 +350,8 @@ static void runCopy(lua_State *L, TNProduct *p)
 
 static void runMessage(lua_State *L, TNProduct *p)
 {
-    const char *type = strField(L, p->inst, "msg_type");
-    const char *text = strField(L, p->inst, "text");
+    const char *type = tn_strField(L, p->inst, "msg_type");
+    const char *text = tn_strField(L, p->inst, "text");
     if (!text)
         text = "";
     if (type && strcmp(type, "error") == 0) {
@@ -402,7 +385,7 @@ static void mocOne(lua_State *L, const char *tool, const char *file, const char 
     for (int i = firstDefine; i <= lastDefine; i++) {
         const char *d = luaL_checkstring(L, i);
         lua_pushfstring(L, strstr(d, "\\\"") ? " -D \"%s\"" : " -D %s", d);
-        append(L, defs);
+        tn_append(L, defs);
     }
     pushJoinedStrings(L, defs); /* src dir defs dstr */
     const char *s = lua_tostring(L, src);
@@ -500,7 +483,7 @@ static void runQt(lua_State *L, TNProduct *p)
             mocOne(L, lua_tostring(L, tool), lua_tostring(L, -2), lua_tostring(L, -1), first,
                    last); /* ... out */
             if (header)
-                append(L, res);
+                tn_append(L, res);
             lua_settop(L, srcIdx);
         } else {
             int len = 0;

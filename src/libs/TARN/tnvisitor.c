@@ -8,6 +8,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include "tnstack_p.h"
 
 /* Address whose light userdata keys, in the registry, the metatable that
    marks genuine logger userdata, so Lua code cannot make the engine call
@@ -108,11 +109,6 @@ void tn_log(lua_State *L, int level, const char *file, uint32_t loc, const char 
 
 /* ---- build-operation list ---- */
 
-static int absIdx(lua_State *L, int idx)
-{
-    return idx < 0 && idx > LUA_REGISTRYINDEX ? lua_gettop(L) + idx + 1 : idx;
-}
-
 static int intField(lua_State *L, int t, const char *field)
 {
     if (!lua_istable(L, t))
@@ -123,25 +119,11 @@ static int intField(lua_State *L, int t, const char *field)
     return v;
 }
 
-/* A string field of t, NULL when unset; valid while t holds it. */
-static const char *strField(lua_State *L, int t, const char *field)
-{
-    lua_getfield(L, t, field); /* v */
-    const char *s = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : NULL;
-    lua_pop(L, 1); /* */
-    return s;
-}
-
 static void newResult(lua_State *L, int kind)
 {
     lua_newtable(L);           /* r */
     lua_pushinteger(L, kind);  /* r k */
     lua_setfield(L, -2, "#kind"); /* r */
-}
-
-static void append(lua_State *L, int list)
-{
-    lua_rawseti(L, list, (int)lua_objlen(L, list) + 1);
 }
 
 void tn_pushBuiltins(lua_State *L)
@@ -156,8 +138,8 @@ int tn_productClass(lua_State *L, int inst, int builtins)
     static const char *const names[] = {"Library", "Executable", "SourceSet", "Group",
                                         "Config", "LuaScript", "LuaScriptForeach", "Copy",
                                         "Message", "Moc", "Rcc", "Uic"};
-    inst = absIdx(L, inst);
-    builtins = absIdx(L, builtins);
+    inst = tn_absIndex(L, inst);
+    builtins = tn_absIndex(L, builtins);
     if (!lua_getmetatable(L, inst))
         return 0;
     int code = 0;
@@ -173,8 +155,8 @@ int tn_productClass(lua_State *L, int inst, int builtins)
 
 void tn_pushJoined(lua_State *L, int dir, int rel)
 {
-    dir = absIdx(L, dir);
-    rel = absIdx(L, rel);
+    dir = tn_absIndex(L, dir);
+    rel = tn_absIndex(L, rel);
     const char *r = lua_tostring(L, rel);
     if (r && r[0] == '/') {
         lua_pushvalue(L, rel);
@@ -188,7 +170,7 @@ void tn_pushJoined(lua_State *L, int dir, int rel)
 void tn_initProduct(lua_State *L, int inst, TNProduct *p)
 {
     memset(p, 0, sizeof(*p));
-    p->inst = absIdx(L, inst);
+    p->inst = tn_absIndex(L, inst);
     tn_pushBuiltins(L); /* builtins */
     p->builtins = lua_gettop(L);
     if (!lua_istable(L, p->builtins))
@@ -235,9 +217,9 @@ int tn_osCode(const char *name)
 
 void tn_productToolchain(lua_State *L, TNProduct *p, int strictOs)
 {
-    const char *tc = strField(L, p->globals, p->toHost ? "host_toolchain" : "target_toolchain");
+    const char *tc = tn_strField(L, p->globals, p->toHost ? "host_toolchain" : "target_toolchain");
     p->toolchain = tn_toolchainCode(L, tc);
-    const char *os = strField(L, p->globals, p->toHost ? "host_os" : "target_os");
+    const char *os = tn_strField(L, p->globals, p->toHost ? "host_os" : "target_os");
     p->os = tn_osCode(os);
     if (!p->os && strictOs)
         tn_raise(L, "operating system not supported: %s", os ? os : "nil");
@@ -277,9 +259,9 @@ void tn_pushQuoted(lua_State *L, const char *osPath)
 
 void tn_quotedToolCommand(lua_State *L, const TNProduct *p, const char *tool, int quoted)
 {
-    const char *prefix = strField(L, p->globals, p->toHost ? "#toolchain_prefix"
+    const char *prefix = tn_strField(L, p->globals, p->toHost ? "#toolchain_prefix"
                                                            : "target_toolchain_prefix");
-    const char *path = strField(L, p->globals, p->toHost ? "#toolchain_path"
+    const char *path = tn_strField(L, p->globals, p->toHost ? "#toolchain_path"
                                                          : "target_toolchain_path");
     lua_pushfstring(L, "%s%s", prefix ? prefix : "", tool); /* cmd */
     if (path && strcmp(path, ".") != 0) {
@@ -295,7 +277,7 @@ void tn_quotedToolCommand(lua_State *L, const TNProduct *p, const char *tool, in
 void tn_forEachItem(lua_State *L, int t, const char *field, int isPath, TNItemFunc f,
                     void *data)
 {
-    t = absIdx(L, t);
+    t = tn_absIndex(L, t);
     luaL_checkstack(L, 6, "configs nested too deep");
     lua_getfield(L, t, "configs"); /* configs */
     if (lua_istable(L, -1)) {
@@ -336,7 +318,7 @@ void tn_forEachItem(lua_State *L, int t, const char *field, int isPath, TNItemFu
 
 void tn_pushDepResults(lua_State *L, int inst)
 {
-    inst = absIdx(L, inst);
+    inst = tn_absIndex(L, inst);
     newResult(L, TN_Mixed); /* mixed */
     const int mixed = lua_gettop(L);
     lua_getfield(L, inst, "deps"); /* mixed deps */
@@ -350,11 +332,11 @@ void tn_pushDepResults(lua_State *L, int inst)
                 const int m = (int)lua_objlen(L, out);
                 for (int j = 1; j <= m; j++) {
                     lua_rawgeti(L, out, j); /* ... out r */
-                    append(L, mixed);       /* ... out */
+                    tn_append(L, mixed);       /* ... out */
                 }
             } else if (lua_istable(L, out)) {
                 lua_pushvalue(L, out); /* ... out out */
-                append(L, mixed);      /* ... out */
+                tn_append(L, mixed);      /* ... out */
             }
             lua_pop(L, 1); /* mixed deps d */
         }
@@ -365,8 +347,8 @@ void tn_pushDepResults(lua_State *L, int inst)
 
 void tn_collectOutputs(lua_State *L, int list, int kind, int dest)
 {
-    list = absIdx(L, list);
-    dest = absIdx(L, dest);
+    list = tn_absIndex(L, list);
+    dest = tn_absIndex(L, dest);
     if (!lua_istable(L, list))
         return;
     const int k = intField(L, list, "#kind");
@@ -377,7 +359,7 @@ void tn_collectOutputs(lua_State *L, int list, int kind, int dest)
             tn_collectOutputs(L, -1, kind, dest);
             lua_pop(L, 1); /* */
         } else if (k == kind) {
-            append(L, dest); /* */
+            tn_append(L, dest); /* */
         } else {
             lua_pop(L, 1); /* */
         }
@@ -386,7 +368,7 @@ void tn_collectOutputs(lua_State *L, int list, int kind, int dest)
 
 int tn_collectLibs(lua_State *L, int list)
 {
-    list = absIdx(L, list);
+    list = tn_absIndex(L, list);
     if (!lua_istable(L, list))
         return 0;
     int found = 0;
@@ -400,7 +382,7 @@ int tn_collectLibs(lua_State *L, int list)
                 lua_insert(L, -2);      /* libs e */
                 found = 1;
             }
-            append(L, -2); /* libs */
+            tn_append(L, -2); /* libs */
         } else {
             lua_pop(L, 1);
         }
@@ -433,7 +415,7 @@ void tn_prepareCompile(lua_State *L, TNProduct *p, int keepGenerated)
         const int m = (int)lua_objlen(L, -1);
         for (int i = 1; i <= m; i++) {
             lua_rawgeti(L, -1, i);
-            append(L, sources);
+            tn_append(L, sources);
         }
     }
     lua_pop(L, 1); /* incoming objs sources */
@@ -444,7 +426,7 @@ void tn_prepareCompile(lua_State *L, TNProduct *p, int keepGenerated)
     const int seen = lua_gettop(L);
     const char *name = NULL;
     lua_getfield(L, p->inst, "#decl"); /* ... decl */
-    name = lua_istable(L, -1) ? strField(L, lua_gettop(L), "#name") : NULL;
+    name = lua_istable(L, -1) ? tn_strField(L, lua_gettop(L), "#name") : NULL;
     lua_pushstring(L, name ? name : ""); /* ... decl name */
     lua_remove(L, -2);                   /* ... name */
     const int declName = lua_gettop(L);
@@ -471,7 +453,7 @@ void tn_prepareCompile(lua_State *L, TNProduct *p, int keepGenerated)
         lua_pushvalue(L, -3);
         lua_rawset(L, seen); /* s obj */
         lua_pushvalue(L, -1);
-        append(L, objs);
+        tn_append(L, objs);
         lua_newtable(L);             /* s obj e */
         lua_insert(L, -3);           /* e s obj */
         lua_setfield(L, -3, "obj");  /* e s */
@@ -480,7 +462,7 @@ void tn_prepareCompile(lua_State *L, TNProduct *p, int keepGenerated)
         lua_pop(L, 1);               /* e */
         lua_pushinteger(L, type);
         lua_setfield(L, -2, "type");
-        append(L, plan); /* ... */
+        tn_append(L, plan); /* ... */
     }
     lua_pushinteger(L, n);
     lua_setfield(L, plan, "n");
@@ -490,19 +472,19 @@ void tn_prepareCompile(lua_State *L, TNProduct *p, int keepGenerated)
 
 void tn_prepareLink(lua_State *L, TNProduct *p, int incoming, int objs, int kind)
 {
-    incoming = absIdx(L, incoming);
-    objs = absIdx(L, objs);
+    incoming = tn_absIndex(L, incoming);
+    objs = tn_absIndex(L, objs);
     if (tn_collectLibs(L, incoming)) { /* inputs */
         lua_pushvalue(L, objs);
-        append(L, -2);
+        tn_append(L, -2);
     } else {
         lua_pushvalue(L, objs); /* inputs */
     }
     const int inputs = lua_gettop(L);
-    const char *base = strField(L, p->inst, "name");
+    const char *base = tn_strField(L, p->inst, "name");
     lua_getfield(L, p->inst, "#decl"); /* inputs decl */
     if (!base || !*base)
-        base = lua_istable(L, -1) ? strField(L, lua_gettop(L), "#name") : NULL;
+        base = lua_istable(L, -1) ? tn_strField(L, lua_gettop(L), "#name") : NULL;
     const int win = p->os == TN_Windows;
     const char *ext = "";
     if (kind == TN_StaticLib)
@@ -521,7 +503,7 @@ void tn_prepareLink(lua_State *L, TNProduct *p, int incoming, int objs, int kind
     lua_rawseti(L, -2, 1);
     if (kind == TN_StaticLib && tn_collectLibs(L, inputs)) { /* inputs out r libs */
         lua_insert(L, -2);                                /* inputs out libs r */
-        append(L, -2);                                    /* inputs out libs */
+        tn_append(L, -2);                                    /* inputs out libs */
     }
     lua_setfield(L, p->inst, "#out"); /* inputs out */
 }
@@ -539,7 +521,7 @@ static void addLinkInputs(lua_State *L, int list, int kind, int msvc, int dest)
     } else if (k == TN_ObjectFiles) {
         for (int i = 1; i <= n; i++) {
             lua_rawgeti(L, list, i);
-            append(L, dest);
+            tn_append(L, dest);
         }
     } else if ((k == TN_StaticLib || k == TN_DynamicLib) && kind != TN_StaticLib) {
         lua_rawgeti(L, list, 1); /* f */
@@ -547,13 +529,13 @@ static void addLinkInputs(lua_State *L, int list, int kind, int msvc, int dest)
             lua_pushliteral(L, ".lib");
             lua_concat(L, 2);
         }
-        append(L, dest);
+        tn_append(L, dest);
     }
 }
 
 void tn_pushLinkInputs(lua_State *L, int list, int kind, int msvc)
 {
-    list = absIdx(L, list);
+    list = tn_absIndex(L, list);
     lua_newtable(L); /* inputs */
     if (lua_istable(L, list))
         addLinkInputs(L, list, kind, msvc, lua_gettop(L));
@@ -576,7 +558,7 @@ void tn_pushCopyPlan(lua_State *L, TNProduct *p)
     const int ns = lua_istable(L, -1) ? (int)lua_objlen(L, -1) : 0;
     for (int i = 1; i <= ns; i++) {
         lua_rawgeti(L, -1, i);
-        append(L, files);
+        tn_append(L, files);
     }
     lua_pop(L, 1);
     lua_getfield(L, p->inst, "use_deps"); /* ... use */
@@ -628,7 +610,7 @@ void tn_pushCopyPlan(lua_State *L, TNProduct *p)
             lua_rawseti(L, -2, 1);
             lua_insert(L, -2);     /* from pair to */
             lua_rawseti(L, -2, 2); /* from pair */
-            append(L, plan);       /* from */
+            tn_append(L, plan);       /* from */
         }
         lua_pop(L, 1); /* */
     }
@@ -652,7 +634,7 @@ void tn_pushScript(lua_State *L, TNProduct *p, int withOutputs)
             if (o && o[0] == '/')
                 tn_raise(L, "the 'outputs' field requires relative paths");
             tn_pushJoined(L, p->mbd, -1); /* res outs o path */
-            append(L, -4);                /* res outs o */
+            tn_append(L, -4);                /* res outs o */
             lua_pop(L, 1);
         }
         lua_pop(L, 1); /* res */
@@ -677,7 +659,7 @@ void tn_pushScriptArgs(lua_State *L, TNProduct *p, const char *source)
         if (!a || tn_expandArgPlaceholders(L, p->inst, p->builtins, source, a) != 0)
             tn_raise(L, "cannot do source expansion, invalid placeholders in string: %s",
                      a ? lua_tostring(L, -1) : "nil");
-        append(L, args); /* args list a */
+        tn_append(L, args); /* args list a */
         lua_pop(L, 1);
     }
     lua_pop(L, 1); /* args */
@@ -685,7 +667,7 @@ void tn_pushScriptArgs(lua_State *L, TNProduct *p, const char *source)
 
 void tn_pushQtTool(lua_State *L, TNProduct *p, const char *tool)
 {
-    const char *dir = strField(L, p->inst, "tool_dir");
+    const char *dir = tn_strField(L, p->inst, "tool_dir");
     if (!dir || strcmp(dir, ".") == 0) {
         lua_pushfstring(L, "%s_path", tool); /* key */
         lua_rawget(L, p->globals);           /* dir */
@@ -703,8 +685,8 @@ void tn_pushQtTool(lua_State *L, TNProduct *p, const char *tool)
 
 void tn_enterProduct(lua_State *L, int inst, int parent)
 {
-    inst = absIdx(L, inst);
-    parent = absIdx(L, parent);
+    inst = tn_absIndex(L, inst);
+    parent = tn_absIndex(L, parent);
     luaL_checkstack(L, 20, "product dependencies too deep");
     lua_getfield(L, inst, "#visiting"); /* v */
     const int cycle = lua_toboolean(L, -1);
@@ -728,7 +710,7 @@ void tn_enterProduct(lua_State *L, int inst, int parent)
 void tn_leaveProduct(lua_State *L, int inst)
 {
     lua_pushnil(L);
-    lua_setfield(L, absIdx(L, inst), "#visiting");
+    lua_setfield(L, tn_absIndex(L, inst), "#visiting");
 }
 
 TNVisitorCallbacks *tn_allocCallbacks(lua_State *L)
@@ -836,8 +818,8 @@ static void tn_emitCompileOps(lua_State *L, TNProduct *p, TNVisitorCallbacks *cb
             emitItems(L, p, cb, TN_Cflag, s_langFields[intField(L, e, "type")], 0);
             emitItems(L, p, cb, TN_Define, "defines", 0);
             emitItems(L, p, cb, TN_IncludeDir, "include_dirs", 1);
-            emitParam(cb, TN_Outfile, tn_denormalizePath(strField(L, e, "obj")));
-            emitParam(cb, TN_Infile, tn_denormalizePath(strField(L, e, "src")));
+            emitParam(cb, TN_Outfile, tn_denormalizePath(tn_strField(L, e, "obj")));
+            emitParam(cb, TN_Infile, tn_denormalizePath(tn_strField(L, e, "src")));
         }
         emitEnd(cb);
         lua_pop(L, 1);
@@ -965,8 +947,8 @@ static void logText(TNVisitorCallbacks *cb, int level, const char *text, ...)
 
 static void emitMessage(lua_State *L, TNProduct *p, TNVisitorCallbacks *cb)
 {
-    const char *type = strField(L, p->inst, "msg_type");
-    const char *text = strField(L, p->inst, "text");
+    const char *type = tn_strField(L, p->inst, "msg_type");
+    const char *text = tn_strField(L, p->inst, "text");
     if (!text)
         text = "";
     if (type && strcmp(type, "error") == 0) {
@@ -1021,7 +1003,7 @@ static void emitQt(lua_State *L, TNProduct *p, TNVisitorCallbacks *cb)
             }
             emitEnd(cb);
             if (header)
-                append(L, res);
+                tn_append(L, res);
             else
                 lua_pop(L, 1);
         } else if (which == 1) {
@@ -1054,7 +1036,7 @@ void tn_finishSourceSet(lua_State *L, int inst)
 {
     if (tn_collectLibs(L, -2)) { /* incoming objs libs */
         lua_pushvalue(L, -2);
-        append(L, -2);
+        tn_append(L, -2);
         lua_setfield(L, inst, "#out");
     }
 }
@@ -1063,13 +1045,13 @@ int tn_linkKind(lua_State *L, const TNProduct *p)
 {
     if (p->klass != TN_LibraryClass)
         return TN_Executable;
-    const char *t = strField(L, p->inst, "lib_type");
+    const char *t = tn_strField(L, p->inst, "lib_type");
     return t && strcmp(t, "shared") == 0 ? TN_DynamicLib : TN_StaticLib;
 }
 
 int tn_visitDeps(lua_State *L, int inst, int parent, TNDepFunc f, void *data)
 {
-    inst = absIdx(L, inst);
+    inst = tn_absIndex(L, inst);
     lua_getfield(L, inst, "#out"); /* out */
     const int done = !lua_isnil(L, -1);
     lua_pop(L, 1);
