@@ -59,6 +59,12 @@ void ProxyAction::setAttribute(Attribute attribute)
     updateState();
 }
 
+void ProxyAction::removeAttribute(Attribute attribute)
+{
+    m_attributes &= ~Attributes(attribute);
+    updateState();
+}
+
 bool ProxyAction::hasAttribute(Attribute attribute) const
 {
     return m_attributes & attribute;

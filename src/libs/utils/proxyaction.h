@@ -31,6 +31,7 @@ public:
     void setShortcutShownInToolTip(bool shown);
 
     void setAttribute(Attribute attribute);
+    void removeAttribute(Attribute attribute);
     bool hasAttribute(Attribute attribute) const;
 
     static QString stringWithAppendedShortcut(const QString &str, const QKeySequence &shortcut);

@@ -2,6 +2,8 @@
 
 #include "mainwindow.h"
 
+#include <core/actionmanager/actionmanager.h>
+
 #include <extensionsystem/pluginerroroverview.h>
 #include <extensionsystem/pluginmanager.h>
 
@@ -19,6 +21,8 @@ CorePlugin::~CorePlugin()
 bool CorePlugin::initialize(const QStringList &arguments, QString *errorString)
 {
     Utils::SaveFile::initializeUmask();
+    // Before the main window, so that everything it builds can register commands.
+    new ActionManager(this);
     m_mainWindow = new MainWindow;
     return true;
 }

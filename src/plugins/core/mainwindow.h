@@ -2,7 +2,12 @@
 
 #include <QMainWindow>
 
-namespace Core::Internal {
+namespace Core {
+
+class ICore;
+class SettingsDatabase;
+
+namespace Internal {
 
 class MainWindow : public QMainWindow
 {
@@ -10,6 +15,14 @@ class MainWindow : public QMainWindow
 
 public:
     MainWindow();
+    ~MainWindow() override;
+
+    SettingsDatabase *settingsDatabase() const { return m_settingsDatabase; }
+
+private:
+    ICore *m_coreImpl = nullptr;
+    SettingsDatabase *m_settingsDatabase = nullptr;
 };
 
-} // namespace Core::Internal
+} // namespace Internal
+} // namespace Core

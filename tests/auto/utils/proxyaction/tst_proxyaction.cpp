@@ -33,6 +33,21 @@ void tst_ProxyAction::withoutAction()
     proxy.setAttribute(ProxyAction::Hide);
     QVERIFY(!proxy.isVisible());
     QVERIFY(!proxy.isEnabled());
+    // Hidden until an action becomes current and lends its visibility.
+    proxy.removeAttribute(ProxyAction::Hide);
+    QVERIFY(!proxy.hasAttribute(ProxyAction::Hide));
+    QVERIFY(!proxy.isVisible());
+
+    // With an action, dropping UpdateText stops mirroring the text.
+    QAction action("first");
+    proxy.setAttribute(ProxyAction::UpdateText);
+    proxy.setAction(&action);
+    QVERIFY(proxy.isVisible());
+    action.setText("second");
+    QCOMPARE(proxy.text(), QString("second"));
+    proxy.removeAttribute(ProxyAction::UpdateText);
+    action.setText("third");
+    QCOMPARE(proxy.text(), QString("second"));
 }
 
 void tst_ProxyAction::mirrorsAction_data()

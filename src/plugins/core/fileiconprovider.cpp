@@ -1,0 +1,84 @@
+#include "fileiconprovider.h"
+
+#include <utils/orbassert.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+
+namespace Core {
+namespace FileIconProvider {
+
+class FileIconProviderImplementation : public QFileIconProvider
+{
+public:
+    QIcon iconFor(const QFileInfo &info);
+    void registerIconOverlayForSuffix(const QIcon &icon, const QString &suffix);
+
+    // Suffix (case-sensitive, without the dot) to icon.
+    QHash<QString, QIcon> m_cache;
+};
+
+static FileIconProviderImplementation *instance()
+{
+    static FileIconProviderImplementation theInstance;
+    return &theInstance;
+}
+
+QIcon FileIconProviderImplementation::iconFor(const QFileInfo &info)
+{
+    const bool isDir = info.isDir();
+    const QString suffix = isDir ? QString() : info.suffix();
+    const bool cacheable = !isDir && !suffix.isEmpty();
+    if (cacheable && !m_cache.isEmpty()) {
+        const auto it = m_cache.constFind(suffix);
+        if (it != m_cache.cend())
+            return it.value();
+    }
+    const QIcon icon = QFileIconProvider::icon(info);
+    if (cacheable)
+        m_cache.insert(suffix, icon);
+    return icon;
+}
+
+void FileIconProviderImplementation::registerIconOverlayForSuffix(const QIcon &icon,
+                                                                  const QString &suffix)
+{
+    ORB_ASSERT(!icon.isNull() && !suffix.isEmpty(), return);
+    const QPixmap fileIconPixmap = overlayIcon(QStyle::SP_FileIcon, icon, QSize(16, 16));
+    m_cache.insert(suffix, QIcon(fileIconPixmap));
+}
+
+QIcon icon(const QFileInfo &info)
+{
+    return instance()->iconFor(info);
+}
+
+QIcon icon(QFileIconProvider::IconType type)
+{
+    return instance()->QFileIconProvider::icon(type);
+}
+
+QFileIconProvider *iconProvider()
+{
+    return instance();
+}
+
+QPixmap overlayIcon(QStyle::StandardPixmap baseIcon, const QIcon &overlay, const QSize &size)
+{
+    QPixmap iconPixmap = QApplication::style()->standardIcon(baseIcon).pixmap(size);
+    QPainter painter(&iconPixmap);
+    painter.drawPixmap(0, 0, overlay.pixmap(size));
+    painter.end();
+    return iconPixmap;
+}
+
+void registerIconOverlayForSuffix(const char *path, const char *suffix)
+{
+    instance()->registerIconOverlayForSuffix(QIcon(QString::fromUtf8(path)),
+                                             QString::fromUtf8(suffix));
+}
+
+} // namespace FileIconProvider
+} // namespace Core

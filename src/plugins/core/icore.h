@@ -1,0 +1,79 @@
+#pragma once
+
+#include <core/context.h>
+
+#include <QList>
+#include <QObject>
+#include <QSettings>
+
+QT_BEGIN_NAMESPACE
+class QPrinter;
+class QStatusBar;
+class QWidget;
+QT_END_NAMESPACE
+
+namespace Core {
+
+class IContext;
+class SettingsDatabase;
+
+namespace Internal { class MainWindow; }
+
+// The one object through which plugins reach the shell. Everything is static;
+// the instance exists so that plugins can connect to the signals.
+class ICore : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class ContextPriority { High, Low };
+
+    enum OpenFilesFlags {
+        None = 0,
+        SwitchToEditMode = 1,
+        LineNumbersInNames = 2,
+        StopOnFirstFailure = 4
+    };
+
+    explicit ICore(Internal::MainWindow *mainwindow);
+    ~ICore() override;
+
+    static ICore *instance();
+
+    static QWidget *mainWindow();
+    static QStatusBar *statusBar();
+    static QWidget *dialogParent();
+    static void raiseWindow(QWidget *widget);
+
+    static QSettings *settings(QSettings::Scope scope = QSettings::UserScope);
+    static SettingsDatabase *settingsDatabase();
+    static QString resourcePath();
+    static QString userResourcePath();
+    static QString userInterfaceLanguage();
+
+    static QString versionString();
+    static QString buildCompatibilityString();
+    static QString msgShowOptionsDialog();
+    static QString msgShowOptionsDialogToolTip();
+
+    static QPrinter *printer();
+
+signals:
+    void coreAboutToOpen();
+    void coreOpened();
+    void newItemDialogRunningChanged();
+    void saveSettingsRequested();
+    void optionsDialogRequested();
+    void coreAboutToClose();
+    void contextAboutToChange(const QList<Core::IContext *> &context);
+    void contextChanged(const Core::Context &context);
+    void themeChanged();
+
+public slots:
+    static void saveSettings();
+
+private:
+    void finishTests(int failedTests);
+};
+
+} // namespace Core

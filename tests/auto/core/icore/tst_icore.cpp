@@ -1,0 +1,209 @@
+#include <core/icore.h>
+#include <core/iwelcomepage.h>
+#include <core/asynchronousmessagebox.h>
+#include <core/mainwindow.h>
+#include <core/settingsdatabase.h>
+
+#include <extensionsystem/pluginmanager.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Core;
+using ExtensionSystem::PluginManager;
+
+class tst_ICore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void instanceAndMainWindow();
+    void settingsScopes();
+    void settingsDatabaseNextToUserSettings();
+    void saveSettingsWritesListenerValues();
+    void initializationDoneSavesSettings();
+    void userResourcePath();
+    void resourcePath();
+    void versionTexts();
+    void dialogParentPrefersModalDialog();
+    void asynchronousMessageBox();
+    void welcomePageDefaults();
+    void testsFinishedClosesWithFailureCount();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<PluginManager> m_manager;
+    std::unique_ptr<Internal::MainWindow> m_mainWindow;
+};
+
+void tst_ICore::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_manager.reset(new PluginManager);
+    PluginManager::setSettings(new QSettings(m_dir.filePath("config/user.ini"),
+                                             QSettings::IniFormat));
+    PluginManager::setGlobalSettings(new QSettings(m_dir.filePath("system/global.ini"),
+                                                   QSettings::IniFormat));
+    m_mainWindow.reset(new Internal::MainWindow);
+}
+
+void tst_ICore::cleanupTestCase()
+{
+    m_mainWindow.reset();
+    QVERIFY(!ICore::instance());
+    QVERIFY(!ICore::mainWindow());
+    m_manager.reset();
+}
+
+void tst_ICore::instanceAndMainWindow()
+{
+    QVERIFY(ICore::instance());
+    QCOMPARE(ICore::mainWindow(), m_mainWindow.get());
+    QCOMPARE(ICore::statusBar(), m_mainWindow->statusBar());
+    QCOMPARE(ICore::printer(), nullptr);
+}
+
+void tst_ICore::settingsScopes()
+{
+    QCOMPARE(ICore::settings(), PluginManager::settings());
+    QCOMPARE(ICore::settings(QSettings::UserScope), PluginManager::settings());
+    QCOMPARE(ICore::settings(QSettings::SystemScope), PluginManager::globalSettings());
+    QVERIFY(ICore::settings() != ICore::settings(QSettings::SystemScope));
+}
+
+void tst_ICore::settingsDatabaseNextToUserSettings()
+{
+    SettingsDatabase *db = ICore::settingsDatabase();
+    QVERIFY(db);
+    QCOMPARE(db->parent(), m_mainWindow.get());
+    db->setValue("Facade/Key", 7);
+    QSettings file(m_dir.filePath("config/Vortane.settings"), QSettings::IniFormat);
+    QTRY_COMPARE(file.value("Facade/Key").toInt(), 7);
+}
+
+void tst_ICore::saveSettingsWritesListenerValues()
+{
+    QSignalSpy spy(ICore::instance(), &ICore::saveSettingsRequested);
+    auto connection = connect(ICore::instance(), &ICore::saveSettingsRequested, this, [] {
+        ICore::settings()->setValue("Listener/User", 1);
+        ICore::settings(QSettings::SystemScope)->setValue("Listener/Global", 2);
+    });
+    ICore::saveSettings();
+    disconnect(connection);
+    QCOMPARE(spy.count(), 1);
+
+    QSettings user(m_dir.filePath("config/user.ini"), QSettings::IniFormat);
+    QCOMPARE(user.value("Listener/User").toInt(), 1);
+    QSettings global(m_dir.filePath("system/global.ini"), QSettings::IniFormat);
+    QCOMPARE(global.value("Listener/Global").toInt(), 2);
+}
+
+void tst_ICore::initializationDoneSavesSettings()
+{
+    QSignalSpy spy(ICore::instance(), &ICore::saveSettingsRequested);
+    emit PluginManager::instance()->initializationDone();
+    QCOMPARE(spy.count(), 1);
+}
+
+void tst_ICore::userResourcePath()
+{
+    const QString expected = m_dir.filePath("config/vortane");
+    QVERIFY(!QFileInfo::exists(expected));
+    QCOMPARE(ICore::userResourcePath(), expected);
+    QVERIFY(QFileInfo(expected).isDir());
+    QCOMPARE(ICore::userResourcePath(), expected);
+}
+
+void tst_ICore::resourcePath()
+{
+    QDir appDir(QCoreApplication::applicationDirPath());
+    QVERIFY(appDir.cdUp());
+    const QString path = ICore::resourcePath();
+    QCOMPARE(path, appDir.absolutePath() + "/share/vortane");
+    QVERIFY(!path.contains(".."));
+}
+
+void tst_ICore::versionTexts()
+{
+    QCOMPARE(ICore::versionString(), QString("Vortane 3.6.1"));
+    const QString compat = ICore::buildCompatibilityString();
+    QVERIFY2(compat.startsWith("Based on Skelb (")
+                 && compat.endsWith(QString(", %1 bit) and the TARN build system.")
+                                        .arg(QSysInfo::WordSize)),
+             qPrintable(compat));
+    QCOMPARE(ICore::msgShowOptionsDialog(), QString("Configure..."));
+    QCOMPARE(ICore::msgShowOptionsDialogToolTip(), QString("Open Options dialog."));
+}
+
+void tst_ICore::dialogParentPrefersModalDialog()
+{
+    QDialog dialog(m_mainWindow.get());
+    dialog.setModal(true);
+    dialog.show();
+    QTRY_COMPARE(QApplication::activeModalWidget(), &dialog);
+    QCOMPARE(ICore::dialogParent(), &dialog);
+    dialog.hide();
+    QVERIFY(!QApplication::activeModalWidget());
+    QWidget *parent = ICore::dialogParent();
+    QVERIFY(parent == m_mainWindow.get() || parent == QApplication::activeWindow());
+}
+
+void tst_ICore::asynchronousMessageBox()
+{
+    AsynchronousMessageBox::warning("Title", "Text");
+    // The call returned without an answer, so the box is still up.
+    auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    QPointer<QMessageBox> guard(box);
+    QCOMPARE(box->windowTitle(), QString("Title"));
+    QCOMPARE(box->text(), QString("Text"));
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(box->testAttribute(Qt::WA_DeleteOnClose));
+    box->close();
+    QTRY_VERIFY(guard.isNull());
+}
+
+class MinimalPage : public IWelcomePage
+{
+public:
+    QUrl pageLocation() const override { return QUrl("qrc:/page.qml"); }
+    QString title() const override { return "Page"; }
+    Id id() const override { return "Welcome.Page"; }
+};
+
+void tst_ICore::welcomePageDefaults()
+{
+    MinimalPage page;
+    QCOMPARE(page.property("priority").toInt(), 0);
+    QCOMPARE(page.property("hasSearchBar").toBool(), false);
+    QCOMPARE(page.property("title").toString(), QString("Page"));
+    QCOMPARE(page.property("pageLocation").toUrl(), QUrl("qrc:/page.qml"));
+}
+
+void tst_ICore::testsFinishedClosesWithFailureCount()
+{
+    QSignalSpy spy(ICore::instance(), &ICore::coreAboutToClose);
+    QTimer::singleShot(0, PluginManager::instance(),
+                       [] { emit PluginManager::instance()->testsFinished(3); });
+    QEventLoop loop;
+    QTimer::singleShot(5000, &loop, [&loop] { loop.exit(-1); });
+    QCOMPARE(loop.exec(), 3);
+    QCOMPARE(spy.count(), 1);
+}
+
+QTEST_MAIN(tst_ICore)
+
+#include "tst_icore.moc"

@@ -1,0 +1,185 @@
+#include <core/settingsdatabase.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Core;
+
+static QStringList caughtMessages;
+
+static void catchMessage(QtMsgType, const QMessageLogContext &, const QString &msg)
+{
+    caughtMessages.append(msg);
+}
+
+class tst_SettingsDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void fileAndGroupsAcrossRuns();
+    void defaultIsCached();
+    void removeKeyAndSubkeys();
+    void childKeys_data();
+    void childKeys();
+    void largeByteArrayWarning_data();
+    void largeByteArrayWarning();
+    void folderCannotBeCreated();
+
+private:
+    QString fileName() const { return m_dir->filePath(QStringLiteral("sub/Vortane.settings")); }
+    QString folder() const { return m_dir->filePath(QStringLiteral("sub")); }
+
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void tst_SettingsDatabase::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_SettingsDatabase::fileAndGroupsAcrossRuns()
+{
+    {
+        SettingsDatabase db(folder() + QLatin1Char('/'), QStringLiteral("Vortane"));
+        db.beginGroup(QStringLiteral("QuickOpen"));
+        db.beginGroup(QStringLiteral("CustomFilters"));
+        QCOMPARE(db.group(), QStringLiteral("QuickOpen/CustomFilters"));
+        db.endGroup();
+        QCOMPARE(db.group(), QStringLiteral("QuickOpen"));
+        db.setValue(QStringLiteral("RefreshInterval"), 30);
+        db.endGroup();
+        QCOMPARE(db.group(), QString());
+    }
+    QVERIFY(QFileInfo::exists(fileName()));
+    {
+        QSettings raw(fileName(), QSettings::IniFormat);
+        QCOMPARE(raw.value(QStringLiteral("QuickOpen/RefreshInterval")).toInt(), 30);
+    }
+
+    SettingsDatabase db(folder(), QStringLiteral("Vortane"));
+    db.beginGroup(QStringLiteral("QuickOpen"));
+    QVERIFY(db.contains(QStringLiteral("RefreshInterval")));
+    QCOMPARE(db.value(QStringLiteral("RefreshInterval"), 60).toInt(), 30);
+    db.endGroup();
+    QVERIFY(!db.contains(QStringLiteral("RefreshInterval")));
+    QVERIFY(db.contains(QStringLiteral("QuickOpen/RefreshInterval")));
+}
+
+void tst_SettingsDatabase::defaultIsCached()
+{
+    SettingsDatabase db(folder(), QStringLiteral("Vortane"));
+    const QString key = QStringLiteral("EditorManager/Missing");
+    QVERIFY(!db.contains(key));
+    QCOMPARE(db.value(key, 42).toInt(), 42);
+    QVERIFY(db.contains(key));
+    // The cached value now stands in for the caller's default.
+    QCOMPARE(db.value(key, 7).toInt(), 42);
+    QCOMPARE(db.value(QStringLiteral("Other")), QVariant());
+}
+
+void tst_SettingsDatabase::removeKeyAndSubkeys()
+{
+    {
+        SettingsDatabase db(folder(), QStringLiteral("Vortane"));
+        db.setValue(QStringLiteral("A"), 1);
+        db.setValue(QStringLiteral("A/b"), 2);
+        db.setValue(QStringLiteral("A/b/c"), 3);
+        db.setValue(QStringLiteral("AB"), 4);
+        db.setValue(QStringLiteral("AB/c"), 5);
+        db.remove(QStringLiteral("A"));
+        QVERIFY(!db.contains(QStringLiteral("A")));
+        QVERIFY(!db.contains(QStringLiteral("A/b")));
+        QVERIFY(!db.contains(QStringLiteral("A/b/c")));
+        QVERIFY(db.contains(QStringLiteral("AB")));
+        QVERIFY(db.contains(QStringLiteral("AB/c")));
+    }
+    QSettings raw(fileName(), QSettings::IniFormat);
+    QStringList keys = raw.allKeys();
+    keys.sort();
+    QCOMPARE(keys, QStringList({QStringLiteral("AB"), QStringLiteral("AB/c")}));
+}
+
+void tst_SettingsDatabase::childKeys_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("top-level") << QString()
+                               << QStringList({QStringLiteral("Cached"), QStringLiteral("G"),
+                                               QStringLiteral("Stored")});
+    QTest::newRow("group") << QStringLiteral("G")
+                           << QStringList({QStringLiteral("cached"), QStringLiteral("x")});
+    QTest::newRow("nested") << QStringLiteral("G/x") << QStringList({QStringLiteral("y")});
+    QTest::newRow("unknown") << QStringLiteral("None") << QStringList();
+}
+
+void tst_SettingsDatabase::childKeys()
+{
+    QFETCH(QString, group);
+    QFETCH(QStringList, expected);
+    {
+        // Stored in an earlier run, so only the file knows these.
+        SettingsDatabase db(folder(), QStringLiteral("Vortane"));
+        db.setValue(QStringLiteral("Stored"), 1);
+        db.setValue(QStringLiteral("G"), 1);
+        db.setValue(QStringLiteral("G/x"), 1);
+        db.setValue(QStringLiteral("G/x/y"), 1);
+        db.setValue(QStringLiteral("GX/z"), 1);
+    }
+    SettingsDatabase db(folder(), QStringLiteral("Vortane"));
+    db.setValue(QStringLiteral("Cached"), 1);
+    db.setValue(QStringLiteral("G/cached"), 1);
+    db.value(QStringLiteral("G/x"));
+    if (!group.isEmpty())
+        db.beginGroup(group);
+    QCOMPARE(db.childKeys(), expected);
+}
+
+void tst_SettingsDatabase::largeByteArrayWarning_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("at-limit") << 500000 << QStringList();
+    QTest::newRow("above-limit")
+        << 500001
+        << QStringList(QStringLiteral("SettingsDatabase::setValue( \"Big\" ) with large bytearray"));
+}
+
+void tst_SettingsDatabase::largeByteArrayWarning()
+{
+    QFETCH(int, size);
+    QFETCH(QStringList, messages);
+    SettingsDatabase db(folder(), QStringLiteral("Vortane"));
+    db.beginGroup(QStringLiteral("Group"));
+    const QByteArray data(size, 'x');
+    caughtMessages.clear();
+    const QtMessageHandler old = qInstallMessageHandler(catchMessage);
+    db.setValue(QStringLiteral("Big"), data);
+    qInstallMessageHandler(old);
+    QCOMPARE(caughtMessages, messages);
+    QCOMPARE(db.value(QStringLiteral("Big")).toByteArray().size(), size);
+}
+
+void tst_SettingsDatabase::folderCannotBeCreated()
+{
+    const QString blocker = m_dir->filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    {
+        // The values still live for the run; they are only lost at its end.
+        SettingsDatabase db(blocker + QStringLiteral("/sub"), QStringLiteral("Vortane"));
+        db.setValue(QStringLiteral("Key"), 5);
+        QCOMPARE(db.value(QStringLiteral("Key")).toInt(), 5);
+        QVERIFY(db.contains(QStringLiteral("Key")));
+    }
+    QVERIFY(QFileInfo(blocker).isFile());
+    QVERIFY(!QFileInfo::exists(blocker + QStringLiteral("/sub/Vortane.settings")));
+}
+
+QTEST_GUILESS_MAIN(tst_SettingsDatabase)
+
+#include "tst_settingsdatabase.moc"
