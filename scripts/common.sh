@@ -10,7 +10,7 @@ VORTANE_PACKAGES=(
   qtbase5-dev qtbase5-dev-tools
   liblua5.1-0-dev libsqlite3-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-open-sans
-  qt5-qmake qtchooser shared-mime-info xterm unicode-data clang make
+  qt5-qmake qtchooser shared-mime-info xterm unicode-data clang make qhelpgenerator-qt5
 )
 
 vortane_install_packages() {

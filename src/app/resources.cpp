@@ -9,5 +9,11 @@ void registerResources()
     Q_INIT_RESOURCE(fonts);
     Q_INIT_RESOURCE(extensionsystem);
     Q_INIT_RESOURCE(themes);
+    Q_INIT_RESOURCE(core);
+    Q_INIT_RESOURCE(fancyactionbar);
+    Q_INIT_RESOURCE(find);
+    Q_INIT_RESOURCE(panes);
+    Q_INIT_RESOURCE(outputpanes);
+    Q_INIT_RESOURCE(progressmanager);
     Q_INIT_RESOURCE(tarn);
 }

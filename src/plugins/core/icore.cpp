@@ -1,8 +1,13 @@
 #include "icore.h"
 
 #include "mainwindow.h"
+#include "iwizardfactory.h"
+#include "windowsupport.h"
+#include "dialogs/newdialog.h"
 
 #include <extensionsystem/pluginmanager.h>
+
+#include <utils/orbassert.h>
 
 #include <QApplication>
 #include <QDebug>
@@ -16,6 +21,7 @@ using ExtensionSystem::PluginManager;
 
 static ICore *m_instance = nullptr;
 static Internal::MainWindow *m_mainwindow = nullptr;
+static bool m_newItemDialogRunning = false;
 
 static QString compilerString()
 {
@@ -161,8 +167,98 @@ QString ICore::msgShowOptionsDialogToolTip()
 
 QPrinter *ICore::printer()
 {
-    // No printing support.
-    return nullptr;
+    return m_mainwindow ? m_mainwindow->printer() : nullptr;
+}
+
+QStringList ICore::additionalAboutInformation()
+{
+    return m_mainwindow ? m_mainwindow->additionalAboutInformation() : QStringList();
+}
+
+bool ICore::showOptionsDialog(Id page, QWidget *parent)
+{
+    return m_mainwindow && m_mainwindow->showOptionsDialog(page, parent);
+}
+
+bool ICore::showWarningWithOptions(const QString &title, const QString &text,
+                                   const QString &details, Id settingsId, QWidget *parent)
+{
+    return m_mainwindow
+           && m_mainwindow->showWarningWithOptions(title, text, details, settingsId, parent);
+}
+
+bool ICore::isNewItemDialogRunning()
+{
+    return Internal::NewDialog::isRunning() || IWizardFactory::isWizardRunning();
+}
+
+void ICore::showNewItemDialog(const QString &title, const QList<IWizardFactory *> &factories,
+                              const QString &defaultLocation, const QVariantMap &extraVariables)
+{
+    ORB_ASSERT(!isNewItemDialogRunning(), return);
+    auto newDialog = new Internal::NewDialog(dialogParent());
+    connect(newDialog, &QObject::destroyed, m_instance, &ICore::updateNewItemDialogState);
+    newDialog->setWizardFactories(factories, defaultLocation, extraVariables);
+    newDialog->setWindowTitle(title);
+    newDialog->showDialog();
+    if (m_instance)
+        m_instance->updateNewItemDialogState();
+}
+
+void ICore::updateNewItemDialogState()
+{
+    const bool running = isNewItemDialogRunning();
+    if (running == m_newItemDialogRunning)
+        return;
+    m_newItemDialogRunning = running;
+    if (m_instance)
+        emit m_instance->newItemDialogRunningChanged();
+}
+
+void ICore::openFiles(const QStringList &fileNames, OpenFilesFlags flags)
+{
+    if (m_mainwindow)
+        m_mainwindow->openFiles(fileNames, flags);
+}
+
+IContext *ICore::currentContextObject()
+{
+    return m_mainwindow ? m_mainwindow->currentContextObject() : nullptr;
+}
+
+void ICore::addContextObject(IContext *context)
+{
+    if (m_mainwindow)
+        m_mainwindow->addContextObject(context);
+}
+
+void ICore::removeContextObject(IContext *context)
+{
+    if (m_mainwindow)
+        m_mainwindow->removeContextObject(context);
+}
+
+void ICore::updateAdditionalContexts(const Context &remove, const Context &add,
+                                     ContextPriority priority)
+{
+    if (m_mainwindow)
+        m_mainwindow->updateAdditionalContexts(remove, add, priority);
+}
+
+void ICore::addAdditionalContext(const Context &context, ContextPriority priority)
+{
+    updateAdditionalContexts(Context(), context, priority);
+}
+
+void ICore::removeAdditionalContext(const Context &context)
+{
+    updateAdditionalContexts(context, Context(), ContextPriority::Low);
+}
+
+void ICore::registerWindow(QWidget *window, const Context &context)
+{
+    // Owns itself: it goes with the window.
+    new Internal::WindowSupport(window, context);
 }
 
 } // namespace Core

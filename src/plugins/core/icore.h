@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 #include <QSettings>
+#include <QStringList>
+#include <QVariantMap>
 
 QT_BEGIN_NAMESPACE
 class QPrinter;
@@ -15,6 +17,7 @@ QT_END_NAMESPACE
 namespace Core {
 
 class IContext;
+class IWizardFactory;
 class SettingsDatabase;
 
 namespace Internal { class MainWindow; }
@@ -58,6 +61,33 @@ public:
 
     static QPrinter *printer();
 
+    static QStringList additionalAboutInformation();
+
+    static bool showOptionsDialog(Id page, QWidget *parent = nullptr);
+    static bool showWarningWithOptions(const QString &title, const QString &text,
+                                       const QString &details = QString(),
+                                       Id settingsId = Id(),
+                                       QWidget *parent = nullptr);
+
+    static bool isNewItemDialogRunning();
+    static void showNewItemDialog(const QString &title,
+                                  const QList<IWizardFactory *> &factories,
+                                  const QString &defaultLocation = QString(),
+                                  const QVariantMap &extraVariables = QVariantMap());
+
+    static void openFiles(const QStringList &fileNames, OpenFilesFlags flags = None);
+
+    static IContext *currentContextObject();
+    static void addContextObject(IContext *context);
+    static void removeContextObject(IContext *context);
+    static void updateAdditionalContexts(const Context &remove, const Context &add,
+                                         ContextPriority priority = ContextPriority::Low);
+    static void addAdditionalContext(const Context &context,
+                                     ContextPriority priority = ContextPriority::Low);
+    static void removeAdditionalContext(const Context &context);
+
+    static void registerWindow(QWidget *window, const Context &context);
+
 signals:
     void coreAboutToOpen();
     void coreOpened();
@@ -73,7 +103,11 @@ public slots:
     static void saveSettings();
 
 private:
+    // Wizards start and end outside the new-item dialog.
+    friend class IWizardFactory;
+
     void finishTests(int failedTests);
+    void updateNewItemDialogState();
 };
 
 } // namespace Core

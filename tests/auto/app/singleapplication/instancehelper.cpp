@@ -17,8 +17,11 @@
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstring>
@@ -97,6 +100,14 @@ int runStartUp(int argc, char **argv)
     auto held = std::make_shared<QList<QPointer<QObject>>>();
     return runVortane(argc, argv, [hold, held] {
         auto app = qobject_cast<QtSingleApplication *>(qApp);
+        // The forwarded files do not exist, so opening them reports an error
+        // in a modal box; answer it so that the event loop goes on.
+        auto boxCloser = new QTimer(app);
+        QObject::connect(boxCloser, &QTimer::timeout, app, [] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close();
+        });
+        boxCloser->start(20);
         if (hold) {
             QObject::disconnect(app, &QtSingleApplication::messageReceived,
                                 PluginManager::instance(), &PluginManager::remoteArguments);

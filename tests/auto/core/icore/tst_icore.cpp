@@ -1,3 +1,4 @@
+#include <core/actionmanager/actionmanager.h>
 #include <core/icore.h>
 #include <core/iwelcomepage.h>
 #include <core/asynchronousmessagebox.h>
@@ -45,6 +46,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<PluginManager> m_manager;
+    std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<Internal::MainWindow> m_mainWindow;
 };
 
@@ -56,7 +58,11 @@ void tst_ICore::initTestCase()
                                              QSettings::IniFormat));
     PluginManager::setGlobalSettings(new QSettings(m_dir.filePath("system/global.ini"),
                                                    QSettings::IniFormat));
+    // The main window registers its menus and actions while it is built.
+    m_actionManager.reset(new ActionManager);
     m_mainWindow.reset(new Internal::MainWindow);
+    QString error;
+    QVERIFY(m_mainWindow->init(&error));
 }
 
 void tst_ICore::cleanupTestCase()
@@ -64,6 +70,7 @@ void tst_ICore::cleanupTestCase()
     m_mainWindow.reset();
     QVERIFY(!ICore::instance());
     QVERIFY(!ICore::mainWindow());
+    m_actionManager.reset();
     m_manager.reset();
 }
 

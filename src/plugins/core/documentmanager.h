@@ -1,0 +1,104 @@
+#pragma once
+
+#include <core/id.h>
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QStringList>
+
+namespace Core {
+
+class IDocument;
+namespace Internal { class DocumentManagerPrivate; }
+
+// Registry of open documents, saving of modified documents, recent files,
+// the program's file dialogs and the default folders.
+class DocumentManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum ResolveMode { ResolveLinks = 0, KeepLinks = 1 };
+    using RecentFile = QPair<QString, Id>;
+
+    explicit DocumentManager(QObject *parent);
+    ~DocumentManager() override;
+
+    static DocumentManager *instance();
+
+    static void addDocument(IDocument *document, bool addWatcher = true);
+    static void addDocuments(const QList<IDocument *> &documents, bool addWatcher = true);
+    // Returns whether the document was registered as watched.
+    static bool removeDocument(IDocument *document);
+    static QList<IDocument *> modifiedDocuments();
+
+    static void expectFileChange(const QString &fileName);
+    static void unexpectFileChange(const QString &fileName);
+
+    // Open documents of the moved file take the new name.
+    static void notifyFileRenamed(const QString &from, const QString &to);
+
+    static QString normalizedPath(const QString &fileName, ResolveMode mode = ResolveLinks);
+
+    static bool saveDocument(IDocument *document, const QString &fileName = QString(),
+                             bool *isReadOnly = nullptr);
+
+    static bool saveAllModifiedDocuments(const QString &message = QString(),
+                                         bool *canceled = nullptr,
+                                         const QString &alwaysSaveMessage = QString(),
+                                         bool *alwaysSave = nullptr,
+                                         QList<IDocument *> *failedToClose = nullptr);
+    static bool saveModifiedDocuments(const QList<IDocument *> &documents,
+                                      const QString &message = QString(),
+                                      bool *canceled = nullptr,
+                                      const QString &alwaysSaveMessage = QString(),
+                                      bool *alwaysSave = nullptr,
+                                      QList<IDocument *> *failedToClose = nullptr);
+    static bool saveModifiedDocument(IDocument *document, const QString &message = QString(),
+                                     bool *canceled = nullptr,
+                                     const QString &alwaysSaveMessage = QString(),
+                                     bool *alwaysSave = nullptr,
+                                     QList<IDocument *> *failedToClose = nullptr);
+    static bool saveAllModifiedDocumentsSilently(bool *canceled = nullptr,
+                                                 QList<IDocument *> *failedToClose = nullptr);
+    static bool saveModifiedDocumentsSilently(const QList<IDocument *> &documents,
+                                              bool *canceled = nullptr,
+                                              QList<IDocument *> *failedToClose = nullptr);
+    static bool saveModifiedDocumentSilently(IDocument *document, bool *canceled = nullptr,
+                                             QList<IDocument *> *failedToClose = nullptr);
+
+    static void addToRecentFiles(const QString &fileName, Id editorId = Id());
+    static QList<RecentFile> recentFiles();
+
+    static void saveSettings();
+
+    static QString projectsDirectory();
+    static void setProjectsDirectory(const QString &directory);
+    static bool useProjectsDirectory();
+    static void setUseProjectsDirectory(bool use);
+    static QString buildDirectory();
+    static void setBuildDirectory(const QString &directory);
+
+    static QString fileDialogInitialDirectory();
+    static QString lastVisitedDirectory();
+    static void setDefaultLocationForNewFiles(const QString &location);
+    static QStringList getOpenFileNames(const QString &filters, const QString &pathIn = QString(),
+                                        QString *selectedFilter = nullptr);
+
+public slots:
+    static void clearRecentFiles();
+
+signals:
+    void filesChangedInternally(const QStringList &files);
+    void allDocumentsRenamed(const QString &from, const QString &to);
+    void documentRenamed(Core::IDocument *document, const QString &from, const QString &to);
+
+private:
+    static void readSettings();
+    static bool saveModifiedDocumentsHelper(const QList<IDocument *> &documents, bool *canceled,
+                                            QList<IDocument *> *failedToClose);
+    void documentDestroyed(QObject *object);
+};
+
+} // namespace Core

@@ -1,0 +1,892 @@
+#include "editormanager.h"
+#include "editormanager_p.h"
+
+#include "ieditor.h"
+#include "ieditorfactory.h"
+#include "iexternaleditor.h"
+
+#include <core/documentmanager.h>
+#include <core/icore.h>
+#include <core/idocument.h>
+#include <core/modemanager.h>
+#include <core/outputpane.h>
+#include <core/outputpanemanager.h>
+#include <core/rightpane.h>
+#include <core/settingsdatabase.h>
+
+#include <extensionsystem/pluginmanager.h>
+#include <utils/checkablemessagebox.h>
+#include <utils/hostosinfo.h>
+#include <utils/mimetypes/mimedatabase.h>
+#include <utils/mimetypes/mimetype.h>
+#include <utils/orbassert.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QQueue>
+#include <QSet>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+using namespace ExtensionSystem;
+
+namespace Core {
+namespace Internal {
+
+static EditorManager *m_instance = nullptr;
+static EditorManagerPrivate *d = nullptr;
+
+static const char kDocumentStatesKey[] = "EditorManager/DocumentStates";
+static const char kReloadBehaviorKey[] = "EditorManager/ReloadBehavior";
+static const char kAutoSaveEnabledKey[] = "EditorManager/AutoSaveEnabled";
+static const char kAutoSaveIntervalKey[] = "EditorManager/AutoSaveInterval";
+static const char kWarnBeforeOpeningBigFilesKey[] = "EditorManager/WarnBeforeOpeningBigTextFiles";
+static const char kBigTextFileSizeLimitKey[] = "EditorManager/BigTextFileSizeLimitInMB";
+static const char kFileSystemCaseSensitivityKey[] = "Core/FileSystemCaseSensitivity";
+
+static const int kMaxTextFileSize = 48 * 1024 * 1024;
+
+// Shows the wait cursor for its lifetime; taken away while a message box is up.
+class WaitCursor
+{
+public:
+    WaitCursor() { set(); }
+    ~WaitCursor() { reset(); }
+    void set()
+    {
+        if (m_set)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_set = true;
+    }
+    void reset()
+    {
+        if (!m_set)
+            return;
+        QApplication::restoreOverrideCursor();
+        m_set = false;
+    }
+
+private:
+    bool m_set = false;
+};
+
+// Breadth-first over the type and its ancestors; candidates of the type
+// itself come first, each candidate once.
+template <typename T>
+static QList<T *> candidatesForMimeType(const Utils::MimeType &mimeType, bool bestMatchOnly,
+                                        const QList<T *> &all,
+                                        const std::function<QStringList(T *)> &namesOf)
+{
+    QList<T *> result;
+    if (!mimeType.isValid())
+        return result;
+    const Utils::MimeDatabase mdb;
+    QQueue<Utils::MimeType> queue;
+    QSet<QString> seen;
+    queue.enqueue(mimeType);
+    seen.insert(mimeType.name());
+    while (!queue.isEmpty()) {
+        const Utils::MimeType type = queue.dequeue();
+        for (T *candidate : all) {
+            if (result.contains(candidate))
+                continue;
+            const QStringList names = namesOf(candidate);
+            for (const QString &name : names) {
+                if (!type.matchesName(name))
+                    continue;
+                result.append(candidate);
+                if (bestMatchOnly)
+                    return result;
+                break;
+            }
+        }
+        const QStringList parents = type.parentMimeTypes();
+        for (const QString &parentName : parents) {
+            const Utils::MimeType parent = mdb.mimeTypeForName(parentName);
+            if (parent.isValid() && !seen.contains(parent.name())) {
+                seen.insert(parent.name());
+                queue.enqueue(parent);
+            }
+        }
+    }
+    return result;
+}
+
+// Reads one ":n" or "+n" off the end of the name; -1 when there is none.
+static int extractNumber(QString *fileName, QString *postfix)
+{
+    int i = fileName->size() - 1;
+    while (i >= 0 && fileName->at(i).isDigit())
+        --i;
+    if (i < 0)
+        return -1;
+    const QChar separator = fileName->at(i);
+    if (separator != QLatin1Char(':') && separator != QLatin1Char('+'))
+        return -1;
+    const QString digits = fileName->mid(i + 1);
+    int number = 0;
+    if (!digits.isEmpty()) {
+        bool ok = false;
+        number = digits.toInt(&ok);
+        if (!ok)
+            return -1;
+    }
+    if (postfix)
+        *postfix = fileName->mid(i);
+    fileName->truncate(i);
+    return number;
+}
+
+static Qt::CaseSensitivity hostFileNameCaseSensitivity()
+{
+    return Utils::HostOsInfo::isWindowsHost() || Utils::HostOsInfo::isMacHost()
+               ? Qt::CaseInsensitive
+               : Qt::CaseSensitive;
+}
+
+static QString fileErrorTitle()
+{
+    return EditorManager::tr("File Error");
+}
+
+static void showFileError(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, fileErrorTitle(), text, QMessageBox::Ok,
+                    ICore::dialogParent());
+    box.exec();
+}
+
+EditorManagerPrivate::EditorManagerPrivate(QObject *parent)
+    : QObject(parent)
+{
+    d = this;
+    m_mainEditorArea = new QWidget;
+    m_mainEditorArea->setObjectName(QLatin1String("EditorArea"));
+    m_editorStack = new QStackedLayout(m_mainEditorArea);
+    m_editorStack->setContentsMargins(0, 0, 0, 0);
+
+    m_autoSaveTimer = new QTimer(this);
+    m_autoSaveTimer->setObjectName(QLatin1String("EditorManager::m_autoSaveTimer"));
+    connect(m_autoSaveTimer, &QTimer::timeout, this, &EditorManagerPrivate::autoSave);
+    updateAutoSave();
+
+    if (ICore *core = ICore::instance())
+        connect(core, &ICore::contextAboutToChange, this, &EditorManagerPrivate::handleContextChange);
+}
+
+EditorManagerPrivate::~EditorManagerPrivate()
+{
+    // The area may sit in a placeholder of a mode; it is ours to delete.
+    delete m_mainEditorArea.data();
+    d = nullptr;
+}
+
+EditorManagerPrivate *EditorManagerPrivate::instance()
+{
+    return d;
+}
+
+void EditorManagerPrivate::extensionsInitialized()
+{
+}
+
+void EditorManagerPrivate::readSettings()
+{
+    if (!d)
+        return;
+    if (QSettings *qs = ICore::settings()) {
+        if (qs->contains(QLatin1String(kDocumentStatesKey))) {
+            d->m_editorStates = qs->value(QLatin1String(kDocumentStatesKey)).toMap();
+            qs->remove(QLatin1String(kDocumentStatesKey));
+        }
+        if (qs->contains(QLatin1String(kWarnBeforeOpeningBigFilesKey))) {
+            d->m_warnBeforeOpeningBigFilesEnabled
+                = qs->value(QLatin1String(kWarnBeforeOpeningBigFilesKey)).toBool();
+            d->m_bigFileSizeLimitInMB = qs->value(QLatin1String(kBigTextFileSizeLimitKey)).toInt();
+        }
+        if (qs->contains(QLatin1String(kFileSystemCaseSensitivityKey))) {
+            // The key holds the value that differs from the host default, which
+            // is case-sensitive on Linux and case-insensitive on Windows.
+            bool ok = false;
+            const int sensitivity = qs->value(QLatin1String(kFileSystemCaseSensitivityKey)).toInt(&ok);
+            if (ok && (sensitivity == Qt::CaseSensitive || sensitivity == Qt::CaseInsensitive)
+                && Qt::CaseSensitivity(sensitivity) != hostFileNameCaseSensitivity()) {
+                Utils::HostOsInfo::setOverrideFileNameCaseSensitivity(Qt::CaseSensitivity(sensitivity));
+            } else {
+                Utils::HostOsInfo::unsetOverrideFileNameCaseSensitivity();
+            }
+        }
+    }
+    if (SettingsDatabase *db = ICore::settingsDatabase()) {
+        if (db->contains(QLatin1String(kDocumentStatesKey)))
+            d->m_editorStates = db->value(QLatin1String(kDocumentStatesKey)).toMap();
+        if (db->contains(QLatin1String(kReloadBehaviorKey)))
+            d->m_reloadSetting = db->value(QLatin1String(kReloadBehaviorKey)).toInt();
+        if (db->contains(QLatin1String(kAutoSaveEnabledKey))) {
+            d->m_autoSaveEnabled = db->value(QLatin1String(kAutoSaveEnabledKey)).toBool();
+            d->m_autoSaveInterval = db->value(QLatin1String(kAutoSaveIntervalKey)).toInt();
+        }
+    }
+    d->updateAutoSave();
+}
+
+void EditorManagerPrivate::saveSettings()
+{
+    if (!d)
+        return;
+    if (SettingsDatabase *db = ICore::settingsDatabase()) {
+        db->setValue(QLatin1String(kDocumentStatesKey), d->m_editorStates);
+        db->setValue(QLatin1String(kReloadBehaviorKey), d->m_reloadSetting);
+        db->setValue(QLatin1String(kAutoSaveEnabledKey), d->m_autoSaveEnabled);
+        db->setValue(QLatin1String(kAutoSaveIntervalKey), d->m_autoSaveInterval);
+    }
+    QSettings *qs = ICore::settings();
+    if (!qs)
+        return;
+    qs->setValue(QLatin1String(kWarnBeforeOpeningBigFilesKey), d->m_warnBeforeOpeningBigFilesEnabled);
+    qs->setValue(QLatin1String(kBigTextFileSizeLimitKey), d->m_bigFileSizeLimitInMB);
+    const Qt::CaseSensitivity sensitivity = Utils::HostOsInfo::fileNameCaseSensitivity();
+    if (sensitivity != hostFileNameCaseSensitivity())
+        qs->setValue(QLatin1String(kFileSystemCaseSensitivityKey), int(sensitivity));
+    else
+        qs->remove(QLatin1String(kFileSystemCaseSensitivityKey));
+}
+
+IEditor *EditorManagerPrivate::openEditor(const QString &fileName, Id editorId,
+                                          EditorManager::OpenEditorFlags flags, bool *newEditor)
+{
+    if (!d)
+        return nullptr;
+    QString fn = fileName;
+    int lineNumber = -1;
+    int columnNumber = -1;
+    if ((flags & EditorManager::ParseLineAndColumn) && !QFileInfo::exists(fn)) {
+        const int first = extractNumber(&fn, nullptr);
+        if (first != -1) {
+            const int second = extractNumber(&fn, nullptr);
+            if (second == -1) {
+                lineNumber = first;
+            } else {
+                lineNumber = second;
+                columnNumber = first - 1;
+            }
+        }
+    }
+    if (fn.isEmpty())
+        return nullptr;
+    if (newEditor)
+        *newEditor = false;
+
+    if (IEditor *existing = editorForFilePath(fn)) {
+        IEditor *editor = activateEditor(existing, flags);
+        if (editor && (flags & EditorManager::ParseLineAndColumn))
+            editor->gotoLine(lineNumber, columnNumber, true);
+        return editor;
+    }
+
+    // A newer auto-save copy is read instead of the file; a stale one goes.
+    QString realFn = fn + QLatin1String(".autosave");
+    const QFileInfo fileInfo(fn);
+    const QFileInfo copyInfo(realFn);
+    if (!(fileInfo.exists() && copyInfo.exists()
+          && fileInfo.lastModified() < copyInfo.lastModified())) {
+        QFile::remove(realFn);
+        realFn = fn;
+    }
+
+    QList<IEditorFactory *> factories = findFactories(Id(), fn);
+    if (editorId.isValid()) {
+        IEditorFactory *byId = PluginManager::firstObjectOfType<IEditorFactory>(
+            [editorId](IEditorFactory *f) { return f->id() == editorId; });
+        if (byId) {
+            factories.removeOne(byId);
+            factories.prepend(byId);
+        }
+    }
+    if (factories.isEmpty()) {
+        const Utils::MimeType mimeType = Utils::MimeDatabase().mimeTypeForFile(fn);
+        const QString typeName = mimeType.isValid() ? mimeType.name() : QFileInfo(fn).suffix();
+        showFileError(EditorManager::tr("Could not open \"%1\": Cannot open files of type \"%2\".")
+                          .arg(QDir::toNativeSeparators(realFn), typeName));
+        return nullptr;
+    }
+
+    WaitCursor waitCursor;
+    IEditorFactory *factory = factories.takeFirst();
+    while (factory) {
+        IEditor *editor = createEditor(factory, fn);
+        if (!editor) {
+            factory = factories.isEmpty() ? nullptr : factories.takeFirst();
+            continue;
+        }
+        QString errorString;
+        const IDocument::OpenResult openResult = editor->document()->open(&errorString, fn, realFn);
+        if (openResult == IDocument::OpenResult::Opened) {
+            if (realFn != fn)
+                editor->document()->setRestoredFrom(realFn);
+            addEditor(editor);
+            if (newEditor)
+                *newEditor = true;
+            IEditor *result = activateEditor(editor, flags);
+            if (result == editor)
+                restoreEditorState(editor);
+            if (result && (flags & EditorManager::ParseLineAndColumn))
+                result->gotoLine(lineNumber, columnNumber, true);
+            return result;
+        }
+        waitCursor.reset();
+        delete editor;
+        if (openResult == IDocument::OpenResult::ReadFailed) {
+            showFileError(EditorManager::tr("Could not open \"%1\" for reading. "
+                                            "Either the file does not exist or you do not "
+                                            "have the permissions to open it.")
+                              .arg(QDir::toNativeSeparators(realFn)));
+            return nullptr;
+        }
+        ORB_CHECK(openResult == IDocument::OpenResult::CannotHandle);
+        if (errorString.isEmpty()) {
+            errorString = EditorManager::tr("Could not open \"%1\": Unknown error.")
+                              .arg(QDir::toNativeSeparators(realFn));
+        }
+        QMessageBox box(QMessageBox::Critical, fileErrorTitle(), errorString,
+                        QMessageBox::Open | QMessageBox::Cancel, ICore::mainWindow());
+        IEditorFactory *selected = nullptr;
+        if (!factories.isEmpty()) {
+            QPushButton *button = qobject_cast<QPushButton *>(box.button(QMessageBox::Open));
+            ORB_ASSERT(button, return nullptr);
+            auto menu = new QMenu(button);
+            for (IEditorFactory *other : qAsConst(factories)) {
+                QAction *action = menu->addAction(other->displayName());
+                connect(action, &QAction::triggered, &box, [&selected, other, &box] {
+                    selected = other;
+                    box.done(QMessageBox::Open);
+                });
+            }
+            button->setMenu(menu);
+        } else {
+            box.setStandardButtons(QMessageBox::Ok);
+        }
+        const int answer = box.exec();
+        if (answer == QMessageBox::Cancel || answer == QMessageBox::Ok || !selected)
+            return nullptr;
+        waitCursor.set();
+        factories.removeOne(selected);
+        factory = selected;
+    }
+    return nullptr;
+}
+
+IEditor *EditorManagerPrivate::openEditorWith(const QString &fileName, Id editorId)
+{
+    // Without views there is nothing to reopen in; open with the chosen kind.
+    if (EditorManagerPrivate::skipOpeningBigTextFile(fileName))
+        return nullptr;
+    return openEditor(fileName, editorId, EditorManager::NoFlags, nullptr);
+}
+
+Id EditorManagerPrivate::getOpenWithEditorId(const QString &fileName, bool *isExternalEditor)
+{
+    // Choosing among the candidates needs the open-with dialog, which does not
+    // exist yet; no choice means no editor, as when the user cancels.
+    if (isExternalEditor)
+        *isExternalEditor = false;
+    return Id();
+}
+
+// The main editor area stands in for the current editor view.
+void EditorManagerPrivate::handleEscapeKey()
+{
+    QWidget *activeWindow = QApplication::activeWindow();
+    QWidget *area = mainEditorArea();
+    if (!activeWindow || !area)
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    const bool editorViewActive = focus && (focus == area || area->isAncestorOf(focus));
+    const bool editorViewVisible = area->isVisible();
+    if (editorViewVisible && !editorViewActive && area->window() == activeWindow) {
+        setFocusToEditorView();
+        return;
+    }
+
+    bool stuffHidden = false;
+    OutputPanePlaceHolder *outputPane = OutputPanePlaceHolder::getCurrent();
+    if (outputPane && outputPane->isVisible() && outputPane->window() == activeWindow) {
+        if (OutputPaneManager *manager = OutputPaneManager::instance()) {
+            manager->slotHide();
+            stuffHidden = true;
+        }
+    }
+    RightPanePlaceHolder *rightPane = RightPanePlaceHolder::current();
+    if (rightPane && rightPane->isVisible() && rightPane->window() == activeWindow) {
+        if (RightPaneWidget *widget = RightPaneWidget::instance()) {
+            widget->setShown(false);
+            stuffHidden = true;
+        }
+    }
+    if (stuffHidden)
+        return;
+
+    if (editorViewActive && area->window() != ICore::mainWindow())
+        return;
+    if (!editorViewActive && editorViewVisible) {
+        setFocusToEditorView();
+        return;
+    }
+    if (ModeManager::instance())
+        ModeManager::activateMode(Id("Edit"));
+    ORB_CHECK(area->isVisible());
+    setFocusToEditorView();
+}
+
+void EditorManagerPrivate::setFocusToEditorView()
+{
+    QWidget *area = mainEditorArea();
+    if (!area)
+        return;
+    IEditor *editor = EditorManager::currentEditor();
+    QWidget *target = editor && editor->widget() ? editor->widget() : area;
+    QWidget *focus = target->focusWidget();
+    (focus ? focus : target)->setFocus(Qt::OtherFocusReason);
+    ICore::raiseWindow(target);
+    OutputPanePlaceHolder *outputPane = OutputPanePlaceHolder::getCurrent();
+    if (outputPane && outputPane->window() == area->window() && outputPane->isVisible()
+        && outputPane->isMaximized()) {
+        outputPane->unmaximize();
+    }
+}
+
+IEditor *EditorManagerPrivate::activateEditor(IEditor *editor, EditorManager::OpenEditorFlags flags)
+{
+    if (!d)
+        return nullptr;
+    if (!editor) {
+        if (!d->m_currentEditor)
+            setCurrentEditor(nullptr, flags & EditorManager::SkipNavigationHistory);
+        return nullptr;
+    }
+    editor = placeEditor(editor);
+    if (flags & EditorManager::KeepCurrentEditor) {
+        if (!(flags & EditorManager::KeepInvisible) && editor->widget())
+            d->m_editorStack->setCurrentWidget(editor->widget());
+        return editor;
+    }
+    setCurrentEditor(editor, flags & EditorManager::SkipNavigationHistory);
+    if (flags & EditorManager::KeepInvisible)
+        return editor;
+    if (ModeManager::instance() && !(flags & EditorManager::StayOutOfDesignMode)
+        && editor->isDesignModePreferred()) {
+        ModeManager::activateMode(Id("Design"));
+        ModeManager::setFocusToCurrentMode();
+        return editor;
+    }
+    if (ModeManager::instance() && editor->widget() && !editor->widget()->isVisible())
+        ModeManager::activateMode(Id("Edit"));
+    if (QWidget *widget = editor->widget()) {
+        widget->setFocus(Qt::OtherFocusReason);
+        ICore::raiseWindow(widget);
+    }
+    return editor;
+}
+
+void EditorManagerPrivate::setCurrentEditor(IEditor *editor, bool ignoreNavigationHistory)
+{
+    Q_UNUSED(ignoreNavigationHistory)
+    if (!d || d->m_currentEditor == editor)
+        return;
+    d->m_currentEditor = editor;
+    if (editor && editor->widget())
+        d->m_editorStack->setCurrentWidget(editor->widget());
+    emit m_instance->currentEditorChanged(editor);
+}
+
+QList<IEditorFactory *> EditorManagerPrivate::findFactories(Id editorId, const QString &fileName)
+{
+    if (editorId.isValid()) {
+        IEditorFactory *factory = PluginManager::firstObjectOfType<IEditorFactory>(
+            [editorId](IEditorFactory *f) { return f->id() == editorId; });
+        return factory ? QList<IEditorFactory *>{factory} : QList<IEditorFactory *>();
+    }
+    const Utils::MimeDatabase mdb;
+    const QFileInfo fileInfo(fileName);
+    Utils::MimeType mimeType = mdb.mimeTypeForFile(fileInfo);
+    if (!mimeType.isValid()) {
+        qWarning("%s unable to determine mime type of %s/%s. Falling back to text/plain",
+                 Q_FUNC_INFO, qPrintable(fileName), editorId.name().constData());
+        mimeType = mdb.mimeTypeForName(QLatin1String("text/plain"));
+    }
+    if (fileInfo.size() > kMaxTextFileSize && mimeType.name().startsWith(QLatin1String("text")))
+        mimeType = mdb.mimeTypeForName(QLatin1String("application/octet-stream"));
+    const QList<IEditorFactory *> factories = EditorManager::editorFactories(mimeType, false);
+    if (factories.isEmpty()) {
+        qWarning("%s: unable to find an editor factory for the file '%s', editor Id '%s'.",
+                 Q_FUNC_INFO, qPrintable(fileName), editorId.name().constData());
+    }
+    return factories;
+}
+
+bool EditorManagerPrivate::skipOpeningBigTextFile(const QString &filePath)
+{
+    if (!d || !d->m_warnBeforeOpeningBigFilesEnabled)
+        return false;
+    const QFileInfo fileInfo(filePath);
+    if (!fileInfo.exists())
+        return false;
+    const Utils::MimeType mimeType = Utils::MimeDatabase().mimeTypeForFile(fileInfo);
+    if (!mimeType.inherits(QLatin1String("text/plain")))
+        return false;
+    const double fileSizeInMB = fileInfo.size() / 1000.0 / 1000.0;
+    if (fileSizeInMB <= d->m_bigFileSizeLimitInMB)
+        return false;
+    const QString title = EditorManager::tr("Continue Opening Huge Text File?");
+    const QString text = EditorManager::tr(
+        "The text file \"%1\" has the size %2MB and might take more memory to open"
+        " and process than available.\n"
+        "\n"
+        "Continue?").arg(fileInfo.fileName()).arg(fileSizeInMB, 0, 'f', 2);
+    Utils::CheckableMessageBox messageBox(ICore::mainWindow());
+    messageBox.setWindowTitle(title);
+    messageBox.setText(text);
+    messageBox.setStandardButtons(QDialogButtonBox::Yes | QDialogButtonBox::No);
+    messageBox.setDefaultButton(QDialogButtonBox::No);
+    messageBox.setIconPixmap(QMessageBox::standardIcon(QMessageBox::Question));
+    messageBox.setCheckBoxVisible(true);
+    messageBox.setCheckBoxText(EditorManager::tr("Do not &ask again"));
+    messageBox.exec();
+    d->m_warnBeforeOpeningBigFilesEnabled = !messageBox.isChecked();
+    return messageBox.clickedStandardButton() != QDialogButtonBox::Yes;
+}
+
+QWidget *EditorManagerPrivate::mainEditorArea()
+{
+    return d ? d->m_mainEditorArea.data() : nullptr;
+}
+
+int EditorManagerPrivate::reloadSetting()
+{
+    return d ? d->m_reloadSetting : 0;
+}
+
+void EditorManagerPrivate::setReloadSetting(int behavior)
+{
+    if (d)
+        d->m_reloadSetting = behavior;
+}
+
+bool EditorManagerPrivate::autoSaveEnabled()
+{
+    return d ? d->m_autoSaveEnabled : true;
+}
+
+void EditorManagerPrivate::setAutoSaveEnabled(bool enabled)
+{
+    if (!d)
+        return;
+    d->m_autoSaveEnabled = enabled;
+    d->updateAutoSave();
+}
+
+int EditorManagerPrivate::autoSaveInterval()
+{
+    return d ? d->m_autoSaveInterval : 5;
+}
+
+void EditorManagerPrivate::setAutoSaveInterval(int minutes)
+{
+    if (!d)
+        return;
+    d->m_autoSaveInterval = minutes;
+    d->updateAutoSave();
+}
+
+bool EditorManagerPrivate::warnBeforeOpeningBigFilesEnabled()
+{
+    return d ? d->m_warnBeforeOpeningBigFilesEnabled : true;
+}
+
+void EditorManagerPrivate::setWarnBeforeOpeningBigFilesEnabled(bool enabled)
+{
+    if (d)
+        d->m_warnBeforeOpeningBigFilesEnabled = enabled;
+}
+
+int EditorManagerPrivate::bigFileSizeLimit()
+{
+    return d ? d->m_bigFileSizeLimitInMB : 5;
+}
+
+void EditorManagerPrivate::setBigFileSizeLimit(int limitInMB)
+{
+    if (d)
+        d->m_bigFileSizeLimitInMB = limitInMB;
+}
+
+void EditorManagerPrivate::setPlaceholderText(const QString &text)
+{
+    if (!d || d->m_placeholderText == text)
+        return;
+    d->m_placeholderText = text;
+    emit d->placeholderTextChanged(text);
+}
+
+QString EditorManagerPrivate::placeholderText()
+{
+    return d ? d->m_placeholderText : QString();
+}
+
+void EditorManagerPrivate::handleDocumentStateChange()
+{
+    auto document = qobject_cast<IDocument *>(sender());
+    if (!document)
+        return;
+    if (!document->isModified())
+        document->removeAutoSaveFile();
+    if (EditorManager::currentDocument() == document)
+        emit m_instance->currentDocumentStateChanged();
+}
+
+void EditorManagerPrivate::autoSave()
+{
+    QStringList errors;
+    QSet<IDocument *> done;
+    for (const QPointer<IEditor> &editor : qAsConst(m_editors)) {
+        if (!editor)
+            continue;
+        IDocument *document = editor->document();
+        if (done.contains(document))
+            continue;
+        done.insert(document);
+        if (!document->isModified() || !document->shouldAutoSave())
+            continue;
+        const QString filePath = document->filePath().toString();
+        if (filePath.isEmpty())
+            continue;
+        const QString copyName = filePath + QLatin1String(".autosave");
+        if (!QFileInfo(QFileInfo(copyName).absolutePath()).isWritable())
+            continue;
+        QString errorString;
+        if (!document->autoSave(&errorString, copyName))
+            errors << errorString;
+    }
+    if (!errors.isEmpty()) {
+        QMessageBox::critical(ICore::mainWindow(), fileErrorTitle(),
+                              errors.join(QLatin1Char('\n')));
+    }
+}
+
+void EditorManagerPrivate::handleContextChange(const QList<IContext *> &context)
+{
+    m_scheduledCurrentEditor = nullptr;
+    IEditor *editor = nullptr;
+    for (IContext *c : context) {
+        if ((editor = qobject_cast<IEditor *>(c)))
+            break;
+    }
+    if (editor && editor != m_currentEditor) {
+        m_scheduledCurrentEditor = editor;
+        QTimer::singleShot(0, this, &EditorManagerPrivate::setCurrentEditorFromContextChange);
+    }
+}
+
+void EditorManagerPrivate::setCurrentEditorFromContextChange()
+{
+    if (!m_scheduledCurrentEditor)
+        return;
+    IEditor *editor = m_scheduledCurrentEditor;
+    m_scheduledCurrentEditor = nullptr;
+    setCurrentEditor(editor);
+}
+
+void EditorManagerPrivate::updateAutoSave()
+{
+    if (m_autoSaveEnabled)
+        m_autoSaveTimer->start(m_autoSaveInterval * 60000);
+    else
+        m_autoSaveTimer->stop();
+}
+
+IEditor *EditorManagerPrivate::createEditor(IEditorFactory *factory, const QString &fileName)
+{
+    if (!factory)
+        return nullptr;
+    IEditor *editor = factory->createEditor();
+    if (!editor)
+        return nullptr;
+    ORB_CHECK(editor->document()->id().isValid());
+    connect(editor->document(), &IDocument::changed, d, &EditorManagerPrivate::handleDocumentStateChange);
+    emit m_instance->editorCreated(editor, fileName);
+    return editor;
+}
+
+void EditorManagerPrivate::addEditor(IEditor *editor)
+{
+    if (!editor)
+        return;
+    IDocument *document = editor->document();
+    bool isNewDocument = true;
+    for (const QPointer<IEditor> &other : qAsConst(d->m_editors)) {
+        if (other && other->document() == document)
+            isNewDocument = false;
+    }
+    ICore::addContextObject(editor);
+    d->m_editors.append(editor);
+    if (isNewDocument) {
+        const bool isTemporary = document->isTemporary();
+        DocumentManager::addDocument(document, !isTemporary);
+        if (!isTemporary)
+            DocumentManager::addToRecentFiles(document->filePath().toString(), document->id());
+    }
+    emit m_instance->editorOpened(editor);
+}
+
+IEditor *EditorManagerPrivate::placeEditor(IEditor *editor)
+{
+    QWidget *widget = editor->widget();
+    if (widget && d->m_editorStack->indexOf(widget) < 0)
+        d->m_editorStack->addWidget(widget);
+    return editor;
+}
+
+void EditorManagerPrivate::restoreEditorState(IEditor *editor)
+{
+    ORB_ASSERT(editor, return);
+    const QString fileName = editor->document()->filePath().toString();
+    editor->restoreState(d->m_editorStates.value(fileName).toByteArray());
+}
+
+IEditor *EditorManagerPrivate::editorForFilePath(const QString &fileName)
+{
+    const QString key = DocumentManager::normalizedPath(fileName);
+    for (const QPointer<IEditor> &editor : qAsConst(d->m_editors)) {
+        if (!editor)
+            continue;
+        const QString path = editor->document()->filePath().toString();
+        if (!path.isEmpty() && DocumentManager::normalizedPath(path) == key)
+            return editor;
+    }
+    return nullptr;
+}
+
+} // namespace Internal
+
+using namespace Internal;
+
+EditorManager::EditorManager(QObject *parent)
+    : QObject(parent)
+{
+    m_instance = this;
+    new EditorManagerPrivate(this);
+}
+
+EditorManager::~EditorManager()
+{
+    delete d;
+    m_instance = nullptr;
+}
+
+EditorManager *EditorManager::instance()
+{
+    return m_instance;
+}
+
+IEditor *EditorManager::openEditor(const QString &fileName, Id editorId, OpenEditorFlags flags,
+                                   bool *newEditor)
+{
+    if (newEditor)
+        *newEditor = false;
+    if (EditorManagerPrivate::skipOpeningBigTextFile(fileName))
+        return nullptr;
+    return EditorManagerPrivate::openEditor(fileName, editorId, flags, newEditor);
+}
+
+IEditor *EditorManager::openEditorAt(const QString &fileName, int line, int column, Id editorId,
+                                     OpenEditorFlags flags, bool *newEditor)
+{
+    IEditor *editor = openEditor(fileName, editorId, flags | SkipNavigationHistory, newEditor);
+    if (editor && line != -1)
+        editor->gotoLine(line, column, true);
+    return editor;
+}
+
+bool EditorManager::openExternalEditor(const QString &fileName, Id editorId)
+{
+    IExternalEditor *editor = PluginManager::firstObjectOfType<IExternalEditor>(
+        [editorId](IExternalEditor *e) { return e->id() == editorId; });
+    if (!editor)
+        return false;
+    QString errorMessage;
+    bool ok;
+    {
+        WaitCursor waitCursor;
+        ok = editor->startEditor(fileName, &errorMessage);
+    }
+    if (!ok)
+        QMessageBox::critical(ICore::mainWindow(), tr("Opening File"), errorMessage);
+    return ok;
+}
+
+QStringList EditorManager::getOpenFileNames()
+{
+    QString selectedFilter;
+    const QString filters = Utils::MimeDatabase::allFiltersString(&selectedFilter);
+    return DocumentManager::getOpenFileNames(filters, QString(), &selectedFilter);
+}
+
+IEditor *EditorManager::currentEditor()
+{
+    return d ? d->currentEditor() : nullptr;
+}
+
+IDocument *EditorManager::currentDocument()
+{
+    IEditor *editor = currentEditor();
+    return editor ? editor->document() : nullptr;
+}
+
+void EditorManager::activateEditor(IEditor *editor, OpenEditorFlags flags)
+{
+    ORB_ASSERT(editor, return);
+    EditorManagerPrivate::activateEditor(editor, flags);
+}
+
+QList<IEditorFactory *> EditorManager::editorFactories(const Utils::MimeType &mimeType,
+                                                       bool bestMatchOnly)
+{
+    return candidatesForMimeType<IEditorFactory>(
+        mimeType, bestMatchOnly, PluginManager::objectsOfType<IEditorFactory>(),
+        [](IEditorFactory *f) { return f->mimeTypes(); });
+}
+
+QList<IExternalEditor *> EditorManager::externalEditors(const Utils::MimeType &mimeType,
+                                                        bool bestMatchOnly)
+{
+    return candidatesForMimeType<IExternalEditor>(
+        mimeType, bestMatchOnly, PluginManager::objectsOfType<IExternalEditor>(),
+        [](IExternalEditor *e) { return e->mimeTypes(); });
+}
+
+int EditorManager::maxTextFileSize()
+{
+    return kMaxTextFileSize;
+}
+
+QString EditorManager::splitLineAndColumnNumber(QString *fileName)
+{
+    QString postfix;
+    if (extractNumber(fileName, &postfix) == -1)
+        return QString();
+    QString second;
+    if (extractNumber(fileName, &second) != -1)
+        return second + postfix;
+    return postfix;
+}
+
+} // namespace Core

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "editormanager.h"
+#include "ieditor.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QVariant>
+
+QT_BEGIN_NAMESPACE
+class QStackedLayout;
+class QTimer;
+class QWidget;
+QT_END_NAMESPACE
+
+namespace Core {
+
+class IContext;
+
+namespace Internal {
+
+// State and slots of the editor manager. Editors live in one main editor
+// area that the placeholders of the modes move between them.
+class EditorManagerPrivate : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit EditorManagerPrivate(QObject *parent);
+    ~EditorManagerPrivate() override;
+
+    static EditorManagerPrivate *instance();
+
+    static void extensionsInitialized();
+    static void readSettings();
+    static void saveSettings();
+
+    static IEditor *openEditor(const QString &fileName, Id editorId,
+                               EditorManager::OpenEditorFlags flags, bool *newEditor);
+    static IEditor *openEditorWith(const QString &fileName, Id editorId);
+    static Id getOpenWithEditorId(const QString &fileName, bool *isExternalEditor = nullptr);
+    static void handleEscapeKey();
+    static void setFocusToEditorView();
+
+    static IEditor *activateEditor(IEditor *editor, EditorManager::OpenEditorFlags flags);
+    static void setCurrentEditor(IEditor *editor, bool ignoreNavigationHistory = false);
+
+    static QList<IEditorFactory *> findFactories(Id editorId, const QString &fileName);
+    static bool skipOpeningBigTextFile(const QString &filePath);
+
+    static QWidget *mainEditorArea();
+    IEditor *currentEditor() const { return m_currentEditor.data(); }
+
+    static int reloadSetting();
+    static void setReloadSetting(int behavior);
+    static bool autoSaveEnabled();
+    static void setAutoSaveEnabled(bool enabled);
+    static int autoSaveInterval();
+    static void setAutoSaveInterval(int minutes);
+    static bool warnBeforeOpeningBigFilesEnabled();
+    static void setWarnBeforeOpeningBigFilesEnabled(bool enabled);
+    static int bigFileSizeLimit();
+    static void setBigFileSizeLimit(int limitInMB);
+
+    static void setPlaceholderText(const QString &text);
+    static QString placeholderText();
+
+signals:
+    void placeholderTextChanged(const QString &text);
+
+public slots:
+    void handleDocumentStateChange();
+
+private:
+    void autoSave();
+    void handleContextChange(const QList<Core::IContext *> &context);
+    void setCurrentEditorFromContextChange();
+    void updateAutoSave();
+    static IEditor *createEditor(IEditorFactory *factory, const QString &fileName);
+    static void addEditor(IEditor *editor);
+    static IEditor *placeEditor(IEditor *editor);
+    static void restoreEditorState(IEditor *editor);
+    static IEditor *editorForFilePath(const QString &fileName);
+
+    QList<QPointer<IEditor>> m_editors;
+    QPointer<IEditor> m_currentEditor;
+    QPointer<IEditor> m_scheduledCurrentEditor;
+    QPointer<QWidget> m_mainEditorArea;
+    QStackedLayout *m_editorStack = nullptr;
+    QTimer *m_autoSaveTimer = nullptr;
+    QMap<QString, QVariant> m_editorStates;
+    int m_reloadSetting = 0;
+    bool m_autoSaveEnabled = true;
+    int m_autoSaveInterval = 5;
+    bool m_warnBeforeOpeningBigFilesEnabled = true;
+    int m_bigFileSizeLimitInMB = 5;
+    QString m_placeholderText;
+};
+
+} // namespace Internal
+} // namespace Core

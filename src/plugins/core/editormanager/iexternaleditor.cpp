@@ -1,0 +1,10 @@
+#include "iexternaleditor.h"
+
+namespace Core {
+
+IExternalEditor::IExternalEditor(QObject *parent)
+    : QObject(parent)
+{
+}
+
+} // namespace Core

@@ -1,0 +1,135 @@
+#include "fileutils.h"
+
+#include "documentmanager.h"
+#include "icore.h"
+#include "iversioncontrol.h"
+#include "vcsmanager.h"
+
+#include <utils/consoleprocess.h>
+#include <utils/environment.h>
+#include <utils/hostosinfo.h>
+#include <utils/orbprocess.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace Core {
+
+static QString tr(const char *text)
+{
+    return QCoreApplication::translate("Core::Internal", text);
+}
+
+static void showExplorerError(QWidget *parent)
+{
+    QMessageBox::warning(parent, tr("Launching Windows Explorer Failed"),
+                         tr("Could not find explorer.exe in path to launch Windows Explorer."));
+}
+
+void FileUtils::showInGraphicalShell(QWidget *parent, const QString &path)
+{
+    const QFileInfo fileInfo(path);
+    if (Utils::HostOsInfo::isWindowsHost()) {
+        const Utils::FileName explorer
+            = Utils::Environment::systemEnvironment().searchInPath(QLatin1String("explorer.exe"));
+        if (explorer.isEmpty()) {
+            showExplorerError(parent);
+            return;
+        }
+        QStringList arguments;
+        if (!fileInfo.isDir())
+            arguments << QLatin1String("/select,");
+        arguments << QDir::toNativeSeparators(path);
+        QProcess::startDetached(explorer.toString(), arguments);
+        return;
+    }
+    // The file manager opens the folder; the path goes as a URL, never
+    // through a shell.
+    const QString folder = fileInfo.isDir() ? fileInfo.absoluteFilePath() : fileInfo.absolutePath();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        showExplorerError(parent);
+}
+
+QStringList FileUtils::terminalCommand()
+{
+    if (Utils::HostOsInfo::isWindowsHost())
+        return {Utils::Environment::systemEnvironment().value(QLatin1String("COMSPEC"))};
+    QString command = Utils::ConsoleProcess::terminalEmulator();
+    if (command.isEmpty())
+        command = QString::fromLocal8Bit(qgetenv("TERMINAL"));
+    QStringList parts;
+    if (!command.isEmpty())
+        parts = Utils::OrbProcess::splitArguments(command, Utils::HostOsInfo::hostOs());
+    if (parts.isEmpty())
+        return {Utils::ConsoleProcess::defaultTerminalCommand()};
+    // The setting ends in the option that runs a command; none is run here.
+    const QString last = parts.last();
+    if (parts.size() > 1
+        && (last == QLatin1String("-e") || last == QLatin1String("-x") || last == QLatin1String("--")))
+        parts.removeLast();
+    return parts;
+}
+
+void FileUtils::openTerminal(const QString &path)
+{
+    const QFileInfo fileInfo(path);
+    const QString workingDirectory = QDir::toNativeSeparators(
+        fileInfo.isDir() ? fileInfo.absoluteFilePath() : fileInfo.absolutePath());
+    QStringList command = terminalCommand();
+    const QString program = command.takeFirst();
+    if (program.isEmpty())
+        return;
+    // Program and folder are separate arguments of the process call, so no
+    // shell ever sees the path.
+    QProcess::startDetached(program, command, workingDirectory);
+}
+
+void FileUtils::removeFile(const QString &filePath, bool deleteFromFS)
+{
+    VcsManager::promptToDelete(filePath);
+    if (!deleteFromFS)
+        return;
+    QFile file(filePath);
+    if (file.exists() && !file.remove()) {
+        QMessageBox::warning(ICore::mainWindow(), tr("Deleting File Failed"),
+                             tr("Could not delete file %1.").arg(filePath));
+    }
+}
+
+bool FileUtils::renameFile(const QString &orgFilePath, const QString &newFilePath)
+{
+    if (orgFilePath == newFilePath)
+        return false;
+    const QString dir = QFileInfo(orgFilePath).absolutePath();
+    IVersionControl *vc = VcsManager::findVersionControlForDirectory(dir);
+    bool moved = false;
+    if (vc && vc->supportsOperation(IVersionControl::MoveOperation))
+        moved = vc->vcsMove(orgFilePath, newFilePath);
+    if (!moved)
+        moved = QFile::rename(orgFilePath, newFilePath);
+    if (moved)
+        DocumentManager::notifyFileRenamed(orgFilePath, newFilePath);
+    return moved;
+}
+
+QString FileUtils::msgGraphicalShellAction()
+{
+    return tr("Show in Explorer");
+}
+
+QString FileUtils::msgTerminalAction()
+{
+    return tr("Open Command Prompt Here");
+}
+
+QString FileUtils::msgFindInDirectory()
+{
+    return tr("Find in This Directory...");
+}
+
+} // namespace Core

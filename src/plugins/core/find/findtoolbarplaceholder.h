@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+namespace Core {
+
+// Where the one find tool bar may appear, below the widget that owns the
+// placeholder; all placeholders are in the object pool.
+class FindToolBarPlaceHolder : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FindToolBarPlaceHolder(QWidget *owner, QWidget *parent = nullptr);
+    ~FindToolBarPlaceHolder() override;
+
+    QWidget *owner() const;
+    bool containsWidget(QWidget *widget) const;
+    void setLightColored(bool lightColored);
+
+    static FindToolBarPlaceHolder *current();
+    static void setCurrent(FindToolBarPlaceHolder *placeHolder);
+
+private:
+    QWidget *m_owner;
+    bool m_lightColored = false;
+    static FindToolBarPlaceHolder *m_current;
+};
+
+} // namespace Core

@@ -1,0 +1,206 @@
+#include "idocument.h"
+
+#include "infobar.h"
+
+#include <utils/orbassert.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace Core {
+namespace Internal {
+
+class IDocumentPrivate
+{
+public:
+    ~IDocumentPrivate() { delete infoBar; }
+
+    QString mimeType;
+    Utils::FileName filePath;
+    QString preferredDisplayName;
+    QString disambiguatedName;
+    QString autoSaveName;
+    InfoBar *infoBar = nullptr;
+    Id id;
+    bool temporary = false;
+    bool writeWarning = false;
+    bool restored = false;
+};
+
+} // namespace Internal
+
+static const char kRestoredAutoSave[] = "RestoredAutoSave";
+
+IDocument::IDocument(QObject *parent)
+    : QObject(parent)
+    , d(new Internal::IDocumentPrivate)
+{
+}
+
+IDocument::~IDocument()
+{
+    removeAutoSaveFile();
+    delete d;
+}
+
+IDocument::OpenResult IDocument::open(QString *errorString, const QString &fileName,
+                                      const QString &realFileName)
+{
+    return OpenResult::CannotHandle;
+}
+
+bool IDocument::setContents(const QByteArray &contents)
+{
+    return false;
+}
+
+void IDocument::setFilePath(const Utils::FileName &newName)
+{
+    if (d->filePath == newName)
+        return;
+    const Utils::FileName oldName = d->filePath;
+    d->filePath = newName;
+    emit filePathChanged(oldName, newName);
+    emit changed();
+}
+
+bool IDocument::isFileReadOnly() const
+{
+    if (d->filePath.isEmpty())
+        return false;
+    return !d->filePath.toFileInfo().isWritable();
+}
+
+bool IDocument::shouldAutoSave() const
+{
+    return false;
+}
+
+IDocument::ReloadBehavior IDocument::reloadBehavior(ChangeTrigger trigger, ChangeType type) const
+{
+    if (type == PermissionsChanged)
+        return ReloadSilently;
+    if (type == ContentsChanged && trigger == InternalTrigger && !isModified())
+        return ReloadSilently;
+    return AskBeforeReload;
+}
+
+void IDocument::checkPermissions()
+{
+}
+
+Id IDocument::id() const
+{
+    ORB_ASSERT(d->id.isValid(), return d->id);
+    return d->id;
+}
+
+void IDocument::setId(Id id)
+{
+    d->id = id;
+}
+
+Utils::FileName IDocument::filePath() const
+{
+    return d->filePath;
+}
+
+QString IDocument::mimeType() const
+{
+    return d->mimeType;
+}
+
+void IDocument::setMimeType(const QString &mimeType)
+{
+    if (d->mimeType == mimeType)
+        return;
+    d->mimeType = mimeType;
+    emit mimeTypeChanged();
+}
+
+QString IDocument::displayName() const
+{
+    return d->disambiguatedName.isEmpty() ? baseDisplayName() : d->disambiguatedName;
+}
+
+QString IDocument::baseDisplayName() const
+{
+    return d->preferredDisplayName.isEmpty() ? d->filePath.fileName() : d->preferredDisplayName;
+}
+
+QString IDocument::preferredDisplayName() const
+{
+    return d->preferredDisplayName;
+}
+
+void IDocument::setPreferredDisplayName(const QString &name)
+{
+    if (d->preferredDisplayName == name)
+        return;
+    d->preferredDisplayName = name;
+    emit changed();
+}
+
+void IDocument::setDisambiguatedName(const QString &name)
+{
+    d->disambiguatedName = name;
+}
+
+bool IDocument::isTemporary() const
+{
+    return d->temporary;
+}
+
+void IDocument::setTemporary(bool temporary)
+{
+    d->temporary = temporary;
+}
+
+InfoBar *IDocument::infoBar()
+{
+    if (!d->infoBar)
+        d->infoBar = new InfoBar;
+    return d->infoBar;
+}
+
+bool IDocument::autoSave(QString *errorString, const QString &fileName)
+{
+    if (!save(errorString, fileName, true))
+        return false;
+    d->autoSaveName = fileName;
+    return true;
+}
+
+void IDocument::setRestoredFrom(const QString &autoSaveName)
+{
+    d->autoSaveName = autoSaveName;
+    d->restored = true;
+    InfoBarEntry info(Id(kRestoredAutoSave),
+                      tr("File was restored from auto-saved copy. "
+                         "Select Save to confirm or Revert to Saved to discard changes."));
+    infoBar()->addInfo(info);
+}
+
+void IDocument::removeAutoSaveFile()
+{
+    if (d->autoSaveName.isEmpty())
+        return;
+    QFile::remove(d->autoSaveName);
+    d->autoSaveName.clear();
+    if (d->restored) {
+        d->restored = false;
+        infoBar()->removeInfo(Id(kRestoredAutoSave));
+    }
+}
+
+bool IDocument::hasWriteWarning() const
+{
+    return d->writeWarning;
+}
+
+void IDocument::setWriteWarning(bool has)
+{
+    d->writeWarning = has;
+}
+
+} // namespace Core

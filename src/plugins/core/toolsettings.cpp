@@ -1,0 +1,10 @@
+#include "toolsettings.h"
+
+namespace Core::Internal {
+
+ToolSettings::ToolSettings(QObject *parent)
+    : QObject(parent)
+{
+}
+
+} // namespace Core::Internal

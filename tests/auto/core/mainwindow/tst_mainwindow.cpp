@@ -1,0 +1,445 @@
+#include <core/actionmanager/actioncontainer.h>
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/documentmanager.h>
+#include <core/icore.h>
+#include <core/icorelistener.h>
+#include <core/idocument.h>
+#include <core/idocumentfactory.h>
+#include <core/mainwindow.h>
+
+#include <extensionsystem/pluginmanager.h>
+
+#include <utils/fileutils.h>
+#include <utils/stylehelper.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Core;
+using ExtensionSystem::PluginManager;
+
+namespace {
+
+class TestDocument : public IDocument
+{
+public:
+    explicit TestDocument(const QString &fileName, bool saveable = true)
+        : m_saveable(saveable)
+    {
+        setFilePath(Utils::FileName::fromString(fileName));
+    }
+    bool save(QString *, const QString &, bool) override
+    {
+        if (m_saveable)
+            m_modified = false;
+        return m_saveable;
+    }
+    QString defaultPath() const override { return QString(); }
+    QString suggestedFileName() const override { return QString(); }
+    bool isModified() const override { return m_modified; }
+    bool isSaveAsAllowed() const override { return false; }
+    bool reload(QString *, ReloadFlag, ChangeType) override { return true; }
+
+    bool m_modified = false;
+
+private:
+    bool m_saveable;
+};
+
+class Listener : public ICoreListener
+{
+public:
+    bool coreAboutToClose() override
+    {
+        ++asked;
+        return allow;
+    }
+    bool allow = true;
+    int asked = 0;
+};
+
+QStringList menuTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        if (!action->isVisible())
+            continue;
+        texts.append(action->isSeparator() ? QString("--") : action->text());
+    }
+    return texts;
+}
+
+} // namespace
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void defaultCommands_data();
+    void defaultCommands();
+    void fileMenuOrder();
+    void recentFiles();
+    void newItemDialogDisablesNew();
+    void warningWithOptions_data();
+    void warningWithOptions();
+    void exitWaitsForTheEventLoop();
+    void openFiles_data();
+    void openFiles();
+    void closeSequence_data();
+    void closeSequence();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<PluginManager> m_manager;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<Internal::MainWindow> m_mainWindow;
+    QSettings *m_settings = nullptr;
+};
+
+void tst_MainWindow::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_manager.reset(new PluginManager);
+    m_settings = new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat);
+    PluginManager::setSettings(m_settings);
+    PluginManager::setGlobalSettings(new QSettings(m_dir.filePath("global.ini"),
+                                                   QSettings::IniFormat));
+    m_actionManager.reset(new ActionManager);
+    m_mainWindow.reset(new Internal::MainWindow);
+    m_mainWindow->setOverrideColor(Qt::red);
+    QString error;
+    QVERIFY(m_mainWindow->init(&error));
+    m_mainWindow->extensionsInitialized();
+    QTRY_VERIFY(m_mainWindow->isVisible());
+}
+
+void tst_MainWindow::cleanupTestCase()
+{
+    m_mainWindow.reset();
+    m_actionManager.reset();
+    m_manager.reset();
+}
+
+void tst_MainWindow::defaultCommands_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checkable");
+
+    const QKeySequence none;
+    QTest::newRow("new") << "Vortane.New" << "Vortane.Menu.File"
+                         << QKeySequence(QKeySequence::New) << true << false;
+    QTest::newRow("open") << "Vortane.Open" << "Vortane.Menu.File"
+                          << QKeySequence(QKeySequence::Open) << true << false;
+    QTest::newRow("save") << "Vortane.Save" << "Vortane.Menu.File"
+                          << QKeySequence(QKeySequence::Save) << false << false;
+    QTest::newRow("save all") << "Vortane.SaveAll" << "Vortane.Menu.File"
+                              << QKeySequence("Ctrl+Shift+S") << true << false;
+    QTest::newRow("exit") << "Vortane.Exit" << "Vortane.Menu.File" << QKeySequence("Ctrl+Q")
+                          << true << false;
+    QTest::newRow("copy") << "Vortane.Copy" << "Vortane.Menu.Edit"
+                          << QKeySequence(QKeySequence::Copy) << false << false;
+    QTest::newRow("go to line") << "Vortane.Goto" << "Vortane.Menu.Edit"
+                                << QKeySequence("Ctrl+L") << false << false;
+    QTest::newRow("options") << "Vortane.Options" << "Vortane.Menu.Tools"
+                             << QKeySequence(QKeySequence::Preferences) << true << false;
+    QTest::newRow("side bar") << "Vortane.ToggleSidebar" << "Vortane.Menu.Window"
+                              << QKeySequence("Alt+0") << false << true;
+    QTest::newRow("mode selector") << "Vortane.ToggleModeSelector" << "Vortane.Menu.Window"
+                                   << none << true << true;
+    QTest::newRow("about plugins") << "Vortane.AboutPlugins" << "Vortane.Menu.Help" << none
+                                   << true << false;
+    QTest::newRow("return to editor") << "Vortane.ReturnToEditor" << QString()
+                                      << QKeySequence(Qt::Key_Escape) << true << false;
+}
+
+void tst_MainWindow::defaultCommands()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, container);
+    QFETCH(QKeySequence, key);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checkable);
+
+    Command *cmd = ActionManager::command(Id::fromString(id));
+    QVERIFY(cmd);
+    QCOMPARE(cmd->defaultKeySequence(), key);
+    QCOMPARE(cmd->action()->isEnabled(), enabled);
+    QCOMPARE(cmd->action()->isCheckable(), checkable);
+    if (!container.isEmpty()) {
+        ActionContainer *menu = ActionManager::actionContainer(Id::fromString(container));
+        QVERIFY(menu);
+        QVERIFY(menu->menu()->actions().contains(cmd->action()));
+    }
+}
+
+void tst_MainWindow::fileMenuOrder()
+{
+    QMenu *file = ActionManager::actionContainer("Vortane.Menu.File")->menu();
+    const QStringList expected{"&New File or Project...", "&Open File or Project...",
+                               "Open File &With...", "Recent &Files", "--", "&Save",
+                               "Save &As...", "Save A&ll", "--", "--", "&Print...", "--",
+                               "E&xit"};
+    QCOMPARE(menuTexts(file), expected);
+    QMenu *help = ActionManager::actionContainer("Vortane.Menu.Help")->menu();
+    QCOMPARE(menuTexts(help), QStringList({"--", "--", "About &Vortane...", "About &Skelb...",
+                                           "About &Plugins...", "--"}));
+}
+
+void tst_MainWindow::recentFiles()
+{
+    QMenu *file = ActionManager::actionContainer("Vortane.Menu.File")->menu();
+    QMenu *recent = ActionManager::actionContainer("Vortane.Menu.File.RecentFiles")->menu();
+
+    DocumentManager::clearRecentFiles();
+    emit file->aboutToShow();
+    QVERIFY(!recent->isEnabled());
+    QVERIFY(recent->menuAction()->isVisible());
+    QVERIFY(recent->actions().isEmpty());
+
+    const QString first = m_dir.filePath("first.txt");
+    const QString second = m_dir.filePath("second.txt");
+    DocumentManager::addToRecentFiles(first);
+    DocumentManager::addToRecentFiles(second);
+    emit file->aboutToShow();
+    QVERIFY(recent->isEnabled());
+    QCOMPARE(menuTexts(recent), QStringList({QDir::toNativeSeparators(second),
+                                             QDir::toNativeSeparators(first), "--",
+                                             "Clear Menu"}));
+
+    recent->actions().last()->trigger();
+    QVERIFY(DocumentManager::recentFiles().isEmpty());
+}
+
+void tst_MainWindow::newItemDialogDisablesNew()
+{
+    QAction *newAction = ActionManager::command("Vortane.New")->action();
+    QSignalSpy runningChanged(ICore::instance(), &ICore::newItemDialogRunningChanged);
+    QVERIFY(newAction->isEnabled());
+
+    newAction->trigger();
+    QVERIFY(ICore::isNewItemDialogRunning());
+    QCOMPARE(runningChanged.count(), 1);
+    QVERIFY(!newAction->isEnabled());
+    QDialog *dialog = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && qobject_cast<QDialog *>(widget))
+            dialog = qobject_cast<QDialog *>(widget);
+    }
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QString("New File or Project"));
+
+    // A second one is refused while the first is open.
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression(R"re(^SOFT ASSERT: "!isNewItemDialogRunning\(\)")re"));
+    ICore::showNewItemDialog("Second", {});
+    QCOMPARE(runningChanged.count(), 1);
+
+    delete dialog;
+    QVERIFY(!ICore::isNewItemDialogRunning());
+    QCOMPARE(runningChanged.count(), 2);
+    QVERIFY(newAction->isEnabled());
+}
+
+void tst_MainWindow::warningWithOptions_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("details");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<int>("optionsRequested");
+
+    QTest::newRow("no page, no settings button")
+        << QString() << QString() << QStringList{"OK"} << 0;
+    QTest::newRow("page: the settings button opens the settings")
+        << "Test.Page" << "More text" << QStringList{"OK", "Settings...", "Show Details..."}
+        << 1;
+}
+
+void tst_MainWindow::warningWithOptions()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, details);
+    QFETCH(QStringList, buttons);
+    QFETCH(int, optionsRequested);
+
+    QSignalSpy requested(ICore::instance(), &ICore::optionsDialogRequested);
+    QStringList shownButtons;
+    QString shownDetails;
+    QWidget *shownParent = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shownParent = box->parentWidget();
+        shownDetails = box->detailedText();
+        QAbstractButton *toClick = box->button(QMessageBox::Ok);
+        for (QAbstractButton *button : box->buttons()) {
+            shownButtons.append(button->text());
+            if (button->text() == "Settings...")
+                toClick = button;
+        }
+        std::sort(shownButtons.begin(), shownButtons.end());
+        toClick->click();
+    });
+    const bool result = ICore::showWarningWithOptions(
+        "Title", "Text", details, page.isEmpty() ? Id() : Id::fromString(page));
+
+    // Without a settings dialog nothing can be applied.
+    QVERIFY(!result);
+    QCOMPARE(shownButtons, buttons);
+    QCOMPARE(shownDetails, details);
+    QCOMPARE(shownParent, m_mainWindow.get());
+    QCOMPARE(requested.count(), optionsRequested);
+}
+
+void tst_MainWindow::exitWaitsForTheEventLoop()
+{
+    Listener listener;
+    listener.allow = false;
+    PluginManager::addObject(&listener);
+    ActionManager::command("Vortane.Exit")->action()->trigger();
+    QCOMPARE(listener.asked, 0);
+    QTRY_COMPARE(listener.asked, 1);
+    PluginManager::removeObject(&listener);
+    QVERIFY(m_mainWindow->isVisible());
+}
+
+void tst_MainWindow::openFiles_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("relative to the working folder")
+        << QStringList{"a.txt", "sub/b.txt"} << 0
+        << QStringList{"work/a.txt", "work/sub/b.txt"} << "work/a.txt";
+    QTest::newRow("a failure is skipped")
+        << QStringList{"broken.txt", "c.txt"} << 0
+        << QStringList{"work/broken.txt", "work/c.txt"} << "work/c.txt";
+    QTest::newRow("stop on first failure")
+        << QStringList{"broken.txt", "c.txt"} << int(ICore::StopOnFirstFailure)
+        << QStringList{"work/broken.txt"} << QString();
+    QTest::newRow("absolute names stay")
+        << QStringList{"ABS/d.txt"} << 0 << QStringList{"d.txt"} << "d.txt";
+}
+
+void tst_MainWindow::openFiles()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, flags);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, result);
+
+    const QString root = m_dir.path() + QLatin1Char('/');
+    QStringList calls;
+    std::vector<std::unique_ptr<TestDocument>> documents;
+    IDocumentFactory factory;
+    factory.setMimeTypes({"text/plain"});
+    factory.setOpener([&](const QString &fileName) -> IDocument * {
+        calls.append(fileName.mid(root.size()));
+        if (fileName.endsWith("broken.txt"))
+            return nullptr;
+        documents.emplace_back(new TestDocument(fileName));
+        return documents.back().get();
+    });
+    PluginManager::addObject(&factory);
+
+    for (QString &name : names)
+        name.replace("ABS/", root);
+    IDocument *document = m_mainWindow->openFiles(names, ICore::OpenFilesFlags(flags),
+                                                  root + "work");
+    PluginManager::removeObject(&factory);
+
+    QCOMPARE(calls, opened);
+    QCOMPARE(document ? document->filePath().toString().mid(root.size()) : QString(), result);
+}
+
+void tst_MainWindow::closeSequence_data()
+{
+    QTest::addColumn<bool>("unsaveableDocument");
+    QTest::addColumn<bool>("listenerAllows");
+    QTest::addColumn<int>("listenersAsked");
+    QTest::addColumn<bool>("closed");
+
+    // The accepted close comes last: the window stays closed afterwards.
+    QTest::newRow("document not saved keeps the window") << true << true << 0 << false;
+    QTest::newRow("listener vetoes") << false << false << 1 << false;
+    QTest::newRow("everyone agrees") << false << true << 2 << true;
+}
+
+void tst_MainWindow::closeSequence()
+{
+    QFETCH(bool, unsaveableDocument);
+    QFETCH(bool, listenerAllows);
+    QFETCH(int, listenersAsked);
+    QFETCH(bool, closed);
+
+    m_settings->remove("MainWindow");
+    m_settings->setValue("MainWindow/Color", QColor(Qt::blue));
+    m_settings->sync();
+
+    TestDocument document(m_dir.filePath("doc.txt"), !unsaveableDocument);
+    document.m_modified = true;
+    DocumentManager::addDocument(&document, false);
+    Listener agreeing;
+    Listener deciding;
+    deciding.allow = listenerAllows;
+    // The deciding listener comes first: a veto must stop the questions.
+    PluginManager::addObject(&deciding);
+    PluginManager::addObject(&agreeing);
+
+    QSignalSpy saveRequested(ICore::instance(), &ICore::saveSettingsRequested);
+    QSignalSpy aboutToClose(ICore::instance(), &ICore::coreAboutToClose);
+    // The failed save reports itself in a message box; answer it.
+    int boxes = 0;
+    QTimer boxCloser;
+    connect(&boxCloser, &QTimer::timeout, [&boxes] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            ++boxes;
+            box->close();
+        }
+    });
+    boxCloser.start(20);
+    QVERIFY(m_mainWindow->isVisible());
+    m_mainWindow->close();
+    boxCloser.stop();
+    QCOMPARE(boxes, unsaveableDocument ? 1 : 0);
+
+    PluginManager::removeObject(&deciding);
+    PluginManager::removeObject(&agreeing);
+    DocumentManager::removeDocument(&document);
+
+    QCOMPARE(saveRequested.count(), 1);
+    QCOMPARE(document.isModified(), unsaveableDocument);
+    QCOMPARE(agreeing.asked + deciding.asked, listenersAsked);
+    QCOMPARE(aboutToClose.count(), closed ? 1 : 0);
+    QCOMPARE(m_mainWindow->isVisible(), !closed);
+
+    const QStringList keys{"MainWindow/WindowGeometry", "MainWindow/WindowState",
+                           "MainWindow/ModeSelectorVisible"};
+    for (const QString &key : keys)
+        QCOMPARE(m_settings->contains(key), closed);
+    // The override colour is in use, so the stored colour is left alone.
+    QCOMPARE(m_settings->value("MainWindow/Color").value<QColor>(), QColor(Qt::blue));
+    QCOMPARE(Utils::StyleHelper::requestedBaseColor(), QColor(Qt::red));
+}
+
+QTEST_MAIN(tst_MainWindow)
+
+#include "tst_mainwindow.moc"
