@@ -15,5 +15,9 @@ void registerResources()
     Q_INIT_RESOURCE(panes);
     Q_INIT_RESOURCE(outputpanes);
     Q_INIT_RESOURCE(progressmanager);
+    Q_INIT_RESOURCE(generalsettings);
+    Q_INIT_RESOURCE(systemsettings);
+    Q_INIT_RESOURCE(variablechooser);
+    Q_INIT_RESOURCE(style);
     Q_INIT_RESOURCE(tarn);
 }

@@ -4,6 +4,7 @@
 #include "documentmanager.h"
 #include "editmode.h"
 #include "fileutils.h"
+#include "helpmanager.h"
 #include "icore.h"
 #include "idocument.h"
 #include "infobar.h"
@@ -234,6 +235,7 @@ void CorePlugin::extensionsInitialized()
 
 bool CorePlugin::delayedInitialize()
 {
+    HelpManager::setupHelpManager();
     m_locator->delayedInitialize();
     // Creates the wizard factories now rather than on first use.
     IWizardFactory::allWizardFactories();

@@ -3,6 +3,8 @@
 #include "documentmanager.h"
 #include "externaltoolmanager.h"
 #include "fancytabwidget.h"
+#include "generalsettings.h"
+#include "helpmanager.h"
 #include "inavigationwidgetfactory.h"
 #include "iwizardfactory.h"
 #include "modemanager.h"
@@ -11,14 +13,21 @@
 #include "icorelistener.h"
 #include "idocumentfactory.h"
 #include "messagemanager.h"
+#include "mimetypesettings.h"
 #include "outputpanemanager.h"
+#include "plugindialog.h"
 #include "rightpane.h"
+#include "roridareredada.h"
 #include "settingsdatabase.h"
 #include "statusbarmanager.h"
 #include "statusbarwidget.h"
+#include "systemeditor.h"
+#include "systemsettings.h"
 #include "toolsettings.h"
 #include "vcsmanager.h"
+#include "versiondialog.h"
 #include "windowsupport.h"
+#include "dialogs/settingsdialog.h"
 #include "dialogs/shortcutsettings.h"
 #include "editormanager/editormanager.h"
 #include "editormanager/editormanager_p.h"
@@ -37,6 +46,7 @@
 #include <utils/mimetypes/mimetype.h>
 #include <utils/orbassert.h>
 #include <utils/stylehelper.h>
+#include <utils/theme.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,6 +60,9 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QToolButton>
 
@@ -76,10 +89,15 @@ MainWindow::MainWindow()
 
     m_progressManager = new ProgressManagerPrivate;
     m_vcsManager = new VcsManager(this);
+    m_helpManager = new HelpManager;
     m_modeStack = new FancyTabWidget(this);
 
+    m_generalSettings = new GeneralSettings;
+    m_systemSettings = new SystemSettings;
     m_shortcutSettings = new ShortcutSettings;
     m_toolSettings = new ToolSettings;
+    m_mimeTypeSettings = new MimeTypeSettings;
+    m_systemEditor = new SystemEditor;
 
     m_toggleSideBarButton = new QToolButton;
 
@@ -93,6 +111,22 @@ MainWindow::MainWindow()
     QCoreApplication::setApplicationName(QLatin1String("Vortane"));
     QCoreApplication::setApplicationVersion(QLatin1String("3.6.1"));
     QCoreApplication::setOrganizationName(QLatin1String("SkelbProject"));
+
+    // The theme's first preferred style that exists, else the one start-up chose.
+    QStyle *current = QApplication::style();
+    if (auto proxy = qobject_cast<QProxyStyle *>(current))
+        current = proxy->baseStyle();
+    QString baseName = current->objectName();
+    if (const Utils::Theme *theme = Utils::globalTheme()) {
+        const QStringList available = QStyleFactory::keys();
+        for (const QString &style : theme->preferredStyles()) {
+            if (available.contains(style, Qt::CaseInsensitive)) {
+                baseName = style;
+                break;
+            }
+        }
+    }
+    QApplication::setStyle(new RoridarerEdada(baseName));
 
     setDockNestingEnabled(true);
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
@@ -153,12 +187,20 @@ MainWindow::~MainWindow()
     deleteNow(m_windowSupport);
 
     removeFromPool(m_shortcutSettings);
+    removeFromPool(m_generalSettings);
+    removeFromPool(m_systemSettings);
     removeFromPool(m_toolSettings);
+    removeFromPool(m_mimeTypeSettings);
+    removeFromPool(m_systemEditor);
 
     deleteNow(m_externalToolManager);
     deleteNow(m_messageManager);
     deleteNow(m_shortcutSettings);
+    deleteNow(m_generalSettings);
+    deleteNow(m_systemSettings);
     deleteNow(m_toolSettings);
+    deleteNow(m_mimeTypeSettings);
+    deleteNow(m_systemEditor);
     deleteNow(m_vcsManager);
 
     OutputPaneManager::destroy();
@@ -176,6 +218,7 @@ MainWindow::~MainWindow()
     deleteNow(m_rightPaneWidget);
     deleteNow(m_navigationWidget);
     deleteNow(m_modeManager);
+    deleteNow(m_helpManager);
 
     deleteNow(m_toggleSideBarButton);
 
@@ -197,8 +240,12 @@ bool MainWindow::init(QString *errorMessage)
     ModeManager::init();
     m_progressManager->init();
 
+    PluginManager::addObject(m_generalSettings);
+    PluginManager::addObject(m_systemSettings);
     PluginManager::addObject(m_shortcutSettings);
     PluginManager::addObject(m_toolSettings);
+    PluginManager::addObject(m_mimeTypeSettings);
+    PluginManager::addObject(m_systemEditor);
 
     m_outputView = new StatusBarWidget;
     m_outputView->setWidget(OutputPaneManager::instance()->buttonsWidget());
@@ -212,6 +259,7 @@ bool MainWindow::init(QString *errorMessage)
 void MainWindow::extensionsInitialized()
 {
     EditorManagerPrivate::extensionsInitialized();
+    MimeTypeSettings::restoreUserModifications();
 
     m_windowSupport = new WindowSupport(this, Context("Core.MainWindow"));
 
@@ -461,10 +509,10 @@ void MainWindow::exit()
 
 bool MainWindow::showOptionsDialog(Id page, QWidget *parent)
 {
-    Q_UNUSED(page)
-    Q_UNUSED(parent)
     emit m_coreImpl->optionsDialogRequested();
-    return false;
+    if (!parent)
+        parent = ICore::dialogParent();
+    return SettingsDialog::dialogFor(parent, page)->runModal();
 }
 
 bool MainWindow::showWarningWithOptions(const QString &title, const QString &text,
@@ -549,8 +597,13 @@ void MainWindow::saveAll()
 
 void MainWindow::aboutOrbelin()
 {
-    // The version dialog does not exist yet.
+    if (!m_versionDialog) {
+        m_versionDialog = new VersionDialog(this);
+        connect(m_versionDialog, &QDialog::finished, this, &MainWindow::destroyVersionDialog);
+    }
+    m_versionDialog->show();
 }
+
 void MainWindow::aboutQt()
 {
     QMessageBox::aboutQt(this);
@@ -558,8 +611,10 @@ void MainWindow::aboutQt()
 
 void MainWindow::aboutPlugins()
 {
-    // The plugin dialog does not exist yet.
+    PluginDialog dialog(this);
+    dialog.exec();
 }
+
 void MainWindow::setSidebarVisible(bool visible)
 {
     if (NavigationWidgetPlaceHolder::current())
@@ -568,7 +623,12 @@ void MainWindow::setSidebarVisible(bool visible)
 
 void MainWindow::destroyVersionDialog()
 {
+    if (m_versionDialog) {
+        m_versionDialog->deleteLater();
+        m_versionDialog = nullptr;
+    }
 }
+
 void MainWindow::openDroppedFiles(const QList<Utils::DropSupport::FileSpec> &files)
 {
     raiseWindow();

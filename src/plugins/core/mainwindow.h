@@ -25,6 +25,7 @@ namespace Core {
 class DocumentManager;
 class EditorManager;
 class ExternalToolManager;
+class HelpManager;
 class IContext;
 class IDocument;
 class MessageManager;
@@ -38,10 +39,15 @@ class VcsManager;
 namespace Internal {
 
 class FancyTabWidget;
+class GeneralSettings;
+class MimeTypeSettings;
 class ProgressManagerPrivate;
 class ShortcutSettings;
 class StatusBarManager;
+class SystemEditor;
+class SystemSettings;
 class ToolSettings;
+class VersionDialog;
 class WindowSupport;
 
 class MainWindow : public Utils::AppMainWindow
@@ -131,12 +137,18 @@ private:
     RightPaneWidget *m_rightPaneWidget = nullptr;
     StatusBarWidget *m_outputView = nullptr;
     DocumentManager *m_documentManager = nullptr;
+    HelpManager *m_helpManager = nullptr;
+    VersionDialog *m_versionDialog = nullptr;
 
     QList<IContext *> m_activeContext;
     QMap<QWidget *, IContext *> m_contextWidgets;
 
+    GeneralSettings *m_generalSettings = nullptr;
+    SystemSettings *m_systemSettings = nullptr;
     ShortcutSettings *m_shortcutSettings = nullptr;
     ToolSettings *m_toolSettings = nullptr;
+    MimeTypeSettings *m_mimeTypeSettings = nullptr;
+    SystemEditor *m_systemEditor = nullptr;
 
     QAction *m_focusToEditor = nullptr;
     QAction *m_newAction = nullptr;

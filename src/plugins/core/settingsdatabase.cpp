@@ -33,7 +33,10 @@ SettingsDatabase::SettingsDatabase(const QString &path, const QString &applicati
     : QObject(parent)
     , d(new SettingsDatabasePrivate)
 {
-    QDir().mkpath(path);
+    // Without the folder nothing reaches the disk: say so instead of losing values silently.
+    if (!QDir().mkpath(path))
+        qWarning("SettingsDatabase: cannot create folder %s; settings will not be saved",
+                 qPrintable(QDir::toNativeSeparators(path)));
     QString fileName = path;
     if (!fileName.endsWith(QLatin1Char('/')))
         fileName += QLatin1Char('/');

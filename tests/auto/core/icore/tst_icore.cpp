@@ -127,6 +127,8 @@ void tst_ICore::initializationDoneSavesSettings()
 void tst_ICore::userResourcePath()
 {
     const QString expected = m_dir.filePath("config/vortane");
+    // The main window's pages may have asked for it already.
+    QVERIFY(QDir(expected).removeRecursively());
     QVERIFY(!QFileInfo::exists(expected));
     QCOMPARE(ICore::userResourcePath(), expected);
     QVERIFY(QFileInfo(expected).isDir());

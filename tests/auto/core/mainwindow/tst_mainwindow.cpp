@@ -296,10 +296,18 @@ void tst_MainWindow::warningWithOptions()
         std::sort(shownButtons.begin(), shownButtons.end());
         toClick->click();
     });
+    // The settings dialog that the button opens is cancelled.
+    QTimer cancelSettings;
+    connect(&cancelSettings, &QTimer::timeout, [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto dialog = qobject_cast<QDialog *>(modal); dialog && !qobject_cast<QMessageBox *>(modal))
+            dialog->reject();
+    });
+    cancelSettings.start(10);
     const bool result = ICore::showWarningWithOptions(
         "Title", "Text", details, page.isEmpty() ? Id() : Id::fromString(page));
 
-    // Without a settings dialog nothing can be applied.
+    // Nothing was applied.
     QVERIFY(!result);
     QCOMPARE(shownButtons, buttons);
     QCOMPARE(shownDetails, details);

@@ -171,6 +171,10 @@ void tst_SettingsDatabase::folderCannotBeCreated()
     file.close();
     {
         // The values still live for the run; they are only lost at its end.
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("SettingsDatabase: cannot create folder %1; "
+                                                       "settings will not be saved")
+                                            .arg(QDir::toNativeSeparators(blocker + QStringLiteral("/sub")))));
         SettingsDatabase db(blocker + QStringLiteral("/sub"), QStringLiteral("Vortane"));
         db.setValue(QStringLiteral("Key"), 5);
         QCOMPARE(db.value(QStringLiteral("Key")).toInt(), 5);

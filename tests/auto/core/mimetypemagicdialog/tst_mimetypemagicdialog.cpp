@@ -1,0 +1,207 @@
+#include <core/mimetypemagicdialog.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Core::Internal;
+using Utils::Internal::MimeMagicRule;
+
+class tst_MimeTypeMagicDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void acceptIfValid_data();
+    void acceptIfValid();
+    void recommendedValues();
+    void customValuesComeBack();
+    void fillFromMagicData_data();
+    void fillFromMagicData();
+};
+
+template <typename T>
+static T *child(QDialog &dialog, const char *name)
+{
+    return dialog.findChild<T *>(QLatin1String(name));
+}
+
+struct Range
+{
+    int start;
+    int end;
+    int priority;
+};
+
+static Range range(QDialog &dialog)
+{
+    return {child<QSpinBox>(dialog, "startRangeSpinBox")->value(),
+            child<QSpinBox>(dialog, "endRangeSpinBox")->value(),
+            child<QSpinBox>(dialog, "prioritySpinBox")->value()};
+}
+
+static QString describe(const Range &r)
+{
+    return QString::fromLatin1("%1:%2 @%3").arg(r.start).arg(r.end).arg(r.priority);
+}
+
+void tst_MimeTypeMagicDialog::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_MimeTypeMagicDialog::acceptIfValid_data()
+{
+    QTest::addColumn<int>("typeIndex");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("valid-string") << 0 << "abc" << "" << "";
+    QTest::newRow("valid-string-mask") << 0 << "ab" << "0xff0f" << "";
+    QTest::newRow("valid-byte") << 8 << "0x7f" << "" << "";
+    QTest::newRow("empty-value") << 0 << "" << "" << "Invalid empty magic rule value";
+    QTest::newRow("number-not-a-number")
+        << 2 << "abc" << "" << "Invalid magic rule value \"abc\"";
+    QTest::newRow("byte-out-of-range")
+        << 8 << "0x1ff" << "" << "Invalid magic rule value \"0x1ff\"";
+    QTest::newRow("mask-without-0x") << 0 << "ab" << "ffff" << "Invalid magic rule mask \"ffff\"";
+    QTest::newRow("mask-too-short") << 0 << "a" << "0xf" << "Invalid magic rule mask \"0xf\"";
+    QTest::newRow("mask-size") << 0 << "ab" << "0xff" << "Invalid magic rule mask size \"0xff\"";
+    QTest::newRow("bad-regexp") << 1 << "(ab" << "" << "Invalid magic rule regexp value \"(ab\"";
+}
+
+// OK keeps the dialog open with the rule's own message until the rule is valid.
+void tst_MimeTypeMagicDialog::acceptIfValid()
+{
+    QFETCH(int, typeIndex);
+    QFETCH(QString, value);
+    QFETCH(QString, mask);
+    QFETCH(QString, error);
+
+    MimeTypeMagicDialog dialog;
+    dialog.show();
+    child<QComboBox>(dialog, "typeSelector")->setCurrentIndex(typeIndex);
+    child<QLineEdit>(dialog, "valueLineEdit")->setText(value);
+    child<QLineEdit>(dialog, "maskLineEdit")->setText(mask);
+
+    QString shownTitle;
+    QString shownText;
+    QTimer::singleShot(0, &dialog, [&] {
+        if (auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shownTitle = box->windowTitle();
+            shownText = box->text();
+            box->accept();
+        }
+    });
+    child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(shownText, error);
+    if (error.isEmpty()) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        const MagicData result = dialog.resultMagicData();
+        QVERIFY(result.rule.isValid());
+        QCOMPARE(int(result.rule.type()), typeIndex + 1);
+        QCOMPARE(result.rule.value(), value.toUtf8());
+        QCOMPARE(result.priority, 50);
+    } else {
+        QCOMPARE(shownTitle, QString("Error"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(child<QLineEdit>(dialog, "valueLineEdit")->text(), value);
+    }
+}
+
+void tst_MimeTypeMagicDialog::recommendedValues()
+{
+    MimeTypeMagicDialog dialog;
+    auto selector = child<QComboBox>(dialog, "typeSelector");
+    auto box = child<QGroupBox>(dialog, "useRecommendedGroupBox");
+    QVERIFY(box->isChecked());
+    QVERIFY(!child<QSpinBox>(dialog, "endRangeSpinBox")->isEnabled());
+    QVERIFY(!child<QWidget>(dialog, "noteLabel")->isEnabled());
+
+    selector->setCurrentIndex(1);
+    emit selector->activated(1);
+    QCOMPARE(describe(range(dialog)), QString("0:200 @50"));
+    selector->setCurrentIndex(4);
+    emit selector->activated(4);
+    QCOMPARE(describe(range(dialog)), QString("0:0 @50"));
+
+    // Unchecked, picking a type leaves the spin boxes alone.
+    box->setChecked(false);
+    QVERIFY(child<QSpinBox>(dialog, "endRangeSpinBox")->isEnabled());
+    QVERIFY(child<QWidget>(dialog, "noteLabel")->isEnabled());
+    child<QSpinBox>(dialog, "endRangeSpinBox")->setValue(7);
+    selector->setCurrentIndex(1);
+    emit selector->activated(1);
+    QCOMPARE(describe(range(dialog)), QString("0:7 @50"));
+}
+
+void tst_MimeTypeMagicDialog::customValuesComeBack()
+{
+    MimeTypeMagicDialog dialog;
+    auto box = child<QGroupBox>(dialog, "useRecommendedGroupBox");
+    box->setChecked(false);
+    QCOMPARE(describe(range(dialog)), QString("0:0 @50"));
+
+    child<QSpinBox>(dialog, "startRangeSpinBox")->setValue(3);
+    child<QSpinBox>(dialog, "endRangeSpinBox")->setValue(40);
+    child<QSpinBox>(dialog, "prioritySpinBox")->setValue(80);
+    box->setChecked(true);
+    QCOMPARE(describe(range(dialog)), QString("0:0 @50"));
+    box->setChecked(false);
+    QCOMPARE(describe(range(dialog)), QString("3:40 @80"));
+}
+
+void tst_MimeTypeMagicDialog::fillFromMagicData_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("mask");
+    QTest::addColumn<QString>("shownMask");
+
+    QTest::newRow("string-no-mask") << int(MimeMagicRule::String) << QByteArray("abc")
+                                    << QByteArray() << "";
+    QTest::newRow("string-all-ff") << int(MimeMagicRule::String) << QByteArray("ab")
+                                   << QByteArray("0xffff") << "";
+    QTest::newRow("string-partial") << int(MimeMagicRule::String) << QByteArray("ab")
+                                    << QByteArray("0xff0f") << "0xff0f";
+    QTest::newRow("big16-mask") << int(MimeMagicRule::Big16) << QByteArray("0x1234")
+                                << QByteArray("0xff00") << "0xff00";
+}
+
+// Editing opens with the rule's own range and priority and the mask as entered.
+void tst_MimeTypeMagicDialog::fillFromMagicData()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, mask);
+    QFETCH(QString, shownMask);
+
+    const MimeMagicRule rule(MimeMagicRule::Type(type), value, 4, 9, mask);
+    QVERIFY(rule.isValid());
+    const MagicData data(rule, 70);
+    QCOMPARE(QString::fromLatin1(MagicData::maskForDisplay(rule)), shownMask);
+
+    MimeTypeMagicDialog dialog;
+    dialog.fillFromMagicData(data);
+    QVERIFY(!child<QGroupBox>(dialog, "useRecommendedGroupBox")->isChecked());
+    QCOMPARE(child<QLineEdit>(dialog, "maskLineEdit")->text(), shownMask);
+    QCOMPARE(child<QComboBox>(dialog, "typeSelector")->currentIndex(), type - 1);
+    QCOMPARE(describe(range(dialog)), QString("4:9 @70"));
+    QVERIFY(dialog.resultMagicData() == data);
+}
+
+QTEST_MAIN(tst_MimeTypeMagicDialog)
+
+#include "tst_mimetypemagicdialog.moc"
