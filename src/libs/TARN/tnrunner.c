@@ -584,12 +584,24 @@ static void run(lua_State *L, int inst, int parent, void *data)
     lua_settop(L, base);
 }
 
+/* inst parent */
+static int runProtected(lua_State *L)
+{
+    run(L, 1, 2, NULL);
+    return 0;
+}
+
 int tn_runProduct(lua_State *L)
 {
     luaL_checktype(L, 1, LUA_TTABLE);
     lua_settop(L, 1);
-    lua_pushnil(L); /* no parent */
-    run(L, 1, 2, NULL);
-    lua_settop(L, 1);
+    lua_pushcfunction(L, runProtected); /* inst f */
+    lua_pushvalue(L, 1);                /* inst f inst */
+    lua_pushnil(L);                     /* inst f inst nil: no parent */
+    if (lua_pcall(L, 2, 0, 0) != 0) {   /* inst err */
+        /* What failed half way is not built: the next run starts it again. */
+        tn_abandonProduct(L, 1, 1);
+        return lua_error(L);
+    }
     return 1;
 }

@@ -698,7 +698,8 @@ void tn_enterProduct(lua_State *L, int inst, int parent)
             lua_getfield(L, parent, "#decl");
             tn_pushQualifiedName(L, -1, ".");
         } else {
-            lua_pushvalue(L, -1);
+            lua_pushnil(L);       /* decl qname nil */
+            lua_pushvalue(L, -2); /* decl qname nil qname */
         }
         tn_raise(L, "dependency cycle between products '%s' and '%s'", lua_tostring(L, -3),
                  lua_tostring(L, -1));
@@ -711,6 +712,33 @@ void tn_leaveProduct(lua_State *L, int inst)
 {
     lua_pushnil(L);
     lua_setfield(L, tn_absIndex(L, inst), "#visiting");
+}
+
+void tn_abandonProduct(lua_State *L, int inst, int dropResults)
+{
+    inst = tn_absIndex(L, inst);
+    lua_getfield(L, inst, "#visiting"); /* v */
+    const int marked = lua_toboolean(L, -1);
+    lua_pop(L, 1); /* */
+    if (!marked)
+        return;
+    luaL_checkstack(L, 4, "product dependencies too deep");
+    /* Cleared before the dependencies, so a cycle on the chain ends here. */
+    lua_pushnil(L);
+    lua_setfield(L, inst, "#visiting");
+    if (dropResults) {
+        lua_pushnil(L);
+        lua_setfield(L, inst, "#out");
+    }
+    lua_getfield(L, inst, "deps"); /* deps */
+    const int n = lua_istable(L, -1) ? (int)lua_objlen(L, -1) : 0;
+    for (int i = 1; i <= n; i++) {
+        lua_rawgeti(L, -1, i); /* deps d */
+        if (lua_istable(L, -1))
+            tn_abandonProduct(L, -1, dropResults);
+        lua_pop(L, 1); /* deps */
+    }
+    lua_pop(L, 1); /* */
 }
 
 TNVisitorCallbacks *tn_allocCallbacks(lua_State *L)
@@ -1132,6 +1160,13 @@ static void visit(lua_State *L, int inst, int parent, void *data)
     lua_settop(L, base);
 }
 
+/* inst cb parent */
+static int visitProtected(lua_State *L)
+{
+    visit(L, 1, 3, (TNVisitorCallbacks *)lua_touserdata(L, 2));
+    return 0;
+}
+
 int tn_visitProduct(lua_State *L)
 {
     luaL_checktype(L, 1, LUA_TTABLE);
@@ -1141,7 +1176,14 @@ int tn_visitProduct(lua_State *L)
     lua_settop(L, 2);
     if (!cb->d_log)
         cb->d_log = tn_defaultLogger;
-    lua_pushnil(L); /* no parent */
-    visit(L, 1, 3, cb);
+    lua_pushcfunction(L, visitProtected); /* inst cb f */
+    lua_pushvalue(L, 1);                  /* inst cb f inst */
+    lua_pushvalue(L, 2);                  /* inst cb f inst cb */
+    lua_pushnil(L);                       /* inst cb f inst cb nil: no parent */
+    if (lua_pcall(L, 3, 0, 0) != 0) {     /* inst cb err */
+        /* The results stay until the next reset; only the marks must go. */
+        tn_abandonProduct(L, 1, 0);
+        return lua_error(L);
+    }
     return 0;
 }

@@ -180,6 +180,9 @@ void tn_pushQtTool(lua_State *L, TNProduct *p, const char *tool);
 /* Marks inst as being visited; raises when it already is (a cycle). */
 void tn_enterProduct(lua_State *L, int inst, int parent);
 void tn_leaveProduct(lua_State *L, int inst);
+/* After a failed build from inst: clears the mark of every product still
+   marked on the way down; with dropResults also their unfinished "#out". */
+void tn_abandonProduct(lua_State *L, int inst, int dropResults);
 
 /* Called for each dependency of the product parent. */
 typedef void (*TNDepFunc)(lua_State *L, int dep, int parent, void *data);

@@ -37,6 +37,23 @@ int recordCommand(const char *commandLine, void *data)
     return 0;
 }
 
+// Records every command and fails the first one that contains failOn.
+struct FailingTool
+{
+    QList<QByteArray> commands;
+    QByteArray failOn;
+};
+
+int failOnce(const char *commandLine, void *data)
+{
+    auto *tool = static_cast<FailingTool *>(data);
+    tool->commands.append(commandLine);
+    if (tool->failOn.isEmpty() || !tool->commands.last().contains(tool->failOn))
+        return 0;
+    tool->failOn.clear();
+    return 1;
+}
+
 struct Events
 {
     QList<QByteArray> list;
@@ -95,6 +112,9 @@ private slots:
     void commandLines();
     void visitorWithoutParams();
     void dependencyCycle();
+    void runAgainAfterFailure_data();
+    void runAgainAfterFailure();
+    void visitAgainAfterFailure();
     void messages_data();
     void messages();
 
@@ -105,6 +125,7 @@ private:
     QList<QByteArray> m_commands;
 
     bool compile(const QByteArray &params);
+    TNVisitorCallbacks *pushVisit(const char *product);
     QByteArray portable(QByteArray text) const;
 };
 
@@ -144,6 +165,18 @@ bool tst_TnBackend::compile(const QByteArray &params)
         return false;
     }
     return true;
+}
+
+// Pushes tn_visitProduct, the instance of product and a new callbacks record.
+TNVisitorCallbacks *tst_TnBackend::pushVisit(const char *product)
+{
+    lua_pushcfunction(L, tn_visitProduct);
+    lua_getglobal(L, "m");
+    lua_getfield(L, -1, "#inst");
+    lua_getfield(L, -1, product); /* f m inst p */
+    lua_replace(L, -3);           /* f p inst */
+    lua_pop(L, 1);                /* f p */
+    return tn_allocCallbacks(L);
 }
 
 QByteArray tst_TnBackend::portable(QByteArray text) const
@@ -273,9 +306,92 @@ void tst_TnBackend::dependencyCycle()
                                            "var b : Library {\n .sources += ./b.c\n .deps += [ a ]\n}\n"
                                            "a.deps += [ b ]\n"));
     QVERIFY(compile("nil"));
-    QCOMPARE(luaL_dostring(L, "TARN.execute(m)"), 1);
-    QCOMPARE(QByteArray(lua_tostring(L, -1)), QByteArray("dependency cycle between products 'a' and 'b'"));
+    // The second run finds the same cycle, not one left over from the first.
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(luaL_dostring(L, "TARN.execute(m)"), 1);
+        QCOMPARE(QByteArray(lua_tostring(L, -1)), QByteArray("dependency cycle between products 'a' and 'b'"));
+        lua_pop(L, 1);
+    }
     QVERIFY(m_commands.isEmpty());
+}
+
+void tst_TnBackend::runAgainAfterFailure_data()
+{
+    const QByteArray compileSt = "gcc  -O2 -c -o \"<d>/build/st_s.c.o\" \"<d>/src/s.c\" ";
+    const QByteArray linkSt = "ar r \"<d>/build/libst.a\" @\"<d>/build/libst.rsp\"";
+    const QByteArray compileHello = "gcc  -O2 -c -o \"<d>/build/hello_main.c.o\" \"<d>/src/main.c\" ";
+    const QByteArray linkHello = "gcc @\"<d>/build/hello.rsp\" -o \"<d>/build/hello\"";
+    const QList<QByteArray> all = {compileSt, linkSt, compileHello, linkHello};
+
+    QTest::addColumn<QByteArray>("failOn");
+    QTest::addColumn<QList<QByteArray>>("firstRun");
+    QTest::addColumn<QList<QByteArray>>("secondRun");
+    // A product that failed is built again; one that finished is not.
+    QTest::newRow("dependency-compile") << QByteArray("st_s.c.o") << all.mid(0, 1) << all;
+    QTest::newRow("dependency-link") << QByteArray("libst.a") << all.mid(0, 2) << all;
+    QTest::newRow("own-compile") << QByteArray("hello_main.c.o") << all.mid(0, 3) << all.mid(2);
+    QTest::newRow("own-link") << QByteArray("hello.rsp") << all << all.mid(2);
+}
+
+void tst_TnBackend::runAgainAfterFailure()
+{
+    QFETCH(QByteArray, failOn);
+    QFETCH(QList<QByteArray>, firstRun);
+    QFETCH(QList<QByteArray>, secondRun);
+    QVERIFY(writeFile(m_dir + "/src/TARN", "let st : Library {\n .sources += ./s.c\n}\n"
+                                           "let hello! : Executable {\n .sources += ./main.c\n"
+                                           " .deps += [ st ]\n}\n"));
+    QVERIFY(QDir().mkpath(m_dir + "/build"));
+    QVERIFY(compile("{ target_toolchain = 'gcc', target_os = 'linux' }"));
+    FailingTool tool;
+    tool.failOn = failOn;
+    lua_pushlightuserdata(L, reinterpret_cast<void *>(&failOnce));
+    lua_setglobal(L, "#runcmd");
+    lua_pushlightuserdata(L, &tool);
+    lua_setglobal(L, "#runcmddata");
+
+    QCOMPARE(luaL_dostring(L, "TARN.run(m['#inst'].hello)"), 1);
+    QVERIFY(lua_isnil(L, -1));
+    lua_pop(L, 1);
+    const auto takeCommands = [&] {
+        QList<QByteArray> commands;
+        for (const QByteArray &c : qAsConst(tool.commands))
+            commands.append(portable(c));
+        tool.commands.clear();
+        return commands;
+    };
+    QCOMPARE(takeCommands(), firstRun);
+
+    QVERIFY2(luaL_dostring(L, "TARN.run(m['#inst'].hello)") == 0, lua_tostring(L, -1));
+    QCOMPARE(takeCommands(), secondRun);
+    QVERIFY(luaL_dostring(L, "return m['#inst'].hello['#product']") == 0);
+    QCOMPARE(portable(lua_tostring(L, -1)), QByteArray("/<d>/build/hello"));
+}
+
+// A failed visit leaves its results until the next reset, but no marks.
+void tst_TnBackend::visitAgainAfterFailure()
+{
+    QVERIFY(writeFile(m_dir + "/src/TARN", "let note : Message {\n .msg_type = `error\n"
+                                           " .text = \"stop\"\n}\n"
+                                           "let hello! : Executable {\n .sources += ./main.c\n"
+                                           " .deps += [ note ]\n}\n"));
+    QVERIFY(compile("{ target_toolchain = 'gcc', target_os = 'linux' }"));
+    Logged log;
+    TNVisitorCallbacks *cb = pushVisit("hello");
+    cb->d_data = &log;
+    cb->d_log = recordLog;
+    QCOMPARE(lua_pcall(L, 2, 0, 0), 2);
+    QVERIFY(lua_isnil(L, -1));
+    lua_pop(L, 1);
+    QCOMPARE(log.lines, QList<QByteArray>({"4 - 0 stop"}));
+
+    // The message keeps its result, so only the executable comes again.
+    Events events;
+    cb = pushVisit("hello");
+    cb->d_data = &events;
+    cb->d_begin = onBegin;
+    QVERIFY2(lua_pcall(L, 2, 0, 0) == 0, lua_tostring(L, -1));
+    QCOMPARE(events.list, QList<QByteArray>({"9 hello 0 0", "0 gcc 2 1", "1 gcc 2 1"}));
 }
 
 void tst_TnBackend::messages_data()
@@ -298,9 +414,7 @@ void tst_TnBackend::messages()
                                                + "\n .text = \"50% done\"\n}\n"));
     QVERIFY(compile("nil"));
     Logged log;
-    lua_pushcfunction(L, tn_visitProduct);
-    QVERIFY(luaL_dostring(L, "return m['#inst'].m") == 0);
-    TNVisitorCallbacks *cb = tn_allocCallbacks(L);
+    TNVisitorCallbacks *cb = pushVisit("m");
     cb->d_data = &log;
     cb->d_log = recordLog;
     QCOMPARE(lua_pcall(L, 2, 0, 0), status);
