@@ -13,7 +13,6 @@ void ProxyAction::setAction(QAction *action)
 {
     if (m_action == action)
         return;
-    disconnectAction();
     m_action = action;
     connectAction();
     updateState();
@@ -30,22 +29,37 @@ void ProxyAction::updateState()
     setEnabled(false);
 }
 
-void ProxyAction::disconnectAction()
-{
-    if (!m_action)
-        return;
-    disconnect(m_action.data(), &QAction::changed, this, &ProxyAction::actionChanged);
-    disconnect(this, &QAction::triggered, m_action.data(), &QAction::triggered);
-    disconnect(this, &QAction::toggled, m_action.data(), &QAction::setChecked);
-}
-
 void ProxyAction::connectAction()
 {
     if (!m_action)
         return;
-    connect(m_action.data(), &QAction::changed, this, &ProxyAction::actionChanged);
-    connect(this, &QAction::triggered, m_action.data(), &QAction::triggered);
-    connect(this, &QAction::toggled, m_action.data(), &QAction::setChecked);
+    QAction *current = m_action.data();
+    bool watched = false;
+    bool stale = false;
+    for (const QPointer<QAction> &action : qAsConst(m_watched)) {
+        const QAction *a = action.data();
+        watched |= a == current;
+        stale |= !a;
+    }
+    if (stale)
+        m_watched.removeAll(QPointer<QAction>());
+    if (!watched) {
+        m_watched.append(current);
+        connect(current, &QAction::changed, this, &ProxyAction::actionChanged);
+    }
+    if (m_forwarding)
+        return;
+    m_forwarding = true;
+    // Made once and kept: they reach whichever action is current, so a switch
+    // does not connect and disconnect them for every command.
+    connect(this, &QAction::triggered, this, [this](bool checked) {
+        if (m_action && !m_updating)
+            emit m_action->triggered(checked);
+    });
+    connect(this, &QAction::toggled, this, [this](bool checked) {
+        if (m_action && !m_updating)
+            m_action->setChecked(checked);
+    });
 }
 
 QAction *ProxyAction::action() const
@@ -72,6 +86,8 @@ bool ProxyAction::hasAttribute(Attribute attribute) const
 
 void ProxyAction::actionChanged()
 {
+    if (m_updating || sender() != m_action)
+        return;
     update(m_action, false);
 }
 
@@ -84,21 +100,23 @@ void ProxyAction::update(QAction *action, bool initialize)
 {
     if (!action)
         return;
-    disconnectAction();
-    disconnect(this, &QAction::changed, this, &ProxyAction::updateToolTipWithKeySequence);
+    const bool wasUpdating = m_updating;
+    m_updating = true;
     if (initialize) {
         setSeparator(action->isSeparator());
         setMenuRole(action->menuRole());
     }
     if (hasAttribute(UpdateIcon) || initialize) {
-        setIcon(action->icon());
+        // Unlike the other setters, setIcon() reports a change even for the same icon.
+        if (icon().cacheKey() != action->icon().cacheKey())
+            setIcon(action->icon());
         setIconText(action->iconText());
         setIconVisibleInMenu(action->isIconVisibleInMenu());
     }
     if (hasAttribute(UpdateText) || initialize) {
         setText(action->text());
         m_toolTip = action->toolTip();
-        updateToolTipWithKeySequence();
+        applyToolTip();
         setStatusTip(action->statusTip());
         setWhatsThis(action->whatsThis());
     }
@@ -110,8 +128,7 @@ void ProxyAction::update(QAction *action, bool initialize)
         setEnabled(action->isEnabled());
         setVisible(action->isVisible());
     }
-    connectAction();
-    connect(this, &QAction::changed, this, &ProxyAction::updateToolTipWithKeySequence);
+    m_updating = wasUpdating;
 }
 
 bool ProxyAction::shortcutShownInToolTip() const
@@ -126,6 +143,13 @@ void ProxyAction::setShortcutShownInToolTip(bool shown)
 }
 
 void ProxyAction::updateToolTipWithKeySequence()
+{
+    if (m_updating)
+        return;
+    applyToolTip();
+}
+
+void ProxyAction::applyToolTip()
 {
     if (m_block)
         return;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QVector>
 
 namespace Utils {
 
@@ -42,15 +43,23 @@ private slots:
     void updateToolTipWithKeySequence();
 
 private:
-    void disconnectAction();
     void connectAction();
     void update(QAction *action, bool initialize);
+    void applyToolTip();
 
     QPointer<QAction> m_action;
+    // Every live action mirrored so far stays connected to actionChanged,
+    // which ignores all but the current one: cheaper than reconnecting on
+    // every context switch.
+    QVector<QPointer<QAction>> m_watched;
     Attributes m_attributes;
     bool m_showShortcut = false;
     QString m_toolTip;
     bool m_block = false;
+    // Set while copying from the mirrored action: its signals and the proxy's
+    // own are not acted on then.
+    bool m_updating = false;
+    bool m_forwarding = false;
 };
 
 } // namespace Utils

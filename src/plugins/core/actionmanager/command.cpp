@@ -166,8 +166,9 @@ void Action::setCurrentContext(const Context &context)
     m_context = context;
     QAction *currentAction = nullptr;
     for (Id id : context) {
-        if (QAction *a = m_contextActionMap.value(id)) {
-            currentAction = a;
+        const auto it = m_contextActionMap.constFind(id);
+        if (it != m_contextActionMap.constEnd() && it.value()) {
+            currentAction = it.value();
             break;
         }
     }

@@ -17,6 +17,8 @@ private slots:
     void mirrorsAction_data();
     void mirrorsAction();
     void triggerAndToggle();
+    void switchingLeavesTheFormerAction();
+    void sameIconEmitsNoChange();
     void destroyedAction();
     void toolTipWithShortcut();
     void statusLabel();
@@ -97,6 +99,52 @@ void tst_ProxyAction::triggerAndToggle()
     QCOMPARE(triggered.count(), 1);
     QVERIFY(action.isChecked());
     QCOMPARE(triggered.at(0).at(0).toBool(), true);
+}
+
+void tst_ProxyAction::switchingLeavesTheFormerAction()
+{
+    QAction first("first");
+    QAction second("second");
+    first.setCheckable(true);
+    second.setCheckable(true);
+    ProxyAction proxy;
+    proxy.setAction(&first);
+    proxy.setAction(&second);
+    first.setEnabled(false);
+    first.setText("changed");
+    QVERIFY(proxy.isEnabled());
+    QVERIFY(proxy.text() != QString("changed"));
+
+    QSignalSpy firstTriggered(&first, &QAction::triggered);
+    QSignalSpy secondTriggered(&second, &QAction::triggered);
+    proxy.trigger();
+    QCOMPARE(firstTriggered.count(), 0);
+    QCOMPARE(secondTriggered.count(), 1);
+    QVERIFY(!first.isChecked());
+    QVERIFY(second.isChecked());
+
+    // Back to the first: its state is copied again.
+    proxy.setAction(&first);
+    QVERIFY(!proxy.isEnabled());
+}
+
+void tst_ProxyAction::sameIconEmitsNoChange()
+{
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::red);
+    QAction action;
+    action.setIcon(QIcon(pixmap));
+    ProxyAction proxy;
+    proxy.setAttribute(ProxyAction::UpdateIcon);
+    proxy.setAction(&action);
+    QSignalSpy changed(&proxy, &QAction::changed);
+    proxy.setAction(nullptr);
+    proxy.setAction(&action);
+    action.setText(action.text()); // no real change
+    QCOMPARE(proxy.icon().cacheKey(), action.icon().cacheKey());
+    const int afterSwitch = changed.count();
+    action.setIconText(action.iconText());
+    QCOMPARE(changed.count(), afterSwitch);
 }
 
 void tst_ProxyAction::destroyedAction()
