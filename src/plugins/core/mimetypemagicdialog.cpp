@@ -216,11 +216,6 @@ void MimeTypeMagicDialog::acceptIfValid()
         accept();
         return;
     }
-    // A number beyond its type's range is refused without a reason of its own.
-    if (errorMessage.isEmpty()) {
-        errorMessage = MimeMagicRule::tr("Invalid magic rule value \"%1\"")
-                           .arg(m_valueLineEdit->text());
-    }
     QMessageBox::critical(ICore::dialogParent(), tr("Error"), errorMessage);
 }
 

@@ -195,22 +195,22 @@ static bool setUpRegExp(MimeMagicRulePrivate &d, QString *errorString)
     return true;
 }
 
-// A number beyond the type's range leaves the rule without match function.
-static void setUpNumber(MimeMagicRulePrivate &d)
+// False for a number beyond the type's range.
+static bool setUpNumber(MimeMagicRulePrivate &d)
 {
     switch (d.type) {
     case MimeMagicRule::Byte:
         if (d.number > 0xff)
-            return;
+            return false;
         if (d.numberMask == 0)
             d.numberMask = 0xff;
         d.matchFunction = matchNumber<quint8>;
-        return;
+        return true;
     case MimeMagicRule::Host16:
     case MimeMagicRule::Big16:
     case MimeMagicRule::Little16:
         if (d.number > 0xffff)
-            return;
+            return false;
         if (d.numberMask == 0)
             d.numberMask = 0xffff;
         if (d.type == MimeMagicRule::Big16) {
@@ -221,7 +221,7 @@ static void setUpNumber(MimeMagicRulePrivate &d)
             d.numberMask = qToLittleEndian(quint16(d.numberMask));
         }
         d.matchFunction = matchNumber<quint16>;
-        return;
+        return true;
     default:
         if (d.numberMask == 0)
             d.numberMask = 0xffffffff;
@@ -233,7 +233,7 @@ static void setUpNumber(MimeMagicRulePrivate &d)
             d.numberMask = qToLittleEndian(d.numberMask);
         }
         d.matchFunction = matchNumber<quint32>;
-        return;
+        return true;
     }
 }
 
@@ -261,17 +261,14 @@ MimeMagicRule::MimeMagicRule(Type type, const QByteArray &value, int startPos, i
     if (isNumberType(type)) {
         bool ok = false;
         d->number = value.toUInt(&ok, 0);
-        if (!ok) {
+        // An unreadable mask counts as no mask.
+        d->numberMask = mask.isEmpty() ? 0 : mask.toUInt(nullptr, 0);
+        // A number beyond the type's range is as unusable as one that does not read.
+        if (!ok || !setUpNumber(*d)) {
             d->type = Invalid;
             setError(errorString,
                      tr("Invalid magic rule value \"%1\"").arg(QString::fromLatin1(value)));
-            return;
         }
-        // An unreadable mask counts as no mask.
-        d->numberMask = mask.isEmpty() ? 0 : mask.toUInt(&ok, 0);
-        setUpNumber(*d);
-        if (!d->matchFunction)
-            d->type = Invalid;
         return;
     }
 
@@ -280,6 +277,8 @@ MimeMagicRule::MimeMagicRule(Type type, const QByteArray &value, int startPos, i
         ok = setUpString(*d, errorString);
     else if (type == RegExp)
         ok = setUpRegExp(*d, errorString);
+    else
+        setError(errorString, tr("Invalid magic rule type"));
     if (!ok)
         d->type = Invalid;
 }

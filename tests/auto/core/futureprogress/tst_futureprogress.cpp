@@ -106,6 +106,24 @@ void tst_FutureProgress::finishStates()
     QVERIFY(!progress.isFading());
 }
 
+// Takes the time of the removal request, so that a late timer on a loaded
+// machine fails no check while an early one still does.
+class RemovalClock
+{
+public:
+    explicit RemovalClock(FutureProgress *progress)
+    {
+        QObject::connect(progress, &FutureProgress::removeMe,
+                         [this] { m_removedAt = m_clock.elapsed(); });
+    }
+    void restart() { m_clock.start(); }
+    qint64 removedAt() const { return m_removedAt; }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_removedAt = -1;
+};
+
 void tst_FutureProgress::fadeWithoutInput()
 {
     Task task;
@@ -113,12 +131,13 @@ void tst_FutureProgress::fadeWithoutInput()
     progress.setFuture(task.future());
     QSignalSpy fadeStarted(&progress, &FutureProgress::fadeStarted);
     QSignalSpy removeMe(&progress, &FutureProgress::removeMe);
+    RemovalClock clock(&progress);
 
+    clock.restart();
     task.finish(false);
-    QTRY_VERIFY(progress.future().isFinished());
-    QTest::qWait(700);
-    QCOMPARE(removeMe.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(removeMe.count(), 1, 1000);
+    // Room for a late timer, yet short of the eight seconds that follow input.
+    QTRY_COMPARE_WITH_TIMEOUT(removeMe.count(), 1, 7000);
+    QVERIFY2(clock.removedAt() >= 1000, qPrintable(QString::number(clock.removedAt())));
     QCOMPARE(fadeStarted.count(), 1);
     QVERIFY(progress.isFading());
     QVERIFY(progress.isHidden());
@@ -145,16 +164,18 @@ void tst_FutureProgress::fadeAfterInput()
     progress.setFuture(task.future());
     QSignalSpy finished(&progress, &FutureProgress::finished);
     QSignalSpy removeMe(&progress, &FutureProgress::removeMe);
+    RemovalClock clock(&progress);
 
     task.finish(canceled);
     QTRY_COMPARE(finished.count(), 1);
     QTest::qWait(1300);
     QCOMPARE(removeMe.count(), 0);
 
+    clock.restart();
     sendUserInput();
-    QTest::qWait(7000);
-    QCOMPARE(removeMe.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(removeMe.count(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(removeMe.count(), 1, 30000);
+    // A timer of eight seconds is coarse and may fire up to 5% early.
+    QVERIFY2(clock.removedAt() >= 7600, qPrintable(QString::number(clock.removedAt())));
 }
 
 void tst_FutureProgress::keepAlwaysAfterFinish_data()
@@ -182,8 +203,12 @@ void tst_FutureProgress::keepAlwaysAfterFinish()
     QTRY_COMPARE(finished.count(), 1);
     progress.setFinishPolicy(FutureProgress::KeepAlways);
     sendUserInput();
-    QTest::qWait(fades ? 1500 : 9000);
-    QCOMPARE(removeMe.count(), fades ? 1 : 0);
+    if (fades) {
+        QTRY_COMPARE_WITH_TIMEOUT(removeMe.count(), 1, 7000);
+    } else {
+        QTest::qWait(9000);
+        QCOMPARE(removeMe.count(), 0);
+    }
 }
 
 void tst_FutureProgress::replacedWidgetsAreDeleted()

@@ -236,7 +236,7 @@ void tst_MimeTypeSettings::read_data()
     QTest::newRow("unknown-rule-type")
         << QByteArray("<mime-type type=\"a/b\" pattern=\"*.a\"><match value=\"x\" type=\"word\" "
                       "offset=\"0\" priority=\"5\" mask=\"\"/></mime-type>")
-        << "a/b [*.a] " << "Error reading magic rule in custom mime type a/b: ";
+        << "a/b [*.a] " << "Error reading magic rule in custom mime type a/b: Invalid magic rule type";
     QTest::newRow("bad-mask")
         << QByteArray("<mime-type type=\"a/b\" pattern=\"*.a\"><match value=\"xy\" type=\"string\" "
                       "offset=\"0\" priority=\"5\" mask=\"0xff\"/></mime-type>")

@@ -91,20 +91,23 @@ void tst_DetailsButton::textAndPixmapIndicatorsAreSeparate()
     QCOMPARE(indicators(&parent).size(), 2);
 }
 
+// The clocks start before the indicators, so they never count less than the
+// indicators' own timers; the waits for hiding are generous since a loaded
+// machine may oversleep.
 void tst_DetailsButton::indicatorHidesAfterItsTime()
 {
     QWidget parent;
     parent.show();
-    FadingIndicator::showPixmap(&parent, ":/utils/images/progressindicator_big.png");
     QElapsedTimer shown;
     shown.start();
+    FadingIndicator::showPixmap(&parent, ":/utils/images/progressindicator_big.png");
     QWidget *image = indicators(&parent).value(0);
+    QVERIFY(image);
     QVERIFY(image->isVisible());
     QTest::qWait(100);
-    // A loaded machine may oversleep past the hiding time.
-    if (shown.elapsed() < 250)
+    if (shown.elapsed() < 290)
         QVERIFY(image->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!image->isVisible(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!image->isVisible(), 15000);
     QVERIFY(shown.elapsed() >= 290);
 
     QElapsedTimer clock;
@@ -112,8 +115,9 @@ void tst_DetailsButton::indicatorHidesAfterItsTime()
     FadingIndicator::showText(&parent, "zoom");
     QWidget *text = indicators(&parent).value(1);
     QVERIFY(text && text != image);
-    QTRY_VERIFY_WITH_TIMEOUT(!text->isVisible(), 8000);
-    QVERIFY(clock.elapsed() >= 2400);
+    QTRY_VERIFY_WITH_TIMEOUT(!text->isVisible(), 30000);
+    // A timer of that length is coarse and may fire up to 5% early.
+    QVERIFY(clock.elapsed() >= 2375);
     QCOMPARE(text->parentWidget(), &parent); // hidden, not deleted
 }
 

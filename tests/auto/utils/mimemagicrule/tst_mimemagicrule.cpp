@@ -59,13 +59,16 @@ void tst_MimeMagicRule::construction_data()
     QTest::newRow("regexp-invalid") << MimeMagicRule::RegExp << QByteArray("(") << QByteArray()
                                     << false << "Invalid magic rule regexp value \"(\"";
     QTest::newRow("byte-out-of-range") << MimeMagicRule::Byte << QByteArray("0x1ff") << QByteArray()
-                                       << false << "";
+                                       << false << "Invalid magic rule value \"0x1ff\"";
     QTest::newRow("big16-out-of-range") << MimeMagicRule::Big16 << QByteArray("0x10000")
-                                        << QByteArray() << false << "";
+                                        << QByteArray() << false
+                                        << "Invalid magic rule value \"0x10000\"";
     QTest::newRow("unreadable-number-mask") << MimeMagicRule::Byte << QByteArray("1")
                                             << QByteArray("zz") << true << "";
     QTest::newRow("invalid-type") << MimeMagicRule::Invalid << QByteArray("x") << QByteArray()
-                                  << false << "";
+                                  << false << "Invalid magic rule type";
+    QTest::newRow("type-beyond-range") << MimeMagicRule::Type(12) << QByteArray("x")
+                                       << QByteArray() << false << "Invalid magic rule type";
 }
 
 void tst_MimeMagicRule::construction()

@@ -250,10 +250,10 @@ void tst_MimeTypeParser::errors_data()
         << mimeInfo("<mime-type type=\"a/b\"><magic>"
                     "<match type=\"string\" value=\"x\" offset=\"0\" mask=\"ff\"/></magic></mime-type>")
         << "Invalid magic rule mask \"ff\"" << QStringList();
-    QTest::newRow("number-out-of-range-without-message")
+    QTest::newRow("number-out-of-range")
         << mimeInfo("<mime-type type=\"a/b\"><magic>"
                     "<match type=\"byte\" value=\"0x1ff\" offset=\"0\"/></magic></mime-type>")
-        << "" << QStringList();
+        << "Invalid magic rule value \"0x1ff\"" << QStringList();
     QTest::newRow("keeps-what-came-before")
         << mimeInfo("<mime-type type=\"a/done\"><glob pattern=\"*.done\"/>"
                     "<magic><match type=\"string\" value=\"D\" offset=\"0\"/></magic></mime-type>"
