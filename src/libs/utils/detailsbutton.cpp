@@ -8,12 +8,6 @@
 
 namespace Utils {
 
-static bool isFlatStyle()
-{
-    const Theme *theme = globalTheme();
-    return theme && theme->widgetStyle() == Theme::StyleFlat;
-}
-
 DetailsButton::DetailsButton(QWidget *parent)
     : QAbstractButton(parent)
 {
@@ -51,10 +45,9 @@ void DetailsButton::paintEvent(QPaintEvent *e)
     QPainter p(this);
 
     if (!isDown() && m_fader > 0) {
-        const Theme *theme = globalTheme();
-        QColor hover = theme ? theme->color(Theme::DetailsButtonBackgroundColorHover) : QColor();
+        QColor hover = globalThemeColor(Theme::DetailsButtonBackgroundColorHover);
         hover.setAlpha(int(hover.alpha() * m_fader));
-        const QRect area = isFlatStyle() ? rect() : rect().adjusted(1, 1, -2, -2);
+        const QRect area = isFlatThemeStyle() ? rect() : rect().adjusted(1, 1, -2, -2);
         p.fillRect(area, hover);
     }
 
@@ -89,7 +82,7 @@ QPixmap DetailsButton::cacheRendering(const QSize &size, bool checked)
     p.setRenderHint(QPainter::Antialiasing, true);
     p.translate(0.5, 0.5);
 
-    if (!isFlatStyle()) {
+    if (!isFlatThemeStyle()) {
         QLinearGradient gradient(QPointF(0, 0), QPointF(0, size.height()));
         if (checked) {
             gradient.setColorAt(0, QColor(255, 255, 255, 0));

@@ -96,7 +96,7 @@ QPixmap DetailsWidgetPrivate::cacheBackground(const QSize &size, int headerHeigh
     const QRect fullRect(0, 0, size.width(), size.height());
 
     const Theme *theme = globalTheme();
-    p.fillRect(fullRect, theme ? theme->color(Theme::DetailsWidgetBackgroundColor) : QColor());
+    p.fillRect(fullRect, globalThemeColor(Theme::DetailsWidgetBackgroundColor));
 
     if (theme && theme->widgetStyle() == Theme::StyleDefault) {
         QLinearGradient lg(topRect.topLeft(), topRect.bottomLeft());

@@ -109,9 +109,8 @@ void OutputFormatter::initFormats()
         {StandardError, Theme::OutputPanes_StdErrTextColor},
         {DebugMessage, Theme::OutputPanes_DebugTextColor},
     };
-    const Theme *theme = globalTheme();
     for (const auto &entry : colors)
-        d->formats[entry.format].setForeground(theme ? theme->color(entry.color) : QColor());
+        d->formats[entry.format].setForeground(globalThemeColor(entry.color));
 
     d->formats[StandardOutputInline] = d->formats[StandardOutput];
     d->formats[StandardErrorInline] = d->formats[StandardError];

@@ -288,4 +288,14 @@ void setGlobalTheme(Theme *theme)
     m_globalTheme = theme;
 }
 
+bool isFlatThemeStyle()
+{
+    return m_globalTheme && m_globalTheme->widgetStyle() == Theme::StyleFlat;
+}
+
+QColor globalThemeColor(Theme::Color role)
+{
+    return m_globalTheme ? m_globalTheme->color(role) : QColor();
+}
+
 } // namespace Utils

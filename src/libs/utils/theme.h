@@ -226,4 +226,9 @@ ORBELIN_UTILS_EXPORT Theme *globalTheme();
 // Takes ownership of the new theme and deletes the one it replaces.
 ORBELIN_UTILS_EXPORT void setGlobalTheme(Theme *theme);
 
+// Reads of the installed theme for painting code; without a theme the look is
+// the default one and every colour is invalid.
+ORBELIN_UTILS_EXPORT bool isFlatThemeStyle();
+ORBELIN_UTILS_EXPORT QColor globalThemeColor(Theme::Color role);
+
 } // namespace Utils

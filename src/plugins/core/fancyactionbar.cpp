@@ -92,7 +92,7 @@ static void paintHighlight(QPainter *painter, const QRect &rect, const QColor &c
                            bool selected)
 {
     painter->save();
-    if (isFlatPanelStyle()) {
+    if (isFlatThemeStyle()) {
         painter->fillRect(rect, color);
         painter->restore();
         return;
@@ -119,11 +119,11 @@ void FancyToolButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
 
     if (m_fader > 0 && isEnabled() && !isDown() && !isChecked()) {
-        QColor hoverColor = panelThemeColor(Theme::FancyToolButtonHoverColor);
+        QColor hoverColor = globalThemeColor(Theme::FancyToolButtonHoverColor);
         hoverColor.setAlpha(int(hoverColor.alpha() * m_fader));
         paintHighlight(&painter, rect(), hoverColor, false);
     } else if (isDown() || isChecked()) {
-        paintHighlight(&painter, rect(), panelThemeColor(Theme::FancyToolButtonSelectedColor), true);
+        paintHighlight(&painter, rect(), globalThemeColor(Theme::FancyToolButtonSelectedColor), true);
     }
 
     QRect iconRect(0, 0, 32, 32);
@@ -264,8 +264,8 @@ QSize FancyActionBar::minimumSizeHint() const
 void FancyActionBar::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    if (isFlatPanelStyle())
-        painter.fillRect(event->rect(), panelThemeColor(Theme::FancyTabBarBackgroundColor));
+    if (isFlatThemeStyle())
+        painter.fillRect(event->rect(), globalThemeColor(Theme::FancyTabBarBackgroundColor));
     const int w = width();
     painter.setPen(QColor(0, 0, 0, 40));
     painter.drawLine(0, 0, w - 1, 0);

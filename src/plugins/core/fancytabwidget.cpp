@@ -20,18 +20,6 @@ using namespace Utils;
 namespace Core {
 namespace Internal {
 
-bool isFlatPanelStyle()
-{
-    const Theme *theme = globalTheme();
-    return theme && theme->widgetStyle() == Theme::StyleFlat;
-}
-
-QColor panelThemeColor(Theme::Color role)
-{
-    const Theme *theme = globalTheme();
-    return theme ? theme->color(role) : QColor();
-}
-
 QFont boldSidebarFont(const QFont &base)
 {
     QFont font(base);
@@ -241,8 +229,8 @@ void FancyTabBar::leaveEvent(QEvent *)
 void FancyTabBar::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    if (isFlatPanelStyle())
-        p.fillRect(event->rect(), panelThemeColor(Theme::FancyTabBarBackgroundColor));
+    if (isFlatThemeStyle())
+        p.fillRect(event->rect(), globalThemeColor(Theme::FancyTabBarBackgroundColor));
 
     for (int i = 0; i < count(); ++i) {
         if (i != m_currentIndex)
@@ -256,8 +244,8 @@ void FancyTabBar::paintEvent(QPaintEvent *event)
 static void paintSelectedTabBackground(QPainter *painter, const QRect &rect)
 {
     const QRect fillRect = rect.adjusted(0, 0, 0, -1);
-    if (isFlatPanelStyle()) {
-        painter->fillRect(fillRect, panelThemeColor(Theme::BackgroundColorSelected));
+    if (isFlatThemeStyle()) {
+        painter->fillRect(fillRect, globalThemeColor(Theme::BackgroundColorSelected));
         return;
     }
     QLinearGradient grad(rect.topLeft(), rect.topRight());
@@ -286,8 +274,8 @@ static void paintSelectedTabBackground(QPainter *painter, const QRect &rect)
 static void paintHoverHighlight(QPainter *painter, const QRect &rect, int fader)
 {
     painter->save();
-    if (isFlatPanelStyle()) {
-        QColor color = panelThemeColor(Theme::BackgroundColorHover);
+    if (isFlatThemeStyle()) {
+        QColor color = globalThemeColor(Theme::BackgroundColorHover);
         color.setAlpha(int(fader * 255 / 40.0));
         painter->fillRect(rect, color);
     } else {
@@ -350,7 +338,7 @@ void FancyTabBar::paintTab(QPainter *painter, int tabIndex) const
         textRole = selected ? Theme::FancyTabWidgetDisabledSelectedTextColor
                             : Theme::FancyTabWidgetDisabledUnselectedTextColor;
     }
-    painter->setPen(panelThemeColor(textRole));
+    painter->setPen(globalThemeColor(textRole));
 
     painter->translate(0, -1);
     const int textFlags = Qt::AlignCenter | (drawIcon ? Qt::AlignBottom : Qt::AlignVCenter)

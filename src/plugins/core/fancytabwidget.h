@@ -21,8 +21,6 @@ namespace Internal {
 
 // The panel look shared with the action bar. Without an installed theme
 // (tests, early start-up) the default gradient look applies.
-bool isFlatPanelStyle();
-QColor panelThemeColor(Utils::Theme::Color role);
 QFont boldSidebarFont(const QFont &base);
 
 // One tab of the mode selector. The fader is the hover highlight's strength,

@@ -56,18 +56,6 @@ const int kButtonBorderWidth = 3;
 
 OutputPaneManager *m_instance = nullptr;
 
-Utils::Theme *theme() { return Utils::globalTheme(); }
-
-QColor themeColor(Utils::Theme::Color role)
-{
-    return theme() ? theme()->color(role) : QColor();
-}
-
-bool isFlatStyle()
-{
-    return theme() && theme()->widgetStyle() == Utils::Theme::StyleFlat;
-}
-
 QImage loadPanelImage(const char *baseName)
 {
     const QString fileName = QLatin1String(":/core/images/") + QLatin1String(baseName)
@@ -609,14 +597,14 @@ void BadgeLabel::paint(QPainter *p, int x, int y, bool isChecked)
     const QRectF rect(QRect(QPoint(x, y), m_size));
     p->save();
 
-    p->setBrush(themeColor(isChecked ? Utils::Theme::BadgeLabelBackgroundColorChecked
+    p->setBrush(Utils::globalThemeColor(isChecked ? Utils::Theme::BadgeLabelBackgroundColorChecked
                                      : Utils::Theme::BadgeLabelBackgroundColorUnchecked));
     p->setPen(Qt::NoPen);
     p->setRenderHint(QPainter::Antialiasing, true);
     p->drawRoundedRect(rect, m_padding, m_padding, Qt::AbsoluteSize);
 
     p->setFont(m_font);
-    p->setPen(themeColor(isChecked ? Utils::Theme::BadgeLabelTextColorChecked
+    p->setPen(Utils::globalThemeColor(isChecked ? Utils::Theme::BadgeLabelTextColorChecked
                                    : Utils::Theme::BadgeLabelTextColorUnchecked));
     p->drawText(rect, Qt::AlignCenter, m_text);
 
@@ -708,7 +696,7 @@ void OutputPaneToggleButton::paintEvent(QPaintEvent *)
     styleOption.initFrom(this);
     const bool hovered = styleOption.state & QStyle::State_MouseOver;
 
-    if (isFlatStyle()) {
+    if (Utils::isFlatThemeStyle()) {
         Utils::Theme::Color c = Utils::Theme::BackgroundColorDark;
         if (isChecked())
             c = hovered ? Utils::Theme::BackgroundColorHover
@@ -717,7 +705,7 @@ void OutputPaneToggleButton::paintEvent(QPaintEvent *)
             c = Utils::Theme::BackgroundColorSelected;
         else if (hovered)
             c = Utils::Theme::BackgroundColorHover;
-        p.fillRect(rect(), themeColor(c));
+        p.fillRect(rect(), Utils::globalThemeColor(c));
     } else {
         const QImage *image = nullptr;
         if (isDown())
@@ -733,17 +721,17 @@ void OutputPaneToggleButton::paintEvent(QPaintEvent *)
     }
 
     if (m_flashTimer->state() == QTimeLine::Running) {
-        QColor c = themeColor(Utils::Theme::OutputPaneButtonFlashColor);
+        QColor c = Utils::globalThemeColor(Utils::Theme::OutputPaneButtonFlashColor);
         c.setAlpha(m_flashTimer->currentFrame());
-        const QRect r = isFlatStyle() ? rect() : rect().adjusted(kNumberAreaWidth, 1, -1, -1);
+        const QRect r = Utils::isFlatThemeStyle() ? rect() : rect().adjusted(kNumberAreaWidth, 1, -1, -1);
         p.fillRect(r, c);
     }
 
     p.setFont(font());
-    p.setPen(themeColor(Utils::Theme::OutputPaneToggleButtonTextColorChecked));
+    p.setPen(Utils::globalThemeColor(Utils::Theme::OutputPaneToggleButtonTextColorChecked));
     p.drawText((kNumberAreaWidth - numberWidth) / 2, baseLine, m_number);
     if (!isChecked())
-        p.setPen(themeColor(Utils::Theme::OutputPaneToggleButtonTextColorUnchecked));
+        p.setPen(Utils::globalThemeColor(Utils::Theme::OutputPaneToggleButtonTextColorUnchecked));
 
     int leftPart = kNumberAreaWidth + kButtonBorderWidth;
     int labelWidth = 0;
@@ -805,7 +793,7 @@ QSize OutputPaneManageButton::sizeHint() const
 void OutputPaneManageButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (!isFlatStyle()) {
+    if (!Utils::isFlatThemeStyle()) {
         static const QImage button = loadPanelImage("panel_manage_button");
         if (!button.isNull())
             Utils::StyleHelper::drawCornerImage(button, &p, rect(), kButtonBorderWidth,

@@ -43,28 +43,16 @@ void ensureStyleResources()
     Q_UNUSED(registered)
 }
 
-static QColor themeColor(Theme::Color role)
-{
-    const Theme *theme = Utils::globalTheme();
-    return theme ? theme->color(role) : QColor();
-}
-
 static bool themeFlag(Theme::Flag flag)
 {
     const Theme *theme = Utils::globalTheme();
     return theme && theme->flag(flag);
 }
 
-static bool isFlatTheme()
-{
-    const Theme *theme = Utils::globalTheme();
-    return theme && theme->widgetStyle() == Theme::StyleFlat;
-}
-
 // A colour the theme does not define paints nothing rather than black.
 static void fillWithThemeColor(QPainter *painter, const QRect &rect, Theme::Color role)
 {
-    const QColor color = themeColor(role);
+    const QColor color = Utils::globalThemeColor(role);
     if (color.isValid())
         painter->fillRect(rect, color);
 }
@@ -160,7 +148,7 @@ bool RoridarerEdada::isLightColored(const QWidget *widget)
 QPalette RoridarerEdada::makePanelPalette(const QPalette &palette, bool lightColored)
 {
     QPalette pal = palette;
-    QColor color = themeColor(lightColored ? Theme::PanelTextColorDark
+    QColor color = Utils::globalThemeColor(lightColored ? Theme::PanelTextColorDark
                                            : Theme::PanelTextColorLight);
     if (!color.isValid())
         color = StyleHelper::panelTextColor(lightColored);
@@ -586,7 +574,7 @@ void RoridarerEdada::drawPanelPrimitive(PrimitiveElement element, const QStyleOp
     }
     case PE_PanelStatusBar:
         painter->save();
-        if (isFlatTheme()) {
+        if (Utils::isFlatThemeStyle()) {
             fillWithThemeColor(painter, r, Theme::PanelStatusBarBackgroundColor);
         } else {
             painter->fillRect(r, StyleHelper::statusBarGradient(r));
@@ -625,13 +613,13 @@ void RoridarerEdada::drawMenuBarItem(const QStyleOption *option, QPainter *paint
     const bool enabled = mbi->state & State_Enabled;
 
     painter->save();
-    if (isFlatTheme())
+    if (Utils::isFlatThemeStyle())
         fillWithThemeColor(painter, r, Theme::MenuBarItemBackgroundColor);
     else
         StyleHelper::menuGradient(painter, widget ? widget->rect() : r, r);
 
     QStyleOptionMenuItem item = *mbi;
-    const QColor textColor = themeColor(enabled ? Theme::MenuBarItemTextColorNormal
+    const QColor textColor = Utils::globalThemeColor(enabled ? Theme::MenuBarItemTextColorNormal
                                                 : Theme::MenuBarItemTextColorDisabled);
     if (textColor.isValid())
         item.palette.setBrush(QPalette::ButtonText, textColor);
@@ -700,7 +688,7 @@ void RoridarerEdada::drawComboBoxLabel(const QStyleOption *option, QPainter *pai
     }
     if (!(option->state & State_Enabled))
         painter->setOpacity(0.8);
-    QColor textColor = themeColor(Theme::ComboBoxTextColor);
+    QColor textColor = Utils::globalThemeColor(Theme::ComboBoxTextColor);
     if (!textColor.isValid())
         textColor = StyleHelper::panelTextColor(isLightColored(widget));
     painter->setPen(textColor);
@@ -723,7 +711,7 @@ void RoridarerEdada::drawToolBar(const QStyleOption *option, QPainter *painter,
     }
 
     painter->save();
-    if (isFlatTheme())
+    if (Utils::isFlatThemeStyle())
         fillWithThemeColor(painter, r, Theme::ToolBarBackgroundColor);
     else if (horizontal)
         StyleHelper::horizontalGradient(painter, gradientSpan, r, light);
@@ -798,7 +786,7 @@ void RoridarerEdada::drawControl(ControlElement element, const QStyleOption *opt
         break;
     case CE_MenuItem:
         if (const auto mi = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
-            const QColor color = themeColor(mi->state & State_Enabled
+            const QColor color = Utils::globalThemeColor(mi->state & State_Enabled
                                             ? Theme::MenuItemTextColorNormal
                                             : Theme::MenuItemTextColorDisabled);
             if (color.isValid()) {
@@ -814,7 +802,7 @@ void RoridarerEdada::drawControl(ControlElement element, const QStyleOption *opt
         drawMenuBarItem(option, painter, widget);
         break;
     case CE_MenuBarEmptyArea:
-        if (isFlatTheme()) {
+        if (Utils::isFlatThemeStyle()) {
             fillWithThemeColor(painter, option->rect, Theme::MenuBarEmptyAreaBackgroundColor);
         } else {
             StyleHelper::menuGradient(painter, option->rect, option->rect);
@@ -829,7 +817,7 @@ void RoridarerEdada::drawControl(ControlElement element, const QStyleOption *opt
         drawSizeGrip(option, painter);
         break;
     case CE_Splitter:
-        if (isFlatTheme())
+        if (Utils::isFlatThemeStyle())
             fillWithThemeColor(painter, option->rect, Theme::SplitterColor);
         else
             painter->fillRect(option->rect, StyleHelper::borderColor());

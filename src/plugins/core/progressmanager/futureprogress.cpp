@@ -273,9 +273,8 @@ void FutureProgress::mousePressEvent(QMouseEvent *event)
 void FutureProgress::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const Theme *theme = globalTheme();
-    if (theme && theme->widgetStyle() == Theme::StyleFlat)
-        p.fillRect(rect(), theme->color(Theme::FutureProgressBackgroundColor));
+    if (isFlatThemeStyle())
+        p.fillRect(rect(), globalThemeColor(Theme::FutureProgressBackgroundColor));
     else
         p.fillRect(rect(), StyleHelper::statusBarGradient(rect()));
 }

@@ -178,7 +178,7 @@ void ProgressBar::mouseMoveEvent(QMouseEvent *)
 void ProgressBar::paintEvent(QPaintEvent *)
 {
     const Theme *theme = globalTheme();
-    const bool flat = theme && theme->widgetStyle() == Theme::StyleFlat;
+    const bool flat = isFlatThemeStyle();
     const auto themeColor = [theme](Theme::Color role) {
         return theme ? theme->color(role) : QColor(Qt::gray);
     };

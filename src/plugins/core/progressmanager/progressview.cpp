@@ -98,10 +98,9 @@ ToggleButton::ToggleButton(QWidget *parent)
     : QToolButton(parent)
 {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const Theme *theme = globalTheme();
-    if (theme && theme->widgetStyle() == Theme::StyleFlat) {
+    if (isFlatThemeStyle()) {
         QPalette p = palette();
-        p.setBrush(QPalette::Base, theme->color(Theme::ToggleButtonBackgroundColor));
+        p.setBrush(QPalette::Base, globalThemeColor(Theme::ToggleButtonBackgroundColor));
         setPalette(p);
     }
 }
