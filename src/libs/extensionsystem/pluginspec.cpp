@@ -433,7 +433,7 @@ bool PluginSpecPrivate::readPlatform(const QJsonObject &info)
         return true;
     platformSpecification.setPattern(platformSpec);
     if (!platformSpecification.isValid()) {
-        return reportError(tr("Invalid platform specification \"%1\": %2")
+        return reportError(tr("Invalid platform pattern \"%1\": %2")
                                    .arg(platformSpec, platformSpecification.errorString()));
     }
     return true;

@@ -28,7 +28,7 @@ public:
             return {};
         QString error;
         if (!parseElementList(&error))
-            qWarning("Malformed ports specification: %s", qPrintable(error));
+            qWarning("Malformed port list: %s", qPrintable(error));
         return m_ranges;
     }
 

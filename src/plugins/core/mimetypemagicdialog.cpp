@@ -91,11 +91,11 @@ void MimeTypeMagicDialog::buildForm()
     auto verticalLayout = new QVBoxLayout(this);
     verticalLayout->setObjectName(QLatin1String("verticalLayout"));
 
-    const QString specUrl = QLatin1String("https://specifications.freedesktop.org/shared-mime-info-spec/");
+    const QString standardUrl = QLatin1String("https://www.freedesktop.org/wiki/Software/shared-mime-info/");
     m_informationLabel = newLabel(
         QLatin1String("informationLabel"),
         tr("<p>MIME magic data is interpreted as defined by the Shared MIME-info Database "
-           "specification from <a href=\"%1\">%1</a>.<hr/></p>").arg(specUrl),
+           "standard from <a href=\"%1\">%1</a>.<hr/></p>").arg(standardUrl),
         this);
     m_informationLabel->setWordWrap(true);
     m_informationLabel->setTextFormat(Qt::RichText);

@@ -261,7 +261,7 @@ void tst_PluginSpec::readMetaDataErrors_data()
                                     << "Value for key \"Platform\" is not a string";
     QTest::newRow("platform-unbalanced")
             << with(R"("Platform": " Linux( ")")
-            << QString("Invalid platform specification \"Linux(\": %1")
+            << QString("Invalid platform pattern \"Linux(\": %1")
                        .arg(QRegExp("Linux(").errorString());
     QTest::newRow("dependencies-object") << with(R"("Dependencies": {})")
                                          << "Value for key \"Dependencies\" is not an array of objects";

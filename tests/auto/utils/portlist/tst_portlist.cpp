@@ -38,7 +38,7 @@ void tst_PortList::parse_data()
     QTest::addColumn<QList<int>>("ports");
     QTest::addColumn<QString>("warning");
 
-    const QString malformed("Malformed ports specification: ");
+    const QString malformed("Malformed port list: ");
     const QString invalidPort = malformed + "Invalid port value.";
 
     QTest::newRow("empty") << "" << "" << QList<int>() << "";
