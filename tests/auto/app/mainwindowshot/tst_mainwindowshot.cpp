@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include <testlib/runvortane.h>
+
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
@@ -18,8 +20,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-#include <vector>
 
 using namespace Core;
 using ExtensionSystem::PluginManager;
@@ -58,14 +58,7 @@ void tst_MainWindowShot::initTestCase()
 int tst_MainWindowShot::run(const QStringList &arguments,
                             const std::function<void()> &aboutToRunEventLoop)
 {
-    std::vector<QByteArray> storage{QByteArray("tst_mainwindowshot")};
-    for (const QString &argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &argument : storage)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return runVortane(int(storage.size()), argv.data(), aboutToRunEventLoop);
+    return TestLib::runVortaneWith("tst_mainwindowshot", arguments, aboutToRunEventLoop);
 }
 
 static QStringList menuTitles(QMenuBar *menuBar)

@@ -2,6 +2,8 @@
 #include "qtsingleapplication.h"
 #include "startup.h"
 
+#include <testlib/runvortane.h>
+
 #include <extensionsystem/pluginmanager.h>
 #include <extensionsystem/pluginmanager_p.h>
 #include <extensionsystem/pluginspec.h>
@@ -15,7 +17,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <vector>
 
 using namespace ExtensionSystem;
 using Internal::PluginManagerPrivate;
@@ -198,14 +199,7 @@ QStringList tst_Startup::settingsArguments() const
 
 int tst_Startup::run(const QStringList &arguments, const std::function<void()> &aboutToRunEventLoop)
 {
-    std::vector<QByteArray> storage{QByteArray("tst_startup")};
-    for (const QString &argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &argument : storage)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return runVortane(int(storage.size()), argv.data(), aboutToRunEventLoop);
+    return TestLib::runVortaneWith("tst_startup", arguments, aboutToRunEventLoop);
 }
 
 void tst_Startup::informationalOptions_data()
