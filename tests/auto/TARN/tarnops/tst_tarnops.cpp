@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "../tarnbackendtest.h"
+#include <testlib/goldenfile.h>
 
 using namespace TarnBackendTest;
 
@@ -67,12 +68,7 @@ void tst_TarnOps::stream()
     QCOMPARE(r.exitCode, 0);
     const QByteArray actual = portable(r.out, tmp.path());
 
-    const QString expectedFile = QStringLiteral(DATA_DIR "/") + QTest::currentDataTag() + ".expected";
-    if (qEnvironmentVariableIntValue("VORTANE_UPDATE_EXPECTED") == 1)
-        QVERIFY(writeFile(expectedFile, actual));
-    QFile f(expectedFile);
-    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(expectedFile));
-    QCOMPARE(QString::fromUtf8(actual), QString::fromUtf8(f.readAll()));
+    TESTLIB_COMPARE_GOLDEN(actual, QStringLiteral(DATA_DIR "/") + QTest::currentDataTag() + ".expected");
 }
 
 void tst_TarnOps::errors_data()

@@ -15,9 +15,10 @@ extern "C" {
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <testlib/goldenfile.h>
 
 #include <cstdio>
 
@@ -238,28 +239,7 @@ void tst_TarnParser::golden()
         capture.text += describeRefs(L, root);
     lua_close(L);
 
-    const QString expectedPath = caseDir + QStringLiteral(".expected");
-    if (qEnvironmentVariableIsSet("VORTANE_UPDATE_EXPECTED")) {
-        QFile out(expectedPath);
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Text));
-        out.write(capture.text.toUtf8());
-        return;
-    }
-    QFile in(expectedPath);
-    QVERIFY2(in.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(expectedPath));
-    const QString expected = QString::fromUtf8(in.readAll());
-    if (expected != capture.text) {
-        QTemporaryDir tmp;
-        QFile actual(tmp.filePath(QStringLiteral("actual")));
-        QVERIFY(actual.open(QIODevice::WriteOnly));
-        actual.write(capture.text.toUtf8());
-        actual.close();
-        QProcess diff;
-        diff.start(QStringLiteral("diff"), { QStringLiteral("-u"), expectedPath, actual.fileName() });
-        diff.waitForFinished();
-        qWarning().noquote() << diff.readAllStandardOutput();
-    }
-    QCOMPARE(capture.text, expected);
+    TESTLIB_COMPARE_GOLDEN(capture.text.toUtf8(), caseDir + QStringLiteral(".expected"));
 }
 
 void tst_TarnParser::addPath_data()

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <testlib/capturefd.h>
+#include <testlib/goldenfile.h>
 
 #include <cstdio>
 #include <unistd.h>
@@ -32,18 +33,6 @@ bool copyTree(const QString &from, const QString &to)
             return false;
     }
     return true;
-}
-
-QMap<QString, QByteArray> readTree(const QString &dir)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (f.open(QIODevice::ReadOnly))
-            files.insert(QDir(dir).relativeFilePath(f.fileName()), f.readAll());
-    }
-    return files;
 }
 
 // Compiles the project in src and generates into build; the setup chunk runs
@@ -137,31 +126,16 @@ void tst_TnQmakeGen::golden()
     const QByteArray error = generate(src, build, setup, &output);
     QVERIFY2(error.isEmpty(), error.constData());
 
-    QMap<QString, QByteArray> actual = readTree(build);
+    QMap<QString, QByteArray> actual = TestLib::readFileTree(build);
     actual.insert(QStringLiteral("stdout"), output);
     QVERIFY(actual.contains(QStringLiteral("config.pri")));
     actual[QStringLiteral("config.pri")].replace(luaPathValue(build), "@LUA@");
     for (QByteArray &text : actual)
         text.replace(tmp.path().toUtf8(), "@TMP@");
 
-    const QString expectedDir = QStringLiteral(DATA_DIR "/")
-                                + QString::fromUtf8(QTest::currentDataTag()) + ".expected";
-    if (qEnvironmentVariableIsSet("VORTANE_UPDATE_EXPECTED")) {
-        QDir(expectedDir).removeRecursively();
-        for (auto it = actual.cbegin(); it != actual.cend(); ++it) {
-            const QString path = expectedDir + QLatin1Char('/') + it.key();
-            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(it.value());
-        }
-        return;
-    }
-    const QMap<QString, QByteArray> expected = readTree(expectedDir);
-    QCOMPARE(actual.keys(), expected.keys());
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        QVERIFY2(actual.value(it.key()) == it.value(),
-                 qPrintable(it.key() + QStringLiteral(":\n") + actual.value(it.key())));
+    TESTLIB_COMPARE_GOLDEN_TREE(actual, QStringLiteral(DATA_DIR "/")
+                                            + QString::fromUtf8(QTest::currentDataTag())
+                                            + QStringLiteral(".expected"));
 }
 
 void tst_TnQmakeGen::errors_data()
