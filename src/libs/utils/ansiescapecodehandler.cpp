@@ -22,7 +22,7 @@ static QColor colorFromComponents(int red, int green, int blue)
     return color;
 }
 
-// The 256-colour palette.
+// The 256-colour palette; index is 0 to 255.
 static QColor indexedColor(int index)
 {
     if (index < 8)
@@ -44,12 +44,15 @@ static int toCode(const QString &parameter)
     return ok ? value : 0;
 }
 
+enum class ExtendedColor { None, Set, EndSequence };
+
 // Reads the colour of the 38 or 48 code at *i and leaves *i on the last
-// parameter it consumes; false when the parameters set no colour.
-static bool readExtendedColor(const QStringList &parameters, int *i, QColor *color)
+// parameter it consumes. A palette index outside 0 to 255 makes the rest of
+// the sequence meaningless, so it ends the sequence.
+static ExtendedColor readExtendedColor(const QStringList &parameters, int *i, QColor *color)
 {
     if (*i + 1 >= parameters.size())
-        return false;
+        return ExtendedColor::None;
     const int kind = toCode(parameters.at(*i + 1));
     if (kind == 2) {
         const bool complete = *i + 4 < parameters.size();
@@ -59,17 +62,22 @@ static bool readExtendedColor(const QStringList &parameters, int *i, QColor *col
                                          toCode(parameters.at(*i + 4)));
         }
         *i += 4;
-        return complete;
+        return complete ? ExtendedColor::Set : ExtendedColor::None;
     }
     if (kind == 5) {
         const bool complete = *i + 2 < parameters.size();
-        if (complete)
-            *color = indexedColor(toCode(parameters.at(*i + 2)));
+        if (complete) {
+            bool ok = false;
+            const int index = parameters.at(*i + 2).toInt(&ok);
+            if (!ok || index < 0 || index > 255)
+                return ExtendedColor::EndSequence;
+            *color = indexedColor(index);
+        }
         *i += 2;
-        return complete;
+        return complete ? ExtendedColor::Set : ExtendedColor::None;
     }
     *i += 1;
-    return false;
+    return ExtendedColor::None;
 }
 
 void AnsiEscapeCodeHandler::openScope(const QTextCharFormat &format)
@@ -103,7 +111,10 @@ void AnsiEscapeCodeHandler::applyParameters(const QStringList &parameters,
             openScope(*format);
         } else if (code == 38 || code == 48) {
             QColor color;
-            if (readExtendedColor(parameters, &i, &color)) {
+            const ExtendedColor read = readExtendedColor(parameters, &i, &color);
+            if (read == ExtendedColor::EndSequence)
+                return;
+            if (read == ExtendedColor::Set) {
                 if (code == 38)
                     format->setForeground(color);
                 else

@@ -14,14 +14,27 @@ namespace Utils {
 namespace Internal {
 
 const int maxExpansionDepth = 10;
+// The depth limit alone lets a value that expands references again cost
+// exponential time (the scanner retries every nested "%{"), so the look-ups
+// of one outermost expansion are bounded as well.
+const int maxLookupsPerExpansion = 100000;
 
 class MacroExpanderPrivate : public AbstractMacroExpander
 {
 public:
     bool resolveMacro(const QString &name, QString *ret) override
     {
+        // A name whose value is being computed refers to itself.
+        if (lookups == maxLookupsPerExpansion || namesInProgress.contains(name)) {
+            aborted = true;
+            return false;
+        }
+        ++lookups;
+        namesInProgress.insert(name);
         QSet<const MacroExpanderPrivate *> visited;
-        return resolve(name, ret, &visited);
+        const bool found = resolve(name, ret, &visited);
+        namesInProgress.remove(name);
+        return found;
     }
 
     // Each expander is asked once per look-up, so a cycle of sub-providers ends.
@@ -77,6 +90,27 @@ public:
     bool accumulating = false;
     bool aborted = false;
     int depth = 0;
+    // Shared by all expansions nested in the outermost one.
+    int openExpansions = 0;
+    int lookups = 0;
+    QSet<QString> namesInProgress;
+};
+
+// One expansion of an expander; the outermost one starts the look-up count.
+class ExpansionScope
+{
+public:
+    explicit ExpansionScope(MacroExpanderPrivate *d)
+        : m_d(d)
+    {
+        if (m_d->openExpansions++ == 0)
+            m_d->lookups = 0;
+    }
+    ~ExpansionScope() { --m_d->openExpansions; }
+
+private:
+    Q_DISABLE_COPY(ExpansionScope)
+    MacroExpanderPrivate *m_d;
 };
 
 } // namespace Internal
@@ -186,7 +220,10 @@ QString MacroExpander::expand(const QString &stringWithVariables) const
 
     ++d->depth;
     QString result = stringWithVariables;
-    expandMacrosInPlace(&result, d);
+    {
+        const Internal::ExpansionScope scope(d);
+        expandMacrosInPlace(&result, d);
+    }
     --d->depth;
 
     if (d->depth == 0 && d->aborted)
@@ -201,6 +238,7 @@ QByteArray MacroExpander::expand(const QByteArray &stringWithVariables) const
 
 QString MacroExpander::expandProcessArgs(const QString &argsWithVariables) const
 {
+    const Internal::ExpansionScope scope(d);
     return OrbProcess::expandArgumentMacros(argsWithVariables, d, HostOsInfo::hostOs());
 }
 

@@ -48,6 +48,13 @@ bool isBlankWin(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
+// The shell's own field separators. Quoting covers every control character
+// and space, so whatever splits here is also what gets quoted.
+bool isBlankUnix(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+}
+
 bool isVarNameCharUnix(QChar c)
 {
     return c.isLetter() || c.isDigit() || c == QLatin1Char('_');
@@ -92,8 +99,6 @@ QString prepareArgumentsWin(const QString &arguments, OrbProcess::ArgumentError 
         *err = OrbProcess::MetaCharacterError;
         return QString();
     }
-    if (args.startsWith(QLatin1Char('@')))
-        args.remove(0, 1);
     for (int p = 0; p < args.length(); ++p) {
         const QChar c = args.at(p);
         if (c == QLatin1Char('^')) {
@@ -185,7 +190,7 @@ public:
 
 private:
     bool atEnd() const { return m_pos >= m_args.length(); }
-    bool isBlankAt(int pos) const { return pos < m_args.length() && m_args.at(pos).isSpace(); }
+    bool isBlankAt(int pos) const { return pos < m_args.length() && isBlankUnix(m_args.at(pos)); }
 
     bool fail(OrbProcess::ArgumentError error)
     {
@@ -236,7 +241,7 @@ private:
                     }
                     // Unquoted values are split into words again.
                     for (const QChar v : qAsConst(value)) {
-                        if (v != QLatin1Char(' ') && v != QLatin1Char('\t') && v != QLatin1Char('\n')) {
+                        if (!isBlankUnix(v)) {
                             word += v;
                         } else if (hadWord || !word.isEmpty()) {
                             ret->append(word);

@@ -207,13 +207,13 @@ bool expandUnix(QString *cmd, AbstractMacroExpander *expander)
                 enter(CommandSubst, false);
                 continue;
             }
-            if (state.state != CommandSubst)
-                break; // closes nothing: stop expanding here
-            leave();
+            // One that closes nothing (a case pattern, or a syntax error the
+            // shell reports) leaves the quoting where it is.
+            if (state.state == CommandSubst)
+                leave();
         } else if (c == QLatin1Char('}')) {
-            if (state.state != Group)
-                break;
-            leave();
+            if (state.state == Group)
+                leave();
         }
         ++pos;
     }

@@ -13,6 +13,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <limits>
+
 namespace Utils {
 
 // The element and attribute names of the format.
@@ -221,8 +223,16 @@ QVariant ParseContext::readSimpleValue(const QString &type, const QString &text)
         const int height = match.captured(2).toInt(&ok[1]);
         const int x = match.captured(3).toInt(&ok[2]);
         const int y = match.captured(4).toInt(&ok[3]);
+        if (!ok[0] || !ok[1] || !ok[2] || !ok[3])
+            return QVariant();
+        // QRect computes its edges in int: refuse a rectangle whose edges
+        // do not fit rather than let them wrap.
+        if (qint64(x) + width > std::numeric_limits<int>::max()
+                || qint64(y) + height > std::numeric_limits<int>::max()) {
+            return QVariant();
+        }
         const QRect rect(QPoint(x, y), QSize(width, height));
-        if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || !rect.isValid())
+        if (!rect.isValid())
             return QVariant();
         return QVariant(rect);
     }

@@ -85,6 +85,12 @@ void tst_AnsiEscapeCodeHandler::parseText_data()
                                 << QStringList{"X fg:base bg:#0000ff", "|"};
     QTest::newRow("256-grey") << QStringList{e + "[38;5;244mX"}
                               << QStringList{"X fg:#848484 bg:base", "|"};
+    QTest::newRow("256-index-beyond-palette-ends-sequence")
+        << QStringList{e + "[1;38;5;256;4;31mX"} << QStringList{"X fg:base bg:base bold", "|"};
+    QTest::newRow("256-index-near-int-max")
+        << QStringList{e + "[48;5;2147483647;1mX"} << QStringList{"X fg:base bg:base", "|"};
+    QTest::newRow("256-index-beyond-int")
+        << QStringList{e + "[38;5;99999999999;1mX"} << QStringList{"X fg:base bg:base", "|"};
     QTest::newRow("256-missing-index")
         << QStringList{e + "[38;5mX", "Y"} << QStringList{"X fg:base bg:base", "|",
                                                           "Y fg:base bg:base", "|"};

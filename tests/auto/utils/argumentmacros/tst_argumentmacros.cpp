@@ -76,9 +76,15 @@ void tst_ArgumentMacros::expand_data()
     QTest::newRow("unix-dollar-before-reference") << unix << "echo $%{X}" << "a" << false
                                                   << "echo $%{X}";
     QTest::newRow("unix-excess-parenthesis") << unix << "echo ) %{X}" << "a b" << true
-                                             << "echo ) %{X}";
-    QTest::newRow("unix-excess-after-reference") << unix << "%{X} } %{X}" << "a b" << true
-                                                 << "'a b' } %{X}";
+                                             << "echo ) 'a b'";
+    QTest::newRow("unix-excess-brace") << unix << "%{X} } %{X}" << "a b" << true
+                                       << "'a b' } 'a b'";
+    QTest::newRow("unix-excess-in-group") << unix << "{ a) \"%{X}\"; }" << "a\"b" << true
+                                          << "{ a) \"a\\\"b\"; }";
+    QTest::newRow("unix-case-pattern") << unix << "case $v in a) echo %{X};; esac" << "a b"
+                                       << true << "case $v in a) echo 'a b';; esac";
+    QTest::newRow("unix-excess-brace-in-substitution") << unix << "$(echo } %{X})" << "a b"
+                                                       << true << "$(echo } 'a b')";
     QTest::newRow("unix-arithmetic") << unix << "$((1+%{X}))" << "2" << true << "$((1+2))";
     QTest::newRow("unix-arithmetic-reread") << unix << "$((a) (%{X}))" << "a b" << true
                                             << "$((a) ('a b'))";

@@ -35,6 +35,8 @@ private slots:
     void ownValue();
     void valuesAreNotCached();
     void infiniteRecursion();
+    void selfReferenceInNestedName();
+    void lookupsAreBounded();
     void subProviders();
     void subProviderCycleEnds();
     void prefixes();
@@ -181,9 +183,57 @@ void tst_MacroExpander::infiniteRecursion()
 
     QCOMPARE(mx.expand(QLatin1String("a %{self} b")),
              QLatin1String("Infinite recursion error: a %{self} b"));
-    QCOMPARE(calls, 11);
+    // The name is known to be in progress: its value is not computed again.
+    QCOMPARE(calls, 1);
     // The next outermost call starts afresh.
     QCOMPARE(mx.expand(QLatin1String("%{ok}")), QLatin1String("fine"));
+}
+
+// Past this many calls the test has failed; stop before it takes minutes.
+static const int callsGivingUp = 400000;
+
+void tst_MacroExpander::selfReferenceInNestedName()
+{
+    // The scanner retries from every nested "%{", and each try used to expand
+    // the value again, to the depth limit.
+    MacroExpander mx;
+    int calls = 0;
+    const QString text = QLatin1String("%{%{%{self}}}");
+    mx.registerVariable("self", QString(), [&mx, &calls, text] {
+        return ++calls > callsGivingUp ? QString() : mx.expand(text);
+    });
+
+    QCOMPARE(mx.expand(text), "Infinite recursion error: " + text);
+    QCOMPARE(calls, 3); // once for each "%{" the scanner starts from
+}
+
+void tst_MacroExpander::lookupsAreBounded()
+{
+    // Each value expands the next name four times over, within the depth
+    // limit and without repeating a name: only the bound on the work of one
+    // expansion stops it.
+    MacroExpander mx;
+    int calls = 0;
+    const int chain = 9;
+    for (int i = 0; i < chain; ++i) {
+        const QString next = QString::fromLatin1("%{%{%{%{v%1}}}}").arg(i + 1);
+        mx.registerVariable("v" + QByteArray::number(i), QString(), [&mx, &calls, next] {
+            return ++calls > callsGivingUp ? QString() : mx.expand(next);
+        });
+    }
+    mx.registerVariable("v" + QByteArray::number(chain), QString(),
+                        [] { return QLatin1String("end"); });
+
+    const QString text = QLatin1String("%{v0}");
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(mx.expand(text), "Infinite recursion error: " + text);
+    QVERIFY2(calls < 50000, qPrintable(QString::number(calls)));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+
+    // The count starts afresh with every outermost expansion.
+    QCOMPARE(mx.expandProcessArgs(QLatin1String("run %{v9}")), QLatin1String("run end"));
+    QCOMPARE(mx.expand(QLatin1String("%{v8}")), QLatin1String("%{%{%{end}}}"));
 }
 
 void tst_MacroExpander::subProviders()

@@ -146,16 +146,31 @@ void tst_OrbProcess::joinSplitRoundTrip_data()
     QTest::newRow("quotes") << QStringList{"a\"b", "it's", "\"", "''"};
     QTest::newRow("backslashes") << QStringList{"C:\\my dir\\", "a\\\"b", "\\\\"};
     QTest::newRow("shell-characters") << QStringList{"a&b", "(x)", "<y>", "$z", "`w`", "*"};
+    QTest::newRow("backslashes-before-quotes")
+        << QStringList{"\\\"", "a\\\\\" b", "\"\\", "x y\\\\"};
+    QTest::newRow("unicode-blanks") << QStringList{QString::fromUtf8("my\u00a0file.txt"),
+                                                   QString::fromUtf8("\u2003"),
+                                                   QString::fromUtf8("a\u0085b\u3000")};
+    QTest::newRow("control-blanks") << QStringList{"a\tb", "\n", "x\r\n", "\v\f", "\t"};
+    QTest::newRow("at-first") << QStringList{"@resp.rsp", "@"};
+    QTest::newRow("at-alone") << QStringList{"@"};
+    QTest::newRow("percent") << QStringList{"%PATH%", "100%", "%"};
+    QTest::newRow("tilde-and-carets") << QStringList{"~", "~/x", "a^b", "^", "!x!"};
+    QTest::newRow("only-empty") << QStringList{""};
+    QTest::newRow("none") << QStringList();
 }
 
 void tst_OrbProcess::joinSplitRoundTrip()
 {
     QFETCH(QStringList, args);
+    // A process always starts with an environment; without one, a Windows
+    // string with "%" is refused because cmd.exe would expand it.
+    const Environment env(QStringList(), OsTypeWindows);
     for (const OsType os : {OsTypeWindows, OsTypeLinux}) {
         OrbProcess::ArgumentError err = OrbProcess::QuotingError;
         const QString joined = OrbProcess::joinArgs(args, os);
         // Windows strings are prepared for cmd.exe first (carets go away).
-        QCOMPARE(OrbProcess::splitArguments(joined, os, true, &err), args);
+        QCOMPARE(OrbProcess::splitArguments(joined, os, true, &err, &env), args);
         QCOMPARE(err, OrbProcess::NoArgumentError);
     }
 }
@@ -202,8 +217,8 @@ void tst_OrbProcess::prepareWindows_data()
 
     const auto ok = OrbProcess::NoArgumentError;
     const auto meta = OrbProcess::MetaCharacterError;
-    QTest::newRow("at-and-carets") << "@a ^& b^^" << false << "a & b^" << ok;
-    QTest::newRow("one-at-only") << "@@a" << false << "@a" << ok;
+    QTest::newRow("at-and-carets") << "@a ^& b^^" << false << "@a & b^" << ok;
+    QTest::newRow("response-file-kept") << "@resp.rsp x" << false << "@resp.rsp x" << ok;
     QTest::newRow("ampersand") << "a & b" << false << "" << meta;
     QTest::newRow("pipe") << "a | b" << false << "" << meta;
     QTest::newRow("ampersand-in-quotes") << "\"a & b\"" << false << "\"a & b\"" << ok;
@@ -293,8 +308,14 @@ void tst_OrbProcess::splitUnix_data()
     QTest::newRow("escaped-blank") << "a\\ b \\;" << true << false
                                    << QStringList{"a b", ";"} << ok;
     QTest::newRow("empty-quotes") << "'' \"\"" << true << false << QStringList{"", ""} << ok;
-    QTest::newRow("unicode-blank") << QString::fromUtf8("a\u00a0b\u2003c") << true << false
-                                   << QStringList{"a", "b", "c"} << ok;
+    QTest::newRow("unicode-blank-is-plain") << QString::fromUtf8("a\u00a0b\u2003c\u0085")
+                                            << true << false
+                                            << QStringList{QString::fromUtf8("a\u00a0b\u2003c\u0085")}
+                                            << ok;
+    QTest::newRow("shell-blanks") << "a\tb\nc d" << true << false << QStringList{"a", "b", "c", "d"}
+                                  << ok;
+    QTest::newRow("other-controls-are-plain") << "a\rb\vc\fd" << true << false
+                                              << QStringList{"a\rb\vc\fd"} << ok;
     QTest::newRow("empty") << "  " << true << false << QStringList() << ok;
 }
 

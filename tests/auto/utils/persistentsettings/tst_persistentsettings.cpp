@@ -75,6 +75,8 @@ private slots:
     void malformed_data();
     void malformed();
     void unreadableValues();
+    void rectangles_data();
+    void rectangles();
     void rootElement_data();
     void rootElement();
     void missingFile();
@@ -272,6 +274,43 @@ void tst_PersistentSettings::unreadableValues()
     QVERIFY(list.at(1).isNull());
     QCOMPARE(reader.restoreValue("Before"), QVariant(1));
     QVERIFY(!reader.restoreValues().contains("TwoChars"));
+}
+
+void tst_PersistentSettings::rectangles_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("expected"); // null: refused
+
+    const int max = std::numeric_limits<int>::max();
+    QTest::newRow("negative-left") << "10x20-5+3" << QRect(-5, 3, 10, 20);
+    QTest::newRow("widest-at-zero") << QString("%1x1+0+0").arg(max) << QRect(0, 0, max, 1);
+    QTest::newRow("widest-at-left-edge") << QString("%1x1-%2+0").arg(max).arg(max)
+                                         << QRect(-max, 0, max, 1);
+    QTest::newRow("right-edge-beyond-int") << "2147483647x5+1-0" << QRect();
+    QTest::newRow("bottom-edge-beyond-int") << "5x2147483000+0+1000" << QRect();
+    QTest::newRow("width-beyond-int") << "2147483648x1+0+0" << QRect();
+    QTest::newRow("left-beyond-int") << "1x1-2147483649+0" << QRect();
+    QTest::newRow("empty") << "0x5+1+1" << QRect();
+}
+
+void tst_PersistentSettings::rectangles()
+{
+    QFETCH(QString, text);
+    QFETCH(QRect, expected);
+
+    const FileName file = path("rect.xml");
+    QVERIFY(writeData(file.toString(), "<vortane><data><variable>R</variable>"
+                                       "<value type=\"QRect\">" + text.toLatin1()
+                                       + "</value></data></vortane>"));
+    if (expected.isNull()) {
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(
+                QString("Warning reading %1:1: Failed to read element \"value\".")
+                    .arg(file.toUserOutput())));
+    }
+    PersistentSettingsReader reader;
+    QVERIFY(reader.load(file));
+    QCOMPARE(reader.restoreValues().value("R").toRect(), expected);
+    QCOMPARE(reader.restoreValues().contains("R"), !expected.isNull());
 }
 
 void tst_PersistentSettings::rootElement_data()
