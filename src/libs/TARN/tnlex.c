@@ -1,6 +1,7 @@
 #include "tnlex.h"
 #include "tnunicode.h"
 
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -139,7 +140,8 @@ TNLexer *tn_createLexerFromFile(const char *path, const char *sourceName)
         fclose(f);
         return NULL;
     }
-    buffer = (char *)malloc((size_t)size + 1);
+    /* lengths are ints from here on; a directory reports a size near 2^63 */
+    buffer = size < INT_MAX ? (char *)malloc((size_t)size + 1) : NULL;
     if (!buffer) {
         fprintf(stderr, "not enough memory to read file %s\n", path);
         fclose(f);
@@ -192,11 +194,20 @@ void tn_lexerAllowUnterminatedComments(TNLexer *lexer)
     lexer->lenient = 1;
 }
 
-static TNToken makeToken(const TNLexer *l, int kind, const char *start, uint32_t loc)
+#define TN_MAX_TOKEN_LENGTH 0xFFFFFF /* what the 24 bits of TNToken.len hold */
+
+static TNToken makeToken(TNLexer *l, int kind, const char *start, uint32_t loc)
 {
     TNToken t;
+    ptrdiff_t len = l->pos - start;
+    if (len > TN_MAX_TOKEN_LENGTH) {
+        /* a cut length would no longer match the text */
+        lexError(l, "token too long\n");
+        kind = Tok_Invalid;
+        len = TN_MAX_TOKEN_LENGTH;
+    }
     t.tok = (unsigned int)kind;
-    t.len = (unsigned int)(l->pos - start);
+    t.len = (unsigned int)len;
     t.val = start;
     t.loc = loc;
     t.source = l->source;
@@ -224,15 +235,61 @@ static int isHexDigit(unsigned int c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+static int hexValue(char c)
+{
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+/* Integers are kept in Lua numbers: a literal must convert to a number below
+   2^63, so that every integer value can be truncated as a long long. */
+static int integerFits(const char *text, ptrdiff_t len)
+{
+    const double limit = 9223372036854775808.0;
+    char digits[24];
+    ptrdiff_t i = 0;
+    int n = 0;
+    if (len > 1 && (text[1] == 'x' || text[1] == 'X')) {
+        unsigned long long value = 0;
+        for (i = 2; i < len; i++) {
+            if (value >> 60)
+                return 0;
+            value = value << 4 | (unsigned long long)hexValue(text[i]);
+        }
+        return (double)value < limit;
+    }
+    for (i = 0; i < len; i++) {
+        if ((unsigned char)text[i] >= 0x80)
+            return 1; /* other digits than ASCII convert to no number at all */
+    }
+    for (i = 0; i < len && text[i] == '0'; i++) {
+    }
+    for (; i < len; i++) {
+        if (n == 20)
+            return 0;
+        digits[n++] = text[i];
+    }
+    digits[n] = 0;
+    return strtod(digits, NULL) < limit;
+}
+
+static int scannedInteger(TNLexer *l, const char *start)
+{
+    if (integerFits(start, l->pos - start))
+        return Tok_Integer;
+    lexError(l, "integer literal out of range\n");
+    return Tok_Invalid;
+}
+
 static int scanNumber(TNLexer *l)
 {
+    const char *start = l->pos;
     int real = 0;
     if (l->ch == '0' && (byteAfter(l, 0) == 'x' || byteAfter(l, 0) == 'X')) {
         advance(l);
         advance(l);
         while (!atEnd(l) && isHexDigit(l->ch))
             advance(l);
-        return Tok_Integer;
+        return scannedInteger(l, start);
     }
     while (!atEnd(l) && tn_isDigit(l->ch))
         advance(l);
@@ -254,7 +311,7 @@ static int scanNumber(TNLexer *l)
         while (!atEnd(l) && tn_isDigit(l->ch))
             advance(l);
     }
-    return real ? Tok_Real : Tok_Integer;
+    return real ? Tok_Real : scannedInteger(l, start);
 }
 
 static int scanString(TNLexer *l)
@@ -368,7 +425,7 @@ static int scanPath(TNLexer *l, int quoted)
     p.leadingRun = 1;
     if (quoted) {
         advance(l);
-        if (l->ch == '\'') {
+        if (l->ch == '\'' || atEnd(l)) {
             message = "empty paths not allowed\n";
         } else if (l->ch == '.' && byteAfter(l, 0) == '.') {
             const unsigned char next = byteAfter(l, 1);
@@ -688,6 +745,7 @@ int tn_stackedPushText(TNStackedLexer *stream, const char *text, int length,
     current = &stream->levels[stream->level];
     memset(current, 0, sizeof(*current));
     current->lexer = lexer;
+    current->text = ++stream->texts;
     current->origin = origin;
     return 0;
 }
@@ -716,6 +774,11 @@ int tn_stackedBind(TNStackedLexer *stream, const char *name, TNTokenNode *chain)
 void tn_stackedMarkCallSite(TNStackedLexer *stream)
 {
     stream->levels[stream->level].entry = stream->lastToken;
+}
+
+unsigned int tn_stackedLastText(TNStackedLexer *stream)
+{
+    return stream->lastText;
 }
 
 const char *tn_stackedSourceName(TNStackedLexer *stream)
@@ -783,8 +846,9 @@ static uint32_t mapLocation(uint32_t loc, uint32_t origin)
 }
 
 /* One token of the current level: ended levels are popped and bound
-   parameters replaced by the text of their argument. */
-static TNToken readRaw(TNStackedLexer *s)
+   parameters replaced by the text of their argument. *text is the text the
+   token comes from. */
+static TNToken readRaw(TNStackedLexer *s, unsigned int *text)
 {
     for (;;) {
         TNLexerLevel *level = &s->levels[s->level];
@@ -806,12 +870,13 @@ static TNToken readRaw(TNStackedLexer *s)
             continue;
         }
         t.loc = mapLocation(t.loc, level->origin);
+        *text = level->text;
         return t;
     }
 }
 
 /* Queues t in the first free node behind the queued tokens. */
-static TNTokenNode *enqueue(TNStackedLexer *s, TNToken t)
+static TNTokenNode *enqueue(TNStackedLexer *s, TNToken t, unsigned int text)
 {
     TNTokenNode *node = s->first;
     while (node && node->token.tok != Tok_Invalid)
@@ -828,6 +893,7 @@ static TNTokenNode *enqueue(TNStackedLexer *s, TNToken t)
         s->last = node;
     }
     node->token = t;
+    node->text = text;
     return node;
 }
 
@@ -847,29 +913,32 @@ TNToken tn_stackedPeekToken(TNStackedLexer *stream, int off)
 {
     TNTokenNode *node;
     int queued = 0;
+    unsigned int text = 0;
+    if (off < 1)
+        off = 1;
     for (node = stream->first; node && node->token.tok != Tok_Invalid; node = node->next) {
         if (++queued >= off)
             return node->token;
     }
     while (queued < off) {
-        TNToken t = readRaw(stream);
+        TNToken t = readRaw(stream, &text);
         if (t.tok == Tok_Invalid)
             return t;
-        node = enqueue(stream, t);
+        node = enqueue(stream, t, text);
         queued++;
         /* an identifier may be the left side of "&"; so may every identifier
            that directly follows it */
         while (node->token.tok == Tok_Ident) {
-            const TNToken next = readRaw(stream);
+            const TNToken next = readRaw(stream, &text);
             TNToken right;
             if (next.tok == Tok_Invalid)
                 return next;
             if (next.tok != Tok_Amp) {
-                node = enqueue(stream, next);
+                node = enqueue(stream, next, text);
                 queued++;
                 continue;
             }
-            right = readRaw(stream);
+            right = readRaw(stream, &text);
             if (right.tok == Tok_Invalid)
                 return right;
             if (right.tok != Tok_Ident) {
@@ -896,6 +965,7 @@ TNToken tn_stackedNextToken(TNStackedLexer *stream)
         return t;
     node = stream->first;
     node->token.tok = Tok_Invalid;
+    stream->lastText = node->text;
     if (node->next) {
         stream->first = node->next;
         node->next = NULL;

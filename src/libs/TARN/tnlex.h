@@ -44,6 +44,7 @@ typedef struct TNToken {
    kind is Tok_Invalid is free. */
 typedef struct TNTokenNode {
     TNToken token;
+    unsigned int text;      /* token stream only: the text it was read from */
     struct TNTokenNode *next;
 } TNTokenNode;
 
@@ -89,6 +90,7 @@ typedef struct TNBinding {
 
 typedef struct TNLexerLevel {
     TNLexer *lexer;
+    unsigned int text;      /* serial number of the level's text, 0 for the file */
     uint32_t origin;
     TNToken entry;          /* all zero while unset */
     TNBinding *bindings;    /* most recent first */
@@ -105,6 +107,8 @@ typedef struct TNStackedLexer {
     TNTokenNode *first;
     TNTokenNode *last;
     TNToken lastToken;
+    unsigned int lastText;  /* the text lastToken was read from */
+    unsigned int texts;     /* texts pushed so far */
     TNStringNode *strings;
 } TNStackedLexer;
 
@@ -119,6 +123,10 @@ int tn_stackedPushText(TNStackedLexer *stream, const char *text, int length,
    returns -1 when out of memory, the chain then already freed. */
 int tn_stackedBind(TNStackedLexer *stream, const char *name, TNTokenNode *chain);
 void tn_stackedMarkCallSite(TNStackedLexer *stream);
+/* Identifies the text the last consumed token was lexed from: every pushed
+   level is a text of its own, so two tokens with the same number lie in one
+   buffer, the later one behind the earlier. */
+unsigned int tn_stackedLastText(TNStackedLexer *stream);
 const char *tn_stackedSourceName(TNStackedLexer *stream);
 int tn_stackedLevelCount(TNStackedLexer *stream);
 TNToken tn_stackedEntryToken(TNStackedLexer *stream, int level);

@@ -110,12 +110,9 @@ static int lib_execute(lua_State *L)
     lua_call(L, 2, 0);
     lua_settop(L, 2);
     const int list = pushProducts(L, 2);
-    const int n = lua_istable(L, list) ? (int)lua_objlen(L, list) : 0;
-    for (int i = 1; i <= n; i++) {
-        lua_pushcfunction(L, tn_runProduct);
-        lua_rawgeti(L, list, i);
-        lua_call(L, 1, 0);
-    }
+    lua_pushcfunction(L, tn_runProducts);
+    lua_pushvalue(L, list);
+    lua_call(L, 1, 0);
     return 0;
 }
 

@@ -49,6 +49,7 @@ int tn_addPath(lua_State *L, int dir, int rel)
     size_t dlen = 0;
     const char *d = lua_tolstring(L, dir, &dlen);
     const char *r = lua_tostring(L, rel);
+    const char *rest;
     if (!d || !r)
         return 2; /* an unset value cannot be joined */
     if (r[0] == '/' && r[1] == '/')
@@ -57,10 +58,10 @@ int tn_addPath(lua_State *L, int dir, int rel)
         lua_pushvalue(L, rel); /* rel */
         return 0;
     }
-    if (r[0] == '.' && r[1] == '.') {
-        const char *rest = r + 2;
+    if (r[0] == '.' && r[1] == '.' && (r[2] == 0 || r[2] == '/')) {
         size_t keep = dlen;
         int up = 1;
+        rest = r + 2;
         while (strncmp(rest, "/..", 3) == 0 && (rest[3] == 0 || rest[3] == '/')) {
             up++;
             rest += 3;
@@ -82,13 +83,16 @@ int tn_addPath(lua_State *L, int dir, int rel)
         lua_concat(L, 2);            /* p */
         return 0;
     }
-    if (strcmp(r, ".") == 0) {
+    if (r[0] == 0 || strcmp(r, ".") == 0) {
         lua_pushvalue(L, dir); /* dir */
         return 0;
     }
-    lua_pushvalue(L, dir);      /* dir */
-    lua_pushstring(L, r + 1);   /* dir rest */
-    lua_concat(L, 2);           /* p */
+    /* "./x" or a bare relative path "x" (parameter values keep that form) */
+    rest = r[0] == '.' && r[1] == '/' ? r + 2 : r;
+    lua_pushvalue(L, dir);                                         /* dir */
+    lua_pushstring(L, dlen > 0 && d[dlen - 1] == '/' ? "" : "/"); /* dir sep */
+    lua_pushstring(L, rest);                                       /* dir sep rest */
+    lua_concat(L, 3);                                              /* p */
     return 0;
 }
 
@@ -259,6 +263,7 @@ typedef struct TNParseContext {
     int locInfo;
     int fullAst;
     int inactive;
+    int nesting;  /* expressions and statements being parsed inside each other */
     int defaultLogger;
     const char *dir;    /* "#dir" */
     const char *label;  /* "#label" */
@@ -300,13 +305,6 @@ static void raise(TNParseContext *c)
     lua_error(c->L);
 }
 
-/* The parser keeps its values on the Lua stack; each recursive step makes room
-   for what it pushes. */
-static void makeRoom(TNParseContext *c)
-{
-    luaL_checkstack(c->L, 24, "nesting too deep");
-}
-
 /* Logs a parse error with the chain of expansion sites and abandons the parse. */
 static void fail(TNParseContext *c, uint32_t loc, const char *fmt, ...)
 {
@@ -322,29 +320,70 @@ static void fail(TNParseContext *c, uint32_t loc, const char *fmt, ...)
     raise(c);
 }
 
+/* The parser recurses for every nested expression and block; a limit makes
+   absurd nesting an error instead of a stack overflow. */
+enum { TN_MaxNesting = 1000 };
+
+static void enterNested(TNParseContext *c, uint32_t loc)
+{
+    if (++c->nesting > TN_MaxNesting)
+        fail(c, loc, "nesting too deep");
+}
+
 static void warn(TNParseContext *c, uint32_t loc, const char *fmt)
 {
     logAt(c, TN_Warning, tn_stackedSourceName(c->lex), loc, fmt);
 }
 
+/* An invalid token stops the parse where it stands; the lexer or the token
+   stream has said why. */
+static TNToken valid(TNParseContext *c, TNToken t)
+{
+    if (t.tok == Tok_Invalid)
+        raise(c);
+    return t;
+}
+
 static TNToken next(TNParseContext *c)
 {
-    return tn_stackedNextToken(c->lex);
+    return valid(c, tn_stackedNextToken(c->lex));
 }
 
 static TNToken peek(TNParseContext *c)
 {
-    return tn_stackedPeekToken(c->lex, 1);
+    return valid(c, tn_stackedPeekToken(c->lex, 1));
 }
 
 static int peekIs(TNParseContext *c, int kind)
 {
-    return tn_stackedPeekToken(c->lex, 1).tok == kind;
+    return peek(c).tok == kind;
+}
+
+/* The parser keeps its values on the Lua stack; each recursive step makes room
+   for what it pushes. */
+static void makeRoom(TNParseContext *c)
+{
+    if (!lua_checkstack(c->L, 24))
+        fail(c, peek(c).loc, "nesting too deep");
 }
 
 static const char *pushTokText(lua_State *L, TNToken t)
 {
     lua_pushlstring(L, t.val, t.len);
+    return lua_tostring(L, -1);
+}
+
+/* Pushes the text of a string or quoted path token without its quotes. The
+   closing quote is missing where the text ended first (a quoted path, or any
+   literal lexed leniently). */
+static const char *pushUnquoted(lua_State *L, TNToken t)
+{
+    const char quote = t.val[0];
+    size_t i = 1;
+    while (i < t.len && t.val[i] != quote)
+        i += t.val[i] == '\\' && i + 1 < t.len && (t.val[i + 1] == quote || t.val[i + 1] == '\\')
+                 ? 2 : 1;
+    lua_pushlstring(L, t.val + 1, (i < t.len ? i : t.len) - 1);
     return lua_tostring(L, -1);
 }
 
@@ -769,6 +808,21 @@ static void replaceOperands(lua_State *L, int resultType)
     lua_pop(L, 2);                /* r t */
 }
 
+/* Ints are Lua numbers and computed in double precision; where one is taken
+   as a whole number it must be one a long long can hold. */
+static int isIntRange(double v)
+{
+    return v >= -9223372036854775808.0 && v < 9223372036854775808.0;
+}
+
+/* v truncated toward zero. */
+static long long truncInt(TNParseContext *c, double v, uint32_t loc)
+{
+    if (!isIntRange(v))
+        fail(c, loc, "integer overflow");
+    return (long long)v;
+}
+
 static int pathJoin(TNParseContext *c, int left, int right, uint32_t loc)
 {
     int rc = tn_addPath(c->L, left, right);
@@ -873,10 +927,11 @@ static void mulOp(TNParseContext *c, int op, uint32_t loc)
         } else if (op == Tok_Slash) {
             lua_pushnumber(L, a / b);
         } else if (op == Tok_Percent) {
-            long long ia = (long long)a, ib = (long long)b;
+            long long ia = truncInt(c, a, loc), ib = truncInt(c, b, loc);
             if (ib == 0)
                 fail(c, loc, "division by zero");
-            lua_pushnumber(L, (double)(ia % ib));
+            /* the smallest long long by -1 traps in C */
+            lua_pushnumber(L, ib == -1 ? 0.0 : (double)(ia % ib));
         } else {
             fail(c, loc, "operator is not applicable to number operands");
         }
@@ -1037,7 +1092,9 @@ static void parseListLiteral(TNParseContext *c, TNScope *s, int expected)
     lua_pop(L, 1);            /* list lt */
 }
 
-static int parseFactor(TNParseContext *c, TNScope *s, int expected)
+static int parseFactor(TNParseContext *c, TNScope *s, int expected);
+
+static int parseFactorBody(TNParseContext *c, TNScope *s, int expected)
 {
     makeRoom(c);
     lua_State *L = c->L;
@@ -1052,7 +1109,7 @@ static int parseFactor(TNParseContext *c, TNScope *s, int expected)
     case Tok_Integer:
         next(c);
         pushTokText(L, t);
-        lua_pushnumber(L, (double)(long long)lua_tonumber(L, -1));
+        lua_pushnumber(L, (double)truncInt(c, lua_tonumber(L, -1), t.loc));
         lua_remove(L, -2);
         pushBuiltinType(c, "int");
         return Mut_Fresh;
@@ -1065,7 +1122,7 @@ static int parseFactor(TNParseContext *c, TNScope *s, int expected)
         return Mut_Fresh;
     case Tok_String:
         next(c);
-        lua_pushlstring(L, t.val + 1, t.len - 2);
+        pushUnquoted(L, t);
         pushBuiltinType(c, "string");
         return Mut_Fresh;
     case Tok_Symbol:
@@ -1076,12 +1133,11 @@ static int parseFactor(TNParseContext *c, TNScope *s, int expected)
     case Tok_Path:
         next(c);
         if (t.val[0] == '\'') {
-            if (t.len > 2 && t.val[1] != '.' && t.val[1] != '/') {
+            const char *p = pushUnquoted(L, t);
+            if (p[0] != '.' && p[0] != '/') {
                 lua_pushliteral(L, "./");
-                lua_pushlstring(L, t.val + 1, t.len - 2);
+                lua_insert(L, -2);
                 lua_concat(L, 2);
-            } else {
-                lua_pushlstring(L, t.val + 1, t.len >= 2 ? t.len - 2 : 0);
             }
         } else {
             pushTokText(L, t);
@@ -1169,6 +1225,15 @@ static int parseFactor(TNParseContext *c, TNScope *s, int expected)
         fail(c, t.loc, "unexpected token %s: %s", "in factor", tn_tokenName(t.tok));
     }
     return Mut_Fresh;
+}
+
+static int parseFactor(TNParseContext *c, TNScope *s, int expected)
+{
+    int mut;
+    enterNested(c, peek(c).loc);
+    mut = parseFactorBody(c, s, expected);
+    c->nesting--;
+    return mut;
 }
 
 static int parseTerm(TNParseContext *c, TNScope *s, int expected)
@@ -1354,7 +1419,9 @@ static void parseIf(TNParseContext *c, TNScope *s, int appendToScope)
     lua_State *L = c->L;
     TNToken ifTok = next(c), t;
     int wasInactive = c->inactive, taken = 0, cond;
-    int ifStat = newIfStat(c, s, ifTok.loc);
+    int ifStat;
+    enterNested(c, ifTok.loc);
+    ifStat = newIfStat(c, s, ifTok.loc);
     if (ifStat && appendToScope) {
         lua_pushvalue(L, ifStat);
         lua_rawseti(L, s->table, ++s->n);
@@ -1414,6 +1481,7 @@ static void parseIf(TNParseContext *c, TNScope *s, int appendToScope)
         fail(c, t.loc, "expecting '{'");
     }
     c->inactive = wasInactive;
+    c->nesting--;
     /* a nested "else if" leaves its statement for the caller */
     if (ifStat && appendToScope)
         lua_pop(L, 1);
@@ -1494,8 +1562,8 @@ static void parseAssignment(TNParseContext *c, TNScope *s, int targetMut)
         if (base == TN_INTEGER || base == TN_REAL) {
             double a = lua_tonumber(L, cur), b = lua_tonumber(L, val);
             if (base == TN_INTEGER) {
-                a = (double)(long long)a;
-                b = (double)(long long)b;
+                a = (double)truncInt(c, a, op.loc);
+                b = (double)truncInt(c, b, op.loc);
             }
             lua_pushnumber(L, op.tok == Tok_PlusEqual ? a + b : op.tok == Tok_MinusEqual ? a - b : a * b);
         } else if (op.tok == Tok_PlusEqual && base == TN_STRING) {
@@ -1523,6 +1591,7 @@ static void pushQualifiedParam(TNParseContext *c, TNToken name, int *visible)
     *visible = 1;
     lua_pushvalue(L, TN_NewModule); /* m */
     for (;;) {
+        luaL_checkstack(L, 4, "nesting too deep");
         lua_getfield(L, -1, "^"); /* m up */
         if (lua_isnil(L, -1)) {
             lua_pop(L, 2);
@@ -1919,7 +1988,7 @@ static void parseSubmodule(TNParseContext *c, TNScope *s)
     }
     quoted = isPath && dirTok.val[0] == '\'';
     if (quoted)
-        lua_pushlstring(L, dirTok.val + 1, dirTok.len >= 2 ? dirTok.len - 2 : 0);
+        pushUnquoted(L, dirTok);
     else
         pushTokText(L, dirTok);
     dirText = lua_gettop(L);
@@ -1942,9 +2011,7 @@ static void parseSubmodule(TNParseContext *c, TNScope *s)
         if (p.tok != Tok_Path)
             fail(c, p.loc, "expecting a path after 'else'");
         if (p.val[0] == '\'') {
-            const char *a;
-            lua_pushlstring(L, p.val + 1, p.len >= 2 ? p.len - 2 : 0); /* a */
-            a = lua_tostring(L, -1);
+            const char *a = pushUnquoted(L, p); /* a */
             if (!(a[0] == '/' && a[1] == '/') && a[0] != '.') {
                 lua_pushstring(L, c->dir);
                 lua_pushliteral(L, "/");
@@ -2046,6 +2113,7 @@ static void parseMacroDef(TNParseContext *c, TNScope *s)
 {
     lua_State *L = c->L;
     int top = lua_gettop(L), decl, n = 0, depth = 1;
+    unsigned int text;
     TNName name;
     TNToken open, t;
     next(c);
@@ -2085,12 +2153,15 @@ static void parseMacroDef(TNParseContext *c, TNScope *s)
     lua_setfield(L, decl, "#brow");
     lua_pushinteger(L, COL(open.loc));
     lua_setfield(L, decl, "#bcol");
+    /* the body is kept as source text: all of it must come from the text of
+       its "{", not from an argument or the text around an expanded macro */
+    text = tn_stackedLastText(c->lex);
     for (;;) {
         t = next(c);
-        if (t.tok == Tok_Invalid)
-            raise(c);
         if (t.tok == Tok_Eof)
             fail(c, name.tok.loc, "non-terminated macro body");
+        if (tn_stackedLastText(c->lex) != text)
+            fail(c, t.loc, "unexpected token %s: %s", "in macro body", tn_tokenName(t.tok));
         if (t.tok == Tok_Lbrace)
             depth++;
         else if (t.tok == Tok_Rbrace && --depth == 0)
@@ -2167,7 +2238,7 @@ static void parseMacroCall(TNParseContext *c, TNScope *s, int decl, int moduleLe
     lpar = next(c);
     head = tail = newHead(lpar);
     for (;;) {
-        t = next(c);
+        t = tn_stackedNextToken(c->lex); /* raw: the chains are freed before raising */
         if (t.tok == Tok_Eof || t.tok == Tok_Invalid) {
             freeMacroArgs(&args);
             tn_freeTokenChain(head);
@@ -2213,9 +2284,10 @@ static void parseMacroCall(TNParseContext *c, TNScope *s, int decl, int moduleLe
         raise(c);
     }
     lua_pop(L, 4);
-    t = next(c);
+    t = tn_stackedNextToken(c->lex);
     if (t.tok != Tok_Lbrace) {
         freeMacroArgs(&args);
+        valid(c, t);
         fail(c, t.loc, "internal error");
     }
     for (i = 0; i < formal; i++) {
@@ -2271,6 +2343,7 @@ static void parseStatement(TNParseContext *c, TNScope *s, int moduleLevel, int i
 {
     makeRoom(c);
     TNToken t = peek(c);
+    enterNested(c, t.loc);
     switch (t.tok) {
     case Tok_Subdir:
     case Tok_Submod:
@@ -2305,6 +2378,7 @@ static void parseStatement(TNParseContext *c, TNScope *s, int moduleLevel, int i
         fail(c, t.loc, "unexpected token %s: %s", inMacro ? "in macro body" : "in block body",
              tn_tokenName(t.tok));
     }
+    c->nesting--;
     if (peekIs(c, Tok_Semicolon))
         next(c);
 }
@@ -2400,6 +2474,8 @@ static void procMessage(TNParseContext *c, int base, int n, int id, uint32_t loc
             fail(c, loc, "expecting one or more arguments of type string");
     if (c->inactive)
         return;
+    if (!lua_checkstack(L, n))
+        fail(c, loc, "too many arguments");
     for (i = 0; i < n; i++)
         lua_pushvalue(L, ARGV(i));
     lua_concat(L, n);
@@ -2543,11 +2619,33 @@ static void procReadstring(TNParseContext *c, int base, int n, uint32_t loc)
     pushBuiltinType(c, "string");
 }
 
+/* Appends prefix, the path quoted so that the shell takes it as it is, and
+   suffix to the command on top. */
+static void appendQuoted(lua_State *L, const char *prefix, const char *normalized,
+                         const char *suffix)
+{
+    lua_pushstring(L, prefix);                        /* cmd prefix */
+    tn_pushQuoted(L, tn_denormalizePath(normalized)); /* cmd prefix q */
+    lua_pushstring(L, suffix);                        /* cmd prefix q suffix */
+    lua_concat(L, 4);                                 /* cmd */
+}
+
+/* Pushes "./name" joined to the root build directory. */
+static void pushBuildFile(TNParseContext *c, const char *name, uint32_t loc)
+{
+    lua_State *L = c->L;
+    pushBuiltinValue(c, "root_build_dir"); /* rbd */
+    lua_pushstring(L, name);               /* rbd name */
+    if (!lua_isstring(L, -2) || tn_addPath(L, -2, -1) != 0)
+        fail(c, loc, "cannot create temporary file %s", name);
+    lua_replace(L, -3); /* file name */
+    lua_pop(L, 1);      /* file */
+}
+
 static void procTrycompile(TNParseContext *c, int base, int n, uint32_t loc)
 {
     lua_State *L = c->L;
-    luaL_Buffer b;
-    int i, m, res = 0, cmdIdx;
+    int i, m, res = 0, msvc;
     const char *toolchain, *hostOs;
     if (n < 1)
         fail(c, loc, "expecting at least one argument");
@@ -2561,79 +2659,59 @@ static void procTrycompile(TNParseContext *c, int base, int n, uint32_t loc)
         fail(c, loc, "expecting argument 3 of path list type");
     if (n > 3 && !isListOf(L, ARGT(3), "string", c->builtins))
         fail(c, loc, "expecting argument 4 of string list type");
-    pushBuiltinValue(c, "root_build_dir"); /* rbd */
-    lua_pushliteral(L, "./_trycompile_.c");
-    if (!lua_isstring(L, -2) || tn_addPath(L, -2, -1) != 0)
-        fail(c, loc, "cannot create temporary file %s", "./_trycompile_.c");
-    lua_remove(L, -2); /* rbd file */
-    pushBuiltinValue(c, "target_toolchain");
+    pushBuiltinValue(c, "target_toolchain"); /* tc */
     toolchain = lua_tostring(L, -1);
-    luaL_buffinit(L, &b);
-    if (toolchain && strcmp(toolchain, "msvc") == 0) {
-        luaL_addstring(&b, "cl /nologo /c ");
-    } else {
-        luaL_addstring(&b, toolchain ? toolchain : "");
-        luaL_addstring(&b, " -c ");
+    msvc = toolchain && strcmp(toolchain, "msvc") == 0;
+    pushBuildFile(c, "./_trycompile_.c", loc);                           /* tc file */
+    pushBuildFile(c, msvc ? "./_trycompile_.obj" : "./_trycompile_.o", loc); /* tc file obj */
+    if (msvc)
+        lua_pushliteral(L, "cl /nologo /c ");
+    else
+        lua_pushfstring(L, "%s -c ", toolchain ? toolchain : ""); /* tc file obj cmd */
+    /* options and defines are compiler options written by the project, they
+       go to the shell as they are; paths are quoted */
+    for (i = 1, m = n > 3 ? (int)lua_objlen(L, ARGV(3)) : 0; i <= m; i++) {
+        lua_pushliteral(L, " ");       /* cmd sp */
+        lua_rawgeti(L, ARGV(3), i);    /* cmd sp opt */
+        lua_concat(L, 3);              /* cmd */
     }
-    if (n > 3) {
-        m = (int)lua_objlen(L, ARGV(3));
-        for (i = 1; i <= m; i++) {
-            lua_rawgeti(L, ARGV(3), i);
-            luaL_addchar(&b, ' ');
-            luaL_addstring(&b, lua_tostring(L, -1));
-            lua_pop(L, 1);
+    for (i = 1, m = n > 2 ? (int)lua_objlen(L, ARGV(2)) : 0; i <= m; i++) {
+        lua_rawgeti(L, ARGV(2), i); /* cmd d */
+        if (firstChar(L, -1) == '.') {
+            pushJoinedToDir(c, -1, loc, "error converting to absolute path"); /* cmd d abs */
+            lua_remove(L, -2);                                                /* cmd abs */
         }
+        lua_insert(L, -2);                                /* abs cmd */
+        appendQuoted(L, " -I", lua_tostring(L, -2), " "); /* abs cmd */
+        lua_remove(L, -2);                                /* cmd */
     }
-    if (n > 2) {
-        m = (int)lua_objlen(L, ARGV(2));
-        for (i = 1; i <= m; i++) {
-            lua_rawgeti(L, ARGV(2), i); /* d */
-            if (firstChar(L, -1) == '.') {
-                lua_pushstring(L, c->dir);
-                if (tn_addPath(L, -1, -2) != 0)
-                    fail(c, loc, "error converting to absolute path");
-                lua_remove(L, -2);
-                lua_remove(L, -2);
-            }
-            luaL_addstring(&b, " -I\"");
-            luaL_addstring(&b, tn_denormalizePath(lua_tostring(L, -1)));
-            luaL_addstring(&b, "\" ");
-            lua_pop(L, 1);
-        }
+    for (i = 1, m = n > 1 ? (int)lua_objlen(L, ARGV(1)) : 0; i <= m; i++) {
+        const char *d;
+        lua_rawgeti(L, ARGV(1), i); /* cmd d */
+        d = lua_tostring(L, -1);
+        if (strstr(d, "\\\""))
+            lua_pushfstring(L, " \"-D%s\" ", d);
+        else
+            lua_pushfstring(L, " -D%s ", d); /* cmd d def */
+        lua_remove(L, -2);                   /* cmd def */
+        lua_concat(L, 2);                    /* cmd */
     }
-    if (n > 1) {
-        m = (int)lua_objlen(L, ARGV(1));
-        for (i = 1; i <= m; i++) {
-            const char *d;
-            lua_rawgeti(L, ARGV(1), i);
-            d = lua_tostring(L, -1);
-            if (strstr(d, "\\\"")) {
-                luaL_addstring(&b, " \"-D");
-                luaL_addstring(&b, d);
-                luaL_addstring(&b, "\" ");
-            } else {
-                luaL_addstring(&b, " -D");
-                luaL_addstring(&b, d);
-                luaL_addchar(&b, ' ');
-            }
-            lua_pop(L, 1);
-        }
-    }
-    luaL_addchar(&b, ' ');
-    luaL_addstring(&b, tn_denormalizePath(lua_tostring(L, -2)));
+    appendQuoted(L, " ", lua_tostring(L, -3), "");
+    appendQuoted(L, msvc ? " /Fo" : " -o ", lua_tostring(L, -2), "");
     pushBuiltinValue(c, "host_os");
     hostOs = lua_tostring(L, -1);
     lua_pop(L, 1);
     if (hostOs && (strcmp(hostOs, "win32") == 0 || strcmp(hostOs, "msdos") == 0
                    || strcmp(hostOs, "winrt") == 0))
-        luaL_addstring(&b, " 2> nul");
+        lua_pushliteral(L, " 2> nul");
     else
-        luaL_addstring(&b, " 2>/dev/null");
-    luaL_pushresult(&b); /* file tc cmd */
-    cmdIdx = lua_gettop(L);
+        lua_pushliteral(L, " 2>/dev/null");
+    lua_concat(L, 2); /* tc file obj cmd */
     if (!c->inactive) {
         FILE *f;
-        const char *file = tn_denormalizePath(lua_tostring(L, cmdIdx - 2));
+        size_t len;
+        const char *text = lua_tolstring(L, ARGV(0), &len);
+        const char *file = tn_denormalizePath(lua_tostring(L, -3));
         pushBuiltinValue(c, "root_build_dir");
         if (tn_fileTime(lua_tostring(L, -1)) == 0 && tn_mkdir(lua_tostring(L, -1)) != 0)
             fail(c, loc, "error creating directory %s", tn_denormalizePath(lua_tostring(L, -1)));
@@ -2641,11 +2719,11 @@ static void procTrycompile(TNParseContext *c, int base, int n, uint32_t loc)
         f = fopen(file, "wb");
         if (!f)
             fail(c, loc, "cannot create temporary file %s", file);
-        fputs(lua_tostring(L, ARGV(0)), f);
+        fwrite(text, 1, len, f);
         fclose(f);
-        res = tn_runCommand(lua_tostring(L, cmdIdx)) == 0;
+        res = tn_runCommand(lua_tostring(L, -1)) == 0;
     }
-    lua_pop(L, 3);
+    lua_pop(L, 4);
     lua_pushboolean(L, res);
     pushBuiltinType(c, "bool");
 }
@@ -2721,7 +2799,7 @@ static void runProcedure(TNParseContext *c, int id, int base, int n, uint32_t lo
             fail(c, loc, id == Proc_Toint ? "expecting one argument of type real"
                                           : "expecting one argument of type integer");
         if (id == Proc_Toint)
-            lua_pushnumber(L, (double)(long long)lua_tonumber(L, ARGV(0)));
+            lua_pushnumber(L, (double)truncInt(c, lua_tonumber(L, ARGV(0)), loc));
         else
             lua_pushnumber(L, lua_tonumber(L, ARGV(0)));
         pushBuiltinType(c, id == Proc_Toint ? "int" : "real");
@@ -2906,6 +2984,9 @@ int tn_convertParam(lua_State *L, int builtins, int params, int name, int visibl
             }
             tn_lexerAllowUnterminatedComments(lex);
             t = tn_nextToken(lex);
+            /* the whole text is the value, which may reach beyond the token ("0x1p99") */
+            if (t.tok == Tok_Integer && !isIntRange(strtod(text, 0)))
+                t.tok = Tok_Invalid;
             switch (t.tok) {
             case Tok_Invalid:
                 tn_freeLexer(lex);
@@ -2914,7 +2995,7 @@ int tn_convertParam(lua_State *L, int builtins, int params, int name, int visibl
                 lua_pop(L, 1);
                 return -1;
             case Tok_String:
-                lua_pushlstring(L, t.val + 1, t.len >= 2 ? t.len - 2 : 0);
+                pushUnquoted(L, t);
                 tokType = "string";
                 break;
             case Tok_Integer:
@@ -2927,7 +3008,7 @@ int tn_convertParam(lua_State *L, int builtins, int params, int name, int visibl
                 break;
             case Tok_Path:
                 if (t.val[0] == '\'')
-                    lua_pushlstring(L, t.val + 1, t.len >= 2 ? t.len - 2 : 0);
+                    pushUnquoted(L, t);
                 else
                     lua_pushvalue(L, -2);
                 tokType = "path";

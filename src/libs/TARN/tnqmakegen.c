@@ -238,11 +238,46 @@ static void writeEntryItem(lua_State *L, int entry, void *data)
     lua_pop(L, 1); /* */
 }
 
-static void appendEntryTo(lua_State *L, int entry, void *data)
+/* An entry array and the set of its paths: an entry that reaches a product
+   through several dependencies is passed on once, at its first place. */
+typedef struct EntrySet {
+    int out;
+    int paths;
+} EntrySet;
+
+/* Pushes the set of paths of the entry array at out. */
+static EntrySet pushEntrySet(lua_State *L, int out)
 {
-    const int out = *(const int *)data;
-    lua_pushvalue(L, entry); /* e */
-    appendValue(L, out);     /* */
+    EntrySet set = {tn_absIndex(L, out), 0};
+    lua_newtable(L); /* paths */
+    set.paths = lua_gettop(L);
+    const int n = (int)lua_objlen(L, set.out);
+    for (int i = 1; i <= n; i++) {
+        lua_rawgeti(L, set.out, i);   /* paths e */
+        lua_getfield(L, -1, "#path"); /* paths e path */
+        lua_pushboolean(L, 1);        /* paths e path true */
+        lua_rawset(L, set.paths);     /* paths e */
+        lua_pop(L, 1);                /* paths */
+    }
+    return set;
+}
+
+static void appendEntryOnce(lua_State *L, int entry, void *data)
+{
+    const EntrySet *set = (const EntrySet *)data;
+    lua_getfield(L, entry, "#path"); /* path */
+    lua_pushvalue(L, -1);            /* path path */
+    lua_rawget(L, set->paths);       /* path known */
+    const int known = lua_toboolean(L, -1);
+    lua_pop(L, 1); /* path */
+    if (known) {
+        lua_pop(L, 1); /* */
+        return;
+    }
+    lua_pushboolean(L, 1);     /* path true */
+    lua_rawset(L, set->paths); /* */
+    lua_pushvalue(L, entry);   /* e */
+    appendValue(L, set->out);  /* */
 }
 
 /* Pushes the declaration's "#qmake" name, or its qualified name before ordering. */
@@ -592,10 +627,37 @@ static void writeCompileSections(Gen *g, int inst, FILE *f)
     writeFlagList(g, inst, "QMAKE_LFLAGS", "ldflags", NULL, f);
 }
 
+static void appendPath(lua_State *L, int entry, void *data)
+{
+    lua_getfield(L, entry, "#path");    /* path */
+    appendValue(L, *(const int *)data); /* */
+}
+
+/* The dependencies' entries of the kinds, in turn; a path that comes more
+   than once is written at its last place, after everything that needs it. */
 static void writeDepItems(Gen *g, int inst, const int *kinds, int count, int reverse, FILE *f)
 {
+    lua_State *L = g->L;
+    lua_newtable(L); /* paths */
+    const int paths = lua_gettop(L);
     for (int i = 0; i < count; i++)
-        tn_qmakeDepOutputs(g->L, inst, kinds[i], reverse, writeEntryItem, f);
+        tn_qmakeDepOutputs(L, inst, kinds[i], reverse, appendPath, (void *)&paths);
+    lua_newtable(L); /* paths last */
+    const int n = (int)lua_objlen(L, paths);
+    for (int i = 1; i <= n; i++) {
+        lua_rawgeti(L, paths, i); /* paths last p */
+        lua_pushinteger(L, i);    /* paths last p i */
+        lua_rawset(L, -3);        /* paths last */
+    }
+    for (int i = 1; i <= n; i++) {
+        lua_rawgeti(L, paths, i); /* paths last p */
+        lua_pushvalue(L, -1);     /* paths last p p */
+        lua_rawget(L, -3);        /* paths last p at */
+        if (lua_tointeger(L, -1) == i)
+            writeItem(f, osForm(luaL_checkstring(L, -2)));
+        lua_pop(L, 2); /* paths last */
+    }
+    lua_pop(L, 2); /* */
 }
 
 /* Every library lists what it needs before its own entry, so walking
@@ -605,10 +667,11 @@ static void writeLinkSection(Gen *g, int inst, int k, FILE *f)
     static const int sharedLibs[] = {TN_QmakeSharedLib, TN_QmakeStaticLib};
     static const int sharedDeps[] = {TN_QmakeObject, TN_QmakeSharedLib, TN_QmakeStaticLib};
     static const int sourceSetLib[] = {TN_QmakeSourceSetLib};
+    static const int objects[] = {TN_QmakeObject};
     const int grouped = g->onLinux && (k == 4 || k == 5);
     fputs("LIBS +=", f);
     if (k == 4)
-        tn_qmakeDepOutputs(g->L, inst, TN_QmakeObject, 1, writeEntryItem, f);
+        writeDepItems(g, inst, objects, 1, 1, f);
     if (grouped)
         writeItem(f, "-Wl,--start-group");
     if (k == 4 || k == 5)
@@ -696,10 +759,11 @@ static void passOutputsOn(Gen *g, int inst, int withObjects)
 {
     static const int kinds[] = {TN_QmakeStaticLib, TN_QmakeSharedLib, TN_QmakeSourceSetLib,
                                 TN_QmakeObject};
-    int out = pushOut(g->L, inst); /* out */
+    const int out = pushOut(g->L, inst);          /* out */
+    const EntrySet set = pushEntrySet(g->L, out); /* out paths */
     for (int i = 0; i < (withObjects ? 4 : 3); i++)
-        tn_qmakeDepOutputs(g->L, inst, kinds[i], 0, appendEntryTo, &out);
-    lua_pop(g->L, 1); /* */
+        tn_qmakeDepOutputs(g->L, inst, kinds[i], 0, appendEntryOnce, (void *)&set);
+    lua_pop(g->L, 2); /* */
 }
 
 static void writeToolOverride(Gen *g, int inst, const char *tool, FILE *f)
@@ -1003,11 +1067,13 @@ static void computeOutputs(Gen *g, int inst)
             lua_getfield(L, -1, "#out"); /* deps dep dout */
             const int dout = lua_gettop(L);
             if (lua_istable(L, dout)) {
-                const int out = pushOut(L, inst); /* deps dep dout out */
+                const int out = pushOut(L, inst);          /* deps dep dout out */
+                const EntrySet set = pushEntrySet(L, out); /* ... out paths */
                 const int m = (int)lua_objlen(L, dout);
                 for (int j = 1; j <= m; j++) {
-                    lua_rawgeti(L, dout, j); /* ... out e */
-                    appendValue(L, out);     /* ... out */
+                    lua_rawgeti(L, dout, j); /* ... out paths e */
+                    appendEntryOnce(L, lua_gettop(L), (void *)&set);
+                    lua_pop(L, 1); /* ... out paths */
                 }
             }
             lua_settop(L, deps); /* deps */

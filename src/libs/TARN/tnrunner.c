@@ -31,18 +31,113 @@ static int failBuild(lua_State *L)
     return lua_error(L);
 }
 
+/* Registry keys, as light userdata of their addresses, of the installed hook
+   and of the metatable that marks genuine hook userdata. */
+static const char s_hookKey = 0;
+static const char s_hookMetaKey = 0;
+
+typedef struct HookBox {
+    TNRunCommandHook hook;
+    void *data;
+    const void *tag; /* &s_hookKey, so no other userdata of this size passes */
+} HookBox;
+
+void tn_setRunCommandHook(lua_State *L, TNRunCommandHook hook, void *data)
+{
+    lua_pushlightuserdata(L, (void *)&s_hookKey); /* key */
+    if (!hook) {
+        lua_pushnil(L);                   /* key nil */
+        lua_rawset(L, LUA_REGISTRYINDEX); /* */
+        return;
+    }
+    HookBox *box = (HookBox *)lua_newuserdata(L, sizeof(HookBox)); /* key box */
+    box->hook = hook;
+    box->data = data;
+    box->tag = &s_hookKey;
+    lua_pushlightuserdata(L, (void *)&s_hookMetaKey); /* key box mkey */
+    lua_rawget(L, LUA_REGISTRYINDEX);                 /* key box mt */
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);                                    /* key box */
+        lua_newtable(L);                                  /* key box mt */
+        lua_pushliteral(L, "run command hook");           /* key box mt v */
+        lua_setfield(L, -2, "__metatable");               /* key box mt */
+        lua_pushlightuserdata(L, (void *)&s_hookMetaKey); /* key box mt mkey */
+        lua_pushvalue(L, -2);                             /* key box mt mkey mt */
+        lua_rawset(L, LUA_REGISTRYINDEX);                 /* key box mt */
+    }
+    lua_setmetatable(L, -2);          /* key box */
+    lua_rawset(L, LUA_REGISTRYINDEX); /* */
+}
+
+/* The installed hook, or NULL when there is none or the registry entry was
+   replaced by something that is not a hook box. */
+static const HookBox *installedHook(lua_State *L)
+{
+    const HookBox *found = NULL;
+    lua_pushlightuserdata(L, (void *)&s_hookKey); /* key */
+    lua_rawget(L, LUA_REGISTRYINDEX);             /* box */
+    const HookBox *box = (const HookBox *)lua_touserdata(L, -1);
+    if (box && lua_type(L, -1) == LUA_TUSERDATA && lua_objlen(L, -1) == sizeof(HookBox)
+        && lua_getmetatable(L, -1)) {                     /* box mt */
+        lua_pushlightuserdata(L, (void *)&s_hookMetaKey); /* box mt mkey */
+        lua_rawget(L, LUA_REGISTRYINDEX);                 /* box mt ref */
+        if (lua_rawequal(L, -1, -2) && box->tag == &s_hookKey && box->hook)
+            found = box;
+        lua_pop(L, 2); /* box */
+    }
+    lua_pop(L, 1); /* */
+    return found; /* the registry keeps the box alive */
+}
+
 int tn_runCommandLine(lua_State *L, const char *commandLine)
 {
-    lua_getglobal(L, "#runcmd"); /* hook */
-    if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
-        TNRunCommandHook hook = (TNRunCommandHook)(size_t)lua_touserdata(L, -1);
-        lua_getglobal(L, "#runcmddata"); /* hook data */
-        void *data = lua_type(L, -1) == LUA_TLIGHTUSERDATA ? lua_touserdata(L, -1) : NULL;
-        lua_pop(L, 2);
-        return hook(commandLine, data);
-    }
-    lua_pop(L, 1);
+    const HookBox *box = installedHook(L);
+    if (box)
+        return box->hook(commandLine, box->data);
     return tn_runCommand(commandLine);
+}
+
+/* File times of one run, in a table at a fixed stack index; with 0 (moc
+   called from Lua) the file system is asked each time. Within a run the
+   same outputs are asked for again and again (an object when it is compiled
+   and again when it is linked), so each is looked up once; what a command
+   writes is forgotten, so that an output made in this run counts as new.
+   Sources are asked once and not kept. */
+
+/* The time of the normalized path at idx. */
+static int64_t fileTime(lua_State *L, int times, int idx)
+{
+    if (!times)
+        return tn_fileTime(lua_tostring(L, idx));
+    idx = tn_absIndex(L, idx);
+    lua_pushvalue(L, idx); /* path */
+    lua_rawget(L, times);  /* t */
+    if (lua_isnumber(L, -1)) {
+        const int64_t t = (int64_t)lua_tonumber(L, -1);
+        lua_pop(L, 1); /* */
+        return t;
+    }
+    lua_pop(L, 1); /* */
+    const int64_t t = tn_fileTime(lua_tostring(L, idx));
+    lua_pushvalue(L, idx);            /* path */
+    lua_pushnumber(L, (lua_Number)t); /* path t */
+    lua_rawset(L, times);             /* */
+    return t;
+}
+
+/* Forgets the time of the normalized path at idx, or every time when idx is 0. */
+static void forgetTime(lua_State *L, int times, int idx)
+{
+    if (!times)
+        return;
+    if (idx == 0) {
+        lua_newtable(L);       /* fresh */
+        lua_replace(L, times); /* */
+        return;
+    }
+    lua_pushvalue(L, idx); /* path */
+    lua_pushnil(L);        /* path nil */
+    lua_rawset(L, times);  /* */
 }
 
 /* Echoes and runs the command; a failing tool stops the build. */
@@ -55,10 +150,19 @@ static void runCommand(lua_State *L, const char *commandLine)
         failBuild(L);
 }
 
-static int outdated(const char *out, int64_t inTime)
+/* True when the output at out is missing or older than inTime. */
+static int outdated(lua_State *L, int times, int out, int64_t inTime)
 {
-    const int64_t t = tn_fileTime(out);
+    const int64_t t = fileTime(L, times, out);
     return t == 0 || t < inTime;
+}
+
+/* runCommand for a command that writes the output at out. */
+static void runWriting(lua_State *L, int times, const char *commandLine, int out)
+{
+    out = tn_absIndex(L, out);
+    runCommand(L, commandLine);
+    forgetTime(L, times, out);
 }
 
 typedef struct Sink {
@@ -131,15 +235,16 @@ static void runCompile(lua_State *L, TNProduct *p)
     tn_quotedToolCommand(L, p, compilers[p->toolchain], 1); /* ... tool */
     const int tool = lua_gettop(L);
     const int n = (int)lua_objlen(L, plan);
-    for (int i = 1; i <= n; i++) {
-        lua_rawgeti(L, plan, i); /* ... e */
-        const int e = lua_gettop(L);
-        const char *src = tn_strField(L, e, "src");
-        const char *obj = tn_strField(L, e, "obj");
-        lua_getfield(L, e, "type");
+    for (int i = 1; i <= n; i += 3) {
+        lua_rawgeti(L, plan, i);     /* ... src */
+        lua_rawgeti(L, plan, i + 1); /* ... src obj */
+        lua_rawgeti(L, plan, i + 2); /* ... src obj type */
         const int type = (int)lua_tointeger(L, -1);
-        lua_pop(L, 1);
-        if (outdated(obj, tn_fileTime(src))) {
+        lua_pop(L, 1); /* ... src obj */
+        const int objIdx = lua_gettop(L);
+        const char *src = lua_tostring(L, objIdx - 1);
+        const char *obj = lua_tostring(L, objIdx);
+        if (outdated(L, p->times, objIdx, tn_fileTime(src))) {
             lua_pushvalue(L, tool);
             lua_pushliteral(L, " ");
             lua_pushvalue(L, cflags);
@@ -152,7 +257,7 @@ static void runCompile(lua_State *L, TNProduct *p)
             tn_pushQuoted(L, tn_denormalizePath(src));
             lua_pushliteral(L, " ");
             lua_concat(L, 11);
-            runCommand(L, lua_tostring(L, -1));
+            runWriting(L, p->times, lua_tostring(L, -1), objIdx);
         }
         lua_settop(L, tool);
     }
@@ -168,6 +273,41 @@ static void pushRspPath(lua_State *L, const char *out)
     lua_pushlstring(L, out, len);
     lua_pushliteral(L, ".rsp");
     lua_concat(L, 2);
+}
+
+/* True when the file holds exactly the length bytes of text. */
+static int holdsText(const char *osPath, const char *text, size_t length)
+{
+    FILE *f = tn_openFile(osPath, "rb");
+    if (!f)
+        return 0;
+    char buf[4096];
+    size_t at = 0;
+    size_t n;
+    int same = 1;
+    while (same && (n = fread(buf, 1, sizeof buf, f)) > 0) {
+        same = n <= length - at && memcmp(buf, text + at, n) == 0;
+        at += n;
+    }
+    fclose(f);
+    return same && at == length;
+}
+
+/* Writes the text at text into the response file unless it holds exactly
+   that already: truncating and rewriting every response file made up a
+   good part of a no-op build. */
+static void writeRsp(lua_State *L, const char *rspPath, int text)
+{
+    size_t length = 0;
+    const char *t = lua_tolstring(L, text, &length);
+    const char *osPath = tn_denormalizePath(rspPath);
+    if (holdsText(osPath, t, length))
+        return;
+    FILE *f = tn_openFile(osPath, "w");
+    if (!f)
+        tn_raise(L, "cannot open rsp file for writing: %s", rspPath);
+    fputs(t, f);
+    fclose(f);
 }
 
 static void runLink(lua_State *L, TNProduct *p, int kind)
@@ -245,42 +385,36 @@ static void runLink(lua_State *L, TNProduct *p, int kind)
 
     tn_pushLinkInputs(L, inputs, kind, msvc); /* ... cmd list */
     const int list = lua_gettop(L);
-    lua_newtable(L); /* ... cmd list parts */
-    const int parts = lua_gettop(L);
     int64_t newest = 0;
+    luaL_Buffer b;
+    luaL_buffinit(L, &b);
     const int n = (int)lua_objlen(L, list);
     for (int i = 1; i <= n; i++) {
-        lua_rawgeti(L, list, i);
-        const char *in = lua_tostring(L, -1);
-        const int64_t tm = tn_fileTime(in);
+        lua_rawgeti(L, list, i); /* ... in: balanced between buffer calls */
+        const int64_t tm = fileTime(L, p->times, -1);
         if (tm > newest)
             newest = tm;
-        tn_pushQuoted(L, tn_denormalizePath(in));
-        lua_pushliteral(L, " ");
-        lua_concat(L, 2);
-        tn_append(L, parts);
+        const char *in = lua_tostring(L, -1); /* the list keeps it */
         lua_pop(L, 1);
+        tn_addQuoted(&b, tn_denormalizePath(in));
+        luaL_addchar(&b, ' ');
     }
-    pushJoinedStrings(L, parts); /* ... cmd list parts ins */
+    luaL_pushresult(&b); /* ... cmd list ins */
     if (useRsp) {
-        const char *rspPath = lua_tostring(L, rsp);
-        FILE *f = tn_openFile(tn_denormalizePath(rspPath), "w");
-        if (!f)
-            tn_raise(L, "cannot open rsp file for writing: %s", rspPath);
-        fputs(lua_tostring(L, -1), f);
         if (kind != TN_StaticLib) {
             for (int i = 0; i < 4; i++)
-                fputs(lua_tostring(L, ldflags + i), f);
+                lua_pushvalue(L, ldflags + i);
+            lua_concat(L, 5); /* ... cmd list text */
         }
-        fclose(f);
+        writeRsp(L, lua_tostring(L, rsp), -1);
     } else {
         lua_pushvalue(L, cmd);
         lua_insert(L, -2);
         lua_concat(L, 2);
         lua_replace(L, cmd);
     }
-    if (outdated(out, newest))
-        runCommand(L, lua_tostring(L, cmd));
+    if (outdated(L, p->times, objs + 2, newest))
+        runWriting(L, p->times, lua_tostring(L, cmd), objs + 2);
     lua_settop(L, objs);
 }
 
@@ -302,7 +436,9 @@ static void runScript(lua_State *L, TNProduct *p, int script, const char *source
     }
     argv[n + 2] = NULL;
     fflush(stdout);
-    if (tn_luaMain(n + 2, argv) != 0)
+    const int status = tn_luaMain(n + 2, argv);
+    forgetTime(L, p->times, 0); /* a script may write any file */
+    if (status != 0)
         failBuild(L);
     lua_settop(L, args - 2);
 }
@@ -318,7 +454,7 @@ static void runCopy(lua_State *L, TNProduct *p)
         lua_rawgeti(L, -2, 2);   /* pair from to */
         const char *from = lua_tostring(L, -2);
         const char *to = lua_tostring(L, -1);
-        if (outdated(to, tn_fileTime(from))) {
+        if (outdated(L, p->times, -1, tn_fileTime(from))) {
             lua_pushstring(L, tn_denormalizePath(to)); /* ... osto */
             const char *os = lua_tostring(L, -1);
             const char *slash = strrchr(os, '/');
@@ -340,7 +476,9 @@ static void runCopy(lua_State *L, TNProduct *p)
             fputs(lua_tostring(L, -1), stdout);
             fputs("\n", stdout);
             fflush(stdout);
-            if (tn_runCommandLine(L, lua_tostring(L, -1)) != 0)
+            const int status = tn_runCommandLine(L, lua_tostring(L, -1));
+            forgetTime(L, p->times, lua_gettop(L) - 1);
+            if (status != 0)
                 tn_raise(L, "cannot copy %s to %s", from, to);
         }
         lua_settop(L, plan);
@@ -369,8 +507,8 @@ static void runMessage(lua_State *L, TNProduct *p)
 
 /* Runs moc when needed; pushes the normalized output. Defines are the
    stack values from firstDefine to the top at call time. */
-static void mocOne(lua_State *L, const char *tool, const char *file, const char *outDir,
-                   int firstDefine, int lastDefine)
+static void mocOne(lua_State *L, int times, const char *tool, const char *file,
+                   const char *outDir, int firstDefine, int lastDefine)
 {
     if (tn_normalizePath(file) != TN_PathOk)
         tn_raise(L, "invalid file: %s", file);
@@ -405,17 +543,18 @@ static void mocOne(lua_State *L, const char *tool, const char *file, const char 
     lua_pushliteral(L, " -o ");
     tn_pushQuoted(L, tn_denormalizePath(lua_tostring(L, out)));
     lua_pushvalue(L, defs + 1);
+    /* The expansions are in the system's form already. */
     if (header && tn_expandPathPlaceholders(s, "{{source_dir}}/{{source_name_part}}_p.h", 0) == 0
-        && tn_fileTime(tn_normalizedPath()) != 0) {
+        && tn_fileTimeNative(tn_normalizedPath()) != 0) {
         tn_expandPathPlaceholders(s, "{{source_dir}}", 0);
         lua_pushliteral(L, " -p ");
-        tn_pushQuoted(L, tn_denormalizePath(tn_normalizedPath()));
+        tn_pushQuoted(L, tn_normalizedPath());
         tn_expandPathPlaceholders(s, " -b {{source_name_part}}_p.h", 0);
         lua_pushstring(L, tn_normalizedPath());
     }
     lua_concat(L, lua_gettop(L) - cmd0 + 1); /* ... stem out cmd */
-    if (outdated(lua_tostring(L, out), tn_fileTime(s)))
-        runCommand(L, lua_tostring(L, -1));
+    if (outdated(L, times, out, tn_fileTime(s)))
+        runWriting(L, times, lua_tostring(L, -1), out);
     lua_pop(L, 1);
     lua_replace(L, src); /* out dir defs dstr stem */
     lua_settop(L, src);  /* out */
@@ -426,7 +565,7 @@ int tn_runMoc(lua_State *L)
     const char *tool = luaL_checkstring(L, 1);
     const char *file = luaL_checkstring(L, 2);
     const char *dir = luaL_checkstring(L, 3);
-    mocOne(L, tool, file, dir, 4, lua_gettop(L));
+    mocOne(L, 0, tool, file, dir, 4, lua_gettop(L));
     return 1;
 }
 
@@ -480,7 +619,7 @@ static void runQt(lua_State *L, TNProduct *p)
             const int last = lua_gettop(L);
             lua_pushstring(L, tn_denormalizePath(src));
             lua_pushstring(L, tn_denormalizePath(mbd));
-            mocOne(L, lua_tostring(L, tool), lua_tostring(L, -2), lua_tostring(L, -1), first,
+            mocOne(L, p->times, lua_tostring(L, tool), lua_tostring(L, -2), lua_tostring(L, -1), first,
                    last); /* ... out */
             if (header)
                 tn_append(L, res);
@@ -505,8 +644,8 @@ static void runQt(lua_State *L, TNProduct *p)
                 tn_pushQuoted(L, lua_tostring(L, out - 1));
             }
             lua_concat(L, lua_gettop(L) - cmd0 + 1);
-            if (outdated(lua_tostring(L, out), tn_fileTime(src)))
-                runCommand(L, lua_tostring(L, -1));
+            if (outdated(L, p->times, out, tn_fileTime(src)))
+                runWriting(L, p->times, lua_tostring(L, -1), out);
             if (which == 1) {
                 lua_pushvalue(L, out);
                 lua_rawseti(L, res, i);
@@ -524,6 +663,7 @@ static void run(lua_State *L, int inst, int parent, void *data)
     const int base = lua_gettop(L);
     TNProduct p;
     tn_initProduct(L, inst, &p);
+    p.times = *(const int *)data;
     lua_getmetatable(L, inst);  /* ... cls */
     lua_getfield(L, -1, "#name"); /* ... cls name */
     lua_getfield(L, inst, "#decl");
@@ -584,24 +724,58 @@ static void run(lua_State *L, int inst, int parent, void *data)
     lua_settop(L, base);
 }
 
-/* inst parent */
-static int runProtected(lua_State *L)
+/* list nil times: the nil stands for "no parent" */
+static int runListProtected(lua_State *L)
 {
-    run(L, 1, 2, NULL);
+    int times = 3;
+    const int n = (int)lua_objlen(L, 1);
+    for (int i = 1; i <= n; i++) {
+        lua_rawgeti(L, 1, i); /* list nil times inst */
+        if (lua_istable(L, -1))
+            run(L, 4, 2, (void *)&times);
+        lua_settop(L, 3);
+    }
     return 0;
+}
+
+/* Builds the instances of the list at list as one run, with one table of
+   file times that lives as long as the run. */
+static void runList(lua_State *L, int list)
+{
+    list = tn_absIndex(L, list);
+    lua_pushcfunction(L, runListProtected); /* f */
+    lua_pushvalue(L, list);                 /* f list */
+    lua_pushnil(L);                         /* f list nil */
+    lua_newtable(L);                        /* f list nil times */
+    const int status = lua_pcall(L, 3, 0, 0);
+    if (status == 0)
+        return;
+    /* What failed half way is not built: the next run starts it again. */
+    const int n = (int)lua_objlen(L, list); /* err */
+    for (int i = 1; i <= n; i++) {
+        lua_rawgeti(L, list, i); /* err inst */
+        if (lua_istable(L, -1))
+            tn_abandonProduct(L, -1, 1);
+        lua_pop(L, 1); /* err */
+    }
+    lua_error(L);
 }
 
 int tn_runProduct(lua_State *L)
 {
     luaL_checktype(L, 1, LUA_TTABLE);
     lua_settop(L, 1);
-    lua_pushcfunction(L, runProtected); /* inst f */
-    lua_pushvalue(L, 1);                /* inst f inst */
-    lua_pushnil(L);                     /* inst f inst nil: no parent */
-    if (lua_pcall(L, 2, 0, 0) != 0) {   /* inst err */
-        /* What failed half way is not built: the next run starts it again. */
-        tn_abandonProduct(L, 1, 1);
-        return lua_error(L);
-    }
+    lua_createtable(L, 1, 0); /* inst list */
+    lua_pushvalue(L, 1);
+    lua_rawseti(L, 2, 1);
+    runList(L, 2);
+    lua_settop(L, 1);
     return 1;
+}
+
+int tn_runProducts(lua_State *L)
+{
+    luaL_checktype(L, 1, LUA_TTABLE);
+    runList(L, 1);
+    return 0;
 }

@@ -7,9 +7,15 @@
 extern "C" {
 #endif
 
-/* The hook in the global "#runcmd" (a light userdata) runs commands in
-   place of the shell; "#runcmddata" is passed along. */
+/* Runs a command of the direct runner in place of the shell; returns its
+   status, non-zero for a failure. */
 typedef int (*TNRunCommandHook)(const char *commandLine, void *data);
+
+/* Installs the state's command hook with its data, or removes it when hook
+   is null. Only the host can install one: it is kept in a registry userdata
+   that Lua code can neither make nor alter, and a value that is not such a
+   userdata is ignored (commands then go to the shell). */
+void tn_setRunCommandHook(lua_State *L, TNRunCommandHook hook, void *data);
 
 /* Runs a command through the hook or the system shell; returns its status. */
 int tn_runCommandLine(lua_State *L, const char *commandLine);
@@ -17,6 +23,8 @@ int tn_runCommandLine(lua_State *L, const char *commandLine);
 /* Lua C functions of the library: TARN.run(instance), TARN.moc(tool, file,
    outdir, define...), TARN.moc_name(file). */
 int tn_runProduct(lua_State *L);
+/* Lua C function (list of instances): builds each in order, as one run. */
+int tn_runProducts(lua_State *L);
 int tn_runMoc(lua_State *L);
 int tn_mocName(lua_State *L);
 

@@ -1,30 +1,6 @@
 #include "tnunicode.h"
 #include "tnunicode_p.h"
 
-unsigned int tn_decodeUtf8(const char *bytes, int *length)
-{
-    const unsigned char *b = (const unsigned char *)bytes;
-    unsigned int cp = 0;
-    int n = 0;
-    if (b[0] < 0x80) {
-        cp = b[0];
-        n = 1;
-    } else if (b[0] < 0xE0) {
-        cp = ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
-        n = 2;
-    } else if (b[0] < 0xF0) {
-        cp = ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
-        n = 3;
-    } else if (b[0] < 0xF8) {
-        cp = ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6)
-             | (b[3] & 0x3Fu);
-        n = 4;
-    }
-    if (length)
-        *length = n;
-    return cp;
-}
-
 /* Length from the lead byte alone, so counting never reads past the range. */
 static int leadLength(unsigned char lead)
 {
@@ -37,6 +13,27 @@ static int leadLength(unsigned char lead)
     if (lead < 0xF8)
         return 4;
     return 0;
+}
+
+unsigned int tn_decodeUtf8(const char *bytes, int *length)
+{
+    static const unsigned char leadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    const unsigned char *b = (const unsigned char *)bytes;
+    const int n = leadLength(b[0]);
+    unsigned int cp = b[0] & leadMask[n];
+    int i;
+    /* a terminator ends the text: never read past it */
+    for (i = 1; i < n; i++) {
+        if (b[i] == 0) {
+            if (length)
+                *length = 0;
+            return 0;
+        }
+        cp = (cp << 6) | (b[i] & 0x3Fu);
+    }
+    if (length)
+        *length = n;
+    return n ? cp : 0;
 }
 
 int tn_countUtf8Chars(const char *bytes, int length)

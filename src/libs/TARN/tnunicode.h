@@ -10,7 +10,9 @@ extern "C" {
 
 /* Returns the code point at bytes and stores its byte length in *length
    (0 with the value 0 for an invalid lead byte; length may be null). Continuation bytes are not
-   checked; callers check the length against the end of their text. */
+   checked, but a zero byte ends the text: a sequence cut short by one is invalid, so a
+   terminated string is never read past its end. Callers of unterminated text check the
+   length against the end of their text. */
 unsigned int tn_decodeUtf8(const char *bytes, int *length);
 
 /* Number of code points in the byte range; stops at the first invalid lead. */

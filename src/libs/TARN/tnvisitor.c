@@ -366,28 +366,49 @@ void tn_collectOutputs(lua_State *L, int list, int kind, int dest)
     }
 }
 
+/* A library reached through several dependencies is kept once, at its first
+   place here: links walk the list backwards, so that is its last place on
+   the command line, after everything that needs it. Keeping every copy made
+   the lists grow exponentially with the depth of the library graph. A
+   library's result is one table wherever it is passed on. */
 int tn_collectLibs(lua_State *L, int list)
 {
     list = tn_absIndex(L, list);
     if (!lua_istable(L, list))
         return 0;
-    int found = 0;
+    int libs = 0;
+    int count = 0;
     const int n = (int)lua_objlen(L, list);
     for (int i = 1; i <= n; i++) {
-        lua_rawgeti(L, list, i); /* [libs] e */
+        lua_rawgeti(L, list, i); /* [libs seen] e */
         const int k = intField(L, -1, "#kind");
-        if (k == TN_StaticLib || k == TN_DynamicLib) {
-            if (!found) {
-                newResult(L, TN_Mixed); /* e libs */
-                lua_insert(L, -2);      /* libs e */
-                found = 1;
-            }
-            tn_append(L, -2); /* libs */
-        } else {
+        if (k != TN_StaticLib && k != TN_DynamicLib) {
             lua_pop(L, 1);
+            continue;
         }
+        if (!libs) {
+            newResult(L, TN_Mixed);           /* e libs */
+            lua_createtable(L, 0, n - i + 1); /* e libs seen */
+            lua_pushvalue(L, -3);             /* e libs seen e */
+            lua_remove(L, -4);                /* libs seen e */
+            libs = lua_gettop(L) - 2;
+        }
+        lua_pushvalue(L, -1);
+        lua_rawget(L, libs + 1); /* libs seen e known */
+        const int known = lua_toboolean(L, -1);
+        lua_pop(L, 1); /* libs seen e */
+        if (known) {
+            lua_pop(L, 1);
+            continue;
+        }
+        lua_pushvalue(L, -1);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, libs + 1);       /* libs seen e */
+        lua_rawseti(L, libs, ++count); /* libs seen */
     }
-    return found;
+    if (libs)
+        lua_pop(L, 1); /* libs */
+    return libs != 0;
 }
 
 void tn_prepareCompile(lua_State *L, TNProduct *p, int keepGenerated)
@@ -420,17 +441,20 @@ void tn_prepareCompile(lua_State *L, TNProduct *p, int keepGenerated)
     }
     lua_pop(L, 1); /* incoming objs sources */
     tn_collectOutputs(L, incoming, TN_ObjectFiles, objs);
-    lua_newtable(L); /* ... plan */
+    /* Tables made at their final size: this runs for every source of a
+       build, and growing them step by step cost more than the rest. */
+    const int n = (int)lua_objlen(L, sources);
+    int objCount = (int)lua_objlen(L, objs);
+    int planCount = 0;
+    lua_createtable(L, 3 * n, 1); /* ... plan */
     const int plan = lua_gettop(L);
-    lua_newtable(L); /* ... plan seen */
+    lua_createtable(L, 0, n); /* ... plan seen */
     const int seen = lua_gettop(L);
     const char *name = NULL;
     lua_getfield(L, p->inst, "#decl"); /* ... decl */
     name = lua_istable(L, -1) ? tn_strField(L, lua_gettop(L), "#name") : NULL;
-    lua_pushstring(L, name ? name : ""); /* ... decl name */
-    lua_remove(L, -2);                   /* ... name */
-    const int declName = lua_gettop(L);
-    const int n = (int)lua_objlen(L, sources);
+    const char *mbd = lua_tostring(L, p->mbd);
+    const char *objExt = p->toolchain == TN_Msvc ? ".obj" : ".o";
     for (int i = 1; i <= n; i++) {
         lua_rawgeti(L, sources, i); /* ... s */
         const char *s = lua_tostring(L, -1);
@@ -441,8 +465,15 @@ void tn_prepareCompile(lua_State *L, TNProduct *p, int keepGenerated)
             lua_pop(L, 1);
             continue;
         }
-        lua_pushfstring(L, "%s/%s_%s%s", lua_tostring(L, p->mbd), lua_tostring(L, declName),
-                        tn_fileName(s), p->toolchain == TN_Msvc ? ".obj" : ".o"); /* s obj */
+        luaL_Buffer b;
+        luaL_buffinit(L, &b);
+        luaL_addstring(&b, mbd);
+        luaL_addchar(&b, '/');
+        luaL_addstring(&b, name ? name : "");
+        luaL_addchar(&b, '_');
+        luaL_addstring(&b, tn_fileName(s));
+        luaL_addstring(&b, objExt);
+        luaL_pushresult(&b); /* s obj */
         lua_pushvalue(L, -1);
         lua_rawget(L, seen); /* s obj other */
         if (!lua_isnil(L, -1))
@@ -453,16 +484,14 @@ void tn_prepareCompile(lua_State *L, TNProduct *p, int keepGenerated)
         lua_pushvalue(L, -3);
         lua_rawset(L, seen); /* s obj */
         lua_pushvalue(L, -1);
-        tn_append(L, objs);
-        lua_newtable(L);             /* s obj e */
-        lua_insert(L, -3);           /* e s obj */
-        lua_setfield(L, -3, "obj");  /* e s */
-        tn_pushJoined(L, p->dir, -1); /* e s src */
-        lua_setfield(L, -3, "src");  /* e s */
-        lua_pop(L, 1);               /* e */
+        lua_rawseti(L, objs, ++objCount);
+        tn_pushJoined(L, p->dir, -2);        /* s obj src */
+        lua_rawseti(L, plan, planCount + 1); /* s obj */
+        lua_rawseti(L, plan, planCount + 2); /* s */
+        lua_pop(L, 1);                       /* */
         lua_pushinteger(L, type);
-        lua_setfield(L, -2, "type");
-        tn_append(L, plan); /* ... */
+        lua_rawseti(L, plan, planCount + 3);
+        planCount += 3;
     }
     lua_pushinteger(L, n);
     lua_setfield(L, plan, "n");
@@ -474,9 +503,11 @@ void tn_prepareLink(lua_State *L, TNProduct *p, int incoming, int objs, int kind
 {
     incoming = tn_absIndex(L, incoming);
     objs = tn_absIndex(L, objs);
+    int libs = 0;
     if (tn_collectLibs(L, incoming)) { /* inputs */
+        libs = (int)lua_objlen(L, -1);
         lua_pushvalue(L, objs);
-        tn_append(L, -2);
+        lua_rawseti(L, -2, libs + 1);
     } else {
         lua_pushvalue(L, objs); /* inputs */
     }
@@ -501,9 +532,14 @@ void tn_prepareLink(lua_State *L, TNProduct *p, int incoming, int objs, int kind
     newResult(L, kind); /* inputs out r */
     lua_pushvalue(L, -2);
     lua_rawseti(L, -2, 1);
-    if (kind == TN_StaticLib && tn_collectLibs(L, inputs)) { /* inputs out r libs */
-        lua_insert(L, -2);                                /* inputs out libs r */
-        tn_append(L, -2);                                    /* inputs out libs */
+    if (kind == TN_StaticLib && libs) {
+        newResult(L, TN_Mixed); /* inputs out r mixed */
+        for (int i = 1; i <= libs; i++) {
+            lua_rawgeti(L, inputs, i);
+            lua_rawseti(L, -2, i);
+        }
+        lua_insert(L, -2);             /* inputs out mixed r */
+        lua_rawseti(L, -2, libs + 1); /* inputs out mixed */
     }
     lua_setfield(L, p->inst, "#out"); /* inputs out */
 }
@@ -791,13 +827,13 @@ static void sendParam(lua_State *L, const char *value, void *data)
     s->cb->d_param(s->kind, value, s->cb->d_data);
 }
 
-/* ct first, then the product. */
+/* ct first, then the product, as the direct runner has them. */
 static void emitItems(lua_State *L, TNProduct *p, TNVisitorCallbacks *cb, int kind,
                       const char *field, int isPath)
 {
     ParamSink s = {cb, kind};
-    if (p->ct && !isPath)
-        tn_forEachItem(L, p->ct, field, 0, sendParam, &s);
+    if (p->ct)
+        tn_forEachItem(L, p->ct, field, isPath, sendParam, &s);
     tn_forEachItem(L, p->inst, field, isPath, sendParam, &s);
 }
 
@@ -837,20 +873,22 @@ static void tn_emitCompileOps(lua_State *L, TNProduct *p, TNVisitorCallbacks *cb
     const char *tool = lua_tostring(L, -1);
     emitFork(cb, intField(L, plan, "n"));
     const int n = (int)lua_objlen(L, plan);
-    for (int i = 1; i <= n; i++) {
-        lua_rawgeti(L, plan, i); /* ... e */
-        const int e = lua_gettop(L);
+    for (int i = 1; i <= n; i += 3) {
+        lua_rawgeti(L, plan, i);     /* ... src */
+        lua_rawgeti(L, plan, i + 1); /* ... src obj */
+        lua_rawgeti(L, plan, i + 2); /* ... src obj type */
+        const int type = (int)lua_tointeger(L, -1);
         emitBegin(cb, TN_Compile, tool, p->toolchain, p->os);
         if (cb->d_param) {
             emitItems(L, p, cb, TN_Cflag, "cflags", 0);
-            emitItems(L, p, cb, TN_Cflag, s_langFields[intField(L, e, "type")], 0);
+            emitItems(L, p, cb, TN_Cflag, s_langFields[type], 0);
             emitItems(L, p, cb, TN_Define, "defines", 0);
             emitItems(L, p, cb, TN_IncludeDir, "include_dirs", 1);
-            emitParam(cb, TN_Outfile, tn_denormalizePath(tn_strField(L, e, "obj")));
-            emitParam(cb, TN_Infile, tn_denormalizePath(tn_strField(L, e, "src")));
+            emitParam(cb, TN_Outfile, tn_denormalizePath(lua_tostring(L, -2)));
+            emitParam(cb, TN_Infile, tn_denormalizePath(lua_tostring(L, -3)));
         }
         emitEnd(cb);
-        lua_pop(L, 1);
+        lua_pop(L, 3);
     }
     emitFork(cb, -1);
     lua_pop(L, 2); /* incoming objs */

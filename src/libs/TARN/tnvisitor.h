@@ -123,6 +123,7 @@ typedef struct TNProduct {
     int os;         /* 0 when the name is unknown */
     int ct;         /* toolchain defaults, 0 when none */
     int toHost;
+    int times;      /* the direct runner's file times, 0 when none */
 } TNProduct;
 
 /* Pushes the built-in module (require "builtins"). */
@@ -155,10 +156,12 @@ void tn_forEachItem(lua_State *L, int t, const char *field, int isPath, TNItemFu
 void tn_pushDepResults(lua_State *L, int inst);
 /* Appends to dest the paths of the results of kind in list (into mixed lists). */
 void tn_collectOutputs(lua_State *L, int list, int kind, int dest);
-/* Pushes the new list of libraries of a mixed list and returns 1, else 0. */
+/* Pushes the new list of the libraries of a mixed list, each once, and
+   returns 1, else 0. */
 int tn_collectLibs(lua_State *L, int list);
 /* Pushes incoming, the object result (also the new "#out") and the plan of
-   compiles, an array of {src, obj, type} with field "n" the source count. */
+   compiles, an array of src, obj, type, src, obj, type... with field "n" the
+   source count. */
 void tn_prepareCompile(lua_State *L, TNProduct *p, int keepGenerated);
 /* Pushes the link input list and the output file; sets "#product", "#out". */
 void tn_prepareLink(lua_State *L, TNProduct *p, int incoming, int objs, int kind);

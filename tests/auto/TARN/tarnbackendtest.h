@@ -1,4 +1,5 @@
-// Helpers of the back-end tests, which run the real tarn executable.
+// Helpers of the back-end tests; those that run the real tarn executable
+// define TARN_EXECUTABLE.
 #pragma once
 
 #include <QDir>
@@ -33,10 +34,12 @@ inline Run runProcess(const QString &dir, const QString &program, const QStringL
     return r;
 }
 
+#ifdef TARN_EXECUTABLE
 inline Run runTarn(const QString &dir, const QString &script)
 {
     return runProcess(dir, QStringLiteral(TARN_EXECUTABLE), {"-e", script});
 }
+#endif
 
 inline bool copyTree(const QString &from, const QString &to)
 {
@@ -62,6 +65,36 @@ inline QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Tarn text of a library with one source, using deps (names separated by blanks).
+inline QByteArray libraryDecl(const QByteArray &name, const QByteArray &deps)
+{
+    return "let " + name + " : Library {\n .sources += ./" + name + ".c\n"
+           + (deps.isEmpty() ? QByteArray() : " .deps += [ " + deps + " ]\n") + "}\n";
+}
+
+// Tarn text of the default product app, an executable using deps.
+inline QByteArray appDecl(const QByteArray &deps)
+{
+    return "let app! : Executable {\n .sources += ./m.c\n .deps += [ " + deps + " ]\n}\n";
+}
+
+// Libraries l0 to l<n-1>, library k using k-1 and k-2, and app using the last:
+// the libraries handed down pile up like the Fibonacci numbers unless each
+// is kept once.
+inline QByteArray deepLibraryGraph(int n)
+{
+    QByteArray text;
+    for (int k = 0; k < n; ++k) {
+        QByteArray deps;
+        if (k > 0)
+            deps = "l" + QByteArray::number(k - 1);
+        if (k > 1)
+            deps += " l" + QByteArray::number(k - 2);
+        text += libraryDecl("l" + QByteArray::number(k), deps);
+    }
+    return text + appDecl("l" + QByteArray::number(n - 1));
 }
 
 } // namespace TarnBackendTest

@@ -71,7 +71,9 @@ private slots:
     void scripts();
     void scriptArgumentLimit_data();
     void scriptArgumentLimit();
+    void mocPrivateHeader_data();
     void mocPrivateHeader();
+    void rebuiltObjectRelinks();
     void copyFunction();
     void copyProduct();
 };
@@ -276,28 +278,62 @@ void tst_TarnBuild::scriptArgumentLimit()
     }
 }
 
+void tst_TarnBuild::mocPrivateHeader_data()
+{
+    QTest::addColumn<bool>("absolute");
+    QTest::newRow("relative") << false;
+    // Looked up beside the header, not below the current folder.
+    QTest::newRow("absolute-from-elsewhere") << true;
+}
+
 void tst_TarnBuild::mocPrivateHeader()
 {
+    QFETCH(bool, absolute);
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     const QString d = QDir(tmp.path()).canonicalPath();
     QVERIFY(writeFile(d + "/w.h", "#include <QObject>\nclass W : public QObject { Q_OBJECT };\n"));
     QVERIFY(writeFile(d + "/w_p.h", "\n"));
     QVERIFY(writeFile(d + "/v.cpp", "#include <QObject>\nclass V : public QObject { Q_OBJECT };\n"));
-    QVERIFY(QDir(d).mkdir("out"));
-    const Run r = runTarn(d, "print(TARN.moc('/usr/lib/qt5/bin/moc', 'w.h', 'out', 'D=1'))\n"
-                             "print(TARN.moc('/usr/lib/qt5/bin/moc', 'v.cpp', 'out'))\n"
-                             "print(TARN.moc_name('x/w.h'), TARN.moc_name('v.cpp'))\n");
+    QVERIFY(QDir(d).mkpath("out"));
+    QVERIFY(QDir(d).mkpath("run"));
+    const QString cwd = absolute ? d + "/run" : d;
+    const QString s = absolute ? d : ".";          // as given and in the system's form
+    const QString n = absolute ? "/" + d : ".";    // normalized
+    const QString moc = "TARN.moc('/usr/lib/qt5/bin/moc', '%1/%2', '%1/out'%3)";
+    const Run r = runTarn(cwd, "print(" + moc.arg(s, "w.h", ", 'D=1'") + ")\n"
+                               "print(" + moc.arg(s, "v.cpp", "") + ")\n"
+                               "print(TARN.moc_name('x/w.h'), TARN.moc_name('v.cpp'))\n");
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QCOMPARE(QString(r.out),
-             QString("\"/usr/lib/qt5/bin/moc\" \"./w.h\" -o \"./out/moc_w.cpp\" -D D=1 -p \".\" -b w_p.h\n"
-                     "./out/moc_w.cpp\n"
-                     "\"/usr/lib/qt5/bin/moc\" \"./v.cpp\" -o \"./out/v.moc\"\n"
-                     "./out/v.moc\n"
-                     "moc_w.cpp\tv.moc\n"));
+             QString("\"/usr/lib/qt5/bin/moc\" \"%1/w.h\" -o \"%1/out/moc_w.cpp\" -D D=1 -p \"%1\" -b w_p.h\n"
+                     "%2/out/moc_w.cpp\n"
+                     "\"/usr/lib/qt5/bin/moc\" \"%1/v.cpp\" -o \"%1/out/v.moc\"\n"
+                     "%2/out/v.moc\n"
+                     "moc_w.cpp\tv.moc\n").arg(s, n));
     QVERIFY(readFile(d + "/out/moc_w.cpp").contains("W::qt_metacall"));
     // Up to date: nothing runs the second time.
-    QCOMPARE(runTarn(d, "TARN.moc('/usr/lib/qt5/bin/moc', 'w.h', 'out')").out, QByteArray());
+    QCOMPARE(runTarn(cwd, moc.arg(s, "w.h", "")).out, QByteArray());
+}
+
+// Outputs made in a run count as new within it: an object rebuilt after a
+// source change is linked again, also when one interpreter builds twice.
+void tst_TarnBuild::rebuiltObjectRelinks()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    QVERIFY(writeFile(tmp.path() + "/src/TARN", "let hello! : Executable {\n .sources += ./m.c\n}\n"));
+    QVERIFY(writeFile(tmp.path() + "/src/m.c", "int main(void) { return 1; }\n"));
+    const Run r = runTarn(tmp.path(),
+                          "TARN.execute(TARN.compile('src', 'build'))\n"
+                          "assert(os.execute('touch -d 2000-01-01 build/hello_m.c.o build/hello') == 0)\n"
+                          "local f = assert(io.open('src/m.c', 'w'))\n"
+                          "f:write('int main(void) { return 2; }\\n')\nf:close()\n"
+                          "TARN.execute(TARN.compile('src', 'build'))\n");
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(countContaining(commands(r.out), " -c -o "), 2);
+    QCOMPARE(countContaining(commands(r.out), "gcc @"), 2);
+    QCOMPARE(runProcess(tmp.path(), tmp.path() + "/build/hello", {}).exitCode, 2);
 }
 
 // Parent folders are made and an existing target is replaced.

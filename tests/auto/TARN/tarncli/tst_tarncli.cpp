@@ -70,6 +70,7 @@ private slots:
     void builtinsNotFromCurrentDir();
     void interactiveContinuation();
     void interrupt();
+    void commandHookNotFromLua();
 
 private:
     QTemporaryDir m_tmp;
@@ -225,6 +226,32 @@ void tst_TarnCli::interrupt()
     QVERIFY2(first == TARN_EXECUTABLE ": interrupted!"
                  || first == TARN_EXECUTABLE ": (command line):1: interrupted!",
              err);
+}
+
+// A pointer that Lua code finds on the stack and stores where the command
+// hook once lived must not be called: the copy runs through the shell.
+void tst_TarnCli::commandHookNotFromLua()
+{
+    const QString dir = m_tmp.path() + "/hook";
+    QVERIFY(writeFile(dir + "/proj/TARN", "let c! : Copy {\n .sources += ./a.txt\n"
+                                          " .outputs += ./out/{{source_file_part}}\n}\n"));
+    QVERIFY(writeFile(dir + "/proj/a.txt", "copied"));
+    const Run r = runTarn(dir, {"-e", "for level = 1, 10 do\n"
+                                      "  if not debug.getinfo(level) then break end\n"
+                                      "  for i = 1, 10 do\n"
+                                      "    local _, v = debug.getlocal(level, i)\n"
+                                      "    if type(v) == 'userdata' and not getmetatable(v) then\n"
+                                      "      _G['#runcmd'], _G['#runcmddata'] = v, v\n"
+                                      "    end\n"
+                                      "  end\n"
+                                      "end\n"
+                                      "assert(_G['#runcmd'], 'no pointer on the stack')\n"
+                                      "TARN.execute(TARN.compile('proj', 'build'))\n"});
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QFile copied(dir + "/build/out/a.txt");
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), QByteArray("copied"));
 }
 
 QTEST_GUILESS_MAIN(tst_TarnCli)

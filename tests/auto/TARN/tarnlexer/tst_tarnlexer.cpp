@@ -42,6 +42,7 @@ private slots:
     void everyKindScans();
     void tokenWordPacking();
     void peekThenNext();
+    void overlongToken();
     void fromFile();
     void fileErrors();
 };
@@ -100,6 +101,18 @@ void tst_TarnLexer::tokens_data()
         none);
     row("member-and-leading-dot", "a.b .5", Skip,
         "ident(a)@1:0 .@1:1 ident(b)@1:2 .@1:4 integer(5)@1:5 <eof>@1:6", none);
+    // integers are Lua numbers: a literal must stay below 2^63 once converted
+    row("largest-integers", "9223372036854775295 0x7FFFFFFFFFFFFDFF 0000000000000000000000001",
+        Skip,
+        "integer(9223372036854775295)@1:0 integer(0x7FFFFFFFFFFFFDFF)@1:20 "
+        "integer(0000000000000000000000001)@1:39 <eof>@1:64",
+        none);
+    row("integer-out-of-range", "9223372036854775807 x", Skip,
+        "<invalid>(9223372036854775807)@1:0 ident(x)@1:20 <eof>@1:21",
+        {QStringLiteral("src:1:19 integer literal out of range\n")});
+    row("hex-out-of-range", "0x8000000000000000", Skip,
+        "<invalid>(0x8000000000000000)@1:0 <eof>@1:18",
+        {QStringLiteral("src:1:18 integer literal out of range\n")});
 
     // strings and symbols
     row("string-escapes", "\"a\\\"b\\\\\" x", Skip,
@@ -121,6 +134,8 @@ void tst_TarnLexer::tokens_data()
     row("quoted-dots", "'.' '..' '../x'", Skip,
         "path('.')@1:0 path('..')@1:4 path('../x')@1:9 <eof>@1:15", none);
     row("quoted-unterminated", "'a b", Skip, "path('a b)@1:0 <eof>@1:4", none);
+    row("lone-quote-at-end", "x '", Skip, "ident(x)@1:0 <invalid>(')@1:2 <eof>@1:3",
+        {QStringLiteral("src:1:3 empty paths not allowed\n")});
     row("empty-path", "'' x", Skip, "<invalid>('')@1:0 ident(x)@1:3 <eof>@1:4",
         {QStringLiteral("src:1:1 empty paths not allowed\n")});
     row("quoted-dot-bad", "'.x'", Skip, "<invalid>('.x')@1:0 <eof>@1:4",
@@ -283,6 +298,24 @@ void tst_TarnLexer::peekThenNext()
     tn_freeLexer(lexer);
 }
 
+// A token's length has 24 bits; a longer token cannot be described.
+void tst_TarnLexer::overlongToken()
+{
+    const QByteArray text = '"' + QByteArray(0xFFFFFF, 'a') + "\" x";
+    QStringList logged;
+    TNLexer *lexer = tn_createLexerFromString(text.constData(), text.size(), "src");
+    lexer->logger = collectingLogger;
+    lexer->loggerData = &logged;
+    const TNToken t = tn_nextToken(lexer);
+    const TNToken x = tn_nextToken(lexer);
+    tn_freeLexer(lexer);
+    QCOMPARE(int(t.tok), int(Tok_Invalid));
+    QCOMPARE(int(t.len), 0xFFFFFF);
+    QCOMPARE(describe(x), QStringLiteral("ident(x)@1:%1").arg((0xFFFFFF + 3) % 4096));
+    QCOMPARE(logged.size(), 1);
+    QVERIFY2(logged.first().endsWith(QLatin1String(" token too long\n")), qPrintable(logged.first()));
+}
+
 void tst_TarnLexer::fromFile()
 {
     QTemporaryDir dir;
@@ -319,6 +352,12 @@ void tst_TarnLexer::fileErrors()
 
     QVERIFY(!lexer);
     QCOMPARE(err, "cannot open file for reading " + missing + '\n');
+
+    // a directory may open and report a size near 2^63, which is never allocated
+    const QByteArray folder = dir.path().toUtf8();
+    TestLib::CaptureFd captureFolder(stderr);
+    QVERIFY(!tn_createLexerFromFile(folder.constData(), "proj"));
+    QVERIFY(captureFolder.finish().endsWith(' ' + folder + '\n'));
 }
 
 QTEST_GUILESS_MAIN(tst_TarnLexer)

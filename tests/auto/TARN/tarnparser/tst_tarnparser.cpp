@@ -15,6 +15,7 @@ extern "C" {
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -149,6 +150,8 @@ private slots:
     void golden();
     void addPath_data();
     void addPath();
+    void convertParam_data();
+    void convertParam();
     void builtins();
     void resource();
 };
@@ -171,6 +174,17 @@ void tst_TarnParser::golden()
     Capture capture;
     capture.root = QDir::cleanPath(caseDir);
     capture.build = QDir::cleanPath(build.path());
+    // A file "<case>.builddir" names the root build folder below the temporary one.
+    QString buildDir = build.path();
+    QFile buildDirName(caseDir + QStringLiteral(".builddir"));
+    if (buildDirName.open(QIODevice::ReadOnly | QIODevice::Text))
+        buildDir += QLatin1Char('/') + QString::fromUtf8(buildDirName.readAll()).trimmed();
+    // The parse runs in an empty working folder; what it leaves there is reported.
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString oldCurrent = QDir::currentPath();
+    const auto restoreCurrent = qScopeGuard([&oldCurrent] { QDir::setCurrent(oldCurrent); });
+    QVERIFY(QDir::setCurrent(work.path()));
 
     lua_State *L = newEngineState();
     tn_setLogger(L, captureLogger, &capture);
@@ -191,7 +205,7 @@ void tst_TarnParser::golden()
     lua_pushliteral(L, "builtins");
     lua_call(L, 1, 1); /* b */
     lua_getfield(L, -1, "#inst");
-    lua_pushstring(L, normalized(build.path()).toUtf8().constData());
+    lua_pushstring(L, normalized(buildDir).toUtf8().constData());
     lua_setfield(L, -2, "root_build_dir");
     lua_pushstring(L, root.toUtf8().constData());
     lua_setfield(L, -2, "root_source_dir");
@@ -238,6 +252,8 @@ void tst_TarnParser::golden()
     if (allModes)
         capture.text += describeRefs(L, root);
     lua_close(L);
+    for (const QString &left : QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        capture.text += QStringLiteral("-- left in the working folder: %1\n").arg(left);
 
     TESTLIB_COMPARE_GOLDEN(capture.text.toUtf8(), caseDir + QStringLiteral(".expected"));
 }
@@ -257,6 +273,10 @@ void tst_TarnParser::addPath_data()
     QTest::newRow("dot-rel") << "//a" << "." << 0 << "//a";
     QTest::newRow("absolute-rel") << "//a" << "//b" << 1 << "";
     QTest::newRow("no-slash") << "./a" << "../../x" << 2 << "";
+    // parameter values keep a relative path without "./"
+    QTest::newRow("bare-name") << "//a" << "abc" << 0 << "//a/abc";
+    QTest::newRow("empty-rel") << "//a" << "" << 0 << "//a";
+    QTest::newRow("root-dir") << "//" << "./x" << 0 << "//x";
 }
 
 void tst_TarnParser::addPath()
@@ -276,6 +296,50 @@ void tst_TarnParser::addPath()
         QCOMPARE(lua_gettop(L), 2);
     }
     lua_close(L);
+}
+
+void tst_TarnParser::convertParam_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<int>("rc");
+    QTest::addColumn<QByteArray>("result"); // the value, or the message
+
+    const QByteArray notTarn = "the value of parameter p does not comply with TARN syntax: ";
+    QTest::newRow("int") << QByteArray("42") << QByteArray("int") << 0 << QByteArray("42");
+    QTest::newRow("int-out-of-range") << QByteArray("99999999999999999999") << QByteArray("int")
+                                      << -1 << notTarn + "99999999999999999999";
+    // the whole text is converted, beyond the integer token
+    QTest::newRow("int-hex-float") << QByteArray("0x1p99") << QByteArray("int") << -1
+                                   << notTarn + "0x1p99";
+    QTest::newRow("lead-byte-at-end") << QByteArray("\xf0") << QByteArray("OsType") << -1
+                                      << QByteArray("the value of parameter p is invalid: \xf0");
+    QTest::newRow("unterminated-path") << QByteArray("'x") << QByteArray("path") << 0
+                                       << QByteArray("x");
+    QTest::newRow("unterminated-string") << QByteArray("\"ab") << QByteArray("string") << 0
+                                         << QByteArray("ab");
+}
+
+void tst_TarnParser::convertParam()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, type);
+    QFETCH(int, rc);
+    QFETCH(QByteArray, result);
+    lua_State *L = newEngineState();
+    lua_getglobal(L, "require");
+    lua_pushliteral(L, "builtins");
+    lua_call(L, 1, 1); /* b */
+    lua_newtable(L);   /* b params */
+    lua_pushlstring(L, value.constData(), size_t(value.size()));
+    lua_setfield(L, 2, "p");
+    lua_pushliteral(L, "p");            /* b params name */
+    lua_getfield(L, 1, type.constData()); /* b params name type */
+    const int actual = tn_convertParam(L, 1, 2, 3, 1, 4);
+    const QByteArray text = lua_tostring(L, -1);
+    lua_close(L);
+    QCOMPARE(actual, rc);
+    QCOMPARE(text, result);
 }
 
 // The model of the built-in module as the rest of the engine reads it.

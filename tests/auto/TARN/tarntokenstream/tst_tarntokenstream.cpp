@@ -85,6 +85,7 @@ private slots:
     void joining_data();
     void joining();
     void macroExpansion();
+    void textOfEachLevel();
     void multiLineOrigin();
     void emptyArgument();
     void levelLimit();
@@ -97,6 +98,8 @@ void tst_TarnTokenStream::plainFile()
     QStringList messages;
     Stream s("let x = 1\n  y", &messages);
     QVERIFY(s);
+    // a look-ahead of none is taken as one
+    QCOMPARE(describe(tn_stackedPeekToken(s, 0)), QStringLiteral("let@1:0"));
     QCOMPARE(describe(tn_stackedPeekToken(s, 3)), QStringLiteral("=@1:6"));
     QCOMPARE(s.rest(), QStringLiteral("let@1:0 ident(x)@1:4 =@1:6 integer(1)@1:8 ident(y)@2:3 "
                                       "<eof>@2:4"));
@@ -172,6 +175,38 @@ void tst_TarnTokenStream::macroExpansion()
     QCOMPARE(describe(tn_stackedEntryToken(s, 1)), QStringLiteral("var@7:17"));
     QCOMPARE(s.rest(), QStringLiteral("}@7:41 ident(after)@1:7 <eof>@1:12"));
     QCOMPARE(tn_stackedLevelCount(s), 1);
+    QVERIFY(messages.isEmpty());
+}
+
+// Each pushed level is a text of its own, told apart by the number of the
+// last consumed token's text; the parser keeps a macro body in one text.
+void tst_TarnTokenStream::textOfEachLevel()
+{
+    QStringList messages;
+    Stream s("( x ) y", &messages);
+    QVERIFY(s);
+    const TNToken lpar = tn_stackedNextToken(s);
+    const TNToken x = tn_stackedNextToken(s);
+    tn_stackedNextToken(s);
+    QCOMPARE(tn_stackedLastText(s), 0u);
+    QCOMPARE(s.push("{ p }", "lib", TN_LOC(1, 1)), 0);
+    QCOMPARE(tn_stackedBind(s, "p", chain(lpar, {x})), 0);
+
+    QCOMPARE(describe(tn_stackedNextToken(s)), QStringLiteral("{@1:1"));
+    const unsigned body = tn_stackedLastText(s);
+    QVERIFY(body != 0);
+    QCOMPARE(describe(tn_stackedNextToken(s)), QStringLiteral("ident(x)@1:0"));
+    const unsigned argument = tn_stackedLastText(s);
+    QVERIFY(argument != 0 && argument != body);
+    QCOMPARE(describe(tn_stackedNextToken(s)), QStringLiteral("}@1:5"));
+    QCOMPARE(tn_stackedLastText(s), body);
+    QCOMPARE(describe(tn_stackedNextToken(s)), QStringLiteral("ident(y)@1:6"));
+    QCOMPARE(tn_stackedLastText(s), 0u);
+
+    // the same body pushed again is another text
+    QCOMPARE(s.push("{ }", "lib", TN_LOC(1, 1)), 0);
+    tn_stackedNextToken(s);
+    QVERIFY(tn_stackedLastText(s) != body && tn_stackedLastText(s) != argument);
     QVERIFY(messages.isEmpty());
 }
 

@@ -5,6 +5,8 @@
 #include <QVector>
 #include <QtTest>
 
+#include <testlib/requiretool.h>
+
 static const char unicodeDir[] = "/usr/share/unicode";
 
 class tst_TarnUnicode : public QObject
@@ -34,6 +36,9 @@ void tst_TarnUnicode::decode_data()
     QTest::newRow("four-bytes") << QByteArray("\xF0\x9F\x98\x80") << 0x1F600u << 4;
     QTest::newRow("invalid-lead") << QByteArray("\xF8\x80\x80\x80") << 0u << 0;
     QTest::newRow("stray-continuation") << QByteArray("\x80\x80") << 0u << 2;
+    // a zero byte ends the text: the decoder does not read past it
+    QTest::newRow("lead-at-end") << QByteArray("\xF0") << 0u << 0;
+    QTest::newRow("cut-short") << QByteArray("\xE2\x82") << 0u << 0;
 }
 
 void tst_TarnUnicode::decode()
@@ -113,8 +118,8 @@ void tst_TarnUnicode::classesMatchUnicode50()
 {
     QFile data(QString::fromLatin1(unicodeDir) + QLatin1String("/UnicodeData.txt"));
     QFile ages(QString::fromLatin1(unicodeDir) + QLatin1String("/DerivedAge.txt"));
-    if (!data.open(QIODevice::ReadOnly) || !ages.open(QIODevice::ReadOnly))
-        QSKIP("the Unicode character database is not installed");
+    VORTANE_REQUIRE_TOOL(data.open(QIODevice::ReadOnly) && ages.open(QIODevice::ReadOnly),
+                         "the Unicode character database (unicode-data)");
 
     const int limit = 0x110000;
     QVector<bool> assigned(limit, false);

@@ -1,5 +1,5 @@
 // The visitor's callbacks record and the direct runner's command lines, in
-// process: commands go to the "#runcmd" hook instead of the shell.
+// process: commands go to the installed command hook instead of the shell.
 
 #include <TARN/tnlib.h>
 #include <TARN/tnparser.h>
@@ -16,20 +16,12 @@
 
 #include <cstdio>
 
+#include "../tarnbackendtest.h"
+
+using TarnBackendTest::readFile;
+using TarnBackendTest::writeFile;
+
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 int recordCommand(const char *commandLine, void *data)
 {
@@ -84,6 +76,48 @@ const char project[] = "let st : Library {\n .sources += ./s.c\n}\n"
                        "let hello! : Executable {\n .sources += [ ./main.cpp ./util.h ]\n"
                        " .deps += [ st dy ]\n}\n";
 
+// The operations of a visit with their parameters.
+struct Op
+{
+    int code = -1;
+    QList<QPair<int, QByteArray>> params;
+};
+
+int beginOp(int op, const char *, int, int, void *data)
+{
+    static_cast<QList<Op> *>(data)->append(Op{op, {}});
+    return 0;
+}
+
+void addParam(int kind, const char *value, void *data)
+{
+    static_cast<QList<Op> *>(data)->last().params.append({kind, value});
+}
+
+// The parameters of the first operation with the code, as "kind value".
+QList<QByteArray> paramsOf(const QList<Op> &ops, int code)
+{
+    QList<QByteArray> result;
+    for (const Op &op : ops) {
+        if (op.code != code)
+            continue;
+        for (const auto &param : op.params)
+            result.append(QByteArray::number(param.first) + ' ' + param.second);
+        break;
+    }
+    return result;
+}
+
+// The file names of the quoted paths in a response file, in order.
+QList<QByteArray> quotedFileNames(const QByteArray &text)
+{
+    QList<QByteArray> names;
+    const QList<QByteArray> parts = text.split('"');
+    for (int i = 1; i < parts.size(); i += 2)
+        names.append(parts[i].mid(parts[i].lastIndexOf('/') + 1));
+    return names;
+}
+
 struct Logged
 {
     QList<QByteArray> lines;
@@ -117,6 +151,11 @@ private slots:
     void visitAgainAfterFailure();
     void messages_data();
     void messages();
+    void commandHookChecked_data();
+    void commandHookChecked();
+    void toolchainDefaultsFirst();
+    void librariesOnce_data();
+    void librariesOnce();
 
 private:
     lua_State *L = nullptr;
@@ -126,6 +165,8 @@ private:
 
     bool compile(const QByteArray &params);
     TNVisitorCallbacks *pushVisit(const char *product);
+    bool visit(const char *product, QList<Op> *ops);
+    bool executeAfterVisit();
     QByteArray portable(QByteArray text) const;
 };
 
@@ -136,10 +177,7 @@ void tst_TnBackend::init()
     luaL_openlibs(L);
     lua_pushcfunction(L, tn_openLib);
     lua_call(L, 0, 0);
-    lua_pushlightuserdata(L, reinterpret_cast<void *>(&recordCommand));
-    lua_setglobal(L, "#runcmd");
-    lua_pushlightuserdata(L, &m_commands);
-    lua_setglobal(L, "#runcmddata");
+    tn_setRunCommandHook(L, recordCommand, &m_commands);
     m_commands.clear();
     m_tmp = new QTemporaryDir;
     QVERIFY(m_tmp->isValid());
@@ -177,6 +215,33 @@ TNVisitorCallbacks *tst_TnBackend::pushVisit(const char *product)
     lua_replace(L, -3);           /* f p inst */
     lua_pop(L, 1);                /* f p */
     return tn_allocCallbacks(L);
+}
+
+// Records the operations of a visit of product with their parameters.
+bool tst_TnBackend::visit(const char *product, QList<Op> *ops)
+{
+    TNVisitorCallbacks *cb = pushVisit(product);
+    cb->d_data = ops;
+    cb->d_begin = beginOp;
+    cb->d_param = addParam;
+    if (lua_pcall(L, 2, 0, 0) != 0) {
+        qWarning("%s", lua_tostring(L, -1));
+        return false;
+    }
+    return true;
+}
+
+// The direct build of the model that a visit has left its results on.
+bool tst_TnBackend::executeAfterVisit()
+{
+    lua_pushcfunction(L, tn_resetOutputs);
+    lua_getglobal(L, "#root");
+    lua_call(L, 1, 0);
+    if (luaL_dostring(L, "TARN.execute(m)") != 0) {
+        qWarning("%s", lua_tostring(L, -1));
+        return false;
+    }
+    return true;
 }
 
 QByteArray tst_TnBackend::portable(QByteArray text) const
@@ -241,10 +306,13 @@ void tst_TnBackend::commandLines()
     QFETCH(QByteArray, commands);
     QFETCH(QByteArray, exeRsp);
     QFETCH(QByteArray, dllRsp);
+    // Left by an earlier build: one the new text starts with, one shorter.
+    const QString rsp = params.contains("win32") ? "/build/dy.rsp" : "/build/libdy.rsp";
+    QVERIFY(writeFile(m_dir + "/build/hello.rsp", QByteArray(exeRsp).replace("<d>", m_dir.toUtf8()) + "\"old\" "));
+    QVERIFY(writeFile(m_dir + rsp, "x"));
     QVERIFY(compile(params));
     QVERIFY2(luaL_dostring(L, "TARN.execute(m)") == 0, lua_tostring(L, -1));
     QCOMPARE(QString(portable(m_commands.join('\n') + '\n')), QString(commands));
-    const QString rsp = params.contains("win32") ? "/build/dy.rsp" : "/build/libdy.rsp";
     QCOMPARE(portable(readFile(m_dir + "/build/hello.rsp")), exeRsp);
     QCOMPARE(portable(readFile(m_dir + rsp)), dllRsp);
 }
@@ -345,10 +413,7 @@ void tst_TnBackend::runAgainAfterFailure()
     QVERIFY(compile("{ target_toolchain = 'gcc', target_os = 'linux' }"));
     FailingTool tool;
     tool.failOn = failOn;
-    lua_pushlightuserdata(L, reinterpret_cast<void *>(&failOnce));
-    lua_setglobal(L, "#runcmd");
-    lua_pushlightuserdata(L, &tool);
-    lua_setglobal(L, "#runcmddata");
+    tn_setRunCommandHook(L, failOnce, &tool);
 
     QCOMPARE(luaL_dostring(L, "TARN.run(m['#inst'].hello)"), 1);
     QVERIFY(lua_isnil(L, -1));
@@ -421,6 +486,122 @@ void tst_TnBackend::messages()
     if (status != 0)
         QVERIFY(lua_isnil(L, -1));
     QCOMPARE(log.lines, QList<QByteArray>({logged}));
+}
+
+void tst_TnBackend::commandHookChecked_data()
+{
+    QTest::addColumn<QByteArray>("forge");
+    QTest::addColumn<bool>("hookRuns");
+    // The global that once held the hook is nobody's business now.
+    QTest::newRow("pointer-in-global") << QByteArray("_G['#runcmd'], _G['#runcmddata'] = ptr, ptr")
+                                       << true;
+    // Replacing the registry entry removes the hook, without calling the fake.
+    const QByteArray findBox = "local reg = debug.getregistry()\n"
+                               "local key, box\n"
+                               "for k, v in pairs(reg) do\n"
+                               "  if type(v) == 'userdata' and getmetatable(v) == 'run command hook' then\n"
+                               "    key, box = k, v\n"
+                               "  end\n"
+                               "end\n"
+                               "assert(key, 'hook box not found')\n";
+    QTest::newRow("pointer-in-registry") << findBox + "reg[key] = ptr" << false;
+    QTest::newRow("proxy-with-its-metatable")
+        << findBox + "reg[key] = debug.setmetatable(newproxy(), debug.getmetatable(box))" << false;
+}
+
+// Only the host installs the command hook; Lua code can at most remove it,
+// and then the shell runs the commands.
+void tst_TnBackend::commandHookChecked()
+{
+    QFETCH(QByteArray, forge);
+    QFETCH(bool, hookRuns);
+    QVERIFY(writeFile(m_dir + "/src/TARN", "let c! : Copy {\n .sources += ./a.txt\n"
+                                           " .outputs += ./out/{{source_file_part}}\n}\n"));
+    QVERIFY(writeFile(m_dir + "/src/a.txt", "copied"));
+    QVERIFY(compile("nil"));
+    char notCode[64] = {};
+    lua_pushlightuserdata(L, notCode);
+    lua_setglobal(L, "ptr");
+    QVERIFY2(luaL_dostring(L, forge.constData()) == 0, lua_tostring(L, -1));
+
+    QVERIFY2(luaL_dostring(L, "TARN.execute(m)") == 0, lua_tostring(L, -1));
+    QCOMPARE(m_commands.size(), hookRuns ? 1 : 0);
+    QCOMPARE(readFile(m_dir + "/build/out/a.txt"), hookRuns ? QByteArray("<missing>") : QByteArray("copied"));
+}
+
+// The operation list passes the toolchain defaults' directories as the
+// direct build does: first in each group.
+void tst_TnBackend::toolchainDefaultsFirst()
+{
+    QVERIFY(writeFile(m_dir + "/src/TARN", "let defs : Config {\n .include_dirs += ./defs\n"
+                                           " .lib_dirs += ./defslib\n .defines += \"DEF\"\n}\n"
+                                           "set_defaults($gcc, defs)\n"
+                                           "let hello! : Executable {\n .sources += ./m.c\n"
+                                           " .include_dirs += ./own\n .lib_dirs += ./ownlib\n"
+                                           " .defines += \"OWN\"\n}\n"));
+    QVERIFY(compile("{ target_toolchain = 'gcc', target_os = 'linux' }"));
+    QList<Op> ops;
+    QVERIFY(visit("hello", &ops));
+    QList<QByteArray> compileParams;
+    for (const QByteArray &param : paramsOf(ops, TN_Compile))
+        compileParams.append(portable(param));
+    QCOMPARE(compileParams, QList<QByteArray>({"3 DEF", "3 OWN", "4 <d>/src/defs", "4 <d>/src/own",
+                                               "1 <d>/build/hello_m.c.o", "0 <d>/src/m.c"}));
+    QList<QByteArray> linkParams;
+    for (const QByteArray &param : paramsOf(ops, TN_LinkExe))
+        linkParams.append(portable(param));
+    QCOMPARE(linkParams, QList<QByteArray>({"6 <d>/src/defslib", "6 <d>/src/ownlib",
+                                            "1 <d>/build/hello", "0 <d>/build/hello_m.c.o"}));
+
+    QVERIFY(executeAfterVisit());
+    QCOMPARE(portable(m_commands.value(0)),
+             QByteArray("gcc  -DDEF  -DOWN  -I\"<d>/src/defs\"  -I\"<d>/src/own\"  -c -o "
+                        "\"<d>/build/hello_m.c.o\" \"<d>/src/m.c\" "));
+    QCOMPARE(portable(readFile(m_dir + "/build/hello.rsp")),
+             QByteArray("\"<d>/build/hello_m.c.o\"  -L\"<d>/src/defslib\"  -L\"<d>/src/ownlib\" "));
+}
+
+void tst_TnBackend::librariesOnce_data()
+{
+    using namespace TarnBackendTest;
+    QTest::addColumn<QByteArray>("tarn");
+    QTest::addColumn<QList<QByteArray>>("inputs");
+    QTest::newRow("chain") << libraryDecl("c", "") + libraryDecl("b", "c") + libraryDecl("a", "b")
+                                  + appDecl("a")
+                           << QList<QByteArray>({"app_m.c.o", "liba.a", "libb.a", "libc.a"});
+    // Every library once, after all that need it.
+    QTest::newRow("diamond") << libraryDecl("d", "") + libraryDecl("c", "d") + libraryDecl("b", "c d")
+                                    + libraryDecl("a", "b c") + appDecl("a b d")
+                             << QList<QByteArray>({"app_m.c.o", "liba.a", "libb.a", "libc.a", "libd.a"});
+    QTest::newRow("needed-one-listed-first")
+        << libraryDecl("d", "") + libraryDecl("a", "d") + appDecl("d a")
+        << QList<QByteArray>({"app_m.c.o", "liba.a", "libd.a"});
+    // With every copy kept, 317,811 inputs.
+    QList<QByteArray> inputs = {"app_m.c.o"};
+    for (int k = 25; k >= 0; --k)
+        inputs.append("libl" + QByteArray::number(k) + ".a");
+    QTest::newRow("deep-graph") << deepLibraryGraph(26) << inputs;
+}
+
+// The operation list and the direct build link each library once, at its
+// last place.
+void tst_TnBackend::librariesOnce()
+{
+    QFETCH(QByteArray, tarn);
+    QFETCH(QList<QByteArray>, inputs);
+    QVERIFY(writeFile(m_dir + "/src/TARN", tarn));
+    QVERIFY(compile("{ target_toolchain = 'gcc', target_os = 'linux' }"));
+    QList<Op> ops;
+    QVERIFY(visit("app", &ops));
+    QList<QByteArray> visited;
+    for (const QByteArray &param : paramsOf(ops, TN_LinkExe)) {
+        if (param.startsWith(QByteArray::number(TN_Infile) + ' '))
+            visited.append(param.mid(param.lastIndexOf('/') + 1));
+    }
+    QCOMPARE(visited, inputs);
+
+    QVERIFY(executeAfterVisit());
+    QCOMPARE(quotedFileNames(readFile(m_dir + "/build/app.rsp")), inputs);
 }
 
 QTEST_GUILESS_MAIN(tst_TnBackend)

@@ -8,6 +8,49 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// A copy of a string whose terminator is the last readable byte before an
+// inaccessible page, so that reading past the end faults.
+class GuardedString
+{
+public:
+    explicit GuardedString(const QByteArray &text)
+    {
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        const size_t length = size_t(text.size()) + 1;
+        m_size = ((length + page - 1) / page + 1) * page;
+        void *p = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            return;
+        m_base = static_cast<char *>(p);
+        if (mprotect(m_base + m_size - page, page, PROT_NONE) != 0)
+            return;
+        m_text = m_base + m_size - page - length;
+        memcpy(m_text, text.constData(), length);
+    }
+    ~GuardedString()
+    {
+        if (m_base)
+            munmap(m_base, m_size);
+    }
+    Q_DISABLE_COPY(GuardedString)
+
+    const char *text() const { return m_text; }
+
+private:
+    char *m_base = nullptr;
+    char *m_text = nullptr;
+    size_t m_size = 0;
+};
+
+} // namespace
+
 class tst_TnHost : public QObject
 {
     Q_OBJECT
@@ -68,6 +111,9 @@ void tst_TnHost::normalize_data()
     QTest::newRow("forbidden") << QByteArray("a/b*c") << 2 << QByteArray();
     QTest::newRow("invalid-utf8") << QByteArray("a/\xf8x") << 2 << QByteArray();
     QTest::newRow("truncated-utf8") << QByteArray("a/\xe2\x82") << 2 << QByteArray();
+    QTest::newRow("lead-byte-at-end") << QByteArray("a/\xf0") << 2 << QByteArray();
+    QTest::newRow("lead-byte-only") << QByteArray("\xf0") << 2 << QByteArray();
+    QTest::newRow("drive-then-lead-byte") << QByteArray("c:\xe2") << 2 << QByteArray();
     QTest::newRow("empty") << QByteArray("") << 2 << QByteArray();
 }
 
@@ -76,7 +122,9 @@ void tst_TnHost::normalize()
     QFETCH(QByteArray, input);
     QFETCH(int, code);
     QFETCH(QByteArray, output);
-    QCOMPARE(tn_normalizePath(input.constData()), code);
+    const GuardedString guarded(input);
+    QVERIFY(guarded.text());
+    QCOMPARE(tn_normalizePath(guarded.text()), code);
     if (code == 0)
         QCOMPARE(QByteArray(tn_normalizedPath()), output);
 }

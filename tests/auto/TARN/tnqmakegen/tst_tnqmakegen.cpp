@@ -13,8 +13,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../tarnbackendtest.h"
+
 #include <testlib/capturefd.h>
 #include <testlib/goldenfile.h>
+#include <testlib/requiretool.h>
 
 #include <cstdio>
 #include <unistd.h>
@@ -90,6 +93,8 @@ private slots:
     void golden();
     void errors_data();
     void errors();
+    void librariesOnce_data();
+    void librariesOnce();
     void qmakeBuild_data();
     void qmakeBuild();
 };
@@ -188,6 +193,55 @@ bool runTool(QProcess &p, const QString &program, const QStringList &args, int m
     return true;
 }
 
+void tst_TnQmakeGen::librariesOnce_data()
+{
+    using namespace TarnBackendTest;
+    QTest::addColumn<QByteArray>("tarn");
+    QTest::addColumn<QList<QByteArray>>("libs");
+    QTest::newRow("diamond") << libraryDecl("d", "") + libraryDecl("c", "d") + libraryDecl("b", "c d")
+                                    + libraryDecl("a", "b c") + appDecl("a b d")
+                             << QList<QByteArray>({"a/liba.a", "b/libb.a", "c/libc.a", "d/libd.a"});
+    // With every copy kept, 317,810 items.
+    QList<QByteArray> libs;
+    for (int k = 25; k >= 0; --k)
+        libs.append("l" + QByteArray::number(k) + "/libl" + QByteArray::number(k) + ".a");
+    QTest::newRow("deep-graph") << deepLibraryGraph(26) << libs;
+}
+
+// A program lists each library once, at its last place.
+void tst_TnQmakeGen::librariesOnce()
+{
+    QFETCH(QByteArray, tarn);
+    QFETCH(QList<QByteArray>, libs);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString src = tmp.path() + QStringLiteral("/src/p");
+    const QString build = tmp.path() + QStringLiteral("/build");
+    QVERIFY(QDir().mkpath(src));
+    QFile file(src + QStringLiteral("/TARN"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(tarn);
+    file.close();
+    QByteArray output;
+    const QByteArray error = generate(src, build, "G.target_os = 'linux'", &output);
+    QVERIFY2(error.isEmpty(), error.constData());
+
+    QFile pro(build + QStringLiteral("/app/app.pro"));
+    QVERIFY(pro.open(QIODevice::ReadOnly));
+    const QByteArray text = pro.readAll();
+    const int start = text.indexOf("\"-Wl,--start-group\"");
+    const int end = text.indexOf("\"-Wl,--end-group\"");
+    QVERIFY(start > 0 && end > start);
+    QList<QByteArray> items;
+    const QByteArray prefix = "\"$$root_build_dir/";
+    for (const QByteArray &line : text.mid(start, end - start).split('\n')) {
+        const int at = line.indexOf(prefix);
+        if (at >= 0)
+            items.append(line.mid(at + prefix.size(), line.indexOf('"', at + 1) - at - prefix.size()));
+    }
+    QCOMPARE(items, libs);
+}
+
 void tst_TnQmakeGen::qmakeBuild_data()
 {
     QTest::addColumn<QString>("name");
@@ -210,8 +264,8 @@ void tst_TnQmakeGen::qmakeBuild()
     QFETCH(QByteArray, output);
     const QString qmake = QStandardPaths::findExecutable(QStringLiteral("qmake"));
     const QString make = QStandardPaths::findExecutable(QStringLiteral("make"));
-    if (qmake.isEmpty() || make.isEmpty())
-        QSKIP("qmake and make are needed");
+    VORTANE_REQUIRE_TOOL(!qmake.isEmpty(), "qmake");
+    VORTANE_REQUIRE_TOOL(!make.isEmpty(), "make");
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     const QString src = tmp.path() + QStringLiteral("/src/") + name;
