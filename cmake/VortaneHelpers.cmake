@@ -5,6 +5,7 @@
 #   vortane_add_executable(<name> SOURCES ... [DEPENDS ...] [DEFINES ...] [OUTPUT_NAME n])
 #   vortane_add_test(<name> SOURCES ... [DEPENDS ...] [DEFINES ...] [ENVIRONMENT ...] [TIMEOUT s])
 #   vortane_add_benchmark(<name> SOURCES ... [DEPENDS ...] [DEFINES ...])
+#   vortane_add_fuzzer(<name> SOURCES ... [DEPENDS ...] [DEFINES ...] [PLAIN])
 #
 # PLAIN (libraries and executables) makes a target without Qt: no moc, no
 # precompiled Qt header, only the include roots; for the C engine and its
@@ -91,6 +92,7 @@ function(vortane_add_library name)
     set(plain PLAIN)
   endif()
   _vortane_setup_target(${name} ${plain} DEPENDS ${_a_DEPENDS} DEFINES ${_a_DEFINES})
+  set_property(GLOBAL APPEND PROPERTY VORTANE_LIBRARY_TARGETS ${name})
 endfunction()
 
 function(vortane_add_plugin name)
@@ -125,6 +127,12 @@ function(vortane_add_test name)
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/bin")
   # Shared test helpers: #include <testlib/...>.
   target_include_directories(${target} PRIVATE "${VORTANE_SOURCE_ROOT}/tests")
+  # Each test runs with an empty temporary home folder of its own.
+  if(NOT TARGET VortaneTestHome)
+    add_library(VortaneTestHome OBJECT "${VORTANE_SOURCE_ROOT}/tests/testlib/temporaryhome.cpp")
+    target_link_libraries(VortaneTestHome PRIVATE VortaneQt)
+  endif()
+  target_link_libraries(${target} PRIVATE VortaneTestHome)
   add_test(NAME ${name} COMMAND ${target})
   set(timeout 120)
   if(_a_TIMEOUT)
@@ -142,4 +150,26 @@ function(vortane_add_benchmark name)
   _vortane_setup_target(${target} DEPENDS ${_a_DEPENDS} DEFINES ${_a_DEFINES})
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/benchmarks")
+endfunction()
+
+# A libFuzzer executable fuzz_<name> (only with VORTANE_FUZZ, which also
+# instruments every library it links). Its regression inputs in
+# tests/fuzz/regressions/<name> are registered with ctest as fuzz_<name>.
+function(vortane_add_fuzzer name)
+  _vortane_parse_args(_a ${name} ${ARGN})
+  set(target fuzz_${name})
+  add_executable(${target} ${_a_SOURCES})
+  set(plain)
+  if(_a_PLAIN)
+    set(plain PLAIN)
+  endif()
+  _vortane_setup_target(${target} ${plain} DEPENDS ${_a_DEPENDS} DEFINES ${_a_DEFINES})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/fuzz")
+  set(regressions "${VORTANE_SOURCE_ROOT}/tests/fuzz/regressions/${name}")
+  if(IS_DIRECTORY "${regressions}")
+    # -runs=0 executes every input of the folder once and fuzzes nothing.
+    add_test(NAME ${target} COMMAND ${target} -runs=0 "${regressions}")
+  endif()
 endfunction()

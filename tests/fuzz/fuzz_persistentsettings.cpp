@@ -1,0 +1,32 @@
+// The settings reader on any document: it is written to a file once per
+// input, as the reader only loads files.
+
+#include "fuzzapplication.h"
+
+#include <utils/fileutils.h>
+#include <utils/persistentsettings.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace Utils;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzSupport::ensureApplication();
+    static QTemporaryDir dir;
+    static const QString path = dir.filePath(QStringLiteral("settings.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    file.write(reinterpret_cast<const char *>(data), qint64(size));
+    file.close();
+
+    PersistentSettingsReader reader;
+    if (!reader.load(FileName::fromString(path)) && !reader.restoreValues().isEmpty())
+        std::abort(); // a failed load leaves no values behind
+    return 0;
+}
