@@ -19,5 +19,8 @@ void registerResources()
     Q_INIT_RESOURCE(systemsettings);
     Q_INIT_RESOURCE(variablechooser);
     Q_INIT_RESOURCE(style);
+    Q_INIT_RESOURCE(utils_widgets);
+    Q_INIT_RESOURCE(wizards);
+    Q_INIT_RESOURCE(utils_mimetypes);
     Q_INIT_RESOURCE(tarn);
 }

@@ -22,7 +22,7 @@ class EXTENSIONSYSTEM_EXPORT IPlugin : public QObject
     Q_OBJECT
 
 public:
-    enum ShutdownFlag { SynchronousShutdown, AsynchronousShutdown };
+    enum ShutdownMode { Synchronous, Asynchronous };
 
     IPlugin();
     ~IPlugin() override;
@@ -34,8 +34,8 @@ public:
     virtual void extensionsInitialized() = 0;
     // True asks for a pause of the event loop before the next plugin's call.
     virtual bool delayedInitialize() { return false; }
-    // AsynchronousShutdown promises asynchronousShutdownFinished() later.
-    virtual ShutdownFlag aboutToShutdown() { return SynchronousShutdown; }
+    // Asynchronous promises asynchronousShutdownFinished() later.
+    virtual ShutdownMode aboutToShutdown() { return Synchronous; }
     // A forwarded command line; a non-null result keeps the connection as its child.
     virtual QObject *remoteCommand(const QStringList &options,
                                    const QString &workingDirectory,

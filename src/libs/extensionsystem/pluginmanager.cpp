@@ -822,7 +822,7 @@ void PluginManagerPrivate::loadPlugin(PluginSpec *spec, PluginSpec::State destSt
             connection = connect(plugin, &IPlugin::asynchronousShutdownFinished,
                                  this, &PluginManagerPrivate::asyncShutdownFinished);
         }
-        if (specPrivate->stop() == IPlugin::SynchronousShutdown) {
+        if (specPrivate->stop() == IPlugin::Synchronous) {
             asynchronousPlugins.removeAll(spec);
             disconnect(connection);
         }

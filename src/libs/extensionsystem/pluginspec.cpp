@@ -753,10 +753,10 @@ bool PluginSpecPrivate::delayedInitialize()
     return plugin->delayedInitialize();
 }
 
-IPlugin::ShutdownFlag PluginSpecPrivate::stop()
+IPlugin::ShutdownMode PluginSpecPrivate::stop()
 {
     if (!plugin)
-        return IPlugin::SynchronousShutdown;
+        return IPlugin::Synchronous;
     state = PluginSpec::Stopped;
     return plugin->aboutToShutdown();
 }

@@ -48,7 +48,7 @@ public:
     bool initializePlugin();
     bool initializeExtensions();
     bool delayedInitialize();
-    IPlugin::ShutdownFlag stop();
+    IPlugin::ShutdownMode stop();
     void kill();
 
     static bool isValidVersion(const QString &version);

@@ -134,8 +134,8 @@ public:
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
-    void handleMouseTimeout();
-    void handleToplevelChanged(bool floating);
+    void onHoverTimeout();
+    void onFloatingChanged(bool floating);
 
     FancyMainWindow *q;
 
@@ -206,9 +206,9 @@ DockWidget::DockWidget(QWidget *inner, FancyMainWindow *parent)
 
     m_timer.setSingleShot(true);
     m_timer.setInterval(500);
-    connect(&m_timer, &QTimer::timeout, this, &DockWidget::handleMouseTimeout);
+    connect(&m_timer, &QTimer::timeout, this, &DockWidget::onHoverTimeout);
 
-    connect(this, &QDockWidget::topLevelChanged, this, &DockWidget::handleToplevelChanged);
+    connect(this, &QDockWidget::topLevelChanged, this, &DockWidget::onFloatingChanged);
 
     connect(toggleViewAction(), &QAction::triggered, this, [this] {
         if (isVisible())
@@ -257,14 +257,14 @@ void DockWidget::leaveEvent(QEvent *event)
     QDockWidget::leaveEvent(event);
 }
 
-void DockWidget::handleMouseTimeout()
+void DockWidget::onHoverTimeout()
 {
     const QPoint dist = m_startPos - QCursor::pos();
     if (!isFloating() && dist.manhattanLength() < 4)
         m_titleBar->setActive(true);
 }
 
-void DockWidget::handleToplevelChanged(bool floating)
+void DockWidget::onFloatingChanged(bool floating)
 {
     m_titleBar->setActive(floating);
 }

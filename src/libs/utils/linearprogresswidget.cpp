@@ -40,7 +40,7 @@ LinearProgressWidget::LinearProgressWidget(WizardProgress *progress, QWidget *pa
     const QList<WizardProgressItem *> items = progress->items();
     for (WizardProgressItem *item : items)
         slotItemAdded(item);
-    recreateLayout();
+    rebuildList();
 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
@@ -63,7 +63,7 @@ void LinearProgressWidget::slotItemRemoved(WizardProgressItem *item)
     m_itemWidgetToItem.remove(itemWidget);
     m_itemToItemWidget.remove(item);
 
-    recreateLayout();
+    rebuildList();
 
     delete itemWidget;
 }
@@ -83,7 +83,7 @@ void LinearProgressWidget::slotNextItemsChanged(WizardProgressItem *item,
 {
     Q_UNUSED(nextItems)
     if (m_visibleItems.contains(item))
-        recreateLayout();
+        rebuildList();
 }
 
 void LinearProgressWidget::slotNextShownItemChanged(WizardProgressItem *item,
@@ -91,27 +91,27 @@ void LinearProgressWidget::slotNextShownItemChanged(WizardProgressItem *item,
 {
     Q_UNUSED(nextItem)
     if (m_visibleItems.contains(item))
-        recreateLayout();
+        rebuildList();
 }
 
 void LinearProgressWidget::slotStartItemChanged(WizardProgressItem *item)
 {
     Q_UNUSED(item)
-    recreateLayout();
+    rebuildList();
 }
 
 void LinearProgressWidget::slotCurrentItemChanged(WizardProgressItem *item)
 {
     Q_UNUSED(item)
     if (m_wizardProgress->reachableItems() == m_visibleItems)
-        updateProgress();
+        refreshMarks();
     else
-        recreateLayout();
+        rebuildList();
 }
 
-void LinearProgressWidget::recreateLayout()
+void LinearProgressWidget::rebuildList()
 {
-    disableUpdates();
+    suspendUpdates();
 
     for (ProgressItemWidget *itemWidget : qAsConst(m_itemToItemWidget))
         itemWidget->setVisible(false);
@@ -132,13 +132,13 @@ void LinearProgressWidget::recreateLayout()
         m_dotsItemWidget->setVisible(true);
     }
 
-    enableUpdates();
-    updateProgress();
+    resumeUpdates();
+    refreshMarks();
 }
 
-void LinearProgressWidget::updateProgress()
+void LinearProgressWidget::refreshMarks()
 {
-    disableUpdates();
+    suspendUpdates();
 
     const QList<WizardProgressItem *> visitedItems = m_wizardProgress->visitedItems();
     for (auto it = m_itemToItemWidget.cbegin(), end = m_itemToItemWidget.cend(); it != end; ++it) {
@@ -151,20 +151,20 @@ void LinearProgressWidget::updateProgress()
         currentWidget->setIndicatorShown(true);
     }
 
-    enableUpdates();
+    resumeUpdates();
 }
 
-void LinearProgressWidget::disableUpdates()
+void LinearProgressWidget::suspendUpdates()
 {
-    if (m_disableUpdatesCount++ == 0) {
+    if (m_suspendCount++ == 0) {
         setUpdatesEnabled(false);
         hide();
     }
 }
 
-void LinearProgressWidget::enableUpdates()
+void LinearProgressWidget::resumeUpdates()
 {
-    if (--m_disableUpdatesCount == 0) {
+    if (--m_suspendCount == 0) {
         show();
         setUpdatesEnabled(true);
     }

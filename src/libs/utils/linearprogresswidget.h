@@ -37,10 +37,10 @@ private slots:
     void slotCurrentItemChanged(Utils::WizardProgressItem *item);
 
 private:
-    void recreateLayout();
-    void updateProgress();
-    void disableUpdates();
-    void enableUpdates();
+    void rebuildList();
+    void refreshMarks();
+    void suspendUpdates();
+    void resumeUpdates();
 
     QVBoxLayout *m_mainLayout;
     QVBoxLayout *m_itemWidgetLayout;
@@ -49,7 +49,7 @@ private:
     QMap<ProgressItemWidget *, WizardProgressItem *> m_itemWidgetToItem;
     QList<WizardProgressItem *> m_visibleItems;
     ProgressItemWidget *m_dotsItemWidget;
-    int m_disableUpdatesCount = 0;
+    int m_suspendCount = 0;
     QPixmap m_indicatorPixmap;
 };
 

@@ -242,11 +242,11 @@ bool CorePlugin::delayedInitialize()
     return true;
 }
 
-ExtensionSystem::IPlugin::ShutdownFlag CorePlugin::aboutToShutdown()
+ExtensionSystem::IPlugin::ShutdownMode CorePlugin::aboutToShutdown()
 {
     m_findPlugin->aboutToShutdown();
     m_mainWindow->aboutToShutdown();
-    return SynchronousShutdown;
+    return Synchronous;
 }
 
 void CorePlugin::fileOpenRequest(const QString &path)

@@ -31,7 +31,7 @@ public:
     bool initialize(const QStringList &arguments, QString *errorString) override;
     void extensionsInitialized() override;
     bool delayedInitialize() override;
-    ShutdownFlag aboutToShutdown() override;
+    ShutdownMode aboutToShutdown() override;
     // Opens forwarded files; returns the document of the first file opened,
     // which then owns the forwarding start's connection, or null.
     QObject *remoteCommand(const QStringList &options, const QString &workingDirectory,

@@ -21,6 +21,20 @@ namespace Core {
 const int shortNotificationTimeout = 1000;
 const int notificationTimeout = 8000;
 
+static FutureProgress::FadeTimer &fadeTimer()
+{
+    static FutureProgress::FadeTimer timer;
+    return timer;
+}
+
+static void startFadeTimer(int msec, QObject *context, const std::function<void()> &fade)
+{
+    if (fadeTimer())
+        fadeTimer()(msec, context, fade);
+    else
+        QTimer::singleShot(msec, context, fade);
+}
+
 class FutureProgressPrivate : public QObject
 {
     Q_OBJECT
@@ -64,7 +78,7 @@ void FutureProgressPrivate::scheduleFade()
         qApp->installEventFilter(m_q);
         m_fadeScheduled = true;
     } else if (m_finishPolicy == FutureProgress::FadeWhenFinished) {
-        QTimer::singleShot(shortNotificationTimeout, this, &FutureProgressPrivate::fadeAway);
+        startFadeTimer(shortNotificationTimeout, this, [this] { fadeAway(); });
         m_fadeScheduled = true;
     }
 }
@@ -252,13 +266,18 @@ void FutureProgress::setProgressText(const QString &text)
     updateToolTip(text);
 }
 
+void FutureProgress::setFadeTimer(const FadeTimer &timer)
+{
+    fadeTimer() = timer;
+}
+
 bool FutureProgress::eventFilter(QObject *, QEvent *e)
 {
     if (d->m_finishPolicy != KeepAlways && d->m_waitingForUserInteraction
             && (e->type() == QEvent::MouseMove || e->type() == QEvent::KeyPress)) {
         qApp->removeEventFilter(this);
         d->m_waitingForUserInteraction = false;
-        QTimer::singleShot(notificationTimeout, d, &FutureProgressPrivate::fadeAway);
+        startFadeTimer(notificationTimeout, d, [this] { d->fadeAway(); });
     }
     return false;
 }

@@ -5,6 +5,8 @@
 #include <QFuture>
 #include <QWidget>
 
+#include <functional>
+
 namespace Core {
 
 class FutureProgressPrivate;
@@ -50,6 +52,13 @@ public:
     QSize sizeHint() const override;
 
     bool hasError() const;
+
+    // Starts the one-shot timers after which finished tasks fade: called with
+    // the delay, the object whose lifetime bounds the timer and what to run.
+    // Replaceable so that tests need not wait; an empty one restores QTimer.
+    using FadeTimer = std::function<void(int msec, QObject *context,
+                                         const std::function<void()> &fade)>;
+    static void setFadeTimer(const FadeTimer &timer);
 
 signals:
     void clicked();

@@ -106,6 +106,48 @@ void tst_FutureProgress::finishStates()
     QVERIFY(!progress.isFading());
 }
 
+// Takes the fade timers instead of starting them, so that a test sees the
+// delays asked for and fires the timers at once.
+class FadeTimers
+{
+public:
+    FadeTimers()
+    {
+        FutureProgress::setFadeTimer(
+            [this](int msec, QObject *context, const std::function<void()> &fade) {
+                m_pending.append({msec, context, fade});
+            });
+    }
+    ~FadeTimers() { FutureProgress::setFadeTimer({}); }
+
+    QList<int> delays() const
+    {
+        QList<int> result;
+        for (const Timer &timer : m_pending)
+            result.append(timer.msec);
+        return result;
+    }
+
+    void fire()
+    {
+        const QVector<Timer> pending = m_pending;
+        m_pending.clear();
+        for (const Timer &timer : pending) {
+            if (timer.context)
+                timer.fade();
+        }
+    }
+
+private:
+    struct Timer
+    {
+        int msec;
+        QPointer<QObject> context;
+        std::function<void()> fade;
+    };
+    QVector<Timer> m_pending;
+};
+
 // Takes the time of the removal request, so that a late timer on a loaded
 // machine fails no check while an early one still does.
 class RemovalClock
@@ -158,24 +200,28 @@ void tst_FutureProgress::fadeAfterInput()
     QFETCH(int, policy);
     QFETCH(bool, canceled);
 
+    FadeTimers timers;
     Task task;
     FutureProgress progress;
     progress.setFinishPolicy(FutureProgress::FinishPolicy(policy));
     progress.setFuture(task.future());
     QSignalSpy finished(&progress, &FutureProgress::finished);
     QSignalSpy removeMe(&progress, &FutureProgress::removeMe);
-    RemovalClock clock(&progress);
 
     task.finish(canceled);
     QTRY_COMPARE(finished.count(), 1);
-    QTest::qWait(1300);
-    QCOMPARE(removeMe.count(), 0);
+    QCOMPARE(timers.delays(), QList<int>());
 
-    clock.restart();
     sendUserInput();
-    QTRY_COMPARE_WITH_TIMEOUT(removeMe.count(), 1, 30000);
-    // A timer of eight seconds is coarse and may fire up to 5% early.
-    QVERIFY2(clock.removedAt() >= 7600, qPrintable(QString::number(clock.removedAt())));
+    QCOMPARE(timers.delays(), QList<int>({8000}));
+    sendUserInput(); // the widget no longer waits
+    QCOMPARE(timers.delays(), QList<int>({8000}));
+    QCOMPARE(removeMe.count(), 0);
+    QVERIFY(!progress.isFading());
+
+    timers.fire();
+    QCOMPARE(removeMe.count(), 1);
+    QVERIFY(progress.isFading());
 }
 
 void tst_FutureProgress::keepAlwaysAfterFinish_data()
@@ -193,6 +239,7 @@ void tst_FutureProgress::keepAlwaysAfterFinish()
     QFETCH(bool, canceled);
     QFETCH(bool, fades);
 
+    FadeTimers timers;
     Task task;
     FutureProgress progress;
     progress.setFuture(task.future());
@@ -203,12 +250,9 @@ void tst_FutureProgress::keepAlwaysAfterFinish()
     QTRY_COMPARE(finished.count(), 1);
     progress.setFinishPolicy(FutureProgress::KeepAlways);
     sendUserInput();
-    if (fades) {
-        QTRY_COMPARE_WITH_TIMEOUT(removeMe.count(), 1, 7000);
-    } else {
-        QTest::qWait(9000);
-        QCOMPARE(removeMe.count(), 0);
-    }
+    QCOMPARE(timers.delays(), fades ? QList<int>({1000}) : QList<int>());
+    timers.fire();
+    QCOMPARE(removeMe.count(), fades ? 1 : 0);
 }
 
 void tst_FutureProgress::replacedWidgetsAreDeleted()

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <testlib/requiretool.h>
+
 using namespace Core;
 using ExtensionSystem::PluginManager;
 
@@ -55,8 +57,7 @@ private:
 void tst_HelpManager::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    if (QchBuilder::generator().isEmpty())
-        QSKIP("qhelpgenerator is not installed");
+    VORTANE_REQUIRE_TOOL(!QchBuilder::generator().isEmpty(), "qhelpgenerator");
     m_pluginManager = new PluginManager;
 }
 

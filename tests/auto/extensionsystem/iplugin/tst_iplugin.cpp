@@ -177,7 +177,7 @@ void tst_IPlugin::defaultVirtuals()
 {
     Plugin plugin;
     QVERIFY(!plugin.delayedInitialize());
-    QCOMPARE(plugin.aboutToShutdown(), IPlugin::SynchronousShutdown);
+    QCOMPARE(plugin.aboutToShutdown(), IPlugin::Synchronous);
     QCOMPARE(plugin.remoteCommand({"-client"}, "/tmp", {"file.cpp"}), nullptr);
     QVERIFY(plugin.createTestObjects().isEmpty());
     QCOMPARE(plugin.pluginSpec(), nullptr);

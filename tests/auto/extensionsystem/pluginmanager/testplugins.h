@@ -26,8 +26,8 @@ struct Behaviour
     bool initializeResult = true;
     QString initializeError;
     bool delayedInitializeResult = false;
-    ExtensionSystem::IPlugin::ShutdownFlag shutdownFlag
-        = ExtensionSystem::IPlugin::SynchronousShutdown;
+    ExtensionSystem::IPlugin::ShutdownMode shutdownMode
+        = ExtensionSystem::IPlugin::Synchronous;
     QObject *remoteCommandResult = nullptr;
     std::function<void()> onInitialize;
     std::function<void()> onDelayedInitialize;
@@ -91,13 +91,13 @@ public:
         return b.delayedInitializeResult;
     }
 
-    ShutdownFlag aboutToShutdown() override
+    ShutdownMode aboutToShutdown() override
     {
         record("aboutToShutdown");
         const Behaviour b = behaviour();
         if (b.onAboutToShutdown)
             b.onAboutToShutdown();
-        return b.shutdownFlag;
+        return b.shutdownMode;
     }
 
     QObject *remoteCommand(const QStringList &options, const QString &workingDirectory,

@@ -322,7 +322,7 @@ void tst_PluginLoading::asynchronousShutdown_data()
     QTest::addColumn<QStringList>("log");
 
     const auto async = [](Recorder &recorder, const QString &name, std::function<void()> hook) {
-        recorder.behaviours[name].shutdownFlag = IPlugin::AsynchronousShutdown;
+        recorder.behaviours[name].shutdownMode = IPlugin::Asynchronous;
         recorder.behaviours[name].onAboutToShutdown = hook;
     };
     const QStringList waited = {"aboutToShutdown:Async", "aboutToShutdown:Late",

@@ -41,10 +41,10 @@ public:
         calls << "delayedInitialize";
         return true;
     }
-    ShutdownFlag aboutToShutdown() override
+    ShutdownMode aboutToShutdown() override
     {
         calls << "aboutToShutdown";
-        return AsynchronousShutdown;
+        return Asynchronous;
     }
 
     QStringList calls;
@@ -916,7 +916,7 @@ void tst_PluginSpec::lifeCycle()
     QVERIFY(d->delayedInitialize());
     QCOMPARE(spec->state(), PluginSpec::Running);
 
-    QCOMPARE(d->stop(), IPlugin::AsynchronousShutdown);
+    QCOMPARE(d->stop(), IPlugin::Asynchronous);
     QCOMPARE(spec->state(), PluginSpec::Stopped);
     QCOMPARE(object->calls, QStringList({"initialize", "extensionsInitialized",
                                          "delayedInitialize", "aboutToShutdown"}));
@@ -1041,7 +1041,7 @@ void tst_PluginSpec::stopAndKillWithoutPlugin()
     PluginSpec *spec = loadableSpec(&object);
     PluginSpecPrivate *d = PluginSpecPrivate::get(spec);
 
-    QCOMPARE(d->stop(), IPlugin::SynchronousShutdown);
+    QCOMPARE(d->stop(), IPlugin::Synchronous);
     QCOMPARE(spec->state(), PluginSpec::Resolved);
     d->kill();
     QCOMPARE(spec->state(), PluginSpec::Resolved);
@@ -1051,7 +1051,7 @@ void tst_PluginSpec::stopAndKillWithoutPlugin()
     QVERIFY(d->loadLibrary());
     d->hasError = true;
     d->errorString = "failed elsewhere";
-    QCOMPARE(d->stop(), IPlugin::AsynchronousShutdown);
+    QCOMPARE(d->stop(), IPlugin::Asynchronous);
     QCOMPARE(spec->state(), PluginSpec::Stopped);
     QPointer<TestPlugin> guard(object);
     d->kill();

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <testlib/requiretool.h>
+
 class tst_HelpEngineCore : public QObject
 {
     Q_OBJECT
@@ -35,8 +37,7 @@ private:
 void tst_HelpEngineCore::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    if (QchBuilder::generator().isEmpty())
-        QSKIP("qhelpgenerator is not installed");
+    VORTANE_REQUIRE_TOOL(!QchBuilder::generator().isEmpty(), "qhelpgenerator");
 }
 
 void tst_HelpEngineCore::init()

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <testlib/requiretool.h>
+
 using namespace Utils;
 
 static QStringList s_warnings;
@@ -203,8 +205,8 @@ void tst_BuildableHelperLibrary::qtChooserLink()
 void tst_BuildableHelperLibrary::systemQmake()
 {
     const QFileInfo qmake("/usr/bin/qmake");
-    if (!qmake.exists() || !BuildableHelperLibrary::isQtChooserLink(qmake))
-        QSKIP("No qmake behind qtchooser in /usr/bin.");
+    VORTANE_REQUIRE_TOOL(qmake.exists() && BuildableHelperLibrary::isQtChooserLink(qmake),
+                         "qmake behind qtchooser in /usr/bin");
 
     const QString real = BuildableHelperLibrary::qmakeFromQtChooser(qmake.symLinkTarget());
     QVERIFY(QFileInfo(real).isExecutable());

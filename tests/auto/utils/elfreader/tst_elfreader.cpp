@@ -3,6 +3,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <testlib/requiretool.h>
+
 using namespace Utils;
 
 Q_DECLARE_METATYPE(Utils::DebugSymbolsType)
@@ -213,8 +215,7 @@ void tst_ElfReader::systemBinary()
     const QString binary = "/bin/ls";
     const QString header = readelf({"-h", "-n", binary});
     const QString sections = readelf({"-S", binary});
-    if (header.isEmpty() || sections.isEmpty())
-        QSKIP("readelf or /bin/ls is not available.");
+    VORTANE_REQUIRE_TOOL(!header.isEmpty() && !sections.isEmpty(), "readelf");
 
     ElfReader reader(binary);
     const ElfData data = reader.readHeaders();
@@ -291,8 +292,8 @@ void tst_ElfReader::truncatedSystemBinary()
     const QString binary = "/bin/ls";
     const QString header = readelf({"-h", binary});
     QFile original(binary);
-    if (header.isEmpty() || !original.open(QIODevice::ReadOnly))
-        QSKIP("readelf or /bin/ls is not available.");
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    VORTANE_REQUIRE_TOOL(!header.isEmpty(), "readelf");
 
     const int shoff = headerValue(header, "Start of section headers").section(' ', 0, 0).toInt();
     const int shnum = headerValue(header, "Number of section headers").toInt();

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <testlib/requiretool.h>
+
 using namespace Utils;
 
 static const char machineDatabasePath[] = "/usr/share/mime/packages/freedesktop.org.xml";
@@ -112,8 +114,8 @@ void tst_MimeSystemData::machineDatabase()
     QFETCH(QByteArray, contents);
     QFETCH(QString, expected);
 
-    if (!QFile::exists(machineDatabasePath))
-        QSKIP("The shared database is not installed");
+    VORTANE_REQUIRE_TOOL(QFile::exists(machineDatabasePath),
+                         "the shared MIME database (shared-mime-info)");
     if (!m_machineDatabaseRead) {
         m_machineDatabaseRead = true;
         QVERIFY(QDir().mkpath(m_dir.filePath("system/mime/packages")));

@@ -4,6 +4,7 @@
 #include <utils/statuslabel.h>
 
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Utils;
@@ -186,19 +187,39 @@ void tst_ProxyAction::statusLabel()
 {
     StatusLabel label;
     QCOMPARE(label.minimumSize(), QSize(30, 10));
+    QVERIFY(!label.findChild<QTimer *>());
     label.showStatusMessage("permanent", 0);
-    label.showStatusMessage("first", 600);
+    label.showStatusMessage("first", 60000);
     QCOMPARE(label.text(), QString("first"));
-    QTest::qWait(400);
-    label.showStatusMessage("second", 600); // restarts the timer
-    QTest::qWait(400);
-    QCOMPARE(label.text(), QString("second"));
-    QTRY_COMPARE_WITH_TIMEOUT(label.text(), QString("permanent"), 3000);
+    // The label's own timer is watched rather than the clock, so a slow
+    // machine cannot make the check fail.
+    auto timer = label.findChild<QTimer *>();
+    QVERIFY(timer);
+    QVERIFY(timer->isSingleShot());
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 60000);
 
-    label.showStatusMessage("timed", 100);
+    label.showStatusMessage("second", 50); // restarts the running timer
+    QCOMPARE(label.findChildren<QTimer *>().size(), 1);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 50);
+    QCOMPARE(label.text(), QString("second"));
+    QSignalSpy timeout(timer, &QTimer::timeout);
+    QVERIFY(timeout.wait(10000));
+    QCOMPARE(label.text(), QString("permanent"));
+
+    label.showStatusMessage("timed", 60000);
+    label.showStatusMessage("next permanent", 0);
+    QVERIFY(!timer->isActive());
+    QCOMPARE(label.text(), QString("next permanent"));
+
+    label.showStatusMessage("timed", 60000);
     label.clearStatusMessage();
+    QVERIFY(!timer->isActive());
     QCOMPARE(label.text(), QString());
-    QTest::qWait(200);
+    // The permanent message is gone too.
+    label.showStatusMessage("timed", 50);
+    QVERIFY(timeout.wait(10000));
     QCOMPARE(label.text(), QString());
 }
 
