@@ -1,6 +1,7 @@
 #include "fancylineedit.h"
 
 #include "historycompleter.h"
+#include "imagecache.h"
 #include "orbassert.h"
 
 #include <QAbstractItemView>
@@ -133,7 +134,7 @@ void FancyLineEdit::setFiltering(bool on)
             : QLatin1String("edit-clear-locationbar-ltr");
     const QIcon icon = QIcon::fromTheme(themeName,
             QIcon::fromTheme(QLatin1String("edit-clear"),
-                             QIcon(QLatin1String(":/core/images/editclear.png"))));
+                             ImageCache::icon(QLatin1String(":/core/images/editclear.png"))));
 
     setButtonPixmap(Right, icon.pixmap(16));
     setButtonVisible(Right, true);

@@ -10,6 +10,8 @@
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <utils/imagecache.h>
+
 #include <QPointer>
 #include <QStackedWidget>
 
@@ -67,7 +69,7 @@ DesignMode::DesignMode()
     setContext(Context("Core.DesignMode"));
     setWidget(d->stackWidget);
     setDisplayName(tr("Design"));
-    setIcon(QIcon(QLatin1String(":/fancyactionbar/images/mode_Design.png")));
+    setIcon(Utils::ImageCache::icon(QLatin1String(":/fancyactionbar/images/mode_Design.png")));
     setPriority(89);
     setId("Design");
 

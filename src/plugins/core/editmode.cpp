@@ -11,6 +11,8 @@
 #include <core/editormanager/editormanagerplaceholder.h>
 #include <core/editormanager/ieditor.h>
 
+#include <utils/imagecache.h>
+
 #include <QVBoxLayout>
 
 namespace Core {
@@ -22,7 +24,7 @@ EditMode::EditMode()
 {
     setObjectName(QLatin1String("EditMode"));
     setDisplayName(tr("Edit"));
-    setIcon(QIcon(QLatin1String(":/fancyactionbar/images/mode_Edit.png")));
+    setIcon(Utils::ImageCache::icon(QLatin1String(":/fancyactionbar/images/mode_Edit.png")));
     setPriority(90);
     setId("Edit");
 

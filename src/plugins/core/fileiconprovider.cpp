@@ -1,5 +1,6 @@
 #include "fileiconprovider.h"
 
+#include <utils/imagecache.h>
 #include <utils/orbassert.h>
 
 #include <QApplication>
@@ -76,7 +77,7 @@ QPixmap overlayIcon(QStyle::StandardPixmap baseIcon, const QIcon &overlay, const
 
 void registerIconOverlayForSuffix(const char *path, const char *suffix)
 {
-    instance()->registerIconOverlayForSuffix(QIcon(QString::fromUtf8(path)),
+    instance()->registerIconOverlayForSuffix(Utils::ImageCache::icon(QString::fromUtf8(path)),
                                              QString::fromUtf8(suffix));
 }
 

@@ -42,6 +42,7 @@
 #include <extensionsystem/pluginmanager.h>
 
 #include <utils/historycompleter.h>
+#include <utils/imagecache.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/mimetypes/mimetype.h>
 #include <utils/orbassert.h>
@@ -716,7 +717,7 @@ static Command *registerDefault(QAction *action, Id id, ActionContainer *contain
 
 static QIcon themeIcon(const QString &name, const char *fallback = nullptr)
 {
-    return fallback ? QIcon::fromTheme(name, QIcon(QLatin1String(fallback)))
+    return fallback ? Utils::ImageCache::themeIcon(name, QLatin1String(fallback))
                     : QIcon::fromTheme(name);
 }
 
@@ -854,9 +855,9 @@ void MainWindow::createDefaultActions()
     registerDefault(tmpaction, "Vortane.ToggleFullScreen", mwindow, "Vortane.Group.Window.Size",
                     QKeySequence(tr("Ctrl+Shift+F11")));
 
-    m_toggleSideBarAction = new QAction(QIcon(QLatin1String(":/core/images/sidebaricon.png")),
-                                        QCoreApplication::translate("Core", "Show Sidebar"),
-                                        this);
+    m_toggleSideBarAction = new QAction(
+        Utils::ImageCache::icon(QLatin1String(":/core/images/sidebaricon.png")),
+        QCoreApplication::translate("Core", "Show Sidebar"), this);
     m_toggleSideBarAction->setCheckable(true);
     m_toggleSideBarAction->setEnabled(false);
     cmd = registerDefault(m_toggleSideBarAction, "Vortane.ToggleSidebar", mwindow,

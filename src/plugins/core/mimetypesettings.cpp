@@ -197,6 +197,10 @@ void MimeTypeSettingsPrivate::buildForm(QWidget *page)
     buttonsLayout->addWidget(removeMagicButton);
     buttonsLayout->addStretch();
     detailsLayout->addLayout(buttonsLayout, 1, 2);
+
+    // Height beyond the smallest goes to the list; the details keep theirs.
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({1, 0});
 }
 
 void MimeTypeSettingsPrivate::buildPage(QWidget *page)
@@ -208,7 +212,14 @@ void MimeTypeSettingsPrivate::buildPage(QWidget *page)
     connect(filterLineEdit, &QLineEdit::textChanged,
             this, &MimeTypeSettingsPrivate::filterTextChanged);
     mimeTypesTreeView->setModel(filterModel);
-    new Utils::HeaderViewStretcher(mimeTypesTreeView->header(), 1);
+    // The names give way so that both columns fit; the handlers are short.
+    new Utils::HeaderViewStretcher(mimeTypesTreeView->header(), 0);
+    // The dialog first opens in its smallest size; the list keeps room for a
+    // few types there.
+    const int rowHeight = qMax(mimeTypesTreeView->sizeHintForRow(0),
+                               mimeTypesTreeView->fontMetrics().height());
+    mimeTypesTreeView->setMinimumHeight(mimeTypesTreeView->header()->sizeHint().height()
+                                        + 4 * rowHeight + 2 * mimeTypesTreeView->frameWidth());
 
     connect(mimeTypesTreeView->selectionModel(), &QItemSelectionModel::currentChanged,
             this, &MimeTypeSettingsPrivate::showDetailsFor);

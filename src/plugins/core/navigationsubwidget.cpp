@@ -4,6 +4,7 @@
 #include "navigationwidget.h"
 
 #include <core/actionmanager/command.h>
+#include <utils/imagecache.h>
 #include <utils/orbassert.h>
 #include <utils/styledbar.h>
 
@@ -57,7 +58,8 @@ NavigationSubWidget::NavigationSubWidget(NavigationWidget *parentWidget, int pos
     m_navigationComboBox->setModel(m_parentWidget->factoryModel());
 
     m_splitButton = new QToolButton;
-    m_splitButton->setIcon(QIcon(QLatin1String(":/core/images/splitbutton_horizontal.png")));
+    m_splitButton->setIcon(
+        Utils::ImageCache::icon(QLatin1String(":/core/images/splitbutton_horizontal.png")));
     m_splitButton->setToolTip(tr("Split"));
     m_splitButton->setPopupMode(QToolButton::InstantPopup);
     m_splitButton->setProperty("noArrow", true);
@@ -65,7 +67,8 @@ NavigationSubWidget::NavigationSubWidget(NavigationWidget *parentWidget, int pos
     m_splitButton->setMenu(m_splitMenu);
 
     m_closeButton = new QToolButton;
-    m_closeButton->setIcon(QIcon(QLatin1String(":/core/images/splitbutton_closebottom.png")));
+    m_closeButton->setIcon(
+        Utils::ImageCache::icon(QLatin1String(":/core/images/splitbutton_closebottom.png")));
     m_closeButton->setToolTip(tr("Close"));
 
     m_toolBar = new Utils::StyledBar(this);

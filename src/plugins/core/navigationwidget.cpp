@@ -9,6 +9,7 @@
 #include <core/icore.h>
 #include <core/imode.h>
 #include <core/modemanager.h>
+#include <utils/imagecache.h>
 #include <utils/orbassert.h>
 
 #include <QAction>
@@ -277,7 +278,8 @@ Internal::NavigationSubWidget *NavigationWidget::insertSubWidget(int position, i
     for (int i = position; i < d->subWidgets.size(); ++i)
         d->subWidgets.at(i)->setPosition(i + 1);
     if (!d->subWidgets.isEmpty())
-        d->subWidgets.first()->setCloseIcon(QIcon(QLatin1String(closeBottomIcon)));
+        d->subWidgets.first()->setCloseIcon(
+            Utils::ImageCache::icon(QLatin1String(closeBottomIcon)));
 
     auto subWidget = new Internal::NavigationSubWidget(this, position, factoryRow);
     connect(subWidget, &Internal::NavigationSubWidget::splitMe,
@@ -348,7 +350,8 @@ void NavigationWidget::updateCloseIcons()
     if (d->subWidgets.isEmpty())
         return;
     d->subWidgets.first()->setCloseIcon(
-        QIcon(QLatin1String(d->subWidgets.size() == 1 ? closeLeftIcon : closeTopIcon)));
+        Utils::ImageCache::icon(
+            QLatin1String(d->subWidgets.size() == 1 ? closeLeftIcon : closeTopIcon)));
 }
 
 } // namespace Core

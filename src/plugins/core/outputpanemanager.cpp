@@ -10,8 +10,10 @@
 #include "editormanager/editormanager.h"
 #include "editormanager/ieditor.h"
 #include "find/findtoolbarplaceholder.h"
+#include "roridareredada.h"
 
 #include <extensionsystem/pluginmanager.h>
+#include <utils/imagecache.h>
 #include <utils/orbassert.h>
 #include <utils/styledbar.h>
 #include <utils/stylehelper.h>
@@ -60,7 +62,16 @@ QImage loadPanelImage(const char *baseName)
 {
     const QString fileName = QLatin1String(":/core/images/") + QLatin1String(baseName)
             + QLatin1String(".png");
-    return QImage(Utils::StyleHelper::dpiSpecificImageFile(fileName));
+    return Utils::ImageCache::image(Utils::StyleHelper::dpiSpecificImageFile(fileName));
+}
+
+// The tool bar's one-colour glyphs are dark in their files and would vanish
+// on the dark bar; they take the colour that the style gives panel texts.
+QIcon toolBarGlyph(const char *fileName)
+{
+    const QColor color = RoridarerEdada::makePanelPalette(QPalette(), false)
+            .color(QPalette::Active, QPalette::ButtonText);
+    return Utils::ImageCache::icon(QLatin1String(fileName), color);
 }
 
 } // namespace
@@ -95,25 +106,26 @@ OutputPaneManager::OutputPaneManager()
       m_outputWidgetPane(new QStackedWidget),
       m_opToolBarWidgets(new QStackedWidget),
       m_buttonsWidget(new QWidget),
-      m_minimizeIcon(QLatin1String(":/core/images/arrowdown.png")),
-      m_maximizeIcon(QLatin1String(":/core/images/arrowup.png"))
+      m_minimizeIcon(toolBarGlyph(":/core/images/arrowdown.png")),
+      m_maximizeIcon(toolBarGlyph(":/core/images/arrowup.png"))
 {
     setWindowTitle(tr("Output"));
 
     m_titleLabel->setContentsMargins(5, 0, 5, 0);
 
     m_clearAction = new QAction(this);
-    m_clearAction->setIcon(QIcon(QLatin1String(":/core/images/clean_pane_small.png")));
+    m_clearAction->setIcon(
+        Utils::ImageCache::icon(QLatin1String(":/core/images/clean_pane_small.png")));
     m_clearAction->setText(tr("Clear"));
     connect(m_clearAction, &QAction::triggered, this, &OutputPaneManager::clearPage);
 
     m_nextAction = new QAction(this);
-    m_nextAction->setIcon(QIcon(QLatin1String(":/core/images/next.png")));
+    m_nextAction->setIcon(toolBarGlyph(":/core/images/next.png"));
     m_nextAction->setText(tr("Next Item"));
     connect(m_nextAction, &QAction::triggered, this, &OutputPaneManager::slotNext);
 
     m_prevAction = new QAction(this);
-    m_prevAction->setIcon(QIcon(QLatin1String(":/core/images/prev.png")));
+    m_prevAction->setIcon(toolBarGlyph(":/core/images/prev.png"));
     m_prevAction->setText(tr("Previous Item"));
     connect(m_prevAction, &QAction::triggered, this, &OutputPaneManager::slotPrev);
 
@@ -121,7 +133,7 @@ OutputPaneManager::OutputPaneManager()
     m_minMaxAction->setIcon(m_maximizeIcon);
     m_minMaxAction->setText(tr("Maximize Output Pane"));
 
-    m_closeButton->setIcon(QIcon(QLatin1String(":/core/images/splitbutton_closebottom.png")));
+    m_closeButton->setIcon(toolBarGlyph(":/core/images/splitbutton_closebottom.png"));
     connect(m_closeButton, &QAbstractButton::clicked, this, &OutputPaneManager::slotHide);
 
     if (ICore *core = ICore::instance())

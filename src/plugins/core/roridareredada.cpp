@@ -3,6 +3,7 @@
 #include "styleanimator.h"
 
 #include <utils/fancymainwindow.h>
+#include <utils/imagecache.h>
 #include <utils/stylehelper.h>
 #include <utils/theme.h>
 
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 
+using Utils::ImageCache;
 using Utils::StyleHelper;
 using Utils::Theme;
 
@@ -81,22 +83,13 @@ class RoridarerEdadaPrivate
 public:
     RoridarerEdadaPrivate();
 
-    QImage lineeditImage;
-    QImage lineeditImage_disabled;
-    QPixmap extButtonPixmap;
-    QPixmap closeButtonPixmap;
     StyleAnimator animator;
 };
 
 RoridarerEdadaPrivate::RoridarerEdadaPrivate()
 {
+    // The images themselves are read when first painted.
     ensureStyleResources();
-    lineeditImage = QImage(StyleHelper::dpiSpecificImageFile(
-                               QLatin1String(":/core/images/inputfield.png")));
-    lineeditImage_disabled = QImage(StyleHelper::dpiSpecificImageFile(
-                                        QLatin1String(":/core/images/inputfield_disabled.png")));
-    extButtonPixmap = QPixmap(QLatin1String(":/core/images/extension.png"));
-    closeButtonPixmap = QPixmap(QLatin1String(":/core/images/closebutton.png"));
 }
 
 RoridarerEdada::RoridarerEdada(const QString &baseStyleName)
@@ -346,17 +339,21 @@ QPixmap RoridarerEdada::standardPixmap(StandardPixmap standardPixmap, const QSty
     if (widget && !isPanelWidget(widget))
         return QProxyStyle::standardPixmap(standardPixmap, option, widget);
 
+    const char *fileName = nullptr;
     switch (standardPixmap) {
     case SP_TitleBarCloseButton:
-        if (!d->closeButtonPixmap.isNull())
-            return d->closeButtonPixmap;
+        fileName = ":/core/images/closebutton.png";
         break;
     case SP_ToolBarHorizontalExtensionButton:
-        if (!d->extButtonPixmap.isNull())
-            return d->extButtonPixmap;
+        fileName = ":/core/images/extension.png";
         break;
     default:
         break;
+    }
+    if (fileName) {
+        const QPixmap pixmap = ImageCache::pixmap(QLatin1String(fileName));
+        if (!pixmap.isNull())
+            return pixmap;
     }
     return QProxyStyle::standardPixmap(standardPixmap, option, widget);
 }
@@ -364,6 +361,11 @@ QPixmap RoridarerEdada::standardPixmap(StandardPixmap standardPixmap, const QSty
 QIcon RoridarerEdada::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
                                    const QWidget *widget) const
 {
+    // Panels get the style's own extension image here too, as from
+    // standardPixmap; the menu bar asks for it while the window is built, and
+    // this one is read only when first painted.
+    if (standardIcon == SP_ToolBarHorizontalExtensionButton && (!widget || isPanelWidget(widget)))
+        return ImageCache::icon(QLatin1String(":/core/images/extension.png"));
     QIcon icon = QProxyStyle::standardIcon(standardIcon, option, widget);
     if (standardIcon != SP_ComputerIcon)
         return icon;
@@ -371,7 +373,7 @@ QIcon RoridarerEdada::standardIcon(StandardPixmap standardIcon, const QStyleOpti
     const QList<QSize> sizes = icon.availableSizes(QIcon::Normal, QIcon::Off);
     if (std::none_of(sizes.cbegin(), sizes.cend(),
                      [](const QSize &size) { return size.width() >= 32; })) {
-        icon = QIcon(QLatin1String(":/core/images/Desktop.png"));
+        icon = ImageCache::icon(QLatin1String(":/core/images/Desktop.png"));
     }
     return icon;
 }
@@ -527,8 +529,9 @@ void RoridarerEdada::drawPanelPrimitive(PrimitiveElement element, const QStyleOp
         const QRect filledRect = r.adjusted(1, 1, -1, -1);
         painter->setBrushOrigin(filledRect.topLeft());
         painter->fillRect(filledRect, option->palette.base());
-        const QImage &frame = option->state & State_Enabled ? d->lineeditImage
-                                                            : d->lineeditImage_disabled;
+        const QImage frame = ImageCache::image(StyleHelper::dpiSpecificImageFile(QLatin1String(
+            option->state & State_Enabled ? ":/core/images/inputfield.png"
+                                          : ":/core/images/inputfield_disabled.png")));
         StyleHelper::drawCornerImage(frame, painter, r, 5, 5, 5, 5);
         if (option->state & (State_HasFocus | State_MouseOver)) {
             QColor outline = StyleHelper::baseColor();

@@ -2,6 +2,7 @@
 
 #include "sidebarwidget.h"
 
+#include <utils/imagecache.h>
 #include <utils/orbassert.h>
 
 #include <QIcon>
@@ -167,7 +168,7 @@ Internal::SideBarWidget *SideBar::insertSideBarWidget(int position, const QStrin
 {
     position = qBound(0, position, d->widgets.size());
     if (!d->widgets.isEmpty())
-        d->widgets.first()->setCloseIcon(QIcon(QLatin1String(closeBottomIcon)));
+        d->widgets.first()->setCloseIcon(Utils::ImageCache::icon(QLatin1String(closeBottomIcon)));
 
     auto item = new Internal::SideBarWidget(this, id);
     connect(item, &Internal::SideBarWidget::splitMe, this, &SideBar::splitSubWidget);
@@ -196,7 +197,7 @@ void SideBar::updateCloseIcons()
 {
     if (d->widgets.isEmpty())
         return;
-    d->widgets.first()->setCloseIcon(QIcon(QLatin1String(
+    d->widgets.first()->setCloseIcon(Utils::ImageCache::icon(QLatin1String(
         d->widgets.size() == 1 ? closeLeftIcon : closeTopIcon)));
 }
 

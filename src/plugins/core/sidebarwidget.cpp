@@ -2,6 +2,8 @@
 
 #include "sidebar.h"
 
+#include <utils/imagecache.h>
+
 #include <QAction>
 #include <QIcon>
 #include <QToolBar>
@@ -38,13 +40,15 @@ SideBarWidget::SideBarWidget(SideBar *sideBar, const QString &id)
 
     m_splitAction = new QAction(tr("Split"), m_toolbar);
     m_splitAction->setToolTip(tr("Split"));
-    m_splitAction->setIcon(QIcon(QLatin1String(":/core/images/splitbutton_horizontal.png")));
+    m_splitAction->setIcon(
+        Utils::ImageCache::icon(QLatin1String(":/core/images/splitbutton_horizontal.png")));
     connect(m_splitAction, &QAction::triggered, this, &SideBarWidget::splitMe);
     m_toolbar->addAction(m_splitAction);
 
     m_closeAction = new QAction(tr("Close"), m_toolbar);
     m_closeAction->setToolTip(tr("Close"));
-    m_closeAction->setIcon(QIcon(QLatin1String(":/core/images/splitbutton_closebottom.png")));
+    m_closeAction->setIcon(
+        Utils::ImageCache::icon(QLatin1String(":/core/images/splitbutton_closebottom.png")));
     connect(m_closeAction, &QAction::triggered, this, &SideBarWidget::closeMe);
     m_toolbar->addAction(m_closeAction);
 

@@ -7,6 +7,7 @@
 
 #include <utils/environment.h>
 #include <utils/hostosinfo.h>
+#include <utils/imagecache.h>
 #include <utils/pathchooser.h>
 
 #include <QCheckBox>
@@ -109,7 +110,8 @@ void SystemSettingsForm::setupUi(QWidget *page)
     grid->addWidget(resetFileBrowserButton, 1, 2);
     helpExternalFileBrowserButton = named(new QToolButton(systemBox),
                                           "helpExternalFileBrowserButton");
-    helpExternalFileBrowserButton->setIcon(QIcon(QLatin1String(":/core/images/help.png")));
+    helpExternalFileBrowserButton->setIcon(
+        Utils::ImageCache::icon(QLatin1String(":/core/images/help.png")));
     grid->addWidget(helpExternalFileBrowserButton, 1, 3);
 
     patchCommandLabel = named(new QLabel(systemBox), "patchCommandLabel");

@@ -1,5 +1,7 @@
 #include "ioptionspage.h"
 
+#include <utils/imagecache.h>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,7 +18,7 @@ IOptionsPage::~IOptionsPage() = default;
 
 QIcon IOptionsPage::categoryIcon() const
 {
-    return QIcon(m_categoryIcon);
+    return Utils::ImageCache::icon(m_categoryIcon);
 }
 
 template <typename T>
@@ -59,7 +61,7 @@ IOptionsPageProvider::~IOptionsPageProvider() = default;
 
 QIcon IOptionsPageProvider::categoryIcon() const
 {
-    return QIcon(m_categoryIcon);
+    return Utils::ImageCache::icon(m_categoryIcon);
 }
 
 } // namespace Core

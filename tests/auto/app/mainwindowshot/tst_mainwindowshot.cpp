@@ -1,28 +1,56 @@
 #include "startup.h"
 
+#include <testlib/registryprobe.h>
 #include <testlib/runvortane.h>
 
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
 #include <core/icore.h>
+#include <core/messagemanager.h>
 #include <core/modemanager.h>
+#include <core/outputpanemanager.h>
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <utils/styledbar.h>
 #include <utils/theme.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace Core;
 using ExtensionSystem::PluginManager;
+
+// Notes how often Qt's plugin registry was walked until the watched window
+// was first shown.
+class FirstShowWatcher : public QObject
+{
+public:
+    int walksAtShow = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && walksAtShow < 0)
+            walksAtShow = TestLib::RegistryProbe::walks();
+        return false;
+    }
+};
 
 // Starts the whole program in this process, looks at the first window and
 // leaves through File > Exit.
@@ -45,6 +73,7 @@ void tst_MainWindowShot::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_root.isValid());
+    TestLib::RegistryProbe::install();
     const QString tmpPath = m_root.filePath("tmp");
     QVERIFY(QDir().mkpath(tmpPath));
     qputenv("TMPDIR", QFile::encodeName(tmpPath));
@@ -69,6 +98,95 @@ static QStringList menuTitles(QMenuBar *menuBar)
             titles.append(action->text());
     }
     return titles;
+}
+
+// How far the glyph that a tool button draws stands out from the bar behind
+// it: the largest difference in grey level between a pixel of the button and
+// the bar in the same row at the button's left edge, where no glyph is drawn.
+static int glyphContrast(QWidget *bar, QToolButton *button)
+{
+    const QImage image = bar->grab().toImage();
+    const QRect rect(button->mapTo(bar, QPoint(0, 0)), button->size());
+    int contrast = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const int background = qGray(image.pixel(rect.left(), y));
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            contrast = qMax(contrast, qAbs(qGray(image.pixel(x, y)) - background));
+    }
+    return contrast;
+}
+
+struct OutputPaneLook
+{
+    int maximizeContrast = -1;
+    int closeContrast = -1;
+};
+
+// Shows the general messages and measures the tool bar's maximise and close
+// buttons; the pictures go to the given path.
+static OutputPaneLook lookAtOutputPane(const QString &shotPath)
+{
+    OutputPaneLook look;
+    MessageManager::write(QLatin1String("Output pane check"), MessageManager::ModeSwitch);
+    QCoreApplication::processEvents();
+    auto manager = Internal::OutputPaneManager::instance();
+    auto bar = manager ? manager->findChild<Utils::StyledBar *>() : nullptr;
+    if (!bar || !bar->isVisible())
+        return look;
+    bar->grab().save(shotPath);
+    for (QToolButton *button : bar->findChildren<QToolButton *>(QString(),
+                                                                Qt::FindDirectChildrenOnly)) {
+        if (!button->isVisible())
+            continue;
+        if (!button->defaultAction())
+            look.closeContrast = glyphContrast(bar, button);
+        else if (button->defaultAction()->text().startsWith(QLatin1String("Maximize")))
+            look.maximizeContrast = glyphContrast(bar, button);
+    }
+    return look;
+}
+
+struct MimePageLook
+{
+    bool shown = false;
+    int visibleRows = 0;
+    bool horizontalScrollBar = true;
+    int columnsWidth = 0;
+    int listWidth = 0;
+    int listGrowth = 0;
+    int detailsGrowth = 0;
+};
+
+// Opens Tools > Options at the MIME types page in the size a first start
+// gives the dialog, measures the page, makes the dialog 200 pixels taller to
+// see where the height goes, and closes the dialog.
+static MimePageLook lookAtMimePage(const QString &shotPath)
+{
+    MimePageLook look;
+    QTimer::singleShot(300, qApp, [&] {
+        auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto list = dialog->findChild<QTreeView *>(QLatin1String("mimeTypesTreeView"));
+        auto details = dialog->findChild<QGroupBox *>(QLatin1String("detailsGroupBox"));
+        if (list && details && list->isVisible() && list->model()->rowCount() > 0) {
+            dialog->grab().save(shotPath);
+            look.shown = true;
+            look.visibleRows = list->viewport()->height() / list->sizeHintForRow(0);
+            look.horizontalScrollBar = list->horizontalScrollBar()->isVisible();
+            look.columnsWidth = list->header()->length();
+            look.listWidth = list->viewport()->width();
+            const int listHeight = list->height();
+            const int detailsHeight = details->height();
+            dialog->resize(dialog->width(), dialog->height() + 200);
+            QCoreApplication::processEvents();
+            look.listGrowth = list->height() - listHeight;
+            look.detailsGrowth = details->height() - detailsHeight;
+        }
+        dialog->reject();
+    });
+    ICore::showOptionsDialog("E.MimeTypes");
+    return look;
 }
 
 void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState_data()
@@ -97,9 +215,14 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
     bool recentFilesShown = false;
     bool recentFilesEnabled = true;
     bool closedByExit = false;
+    OutputPaneLook outputPane;
+    MimePageLook mimePage;
+    FirstShowWatcher firstShow;
+    TestLib::RegistryProbe::walks() = 0;
 
     const int exitCode = run(QStringList{"-settingspath", settingsPath} + options, [&] {
         settingsFile = PluginManager::settings()->fileName();
+        ICore::mainWindow()->installEventFilter(&firstShow);
         QObject::connect(ICore::instance(), &ICore::coreOpened, qApp, [&] {
             // Let the window lay itself out before the picture is taken.
             QTimer::singleShot(200, qApp, [&] {
@@ -120,6 +243,9 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
                 emit fileMenu->aboutToShow();
                 recentFilesShown = recent->menu()->menuAction()->isVisible();
                 recentFilesEnabled = recent->menu()->isEnabled();
+
+                outputPane = lookAtOutputPane(m_root.filePath("outputpane-" + name + ".png"));
+                mimePage = lookAtMimePage(m_root.filePath("mimetypes-" + name + ".png"));
 
                 QObject::connect(ICore::instance(), &ICore::coreAboutToClose, qApp,
                                  [&] { closedByExit = true; });
@@ -143,6 +269,28 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
     QVERIFY(recentFilesShown);
     QVERIFY(!recentFilesEnabled);
     QVERIFY(closedByExit);
+
+    // Every look-up converts the metadata of all static plugins. Icons read
+    // their files when painted, so the few walks left are Qt's own start-up
+    // ones; reading every icon when it is made walks four to five times as
+    // often.
+    QVERIFY2(firstShow.walksAtShow >= 0 && firstShow.walksAtShow <= 30,
+             qPrintable(QString::number(firstShow.walksAtShow)));
+
+    // The glyphs must stand out from the dark bar in either theme.
+    QVERIFY2(outputPane.maximizeContrast >= 100,
+             qPrintable(QString::number(outputPane.maximizeContrast)));
+    QVERIFY2(outputPane.closeContrast >= 100,
+             qPrintable(QString::number(outputPane.closeContrast)));
+    QVERIFY(mimePage.shown);
+    QVERIFY2(mimePage.visibleRows >= 4, qPrintable(QString::number(mimePage.visibleRows)));
+    QVERIFY(!mimePage.horizontalScrollBar);
+    QVERIFY2(mimePage.columnsWidth <= mimePage.listWidth,
+             qPrintable(QString("columns %1, list %2").arg(mimePage.columnsWidth)
+                        .arg(mimePage.listWidth)));
+    QVERIFY2(mimePage.listGrowth >= 150 && mimePage.detailsGrowth == 0,
+             qPrintable(QString("list %1, details %2").arg(mimePage.listGrowth)
+                        .arg(mimePage.detailsGrowth)));
 
     QSettings settings(settingsFile, QSettings::IniFormat);
     for (const char *key : {"MainWindow/WindowGeometry", "MainWindow/WindowState",

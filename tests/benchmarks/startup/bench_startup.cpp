@@ -1,0 +1,278 @@
+// Start-up of the application next to a bare Qt main window with a menu bar
+// and a status bar, both on a private Xvfb server: the time from starting the
+// process to the X server mapping its first top-level window, and the
+// process's proportional set size (PSS) shortly after. Runs alternate between
+// the two programs after one uncounted warm-up start of each; the application
+// gets a fresh settings folder every time. Prints each run, the medians and
+// the ratios.
+//
+//   bench_startup [-runs N] [-settle MS] [-vortane PATH] [-bare PATH]
+//
+// -runs:   counted starts of each program (default 15)
+// -settle: wait after the mapping before the memory is read (default 500 ms)
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <poll.h>
+
+namespace {
+
+const int startTimeoutMs = 30000;
+
+struct Options
+{
+    int runs = 15;
+    int settleMs = 500;
+    QString vortane = QLatin1String(VORTANE_EXECUTABLE);
+    QString bare = QLatin1String(BARE_WINDOW_EXECUTABLE);
+};
+
+struct Sample
+{
+    double seconds = -1;
+    double pssMiB = -1;
+};
+
+bool parseOptions(const QStringList &arguments, Options *options)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &name = arguments.at(i);
+        if (i + 1 >= arguments.size())
+            return false;
+        const QString value = arguments.at(++i);
+        bool ok = true;
+        if (name == QLatin1String("-runs"))
+            options->runs = value.toInt(&ok);
+        else if (name == QLatin1String("-settle"))
+            options->settleMs = value.toInt(&ok);
+        else if (name == QLatin1String("-vortane"))
+            options->vortane = value;
+        else if (name == QLatin1String("-bare"))
+            options->bare = value;
+        else
+            return false;
+        if (!ok)
+            return false;
+    }
+    return options->runs > 0 && options->settleMs >= 0;
+}
+
+// A private server; it picks a free display number and reports it on its
+// standard output.
+class XServer
+{
+public:
+    ~XServer()
+    {
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    bool start(QString *error)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QLatin1String("Xvfb"));
+        if (xvfb.isEmpty()) {
+            *error = QLatin1String("Xvfb not found (Debian package xvfb)");
+            return false;
+        }
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(xvfb, {QLatin1String("-displayfd"), QLatin1String("1"),
+                               QLatin1String("-screen"), QLatin1String("0"),
+                               QLatin1String("1280x1024x24"), QLatin1String("-nolisten"),
+                               QLatin1String("tcp")});
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+        }
+        const QByteArray number = m_process.readLine().trimmed();
+        if (number.isEmpty()) {
+            *error = QLatin1String("Xvfb did not report a display");
+            return false;
+        }
+        m_display = QLatin1Char(':') + QString::fromLatin1(number);
+
+        // Every top-level window is a child of the root; nothing else
+        // draws on this server, so the first map after a start is the
+        // started program's.
+        m_connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(m_connection)) {
+            *error = QLatin1String("cannot connect to ") + m_display;
+            return false;
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_generic_error_t *xerror = xcb_request_check(
+            m_connection, xcb_change_window_attributes_checked(m_connection, root,
+                                                               XCB_CW_EVENT_MASK, &mask));
+        if (xerror) {
+            free(xerror);
+            *error = QLatin1String("cannot watch the root window");
+            return false;
+        }
+        return true;
+    }
+
+    QString display() const { return m_display; }
+
+    // Waits for the map of a managed (not override-redirect) top-level window.
+    bool waitForMap(QProcess &process, int timeoutMs)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < timeoutMs) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+                const bool found = (event->response_type & 0x7f) == XCB_MAP_NOTIFY
+                        && !reinterpret_cast<xcb_map_notify_event_t *>(event)->override_redirect;
+                free(event);
+                if (found)
+                    return true;
+            }
+            if (xcb_connection_has_error(m_connection) || process.waitForFinished(0))
+                return false;
+            pollfd fd = {xcb_get_file_descriptor(m_connection), POLLIN, 0};
+            poll(&fd, 1, 50);
+        }
+        return false;
+    }
+
+    // Drops what the last program's windows reported, so that the next start
+    // sees only its own.
+    void discardEvents()
+    {
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
+            free(event);
+    }
+
+private:
+    QProcess m_process;
+    QString m_display;
+    xcb_connection_t *m_connection = nullptr;
+};
+
+double pssMiB(qint64 pid)
+{
+    QFile file(QString::fromLatin1("/proc/%1/smaps_rollup").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    // A /proc file has no size, so it is read whole rather than up to its end.
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith("Pss:"))
+            return line.mid(4).trimmed().split(' ').first().toLongLong() / 1024.0;
+    }
+    return -1;
+}
+
+Sample startOnce(XServer &server, const QString &program, bool isVortane, int settleMs)
+{
+    Sample sample;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return sample;
+    // Temporary files and the single-instance socket stay private to the run.
+    const QString tmp = folder.filePath(QLatin1String("tmp"));
+    const QString runtime = folder.filePath(QLatin1String("runtime"));
+    QDir().mkpath(tmp);
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String("DISPLAY"), server.display());
+    environment.insert(QLatin1String("QT_QPA_PLATFORM"), QLatin1String("xcb"));
+    environment.insert(QLatin1String("TMPDIR"), tmp);
+    environment.insert(QLatin1String("XDG_RUNTIME_DIR"), runtime);
+    environment.remove(QLatin1String("WAYLAND_DISPLAY"));
+
+    QStringList arguments;
+    if (isVortane)
+        arguments << QLatin1String("-settingspath") << folder.filePath(QLatin1String("settings"));
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+
+    server.discardEvents();
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (process.waitForStarted() && server.waitForMap(process, startTimeoutMs)) {
+        sample.seconds = timer.nsecsElapsed() / 1e9;
+        QThread::msleep(settleMs);
+        sample.pssMiB = pssMiB(process.processId());
+    }
+    process.kill();
+    process.waitForFinished(10000);
+    return sample;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Options options;
+    if (!parseOptions(QCoreApplication::arguments(), &options)) {
+        std::fprintf(stderr, "usage: %s [-runs N] [-settle MS] [-vortane PATH] [-bare PATH]\n",
+                     argv[0]);
+        return 2;
+    }
+
+    XServer server;
+    QString error;
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+
+    startOnce(server, options.vortane, true, 0);
+    startOnce(server, options.bare, false, 0);
+
+    std::vector<double> vortaneTimes, bareTimes, vortanePss, barePss;
+    std::printf("run  vortane s  PSS MiB   bare s  PSS MiB\n");
+    for (int run = 1; run <= options.runs; ++run) {
+        const Sample vortane = startOnce(server, options.vortane, true, options.settleMs);
+        const Sample bare = startOnce(server, options.bare, false, options.settleMs);
+        if (vortane.seconds < 0 || bare.seconds < 0) {
+            std::fprintf(stderr, "run %d: a program showed no window\n", run);
+            return 1;
+        }
+        vortaneTimes.push_back(vortane.seconds);
+        bareTimes.push_back(bare.seconds);
+        vortanePss.push_back(vortane.pssMiB);
+        barePss.push_back(bare.pssMiB);
+        std::printf("%3d  %9.3f  %7.1f  %7.3f  %7.1f\n", run, vortane.seconds, vortane.pssMiB,
+                    bare.seconds, bare.pssMiB);
+        std::fflush(stdout);
+    }
+
+    const double vt = median(vortaneTimes), bt = median(bareTimes);
+    const double vp = median(vortanePss), bp = median(barePss);
+    std::printf("median first window: vortane %.3f s, bare window %.3f s, ratio %.2f\n", vt, bt,
+                vt / bt);
+    std::printf("median PSS:          vortane %.1f MiB, bare window %.1f MiB, ratio %.2f\n", vp,
+                bp, vp / bp);
+    return 0;
+}
