@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QStringList>
 
+namespace Utils { class FileName; }
+
 namespace Core {
 
 class IDocument;
@@ -19,7 +21,7 @@ class DocumentManager : public QObject
     Q_OBJECT
 
 public:
-    enum ResolveMode { ResolveLinks = 0, KeepLinks = 1 };
+    enum PathMode { ResolveLinks = 0, KeepLinks = 1 };
     using RecentFile = QPair<QString, Id>;
 
     explicit DocumentManager(QObject *parent);
@@ -33,13 +35,17 @@ public:
     static bool removeDocument(IDocument *document);
     static QList<IDocument *> modifiedDocuments();
 
+    // Announces a write of the program's own, which then counts as no
+    // outside change.
     static void expectFileChange(const QString &fileName);
     static void unexpectFileChange(const QString &fileName);
+    static void notifyFilesChangedInternally(const QStringList &files);
 
     // Open documents of the moved file take the new name.
     static void notifyFileRenamed(const QString &from, const QString &to);
 
-    static QString normalizedPath(const QString &fileName, ResolveMode mode = ResolveLinks);
+    // The key under which a path is recorded, watched and compared.
+    static QString normalizedPath(const QString &fileName, PathMode mode = ResolveLinks);
 
     static bool saveDocument(IDocument *document, const QString &fileName = QString(),
                              bool *isReadOnly = nullptr);
@@ -94,11 +100,24 @@ signals:
     void allDocumentsRenamed(const QString &from, const QString &to);
     void documentRenamed(Core::IDocument *document, const QString &from, const QString &to);
 
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private slots:
+    void documentDestroyed(QObject *object);
+    void checkForNewFileName();
+    void checkForReload();
+    void changedFile(const QString &file);
+
 private:
     static void readSettings();
     static bool saveModifiedDocumentsHelper(const QList<IDocument *> &documents, bool *canceled,
                                             QList<IDocument *> *failedToClose);
-    void documentDestroyed(QObject *object);
+    static void addFileState(IDocument *document);
+    static void addFileState(IDocument *document, const QString &key);
+    static void removeFileState(IDocument *document);
+    static void updateExpectedStamp(const QString &key);
+    void onDocumentPathChanged(const Utils::FileName &oldName, const Utils::FileName &newName);
 };
 
 } // namespace Core

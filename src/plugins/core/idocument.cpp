@@ -163,10 +163,33 @@ InfoBar *IDocument::infoBar()
     return d->infoBar;
 }
 
+// The copy holds the same text as the original, so it must not be readable by
+// more people: it gets owner read/write at most. The saver keeps an existing
+// target's permissions and needs both bits to replace it, so they are set on
+// the (created if missing) copy before it is written. Returns whether the
+// copy was created here.
+static bool restrictAutoSavePermissions(const QString &fileName)
+{
+    const QFile::Permissions ownerReadWrite = QFile::ReadOwner | QFile::WriteOwner
+                                              | QFile::ReadUser | QFile::WriteUser;
+    QFile copy(fileName);
+    const bool create = !copy.exists();
+    if (create && !copy.open(QIODevice::WriteOnly))
+        return false;
+    copy.close();
+    copy.setPermissions(ownerReadWrite);
+    return create;
+}
+
 bool IDocument::autoSave(QString *errorString, const QString &fileName)
 {
-    if (!save(errorString, fileName, true))
+    const bool created = restrictAutoSavePermissions(fileName);
+    if (!save(errorString, fileName, true)) {
+        // An empty copy left behind would later pass for newer work.
+        if (created)
+            QFile::remove(fileName);
         return false;
+    }
     d->autoSaveName = fileName;
     return true;
 }

@@ -4,10 +4,16 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
 #include <functional>
+
+QT_BEGIN_NAMESPACE
+class QBoxLayout;
+class QWidget;
+QT_END_NAMESPACE
 
 namespace Core {
 
@@ -72,6 +78,33 @@ private:
     QList<InfoBarEntry> m_infoBarEntries;
     QSet<Id> m_suppressed;
     static QSet<Id> globallySuppressed;
+};
+
+// Shows the notices of one info bar as panels inside a layout of the hosting
+// view; the panels belong to the widget that holds the layout.
+class InfoBarDisplay : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit InfoBarDisplay(QObject *parent = nullptr);
+
+    void setTarget(QBoxLayout *layout, int index);
+    void setInfoBar(InfoBar *infoBar);
+
+public slots:
+    void update();
+    void infoBarDestroyed();
+    void widgetDestroyed();
+
+private:
+    QWidget *createPanel(const InfoBarEntry &info);
+
+    QList<QWidget *> m_infoWidgets;
+    // Guarded: a button clicked after the bar died must not reach it.
+    QPointer<InfoBar> m_infoBar;
+    QBoxLayout *m_boxLayout = nullptr;
+    int m_boxIndex = 0;
 };
 
 } // namespace Core

@@ -1,6 +1,10 @@
 #include "editormanager.h"
 #include "editormanager_p.h"
 
+#include "editorarea.h"
+#include "editorview.h"
+#include "editorwindow.h"
+
 #include "ieditor.h"
 #include "ieditorfactory.h"
 #include "iexternaleditor.h"
@@ -503,7 +507,7 @@ void EditorManagerPrivate::setCurrentEditor(IEditor *editor, bool ignoreNavigati
     if (!d || d->m_currentEditor == editor)
         return;
     d->m_currentEditor = editor;
-    if (editor && editor->widget())
+    if (editor && editor->widget() && d->m_editorStack->indexOf(editor->widget()) >= 0)
         d->m_editorStack->setCurrentWidget(editor->widget());
     emit m_instance->currentEditorChanged(editor);
 }
@@ -775,6 +779,253 @@ IEditor *EditorManagerPrivate::editorForFilePath(const QString &fileName)
     return nullptr;
 }
 
+EditorView *EditorManagerPrivate::currentEditorView()
+{
+    return d ? d->m_currentView.data() : nullptr;
+}
+
+void EditorManagerPrivate::setCurrentView(EditorView *view)
+{
+    if (!d || view == d->m_currentView)
+        return;
+    EditorView *old = d->m_currentView;
+    d->m_currentView = view;
+    // Only the current view paints its empty placeholder.
+    if (old)
+        old->update();
+    if (view)
+        view->update();
+}
+
+void EditorManagerPrivate::activateView(EditorView *view)
+{
+    ORB_ASSERT(view, return);
+    setCurrentView(view);
+    QWidget *focusTarget = view;
+    if (IEditor *editor = view->currentEditor()) {
+        setCurrentEditor(editor, true);
+        focusTarget = editor->widget();
+    }
+    focusTarget->setFocus(Qt::OtherFocusReason);
+}
+
+EditorView *EditorManagerPrivate::viewForEditor(IEditor *editor)
+{
+    QWidget *w = editor && editor->widget() ? editor->widget()->parentWidget() : nullptr;
+    for (; w; w = w->parentWidget()) {
+        if (auto view = qobject_cast<EditorView *>(w))
+            return view;
+    }
+    return nullptr;
+}
+
+IEditor *EditorManagerPrivate::activateEditor(EditorView *view, IEditor *editor,
+                                              EditorManager::OpenEditorFlags flags)
+{
+    ORB_ASSERT(view, return nullptr);
+    if (!editor)
+        return nullptr;
+    if (!view->hasEditor(editor)) {
+        if (EditorView *sourceView = viewForEditor(editor))
+            sourceView->removeEditor(editor);
+        view->addEditor(editor);
+    }
+    if (flags & EditorManager::KeepCurrentEditor) {
+        if (!(flags & EditorManager::KeepInvisible))
+            view->setCurrentEditor(editor);
+        return editor;
+    }
+    view->setCurrentEditor(editor);
+    setCurrentView(view);
+    setCurrentEditor(editor, flags & EditorManager::SkipNavigationHistory);
+    if (!(flags & EditorManager::KeepInvisible) && editor->widget())
+        editor->widget()->setFocus(Qt::OtherFocusReason);
+    return editor;
+}
+
+IEditor *EditorManagerPrivate::activateEditorForEntry(EditorView *view, DocumentModel::Entry *entry,
+                                                      EditorManager::OpenEditorFlags flags)
+{
+    ORB_ASSERT(view, return nullptr);
+    if (!entry)
+        return nullptr;
+    if (entry->isRestored)
+        return openEditor(view, entry->fileName().toString(), entry->id(), flags, nullptr);
+    IEditor *editor = view->editorForDocument(entry->document);
+    if (!editor) {
+        const QList<IEditor *> editors = DocumentModel::editorsForDocument(entry->document);
+        editor = editors.isEmpty() ? nullptr : editors.first();
+    }
+    return activateEditor(view, editor, flags);
+}
+
+IEditor *EditorManagerPrivate::openEditor(EditorView *view, const QString &fileName, Id editorId,
+                                          EditorManager::OpenEditorFlags flags, bool *newEditor)
+{
+    ORB_ASSERT(view, return nullptr);
+    IEditor *editor = openEditor(fileName, editorId,
+                                 flags | EditorManager::KeepCurrentEditor
+                                     | EditorManager::KeepInvisible,
+                                 newEditor);
+    return activateEditor(view, editor, flags);
+}
+
+IEditor *EditorManagerPrivate::openEditorAt(EditorView *view, const QString &fileName, int line,
+                                            int column, Id editorId,
+                                            EditorManager::OpenEditorFlags flags, bool *newEditor)
+{
+    IEditor *editor = openEditor(view, fileName, editorId, flags, newEditor);
+    if (editor && line != -1)
+        editor->gotoLine(line, column, true);
+    return editor;
+}
+
+IEditor *EditorManagerPrivate::duplicateEditor(IEditor *editor)
+{
+    if (!editor || !editor->duplicateSupported())
+        return nullptr;
+    IEditor *duplicate = editor->duplicate();
+    if (!duplicate)
+        return nullptr;
+    duplicate->restoreState(editor->saveState());
+    emit m_instance->editorCreated(duplicate, duplicate->document()->filePath().toString());
+    addEditor(duplicate);
+    return duplicate;
+}
+
+// Takes one editor out of everything that knows it and deletes it.
+static void closeEditorNow(IEditor *editor, QList<QPointer<IEditor>> *editors)
+{
+    emit EditorManager::instance()->editorAboutToClose(editor);
+    editors->removeAll(editor);
+    bool lastOne = true;
+    for (const QPointer<IEditor> &other : qAsConst(*editors)) {
+        if (other && other->document() == editor->document())
+            lastOne = false;
+    }
+    if (lastOne)
+        DocumentManager::removeDocument(editor->document());
+    ICore::removeContextObject(editor);
+}
+
+void EditorManagerPrivate::closeEditorOrDocument(IEditor *editor)
+{
+    ORB_ASSERT(editor, return);
+    if (!d)
+        return;
+    EditorView *view = viewForEditor(editor);
+    closeEditorNow(editor, &d->m_editors);
+    if (view)
+        view->removeEditor(editor);
+    if (d->m_currentEditor == editor)
+        setCurrentEditor(view ? view->currentEditor() : nullptr);
+    emit m_instance->editorsClosed({editor});
+    delete editor;
+}
+
+void EditorManagerPrivate::emptyView(EditorView *view)
+{
+    if (!view || !d)
+        return;
+    QList<IEditor *> closed;
+    for (IEditor *editor : view->editors()) {
+        int editorsOfDocument = 0;
+        for (const QPointer<IEditor> &other : qAsConst(d->m_editors)) {
+            if (other && other->document() == editor->document())
+                ++editorsOfDocument;
+        }
+        if (editorsOfDocument <= 1) {
+            // The only editor of its document stays open, shown nowhere.
+            if (editor == d->m_currentEditor) {
+                setCurrentView(view);
+                setCurrentEditor(nullptr);
+            }
+        } else {
+            closeEditorNow(editor, &d->m_editors);
+            closed.append(editor);
+        }
+        view->removeEditor(editor);
+    }
+    if (closed.isEmpty())
+        return;
+    emit m_instance->editorsClosed(closed);
+    qDeleteAll(closed);
+}
+
+void EditorManagerPrivate::closeView(EditorView *view)
+{
+    if (!view)
+        return;
+    emptyView(view);
+    SplitterOrView *splitterOrView = view->parentSplitterOrView();
+    ORB_ASSERT(splitterOrView, return);
+    ORB_ASSERT(splitterOrView->view() == view, return);
+    ORB_ASSERT(splitterOrView->hasEditors() == false, return);
+    splitterOrView->hide();
+    SplitterOrView *splitter = splitterOrView->findParentSplitter();
+    delete splitterOrView;
+    if (!splitter)
+        return;
+    splitter->unsplit();
+    if (EditorView *newCurrent = splitter->findFirstView())
+        activateView(newCurrent);
+}
+
+void EditorManagerPrivate::splitNewWindow(EditorView *view)
+{
+    if (!d)
+        return;
+    auto window = new EditorWindow;
+    EditorArea *area = window->editorArea();
+    d->m_editorAreas.append(area);
+    connect(area, &QObject::destroyed, d, &EditorManagerPrivate::editorAreaDestroyed);
+    window->show();
+    ICore::raiseWindow(window);
+    IEditor *editor = view ? view->currentEditor() : nullptr;
+    if (editor && editor->duplicateSupported())
+        editor = duplicateEditor(editor);
+    if (editor)
+        activateEditor(area->view(), editor, EditorManager::SkipNavigationHistory);
+    else
+        area->view()->setFocus(Qt::OtherFocusReason);
+    updateActions();
+}
+
+// The editor commands follow the current editor once they are registered.
+void EditorManagerPrivate::updateActions()
+{
+}
+
+QList<EditorArea *> EditorManagerPrivate::editorAreas()
+{
+    return d ? d->m_editorAreas : QList<EditorArea *>();
+}
+
+void EditorManagerPrivate::updateWindowTitleForDocument(IDocument *document, QWidget *window)
+{
+    ORB_ASSERT(window, return);
+    QString title;
+    QString filePath;
+    if (document) {
+        filePath = document->filePath().toFileInfo().absoluteFilePath();
+        if (!document->displayName().isEmpty())
+            title = document->displayName() + QLatin1String(" - ");
+    }
+    title += QLatin1String("Vortane");
+    window->window()->setWindowTitle(title);
+    window->window()->setWindowFilePath(filePath);
+}
+
+void EditorManagerPrivate::editorAreaDestroyed(QObject *area)
+{
+    for (int i = 0; i < m_editorAreas.size(); ++i) {
+        if (m_editorAreas.at(i) == area) {
+            m_editorAreas.removeAt(i);
+            break;
+        }
+    }
+}
+
 } // namespace Internal
 
 using namespace Internal;
@@ -855,6 +1106,21 @@ void EditorManager::activateEditor(IEditor *editor, OpenEditorFlags flags)
 {
     ORB_ASSERT(editor, return);
     EditorManagerPrivate::activateEditor(editor, flags);
+}
+
+void EditorManager::activateEditorForEntry(DocumentModel::Entry *entry, OpenEditorFlags flags)
+{
+    EditorManagerPrivate::activateEditorForEntry(EditorManagerPrivate::currentEditorView(),
+                                                 entry, flags);
+}
+
+// Until the read-only files dialog exists the file is made writable at once.
+EditorManagerPrivate::MakeWritableResult EditorManagerPrivate::makeFileWritable(IDocument *document)
+{
+    if (!document || !Utils::FileUtils::makeWritable(document->filePath()))
+        return Failed;
+    document->checkPermissions();
+    return MadeWritable;
 }
 
 QList<IEditorFactory *> EditorManager::editorFactories(const Utils::MimeType &mimeType,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <core/editormanager/documentmodel.h>
 #include <core/id.h>
 
 #include <QList>
@@ -50,6 +51,8 @@ public:
     static IEditor *currentEditor();
     static IDocument *currentDocument();
     static void activateEditor(IEditor *editor, OpenEditorFlags flags = NoFlags);
+    static void activateEditorForEntry(DocumentModel::Entry *entry,
+                                       OpenEditorFlags flags = NoFlags);
 
     static QList<IEditorFactory *> editorFactories(const Utils::MimeType &mimeType,
                                                    bool bestMatchOnly = true);

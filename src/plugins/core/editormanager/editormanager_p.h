@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documentmodel.h"
 #include "editormanager.h"
 #include "ieditor.h"
 
@@ -18,6 +19,9 @@ namespace Core {
 class IContext;
 
 namespace Internal {
+
+class EditorArea;
+class EditorView;
 
 // State and slots of the editor manager. Editors live in one main editor
 // area that the placeholders of the modes move between them.
@@ -43,6 +47,9 @@ public:
     static void setFocusToEditorView();
 
     static IEditor *activateEditor(IEditor *editor, EditorManager::OpenEditorFlags flags);
+
+    enum MakeWritableResult { MadeWritable = 1, SavedAs = 2, Failed = 3 };
+    static MakeWritableResult makeFileWritable(IDocument *document);
     static void setCurrentEditor(IEditor *editor, bool ignoreNavigationHistory = false);
 
     static QList<IEditorFactory *> findFactories(Id editorId, const QString &fileName);
@@ -65,6 +72,29 @@ public:
     static void setPlaceholderText(const QString &text);
     static QString placeholderText();
 
+    // Views, splits and editor windows.
+    static EditorView *currentEditorView();
+    static void setCurrentView(EditorView *view);
+    static void activateView(EditorView *view);
+    static EditorView *viewForEditor(IEditor *editor);
+    static IEditor *activateEditor(EditorView *view, IEditor *editor,
+                                   EditorManager::OpenEditorFlags flags);
+    static IEditor *activateEditorForEntry(EditorView *view, DocumentModel::Entry *entry,
+                                           EditorManager::OpenEditorFlags flags);
+    static IEditor *openEditor(EditorView *view, const QString &fileName, Id editorId,
+                               EditorManager::OpenEditorFlags flags, bool *newEditor);
+    static IEditor *openEditorAt(EditorView *view, const QString &fileName, int line, int column,
+                                 Id editorId, EditorManager::OpenEditorFlags flags,
+                                 bool *newEditor);
+    static IEditor *duplicateEditor(IEditor *editor);
+    static void closeEditorOrDocument(IEditor *editor);
+    static void emptyView(EditorView *view);
+    static void closeView(EditorView *view);
+    static void splitNewWindow(EditorView *view);
+    static void updateActions();
+    static QList<EditorArea *> editorAreas();
+    static void updateWindowTitleForDocument(IDocument *document, QWidget *window);
+
 signals:
     void placeholderTextChanged(const QString &text);
 
@@ -72,6 +102,7 @@ public slots:
     void handleDocumentStateChange();
 
 private:
+    void editorAreaDestroyed(QObject *area);
     void autoSave();
     void handleContextChange(const QList<Core::IContext *> &context);
     void setCurrentEditorFromContextChange();
@@ -95,6 +126,8 @@ private:
     bool m_warnBeforeOpeningBigFilesEnabled = true;
     int m_bigFileSizeLimitInMB = 5;
     QString m_placeholderText;
+    QPointer<EditorView> m_currentView;
+    QList<EditorArea *> m_editorAreas;
 };
 
 } // namespace Internal

@@ -3,12 +3,21 @@
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <utils/hostosinfo.h>
+
+#include <testlib/fakeeditorkit.h>
+#include <testlib/modalbox.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <QtTest>
 
 #include <memory>
@@ -16,6 +25,49 @@
 using namespace Core;
 using ExtensionSystem::PluginManager;
 using RecentFiles = QList<DocumentManager::RecentFile>;
+using TestLib::FakeDocument;
+
+// A document on a file that notes when the manager made it reload.
+class WatchedDocument : public FakeDocument
+{
+public:
+    WatchedDocument(const QString &path, const TestLib::FakeEditorSwitches &switches,
+                    const QElapsedTimer *clock = nullptr)
+        : FakeDocument(switches)
+        , m_clock(clock)
+    {
+        setFilePath(Utils::FileName::fromString(path));
+    }
+    bool reload(QString *errorString, ReloadFlag flag, ChangeType type) override
+    {
+        if (m_clock)
+            reloadTimes.append(m_clock->elapsed());
+        const bool read = FakeDocument::reload(errorString, flag, type);
+        if (!failReload)
+            return read;
+        *errorString = failReload == 1 ? QString() : QString("Disk on fire.");
+        return false;
+    }
+    QList<qint64> reloadTimes;
+    int failReload = 0;  // 1: fail without a reason, 2: with one
+
+private:
+    const QElapsedTimer *m_clock;
+};
+
+static TestLib::FakeEditorSwitches silentReload()
+{
+    TestLib::FakeEditorSwitches switches;
+    switches.ownReloadPolicy = true;
+    switches.reloadPolicy = IDocument::ReloadSilently;
+    return switches;
+}
+
+// Changes made by another process, as an outside program would.
+static bool shell(const QString &command)
+{
+    return QProcess::execute("sh", {"-c", command}) == 0;
+}
 
 class SavingDocument : public IDocument
 {
@@ -66,6 +118,15 @@ private slots:
     void saveWithNothingModified();
     void saveModifiedThroughDocument();
     void saveFailureReported();
+    void normalizedPath_data();
+    void normalizedPath();
+    void registryAndWatchedPaths();
+    void linkIsWatchedUnderTwoKeys();
+    void burstOfChangesGivesOneCheck();
+    void atomicReplaceIsWatchedAgain();
+    void announcedChangesAndPermissions();
+    void renames();
+    void failedReloadsShareOneBox();
 
 private:
     QString touch(const QString &name);
@@ -77,7 +138,19 @@ private:
     }
     QSettings *settings() const { return PluginManager::settings(); }
 
+    QFileSystemWatcher *watcher() const
+    {
+        return m_documentManager->findChild<QFileSystemWatcher *>();
+    }
+    QStringList watchedFiles() const
+    {
+        QFileSystemWatcher *w = watcher();
+        return w ? w->files() : QStringList();
+    }
+
     QTemporaryDir m_dir;
+    // Checks for outside changes run only while the program has an active window.
+    QWidget m_window;
     std::unique_ptr<PluginManager> m_pluginManager;
     std::unique_ptr<DocumentManager> m_documentManager;
 };
@@ -94,14 +167,21 @@ QString tst_DocumentManager::touch(const QString &name)
 void tst_DocumentManager::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    qRegisterMetaType<IDocument *>();
     m_pluginManager.reset(new PluginManager);
     PluginManager::setSettings(new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    m_window.show();
+    m_window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window));
 }
 
 void tst_DocumentManager::init()
 {
     settings()->clear();
     reopen();
+    // A message box of an earlier test may have taken the activation.
+    m_window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window));
 }
 
 void tst_DocumentManager::cleanup()
@@ -238,6 +318,258 @@ void tst_DocumentManager::saveFailureReported()
     QVERIFY(canceled);
     QCOMPARE(failed, QList<IDocument *>{&document});
     QVERIFY(DocumentManager::removeDocument(&document));
+}
+
+void tst_DocumentManager::normalizedPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("insensitive");
+    QTest::addColumn<QString>("expected");
+
+    const int keep = DocumentManager::KeepLinks;
+    const int resolve = DocumentManager::ResolveLinks;
+    // <dir> is the folder as given, <real> its canonical form; relative
+    // paths are taken in <dir>.
+    QTest::newRow("missing-cleaned-keep") << "<dir>/gone/../x/./Name.cpp" << keep << false
+                                          << "<dir>/x/Name.cpp";
+    QTest::newRow("missing-cleaned-resolve") << "<dir>/gone/../x/./Name.cpp" << resolve << false
+                                             << "<dir>/x/Name.cpp";
+    QTest::newRow("missing-relative-stays-relative") << "a/../Name.cpp" << resolve << false
+                                                     << "Name.cpp";
+    QTest::newRow("existing-relative-keep") << "sub/../Real.cpp" << keep << false
+                                            << "<dir>/Real.cpp";
+    QTest::newRow("existing-relative-resolve") << "Real.cpp" << resolve << false
+                                               << "<real>/Real.cpp";
+    QTest::newRow("link-keep") << "<dir>/link.cpp" << keep << false << "<dir>/link.cpp";
+    QTest::newRow("link-resolve") << "<dir>/link.cpp" << resolve << false << "<real>/Real.cpp";
+    QTest::newRow("folder-link-keep") << "<dir>/linkdir/In.cpp" << keep << false
+                                      << "<dir>/linkdir/In.cpp";
+    QTest::newRow("folder-link-resolve") << "<dir>/linkdir/In.cpp" << resolve << false
+                                         << "<real>/sub/In.cpp";
+    QTest::newRow("insensitive-existing") << "<dir>/Real.cpp" << keep << true
+                                          << "<dir>/real.cpp";
+    QTest::newRow("insensitive-missing") << "<dir>/Gone.CPP" << resolve << true
+                                         << "<dir>/gone.cpp";
+}
+
+void tst_DocumentManager::normalizedPath()
+{
+    QFETCH(QString, path);
+    QFETCH(int, mode);
+    QFETCH(bool, insensitive);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir(m_dir.filePath("Case-XXXXXX"));
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    QVERIFY(QFile(dir.filePath("Real.cpp")).open(QIODevice::WriteOnly));
+    QVERIFY(QFile(dir.filePath("sub/In.cpp")).open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link("Real.cpp", dir.filePath("link.cpp")));
+    QVERIFY(QFile::link("sub", dir.filePath("linkdir")));
+    const QString real = QFileInfo(dir.path()).canonicalFilePath();
+    const auto expand = [&](QString text) {
+        return text.replace("<dir>", dir.path()).replace("<real>", real);
+    };
+    expected = expand(expected);
+    if (insensitive)
+        expected = expected.toLower();
+
+    const QString oldCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    if (insensitive)
+        Utils::HostOsInfo::setOverrideFileNameCaseSensitivity(Qt::CaseInsensitive);
+    const QString key = DocumentManager::normalizedPath(expand(path),
+                                                        DocumentManager::PathMode(mode));
+    Utils::HostOsInfo::unsetOverrideFileNameCaseSensitivity();
+    QDir::setCurrent(oldCurrent);
+    QCOMPARE(key, QDir::toNativeSeparators(expected));
+}
+
+void tst_DocumentManager::registryAndWatchedPaths()
+{
+    const QString path = touch("shared.cpp");
+    const QString key = DocumentManager::normalizedPath(path);
+    SavingDocument first(path);
+    SavingDocument second(path);
+    SavingDocument unwatched(touch("other.cpp"));
+    unwatched.setModified(true);
+    first.setModified(true);
+
+    DocumentManager::addDocument(&unwatched, false);
+    DocumentManager::addDocument(&first);
+    DocumentManager::addDocument(&first);
+    DocumentManager::addDocument(&second);
+    DocumentManager::addDocuments({nullptr});
+    QCOMPARE(watchedFiles(), QStringList(key));
+    // Watched ones first, whatever the order of registration.
+    QCOMPARE(DocumentManager::modifiedDocuments(), QList<IDocument *>({&first, &unwatched}));
+
+    QVERIFY(!DocumentManager::removeDocument(&unwatched));
+    QVERIFY(DocumentManager::removeDocument(&first));
+    QVERIFY(DocumentManager::removeDocument(&first));
+    QCOMPARE(watchedFiles(), QStringList(key));
+    QVERIFY(DocumentManager::removeDocument(&second));
+    QVERIFY(watchedFiles().isEmpty());
+
+    // A destroyed document leaves nothing watched behind.
+    {
+        SavingDocument gone(path);
+        DocumentManager::addDocument(&gone);
+        QCOMPARE(watchedFiles(), QStringList(key));
+    }
+    QVERIFY(watchedFiles().isEmpty());
+    QVERIFY(DocumentManager::modifiedDocuments().isEmpty());
+}
+
+void tst_DocumentManager::linkIsWatchedUnderTwoKeys()
+{
+    const QString target = touch("target.cpp");
+    const QString link = m_dir.filePath("link.cpp");
+    QVERIFY(QFile::link(target, link));
+    WatchedDocument document(link, silentReload());
+    DocumentManager::addDocument(&document);
+
+    QStringList keys = watchedFiles();
+    keys.sort();
+    QStringList expected{DocumentManager::normalizedPath(link, DocumentManager::KeepLinks),
+                         DocumentManager::normalizedPath(link, DocumentManager::ResolveLinks)};
+    expected.sort();
+    QCOMPARE(keys, expected);
+    QVERIFY(expected.first() != expected.last());
+
+    QVERIFY(shell(QString("echo changed >> '%1'").arg(target)));
+    QTRY_COMPARE(document.reloads.size(), 1);
+    QCOMPARE(document.contents, QByteArray("changed\n"));
+    QVERIFY(DocumentManager::removeDocument(&document));
+    QVERIFY(watchedFiles().isEmpty());
+}
+
+void tst_DocumentManager::burstOfChangesGivesOneCheck()
+{
+    const QString path = touch("burst.cpp");
+    QElapsedTimer clock;
+    WatchedDocument document(path, silentReload(), &clock);
+    DocumentManager::addDocument(&document);
+
+    // The first report can only be handled after the writer finished.
+    QVERIFY(shell(QString("echo one >> '%1'").arg(path)));
+    clock.start();
+    QTest::qWait(50);
+    QVERIFY(shell(QString("echo two >> '%1'").arg(path)));
+    const qint64 secondWrite = clock.elapsed();
+
+    QTRY_COMPARE(document.reloadTimes.size(), 1);
+    QTest::qWait(300);
+    QCOMPARE(document.reloadTimes.size(), 1);
+    const qint64 checkedAt = document.reloadTimes.first();
+    QVERIFY2(checkedAt >= 200, qPrintable(QString::number(checkedAt)));
+    // The second report joined the first one's wait instead of starting its own.
+    QVERIFY2(checkedAt - secondWrite < 200,
+             qPrintable(QString("%1 after the second write").arg(checkedAt - secondWrite)));
+    QCOMPARE(document.contents, QByteArray("one\ntwo\n"));
+    DocumentManager::removeDocument(&document);
+}
+
+void tst_DocumentManager::atomicReplaceIsWatchedAgain()
+{
+    const QString path = touch("replaced.cpp");
+    const QString key = DocumentManager::normalizedPath(path);
+    WatchedDocument document(path, silentReload());
+    DocumentManager::addDocument(&document);
+
+    // The watcher loses a file that is replaced by a rename.
+    QVERIFY(shell(QString("echo new > '%1.tmp' && mv '%1.tmp' '%1'").arg(path)));
+    QTRY_COMPARE(document.reloads.size(), 1);
+    QCOMPARE(document.contents, QByteArray("new\n"));
+    QCOMPARE(watchedFiles(), QStringList(key));
+
+    QVERIFY(shell(QString("echo more >> '%1'").arg(path)));
+    QTRY_COMPARE(document.reloads.size(), 2);
+    QCOMPARE(document.contents, QByteArray("new\nmore\n"));
+    DocumentManager::removeDocument(&document);
+}
+
+void tst_DocumentManager::announcedChangesAndPermissions()
+{
+    const QString silentPath = touch("silent.cpp");
+    const QString askingPath = touch("asking.cpp");
+    WatchedDocument silent(silentPath, silentReload());
+    // IDocument's own policy: silent only for the program's own changes.
+    WatchedDocument asking(askingPath, {});
+    DocumentManager::addDocuments({&silent, &asking});
+
+    QVERIFY(shell(QString("echo x >> '%1'; echo x >> '%2'").arg(silentPath, askingPath)));
+    QTRY_COMPARE(silent.reloads.size(), 1);
+    QVERIFY(asking.reloads.isEmpty());
+
+    DocumentManager::expectFileChange(askingPath);
+    QVERIFY(shell(QString("echo y >> '%1'").arg(askingPath)));
+    DocumentManager::unexpectFileChange(askingPath);
+    using Reload = QPair<IDocument::ReloadFlag, IDocument::ChangeType>;
+    QTRY_COMPARE(asking.reloads,
+                 QList<Reload>({{IDocument::ReloadContents, IDocument::ContentsChanged}}));
+
+    // Permissions alone reload whatever the policy.
+    QVERIFY(shell(QString("chmod 0400 '%1'").arg(askingPath)));
+    QTRY_COMPARE(asking.reloads.size(), 2);
+    QCOMPARE(asking.reloads.last(), Reload(IDocument::ReloadContents,
+                                           IDocument::PermissionsChanged));
+    DocumentManager::removeDocument(&silent);
+    DocumentManager::removeDocument(&asking);
+}
+
+void tst_DocumentManager::renames()
+{
+    QSignalSpy allRenamed(m_documentManager.get(), &DocumentManager::allDocumentsRenamed);
+    QSignalSpy renamed(m_documentManager.get(), &DocumentManager::documentRenamed);
+
+    DocumentManager::notifyFileRenamed(m_dir.filePath("nobody.cpp"), m_dir.filePath("x.cpp"));
+    QCOMPARE(allRenamed.count(), 1);
+
+    const QString from = touch("from.cpp");
+    const QString to = m_dir.filePath("to.cpp");
+    SavingDocument document(from);
+    for (int i = 0; i < 3; ++i) {
+        DocumentManager::removeDocument(&document);
+        DocumentManager::addDocument(&document);
+    }
+    document.setFilePath(Utils::FileName::fromString(m_dir.filePath("saved-as.cpp")));
+    QCOMPARE(renamed.count(), 1);
+
+    // The manager's own rename is announced once for all, not per document.
+    QVERIFY(QFile::rename(from, to));
+    document.setFilePath(Utils::FileName::fromString(from));
+    DocumentManager::notifyFileRenamed(from, to);
+    QCOMPARE(document.filePath().toString(), to);
+    QCOMPARE(renamed.count(), 2);
+    QCOMPARE(allRenamed.count(), 2);
+    QCOMPARE(watchedFiles(), QStringList(DocumentManager::normalizedPath(to)));
+    DocumentManager::removeDocument(&document);
+}
+
+void tst_DocumentManager::failedReloadsShareOneBox()
+{
+    const QString quietPath = touch("quiet.cpp");
+    const QString loudPath = touch("loud.cpp");
+    WatchedDocument quiet(quietPath, silentReload());
+    WatchedDocument loud(loudPath, silentReload());
+    quiet.failReload = 1;
+    loud.failReload = 2;
+    DocumentManager::addDocuments({&quiet, &loud});
+
+    const auto seen = TestLib::pressOnNextModalBox({"OK"});
+    QVERIFY(shell(QString("echo x >> '%1'; echo x >> '%2'").arg(quietPath, loudPath)));
+    QTRY_VERIFY(seen->shown);
+    QCOMPARE(seen->missingButton, QString());
+    QCOMPARE(seen->windowTitle, QString("File Error"));
+    // One line per document; the order of documents within a check is open.
+    QStringList lines = seen->text.split('\n');
+    lines.sort();
+    QCOMPARE(lines, QStringList({"Cannot reload " + QDir::toNativeSeparators(quietPath),
+                                 "Disk on fire."}));
+    DocumentManager::removeDocument(&quiet);
+    DocumentManager::removeDocument(&loud);
 }
 
 QTEST_MAIN(tst_DocumentManager)

@@ -2,6 +2,8 @@
 #include <core/idocumentfactory.h>
 #include <core/infobar.h>
 
+#include <testlib/fakeeditorkit.h>
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -34,6 +36,8 @@ public:
     bool failSave = false;
 };
 
+Q_DECLARE_METATYPE(QFile::Permissions)
+
 class tst_IDocument : public QObject
 {
     Q_OBJECT
@@ -47,7 +51,13 @@ private slots:
     void failedAutoSaveKeepsPreviousCopy();
     void removeAutoSaveFileOfRestoredDocument();
     void destructorDeletesAutoSaveCopy();
+    void autoSaveCopyIsOwnerOnly_data();
+    void autoSaveCopyIsOwnerOnly();
+    void failedFirstAutoSaveLeavesNoCopy();
     void documentFactoryWithoutOpener();
+    void fakeKitOpen_data();
+    void fakeKitOpen();
+    void fakeKitDuplicateSharesDocument();
 
 private:
     QTemporaryDir m_dir;
@@ -164,6 +174,64 @@ void tst_IDocument::destructorDeletesAutoSaveCopy()
     QVERIFY(!QFile::exists(copy));
 }
 
+using Perms = QFile::Permissions;
+static const Perms ownerReadWrite(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                  | QFile::WriteUser);
+static const Perms everybodyRead(QFile::ReadGroup | QFile::ReadOther);
+
+void tst_IDocument::autoSaveCopyIsOwnerOnly_data()
+{
+    QTest::addColumn<Perms>("original");
+    QTest::addColumn<bool>("staleCopy");
+
+    QTest::newRow("private-original") << ownerReadWrite << false;
+    QTest::newRow("shared-original") << (ownerReadWrite | everybodyRead) << false;
+    QTest::newRow("shared-stale-copy") << ownerReadWrite << true;
+}
+
+// The copy carries the original's text; the saver would otherwise create it
+// with the process's default permissions, or keep a stale copy's.
+void tst_IDocument::autoSaveCopyIsOwnerOnly()
+{
+    QFETCH(Perms, original);
+    QFETCH(bool, staleCopy);
+
+    const QString path = m_dir.filePath(QString("perm-%1.txt").arg(QTest::currentDataTag()));
+    const QString copy = path + ".autosave";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("secret\n");
+    file.close();
+    QVERIFY(file.setPermissions(original));
+    if (staleCopy) {
+        QFile stale(copy);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.close();
+        QVERIFY(stale.setPermissions(ownerReadWrite | everybodyRead));
+    }
+
+    TestLib::FakeDocument document;
+    QString error;
+    QCOMPARE(document.open(&error, path, path), IDocument::OpenResult::Opened);
+    QVERIFY2(document.autoSave(&error, copy), qPrintable(error));
+    QCOMPARE(QFile::permissions(copy) & ~QFile::Permissions(QFile::ExeOwner | QFile::ExeUser),
+             ownerReadWrite);
+    QFile written(copy);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("secret\n"));
+}
+
+void tst_IDocument::failedFirstAutoSaveLeavesNoCopy()
+{
+    // An empty copy left behind would pass for newer work at the next open.
+    const QString copy = m_dir.filePath("never.autosave");
+    TestDocument document;
+    document.failSave = true;
+    QString error;
+    QVERIFY(!document.autoSave(&error, copy));
+    QVERIFY(!QFile::exists(copy));
+}
+
 void tst_IDocument::documentFactoryWithoutOpener()
 {
     IDocumentFactory factory;
@@ -177,6 +245,63 @@ void tst_IDocument::documentFactoryWithoutOpener()
     QCOMPARE(factory.mimeTypes(), QStringList("text/plain"));
 }
 
-QTEST_GUILESS_MAIN(tst_IDocument)
+// The pretend editor plugin that the editor tests build on.
+void tst_IDocument::fakeKitOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("readFails");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("opened") << "a.txt" << false << int(IDocument::OpenResult::Opened);
+    QTest::newRow("suffix-not-handled") << "a.bin" << false
+                                        << int(IDocument::OpenResult::CannotHandle);
+    QTest::newRow("read-fails") << "a.txt" << true << int(IDocument::OpenResult::ReadFailed);
+}
+
+void tst_IDocument::fakeKitOpen()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, readFails);
+    QFETCH(int, expected);
+
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("text");
+    file.close();
+    TestLib::FakeEditorFactory factory;
+    factory.switches.cannotHandleSuffixes = QStringList("bin");
+    factory.switches.readFails = readFails;
+    std::unique_ptr<IEditor> editor(factory.createEditor());
+    QString error;
+    QCOMPARE(int(editor->document()->open(&error, path, path)), expected);
+    QCOMPARE(error.isEmpty(), expected != int(IDocument::OpenResult::ReadFailed));
+    QCOMPARE(editor->document()->filePath().toString(),
+             expected == int(IDocument::OpenResult::Opened) ? path : QString());
+}
+
+void tst_IDocument::fakeKitDuplicateSharesDocument()
+{
+    TestLib::FakeEditorFactory factory;
+    factory.switches.duplicateSupported = true;
+    std::unique_ptr<IEditor> editor(factory.createEditor());
+    QVERIFY(editor->duplicateSupported());
+    QVERIFY(editor->widget());
+    editor->gotoLine(12, 4, true);
+    std::unique_ptr<IEditor> copy(editor->duplicate());
+    QVERIFY(copy->restoreState(editor->saveState()));
+    QCOMPARE(copy->document(), editor->document());
+    QCOMPARE(copy->currentLine(), 12);
+    QCOMPARE(copy->currentColumn(), 4);
+
+    // The document outlives the first editor while a copy holds it.
+    QPointer<IDocument> document = editor->document();
+    editor.reset();
+    QVERIFY(document);
+    copy.reset();
+    QVERIFY(!document);
+}
+
+QTEST_MAIN(tst_IDocument)
 
 #include "tst_idocument.moc"

@@ -1,0 +1,657 @@
+#include <core/actionmanager/actionmanager.h>
+#include <core/context.h>
+#include <core/documentmanager.h>
+#include <core/editormanager/documentmodel.h>
+#include <core/editormanager/editorarea.h>
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/editormanager_p.h>
+#include <core/editormanager/editorview.h>
+#include <core/editormanager/editorwindow.h>
+#include <core/editormanager/ieditor.h>
+#include <core/editormanager/ieditorfactory.h>
+#include <core/editortoolbar.h>
+#include <core/idocument.h>
+
+#include <extensionsystem/pluginmanager.h>
+#include <testlib/fakeeditorkit.h>
+#include <utils/dropsupport.h>
+#include <utils/mimetypes/mimedatabase.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Core;
+using namespace Core::Internal;
+using ExtensionSystem::PluginManager;
+
+static const char kTestTypes[] =
+    "<?xml version=\"1.0\"?>\n"
+    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+    "  <mime-type type=\"text/x-ev-fake\">\n"
+    "    <comment>Fake</comment>\n"
+    "    <glob pattern=\"*.evf\"/>\n"
+    "  </mime-type>\n"
+    "</mime-info>\n";
+
+using TestLib::FakeEditor;
+
+static FakeEditor *newEditor()
+{
+    return new FakeEditor(QSharedPointer<TestLib::FakeDocument>::create());
+}
+
+static QToolButton *closeSplitButton(EditorView *view)
+{
+    QLayout *layout = view->toolBar()->layout();
+    return qobject_cast<QToolButton *>(layout->itemAt(layout->count() - 1)->widget());
+}
+
+static bool hasIcon(EditorView *view, const QString &path)
+{
+    const QImage expected = QIcon(path).pixmap(16, 16).toImage();
+    return !expected.isNull()
+            && closeSplitButton(view)->icon().pixmap(16, 16).toImage() == expected;
+}
+
+static SplitterOrView *child(SplitterOrView *node, int index)
+{
+    return node->splitter() ? qobject_cast<SplitterOrView *>(node->splitter()->widget(index))
+                            : nullptr;
+}
+
+class tst_EditorView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void newViewIsEmpty();
+    void editorsStackInRecencyOrder();
+    void foreignEditorShowsEmptyPage();
+    void splitKeepsOldViewSecondAndFocused_data();
+    void splitKeepsOldViewSecondAndFocused();
+    void closeSplitIconFollowsPosition();
+    void findNextViewWalksDepthFirst();
+    void saveStateOfNestedSplit();
+    void restoreStateOfNestedSplit_data();
+    void restoreStateOfNestedSplit();
+    void dropOfThreeFilesOpensAll();
+    void dropFromToolBar_data();
+    void dropFromToolBar();
+    void areaFollowsCurrentDocument();
+    void areaFollowsFocus();
+    void areaHidesRootCloseSplitButton();
+    void thirdWindowContextAndClosing();
+    void splitNewWindowDuplicatesOrMoves_data();
+    void splitNewWindowDuplicatesOrMoves();
+
+private:
+    QString writeFile(const QString &name);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PluginManager> m_pluginManager;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<DocumentManager> m_documentManager;
+    std::unique_ptr<EditorManager> m_editorManager;
+    std::unique_ptr<TestLib::FakeEditorFactory> m_factory;
+};
+
+QString tst_EditorView::writeFile(const QString &name)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write("contents\n");
+    return path;
+}
+
+void tst_EditorView::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Q_INIT_RESOURCE(core);
+    Q_INIT_RESOURCE(panes);
+    QVERIFY(m_dir.isValid());
+    qRegisterMetaType<IEditor *>();
+    const QString types = m_dir.filePath("types.xml");
+    QFile file(types);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kTestTypes);
+    file.close();
+    Utils::MimeDatabase::addMimeTypes(types);
+
+    m_pluginManager.reset(new PluginManager);
+    PluginManager::setSettings(new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    m_actionManager.reset(new ActionManager);
+    m_documentManager.reset(new DocumentManager(nullptr));
+    m_editorManager.reset(new EditorManager(nullptr));
+    DocumentModel::init();
+    m_factory.reset(new TestLib::FakeEditorFactory("Fake.Editor", {"text/x-ev-fake"}));
+    PluginManager::addObject(m_factory.get());
+}
+
+void tst_EditorView::cleanupTestCase()
+{
+    PluginManager::removeObject(m_factory.get());
+    m_editorManager.reset();
+    DocumentModel::destroy();
+    m_documentManager.reset();
+}
+
+void tst_EditorView::newViewIsEmpty()
+{
+    EditorView view(nullptr);
+    QCOMPARE(view.container()->currentIndex(), 0);
+    QVERIFY(!view.currentEditor());
+    QCOMPARE(view.editorCount(), 0);
+    int navigationActions = 0;
+    for (QAction *action : view.findChildren<QAction *>()) {
+        if (action->text() == "Go Back" || action->text() == "Go Forward") {
+            QVERIFY(!action->isEnabled());
+            ++navigationActions;
+        }
+    }
+    QCOMPARE(navigationActions, 2);
+}
+
+void tst_EditorView::editorsStackInRecencyOrder()
+{
+    EditorView view(nullptr);
+    std::unique_ptr<FakeEditor> editorA(newEditor()), editorB(newEditor()), editorC(newEditor());
+    FakeEditor &a = *editorA, &b = *editorB, &c = *editorC;
+    QSignalSpy changed(&view, &EditorView::currentEditorChanged);
+    for (FakeEditor *e : {&a, &b, &c}) {
+        view.addEditor(e);
+        view.setCurrentEditor(e);
+    }
+    view.addEditor(&a);
+    QCOMPARE(view.editorCount(), 3);
+    QCOMPARE(view.container()->count(), 4); // the empty page and one page per editor
+    QCOMPARE(view.editors(), (QList<IEditor *>{&a, &b, &c}));
+    QCOMPARE(view.editorForDocument(b.document()), &b);
+
+    view.removeEditor(&c);
+    QCOMPARE(view.currentEditor(), &b);
+    QVERIFY(!c.widget()->parent());
+    view.removeEditor(&a); // not current: b stays
+    QCOMPARE(view.currentEditor(), &b);
+    changed.clear();
+    view.removeEditor(&b);
+    QVERIFY(!view.currentEditor());
+    QCOMPARE(view.container()->currentIndex(), 0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().value<IEditor *>(), nullptr);
+}
+
+void tst_EditorView::foreignEditorShowsEmptyPage()
+{
+    EditorView view(nullptr);
+    std::unique_ptr<FakeEditor> editorA(newEditor()), foreignEditor(newEditor());
+    FakeEditor &a = *editorA, &foreign = *foreignEditor;
+    view.addEditor(&a);
+    view.setCurrentEditor(&a);
+    QSignalSpy changed(&view, &EditorView::currentEditorChanged);
+    view.setCurrentEditor(&foreign);
+    QCOMPARE(view.container()->currentIndex(), 0);
+    QVERIFY(!view.currentEditor());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().value<IEditor *>(), nullptr);
+}
+
+void tst_EditorView::splitKeepsOldViewSecondAndFocused_data()
+{
+    QTest::addColumn<Qt::Orientation>("orientation");
+    QTest::addColumn<bool>("duplicates");
+    QTest::addColumn<QString>("firstIcon");
+    QTest::addColumn<QString>("secondIcon");
+
+    const QString left = ":/core/images/splitbutton_closeleft.png";
+    const QString right = ":/core/images/splitbutton_closeright.png";
+    const QString top = ":/core/images/splitbutton_closetop.png";
+    const QString bottom = ":/core/images/splitbutton_closebottom.png";
+    QTest::newRow("side-by-side-duplicated") << Qt::Horizontal << true << left << right;
+    QTest::newRow("side-by-side-not-duplicated") << Qt::Horizontal << false << left << right;
+    QTest::newRow("one-above-the-other") << Qt::Vertical << true << top << bottom;
+}
+
+void tst_EditorView::splitKeepsOldViewSecondAndFocused()
+{
+    QFETCH(Qt::Orientation, orientation);
+    QFETCH(bool, duplicates);
+    QFETCH(QString, firstIcon);
+    QFETCH(QString, secondIcon);
+
+    EditorArea area;
+    EditorView *old = area.view();
+    auto editor = static_cast<FakeEditor *>(EditorManagerPrivate::openEditor(
+        old, writeFile(QString("split-%1.evf").arg(QTest::currentDataTag())), Id(),
+        EditorManager::NoFlags, nullptr));
+    QVERIFY(editor);
+    editor->setDuplicateSupported(duplicates);
+    editor->gotoLine(4, 2, false);
+
+    QSignalSpy splitState(&area, &SplitterOrView::splitStateChanged);
+    area.split(orientation);
+    QCOMPARE(splitState.count(), 1);
+    QVERIFY(area.isSplitter());
+    QCOMPARE(area.splitter()->orientation(), orientation);
+    EditorView *first = child(&area, 0)->view();
+    EditorView *second = child(&area, 1)->view();
+    QCOMPARE(second, old);
+    QCOMPARE(second->parentSplitterOrView(), child(&area, 1));
+    QCOMPARE(second->currentEditor(), editor);
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), second);
+    if (duplicates) {
+        auto dup = static_cast<FakeEditor *>(first->currentEditor());
+        QVERIFY(dup && dup != editor);
+        QCOMPARE(dup->document(), editor->document());
+        QCOMPARE(dup->saveState(), QByteArray("4:2"));
+    } else {
+        QCOMPARE(first->editorCount(), 0);
+        QCOMPARE(first->container()->currentIndex(), 0);
+    }
+    QVERIFY(hasIcon(first, firstIcon));
+    QVERIFY(hasIcon(second, secondIcon));
+
+    area.unsplitAll();
+    QVERIFY(!area.isSplitter());
+    QCOMPARE(area.view(), old);
+    QCOMPARE(old->currentEditor(), editor);
+    EditorManagerPrivate::closeEditorOrDocument(editor);
+}
+
+void tst_EditorView::closeSplitIconFollowsPosition()
+{
+    // Root split side by side; the right half split again one above the other.
+    EditorArea area;
+    area.split(Qt::Horizontal);
+    SplitterOrView *right = child(&area, 1);
+    right->split(Qt::Vertical);
+    EditorView *bottom = child(right, 1)->view();
+    QVERIFY(hasIcon(bottom, ":/core/images/splitbutton_closebottom.png"));
+
+    EditorManagerPrivate::closeView(child(right, 0)->view());
+    QVERIFY(!right->isSplitter());
+    QCOMPARE(right->view(), bottom);
+    QCOMPARE(bottom->parentSplitterOrView(), right);
+    QVERIFY(hasIcon(bottom, ":/core/images/splitbutton_closeright.png"));
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), bottom);
+
+    // Closing the left half lifts the remaining leaf into the root.
+    EditorManagerPrivate::closeView(child(&area, 0)->view());
+    QVERIFY(!area.isSplitter());
+    QCOMPARE(area.view(), bottom);
+    QVERIFY(!closeSplitButton(bottom)->isVisibleTo(bottom->toolBar()));
+}
+
+void tst_EditorView::findNextViewWalksDepthFirst()
+{
+    EditorArea area;
+    area.split(Qt::Horizontal);
+    child(&area, 0)->split(Qt::Vertical);
+    const QList<EditorView *> expected{child(child(&area, 0), 0)->view(),
+                                       child(child(&area, 0), 1)->view(),
+                                       child(&area, 1)->view()};
+    QList<EditorView *> visited;
+    for (EditorView *v = area.findFirstView(); v; v = v->findNextView())
+        visited.append(v);
+    QCOMPARE(visited, expected);
+}
+
+void tst_EditorView::saveStateOfNestedSplit()
+{
+    // Left: a.evf; right: b.evf (the current editor) above a temporary document.
+    const QString fileA = writeFile("save-a.evf");
+    const QString fileB = writeFile("save-b.evf");
+    EditorArea area;
+    area.split(Qt::Horizontal);
+    SplitterOrView *right = child(&area, 1);
+    right->split(Qt::Vertical);
+    IEditor *a = EditorManagerPrivate::openEditor(child(&area, 0)->view(), fileA, Id(),
+                                                  EditorManager::NoFlags, nullptr);
+    FakeEditor *temporary = newEditor();
+    temporary->document()->setTemporary(true);
+    EditorManagerPrivate::activateEditor(child(right, 1)->view(), temporary, {});
+    IEditor *b = EditorManagerPrivate::openEditor(child(right, 0)->view(), fileB, Id(),
+                                                  EditorManager::NoFlags, nullptr);
+    QVERIFY(a && b);
+    a->gotoLine(1, 1);
+    b->gotoLine(2, 2);
+    QCOMPARE(EditorManager::currentEditor(), b);
+
+    // The encoding must not depend on the stream version of the Qt in use.
+    auto node = [](const QList<QVariant> &items) {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_5_6);
+        for (const QVariant &item : items) {
+            if (item.type() == QVariant::Int)
+                stream << qint32(item.toInt());
+            else if (item.type() == QVariant::String)
+                stream << item.toString();
+            else
+                stream << item.toByteArray();
+        }
+        return bytes;
+    };
+    const QByteArray leafA = node({QByteArray("editor"), fileA, QString("Fake.Editor"),
+                                   QByteArray("1:1")});
+    const QByteArray leafB = node({QByteArray("currenteditor"), fileB, QString("Fake.Editor"),
+                                   QByteArray("2:2")});
+    const QByteArray empty = node({QByteArray("empty")});
+    const QByteArray inner = node({QByteArray("splitter"), int(Qt::Vertical),
+                                   right->splitter()->saveState(), leafB, empty});
+    const QByteArray expected = node({QByteArray("splitter"), int(Qt::Horizontal),
+                                      area.splitter()->saveState(), leafA, inner});
+    QCOMPARE(area.saveState(), expected);
+
+    EditorManagerPrivate::closeEditorOrDocument(temporary);
+    EditorManagerPrivate::closeEditorOrDocument(a);
+    EditorManagerPrivate::closeEditorOrDocument(b);
+}
+
+void tst_EditorView::restoreStateOfNestedSplit_data()
+{
+    QTest::addColumn<bool>("removeFirstFile");
+    QTest::newRow("all-files-there") << false;
+    QTest::newRow("first-file-deleted") << true;
+}
+
+void tst_EditorView::restoreStateOfNestedSplit()
+{
+    QFETCH(bool, removeFirstFile);
+    const QString fileA = writeFile(QString("restore-a-%1.evf").arg(removeFirstFile));
+    const QString fileB = writeFile(QString("restore-b-%1.evf").arg(removeFirstFile));
+    QByteArray state;
+    QList<int> outerSizes, innerSizes;
+    {
+        EditorArea area;
+        area.resize(800, 600);
+        area.split(Qt::Horizontal);
+        SplitterOrView *right = child(&area, 1);
+        right->split(Qt::Vertical);
+        area.splitter()->setSizes({300, 500});
+        right->splitter()->setSizes({200, 400});
+        outerSizes = area.splitter()->sizes();
+        innerSizes = right->splitter()->sizes();
+        IEditor *a = EditorManagerPrivate::openEditor(child(&area, 0)->view(), fileA, Id(),
+                                                      EditorManager::NoFlags, nullptr);
+        IEditor *b = EditorManagerPrivate::openEditor(child(right, 1)->view(), fileB, Id(),
+                                                      EditorManager::NoFlags, nullptr);
+        a->gotoLine(1, 1);
+        b->gotoLine(2, 2);
+        state = area.saveState();
+        EditorManagerPrivate::closeEditorOrDocument(a);
+        EditorManagerPrivate::closeEditorOrDocument(b);
+    }
+    if (removeFirstFile)
+        QVERIFY(QFile::remove(fileA));
+
+    EditorArea area;
+    area.resize(800, 600);
+    area.restoreState(state);
+    QVERIFY(area.isSplitter());
+    SplitterOrView *right = child(&area, 1);
+    QVERIFY(right->isSplitter());
+    QCOMPARE(area.splitter()->sizes(), outerSizes);
+    QCOMPARE(right->splitter()->sizes(), innerSizes);
+    QCOMPARE(child(right, 0)->view()->editorCount(), 0);
+
+    IEditor *b = child(right, 1)->view()->currentEditor();
+    QVERIFY(b);
+    QCOMPARE(b->document()->filePath().toString(), fileB);
+    QCOMPARE(b->saveState(), QByteArray("2:2"));
+    QCOMPARE(EditorManager::currentEditor(), b);
+
+    IEditor *a = child(&area, 0)->view()->currentEditor();
+    if (removeFirstFile) {
+        QVERIFY(!a);
+        QCOMPARE(child(&area, 0)->view()->editorCount(), 0);
+    } else {
+        QVERIFY(a);
+        QCOMPARE(a->document()->filePath().toString(), fileA);
+        QCOMPARE(a->saveState(), QByteArray("1:1"));
+        EditorManagerPrivate::closeEditorOrDocument(a);
+    }
+    EditorManagerPrivate::closeEditorOrDocument(b);
+}
+
+void tst_EditorView::dropOfThreeFilesOpensAll()
+{
+    const QStringList files{writeFile("drop-1.evf"), writeFile("drop-2.evf"),
+                            writeFile("drop-3.evf")};
+    EditorArea area;
+    EditorView *view = area.view();
+    auto data = new Utils::DropMimeData;
+    for (const QString &file : files)
+        data->addFile(file, 7, 2);
+    // The application delivers a drop only to the widget that took the drag's entry.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    QVERIFY(drop.isAccepted());
+    QTRY_COMPARE(view->editorCount(), 3);
+    IEditor *current = view->currentEditor();
+    QVERIFY(current);
+    QCOMPARE(current->document()->filePath().toString(), files.last());
+    QCOMPARE(EditorManager::currentEditor(), current);
+    QCOMPARE(current->currentLine(), 7);
+    QCOMPARE(current->currentColumn(), 2);
+    for (IEditor *editor : view->editors())
+        EditorManagerPrivate::closeEditorOrDocument(editor);
+    delete data;
+}
+
+void tst_EditorView::dropFromToolBar_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<Qt::DropAction>("action");
+    QTest::newRow("outside-copies") << "none" << true << Qt::CopyAction;
+    QTest::newRow("other-view-moves") << "other" << true << Qt::MoveAction;
+    QTest::newRow("own-tool-bar-refused") << "own" << false << Qt::MoveAction;
+}
+
+// QDrag::exec does not run on the offscreen platform, so the drag's source
+// goes to the filter directly.
+void tst_EditorView::dropFromToolBar()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, accepted);
+    QFETCH(Qt::DropAction, action);
+    EditorArea area;
+    area.split(Qt::Horizontal);
+    EditorView *target = child(&area, 1)->view();
+    EditorToolBar *sourceBar = source == "own" ? target->toolBar()
+                                               : child(&area, 0)->view()->toolBar();
+    Utils::DropMimeData data;
+    data.addFile(writeFile("dragged.evf"));
+    for (QEvent::Type type : {QEvent::DragEnter, QEvent::Drop}) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data,
+                              Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+        QDropEvent *event = type == QEvent::DragEnter ? &enter : &drop;
+        event->setDropAction(Qt::MoveAction);
+        QCOMPARE(target->acceptsDrop(event, source == "none" ? nullptr : sourceBar), accepted);
+        QCOMPARE(event->dropAction(), action);
+    }
+
+    QMimeData noFiles;
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &noFiles, Qt::LeftButton,
+                          Qt::NoModifier);
+    QVERIFY(!target->acceptsDrop(&enter, nullptr));
+}
+
+void tst_EditorView::areaFollowsCurrentDocument()
+{
+    EditorArea area;
+    EditorView *view = area.view();
+    IEditor *b = EditorManagerPrivate::openEditor(view, writeFile("title-b.evf"), Id(),
+                                                  EditorManager::NoFlags, nullptr);
+    IEditor *a = EditorManagerPrivate::openEditor(view, writeFile("title-a.evf"), Id(),
+                                                  EditorManager::NoFlags, nullptr);
+    QVERIFY(a && b);
+    a->setDuplicateSupported(true);
+    IEditor *a2 = EditorManagerPrivate::duplicateEditor(a);
+    view->addEditor(a2);
+    QCOMPARE(area.currentDocument(), a->document());
+
+    QSignalSpy titles(&area, &EditorArea::windowTitleNeedsUpdate);
+    view->setCurrentEditor(a2);
+    QCOMPARE(titles.count(), 0);
+    view->setCurrentEditor(b);
+    QCOMPARE(titles.count(), 1);
+    QCOMPARE(area.currentDocument(), b->document());
+    emit b->document()->changed();
+    QCOMPARE(titles.count(), 2);
+    emit a->document()->changed();
+    QCOMPARE(titles.count(), 2);
+
+    for (IEditor *e : view->editors())
+        EditorManagerPrivate::closeEditorOrDocument(e);
+}
+
+void tst_EditorView::areaFollowsFocus()
+{
+    QWidget outside;
+    auto layout = new QVBoxLayout(&outside);
+    auto area = new EditorArea;
+    auto elsewhere = new QLineEdit;
+    layout->addWidget(area);
+    layout->addWidget(elsewhere);
+    area->split(Qt::Horizontal);
+    IEditor *first = EditorManagerPrivate::openEditor(child(area, 0)->view(),
+                                                      writeFile("focus-1.evf"), Id(),
+                                                      EditorManager::NoFlags, nullptr);
+    IEditor *second = EditorManagerPrivate::openEditor(child(area, 1)->view(),
+                                                       writeFile("focus-2.evf"), Id(),
+                                                       EditorManager::NoFlags, nullptr);
+    QVERIFY(first && second);
+    outside.show();
+    QApplication::setActiveWindow(&outside);
+    QVERIFY(QTest::qWaitForWindowActive(&outside));
+
+    first->widget()->setFocus();
+    QTRY_COMPARE(area->currentDocument(), first->document());
+    second->widget()->setFocus();
+    QTRY_COMPARE(area->currentDocument(), second->document());
+    elsewhere->setFocus();
+    QTRY_VERIFY(elsewhere->hasFocus());
+    QCOMPARE(area->currentDocument(), second->document());
+
+    EditorManagerPrivate::closeEditorOrDocument(first);
+    EditorManagerPrivate::closeEditorOrDocument(second);
+}
+
+void tst_EditorView::areaHidesRootCloseSplitButton()
+{
+    EditorArea area;
+    QVERIFY(!closeSplitButton(area.view())->isVisibleTo(area.view()->toolBar()));
+    area.split(Qt::Vertical);
+    for (int i = 0; i < 2; ++i) {
+        EditorView *v = child(&area, i)->view();
+        QVERIFY(closeSplitButton(v)->isVisibleTo(v->toolBar()));
+    }
+    EditorView *kept = child(&area, 1)->view();
+    EditorManagerPrivate::closeView(child(&area, 0)->view());
+    QCOMPARE(area.view(), kept);
+    QVERIFY(!closeSplitButton(kept)->isVisibleTo(kept->toolBar()));
+}
+
+// Runs before any other test opens an editor window: the counter only grows.
+void tst_EditorView::thirdWindowContextAndClosing()
+{
+    auto contextOf = [](QWidget *window) {
+        const QList<IContext *> contexts = window->findChildren<IContext *>();
+        return contexts.isEmpty() ? Context() : contexts.first()->context();
+    };
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    delete new EditorWindow;
+    auto second = new EditorWindow;
+    QCOMPARE(contextOf(second), Context(Id("EditorManager.ExternalWindow.2")));
+    second->close();
+
+    QPointer<EditorWindow> third = new EditorWindow;
+    QCOMPARE(contextOf(third), Context(Id("EditorManager.ExternalWindow.3")));
+    QCOMPARE(third->size(), QSize(800, 600));
+    QPointer<EditorArea> area = third->editorArea();
+    third->show();
+    QVERIFY(QTest::qWaitForWindowExposed(third));
+    QVERIFY(third->close());
+    QTRY_VERIFY(!third);
+    QVERIFY(!area);
+    QCOMPARE(lastClosed.count(), 0);
+
+    // Deleting the area takes the window with it.
+    QPointer<EditorWindow> fourth = new EditorWindow;
+    delete fourth->editorArea();
+    QVERIFY(!fourth->editorArea());
+    QTRY_VERIFY(!fourth);
+}
+
+void tst_EditorView::splitNewWindowDuplicatesOrMoves_data()
+{
+    QTest::addColumn<bool>("duplicates");
+    QTest::newRow("duplicated") << true;
+    QTest::newRow("moved") << false;
+}
+
+void tst_EditorView::splitNewWindowDuplicatesOrMoves()
+{
+    QFETCH(bool, duplicates);
+    EditorArea area;
+    EditorView *view = area.view();
+    IEditor *editor = EditorManagerPrivate::openEditor(
+        view, writeFile(QString("window-%1.evf").arg(duplicates)), Id(),
+        EditorManager::NoFlags, nullptr);
+    QVERIFY(editor);
+    editor->setDuplicateSupported(duplicates);
+
+    const int areas = EditorManagerPrivate::editorAreas().size();
+    EditorManagerPrivate::splitNewWindow(view);
+    QCOMPARE(EditorManagerPrivate::editorAreas().size(), areas + 1);
+    QPointer<EditorArea> newArea = EditorManagerPrivate::editorAreas().last();
+    IEditor *shown = newArea->view()->currentEditor();
+    QVERIFY(shown);
+    QCOMPARE(shown->document(), editor->document());
+    if (duplicates) {
+        QVERIFY(shown != editor);
+        QCOMPARE(view->currentEditor(), editor);
+    } else {
+        QCOMPARE(shown, editor);
+        QCOMPARE(view->editorCount(), 0);
+    }
+
+    QPointer<QWidget> window = newArea->window();
+    window->close();
+    QTRY_VERIFY(!window);
+    QVERIFY(!newArea);
+    QCOMPARE(EditorManagerPrivate::editorAreas().size(), areas);
+    // Moved, it outlived its window as the only editor of its document.
+    EditorManagerPrivate::closeEditorOrDocument(editor);
+}
+
+QTEST_MAIN(tst_EditorView)
+
+#include "tst_editorview.moc"
