@@ -132,6 +132,13 @@ MimeTypeSettingsPrivate::~MimeTypeSettingsPrivate()
     delete widget;
 }
 
+// The height that shows the header and the given number of rows.
+static int heightForRows(const QTreeView *view, int rows)
+{
+    const int rowHeight = qMax(view->sizeHintForRow(0), view->fontMetrics().height());
+    return view->header()->sizeHint().height() + rows * rowHeight + 2 * view->frameWidth();
+}
+
 // The translation context of the page's form.
 class MimeTypeSettingsPage
 {
@@ -142,6 +149,12 @@ void MimeTypeSettingsPrivate::buildForm(QWidget *page)
 {
     page->resize(712, 696);
     auto pageLayout = new QVBoxLayout(page);
+    // The tab around the page gives the margin above and below; the height
+    // the dialog allows goes to the two boxes.
+    QMargins pageMargins = pageLayout->contentsMargins();
+    pageMargins.setTop(0);
+    pageMargins.setBottom(0);
+    pageLayout->setContentsMargins(pageMargins);
     auto splitter = new QSplitter(Qt::Vertical, page);
     splitter->setChildrenCollapsible(false);
     pageLayout->addWidget(splitter);
@@ -170,6 +183,10 @@ void MimeTypeSettingsPrivate::buildForm(QWidget *page)
     auto detailsGroupBox = new QGroupBox(MimeTypeSettingsPage::tr("Details"), splitter);
     detailsGroupBox->setObjectName(QLatin1String("detailsGroupBox"));
     auto detailsLayout = new QGridLayout(detailsGroupBox);
+    QMargins detailsMargins = detailsLayout->contentsMargins();
+    detailsMargins.setTop(detailsMargins.top() / 2);
+    detailsMargins.setBottom(detailsMargins.bottom() / 2);
+    detailsLayout->setContentsMargins(detailsMargins);
     auto patternsLabel = new QLabel(MimeTypeSettingsPage::tr("Patterns:"), detailsGroupBox);
     patternsLabel->setObjectName(QLatin1String("patternsLabel"));
     detailsLayout->addWidget(patternsLabel, 0, 0);
@@ -184,6 +201,7 @@ void MimeTypeSettingsPrivate::buildForm(QWidget *page)
          MimeTypeSettingsPage::tr("Range"), MimeTypeSettingsPage::tr("Priority")});
     magicHeadersTreeWidget->setRootIsDecorated(false);
     magicHeadersTreeWidget->setUniformRowHeights(true);
+    magicHeadersTreeWidget->setMinimumHeight(heightForRows(magicHeadersTreeWidget, 2));
     detailsLayout->addWidget(magicHeadersTreeWidget, 1, 0, 1, 2);
     auto buttonsLayout = new QVBoxLayout;
     addMagicButton = new QPushButton(MimeTypeSettingsPage::tr("Add..."), detailsGroupBox);
@@ -196,7 +214,10 @@ void MimeTypeSettingsPrivate::buildForm(QWidget *page)
     buttonsLayout->addWidget(editMagicButton);
     buttonsLayout->addWidget(removeMagicButton);
     buttonsLayout->addStretch();
-    detailsLayout->addLayout(buttonsLayout, 1, 2);
+    // The buttons run down beside the pattern field too, and the rule list
+    // needs room for a couple of rules only, so that the details, which are
+    // empty until a type is chosen, leave the height to the type list.
+    detailsLayout->addLayout(buttonsLayout, 0, 2, 2, 1);
 
     // Height beyond the smallest goes to the list; the details keep theirs.
     splitter->setStretchFactor(0, 1);
@@ -214,12 +235,9 @@ void MimeTypeSettingsPrivate::buildPage(QWidget *page)
     mimeTypesTreeView->setModel(filterModel);
     // The names give way so that both columns fit; the handlers are short.
     new Utils::HeaderViewStretcher(mimeTypesTreeView->header(), 0);
-    // The dialog first opens in its smallest size; the list keeps room for a
-    // few types there.
-    const int rowHeight = qMax(mimeTypesTreeView->sizeHintForRow(0),
-                               mimeTypesTreeView->fontMetrics().height());
-    mimeTypesTreeView->setMinimumHeight(mimeTypesTreeView->header()->sizeHint().height()
-                                        + 4 * rowHeight + 2 * mimeTypesTreeView->frameWidth());
+    // The dialog first opens in its smallest size, which this page sets; seven
+    // types still keep the page within the height the dialog allows a page.
+    mimeTypesTreeView->setMinimumHeight(heightForRows(mimeTypesTreeView, 7));
 
     connect(mimeTypesTreeView->selectionModel(), &QItemSelectionModel::currentChanged,
             this, &MimeTypeSettingsPrivate::showDetailsFor);

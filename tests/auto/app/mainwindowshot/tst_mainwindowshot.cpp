@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
@@ -155,6 +156,9 @@ struct MimePageLook
     int listWidth = 0;
     int listGrowth = 0;
     int detailsGrowth = 0;
+    int listHeight = 0;
+    int detailsHeight = 0;
+    bool pageScrolls = true;
 };
 
 // Opens Tools > Options at the MIME types page in the size a first start
@@ -176,12 +180,17 @@ static MimePageLook lookAtMimePage(const QString &shotPath)
             look.horizontalScrollBar = list->horizontalScrollBar()->isVisible();
             look.columnsWidth = list->header()->length();
             look.listWidth = list->viewport()->width();
-            const int listHeight = list->height();
-            const int detailsHeight = details->height();
+            look.listHeight = list->height();
+            look.detailsHeight = details->height();
+            QWidget *area = list->parentWidget();
+            while (area && !qobject_cast<QScrollArea *>(area))
+                area = area->parentWidget();
+            look.pageScrolls = !area
+                    || static_cast<QScrollArea *>(area)->verticalScrollBar()->isVisible();
             dialog->resize(dialog->width(), dialog->height() + 200);
             QCoreApplication::processEvents();
-            look.listGrowth = list->height() - listHeight;
-            look.detailsGrowth = details->height() - detailsHeight;
+            look.listGrowth = list->height() - look.listHeight;
+            look.detailsGrowth = details->height() - look.detailsHeight;
         }
         dialog->reject();
     });
@@ -288,6 +297,12 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
     QVERIFY2(mimePage.columnsWidth <= mimePage.listWidth,
              qPrintable(QString("columns %1, list %2").arg(mimePage.columnsWidth)
                         .arg(mimePage.listWidth)));
+    // The empty details must not outgrow the list in the first size, and the
+    // page must fit without a scroll bar of its own.
+    QVERIFY(!mimePage.pageScrolls);
+    QVERIFY2(mimePage.listHeight >= mimePage.detailsHeight * 6 / 5,
+             qPrintable(QString("list %1, details %2").arg(mimePage.listHeight)
+                        .arg(mimePage.detailsHeight)));
     QVERIFY2(mimePage.listGrowth >= 150 && mimePage.detailsGrowth == 0,
              qPrintable(QString("list %1, details %2").arg(mimePage.listGrowth)
                         .arg(mimePage.detailsGrowth)));
