@@ -10,6 +10,7 @@
 #include <core/idocument.h>
 
 #include <utils/dropsupport.h>
+#include <utils/imagecache.h>
 #include <utils/orbassert.h>
 
 #include <QAction>
@@ -48,24 +49,30 @@ struct EditorToolBarPrivate
     QPoint m_dragStartPosition;
 };
 
+// Every bar is built at start-up; its icons read their files when painted.
+static QIcon icon(const char *fileName)
+{
+    return Utils::ImageCache::icon(QLatin1String(fileName));
+}
+
 EditorToolBarPrivate::EditorToolBarPrivate(QWidget *parent, EditorToolBar *q)
     : m_editorList(new QComboBox(q)),
       m_closeEditorButton(new QToolButton(q)),
       m_lockButton(new QToolButton(q)),
       m_dragHandle(new QToolButton(q)),
       m_dragHandleMenu(nullptr),
-      m_goBackAction(new QAction(QIcon(QLatin1String(":/core/images/prev.png")),
-                                 EditorToolBar::tr("Go Back"), parent)),
-      m_goForwardAction(new QAction(QIcon(QLatin1String(":/core/images/next.png")),
+      m_goBackAction(new QAction(icon(":/core/images/prev.png"), EditorToolBar::tr("Go Back"),
+                                 parent)),
+      m_goForwardAction(new QAction(icon(":/core/images/next.png"),
                                     EditorToolBar::tr("Go Forward"), parent)),
       m_backButton(new QToolButton(q)),
       m_forwardButton(new QToolButton(q)),
       m_splitButton(new QToolButton(q)),
       m_horizontalSplitAction(
-          new QAction(QIcon(QLatin1String(":/core/images/splitbutton_horizontal.png")),
+          new QAction(icon(":/core/images/splitbutton_horizontal.png"),
                       EditorToolBar::tr("Split"), parent)),
       m_verticalSplitAction(
-          new QAction(QIcon(QLatin1String(":/core/images/splitbutton_vertical.png")),
+          new QAction(icon(":/core/images/splitbutton_vertical.png"),
                       EditorToolBar::tr("Split Side by Side"), parent)),
       m_splitNewWindowAction(new QAction(EditorToolBar::tr("Open in New Window"), parent)),
       m_closeSplitButton(new QToolButton(q)),
@@ -112,14 +119,14 @@ EditorToolBar::EditorToolBar(QWidget *parent)
     d->m_editorList->setContextMenuPolicy(Qt::CustomContextMenu);
 
     d->m_closeEditorButton->setAutoRaise(true);
-    d->m_closeEditorButton->setIcon(QIcon(QLatin1String(":/core/images/button_close.png")));
+    d->m_closeEditorButton->setIcon(icon(":/core/images/button_close.png"));
     d->m_closeEditorButton->setEnabled(false);
     d->m_closeEditorButton->setProperty("showborder", true);
 
     d->m_backButton->setDefaultAction(d->m_goBackAction);
     d->m_forwardButton->setDefaultAction(d->m_goForwardAction);
 
-    d->m_splitButton->setIcon(QIcon(QLatin1String(":/core/images/splitbutton_horizontal.png")));
+    d->m_splitButton->setIcon(icon(":/core/images/splitbutton_horizontal.png"));
     d->m_splitButton->setToolTip(tr("Split"));
     d->m_splitButton->setPopupMode(QToolButton::InstantPopup);
     d->m_splitButton->setProperty("noArrow", true);
@@ -130,8 +137,7 @@ EditorToolBar::EditorToolBar(QWidget *parent)
     d->m_splitButton->setMenu(splitMenu);
 
     d->m_closeSplitButton->setAutoRaise(true);
-    d->m_closeSplitButton->setIcon(
-        QIcon(QLatin1String(":/core/images/splitbutton_closebottom.png")));
+    d->m_closeSplitButton->setIcon(icon(":/core/images/splitbutton_closebottom.png"));
 
     auto layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

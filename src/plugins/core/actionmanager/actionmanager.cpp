@@ -101,7 +101,8 @@ void ActionManager::unregisterAction(QAction *action, Id id)
 
 Command *ActionManager::command(Id id)
 {
-    return d->idCmdMap.value(id);
+    // Editor views exist also in units that run without an action manager.
+    return d ? d->idCmdMap.value(id) : nullptr;
 }
 
 ActionContainer *ActionManager::actionContainer(Id id)

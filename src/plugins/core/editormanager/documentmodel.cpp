@@ -5,11 +5,14 @@
 #include <core/documentmanager.h>
 
 #include <utils/dropsupport.h>
+#include <utils/imagecache.h>
 #include <utils/orbassert.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace Core {
 
@@ -89,8 +92,8 @@ bool RestoredDocument::reload(QString *, ReloadFlag, ChangeType)
 }
 
 DocumentModelPrivate::DocumentModelPrivate()
-    : m_lockedIcon(QLatin1String(":/core/images/locked.png")),
-      m_unlockedIcon(QLatin1String(":/core/images/unlocked.png"))
+    : m_lockedIcon(Utils::ImageCache::icon(QLatin1String(":/core/images/locked.png"))),
+      m_unlockedIcon(Utils::ImageCache::icon(QLatin1String(":/core/images/unlocked.png")))
 {
 }
 
@@ -203,6 +206,29 @@ int DocumentModelPrivate::indexOfDocument(IDocument *document) const
     return -1;
 }
 
+// Model order: by base display name as the user's locale sorts, then by path.
+static bool entryLessThan(const QString &name, const Utils::FileName &fileName,
+                          const DocumentModel::Entry *other)
+{
+    const int cmp = name.localeAwareCompare(other->baseDisplayName());
+    return cmp < 0 || (cmp == 0 && fileName < other->fileName());
+}
+
+void DocumentModelPrivate::noteOrderAt(int idx)
+{
+    if (!m_sorted)
+        return;
+    const DocumentModel::Entry *entry = m_entries.at(idx);
+    const QString name = entry->baseDisplayName();
+    if (idx > 0 && entryLessThan(name, entry->fileName(), m_entries.at(idx - 1)))
+        m_sorted = false;
+    if (idx + 1 < m_entries.count()) {
+        const DocumentModel::Entry *next = m_entries.at(idx + 1);
+        if (entryLessThan(next->baseDisplayName(), next->fileName(), entry))
+            m_sorted = false;
+    }
+}
+
 void DocumentModelPrivate::addEntry(DocumentModel::Entry *entry)
 {
     const Utils::FileName fileName = entry->fileName();
@@ -221,17 +247,22 @@ void DocumentModelPrivate::addEntry(DocumentModel::Entry *entry)
         delete previous;
         m_entryByNormalizedPath.insert(key, entry);
         connect(entry->document, &IDocument::changed, this, &DocumentModelPrivate::itemChanged);
+        noteOrderAt(previousIndex);
         disambiguateDisplayNames(entry);
         return;
     }
 
     const QString name = entry->baseDisplayName();
     int index = 0;
-    for (; index < m_entries.count(); ++index) {
-        const DocumentModel::Entry *other = m_entries.at(index);
-        const int cmp = name.localeAwareCompare(other->baseDisplayName());
-        if (cmp < 0 || (cmp == 0 && fileName < other->fileName()))
-            break;
+    if (m_sorted) {
+        index = int(std::upper_bound(m_entries.cbegin(), m_entries.cend(), 0,
+                                     [&](int, const DocumentModel::Entry *other) {
+                                         return entryLessThan(name, fileName, other);
+                                     })
+                    - m_entries.cbegin());
+    } else {
+        while (index < m_entries.count() && !entryLessThan(name, fileName, m_entries.at(index)))
+            ++index;
     }
     const int row = index + 1;
     beginInsertRows(QModelIndex(), row, row);
@@ -302,6 +333,7 @@ void DocumentModelPrivate::itemChanged()
         if (!key.isEmpty())
             m_entryByNormalizedPath.insert(key, entry);
     }
+    noteOrderAt(idx);
     disambiguateDisplayNames(entry);
 }
 
@@ -328,7 +360,23 @@ bool DocumentModelPrivate::disambiguateDisplayNames(DocumentModel::Entry *entry)
     QList<GroupMember> group;
     int first = -1;
     int last = -1;
-    for (int i = 0; i < m_entries.count(); ++i) {
+    int begin = 0;
+    int end = m_entries.count();
+    if (m_sorted) {
+        // Namesakes sort together, among the names that the locale finds equal.
+        begin = int(std::lower_bound(m_entries.cbegin(), m_entries.cend(), 0,
+                                     [&name](const DocumentModel::Entry *other, int) {
+                                         return other->baseDisplayName().localeAwareCompare(name)
+                                                < 0;
+                                     })
+                    - m_entries.cbegin());
+        end = begin;
+        while (end < m_entries.count()
+               && m_entries.at(end)->baseDisplayName().localeAwareCompare(name) == 0) {
+            ++end;
+        }
+    }
+    for (int i = begin; i < end; ++i) {
         DocumentModel::Entry *member = m_entries.at(i);
         if (member != entry && member->baseDisplayName() != name)
             continue;
@@ -378,7 +426,9 @@ bool DocumentModelPrivate::disambiguateDisplayNames(DocumentModel::Entry *entry)
 
 void DocumentModel::init()
 {
-    d = new DocumentModelPrivate;
+    // The editor manager creates the model; units that build their own keep it.
+    if (!d)
+        d = new DocumentModelPrivate;
 }
 
 void DocumentModel::destroy()

@@ -36,12 +36,16 @@ public:
     int indexOfFilePath(const Utils::FileName &filePath) const;
     int indexOfDocument(IDocument *document) const;
     bool disambiguateDisplayNames(DocumentModel::Entry *entry);
+    void noteOrderAt(int idx);
 
     QIcon m_lockedIcon;
     QIcon m_unlockedIcon;
     QList<DocumentModel::Entry *> m_entries;
     QMap<IDocument *, QList<IEditor *>> m_editors;
     QHash<QString, DocumentModel::Entry *> m_entryByNormalizedPath;
+    // Entries keep their place when a name changes later; while none is out
+    // of order, positions and name groups are found by binary search.
+    bool m_sorted = true;
 
 private slots:
     void itemChanged();

@@ -34,11 +34,14 @@
 #include <QPushButton>
 #include <QQueue>
 #include <QSet>
-#include <QStackedLayout>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using namespace ExtensionSystem;
 
@@ -169,28 +172,75 @@ static void showFileError(const QString &text)
     box.exec();
 }
 
+// Another user's copy may be planted to be read in place of the file: only
+// the current user's own copies count.
+static bool isOwnFile(const QFileInfo &fileInfo)
+{
+#ifdef Q_OS_UNIX
+    return fileInfo.ownerId() == ::getuid();
+#else
+    Q_UNUSED(fileInfo)
+    return true;
+#endif
+}
+
+// The name to read the file from: its newer own auto-save copy, else the
+// file itself. An older copy goes; a copy of a missing file may be the only
+// copy of the work and stays.
+static QString nameToReadFrom(const QString &fileName)
+{
+    const QString copyName = fileName + QLatin1String(".autosave");
+    const QFileInfo copyInfo(copyName);
+    if (!copyInfo.exists() || !isOwnFile(copyInfo))
+        return fileName;
+    const QFileInfo fileInfo(fileName);
+    if (!fileInfo.exists())
+        return fileName;
+    if (fileInfo.lastModified() < copyInfo.lastModified())
+        return copyName;
+    QFile::remove(copyName);
+    return fileName;
+}
+
 EditorManagerPrivate::EditorManagerPrivate(QObject *parent)
     : QObject(parent)
 {
     d = this;
-    m_mainEditorArea = new QWidget;
-    m_mainEditorArea->setObjectName(QLatin1String("EditorArea"));
-    m_editorStack = new QStackedLayout(m_mainEditorArea);
-    m_editorStack->setContentsMargins(0, 0, 0, 0);
+}
+
+void EditorManagerPrivate::init()
+{
+    DocumentModel::init();
+    if (ICore *core = ICore::instance())
+        connect(core, &ICore::contextAboutToChange, this, &EditorManagerPrivate::handleContextChange);
+
+    auto mainArea = new EditorArea;
+    mainArea->setObjectName(QLatin1String("EditorArea"));
+    mainArea->hide();
+    connect(mainArea, &EditorArea::windowTitleNeedsUpdate, this, [mainArea] {
+        updateWindowTitleForDocument(mainArea->currentDocument(), mainArea);
+    });
+    connect(mainArea, &QObject::destroyed, this, &EditorManagerPrivate::editorAreaDestroyed);
+    m_editorAreas.append(mainArea);
+    setCurrentView(mainArea->view());
+    updateActions();
 
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setObjectName(QLatin1String("EditorManager::m_autoSaveTimer"));
     connect(m_autoSaveTimer, &QTimer::timeout, this, &EditorManagerPrivate::autoSave);
     updateAutoSave();
-
-    if (ICore *core = ICore::instance())
-        connect(core, &ICore::contextAboutToChange, this, &EditorManagerPrivate::handleContextChange);
 }
 
 EditorManagerPrivate::~EditorManagerPrivate()
 {
-    // The area may sit in a placeholder of a mode; it is ours to delete.
-    delete m_mainEditorArea.data();
+    // The main area may sit in a placeholder of a mode; it is ours to delete.
+    const QList<EditorArea *> areas = m_editorAreas;
+    m_editorAreas.clear();
+    for (EditorArea *area : areas) {
+        disconnect(area, &QObject::destroyed, this, &EditorManagerPrivate::editorAreaDestroyed);
+        delete area;
+    }
+    DocumentModel::destroy();
     d = nullptr;
 }
 
@@ -268,8 +318,13 @@ void EditorManagerPrivate::saveSettings()
 IEditor *EditorManagerPrivate::openEditor(const QString &fileName, Id editorId,
                                           EditorManager::OpenEditorFlags flags, bool *newEditor)
 {
-    if (!d)
-        return nullptr;
+    return openEditor(currentEditorView(), fileName, editorId, flags, newEditor);
+}
+
+IEditor *EditorManagerPrivate::openEditor(EditorView *view, const QString &fileName, Id editorId,
+                                          EditorManager::OpenEditorFlags flags, bool *newEditor)
+{
+    ORB_ASSERT(view, return nullptr);
     QString fn = fileName;
     int lineNumber = -1;
     int columnNumber = -1;
@@ -290,22 +345,15 @@ IEditor *EditorManagerPrivate::openEditor(const QString &fileName, Id editorId,
     if (newEditor)
         *newEditor = false;
 
-    if (IEditor *existing = editorForFilePath(fn)) {
-        IEditor *editor = activateEditor(existing, flags);
+    const QList<IEditor *> existing = DocumentModel::editorsForFilePath(fn);
+    if (!existing.isEmpty()) {
+        IEditor *editor = activateEditor(view, existing.first(), flags);
         if (editor && (flags & EditorManager::ParseLineAndColumn))
             editor->gotoLine(lineNumber, columnNumber, true);
         return editor;
     }
 
-    // A newer auto-save copy is read instead of the file; a stale one goes.
-    QString realFn = fn + QLatin1String(".autosave");
-    const QFileInfo fileInfo(fn);
-    const QFileInfo copyInfo(realFn);
-    if (!(fileInfo.exists() && copyInfo.exists()
-          && fileInfo.lastModified() < copyInfo.lastModified())) {
-        QFile::remove(realFn);
-        realFn = fn;
-    }
+    const QString realFn = nameToReadFrom(fn);
 
     QList<IEditorFactory *> factories = findFactories(Id(), fn);
     if (editorId.isValid()) {
@@ -340,7 +388,7 @@ IEditor *EditorManagerPrivate::openEditor(const QString &fileName, Id editorId,
             addEditor(editor);
             if (newEditor)
                 *newEditor = true;
-            IEditor *result = activateEditor(editor, flags);
+            IEditor *result = activateEditor(view, editor, flags);
             if (result == editor)
                 restoreEditorState(editor);
             if (result && (flags & EditorManager::ParseLineAndColumn))
@@ -406,17 +454,16 @@ Id EditorManagerPrivate::getOpenWithEditorId(const QString &fileName, bool *isEx
     return Id();
 }
 
-// The main editor area stands in for the current editor view.
 void EditorManagerPrivate::handleEscapeKey()
 {
     QWidget *activeWindow = QApplication::activeWindow();
-    QWidget *area = mainEditorArea();
-    if (!activeWindow || !area)
+    EditorView *view = currentEditorView();
+    if (!activeWindow || !view)
         return;
     QWidget *focus = QApplication::focusWidget();
-    const bool editorViewActive = focus && (focus == area || area->isAncestorOf(focus));
-    const bool editorViewVisible = area->isVisible();
-    if (editorViewVisible && !editorViewActive && area->window() == activeWindow) {
+    const bool editorViewActive = focus && (focus == view || view->isAncestorOf(focus));
+    const bool editorViewVisible = view->isVisible();
+    if (editorViewVisible && !editorViewActive && view->window() == activeWindow) {
         setFocusToEditorView();
         return;
     }
@@ -439,7 +486,7 @@ void EditorManagerPrivate::handleEscapeKey()
     if (stuffHidden)
         return;
 
-    if (editorViewActive && area->window() != ICore::mainWindow())
+    if (editorViewActive && view->window() != ICore::mainWindow())
         return;
     if (!editorViewActive && editorViewVisible) {
         setFocusToEditorView();
@@ -447,22 +494,22 @@ void EditorManagerPrivate::handleEscapeKey()
     }
     if (ModeManager::instance())
         ModeManager::activateMode(Id("Edit"));
-    ORB_CHECK(area->isVisible());
+    ORB_CHECK(view->isVisible());
     setFocusToEditorView();
 }
 
 void EditorManagerPrivate::setFocusToEditorView()
 {
-    QWidget *area = mainEditorArea();
-    if (!area)
+    EditorView *view = currentEditorView();
+    if (!view)
         return;
-    IEditor *editor = EditorManager::currentEditor();
-    QWidget *target = editor && editor->widget() ? editor->widget() : area;
+    IEditor *editor = view->currentEditor();
+    QWidget *target = editor && editor->widget() ? editor->widget() : view;
     QWidget *focus = target->focusWidget();
     (focus ? focus : target)->setFocus(Qt::OtherFocusReason);
     ICore::raiseWindow(target);
     OutputPanePlaceHolder *outputPane = OutputPanePlaceHolder::getCurrent();
-    if (outputPane && outputPane->window() == area->window() && outputPane->isVisible()
+    if (outputPane && outputPane->window() == view->window() && outputPane->isVisible()
         && outputPane->isMaximized()) {
         outputPane->unmaximize();
     }
@@ -470,45 +517,42 @@ void EditorManagerPrivate::setFocusToEditorView()
 
 IEditor *EditorManagerPrivate::activateEditor(IEditor *editor, EditorManager::OpenEditorFlags flags)
 {
-    if (!d)
-        return nullptr;
+    ORB_ASSERT(editor, return nullptr);
+    EditorView *view = viewForEditor(editor);
+    return activateEditor(view ? view : currentEditorView(), editor, flags);
+}
+
+IEditor *EditorManagerPrivate::activateEditorForDocument(EditorView *view, IDocument *document,
+                                                         EditorManager::OpenEditorFlags flags)
+{
+    ORB_ASSERT(view, return nullptr);
+    IEditor *editor = view->editorForDocument(document);
     if (!editor) {
-        if (!d->m_currentEditor)
-            setCurrentEditor(nullptr, flags & EditorManager::SkipNavigationHistory);
-        return nullptr;
+        const QList<IEditor *> editors = DocumentModel::editorsForDocument(document);
+        if (editors.isEmpty())
+            return nullptr;
+        editor = editors.first();
     }
-    editor = placeEditor(editor);
-    if (flags & EditorManager::KeepCurrentEditor) {
-        if (!(flags & EditorManager::KeepInvisible) && editor->widget())
-            d->m_editorStack->setCurrentWidget(editor->widget());
-        return editor;
-    }
-    setCurrentEditor(editor, flags & EditorManager::SkipNavigationHistory);
-    if (flags & EditorManager::KeepInvisible)
-        return editor;
-    if (ModeManager::instance() && !(flags & EditorManager::StayOutOfDesignMode)
-        && editor->isDesignModePreferred()) {
-        ModeManager::activateMode(Id("Design"));
-        ModeManager::setFocusToCurrentMode();
-        return editor;
-    }
-    if (ModeManager::instance() && editor->widget() && !editor->widget()->isVisible())
-        ModeManager::activateMode(Id("Edit"));
-    if (QWidget *widget = editor->widget()) {
-        widget->setFocus(Qt::OtherFocusReason);
-        ICore::raiseWindow(widget);
-    }
-    return editor;
+    return activateEditor(view, editor, flags);
 }
 
 void EditorManagerPrivate::setCurrentEditor(IEditor *editor, bool ignoreNavigationHistory)
 {
+    // The navigation history is walked by Back and Forward, which come later.
     Q_UNUSED(ignoreNavigationHistory)
-    if (!d || d->m_currentEditor == editor)
+    if (!d)
+        return;
+    if (editor)
+        setCurrentView(nullptr);
+    if (d->m_currentEditor == editor)
         return;
     d->m_currentEditor = editor;
-    if (editor && editor->widget() && d->m_editorStack->indexOf(editor->widget()) >= 0)
-        d->m_editorStack->setCurrentWidget(editor->widget());
+    if (editor) {
+        if (EditorView *view = viewForEditor(editor))
+            view->setCurrentEditor(editor);
+        EditorView::updateEditorHistory(editor, d->m_globalHistory);
+    }
+    updateActions();
     emit m_instance->currentEditorChanged(editor);
 }
 
@@ -571,7 +615,7 @@ bool EditorManagerPrivate::skipOpeningBigTextFile(const QString &filePath)
 
 QWidget *EditorManagerPrivate::mainEditorArea()
 {
-    return d ? d->m_mainEditorArea.data() : nullptr;
+    return d && !d->m_editorAreas.isEmpty() ? d->m_editorAreas.first() : nullptr;
 }
 
 int EditorManagerPrivate::reloadSetting()
@@ -660,14 +704,8 @@ void EditorManagerPrivate::handleDocumentStateChange()
 void EditorManagerPrivate::autoSave()
 {
     QStringList errors;
-    QSet<IDocument *> done;
-    for (const QPointer<IEditor> &editor : qAsConst(m_editors)) {
-        if (!editor)
-            continue;
-        IDocument *document = editor->document();
-        if (done.contains(document))
-            continue;
-        done.insert(document);
+    const QList<IDocument *> documents = DocumentModel::openedDocuments();
+    for (IDocument *document : documents) {
         if (!document->isModified() || !document->shouldAutoSave())
             continue;
         const QString filePath = document->filePath().toString();
@@ -697,6 +735,8 @@ void EditorManagerPrivate::handleContextChange(const QList<IContext *> &context)
     if (editor && editor != m_currentEditor) {
         m_scheduledCurrentEditor = editor;
         QTimer::singleShot(0, this, &EditorManagerPrivate::setCurrentEditorFromContextChange);
+    } else {
+        updateActions();
     }
 }
 
@@ -735,13 +775,9 @@ void EditorManagerPrivate::addEditor(IEditor *editor)
     if (!editor)
         return;
     IDocument *document = editor->document();
-    bool isNewDocument = true;
-    for (const QPointer<IEditor> &other : qAsConst(d->m_editors)) {
-        if (other && other->document() == document)
-            isNewDocument = false;
-    }
     ICore::addContextObject(editor);
-    d->m_editors.append(editor);
+    bool isNewDocument = false;
+    DocumentModel::addEditor(editor, &isNewDocument);
     if (isNewDocument) {
         const bool isTemporary = document->isTemporary();
         DocumentManager::addDocument(document, !isTemporary);
@@ -751,12 +787,48 @@ void EditorManagerPrivate::addEditor(IEditor *editor)
     emit m_instance->editorOpened(editor);
 }
 
-IEditor *EditorManagerPrivate::placeEditor(IEditor *editor)
+IEditor *EditorManagerPrivate::placeEditor(EditorView *view, IEditor *editor)
 {
-    QWidget *widget = editor->widget();
-    if (widget && d->m_editorStack->indexOf(widget) < 0)
-        d->m_editorStack->addWidget(widget);
+    ORB_ASSERT(view && editor, return nullptr);
+    if (view->hasEditor(editor))
+        return editor;
+    if (IEditor *sameDocument = view->editorForDocument(editor->document()))
+        return sameDocument;
+    if (EditorView *sourceView = viewForEditor(editor)) {
+        if (editor != sourceView->currentEditor() || !editor->duplicateSupported()) {
+            sourceView->removeEditor(editor);
+            view->addEditor(editor);
+            view->setCurrentEditor(editor);
+            if (!sourceView->currentEditor()) {
+                EditorView *replacementView = nullptr;
+                if (IEditor *replacement = pickUnusedEditor(&replacementView)) {
+                    if (replacementView)
+                        replacementView->removeEditor(replacement);
+                    sourceView->addEditor(replacement);
+                    sourceView->setCurrentEditor(replacement);
+                }
+            }
+            return editor;
+        }
+        editor = duplicateEditor(editor);
+        ORB_ASSERT(editor, return nullptr);
+    }
+    view->addEditor(editor);
     return editor;
+}
+
+IEditor *EditorManagerPrivate::pickUnusedEditor(EditorView **foundView)
+{
+    const QList<IEditor *> editors = DocumentModel::editorsForOpenedDocuments();
+    for (IEditor *editor : editors) {
+        EditorView *view = viewForEditor(editor);
+        if (!view || view->currentEditor() != editor) {
+            if (foundView)
+                *foundView = view;
+            return editor;
+        }
+    }
+    return nullptr;
 }
 
 void EditorManagerPrivate::restoreEditorState(IEditor *editor)
@@ -766,22 +838,26 @@ void EditorManagerPrivate::restoreEditorState(IEditor *editor)
     editor->restoreState(d->m_editorStates.value(fileName).toByteArray());
 }
 
-IEditor *EditorManagerPrivate::editorForFilePath(const QString &fileName)
-{
-    const QString key = DocumentManager::normalizedPath(fileName);
-    for (const QPointer<IEditor> &editor : qAsConst(d->m_editors)) {
-        if (!editor)
-            continue;
-        const QString path = editor->document()->filePath().toString();
-        if (!path.isEmpty() && DocumentManager::normalizedPath(path) == key)
-            return editor;
-    }
-    return nullptr;
-}
-
 EditorView *EditorManagerPrivate::currentEditorView()
 {
-    return d ? d->m_currentView.data() : nullptr;
+    if (!d || d->m_editorAreas.isEmpty())
+        return nullptr;
+    if (d->m_currentView)
+        return d->m_currentView;
+    EditorArea *mainArea = d->m_editorAreas.first();
+    if (d->m_currentEditor) {
+        EditorView *view = viewForEditor(d->m_currentEditor);
+        ORB_ASSERT(view, view = mainArea->findFirstView());
+        return view;
+    }
+    EditorView *view = nullptr;
+    ORB_CHECK(view);
+    for (EditorArea *area : qAsConst(d->m_editorAreas)) {
+        if (area->window()->isActiveWindow())
+            return area->findFirstView();
+    }
+    ORB_CHECK(view);
+    return mainArea->findFirstView();
 }
 
 void EditorManagerPrivate::setCurrentView(EditorView *view)
@@ -800,13 +876,16 @@ void EditorManagerPrivate::setCurrentView(EditorView *view)
 void EditorManagerPrivate::activateView(EditorView *view)
 {
     ORB_ASSERT(view, return);
-    setCurrentView(view);
-    QWidget *focusTarget = view;
+    QWidget *focusWidget;
     if (IEditor *editor = view->currentEditor()) {
         setCurrentEditor(editor, true);
-        focusTarget = editor->widget();
+        focusWidget = editor->widget();
+    } else {
+        setCurrentView(view);
+        focusWidget = view;
     }
-    focusTarget->setFocus(Qt::OtherFocusReason);
+    focusWidget->setFocus(Qt::OtherFocusReason);
+    ICore::raiseWindow(focusWidget);
 }
 
 EditorView *EditorManagerPrivate::viewForEditor(IEditor *editor)
@@ -819,27 +898,58 @@ EditorView *EditorManagerPrivate::viewForEditor(IEditor *editor)
     return nullptr;
 }
 
+EditorArea *EditorManagerPrivate::findEditorArea(const EditorView *view, int *areaIndex)
+{
+    ORB_ASSERT(view, return nullptr);
+    for (SplitterOrView *current = view->parentSplitterOrView(); current;
+         current = current->findParentSplitter()) {
+        if (auto area = qobject_cast<EditorArea *>(current)) {
+            const int index = d ? d->m_editorAreas.indexOf(area) : -1;
+            ORB_ASSERT(index >= 0, return nullptr);
+            if (areaIndex)
+                *areaIndex = index;
+            return area;
+        }
+    }
+    ORB_CHECK(false);
+    return nullptr;
+}
+
 IEditor *EditorManagerPrivate::activateEditor(EditorView *view, IEditor *editor,
                                               EditorManager::OpenEditorFlags flags)
 {
     ORB_ASSERT(view, return nullptr);
-    if (!editor)
+    if (!editor) {
+        if (!EditorManager::currentEditor())
+            setCurrentEditor(nullptr, flags & EditorManager::SkipNavigationHistory);
         return nullptr;
-    if (!view->hasEditor(editor)) {
-        if (EditorView *sourceView = viewForEditor(editor))
-            sourceView->removeEditor(editor);
-        view->addEditor(editor);
     }
+    editor = placeEditor(view, editor);
+    ORB_ASSERT(editor, return nullptr);
     if (flags & EditorManager::KeepCurrentEditor) {
         if (!(flags & EditorManager::KeepInvisible))
             view->setCurrentEditor(editor);
         return editor;
     }
-    view->setCurrentEditor(editor);
-    setCurrentView(view);
     setCurrentEditor(editor, flags & EditorManager::SkipNavigationHistory);
-    if (!(flags & EditorManager::KeepInvisible) && editor->widget())
-        editor->widget()->setFocus(Qt::OtherFocusReason);
+    if (flags & EditorManager::KeepInvisible)
+        return editor;
+    if (!(flags & EditorManager::StayOutOfDesignMode) && editor->isDesignModePreferred()) {
+        if (ModeManager::instance()) {
+            ModeManager::activateMode(Id("Design"));
+            ModeManager::setFocusToCurrentMode();
+        }
+        return editor;
+    }
+    int index = -1;
+    findEditorArea(view, &index);
+    QWidget *widget = editor->widget();
+    if (index == 0 && widget && !widget->isVisible() && ModeManager::instance())
+        ModeManager::activateMode(Id("Edit"));
+    if (widget) {
+        widget->setFocus(Qt::OtherFocusReason);
+        ICore::raiseWindow(widget);
+    }
     return editor;
 }
 
@@ -847,34 +957,28 @@ IEditor *EditorManagerPrivate::activateEditorForEntry(EditorView *view, Document
                                                       EditorManager::OpenEditorFlags flags)
 {
     ORB_ASSERT(view, return nullptr);
-    if (!entry)
+    if (!entry) {
+        view->setCurrentEditor(nullptr);
+        setCurrentView(view);
+        setCurrentEditor(nullptr);
         return nullptr;
-    if (entry->isRestored)
-        return openEditor(view, entry->fileName().toString(), entry->id(), flags, nullptr);
-    IEditor *editor = view->editorForDocument(entry->document);
-    if (!editor) {
-        const QList<IEditor *> editors = DocumentModel::editorsForDocument(entry->document);
-        editor = editors.isEmpty() ? nullptr : editors.first();
     }
-    return activateEditor(view, editor, flags);
-}
-
-IEditor *EditorManagerPrivate::openEditor(EditorView *view, const QString &fileName, Id editorId,
-                                          EditorManager::OpenEditorFlags flags, bool *newEditor)
-{
-    ORB_ASSERT(view, return nullptr);
-    IEditor *editor = openEditor(fileName, editorId,
-                                 flags | EditorManager::KeepCurrentEditor
-                                     | EditorManager::KeepInvisible,
-                                 newEditor);
-    return activateEditor(view, editor, flags);
+    if (entry->isRestored) {
+        IEditor *editor = openEditor(view, entry->fileName().toString(), entry->id(), flags,
+                                     nullptr);
+        if (!editor)
+            DocumentModel::removeEntry(entry);
+        return editor;
+    }
+    return activateEditorForDocument(view, entry->document, flags);
 }
 
 IEditor *EditorManagerPrivate::openEditorAt(EditorView *view, const QString &fileName, int line,
                                             int column, Id editorId,
                                             EditorManager::OpenEditorFlags flags, bool *newEditor)
 {
-    IEditor *editor = openEditor(view, fileName, editorId, flags, newEditor);
+    IEditor *editor = openEditor(view, fileName, editorId,
+                                 flags | EditorManager::SkipNavigationHistory, newEditor);
     if (editor && line != -1)
         editor->gotoLine(line, column, true);
     return editor;
@@ -893,16 +997,12 @@ IEditor *EditorManagerPrivate::duplicateEditor(IEditor *editor)
     return duplicate;
 }
 
-// Takes one editor out of everything that knows it and deletes it.
-static void closeEditorNow(IEditor *editor, QList<QPointer<IEditor>> *editors)
+// Takes one editor out of everything that knows it; the caller deletes it.
+static void closeEditorNow(IEditor *editor)
 {
     emit EditorManager::instance()->editorAboutToClose(editor);
-    editors->removeAll(editor);
-    bool lastOne = true;
-    for (const QPointer<IEditor> &other : qAsConst(*editors)) {
-        if (other && other->document() == editor->document())
-            lastOne = false;
-    }
+    bool lastOne = false;
+    DocumentModel::removeEditor(editor, &lastOne);
     if (lastOne)
         DocumentManager::removeDocument(editor->document());
     ICore::removeContextObject(editor);
@@ -914,7 +1014,7 @@ void EditorManagerPrivate::closeEditorOrDocument(IEditor *editor)
     if (!d)
         return;
     EditorView *view = viewForEditor(editor);
-    closeEditorNow(editor, &d->m_editors);
+    closeEditorNow(editor);
     if (view)
         view->removeEditor(editor);
     if (d->m_currentEditor == editor)
@@ -929,19 +1029,14 @@ void EditorManagerPrivate::emptyView(EditorView *view)
         return;
     QList<IEditor *> closed;
     for (IEditor *editor : view->editors()) {
-        int editorsOfDocument = 0;
-        for (const QPointer<IEditor> &other : qAsConst(d->m_editors)) {
-            if (other && other->document() == editor->document())
-                ++editorsOfDocument;
-        }
-        if (editorsOfDocument <= 1) {
+        if (DocumentModel::editorsForDocument(editor->document()).size() <= 1) {
             // The only editor of its document stays open, shown nowhere.
             if (editor == d->m_currentEditor) {
                 setCurrentView(view);
                 setCurrentEditor(nullptr);
             }
         } else {
-            closeEditorNow(editor, &d->m_editors);
+            closeEditorNow(editor);
             closed.append(editor);
         }
         view->removeEditor(editor);
@@ -1034,7 +1129,7 @@ EditorManager::EditorManager(QObject *parent)
     : QObject(parent)
 {
     m_instance = this;
-    new EditorManagerPrivate(this);
+    (new EditorManagerPrivate(this))->init();
 }
 
 EditorManager::~EditorManager()
@@ -1055,16 +1150,20 @@ IEditor *EditorManager::openEditor(const QString &fileName, Id editorId, OpenEdi
         *newEditor = false;
     if (EditorManagerPrivate::skipOpeningBigTextFile(fileName))
         return nullptr;
-    return EditorManagerPrivate::openEditor(fileName, editorId, flags, newEditor);
+    return EditorManagerPrivate::openEditor(EditorManagerPrivate::currentEditorView(), fileName,
+                                            editorId, flags, newEditor);
 }
 
 IEditor *EditorManager::openEditorAt(const QString &fileName, int line, int column, Id editorId,
                                      OpenEditorFlags flags, bool *newEditor)
 {
-    IEditor *editor = openEditor(fileName, editorId, flags | SkipNavigationHistory, newEditor);
-    if (editor && line != -1)
-        editor->gotoLine(line, column, true);
-    return editor;
+    if (newEditor)
+        *newEditor = false;
+    if (EditorManagerPrivate::skipOpeningBigTextFile(fileName))
+        return nullptr;
+    EditorManagerPrivate::updateActions();
+    return EditorManagerPrivate::openEditorAt(EditorManagerPrivate::currentEditorView(), fileName,
+                                              line, column, editorId, flags, newEditor);
 }
 
 bool EditorManager::openExternalEditor(const QString &fileName, Id editorId)
@@ -1106,6 +1205,12 @@ void EditorManager::activateEditor(IEditor *editor, OpenEditorFlags flags)
 {
     ORB_ASSERT(editor, return);
     EditorManagerPrivate::activateEditor(editor, flags);
+}
+
+IEditor *EditorManager::activateEditorForDocument(IDocument *document, OpenEditorFlags flags)
+{
+    return EditorManagerPrivate::activateEditorForDocument(
+        EditorManagerPrivate::currentEditorView(), document, flags);
 }
 
 void EditorManager::activateEditorForEntry(DocumentModel::Entry *entry, OpenEditorFlags flags)

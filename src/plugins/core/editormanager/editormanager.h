@@ -51,6 +51,8 @@ public:
     static IEditor *currentEditor();
     static IDocument *currentDocument();
     static void activateEditor(IEditor *editor, OpenEditorFlags flags = NoFlags);
+    static IEditor *activateEditorForDocument(IDocument *document,
+                                              OpenEditorFlags flags = NoFlags);
     static void activateEditorForEntry(DocumentModel::Entry *entry,
                                        OpenEditorFlags flags = NoFlags);
 

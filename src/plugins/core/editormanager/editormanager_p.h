@@ -2,6 +2,7 @@
 
 #include "documentmodel.h"
 #include "editormanager.h"
+#include "editorview.h"
 #include "ieditor.h"
 
 #include <QMap>
@@ -9,7 +10,6 @@
 #include <QVariant>
 
 QT_BEGIN_NAMESPACE
-class QStackedLayout;
 class QTimer;
 class QWidget;
 QT_END_NAMESPACE
@@ -21,10 +21,9 @@ class IContext;
 namespace Internal {
 
 class EditorArea;
-class EditorView;
 
-// State and slots of the editor manager. Editors live in one main editor
-// area that the placeholders of the modes move between them.
+// State and slots of the editor manager. Editors live in the views of editor
+// areas; the main area is moved between the modes by their placeholders.
 class EditorManagerPrivate : public QObject
 {
     Q_OBJECT
@@ -32,6 +31,7 @@ class EditorManagerPrivate : public QObject
 public:
     explicit EditorManagerPrivate(QObject *parent);
     ~EditorManagerPrivate() override;
+    void init();
 
     static EditorManagerPrivate *instance();
 
@@ -47,6 +47,8 @@ public:
     static void setFocusToEditorView();
 
     static IEditor *activateEditor(IEditor *editor, EditorManager::OpenEditorFlags flags);
+    static IEditor *activateEditorForDocument(EditorView *view, IDocument *document,
+                                              EditorManager::OpenEditorFlags flags);
 
     enum MakeWritableResult { MadeWritable = 1, SavedAs = 2, Failed = 3 };
     static MakeWritableResult makeFileWritable(IDocument *document);
@@ -77,6 +79,7 @@ public:
     static void setCurrentView(EditorView *view);
     static void activateView(EditorView *view);
     static EditorView *viewForEditor(IEditor *editor);
+    static EditorArea *findEditorArea(const EditorView *view, int *areaIndex = nullptr);
     static IEditor *activateEditor(EditorView *view, IEditor *editor,
                                    EditorManager::OpenEditorFlags flags);
     static IEditor *activateEditorForEntry(EditorView *view, DocumentModel::Entry *entry,
@@ -109,15 +112,15 @@ private:
     void updateAutoSave();
     static IEditor *createEditor(IEditorFactory *factory, const QString &fileName);
     static void addEditor(IEditor *editor);
-    static IEditor *placeEditor(IEditor *editor);
+    static IEditor *placeEditor(EditorView *view, IEditor *editor);
+    static IEditor *pickUnusedEditor(EditorView **foundView);
     static void restoreEditorState(IEditor *editor);
-    static IEditor *editorForFilePath(const QString &fileName);
 
-    QList<QPointer<IEditor>> m_editors;
+    QList<EditLocation> m_globalHistory;
+    QList<EditorArea *> m_editorAreas;
     QPointer<IEditor> m_currentEditor;
     QPointer<IEditor> m_scheduledCurrentEditor;
-    QPointer<QWidget> m_mainEditorArea;
-    QStackedLayout *m_editorStack = nullptr;
+    QPointer<EditorView> m_currentView;
     QTimer *m_autoSaveTimer = nullptr;
     QMap<QString, QVariant> m_editorStates;
     int m_reloadSetting = 0;
@@ -126,8 +129,6 @@ private:
     bool m_warnBeforeOpeningBigFilesEnabled = true;
     int m_bigFileSizeLimitInMB = 5;
     QString m_placeholderText;
-    QPointer<EditorView> m_currentView;
-    QList<EditorArea *> m_editorAreas;
 };
 
 } // namespace Internal

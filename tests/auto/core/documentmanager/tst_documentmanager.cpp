@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QMessageBox>
@@ -160,6 +161,11 @@ QString tst_DocumentManager::touch(const QString &name)
     const QString path = m_dir.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    // File times have a coarse clock: an outside write right after the
+    // document was recorded could otherwise carry the same time.
+    if (!file.setFileTime(QDateTime::currentDateTime().addSecs(-10),
+                           QFileDevice::FileModificationTime))
         return QString();
     return path;
 }

@@ -196,6 +196,15 @@ void tst_DocumentModel::orderAndRenaming()
     QCOMPARE(DocumentModel::documentForFilePath(path("z.cpp")), a);
     QVERIFY(!DocumentModel::documentForFilePath(path("a.cpp")));
     QCOMPARE(DocumentModel::editorsForFilePath(path("c.cpp")).size(), 1);
+
+    // Out of order now: new entries and namesakes are found by walking the list.
+    FakeDocument *b = newDocument("b.cpp");
+    open(b);
+    QCOMPARE(shownNames(), QStringList({"b.cpp", "z.cpp", "c.cpp"}));
+    FakeDocument *namesake = newDocument("q/z.cpp");
+    open(namesake);
+    QVERIFY(a->displayName() != "z.cpp");
+    QCOMPARE(namesake->displayName(), QString("q/z.cpp"));
 }
 
 void tst_DocumentModel::modifiedAndReadOnlyRows()

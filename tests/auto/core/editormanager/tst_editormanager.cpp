@@ -1,21 +1,32 @@
+#include <testlib/fakeeditorkit.h>
+#include <testlib/modalbox.h>
+
 #include <core/documentmanager.h>
+#include <core/editormanager/documentmodel.h>
+#include <core/editormanager/editorarea.h>
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/editormanager_p.h>
+#include <core/editormanager/editorview.h>
 #include <core/editormanager/ieditor.h>
 #include <core/editormanager/ieditorfactory.h>
 #include <core/editormanager/iexternaleditor.h>
 #include <core/idocument.h>
+#include <core/infobar.h>
 
 #include <extensionsystem/pluginmanager.h>
+#include <utils/checkablemessagebox.h>
 #include <utils/hostosinfo.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/mimetypes/mimetype.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QDialogButtonBox>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSplitter>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,8 +36,13 @@
 #include <functional>
 #include <memory>
 
+#include <unistd.h>
+
 using namespace Core;
+using namespace Core::Internal;
 using ExtensionSystem::PluginManager;
+using TestLib::FakeEditorFactory;
+using TestLib::FakeEditorSwitches;
 
 static const char kTestTypes[] =
     "<?xml version=\"1.0\"?>\n"
@@ -44,6 +60,19 @@ static const char kTestTypes[] =
     "  <mime-type type=\"text/x-nb-picky\">\n"
     "    <comment>Picky</comment>\n"
     "    <glob pattern=\"*.nbp\"/>\n"
+    "  </mime-type>\n"
+    "  <mime-type type=\"application/x-nb-road\">\n"
+    "    <comment>Road</comment>\n"
+    "    <sub-class-of type=\"application/x-nb-roadbase\"/>\n"
+    "    <glob pattern=\"*.nbr\"/>\n"
+    "  </mime-type>\n"
+    "  <mime-type type=\"application/x-nb-roadbase\">\n"
+    "    <comment>Road base</comment>\n"
+    "    <glob pattern=\"*.nbrb\"/>\n"
+    "  </mime-type>\n"
+    "  <mime-type type=\"text/x-nb-copy\">\n"
+    "    <comment>Copy</comment>\n"
+    "    <glob pattern=\"*.nbc\"/>\n"
     "  </mime-type>\n"
     "  <mime-type type=\"application/x-nb-unhandled\">\n"
     "    <comment>Unhandled</comment>\n"
@@ -161,10 +190,20 @@ private slots:
     void openEditorWithoutFactoryReportsError();
     void openEditorReadFailureReportsError();
     void openEditorOffersRemainingFactories();
+    void factoryRoad_data();
+    void factoryRoad();
+    void hugeTextFilePrompt_data();
+    void hugeTextFilePrompt();
+    void bigTextFileGoesToBinaryEditor();
+    void autoSaveCopies_data();
+    void autoSaveCopies();
     void userSettings_data();
     void userSettings();
     void splitLineAndColumnNumber_data();
     void splitLineAndColumnNumber();
+    // Splits the main area; runs last.
+    void activateInOtherView_data();
+    void activateInOtherView();
 
 private:
     QString writeFile(const QString &name);
@@ -178,6 +217,76 @@ private:
     std::unique_ptr<FakeExternalEditor> m_externalEditor;
     std::unique_ptr<PickyFactory> m_pickyFactory;
 };
+
+// Answers the message boxes that come up in turn, one answer each: an answer
+// that names an entry of the Open button's menu chooses it, else the button
+// of that text is pressed. Notes each box as "text [buttons] {menu entries}".
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(const QStringList &answers)
+        : m_answers(answers)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::answer);
+        m_timer.start(5);
+    }
+
+    QStringList seen;
+
+private:
+    void answer()
+    {
+        auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // Boxes live on the stack: a new one may reuse the old one's address.
+        if (!box || box->property("answered").toBool())
+            return;
+        box->setProperty("answered", true);
+        QStringList buttons;
+        for (QAbstractButton *button : box->buttons())
+            buttons << TestLib::withoutMnemonic(button->text());
+        buttons.sort();
+        auto open = qobject_cast<QPushButton *>(box->button(QMessageBox::Open));
+        const QList<QAction *> entries = open && open->menu() ? open->menu()->actions()
+                                                              : QList<QAction *>();
+        QStringList entryNames;
+        for (QAction *entry : entries)
+            entryNames << entry->text();
+        seen << box->text() + " [" + buttons.join(',') + "] {" + entryNames.join(',') + '}';
+        const QString wanted = m_answers.value(seen.size() - 1);
+        for (QAction *entry : entries) {
+            if (entry->text() == wanted)
+                return entry->trigger();
+        }
+        for (QAbstractButton *button : box->buttons()) {
+            if (TestLib::withoutMnemonic(button->text()) == wanted)
+                return button->click();
+        }
+        box->reject();
+    }
+
+    QStringList m_answers;
+    QTimer m_timer;
+};
+
+// Puts the object into the pool for the lifetime of the guard.
+static auto pooled(QObject *object)
+{
+    PluginManager::addObject(object);
+    return qScopeGuard([object] { PluginManager::removeObject(object); });
+}
+
+static bool writeSparseFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size);
+}
+
+static bool setModified(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+           && file.setFileTime(time, QFileDevice::FileModificationTime);
+}
 
 // Runs the check on the message box that the next call shows, then closes it.
 static void onNextMessageBox(const std::function<void(QMessageBox *)> &check)
@@ -318,23 +427,39 @@ void tst_EditorManager::openEditorThroughPooledFactory()
 void tst_EditorManager::openEditorParsesLineAndColumn_data()
 {
     QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("existing");
     QTest::addColumn<QList<int>>("position");
 
-    QTest::newRow("line-and-column") << ":10:3" << QList<int>{10, 2};
-    QTest::newRow("plus-line") << "+12" << QList<int>{12, -1};
-    QTest::newRow("bare-colon") << ":" << QList<int>{0, -1};
+    QTest::newRow("line-and-column") << ":10:3" << false << QList<int>{10, 2};
+    QTest::newRow("main-cpp-12-5") << ":12:5" << false << QList<int>{12, 4};
+    QTest::newRow("plus-line") << "+12" << false << QList<int>{12, -1};
+    QTest::newRow("bare-colon") << ":" << false << QList<int>{0, -1};
+    // A file whose name really ends in ":12" opens whole, at no line.
+    QTest::newRow("existing-name") << ":12" << true << QList<int>{-1, -1};
 }
 
 void tst_EditorManager::openEditorParsesLineAndColumn()
 {
     QFETCH(QString, suffix);
+    QFETCH(bool, existing);
     QFETCH(QList<int>, position);
 
-    const QString path = writeFile(QString::fromLatin1(QTest::currentDataTag()) + ".nbd");
+    const QString stem = QString::fromLatin1(QTest::currentDataTag()) + ".nbd";
+    const QString path = existing ? writeFile(stem + suffix) : writeFile(stem);
+    const QString name = existing ? path : path + suffix;
+    bool newEditor = false;
     auto editor = static_cast<FakeEditor *>(
-        EditorManager::openEditor(path + suffix, Id(), EditorManager::ParseLineAndColumn));
+        EditorManager::openEditor(name, Id(), EditorManager::ParseLineAndColumn, &newEditor));
     QVERIFY(editor);
+    QVERIFY(newEditor);
     QCOMPARE(editor->document()->filePath().toString(), path);
+    QCOMPARE(editor->gotoLineArguments, position);
+
+    // Reopening activates the same editor and goes to the place again.
+    editor->gotoLineArguments.clear();
+    QCOMPARE(EditorManager::openEditor(name, Id(), EditorManager::ParseLineAndColumn, &newEditor),
+             editor);
+    QVERIFY(!newEditor);
     QCOMPARE(editor->gotoLineArguments, position);
 }
 
@@ -389,6 +514,210 @@ void tst_EditorManager::openEditorOffersRemainingFactories()
     QVERIFY(editor);
     QVERIFY(newEditor);
     QCOMPARE(editor->document()->filePath().toString(), path);
+}
+
+static FakeEditorSwitches roadSwitches(const QString &failure)
+{
+    FakeEditorSwitches switches;
+    switches.readFails = failure == "read";
+    if (failure == "cannot")
+        switches.cannotHandleSuffixes = QStringList{"nbr"};
+    return switches;
+}
+
+void tst_EditorManager::factoryRoad_data()
+{
+    QTest::addColumn<QString>("editorId");
+    QTest::addColumn<QString>("firstFails");
+    QTest::addColumn<QString>("secondFails");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("openedBy");
+    QTest::addColumn<QList<int>>("created");
+
+    const QString unreadable = "Could not open \"%1\" for reading. Either the file does not "
+                               "exist or you do not have the permissions to open it. [OK] {}";
+    const QString unknown = "Could not open \"%1\": Unknown error.";
+    // Road.A takes the type, Road.B only its parent.
+    QTest::newRow("type-before-parent") << "" << "" << "" << QStringList() << QStringList()
+                                        << "Road.A" << QList<int>{1, 0};
+    QTest::newRow("id-first") << "Road.B" << "" << "" << QStringList() << QStringList()
+                              << "Road.B" << QList<int>{0, 1};
+    QTest::newRow("read-failed-tries-no-other")
+        << "" << "read" << "" << QStringList{"OK"} << QStringList{unreadable} << ""
+        << QList<int>{1, 0};
+    QTest::newRow("cannot-handle-offers-parent-level")
+        << "" << "cannot" << "" << QStringList{"Road.B"}
+        << QStringList{unknown + " [Cancel,Open] {Road.B}"} << "Road.B" << QList<int>{1, 1};
+    QTest::newRow("cannot-handle-cancelled")
+        << "" << "cannot" << "" << QStringList{"Cancel"}
+        << QStringList{unknown + " [Cancel,Open] {Road.B}"} << "" << QList<int>{1, 0};
+    QTest::newRow("last-fails-ok-only")
+        << "" << "cannot" << "cannot" << QStringList{"Road.B", "OK"}
+        << QStringList{unknown + " [Cancel,Open] {Road.B}", unknown + " [OK] {}"} << ""
+        << QList<int>{1, 1};
+}
+
+void tst_EditorManager::factoryRoad()
+{
+    QFETCH(QString, editorId);
+    QFETCH(QString, firstFails);
+    QFETCH(QString, secondFails);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, openedBy);
+    QFETCH(QList<int>, created);
+
+    FakeEditorFactory first("Road.A", {"application/x-nb-road"}, roadSwitches(firstFails));
+    FakeEditorFactory second("Road.B", {"application/x-nb-roadbase"}, roadSwitches(secondFails));
+    // Pool order puts the parent's factory first; the type's must still win.
+    const auto secondInPool = pooled(&second);
+    const auto firstInPool = pooled(&first);
+    const QString path = writeFile(QString::fromLatin1(QTest::currentDataTag()) + ".nbr");
+
+    BoxAnswerer answerer(answers);
+    IEditor *editor = EditorManager::openEditor(path, Id::fromString(editorId));
+    for (QString &box : boxes)
+        box = box.arg(QDir::toNativeSeparators(path));
+    QCOMPARE(answerer.seen, boxes);
+    QCOMPARE(editor ? editor->document()->id().toString() : QString(), openedBy);
+    QCOMPARE((QList<int>{first.createdCount, second.createdCount}), created);
+    if (editor)
+        EditorManagerPrivate::closeEditorOrDocument(editor);
+}
+
+void tst_EditorManager::hugeTextFilePrompt_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("ticked");
+
+    QTest::newRow("yes") << "Yes" << false;
+    QTest::newRow("no") << "No" << false;
+    QTest::newRow("yes-ticked") << "Yes" << true;
+    QTest::newRow("no-ticked") << "No" << true;
+}
+
+// Answers the next huge-file prompt and notes what it showed.
+struct HugeFilePrompt
+{
+    HugeFilePrompt(bool tick, QDialogButtonBox::StandardButton answer)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, tick, answer] {
+            auto box = qobject_cast<Utils::CheckableMessageBox *>(
+                QApplication::activeModalWidget());
+            if (!box)
+                return;
+            timer.stop();
+            seen = QStringList{box->windowTitle(), box->text(), box->checkBoxText()};
+            defaultButton = box->defaultButton();
+            box->setChecked(tick);
+            box->button(answer)->click();
+        });
+        timer.start(5);
+    }
+
+    QTimer timer;
+    QStringList seen;
+    QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton;
+};
+
+void tst_EditorManager::hugeTextFilePrompt()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, ticked);
+
+    const auto reset = qScopeGuard(
+        [] { EditorManagerPrivate::setWarnBeforeOpeningBigFilesEnabled(true); });
+    const QString path = m_dir.filePath(QString("huge-%1.txt").arg(QTest::currentDataTag()));
+    QVERIFY(writeSparseFile(path, 6 * 1000 * 1000));
+    QVERIFY(EditorManagerPrivate::warnBeforeOpeningBigFilesEnabled());
+    HugeFilePrompt prompt(ticked, answer == "Yes" ? QDialogButtonBox::Yes : QDialogButtonBox::No);
+    IEditor *editor = EditorManager::openEditor(path);
+    QCOMPARE(prompt.seen,
+             (QStringList{"Continue Opening Huge Text File?",
+                          QString("The text file \"%1\" has the size 6.00MB and might take more "
+                                  "memory to open and process than available.\n\nContinue?")
+                              .arg(QFileInfo(path).fileName()),
+                          "Do not &ask again"}));
+    QCOMPARE(prompt.defaultButton, QDialogButtonBox::No);
+    QCOMPARE(editor != nullptr, answer == "Yes");
+    QCOMPARE(EditorManagerPrivate::warnBeforeOpeningBigFilesEnabled(), !ticked);
+    if (editor)
+        EditorManagerPrivate::closeEditorOrDocument(editor);
+}
+
+void tst_EditorManager::bigTextFileGoesToBinaryEditor()
+{
+    FakeEditorFactory binary("Binary", {"application/octet-stream"});
+    const auto inPool = pooled(&binary);
+    const QString path = m_dir.filePath("huge-source.txt");
+    QVERIFY(writeSparseFile(path, 60 * 1000 * 1000));
+    HugeFilePrompt prompt(false, QDialogButtonBox::Yes);
+    IEditor *editor = EditorManager::openEditor(path);
+    QCOMPARE(prompt.seen.value(0), QString("Continue Opening Huge Text File?"));
+    QVERIFY(editor);
+    QCOMPARE(editor->document()->id(), Id("Binary"));
+    EditorManagerPrivate::closeEditorOrDocument(editor);
+
+    // Just below the text limit the text editor is still first.
+    QVERIFY(writeSparseFile(path, EditorManager::maxTextFileSize()));
+    QCOMPARE(EditorManagerPrivate::findFactories(Id(), path).value(0),
+             static_cast<IEditorFactory *>(m_derivedFactory.get()));
+}
+
+void tst_EditorManager::autoSaveCopies_data()
+{
+    QTest::addColumn<bool>("originalExists");
+    QTest::addColumn<int>("copyAge");  // seconds after the original's modification
+    QTest::addColumn<bool>("foreignCopy");
+    QTest::addColumn<bool>("readFromCopy");
+    QTest::addColumn<bool>("copyKept");
+
+    QTest::newRow("own-newer-read") << true << 60 << false << true << true;
+    QTest::newRow("own-older-deleted") << true << -60 << false << false << false;
+    QTest::newRow("foreign-newer-untouched") << true << 60 << true << false << true;
+    QTest::newRow("foreign-older-untouched") << true << -60 << true << false << true;
+    // Maybe the only copy of the work.
+    QTest::newRow("original-missing-kept") << false << 60 << false << false << true;
+}
+
+void tst_EditorManager::autoSaveCopies()
+{
+    QFETCH(bool, originalExists);
+    QFETCH(int, copyAge);
+    QFETCH(bool, foreignCopy);
+    QFETCH(bool, readFromCopy);
+    QFETCH(bool, copyKept);
+
+    if (foreignCopy && ::getuid() != 0)
+        QSKIP("Giving a file to another user needs root.");
+    FakeEditorFactory factory("Copy.Editor", {"text/x-nb-copy"});
+    const auto inPool = pooled(&factory);
+    const QString path = m_dir.filePath(QString("%1.nbc").arg(QTest::currentDataTag()));
+    const QString copy = path + ".autosave";
+    const QDateTime then = QDateTime::currentDateTime().addSecs(-600);
+    if (originalExists) {
+        QVERIFY(!writeFile(QFileInfo(path).fileName()).isEmpty());
+        QVERIFY(setModified(path, then));
+    }
+    QVERIFY(!writeFile(QFileInfo(copy).fileName()).isEmpty());
+    QVERIFY(setModified(copy, then.addSecs(copyAge)));
+    if (foreignCopy)
+        QCOMPARE(::chown(QFile::encodeName(copy).constData(), 65534, 65534), 0);
+
+    // Without the original, opening fails after reading nothing.
+    const auto box = originalExists ? QSharedPointer<TestLib::ModalBoxSeen>()
+                                    : TestLib::pressOnNextModalBox({"OK"});
+    auto editor = static_cast<TestLib::FakeEditor *>(EditorManager::openEditor(path));
+    QCOMPARE(editor != nullptr, originalExists);
+    if (box)
+        QVERIFY(box->shown);
+    QCOMPARE(QFileInfo::exists(copy), copyKept);
+    if (!editor)
+        return;
+    QCOMPARE(editor->fakeDocument()->readFrom, readFromCopy ? copy : path);
+    QCOMPARE(editor->document()->infoBar()->containsInfo("RestoredAutoSave"), readFromCopy);
+    EditorManagerPrivate::closeEditorOrDocument(editor);
 }
 
 void tst_EditorManager::userSettings_data()
@@ -472,6 +801,62 @@ void tst_EditorManager::splitLineAndColumnNumber()
     QString name = input;
     QCOMPARE(EditorManager::splitLineAndColumnNumber(&name), removed);
     QCOMPARE(name, fileName);
+}
+
+void tst_EditorManager::activateInOtherView_data()
+{
+    QTest::addColumn<bool>("duplicable");
+
+    QTest::newRow("moves-and-refills") << false;
+    QTest::newRow("duplicate-stays") << true;
+}
+
+void tst_EditorManager::activateInOtherView()
+{
+    QFETCH(bool, duplicable);
+
+    for (IEditor *editor : DocumentModel::editorsForOpenedDocuments())
+        EditorManagerPrivate::closeEditorOrDocument(editor);
+    QVERIFY(DocumentModel::editorsForOpenedDocuments().isEmpty());
+    auto area = qobject_cast<EditorArea *>(EditorManagerPrivate::mainEditorArea());
+    QVERIFY(area);
+    if (!area->isSplitter())
+        area->split(Qt::Horizontal);
+    EditorView *left = qobject_cast<SplitterOrView *>(area->splitter()->widget(0))->view();
+    EditorView *right = qobject_cast<SplitterOrView *>(area->splitter()->widget(1))->view();
+    QVERIFY(left && right);
+
+    FakeEditorSwitches switches;
+    switches.duplicateSupported = duplicable;
+    FakeEditorFactory factory("Place.Editor", {"text/plain"}, switches);
+    const auto inPool = pooled(&factory);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    IEditor *x = EditorManagerPrivate::openEditor(left, writeFile(tag + "-x.nbd"),
+                                                  "Place.Editor", EditorManager::NoFlags,
+                                                  nullptr);
+    IEditor *y = EditorManagerPrivate::openEditor(right, writeFile(tag + "-y.nbd"),
+                                                  "Place.Editor", EditorManager::NoFlags,
+                                                  nullptr);
+    QVERIFY(x && y);
+    QCOMPARE(left->editors(), QList<IEditor *>{x});
+    QCOMPARE(right->editors(), QList<IEditor *>{y});
+
+    IEditor *shown = EditorManagerPrivate::activateEditor(right, x, EditorManager::NoFlags);
+    QCOMPARE(EditorManager::currentEditor(), shown);
+    QCOMPARE(right->currentEditor(), shown);
+    QCOMPARE(shown->document(), x->document());
+    if (duplicable) {
+        QVERIFY(shown != x);
+        QCOMPARE(left->currentEditor(), x);
+        QCOMPARE(right->editors(), (QList<IEditor *>{y, shown}));
+        QCOMPARE(DocumentModel::editorsForDocument(x->document()).size(), 2);
+    } else {
+        // The emptied view took the editor that nobody showed.
+        QCOMPARE(shown, x);
+        QCOMPARE(left->editors(), QList<IEditor *>{y});
+        QCOMPARE(left->currentEditor(), y);
+        QCOMPARE(right->editors(), QList<IEditor *>{x});
+    }
 }
 
 QTEST_MAIN(tst_EditorManager)

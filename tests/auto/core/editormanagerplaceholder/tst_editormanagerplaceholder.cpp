@@ -115,8 +115,6 @@ void tst_EditorManagerPlaceHolder::areaFollowsCurrentMode()
 void tst_EditorManagerPlaceHolder::escapeFocusesEditorArea()
 {
     QWidget *area = Internal::EditorManagerPrivate::mainEditorArea();
-    auto inArea = new QLineEdit(area);
-    area->layout()->addWidget(inArea);
     IMode *edit = m_modes.first();
     auto outside = new QLineEdit(edit->widget());
     edit->widget()->layout()->addWidget(outside);
@@ -127,9 +125,12 @@ void tst_EditorManagerPlaceHolder::escapeFocusesEditorArea()
     outside->setFocus();
     QTRY_VERIFY(outside->hasFocus());
     Internal::EditorManagerPrivate::handleEscapeKey();
-    QVERIFY(inArea->hasFocus());
+    // Without an editor the focus goes into the current view.
+    QWidget *view = Internal::EditorManagerPrivate::currentEditorView();
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus == view || view->isAncestorOf(focus));
+    QVERIFY(area->isAncestorOf(focus));
     delete outside;
-    delete inArea;
 }
 
 void tst_EditorManagerPlaceHolder::deletedPlaceHolderKeepsArea()
