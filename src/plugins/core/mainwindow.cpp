@@ -114,20 +114,24 @@ MainWindow::MainWindow()
     QCoreApplication::setOrganizationName(QLatin1String("SkelbProject"));
 
     // The theme's first preferred style that exists, else the one start-up chose.
-    QStyle *current = QApplication::style();
-    if (auto proxy = qobject_cast<QProxyStyle *>(current))
-        current = proxy->baseStyle();
-    QString baseName = current->objectName();
+    // Each style is tried by making it: the built-in ones are made without the
+    // walk through the plugin registry that listing the style keys costs.
+    QStyle *preferred = nullptr;
     if (const Utils::Theme *theme = Utils::globalTheme()) {
-        const QStringList available = QStyleFactory::keys();
         for (const QString &style : theme->preferredStyles()) {
-            if (available.contains(style, Qt::CaseInsensitive)) {
-                baseName = style;
+            preferred = QStyleFactory::create(style);
+            if (preferred)
                 break;
-            }
         }
     }
-    QApplication::setStyle(new RoridarerEdada(baseName));
+    if (preferred) {
+        QApplication::setStyle(new RoridarerEdada(preferred));
+    } else {
+        QStyle *current = QApplication::style();
+        if (auto proxy = qobject_cast<QProxyStyle *>(current))
+            current = proxy->baseStyle();
+        QApplication::setStyle(new RoridarerEdada(current->objectName()));
+    }
 
     setDockNestingEnabled(true);
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
@@ -715,10 +719,11 @@ static Command *registerDefault(QAction *action, Id id, ActionContainer *contain
     return cmd;
 }
 
+// Deferred even without a fall-back: the first look into the icon theme walks
+// the plugin registry, and these icons are not seen before a menu opens.
 static QIcon themeIcon(const QString &name, const char *fallback = nullptr)
 {
-    return fallback ? Utils::ImageCache::themeIcon(name, QLatin1String(fallback))
-                    : QIcon::fromTheme(name);
+    return Utils::ImageCache::themeIcon(name, QLatin1String(fallback));
 }
 
 void MainWindow::createDefaultActions()

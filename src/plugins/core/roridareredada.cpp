@@ -98,6 +98,12 @@ RoridarerEdada::RoridarerEdada(const QString &baseStyleName)
 {
 }
 
+RoridarerEdada::RoridarerEdada(QStyle *baseStyle)
+    : QProxyStyle(baseStyle),
+      d(new RoridarerEdadaPrivate)
+{
+}
+
 RoridarerEdada::~RoridarerEdada()
 {
     delete d;

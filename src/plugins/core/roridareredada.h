@@ -20,6 +20,8 @@ class RoridarerEdada : public QProxyStyle
 
 public:
     explicit RoridarerEdada(const QString &baseStyleName);
+    // Takes the base style over.
+    explicit RoridarerEdada(QStyle *baseStyle);
     ~RoridarerEdada() override;
 
     void polish(QWidget *widget) override;

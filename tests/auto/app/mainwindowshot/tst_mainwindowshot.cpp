@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -217,6 +218,7 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
     const QString shotPath = m_root.filePath("mainwindow-" + name + ".png");
     QString settingsFile;
     QString themeId;
+    QString baseStyleName;
     QSize windowSize;
     QSize shotSize;
     QStringList titles;
@@ -240,6 +242,9 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
                     return;
                 windowSize = window->size();
                 themeId = Utils::globalTheme() ? Utils::globalTheme()->id() : QString();
+                auto proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+                if (proxy && proxy->baseStyle())
+                    baseStyleName = proxy->baseStyle()->objectName();
                 const QPixmap shot = window->grab();
                 shotSize = shot.size();
                 shot.save(shotPath);
@@ -270,6 +275,8 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
     qInfo().noquote() << "Main window picture:" << shotPath;
     QCOMPARE(exitCode, 0);
     QCOMPARE(themeId, theme);
+    // The default theme keeps the style start-up chose, the dark one names it.
+    QCOMPARE(baseStyleName, QString("fusion"));
     QCOMPARE(windowSize, QSize(1008, 700));
     QCOMPARE(shotSize, QSize(1008, 700));
     QVERIFY(QFileInfo::exists(shotPath));
@@ -280,10 +287,11 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
     QVERIFY(closedByExit);
 
     // Every look-up converts the metadata of all static plugins. Icons read
-    // their files when painted, so the few walks left are Qt's own start-up
-    // ones; reading every icon when it is made walks four to five times as
-    // often.
-    QVERIFY2(firstShow.walksAtShow >= 0 && firstShow.walksAtShow <= 30,
+    // their files and look into the icon theme when painted, and the style is
+    // chosen without listing the style keys, so the walks left are Qt's own
+    // start-up ones and one per widget class of ours that is shown; reading
+    // every icon when it is made walks four to five times as often.
+    QVERIFY2(firstShow.walksAtShow >= 0 && firstShow.walksAtShow <= 19,
              qPrintable(QString::number(firstShow.walksAtShow)));
 
     // The glyphs must stand out from the dark bar in either theme.
