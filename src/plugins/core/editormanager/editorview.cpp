@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStackedWidget>
@@ -268,13 +269,67 @@ IEditor *EditorView::currentEditor() const
     return m_widgetEditorMap.value(m_container->currentWidget());
 }
 
+// The widget Qt's page switch gives the focus to when it was on the old page
+// and the new page never had it: the first widget after `from` in the focus
+// chain that takes tab focus itself, shows with the page, is enabled and lies
+// in it; else the page. Qt walks the window's whole chain for it.
+static QWidget *focusTargetOnPage(QWidget *page, QWidget *from)
+{
+    const auto takesFocus = [page](QWidget *w) {
+        return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()
+                && w->isVisibleTo(page) && w->isEnabled() && page->isAncestorOf(w);
+    };
+    // A page whose widgets make one stretch of the chain led by the page (as
+    // a reparented subtree does) is entered at its head from anywhere outside.
+    if (!page->isAncestorOf(page->previousInFocusChain())) {
+        QWidget *found = nullptr;
+        int stretch = 0;
+        QWidget *w = page;
+        do {
+            if (!found && takesFocus(w))
+                found = w;
+            ++stretch;
+            w = w->nextInFocusChain();
+        } while (w != page && page->isAncestorOf(w));
+        if (stretch == page->findChildren<QWidget *>().size() + 1)
+            return found ? found : page;
+    }
+    for (QWidget *w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain()) {
+        if (takesFocus(w))
+            return w;
+    }
+    return page;
+}
+
+void EditorView::setCurrentPage(int index)
+{
+    QWidget *previous = m_container->currentWidget();
+    QWidget *next = m_container->widget(index);
+    QPointer<QWidget> focus = m_container->window()->focusWidget();
+    if (!next || !previous || next == previous || focus != previous || next->focusWidget()) {
+        m_container->setCurrentIndex(index);
+        return;
+    }
+    // Qt's own first step; with the focus off the old page it does not search.
+    previous->clearFocus();
+    const bool qtSearches = !focus
+            || previous->isAncestorOf(m_container->window()->focusWidget());
+    m_container->setCurrentIndex(index);
+    if (qtSearches)
+        return;
+    if (QWidget *w = next->focusWidget())
+        w->setFocus();
+    else if (focus)
+        focusTargetOnPage(next, focus)->setFocus();
+}
+
 void EditorView::setCurrentEditor(IEditor *editor)
 {
     if (!editor || m_container->indexOf(editor->widget()) == -1) {
         ORB_CHECK(!editor);
         m_toolBar->setCurrentEditor(nullptr);
         m_infoBarDisplay->setInfoBar(nullptr);
-        m_container->setCurrentIndex(0);
+        setCurrentPage(0);
         emit currentEditorChanged(nullptr);
         return;
     }
@@ -284,7 +339,7 @@ void EditorView::setCurrentEditor(IEditor *editor)
 
     const int idx = m_container->indexOf(editor->widget());
     ORB_ASSERT(idx >= 0, return);
-    m_container->setCurrentIndex(idx);
+    setCurrentPage(idx);
     m_toolBar->setCurrentEditor(editor);
 
     updateEditorHistory(editor, m_editorHistory);

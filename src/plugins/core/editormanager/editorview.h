@@ -107,6 +107,7 @@ private slots:
 
 private:
     void updateNavigatorActions();
+    void setCurrentPage(int index);
 
     SplitterOrView *m_parentSplitterOrView;
     EditorToolBar *m_toolBar;

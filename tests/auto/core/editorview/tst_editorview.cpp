@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace Core;
@@ -84,6 +85,8 @@ private slots:
     void newViewIsEmpty();
     void editorsStackInRecencyOrder();
     void foreignEditorShowsEmptyPage();
+    void switchMovesFocusAsQtDoes_data();
+    void switchMovesFocusAsQtDoes();
     void splitKeepsOldViewSecondAndFocused_data();
     void splitKeepsOldViewSecondAndFocused();
     void closeSplitIconFollowsPosition();
@@ -212,6 +215,100 @@ void tst_EditorView::foreignEditorShowsEmptyPage()
     QVERIFY(!view.currentEditor());
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().first().value<IEditor *>(), nullptr);
+}
+
+// Gives a new page the shape a row names; a "late child" comes only once the
+// page is on its stack, so it sits elsewhere in the focus chain.
+static void shapePage(QWidget *page, const QString &shape, const std::function<void()> &putOnStack)
+{
+    page->setObjectName("page");
+    page->setFocusPolicy(shape == "strong focus" ? Qt::StrongFocus : Qt::NoFocus);
+    const auto addChild = [page](const char *name) {
+        auto child = new QLineEdit(page);
+        child->setObjectName(name);
+        return child;
+    };
+    if (shape == "focusable child") {
+        addChild("child");
+    } else if (shape == "focus proxy") {
+        page->setFocusPolicy(Qt::StrongFocus);
+        page->setFocusProxy(addChild("child"));
+    } else if (shape == "stacked against tab order") {
+        QLineEdit *first = addChild("first");
+        addChild("second")->stackUnder(first);
+    }
+    putOnStack();
+    if (shape == "late child")
+        addChild("child");
+}
+
+// The name of the focus widget after `switchPages`, in an active window that
+// holds `content` (showing the focusable `old`) and a line edit beside it.
+static QString focusAfterSwitch(QWidget *content, QWidget *old, bool focusOnOld,
+                                const std::function<void()> &switchPages)
+{
+    QWidget window;
+    auto layout = new QVBoxLayout(&window);
+    layout->addWidget(content);
+    auto outside = new QLineEdit;
+    outside->setObjectName("outside");
+    layout->addWidget(outside);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    if (!QTest::qWaitForWindowActive(&window))
+        return "window not active";
+    QWidget *focus = focusOnOld ? old : outside;
+    focus->setFocus();
+    if (!focus->hasFocus())
+        return "no focus to start from";
+    switchPages();
+    focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QString("none");
+}
+
+void tst_EditorView::switchMovesFocusAsQtDoes_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<bool>("focusOnOld");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("strong focus") << "strong focus" << true << "page";
+    QTest::newRow("no focus, focusable child") << "focusable child" << true << "child";
+    QTest::newRow("focus proxy") << "focus proxy" << true << "child";
+    QTest::newRow("children stacked against tab order") << "stacked against tab order" << true
+                                                         << "first";
+    QTest::newRow("child added once on the stack") << "late child" << true << "child";
+    QTest::newRow("nothing focusable") << "nothing" << true << "page";
+    QTest::newRow("focus outside the view") << "strong focus" << false << "outside";
+}
+
+void tst_EditorView::switchMovesFocusAsQtDoes()
+{
+    QFETCH(QString, shape);
+    QFETCH(bool, focusOnOld);
+    QFETCH(QString, expected);
+
+    auto stack = new QStackedWidget;
+    auto oldPage = new QWidget;
+    oldPage->setFocusPolicy(Qt::StrongFocus);
+    stack->addWidget(oldPage);
+    auto newPage = new QWidget;
+    const QString qtChoice = focusAfterSwitch(stack, oldPage, focusOnOld, [&] {
+        shapePage(newPage, shape, [&] { stack->addWidget(newPage); });
+        stack->setCurrentWidget(newPage);
+    });
+    QCOMPARE(qtChoice, expected);
+
+    auto view = new EditorView(nullptr);
+    std::unique_ptr<FakeEditor> oldEditor(newEditor()), newEditor_(newEditor());
+    oldEditor->widget()->setFocusPolicy(Qt::StrongFocus);
+    view->addEditor(oldEditor.get());
+    view->setCurrentEditor(oldEditor.get());
+    const QString choice = focusAfterSwitch(view, oldEditor->widget(), focusOnOld, [&] {
+        shapePage(newEditor_->widget(), shape, [&] { view->addEditor(newEditor_.get()); });
+        view->setCurrentEditor(newEditor_.get());
+    });
+    QCOMPARE(choice, qtChoice);
 }
 
 void tst_EditorView::splitKeepsOldViewSecondAndFocused_data()
