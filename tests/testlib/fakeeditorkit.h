@@ -6,6 +6,7 @@
 
 #include <utils/filesaver.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -219,5 +220,15 @@ public:
     FakeEditorSwitches switches;  // taken by the editors created afterwards
     int createdCount = 0;
 };
+
+// A small file for the fake editors to open; empty path when it cannot be written.
+inline QString writeEditorFile(const QDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("contents\n") < 0)
+        return QString();
+    return path;
+}
 
 } // namespace TestLib

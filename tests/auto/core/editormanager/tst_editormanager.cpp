@@ -299,12 +299,7 @@ static void onNextMessageBox(const std::function<void(QMessageBox *)> &check)
 
 QString tst_EditorManager::writeFile(const QString &name)
 {
-    const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write("contents\n");
-    return path;
+    return TestLib::writeEditorFile(QDir(m_dir.path()), name);
 }
 
 void tst_EditorManager::initTestCase()

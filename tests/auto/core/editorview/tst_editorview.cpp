@@ -117,12 +117,7 @@ private:
 
 QString tst_EditorView::writeFile(const QString &name)
 {
-    const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write("contents\n");
-    return path;
+    return TestLib::writeEditorFile(QDir(m_dir.path()), name);
 }
 
 void tst_EditorView::initTestCase()
