@@ -95,6 +95,7 @@ public:
 
     ReloadBehavior reloadBehavior(ChangeTrigger trigger, ChangeType type) const override
     {
+        askedTriggers.append(trigger);
         if (m_switches.ownReloadPolicy)
             return m_switches.reloadPolicy;
         return IDocument::reloadBehavior(trigger, type);
@@ -126,6 +127,7 @@ public:
     QString readFrom;  // the file open read, an auto-save copy or the file itself
     int openCount = 0;
     QList<QPair<ReloadFlag, ChangeType>> reloads;
+    mutable QList<ChangeTrigger> askedTriggers;  // each reloadBehavior question
 
 private:
     FakeEditorSwitches m_switches;

@@ -4,10 +4,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QTimer>
+
+#include <functional>
+
+#include <algorithm>
 
 namespace TestLib {
 
@@ -17,6 +22,7 @@ struct ModalBoxSeen
     bool shown = false;
     QString windowTitle;
     QString text;            // a message box's text, empty for other dialogs
+    QString detailedText;    // a message box's detailed text
     QStringList buttons;     // texts of all its buttons, without '&'
     QString missingButton;   // the first named button the box did not have
 };
@@ -24,6 +30,29 @@ struct ModalBoxSeen
 inline QString withoutMnemonic(QString text)
 {
     return text.remove(QLatin1Char('&'));
+}
+
+// Waits for the next modal dialog and hands it to the handler, which must
+// close it (accept, reject or a button); gives up timeoutMs from now.
+inline void onNextModalDialog(const std::function<void(QDialog *)> &handler,
+                              int timeoutMs = 5000)
+{
+    auto timer = new QTimer(qApp);
+    auto clock = QSharedPointer<QElapsedTimer>::create();
+    clock->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, handler, timeoutMs] {
+        auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (clock->elapsed() > timeoutMs)
+                timer->deleteLater();
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        handler(dialog);
+    });
+    timer->start();
 }
 
 // Waits for the next modal dialog (a message box or any other) and clicks
@@ -34,23 +63,13 @@ inline QSharedPointer<ModalBoxSeen> pressOnNextModalBox(const QStringList &butto
                                                         int timeoutMs = 5000)
 {
     auto seen = QSharedPointer<ModalBoxSeen>::create();
-    auto timer = new QTimer(qApp);
-    auto clock = QSharedPointer<QElapsedTimer>::create();
-    clock->start();
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, seen, clock, buttonTexts, timeoutMs] {
-        auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (clock->elapsed() > timeoutMs)
-                timer->deleteLater();
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
+    onNextModalDialog([seen, buttonTexts](QDialog *dialog) {
         seen->shown = true;
         seen->windowTitle = dialog->windowTitle();
-        if (auto box = qobject_cast<QMessageBox *>(dialog))
+        if (auto box = qobject_cast<QMessageBox *>(dialog)) {
             seen->text = box->text();
+            seen->detailedText = box->detailedText();
+        }
         const QList<QAbstractButton *> buttons = dialog->findChildren<QAbstractButton *>();
         for (QAbstractButton *button : buttons)
             seen->buttons.append(withoutMnemonic(button->text()));
@@ -70,8 +89,39 @@ inline QSharedPointer<ModalBoxSeen> pressOnNextModalBox(const QStringList &butto
             }
             match->click();
         }
-    });
-    timer->start();
+    }, timeoutMs);
+    return seen;
+}
+
+// What the answered text input showed before it was given the new text.
+struct InputDialogSeen
+{
+    bool shown = false;
+    QString windowTitle;
+    QString labelText;
+    QString textValue;
+};
+
+// Waits for the next modal text input, enters the text and accepts it, or
+// rejects it when accept is false.
+inline QSharedPointer<InputDialogSeen> answerNextInputDialog(const QString &text,
+                                                             bool accept = true,
+                                                             int timeoutMs = 5000)
+{
+    auto seen = QSharedPointer<InputDialogSeen>::create();
+    onNextModalDialog([seen, text, accept](QDialog *dialog) {
+        auto input = qobject_cast<QInputDialog *>(dialog);
+        if (!input) {
+            dialog->reject();
+            return;
+        }
+        seen->shown = true;
+        seen->windowTitle = input->windowTitle();
+        seen->labelText = input->labelText();
+        seen->textValue = input->textValue();
+        input->setTextValue(text);
+        accept ? input->accept() : input->reject();
+    }, timeoutMs);
     return seen;
 }
 

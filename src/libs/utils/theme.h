@@ -13,6 +13,8 @@ class QPalette;
 class QSettings;
 QT_END_NAMESPACE
 
+namespace Core::Internal::ThemeEditor { class ThemeSettingsTableModel; }
+
 namespace Utils {
 
 class ThemePrivate;
@@ -217,6 +219,9 @@ public:
 
 private:
     ThemePrivate *d;
+
+    // The theme editor's model reads and writes the whole data set at once.
+    friend class Core::Internal::ThemeEditor::ThemeSettingsTableModel;
 
     Q_DISABLE_COPY(Theme)
 };

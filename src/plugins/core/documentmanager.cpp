@@ -3,10 +3,15 @@
 #include "icore.h"
 #include "idocument.h"
 
+#include <core/dialogs/readonlyfilesdialog.h>
+#include <core/dialogs/saveitemsdialog.h>
 #include <core/editormanager/editormanager.h>
+#include <core/editormanager/editormanager_p.h>
 
 #include <utils/hostosinfo.h>
+#include <utils/mimetypes/mimedatabase.h>
 #include <utils/orbassert.h>
+#include <utils/reloadprompt.h>
 
 #include <QApplication>
 #include <QDateTime>
@@ -17,6 +22,8 @@
 #include <QFileSystemWatcher>
 #include <QMap>
 #include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -78,6 +85,8 @@ using namespace Internal;
 
 static DocumentManager *m_instance = nullptr;
 static DocumentManagerPrivate *d = nullptr;
+// Outlives the managers, so that a test's answers hold for all of them.
+static DocumentManager::FileDialogFunction m_fileDialogFunction;
 
 static const char kRecentFilesGroup[] = "RecentFiles";
 static const char kFilesKey[] = "Files";
@@ -344,11 +353,140 @@ bool DocumentManager::eventFilter(QObject *object, QEvent *event)
     return false;
 }
 
-// Finds the documents whose files changed since they last looked and records
-// their paths again, which also brings back a watch that the watcher dropped
-// when the file was replaced. Only the answers that need no question are
-// acted on here: changed permissions, and documents whose own policy is to
-// reload silently.
+namespace Internal {
+
+// The values of "EditorManager/ReloadBehavior".
+enum ReloadSetting { AlwaysAsk = 0, ReloadUnmodified = 1, IgnoreAll = 2 };
+
+// What one check has decided so far; the answers "to all" last for one check.
+struct ReloadCheckState
+{
+    Utils::ReloadAnswer previousReloadAnswer = Utils::ReloadThis;
+    Utils::RemovedFileAnswer previousDeletedAnswer = Utils::RemovedSaveAgain;
+    QList<IDocument *> documentsToClose;
+    QMap<IDocument *, QString> documentsToSave;
+    QStringList errors;
+};
+
+static bool askAboutChangedContents(IDocument *document, ReloadCheckState &state,
+                                    QString *errorString)
+{
+    const IDocument::ChangeType type = IDocument::ContentsChanged;
+    if (state.previousReloadAnswer == Utils::KeepEvery)
+        return document->reload(errorString, IDocument::IgnoreChange, type);
+    if (state.previousReloadAnswer == Utils::ReloadEvery)
+        return document->reload(errorString, IDocument::ReloadContents, type);
+    state.previousReloadAnswer = Utils::reloadPrompt(document->filePath(), document->isModified(),
+                                                     ICore::dialogParent());
+    switch (state.previousReloadAnswer) {
+    case Utils::ReloadThis:
+    case Utils::ReloadEvery:
+        return document->reload(errorString, IDocument::ReloadContents, type);
+    case Utils::KeepThis:
+    case Utils::KeepEvery:
+        return document->reload(errorString, IDocument::IgnoreChange, type);
+    case Utils::CloseThis:
+        state.documentsToClose.append(document);
+        break;
+    }
+    return true;
+}
+
+static void askAboutRemovedFile(IDocument *document, IDocument::ChangeTrigger trigger,
+                                ReloadCheckState &state)
+{
+    // Only closing, saving or a chosen name ends the question.
+    forever {
+        if (state.previousDeletedAnswer != Utils::RemovedCloseAll) {
+            state.previousDeletedAnswer = Utils::fileDeletedPrompt(
+                document->filePath().toString(), trigger == IDocument::ExternalTrigger,
+                QApplication::activeWindow());
+        }
+        switch (state.previousDeletedAnswer) {
+        case Utils::RemovedClose:
+        case Utils::RemovedCloseAll:
+            state.documentsToClose.append(document);
+            return;
+        case Utils::RemovedSaveAgain:
+            state.documentsToSave.insert(document, document->filePath().toString());
+            return;
+        case Utils::RemovedSaveAs: {
+            const QString name = DocumentManager::getSaveAsFileName(document);
+            if (!name.isEmpty()) {
+                state.documentsToSave.insert(document, name);
+                return;
+            }
+            break;
+        }
+        }
+    }
+}
+
+// Returns false when a reload failed, with the document's reason in errorString.
+static bool reactToChange(IDocument *document, IDocument::ChangeType type,
+                          IDocument::ChangeTrigger trigger, int setting, ReloadCheckState &state,
+                          QString *errorString)
+{
+    if (type == IDocument::PermissionsChanged)
+        return document->reload(errorString, IDocument::ReloadContents, type);
+    const bool removed = type == IDocument::FileRemoved;
+    if (setting == ReloadUnmodified && !document->isModified()) {
+        if (!removed)
+            return document->reload(errorString, IDocument::ReloadContents, type);
+        state.documentsToClose.append(document);
+        return true;
+    }
+    if (setting == IgnoreAll)
+        return document->reload(errorString, IDocument::IgnoreChange, type);
+    if (document->reloadBehavior(trigger, type) == IDocument::ReloadSilently) {
+        if (!removed)
+            return document->reload(errorString, IDocument::ReloadContents, type);
+        state.documentsToClose.append(document);
+        return true;
+    }
+    if (!removed)
+        return askAboutChangedContents(document, state, errorString);
+    askAboutRemovedFile(document, trigger, state);
+    return true;
+}
+
+} // namespace Internal
+
+// Whether the document saw another stamp of one of its changed files than the
+// one now on disk, and if so, how it changed and who changed it.
+static bool documentChange(IDocument *document, const QMap<QString, FileStamp> &currentStamps,
+                           const QMap<QString, IDocument::ChangeType> &changeTypes,
+                           const QSet<QString> &expectedKeys, IDocument::ChangeType *type,
+                           IDocument::ChangeTrigger *trigger)
+{
+    bool changed = false;
+    const QStringList keys = d->m_documentsWithWatch.value(document);
+    for (const QString &key : keys) {
+        const auto current = currentStamps.constFind(key);
+        if (current == currentStamps.cend())
+            continue;
+        const PathState state = d->m_pathStates.value(key);
+        const FileStamp last = state.lastUpdated.value(document);
+        if (last == *current)
+            continue;
+        changed = true;
+        if (last.modified == current->modified)
+            continue;
+        if (*current != state.expected && !expectedKeys.contains(key))
+            *trigger = IDocument::ExternalTrigger;
+        const IDocument::ChangeType keyType = changeTypes.value(key);
+        if (keyType == IDocument::FileRemoved)
+            *type = IDocument::FileRemoved;
+        else if (keyType == IDocument::ContentsChanged && *type == IDocument::PermissionsChanged)
+            *type = IDocument::ContentsChanged;
+    }
+    return changed;
+}
+
+// Finds the documents whose files changed since they last looked, records
+// their paths again (which also brings back a watch that the watcher dropped
+// when the file was replaced) and reloads, closes or saves them as the
+// setting, their own policy or the user decides.
 void DocumentManager::checkForReload()
 {
     if (d->m_changedPaths.isEmpty() || !QApplication::activeWindow())
@@ -358,6 +496,7 @@ void DocumentManager::checkForReload()
         return;
     }
     d->m_reloadCheckRunning = true;
+    const int setting = EditorManagerPrivate::reloadSetting();
 
     QMap<QString, FileStamp> currentStamps;
     QMap<QString, IDocument::ChangeType> changeTypes;
@@ -366,9 +505,11 @@ void DocumentManager::checkForReload()
         const bool exists = QFileInfo::exists(key);
         currentStamps.insert(key, exists ? currentStamp(key) : FileStamp());
         changeTypes.insert(key, exists ? IDocument::ContentsChanged : IDocument::FileRemoved);
-        const QList<IDocument *> documents = d->m_pathStates.value(key).lastUpdated.keys();
-        for (IDocument *document : documents)
-            changedDocuments.insert(document);
+        const auto state = d->m_pathStates.constFind(key);
+        if (state == d->m_pathStates.cend())
+            continue;
+        for (auto it = state->lastUpdated.cbegin(); it != state->lastUpdated.cend(); ++it)
+            changedDocuments.insert(it.key());
     }
     // Reports from now on belong to the next check.
     d->m_changedPaths.clear();
@@ -382,56 +523,40 @@ void DocumentManager::checkForReload()
             expectedKeys.insert(resolved);
     }
 
-    QStringList errors;
-    for (IDocument *document : qAsConst(changedDocuments)) {
+    // The prompts run event loops, in which a document may go away.
+    QList<QPointer<IDocument>> documents;
+    for (IDocument *document : qAsConst(changedDocuments))
+        documents.append(document);
+    ReloadCheckState check;
+    for (IDocument *document : qAsConst(documents)) {
         IDocument::ChangeTrigger trigger = IDocument::InternalTrigger;
         IDocument::ChangeType type = IDocument::PermissionsChanged;
-        bool changed = false;
-        const QStringList keys = d->m_documentsWithWatch.value(document);
-        for (const QString &key : keys) {
-            if (!currentStamps.contains(key))
-                continue;
-            const FileStamp current = currentStamps.value(key);
-            const PathState state = d->m_pathStates.value(key);
-            const FileStamp last = state.lastUpdated.value(document);
-            if (last == current)
-                continue;
-            changed = true;
-            if (last.modified == current.modified)
-                continue;
-            if (current != state.expected && !expectedKeys.contains(key))
-                trigger = IDocument::ExternalTrigger;
-            const IDocument::ChangeType keyType = changeTypes.value(key);
-            if (keyType == IDocument::FileRemoved)
-                type = IDocument::FileRemoved;
-            else if (keyType == IDocument::ContentsChanged && type == IDocument::PermissionsChanged)
-                type = IDocument::ContentsChanged;
-        }
-        if (!changed)
+        if (!document || !documentChange(document, currentStamps, changeTypes, expectedKeys,
+                                         &type, &trigger)) {
             continue;
+        }
 
         d->m_silencedDocument = document;
         removeFileState(document);
         addFileState(document);
         QString errorString;
-        bool success = true;
-        if (type == IDocument::PermissionsChanged) {
-            success = document->reload(&errorString, IDocument::ReloadContents, type);
-        } else if (type == IDocument::ContentsChanged
-                   && document->reloadBehavior(trigger, type) == IDocument::ReloadSilently) {
-            success = document->reload(&errorString, IDocument::ReloadContents, type);
-        }
-        if (!success) {
-            errors.append(errorString.isEmpty()
-                              ? tr("Cannot reload %1").arg(document->filePath().toUserOutput())
-                              : errorString);
+        if (!reactToChange(document, type, trigger, setting, check, &errorString)) {
+            check.errors.append(errorString.isEmpty()
+                                    ? tr("Cannot reload %1").arg(document->filePath().toUserOutput())
+                                    : errorString);
         }
         d->m_silencedDocument = nullptr;
     }
 
-    if (!errors.isEmpty()) {
+    if (!check.errors.isEmpty()) {
         QMessageBox::critical(ICore::dialogParent(), tr("File Error"),
-                              errors.join(QLatin1Char('\n')));
+                              check.errors.join(QLatin1Char('\n')));
+    }
+    if (!check.documentsToClose.isEmpty())
+        EditorManager::closeDocuments(check.documentsToClose, false);
+    for (auto it = check.documentsToSave.cbegin(); it != check.documentsToSave.cend(); ++it) {
+        saveDocument(it.key(), it.value());
+        it.key()->checkPermissions();
     }
     d->m_reloadCheckRunning = false;
 }
@@ -444,12 +569,13 @@ bool DocumentManager::saveDocument(IDocument *document, const QString &fileName,
     const bool wasWatched = removeDocument(document);
 
     QString errorString;
-    bool ok = document->save(&errorString, fileName, false);
+    const bool ok = document->save(&errorString, fileName, false);
     if (!ok) {
         bool skipMessage = false;
         if (isReadOnly) {
             QFile file(effectiveName);
-            const bool writable = file.open(QIODevice::ReadWrite);
+            // The probe must not create the file that the save could not write.
+            const bool writable = file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
             file.close();
             const bool readable = !writable && file.open(QIODevice::ReadOnly);
             *isReadOnly = readable;
@@ -466,34 +592,84 @@ bool DocumentManager::saveDocument(IDocument *document, const QString &fileName,
     return ok;
 }
 
+// A missing file in a writable folder can simply be written.
+static bool needsWritePermission(const IDocument *document)
+{
+    if (!document->isFileReadOnly())
+        return false;
+    const QFileInfo file = document->filePath().toFileInfo();
+    return file.exists() || !QFileInfo(file.absolutePath()).isWritable();
+}
+
 bool DocumentManager::saveModifiedDocumentsHelper(const QList<IDocument *> &documents,
-                                                  bool *canceled,
+                                                  const QString &message, bool *canceled,
+                                                  bool silently,
+                                                  const QString &alwaysSaveMessage,
+                                                  bool *alwaysSave,
                                                   QList<IDocument *> *failedToClose)
 {
     if (canceled)
         *canceled = false;
 
-    // Of two documents of the same name, a later read-only one is left out.
-    QList<IDocument *> modified;
-    QSet<QString> names;
+    QMap<IDocument *, QString> namesOfModified;
     for (IDocument *document : documents) {
-        if (!document || !document->isModified() || modified.contains(document))
+        if (!document || !document->isModified())
             continue;
         QString name = document->filePath().toString();
         if (name.isEmpty())
             name = document->suggestedFileName();
-        if (names.contains(name) && document->isFileReadOnly())
+        // Of two documents of the same name, a later read-only one is left out.
+        if (namesOfModified.values().contains(name) && document->isFileReadOnly())
             continue;
-        names.insert(name);
-        modified.append(document);
+        namesOfModified.insert(document, name);
     }
+    const QList<IDocument *> modified = namesOfModified.keys();
 
     QList<IDocument *> notSaved;
-    for (IDocument *document : qAsConst(modified)) {
-        if (!saveDocument(document)) {
-            if (canceled)
-                *canceled = true;
-            notSaved.append(document);
+    if (!modified.isEmpty()) {
+        QList<IDocument *> toSave = modified;
+        if (!silently) {
+            SaveItemsDialog dialog(ICore::dialogParent(), modified);
+            if (!message.isEmpty())
+                dialog.setMessage(message);
+            if (!alwaysSaveMessage.isNull())
+                dialog.setAlwaysSaveMessage(alwaysSaveMessage);
+            const bool accepted = dialog.exec() == QDialog::Accepted;
+            if (alwaysSave)
+                *alwaysSave = dialog.alwaysSaveChecked();
+            if (!accepted) {
+                if (canceled)
+                    *canceled = true;
+                if (failedToClose)
+                    *failedToClose = modified;
+                return false;
+            }
+            toSave = dialog.itemsToSave();
+        }
+
+        QList<IDocument *> readOnly;
+        for (IDocument *document : qAsConst(toSave)) {
+            if (needsWritePermission(document))
+                readOnly.append(document);
+        }
+        if (!readOnly.isEmpty()) {
+            ReadOnlyFilesDialog dialog(readOnly, ICore::dialogParent());
+            dialog.setShowFailWarning(true, tr("Could not save the files.", "error message"));
+            if (dialog.exec() == ReadOnlyFilesDialog::RO_Cancel) {
+                if (canceled)
+                    *canceled = true;
+                if (failedToClose)
+                    *failedToClose = modified;
+                return false;
+            }
+        }
+
+        for (IDocument *document : qAsConst(toSave)) {
+            if (!EditorManagerPrivate::saveDocument(document)) {
+                if (canceled)
+                    *canceled = true;
+                notSaved.append(document);
+            }
         }
     }
     if (failedToClose)
@@ -501,8 +677,6 @@ bool DocumentManager::saveModifiedDocumentsHelper(const QList<IDocument *> &docu
     return notSaved.isEmpty();
 }
 
-// The question which documents to save needs the save items dialog, which
-// does not exist yet; until then the documents are saved rather than lost.
 bool DocumentManager::saveAllModifiedDocuments(const QString &message, bool *canceled,
                                                const QString &alwaysSaveMessage,
                                                bool *alwaysSave,
@@ -517,9 +691,8 @@ bool DocumentManager::saveModifiedDocuments(const QList<IDocument *> &documents,
                                             const QString &alwaysSaveMessage, bool *alwaysSave,
                                             QList<IDocument *> *failedToClose)
 {
-    if (alwaysSave)
-        *alwaysSave = false;
-    return saveModifiedDocumentsHelper(documents, canceled, failedToClose);
+    return saveModifiedDocumentsHelper(documents, message, canceled, false, alwaysSaveMessage,
+                                       alwaysSave, failedToClose);
 }
 
 bool DocumentManager::saveModifiedDocument(IDocument *document, const QString &message,
@@ -540,7 +713,8 @@ bool DocumentManager::saveModifiedDocumentsSilently(const QList<IDocument *> &do
                                                     bool *canceled,
                                                     QList<IDocument *> *failedToClose)
 {
-    return saveModifiedDocumentsHelper(documents, canceled, failedToClose);
+    return saveModifiedDocumentsHelper(documents, QString(), canceled, true, QString(), nullptr,
+                                       failedToClose);
 }
 
 bool DocumentManager::saveModifiedDocumentSilently(IDocument *document, bool *canceled,
@@ -684,6 +858,26 @@ void DocumentManager::setDefaultLocationForNewFiles(const QString &location)
         d->m_defaultLocationForNewFiles = location;
 }
 
+QStringList DocumentManager::runFileDialog(FileDialogKind kind, const QString &title,
+                                           const QString &path, const QString &filter,
+                                           QString *selectedFilter)
+{
+    QWidget *parent = ICore::dialogParent();
+    if (m_fileDialogFunction)
+        return m_fileDialogFunction(kind, parent, title, path, filter, selectedFilter);
+    if (kind == OpenFilesDialog)
+        return QFileDialog::getOpenFileNames(parent, title, path, filter, selectedFilter);
+    // Overwriting is asked once, after the suffix was completed.
+    const QString name = QFileDialog::getSaveFileName(parent, title, path, filter, selectedFilter,
+                                                      QFileDialog::DontConfirmOverwrite);
+    return name.isEmpty() ? QStringList() : QStringList(name);
+}
+
+void DocumentManager::setFileDialogFunction(const FileDialogFunction &function)
+{
+    m_fileDialogFunction = function;
+}
+
 QStringList DocumentManager::getOpenFileNames(const QString &filters, const QString &pathIn,
                                               QString *selectedFilter)
 {
@@ -697,11 +891,97 @@ QStringList DocumentManager::getOpenFileNames(const QString &filters, const QStr
         if (path.isEmpty() && d->m_useProjectsDirectory)
             path = d->m_projectsDirectory;
     }
-    const QStringList files = QFileDialog::getOpenFileNames(ICore::dialogParent(), tr("Open File"),
-                                                            path, filters, selectedFilter);
+    const QStringList files = runFileDialog(OpenFilesDialog, tr("Open File"), path, filters,
+                                            selectedFilter);
     if (!files.isEmpty())
         d->m_lastVisitedDirectory = QFileInfo(files.first()).absolutePath();
     return files;
+}
+
+// Appends the first suffix of the filter's pattern list unless the name
+// already ends with one of them.
+static QString completedSuffix(const QString &fileName, const QString &selectedFilter)
+{
+    if (selectedFilter == QCoreApplication::translate("Core", "All Files (*)"))
+        return fileName;
+    static const QRegularExpression patternList(QLatin1String(".*\\s+\\((.*)\\)$"));
+    const QRegularExpressionMatch match = patternList.match(selectedFilter);
+    if (!match.hasMatch())
+        return fileName;
+    const QStringList suffixes = match.captured(1).remove(QLatin1Char('*')).split(QLatin1Char(' '));
+    for (const QString &suffix : suffixes) {
+        if (fileName.endsWith(suffix))
+            return fileName;
+    }
+    return fileName + suffixes.first();
+}
+
+QString DocumentManager::getSaveFileName(const QString &title, const QString &pathIn,
+                                         const QString &filter, QString *selectedFilter)
+{
+    if (!d)
+        return QString();
+    const QString path = pathIn.isEmpty() ? fileDialogInitialDirectory() : pathIn;
+    QString fileName;
+    forever {
+        fileName = runFileDialog(SaveFileDialog, title, path, filter, selectedFilter).value(0);
+        if (fileName.isEmpty())
+            return QString();
+        if (selectedFilter)
+            fileName = completedSuffix(fileName, *selectedFilter);
+        if (!QFileInfo::exists(fileName))
+            break;
+        const QMessageBox::StandardButton answer = QMessageBox::warning(
+            ICore::dialogParent(), tr("Overwrite?"),
+            tr("An item named \"%1\" already exists at this location. "
+               "Do you want to overwrite it?").arg(fileName),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes)
+            break;
+    }
+    d->m_lastVisitedDirectory = QFileInfo(fileName).absolutePath();
+    return fileName;
+}
+
+QString DocumentManager::getSaveFileNameWithSuffix(const QString &title, const QString &pathIn,
+                                                   const QString &filter)
+{
+    QString selected = filter;
+    return getSaveFileName(title, pathIn, filter, &selected);
+}
+
+QString DocumentManager::getSaveAsFileName(const IDocument *document, const QString &filter,
+                                           QString *selectedFilter)
+{
+    if (!document)
+        return QString();
+    const QString filePath = document->filePath().toString();
+    QString path;
+    QString fileName;
+    if (filePath.isEmpty()) {
+        fileName = document->suggestedFileName();
+        path = document->defaultPath();
+    } else {
+        const QFileInfo info(filePath);
+        path = info.absolutePath();
+        fileName = info.fileName();
+    }
+
+    QString filterString = filter;
+    QString ownSelectedFilter;
+    if (filter.isEmpty()) {
+        if (!filePath.isEmpty()) {
+            const Utils::MimeType type = Utils::MimeDatabase().mimeTypeForFile(filePath);
+            if (type.isValid())
+                filterString = type.filterString();
+        }
+        // The type's suffix is enforced like a chosen filter's.
+        if (!selectedFilter)
+            selectedFilter = &ownSelectedFilter;
+        *selectedFilter = filterString;
+    }
+    return getSaveFileName(tr("Save File As"), path + QLatin1Char('/') + fileName, filterString,
+                           selectedFilter);
 }
 
 } // namespace Core

@@ -7,6 +7,12 @@
 #include <QPair>
 #include <QStringList>
 
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
 namespace Utils { class FileName; }
 
 namespace Core {
@@ -91,6 +97,21 @@ public:
     static void setDefaultLocationForNewFiles(const QString &location);
     static QStringList getOpenFileNames(const QString &filters, const QString &pathIn = QString(),
                                         QString *selectedFilter = nullptr);
+    static QString getSaveFileName(const QString &title, const QString &pathIn,
+                                   const QString &filter = QString(),
+                                   QString *selectedFilter = nullptr);
+    static QString getSaveFileNameWithSuffix(const QString &title, const QString &pathIn,
+                                             const QString &filter);
+    static QString getSaveAsFileName(const IDocument *document, const QString &filter = QString(),
+                                     QString *selectedFilter = nullptr);
+
+    // Every file dialog of the program goes through this function; tests put
+    // their own answers in. A null function restores the platform's dialogs.
+    enum FileDialogKind { OpenFilesDialog, SaveFileDialog };
+    using FileDialogFunction = std::function<QStringList(
+        FileDialogKind kind, QWidget *parent, const QString &title, const QString &path,
+        const QString &filter, QString *selectedFilter)>;
+    static void setFileDialogFunction(const FileDialogFunction &function);
 
 public slots:
     static void clearRecentFiles();
@@ -111,8 +132,14 @@ private slots:
 
 private:
     static void readSettings();
-    static bool saveModifiedDocumentsHelper(const QList<IDocument *> &documents, bool *canceled,
+    static bool saveModifiedDocumentsHelper(const QList<IDocument *> &documents,
+                                            const QString &message, bool *canceled,
+                                            bool silently, const QString &alwaysSaveMessage,
+                                            bool *alwaysSave,
                                             QList<IDocument *> *failedToClose);
+    static QStringList runFileDialog(FileDialogKind kind, const QString &title,
+                                     const QString &path, const QString &filter,
+                                     QString *selectedFilter);
     static void addFileState(IDocument *document);
     static void addFileState(IDocument *document, const QString &key);
     static void removeFileState(IDocument *document);

@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace Core {
@@ -29,6 +31,54 @@ static void showExplorerError(QWidget *parent)
 {
     QMessageBox::warning(parent, tr("Launching Windows Explorer Failed"),
                          tr("Could not find explorer.exe in path to launch Windows Explorer."));
+}
+
+// Opens the folder in whatever the desktop uses for file URLs.
+static void openFolder(QWidget *parent, const QString &folder)
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        showExplorerError(parent);
+}
+
+// Asks a file manager on the session bus to show the file selected; when
+// none answers, its folder is opened instead. The URI is one argument of the
+// process call, so no shell ever sees the path.
+static void showFileOnSessionBus(QWidget *parent, const QFileInfo &fileInfo)
+{
+    const QString folder = fileInfo.absolutePath();
+    const QString dbusSend = QStandardPaths::findExecutable(QLatin1String("dbus-send"));
+    if (dbusSend.isEmpty()) {
+        openFolder(parent, folder);
+        return;
+    }
+    // dbus-send splits array items at commas.
+    const QString uri = QUrl::fromLocalFile(fileInfo.absoluteFilePath())
+                            .toString(QUrl::FullyEncoded)
+                            .replace(QLatin1Char(','), QLatin1String("%2C"));
+    const QStringList arguments = {
+        QLatin1String("--session"), QLatin1String("--print-reply"),
+        QLatin1String("--dest=org.freedesktop.FileManager1"), QLatin1String("--type=method_call"),
+        QLatin1String("/org/freedesktop/FileManager1"),
+        QLatin1String("org.freedesktop.FileManager1.ShowItems"),
+        QLatin1String("array:string:") + uri, QLatin1String("string:")};
+
+    auto process = new QProcess(QCoreApplication::instance());
+    const QPointer<QWidget> guardedParent(parent);
+    const auto done = [process, guardedParent, folder](bool answered) {
+        if (!answered)
+            openFolder(guardedParent, folder);
+        process->deleteLater();
+    };
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                     process, [done](int code, QProcess::ExitStatus status) {
+                         done(status == QProcess::NormalExit && code == 0);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred,
+                     process, [done](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             done(false);
+                     });
+    process->start(dbusSend, arguments);
 }
 
 void FileUtils::showInGraphicalShell(QWidget *parent, const QString &path)
@@ -48,11 +98,10 @@ void FileUtils::showInGraphicalShell(QWidget *parent, const QString &path)
         QProcess::startDetached(explorer.toString(), arguments);
         return;
     }
-    // The file manager opens the folder; the path goes as a URL, never
-    // through a shell.
-    const QString folder = fileInfo.isDir() ? fileInfo.absoluteFilePath() : fileInfo.absolutePath();
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        showExplorerError(parent);
+    if (fileInfo.isDir())
+        openFolder(parent, fileInfo.absoluteFilePath());
+    else
+        showFileOnSessionBus(parent, fileInfo);
 }
 
 QStringList FileUtils::terminalCommand()

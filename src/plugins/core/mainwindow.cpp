@@ -540,9 +540,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     ICore::saveSettings();
 
-    bool cancelled = false;
-    DocumentManager::saveAllModifiedDocuments(QString(), &cancelled);
-    if (cancelled) {
+    // A document that was neither saved nor let go keeps the window open.
+    if (!DocumentManager::saveAllModifiedDocuments(QString(), nullptr, QString(), nullptr)) {
         event->ignore();
         return;
     }

@@ -95,7 +95,7 @@ void MimeTypeMagicDialog::buildForm()
     m_informationLabel = newLabel(
         QLatin1String("informationLabel"),
         tr("<p>MIME magic data is interpreted as defined by the Shared MIME-info Database "
-           "standard from <a href=\"%1\">%1</a>.<hr/></p>").arg(standardUrl),
+           "specification from <a href=\"%1\">%1</a>.<hr/></p>").arg(standardUrl),
         this);
     m_informationLabel->setWordWrap(true);
     m_informationLabel->setTextFormat(Qt::RichText);

@@ -38,7 +38,11 @@ void PatchCommandSetting::setCommand(const QString &command)
 {
     QSettings *settings = ICore::settings();
     settings->beginGroup(QLatin1String("General"));
-    settings->setValue(QLatin1String(patchCommandKey), command);
+    // The default reads back without a key; storing it would pin it.
+    if (command == QLatin1String(patchCommandDefault))
+        settings->remove(QLatin1String(patchCommandKey));
+    else
+        settings->setValue(QLatin1String(patchCommandKey), command);
     settings->endGroup();
 }
 

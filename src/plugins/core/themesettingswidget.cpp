@@ -2,16 +2,31 @@
 
 #include "icore.h"
 #include "roridareredada.h"
+#include "themeeditor/themeeditorwidget.h"
+#include "themeeditor/themesettingstablemodel.h"
 
+#include <utils/orbassert.h>
 #include <utils/theme.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpacerItem>
 #include <QStyleFactory>
 #include <QVBoxLayout>
+
+#include <memory>
+
+using Core::Internal::ThemeEditor::ThemeEditorWidget;
+using Core::Internal::ThemeEditor::ThemeSettingsTableModel;
 
 namespace Core::Internal {
 
@@ -46,31 +61,127 @@ ThemeEntry ThemeListModel::themeAt(int row) const
     return m_themes.value(row);
 }
 
-ThemeSettingsWidget::ThemeSettingsWidget(QWidget *parent)
-    : QWidget(parent)
-    , m_model(new ThemeListModel(this))
+void ThemeListModel::removeTheme(int row)
 {
-    setObjectName(QLatin1String("Core__Internal__ThemeSettings"));
-    resize(338, 40);
-    auto verticalLayout = new QVBoxLayout(this);
+    beginRemoveRows(QModelIndex(), row, row);
+    m_themes.removeAt(row);
+    endRemoveRows();
+}
+
+class ThemeSettingsForm
+{
+public:
+    void setupUi(QWidget *widget);
+
+    QComboBox *themeComboBox = nullptr;
+    QPushButton *renameButton = nullptr;
+    QPushButton *copyButton = nullptr;
+    QPushButton *deleteButton = nullptr;
+    ThemeEditorWidget *editor = nullptr;
+};
+
+static QString trForm(const char *text)
+{
+    return QCoreApplication::translate("Core::Internal::ThemeSettings", text);
+}
+
+static QPushButton *newButton(const char *objectName, const char *text, QWidget *parent)
+{
+    auto button = new QPushButton(trForm(text), parent);
+    button->setObjectName(QLatin1String(objectName));
+    return button;
+}
+
+void ThemeSettingsForm::setupUi(QWidget *widget)
+{
+    widget->setObjectName(QLatin1String("Core__Internal__ThemeSettings"));
+    widget->resize(338, 40);
+    auto verticalLayout = new QVBoxLayout(widget);
     verticalLayout->setObjectName(QLatin1String("verticalLayout"));
     verticalLayout->setContentsMargins(0, 0, 0, 0);
     auto horizontalLayout = new QHBoxLayout;
     horizontalLayout->setObjectName(QLatin1String("horizontalLayout"));
-    m_themeComboBox = new QComboBox(this);
-    m_themeComboBox->setObjectName(QLatin1String("themeComboBox"));
-    horizontalLayout->addWidget(m_themeComboBox);
+    themeComboBox = new QComboBox(widget);
+    themeComboBox->setObjectName(QLatin1String("themeComboBox"));
+    horizontalLayout->addWidget(themeComboBox);
+    renameButton = newButton("renameButton", "Rename...", widget);
+    horizontalLayout->addWidget(renameButton);
+    copyButton = newButton("copyButton", "Copy...", widget);
+    horizontalLayout->addWidget(copyButton);
+    deleteButton = newButton("deleteButton", "Delete", widget);
+    horizontalLayout->addWidget(deleteButton);
     horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding,
                                               QSizePolicy::Minimum));
     verticalLayout->addLayout(horizontalLayout);
-    m_themeComboBox->setModel(m_model);
+    editor = new ThemeEditorWidget(widget);
+    editor->setObjectName(QLatin1String("editor"));
+    editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    verticalLayout->addWidget(editor);
+}
 
+class ThemeSettingsWidgetPrivate
+{
+public:
+    explicit ThemeSettingsWidgetPrivate(QWidget *widget);
+
+    ThemeListModel *m_themeListModel;
+    bool m_refreshingThemeList = false;
+    ThemeSettingsForm m_ui;
+    ThemeEntry m_currentTheme;
+};
+
+ThemeSettingsWidgetPrivate::ThemeSettingsWidgetPrivate(QWidget *widget)
+    : m_themeListModel(new ThemeListModel(widget))
+{
+    m_ui.setupUi(widget);
+    m_ui.editor->hide();
+    m_ui.copyButton->hide();
+    m_ui.deleteButton->hide();
+    m_ui.renameButton->hide();
+    m_ui.themeComboBox->setModel(m_themeListModel);
     if (const Utils::Theme *theme = Utils::globalTheme())
         m_currentTheme = ThemeEntry(Id::fromString(theme->id()), theme->filePath(), true);
+}
 
-    connect(m_themeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
+ThemeSettingsWidget::ThemeSettingsWidget(QWidget *parent)
+    : QWidget(parent)
+    , d(new ThemeSettingsWidgetPrivate(this))
+{
+    connect(d->m_ui.themeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
             this, &ThemeSettingsWidget::themeSelected);
+    connect(d->m_ui.copyButton, &QAbstractButton::clicked, this, &ThemeSettingsWidget::copyTheme);
+    connect(d->m_ui.renameButton, &QAbstractButton::clicked,
+            this, &ThemeSettingsWidget::renameTheme);
+    connect(d->m_ui.deleteButton, &QAbstractButton::clicked,
+            this, &ThemeSettingsWidget::confirmDeleteTheme);
     refreshThemeList();
+}
+
+ThemeSettingsWidget::~ThemeSettingsWidget()
+{
+    delete d;
+}
+
+// The editor model holds no gradients: a theme written from it starts as a
+// copy of its file, so that the file's gradients survive.
+static Utils::Theme *readTheme(const QString &id, const QString &filePath)
+{
+    auto theme = new Utils::Theme(id);
+    QSettings settings(filePath, QSettings::IniFormat);
+    theme->readSettings(settings);
+    return theme;
+}
+
+static void writeTheme(const ThemeSettingsTableModel *model, const ThemeEntry &source,
+                       const QString &targetFile, const QString *displayName = nullptr)
+{
+    ORB_ASSERT(model, return);
+    const std::unique_ptr<Utils::Theme> theme(readTheme(source.id().toString(),
+                                                        source.filePath()));
+    model->toTheme(theme.get());
+    if (displayName)
+        theme->setDisplayName(*displayName);
+    theme->writeSettings(targetFile);
 }
 
 void ThemeSettingsWidget::refreshThemeList()
@@ -78,39 +189,186 @@ void ThemeSettingsWidget::refreshThemeList()
     const QList<ThemeEntry> themes = ThemeSettings::availableThemes();
     int selected = -1;
     for (int i = 0; i < themes.size(); ++i) {
-        if (themes.at(i).id() == m_currentTheme.id()) {
+        if (themes.at(i).id() == d->m_currentTheme.id()) {
             selected = i;
             break;
         }
     }
-    m_model->setThemes(themes);
+
+    // The reset may select a row of its own; that choice is not the user's.
+    const ThemeEntry previous = d->m_currentTheme;
+    d->m_refreshingThemeList = true;
+    d->m_themeListModel->setThemes(themes);
+    QComboBox *comboBox = d->m_ui.themeComboBox;
     if (selected != -1) {
-        m_currentTheme = themes.at(selected);
-        m_themeComboBox->setCurrentIndex(selected);
+        d->m_currentTheme = themes.at(selected);
+        // A fresh editor model, even when the box stays on the same row.
+        if (comboBox->currentIndex() == selected)
+            themeSelected(selected);
+        else
+            comboBox->setCurrentIndex(selected);
     } else {
-        // A model reset leaves the box on its first row; nothing is chosen.
-        m_themeComboBox->setCurrentIndex(-1);
+        comboBox->setCurrentIndex(-1);
+        d->m_currentTheme = previous;
     }
+    d->m_refreshingThemeList = false;
 }
 
 void ThemeSettingsWidget::themeSelected(int index)
 {
+    bool readOnly = true;
+    if (index != -1) {
+        if (!d->m_refreshingThemeList)
+            maybeSaveTheme();
+        const ThemeEntry entry = d->m_themeListModel->themeAt(index);
+        readOnly = entry.readOnly();
+        d->m_currentTheme = entry;
+        const std::unique_ptr<Utils::Theme> theme(readTheme(entry.id().toString(),
+                                                            entry.filePath()));
+        d->m_ui.editor->initFrom(theme.get());
+    }
+    d->m_ui.copyButton->setEnabled(index != -1);
+    d->m_ui.deleteButton->setEnabled(!readOnly);
+    d->m_ui.renameButton->setEnabled(!readOnly);
+    d->m_ui.editor->setReadOnly(readOnly);
+}
+
+void ThemeSettingsWidget::maybeSaveTheme()
+{
+    const ThemeSettingsTableModel *model = d->m_ui.editor->model();
+    if (!model || !model->hasChanges())
+        return;
+    QMessageBox messageBox(QMessageBox::Warning, tr("Theme Changed"),
+                           tr("The theme \"%1\" was modified, do you want to save the changes?")
+                               .arg(d->m_currentTheme.displayName()),
+                           QMessageBox::Discard | QMessageBox::Save,
+                           d->m_ui.themeComboBox->window());
+    QAbstractButton *discardButton = messageBox.button(QMessageBox::Discard);
+    QAbstractButton *saveButton = messageBox.button(QMessageBox::Save);
+    discardButton->setText(tr("Discard"));
+    messageBox.addButton(discardButton, QMessageBox::DestructiveRole);
+    messageBox.setDefaultButton(QMessageBox::Save);
+    messageBox.exec();
+    if (messageBox.clickedButton() != saveButton)
+        return;
+    writeTheme(model, d->m_currentTheme, d->m_currentTheme.filePath());
+}
+
+static void setUpNameDialog(QInputDialog *dialog, const QString &title, const QString &name)
+{
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(ThemeSettingsWidget::tr("Theme name:"));
+    dialog->setTextValue(name);
+}
+
+void ThemeSettingsWidget::copyTheme()
+{
+    auto dialog = new QInputDialog(d->m_ui.copyButton->window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    setUpNameDialog(dialog, tr("Copy Theme"), QString());
+    connect(dialog, &QInputDialog::textValueSelected, this, &ThemeSettingsWidget::copyThemeByName);
+    dialog->open();
+}
+
+void ThemeSettingsWidget::copyThemeByName(const QString &name)
+{
+    const int index = d->m_ui.themeComboBox->currentIndex();
     if (index == -1)
         return;
-    m_currentTheme = m_model->themeAt(index);
+    const ThemeEntry entry = d->m_themeListModel->themeAt(index);
+
+    const QString baseName = QFileInfo(entry.filePath()).completeBaseName();
+    const QString fileName = createThemeFileName(baseName + QLatin1String("_copy%1.orbelintheme"));
+    const QString id = QFileInfo(fileName).completeBaseName();
+    if (fileName.isEmpty() || id.isEmpty())
+        return;
+
+    maybeSaveTheme();
+    writeTheme(d->m_ui.editor->model(), entry, fileName, &name);
+
+    d->m_currentTheme = ThemeEntry(Id::fromString(id), fileName, true);
+    refreshThemeList();
+}
+
+void ThemeSettingsWidget::renameTheme()
+{
+    const int index = d->m_ui.themeComboBox->currentIndex();
+    if (index == -1)
+        return;
+    const ThemeEntry entry = d->m_themeListModel->themeAt(index);
+
+    maybeSaveTheme();
+
+    const ThemeSettingsTableModel *model = d->m_ui.editor->model();
+    QInputDialog dialog(d->m_ui.renameButton->window());
+    setUpNameDialog(&dialog, tr("Rename Theme"), model ? model->displayName() : QString());
+    const int result = dialog.exec();
+    const QString newName = dialog.textValue();
+    if (result != QDialog::Accepted || newName.isEmpty() || !model)
+        return;
+
+    writeTheme(model, entry, entry.filePath(), &newName);
+    refreshThemeList();
+}
+
+void ThemeSettingsWidget::confirmDeleteTheme()
+{
+    const int index = d->m_ui.themeComboBox->currentIndex();
+    if (index == -1)
+        return;
+    const ThemeEntry entry = d->m_themeListModel->themeAt(index);
+    if (entry.readOnly())
+        return;
+
+    auto messageBox = new QMessageBox(
+        QMessageBox::Warning, tr("Delete Theme"),
+        tr("Are you sure you want to delete the theme \"%1\" permanently?")
+            .arg(entry.displayName()),
+        QMessageBox::Discard | QMessageBox::Cancel, d->m_ui.deleteButton->window());
+    QAbstractButton *deleteButton = messageBox->button(QMessageBox::Discard);
+    deleteButton->setText(tr("Delete"));
+    messageBox->addButton(deleteButton, QMessageBox::AcceptRole);
+    messageBox->setDefaultButton(qobject_cast<QPushButton *>(deleteButton));
+    connect(messageBox, &QDialog::accepted, this, &ThemeSettingsWidget::deleteTheme);
+    messageBox->setAttribute(Qt::WA_DeleteOnClose);
+    messageBox->open();
+}
+
+void ThemeSettingsWidget::deleteTheme()
+{
+    const int index = d->m_ui.themeComboBox->currentIndex();
+    ORB_ASSERT(index != -1, return);
+    const ThemeEntry entry = d->m_themeListModel->themeAt(index);
+    ORB_ASSERT(!entry.readOnly(), return);
+
+    QFile file(entry.filePath());
+    if (!file.remove()) {
+        QMessageBox::warning(d->m_ui.deleteButton->window(), tr("Delete Theme"),
+                             tr("The theme file \"%1\" could not be deleted: %2")
+                                 .arg(QDir::toNativeSeparators(entry.filePath()),
+                                      file.errorString()));
+        return;
+    }
+    // The deleted theme's edits must not be offered for saving, that would
+    // bring its file back.
+    d->m_refreshingThemeList = true;
+    d->m_themeListModel->removeTheme(index);
+    d->m_refreshingThemeList = false;
 }
 
 void ThemeSettingsWidget::apply()
 {
     // Without a chosen theme file there is nothing to install.
-    if (m_currentTheme.filePath().isEmpty())
+    if (d->m_currentTheme.filePath().isEmpty())
         return;
-    const QString themeId = m_currentTheme.id().toString();
-    auto theme = new Utils::Theme(themeId);
-    // Nothing on this page edits a theme, so the file holds the whole theme
-    // (gradients included) for writable entries too.
-    QSettings themeSettings(m_currentTheme.filePath(), QSettings::IniFormat);
-    theme->readSettings(themeSettings);
+    const QString themeId = d->m_currentTheme.id().toString();
+    Utils::Theme *theme = readTheme(themeId, d->m_currentTheme.filePath());
+    if (const ThemeSettingsTableModel *model = d->m_ui.editor->model();
+            model && !d->m_currentTheme.readOnly()) {
+        model->toTheme(theme);
+        theme->writeSettings(d->m_currentTheme.filePath());
+    }
     Utils::setGlobalTheme(theme);
     if (ICore *core = ICore::instance())
         emit core->themeChanged();
@@ -136,6 +394,23 @@ void ThemeSettingsWidget::apply()
 
     if (QSettings *settings = ICore::settings())
         settings->setValue(QLatin1String(themeSettingsKey), themeId);
+}
+
+QString createThemeFileName(const QString &pattern)
+{
+    const QString themesPath = ICore::userResourcePath() + QLatin1String("/themes/");
+    const QString base = themesPath + pattern;
+    QString fileName;
+    for (int i = 1;; ++i) {
+        fileName = base.arg(i == 1 ? QString() : QString::number(i));
+        if (!QFileInfo::exists(fileName))
+            break;
+    }
+    if (!QFileInfo::exists(themesPath) && !QDir().mkpath(themesPath)) {
+        qWarning().noquote() << "Failed to create theme directory:" << themesPath;
+        return QString();
+    }
+    return fileName;
 }
 
 } // namespace Core::Internal

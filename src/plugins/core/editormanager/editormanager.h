@@ -61,9 +61,27 @@ public:
     static QList<IExternalEditor *> externalEditors(const Utils::MimeType &mimeType,
                                                     bool bestMatchOnly = true);
 
+    static bool closeEditors(const QList<IEditor *> &editorsToClose,
+                             bool askAboutModifiedEditors = true);
+    static bool closeDocuments(const QList<IDocument *> &documents,
+                               bool askAboutModifiedEditors = true);
+    static bool closeDocument(IDocument *document, bool askAboutModifiedEditors = true);
+    static void closeDocument(DocumentModel::Entry *entry);
+    static void closeEditor(IEditor *editor, bool askAboutModifiedEditors = true);
+
+    static bool saveDocument(IDocument *document);
+
     static int maxTextFileSize();
     // Removes a ":line[:column]" or "+line" suffix and returns it.
     static QString splitLineAndColumnNumber(QString *fileName);
+
+public slots:
+    static bool closeAllEditors(bool askAboutModifiedEditors = true);
+    static void closeOtherDocuments();
+    static void slotCloseCurrentEditorOrDocument();
+    static void saveDocument();
+    static void saveDocumentAs();
+    static void revertToSaved();
 
 signals:
     void currentEditorChanged(Core::IEditor *editor);

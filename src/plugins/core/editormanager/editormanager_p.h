@@ -5,6 +5,8 @@
 #include "editorview.h"
 #include "ieditor.h"
 
+#include <core/icorelistener.h>
+
 #include <QMap>
 #include <QPointer>
 #include <QVariant>
@@ -21,6 +23,14 @@ class IContext;
 namespace Internal {
 
 class EditorArea;
+
+// Closes every editor when the program quits; the main window has asked
+// about modified documents by then.
+class EditorClosingCoreListener : public ICoreListener
+{
+public:
+    bool coreAboutToClose() override;
+};
 
 // State and slots of the editor manager. Editors live in the views of editor
 // areas; the main area is moved between the modes by their placeholders.
@@ -52,6 +62,10 @@ public:
 
     enum MakeWritableResult { MadeWritable = 1, SavedAs = 2, Failed = 3 };
     static MakeWritableResult makeFileWritable(IDocument *document);
+    static void makeCurrentEditorWritable();
+    static void vcsOpenCurrentEditor();
+    static void updateMakeWritableWarning();
+    static void addDocumentToRecentFiles(IDocument *document);
     static void setCurrentEditor(IEditor *editor, bool ignoreNavigationHistory = false);
 
     static QList<IEditorFactory *> findFactories(Id editorId, const QString &fileName);
@@ -91,6 +105,7 @@ public:
                                  bool *newEditor);
     static IEditor *duplicateEditor(IEditor *editor);
     static void closeEditorOrDocument(IEditor *editor);
+    static void closeOtherDocuments(IDocument *document);
     static void emptyView(EditorView *view);
     static void closeView(EditorView *view);
     static void splitNewWindow(EditorView *view);
@@ -102,9 +117,22 @@ signals:
     void placeholderTextChanged(const QString &text);
 
 public slots:
+    static bool saveDocument(IDocument *document);
+    static bool saveDocumentAs(IDocument *document);
     void handleDocumentStateChange();
 
+private slots:
+    void saveDocumentFromContextMenu();
+    void saveDocumentAsFromContextMenu();
+    void revertToSavedFromContextMenu();
+    void closeEditorFromContextMenu();
+    void closeOtherDocumentsFromContextMenu();
+    void closeAllEditorsExceptVisible();
+    void revertToSaved(IDocument *document);
+
 private:
+    friend class Core::EditorManager;
+
     void editorAreaDestroyed(QObject *area);
     void autoSave();
     void handleContextChange(const QList<Core::IContext *> &context);
@@ -114,6 +142,11 @@ private:
     static void addEditor(IEditor *editor);
     static IEditor *placeEditor(EditorView *view, IEditor *editor);
     static IEditor *pickUnusedEditor(EditorView **foundView);
+    DocumentModel::Entry *contextMenuEntry() const;
+    IDocument *contextMenuDocument() const;
+    static void fillEmptiedView(EditorView *view);
+    static void takeOutOfView(IEditor *editor, EditorView *view, QPointer<EditorView> *focusView,
+                              QList<EditorView *> *closedViews);
     static void restoreEditorState(IEditor *editor);
 
     QList<EditLocation> m_globalHistory;
@@ -123,6 +156,9 @@ private:
     QPointer<EditorView> m_currentView;
     QTimer *m_autoSaveTimer = nullptr;
     QMap<QString, QVariant> m_editorStates;
+    DocumentModel::Entry *m_contextMenuEntry = nullptr;
+    QPointer<IEditor> m_contextMenuEditor;
+    EditorClosingCoreListener *m_coreListener = nullptr;
     int m_reloadSetting = 0;
     bool m_autoSaveEnabled = true;
     int m_autoSaveInterval = 5;

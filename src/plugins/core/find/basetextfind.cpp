@@ -215,6 +215,9 @@ bool BaseTextFind::replaceStep(const QString &before, const QString &after, Find
 
 int BaseTextFind::replaceAll(const QString &before, const QString &after, FindFlags findFlags)
 {
+    // Starting at the scope or document start, only a forward walk can find
+    // anything; the tool bar passes on the direction of its last step.
+    findFlags &= ~FindBackward;
     QTextCursor editCursor = textCursor();
     if (editCursor.isNull())
         return 0;
@@ -240,8 +243,7 @@ int BaseTextFind::replaceAll(const QString &before, const QString &after, FindFl
             if (editCursor.atEnd())
                 break;
             QTextCursor next = editCursor;
-            next.movePosition((findFlags & FindBackward) ? QTextCursor::PreviousCharacter
-                                                         : QTextCursor::NextCharacter);
+            next.movePosition(QTextCursor::NextCharacter);
             found = findOne(regexp, next, options);
             continue;
         }

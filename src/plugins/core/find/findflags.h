@@ -4,6 +4,10 @@
 #include <QMetaType>
 #include <QTextDocument>
 
+QT_BEGIN_NAMESPACE
+class QSettings;
+QT_END_NAMESPACE
+
 namespace Core {
 
 enum FindFlag {
@@ -17,6 +21,11 @@ Q_DECLARE_FLAGS(FindFlags, FindFlag)
 
 // The text document's own search knows backward, case and whole words only.
 QTextDocument::FindFlags textDocumentFlagsForFindFlags(FindFlags flags);
+
+// The flags as the booleans "Backward" to "PreserveCase" of the settings'
+// current group; missing keys read as false.
+FindFlags readFindFlags(QSettings *settings);
+void writeFindFlags(QSettings *settings, FindFlags flags);
 
 } // namespace Core
 

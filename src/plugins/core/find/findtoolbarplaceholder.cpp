@@ -1,5 +1,7 @@
 #include "findtoolbarplaceholder.h"
 
+#include "findtoolbar.h"
+
 #include <extensionsystem/pluginmanager.h>
 
 #include <QVBoxLayout>
@@ -20,6 +22,11 @@ FindToolBarPlaceHolder::FindToolBarPlaceHolder(QWidget *owner, QWidget *parent)
 FindToolBarPlaceHolder::~FindToolBarPlaceHolder()
 {
     ExtensionSystem::PluginManager::removeObject(this);
+    // The one bar outlives every placeholder.
+    if (m_toolBar) {
+        m_toolBar->setVisible(false);
+        m_toolBar->setParent(nullptr);
+    }
     if (m_current == this)
         m_current = nullptr;
 }
@@ -36,6 +43,20 @@ bool FindToolBarPlaceHolder::containsWidget(QWidget *widget) const
             return true;
     }
     return false;
+}
+
+void FindToolBarPlaceHolder::setToolBar(Internal::FindToolBar *toolBar)
+{
+    if (m_toolBar) {
+        m_toolBar->setVisible(false);
+        m_toolBar->setParent(nullptr);
+    }
+    m_toolBar = toolBar;
+    if (!m_toolBar)
+        return;
+    m_toolBar->setLightColored(m_lightColored);
+    m_toolBar->useLightCloseIcon(m_lightColored);
+    layout()->addWidget(m_toolBar);
 }
 
 void FindToolBarPlaceHolder::setLightColored(bool lightColored)

@@ -1,5 +1,7 @@
 #include <core/find/basetextfind.h>
 
+#include <algorithm>
+
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -20,6 +22,7 @@ private slots:
 
     void findStep_data();
     void findStep();
+    void findStepShowsWrapIndicator();
     void incrementalKeepsAnchor();
     void incrementalEmptyText();
     void scope();
@@ -27,12 +30,15 @@ private slots:
     void replaceAll_data();
     void replaceAll();
     void replaceAllInScope();
+    void replaceAllLineStartsInScope_data();
+    void replaceAllLineStartsInScope();
     void replaceNeedsMatchingSelection();
     void currentFindString_data();
     void currentFindString();
     void readOnly();
 
 private:
+    bool wrapIndicatorShown() const;
     void select(int start, int end);
     QPair<int, int> selection() const;
     void selectLines(int first, int last);
@@ -57,6 +63,15 @@ void tst_BaseTextFind::cleanup()
 {
     delete m_find;
     delete m_edit;
+}
+
+bool tst_BaseTextFind::wrapIndicatorShown() const
+{
+    const QList<QWidget *> children = m_edit->findChildren<QWidget *>();
+    return std::any_of(children.cbegin(), children.cend(), [this](QWidget *child) {
+        return child->inherits("Utils::Internal::FadingIndicatorPrivate")
+               && child->isVisibleTo(m_edit);
+    });
 }
 
 void tst_BaseTextFind::select(int start, int end)
@@ -124,6 +139,17 @@ void tst_BaseTextFind::findStep()
     QCOMPARE(m_find->findStep(search, FindFlags(flags)),
              found ? IFindSupport::Found : IFindSupport::NotFound);
     QCOMPARE(selection(), expected);
+}
+
+void tst_BaseTextFind::findStepShowsWrapIndicator()
+{
+    m_edit->setPlainText("foo bar foo");
+    select(0, 3);
+    QCOMPARE(m_find->findStep("foo", {}), IFindSupport::Found);
+    QVERIFY(!wrapIndicatorShown());
+    QCOMPARE(m_find->findStep("foo", {}), IFindSupport::Found);
+    QCOMPARE(selection(), Range(0, 3));
+    QVERIFY(wrapIndicatorShown());
 }
 
 void tst_BaseTextFind::incrementalKeepsAnchor()
@@ -232,6 +258,9 @@ void tst_BaseTextFind::replaceAll_data()
     QTest::newRow("case-sensitive") << "Foo foo" << "foo" << "x" << int(FindCaseSensitive)
                                     << "Foo x" << 1;
     QTest::newRow("no-match") << "abc" << "z" << "y" << 0 << "abc" << 0;
+    // The tool bar passes on the direction of its last step.
+    QTest::newRow("after-find-previous") << "a b a" << "a" << "c" << int(FindBackward)
+                                         << "c b c" << 2;
 }
 
 void tst_BaseTextFind::replaceAll()
@@ -261,6 +290,33 @@ void tst_BaseTextFind::replaceAllInScope()
     m_find->defineFindScope();
     QCOMPARE(m_find->replaceAll("a", "bbb", {}), 4);
     QCOMPARE(m_edit->toPlainText(), QString("a\nbbb bbb\nbbb bbb\na"));
+}
+
+void tst_BaseTextFind::replaceAllLineStartsInScope_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::newRow("forward") << int(FindRegularExpression);
+    QTest::newRow("after-find-previous") << int(FindRegularExpression | FindBackward);
+}
+
+void tst_BaseTextFind::replaceAllLineStartsInScope()
+{
+    QFETCH(int, flags);
+    const QString text = "x1\nx2\nx3\nx4\nx5\nx6";
+    m_edit->setPlainText(text);
+    selectLines(3, 5);
+    m_find->defineFindScope();
+    QCOMPARE(m_find->replaceAll("^", "// ", FindFlags(flags)), 3);
+    QCOMPARE(m_edit->toPlainText(), QString("x1\nx2\n// x3\n// x4\n// x5\nx6"));
+
+    // The scope end moved with the inserted text: the last line is still in it.
+    select(0, 0);
+    QCOMPARE(m_find->findStep("x5", {}), IFindSupport::Found);
+    QCOMPARE(selection(), Range(21, 23));
+    QCOMPARE(m_find->findStep("x6", {}), IFindSupport::NotFound);
+
+    m_edit->undo();
+    QCOMPARE(m_edit->toPlainText(), text);
 }
 
 void tst_BaseTextFind::replaceNeedsMatchingSelection()

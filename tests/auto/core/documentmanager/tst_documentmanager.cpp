@@ -1,4 +1,5 @@
 #include <core/documentmanager.h>
+#include <core/editormanager/editormanager.h>
 #include <core/idocument.h>
 
 #include <extensionsystem/pluginmanager.h>
@@ -7,8 +8,10 @@
 
 #include <testlib/fakeeditorkit.h>
 #include <testlib/modalbox.h>
+#include <testlib/modalboxanswerer.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QDateTime>
 #include <QFile>
@@ -23,10 +26,13 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace Core;
 using ExtensionSystem::PluginManager;
 using RecentFiles = QList<DocumentManager::RecentFile>;
 using TestLib::FakeDocument;
+using TestLib::ModalBoxAnswerer;
 
 // A document on a file that notes when the manager made it reload.
 class WatchedDocument : public FakeDocument
@@ -90,13 +96,14 @@ public:
         return true;
     }
     QString defaultPath() const override { return QString(); }
-    QString suggestedFileName() const override { return QString(); }
+    QString suggestedFileName() const override { return suggestedName; }
     bool isModified() const override { return m_modified; }
     bool isSaveAsAllowed() const override { return true; }
     bool reload(QString *, ReloadFlag, ChangeType) override { return true; }
 
     void setModified(bool modified) { m_modified = modified; }
     int saveCount = 0;
+    QString suggestedName;
 
 private:
     bool m_modified = false;
@@ -119,6 +126,23 @@ private slots:
     void saveWithNothingModified();
     void saveModifiedThroughDocument();
     void saveFailureReported();
+    void failedSaveLeavesNoFile();
+    void readOnlyFailureLeftToCaller();
+    void saveModifiedQuestion_data();
+    void saveModifiedQuestion();
+    void alwaysSaveCheckBox_data();
+    void alwaysSaveCheckBox();
+    void sameNameReadOnlyLeftOut_data();
+    void sameNameReadOnlyLeftOut();
+    void missingFileInWritableFolderIsSaved();
+    void saveFileNameSuffix_data();
+    void saveFileNameSuffix();
+    void overwriteAsksAgain_data();
+    void overwriteAsksAgain();
+    void saveAsProposal_data();
+    void saveAsProposal();
+    void openFileNamesStartFolder_data();
+    void openFileNamesStartFolder();
     void normalizedPath_data();
     void normalizedPath();
     void registryAndWatchedPaths();
@@ -138,6 +162,20 @@ private:
         m_documentManager.reset(new DocumentManager(nullptr));
     }
     QSettings *settings() const { return PluginManager::settings(); }
+    // Answers the save dialogs in turn with these names; notes each call as
+    // "title|path|filter|selected filter".
+    void answerFileDialogs(const QStringList &names)
+    {
+        m_dialogCalls.clear();
+        DocumentManager::setFileDialogFunction(
+            [this, names](DocumentManager::FileDialogKind, QWidget *, const QString &title,
+                          const QString &path, const QString &filter, QString *selected) {
+                m_dialogCalls << QStringList({title, path, filter,
+                                              selected ? *selected : "<null>"}).join('|');
+                const QString name = names.value(m_dialogCalls.size() - 1);
+                return name.isEmpty() ? QStringList() : QStringList(name);
+            });
+    }
 
     QFileSystemWatcher *watcher() const
     {
@@ -154,6 +192,8 @@ private:
     QWidget m_window;
     std::unique_ptr<PluginManager> m_pluginManager;
     std::unique_ptr<DocumentManager> m_documentManager;
+    std::unique_ptr<EditorManager> m_editorManager;
+    QStringList m_dialogCalls;
 };
 
 QString tst_DocumentManager::touch(const QString &name)
@@ -176,6 +216,8 @@ void tst_DocumentManager::initTestCase()
     qRegisterMetaType<IDocument *>();
     m_pluginManager.reset(new PluginManager);
     PluginManager::setSettings(new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    // The save-modified questions save through the editor manager.
+    m_editorManager.reset(new EditorManager(nullptr));
     m_window.show();
     m_window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&m_window));
@@ -192,6 +234,7 @@ void tst_DocumentManager::init()
 
 void tst_DocumentManager::cleanup()
 {
+    DocumentManager::setFileDialogFunction(nullptr);
     m_documentManager.reset();
 }
 
@@ -298,7 +341,7 @@ void tst_DocumentManager::saveModifiedThroughDocument()
 
 void tst_DocumentManager::saveFailureReported()
 {
-    SavingDocument document(m_dir.filePath("missing/file.cpp"), false);
+    SavingDocument document(touch("failing.cpp"), false);
     document.setModified(true);
     DocumentManager::addDocument(&document);
 
@@ -324,6 +367,300 @@ void tst_DocumentManager::saveFailureReported()
     QVERIFY(canceled);
     QCOMPARE(failed, QList<IDocument *>{&document});
     QVERIFY(DocumentManager::removeDocument(&document));
+}
+
+void tst_DocumentManager::failedSaveLeavesNoFile()
+{
+    const QString path = m_dir.filePath("never-written.cpp");
+    SavingDocument document(path, false);
+    ModalBoxAnswerer boxes({{"OK"}});
+    bool isReadOnly = true;
+    QVERIFY(!DocumentManager::saveDocument(&document, QString(), &isReadOnly));
+    QVERIFY(!isReadOnly);
+    QCOMPARE(boxes.seen, QStringList("File Error|Error while saving file: disk full"));
+    // Finding out whether the file is read-only must not create it.
+    QVERIFY(!QFile::exists(path));
+}
+
+void tst_DocumentManager::readOnlyFailureLeftToCaller()
+{
+    if (geteuid() == 0)
+        QSKIP("Permissions do not bind root.");
+    const QString path = touch("locked.cpp");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    SavingDocument document(path, false);
+    ModalBoxAnswerer boxes;
+    bool isReadOnly = false;
+    QVERIFY(!DocumentManager::saveDocument(&document, QString(), &isReadOnly));
+    QVERIFY(isReadOnly);
+    QVERIFY(boxes.seen.isEmpty());
+}
+
+void tst_DocumentManager::saveModifiedQuestion_data()
+{
+    QTest::addColumn<bool>("secondReadOnly");
+    QTest::addColumn<QStringList>("answers");  // one box each, '+' between buttons
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<bool>("canceled");
+    QTest::addColumn<int>("saved");
+    QTest::addColumn<int>("failed");
+
+    QTest::newRow("save-all") << false << QStringList("Save All") << true << false << 2 << 0;
+    QTest::newRow("do-not-save") << false << QStringList("Do not Save") << true << false << 0 << 0;
+    QTest::newRow("cancel") << false << QStringList("Cancel") << false << true << 0 << 2;
+    // The writable document chosen with the read-only one stays unsaved too.
+    QTest::newRow("read-only-dialog-cancelled") << true << QStringList({"Save All", "Cancel"})
+                                                << false << true << 0 << 2;
+}
+
+void tst_DocumentManager::saveModifiedQuestion()
+{
+    QFETCH(bool, secondReadOnly);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, result);
+    QFETCH(bool, canceled);
+    QFETCH(int, saved);
+    QFETCH(int, failed);
+
+    TestLib::FakeEditorSwitches readOnly;
+    readOnly.readOnly = secondReadOnly;
+    FakeDocument first;
+    FakeDocument second(readOnly);
+    first.setFilePath(Utils::FileName::fromString(touch("first.cpp")));
+    second.setFilePath(Utils::FileName::fromString(touch("second.cpp")));
+    for (FakeDocument *document : {&first, &second}) {
+        document->setModified(true);
+        DocumentManager::addDocument(document);
+    }
+
+    QList<QStringList> boxAnswers;
+    for (const QString &answer : qAsConst(answers))
+        boxAnswers << answer.split('+');
+    ModalBoxAnswerer boxes(boxAnswers);
+    bool wasCanceled = !canceled;
+    QList<IDocument *> failedToClose{nullptr};
+    QCOMPARE(DocumentManager::saveAllModifiedDocuments(QString(), &wasCanceled, QString(),
+                                                       nullptr, &failedToClose),
+             result);
+    QCOMPARE(wasCanceled, canceled);
+    QCOMPARE(failedToClose.size(), failed);
+    QCOMPARE(int(!first.isModified()) + int(!second.isModified()), saved);
+    QCOMPARE(boxes.seen.size(), answers.size());
+    QVERIFY2(boxes.seen.first().startsWith("Save Changes|"), qPrintable(boxes.seen.first()));
+    DocumentManager::removeDocument(&first);
+    DocumentManager::removeDocument(&second);
+}
+
+void tst_DocumentManager::alwaysSaveCheckBox_data()
+{
+    QTest::addColumn<QString>("alwaysSaveMessage");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("null-text-no-box") << QString() << false;
+    QTest::newRow("empty-text-shows-box") << QString("") << true;
+    QTest::newRow("text-shows-box") << QString("Always save") << true;
+}
+
+void tst_DocumentManager::alwaysSaveCheckBox()
+{
+    QFETCH(QString, alwaysSaveMessage);
+    QFETCH(bool, shown);
+
+    SavingDocument document(touch("build.cpp"));
+    document.setModified(true);
+    bool boxShown = !shown;
+    QTimer::singleShot(0, [&boxShown] {
+        auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCheckBox *box = dialog->findChild<QCheckBox *>();
+        boxShown = box && box->isVisibleTo(dialog);
+        if (boxShown)
+            box->click();
+        dialog->reject();
+    });
+    bool alwaysSave = !shown;
+    QVERIFY(!DocumentManager::saveModifiedDocument(&document, QString(), nullptr,
+                                                   alwaysSaveMessage, &alwaysSave));
+    QCOMPARE(boxShown, shown);
+    QCOMPARE(alwaysSave, shown);
+    QCOMPARE(document.saveCount, 0);
+}
+
+void tst_DocumentManager::sameNameReadOnlyLeftOut_data()
+{
+    QTest::addColumn<bool>("laterReadOnly");
+    QTest::newRow("later-read-only-left-out") << true;
+    QTest::newRow("both-writable-both-saved") << false;
+}
+
+void tst_DocumentManager::sameNameReadOnlyLeftOut()
+{
+    QFETCH(bool, laterReadOnly);
+    const QString path = touch("twice.cpp");
+    TestLib::FakeEditorSwitches readOnly;
+    readOnly.readOnly = laterReadOnly;
+    FakeDocument earlier;
+    FakeDocument later(readOnly);
+    for (FakeDocument *document : {&earlier, &later}) {
+        document->setFilePath(Utils::FileName::fromString(path));
+        document->setModified(true);
+    }
+    ModalBoxAnswerer boxes;
+    QVERIFY(DocumentManager::saveModifiedDocumentsSilently({&earlier, &later}));
+    QVERIFY(!earlier.isModified());
+    QCOMPARE(later.isModified(), laterReadOnly);
+    QVERIFY(boxes.seen.isEmpty());
+}
+
+void tst_DocumentManager::missingFileInWritableFolderIsSaved()
+{
+    SavingDocument document(m_dir.filePath("not-yet-there.cpp"));
+    document.setModified(true);
+    QVERIFY(document.isFileReadOnly());
+    ModalBoxAnswerer boxes;
+    QVERIFY(DocumentManager::saveModifiedDocumentSilently(&document));
+    QCOMPARE(document.saveCount, 1);
+    QVERIFY(boxes.seen.isEmpty());
+}
+
+void tst_DocumentManager::saveFileNameSuffix_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("selectedFilter");
+    QTest::addColumn<QString>("expected");
+
+    const QString sources = "C++ Sources (*.cpp *.cxx)";
+    QTest::newRow("first-suffix-appended") << "main" << sources << "main.cpp";
+    QTest::newRow("second-suffix-kept") << "main.cxx" << sources << "main.cxx";
+    QTest::newRow("case-sensitive") << "main.CPP" << sources << "main.CPP.cpp";
+    QTest::newRow("all-files") << "main" << "All Files (*)" << "main";
+    QTest::newRow("no-pattern-list") << "main" << "Sources" << "main";
+    QTest::newRow("no-selected-filter") << "main" << "<null>" << "main";
+}
+
+void tst_DocumentManager::saveFileNameSuffix()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, selectedFilter);
+    QFETCH(QString, expected);
+
+    answerFileDialogs({m_dir.filePath(chosen)});
+    QString selected = selectedFilter;
+    const QString name = DocumentManager::getSaveFileName(
+        "Title", QString(), "Filters", selectedFilter == "<null>" ? nullptr : &selected);
+    QCOMPARE(name, m_dir.filePath(expected));
+    QCOMPARE(m_dialogCalls, QStringList("Title|" + QDir::currentPath() + "|Filters|"
+                                        + selectedFilter));
+    QCOMPARE(DocumentManager::lastVisitedDirectory(), m_dir.path());
+
+    // The filter itself is the selected one.
+    if (selectedFilter == "<null>")
+        return;
+    answerFileDialogs({m_dir.filePath(chosen)});
+    QCOMPARE(DocumentManager::getSaveFileNameWithSuffix("Title", m_dir.path(), selectedFilter),
+             m_dir.filePath(expected));
+}
+
+void tst_DocumentManager::overwriteAsksAgain_data()
+{
+    QTest::addColumn<QString>("secondAnswer");  // of the save dialog
+    QTest::addColumn<QStringList>("overwriteAnswers");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("yes-after-no") << "exists.cpp" << QStringList({"No", "Yes"})
+                                  << "exists.cpp";
+    QTest::newRow("other-name-after-no") << "new.cpp" << QStringList("No") << "new.cpp";
+    QTest::newRow("cancel-after-no") << "" << QStringList("No") << "";
+}
+
+void tst_DocumentManager::overwriteAsksAgain()
+{
+    QFETCH(QString, secondAnswer);
+    QFETCH(QStringList, overwriteAnswers);
+    QFETCH(QString, expected);
+
+    const QString existing = touch("exists.cpp");
+    answerFileDialogs({existing, secondAnswer.isEmpty() ? "" : m_dir.filePath(secondAnswer)});
+    QList<QStringList> answers;
+    for (const QString &answer : qAsConst(overwriteAnswers))
+        answers << QStringList(answer);
+    ModalBoxAnswerer boxes(answers);
+    const QString before = DocumentManager::lastVisitedDirectory();
+
+    const QString name = DocumentManager::getSaveFileName("Save", "/start/here.cpp");
+    QCOMPARE(name, expected.isEmpty() ? QString() : m_dir.filePath(expected));
+    QCOMPARE(m_dialogCalls.size(), 2);
+    QCOMPARE(m_dialogCalls.last(), m_dialogCalls.first());
+    const QString question = "Overwrite?|An item named \"" + existing
+                             + "\" already exists at this location. "
+                               "Do you want to overwrite it?";
+    QCOMPARE(boxes.seen, QStringList(question) + (answers.size() > 1 ? QStringList(question)
+                                                                      : QStringList()));
+    QCOMPARE(DocumentManager::lastVisitedDirectory(), expected.isEmpty() ? before : m_dir.path());
+}
+
+void tst_DocumentManager::saveAsProposal_data()
+{
+    QTest::addColumn<QString>("filePath");
+    QTest::addColumn<QString>("suggestedName");
+    QTest::addColumn<QString>("expectedPath");
+
+    QTest::newRow("own-file") << "<dir>/sub/x.cpp" << "" << "<dir>/sub/x.cpp";
+    QTest::newRow("no-file-no-default-path") << "" << "untitled.txt" << "/untitled.txt";
+}
+
+void tst_DocumentManager::saveAsProposal()
+{
+    QFETCH(QString, filePath);
+    QFETCH(QString, suggestedName);
+    QFETCH(QString, expectedPath);
+
+    SavingDocument document(filePath.replace("<dir>", m_dir.path()));
+    document.suggestedName = suggestedName;
+    answerFileDialogs({});
+    QCOMPARE(DocumentManager::getSaveAsFileName(&document), QString());
+    QCOMPARE(m_dialogCalls.size(), 1);
+    const QStringList call = m_dialogCalls.first().split('|');
+    QCOMPARE(call.at(0), QString("Save File As"));
+    QCOMPARE(call.at(1), expectedPath.replace("<dir>", m_dir.path()));
+    // Without a filter of the caller's, the type's filter is also the selected one.
+    QCOMPARE(call.at(3), call.at(2));
+
+    answerFileDialogs({});
+    QString selected = "Mine (*.mine)";
+    DocumentManager::getSaveAsFileName(&document, "Mine (*.mine);;Other (*.other)", &selected);
+    QCOMPARE(m_dialogCalls.first().section('|', 2),
+             QString("Mine (*.mine);;Other (*.other)|Mine (*.mine)"));
+    QVERIFY(DocumentManager::getSaveAsFileName(nullptr).isEmpty());
+}
+
+void tst_DocumentManager::openFileNamesStartFolder_data()
+{
+    QTest::addColumn<bool>("useProjectsDirectory");
+    QTest::addColumn<QString>("pathIn");
+    QTest::addColumn<QString>("expectedPath");
+
+    QTest::newRow("projects-directory") << true << "" << "<dir>";
+    QTest::newRow("dialog-default") << false << "" << "";
+    QTest::newRow("given-path") << true << "/given" << "/given";
+}
+
+void tst_DocumentManager::openFileNamesStartFolder()
+{
+    QFETCH(bool, useProjectsDirectory);
+    QFETCH(QString, pathIn);
+    QFETCH(QString, expectedPath);
+
+    DocumentManager::setProjectsDirectory(m_dir.path());
+    DocumentManager::setUseProjectsDirectory(useProjectsDirectory);
+    const QString chosen = m_dir.filePath("sub/a.cpp");
+    answerFileDialogs({chosen});
+    QString selected = "Sources (*.cpp)";
+    QCOMPARE(DocumentManager::getOpenFileNames("Sources (*.cpp)", pathIn, &selected),
+             QStringList(chosen));
+    QCOMPARE(m_dialogCalls, QStringList("Open File|" + expectedPath.replace("<dir>", m_dir.path())
+                                        + "|Sources (*.cpp)|Sources (*.cpp)"));
+    QCOMPARE(DocumentManager::lastVisitedDirectory(), m_dir.filePath("sub"));
 }
 
 void tst_DocumentManager::normalizedPath_data()
@@ -505,20 +842,29 @@ void tst_DocumentManager::announcedChangesAndPermissions()
     WatchedDocument asking(askingPath, {});
     DocumentManager::addDocuments({&silent, &asking});
 
-    QVERIFY(shell(QString("echo x >> '%1'; echo x >> '%2'").arg(silentPath, askingPath)));
-    QTRY_COMPARE(silent.reloads.size(), 1);
-    QVERIFY(asking.reloads.isEmpty());
+    using Reload = QPair<IDocument::ReloadFlag, IDocument::ChangeType>;
+    {
+        ModalBoxAnswerer boxes({{"No"}});
+        QVERIFY(shell(QString("echo x >> '%1'; echo x >> '%2'").arg(silentPath, askingPath)));
+        QTRY_COMPARE(asking.reloads,
+                     QList<Reload>({{IDocument::IgnoreChange, IDocument::ContentsChanged}}));
+        QCOMPARE(silent.reloads.size(), 1);
+        QCOMPARE(boxes.seen.size(), 1);
+    }
+    // A closed box leaves no active window behind on this platform.
+    m_window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window));
 
     DocumentManager::expectFileChange(askingPath);
     QVERIFY(shell(QString("echo y >> '%1'").arg(askingPath)));
     DocumentManager::unexpectFileChange(askingPath);
-    using Reload = QPair<IDocument::ReloadFlag, IDocument::ChangeType>;
-    QTRY_COMPARE(asking.reloads,
-                 QList<Reload>({{IDocument::ReloadContents, IDocument::ContentsChanged}}));
+    QTRY_COMPARE(asking.reloads.size(), 2);
+    QCOMPARE(asking.reloads.last(), Reload(IDocument::ReloadContents,
+                                           IDocument::ContentsChanged));
 
     // Permissions alone reload whatever the policy.
     QVERIFY(shell(QString("chmod 0400 '%1'").arg(askingPath)));
-    QTRY_COMPARE(asking.reloads.size(), 2);
+    QTRY_COMPARE(asking.reloads.size(), 3);
     QCOMPARE(asking.reloads.last(), Reload(IDocument::ReloadContents,
                                            IDocument::PermissionsChanged));
     DocumentManager::removeDocument(&silent);

@@ -620,8 +620,7 @@ void tst_EditorView::areaFollowsCurrentDocument()
     emit a->document()->changed();
     QCOMPARE(titles.count(), 2);
 
-    for (IEditor *e : view->editors())
-        EditorManagerPrivate::closeEditorOrDocument(e);
+    EditorManager::closeEditors(view->editors(), false);
 }
 
 void tst_EditorView::areaFollowsFocus()

@@ -6,6 +6,7 @@
 #include <extensionsystem/pluginmanager.h>
 #include <utils/wizard.h>
 
+#include <QAction>
 #include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -27,15 +28,44 @@ public:
     }
 
     QPointer<Utils::Wizard> lastWizard;
+    int runCount = 0;
 
 protected:
     Utils::Wizard *runWizardImpl(const QString &, QWidget *parent, const QString &,
                                  const QVariantMap &) override
     {
+        ++runCount;
         lastWizard = new Utils::Wizard(parent);
         return lastWizard;
     }
 };
+
+// Every factory the providers made, so that deletions can be watched.
+static QList<QPointer<IWizardFactory>> s_created;
+
+static IWizardFactory *created(IWizardFactory *factory)
+{
+    s_created.append(factory);
+    return factory;
+}
+
+static FakeWizardFactory *factoryOf(const char *commandId)
+{
+    for (IWizardFactory *factory : IWizardFactory::allWizardFactories()) {
+        if ("Wizard.Impl." + factory->id().name() == commandId)
+            return static_cast<FakeWizardFactory *>(factory);
+    }
+    return nullptr;
+}
+
+static void triggerCommand(const char *id)
+{
+    // The proxy action forwards only in an active context.
+    ActionManager::setContext(Context(Id("Global Context")));
+    Command *command = ActionManager::command(id);
+    QVERIFY(command);
+    command->action()->trigger();
+}
 
 class tst_IWizardFactory : public QObject
 {
@@ -47,6 +77,9 @@ private slots:
     void allWizardFactoriesFromProviders();
     void wizardRunningFlag();
     void newDialogRunningFlag();
+    void commandRunsItsFactoryOnce();
+    void commandDoesNothingWhileDialogOpen();
+    void reloadAllWizardsMakesNewFactories();
 
 private:
     QTemporaryDir m_dir;
@@ -62,13 +95,13 @@ void tst_IWizardFactory::initTestCase()
     m_actionManager.reset(new ActionManager);
     IWizardFactory::initialize();
     IWizardFactory::registerFactoryProvider([] {
-        return QList<IWizardFactory *>{new FakeWizardFactory("A.File", IWizardFactory::FileWizard),
-                                       new FakeWizardFactory("B.Project",
-                                                             IWizardFactory::ProjectWizard)};
+        return QList<IWizardFactory *>{
+            created(new FakeWizardFactory("A.File", IWizardFactory::FileWizard)),
+            created(new FakeWizardFactory("B.Project", IWizardFactory::ProjectWizard))};
     });
     IWizardFactory::registerFactoryProvider([] {
-        return QList<IWizardFactory *>{new FakeWizardFactory("A.File", IWizardFactory::ProjectWizard),
-                                       nullptr};
+        return QList<IWizardFactory *>{
+            created(new FakeWizardFactory("A.File", IWizardFactory::ProjectWizard)), nullptr};
     });
 }
 
@@ -86,6 +119,10 @@ void tst_IWizardFactory::allWizardFactoriesFromProviders()
     QCOMPARE(all.at(0)->id(), Id("A.File"));
     QCOMPARE(all.at(0)->kind(), IWizardFactory::FileWizard);
     QCOMPARE(all.at(1)->id(), Id("B.Project"));
+    // The later factory of a taken id is deleted, the first one kept.
+    QCOMPARE(s_created.size(), 3);
+    QVERIFY(s_created.at(0));
+    QVERIFY(!s_created.at(2));
     QVERIFY(ActionManager::command("Wizard.Impl.A.File"));
     QVERIFY(ActionManager::command("Wizard.Factory.Reset"));
 
@@ -121,6 +158,72 @@ void tst_IWizardFactory::newDialogRunningFlag()
     dialog->close();
     QTRY_VERIFY(!dialog);
     QVERIFY(!Internal::NewDialog::isRunning());
+}
+
+void tst_IWizardFactory::commandRunsItsFactoryOnce()
+{
+    FakeWizardFactory *factory = factoryOf("Wizard.Impl.A.File");
+    QVERIFY(factory);
+    const int runsBefore = factory->runCount;
+    triggerCommand("Wizard.Impl.A.File");
+    QCOMPARE(factory->runCount, runsBefore + 1);
+    QVERIFY(factory->lastWizard);
+    QVERIFY(factory->lastWizard->isVisible());
+
+    // While it runs, its own command only raises it and another does nothing.
+    triggerCommand("Wizard.Impl.A.File");
+    triggerCommand("Wizard.Impl.B.Project");
+    QCOMPARE(factory->runCount, runsBefore + 1);
+    QCOMPARE(factoryOf("Wizard.Impl.B.Project")->runCount, 0);
+
+    factory->lastWizard->reject();
+    QTRY_VERIFY(!factory->lastWizard);
+    QVERIFY(!IWizardFactory::isWizardRunning());
+}
+
+void tst_IWizardFactory::commandDoesNothingWhileDialogOpen()
+{
+    FakeWizardFactory *factory = factoryOf("Wizard.Impl.B.Project");
+    QVERIFY(factory);
+    QPointer<Internal::NewDialog> dialog = new Internal::NewDialog(nullptr);
+    dialog->setWizardFactories(IWizardFactory::allWizardFactories(), m_dir.path(), {});
+    dialog->showDialog();
+
+    triggerCommand("Wizard.Impl.B.Project");
+    QCOMPARE(factory->runCount, 0);
+    QVERIFY(!IWizardFactory::isWizardRunning());
+
+    dialog->close();
+    QTRY_VERIFY(!dialog);
+}
+
+void tst_IWizardFactory::reloadAllWizardsMakesNewFactories()
+{
+    const QList<IWizardFactory *> before = IWizardFactory::allWizardFactories();
+    QList<QPointer<IWizardFactory>> watched;
+    for (IWizardFactory *factory : before)
+        watched.append(factory);
+
+    triggerCommand("Wizard.Factory.Reset");
+    for (const QPointer<IWizardFactory> &factory : qAsConst(watched))
+        QVERIFY(!factory);
+    QVERIFY(!ActionManager::command("Wizard.Impl.A.File"));
+
+    QTest::ignoreMessage(QtWarningMsg, "Factory with id=\"A.File\" already registered. Deleting.");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"newFactory\""));
+    const QList<IWizardFactory *> after = IWizardFactory::allWizardFactories();
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after.at(0)->id(), Id("A.File"));
+    QCOMPARE(after.at(1)->id(), Id("B.Project"));
+    QVERIFY(ActionManager::command("Wizard.Impl.A.File"));
+    QVERIFY(ActionManager::command("Wizard.Impl.B.Project"));
+
+    // The new commands run the new factories.
+    auto factory = static_cast<FakeWizardFactory *>(after.at(0));
+    triggerCommand("Wizard.Impl.A.File");
+    QCOMPARE(factory->runCount, 1);
+    factory->lastWizard->reject();
+    QTRY_VERIFY(!IWizardFactory::isWizardRunning());
 }
 
 QTEST_MAIN(tst_IWizardFactory)

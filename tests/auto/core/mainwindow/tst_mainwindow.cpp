@@ -414,14 +414,22 @@ void tst_MainWindow::closeSequence()
 
     QSignalSpy saveRequested(ICore::instance(), &ICore::saveSettingsRequested);
     QSignalSpy aboutToClose(ICore::instance(), &ICore::coreAboutToClose);
-    // The failed save reports itself in a message box; answer it.
+    // The save question is answered with saving; a failed save reports
+    // itself in a message box, which is closed.
     int boxes = 0;
     QTimer boxCloser;
     connect(&boxCloser, &QTimer::timeout, [&boxes] {
-        if (QWidget *box = QApplication::activeModalWidget()) {
-            ++boxes;
-            box->close();
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        if (box->windowTitle() == "Save Changes") {
+            for (QPushButton *button : box->findChildren<QPushButton *>()) {
+                if (button->text().remove('&').startsWith("Save"))
+                    return button->click();
+            }
         }
+        ++boxes;
+        box->close();
     });
     boxCloser.start(20);
     QVERIFY(m_mainWindow->isVisible());

@@ -77,6 +77,7 @@ void tst_MimeTypeMagicDialog::acceptIfValid_data()
     QTest::newRow("mask-too-short") << 0 << "a" << "0xf" << "Invalid magic rule mask \"0xf\"";
     QTest::newRow("mask-size") << 0 << "ab" << "0xff" << "Invalid magic rule mask size \"0xff\"";
     QTest::newRow("bad-regexp") << 1 << "(ab" << "" << "Invalid magic rule regexp value \"(ab\"";
+    QTest::newRow("no-type") << -1 << "abc" << "" << "Internal error: Type is invalid";
 }
 
 // OK keeps the dialog open with the rule's own message until the rule is valid.

@@ -20,7 +20,8 @@ private slots:
     void init();
     void command_data();
     void command();
-    void setCommandIsReadBack();
+    void setCommand_data();
+    void setCommand();
 
 private:
     QSettings *settings() const { return PluginManager::settings(); }
@@ -82,11 +83,28 @@ void tst_PatchCommandSetting::command()
     QCOMPARE(PatchCommandSetting::command(), expected);
 }
 
-void tst_PatchCommandSetting::setCommandIsReadBack()
+void tst_PatchCommandSetting::setCommand_data()
 {
-    PatchCommandSetting::setCommand("C:/tools/patch.exe");
-    QCOMPARE(settings()->value("General/PatchCommand").toString(), QString("C:/tools/patch.exe"));
-    QCOMPARE(PatchCommandSetting::command(), QString("C:/tools/patch.exe"));
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("stored");
+
+    QTest::newRow("path") << QString() << "C:/tools/patch.exe" << true;
+    QTest::newRow("default-not-written") << QString() << "patch" << false;
+    QTest::newRow("default-drops-path") << "/opt/tools/gpatch" << "patch" << false;
+}
+
+void tst_PatchCommandSetting::setCommand()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, command);
+    QFETCH(bool, stored);
+    if (!before.isEmpty())
+        settings()->setValue("General/PatchCommand", before);
+
+    PatchCommandSetting::setCommand(command);
+    QCOMPARE(settings()->contains("General/PatchCommand"), stored);
+    QCOMPARE(PatchCommandSetting::command(), command);
 }
 
 QTEST_GUILESS_MAIN(tst_PatchCommandSetting)

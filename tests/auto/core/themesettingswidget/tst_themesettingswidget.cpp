@@ -1,13 +1,18 @@
 #include <core/roridareredada.h>
+#include <core/themeeditor/themeeditorwidget.h>
+#include <core/themeeditor/themesettingstablemodel.h>
 #include <core/themesettingswidget.h>
 
 #include <extensionsystem/pluginmanager.h>
+#include <testlib/modalbox.h>
 #include <utils/theme.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -17,6 +22,8 @@
 
 using namespace Core;
 using namespace Core::Internal;
+using Core::Internal::ThemeEditor::ThemeEditorWidget;
+using Core::Internal::ThemeEditor::ThemeSettingsTableModel;
 
 class tst_ThemeSettingsWidget : public QObject
 {
@@ -31,10 +38,26 @@ private slots:
     void apply();
     void applyChoosesBaseStyle_data();
     void applyChoosesBaseStyle();
+    void applyWritesEditorModel();
+    void copy_data();
+    void copy();
+    void rename_data();
+    void rename();
+    void deleteTheme_data();
+    void deleteTheme();
+    void deleteFails();
+    void switchAsksToSave_data();
+    void switchAsksToSave();
 
 private:
     static void installTheme(const QString &id, const QString &filePath);
     static int rowOf(const QComboBox *box, const QString &text);
+    static QComboBox *comboBox(const ThemeSettingsWidget &widget);
+    static ThemeSettingsTableModel *editorModel(const ThemeSettingsWidget &widget);
+    static void click(const ThemeSettingsWidget &widget, const char *button);
+    static std::unique_ptr<Utils::Theme> readTheme(const QString &filePath);
+
+    QString m_userThemes;
 
     QTemporaryDir m_dir;
     std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
@@ -56,22 +79,27 @@ void tst_ThemeSettingsWidget::initTestCase()
     m_settings = ExtensionSystem::PluginManager::settings();
 
     // The user's theme folder lies beside the user settings file.
-    const QString userThemes = m_dir.filePath(QLatin1String("vortane/themes"));
+    m_userThemes = m_dir.filePath(QLatin1String("vortane/themes"));
+    const QString &userThemes = m_userThemes;
     QVERIFY(QDir().mkpath(userThemes));
     QFile builtIn(QLatin1String(":/themes/dark.orbelintheme"));
     QVERIFY(builtIn.open(QIODevice::ReadOnly));
     m_userThemeContents = builtIn.readAll()
                               .replace("ThemeName=dark", "ThemeName=My Dark")
                               .replace("PreferredStyles=Fusion", "PreferredStyles=NoSuchStyle");
-    m_userThemeFile = userThemes + QLatin1String("/my.dark.orbelintheme");
-    QFile user(m_userThemeFile);
-    QVERIFY(user.open(QIODevice::WriteOnly));
-    user.write(m_userThemeContents);
+    m_userThemeFile = userThemes + QLatin1String("/my.theme.orbelintheme");
 }
 
 void tst_ThemeSettingsWidget::init()
 {
     m_settings->clear();
+    // Every case starts with the one user theme, as written by hand.
+    QVERIFY(QDir(m_userThemes).removeRecursively());
+    QVERIFY(QDir().mkpath(m_userThemes));
+    QFile user(m_userThemeFile);
+    QVERIFY(user.open(QIODevice::WriteOnly));
+    user.write(m_userThemeContents);
+    user.close();
     installTheme(QLatin1String("default"), QLatin1String(":/themes/default.orbelintheme"));
 }
 
@@ -88,6 +116,30 @@ int tst_ThemeSettingsWidget::rowOf(const QComboBox *box, const QString &text)
     return box->findText(text, Qt::MatchExactly);
 }
 
+QComboBox *tst_ThemeSettingsWidget::comboBox(const ThemeSettingsWidget &widget)
+{
+    return widget.findChild<QComboBox *>(QLatin1String("themeComboBox"));
+}
+
+ThemeSettingsTableModel *tst_ThemeSettingsWidget::editorModel(const ThemeSettingsWidget &widget)
+{
+    return widget.findChild<ThemeEditorWidget *>(QLatin1String("editor"))->model();
+}
+
+// The buttons are hidden on the page, but wired.
+void tst_ThemeSettingsWidget::click(const ThemeSettingsWidget &widget, const char *button)
+{
+    widget.findChild<QPushButton *>(QLatin1String(button))->click();
+}
+
+std::unique_ptr<Utils::Theme> tst_ThemeSettingsWidget::readTheme(const QString &filePath)
+{
+    auto theme = std::make_unique<Utils::Theme>(QLatin1String("read"));
+    QSettings settings(filePath, QSettings::IniFormat);
+    theme->readSettings(settings);
+    return theme;
+}
+
 void tst_ThemeSettingsWidget::selectsCurrentTheme_data()
 {
     QTest::addColumn<QString>("globalId");
@@ -96,7 +148,7 @@ void tst_ThemeSettingsWidget::selectsCurrentTheme_data()
 
     QTest::newRow("default") << "default" << ":/themes/default.orbelintheme" << "default";
     QTest::newRow("dark") << "dark" << ":/themes/dark.orbelintheme" << "dark";
-    QTest::newRow("user-theme") << "my.dark" << QString() << "My Dark";
+    QTest::newRow("user-theme") << "my.theme" << QString() << "My Dark";
     QTest::newRow("unknown-id") << "gone" << ":/themes/dark.orbelintheme" << QString();
 }
 
@@ -115,6 +167,14 @@ void tst_ThemeSettingsWidget::selectsCurrentTheme()
     QCOMPARE(box->itemText(box->count() - 1), QLatin1String("My Dark"));
     QCOMPARE(box->currentText(), expectedText);
     QCOMPARE(box->currentIndex() == -1, expectedText.isEmpty());
+    // The page shows the combo box alone; the editor holds the chosen theme.
+    for (const char *name : {"editor", "copyButton", "renameButton", "deleteButton"})
+        QVERIFY(widget.findChild<QWidget *>(QLatin1String(name))->isHidden());
+    if (!expectedText.isEmpty())
+        QCOMPARE(editorModel(widget)->displayName(), expectedText);
+    QVERIFY(!editorModel(widget) || !editorModel(widget)->hasChanges());
+    QCOMPARE(widget.findChild<QPushButton *>("deleteButton")->isEnabled(),
+             globalId == "my.theme");
 }
 
 void tst_ThemeSettingsWidget::apply_data()
@@ -125,7 +185,7 @@ void tst_ThemeSettingsWidget::apply_data()
 
     QTest::newRow("built-in-dark") << "dark" << "dark" << true;
     QTest::newRow("built-in-default") << "default" << "default" << false;
-    QTest::newRow("writable-user-theme") << "My Dark" << "my.dark" << true;
+    QTest::newRow("writable-user-theme") << "My Dark" << "my.theme" << true;
 }
 
 void tst_ThemeSettingsWidget::apply()
@@ -149,10 +209,13 @@ void tst_ThemeSettingsWidget::apply()
     QCOMPARE(m_settings->value(QLatin1String("Core/OrbelinTheme")).toString(), expectedId);
     QCOMPARE(QApplication::palette(),
              themePalette ? theme->palette() : Utils::Theme::initialPalette());
-    // Applying installs a theme; it never rewrites the theme's file.
-    QFile user(m_userThemeFile);
-    QVERIFY(user.open(QIODevice::ReadOnly));
-    QCOMPARE(user.readAll(), m_userThemeContents);
+    QVERIFY(!theme->gradient(Utils::Theme::DetailsWidgetHeaderGradient).isEmpty());
+    // A read-only theme's file is never written.
+    if (expectedId != "my.theme") {
+        QFile user(m_userThemeFile);
+        QVERIFY(user.open(QIODevice::ReadOnly));
+        QCOMPARE(user.readAll(), m_userThemeContents);
+    }
 }
 
 void tst_ThemeSettingsWidget::applyChoosesBaseStyle_data()
@@ -186,6 +249,218 @@ void tst_ThemeSettingsWidget::applyChoosesBaseStyle()
         QVERIFY2(baseStyle != QLatin1String("windows"), qPrintable(baseStyle));
     else
         QCOMPARE(baseStyle, expectedBaseStyle);
+}
+
+// A writable theme is written from the editor, its gradients kept.
+void tst_ThemeSettingsWidget::applyWritesEditorModel()
+{
+    ThemeSettingsWidget widget;
+    comboBox(widget)->setCurrentIndex(rowOf(comboBox(widget), "My Dark"));
+    ThemeSettingsTableModel *model = editorModel(widget);
+    const QModelIndex flag = model->index(120, 1);
+    QCOMPARE(flag.data().toString(), QString());
+    QVERIFY(!readTheme(m_userThemeFile)->flag(Utils::Theme::DrawTargetSelectorBottom));
+    model->setData(flag, int(Qt::Checked), Qt::CheckStateRole);
+
+    widget.apply();
+
+    const auto written = readTheme(m_userThemeFile);
+    QVERIFY(written->flag(Utils::Theme::DrawTargetSelectorBottom));
+    const QGradientStops stops = readTheme(":/themes/dark.orbelintheme")
+                                     ->gradient(Utils::Theme::DetailsWidgetHeaderGradient);
+    QVERIFY(!stops.isEmpty());
+    QCOMPARE(written->gradient(Utils::Theme::DetailsWidgetHeaderGradient), stops);
+    QCOMPARE(Utils::globalTheme()->gradient(Utils::Theme::DetailsWidgetHeaderGradient), stops);
+    QVERIFY(Utils::globalTheme()->flag(Utils::Theme::DrawTargetSelectorBottom));
+    QCOMPARE(Utils::globalTheme()->filePath(), m_userThemeFile);
+}
+
+void tst_ThemeSettingsWidget::copy_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("sourceFile");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("copies");
+
+    QTest::newRow("built-in-twice") << "default" << ":/themes/default.orbelintheme" << "Mine"
+                                    << QStringList({"default_copy", "default_copy2"});
+    QTest::newRow("last-extension-only") << "My Dark" << QString() << "Mine"
+                                         << QStringList({"my.theme_copy"});
+    QTest::newRow("empty-name") << "dark" << ":/themes/dark.orbelintheme" << ""
+                                << QStringList({"dark_copy"});
+}
+
+void tst_ThemeSettingsWidget::copy()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, sourceFile);
+    QFETCH(QString, name);
+    QFETCH(QStringList, copies);
+    if (sourceFile.isEmpty())
+        sourceFile = m_userThemeFile;
+
+    ThemeSettingsWidget widget;
+    QComboBox *box = comboBox(widget);
+    for (const QString &id : qAsConst(copies)) {
+        box->setCurrentIndex(rowOf(box, source));
+        const auto seen = TestLib::answerNextInputDialog(name);
+        click(widget, "copyButton");
+        QTRY_VERIFY(seen->shown);
+        QCOMPARE(seen->windowTitle, QString("Copy Theme"));
+        QCOMPARE(seen->labelText, QString("Theme name:"));
+        QCOMPARE(seen->textValue, QString());
+
+        const QString copyFile = m_userThemes + '/' + id + ".orbelintheme";
+        QTRY_VERIFY(QFileInfo::exists(copyFile));
+        QCOMPARE(box->currentText(), name);
+        QVERIFY(widget.findChild<QPushButton *>("deleteButton")->isEnabled());
+        QCOMPARE(QSettings(copyFile, QSettings::IniFormat).value("ThemeName").toString(), name);
+        const auto copied = readTheme(copyFile);
+        const auto original = readTheme(sourceFile);
+        QCOMPARE(copied->gradient(Utils::Theme::DetailsWidgetHeaderGradient),
+                 original->gradient(Utils::Theme::DetailsWidgetHeaderGradient));
+        QCOMPARE(copied->color(Utils::Theme::TextColorNormal),
+                 original->color(Utils::Theme::TextColorNormal));
+
+        widget.apply();
+        QCOMPARE(m_settings->value("Core/OrbelinTheme").toString(), id);
+    }
+}
+
+void tst_ThemeSettingsWidget::rename_data()
+{
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<bool>("accept");
+
+    QTest::newRow("renamed") << "Renamed" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("cancelled") << "Renamed" << false;
+}
+
+void tst_ThemeSettingsWidget::rename()
+{
+    QFETCH(QString, newName);
+    QFETCH(bool, accept);
+    ThemeSettingsWidget widget;
+    QComboBox *box = comboBox(widget);
+    box->setCurrentIndex(rowOf(box, "My Dark"));
+
+    const auto seen = TestLib::answerNextInputDialog(newName, accept);
+    click(widget, "renameButton");
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->windowTitle, QString("Rename Theme"));
+    QCOMPARE(seen->labelText, QString("Theme name:"));
+    QCOMPARE(seen->textValue, QString("My Dark"));
+
+    if (!accept || newName.isEmpty()) {
+        QFile user(m_userThemeFile);
+        QVERIFY(user.open(QIODevice::ReadOnly));
+        QCOMPARE(user.readAll(), m_userThemeContents);
+        QCOMPARE(box->currentText(), QString("My Dark"));
+        return;
+    }
+    QCOMPARE(box->currentText(), newName);
+    QCOMPARE(editorModel(widget)->displayName(), newName);
+    QVERIFY(!editorModel(widget)->hasChanges());
+    const auto renamed = readTheme(m_userThemeFile);
+    QCOMPARE(renamed->gradient(Utils::Theme::DetailsWidgetHeaderGradient),
+             readTheme(":/themes/dark.orbelintheme")
+                 ->gradient(Utils::Theme::DetailsWidgetHeaderGradient));
+}
+
+void tst_ThemeSettingsWidget::deleteTheme_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("deleted");
+
+    QTest::newRow("read-only") << "dark" << QString() << false;
+    QTest::newRow("writable-deleted") << "My Dark" << "Delete" << true;
+    QTest::newRow("writable-cancelled") << "My Dark" << "Cancel" << false;
+}
+
+void tst_ThemeSettingsWidget::deleteTheme()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, answer);
+    QFETCH(bool, deleted);
+    installTheme("my.theme", m_userThemeFile);
+    ThemeSettingsWidget widget;
+    QComboBox *box = comboBox(widget);
+    box->setCurrentIndex(rowOf(box, chosen));
+    const int count = box->count();
+
+    const auto seen = TestLib::pressOnNextModalBox({answer.isEmpty() ? "Cancel" : answer}, 300);
+    click(widget, "deleteButton");
+    QTest::qWait(answer.isEmpty() ? 400 : 0);
+    QTRY_COMPARE(seen->shown, !answer.isEmpty());
+    if (seen->shown) {
+        QCOMPARE(seen->windowTitle, QString("Delete Theme"));
+        QCOMPARE(seen->text, QString("Are you sure you want to delete the theme \"My Dark\" "
+                                     "permanently?"));
+    }
+    QTRY_COMPARE(QFileInfo::exists(m_userThemeFile), !deleted);
+    QCOMPARE(box->count(), deleted ? count - 1 : count);
+    QCOMPARE(rowOf(box, "My Dark") == -1, deleted);
+    QVERIFY(box->currentIndex() != -1);
+    // The applied theme and its setting stay.
+    QCOMPARE(Utils::globalTheme()->id(), QString("my.theme"));
+}
+
+void tst_ThemeSettingsWidget::deleteFails()
+{
+    ThemeSettingsWidget widget;
+    QComboBox *box = comboBox(widget);
+    box->setCurrentIndex(rowOf(box, "My Dark"));
+    // A folder in the file's place cannot be removed as a file, not even by root.
+    QVERIFY(QFile::remove(m_userThemeFile));
+    QVERIFY(QDir().mkpath(m_userThemeFile + "/inside"));
+
+    // The confirmation does not block; the warning does.
+    click(widget, "deleteButton");
+    auto confirm = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    QVERIFY(confirm);
+    const auto warning = TestLib::pressOnNextModalBox({"OK"});
+    const QList<QAbstractButton *> buttons = confirm->buttons();
+    const auto deleteButton = std::find_if(buttons.cbegin(), buttons.cend(),
+                                           [](QAbstractButton *b) { return b->text() == "Delete"; });
+    QVERIFY(deleteButton != buttons.cend());
+    (*deleteButton)->click();
+    QVERIFY(warning->shown);
+    QCOMPARE(warning->windowTitle, QString("Delete Theme"));
+    QVERIFY2(warning->text.startsWith("The theme file"), qPrintable(warning->text));
+    QVERIFY(QFileInfo(m_userThemeFile).isDir());
+    QCOMPARE(box->currentText(), QString("My Dark"));
+}
+
+void tst_ThemeSettingsWidget::switchAsksToSave_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("save") << "Save" << true;
+    QTest::newRow("discard") << "Discard" << false;
+}
+
+void tst_ThemeSettingsWidget::switchAsksToSave()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, written);
+    ThemeSettingsWidget widget;
+    QComboBox *box = comboBox(widget);
+    box->setCurrentIndex(rowOf(box, "My Dark"));
+    editorModel(widget)->setData(editorModel(widget)->index(120, 1), int(Qt::Checked));
+
+    const auto seen = TestLib::pressOnNextModalBox({answer});
+    box->setCurrentIndex(rowOf(box, "dark"));
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->windowTitle, QString("Theme Changed"));
+    QCOMPARE(seen->text,
+             QString("The theme \"My Dark\" was modified, do you want to save the changes?"));
+    QCOMPARE(box->currentText(), QString("dark"));
+    const auto saved = readTheme(m_userThemeFile);
+    QCOMPARE(saved->flag(Utils::Theme::DrawTargetSelectorBottom), written);
+    QCOMPARE(saved->gradient(Utils::Theme::DetailsWidgetHeaderGradient).isEmpty(), false);
 }
 
 QTEST_MAIN(tst_ThemeSettingsWidget)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+namespace Core::Internal {
+
+struct ShortcutItem;
+
+// Reads and writes keyboard mapping scheme files (".kms"): one key
+// sequence per command id.
+class CommandsFile : public QObject
+{
+public:
+    explicit CommandsFile(const QString &fileName);
+
+    // Never fails: an unreadable file gives an empty map.
+    QMap<QString, QKeySequence> readScheme() const;
+    bool writeScheme(const QList<ShortcutItem *> &items, QString *errorMessage = nullptr) const;
+
+private:
+    QString m_fileName;
+};
+
+} // namespace Core::Internal

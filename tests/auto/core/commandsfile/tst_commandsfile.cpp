@@ -1,0 +1,234 @@
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/actionmanager/commandsfile.h>
+#include <core/dialogs/shortcutsettings.h>
+
+#include <extensionsystem/pluginmanager.h>
+#include <testlib/goldenfile.h>
+
+#include <QAction>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using namespace Core;
+using namespace Core::Internal;
+using ExtensionSystem::PluginManager;
+
+using Mapping = QMap<QString, QKeySequence>;
+
+// Swaps the names of two modifiers, as a translation may make them collide
+// with the English names.
+class SwappingTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *,
+                      int) const override
+    {
+        if (qstrcmp(context, "QShortcut") != 0)
+            return QString();
+        if (qstrcmp(sourceText, "Ctrl") == 0)
+            return QStringLiteral("Alt");
+        if (qstrcmp(sourceText, "Alt") == 0)
+            return QStringLiteral("Ctrl");
+        if (qstrcmp(sourceText, "Shift") == 0)
+            return QStringLiteral("Umschalt");
+        return QString();
+    }
+};
+
+static bool writeFile(const QString &fileName, const QByteArray &contents)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(contents) == contents.size();
+}
+
+class tst_CommandsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void writeMatchesGolden();
+    void read_data();
+    void read();
+    void strayKeyStopsReading_data();
+    void strayKeyStopsReading();
+    void missingFileReadsEmpty();
+    void failedWriteReturnsFalse();
+    void roundTripUnderTranslation();
+
+private:
+    QList<ShortcutItem *> items(const QList<QPair<const char *, QString>> &entries);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PluginManager> m_pluginManager;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::vector<std::unique_ptr<QAction>> m_actions;
+    std::vector<std::unique_ptr<ShortcutItem>> m_items;
+};
+
+void tst_CommandsFile::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_pluginManager.reset(new PluginManager);
+    PluginManager::setSettings(new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    m_actionManager.reset(new ActionManager);
+}
+
+void tst_CommandsFile::cleanup()
+{
+    m_items.clear();
+}
+
+QList<ShortcutItem *> tst_CommandsFile::items(const QList<QPair<const char *, QString>> &entries)
+{
+    QList<ShortcutItem *> result;
+    for (const auto &entry : entries) {
+        m_actions.push_back(std::make_unique<QAction>());
+        m_items.push_back(std::make_unique<ShortcutItem>());
+        ShortcutItem *item = m_items.back().get();
+        item->command = ActionManager::registerAction(m_actions.back().get(), entry.first);
+        item->keySequence = QKeySequence::fromString(entry.second, QKeySequence::PortableText);
+        result.append(item);
+    }
+    return result;
+}
+
+void tst_CommandsFile::writeMatchesGolden()
+{
+    const QString file = m_dir.filePath("golden.kms");
+    QVERIFY(CommandsFile(file).writeScheme(
+        items({{"Vortane.Copy", "Ctrl+C"}, {"Vortane.Unset", ""},
+               {"Edit.Twice", "Ctrl+K, Ctrl+C"}, {"Edit.Escape", "Ctrl+Shift+Esc"}})));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(written.readAll());
+    const QRegularExpression date("Written by Vortane 3\\.6\\.1, "
+                                  "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\. ");
+    QVERIFY2(text.contains(date), qPrintable(text));
+    text.replace(date, "Written by Vortane 3.6.1, <ISO>. ");
+    TESTLIB_COMPARE_GOLDEN(text.toUtf8(), QStringLiteral(DATA_DIR "/export.kms"));
+}
+
+void tst_CommandsFile::read_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<Mapping>("expected");
+
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!DOCTYPE KeyboardMappingScheme>\n";
+    QTest::newRow("without-key")
+        << head + "<mapping><shortcut id=\"A.a\"/><shortcut id=\"A.b\">"
+                  "<key value=\"Ctrl+B\"/></shortcut></mapping>"
+        << Mapping{{"A.a", QKeySequence()}, {"A.b", QKeySequence("Ctrl+B")}};
+    QTest::newRow("without-key-last")
+        << head + "<mapping><shortcut id=\"A.b\"><key value=\"Ctrl+B\"/></shortcut>"
+                  "<shortcut id=\"A.a\"/></mapping>"
+        << Mapping{{"A.a", QKeySequence()}, {"A.b", QKeySequence("Ctrl+B")}};
+    QTest::newRow("key-without-value")
+        << head + "<mapping><shortcut id=\"A.a\"><key/></shortcut></mapping>"
+        << Mapping{{"A.a", QKeySequence()}};
+    QTest::newRow("later-id-wins")
+        << head + "<mapping><shortcut id=\"A.a\"><key value=\"F1\"/></shortcut>"
+                  "<shortcut id=\"A.a\"><key value=\"F2\"/></shortcut></mapping>"
+        << Mapping{{"A.a", QKeySequence("F2")}};
+    QTest::newRow("other-root")
+        << QByteArray("<scheme><shortcut id=\"A.a\"><key value=\"F1, F2\"/></shortcut></scheme>")
+        << Mapping{{"A.a", QKeySequence("F1, F2")}};
+    QTest::newRow("broken-xml-keeps-what-was-read")
+        << QByteArray("<mapping><shortcut id=\"A.a\"><key value=\"F1\"/></shortcut>"
+                      "<shortcut id=\"A.b\"><key value=\"F2\"")
+        << Mapping{{"A.a", QKeySequence("F1")}, {"A.b", QKeySequence()}};
+    QTest::newRow("unknown-key-skipped")
+        << QByteArray("<mapping><shortcut id=\"A.a\"><key value=\"Ctrl+Nokey\"/></shortcut>"
+                      "<shortcut id=\"A.b\"><key value=\"F3\"/></shortcut></mapping>")
+        << Mapping{{"A.b", QKeySequence("F3")}};
+}
+
+void tst_CommandsFile::read()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(Mapping, expected);
+
+    const QString file = m_dir.filePath("read.kms");
+    QVERIFY(writeFile(file, contents));
+    if (QByteArray(QTest::currentDataTag()) == "unknown-key-skipped")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("names no key"));
+    QCOMPARE(CommandsFile(file).readScheme(), expected);
+}
+
+void tst_CommandsFile::strayKeyStopsReading_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<Mapping>("expected");
+
+    QTest::newRow("outside-shortcut")
+        << QByteArray("<mapping><shortcut id=\"A.a\"><key value=\"F1\"/></shortcut>"
+                      "<key value=\"F2\"/><shortcut id=\"A.b\"/></mapping>")
+        << Mapping{{"A.a", QKeySequence("F1")}};
+    QTest::newRow("second-key")
+        << QByteArray("<mapping><shortcut id=\"A.a\"><key value=\"F1\"/><key value=\"F2\"/>"
+                      "</shortcut><shortcut id=\"A.b\"/></mapping>")
+        << Mapping{{"A.a", QKeySequence("F1")}};
+    QTest::newRow("shortcut-without-id")
+        << QByteArray("<mapping><shortcut id=\"A.a\"/><shortcut><key value=\"F2\"/>"
+                      "</shortcut><shortcut id=\"A.b\"/></mapping>")
+        << Mapping{{"A.a", QKeySequence()}};
+}
+
+void tst_CommandsFile::strayKeyStopsReading()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(Mapping, expected);
+
+    const QString file = m_dir.filePath("stray.kms");
+    QVERIFY(writeFile(file, contents));
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("SOFT ASSERT: \"!currentId.isEmpty\\(\\)\" in file .*"));
+    QCOMPARE(CommandsFile(file).readScheme(), expected);
+}
+
+void tst_CommandsFile::missingFileReadsEmpty()
+{
+    QVERIFY(CommandsFile(m_dir.filePath("none.kms")).readScheme().isEmpty());
+}
+
+void tst_CommandsFile::failedWriteReturnsFalse()
+{
+    QString error;
+    QVERIFY(!CommandsFile(m_dir.filePath("no/such/folder.kms"))
+                 .writeScheme(items({{"Vortane.Copy", "Ctrl+C"}}), &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void tst_CommandsFile::roundTripUnderTranslation()
+{
+    SwappingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    const QList<ShortcutItem *> written = items({{"Trans.Ctrl", "Ctrl+A"},
+                                                 {"Trans.Alt", "Alt+B"},
+                                                 {"Trans.Shift", "Shift+Ctrl+F3, Alt+X"}});
+    const QString file = m_dir.filePath("translated.kms");
+    const bool ok = CommandsFile(file).writeScheme(written);
+    const Mapping read = CommandsFile(file).readScheme();
+    QCoreApplication::removeTranslator(&translator);
+
+    QVERIFY(ok);
+    QCOMPARE(read.size(), written.size());
+    for (const ShortcutItem *item : written)
+        QCOMPARE(read.value(item->command->id().toString()), item->keySequence);
+}
+
+QTEST_GUILESS_MAIN(tst_CommandsFile)
+
+#include "tst_commandsfile.moc"

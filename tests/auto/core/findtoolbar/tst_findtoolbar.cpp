@@ -1,0 +1,468 @@
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/context.h>
+#include <core/find/basetextfind.h>
+#include <core/find/findplugin.h>
+#include <core/find/findtoolbar.h>
+#include <core/find/findtoolbarplaceholder.h>
+#include <core/find/optionspopup.h>
+#include <core/icore.h>
+#include <core/mainwindow.h>
+
+#include <aggregation/aggregate.h>
+#include <extensionsystem/pluginmanager.h>
+#include <utils/fancylineedit.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Core;
+using Core::Internal::FindToolBar;
+using ExtensionSystem::PluginManager;
+
+namespace {
+
+// Answers NotYetFound a given number of times and records what it was asked.
+class FakeFind : public IFindSupport
+{
+public:
+    FakeFind() { clock.start(); }
+    bool supportsReplace() const override { return replace; }
+    FindFlags supportedFindFlags() const override { return supported; }
+    void resetIncrementalSearch() override {}
+    void clearHighlights() override {}
+    QString currentFindString() const override { return QString(); }
+    QString completedFindString() const override { return QString(); }
+    Result findIncremental(const QString &, FindFlags flags) override
+    {
+        ++incrementalCalls;
+        lastFlags = flags;
+        return answer();
+    }
+    Result findStep(const QString &, FindFlags flags) override
+    {
+        ++stepCalls;
+        lastFlags = flags;
+        return answer();
+    }
+
+    Result answer()
+    {
+        askedAt.append(clock.elapsed());
+        if (notYetFound > 0) {
+            --notYetFound;
+            return NotYetFound;
+        }
+        return Found;
+    }
+
+    bool replace = true;
+    FindFlags supported = FindFlags(0xff);
+    int notYetFound = 0;
+    int incrementalCalls = 0;
+    int stepCalls = 0;
+    FindFlags lastFlags;
+    QElapsedTimer clock;
+    QList<qint64> askedAt;
+};
+
+// A window with a searchable editor above a placeholder owned by the window.
+struct SearchWindow
+{
+    explicit SearchWindow(IFindSupport *support = nullptr)
+    {
+        auto layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        editor = new QPlainTextEdit(&window);
+        layout->addWidget(editor);
+        placeHolder = new FindToolBarPlaceHolder(&window, &window);
+        layout->addWidget(placeHolder);
+        auto aggregate = new Aggregation::Aggregate;
+        aggregate->add(editor);
+        aggregate->add(support ? support : new BaseTextFind(editor));
+        // Lets the test make the window narrower than the bar would like.
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+        // Like an editor, the window brings a context of its own, which
+        // replaces the bar's when the focus comes back.
+        context.setWidget(&window);
+        context.setContext(Context("Test.SearchWindow"));
+        ICore::addContextObject(&context);
+        window.resize(800, 300);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QTest::qWaitForWindowActive(&window);
+        editor->setFocus();
+    }
+    ~SearchWindow() { ICore::removeContextObject(&context); }
+
+    IContext context;
+    QWidget window;
+    QPlainTextEdit *editor;
+    FindToolBarPlaceHolder *placeHolder;
+};
+
+template <typename T>
+T *child(QWidget *bar, const char *name)
+{
+    return bar->findChild<T *>(QLatin1String(name));
+}
+
+QAction *commandAction(const char *id)
+{
+    return ActionManager::command(id)->action();
+}
+
+} // namespace
+
+class tst_FindToolBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    void notYetFoundIsRetried_data();
+    void notYetFoundIsRetried();
+    void notFoundIsRed();
+    void effectiveFlags_data();
+    void effectiveFlags();
+    void findNextSelectedTakesSelection_data();
+    void findNextSelectedTakesSelection();
+    void narrowBarHidesLabelsAndButtons();
+    void returnClearsBackward();
+    void findNextWithEmptyEditOpensBar();
+    void returnToEditor();
+    void destroyedPlaceHolderReleasesBar();
+    void popupReturnTogglesFlag();
+
+private:
+    FindToolBar *bar() const;
+    Utils::FancyLineEdit *findEdit() const { return child<Utils::FancyLineEdit>(bar(), "findEdit"); }
+    void setFlag(const char *id, bool on) { commandAction(id)->setChecked(on); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PluginManager> m_manager;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<Internal::MainWindow> m_mainWindow;
+    std::unique_ptr<FindPlugin> m_plugin;
+};
+
+void tst_FindToolBar::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    Q_INIT_RESOURCE(find);
+    m_manager.reset(new PluginManager);
+    PluginManager::setSettings(new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    PluginManager::setGlobalSettings(new QSettings(m_dir.filePath("global.ini"),
+                                                   QSettings::IniFormat));
+    m_actionManager.reset(new ActionManager);
+    m_mainWindow.reset(new Internal::MainWindow);
+    QString error;
+    QVERIFY2(m_mainWindow->init(&error), qPrintable(error));
+    m_mainWindow->extensionsInitialized();
+    // The main window shows itself late; it must not take the focus later on.
+    QTRY_VERIFY(m_mainWindow->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(m_mainWindow.get()));
+    m_plugin.reset(new FindPlugin);
+    m_plugin->initialize();
+    m_plugin->extensionsInitialized();
+    QVERIFY(bar());
+}
+
+void tst_FindToolBar::cleanup()
+{
+    for (const char *id : {"Find.CaseSensitive", "Find.WholeWords", "Find.RegularExpressions",
+                           "Find.PreserveCase"}) {
+        setFlag(id, false);
+    }
+    // Every test starts its finding with a text change.
+    findEdit()->clear();
+    if (FindToolBarPlaceHolder::current())
+        FindToolBarPlaceHolder::current()->setToolBar(nullptr);
+}
+
+void tst_FindToolBar::cleanupTestCase()
+{
+    m_plugin->aboutToShutdown();
+    m_plugin.reset();
+    m_mainWindow.reset();
+    m_actionManager.reset();
+    m_manager.reset();
+}
+
+FindToolBar *tst_FindToolBar::bar() const
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto found = qobject_cast<FindToolBar *>(widget))
+            return found;
+    }
+    return nullptr;
+}
+
+void tst_FindToolBar::notYetFoundIsRetried_data()
+{
+    QTest::addColumn<bool>("step");
+    QTest::newRow("incremental") << false;
+    QTest::newRow("step") << true;
+}
+
+void tst_FindToolBar::notYetFoundIsRetried()
+{
+    QFETCH(bool, step);
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    QVERIFY(bar()->isVisible());
+    findEdit()->setText("needle");
+    find->notYetFound = 2;
+    find->incrementalCalls = find->stepCalls = 0;
+    int &calls = step ? find->stepCalls : find->incrementalCalls;
+    if (step)
+        child<QToolButton>(bar(), "findNextButton")->click();
+    else
+        findEdit()->setText("needles");
+    QCOMPARE(calls, 1);
+    QTRY_COMPARE(calls, 3);
+    QTest::qWait(120);
+    QCOMPARE(calls, 3);
+    // Each retry waited for the timer.
+    const QList<qint64> times = find->askedAt.mid(find->askedAt.size() - 3);
+    QVERIFY2(times.at(1) - times.at(0) >= 45 && times.at(2) - times.at(1) >= 45,
+             qPrintable(QString("%1 %2 %3").arg(times.at(0)).arg(times.at(1)).arg(times.at(2))));
+}
+
+void tst_FindToolBar::notFoundIsRed()
+{
+    SearchWindow search;
+    search.editor->setPlainText("alpha beta");
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    findEdit()->setText("gamma");
+    QVERIFY(!findEdit()->isValid());
+    QCOMPARE(findEdit()->palette().color(QPalette::Active, QPalette::Text),
+             findEdit()->errorColor());
+    findEdit()->setText("beta");
+    QVERIFY(findEdit()->isValid());
+    QCOMPARE(search.editor->textCursor().selectedText(), QString("beta"));
+}
+
+void tst_FindToolBar::effectiveFlags_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<int>("supported");
+    QTest::addColumn<QStringList>("set");
+    QTest::addColumn<int>("expected");
+
+    const int all = 0xff;
+    QTest::newRow("preserve-case-with-replace")
+        << true << all << QStringList({"Find.PreserveCase"}) << int(FindPreserveCase);
+    QTest::newRow("preserve-case-dropped-with-regexp")
+        << true << all << QStringList({"Find.PreserveCase", "Find.RegularExpressions"})
+        << int(FindRegularExpression);
+    QTest::newRow("preserve-case-dropped-without-replace")
+        << false << all << QStringList({"Find.PreserveCase", "Find.CaseSensitive"})
+        << int(FindCaseSensitive);
+    QTest::newRow("unsupported-masked")
+        << true << int(FindBackward | FindCaseSensitive)
+        << QStringList({"Find.CaseSensitive", "Find.WholeWords"}) << int(FindCaseSensitive);
+}
+
+void tst_FindToolBar::effectiveFlags()
+{
+    QFETCH(bool, replace);
+    QFETCH(int, supported);
+    QFETCH(QStringList, set);
+    QFETCH(int, expected);
+
+    auto find = new FakeFind;
+    find->replace = replace;
+    find->supported = FindFlags(supported);
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    // The flag actions follow what the support offers; set them regardless.
+    for (const QString &id : set) {
+        QAction *action = commandAction(id.toLatin1().constData());
+        const bool wasEnabled = action->isEnabled();
+        action->setEnabled(true);
+        action->setChecked(true);
+        action->setEnabled(wasEnabled);
+    }
+    findEdit()->setText("x");
+    QCOMPARE(int(find->lastFlags), expected);
+}
+
+void tst_FindToolBar::findNextSelectedTakesSelection_data()
+{
+    QTest::addColumn<bool>("regexp");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("regexp-escapes") << true << "a\\$\\(\\)\\*\\+\\.\\?\\[\\\\\\]\\^\\{\\|\\}b";
+    QTest::newRow("plain-unchanged") << false << "a$()*+.?[\\]^{|}b";
+}
+
+void tst_FindToolBar::findNextSelectedTakesSelection()
+{
+    QFETCH(bool, regexp);
+    QFETCH(QString, expected);
+
+    SearchWindow search;
+    const QString special = "a$()*+.?[\\]^{|}b";
+    search.editor->setPlainText(special + " and " + special);
+    QTextCursor cursor(search.editor->document());
+    cursor.setPosition(special.size(), QTextCursor::KeepAnchor);
+    search.editor->setTextCursor(cursor);
+    setFlag("Find.RegularExpressions", regexp);
+
+    commandAction("Find.FindNextSelected")->trigger();
+    QVERIFY(bar()->isVisible());
+    QCOMPARE(findEdit()->text(), expected);
+    // The step found the second occurrence.
+    QCOMPARE(search.editor->textCursor().selectionStart(), special.size() + 5);
+}
+
+void tst_FindToolBar::narrowBarHidesLabelsAndButtons()
+{
+    SearchWindow search;
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    FindToolBar *findBar = bar();
+    auto findLabel = child<QLabel>(findBar, "findLabel");
+    const QList<QWidget *> findButtons = {child<QWidget>(findBar, "findPreviousButton"),
+                                          child<QWidget>(findBar, "findNextButton")};
+    // Make the label, the step buttons and close need 280 pixels together.
+    int needed = findLabel->sizeHint().width() + child<QWidget>(findBar, "close")->sizeHint().width();
+    for (QWidget *button : findButtons)
+        needed += button->sizeHint().width();
+    findLabel->setIndent(280 - needed);
+    needed = findLabel->sizeHint().width() + child<QWidget>(findBar, "close")->sizeHint().width();
+    for (QWidget *button : findButtons)
+        needed += button->sizeHint().width();
+    QCOMPARE(needed, 280);
+
+    const QList<QWidget *> hidden = {findLabel, findButtons.at(0), findButtons.at(1),
+                                     child<QWidget>(findBar, "replaceLabel"),
+                                     child<QWidget>(findBar, "replaceButtonsWidget"),
+                                     child<QWidget>(findBar, "advancedButton")};
+    auto replaceEdit = child<Utils::FancyLineEdit>(findBar, "replaceEdit");
+
+    search.window.resize(400, 300);
+    QTRY_COMPARE(findBar->width(), 400);
+    QTRY_VERIFY(findLabel->isHidden());
+    for (QWidget *widget : hidden)
+        QVERIFY2(widget->isHidden(), qPrintable(widget->objectName()));
+    QCOMPARE(findEdit()->placeholderText(), QString("Search for..."));
+    QCOMPARE(replaceEdit->placeholderText(), QString("Replace with..."));
+    QVERIFY(!replaceEdit->isHidden());
+
+    search.window.resize(1200, 300);
+    QTRY_VERIFY(!findLabel->isHidden());
+    for (QWidget *widget : hidden)
+        QVERIFY2(!widget->isHidden(), qPrintable(widget->objectName()));
+    QCOMPARE(findEdit()->placeholderText(), QString());
+    findLabel->setIndent(-1);
+}
+
+void tst_FindToolBar::returnClearsBackward()
+{
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    findEdit()->setText("x");
+    child<QToolButton>(bar(), "findPreviousButton")->click();
+    QVERIFY(find->lastFlags & FindBackward);
+    find->stepCalls = 0;
+    QTest::keyClick(findEdit(), Qt::Key_Return);
+    QTRY_COMPARE(find->stepCalls, 1);
+    QVERIFY(!(find->lastFlags & FindBackward));
+}
+
+void tst_FindToolBar::findNextWithEmptyEditOpensBar()
+{
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    bar()->hide();
+    findEdit()->clear();
+    QVERIFY(!bar()->isVisible());
+    search.editor->setFocus();
+    QCOMPARE(QApplication::focusWidget(), search.editor);
+    find->stepCalls = 0;
+    commandAction("Find.FindNext")->trigger();
+    QVERIFY(bar()->isVisible());
+    QCOMPARE(bar()->parentWidget(), search.placeHolder);
+    QCOMPARE(QApplication::focusWidget(), findEdit());
+    QCOMPARE(find->stepCalls, 0);
+}
+
+void tst_FindToolBar::returnToEditor()
+{
+    SearchWindow search;
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    QCOMPARE(QApplication::focusWidget(), findEdit());
+    // Inside the bar the command is the bar's own.
+    commandAction("Vortane.ReturnToEditor")->trigger();
+    QCOMPARE(QApplication::focusWidget(), search.editor);
+    QVERIFY(bar()->isVisible());
+}
+
+void tst_FindToolBar::destroyedPlaceHolderReleasesBar()
+{
+    auto other = std::make_unique<SearchWindow>();
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    QCOMPARE(FindToolBarPlaceHolder::current(), other->placeHolder);
+    QPointer<FindToolBar> findBar = bar();
+    QCOMPARE(findBar->parentWidget(), other->placeHolder);
+
+    other.reset();
+    QVERIFY(findBar);
+    QVERIFY(findBar->isHidden());
+    QCOMPARE(findBar->parentWidget(), nullptr);
+    QCOMPARE(FindToolBarPlaceHolder::current(), nullptr);
+
+    SearchWindow search;
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    QCOMPARE(FindToolBarPlaceHolder::current(), search.placeHolder);
+    QCOMPARE(findBar->parentWidget(), search.placeHolder);
+    QVERIFY(findBar->isVisible());
+}
+
+void tst_FindToolBar::popupReturnTogglesFlag()
+{
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    findEdit()->button(Utils::FancyLineEdit::Left)->click();
+    auto popup = findEdit()->findChild<Internal::OptionsPopup *>();
+    QVERIFY(popup);
+    const QList<QCheckBox *> boxes = popup->findChildren<QCheckBox *>();
+    QCOMPARE(boxes.size(), 4);
+    QCheckBox *caseSensitive = boxes.first();
+    QCOMPARE(caseSensitive->text(), QString("Case Sensitive"));
+    QTRY_COMPARE(QApplication::focusWidget(), caseSensitive);
+
+    QTest::keyClick(caseSensitive, Qt::Key_Return);
+    QVERIFY(caseSensitive->isChecked());
+    QVERIFY(commandAction("Find.CaseSensitive")->isChecked());
+    findEdit()->setText("y");
+    QVERIFY(find->lastFlags & FindCaseSensitive);
+
+    // Switching regular expressions on greys out preserve case.
+    QCheckBox *preserveCase = boxes.last();
+    QVERIFY(preserveCase->isEnabled());
+    QTest::keyClick(boxes.at(2), Qt::Key_Return);
+    QVERIFY(!preserveCase->isEnabled());
+    popup->close();
+}
+
+QTEST_MAIN(tst_FindToolBar)
+
+#include "tst_findtoolbar.moc"
