@@ -12,6 +12,7 @@ void registerResources()
     Q_INIT_RESOURCE(core);
     Q_INIT_RESOURCE(fancyactionbar);
     Q_INIT_RESOURCE(find);
+    Q_INIT_RESOURCE(locator);
     Q_INIT_RESOURCE(panes);
     Q_INIT_RESOURCE(outputpanes);
     Q_INIT_RESOURCE(progressmanager);
@@ -20,7 +21,9 @@ void registerResources()
     Q_INIT_RESOURCE(variablechooser);
     Q_INIT_RESOURCE(style);
     Q_INIT_RESOURCE(utils_widgets);
+    Q_INIT_RESOURCE(projectexplorer);
     Q_INIT_RESOURCE(wizards);
     Q_INIT_RESOURCE(utils_mimetypes);
     Q_INIT_RESOURCE(tarn);
+    Q_INIT_RESOURCE(styles);
 }

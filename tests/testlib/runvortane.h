@@ -3,12 +3,27 @@
 #include "startup.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <functional>
 #include <vector>
 
 namespace TestLib {
+
+// Keeps the runtime files of an in-process start (the single-instance socket
+// among them) in a folder of the test's own; false when it cannot be made.
+inline bool useOwnRuntimeFolder(const QString &path)
+{
+    if (!QDir().mkpath(path)
+            || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner
+                                                | QFile::ExeOwner)) {
+        return false;
+    }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
+    return true;
+}
 
 // Runs the whole start-up as `program arguments...` would, in this process.
 inline int runVortaneWith(const QByteArray &program, const QStringList &arguments,

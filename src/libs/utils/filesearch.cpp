@@ -10,10 +10,10 @@
 #include <QRegularExpression>
 #include <QRunnable>
 #include <QTextCodec>
-#include <QTextStream>
 #include <QThreadPool>
-#include <QtConcurrentMap>
+#include <QWaitCondition>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -39,11 +39,11 @@ static QString msgCanceled(const QString &term, int numMatches, int numFilesSear
             .arg(term).arg(numFilesSearched);
 }
 
-static QString clippedLineText(const QString &line)
+static QString clippedLineText(QStringView line)
 {
     if (line.size() <= maxLineTextLength)
-        return line;
-    return line.left(maxLineTextLength) + QChar(0x2026);
+        return line.toString();
+    return line.left(maxLineTextLength).toString() + QChar(0x2026);
 }
 
 static QString joinPath(const QString &directory, const QString &name)
@@ -243,8 +243,33 @@ namespace {
 
 using SearchFuture = QFutureInterface<FileSearchResultList>;
 
-// Reads the open document's text when there is one, else the file; calls
-// matchLine for every line until the search is canceled.
+// The text of the open document when there is one, else the file's contents
+// decoded the way a QTextStream with the item's encoding would decode them.
+static bool readText(const QMap<QString, QString> &fileToContents,
+                     const FileIterator::Item &item, QString *text)
+{
+    const auto open = fileToContents.constFind(item.filePath);
+    if (open != fileToContents.constEnd()) {
+        *text = open.value();
+        return true;
+    }
+    QFile file(item.filePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray data = file.readAll();
+    QTextCodec *codec = item.encoding ? item.encoding : QTextCodec::codecForLocale();
+    // A byte order mark overrides the encoding, as in QTextStream.
+    codec = QTextCodec::codecForUtfText(data, codec);
+    // With a state, an incomplete sequence at the end is dropped as the
+    // stream drops it.
+    QTextCodec::ConverterState state;
+    *text = codec->toUnicode(data.constData(), data.size(), &state);
+    return true;
+}
+
+// Calls matchLine for every line of the text until the search is canceled.
+// Lines are split as QTextStream::readLine splits them: at '\n', without a
+// '\r' right before it, and without a '\r' that ends the text.
 template<typename LineMatcher>
 FileSearchResultList searchInFile(SearchFuture *future,
                                   const QMap<QString, QString> &fileToContents,
@@ -253,30 +278,27 @@ FileSearchResultList searchInFile(SearchFuture *future,
     FileSearchResultList results;
     if (future->isCanceled())
         return results;
-    QFile file;
-    QString contents;
-    QTextStream stream;
-    const auto open = fileToContents.constFind(item.filePath);
-    if (open != fileToContents.constEnd()) {
-        contents = open.value();
-        stream.setString(&contents, QIODevice::ReadOnly);
-    } else {
-        file.setFileName(item.filePath);
-        if (!file.open(QIODevice::ReadOnly))
-            return results;
-        stream.setDevice(&file);
-        if (item.encoding)
-            stream.setCodec(item.encoding);
-    }
-    QString line;
+    QString text;
+    if (!readText(fileToContents, item, &text))
+        return results;
+    const QStringView all(text);
+    const QChar *chars = text.constData();
+    const int size = text.size();
     int lineNumber = 0;
-    while (stream.readLineInto(&line)) {
+    for (int lineStart = 0; lineStart < size; ) {
+        int lineEnd = int(all.indexOf(QLatin1Char('\n'), lineStart));
+        const int next = lineEnd < 0 ? size : lineEnd + 1;
+        if (lineEnd < 0)
+            lineEnd = size;
+        if (lineEnd > lineStart && chars[lineEnd - 1] == QLatin1Char('\r'))
+            --lineEnd;
         ++lineNumber;
-        matchLine(item.filePath, lineNumber, line, &results);
+        matchLine(item.filePath, lineNumber, all.mid(lineStart, lineEnd - lineStart), &results);
         if (future->isPaused())
             future->waitForResume();
         if (future->isCanceled())
             break;
+        lineStart = next;
     }
     return results;
 }
@@ -308,15 +330,62 @@ public:
             m_termLower = m_term;
         if (m_termUpper.size() != m_term.size())
             m_termUpper = m_term;
+        initShifts();
     }
 
+    // The whole text is scanned for the term and lines are split only
+    // around hits; a hit must lie within one line, as if each line were
+    // searched on its own.
     FileSearchResultList operator()(const FileIterator::Item &item) const
     {
-        return searchInFile(m_future, m_fileToContents, item,
-                            [this](const QString &fileName, int lineNumber, const QString &line,
-                                   FileSearchResultList *results) {
-            matchLine(fileName, lineNumber, line, results);
-        });
+        FileSearchResultList results;
+        if (m_termMaxIndex < 0 || m_future->isCanceled())
+            return results;
+        QString text;
+        if (!readText(m_fileToContents, item, &text))
+            return results;
+        const QChar *chars = text.constData();
+        const int size = text.size();
+        const int length = m_termMaxIndex + 1;
+        int lineNumber = 1;
+        int lineStart = 0;
+        int lineEnd = -1; // end of the line at lineStart without its line break, once known
+        int counted = 0;
+        QString lineText;
+        for (int p = find(chars, size, 0); p >= 0; p = find(chars, size, p)) {
+            for (; counted < p; ++counted) {
+                if (chars[counted] != QLatin1Char('\n'))
+                    continue;
+                ++lineNumber;
+                lineStart = counted + 1;
+                lineEnd = -1;
+                lineText = QString();
+                if (m_future->isPaused())
+                    m_future->waitForResume();
+                if (m_future->isCanceled())
+                    return results;
+            }
+            if (lineEnd < 0) {
+                lineEnd = int(QStringView(text).indexOf(QLatin1Char('\n'), p));
+                if (lineEnd < 0)
+                    lineEnd = size;
+                if (lineEnd > lineStart && chars[lineEnd - 1] == QLatin1Char('\r'))
+                    --lineEnd;
+            }
+            if (p + length > lineEnd
+                    || (m_wholeWords
+                        && ((p > lineStart && isWordCharacter(chars[p - 1]))
+                            || (p + length < lineEnd && isWordCharacter(chars[p + length]))))) {
+                ++p;
+                continue;
+            }
+            if (lineText.isNull())
+                lineText = clippedLineText(QStringView(chars + lineStart, lineEnd - lineStart));
+            results.append(FileSearchResult(item.filePath, lineNumber, lineText, p - lineStart,
+                                            length, QStringList()));
+            p += length;
+        }
+        return results;
     }
 
 private:
@@ -327,38 +396,46 @@ private:
         return c == m_termLower.at(termIndex) || c == m_termUpper.at(termIndex);
     }
 
-    void matchLine(const QString &fileName, int lineNumber, const QString &line,
-                   FileSearchResultList *results) const
+    bool matchesAt(const QChar *chars) const
     {
-        if (m_termMaxIndex < 0)
-            return;
-        const int lineLength = line.size();
-        const QChar *chars = line.constData();
-        QString lineText;
-        for (int p = 0; p + m_termMaxIndex < lineLength; ) {
-            if (!matches(chars[p], 0) || !matches(chars[p + m_termMaxIndex], m_termMaxIndex)) {
-                ++p;
-                continue;
+        if (!matches(chars[0], 0) || !matches(chars[m_termMaxIndex], m_termMaxIndex))
+            return false;
+        for (int i = 1; i < m_termMaxIndex; ++i) {
+            if (!matches(chars[i], i))
+                return false;
+        }
+        return true;
+    }
+
+    // The first position from p on where the term matches, or -1: a
+    // Horspool scan, which skips only positions that cannot match.
+    int find(const QChar *chars, int size, int p) const
+    {
+        const int length = m_termMaxIndex + 1;
+        while (p <= size - length) {
+            const QChar last = chars[p + m_termMaxIndex];
+            if (matchesAt(chars + p))
+                return p;
+            p += m_shift[last.unicode() & 0xff];
+        }
+        return -1;
+    }
+
+    void initShifts()
+    {
+        const int length = m_termMaxIndex + 1;
+        std::fill(std::begin(m_shift), std::end(m_shift), length);
+        for (int i = 0; i < m_termMaxIndex; ++i) {
+            const auto lowerShift = [this, i](QChar c) {
+                int &shift = m_shift[c.unicode() & 0xff];
+                shift = std::min(shift, m_termMaxIndex - i);
+            };
+            if (m_caseSensitive) {
+                lowerShift(m_term.at(i));
+            } else {
+                lowerShift(m_termLower.at(i));
+                lowerShift(m_termUpper.at(i));
             }
-            if (m_wholeWords
-                    && ((p > 0 && isWordCharacter(chars[p - 1]))
-                        || (p + m_termMaxIndex + 1 < lineLength
-                            && isWordCharacter(chars[p + m_termMaxIndex + 1])))) {
-                ++p;
-                continue;
-            }
-            int i = 1;
-            while (i <= m_termMaxIndex && matches(chars[p + i], i))
-                ++i;
-            if (i <= m_termMaxIndex) {
-                ++p;
-                continue;
-            }
-            if (lineText.isNull())
-                lineText = clippedLineText(line);
-            results->append(FileSearchResult(fileName, lineNumber, lineText, p,
-                                             m_termMaxIndex + 1, QStringList()));
-            p += m_termMaxIndex + 1;
         }
     }
 
@@ -370,6 +447,7 @@ private:
     const int m_termMaxIndex;
     const bool m_caseSensitive;
     const bool m_wholeWords;
+    int m_shift[256];
 };
 
 class FileSearchRegExp
@@ -393,7 +471,7 @@ public:
         if (!m_valid)
             return FileSearchResultList();
         return searchInFile(m_future, m_fileToContents, item,
-                            [this](const QString &fileName, int lineNumber, const QString &line,
+                            [this](const QString &fileName, int lineNumber, QStringView line,
                                    FileSearchResultList *results) {
             matchLine(fileName, lineNumber, line, results);
         });
@@ -406,9 +484,10 @@ private:
         return m_expression.match(line, offset);
     }
 
-    void matchLine(const QString &fileName, int lineNumber, const QString &line,
+    void matchLine(const QString &fileName, int lineNumber, QStringView lineView,
                    FileSearchResultList *results) const
     {
+        const QString line = lineView.toString();
         QString lineText;
         int offset = 0;
         for (;;) {
@@ -433,12 +512,101 @@ private:
     mutable QMutex m_mutex;
 };
 
-// QtConcurrent reads the map's result type from the functor.
 struct SearchFunction
 {
-    using result_type = FileSearchResultList;
     std::function<FileSearchResultList(const FileIterator::Item &)> search;
     FileSearchResultList operator()(const FileIterator::Item &item) const { return search(item); }
+};
+
+// A blocking mapped reduce over a single-pass file sequence on the global
+// pool: the workers take one file at a time, and the results are reduced one
+// at a time in the order of the sequence. QtConcurrent's kernel lets a worker
+// quit whenever another one is advancing the sequence, which starves the
+// search while the directory walk runs; these workers stay until the end.
+class OrderedMapReduce
+{
+public:
+    using Reduce = std::function<void(const FileSearchResultList &)>;
+
+    OrderedMapReduce(const FileIterator *files, const SearchFunction &map, Reduce reduce)
+        : m_current(files->begin()), m_end(files->end()), m_map(map), m_reduce(std::move(reduce))
+    {}
+
+    // Runs on the calling thread and on as many pool threads as are free.
+    void run()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int maxHelpers = std::max(pool->maxThreadCount(), 0);
+        for (int i = 0; i < maxHelpers; ++i) {
+            {
+                QMutexLocker locker(&m_helperMutex);
+                ++m_runningHelpers;
+            }
+            if (!pool->tryStart([this] { helperRun(); })) {
+                QMutexLocker locker(&m_helperMutex);
+                --m_runningHelpers;
+                break;
+            }
+        }
+        work();
+        QMutexLocker locker(&m_helperMutex);
+        while (m_runningHelpers > 0)
+            m_helpersDone.wait(&m_helperMutex);
+    }
+
+private:
+    void helperRun()
+    {
+        work();
+        QMutexLocker locker(&m_helperMutex);
+        if (--m_runningHelpers == 0)
+            m_helpersDone.wakeAll();
+    }
+
+    void work()
+    {
+        for (;;) {
+            FileIterator::Item item;
+            int index;
+            {
+                QMutexLocker locker(&m_takeMutex);
+                if (m_current == m_end)
+                    return;
+                item = *m_current;
+                index = m_nextIndex++;
+                ++m_current;
+            }
+            FileSearchResultList results = m_map(item);
+            QMutexLocker locker(&m_reduceMutex);
+            if (index != m_nextReduced) {
+                m_pending.insert(index, std::move(results));
+                continue;
+            }
+            m_reduce(results);
+            ++m_nextReduced;
+            for (auto it = m_pending.find(m_nextReduced); it != m_pending.end();
+                 it = m_pending.find(m_nextReduced)) {
+                m_reduce(it.value());
+                m_pending.erase(it);
+                ++m_nextReduced;
+            }
+        }
+    }
+
+    QMutex m_takeMutex;
+    FileIterator::const_iterator m_current;
+    const FileIterator::const_iterator m_end;
+    int m_nextIndex = 0;
+
+    QMutex m_reduceMutex;
+    const SearchFunction &m_map;
+    const Reduce m_reduce;
+    QMap<int, FileSearchResultList> m_pending;
+    int m_nextReduced = 0;
+
+    QMutex m_helperMutex;
+    QWaitCondition m_helpersDone;
+    int m_runningHelpers = 0;
 };
 
 class FileSearchRun
@@ -456,10 +624,8 @@ public:
         reportProgress(msgFound(m_term, 0, 0), false);
 
         QThreadPool::globalInstance()->releaseThread();
-        QtConcurrent::blockingMappedReduced<int>(
-                    m_files->begin(), m_files->end(), search,
-                    [this](int &, const FileSearchResultList &results) { reduce(results); },
-                    QtConcurrent::OrderedReduce | QtConcurrent::SequentialReduce);
+        OrderedMapReduce(m_files, search,
+                         [this](const FileSearchResultList &results) { reduce(results); }).run();
         QThreadPool::globalInstance()->reserveThread();
 
         reportCachedResults();

@@ -173,6 +173,10 @@ FileName &FileName::appendString(const QString &str)
 
 bool FileName::operator==(const FileName &other) const
 {
+    // Case folding keeps the length, so most unequal paths end here; the
+    // project tree compares every node's path this way.
+    if (m_data.size() != other.m_data.size())
+        return false;
     return QString::compare(m_data, other.m_data, HostOsInfo::fileNameCaseSensitivity()) == 0;
 }
 

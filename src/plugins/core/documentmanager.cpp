@@ -472,7 +472,11 @@ static bool documentChange(IDocument *document, const QMap<QString, FileStamp> &
         changed = true;
         if (last.modified == current->modified)
             continue;
-        if (*current != state.expected && !expectedKeys.contains(key))
+        // A path the program never wrote has no expected stamp; its default
+        // equals a removed file's stamp, which must not make a removal look
+        // like the program's own.
+        const bool expectedKnown = state.expected.modified.isValid();
+        if ((!expectedKnown || *current != state.expected) && !expectedKeys.contains(key))
             *trigger = IDocument::ExternalTrigger;
         const IDocument::ChangeType keyType = changeTypes.value(key);
         if (keyType == IDocument::FileRemoved)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QMap>
 #include <QObject>
 
 namespace Core {
+
+namespace Internal { class ExternalTool; }
 
 // The single owner of the external tools offered in Tools > External.
 class ExternalToolManager : public QObject
@@ -11,12 +14,27 @@ class ExternalToolManager : public QObject
 
 public:
     ExternalToolManager();
+    // Reads the tools from the given folders instead of the installation's and
+    // the user's, so that tests need no installed tree.
+    ExternalToolManager(const QString &presetDirectory, const QString &userDirectory);
     ~ExternalToolManager() override;
 
     static ExternalToolManager *instance();
 
+    static QMap<QString, QList<Internal::ExternalTool *>> toolsByCategory();
+    static QMap<QString, Internal::ExternalTool *> toolsById();
+    static void setToolsByCategory(const QMap<QString, QList<Internal::ExternalTool *>> &tools);
+
 signals:
     void replaceSelectionRequested(const QString &text);
+
+private:
+    void initialize(const QString &presetDirectory, const QString &userDirectory);
 };
+
+void parseDirectory(const QString &directory,
+                    QMap<QString, QMultiMap<int, Internal::ExternalTool *>> *categoryMenus,
+                    QMap<QString, Internal::ExternalTool *> *tools,
+                    bool isPreset = false);
 
 } // namespace Core

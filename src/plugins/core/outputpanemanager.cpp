@@ -263,6 +263,9 @@ void OutputPaneManager::init()
         connect(outPane, &IOutputPane::setBadgeNumber, this, &OutputPaneManager::setBadgeNumber);
 
         auto toolButtonsContainer = new QWidget(m_opToolBarWidgets);
+        // The stack is as wide as its widest page; a pane's tool bar may be
+        // cut off, but must not set the window's minimum width.
+        toolButtonsContainer->setMinimumWidth(1);
         auto toolButtonsLayout = new QHBoxLayout(toolButtonsContainer);
         toolButtonsLayout->setContentsMargins(0, 0, 0, 0);
         toolButtonsLayout->setSpacing(0);

@@ -4,14 +4,22 @@
 
 namespace ProjectExplorer {
 
+class ProjectExplorerPluginPrivate;
+
 class ProjectExplorerPlugin : public ExtensionSystem::IPlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "org.skelbproject.Orbelin.OrbelinPlugin" FILE "ProjectExplorer.json")
 
 public:
+    ProjectExplorerPlugin();
+    ~ProjectExplorerPlugin() override;
+
+    static ProjectExplorerPlugin *instance();
+
     bool initialize(const QStringList &arguments, QString *errorString) override;
     void extensionsInitialized() override;
+    ShutdownMode aboutToShutdown() override;
 };
 
 } // namespace ProjectExplorer

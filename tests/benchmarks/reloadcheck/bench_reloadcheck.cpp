@@ -138,5 +138,6 @@ int main(int argc, char **argv)
     std::printf("%-60s %6lld ms  (limit %lld ms)%s\n", "last write to end of the reload check",
                 static_cast<long long>(ms), static_cast<long long>(limitMs),
                 allReloaded && ms < limitMs ? "" : "  TOO SLOW");
+    std::fflush(stdout);
     return 0;
 }

@@ -99,6 +99,16 @@ Context Action::context() const
     return m_context;
 }
 
+Context Action::registeredContexts() const
+{
+    Context contexts;
+    for (auto it = m_contextActionMap.cbegin(); it != m_contextActionMap.cend(); ++it) {
+        if (it.value())
+            contexts.add(it.key());
+    }
+    return contexts;
+}
+
 void Action::setAttribute(CommandAttribute attribute)
 {
     m_attributes |= attribute;

@@ -44,6 +44,9 @@ public:
     bool isScriptable() const override;
 
     void setCurrentContext(const Context &context);
+    // The contexts the command has live actions for; context() is the
+    // current list, the same for every command.
+    Context registeredContexts() const;
     void addOverrideAction(QAction *action, const Context &context, bool scriptable);
     void removeOverrideAction(QAction *action);
     // Entries of deleted actions still count.

@@ -2,6 +2,7 @@
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
+#include <core/actionmanager/command_p.h>
 #include <core/actionmanager/commandsfile.h>
 #include <core/context.h>
 #include <core/documentmanager.h>
@@ -299,19 +300,28 @@ void ShortcutSettingsWidget::setItemKeySequence(ShortcutItem *item, const QKeySe
     markItemModified(item->treeItem, key != item->command->defaultKeySequence());
 }
 
+// Two commands clash where both have actions, not in the current context
+// list, which every command shares.
+static Context commandContexts(const Command *command)
+{
+    if (auto action = dynamic_cast<const Internal::Action *>(command))
+        return action->registeredContexts();
+    return command->context();
+}
+
 bool ShortcutSettingsWidget::markConflicts(ShortcutItem *item)
 {
     bool hasConflicts = false;
     if (!item->keySequence.isEmpty()) {
         const Id globalId(kGlobalContext);
-        const Context itemContext = item->command->context();
+        const Context itemContext = commandContexts(item->command);
         const bool itemHasGlobalContext = itemContext.contains(globalId);
         for (ShortcutItem *other : qAsConst(m_scitems)) {
             if (other == item || other->keySequence.isEmpty()
                 || other->keySequence != item->keySequence) {
                 continue;
             }
-            const Context otherContext = other->command->context();
+            const Context otherContext = commandContexts(other->command);
             bool conflict = itemHasGlobalContext && !otherContext.isEmpty();
             for (auto it = otherContext.begin(); !conflict && it != otherContext.end(); ++it)
                 conflict = (*it == globalId && !itemContext.isEmpty()) || itemContext.contains(*it);

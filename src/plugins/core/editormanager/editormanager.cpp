@@ -8,9 +8,17 @@
 #include "ieditor.h"
 #include "ieditorfactory.h"
 #include "iexternaleditor.h"
+#include "openeditorsview.h"
+#include "openeditorswindow.h"
 
+#include <core/dialogs/openwithdialog.h>
+#include <core/actionmanager/actioncontainer.h>
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/context.h>
 #include <core/dialogs/readonlyfilesdialog.h>
 #include <core/documentmanager.h>
+#include <core/fileutils.h>
 #include <core/find/findtoolbarplaceholder.h>
 #include <core/icore.h>
 #include <core/idocument.h>
@@ -26,11 +34,16 @@
 #include <extensionsystem/pluginmanager.h>
 #include <utils/checkablemessagebox.h>
 #include <utils/hostosinfo.h>
+#include <utils/imagecache.h>
+#include <utils/macroexpander.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/mimetypes/mimetype.h>
 #include <utils/orbassert.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -39,6 +52,8 @@
 #include <QPushButton>
 #include <QQueue>
 #include <QSet>
+#include <QSettings>
+#include <QTextCodec>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,6 +79,12 @@ static const char kAutoSaveIntervalKey[] = "EditorManager/AutoSaveInterval";
 static const char kWarnBeforeOpeningBigFilesKey[] = "EditorManager/WarnBeforeOpeningBigTextFiles";
 static const char kBigTextFileSizeLimitKey[] = "EditorManager/BigTextFileSizeLimitInMB";
 static const char kFileSystemCaseSensitivityKey[] = "Core/FileSystemCaseSensitivity";
+static const char kEditorManagerContext[] = "Core.EditorManager";
+static const char kDesignModeContext[] = "Core.DesignMode";
+static const char kDefaultFileEncodingKey[] = "General/DefaultFileEncoding";
+static const char kEditorStateVersion[] = "EditorManagerV4";
+// Marks a document opened on given contents with its caller's unique id.
+static const char kScratchBufferKey[] = "_q_emScratchBuffer";
 
 static const int kMaxTextFileSize = 48 * 1024 * 1024;
 
@@ -195,7 +216,7 @@ static bool isOwnFile(const QFileInfo &fileInfo)
 // copy of the work and stays.
 static QString nameToReadFrom(const QString &fileName)
 {
-    const QString copyName = fileName + QLatin1String(".autosave");
+    const QString copyName = EditorManagerPrivate::autoSaveName(fileName);
     const QFileInfo copyInfo(copyName);
     if (!copyInfo.exists() || !isOwnFile(copyInfo))
         return fileName;
@@ -208,8 +229,57 @@ static QString nameToReadFrom(const QString &fileName)
     return fileName;
 }
 
+// Restoring a session opens such files at once so that the copy is read.
+static bool hasNewerOwnAutoSaveCopy(const QString &fileName)
+{
+    const QFileInfo copyInfo(EditorManagerPrivate::autoSaveName(fileName));
+    const QFileInfo fileInfo(fileName);
+    return copyInfo.exists() && isOwnFile(copyInfo) && fileInfo.exists()
+           && fileInfo.lastModified() < copyInfo.lastModified();
+}
+
 EditorManagerPrivate::EditorManagerPrivate(QObject *parent)
-    : QObject(parent)
+    : QObject(parent),
+      m_revertToSavedAction(new QAction(EditorManager::tr("Revert to Saved"), this)),
+      m_saveAction(new QAction(this)),
+      m_saveAsAction(new QAction(this)),
+      m_closeCurrentEditorAction(new QAction(EditorManager::tr("Close"), this)),
+      m_closeAllEditorsAction(new QAction(EditorManager::tr("Close All"), this)),
+      m_closeOtherDocumentsAction(new QAction(EditorManager::tr("Close Others"), this)),
+      m_closeAllEditorsExceptVisibleAction(
+          new QAction(EditorManager::tr("Close All Except Visible"), this)),
+      m_gotoNextDocHistoryAction(
+          new QAction(EditorManager::tr("Next Open Document in History"), this)),
+      m_gotoPreviousDocHistoryAction(
+          new QAction(EditorManager::tr("Previous Open Document in History"), this)),
+      m_goBackAction(
+          new QAction(Utils::ImageCache::icon(QLatin1String(":/core/images/prev.png")),
+                      EditorManager::tr("Go Back"), this)),
+      m_goForwardAction(
+          new QAction(Utils::ImageCache::icon(QLatin1String(":/core/images/next.png")),
+                      EditorManager::tr("Go Forward"), this)),
+      m_splitAction(new QAction(EditorManager::tr("Split"), this)),
+      m_splitSideBySideAction(new QAction(EditorManager::tr("Split Side by Side"), this)),
+      m_splitNewWindowAction(new QAction(EditorManager::tr("Open in New Window"), this)),
+      m_removeCurrentSplitAction(new QAction(EditorManager::tr("Remove Current Split"), this)),
+      m_removeAllSplitsAction(new QAction(EditorManager::tr("Remove All Splits"), this)),
+      m_gotoNextSplitAction(new QAction(EditorManager::tr("Go to Next Split or Window"), this)),
+      m_copyFilePathContextAction(new QAction(EditorManager::tr("Copy Full Path"), this)),
+      m_copyLocationContextAction(
+          new QAction(EditorManager::tr("Copy Path and Line Number"), this)),
+      m_copyFileNameContextAction(new QAction(EditorManager::tr("Copy File Name"), this)),
+      m_saveCurrentEditorContextAction(new QAction(EditorManager::tr("&Save"), this)),
+      m_saveAsCurrentEditorContextAction(new QAction(EditorManager::tr("Save &As..."), this)),
+      m_revertToSavedCurrentEditorContextAction(
+          new QAction(EditorManager::tr("Revert to Saved"), this)),
+      m_closeCurrentEditorContextAction(new QAction(EditorManager::tr("Close"), this)),
+      m_closeAllEditorsContextAction(new QAction(EditorManager::tr("Close All"), this)),
+      m_closeOtherDocumentsContextAction(new QAction(EditorManager::tr("Close Others"), this)),
+      m_closeAllEditorsExceptVisibleContextAction(
+          new QAction(EditorManager::tr("Close All Except Visible"), this)),
+      m_openGraphicalShellAction(new QAction(FileUtils::msgGraphicalShellAction(), this)),
+      m_openTerminalAction(new QAction(FileUtils::msgTerminalAction(), this)),
+      m_findInDirectoryAction(new QAction(FileUtils::msgFindInDirectory(), this))
 {
     d = this;
 }
@@ -219,22 +289,30 @@ void EditorManagerPrivate::init()
     DocumentModel::init();
     if (ICore *core = ICore::instance())
         connect(core, &ICore::contextAboutToChange, this, &EditorManagerPrivate::handleContextChange);
+    registerActions();
 
     auto mainArea = new EditorArea;
     mainArea->setObjectName(QLatin1String("EditorArea"));
     mainArea->hide();
-    connect(mainArea, &EditorArea::windowTitleNeedsUpdate, this, [mainArea] {
-        updateWindowTitleForDocument(mainArea->currentDocument(), mainArea);
-    });
+    connect(mainArea, &EditorArea::windowTitleNeedsUpdate, this,
+            &EditorManagerPrivate::updateWindowTitle);
     connect(mainArea, &QObject::destroyed, this, &EditorManagerPrivate::editorAreaDestroyed);
     m_editorAreas.append(mainArea);
     setCurrentView(mainArea->view());
     updateActions();
 
+    m_windowPopup = new OpenEditorsWindow(mainArea);
+    m_windowPopup->hide();
+
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setObjectName(QLatin1String("EditorManager::m_autoSaveTimer"));
     connect(m_autoSaveTimer, &QTimer::timeout, this, &EditorManagerPrivate::autoSave);
     updateAutoSave();
+
+    m_openEditorsFactory = new OpenEditorsViewFactory;
+    PluginManager::addObject(m_openEditorsFactory);
+
+    registerCurrentDocumentVariables();
 }
 
 EditorManagerPrivate::~EditorManagerPrivate()
@@ -243,6 +321,11 @@ EditorManagerPrivate::~EditorManagerPrivate()
         if (PluginManager::instance())
             PluginManager::removeObject(m_coreListener);
         delete m_coreListener;
+    }
+    if (m_openEditorsFactory) {
+        if (PluginManager::instance())
+            PluginManager::removeObject(m_openEditorsFactory);
+        delete m_openEditorsFactory;
     }
     // The main area may sit in a placeholder of a mode; it is ours to delete.
     const QList<EditorArea *> areas = m_editorAreas;
@@ -454,38 +537,100 @@ IEditor *EditorManagerPrivate::openEditor(EditorView *view, const QString &fileN
 
 IEditor *EditorManagerPrivate::openEditorWith(const QString &fileName, Id editorId)
 {
-    // Without views there is nothing to reopen in; open with the chosen kind.
-    if (EditorManagerPrivate::skipOpeningBigTextFile(fileName))
+    QList<QPointer<EditorView>> shownIn;
+    const QList<IEditor *> editors = DocumentModel::editorsForFilePath(fileName);
+    for (IEditor *editor : editors) {
+        EditorView *view = viewForEditor(editor);
+        if (view && view->currentEditor() == editor)
+            shownIn.append(view);
+    }
+    if (!EditorManager::closeEditors(editors, true))
         return nullptr;
-    return openEditor(fileName, editorId, EditorManager::NoFlags, nullptr);
+
+    if (shownIn.isEmpty()) {
+        if (skipOpeningBigTextFile(fileName))
+            return nullptr;
+        return openEditor(currentEditorView(), fileName, editorId, EditorManager::NoFlags,
+                          nullptr);
+    }
+    // Closing may have taken views away.
+    QList<EditorView *> views;
+    for (const QPointer<EditorView> &view : qAsConst(shownIn)) {
+        if (view)
+            views.append(view);
+    }
+    if (EditorView *current = currentEditorView()) {
+        if (views.removeOne(current))
+            views.prepend(current);
+    }
+    IEditor *result = nullptr;
+    EditorManager::OpenEditorFlags flags = EditorManager::NoFlags;
+    for (EditorView *view : qAsConst(views)) {
+        IEditor *editor = openEditor(view, fileName, editorId, flags, nullptr);
+        if (!result)
+            result = editor;
+        if (!editor || !editor->duplicateSupported())
+            break;
+        flags = EditorManager::KeepCurrentEditor;
+    }
+    return result;
 }
 
 Id EditorManagerPrivate::getOpenWithEditorId(const QString &fileName, bool *isExternalEditor)
 {
-    // Choosing among the candidates needs the open-with dialog, which does not
-    // exist yet; no choice means no editor, as when the user cancels.
+    const Utils::MimeDatabase mdb;
+    Utils::MimeType mimeType = mdb.mimeTypeForFile(fileName);
+    if (!mimeType.isValid())
+        mimeType = mdb.mimeTypeForName(QLatin1String("text/plain"));
+    QList<Id> allEditorIds;
+    QStringList allEditorDisplayNames;
+    for (IEditorFactory *factory : EditorManager::editorFactories(mimeType, false)) {
+        allEditorIds << factory->id();
+        allEditorDisplayNames << factory->displayName();
+    }
+    QList<Id> externalEditorIds;
+    for (IExternalEditor *editor : EditorManager::externalEditors(mimeType, false)) {
+        externalEditorIds << editor->id();
+        allEditorIds << editor->id();
+        allEditorDisplayNames << editor->displayName();
+    }
+    if (allEditorIds.isEmpty())
+        return Id();
+    ORB_ASSERT(allEditorIds.size() == allEditorDisplayNames.size(), return Id());
+
+    OpenWithDialog dialog(fileName, ICore::mainWindow());
+    dialog.setEditors(allEditorDisplayNames);
+    dialog.setCurrentEditor(0);
+    if (dialog.exec() != QDialog::Accepted)
+        return Id();
+    const Id selectedId = allEditorIds.value(dialog.editor());
     if (isExternalEditor)
-        *isExternalEditor = false;
-    return Id();
+        *isExternalEditor = selectedId.isValid() && externalEditorIds.contains(selectedId);
+    return selectedId;
 }
 
 void EditorManagerPrivate::handleEscapeKey()
 {
     QWidget *activeWindow = QApplication::activeWindow();
-    EditorView *view = currentEditorView();
-    if (!activeWindow || !view)
+    if (!activeWindow)
         return;
     QWidget *focus = QApplication::focusWidget();
-    const bool editorViewActive = focus && (focus == view || view->isAncestorOf(focus));
-    const bool editorViewVisible = view->isVisible();
+    EditorView *view = currentEditorView();
+    const bool editorViewActive = focus && view && focus == view->focusWidget();
+    const bool editorViewVisible = view && view->isVisible();
+
+    FindToolBarPlaceHolder *findPane = FindToolBarPlaceHolder::current();
+    if (findPane && findPane->isVisible() && findPane->containsWidget(focus)) {
+        findPane->hide();
+        return;
+    }
     if (editorViewVisible && !editorViewActive && view->window() == activeWindow) {
-        setFocusToEditorView();
+        setFocusToEditorView(view);
         return;
     }
 
     bool stuffHidden = false;
-    FindToolBarPlaceHolder *findPane = FindToolBarPlaceHolder::current();
-    if (findPane && findPane->isVisible() && findPane->containsWidget(focus)) {
+    if (findPane && findPane->isVisible() && findPane->window() == activeWindow) {
         findPane->hide();
         stuffHidden = true;
     }
@@ -503,26 +648,24 @@ void EditorManagerPrivate::handleEscapeKey()
             stuffHidden = true;
         }
     }
-    if (stuffHidden)
+    if (stuffHidden || !view)
         return;
 
     if (editorViewActive && view->window() != ICore::mainWindow())
         return;
     if (!editorViewActive && editorViewVisible) {
-        setFocusToEditorView();
+        setFocusToEditorView(view);
         return;
     }
     if (ModeManager::instance())
         ModeManager::activateMode(Id("Edit"));
     ORB_CHECK(view->isVisible());
-    setFocusToEditorView();
+    setFocusToEditorView(view);
 }
 
-void EditorManagerPrivate::setFocusToEditorView()
+void EditorManagerPrivate::setFocusToEditorView(EditorView *view)
 {
-    EditorView *view = currentEditorView();
-    if (!view)
-        return;
+    ORB_ASSERT(view, return);
     IEditor *editor = view->currentEditor();
     QWidget *target = editor && editor->widget() ? editor->widget() : view;
     QWidget *focus = target->focusWidget();
@@ -558,14 +701,14 @@ IEditor *EditorManagerPrivate::activateEditorForDocument(EditorView *view, IDocu
 
 void EditorManagerPrivate::setCurrentEditor(IEditor *editor, bool ignoreNavigationHistory)
 {
-    // The navigation history is walked by Back and Forward, which come later.
-    Q_UNUSED(ignoreNavigationHistory)
     if (!d)
         return;
     if (editor)
         setCurrentView(nullptr);
     if (d->m_currentEditor == editor)
         return;
+    if (d->m_currentEditor && !ignoreNavigationHistory)
+        EditorManager::addCurrentPositionToNavigationHistory();
     d->m_currentEditor = editor;
     if (editor) {
         if (EditorView *view = viewForEditor(editor))
@@ -710,6 +853,44 @@ QString EditorManagerPrivate::placeholderText()
     return d ? d->m_placeholderText : QString();
 }
 
+QString EditorManagerPrivate::autoSaveName(const QString &fileName)
+{
+    return fileName + QLatin1String(".autosave");
+}
+
+QString EditorManagerPrivate::makeTitleUnique(QString *titlePattern)
+{
+    if (!titlePattern)
+        return QString();
+    const QString dollar = QLatin1String("$");
+    const QString base = titlePattern->isEmpty() ? QLatin1String("unnamed$") : *titlePattern;
+    QString title = *titlePattern;
+    if (base.contains(dollar)) {
+        QSet<QString> names;
+        for (DocumentModel::Entry *entry : DocumentModel::entries()) {
+            const QString fileName = entry->fileName().toString();
+            names.insert(fileName.isEmpty() ? entry->displayName()
+                                            : QFileInfo(fileName).completeBaseName());
+        }
+        for (int i = 1;; ++i) {
+            title = QString(base).replace(dollar, QString::number(i));
+            if (!names.contains(title))
+                break;
+        }
+    }
+    *titlePattern = title;
+    return title;
+}
+
+void EditorManagerPrivate::updateWindowTitle()
+{
+    auto mainArea = qobject_cast<EditorArea *>(mainEditorArea());
+    if (!mainArea)
+        return;
+    QWidget *window = ICore::mainWindow();
+    updateWindowTitleForDocument(mainArea->currentDocument(), window ? window : mainArea);
+}
+
 void EditorManagerPrivate::handleDocumentStateChange()
 {
     auto document = qobject_cast<IDocument *>(sender());
@@ -732,8 +913,13 @@ void EditorManagerPrivate::autoSave()
         const QString filePath = document->filePath().toString();
         if (filePath.isEmpty())
             continue;
-        const QString copyName = filePath + QLatin1String(".autosave");
-        if (!QFileInfo(QFileInfo(copyName).absolutePath()).isWritable())
+        const QString copyName = autoSaveName(filePath);
+        const QFileInfo copyInfo(copyName);
+        if (!QFileInfo(copyInfo.absolutePath()).isWritable())
+            continue;
+        // Writing through a planted link or into another user's file would
+        // put the text where that user wants it.
+        if (copyInfo.isSymLink() || (copyInfo.exists() && !isOwnFile(copyInfo)))
             continue;
         QString errorString;
         if (!document->autoSave(&errorString, copyName))
@@ -1035,23 +1221,10 @@ static void closeEditorNow(IEditor *editor)
     forgetEditor(editor);
 }
 
-// The editor each view of every editor area shows.
-static QList<IEditor *> visibleEditors()
-{
-    QList<IEditor *> editors;
-    for (EditorArea *area : EditorManagerPrivate::editorAreas()) {
-        for (EditorView *view = area->findFirstView(); view; view = view->findNextView()) {
-            if (IEditor *editor = view->currentEditor())
-                editors.append(editor);
-        }
-    }
-    return editors;
-}
-
 void EditorManagerPrivate::closeEditorOrDocument(IEditor *editor)
 {
     ORB_ASSERT(editor, return);
-    const QList<IEditor *> visible = visibleEditors();
+    const QList<IEditor *> visible = EditorManager::visibleEditors();
     const bool shownElsewhere = std::any_of(visible.cbegin(), visible.cend(),
                                             [editor](IEditor *other) {
         return other != editor && other->document() == editor->document();
@@ -1074,7 +1247,7 @@ void EditorManagerPrivate::closeAllEditorsExceptVisible()
 {
     DocumentModel::removeAllRestoredEntries();
     QList<IDocument *> documents = DocumentModel::openedDocuments();
-    for (IEditor *editor : visibleEditors())
+    for (IEditor *editor : EditorManager::visibleEditors())
         documents.removeAll(editor->document());
     EditorManager::closeDocuments(documents, true);
 }
@@ -1144,15 +1317,15 @@ void EditorManagerPrivate::splitNewWindow(EditorView *view)
 {
     if (!d)
         return;
+    IEditor *editor = view ? view->currentEditor() : nullptr;
+    if (editor && editor->duplicateSupported())
+        editor = duplicateEditor(editor);
     auto window = new EditorWindow;
     EditorArea *area = window->editorArea();
     d->m_editorAreas.append(area);
     connect(area, &QObject::destroyed, d, &EditorManagerPrivate::editorAreaDestroyed);
     window->show();
     ICore::raiseWindow(window);
-    IEditor *editor = view ? view->currentEditor() : nullptr;
-    if (editor && editor->duplicateSupported())
-        editor = duplicateEditor(editor);
     if (editor)
         activateEditor(area->view(), editor, EditorManager::SkipNavigationHistory);
     else
@@ -1160,11 +1333,476 @@ void EditorManagerPrivate::splitNewWindow(EditorView *view)
     updateActions();
 }
 
-// The editor commands follow the current editor once they are registered.
+void EditorManagerPrivate::splitNewWindow()
+{
+    splitNewWindow(currentEditorView());
+}
+
+void EditorManagerPrivate::split(Qt::Orientation orientation)
+{
+    if (EditorView *view = currentEditorView())
+        view->parentSplitterOrView()->split(orientation);
+    updateActions();
+}
+
+void EditorManagerPrivate::split()
+{
+    split(Qt::Vertical);
+}
+
+void EditorManagerPrivate::removeCurrentSplit()
+{
+    EditorView *viewToClose = currentEditorView();
+    ORB_ASSERT(viewToClose, return);
+    ORB_ASSERT(!qobject_cast<EditorArea *>(viewToClose->parentSplitterOrView()), return);
+    closeView(viewToClose);
+    updateActions();
+}
+
+void EditorManagerPrivate::removeAllSplits()
+{
+    EditorView *view = currentEditorView();
+    ORB_ASSERT(view, return);
+    EditorArea *currentArea = findEditorArea(view);
+    ORB_ASSERT(currentArea, return);
+    currentArea->unsplitAll();
+    updateActions();
+}
+
+// The first view of the area after the given one, wrapping to the first area.
+static EditorView *firstViewOfNextArea(const QList<EditorArea *> &areas, int index)
+{
+    return areas.at((index + 1) % areas.size())->findFirstView();
+}
+
+void EditorManagerPrivate::gotoNextSplit()
+{
+    EditorView *view = currentEditorView();
+    if (!view)
+        return;
+    EditorView *nextView = view->findNextView();
+    if (!nextView) {
+        int index = -1;
+        EditorArea *area = findEditorArea(view, &index);
+        ORB_ASSERT(area, return);
+        ORB_ASSERT(index >= 0 && index < d->m_editorAreas.size(), return);
+        nextView = firstViewOfNextArea(d->m_editorAreas, index);
+        ORB_ASSERT(nextView, return);
+    }
+    activateView(nextView);
+    updateActions();
+}
+
+int EditorManagerPrivate::visibleDocumentsCount()
+{
+    const QList<IEditor *> editors = EditorManager::visibleEditors();
+    if (editors.size() < 2)
+        return editors.size();
+    QSet<const IDocument *> documents;
+    for (IEditor *editor : editors)
+        documents.insert(editor->document());
+    return documents.size();
+}
+
+static QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
 void EditorManagerPrivate::updateActions()
 {
-    if (EditorManager::currentDocument())
+    if (!d)
+        return;
+    IDocument *document = EditorManager::currentDocument();
+    const int entryCount = DocumentModel::entryCount();
+    if (document)
         updateMakeWritableWarning();
+    const QString quoted = document ? quotedName(document->displayName()) : QString();
+    setupSaveActions(document, d->m_saveAction, d->m_saveAsAction, d->m_revertToSavedAction);
+
+    d->m_closeCurrentEditorAction->setEnabled(document);
+    d->m_closeCurrentEditorAction->setText(EditorManager::tr("Close %1").arg(quoted));
+    d->m_closeAllEditorsAction->setEnabled(entryCount > 0);
+    const bool hasOthers = entryCount >= 2;
+    d->m_closeOtherDocumentsAction->setEnabled(hasOthers);
+    d->m_closeOtherDocumentsAction->setText(
+        hasOthers ? EditorManager::tr("Close All Except %1").arg(quoted)
+                  : EditorManager::tr("Close Others"));
+    d->m_closeAllEditorsExceptVisibleAction->setEnabled(visibleDocumentsCount() < entryCount);
+    d->m_gotoNextDocHistoryAction->setEnabled(entryCount > 0);
+    d->m_gotoPreviousDocHistoryAction->setEnabled(entryCount > 0);
+
+    EditorView *view = currentEditorView();
+    d->m_goBackAction->setEnabled(view && view->canGoBack());
+    d->m_goForwardAction->setEnabled(view && view->canGoForward());
+
+    SplitterOrView *node = view ? view->parentSplitterOrView() : nullptr;
+    SplitterOrView *parentSplitter = node ? node->findParentSplitter() : nullptr;
+    const bool hasSplitter = parentSplitter && parentSplitter->isSplitter();
+    d->m_removeCurrentSplitAction->setEnabled(hasSplitter);
+    d->m_removeAllSplitsAction->setEnabled(hasSplitter);
+    d->m_gotoNextSplitAction->setEnabled(hasSplitter || d->m_editorAreas.size() > 1);
+}
+
+void EditorManagerPrivate::setupSaveActions(IDocument *document, QAction *saveAction,
+                                            QAction *saveAsAction, QAction *revertToSavedAction)
+{
+    const bool hasFile = document && !document->filePath().isEmpty();
+    saveAction->setEnabled(hasFile && document->isModified());
+    saveAsAction->setEnabled(document && document->isSaveAsAllowed());
+    revertToSavedAction->setEnabled(hasFile);
+    if (!document || document->displayName().isEmpty())
+        return;
+    const QString quoted = quotedName(document->displayName());
+    saveAction->setText(EditorManager::tr("&Save %1").arg(quoted));
+    saveAsAction->setText(EditorManager::tr("Save %1 &As...").arg(quoted));
+    revertToSavedAction->setText(document->isModified()
+                                     ? EditorManager::tr("Revert %1 to Saved").arg(quoted)
+                                     : EditorManager::tr("Reload %1").arg(quoted));
+}
+
+// Without an action manager (units that need only the facade) there is
+// nothing to register with; the actions work all the same.
+static Command *registerCommand(QAction *action, Id id, const Context &context, bool scriptable,
+                                const QString &keys = QString(), ActionContainer *menu = nullptr,
+                                Id group = Id())
+{
+    if (!ActionManager::instance())
+        return nullptr;
+    Command *cmd = ActionManager::registerAction(action, id, context, scriptable);
+    if (!keys.isEmpty())
+        cmd->setDefaultKeySequence(QKeySequence(keys));
+    if (menu)
+        menu->addAction(cmd, group);
+    return cmd;
+}
+
+static ActionContainer *existingMenu(Id id)
+{
+    return ActionManager::instance() ? ActionManager::actionContainer(id) : nullptr;
+}
+
+void EditorManagerPrivate::registerActions()
+{
+    const Context editManagerContext(kEditorManagerContext);
+    const Context editDesignContext(kEditorManagerContext, kDesignModeContext);
+    ActionContainer *mfile = existingMenu("Vortane.Menu.File");
+    // The menus take the texts of the registered actions: those of no document.
+    updateActions();
+
+    m_revertToSavedAction->setIcon(
+        Utils::ImageCache::themeIcon(QLatin1String("document-revert"), QString()));
+    if (Command *cmd = registerCommand(m_revertToSavedAction, "Vortane.RevertToSaved",
+                                       editManagerContext, false, QString(), mfile,
+                                       "Vortane.Group.File.Save")) {
+        cmd->setAttribute(Command::CA_UpdateText);
+        cmd->setDescription(EditorManager::tr("Revert File to Saved"));
+    }
+    connect(m_revertToSavedAction, &QAction::triggered, this, [] { EditorManager::revertToSaved(); });
+
+    registerCommand(m_saveAction, "Vortane.Save", editManagerContext, false);
+    connect(m_saveAction, &QAction::triggered, this, [] { EditorManager::saveDocument(); });
+    registerCommand(m_saveAsAction, "Vortane.SaveAs", editManagerContext, false);
+    connect(m_saveAsAction, &QAction::triggered, this, [] { EditorManager::saveDocumentAs(); });
+
+    ActionContainer *mwindow = existingMenu("Vortane.Menu.Window");
+    if (mwindow) {
+        mwindow->addSeparator(editManagerContext, "Vortane.Group.Window.Split");
+        mwindow->addSeparator(editManagerContext, "Vortane.Group.Window.Navigate");
+    }
+
+    const Id closeGroup("Vortane.Group.File.Close");
+    if (Command *cmd = registerCommand(m_closeCurrentEditorAction, "Vortane.Close",
+                                       editManagerContext, true, EditorManager::tr("Ctrl+W"),
+                                       mfile, closeGroup)) {
+        cmd->setAttribute(Command::CA_UpdateText);
+        cmd->setDescription(EditorManager::tr("Close"));
+    }
+    connect(m_closeCurrentEditorAction, &QAction::triggered, this,
+            [] { EditorManager::slotCloseCurrentEditorOrDocument(); });
+
+    auto alternativeClose = new QAction(EditorManager::tr("Alternative Close"), this);
+    if (Command *cmd = registerCommand(alternativeClose, "Vortane.Close_Alternative",
+                                       editManagerContext, false, EditorManager::tr("Ctrl+F4"))) {
+        cmd->setDescription(EditorManager::tr("Close"));
+    }
+    connect(alternativeClose, &QAction::triggered, this,
+            [] { EditorManager::slotCloseCurrentEditorOrDocument(); });
+
+    registerCommand(m_closeAllEditorsAction, "Vortane.CloseAll", editManagerContext, true,
+                    EditorManager::tr("Ctrl+Shift+W"), mfile, closeGroup);
+    connect(m_closeAllEditorsAction, &QAction::triggered, this,
+            [] { EditorManager::closeAllEditors(); });
+
+    if (Command *cmd = registerCommand(m_closeOtherDocumentsAction, "Vortane.CloseOthers",
+                                       editManagerContext, true, QString(), mfile, closeGroup)) {
+        cmd->setAttribute(Command::CA_UpdateText);
+    }
+    connect(m_closeOtherDocumentsAction, &QAction::triggered, this,
+            [] { EditorManager::closeOtherDocuments(); });
+
+    registerCommand(m_closeAllEditorsExceptVisibleAction, "Vortane.CloseAllExceptVisible",
+                    editManagerContext, true, QString(), mfile, closeGroup);
+    connect(m_closeAllEditorsExceptVisibleAction, &QAction::triggered,
+            this, &EditorManagerPrivate::closeAllEditorsExceptVisible);
+
+    const Id navigateGroup("Vortane.Group.Window.Navigate");
+    registerCommand(m_gotoPreviousDocHistoryAction, "Vortane.GotoPreviousInHistory",
+                    editDesignContext, false, EditorManager::tr("Ctrl+Tab"), mwindow,
+                    navigateGroup);
+    connect(m_gotoPreviousDocHistoryAction, &QAction::triggered,
+            this, &EditorManagerPrivate::gotoPreviousDocHistory);
+    registerCommand(m_gotoNextDocHistoryAction, "Vortane.GotoNextInHistory", editDesignContext,
+                    false, EditorManager::tr("Ctrl+Shift+Tab"), mwindow, navigateGroup);
+    connect(m_gotoNextDocHistoryAction, &QAction::triggered,
+            this, &EditorManagerPrivate::gotoNextDocHistory);
+    registerCommand(m_goBackAction, "Vortane.GoBack", editDesignContext, false,
+                    EditorManager::tr("Alt+Left"), mwindow, navigateGroup);
+    connect(m_goBackAction, &QAction::triggered, this,
+            [] { EditorManager::goBackInNavigationHistory(); });
+    registerCommand(m_goForwardAction, "Vortane.GoForward", editDesignContext, false,
+                    EditorManager::tr("Alt+Right"), mwindow, navigateGroup);
+    connect(m_goForwardAction, &QAction::triggered, this,
+            [] { EditorManager::goForwardInNavigationHistory(); });
+
+    const Id splitGroup("Vortane.Group.Window.Split");
+    registerCommand(m_splitAction, "Vortane.Split", editManagerContext, false,
+                    EditorManager::tr("Ctrl+E,2"), mwindow, splitGroup);
+    connect(m_splitAction, &QAction::triggered, this, [this] { split(); });
+    registerCommand(m_splitSideBySideAction, "Vortane.SplitSideBySide", editManagerContext, false,
+                    EditorManager::tr("Ctrl+E,3"), mwindow, splitGroup);
+    connect(m_splitSideBySideAction, &QAction::triggered, this,
+            [] { EditorManager::splitSideBySide(); });
+    registerCommand(m_splitNewWindowAction, "Vortane.SplitNewWindow", editManagerContext, false,
+                    EditorManager::tr("Ctrl+E,4"), mwindow, splitGroup);
+    connect(m_splitNewWindowAction, &QAction::triggered, this, [this] { splitNewWindow(); });
+    registerCommand(m_removeCurrentSplitAction, "Vortane.RemoveCurrentSplit", editManagerContext,
+                    false, EditorManager::tr("Ctrl+E,0"), mwindow, splitGroup);
+    connect(m_removeCurrentSplitAction, &QAction::triggered,
+            this, &EditorManagerPrivate::removeCurrentSplit);
+    registerCommand(m_removeAllSplitsAction, "Vortane.RemoveAllSplits", editManagerContext, false,
+                    EditorManager::tr("Ctrl+E,1"), mwindow, splitGroup);
+    connect(m_removeAllSplitsAction, &QAction::triggered,
+            this, &EditorManagerPrivate::removeAllSplits);
+    registerCommand(m_gotoNextSplitAction, "Vortane.GotoOtherSplit", editManagerContext, false,
+                    EditorManager::tr("Ctrl+E,o"), mwindow, splitGroup);
+    connect(m_gotoNextSplitAction, &QAction::triggered, this, &EditorManagerPrivate::gotoNextSplit);
+
+    connectContextMenuActions();
+    registerAdvancedMenu(editManagerContext);
+}
+
+void EditorManagerPrivate::connectContextMenuActions()
+{
+    connect(m_copyFilePathContextAction, &QAction::triggered,
+            this, &EditorManagerPrivate::copyFilePathFromContextMenu);
+    connect(m_copyLocationContextAction, &QAction::triggered,
+            this, &EditorManagerPrivate::copyLocationFromContextMenu);
+    connect(m_copyFileNameContextAction, &QAction::triggered,
+            this, &EditorManagerPrivate::copyFileNameFromContextMenu);
+    connect(m_saveCurrentEditorContextAction, &QAction::triggered,
+            this, &EditorManagerPrivate::saveDocumentFromContextMenu);
+    connect(m_saveAsCurrentEditorContextAction, &QAction::triggered,
+            this, &EditorManagerPrivate::saveDocumentAsFromContextMenu);
+    connect(m_revertToSavedCurrentEditorContextAction, &QAction::triggered,
+            this, &EditorManagerPrivate::revertToSavedFromContextMenu);
+    connect(m_closeCurrentEditorContextAction, &QAction::triggered,
+            this, &EditorManagerPrivate::closeEditorFromContextMenu);
+    connect(m_closeAllEditorsContextAction, &QAction::triggered, this,
+            [] { EditorManager::closeAllEditors(); });
+    connect(m_closeOtherDocumentsContextAction, &QAction::triggered,
+            this, &EditorManagerPrivate::closeOtherDocumentsFromContextMenu);
+    connect(m_closeAllEditorsExceptVisibleContextAction, &QAction::triggered,
+            this, &EditorManagerPrivate::closeAllEditorsExceptVisible);
+    connect(m_openGraphicalShellAction, &QAction::triggered,
+            this, &EditorManagerPrivate::showInGraphicalShell);
+    connect(m_openTerminalAction, &QAction::triggered, this, &EditorManagerPrivate::openTerminal);
+    connect(m_findInDirectoryAction, &QAction::triggered,
+            this, &EditorManagerPrivate::findInDirectory);
+}
+
+// The text editors fill these groups.
+void EditorManagerPrivate::registerAdvancedMenu(const Context &editManagerContext)
+{
+    if (!ActionManager::instance())
+        return;
+    ActionContainer *advancedMenu = ActionManager::createMenu("Vortane.Menu.Edit.Advanced");
+    if (ActionContainer *medit = existingMenu("Vortane.Menu.Edit"))
+        medit->addMenu(advancedMenu, "Vortane.Group.Edit.Advanced");
+    advancedMenu->menu()->setTitle(EditorManager::tr("Ad&vanced"));
+    advancedMenu->appendGroup("Vortane.Group.Edit.Format");
+    for (const char *group : {"Vortane.Group.Edit.Text", "Vortane.Group.Edit.Collapsing",
+                              "Vortane.Group.Edit.Blocks", "Vortane.Group.Edit.Font",
+                              "Vortane.Group.Edit.Editor"}) {
+        advancedMenu->appendGroup(group);
+    }
+    for (const char *group : {"Vortane.Group.Edit.Text", "Vortane.Group.Edit.Collapsing",
+                              "Vortane.Group.Edit.Blocks", "Vortane.Group.Edit.Font",
+                              "Vortane.Group.Edit.Editor"}) {
+        advancedMenu->addSeparator(editManagerContext, group);
+    }
+}
+
+void EditorManagerPrivate::registerCurrentDocumentVariables()
+{
+    Utils::MacroExpander *expander = Utils::globalMacroExpander();
+    expander->registerFileVariables("CurrentDocument", EditorManager::tr("Current document"), [] {
+        IDocument *document = EditorManager::currentDocument();
+        return document ? document->filePath().toString() : QString();
+    });
+    const auto editorCorner = [] {
+        IEditor *editor = EditorManager::currentEditor();
+        return editor && editor->widget() ? editor->widget()->mapToGlobal(QPoint(0, 0)) : QPoint();
+    };
+    expander->registerNumberVariable(
+        "CurrentDocument:XPos",
+        EditorManager::tr("X-coordinate of the current editor's upper left corner, relative to screen."),
+        [editorCorner] { return editorCorner().x(); });
+    expander->registerNumberVariable(
+        "CurrentDocument:YPos",
+        EditorManager::tr("Y-coordinate of the current editor's upper left corner, relative to screen."),
+        [editorCorner] { return editorCorner().y(); });
+}
+
+} // namespace Internal
+
+using namespace Internal;
+
+// Copies what a menu shows of an action.
+static void assignAction(QAction *self, const QAction *other)
+{
+    self->setText(other->text());
+    self->setIcon(other->icon());
+    self->setShortcut(other->shortcut());
+    self->setEnabled(other->isEnabled());
+    self->setIconVisibleInMenu(other->isIconVisibleInMenu());
+}
+
+static QAction *commandAction(Id id)
+{
+    Command *cmd = ActionManager::instance() ? ActionManager::command(id) : nullptr;
+    return cmd ? cmd->action() : nullptr;
+}
+
+void EditorManager::addSaveAndCloseEditorActions(QMenu *contextMenu, DocumentModel::Entry *entry,
+                                                 IEditor *editor)
+{
+    ORB_ASSERT(contextMenu, return);
+    if (!d)
+        return;
+    d->m_contextMenuEntry = entry;
+    d->m_contextMenuEditor = editor;
+
+    const bool copyActionsEnabled = entry && !entry->fileName().isEmpty();
+    d->m_copyFilePathContextAction->setEnabled(copyActionsEnabled);
+    d->m_copyLocationContextAction->setEnabled(copyActionsEnabled);
+    d->m_copyFileNameContextAction->setEnabled(copyActionsEnabled);
+    contextMenu->addAction(d->m_copyFilePathContextAction);
+    if (editor && entry && editor->currentLine() != 0) {
+        d->m_copyLocationContextAction->setData(editor->currentLine());
+        contextMenu->addAction(d->m_copyLocationContextAction);
+    }
+    contextMenu->addAction(d->m_copyFileNameContextAction);
+    contextMenu->addSeparator();
+
+    const QList<QPair<Id, QAction *>> saveActions{
+        {"Vortane.Save", d->m_saveCurrentEditorContextAction},
+        {"Vortane.SaveAs", d->m_saveAsCurrentEditorContextAction},
+        {"Vortane.RevertToSaved", d->m_revertToSavedCurrentEditorContextAction}};
+    for (const auto &pair : saveActions) {
+        if (QAction *source = commandAction(pair.first))
+            assignAction(pair.second, source);
+    }
+    EditorManagerPrivate::setupSaveActions(entry ? entry->document : nullptr,
+                                           d->m_saveCurrentEditorContextAction,
+                                           d->m_saveAsCurrentEditorContextAction,
+                                           d->m_revertToSavedCurrentEditorContextAction);
+    contextMenu->addAction(d->m_saveCurrentEditorContextAction);
+    contextMenu->addAction(d->m_saveAsCurrentEditorContextAction);
+    if (QAction *saveAll = commandAction("Vortane.SaveAll"))
+        contextMenu->addAction(saveAll);
+    contextMenu->addAction(d->m_revertToSavedCurrentEditorContextAction);
+    contextMenu->addSeparator();
+
+    d->m_closeCurrentEditorContextAction->setText(
+        entry ? tr("Close \"%1\"").arg(entry->displayName()) : tr("Close Editor"));
+    d->m_closeOtherDocumentsContextAction->setText(
+        entry ? tr("Close All Except \"%1\"").arg(entry->displayName())
+              : tr("Close Other Editors"));
+    d->m_closeCurrentEditorContextAction->setEnabled(entry);
+    d->m_closeOtherDocumentsContextAction->setEnabled(entry);
+    const int entryCount = DocumentModel::entryCount();
+    d->m_closeAllEditorsContextAction->setEnabled(entryCount > 0);
+    d->m_closeAllEditorsExceptVisibleContextAction->setEnabled(
+        EditorManagerPrivate::visibleDocumentsCount() < entryCount);
+    contextMenu->addAction(d->m_closeCurrentEditorContextAction);
+    contextMenu->addAction(d->m_closeAllEditorsContextAction);
+    contextMenu->addAction(d->m_closeOtherDocumentsContextAction);
+    contextMenu->addAction(d->m_closeAllEditorsExceptVisibleContextAction);
+}
+
+void EditorManager::addNativeDirAndOpenWithActions(QMenu *contextMenu, DocumentModel::Entry *entry)
+{
+    ORB_ASSERT(contextMenu, return);
+    if (!d)
+        return;
+    d->m_contextMenuEntry = entry;
+    const bool enabled = entry && !entry->fileName().isEmpty();
+    d->m_openGraphicalShellAction->setEnabled(enabled);
+    d->m_openTerminalAction->setEnabled(enabled);
+    d->m_findInDirectoryAction->setEnabled(enabled);
+    contextMenu->addAction(d->m_openGraphicalShellAction);
+    contextMenu->addAction(d->m_openTerminalAction);
+    contextMenu->addAction(d->m_findInDirectoryAction);
+    QMenu *openWith = contextMenu->addMenu(tr("Open With"));
+    openWith->setEnabled(enabled);
+    if (enabled)
+        populateOpenWithMenu(openWith, entry->fileName().toString());
+}
+
+namespace Internal {
+
+void EditorManagerPrivate::copyFilePathFromContextMenu()
+{
+    if (DocumentModel::Entry *entry = contextMenuEntry())
+        QApplication::clipboard()->setText(entry->fileName().toUserOutput());
+}
+
+void EditorManagerPrivate::copyLocationFromContextMenu()
+{
+    auto action = qobject_cast<const QAction *>(sender());
+    DocumentModel::Entry *entry = contextMenuEntry();
+    if (!action || !entry)
+        return;
+    QApplication::clipboard()->setText(entry->fileName().toUserOutput() + QLatin1Char(':')
+                                       + action->data().toString());
+}
+
+void EditorManagerPrivate::copyFileNameFromContextMenu()
+{
+    if (DocumentModel::Entry *entry = contextMenuEntry())
+        QApplication::clipboard()->setText(entry->fileName().fileName());
+}
+
+void EditorManagerPrivate::showInGraphicalShell()
+{
+    DocumentModel::Entry *entry = contextMenuEntry();
+    if (entry && !entry->fileName().isEmpty())
+        FileUtils::showInGraphicalShell(ICore::mainWindow(), entry->fileName().toString());
+}
+
+void EditorManagerPrivate::openTerminal()
+{
+    DocumentModel::Entry *entry = contextMenuEntry();
+    if (entry && !entry->fileName().isEmpty())
+        FileUtils::openTerminal(entry->fileName().parentDir().toString());
+}
+
+void EditorManagerPrivate::findInDirectory()
+{
+    DocumentModel::Entry *entry = contextMenuEntry();
+    if (entry && !entry->fileName().isEmpty())
+        emit m_instance->findOnFileSystemRequest(entry->fileName().parentDir().toString());
 }
 
 QList<EditorArea *> EditorManagerPrivate::editorAreas()
@@ -1175,26 +1813,63 @@ QList<EditorArea *> EditorManagerPrivate::editorAreas()
 void EditorManagerPrivate::updateWindowTitleForDocument(IDocument *document, QWidget *window)
 {
     ORB_ASSERT(window, return);
-    QString title;
+    const QString dashSep = QLatin1String(" - ");
     QString filePath;
+    QString documentName;
     if (document) {
-        filePath = document->filePath().toFileInfo().absoluteFilePath();
-        if (!document->displayName().isEmpty())
-            title = document->displayName() + QLatin1String(" - ");
+        if (!document->filePath().isEmpty())
+            filePath = document->filePath().toFileInfo().absoluteFilePath();
+        documentName = document->displayName();
     }
-    title += QLatin1String("Vortane");
+    const QString addition = d && d->m_titleAdditionHandler ? d->m_titleAdditionHandler(filePath)
+                                                            : QString();
+    QString title;
+    if (!documentName.isEmpty())
+        title = documentName + dashSep;
+    if (!addition.isEmpty())
+        title += addition + dashSep;
+    title += EditorManager::tr("Vortane");
     window->window()->setWindowTitle(title);
     window->window()->setWindowFilePath(filePath);
 }
 
 void EditorManagerPrivate::editorAreaDestroyed(QObject *area)
 {
+    QWidget *activeWindow = QApplication::activeWindow();
+    EditorArea *newActiveArea = nullptr;
     for (int i = 0; i < m_editorAreas.size(); ++i) {
-        if (m_editorAreas.at(i) == area) {
-            m_editorAreas.removeAt(i);
-            break;
+        EditorArea *other = m_editorAreas.at(i);
+        if (other == area) {
+            m_editorAreas.removeAt(i--);
+            continue;
         }
+        if (activeWindow && other->window() == activeWindow)
+            newActiveArea = other;
     }
+    if (m_currentEditor || (m_currentView && m_currentView->parentSplitterOrView() != area))
+        return;
+    if (!newActiveArea) {
+        if (m_editorAreas.isEmpty())
+            return;
+        newActiveArea = m_editorAreas.first();
+    }
+
+    // The node that holds the area's focus widget, else the one of its first view.
+    SplitterOrView *focusSplitterOrView = nullptr;
+    for (QWidget *candidate = newActiveArea->focusWidget();
+         candidate && candidate != newActiveArea; candidate = candidate->parentWidget()) {
+        if ((focusSplitterOrView = qobject_cast<SplitterOrView *>(candidate)))
+            break;
+    }
+    if (!focusSplitterOrView) {
+        if (EditorView *firstView = newActiveArea->findFirstView())
+            focusSplitterOrView = firstView->parentSplitterOrView();
+    }
+    ORB_ASSERT(focusSplitterOrView, focusSplitterOrView = newActiveArea);
+    EditorView *focusView = focusSplitterOrView->findFirstView();
+    ORB_ASSERT(focusView, focusView = newActiveArea->findFirstView());
+    ORB_ASSERT(focusView, return);
+    activateView(focusView);
 }
 
 } // namespace Internal
@@ -1226,6 +1901,8 @@ IEditor *EditorManager::openEditor(const QString &fileName, Id editorId, OpenEdi
         *newEditor = false;
     if (EditorManagerPrivate::skipOpeningBigTextFile(fileName))
         return nullptr;
+    if (flags & UseOtherSplit)
+        gotoOtherSplit();
     return EditorManagerPrivate::openEditor(EditorManagerPrivate::currentEditorView(), fileName,
                                             editorId, flags, newEditor);
 }
@@ -1237,7 +1914,10 @@ IEditor *EditorManager::openEditorAt(const QString &fileName, int line, int colu
         *newEditor = false;
     if (EditorManagerPrivate::skipOpeningBigTextFile(fileName))
         return nullptr;
-    EditorManagerPrivate::updateActions();
+    if (flags & UseOtherSplit)
+        gotoOtherSplit();
+    cutForwardNavigationHistory();
+    addCurrentPositionToNavigationHistory();
     return EditorManagerPrivate::openEditorAt(EditorManagerPrivate::currentEditorView(), fileName,
                                               line, column, editorId, flags, newEditor);
 }
@@ -1264,6 +1944,188 @@ QStringList EditorManager::getOpenFileNames()
     QString selectedFilter;
     const QString filters = Utils::MimeDatabase::allFiltersString(&selectedFilter);
     return DocumentManager::getOpenFileNames(filters, QString(), &selectedFilter);
+}
+
+IEditor *EditorManager::openEditorWithContents(Id editorId, QString *titlePattern,
+                                               const QByteArray &contents,
+                                               const QString &uniqueId, OpenEditorFlags flags)
+{
+    if (flags & UseOtherSplit)
+        gotoOtherSplit();
+    WaitCursor waitCursor;
+    const QString title = EditorManagerPrivate::makeTitleUnique(titlePattern);
+
+    if (!uniqueId.isEmpty()) {
+        for (IDocument *document : DocumentModel::openedDocuments()) {
+            if (document->property(kScratchBufferKey).toString() != uniqueId)
+                continue;
+            document->setContents(contents);
+            if (!title.isEmpty())
+                document->setPreferredDisplayName(title);
+            const QList<IEditor *> editors = DocumentModel::editorsForDocument(document);
+            if (editors.isEmpty())
+                return nullptr;
+            return EditorManagerPrivate::activateEditor(editors.first(), flags);
+        }
+    }
+
+    const QList<IEditorFactory *> factories = EditorManagerPrivate::findFactories(editorId, title);
+    if (factories.isEmpty())
+        return nullptr;
+    IEditor *editor = EditorManagerPrivate::createEditor(factories.first(), title);
+    if (!editor)
+        return nullptr;
+    if (!editor->document()->setContents(contents)) {
+        delete editor;
+        return nullptr;
+    }
+    if (!uniqueId.isEmpty())
+        editor->document()->setProperty(kScratchBufferKey, uniqueId);
+    if (!title.isEmpty())
+        editor->document()->setPreferredDisplayName(title);
+    EditorManagerPrivate::addEditor(editor);
+    return EditorManagerPrivate::activateEditor(editor, flags);
+}
+
+void EditorManager::populateOpenWithMenu(QMenu *menu, const QString &fileName)
+{
+    ORB_ASSERT(menu, return);
+    menu->clear();
+    const Utils::MimeType mimeType = Utils::MimeDatabase().mimeTypeForFile(fileName);
+    if (mimeType.isValid()) {
+        for (IEditorFactory *factory : editorFactories(mimeType, false)) {
+            const Id id = factory->id();
+            QAction *action = menu->addAction(factory->displayName());
+            connect(action, &QAction::triggered, d, [fileName, id] {
+                EditorManagerPrivate::openEditorWith(fileName, id);
+            });
+        }
+        for (IExternalEditor *editor : externalEditors(mimeType, false)) {
+            const Id id = editor->id();
+            QAction *action = menu->addAction(editor->displayName());
+            connect(action, &QAction::triggered, d, [fileName, id] {
+                openExternalEditor(fileName, id);
+            });
+        }
+    }
+    menu->setEnabled(!menu->actions().isEmpty());
+}
+
+QByteArray EditorManager::saveState()
+{
+    for (IDocument *document : DocumentModel::openedDocuments()) {
+        if (document->filePath().isEmpty() || document->isTemporary())
+            continue;
+        const QList<IEditor *> editors = DocumentModel::editorsForDocument(document);
+        const QByteArray state = editors.isEmpty() ? QByteArray() : editors.first()->saveState();
+        if (!state.isEmpty())
+            d->m_editorStates.insert(document->filePath().toString(), QVariant(state));
+    }
+
+    QList<DocumentModel::Entry *> entries = DocumentModel::entries();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](DocumentModel::Entry *entry) {
+                                     return !entry->document || entry->document->isTemporary();
+                                 }),
+                  entries.end());
+
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    // Sessions of earlier runs hold this layout; it must not follow Qt's default.
+    stream.setVersion(QDataStream::Qt_5_6);
+    stream << QByteArray(kEditorStateVersion);
+    stream << d->m_editorStates;
+    stream << qint32(entries.size());
+    for (DocumentModel::Entry *entry : qAsConst(entries))
+        stream << entry->fileName().toString() << entry->baseDisplayName() << entry->id();
+    auto mainArea = qobject_cast<EditorArea *>(EditorManagerPrivate::mainEditorArea());
+    stream << (mainArea ? mainArea->saveState() : QByteArray());
+    return bytes;
+}
+
+bool EditorManager::restoreState(const QByteArray &state)
+{
+    closeAllEditors(true);
+    const QList<EditorArea *> areas = EditorManagerPrivate::editorAreas();
+    for (int i = areas.size() - 1; i > 0; --i)
+        delete areas.at(i);
+    auto mainArea = qobject_cast<EditorArea *>(EditorManagerPrivate::mainEditorArea());
+    ORB_ASSERT(mainArea, return false);
+    if (mainArea->isSplitter())
+        mainArea->unsplitAll();
+
+    QDataStream stream(state);
+    stream.setVersion(QDataStream::Qt_5_6);
+    QByteArray version;
+    stream >> version;
+    if (version != kEditorStateVersion)
+        return false;
+
+    WaitCursor waitCursor;
+    QMap<QString, QVariant> editorStates;
+    stream >> editorStates;
+    d->m_editorStates = editorStates;
+
+    qint32 count = 0;
+    stream >> count;
+    // A damaged state ends the loop when the stream runs dry.
+    for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        QString fileName;
+        QString displayName;
+        Id id;
+        stream >> fileName >> displayName >> id;
+        if (fileName.isEmpty() || displayName.isEmpty() || !QFileInfo::exists(fileName))
+            continue;
+        if (!hasNewerOwnAutoSaveCopy(fileName)) {
+            DocumentModel::addRestoredDocument(fileName, displayName, id);
+            continue;
+        }
+        if (!EditorManagerPrivate::skipOpeningBigTextFile(fileName)) {
+            EditorManagerPrivate::openEditor(EditorManagerPrivate::currentEditorView(), fileName,
+                                             id, KeepInvisible, nullptr);
+        }
+    }
+
+    QByteArray splitterStates;
+    stream >> splitterStates;
+    mainArea->restoreState(splitterStates);
+
+    QWidget *focus = nullptr;
+    if (IEditor *editor = currentEditor()) {
+        focus = editor->widget();
+    } else if (EditorView *view = EditorManagerPrivate::currentEditorView()) {
+        IEditor *shown = view->currentEditor();
+        focus = shown ? shown->widget() : view;
+    }
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+QTextCodec *EditorManager::defaultTextCodec()
+{
+    if (QSettings *settings = ICore::settings()) {
+        const QByteArray name = settings->value(QLatin1String(kDefaultFileEncodingKey)).toByteArray();
+        if (!name.isEmpty()) {
+            if (QTextCodec *codec = QTextCodec::codecForName(name))
+                return codec;
+        }
+    }
+    if (QTextCodec *codec = QTextCodec::codecForName("UTF-8"))
+        return codec;
+    return QTextCodec::codecForLocale();
+}
+
+void EditorManager::setWindowTitleAdditionHandler(WindowTitleHandler handler)
+{
+    if (d)
+        d->m_titleAdditionHandler = std::move(handler);
+}
+
+void EditorManager::updateWindowTitles()
+{
+    for (EditorArea *area : EditorManagerPrivate::editorAreas())
+        emit area->windowTitleNeedsUpdate();
 }
 
 IEditor *EditorManager::currentEditor()
@@ -1567,7 +2429,8 @@ void EditorManagerPrivate::takeOutOfView(IEditor *editor, EditorView *view,
     if (editor == view->currentEditor() && !closedViews->contains(view))
         closedViews->append(view);
     if (editor == d->m_currentEditor) {
-        // Recording the position for Back comes with the navigation history.
+        if (editor == view->currentEditor())
+            view->addCurrentPositionToNavigationHistory();
         d->m_currentEditor = nullptr;
         setCurrentView(view);
     }
@@ -1579,6 +2442,9 @@ bool EditorManager::closeEditors(const QList<IEditor *> &editorsToClose,
 {
     if (editorsToClose.isEmpty() || !d)
         return true;
+    // Its rows point at documents that may be about to go.
+    if (d->m_windowPopup)
+        d->m_windowPopup->hide();
     const QPointer<EditorView> startingView = EditorManagerPrivate::currentEditorView();
 
     bool closingFailed = false;
@@ -1685,9 +2551,11 @@ void EditorManager::closeOtherDocuments()
 
 void EditorManager::slotCloseCurrentEditorOrDocument()
 {
-    // Recording the position for Back comes with the navigation history.
-    if (IEditor *editor = currentEditor())
-        EditorManagerPrivate::closeEditorOrDocument(editor);
+    IEditor *editor = currentEditor();
+    if (!editor)
+        return;
+    addCurrentPositionToNavigationHistory();
+    EditorManagerPrivate::closeEditorOrDocument(editor);
 }
 
 bool EditorManager::saveDocument(IDocument *document)
@@ -1709,6 +2577,166 @@ void EditorManager::revertToSaved()
 {
     if (d)
         d->revertToSaved(currentDocument());
+}
+
+// Splits, editor windows and focus navigation
+
+QList<IEditor *> EditorManager::visibleEditors()
+{
+    QList<IEditor *> editors;
+    for (EditorArea *area : EditorManagerPrivate::editorAreas()) {
+        if (!area->isSplitter()) {
+            if (IEditor *editor = area->view() ? area->view()->currentEditor() : nullptr)
+                editors.append(editor);
+            continue;
+        }
+        EditorView *firstView = area->findFirstView();
+        for (EditorView *view = firstView; view;) {
+            if (IEditor *editor = view->currentEditor())
+                editors.append(editor);
+            view = view->findNextView();
+            ORB_ASSERT(view != firstView, break);
+        }
+    }
+    return editors;
+}
+
+void EditorManager::splitSideBySide()
+{
+    if (d)
+        d->split(Qt::Horizontal);
+}
+
+void EditorManager::gotoOtherSplit()
+{
+    EditorView *view = EditorManagerPrivate::currentEditorView();
+    if (!view)
+        return;
+    EditorView *nextView = view->findNextView();
+    if (!nextView) {
+        int index = -1;
+        EditorArea *area = EditorManagerPrivate::findEditorArea(view, &index);
+        ORB_ASSERT(area, return);
+        ORB_ASSERT(index >= 0 && index < d->m_editorAreas.size(), return);
+        if (area->isSplitter()) {
+            nextView = area->findFirstView();
+            ORB_ASSERT(nextView != view, return);
+        } else {
+            nextView = firstViewOfNextArea(d->m_editorAreas, index);
+            ORB_ASSERT(nextView, return);
+            if (nextView == view) {
+                // A single unsplit area: make the other split.
+                ORB_CHECK(!area->isSplitter());
+                splitSideBySide();
+                view = area->findFirstView();
+                nextView = view ? view->findNextView() : nullptr;
+                ORB_CHECK(nextView != view);
+                ORB_ASSERT(nextView, return);
+            }
+        }
+    }
+    EditorManagerPrivate::activateView(nextView);
+}
+
+// Navigation history and the open-documents popup
+
+void EditorManager::addCurrentPositionToNavigationHistory(const QByteArray &saveState)
+{
+    EditorView *view = EditorManagerPrivate::currentEditorView();
+    if (!view)
+        return;
+    view->addCurrentPositionToNavigationHistory(saveState);
+    EditorManagerPrivate::updateActions();
+}
+
+void EditorManager::cutForwardNavigationHistory()
+{
+    EditorView *view = EditorManagerPrivate::currentEditorView();
+    if (!view)
+        return;
+    view->cutForwardNavigationHistory();
+    EditorManagerPrivate::updateActions();
+}
+
+void EditorManager::goBackInNavigationHistory()
+{
+    EditorView *view = EditorManagerPrivate::currentEditorView();
+    if (!view)
+        return;
+    view->goBackInNavigationHistory();
+    EditorManagerPrivate::updateActions();
+}
+
+void EditorManager::goForwardInNavigationHistory()
+{
+    EditorView *view = EditorManagerPrivate::currentEditorView();
+    if (!view)
+        return;
+    view->goForwardInNavigationHistory();
+    EditorManagerPrivate::updateActions();
+}
+
+OpenEditorsWindow *EditorManagerPrivate::windowPopup()
+{
+    return d ? d->m_windowPopup : nullptr;
+}
+
+void EditorManagerPrivate::gotoNextDocHistory()
+{
+    if (!m_windowPopup)
+        return;
+    if (m_windowPopup->isVisible()) {
+        m_windowPopup->moveSelectionUp();
+        return;
+    }
+    m_windowPopup->setEditors(m_globalHistory, currentEditorView());
+    m_windowPopup->moveSelectionUp();
+    showPopupOrSelectDocument();
+}
+
+void EditorManagerPrivate::gotoPreviousDocHistory()
+{
+    if (!m_windowPopup)
+        return;
+    if (m_windowPopup->isVisible()) {
+        m_windowPopup->moveSelectionDown();
+        return;
+    }
+    m_windowPopup->setEditors(m_globalHistory, currentEditorView());
+    m_windowPopup->moveSelectionDown();
+    showPopupOrSelectDocument();
+}
+
+void EditorManagerPrivate::showPopupOrSelectDocument()
+{
+    OpenEditorsWindow *popup = d->m_windowPopup;
+    // The shortcut was let go before the popup could show: a quick switch.
+    if (QApplication::keyboardModifiers() == Qt::NoModifier) {
+        popup->selectAndHide();
+        return;
+    }
+    EditorArea *activeEditorArea = nullptr;
+    for (EditorArea *area : d->m_editorAreas) {
+        if (area->window() == QApplication::activeWindow()) {
+            activeEditorArea = area;
+            break;
+        }
+    }
+    if (!activeEditorArea)
+        activeEditorArea = findEditorArea(currentEditorView());
+    ORB_ASSERT(activeEditorArea, activeEditorArea = d->m_editorAreas.first());
+
+    // The main area is hidden in the Design mode; its window stands in.
+    QWidget *referenceWidget = activeEditorArea->isVisible() ? activeEditorArea
+                                                             : activeEditorArea->window();
+    ORB_CHECK(referenceWidget->isVisible());
+    const QPoint p = referenceWidget->mapToGlobal(QPoint(0, 0));
+    popup->setMaximumSize(qMax(popup->minimumWidth(), referenceWidget->width() / 2),
+                          qMax(popup->minimumHeight(), referenceWidget->height() / 2));
+    popup->adjustSize();
+    popup->move((referenceWidget->width() - popup->width()) / 2 + p.x(),
+                (referenceWidget->height() - popup->height()) / 2 + p.y());
+    popup->setVisible(true);
 }
 
 QList<IEditorFactory *> EditorManager::editorFactories(const Utils::MimeType &mimeType,

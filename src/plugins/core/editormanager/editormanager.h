@@ -7,6 +7,13 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QMenu;
+class QTextCodec;
+QT_END_NAMESPACE
+
 namespace Utils { class MimeType; }
 
 namespace Core {
@@ -47,6 +54,23 @@ public:
                                  bool *newEditor = nullptr);
     static bool openExternalEditor(const QString &fileName, Id editorId);
     static QStringList getOpenFileNames();
+    // A "$" in the title pattern becomes the lowest free number; a unique id
+    // finds the editor of an earlier call again.
+    static IEditor *openEditorWithContents(Id editorId, QString *titlePattern = nullptr,
+                                           const QByteArray &contents = QByteArray(),
+                                           const QString &uniqueId = QString(),
+                                           OpenEditorFlags flags = NoFlags);
+    static void populateOpenWithMenu(QMenu *menu, const QString &fileName);
+
+    // Open documents, editor states and the main area's splits, for sessions.
+    static QByteArray saveState();
+    static bool restoreState(const QByteArray &state);
+
+    static QTextCodec *defaultTextCodec();
+
+    // Gives the part of the window title between document and product name.
+    using WindowTitleHandler = std::function<QString(const QString &filePath)>;
+    static void setWindowTitleAdditionHandler(WindowTitleHandler handler);
 
     static IEditor *currentEditor();
     static IDocument *currentDocument();
@@ -71,6 +95,18 @@ public:
 
     static bool saveDocument(IDocument *document);
 
+    // The editor each view of every editor area shows, area by area.
+    static QList<IEditor *> visibleEditors();
+    // Fill the context menus of tabs, tool bars and the open documents list;
+    // entry and editor may be null.
+    static void addSaveAndCloseEditorActions(QMenu *contextMenu, DocumentModel::Entry *entry,
+                                             IEditor *editor = nullptr);
+    static void addNativeDirAndOpenWithActions(QMenu *contextMenu, DocumentModel::Entry *entry);
+
+    // A null state means the current editor's own saved state.
+    static void addCurrentPositionToNavigationHistory(const QByteArray &saveState = QByteArray());
+    static void cutForwardNavigationHistory();
+
     static int maxTextFileSize();
     // Removes a ":line[:column]" or "+line" suffix and returns it.
     static QString splitLineAndColumnNumber(QString *fileName);
@@ -82,6 +118,11 @@ public slots:
     static void saveDocument();
     static void saveDocumentAs();
     static void revertToSaved();
+    static void splitSideBySide();
+    static void gotoOtherSplit();
+    static void goBackInNavigationHistory();
+    static void goForwardInNavigationHistory();
+    static void updateWindowTitles();
 
 signals:
     void currentEditorChanged(Core::IEditor *editor);

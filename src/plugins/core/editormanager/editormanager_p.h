@@ -12,17 +12,21 @@
 #include <QVariant>
 
 QT_BEGIN_NAMESPACE
+class QAction;
 class QTimer;
 class QWidget;
 QT_END_NAMESPACE
 
 namespace Core {
 
+class Context;
 class IContext;
 
 namespace Internal {
 
 class EditorArea;
+class OpenEditorsViewFactory;
+class OpenEditorsWindow;
 
 // Closes every editor when the program quits; the main window has asked
 // about modified documents by then.
@@ -54,7 +58,7 @@ public:
     static IEditor *openEditorWith(const QString &fileName, Id editorId);
     static Id getOpenWithEditorId(const QString &fileName, bool *isExternalEditor = nullptr);
     static void handleEscapeKey();
-    static void setFocusToEditorView();
+    static void setFocusToEditorView(EditorView *view);
 
     static IEditor *activateEditor(IEditor *editor, EditorManager::OpenEditorFlags flags);
     static IEditor *activateEditorForDocument(EditorView *view, IDocument *document,
@@ -88,6 +92,10 @@ public:
     static void setPlaceholderText(const QString &text);
     static QString placeholderText();
 
+    static QString autoSaveName(const QString &fileName);
+    static QString makeTitleUnique(QString *titlePattern);
+    static void updateWindowTitle();
+
     // Views, splits and editor windows.
     static EditorView *currentEditorView();
     static void setCurrentView(EditorView *view);
@@ -109,9 +117,17 @@ public:
     static void emptyView(EditorView *view);
     static void closeView(EditorView *view);
     static void splitNewWindow(EditorView *view);
+    static int visibleDocumentsCount();
     static void updateActions();
+    static void setupSaveActions(IDocument *document, QAction *saveAction,
+                                 QAction *saveAsAction, QAction *revertToSavedAction);
     static QList<EditorArea *> editorAreas();
     static void updateWindowTitleForDocument(IDocument *document, QWidget *window);
+
+    // The Ctrl+Tab popup: shown while the modifier is held, else it opens
+    // the selected document at once.
+    static void showPopupOrSelectDocument();
+    static OpenEditorsWindow *windowPopup();
 
 signals:
     void placeholderTextChanged(const QString &text);
@@ -120,8 +136,23 @@ public slots:
     static bool saveDocument(IDocument *document);
     static bool saveDocumentAs(IDocument *document);
     void handleDocumentStateChange();
+    void split(Qt::Orientation orientation);
+    void removeAllSplits();
+    void gotoNextSplit();
+    void editorAreaDestroyed(QObject *area);
 
 private slots:
+    void split();
+    void splitNewWindow();
+    void removeCurrentSplit();
+    void copyFilePathFromContextMenu();
+    void copyLocationFromContextMenu();
+    void copyFileNameFromContextMenu();
+    void showInGraphicalShell();
+    void openTerminal();
+    void findInDirectory();
+    void gotoNextDocHistory();
+    void gotoPreviousDocHistory();
     void saveDocumentFromContextMenu();
     void saveDocumentAsFromContextMenu();
     void revertToSavedFromContextMenu();
@@ -133,7 +164,10 @@ private slots:
 private:
     friend class Core::EditorManager;
 
-    void editorAreaDestroyed(QObject *area);
+    void registerActions();
+    void connectContextMenuActions();
+    void registerAdvancedMenu(const Context &editManagerContext);
+    static void registerCurrentDocumentVariables();
     void autoSave();
     void handleContextChange(const QList<Core::IContext *> &context);
     void setCurrentEditorFromContextChange();
@@ -154,17 +188,51 @@ private:
     QPointer<IEditor> m_currentEditor;
     QPointer<IEditor> m_scheduledCurrentEditor;
     QPointer<EditorView> m_currentView;
+    QPointer<OpenEditorsWindow> m_windowPopup; // a child of the main area
     QTimer *m_autoSaveTimer = nullptr;
     QMap<QString, QVariant> m_editorStates;
     DocumentModel::Entry *m_contextMenuEntry = nullptr;
     QPointer<IEditor> m_contextMenuEditor;
+
+    QAction *m_revertToSavedAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_saveAsAction = nullptr;
+    QAction *m_closeCurrentEditorAction = nullptr;
+    QAction *m_closeAllEditorsAction = nullptr;
+    QAction *m_closeOtherDocumentsAction = nullptr;
+    QAction *m_closeAllEditorsExceptVisibleAction = nullptr;
+    QAction *m_gotoNextDocHistoryAction = nullptr;
+    QAction *m_gotoPreviousDocHistoryAction = nullptr;
+    QAction *m_goBackAction = nullptr;
+    QAction *m_goForwardAction = nullptr;
+    QAction *m_splitAction = nullptr;
+    QAction *m_splitSideBySideAction = nullptr;
+    QAction *m_splitNewWindowAction = nullptr;
+    QAction *m_removeCurrentSplitAction = nullptr;
+    QAction *m_removeAllSplitsAction = nullptr;
+    QAction *m_gotoNextSplitAction = nullptr;
+    QAction *m_copyFilePathContextAction = nullptr;
+    QAction *m_copyLocationContextAction = nullptr;
+    QAction *m_copyFileNameContextAction = nullptr;
+    QAction *m_saveCurrentEditorContextAction = nullptr;
+    QAction *m_saveAsCurrentEditorContextAction = nullptr;
+    QAction *m_revertToSavedCurrentEditorContextAction = nullptr;
+    QAction *m_closeCurrentEditorContextAction = nullptr;
+    QAction *m_closeAllEditorsContextAction = nullptr;
+    QAction *m_closeOtherDocumentsContextAction = nullptr;
+    QAction *m_closeAllEditorsExceptVisibleContextAction = nullptr;
+    QAction *m_openGraphicalShellAction = nullptr;
+    QAction *m_openTerminalAction = nullptr;
+    QAction *m_findInDirectoryAction = nullptr;
     EditorClosingCoreListener *m_coreListener = nullptr;
+    OpenEditorsViewFactory *m_openEditorsFactory = nullptr;
     int m_reloadSetting = 0;
     bool m_autoSaveEnabled = true;
     int m_autoSaveInterval = 5;
     bool m_warnBeforeOpeningBigFilesEnabled = true;
     int m_bigFileSizeLimitInMB = 5;
     QString m_placeholderText;
+    EditorManager::WindowTitleHandler m_titleAdditionHandler;
 };
 
 } // namespace Internal

@@ -11,13 +11,16 @@
 #include <core/infobar.h>
 #include <core/minisplitter.h>
 
+#include <utils/imagecache.h>
 #include <utils/fileutils.h>
 #include <utils/orbassert.h>
 #include <utils/theme.h>
 
 #include <QDataStream>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -61,6 +64,14 @@ EditorView::EditorView(SplitterOrView *parentSplitterOrView, QWidget *parent)
     connect(m_toolBar, &EditorToolBar::splitNewWindowClicked,
             this, &EditorView::splitNewWindow);
     connect(m_toolBar, &EditorToolBar::closeSplitClicked, this, &EditorView::closeSplit);
+    m_toolBar->setMenuProvider([this](QMenu *menu) {
+        IEditor *editor = currentEditor();
+        DocumentModel::Entry *entry = editor ? DocumentModel::entryForDocument(editor->document())
+                                             : nullptr;
+        EditorManager::addSaveAndCloseEditorActions(menu, entry, editor);
+        menu->addSeparator();
+        EditorManager::addNativeDirAndOpenWithActions(menu, entry);
+    });
     tl->addWidget(m_toolBar);
 
     m_infoBarDisplay->setTarget(tl, 1);
@@ -367,28 +378,70 @@ IEditor *EditorView::editorForDocument(const IDocument *document) const
     return nullptr;
 }
 
-void EditorView::updateEditorHistory(IEditor *editor, QList<EditLocation> &history)
+static EditLocation locationOf(IEditor *editor, const QByteArray &state)
 {
-    if (!editor)
-        return;
     IDocument *document = editor->document();
-    if (!document)
-        return;
-
     EditLocation location;
     location.document = document;
     location.fileName = document->filePath().toString();
     location.id = document->id();
-    location.state = QVariant(editor->saveState());
+    location.state = QVariant(state);
+    return location;
+}
 
+void EditorView::updateEditorHistory(IEditor *editor, QList<EditLocation> &history)
+{
+    if (!editor || !editor->document())
+        return;
+    const EditLocation location = locationOf(editor, editor->saveState());
     for (int i = 0; i < history.size(); ++i) {
         const EditLocation &item = history.at(i);
-        if (item.document.isNull() || item.document == document) {
+        if (item.document.isNull() || item.document == location.document) {
             history.removeAt(i);
             --i;
         }
     }
     history.prepend(location);
+}
+
+void EditorView::addCurrentPositionToNavigationHistory(const QByteArray &saveState)
+{
+    IEditor *editor = currentEditor();
+    if (!editor || !editor->document())
+        return;
+    const QByteArray state = saveState.isNull() ? editor->saveState() : saveState;
+    m_currentNavigationHistoryPosition = qMin(m_currentNavigationHistoryPosition,
+                                              m_navigationHistory.size());
+    m_navigationHistory.insert(m_currentNavigationHistoryPosition, locationOf(editor, state));
+    ++m_currentNavigationHistoryPosition;
+
+    // Trim the end farther from the cursor.
+    while (m_navigationHistory.size() >= 30) {
+        if (m_currentNavigationHistoryPosition > 15) {
+            m_navigationHistory.removeFirst();
+            --m_currentNavigationHistoryPosition;
+        } else {
+            m_navigationHistory.removeLast();
+        }
+    }
+    updateNavigatorActions();
+}
+
+void EditorView::updateCurrentPositionInNavigationHistory()
+{
+    IEditor *editor = currentEditor();
+    if (!editor || !editor->document())
+        return;
+    if (m_currentNavigationHistoryPosition >= m_navigationHistory.size())
+        m_navigationHistory.append(EditLocation());
+    const int target = qMin(m_currentNavigationHistoryPosition, m_navigationHistory.size() - 1);
+    m_navigationHistory[target] = locationOf(editor, editor->saveState());
+}
+
+void EditorView::cutForwardNavigationHistory()
+{
+    while (m_currentNavigationHistoryPosition < m_navigationHistory.size() - 1)
+        m_navigationHistory.removeLast();
 }
 
 void EditorView::copyNavigationHistoryFrom(EditorView *other)
@@ -407,15 +460,53 @@ void EditorView::updateNavigatorActions()
     m_toolBar->setCanGoForward(canGoForward());
 }
 
-// Walking the navigation history needs the editor manager's reopening of
-// closed documents; until it is there the actions stay disabled.
+// Returns to a remembered place: its live document, else its file reopened,
+// unless the file is gone. Records no new place.
+IEditor *EditorView::openLocation(const EditLocation &location)
+{
+    IEditor *editor = nullptr;
+    if (location.document) {
+        editor = EditorManagerPrivate::activateEditorForDocument(
+            this, location.document, EditorManager::SkipNavigationHistory);
+    }
+    if (!editor) {
+        if (!location.fileName.isEmpty() && !QFileInfo::exists(location.fileName))
+            return nullptr;
+        editor = EditorManagerPrivate::openEditor(this, location.fileName, location.id,
+                                                  EditorManager::SkipNavigationHistory, nullptr);
+    }
+    if (editor)
+        editor->restoreState(location.state.toByteArray());
+    return editor;
+}
+
 void EditorView::goBackInNavigationHistory()
 {
+    updateCurrentPositionInNavigationHistory();
+    while (m_currentNavigationHistoryPosition > 0) {
+        --m_currentNavigationHistoryPosition;
+        const EditLocation location = m_navigationHistory.at(m_currentNavigationHistoryPosition);
+        if (openLocation(location))
+            break;
+        m_navigationHistory.removeAt(m_currentNavigationHistoryPosition);
+    }
     updateNavigatorActions();
 }
 
 void EditorView::goForwardInNavigationHistory()
 {
+    updateCurrentPositionInNavigationHistory();
+    if (m_currentNavigationHistoryPosition >= m_navigationHistory.size() - 1)
+        return;
+    ++m_currentNavigationHistoryPosition;
+    while (m_currentNavigationHistoryPosition < m_navigationHistory.size()) {
+        const EditLocation location = m_navigationHistory.at(m_currentNavigationHistoryPosition);
+        if (openLocation(location))
+            break;
+        m_navigationHistory.removeAt(m_currentNavigationHistoryPosition);
+    }
+    if (m_currentNavigationHistoryPosition >= m_navigationHistory.size())
+        m_currentNavigationHistoryPosition = qMax(0, m_navigationHistory.size() - 1);
     updateNavigatorActions();
 }
 
@@ -543,11 +634,15 @@ void SplitterOrView::split(Qt::Orientation orientation)
     view->view()->setCurrentEditor(duplicate);
 
     if (orientation == Qt::Horizontal) {
-        view->view()->setCloseSplitIcon(QIcon(QLatin1String(kCloseLeftIcon)));
-        otherView->view()->setCloseSplitIcon(QIcon(QLatin1String(kCloseRightIcon)));
+        view->view()->setCloseSplitIcon(
+            Utils::ImageCache::icon(QLatin1String(kCloseLeftIcon)));
+        otherView->view()->setCloseSplitIcon(
+            Utils::ImageCache::icon(QLatin1String(kCloseRightIcon)));
     } else {
-        view->view()->setCloseSplitIcon(QIcon(QLatin1String(kCloseTopIcon)));
-        otherView->view()->setCloseSplitIcon(QIcon(QLatin1String(kCloseBottomIcon)));
+        view->view()->setCloseSplitIcon(
+            Utils::ImageCache::icon(QLatin1String(kCloseTopIcon)));
+        otherView->view()->setCloseSplitIcon(
+            Utils::ImageCache::icon(QLatin1String(kCloseBottomIcon)));
     }
 
     EditorManagerPrivate::activateView(otherView->view());
@@ -631,7 +726,7 @@ void SplitterOrView::unsplit()
             const char *icon = parentSplitter->orientation() == Qt::Horizontal
                     ? (first ? kCloseLeftIcon : kCloseRightIcon)
                     : (first ? kCloseTopIcon : kCloseBottomIcon);
-            m_view->setCloseSplitIcon(QIcon(QLatin1String(icon)));
+            m_view->setCloseSplitIcon(Utils::ImageCache::icon(QLatin1String(icon)));
         }
         m_layout->setCurrentWidget(m_view);
     }

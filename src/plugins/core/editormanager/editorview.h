@@ -67,6 +67,10 @@ public:
     void setCloseSplitEnabled(bool enable);
     void setCloseSplitIcon(const QIcon &icon);
 
+    // A null state means the current editor's own saved state.
+    void addCurrentPositionToNavigationHistory(const QByteArray &saveState = QByteArray());
+    void updateCurrentPositionInNavigationHistory();
+    void cutForwardNavigationHistory();
     void copyNavigationHistoryFrom(EditorView *other);
     QList<EditLocation> editorHistory() const { return m_editorHistory; }
     bool canGoBack() const { return m_currentNavigationHistoryPosition > 0; }
@@ -83,6 +87,8 @@ public:
     // Seams for tests: what the view is built of.
     EditorToolBar *toolBar() const { return m_toolBar; }
     QStackedWidget *container() const { return m_container; }
+    QList<EditLocation> navigationHistory() const { return m_navigationHistory; }
+    int navigationHistoryPosition() const { return m_currentNavigationHistoryPosition; }
 
 public slots:
     void goBackInNavigationHistory();
@@ -107,6 +113,7 @@ private slots:
 
 private:
     void updateNavigatorActions();
+    IEditor *openLocation(const EditLocation &location);
     void setCurrentPage(int index);
 
     SplitterOrView *m_parentSplitterOrView;

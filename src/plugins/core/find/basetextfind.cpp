@@ -22,7 +22,51 @@ struct BaseTextFindPrivate
     int m_findScopeVerticalBlockSelectionLastColumn = -1;
     int m_incrementalStartPos = -1;
     bool m_incrementalWrappedState = false;
+
+    // The document's text, kept between the keystrokes of an incremental
+    // find: walking a large document block by block copies every block.
+    QPointer<QTextDocument> m_plainTextDocument;
+    QMetaObject::Connection m_plainTextConnection;
+    QString m_plainText;
+    QString m_foldedText;
+    bool m_plainTextValid = false;
+    bool m_replacingAll = false;  // every replacement would renew the copy
 };
+
+// What QTextDocument::find gives for a fixed string, on the document's text:
+// a match never spans blocks, so positions and word boundaries agree.
+// Without case, the folded text is searched with the folded pattern: simple
+// case folding keeps positions, and it is what a search without case
+// compares, while folding every character again per search is slow.
+static int findFixedString(const QString &text, const QString &foldedText, const QRegExp &expr,
+                           int from, QTextDocument::FindFlags options)
+{
+    const bool folded = expr.caseSensitivity() == Qt::CaseInsensitive
+                        && foldedText.size() == text.size();
+    const QString pattern = folded ? expr.pattern().toCaseFolded() : expr.pattern();
+    const QString &haystack = folded ? foldedText : text;
+    const Qt::CaseSensitivity cs = folded ? Qt::CaseSensitive : expr.caseSensitivity();
+    const bool backward = options & QTextDocument::FindBackward;
+    int offset = from;
+    if (backward && --offset < 0)
+        return -1;
+    while (offset >= 0 && offset <= text.size()) {
+        const int index = backward ? haystack.lastIndexOf(pattern, offset, cs)
+                                   : haystack.indexOf(pattern, offset, cs);
+        if (index < 0)
+            return -1;
+        if (options & QTextDocument::FindWholeWords) {
+            const int end = index + pattern.size();
+            if ((index > 0 && text.at(index - 1).isLetterOrNumber())
+                || (end < text.size() && text.at(end).isLetterOrNumber())) {
+                offset = backward ? index - 1 : end + 1;
+                continue;
+            }
+        }
+        return index;
+    }
+    return -1;
+}
 
 static QRegExp regExpFromFlags(const QString &txt, FindFlags findFlags)
 {
@@ -54,6 +98,7 @@ BaseTextFind::BaseTextFind(QPlainTextEdit *editor)
 
 BaseTextFind::~BaseTextFind()
 {
+    QObject::disconnect(d->m_plainTextConnection);
     delete d;
 }
 
@@ -96,6 +141,9 @@ void BaseTextFind::resetIncrementalSearch()
 {
     d->m_incrementalStartPos = -1;
     d->m_incrementalWrappedState = false;
+    // A search starts: copy the text now rather than on a keystroke.
+    if (QTextDocument *doc = document())
+        updateTextCopy(doc, true);
 }
 
 void BaseTextFind::clearHighlights()
@@ -227,6 +275,7 @@ int BaseTextFind::replaceAll(const QString &before, const QString &after, FindFl
     else
         editCursor.movePosition(QTextCursor::Start);
     editCursor.beginEditBlock();
+    d->m_replacingAll = true;
     const QTextDocument::FindFlags options = textDocumentFlagsForFindFlags(findFlags);
     QRegExp regexp = regExpFromFlags(before, findFlags);
     QTextCursor found = findOne(regexp, editCursor, options);
@@ -256,6 +305,7 @@ int BaseTextFind::replaceAll(const QString &before, const QString &after, FindFl
         found = findOne(regexp, editCursor, options);
         first = false;
     }
+    d->m_replacingAll = false;
     editCursor.endEditBlock();
     return count;
 }
@@ -293,13 +343,88 @@ bool BaseTextFind::find(const QString &txt, FindFlags findFlags, QTextCursor sta
     return true;
 }
 
+// The first match within about this many characters of the cursor, searched
+// block by block; -1 when there is none that near.
+static const int kNearbyCharacters = 65536;
+
+static int findNearby(const QTextDocument *doc, const QRegExp &expr, int position,
+                      QTextDocument::FindFlags options)
+{
+    const bool backward = options & QTextDocument::FindBackward;
+    QTextBlock block = doc->findBlock(backward ? qMax(0, position - 1) : position);
+    int from = position - block.position();
+    int searched = 0;
+    while (block.isValid() && searched < kNearbyCharacters) {
+        QString text = block.text();
+        text.replace(QChar::Nbsp, QLatin1Char(' '));
+        const int index = findFixedString(text, QString(), expr, from, options);
+        if (index >= 0)
+            return block.position() + index;
+        searched += block.length();
+        block = backward ? block.previous() : block.next();
+        from = backward ? block.length() : 0;
+    }
+    return -1;
+}
+
+// Keeps the document's text (and its case-folded form, which a search
+// without case reads) until the document changes; fills it only when asked.
+void BaseTextFind::updateTextCopy(QTextDocument *doc, bool fill) const
+{
+    if (d->m_plainTextDocument != doc) {
+        QObject::disconnect(d->m_plainTextConnection);
+        d->m_plainTextDocument = doc;
+        d->m_plainTextValid = false;
+        d->m_plainTextConnection = QObject::connect(doc, &QTextDocument::contentsChange, [this] {
+            if (!d->m_plainTextValid)
+                return;
+            d->m_plainTextValid = false;
+            d->m_plainText.clear();
+            d->m_foldedText.clear();
+        });
+    }
+    if (!fill || d->m_plainTextValid)
+        return;
+    d->m_plainText = doc->toPlainText();
+    d->m_foldedText = d->m_plainText.toCaseFolded();
+    d->m_plainTextValid = true;
+}
+
+QTextCursor BaseTextFind::findInDocument(const QRegExp &expr, const QTextCursor &from,
+                                         QTextDocument::FindFlags options) const
+{
+    QTextDocument *doc = document();
+    if (expr.patternSyntax() != QRegExp::FixedString || expr.isEmpty() || d->m_replacingAll)
+        return doc->find(expr, from, options);
+    updateTextCopy(doc, false);
+    const int position = from.isNull() ? 0
+                         : (options & QTextDocument::FindBackward) ? from.selectionStart()
+                                                                   : from.selectionEnd();
+    const auto cursorAt = [doc, &expr](int index) {
+        QTextCursor found(doc);
+        found.setPosition(index);
+        found.setPosition(index + expr.pattern().size(), QTextCursor::KeepAnchor);
+        return found;
+    };
+    if (!d->m_plainTextValid) {
+        // Most matches lie near the cursor: look there block by block before
+        // copying the whole document.
+        const int nearby = findNearby(doc, expr, position, options);
+        if (nearby >= 0)
+            return cursorAt(nearby);
+        updateTextCopy(doc, true);
+    }
+    const int index = findFixedString(d->m_plainText, d->m_foldedText, expr, position, options);
+    return index < 0 ? QTextCursor() : cursorAt(index);
+}
+
 QTextCursor BaseTextFind::findOne(const QRegExp &expr, const QTextCursor &from,
                                   QTextDocument::FindFlags options) const
 {
     QTextDocument *doc = document();
     if (!doc)
         return QTextCursor();
-    QTextCursor candidate = doc->find(expr, from, options);
+    QTextCursor candidate = findInDocument(expr, from, options);
     if (candidate.isNull() || d->m_findScopeVerticalBlockSelectionFirstColumn < 0)
         return candidate;
     // A block scope: only the editor knows which matches lie in its columns.
@@ -310,14 +435,14 @@ QTextCursor BaseTextFind::findOne(const QRegExp &expr, const QTextCursor &from,
                                   Q_ARG(QTextCursor, candidate));
         if (inVerticalScope)
             return candidate;
-        QTextCursor next = doc->find(expr, candidate, options);
+        QTextCursor next = findInDocument(expr, candidate, options);
         if (next == candidate) {
             if (!next.movePosition((options & QTextDocument::FindBackward)
                                        ? QTextCursor::PreviousCharacter
                                        : QTextCursor::NextCharacter)) {
                 return QTextCursor();
             }
-            next = doc->find(expr, next, options);
+            next = findInDocument(expr, next, options);
         }
         candidate = next;
     }

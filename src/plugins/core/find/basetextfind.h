@@ -51,6 +51,9 @@ private:
                                 FindFlags findFlags);
     QTextCursor findOne(const QRegExp &expr, const QTextCursor &from,
                         QTextDocument::FindFlags options) const;
+    void updateTextCopy(QTextDocument *doc, bool fill) const;
+    QTextCursor findInDocument(const QRegExp &expr, const QTextCursor &from,
+                               QTextDocument::FindFlags options) const;
     bool inScope(int startPosition, int endPosition) const;
     QTextCursor textCursor() const;
     void setTextCursor(const QTextCursor &cursor);

@@ -2,7 +2,9 @@
 
 #include "currentdocumentfind.h"
 #include "findtoolbar.h"
+#include "findtoolwindow.h"
 #include "ifindfilter.h"
+#include "searchresultwindow.h"
 
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
@@ -39,7 +41,8 @@ struct FindPluginPrivate
     QMap<IFindFilter *, QAction *> filterActions;
     CurrentDocumentFind *currentDocumentFind = nullptr;
     FindToolBar *findToolBar = nullptr;
-    // The advanced find panel and the search result window join here.
+    FindToolWindow *findDialog = nullptr;
+    SearchResultWindow *searchResultWindow = nullptr;
     FindFlags findFlags;
     QStringListModel *findCompletionModel;
     QStringListModel *replaceCompletionModel;
@@ -63,6 +66,11 @@ FindPlugin::~FindPlugin()
         FindPluginPrivate::m_instance = nullptr;
     delete d->currentDocumentFind;
     delete d->findToolBar;
+    delete d->findDialog;
+    if (d->searchResultWindow) {
+        ExtensionSystem::PluginManager::removeObject(d->searchResultWindow);
+        delete d->searchResultWindow;
+    }
     delete d;
 }
 
@@ -80,8 +88,9 @@ void FindPlugin::initialize()
     findToolBarContext->setWidget(d->findToolBar);
     findToolBarContext->setContext(Context("Find.ToolBar"));
     ICore::addContextObject(findToolBarContext);
-    // The advanced find panel and the search result window are created here
-    // once they exist; the panel becomes the window's new-search page.
+    d->findDialog = new FindToolWindow(this);
+    d->searchResultWindow = new SearchResultWindow(d->findDialog);
+    ExtensionSystem::PluginManager::addObject(d->searchResultWindow);
     connect(ICore::instance(), &ICore::saveSettingsRequested, this, &FindPlugin::writeSettings);
 }
 
@@ -125,7 +134,8 @@ void FindPlugin::displayNameChanged()
     ORB_ASSERT(changedFilter, return);
     ORB_ASSERT(action, return);
     action->setText(QLatin1String("    ") + changedFilter->displayName());
-    // The advanced find panel refreshes its filter names here.
+    if (d->findDialog)
+        d->findDialog->updateFindFilterNames();
 }
 
 void FindPlugin::openFindFilter()
@@ -137,12 +147,15 @@ void FindPlugin::openFindFilter()
 
 void FindPlugin::openAdvancedFind(IFindFilter *filter)
 {
-    Q_UNUSED(filter)
     if (!d->currentDocumentFind)
         return;
     d->currentDocumentFind->acceptCandidate();
-    // The panel takes the current find string as its search term, selects
-    // the filter and pops up in the search results pane.
+    const QString currentFindString = d->currentDocumentFind->isEnabled()
+            ? d->currentDocumentFind->currentFindString() : QString();
+    if (!currentFindString.isEmpty())
+        d->findDialog->setFindText(currentFindString);
+    d->findDialog->setCurrentFilter(filter);
+    d->searchResultWindow->popupNewSearchPage();
 }
 
 void FindPlugin::showFindToolBar(FindDirection direction)
@@ -206,7 +219,8 @@ void FindPlugin::registerFilterActions()
         connect(filter, &IFindFilter::enabledChanged, this, &FindPlugin::filterChanged);
         connect(filter, &IFindFilter::displayNameChanged, this, &FindPlugin::displayNameChanged);
     }
-    // The advanced find panel receives the filter list here.
+    if (d->findDialog)
+        d->findDialog->setFindFilters(findInterfaces);
     d->openFindDialogAction->setEnabled(haveEnabledFilters);
 }
 
@@ -265,7 +279,10 @@ void FindPlugin::writeSettings()
     settings->endGroup();
     if (d->findToolBar)
         d->findToolBar->writeSettings();
-    // The advanced find panel and the search result window write theirs here.
+    if (d->findDialog)
+        d->findDialog->writeSettings();
+    if (d->searchResultWindow)
+        d->searchResultWindow->saveExpandSetting();
 }
 
 void FindPlugin::readSettings()
@@ -281,7 +298,8 @@ void FindPlugin::readSettings()
     settings->endGroup();
     if (d->findToolBar)
         d->findToolBar->readSettings();
-    // The advanced find panel reads its settings here.
+    if (d->findDialog)
+        d->findDialog->readSettings();
     emit findFlagsChanged();
 }
 

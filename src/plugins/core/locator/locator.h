@@ -1,10 +1,26 @@
 #pragma once
 
+#include "ilocatorfilter.h"
+
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 
-namespace Core::Internal {
+namespace ExtensionSystem { class IPlugin; }
 
-class CorePlugin;
+namespace Core {
+
+class Command;
+
+namespace Internal {
+
+class ExecuteFilter;
+class FileSystemFilter;
+class LocatorFiltersFilter;
+class LocatorSettingsPage;
+class LocatorWidget;
+class OpenDocumentsFilter;
 
 // Owner of the locator: its field, command, filters and settings.
 class Locator : public QObject
@@ -15,12 +31,43 @@ public:
     Locator();
     ~Locator() override;
 
-    void initialize(CorePlugin *corePlugin);
+    void initialize(ExtensionSystem::IPlugin *corePlugin);
     void extensionsInitialized();
     bool delayedInitialize();
 
+    QList<ILocatorFilter *> filters();
+    QList<ILocatorFilter *> customFilters();
+    void setFilters(QList<ILocatorFilter *> f);
+    void setCustomFilters(QList<ILocatorFilter *> f);
+    int refreshInterval();
+    void setRefreshInterval(int interval);
+
+    LocatorWidget *locatorWidget() const;
+
+public slots:
+    // An empty list refreshes every filter.
+    void refresh(QList<Core::ILocatorFilter *> filters);
+    void refresh() { refresh({}); }
+    void saveSettings();
+    void openLocator();
+    void updatePlaceholderText(Core::Command *command);
+    void updatePlaceholderText() { updatePlaceholderText(nullptr); }
+
 private:
-    CorePlugin *m_corePlugin = nullptr;
+    void loadSettings();
+    void updateWelcomeText();
+
+    LocatorSettingsPage *m_settingsPage = nullptr;
+    QPointer<LocatorWidget> m_locatorWidget;
+    bool m_settingsInitialized = false;
+    QList<ILocatorFilter *> m_filters;
+    QList<ILocatorFilter *> m_customFilters;
+    QTimer m_refreshTimer;
+    OpenDocumentsFilter *m_openDocumentsFilter = nullptr;
+    FileSystemFilter *m_fileSystemFilter = nullptr;
+    ExecuteFilter *m_executeFilter = nullptr;
+    ExtensionSystem::IPlugin *m_corePlugin = nullptr;
 };
 
-} // namespace Core::Internal
+} // namespace Internal
+} // namespace Core

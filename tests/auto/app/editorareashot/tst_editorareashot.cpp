@@ -49,11 +49,7 @@ void tst_EditorAreaShot::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_root.isValid());
-    const QString runtimePath = m_root.filePath("runtime");
-    QVERIFY(QDir().mkpath(runtimePath));
-    QVERIFY(QFile::setPermissions(runtimePath,
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimePath));
+    QVERIFY(TestLib::useOwnRuntimeFolder(m_root.filePath("runtime")));
 }
 
 struct EditModeLook

@@ -79,11 +79,7 @@ void tst_MainWindowShot::initTestCase()
     const QString tmpPath = m_root.filePath("tmp");
     QVERIFY(QDir().mkpath(tmpPath));
     qputenv("TMPDIR", QFile::encodeName(tmpPath));
-    const QString runtimePath = m_root.filePath("runtime");
-    QVERIFY(QDir().mkpath(runtimePath));
-    QVERIFY(QFile::setPermissions(runtimePath,
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimePath));
+    QVERIFY(TestLib::useOwnRuntimeFolder(m_root.filePath("runtime")));
 }
 
 int tst_MainWindowShot::run(const QStringList &arguments,
@@ -290,8 +286,9 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
     // their files and look into the icon theme when painted, and the style is
     // chosen without listing the style keys, so the walks left are Qt's own
     // start-up ones and one per widget class of ours that is shown; reading
-    // every icon when it is made walks four to five times as often.
-    QVERIFY2(firstShow.walksAtShow >= 0 && firstShow.walksAtShow <= 19,
+    // every icon when it is made walks four to five times as often. The
+    // locator field and the Open Documents view bring seven classes more.
+    QVERIFY2(firstShow.walksAtShow >= 0 && firstShow.walksAtShow <= 28,
              qPrintable(QString::number(firstShow.walksAtShow)));
 
     // The glyphs must stand out from the dark bar in either theme.

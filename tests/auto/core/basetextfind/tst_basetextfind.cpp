@@ -23,6 +23,9 @@ private slots:
     void findStep_data();
     void findStep();
     void findStepShowsWrapIndicator();
+    void fixedStringAgreesWithDocumentFind_data();
+    void fixedStringAgreesWithDocumentFind();
+    void findSeesEditsBetweenSteps();
     void incrementalKeepsAnchor();
     void incrementalEmptyText();
     void scope();
@@ -139,6 +142,64 @@ void tst_BaseTextFind::findStep()
     QCOMPARE(m_find->findStep(search, FindFlags(flags)),
              found ? IFindSupport::Found : IFindSupport::NotFound);
     QCOMPARE(selection(), expected);
+}
+
+void tst_BaseTextFind::fixedStringAgreesWithDocumentFind_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::newRow("plain") << 0;
+    QTest::newRow("backward") << int(FindBackward);
+    QTest::newRow("case") << int(FindCaseSensitive);
+    QTest::newRow("words") << int(FindWholeWords);
+    QTest::newRow("words-backward") << int(FindWholeWords | FindBackward);
+    QTest::newRow("all") << int(FindWholeWords | FindBackward | FindCaseSensitive);
+}
+
+// Every start position of a text with block ends, a no-break space, words
+// touching matches and a match at both ends: the first step lands where the
+// document's own find (with the same wrap) would.
+void tst_BaseTextFind::fixedStringAgreesWithDocumentFind()
+{
+    QFETCH(int, flags);
+    const QString text = QString::fromUtf8("ab Ab\nxab ab\xc2\xa0ab\n\nab_ab abab\nab");
+    m_edit->setPlainText(text);
+    QTextDocument *doc = m_edit->document();
+    QTextDocument::FindFlags options;
+    if (flags & FindBackward)
+        options |= QTextDocument::FindBackward;
+    if (flags & FindCaseSensitive)
+        options |= QTextDocument::FindCaseSensitively;
+    if (flags & FindWholeWords)
+        options |= QTextDocument::FindWholeWords;
+    for (int position = 0; position < doc->characterCount(); ++position) {
+        QTextCursor start(doc);
+        start.setPosition(position);
+        QTextCursor expected = doc->find(QStringLiteral("ab"), start, options);
+        if (expected.isNull()) {
+            start.movePosition((flags & FindBackward) ? QTextCursor::End : QTextCursor::Start);
+            expected = doc->find(QStringLiteral("ab"), start, options);
+        }
+        select(position, position);
+        QCOMPARE(m_find->findStep(QStringLiteral("ab"), FindFlags(flags)),
+                 expected.isNull() ? IFindSupport::NotFound : IFindSupport::Found);
+        if (!expected.isNull())
+            QCOMPARE(selection(), Range(expected.selectionStart(), expected.selectionEnd()));
+    }
+}
+
+void tst_BaseTextFind::findSeesEditsBetweenSteps()
+{
+    m_edit->setPlainText(QStringLiteral("one two"));
+    select(0, 0);
+    QCOMPARE(m_find->findStep(QStringLiteral("two"), FindFlags()), IFindSupport::Found);
+    QCOMPARE(selection(), Range(4, 7));
+    QTextCursor cursor(m_edit->document());
+    cursor.insertText(QStringLiteral("two "));
+    select(0, 0);
+    QCOMPARE(m_find->findStep(QStringLiteral("two"), FindFlags()), IFindSupport::Found);
+    QCOMPARE(selection(), Range(0, 3));
+    QCOMPARE(m_find->findStep(QStringLiteral("two"), FindFlags()), IFindSupport::Found);
+    QCOMPARE(selection(), Range(8, 11));
 }
 
 void tst_BaseTextFind::findStepShowsWrapIndicator()

@@ -8,7 +8,7 @@
 
 #include <testlib/fakeeditorkit.h>
 #include <testlib/modalbox.h>
-#include <testlib/modalboxanswerer.h>
+#include <testlib/dialoganswerer.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,7 +32,7 @@ using namespace Core;
 using ExtensionSystem::PluginManager;
 using RecentFiles = QList<DocumentManager::RecentFile>;
 using TestLib::FakeDocument;
-using TestLib::ModalBoxAnswerer;
+using TestLib::DialogAnswerer;
 
 // A document on a file that notes when the manager made it reload.
 class WatchedDocument : public FakeDocument
@@ -373,11 +373,12 @@ void tst_DocumentManager::failedSaveLeavesNoFile()
 {
     const QString path = m_dir.filePath("never-written.cpp");
     SavingDocument document(path, false);
-    ModalBoxAnswerer boxes({{"OK"}});
+    DialogAnswerer boxes({"OK"});
     bool isReadOnly = true;
     QVERIFY(!DocumentManager::saveDocument(&document, QString(), &isReadOnly));
     QVERIFY(!isReadOnly);
-    QCOMPARE(boxes.seen, QStringList("File Error|Error while saving file: disk full"));
+    QCOMPARE(boxes.titles, QStringList("File Error"));
+    QCOMPARE(boxes.texts, QStringList("Error while saving file: disk full"));
     // Finding out whether the file is read-only must not create it.
     QVERIFY(!QFile::exists(path));
 }
@@ -389,17 +390,17 @@ void tst_DocumentManager::readOnlyFailureLeftToCaller()
     const QString path = touch("locked.cpp");
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
     SavingDocument document(path, false);
-    ModalBoxAnswerer boxes;
+    DialogAnswerer boxes;
     bool isReadOnly = false;
     QVERIFY(!DocumentManager::saveDocument(&document, QString(), &isReadOnly));
     QVERIFY(isReadOnly);
-    QVERIFY(boxes.seen.isEmpty());
+    QVERIFY(boxes.titles.isEmpty());
 }
 
 void tst_DocumentManager::saveModifiedQuestion_data()
 {
     QTest::addColumn<bool>("secondReadOnly");
-    QTest::addColumn<QStringList>("answers");  // one box each, '+' between buttons
+    QTest::addColumn<QStringList>("answers");  // one button for each dialog
     QTest::addColumn<bool>("result");
     QTest::addColumn<bool>("canceled");
     QTest::addColumn<int>("saved");
@@ -433,10 +434,7 @@ void tst_DocumentManager::saveModifiedQuestion()
         DocumentManager::addDocument(document);
     }
 
-    QList<QStringList> boxAnswers;
-    for (const QString &answer : qAsConst(answers))
-        boxAnswers << answer.split('+');
-    ModalBoxAnswerer boxes(boxAnswers);
+    DialogAnswerer boxes(answers);
     bool wasCanceled = !canceled;
     QList<IDocument *> failedToClose{nullptr};
     QCOMPARE(DocumentManager::saveAllModifiedDocuments(QString(), &wasCanceled, QString(),
@@ -445,8 +443,8 @@ void tst_DocumentManager::saveModifiedQuestion()
     QCOMPARE(wasCanceled, canceled);
     QCOMPARE(failedToClose.size(), failed);
     QCOMPARE(int(!first.isModified()) + int(!second.isModified()), saved);
-    QCOMPARE(boxes.seen.size(), answers.size());
-    QVERIFY2(boxes.seen.first().startsWith("Save Changes|"), qPrintable(boxes.seen.first()));
+    QCOMPARE(boxes.titles.size(), answers.size());
+    QCOMPARE(boxes.titles.first(), QString("Save Changes"));
     DocumentManager::removeDocument(&first);
     DocumentManager::removeDocument(&second);
 }
@@ -505,11 +503,11 @@ void tst_DocumentManager::sameNameReadOnlyLeftOut()
         document->setFilePath(Utils::FileName::fromString(path));
         document->setModified(true);
     }
-    ModalBoxAnswerer boxes;
+    DialogAnswerer boxes;
     QVERIFY(DocumentManager::saveModifiedDocumentsSilently({&earlier, &later}));
     QVERIFY(!earlier.isModified());
     QCOMPARE(later.isModified(), laterReadOnly);
-    QVERIFY(boxes.seen.isEmpty());
+    QVERIFY(boxes.titles.isEmpty());
 }
 
 void tst_DocumentManager::missingFileInWritableFolderIsSaved()
@@ -517,10 +515,10 @@ void tst_DocumentManager::missingFileInWritableFolderIsSaved()
     SavingDocument document(m_dir.filePath("not-yet-there.cpp"));
     document.setModified(true);
     QVERIFY(document.isFileReadOnly());
-    ModalBoxAnswerer boxes;
+    DialogAnswerer boxes;
     QVERIFY(DocumentManager::saveModifiedDocumentSilently(&document));
     QCOMPARE(document.saveCount, 1);
-    QVERIFY(boxes.seen.isEmpty());
+    QVERIFY(boxes.titles.isEmpty());
 }
 
 void tst_DocumentManager::saveFileNameSuffix_data()
@@ -581,21 +579,20 @@ void tst_DocumentManager::overwriteAsksAgain()
 
     const QString existing = touch("exists.cpp");
     answerFileDialogs({existing, secondAnswer.isEmpty() ? "" : m_dir.filePath(secondAnswer)});
-    QList<QStringList> answers;
-    for (const QString &answer : qAsConst(overwriteAnswers))
-        answers << QStringList(answer);
-    ModalBoxAnswerer boxes(answers);
+    DialogAnswerer boxes(overwriteAnswers);
     const QString before = DocumentManager::lastVisitedDirectory();
 
     const QString name = DocumentManager::getSaveFileName("Save", "/start/here.cpp");
     QCOMPARE(name, expected.isEmpty() ? QString() : m_dir.filePath(expected));
     QCOMPARE(m_dialogCalls.size(), 2);
     QCOMPARE(m_dialogCalls.last(), m_dialogCalls.first());
-    const QString question = "Overwrite?|An item named \"" + existing
+    const QString question = "An item named \"" + existing
                              + "\" already exists at this location. "
                                "Do you want to overwrite it?";
-    QCOMPARE(boxes.seen, QStringList(question) + (answers.size() > 1 ? QStringList(question)
-                                                                      : QStringList()));
+    // One question for each existing name that was chosen.
+    QCOMPARE(boxes.texts.size(), overwriteAnswers.size());
+    QCOMPARE(boxes.titles.toSet(), QSet<QString>({"Overwrite?"}));
+    QCOMPARE(boxes.texts.toSet(), QSet<QString>({question}));
     QCOMPARE(DocumentManager::lastVisitedDirectory(), expected.isEmpty() ? before : m_dir.path());
 }
 
@@ -844,12 +841,12 @@ void tst_DocumentManager::announcedChangesAndPermissions()
 
     using Reload = QPair<IDocument::ReloadFlag, IDocument::ChangeType>;
     {
-        ModalBoxAnswerer boxes({{"No"}});
+        DialogAnswerer boxes({"No"});
         QVERIFY(shell(QString("echo x >> '%1'; echo x >> '%2'").arg(silentPath, askingPath)));
         QTRY_COMPARE(asking.reloads,
                      QList<Reload>({{IDocument::IgnoreChange, IDocument::ContentsChanged}}));
         QCOMPARE(silent.reloads.size(), 1);
-        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.titles.size(), 1);
     }
     // A closed box leaves no active window behind on this platform.
     m_window.activateWindow();

@@ -31,6 +31,7 @@ private slots:
     void cleanupTestCase();
     void areaFollowsCurrentMode();
     void escapeFocusesEditorArea();
+    void focusStaysAcrossMove();
     void deletedPlaceHolderKeepsArea();
 
 private:
@@ -131,6 +132,29 @@ void tst_EditorManagerPlaceHolder::escapeFocusesEditorArea()
     QVERIFY(focus == view || view->isAncestorOf(focus));
     QVERIFY(area->isAncestorOf(focus));
     delete outside;
+}
+
+void tst_EditorManagerPlaceHolder::focusStaysAcrossMove()
+{
+    QWidget *area = Internal::EditorManagerPrivate::mainEditorArea();
+    ModeManager::activateMode("Edit");
+    m_modeStack->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_modeStack.get()));
+    // As in the real modes, focusing a page focuses its editor place, so
+    // that the page switch leaves the focus on the area; the move keeps it.
+    for (IMode *mode : qAsConst(m_modes))
+        mode->widget()->setFocusProxy(placeHolderOf(mode));
+    area->setFocus();
+    QTRY_VERIFY(area->hasFocus());
+
+    ModeManager::activateMode("Debug");
+    QCOMPARE(area->parentWidget(), placeHolderOf(m_modes.at(1)));
+    QVERIFY(area->hasFocus());
+    ModeManager::activateMode("Edit");
+    QCOMPARE(area->parentWidget(), placeHolderOf(m_modes.at(0)));
+    QVERIFY(area->hasFocus());
+    for (IMode *mode : qAsConst(m_modes))
+        mode->widget()->setFocusProxy(nullptr);
 }
 
 void tst_EditorManagerPlaceHolder::deletedPlaceHolderKeepsArea()

@@ -194,8 +194,9 @@ void tst_MainWindow::fileMenuOrder()
     QMenu *file = ActionManager::actionContainer("Vortane.Menu.File")->menu();
     const QStringList expected{"&New File or Project...", "&Open File or Project...",
                                "Open File &With...", "Recent &Files", "--", "&Save",
-                               "Save &As...", "Save A&ll", "--", "--", "&Print...", "--",
-                               "E&xit"};
+                               "Save &As...", "Save A&ll", "Revert to Saved", "--", "Close ",
+                               "Close All", "Close Others", "Close All Except Visible", "--",
+                               "&Print...", "--", "E&xit"};
     QCOMPARE(menuTexts(file), expected);
     QMenu *help = ActionManager::actionContainer("Vortane.Menu.Help")->menu();
     QCOMPARE(menuTexts(help), QStringList({"--", "--", "About &Vortane...", "About &Skelb...",

@@ -6,7 +6,7 @@
 #include <extensionsystem/pluginmanager.h>
 
 #include <testlib/fakeeditorkit.h>
-#include <testlib/modalboxanswerer.h>
+#include <testlib/dialoganswerer.h>
 
 #include <QApplication>
 #include <QDateTime>
@@ -28,7 +28,7 @@ using Core::Internal::EditorManagerPrivate;
 using ExtensionSystem::PluginManager;
 using TestLib::FakeDocument;
 using Reload = QPair<IDocument::ReloadFlag, IDocument::ChangeType>;
-using TestLib::ModalBoxAnswerer;
+using TestLib::DialogAnswerer;
 
 enum Change { Contents, Permissions, Removed };
 enum Setting { AlwaysAsk = 0, ReloadUnmodified = 1, IgnoreAll = 2 };
@@ -210,15 +210,12 @@ void tst_ReloadCheck::decisionTable()
     document->setModified(modified);
     EditorManagerPrivate::setReloadSetting(setting);
 
-    QList<QStringList> answers;
-    if (!answer.isEmpty())
-        answers << QStringList(answer);
-    ModalBoxAnswerer boxes(answers);
+    DialogAnswerer boxes({answer});
     QVERIFY(change(path, Change(kind)));
     const QString savedPath = kind == Removed ? path : QString();
     QTRY_VERIFY(!outcome(document, savedPath).isEmpty());
     QCOMPARE(outcome(document, savedPath), expected);
-    QCOMPARE(boxes.seen.size(), answer.isEmpty() ? 0 : 1);
+    QCOMPARE(boxes.titles.size(), answer.isEmpty() ? 0 : 1);
     if (kind == Contents && !answer.isEmpty()) {
         const QString name = QFileInfo(path).fileName();
         const QString text = modified
@@ -226,15 +223,17 @@ void tst_ReloadCheck::decisionTable()
                       "Do you want to reload it and discard your changes?").arg(name)
             : QString("The file <i>%1</i> has changed outside Vortane. "
                       "Do you want to reload it?").arg(name);
-        QCOMPARE(boxes.seen.first(), "File Changed|" + text);
+        QCOMPARE(boxes.titles.first(), QString("File Changed"));
+        QCOMPARE(boxes.texts.first(), text);
     }
     if (kind == Removed && !answer.isEmpty()) {
-        // Never announced, the file's expected stamp is the default one, which
-        // is also a removed file's stamp: the removal does not count as outside.
-        QCOMPARE(boxes.seen.first(), QString("File has been removed|The file %1 was removed. "
-                                             "Do you want to save it under a different name, "
-                                             "or close the editor?")
-                                         .arg(QDir::toNativeSeparators(path)));
+        // Never announced and never written by the program: the removal came
+        // from outside.
+        QCOMPARE(boxes.titles.first(), QString("File has been removed"));
+        QVERIFY2(boxes.texts.first().startsWith(
+                     QString("The file %1 has been removed outside Vortane. ")
+                         .arg(QDir::toNativeSeparators(path))),
+                 qPrintable(boxes.texts.first()));
     }
 }
 
@@ -265,7 +264,7 @@ void tst_ReloadCheck::answersForAllLastOneCheck()
         QVERIFY(documents.last());
     }
     {
-        ModalBoxAnswerer boxes({{answer}});
+        DialogAnswerer boxes({answer});
         // All in one check.
         if (kind == Contents)
             QVERIFY(shell(QString("for f in '%1'; do echo x >> \"$f\"; done").arg(paths.join("' '"))));
@@ -273,17 +272,17 @@ void tst_ReloadCheck::answersForAllLastOneCheck()
             QVERIFY(kind == Contents || change(path, Change(kind)));
         for (int i = 0; i < 3; ++i)
             QTRY_COMPARE(outcome(documents.at(i)), expected);
-        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.titles.size(), 1);
     }
 
     // The next check asks again.
     if (kind == Removed)
         return;
     activate();
-    ModalBoxAnswerer boxes({{"No"}});
+    DialogAnswerer boxes({"No"});
     QVERIFY(change(paths.first(), Change(kind)));
     QTRY_COMPARE(documents.first()->reloads.size(), 2);
-    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.titles.size(), 1);
 }
 
 void tst_ReloadCheck::removedFileSavedUnderNewName()
@@ -301,10 +300,10 @@ void tst_ReloadCheck::removedFileSavedUnderNewName()
             return asked.size() == 1 ? QStringList() : QStringList(newName);
         });
 
-    ModalBoxAnswerer boxes({{"Save as..."}, {"Save as..."}});
+    DialogAnswerer boxes({"Save as...", "Save as..."});
     QVERIFY(change(path, Removed));
     QTRY_VERIFY(QFile::exists(newName));
-    QCOMPARE(boxes.seen.size(), 2);
+    QCOMPARE(boxes.titles.size(), 2);
     QCOMPARE(asked, QStringList({"Save File As|" + path, "Save File As|" + path}));
     QVERIFY(document);
     QCOMPARE(document->filePath().toString(), newName);
@@ -320,7 +319,7 @@ void tst_ReloadCheck::ownSaveIsNoOutsideChange()
     second.setFilePath(Utils::FileName::fromString(path));
     DocumentManager::addDocument(&second);
 
-    ModalBoxAnswerer boxes;
+    DialogAnswerer boxes;
     document->contents = "saved\n";
     document->setModified(true);
     QVERIFY(DocumentManager::saveDocument(document));
@@ -330,7 +329,7 @@ void tst_ReloadCheck::ownSaveIsNoOutsideChange()
     QCOMPARE(second.contents, QByteArray("saved\n"));
     QTest::qWait(300);
     QVERIFY(document->reloads.isEmpty());
-    QVERIFY(boxes.seen.isEmpty());
+    QVERIFY(boxes.titles.isEmpty());
     DocumentManager::removeDocument(&second);
 }
 

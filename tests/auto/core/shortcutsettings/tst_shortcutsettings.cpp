@@ -138,8 +138,10 @@ Command *tst_ShortcutSettings::addCommand(const char *id, const Context &context
 {
     m_actions.push_back(std::make_unique<QAction>(QString::fromLatin1(id)));
     Command *cmd = ActionManager::registerAction(m_actions.back().get(), id, context);
-    // Conflicts are judged on the context list a command was last handed.
-    static_cast<Internal::Action *>(cmd)->setCurrentContext(context);
+    // As in the running program every command is handed the same current
+    // list; conflicts are judged on the contexts each has actions for.
+    static_cast<Internal::Action *>(cmd)->setCurrentContext(
+        Context(Id("Editor"), Id("A"), Id("Global Context")));
     cmd->setDescription(QLatin1String("Label of ") + QLatin1String(id));
     cmd->setDefaultKeySequence(QKeySequence(defaultKey));
     cmd->setKeySequence(QKeySequence(key));
@@ -316,7 +318,10 @@ void tst_ShortcutSettings::conflicts_data()
     QTest::newRow("other-and-global") << QStringList{"Editor"} << global << true;
     QTest::newRow("shared") << QStringList{"A", "B"} << QStringList{"C", "B"} << true;
     QTest::newRow("disjoint") << QStringList{"A", "B"} << QStringList{"C", "D"} << false;
-    QTest::newRow("global-and-none") << global << QStringList() << false;
+    // An action registered without contexts is global; only a command whose
+    // actions are gone has none.
+    QTest::newRow("global-and-registered-without") << global << QStringList() << true;
+    QTest::newRow("global-and-none-left") << global << QStringList{"<gone>"} << false;
 }
 
 void tst_ShortcutSettings::conflicts()
@@ -332,7 +337,9 @@ void tst_ShortcutSettings::conflicts()
         return result;
     };
     addCommand("Test.First", context(first), "Ctrl+J");
-    addCommand("Test.Second", context(second));
+    addCommand("Test.Second", second == QStringList{"<gone>"} ? Context() : context(second));
+    if (second == QStringList{"<gone>"})
+        m_actions.back().reset();
     addCommand("Test.Third", Context("Global Context"), "Ctrl+L");
     m_widget = m_page->widget();
     const QBrush normal = tree()->palette().windowText();

@@ -2,6 +2,7 @@
 
 #include <QFutureWatcher>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTextCodec>
 #include <QtTest>
 
@@ -67,6 +68,8 @@ private slots:
     void longLineIsClipped();
     void openDocumentWinsOverDisk();
     void fileEncoding();
+    void sameAsLineByLine_data();
+    void sameAsLineByLine();
 
     void walkOrder();
     void walkProgressShares();
@@ -287,6 +290,87 @@ void tst_FileSearch::fileEncoding()
                             QTextDocument::FindFlags()));
     QCOMPARE(results.size(), 1);
     QCOMPARE(results.at(0).lineText, QString::fromUtf8("café au lait"));
+}
+
+// The search as it reads: QTextStream lines, every position tried in turn.
+static FileSearchResultList searchLineByLine(const QString &path, const QString &term,
+                                             QTextDocument::FindFlags flags)
+{
+    FileSearchResultList results;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return results;
+    QTextStream stream(&file);
+    const Qt::CaseSensitivity cs = (flags & QTextDocument::FindCaseSensitively)
+            ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const auto isWord = [](QChar c) { return c == QLatin1Char('_') || c.isLetterOrNumber(); };
+    QString line;
+    for (int lineNumber = 1; stream.readLineInto(&line); ++lineNumber) {
+        for (int p = 0; p + term.size() <= line.size(); ) {
+            const bool found = QStringView(line).mid(p, term.size()).compare(term, cs) == 0
+                    && (!(flags & QTextDocument::FindWholeWords)
+                        || ((p == 0 || !isWord(line.at(p - 1)))
+                            && (p + term.size() == line.size()
+                                || !isWord(line.at(p + term.size())))));
+            if (!found) {
+                ++p;
+                continue;
+            }
+            const QString text = line.size() > 400 ? line.left(400) + QChar(0x2026) : line;
+            results << FileSearchResult(path, lineNumber, text, p, term.size(), {});
+            p += term.size();
+        }
+    }
+    return results;
+}
+
+// The search scans whole texts and splits lines only around hits.
+void tst_FileSearch::sameAsLineByLine_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QTextDocument::FindFlags>("flags");
+
+    const QTextDocument::FindFlags none;
+    const QTextDocument::FindFlags sensitive = QTextDocument::FindCaseSensitively;
+    const QTextDocument::FindFlags words = QTextDocument::FindWholeWords;
+    QByteArray many;
+    for (int i = 0; i < 300; ++i)
+        many += "size_t n" + QByteArray::number(i) + "; ssize_t m;\r\n" + QByteArray(i, 's') + '\n';
+
+    QTest::newRow("crlf") << QByteArray("ab\r\nab\r\n\r\nxab") << "ab" << none;
+    QTest::newRow("term-across-crlf") << QByteArray("ab\r\ncd") << "b\r" << none;
+    QTest::newRow("lone-cr-kept") << QByteArray("ab\rcd\n") << "b\rc" << none;
+    QTest::newRow("trailing-cr") << QByteArray("x ab\r") << "ab\r" << none;
+    QTest::newRow("term-across-lf") << QByteArray("ab\ncd") << "b\nc" << none;
+    QTest::newRow("no-final-line-break") << QByteArray("\n\nab") << "ab" << sensitive;
+    QTest::newRow("words-at-line-edges") << QByteArray("ab\nab_\nxab\n(ab)") << "ab" << words;
+    QTest::newRow("ignoring-case-shifts") << QByteArray("xSiZe_T SIZE_t size_T") << "size_t"
+                                          << none;
+    QTest::newRow("repeated-prefix") << QByteArray("aaab aab aaaab") << "aab" << sensitive;
+    QTest::newRow("many-lines") << many << "size_t" << (sensitive | words);
+    QTest::newRow("utf8-bom-and-invalid") << QByteArray("\xef\xbb\xbfab \xe2\x82 ab\n\xc3ab\xe2")
+                                          << "ab" << none;
+    QTest::newRow("non-ascii") << QByteArray("Stra\xc3\x9f" "e stra\xc3\x9f" "e") << "STRA"
+                               << none;
+}
+
+void tst_FileSearch::sameAsLineByLine()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, term);
+    QFETCH(QTextDocument::FindFlags, flags);
+    const QString path = write(m_dir.filePath(QLatin1String("lines.txt")), contents);
+    QVERIFY(!path.isEmpty());
+    const FileSearchResultList expected = searchLineByLine(path, term, flags);
+    const FileSearchResultList results = collect(
+                searchFiles(term, new FileListIterator({path}, {nullptr}), flags));
+    QCOMPARE(results.size(), expected.size());
+    for (int i = 0; i < results.size(); ++i) {
+        QCOMPARE(results.at(i).lineNumber, expected.at(i).lineNumber);
+        QCOMPARE(results.at(i).matchStart, expected.at(i).matchStart);
+        QCOMPARE(results.at(i).lineText, expected.at(i).lineText);
+    }
 }
 
 static QStringList walk(FileIterator *files)

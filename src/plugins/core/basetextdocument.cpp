@@ -1,0 +1,75 @@
+#include "basetextdocument.h"
+
+#include <core/editormanager/editormanager.h>
+
+namespace Core {
+namespace Internal {
+
+class BaseTextDocumentPrivate
+{
+public:
+    Utils::TextFileFormat format;
+    Utils::TextFileFormat::ReadResult readResult = Utils::TextFileFormat::ReadSuccess;
+    QByteArray decodingErrorSample;
+};
+
+} // namespace Internal
+
+BaseTextDocument::BaseTextDocument(QObject *parent)
+    : IDocument(parent)
+    , d(new Internal::BaseTextDocumentPrivate)
+{
+    setCodec(EditorManager::defaultTextCodec());
+}
+
+BaseTextDocument::~BaseTextDocument()
+{
+    delete d;
+}
+
+Utils::TextFileFormat BaseTextDocument::format() const
+{
+    return d->format;
+}
+
+const QTextCodec *BaseTextDocument::codec() const
+{
+    return d->format.codec;
+}
+
+void BaseTextDocument::setCodec(const QTextCodec *codec)
+{
+    d->format.codec = codec;
+}
+
+bool BaseTextDocument::supportsUtf8Bom() const
+{
+    return true;
+}
+
+bool BaseTextDocument::hasDecodingError() const
+{
+    return d->readResult == Utils::TextFileFormat::ReadEncodingError;
+}
+
+QByteArray BaseTextDocument::decodingErrorSample() const
+{
+    return d->decodingErrorSample;
+}
+
+BaseTextDocument::ReadResult BaseTextDocument::read(const QString &fileName,
+                                                    QStringList *plainTextList,
+                                                    QString *errorString)
+{
+    d->readResult = Utils::TextFileFormat::readFile(fileName, codec(), plainTextList, &d->format,
+                                                    errorString, &d->decodingErrorSample);
+    return d->readResult;
+}
+
+bool BaseTextDocument::write(const QString &fileName, const Utils::TextFileFormat &format,
+                             const QString &data, QString *errorMessage) const
+{
+    return format.writeFile(fileName, data, errorMessage);
+}
+
+} // namespace Core

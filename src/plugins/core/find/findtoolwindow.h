@@ -1,0 +1,63 @@
+#pragma once
+
+#include "finddialog.h"
+
+#include <QList>
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+class QCompleter;
+QT_END_NAMESPACE
+
+namespace Core {
+
+class FindPlugin;
+class IFindFilter;
+
+namespace Internal {
+
+// The advanced find: picks one of the find filters as the scope and starts
+// its search (or its search for replacing) with the find plugin's flags.
+class FindToolWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FindToolWindow(FindPlugin *plugin, QWidget *parent = nullptr);
+    ~FindToolWindow() override;
+
+    void setFindFilters(const QList<IFindFilter *> &filters);
+    void setFindText(const QString &text);
+    // Null keeps the current scope.
+    void setCurrentFilter(IFindFilter *filter);
+    void updateFindFilterNames();
+
+    void readSettings();
+    void writeSettings();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *obj, QEvent *event) override;
+
+private slots:
+    void search();
+    void replace();
+    void setCurrentFilter(int index);
+    void updateButtonStates();
+    void updateFindFlags();
+
+private:
+    void acceptAndGetParameters(QString *term, IFindFilter **filter);
+
+    FindPlugin *m_plugin;
+    FindDialog m_ui;
+    QList<IFindFilter *> m_filters;
+    QList<QWidget *> m_configWidgets;
+    QCompleter *m_findCompleter;
+    IFindFilter *m_currentFilter = nullptr;
+    QWidget *m_configWidget = nullptr;
+    bool m_shown = false;
+};
+
+} // namespace Internal
+} // namespace Core

@@ -1,0 +1,645 @@
+#include "locatorwidget.h"
+
+#include "locator.h"
+
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/fileiconprovider.h>
+#include <core/icore.h>
+#include <core/modemanager.h>
+
+#include <utils/fancylineedit.h>
+#include <utils/imagecache.h>
+#include <utils/orbassert.h>
+#include <utils/progressindicator.h>
+#include <utils/stylehelper.h>
+
+#include <QAbstractListModel>
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QRunnable>
+#include <QSet>
+#include <QThreadPool>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeView>
+
+namespace Core {
+namespace Internal {
+
+// The results shown, in arrival order.
+class LocatorModel : public QAbstractListModel
+{
+public:
+    explicit LocatorModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+
+    void clear()
+    {
+        beginResetModel();
+        m_entries.clear();
+        endResetModel();
+    }
+
+    void appendEntries(const QList<LocatorFilterEntry> &entries)
+    {
+        beginInsertRows(QModelIndex(), m_entries.size(), m_entries.size() + entries.size() - 1);
+        m_entries.append(entries);
+        endInsertRows();
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_entries.size();
+    }
+
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : 2;
+    }
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (!index.isValid() || index.row() >= m_entries.size())
+            return QVariant();
+        LocatorFilterEntry &entry = m_entries[index.row()];
+        switch (role) {
+        case Qt::DisplayRole:
+            if (index.column() == 0)
+                return entry.displayName;
+            if (index.column() == 1)
+                return entry.extraInfo;
+            return QVariant();
+        case Qt::ToolTipRole:
+            if (entry.extraInfo.isEmpty())
+                return entry.displayName;
+            return QString(entry.displayName + QLatin1String("\n\n") + entry.extraInfo);
+        case Qt::DecorationRole:
+            if (index.column() != 0)
+                return QVariant();
+            // File icons are looked up once, when a row is first painted.
+            if (!entry.iconLoaded && !entry.fileName.isEmpty() && entry.displayIcon.isNull()) {
+                entry.iconLoaded = true;
+                entry.displayIcon = FileIconProvider::icon(QFileInfo(entry.fileName));
+            }
+            return entry.displayIcon;
+        case Qt::ForegroundRole:
+            if (index.column() == 1)
+                return QColor(Qt::darkGray);
+            return QVariant();
+        case Qt::UserRole:
+            return QVariant::fromValue(entry);
+        default:
+            return QVariant();
+        }
+    }
+
+private:
+    mutable QList<LocatorFilterEntry> m_entries;
+};
+
+// The popup above the field; a tool-tip window so that it never takes the focus.
+class CompletionList : public QTreeView
+{
+public:
+    explicit CompletionList(QWidget *parent = nullptr) : QTreeView(parent)
+    {
+        setRootIsDecorated(false);
+        setUniformRowHeights(true);
+        setMaximumWidth(900);
+        header()->hide();
+        header()->setStretchLastSection(true);
+        setWindowFlags(Qt::ToolTip);
+    }
+
+    void computePreferredSize()
+    {
+        const QStyleOptionViewItem option = viewOptions();
+        const int rowHeight = itemDelegate()->sizeHint(option, model()->index(0, 0)).height();
+        m_preferredSize = QSize(730, 17 * rowHeight + frameWidth() * 2);
+    }
+
+    QSize preferredSize() const { return m_preferredSize; }
+
+    void selectNext()
+    {
+        const int rows = model()->rowCount();
+        if (rows == 0)
+            return;
+        int row = currentIndex().isValid() ? currentIndex().row() + 1 : 0;
+        if (row >= rows)
+            row = 0;
+        setCurrentIndex(model()->index(row, 0));
+    }
+
+    void selectPrevious()
+    {
+        const int rows = model()->rowCount();
+        if (rows == 0)
+            return;
+        int row = currentIndex().isValid() ? currentIndex().row() - 1 : rows - 1;
+        if (row < 0)
+            row = rows - 1;
+        setCurrentIndex(model()->index(row, 0));
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        if (event->reason() == Qt::ActiveWindowFocusReason)
+            hide();
+        QTreeView::focusOutEvent(event);
+    }
+
+private:
+    QSize m_preferredSize;
+};
+
+namespace {
+
+// Calls every filter in turn in one pool task; one batch of results per filter.
+class SearchTask : public QRunnable
+{
+public:
+    SearchTask(const QList<ILocatorFilter *> &filters, const QString &searchText)
+        : m_filters(filters), m_searchText(searchText)
+    {
+        m_future.reportStarted();
+    }
+
+    QFuture<LocatorFilterEntry> future() { return m_future.future(); }
+
+    void run() override
+    {
+        const bool checkDuplicates = m_filters.size() > 1;
+        QSet<LocatorFilterEntry> alreadyAdded;
+        for (ILocatorFilter *filter : qAsConst(m_filters)) {
+            if (m_future.isCanceled())
+                break;
+            const QList<LocatorFilterEntry> filterResults = filter->matchesFor(m_future,
+                                                                               m_searchText);
+            QVector<LocatorFilterEntry> uniqueFilterResults;
+            uniqueFilterResults.reserve(filterResults.size());
+            for (const LocatorFilterEntry &entry : filterResults) {
+                if (checkDuplicates) {
+                    if (alreadyAdded.contains(entry))
+                        continue;
+                    alreadyAdded.insert(entry);
+                }
+                uniqueFilterResults.append(entry);
+            }
+            if (!uniqueFilterResults.isEmpty())
+                m_future.reportResults(uniqueFilterResults);
+        }
+        m_future.reportFinished();
+    }
+
+private:
+    QFutureInterface<LocatorFilterEntry> m_future;
+    const QList<ILocatorFilter *> m_filters;
+    const QString m_searchText;
+};
+
+} // namespace
+
+LocatorWidget::LocatorWidget(Locator *locator)
+    : m_locator(locator),
+      m_locatorModel(new LocatorModel(this)),
+      m_refreshAction(new QAction(tr("Refresh"), this)),
+      m_configAction(new QAction(ICore::msgShowOptionsDialog(), this)),
+      m_showPopupTimer(new QTimer(this)),
+      m_entriesWatcher(new QFutureWatcher<LocatorFilterEntry>(this)),
+      m_showProgressTimer(new QTimer(this))
+{
+    // Disabled until the locator has loaded its settings. The state is set
+    // as setEnabled(false) leaves it, before any child exists, but without
+    // the change events: each asks the accessibility plugins, a walk
+    // through Qt's plugin registry at start-up.
+    setAttribute(Qt::WA_ForceDisabled);
+    setAttribute(Qt::WA_Disabled);
+    m_completionList = new CompletionList(this);
+    m_filterMenu = new QMenu(this);
+    m_fileLineEdit = new Utils::FancyLineEdit(this);
+
+    setFocusProxy(m_fileLineEdit);
+    setWindowTitle(tr("Locate..."));
+    resize(200, 90);
+    QSizePolicy sizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    sizePolicy.setHorizontalStretch(0);
+    sizePolicy.setVerticalStretch(0);
+    setSizePolicy(sizePolicy);
+    setMinimumSize(QSize(200, 0));
+
+    auto layout = new QHBoxLayout(this);
+    setLayout(layout);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_fileLineEdit);
+
+    setWindowIcon(Utils::ImageCache::icon(QLatin1String(":/locator/images/locator.png")));
+
+    // The field's images are read when it is first painted, not at start.
+    m_fileLineEdit->setButtonToolTip(Utils::FancyLineEdit::Left, tr("Options"));
+    m_fileLineEdit->setButtonVisible(Utils::FancyLineEdit::Left, true);
+    m_fileLineEdit->setButtonFocusPolicy(Utils::FancyLineEdit::Left, Qt::ClickFocus);
+    m_fileLineEdit->setFocusPolicy(Qt::ClickFocus);
+    m_fileLineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
+
+    m_fileLineEdit->installEventFilter(this);
+    installEventFilter(this);
+
+    m_completionList->setModel(m_locatorModel);
+    m_completionList->header()->resizeSection(0, 300);
+    m_completionList->computePreferredSize();
+    m_completionList->resize(m_completionList->preferredSize());
+
+    m_filterMenu->addAction(m_refreshAction);
+    m_filterMenu->addAction(m_configAction);
+    m_fileLineEdit->setButtonMenu(Utils::FancyLineEdit::Left, m_filterMenu);
+
+    connect(m_refreshAction, &QAction::triggered, m_locator, [this] { m_locator->refresh(); });
+    connect(m_configAction, &QAction::triggered, this, &LocatorWidget::showConfigureDialog);
+    connect(m_fileLineEdit, &QLineEdit::textChanged, this, &LocatorWidget::showPopup);
+    connect(m_completionList, &QAbstractItemView::activated,
+            this, &LocatorWidget::scheduleAcceptCurrentEntry);
+    connect(m_entriesWatcher, &QFutureWatcherBase::resultsReadyAt,
+            this, &LocatorWidget::addSearchResults);
+    connect(m_entriesWatcher, &QFutureWatcherBase::finished,
+            this, &LocatorWidget::handleSearchFinished);
+
+    m_showPopupTimer->setInterval(100);
+    m_showPopupTimer->setSingleShot(true);
+    connect(m_showPopupTimer, &QTimer::timeout, this, &LocatorWidget::showPopupNow);
+
+    m_showProgressTimer->setSingleShot(true);
+    m_showProgressTimer->setInterval(50);
+    connect(m_showProgressTimer, &QTimer::timeout, this, &LocatorWidget::showProgressIndicator);
+}
+
+LocatorWidget::~LocatorWidget()
+{
+    // The running search reads the filters; they must outlive it.
+    m_entriesWatcher->cancel();
+    m_entriesWatcher->waitForFinished();
+}
+
+QTreeView *LocatorWidget::completionList() const
+{
+    return m_completionList;
+}
+
+QAbstractItemModel *LocatorWidget::model() const
+{
+    return m_locatorModel;
+}
+
+void LocatorWidget::setUpLineEditImages()
+{
+    if (m_imagesSetUp)
+        return;
+    m_imagesSetUp = true;
+    // Filtering brings the clear button and its own placeholder.
+    const QString placeholder = m_fileLineEdit->placeholderText();
+    m_fileLineEdit->setFiltering(true);
+    m_fileLineEdit->setPlaceholderText(placeholder);
+    m_fileLineEdit->setButtonPixmap(
+        Utils::FancyLineEdit::Left,
+        Utils::ImageCache::pixmap(
+            Utils::StyleHelper::dpiSpecificImageFile(QLatin1String(":/core/images/magnifier.png"))));
+}
+
+void LocatorWidget::rebuildFilterMenu()
+{
+    m_filterMenu->clear();
+    QMap<Id, QAction *> previousActions = m_filterActionMap;
+    m_filterActionMap.clear();
+
+    const QList<ILocatorFilter *> filters = m_locator->filters();
+    for (ILocatorFilter *filter : filters) {
+        if (filter->shortcutString().isEmpty() || filter->isHidden())
+            continue;
+        const Id filterId = filter->id();
+        const Id actionId = filterId.withPrefix("Locator.");
+        QAction *action = nullptr;
+        Command *cmd = nullptr;
+        if (previousActions.contains(filterId)) {
+            action = previousActions.take(filterId);
+            action->setText(filter->displayName());
+            cmd = ActionManager::command(actionId);
+        } else {
+            action = new QAction(filter->displayName(), this);
+            cmd = ActionManager::registerAction(action, actionId, Context("Global Context"));
+            cmd->setAttribute(Command::CA_UpdateText);
+            connect(action, &QAction::triggered, this, &LocatorWidget::filterSelected);
+            action->setData(QVariant::fromValue(filter));
+        }
+        m_filterActionMap.insert(filterId, action);
+        m_filterMenu->addAction(cmd ? cmd->action() : action);
+    }
+
+    // Filters that are gone take their commands with them.
+    for (auto it = previousActions.cbegin(), end = previousActions.cend(); it != end; ++it) {
+        ActionManager::unregisterAction(it.value(), it.key().withPrefix("Locator."));
+        delete it.value();
+    }
+
+    m_filterMenu->addSeparator();
+    m_filterMenu->addAction(m_refreshAction);
+    m_filterMenu->addAction(m_configAction);
+}
+
+void LocatorWidget::setPlaceholderText(const QString &text)
+{
+    m_fileLineEdit->setPlaceholderText(text);
+}
+
+bool LocatorWidget::eventFilter(QObject *obj, QEvent *event)
+{
+    if (obj == m_fileLineEdit && event->type() == QEvent::Paint) {
+        setUpLineEditImages();
+    } else if (obj == m_fileLineEdit && event->type() == QEvent::KeyPress) {
+        m_possibleToolTipRequest = false;
+        if (QToolTip::isVisible())
+            QToolTip::hideText();
+
+        auto keyEvent = static_cast<QKeyEvent *>(event);
+        switch (keyEvent->key()) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            showCompletionList();
+            QApplication::sendEvent(m_completionList, event);
+            return true;
+        case Qt::Key_Tab:
+            m_completionList->selectNext();
+            return true;
+        case Qt::Key_Backtab:
+            m_completionList->selectPrevious();
+            return true;
+        case Qt::Key_Escape:
+            m_completionList->hide();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            scheduleAcceptCurrentEntry();
+            return true;
+        case Qt::Key_Alt:
+            if (keyEvent->modifiers() == Qt::AltModifier) {
+                m_possibleToolTipRequest = true;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    } else if (obj == m_fileLineEdit && event->type() == QEvent::KeyRelease) {
+        if (m_possibleToolTipRequest) {
+            m_possibleToolTipRequest = false;
+            auto keyEvent = static_cast<QKeyEvent *>(event);
+            if (m_completionList->isVisible() && keyEvent->key() == Qt::Key_Alt
+                    && keyEvent->modifiers() == Qt::NoModifier) {
+                const QModelIndex index = m_completionList->currentIndex();
+                if (index.isValid()) {
+                    QToolTip::showText(m_completionList->pos()
+                                           + m_completionList->visualRect(index).topRight(),
+                                       m_locatorModel->data(index, Qt::ToolTipRole).toString());
+                    return true;
+                }
+            }
+        }
+    } else if (obj == m_fileLineEdit && event->type() == QEvent::FocusOut) {
+        auto focusEvent = static_cast<QFocusEvent *>(event);
+        if (focusEvent->reason() != Qt::ActiveWindowFocusReason
+                || !m_completionList->isActiveWindow()) {
+            m_completionList->hide();
+        }
+    } else if (obj == m_fileLineEdit && event->type() == QEvent::FocusIn) {
+        auto focusEvent = static_cast<QFocusEvent *>(event);
+        if (focusEvent->reason() != Qt::ActiveWindowFocusReason)
+            showPopupNow();
+    } else if (obj == this && event->type() == QEvent::ShortcutOverride) {
+        auto keyEvent = static_cast<QKeyEvent *>(event);
+        if (keyEvent->key() == Qt::Key_Escape && !keyEvent->modifiers()) {
+            event->accept();
+            QTimer::singleShot(0, this, &LocatorWidget::setFocusToCurrentMode);
+            return true;
+        }
+        if (keyEvent->key() == Qt::Key_Alt && keyEvent->modifiers() == Qt::AltModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(obj, event);
+}
+
+void LocatorWidget::setFocusToCurrentMode()
+{
+    ModeManager::setFocusToCurrentMode();
+}
+
+void LocatorWidget::showCompletionList()
+{
+    const int border = m_completionList->frameWidth();
+    const QSize size = m_completionList->preferredSize();
+    const QRect rect(mapToGlobal(QPoint(-border, -size.height() - border)), size);
+    m_completionList->setGeometry(rect);
+    m_completionList->show();
+}
+
+void LocatorWidget::showPopup()
+{
+    m_updateRequested = true;
+    m_showPopupTimer->start();
+}
+
+void LocatorWidget::showPopupNow()
+{
+    m_showPopupTimer->stop();
+    startSearch(m_fileLineEdit->text());
+    showCompletionList();
+}
+
+QList<ILocatorFilter *> LocatorWidget::filtersFor(const QString &text, QString &searchText) const
+{
+    const QList<ILocatorFilter *> filters = m_locator->filters();
+    const int whiteSpace = text.indexOf(QLatin1Char(' '));
+    if (whiteSpace >= 0) {
+        // Stored prefixes keep their case; typing compares without it.
+        const QString prefix = text.left(whiteSpace);
+        QList<ILocatorFilter *> prefixFilters;
+        if (!prefix.isEmpty()) {
+            for (ILocatorFilter *filter : filters) {
+                if (prefix.compare(filter->shortcutString(), Qt::CaseInsensitive) == 0)
+                    prefixFilters << filter;
+            }
+        }
+        if (!prefixFilters.isEmpty()) {
+            searchText = text.mid(whiteSpace + 1);
+            return prefixFilters;
+        }
+    }
+    searchText = text;
+    QList<ILocatorFilter *> activeFilters;
+    for (ILocatorFilter *filter : filters) {
+        if (filter->isIncludedByDefault())
+            activeFilters.append(filter);
+    }
+    return activeFilters;
+}
+
+void LocatorWidget::startSearch(const QString &text)
+{
+    m_updateRequested = true;
+    if (m_entriesWatcher->future().isRunning()) {
+        // Started again from handleSearchFinished once the running one has ended.
+        m_requestedSearchText = text;
+        m_entriesWatcher->future().cancel();
+        return;
+    }
+
+    m_showProgressTimer->start();
+    m_needsClearResult = true;
+    QString searchText;
+    const QList<ILocatorFilter *> filters = filtersFor(text, searchText);
+    for (ILocatorFilter *filter : filters)
+        filter->prepareSearch(searchText);
+    auto task = new SearchTask(filters, searchText);
+    const QFuture<LocatorFilterEntry> future = task->future();
+    m_entriesWatcher->setFuture(future);
+    QThreadPool::globalInstance()->start(task);
+}
+
+void LocatorWidget::showProgressIndicator()
+{
+    if (!m_progressIndicator) {
+        // Its image is read on first use.
+        m_progressIndicator = new Utils::ProgressIndicator(Utils::ProgressIndicator::Small,
+                                                           m_fileLineEdit);
+        m_progressIndicator->raise();
+    }
+    const QSize hint = m_progressIndicator->sizeHint();
+    const QWidget *rightButton = m_fileLineEdit->button(Utils::FancyLineEdit::Right);
+    m_progressIndicator->setGeometry(rightButton->geometry().x() - hint.width(),
+                                     (m_fileLineEdit->height() - hint.height()) / 2,
+                                     hint.width(), hint.height());
+    m_progressIndicator->show();
+}
+
+void LocatorWidget::handleSearchFinished()
+{
+    m_showProgressTimer->stop();
+    if (m_progressIndicator)
+        m_progressIndicator->hide();
+    m_updateRequested = false;
+    if (m_acceptRequested) {
+        acceptCurrentEntry();
+        return;
+    }
+    if (m_entriesWatcher->future().isCanceled()) {
+        const QString text = m_requestedSearchText;
+        m_requestedSearchText.clear();
+        startSearch(text);
+        return;
+    }
+    if (m_needsClearResult) {
+        m_locatorModel->clear();
+        m_needsClearResult = false;
+    }
+}
+
+void LocatorWidget::scheduleAcceptCurrentEntry()
+{
+    if (m_updateRequested) {
+        // Accepts once the search has ended, on what the list shows then.
+        m_acceptRequested = true;
+        m_entriesWatcher->future().cancel();
+        return;
+    }
+    acceptCurrentEntry();
+}
+
+void LocatorWidget::acceptCurrentEntry()
+{
+    m_acceptRequested = false;
+    if (!m_completionList->isVisible())
+        return;
+    const QModelIndex index = m_completionList->currentIndex();
+    if (!index.isValid())
+        return;
+    const LocatorFilterEntry entry = m_locatorModel->data(index, Qt::UserRole)
+                                         .value<LocatorFilterEntry>();
+    m_completionList->hide();
+    m_fileLineEdit->clearFocus();
+    entry.filter->accept(entry);
+}
+
+void LocatorWidget::addSearchResults(int firstIndex, int endIndex)
+{
+    if (m_needsClearResult) {
+        m_locatorModel->clear();
+        m_needsClearResult = false;
+    }
+    const bool selectFirst = m_locatorModel->rowCount() == 0;
+    QList<LocatorFilterEntry> entries;
+    entries.reserve(endIndex - firstIndex);
+    for (int i = firstIndex; i < endIndex; ++i)
+        entries.append(m_entriesWatcher->resultAt(i));
+    m_locatorModel->appendEntries(entries);
+    if (selectFirst)
+        m_completionList->setCurrentIndex(m_locatorModel->index(0, 0));
+}
+
+void LocatorWidget::filterSelected()
+{
+    QString searchText = tr("<type here>");
+    auto action = qobject_cast<QAction *>(sender());
+    ORB_ASSERT(action, return);
+    auto filter = action->data().value<ILocatorFilter *>();
+    ORB_ASSERT(filter, return);
+    const QString currentText = m_fileLineEdit->text().trimmed();
+    if (!currentText.isEmpty()) {
+        searchText = currentText;
+        const QList<ILocatorFilter *> filters = m_locator->filters();
+        for (ILocatorFilter *otherFilter : filters) {
+            const QString prefix = otherFilter->shortcutString() + QLatin1Char(' ');
+            if (currentText.startsWith(prefix, Qt::CaseInsensitive)) {
+                searchText = currentText.mid(prefix.size());
+                break;
+            }
+        }
+    }
+    show(filter->shortcutString() + QLatin1Char(' ') + searchText,
+         filter->shortcutString().length() + 1, searchText.length());
+    startSearch(m_fileLineEdit->text());
+    m_fileLineEdit->setFocus();
+}
+
+void LocatorWidget::showConfigureDialog()
+{
+    ICore::showOptionsDialog("Locator");
+}
+
+void LocatorWidget::show(const QString &text, int selectionStart, int selectionLength)
+{
+    if (!text.isEmpty())
+        m_fileLineEdit->setText(text);
+    m_fileLineEdit->setFocus();
+    showPopupNow();
+    ICore::raiseWindow(ICore::mainWindow());
+
+    if (selectionStart >= 0) {
+        m_fileLineEdit->setSelection(selectionStart, selectionLength);
+        if (selectionLength == 0)
+            m_fileLineEdit->setCursorPosition(selectionStart);
+    } else {
+        m_fileLineEdit->selectAll();
+    }
+}
+
+} // namespace Internal
+} // namespace Core

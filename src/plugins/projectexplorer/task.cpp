@@ -1,0 +1,77 @@
+#include "task.h"
+
+namespace ProjectExplorer {
+
+static unsigned int s_nextId = 1;
+
+Task::Task() = default;
+
+Task::Task(TaskType type_, const QString &description_, const Utils::FileName &file_, int line_,
+           Core::Id category_, const Utils::FileName &iconFile)
+    : taskId(s_nextId),
+      type(type_),
+      description(description_),
+      file(file_),
+      line(line_),
+      movedLine(line_),
+      category(category_),
+      icon(iconFile.isEmpty() ? iconForTaskType(type_) : QIcon(iconFile.toString()))
+{
+    ++s_nextId;
+}
+
+bool Task::isNull() const
+{
+    return taskId == 0;
+}
+
+void Task::clear()
+{
+    taskId = 0;
+    type = Unknown;
+    description.clear();
+    file = Utils::FileName();
+    line = -1;
+    movedLine = -1;
+    category = Core::Id();
+    icon = QIcon();
+}
+
+bool operator==(const Task &t1, const Task &t2)
+{
+    return t1.taskId == t2.taskId;
+}
+
+bool operator<(const Task &a, const Task &b)
+{
+    if (a.type != b.type) {
+        if (a.type == Task::Error)
+            return true;
+        if (b.type == Task::Error)
+            return false;
+        if (a.type == Task::Warning)
+            return true;
+        if (b.type == Task::Warning)
+            return false;
+        return true;
+    }
+    if (a.category.uniqueIdentifier() != b.category.uniqueIdentifier())
+        return a.category.uniqueIdentifier() < b.category.uniqueIdentifier();
+    return a.taskId < b.taskId;
+}
+
+QIcon iconForTaskType(Task::TaskType type)
+{
+    static const QIcon error(QLatin1String(":/core/images/error.png"));
+    static const QIcon warning(QLatin1String(":/core/images/warning.png"));
+    switch (type) {
+    case Task::Error:
+        return error;
+    case Task::Warning:
+        return warning;
+    default:
+        return QIcon();
+    }
+}
+
+} // namespace ProjectExplorer

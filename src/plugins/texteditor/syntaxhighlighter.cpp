@@ -1,0 +1,370 @@
+#include "syntaxhighlighter.h"
+
+#include "fontsettings.h"
+#include "textdocumentlayout.h"
+#include "texteditorsettings.h"
+
+#include <utils/orbassert.h>
+
+#include <QPointer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace TextEditor {
+
+class SyntaxHighlighterPrivate
+{
+public:
+    explicit SyntaxHighlighterPrivate(SyntaxHighlighter *highlighter) : q(highlighter) {}
+
+    void reformatBlocks(int from, int charsRemoved, int charsAdded);
+    void reformatBlock(const QTextBlock &block, int from, int charsRemoved, int charsAdded);
+    void applyFormatChanges(int from, int charsRemoved, int charsAdded);
+    void rehighlight(QTextCursor &cursor, QTextCursor::MoveOperation operation);
+
+    SyntaxHighlighter *q;
+    QPointer<QTextDocument> doc;
+    QVector<QTextCharFormat> pendingFormats;
+    QTextBlock currentBlock;
+    bool fullPassPending = false;
+    bool reformatting = false;
+    TextDocumentLayout::FoldValidator foldValidator;
+    QVector<QTextCharFormat> formats;
+    QVector<TextStyle> categoryStyles;
+};
+
+static bool isExtraRange(const QTextLayout::FormatRange &range)
+{
+    return range.format.property(QTextFormat::UserProperty).toBool();
+}
+
+static bool byStart(const QTextLayout::FormatRange &a, const QTextLayout::FormatRange &b)
+{
+    return a.start < b.start;
+}
+
+// Moves an extra range along with an edit at offset from in its block.
+static bool adjustRange(QTextLayout::FormatRange &range, int from, int charsRemoved, int charsAdded)
+{
+    if (range.start >= from) {
+        range.start += charsAdded - charsRemoved;
+        return true;
+    }
+    if (range.start + range.length > from) {
+        range.length += charsAdded - charsRemoved;
+        return true;
+    }
+    return false;
+}
+
+void SyntaxHighlighterPrivate::reformatBlocks(int from, int charsRemoved, int charsAdded)
+{
+    foldValidator.reset();
+    fullPassPending = false;
+
+    QTextBlock block = doc->findBlock(from);
+    if (!block.isValid())
+        return;
+
+    // A removal reaches one character further, into the next block when the
+    // removed text ended a block.
+    const QTextBlock lastBlock
+        = doc->findBlock(from + charsAdded + (charsRemoved > 0 ? 1 : 0));
+    const QTextBlock endBlock = lastBlock.isValid() ? lastBlock : doc->lastBlock();
+    const int endPosition = endBlock.position() + endBlock.length();
+
+    bool forceHighlightOfNextBlock = false;
+    while (block.isValid() && (block.position() < endPosition || forceHighlightOfNextBlock)) {
+        const int stateBeforeHighlight = block.userState();
+        reformatBlock(block, from, charsRemoved, charsAdded);
+        forceHighlightOfNextBlock = block.userState() != stateBeforeHighlight;
+        block = block.next();
+    }
+
+    pendingFormats = QVector<QTextCharFormat>();
+    foldValidator.finalize();
+}
+
+void SyntaxHighlighterPrivate::reformatBlock(const QTextBlock &block, int from, int charsRemoved,
+                                             int charsAdded)
+{
+    if (currentBlock.isValid())
+        qt_assert_x("SyntaxHighlighter::reformatBlock()", "reFormatBlock() called recursively",
+                    __FILE__, __LINE__);
+
+    currentBlock = block;
+    pendingFormats.fill(QTextCharFormat(), block.length() - 1);
+    q->highlightBlock(block.text());
+    applyFormatChanges(from, charsRemoved, charsAdded);
+    foldValidator.process(currentBlock);
+    currentBlock = QTextBlock();
+}
+
+void SyntaxHighlighterPrivate::applyFormatChanges(int from, int charsRemoved, int charsAdded)
+{
+    bool formatsChanged = false;
+    QTextLayout *layout = currentBlock.layout();
+    QVector<QTextLayout::FormatRange> ranges = layout->formats();
+    // An explicit re-highlight is no edit: its range must not move extra ranges.
+    const bool adjust = !reformatting && currentBlock.contains(from);
+    const int offset = from - currentBlock.position();
+
+    QVector<QTextLayout::FormatRange> oldRanges;
+    for (auto it = ranges.begin(); it != ranges.end();) {
+        if (isExtraRange(*it)) {
+            if (adjust && adjustRange(*it, offset, charsRemoved, charsAdded))
+                formatsChanged = true;
+            ++it;
+        } else {
+            oldRanges.append(*it);
+            it = ranges.erase(it);
+        }
+    }
+
+    const QTextCharFormat emptyFormat;
+    QVector<QTextLayout::FormatRange> newRanges;
+    const int count = pendingFormats.size();
+    int i = 0;
+    while (i < count) {
+        while (i < count && pendingFormats.at(i) == emptyFormat)
+            ++i;
+        if (i >= count)
+            break;
+        QTextLayout::FormatRange range;
+        range.start = i;
+        range.format = pendingFormats.at(i);
+        while (i < count && pendingFormats.at(i) == range.format)
+            ++i;
+        range.length = i - range.start;
+        newRanges.append(range);
+    }
+
+    if (!formatsChanged)
+        formatsChanged = oldRanges != newRanges;
+    if (!formatsChanged)
+        return;
+
+    ranges += newRanges;
+    layout->setFormats(ranges);
+    doc->markContentsDirty(currentBlock.position(), currentBlock.length());
+}
+
+void SyntaxHighlighterPrivate::rehighlight(QTextCursor &cursor,
+                                           QTextCursor::MoveOperation operation)
+{
+    reformatting = true;
+    const int from = cursor.position();
+    cursor.movePosition(operation);
+    reformatBlocks(from, 0, cursor.position() - from);
+    reformatting = false;
+}
+
+SyntaxHighlighter::SyntaxHighlighter(QTextDocument *parent)
+    : QObject(parent)
+    , d(new SyntaxHighlighterPrivate(this))
+{
+    if (parent)
+        setDocument(parent);
+}
+
+SyntaxHighlighter::~SyntaxHighlighter()
+{
+    setDocument(nullptr);
+    delete d;
+}
+
+void SyntaxHighlighter::setDocument(QTextDocument *doc)
+{
+    if (d->doc) {
+        disconnect(d->doc, &QTextDocument::contentsChange,
+                   this, &SyntaxHighlighter::_q_reformatBlocks);
+        QTextCursor cursor(d->doc);
+        cursor.beginEditBlock();
+        for (QTextBlock block = d->doc->begin(); block.isValid(); block = block.next())
+            block.layout()->clearFormats();
+        cursor.endEditBlock();
+    }
+    d->doc = doc;
+    if (!d->doc)
+        return;
+    connect(d->doc, &QTextDocument::contentsChange, this, &SyntaxHighlighter::_q_reformatBlocks);
+    d->fullPassPending = true;
+    QTimer::singleShot(0, this, &SyntaxHighlighter::_q_delayedRehighlight);
+    d->foldValidator.setup(qobject_cast<TextDocumentLayout *>(doc->documentLayout()));
+}
+
+QTextDocument *SyntaxHighlighter::document() const
+{
+    return d->doc;
+}
+
+void SyntaxHighlighter::_q_reformatBlocks(int from, int charsRemoved, int charsAdded)
+{
+    if (!d->reformatting)
+        d->reformatBlocks(from, charsRemoved, charsAdded);
+}
+
+void SyntaxHighlighter::_q_delayedRehighlight()
+{
+    if (!d->fullPassPending)
+        return;
+    d->fullPassPending = false;
+    rehighlight();
+}
+
+void SyntaxHighlighter::rehighlight()
+{
+    if (!d->doc)
+        return;
+    QTextCursor cursor(d->doc);
+    d->rehighlight(cursor, QTextCursor::End);
+}
+
+void SyntaxHighlighter::rehighlightBlock(const QTextBlock &block)
+{
+    if (!d->doc || !block.isValid() || block.document() != d->doc)
+        return;
+    const bool fullPassWasPending = d->fullPassPending;
+    QTextCursor cursor(block);
+    d->rehighlight(cursor, QTextCursor::EndOfBlock);
+    if (fullPassWasPending)
+        d->fullPassPending = true;
+}
+
+void SyntaxHighlighter::setExtraAdditionalFormats(const QTextBlock &block,
+                                                  QVector<QTextLayout::FormatRange> &formats)
+{
+    if (!block.layout() || block.length() == 0)
+        return;
+
+    std::sort(formats.begin(), formats.end(), byStart);
+    for (QTextLayout::FormatRange &range : formats)
+        range.format.setProperty(QTextFormat::UserProperty, true);
+
+    QVector<QTextLayout::FormatRange> previous;
+    QVector<QTextLayout::FormatRange> kept;
+    const QVector<QTextLayout::FormatRange> current = block.layout()->formats();
+    for (const QTextLayout::FormatRange &range : current) {
+        if (range.format.hasProperty(QTextFormat::UserProperty))
+            previous.append(range);
+        else
+            kept.append(range);
+    }
+
+    if (previous.size() == formats.size()) {
+        std::sort(previous.begin(), previous.end(), byStart);
+        if (previous == formats)
+            return;
+    }
+
+    const bool wasReformatting = d->reformatting;
+    d->reformatting = true;
+    block.layout()->setFormats(kept + formats);
+    const_cast<QTextDocument *>(block.document())
+        ->markContentsDirty(block.position(), block.length() - 1);
+    d->reformatting = wasReformatting;
+}
+
+QList<QColor> SyntaxHighlighter::distinctColors(int n, const QColor &background)
+{
+    QList<QColor> colors;
+    if (n < 1)
+        return colors;
+    const int step = int(std::ceil(std::pow(double(n), 1.0 / 3.0)));
+    colors.reserve(step * step * step);
+    const int factor = 255 / step;
+    const int half = factor / 2;
+    const auto standsOut = [half](int value, int backgroundValue) {
+        return value < backgroundValue - half || value >= backgroundValue + half;
+    };
+    for (int r = step; r >= 0; --r) {
+        const int red = r * factor;
+        if (!standsOut(red, background.red()))
+            continue;
+        for (int g = step; g >= 0; --g) {
+            const int green = g * factor;
+            if (!standsOut(green, background.green()))
+                continue;
+            for (int b = step; b >= 0; --b) {
+                const int blue = b * factor;
+                if (standsOut(blue, background.blue()))
+                    colors.append(QColor(red, green, blue));
+            }
+        }
+    }
+    return colors;
+}
+
+void SyntaxHighlighter::setFontSettings(const FontSettings &fontSettings)
+{
+    d->formats = fontSettings.toTextCharFormats(d->categoryStyles);
+}
+
+void SyntaxHighlighter::setTextFormatCategories(const QVector<TextStyle> &categories)
+{
+    d->categoryStyles = categories;
+    d->formats = TextEditorSettings::fontSettings().toTextCharFormats(categories);
+}
+
+QTextCharFormat SyntaxHighlighter::formatForCategory(int category) const
+{
+    ORB_ASSERT(d->formats.size() > category, return QTextCharFormat());
+    if (category < 0)
+        return QTextCharFormat();
+    return d->formats.at(category);
+}
+
+void SyntaxHighlighter::setFormat(int start, int count, const QTextCharFormat &format)
+{
+    if (start < 0 || start >= d->pendingFormats.size())
+        return;
+    const int end = std::min(start + count, int(d->pendingFormats.size()));
+    for (int i = start; i < end; ++i)
+        d->pendingFormats[i] = format;
+}
+
+void SyntaxHighlighter::formatWhiteSpace(const QString &text, const QTextCharFormat &format)
+{
+    int offset = 0;
+    const int length = text.length();
+    while (offset < length) {
+        if (!text.at(offset).isSpace()) {
+            ++offset;
+            continue;
+        }
+        const int start = offset++;
+        while (offset < length && text.at(offset).isSpace())
+            ++offset;
+        setFormat(start, offset - start, format);
+    }
+}
+
+int SyntaxHighlighter::previousBlockState() const
+{
+    if (!d->currentBlock.isValid())
+        return -1;
+    const QTextBlock previous = d->currentBlock.previous();
+    return previous.isValid() ? previous.userState() : -1;
+}
+
+int SyntaxHighlighter::currentBlockState() const
+{
+    return d->currentBlock.isValid() ? d->currentBlock.userState() : -1;
+}
+
+void SyntaxHighlighter::setCurrentBlockState(int newState)
+{
+    if (d->currentBlock.isValid())
+        d->currentBlock.setUserState(newState);
+}
+
+QTextBlock SyntaxHighlighter::currentBlock() const
+{
+    return d->currentBlock;
+}
+
+} // namespace TextEditor

@@ -1,0 +1,299 @@
+#include "textdocumentlayout.h"
+
+#include "textmark.h"
+
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace TextEditor {
+
+TextDocumentLayout::TextDocumentLayout(QTextDocument *doc)
+    : QPlainTextDocumentLayout(doc)
+{}
+
+TextDocumentLayout::~TextDocumentLayout()
+{
+    documentClosing();
+}
+
+TextBlockUserData *TextDocumentLayout::testUserData(const QTextBlock &block)
+{
+    return static_cast<TextBlockUserData *>(block.userData());
+}
+
+TextBlockUserData *TextDocumentLayout::userData(const QTextBlock &block)
+{
+    if (!block.isValid())
+        return nullptr;
+    auto data = testUserData(block);
+    if (!data) {
+        data = new TextBlockUserData;
+        QTextBlock(block).setUserData(data);
+    }
+    return data;
+}
+
+Parentheses TextDocumentLayout::parentheses(const QTextBlock &block)
+{
+    if (const TextBlockUserData *data = testUserData(block))
+        return data->parentheses();
+    return Parentheses();
+}
+
+bool TextDocumentLayout::hasParentheses(const QTextBlock &block)
+{
+    const TextBlockUserData *data = testUserData(block);
+    return data && data->hasParentheses();
+}
+
+void TextDocumentLayout::setParentheses(const QTextBlock &block, const Parentheses &parentheses)
+{
+    if (parentheses.isEmpty()) {
+        if (TextBlockUserData *data = testUserData(block))
+            data->clearParentheses();
+        return;
+    }
+    if (TextBlockUserData *data = userData(block))
+        data->setParentheses(parentheses);
+}
+
+int TextDocumentLayout::foldingIndent(const QTextBlock &block)
+{
+    const TextBlockUserData *data = testUserData(block);
+    return data ? data->foldingIndent() : 0;
+}
+
+void TextDocumentLayout::setFoldingIndent(const QTextBlock &block, int indent)
+{
+    if (indent == 0) {
+        if (TextBlockUserData *data = testUserData(block))
+            data->setFoldingIndent(0);
+        return;
+    }
+    if (TextBlockUserData *data = userData(block))
+        data->setFoldingIndent(qint16(indent));
+}
+
+void TextDocumentLayout::changeFoldingIndent(QTextBlock &block, int delta)
+{
+    if (delta)
+        setFoldingIndent(block, foldingIndent(block) + delta);
+}
+
+int TextDocumentLayout::lexerState(const QTextBlock &block)
+{
+    const TextBlockUserData *data = testUserData(block);
+    return data ? data->lexerState() : 0;
+}
+
+void TextDocumentLayout::setLexerState(const QTextBlock &block, int state)
+{
+    if (state == 0) {
+        if (TextBlockUserData *data = testUserData(block))
+            data->setLexerState(0);
+        return;
+    }
+    if (TextBlockUserData *data = userData(block))
+        data->setLexerState(state < 0 ? 0 : (state & 0xff));
+}
+
+bool TextDocumentLayout::ifdefedOut(const QTextBlock &block)
+{
+    const TextBlockUserData *data = testUserData(block);
+    return data && data->ifdefedOut();
+}
+
+bool TextDocumentLayout::setIfdefedOut(const QTextBlock &block)
+{
+    TextBlockUserData *data = userData(block);
+    return data && data->setIfdefedOut();
+}
+
+bool TextDocumentLayout::clearIfdefedOut(const QTextBlock &block)
+{
+    TextBlockUserData *data = testUserData(block);
+    return data && data->clearIfdefedOut();
+}
+
+bool TextDocumentLayout::isFolded(const QTextBlock &block)
+{
+    const TextBlockUserData *data = testUserData(block);
+    return data && data->folded();
+}
+
+void TextDocumentLayout::setFolded(const QTextBlock &block, bool folded)
+{
+    if (folded) {
+        if (TextBlockUserData *data = userData(block))
+            data->setFolded(true);
+    } else if (TextBlockUserData *data = testUserData(block)) {
+        data->setFolded(false);
+    }
+}
+
+bool TextDocumentLayout::canFold(const QTextBlock &block)
+{
+    const QTextBlock next = block.next();
+    return next.isValid() && foldingIndent(next) > foldingIndent(block);
+}
+
+static void setLineCountFor(QTextBlock &block, bool visible)
+{
+    block.setLineCount(visible ? std::max(1, block.layout()->lineCount()) : 0);
+}
+
+void TextDocumentLayout::doFoldOrUnfold(const QTextBlock &block, bool unfold)
+{
+    if (!canFold(block))
+        return;
+    const int indent = foldingIndent(block);
+    QTextBlock b = block.next();
+    while (b.isValid() && foldingIndent(b) > indent) {
+        const QTextBlock next = b.next();
+        // The last block of the document is never hidden.
+        if (!unfold && !next.isValid())
+            break;
+        b.setVisible(unfold);
+        setLineCountFor(b, unfold);
+        if (unfold && isFolded(b) && next.isValid()) {
+            // A nested folded region keeps its body hidden.
+            const int nestedIndent = foldingIndent(b);
+            b = next;
+            while (b.isValid() && foldingIndent(b) > nestedIndent)
+                b = b.next();
+            continue;
+        }
+        b = next;
+    }
+    setFolded(block, !unfold);
+}
+
+int TextDocumentLayout::braceDepth(const QTextBlock &block)
+{
+    const int state = block.userState();
+    return state == -1 ? 0 : state >> 8;
+}
+
+void TextDocumentLayout::setBraceDepth(QTextBlock &block, int depth)
+{
+    int state = block.userState();
+    if (state == -1)
+        state = 0;
+    block.setUserState((depth << 8) | (state & 0xff));
+}
+
+void TextDocumentLayout::changeBraceDepth(QTextBlock &block, int delta)
+{
+    if (delta)
+        setBraceDepth(block, braceDepth(block) + delta);
+}
+
+int TextDocumentLayout::braceDepthDelta(const QTextBlock &block)
+{
+    const TextBlockUserData *data = testUserData(block);
+    return data ? data->braceDepthDelta() : 0;
+}
+
+TextMarks TextDocumentLayout::documentClosing()
+{
+    TextMarks marks;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (TextBlockUserData *data = testUserData(block))
+            marks.append(data->documentClosing());
+    }
+    return marks;
+}
+
+void TextDocumentLayout::updateMarksLineNumber()
+{
+    int line = 1;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next(), ++line) {
+        if (const TextBlockUserData *data = testUserData(block)) {
+            const TextMarks marks = data->marks();
+            for (TextMark *mark : marks)
+                mark->updateLineNumber(line);
+        }
+    }
+}
+
+void TextDocumentLayout::updateMarksBlock(const QTextBlock &block)
+{
+    if (const TextBlockUserData *data = testUserData(block)) {
+        const TextMarks marks = data->marks();
+        for (TextMark *mark : marks)
+            mark->updateBlock(block);
+    }
+}
+
+void TextDocumentLayout::setRequiredWidth(int width)
+{
+    const int oldWidth = requiredWidth;
+    requiredWidth = width;
+    const int ownWidth = int(QPlainTextDocumentLayout::documentSize().width());
+    if (oldWidth > ownWidth || width > ownWidth)
+        emit documentSizeChanged(documentSize());
+}
+
+QSizeF TextDocumentLayout::documentSize() const
+{
+    QSizeF size = QPlainTextDocumentLayout::documentSize();
+    size.setWidth(std::max<qreal>(size.width(), requiredWidth));
+    return size;
+}
+
+void TextDocumentLayout::FoldValidator::setup(TextDocumentLayout *layout)
+{
+    m_layout = layout;
+}
+
+void TextDocumentLayout::FoldValidator::reset()
+{
+    m_insideFold = 0;
+    m_requestDocUpdate = false;
+}
+
+void TextDocumentLayout::FoldValidator::process(QTextBlock block)
+{
+    if (!m_layout)
+        return;
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid())
+        return;
+
+    const bool previousFolded = isFolded(previous);
+    const bool previousCanFold = canFold(previous);
+    if ((previousFolded && !previousCanFold)
+        || (!previousFolded && previousCanFold && !block.isVisible())) {
+        setFolded(previous, !previousFolded);
+    }
+    if (isFolded(previous) && m_insideFold == 0)
+        m_insideFold = foldingIndent(block);
+
+    bool toggle = false;
+    if (m_insideFold != 0) {
+        if (foldingIndent(block) >= m_insideFold) {
+            toggle = block.isVisible();
+        } else {
+            m_insideFold = 0;
+            toggle = !block.isVisible();
+        }
+    } else {
+        toggle = !block.isVisible();
+    }
+    if (!toggle)
+        return;
+    block.setVisible(!block.isVisible());
+    setLineCountFor(block, block.isVisible());
+    m_requestDocUpdate = true;
+}
+
+void TextDocumentLayout::FoldValidator::finalize()
+{
+    if (!m_requestDocUpdate || !m_layout)
+        return;
+    m_layout->requestUpdate();
+    emit m_layout->documentSizeChanged(m_layout->documentSize());
+}
+
+} // namespace TextEditor

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "textblockuserdata.h"
+
+#include <QPlainTextDocumentLayout>
+
+namespace TextEditor {
+
+// The layout of every editor document: the per-block user data operations
+// and the document-wide values the mark area needs.
+class TextDocumentLayout : public QPlainTextDocumentLayout
+{
+    Q_OBJECT
+
+public:
+    explicit TextDocumentLayout(QTextDocument *doc);
+    ~TextDocumentLayout() override;
+
+    // The getters never create user data; a block without it reads as the defaults.
+    static TextBlockUserData *userData(const QTextBlock &block);
+    static TextBlockUserData *testUserData(const QTextBlock &block);
+
+    static Parentheses parentheses(const QTextBlock &block);
+    static bool hasParentheses(const QTextBlock &block);
+    static void setParentheses(const QTextBlock &block, const Parentheses &parentheses);
+    static void clearParentheses(const QTextBlock &block) { setParentheses(block, Parentheses()); }
+
+    static int foldingIndent(const QTextBlock &block);
+    static void setFoldingIndent(const QTextBlock &block, int indent);
+    static void changeFoldingIndent(QTextBlock &block, int delta);
+
+    static int lexerState(const QTextBlock &block);
+    static void setLexerState(const QTextBlock &block, int state);
+
+    static bool ifdefedOut(const QTextBlock &block);
+    static bool setIfdefedOut(const QTextBlock &block);
+    static bool clearIfdefedOut(const QTextBlock &block);
+
+    static bool isFolded(const QTextBlock &block);
+    static void setFolded(const QTextBlock &block, bool folded);
+    static bool canFold(const QTextBlock &block);
+    static void doFoldOrUnfold(const QTextBlock &block, bool unfold);
+
+    static int braceDepth(const QTextBlock &block);
+    static void setBraceDepth(QTextBlock &block, int depth);
+    static void changeBraceDepth(QTextBlock &block, int delta);
+    static int braceDepthDelta(const QTextBlock &block);
+
+    // Repairs folding while a highlighter re-highlights a run of blocks.
+    class FoldValidator
+    {
+    public:
+        void setup(TextDocumentLayout *layout);
+        void reset();
+        void process(QTextBlock block);
+        void finalize();
+
+    private:
+        TextDocumentLayout *m_layout = nullptr;
+        bool m_requestDocUpdate = false;
+        int m_insideFold = 0;
+    };
+
+    TextMarks documentClosing();
+    void updateMarksLineNumber();
+    void updateMarksBlock(const QTextBlock &block);
+
+    void setRequiredWidth(int width);
+    QSizeF documentSize() const override;
+
+    int lastSaveRevision = 0;
+    bool hasMarks = false;
+    double maxMarkWidthFactor = 1.0;
+    int requiredWidth = 0;
+
+signals:
+    void updateExtraArea();
+};
+
+} // namespace TextEditor

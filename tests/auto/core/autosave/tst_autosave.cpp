@@ -1,0 +1,220 @@
+#include <testlib/fakeeditorkit.h>
+#include <testlib/modalbox.h>
+
+#include <core/documentmanager.h>
+#include <core/editormanager/documentmodel.h>
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/editormanager_p.h>
+
+#include <extensionsystem/pluginmanager.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+using namespace Core;
+using namespace Core::Internal;
+using ExtensionSystem::PluginManager;
+using TestLib::FakeDocument;
+using TestLib::FakeEditor;
+
+class tst_AutoSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    void timerFollowsSettings();
+    void whichDocumentsGetCopies_data();
+    void whichDocumentsGetCopies();
+    void copyRemovedOnSaveAndWrittenAgain();
+    void failuresShowOneBox();
+
+private:
+    QTimer *timer() const
+    {
+        return m_editorManager->findChild<QTimer *>("EditorManager::m_autoSaveTimer");
+    }
+    void timeout() { QVERIFY(QMetaObject::invokeMethod(timer(), "timeout")); }
+    FakeDocument *openModified(const QString &path, bool shouldAutoSave = true);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PluginManager> m_pluginManager;
+    std::unique_ptr<DocumentManager> m_documentManager;
+    std::unique_ptr<EditorManager> m_editorManager;
+    std::unique_ptr<TestLib::FakeEditorFactory> m_factory;
+};
+
+void tst_AutoSave::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_pluginManager.reset(new PluginManager);
+    PluginManager::setSettings(new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    m_documentManager.reset(new DocumentManager(nullptr));
+    m_editorManager.reset(new EditorManager(nullptr));
+    m_factory.reset(new TestLib::FakeEditorFactory);
+    PluginManager::addObject(m_factory.get());
+}
+
+void tst_AutoSave::cleanup()
+{
+    EditorManager::closeAllEditors(false);
+}
+
+void tst_AutoSave::cleanupTestCase()
+{
+    PluginManager::removeObject(m_factory.get());
+    m_editorManager.reset();
+    m_documentManager.reset();
+}
+
+FakeDocument *tst_AutoSave::openModified(const QString &path, bool shouldAutoSave)
+{
+    m_factory->switches.shouldAutoSave = shouldAutoSave;
+    auto editor = static_cast<FakeEditor *>(EditorManager::openEditor(path));
+    if (!editor)
+        return nullptr;
+    editor->fakeDocument()->contents = "edited\n";
+    editor->fakeDocument()->setModified(true);
+    return editor->fakeDocument();
+}
+
+void tst_AutoSave::timerFollowsSettings()
+{
+    QTimer *t = timer();
+    QVERIFY(t);
+    QVERIFY(t->isActive());
+    QCOMPARE(t->interval(), 5 * 60000);
+
+    EditorManagerPrivate::setAutoSaveInterval(2);
+    QVERIFY(t->isActive());
+    QCOMPARE(t->interval(), 2 * 60000);
+
+    EditorManagerPrivate::setAutoSaveEnabled(false);
+    QVERIFY(!t->isActive());
+    EditorManagerPrivate::setAutoSaveInterval(3);
+    QVERIFY(!t->isActive());
+    QCOMPARE(EditorManagerPrivate::autoSaveInterval(), 3);
+
+    EditorManagerPrivate::setAutoSaveEnabled(true);
+    QVERIFY(t->isActive());
+    QCOMPARE(t->interval(), 3 * 60000);
+
+    // A change restarts the count from the full interval.
+    EditorManagerPrivate::setAutoSaveInterval(1);
+    QVERIFY(t->remainingTime() > 59000);
+    EditorManagerPrivate::setAutoSaveInterval(5);
+}
+
+void tst_AutoSave::whichDocumentsGetCopies_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("shouldAutoSave");
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<bool>("copyWritten");
+
+    QTest::newRow("modified-opted-in") << true << true << "" << true;
+    QTest::newRow("unmodified") << false << true << "" << false;
+    QTest::newRow("not-opted-in") << true << false << "" << false;
+    QTest::newRow("read-only-folder") << true << true << "read-only-folder" << false;
+    QTest::newRow("planted-link") << true << true << "planted-link" << false;
+}
+
+void tst_AutoSave::whichDocumentsGetCopies()
+{
+    QFETCH(bool, modified);
+    QFETCH(bool, shouldAutoSave);
+    QFETCH(QString, obstacle);
+    QFETCH(bool, copyWritten);
+
+    const QDir folder(m_dir.filePath(QTest::currentDataTag()));
+    QVERIFY(folder.mkpath("."));
+    const QString path = TestLib::writeEditorFile(folder, "file.txt");
+    const QString copy = path + ".autosave";
+    const QString target = m_dir.filePath(QString("%1.target").arg(QTest::currentDataTag()));
+    FakeDocument *document = openModified(path, shouldAutoSave);
+    QVERIFY(document);
+    document->setModified(modified);
+
+    if (obstacle == "read-only-folder") {
+        if (::getuid() == 0)
+            QSKIP("root writes into any folder");
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    if (obstacle == "planted-link")
+        QVERIFY(QFile::link(target, copy));
+    timeout();
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(QFileInfo(copy).isFile() && !QFileInfo(copy).isSymLink(), copyWritten);
+    QVERIFY(!QFileInfo::exists(target));
+    if (copyWritten) {
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("edited\n"));
+        QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+}
+
+void tst_AutoSave::copyRemovedOnSaveAndWrittenAgain()
+{
+    const QString path = TestLib::writeEditorFile(QDir(m_dir.path()), "saved.txt");
+    const QString copy = path + ".autosave";
+    FakeDocument *document = openModified(path);
+    QVERIFY(document);
+    timeout();
+    QVERIFY(QFileInfo::exists(copy));
+
+    QVERIFY(EditorManager::saveDocument(document));
+    QVERIFY(!QFileInfo::exists(copy));
+    timeout();
+    QVERIFY(!QFileInfo::exists(copy));
+
+    document->setModified(true);
+    timeout();
+    QVERIFY(QFileInfo::exists(copy));
+
+    // A content document without a file never gets a copy.
+    QString title = "notes";
+    IEditor *scratch = EditorManager::openEditorWithContents("Fake.Editor", &title, "x");
+    QVERIFY(scratch);
+    static_cast<FakeEditor *>(scratch)->fakeDocument()->setModified(true);
+    timeout();
+    QCOMPARE(QDir(m_dir.path()).entryList({"*.autosave"}), QStringList{"saved.txt.autosave"});
+}
+
+void tst_AutoSave::failuresShowOneBox()
+{
+    // A folder in the copy's place makes the write fail.
+    const QDir dir(m_dir.path());
+    QStringList paths;
+    for (const QString name : {"fail1.txt", "fail2.txt"}) {
+        paths << TestLib::writeEditorFile(dir, name);
+        QVERIFY(dir.mkdir(name + ".autosave"));
+        QVERIFY(openModified(paths.last()));
+    }
+    // A second box would be answered by the second watcher.
+    const auto first = TestLib::pressOnNextModalBox({"OK"});
+    const auto second = TestLib::pressOnNextModalBox({"OK"}, 1000);
+    timeout();
+    QCOMPARE(int(first->shown) + int(second->shown), 1);
+    const auto box = first->shown ? first : second;
+    QCOMPARE(box->windowTitle, QString("File Error"));
+    const QStringList lines = box->text.split('\n');
+    QCOMPARE(lines.size(), 2);
+    for (const QString &copy : {paths.at(0) + ".autosave", paths.at(1) + ".autosave"}) {
+        QCOMPARE(lines.filter(copy).size(), 1);
+    }
+}
+
+QTEST_MAIN(tst_AutoSave)
+
+#include "tst_autosave.moc"

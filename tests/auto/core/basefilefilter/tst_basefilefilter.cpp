@@ -1,0 +1,309 @@
+#include <core/locator/basefilefilter.h>
+
+#include <QtTest>
+
+using namespace Core;
+
+namespace {
+
+// A list iterator that counts the files it hands out, to see which searches
+// walked the whole list.
+class CountingIterator : public BaseFileFilter::ListIterator
+{
+public:
+    CountingIterator(const QStringList &paths, int *count)
+        : ListIterator(paths), m_count(count)
+    {}
+
+    QString next() override
+    {
+        ++*m_count;
+        return ListIterator::next();
+    }
+
+private:
+    int *m_count;
+};
+
+class TestFileFilter : public BaseFileFilter
+{
+public:
+    void setFiles(const QStringList &paths)
+    {
+        setFileIterator(new CountingIterator(paths, &walked));
+    }
+
+    void refresh(QFutureInterface<void> &) override {}
+
+    // One search as the locator runs it, copy-back included.
+    QStringList search(const QString &text)
+    {
+        prepareSearch(text);
+        QFutureInterface<LocatorFilterEntry> future;
+        const QList<LocatorFilterEntry> entries = matchesFor(future, text);
+        QCoreApplication::processEvents();
+        lastEntries = entries;
+        QStringList names;
+        for (const LocatorFilterEntry &entry : entries)
+            names.append(entry.displayName);
+        return names;
+    }
+
+    using BaseFileFilter::setFileIterator;
+
+    // Every field of the last search's entries, in order.
+    QStringList lastEntryFields() const
+    {
+        QStringList fields;
+        for (const LocatorFilterEntry &entry : lastEntries) {
+            fields.append(QStringList({entry.displayName, entry.internalData.toString(),
+                                       entry.extraInfo, entry.fileName})
+                                  .join(QLatin1Char('|')));
+        }
+        return fields;
+    }
+
+    int walked = 0;
+    QList<LocatorFilterEntry> lastEntries;
+};
+
+const QStringList files = {
+    "/p/src/xMAINy.cpp",
+    "/p/src/domain.h",
+    "/p/src/main.cpp",
+    "/p/lib/Main.qml",
+    "/p/lib/alphabet.txt",
+    "/p/docs/readme.md",
+};
+
+} // namespace
+
+class tst_BaseFileFilter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matching_data();
+    void matching();
+    void entryFields();
+    void narrowing_data();
+    void narrowing();
+    void newListDuringSearch();
+    void cancelledSearchKeepsBase();
+    void plainListLikeIterator_data();
+    void plainListLikeIterator();
+    void extraInfoIsAbsolute_data();
+    void extraInfoIsAbsolute();
+    void listIteratorMisuse();
+};
+
+void tst_BaseFileFilter::matching_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("empty-all") << "" << QStringList({"xMAINy.cpp", "domain.h", "main.cpp",
+                                                     "Main.qml", "alphabet.txt", "readme.md"});
+    QTest::newRow("only-wildcards-all") << "*?" << QStringList({"xMAINy.cpp", "domain.h",
+                                                               "main.cpp", "Main.qml",
+                                                               "alphabet.txt", "readme.md"});
+    QTest::newRow("lower-any-case-better") << "main" << QStringList({"main.cpp", "Main.qml",
+                                                                     "xMAINy.cpp", "domain.h"});
+    QTest::newRow("capital-exact-better") << "Main" << QStringList({"Main.qml", "xMAINy.cpp",
+                                                                    "domain.h", "main.cpp"});
+    QTest::newRow("outer-wildcards-substring") << "*.cpp" << QStringList({"xMAINy.cpp",
+                                                                         "main.cpp"});
+    QTest::newRow("inner-wildcard-whole-name") << "a*b" << QStringList({"alphabet.txt"});
+    QTest::newRow("path-mode") << "src/ma" << QStringList({"main.cpp"});
+    QTest::newRow("path-mode-directory") << "p/lib" << QStringList({"Main.qml",
+                                                                            "alphabet.txt"});
+    QTest::newRow("line-suffix-cut") << "main.cpp:42" << QStringList({"main.cpp"});
+    QTest::newRow("unclosed-bracket") << "ma[in" << QStringList();
+}
+
+void tst_BaseFileFilter::matching()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+
+    TestFileFilter filter;
+    filter.setFiles(files);
+    QCOMPARE(filter.search(text), names);
+}
+
+void tst_BaseFileFilter::entryFields()
+{
+    TestFileFilter filter;
+    filter.setFiles(files);
+    QCOMPARE(filter.search("main.cpp:42:7"), QStringList({"main.cpp"}));
+    const LocatorFilterEntry entry = filter.lastEntries.first();
+    QCOMPARE(entry.filter, &filter);
+    QCOMPARE(entry.internalData.toString(), QString("/p/src/main.cpp:42:7"));
+    QCOMPARE(entry.fileName, QString("/p/src/main.cpp"));
+    QCOMPARE(entry.extraInfo, QDir::toNativeSeparators("/p/src/main.cpp"));
+    QVERIFY(entry.displayIcon.isNull());
+}
+
+void tst_BaseFileFilter::narrowing_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("walkedBySecond");
+
+    // xMAINy.cpp, domain.h, main.cpp and Main.qml hold "ma".
+    QTest::newRow("longer-narrows") << "ma" << "mai" << 0;
+    QTest::newRow("shorter-walks-all") << "ma" << "m" << files.size();
+    QTest::newRow("separator-added-walks-all") << "main" << "src/main" << files.size();
+    QTest::newRow("case-differs-walks-all") << "ma" << "Mai" << files.size();
+}
+
+void tst_BaseFileFilter::narrowing()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, walkedBySecond);
+
+    TestFileFilter filter;
+    filter.setFiles(files);
+    const QStringList firstNames = filter.search(first);
+    QCOMPARE(filter.walked, files.size());
+    filter.walked = 0;
+    const QStringList secondNames = filter.search(second);
+    QCOMPARE(filter.walked, walkedBySecond);
+
+    // Narrowing finds what a full walk finds.
+    TestFileFilter fresh;
+    fresh.setFiles(files);
+    QCOMPARE(secondNames, fresh.search(second));
+}
+
+void tst_BaseFileFilter::newListDuringSearch()
+{
+    TestFileFilter filter;
+    filter.setFiles(files);
+    filter.search("ma");
+
+    // A list installed between the search and its copy-back wins.
+    filter.prepareSearch("mai");
+    QFutureInterface<LocatorFilterEntry> future;
+    filter.matchesFor(future, "mai");
+    filter.setFiles({"/q/maize.txt", "/q/other.txt"});
+    QCoreApplication::processEvents();
+    filter.walked = 0;
+    QCOMPARE(filter.search("main"), QStringList());
+    QCOMPARE(filter.walked, 2);
+}
+
+void tst_BaseFileFilter::cancelledSearchKeepsBase()
+{
+    TestFileFilter filter;
+    filter.setFiles(files);
+    filter.search("ma");
+    filter.prepareSearch("mai");
+    QFutureInterface<LocatorFilterEntry> future;
+    future.reportStarted();
+    future.cancel();
+    QVERIFY(filter.matchesFor(future, "mai").isEmpty());
+    QCoreApplication::processEvents();
+
+    // Still narrows from the hits of "ma".
+    filter.walked = 0;
+    QCOMPARE(filter.search("main"), QStringList({"main.cpp", "Main.qml", "xMAINy.cpp",
+                                                 "domain.h"}));
+    QCOMPARE(filter.walked, 0);
+}
+
+void tst_BaseFileFilter::plainListLikeIterator_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+
+    QTest::newRow("narrowing") << "ma" << "main";
+    QTest::newRow("capital") << "Ma" << "Main";
+    QTest::newRow("wildcard") << "m" << "m*n";
+    QTest::newRow("path-mode") << "main" << "p/src";
+    QTest::newRow("line-suffix") << "m" << "main:12:3";
+    QTest::newRow("everything") << "" << "*";
+}
+
+// A plain list is read in place; an iterator of another class through its
+// virtual calls. Both must give the same entries in the same order.
+void tst_BaseFileFilter::plainListLikeIterator()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+
+    const QStringList paths = files + QStringList({"/p/./dot/main.c", "/p//twice/Main.h",
+                                                   "/p/.hidden/mail.txt", "rel/main.py",
+                                                   "/p/src/"});
+    // Names that are not the last component stay the iterator's own.
+    QStringList names;
+    for (const QString &path : paths)
+        names.append(path.endsWith("domain.h") ? QString("domain header") : path.section('/', -1));
+
+    struct OtherListIterator : BaseFileFilter::ListIterator
+    {
+        using ListIterator::ListIterator;
+        QString next() override { return ListIterator::next(); }
+    };
+
+    TestFileFilter plain;
+    plain.setFileIterator(new BaseFileFilter::ListIterator(paths, names));
+    TestFileFilter other;
+    other.setFileIterator(new OtherListIterator(paths, names));
+    // With names derived from the paths.
+    TestFileFilter derived;
+    derived.setFileIterator(new BaseFileFilter::ListIterator(paths));
+    TestFileFilter counting;
+    counting.setFiles(paths);
+
+    for (const QString &text : {first, second}) {
+        plain.search(text);
+        other.search(text);
+        QVERIFY(!plain.lastEntries.isEmpty());
+        QCOMPARE(plain.lastEntryFields(), other.lastEntryFields());
+        derived.search(text);
+        counting.search(text);
+        QCOMPARE(derived.lastEntryFields(), counting.lastEntryFields());
+    }
+    for (const LocatorFilterEntry &entry : plain.lastEntries)
+        QCOMPARE(entry.filter, &plain);
+}
+
+void tst_BaseFileFilter::extraInfoIsAbsolute_data()
+{
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("plain") << "/p/src/main.cpp";
+    QTest::newRow("dot-segment") << "/p/./src/main.cpp";
+    QTest::newRow("dot-dot-segment") << "/p/lib/../src/main.cpp";
+    QTest::newRow("double-slash") << "/p//src/main.cpp";
+    QTest::newRow("hidden-folder") << "/p/.git/main.cpp";
+    QTest::newRow("relative") << "src/main.cpp";
+}
+
+void tst_BaseFileFilter::extraInfoIsAbsolute()
+{
+    QFETCH(QString, path);
+
+    TestFileFilter filter;
+    filter.setFileIterator(new BaseFileFilter::ListIterator({path}));
+    QCOMPARE(filter.search("main"), QStringList({"main.cpp"}));
+    QCOMPARE(filter.lastEntries.first().extraInfo,
+             QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+void tst_BaseFileFilter::listIteratorMisuse()
+{
+    BaseFileFilter::ListIterator iterator(QStringList({"/a/b.txt"}), QStringList({"b.txt"}));
+    QVERIFY(iterator.hasNext());
+    QCOMPARE(iterator.next(), QString("/a/b.txt"));
+    QCOMPARE(iterator.fileName(), QString("b.txt"));
+    QVERIFY(!iterator.hasNext());
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"m_pathPosition != "));
+    QCOMPARE(iterator.next(), QString());
+}
+
+QTEST_GUILESS_MAIN(tst_BaseFileFilter)
+
+#include "tst_basefilefilter.moc"

@@ -1,0 +1,258 @@
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/editmode.h>
+#include <core/find/findtoolbarplaceholder.h>
+#include <core/editormanager/documentmodel.h>
+#include <core/editormanager/editorarea.h>
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/editormanager_p.h>
+#include <core/editormanager/editorview.h>
+#include <core/editormanager/ieditor.h>
+#include <core/idocument.h>
+#include <core/ioutputpane.h>
+#include <core/mainwindow.h>
+#include <core/modemanager.h>
+#include <core/outputpane.h>
+
+#include <extensionsystem/pluginmanager.h>
+#include <testlib/fakeeditorkit.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Core;
+using namespace Core::Internal;
+using ExtensionSystem::PluginManager;
+
+static EditorArea *mainArea()
+{
+    return EditorManagerPrivate::editorAreas().value(0);
+}
+
+class tst_EditorSplits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void gotoOtherSplitSplitsLoneArea();
+    void nextSplitKeepsLoneView();
+    void nextSplitWrapsFromWindowToMainArea();
+    void closingWindowMakesMainViewCurrent();
+    void removeCurrentSplit();
+    void removeAllSplitsKeepsCurrentView();
+    void visibleEditorsOfSplitArea();
+    void escapeFromOutputPane();
+
+private:
+    IEditor *open(const QString &name);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PluginManager> m_manager;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<EditMode> m_editMode;
+    std::unique_ptr<TestLib::FakeEditorFactory> m_factory;
+};
+
+IEditor *tst_EditorSplits::open(const QString &name)
+{
+    return EditorManager::openEditor(TestLib::writeEditorFile(QDir(m_dir.path()), name));
+}
+
+void tst_EditorSplits::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    m_manager.reset(new PluginManager);
+    PluginManager::setSettings(new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    PluginManager::setGlobalSettings(new QSettings(m_dir.filePath("global.ini"),
+                                                   QSettings::IniFormat));
+    m_actionManager.reset(new ActionManager);
+    m_mainWindow.reset(new MainWindow);
+    QString error;
+    QVERIFY2(m_mainWindow->init(&error), qPrintable(error));
+    m_editMode.reset(new EditMode);
+    PluginManager::addObject(m_editMode.get());
+    m_mainWindow->extensionsInitialized();
+    m_factory.reset(new TestLib::FakeEditorFactory);
+    m_factory->switches.duplicateSupported = true;
+    PluginManager::addObject(m_factory.get());
+    ModeManager::activateMode("Edit");
+    QTRY_VERIFY(m_mainWindow->isVisible());
+    m_mainWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_mainWindow.get()));
+}
+
+void tst_EditorSplits::cleanupTestCase()
+{
+    EditorManager::closeAllEditors(false);
+    PluginManager::removeObject(m_factory.get());
+    PluginManager::removeObject(m_editMode.get());
+    m_mainWindow.reset();
+    m_editMode.reset();
+    m_actionManager.reset();
+    m_manager.reset();
+}
+
+void tst_EditorSplits::init()
+{
+    QVERIFY(open("a.txt"));
+    QVERIFY(mainArea()->isVisible());
+}
+
+void tst_EditorSplits::cleanup()
+{
+    for (EditorArea *area : EditorManagerPrivate::editorAreas().mid(1))
+        delete area->window();
+    EditorManagerPrivate::activateView(mainArea()->findFirstView());
+    if (mainArea()->isSplitter())
+        mainArea()->unsplitAll();
+    EditorManager::closeAllEditors(false);
+}
+
+void tst_EditorSplits::gotoOtherSplitSplitsLoneArea()
+{
+    EditorView *before = EditorManagerPrivate::currentEditorView();
+    EditorManager::gotoOtherSplit();
+    QVERIFY(mainArea()->isSplitter());
+    EditorView *first = mainArea()->findFirstView();
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), first->findNextView());
+    QVERIFY(EditorManagerPrivate::currentEditorView() != first);
+
+    // Split already: the other side, and back.
+    EditorManager::gotoOtherSplit();
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), first);
+    EditorManager::gotoOtherSplit();
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), before);
+}
+
+void tst_EditorSplits::nextSplitKeepsLoneView()
+{
+    EditorView *view = EditorManagerPrivate::currentEditorView();
+    QVERIFY(QMetaObject::invokeMethod(EditorManagerPrivate::instance(), "gotoNextSplit"));
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), view);
+    QVERIFY(!mainArea()->isSplitter());
+}
+
+void tst_EditorSplits::nextSplitWrapsFromWindowToMainArea()
+{
+    EditorManagerPrivate::splitNewWindow(EditorManagerPrivate::currentEditorView());
+    QCOMPARE(EditorManagerPrivate::editorAreas().size(), 2);
+    EditorArea *windowArea = EditorManagerPrivate::editorAreas().at(1);
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), windowArea->findFirstView());
+
+    QVERIFY(QMetaObject::invokeMethod(EditorManagerPrivate::instance(), "gotoNextSplit"));
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), mainArea()->findFirstView());
+    QVERIFY(QMetaObject::invokeMethod(EditorManagerPrivate::instance(), "gotoNextSplit"));
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), windowArea->findFirstView());
+}
+
+void tst_EditorSplits::closingWindowMakesMainViewCurrent()
+{
+    // Nothing open: the window's empty view becomes current.
+    EditorManager::closeAllEditors(false);
+    EditorManagerPrivate::splitNewWindow(nullptr);
+    EditorArea *windowArea = EditorManagerPrivate::editorAreas().at(1);
+    EditorManagerPrivate::activateView(windowArea->findFirstView());
+    QVERIFY(!EditorManager::currentEditor());
+
+    delete windowArea->window();
+    QCOMPARE(EditorManagerPrivate::editorAreas().size(), 1);
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), mainArea()->findFirstView());
+    QTRY_COMPARE(QApplication::focusWidget(), mainArea()->findFirstView());
+}
+
+void tst_EditorSplits::removeCurrentSplit()
+{
+    QAction *remove = ActionManager::command("Vortane.RemoveCurrentSplit")->action();
+    ActionManager::setContext(Context("Core.EditorManager"));
+    QVERIFY(!remove->isEnabled());
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("^SOFT ASSERT: \"!qobject_cast<EditorArea \\*>"
+                                            "\\(viewToClose->parentSplitterOrView\\(\\)\\)\""));
+    QVERIFY(QMetaObject::invokeMethod(EditorManagerPrivate::instance(), "removeCurrentSplit"));
+    QVERIFY(mainArea()->findFirstView());
+    QVERIFY(EditorManager::currentEditor());
+
+    EditorManager::splitSideBySide();
+    QVERIFY(mainArea()->isSplitter());
+    QVERIFY(remove->isEnabled());
+    QVERIFY(QMetaObject::invokeMethod(EditorManagerPrivate::instance(), "removeCurrentSplit"));
+    QVERIFY(!mainArea()->isSplitter());
+    QVERIFY(!remove->isEnabled());
+    QVERIFY(mainArea()->findFirstView()->currentEditor());
+}
+
+void tst_EditorSplits::removeAllSplitsKeepsCurrentView()
+{
+    EditorManager::splitSideBySide();
+    QVERIFY(QMetaObject::invokeMethod(EditorManagerPrivate::instance(), "split"));
+    EditorView *current = EditorManagerPrivate::currentEditorView();
+    QAction *removeAll = ActionManager::command("Vortane.RemoveAllSplits")->action();
+    ActionManager::setContext(Context("Core.EditorManager"));
+    QVERIFY(removeAll->isEnabled());
+
+    EditorManagerPrivate::instance()->removeAllSplits();
+    QVERIFY(!mainArea()->isSplitter());
+    QCOMPARE(mainArea()->view(), current);
+    QVERIFY(!removeAll->isEnabled());
+}
+
+void tst_EditorSplits::visibleEditorsOfSplitArea()
+{
+    IEditor *editor = EditorManager::currentEditor();
+    QCOMPARE(EditorManager::visibleEditors(), QList<IEditor *>{editor});
+    EditorManager::splitSideBySide();
+    const QList<IEditor *> visible = EditorManager::visibleEditors();
+    QCOMPARE(visible.size(), 2);
+    QCOMPARE(visible.at(0)->document(), visible.at(1)->document());
+    QCOMPARE(EditorManagerPrivate::visibleDocumentsCount(), 1);
+}
+
+void tst_EditorSplits::escapeFromOutputPane()
+{
+    auto pane = PluginManager::firstObjectOfType<IOutputPane>([](IOutputPane *) { return true; });
+    QVERIFY(pane);
+    pane->popup(IOutputPane::WithFocus);
+    OutputPanePlaceHolder *placeHolder = OutputPanePlaceHolder::getCurrent();
+    QVERIFY(placeHolder);
+    QTRY_VERIFY(placeHolder->isVisible());
+    QWidget *editorWidget = EditorManager::currentEditor()->widget();
+    QWidget *paneWidget = placeHolder->findChild<QWidget *>();
+    QVERIFY(paneWidget);
+    paneWidget->setFocusPolicy(Qt::StrongFocus);
+    paneWidget->setFocus();
+    QTRY_VERIFY(placeHolder->isAncestorOf(QApplication::focusWidget()));
+
+    // The find tool bar of the focused pane goes first, the focus stays.
+    auto find = std::make_unique<FindToolBarPlaceHolder>(paneWidget, paneWidget);
+    find->show();
+    FindToolBarPlaceHolder::setCurrent(find.get());
+    EditorManagerPrivate::handleEscapeKey();
+    QVERIFY(!find->isVisible());
+    QVERIFY(placeHolder->isAncestorOf(QApplication::focusWidget()));
+    find.reset();
+
+    EditorManagerPrivate::handleEscapeKey();
+    QTRY_COMPARE(QApplication::focusWidget(), editorWidget);
+    QVERIFY(placeHolder->isVisible());
+
+    EditorManagerPrivate::handleEscapeKey();
+    QVERIFY(!placeHolder->isVisible());
+    QCOMPARE(QApplication::focusWidget(), editorWidget);
+}
+
+QTEST_MAIN(tst_EditorSplits)
+
+#include "tst_editorsplits.moc"

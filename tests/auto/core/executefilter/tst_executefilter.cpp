@@ -1,0 +1,228 @@
+#include <core/actionmanager/actionmanager.h>
+#include <core/ioutputpane.h>
+#include <core/locator/executefilter.h>
+#include <core/messagemanager.h>
+#include <core/outputwindow.h>
+
+#include <extensionsystem/pluginmanager.h>
+
+#include <testlib/modalbox.h>
+#include <testlib/requiretool.h>
+
+#include <utils/macroexpander.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Core;
+using namespace Core::Internal;
+using ExtensionSystem::PluginManager;
+
+class tst_ExecuteFilter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void commandOutputAndOutcome_data();
+    void commandOutputAndOutcome();
+    void missingExecutable();
+    void runsInDocumentFolder();
+    void splitCharacterDecodesWhole();
+    void history_data();
+    void history();
+    void commandWhileRunningAsks_data();
+    void commandWhileRunningAsks();
+
+private:
+    QString messages() const;
+    void run(const QString &commandLine);
+    QStringList completions(const QString &text);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PluginManager> m_pluginManager;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<MessageManager> m_messageManager;
+    std::unique_ptr<ExecuteFilter> m_filter;
+    QString m_documentPath;
+};
+
+void tst_ExecuteFilter::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    m_pluginManager.reset(new PluginManager);
+    PluginManager::setSettings(new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    m_actionManager.reset(new ActionManager);
+    Utils::globalMacroExpander()->registerVariable("CurrentDocument:Path", "Test document folder",
+                                                   [this] { return m_documentPath; });
+}
+
+void tst_ExecuteFilter::cleanupTestCase()
+{
+    m_actionManager.reset();
+    m_pluginManager.reset();
+}
+
+void tst_ExecuteFilter::init()
+{
+    m_host.reset(new QWidget);
+    m_messageManager.reset(new MessageManager);
+    MessageManager::init();
+    m_filter.reset(new ExecuteFilter);
+    m_documentPath.clear();
+}
+
+void tst_ExecuteFilter::cleanup()
+{
+    m_filter.reset();
+    m_messageManager.reset();
+    m_host.reset();
+}
+
+QString tst_ExecuteFilter::messages() const
+{
+    const QList<IOutputPane *> panes = PluginManager::objectsOfType<IOutputPane>();
+    if (panes.size() != 1)
+        return "no pane";
+    return qobject_cast<OutputWindow *>(panes.first()->outputWidget(m_host.get()))
+        ->toPlainText();
+}
+
+void tst_ExecuteFilter::run(const QString &commandLine)
+{
+    LocatorFilterEntry entry(m_filter.get(), commandLine, QVariant());
+    m_filter->accept(entry);
+}
+
+QStringList tst_ExecuteFilter::completions(const QString &text)
+{
+    QFutureInterface<LocatorFilterEntry> future;
+    QStringList names;
+    for (const LocatorFilterEntry &entry : m_filter->matchesFor(future, text))
+        names.append(entry.displayName);
+    return names;
+}
+
+void tst_ExecuteFilter::commandOutputAndOutcome_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("echo") << " echo hi "
+                          << "Starting command \"echo hi\".\nhi\nCommand \"echo hi\" finished.";
+    QTest::newRow("quoted-inner-blanks-kept")
+        << "echo \"a  b\""
+        << "Starting command \"echo \"a  b\"\".\na  b\nCommand \"echo \"a  b\"\" finished.";
+    QTest::newRow("false") << "false" << "Starting command \"false\".\nCommand \"false\" failed.";
+}
+
+void tst_ExecuteFilter::commandOutputAndOutcome()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, expected);
+    run(command);
+    QTRY_COMPARE(messages(), expected);
+}
+
+void tst_ExecuteFilter::missingExecutable()
+{
+    run("nosuchtool --flag");
+    QCOMPARE(messages(), QString("Could not find executable for \"nosuchtool\"."));
+}
+
+void tst_ExecuteFilter::runsInDocumentFolder()
+{
+    m_documentPath = m_dir.path();
+    run("pwd");
+    QTRY_VERIFY(messages().endsWith("finished."));
+    QCOMPARE(messages().split('\n').value(1), QDir(m_dir.path()).canonicalPath());
+}
+
+void tst_ExecuteFilter::splitCharacterDecodesWhole()
+{
+    run("sh -c \"printf '\\303'; sleep 0.3; printf '\\244\\n'\"");
+    QTRY_VERIFY(messages().endsWith("finished."));
+    QCOMPARE(messages().split('\n').value(1), QString::fromUtf8("\xc3\xa4"));
+}
+
+// Programs that do not exist fail at once, so the history fills without waiting.
+void tst_ExecuteFilter::history_data()
+{
+    QTest::addColumn<QStringList>("accepted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("empty-text-lists-history")
+        << QStringList({"nosuch a", "nosuch b"}) << "" << QStringList({"nosuch b", "nosuch a"});
+    QTest::newRow("text-first-then-begins-then-others")
+        << QStringList({"nosuch x", "other", "nosuch y"}) << "no"
+        << QStringList({"no", "nosuch y", "nosuch x", "other"});
+    QTest::newRow("equal-item-not-repeated")
+        << QStringList({"nosuch x", "other"}) << "other" << QStringList({"other", "nosuch x"});
+    QTest::newRow("accepted-again-moves-to-front")
+        << QStringList({"nosuch a", "nosuch b", "nosuch a"}) << ""
+        << QStringList({"nosuch a", "nosuch b"});
+    QTest::newRow("upper-case-text-case-sensitive")
+        << QStringList({"nosuch x", "Nosuch y"}) << "N"
+        << QStringList({"N", "Nosuch y", "nosuch x"});
+}
+
+void tst_ExecuteFilter::history()
+{
+    QFETCH(QStringList, accepted);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    for (const QString &command : accepted)
+        run(command);
+    QCOMPARE(completions(text), expected);
+}
+
+void tst_ExecuteFilter::commandWhileRunningAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("yes-kills")
+        << "Yes" << "sleep 30"
+        << "Starting command \"sleep 30\".\nCommand \"sleep 30\" failed.\n"
+           "Starting command \"echo second\".\nsecond\nCommand \"echo second\" finished.";
+    QTest::newRow("no-waits")
+        << "No" << "sleep 0.3"
+        << "Starting command \"sleep 0.3\".\nCommand \"sleep 0.3\" finished.\n"
+           "Starting command \"echo second\".\nsecond\nCommand \"echo second\" finished.";
+    QTest::newRow("cancel-runs-nothing")
+        << "Cancel" << "sleep 0.3"
+        << "Starting command \"sleep 0.3\".\nCommand \"sleep 0.3\" finished.";
+}
+
+void tst_ExecuteFilter::commandWhileRunningAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, first);
+    QFETCH(QString, expected);
+    run(first);
+    QCOMPARE(messages(), QString("Starting command \"%1\".").arg(first));
+    const auto seen = TestLib::pressOnNextModalBox({answer});
+    run("echo second");
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->windowTitle, QString("Kill Previous Process?"));
+    QCOMPARE(seen->text, QString("Previous command is still running (\"%1\").\n"
+                                 "Do you want to kill it?").arg(first));
+    QTRY_VERIFY(messages().endsWith(expected.split('\n').last()));
+    QTest::qWait(700);
+    QCOMPARE(messages(), expected);
+    QCOMPARE(completions("").first(), QString("echo second"));
+}
+
+QTEST_MAIN(tst_ExecuteFilter)
+
+#include "tst_executefilter.moc"

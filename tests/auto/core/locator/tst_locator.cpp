@@ -1,0 +1,572 @@
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/editormanager/documentmodel.h>
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/editormanager_p.h>
+#include <core/editormanager/ieditor.h>
+#include <core/icore.h>
+#include <core/locator/basefilefilter.h>
+#include <core/locator/locator.h>
+#include <core/locator/locatormanager.h>
+#include <core/locator/locatorwidget.h>
+#include <core/locator/opendocumentsfilter.h>
+#include <core/mainwindow.h>
+#include <core/settingsdatabase.h>
+#include <core/statusbarwidget.h>
+
+#include <extensionsystem/iplugin.h>
+#include <extensionsystem/pluginmanager.h>
+
+#include <testlib/fakeeditorkit.h>
+#include <testlib/registryprobe.h>
+
+#include <utils/fancylineedit.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMutex>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+using namespace Core;
+using namespace Core::Internal;
+using ExtensionSystem::PluginManager;
+
+namespace {
+
+class TestPlugin : public ExtensionSystem::IPlugin
+{
+public:
+    bool initialize(const QStringList &, QString *) override { return true; }
+    void extensionsInitialized() override {}
+};
+
+// Returns its fixed entries; can hold a search until it is cancelled.
+class TestFilter : public ILocatorFilter
+{
+public:
+    TestFilter(const char *id, const QString &prefix, bool included)
+    {
+        setId(id);
+        setDisplayName(QString::fromLatin1(id) + " Filter");
+        setShortcutString(prefix);
+        setIncludedByDefault(included);
+    }
+
+    void prepareSearch(const QString &entry) override { prepared.append(entry); }
+
+    QList<LocatorFilterEntry> matchesFor(QFutureInterface<LocatorFilterEntry> &future,
+                                         const QString &entry) override
+    {
+        {
+            QMutexLocker lock(&mutex);
+            searched.append(entry);
+        }
+        inSearch = true;
+        while (holdSearches && !future.isCanceled())
+            QThread::msleep(1);
+        inSearch = false;
+        QList<LocatorFilterEntry> result;
+        for (const QString &target : targets)
+            result.append(LocatorFilterEntry(this, target, target));
+        return result;
+    }
+
+    void accept(LocatorFilterEntry selection) const override
+    {
+        accepted.append(selection.displayName);
+    }
+
+    void refresh(QFutureInterface<void> &) override {}
+
+    QStringList searchedTexts()
+    {
+        QMutexLocker lock(&mutex);
+        return searched;
+    }
+
+    QStringList targets;
+    QStringList prepared;
+    std::atomic<bool> holdSearches{false};
+    std::atomic<bool> inSearch{false};
+    mutable QStringList accepted;
+
+private:
+    QMutex mutex;
+    QStringList searched;
+};
+
+class TestFileFilter : public BaseFileFilter
+{
+public:
+    explicit TestFileFilter(const QStringList &paths)
+    {
+        setId("Test files");
+        setShortcutString("tf");
+        setFileIterator(new ListIterator(paths));
+    }
+    void refresh(QFutureInterface<void> &) override {}
+};
+
+QStringList column(QAbstractItemModel *model, int col = 0)
+{
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts.append(model->index(row, col).data().toString());
+    return texts;
+}
+
+QByteArray prefixState(const QString &prefix, bool included)
+{
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out << prefix << included;
+    return state;
+}
+
+} // namespace
+
+class tst_Locator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void statusBarAndCommand();
+    void nothingSavedBeforeLoading();
+    void loadMigratesUserSettings();
+    void firstSaveWritesEveryFilter();
+    void refreshSavesWhenDone();
+    void goneFiltersLoseCommands();
+
+    void selectFilters_data();
+    void selectFilters();
+    void typingStartsOneSearch();
+    void typingDuringSearchRunsLatestText();
+    void emptyTextListsPrefixes();
+    void tabWraps();
+    void duplicatesDroppedAcrossFilters();
+    void filterSelectedKeepsSearchText_data();
+    void filterSelectedKeepsSearchText();
+    void acceptCallsFilter();
+    void openDocumentsRanking();
+    void fileEntryOpensAtLineAndColumn();
+
+private:
+    void search(const QString &text);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PluginManager> m_manager;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<TestPlugin> m_plugin;
+    std::unique_ptr<Locator> m_locator;
+    std::unique_ptr<TestLib::FakeEditorFactory> m_factory;
+    TestFilter m_files{"Files", "f", false};
+    TestFilter m_things{"Things", "t", true};
+    TestFilter m_others{"Others", "t", true};
+    TestFilter m_capital{"Capital", "G", false};
+    LocatorWidget *m_widget = nullptr;
+    QList<ILocatorFilter *> m_builtInFilters;
+    int m_walksAtStart = -1;
+};
+
+void tst_Locator::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    m_manager.reset(new PluginManager);
+    auto settings = new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat);
+    PluginManager::setSettings(settings);
+    PluginManager::setGlobalSettings(new QSettings(m_dir.filePath("global.ini"),
+                                                   QSettings::IniFormat));
+    m_actionManager.reset(new ActionManager);
+    m_mainWindow.reset(new MainWindow);
+    QString error;
+    QVERIFY2(m_mainWindow->init(&error), qPrintable(error));
+    m_mainWindow->extensionsInitialized();
+    m_factory.reset(new TestLib::FakeEditorFactory);
+    PluginManager::addObject(m_factory.get());
+
+    for (TestFilter *filter : {&m_files, &m_things, &m_others, &m_capital})
+        PluginManager::addObject(filter);
+    TestLib::RegistryProbe::install();
+    m_plugin.reset(new TestPlugin);
+    m_locator.reset(new Locator);
+    m_locator->initialize(m_plugin.get());
+    // The cases below work on their own filters; the built-in file-system and
+    // execute filters have tests of their own.
+    for (const char *id : {"Files in file system", "Execute custom commands"}) {
+        ILocatorFilter *builtIn = PluginManager::firstObjectOfType<ILocatorFilter>(
+            [id](ILocatorFilter *filter) { return filter->id() == Id(id); });
+        QVERIFY2(builtIn, id);
+        PluginManager::removeObject(builtIn);
+        m_builtInFilters.append(builtIn);
+    }
+    m_locator->extensionsInitialized();
+    // Nothing of the start-up reads images or changes widget states.
+    m_walksAtStart = TestLib::RegistryProbe::walks();
+    m_widget = m_locator->locatorWidget();
+    QVERIFY(m_widget);
+}
+
+void tst_Locator::cleanupTestCase()
+{
+    for (ILocatorFilter *builtIn : qAsConst(m_builtInFilters))
+        PluginManager::addObject(builtIn);
+    m_locator.reset();
+    m_plugin.reset();
+    for (TestFilter *filter : {&m_files, &m_things, &m_others, &m_capital})
+        PluginManager::removeObject(filter);
+    PluginManager::removeObject(m_factory.get());
+    m_mainWindow.reset();
+    m_actionManager.reset();
+    m_manager.reset();
+}
+
+void tst_Locator::init()
+{
+    for (TestFilter *filter : {&m_files, &m_things, &m_others, &m_capital}) {
+        filter->targets.clear();
+        filter->prepared.clear();
+        filter->accepted.clear();
+        filter->holdSearches = false;
+    }
+}
+
+void tst_Locator::search(const QString &text)
+{
+    m_widget->lineEdit()->setText(text);
+    m_widget->showPopupNow();
+    // The watcher's own flag: set once its end has been handled here, and
+    // cleared again when that handling started a pending search.
+    auto searchHandled = [this] {
+        return m_widget->findChild<QFutureWatcherBase *>()->isFinished();
+    };
+    QTRY_VERIFY(searchHandled());
+    QCoreApplication::processEvents();
+    QVERIFY(searchHandled());
+}
+
+void tst_Locator::statusBarAndCommand()
+{
+    StatusBarWidget *view = PluginManager::firstObjectOfType<StatusBarWidget>(
+        [this](StatusBarWidget *candidate) { return candidate->widget() == m_widget; });
+    QVERIFY(view);
+    QCOMPARE(view->position(), 0);
+    QCOMPARE(m_walksAtStart, 0);
+    QVERIFY(!m_widget->isEnabled());
+    QVERIFY(!m_widget->lineEdit()->isEnabled());
+
+    Command *command = ActionManager::command("Vortane.Locate");
+    QVERIFY(command);
+    QCOMPARE(command->keySequence(), QKeySequence("Ctrl+K"));
+    QCOMPARE(m_widget->lineEdit()->placeholderText(),
+             QString("Type to locate (%1)").arg(QKeySequence("Ctrl+K")
+                                                    .toString(QKeySequence::NativeText)));
+
+    // Sorted by priority, then by id without case.
+    QStringList ids;
+    for (ILocatorFilter *filter : m_locator->filters())
+        ids.append(filter->id().toString());
+    QCOMPARE(ids, QStringList({"FiltersFilter", "Open documents", "Capital", "Files", "Others",
+                               "Things"}));
+
+    // Commands for listed filters with a prefix; the filters filter is hidden.
+    QVERIFY(ActionManager::command("Locator.Files"));
+    QVERIFY(!ActionManager::command("Locator.FiltersFilter"));
+    QVERIFY(EditorManagerPrivate::placeholderText().contains("Open a document"));
+}
+
+void tst_Locator::nothingSavedBeforeLoading()
+{
+    m_locator->saveSettings();
+    SettingsDatabase *db = ICore::settingsDatabase();
+    db->beginGroup("QuickOpen");
+    QVERIFY(db->childKeys().isEmpty());
+    db->endGroup();
+}
+
+void tst_Locator::loadMigratesUserSettings()
+{
+    QSettings *settings = ICore::settings();
+    settings->setValue("QuickOpen/FiltersFilter", prefixState(QString(), true));
+    settings->setValue("QuickOpen/Files", prefixState("F2", true));
+    settings->setValue("QuickOpen/Things", QByteArray());
+    SettingsDatabase *db = ICore::settingsDatabase();
+    db->setValue("QuickOpen/Others", prefixState("never", false));
+
+    m_locator->delayedInitialize();
+    QVERIFY(m_widget->lineEdit()->isEnabled());
+    QCOMPARE(m_files.shortcutString(), QString("F2"));
+    QVERIFY(m_files.isIncludedByDefault());
+    // Empty states and the database are not read.
+    QCOMPARE(m_things.shortcutString(), QString("t"));
+    QCOMPARE(m_others.shortcutString(), QString("t"));
+    QCOMPARE(m_locator->refreshInterval(), 60);
+    QVERIFY(!settings->contains("QuickOpen/Files"));
+    QVERIFY(settings->childGroups().indexOf("QuickOpen") < 0);
+
+    m_files.setShortcutString("f");
+    m_files.setIncludedByDefault(false);
+}
+
+void tst_Locator::firstSaveWritesEveryFilter()
+{
+    m_locator->saveSettings();
+    SettingsDatabase *db = ICore::settingsDatabase();
+    db->beginGroup("QuickOpen");
+    QCOMPARE(db->value("RefreshInterval").toInt(), 60);
+    QStringList expected({"Capital", "Files", "FiltersFilter", "Open documents", "Others",
+                          "RefreshInterval", "Things"});
+    QCOMPARE(db->childKeys(), expected);
+    QCOMPARE(db->value("Open documents").toByteArray(), QByteArray::fromHex("00000002006f01"));
+    db->endGroup();
+}
+
+void tst_Locator::refreshSavesWhenDone()
+{
+    m_capital.setShortcutString("g2");
+    m_locator->refresh();
+    SettingsDatabase *db = ICore::settingsDatabase();
+    QTRY_COMPARE(db->value("QuickOpen/Capital").toByteArray(), prefixState("g2", false));
+    m_capital.setShortcutString("G");
+}
+
+void tst_Locator::goneFiltersLoseCommands()
+{
+    const QList<ILocatorFilter *> all = m_locator->filters();
+    QList<ILocatorFilter *> fewer = all;
+    fewer.removeOne(&m_capital);
+    m_locator->setFilters(fewer);
+    QVERIFY(!ActionManager::command("Locator.Capital"));
+    QVERIFY(ActionManager::command("Locator.Files"));
+    m_locator->setFilters(all);
+    QVERIFY(ActionManager::command("Locator.Capital"));
+}
+
+void tst_Locator::selectFilters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("filterIds");
+    QTest::addColumn<QString>("searchText");
+
+    const QStringList included({"FiltersFilter", "Open documents", "Others", "Things"});
+    QTest::newRow("prefix") << "f main" << QStringList({"Files"}) << "main";
+    QTest::newRow("prefix-capital-typed") << "F main" << QStringList({"Files"}) << "main";
+    QTest::newRow("stored-capital") << "g main" << QStringList({"Capital"}) << "main";
+    QTest::newRow("no-prefix") << "main" << included << "main";
+    QTest::newRow("unknown-prefix") << "x main" << included << "x main";
+    QTest::newRow("leading-space") << " main" << included << " main";
+    QTest::newRow("prefix-only") << "f " << QStringList({"Files"}) << "";
+    QTest::newRow("shared-prefix") << "t  two" << QStringList({"Others", "Things"}) << " two";
+}
+
+void tst_Locator::selectFilters()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, filterIds);
+    QFETCH(QString, searchText);
+
+    QString chosenText;
+    QStringList ids;
+    for (ILocatorFilter *filter : m_widget->filtersFor(text, chosenText))
+        ids.append(filter->id().toString());
+    QCOMPARE(ids, filterIds);
+    QCOMPARE(chosenText, searchText);
+}
+
+void tst_Locator::typingStartsOneSearch()
+{
+    search("");
+    m_files.prepared.clear();
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString &text : {"f m", "f ma", "f mai", "f main", "f main."}) {
+        m_widget->lineEdit()->setText(text);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(timer.elapsed() < 100);
+    QVERIFY(m_files.prepared.isEmpty());
+    QTRY_COMPARE(m_files.prepared, QStringList({"main."}));
+    QTest::qWait(150);
+    QCOMPARE(m_files.prepared.size(), 1);
+}
+
+void tst_Locator::typingDuringSearchRunsLatestText()
+{
+    m_files.holdSearches = true;
+    m_files.targets = QStringList({"found.cpp"});
+    m_widget->lineEdit()->setText("f a");
+    m_widget->showPopupNow();
+    QTRY_VERIFY(m_files.inSearch);
+    for (const QString &text : {"f ab", "f abc"}) {
+        m_widget->lineEdit()->setText(text);
+        m_widget->showPopupNow();
+    }
+    m_files.holdSearches = false;
+    search("f abc");
+    QCOMPARE(m_files.prepared.mid(0, 2), QStringList({"a", "abc"}));
+    QVERIFY(!m_files.searchedTexts().contains("ab"));
+    QCOMPARE(column(m_widget->model()), QStringList({"found.cpp"}));
+}
+
+void tst_Locator::emptyTextListsPrefixes()
+{
+    search("");
+    QCOMPARE(column(m_widget->model()), QStringList({"G", "f", "o", "t", "t"}));
+    QCOMPARE(column(m_widget->model(), 1), QStringList({"Capital Filter", "Files Filter",
+                                                        "Open Documents", "Others Filter",
+                                                        "Things Filter"}));
+    // A later text lists nothing of them.
+    m_things.targets = QStringList({"thing"});
+    search("thing");
+    QCOMPARE(column(m_widget->model()), QStringList({"thing"}));
+
+    // Choosing "o" leaves the prefix and a blank, the caret at the end.
+    search("");
+    QTreeView *list = m_widget->completionList();
+    list->setCurrentIndex(m_widget->model()->index(2, 0));
+    m_widget->acceptCurrentEntry();
+    QCOMPARE(m_widget->lineEdit()->text(), QString("o "));
+    QCOMPARE(m_widget->lineEdit()->cursorPosition(), 2);
+}
+
+void tst_Locator::tabWraps()
+{
+    m_files.targets = QStringList({"a", "b", "c"});
+    search("f x");
+    QTreeView *list = m_widget->completionList();
+    QCOMPARE(list->currentIndex().row(), 0);
+    QTest::keyClick(m_widget->lineEdit(), Qt::Key_Backtab);
+    QCOMPARE(list->currentIndex().row(), 2);
+    QTest::keyClick(m_widget->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(list->currentIndex().row(), 0);
+    QTest::keyClick(m_widget->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(list->currentIndex().row(), 1);
+    list->setCurrentIndex(QModelIndex());
+    QTest::keyClick(m_widget->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(list->currentIndex().row(), 0);
+}
+
+void tst_Locator::duplicatesDroppedAcrossFilters()
+{
+    m_others.targets = QStringList({"same", "own", "own"});
+    m_things.targets = QStringList({"same", "thing"});
+    search("t x");
+    QCOMPARE(column(m_widget->model()), QStringList({"same", "own", "thing"}));
+
+    // One filter keeps its own duplicates.
+    m_files.targets = QStringList({"own", "own"});
+    search("f x");
+    QCOMPARE(column(m_widget->model()), QStringList({"own", "own"}));
+
+    // Nothing found empties the list.
+    m_files.targets.clear();
+    search("f y");
+    QCOMPARE(m_widget->model()->rowCount(), 0);
+}
+
+void tst_Locator::filterSelectedKeepsSearchText_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("other-prefix") << "o main.cpp" << "f main.cpp" << "main.cpp";
+    QTest::newRow("other-prefix-other-case") << "O main.cpp" << "f main.cpp" << "main.cpp";
+    QTest::newRow("plain") << "main.cpp" << "f main.cpp" << "main.cpp";
+    QTest::newRow("empty") << "" << "f <type here>" << "<type here>";
+}
+
+void tst_Locator::filterSelectedKeepsSearchText()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, shown);
+    QFETCH(QString, selected);
+
+    m_widget->lineEdit()->setText(current);
+    QAction *action = nullptr;
+    for (QAction *candidate : m_widget->findChildren<QAction *>()) {
+        if (candidate->text() == m_files.displayName())
+            action = candidate;
+    }
+    QVERIFY(action);
+    action->trigger();
+    QCOMPARE(m_widget->lineEdit()->text(), shown);
+    QCOMPARE(m_widget->lineEdit()->selectedText(), selected);
+    search(shown);
+}
+
+void tst_Locator::acceptCallsFilter()
+{
+    m_files.targets = QStringList({"first", "second"});
+    search("f x");
+    m_widget->completionList()->show();
+    QTest::keyClick(m_widget->lineEdit(), Qt::Key_Tab);
+    QTest::keyClick(m_widget->lineEdit(), Qt::Key_Return);
+    QCOMPARE(m_files.accepted, QStringList({"second"}));
+    QVERIFY(!m_widget->completionList()->isVisible());
+
+    // Enter while a search is only scheduled accepts its first entry.
+    m_widget->completionList()->show();
+    m_files.targets = QStringList({"third"});
+    m_widget->lineEdit()->setText("f y");
+    QTest::keyClick(m_widget->lineEdit(), Qt::Key_Return);
+    QVERIFY(m_files.accepted.size() == 1);
+    m_widget->showPopupNow();
+    QTRY_COMPARE(m_files.accepted, QStringList({"second", "third"}));
+}
+
+void tst_Locator::openDocumentsRanking()
+{
+    DocumentModel::addRestoredDocument(m_dir.filePath("domain.h"), "domain.h", "Fake.Editor");
+    DocumentModel::addRestoredDocument(m_dir.filePath("main.cpp"), "main.cpp", "Fake.Editor");
+    DocumentModel::addRestoredDocument(QString(), "untitled main", "Fake.Editor");
+
+    search("o main");
+    QCOMPARE(column(m_widget->model()), QStringList({"main.cpp", "domain.h"}));
+    QCOMPARE(column(m_widget->model(), 1).first(),
+             QDir::toNativeSeparators(m_dir.filePath("main.cpp")));
+    search("o Main");
+    QCOMPARE(column(m_widget->model()), QStringList({"domain.h", "main.cpp"}));
+    search("o main.cpp:12");
+    QCOMPARE(column(m_widget->model()), QStringList({"main.cpp"}));
+    const auto entry = m_widget->model()->index(0, 0).data(Qt::UserRole)
+                           .value<LocatorFilterEntry>();
+    QCOMPARE(entry.internalData.toString(), m_dir.filePath("main.cpp") + ":12");
+
+    DocumentModel::removeAllRestoredEntries();
+    search("o main");
+    QCOMPARE(m_widget->model()->rowCount(), 0);
+}
+
+void tst_Locator::fileEntryOpensAtLineAndColumn()
+{
+    const QString path = TestLib::writeEditorFile(QDir(m_dir.path()), "main.cpp");
+    QVERIFY(!path.isEmpty());
+    TestFileFilter filter({path});
+    filter.prepareSearch("main.cpp:42:7");
+    QFutureInterface<LocatorFilterEntry> future;
+    const QList<LocatorFilterEntry> entries = filter.matchesFor(future, "main.cpp:42:7");
+    QCOMPARE(entries.size(), 1);
+    filter.accept(entries.first());
+    IEditor *editor = EditorManager::currentEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->document()->filePath().toString(), path);
+    QCOMPARE(editor->currentLine(), 42);
+    QCOMPARE(editor->currentColumn(), 6);
+    EditorManager::closeAllEditors(false);
+}
+
+QTEST_MAIN(tst_Locator)
+
+#include "tst_locator.moc"

@@ -1,0 +1,76 @@
+#include <core/dialogs/openwithdialog.h>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+using Core::Internal::OpenWithDialog;
+
+class tst_OpenWithDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void form();
+    void okFollowsCurrentRow();
+    void doubleClickAccepts();
+};
+
+static QPushButton *okButton(const OpenWithDialog &dialog)
+{
+    auto box = dialog.findChild<QDialogButtonBox *>("buttonBox");
+    return box ? box->button(QDialogButtonBox::Ok) : nullptr;
+}
+
+void tst_OpenWithDialog::form()
+{
+    OpenWithDialog dialog("/src/deep/main.cpp", nullptr);
+    QCOMPARE(dialog.objectName(), QString("Core__Internal__OpenWithDialog"));
+    QCOMPARE(dialog.windowTitle(), QString("Open File With..."));
+    QCOMPARE(dialog.size(), QSize(358, 199));
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
+    auto label = dialog.findChild<QLabel *>("label");
+    QVERIFY(label);
+    QCOMPARE(label->text(), QString("Open file \"main.cpp\" with:"));
+    auto box = dialog.findChild<QDialogButtonBox *>("buttonBox");
+    QVERIFY(box);
+    QCOMPARE(box->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QVERIFY(okButton(dialog)->isDefault());
+}
+
+void tst_OpenWithDialog::okFollowsCurrentRow()
+{
+    OpenWithDialog dialog("a.txt", nullptr);
+    dialog.setEditors({"Plain", "Binary"});
+    QCOMPARE(dialog.editor(), -1);
+    QVERIFY(!okButton(dialog)->isEnabled());
+
+    dialog.setCurrentEditor(1);
+    QCOMPARE(dialog.editor(), 1);
+    QVERIFY(okButton(dialog)->isEnabled());
+
+    dialog.findChild<QListWidget *>("editorListWidget")->setCurrentItem(nullptr);
+    QVERIFY(!okButton(dialog)->isEnabled());
+
+    dialog.setCurrentEditor(0);
+    okButton(dialog)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void tst_OpenWithDialog::doubleClickAccepts()
+{
+    OpenWithDialog dialog("a.txt", nullptr);
+    dialog.setEditors({"Plain"});
+    auto list = dialog.findChild<QListWidget *>("editorListWidget");
+    emit list->itemDoubleClicked(list->item(0));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    dialog.setResult(QDialog::Accepted);
+    dialog.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+QTEST_MAIN(tst_OpenWithDialog)
+
+#include "tst_openwithdialog.moc"

@@ -1,0 +1,486 @@
+#include <projectexplorer/abi.h>
+#include <projectexplorer/devicekitinformation.h>
+#include <projectexplorer/devicesupport/desktopdevice.h>
+#include <projectexplorer/devicesupport/desktopdevicefactory.h>
+#include <projectexplorer/devicesupport/devicemanager.h>
+#include <projectexplorer/devicetypekitinformation.h>
+#include <projectexplorer/environmentkitinformation.h>
+#include <projectexplorer/ioutputparser.h>
+#include <projectexplorer/kit.h>
+#include <projectexplorer/kitmanager.h>
+#include <projectexplorer/sysrootkitinformation.h>
+#include <projectexplorer/task.h>
+#include <projectexplorer/toolchain.h>
+#include <projectexplorer/toolchainkitinformation.h>
+#include <projectexplorer/toolchainmanager.h>
+
+#include <extensionsystem/pluginmanager.h>
+#include <utils/fileutils.h>
+#include <utils/persistentsettings.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ProjectExplorer;
+using ExtensionSystem::PluginManager;
+
+namespace {
+
+class TestToolChain : public ToolChain
+{
+public:
+    TestToolChain(const QByteArray &name, const Abi &abi)
+        : ToolChain("Test.ToolChain", AutoDetection), m_abi(abi)
+    {
+        setDisplayName(QString::fromLatin1(name));
+    }
+
+    QString typeDisplayName() const override { return QStringLiteral("Test"); }
+    Abi targetAbi() const override { return m_abi; }
+    bool isValid() const override { return true; }
+    void addToEnvironment(Utils::Environment &) const override { }
+    IOutputParser *outputParser() const override { return nullptr; }
+    ToolChain *clone() const override { return new TestToolChain(*this); }
+
+private:
+    Abi m_abi;
+};
+
+// A device of a second type, so that a kit can change its device type.
+class OtherDevice : public DesktopDevice
+{
+public:
+    OtherDevice() = default;
+    QString displayType() const override { return QStringLiteral("Other"); }
+    Ptr clone() const override { return Ptr(new OtherDevice(*this)); }
+};
+
+const Abi foreignAbi(Abi::ArmArchitecture, Abi::LinuxOS, Abi::GenericLinuxFlavor,
+                     Abi::ElfFormat, 32);
+
+QVariantMap kitMap(const QString &id, const QString &name, const QVariantMap &data = {})
+{
+    QVariantMap map;
+    if (!id.isEmpty())
+        map.insert("PE.Profile.Id", id);
+    map.insert("PE.Profile.Name", name);
+    map.insert("PE.Profile.Data", data);
+    return map;
+}
+
+QVariantMap kitsFile(const QList<QVariantMap> &kits, int version = 1,
+                     const QString &defaultKit = QString())
+{
+    QVariantMap file;
+    file.insert("Version", version);
+    file.insert("Profile.Count", kits.count());
+    for (int i = 0; i < kits.count(); ++i) {
+        if (!kits.at(i).isEmpty())
+            file.insert("Profile." + QString::number(i), kits.at(i));
+    }
+    file.insert("Profile.Default", defaultKit);
+    return file;
+}
+
+QStringList names(const QList<Kit *> &kits)
+{
+    QStringList result;
+    for (const Kit *k : kits)
+        result << k->displayName();
+    return result;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ProjectExplorer::Abi)
+
+class tst_Kits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void restoreKits_data();
+    void restoreKits();
+    void stickyMergeAndDefault();
+    void unchangedSaveKeepsFile();
+
+    void blockedChangesNotifyOnce();
+    void lateRegisterKit();
+    void defaultToolChain_data();
+    void defaultToolChain();
+    void deviceTypeChangeResetsDevice_data();
+    void deviceTypeChangeResetsDevice();
+    void fileSystemFriendlyName_data();
+    void fileSystemFriendlyName();
+    void toHtmlEscapes();
+
+private:
+    void writeFile(const Utils::FileName &path, const QVariantMap &data);
+    void startKitManager();
+    void loadKits();
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PluginManager> m_pluginManager;
+    std::unique_ptr<DeviceManager> m_deviceManager;
+    std::unique_ptr<Internal::DesktopDeviceFactory> m_deviceFactory;
+    std::unique_ptr<ToolChainManager> m_toolChainManager;
+    std::unique_ptr<KitManager> m_kitManager;
+    QStringList m_events;
+};
+
+void tst_Kits::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_pluginManager.reset(new PluginManager);
+    PluginManager::setSettings(new QSettings(m_dir.filePath("config/user.ini"),
+                                             QSettings::IniFormat));
+    PluginManager::setGlobalSettings(new QSettings(m_dir.filePath("system/global.ini"),
+                                                   QSettings::IniFormat));
+
+    m_deviceFactory.reset(new Internal::DesktopDeviceFactory);
+    PluginManager::addObject(m_deviceFactory.get());
+    m_deviceManager.reset(new DeviceManager(true));
+    m_deviceManager->addDevice(IDevice::ConstPtr(new DesktopDevice));
+    m_deviceManager->load();
+
+    m_toolChainManager.reset(new ToolChainManager);
+    m_toolChainManager->restoreToolChains();
+}
+
+void tst_Kits::init()
+{
+    QFile::remove(KitManager::userKitsFile().toString());
+    QFile::remove(KitManager::installationKitsFile().toString());
+    m_events.clear();
+    startKitManager();
+}
+
+void tst_Kits::cleanup()
+{
+    m_kitManager.reset();
+    for (ToolChain *tc : ToolChainManager::toolChains())
+        ToolChainManager::deregisterToolChain(tc);
+}
+
+void tst_Kits::writeFile(const Utils::FileName &path, const QVariantMap &data)
+{
+    Utils::PersistentSettingsWriter writer(path, "OrbelinProfiles");
+    QVERIFY(writer.save(data, nullptr));
+}
+
+// The plugin's order: the manager, then the five informations.
+void tst_Kits::startKitManager()
+{
+    Internal::resetKitLoadingForTesting();
+    m_kitManager.reset(new KitManager);
+    KitManager::registerKitInformation(new DeviceTypeKitInformation);
+    KitManager::registerKitInformation(new DeviceKitInformation);
+    KitManager::registerKitInformation(new ToolChainKitInformation);
+    KitManager::registerKitInformation(new SysRootKitInformation);
+    KitManager::registerKitInformation(new EnvironmentKitInformation);
+
+    KitManager *km = m_kitManager.get();
+    const auto record = [this](const QString &name) {
+        return [this, name] { m_events << name; };
+    };
+    connect(km, &KitManager::kitAdded, this, record("kitAdded"));
+    connect(km, &KitManager::kitRemoved, this, record("kitRemoved"));
+    connect(km, &KitManager::kitUpdated, this, record("kitUpdated"));
+    connect(km, &KitManager::unmanagedKitUpdated, this, record("unmanagedKitUpdated"));
+    connect(km, &KitManager::defaultkitChanged, this, record("defaultkitChanged"));
+    connect(km, &KitManager::kitsChanged, this, record("kitsChanged"));
+    connect(km, &KitManager::kitsLoaded, this, record("kitsLoaded"));
+}
+
+void tst_Kits::loadKits()
+{
+    KitManager::restoreKits();
+    m_events.clear();
+}
+
+void tst_Kits::restoreKits_data()
+{
+    QTest::addColumn<QVariantMap>("userFile");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<QStringList>("expectedKits");
+
+    const QString file = KitManager::userKitsFile().toUserOutput();
+
+    QTest::newRow("no-files") << QVariantMap() << QStringList() << QStringList("Desktop");
+    QTest::newRow("version-0")
+            << kitsFile({kitMap("k0", "Zero")}, 0)
+            << QStringList("Warning: Kit file version 0 not supported, cannot restore kits!")
+            << QStringList("Desktop");
+    QTest::newRow("count-5-without-entry-2")
+            << kitsFile({kitMap("k0", "Zero"), kitMap("k1", "One"), QVariantMap(),
+                         kitMap("k3", "Three"), kitMap("k4", "Four")})
+            << QStringList() << QStringList({"Zero", "One"});
+    QTest::newRow("entry-without-id")
+            << kitsFile({kitMap("k0", "Zero"), kitMap(QString(), "Nameless"), kitMap("k2", "Two")})
+            << QStringList(QString("Warning: Unable to restore kits stored in %1 at position 1.")
+                           .arg(file))
+            << QStringList({"Zero", "Two"});
+}
+
+void tst_Kits::restoreKits()
+{
+    QFETCH(QVariantMap, userFile);
+    QFETCH(QStringList, warnings);
+    QFETCH(QStringList, expectedKits);
+
+    if (!userFile.isEmpty())
+        writeFile(KitManager::userKitsFile(), userFile);
+    for (const QString &warning : qAsConst(warnings))
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+
+    KitManager::restoreKits();
+
+    QCOMPARE(names(KitManager::kits()), expectedKits);
+    // Without tool chains only the created Desktop kit is made the default.
+    QCOMPARE(KitManager::defaultKit() != nullptr, expectedKits == QStringList("Desktop"));
+    QCOMPARE(m_events.mid(m_events.indexOf("kitsLoaded")), QStringList({"kitsLoaded", "kitsChanged"}));
+    QVERIFY(!m_events.contains("kitAdded"));
+    QVERIFY(!m_events.contains("kitUpdated"));
+    if (expectedKits == QStringList("Desktop")) {
+        QCOMPARE(KitManager::defaultKit()->iconPath().toString(), QString(":///DESKTOP///"));
+        QVERIFY(!KitManager::defaultKit()->isAutoDetected());
+        QVERIFY(!KitManager::defaultKit()->isSdkProvided());
+    }
+}
+
+void tst_Kits::stickyMergeAndDefault()
+{
+    // The user's copy of the installation kit, a kit without an id and a plain
+    // kit whose sysroot is a file, so that it is not valid.
+    QVariantMap userCopy = kitMap("sdk", "Renamed", {{"PE.Profile.ToolChain", "user-tc"},
+                                                      {"PE.Profile.SysRoot", ""}});
+    userCopy.insert("PE.Profile.SDK", true);
+    const QString file = m_dir.filePath("not-a-directory");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    writeFile(KitManager::userKitsFile(),
+              kitsFile({kitMap("plain", "Plain", {{"PE.Profile.SysRoot", file}}),
+                        kitMap(QString(), "Nameless"), userCopy}, 1, "gone"));
+
+    auto tc = new TestToolChain("sdk-tc", Abi::hostAbi());
+    QVERIFY(ToolChainManager::registerToolChain(tc));
+    writeFile(KitManager::installationKitsFile(),
+              kitsFile({kitMap("sdk", "Installed",
+                               {{"PE.Profile.ToolChain", QString::fromLatin1(tc->id())}})}));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QString("Warning: Unable to restore kits stored in %1 at position 1.")
+                                    .arg(KitManager::userKitsFile().toUserOutput())));
+    KitManager::restoreKits();
+
+    QCOMPARE(names(KitManager::kits()), QStringList({"Renamed", "Plain"}));
+    Kit *merged = KitManager::kits().at(0);
+    QCOMPARE(merged->id(), Core::Id("sdk"));
+    QCOMPARE(ToolChainKitInformation::toolChain(merged), tc);
+    QVERIFY(merged->isSticky(ToolChainKitInformation::id()));
+    QVERIFY(!KitManager::kits().at(1)->isValid());
+    // The named default is gone and the plain kit is not valid: the installation kit wins.
+    QCOMPARE(KitManager::defaultKit(), merged);
+    QCOMPARE(m_events, QStringList({"defaultkitChanged", "kitsLoaded", "kitsChanged"}));
+}
+
+void tst_Kits::unchangedSaveKeepsFile()
+{
+    loadKits();
+    const Utils::FileName path = KitManager::userKitsFile();
+    m_kitManager->saveKits();
+
+    Utils::PersistentSettingsReader reader;
+    QVERIFY(reader.load(path));
+    const QVariantMap data = reader.restoreValues();
+    QCOMPARE(data.value("Version").toInt(), 1);
+    QCOMPARE(data.value("Profile.Count").toInt(), 1);
+    QCOMPARE(data.value("Profile.Default").toString(),
+             KitManager::defaultKit()->id().toString());
+    QCOMPARE(data.value("Profile.0").toMap().value("PE.Profile.Name").toString(),
+             QString("Desktop"));
+
+    QFile file(path.toString());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QDateTime old = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 86400);
+    QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    file.close();
+
+    m_kitManager->saveKits();
+    QCOMPARE(QFileInfo(path.toString()).lastModified(), old);
+}
+
+void tst_Kits::blockedChangesNotifyOnce()
+{
+    loadKits();
+    Kit *k = KitManager::defaultKit();
+    k->blockNotification();
+    k->blockNotification();
+    k->setValue("Test.A", 1);
+    k->setValue("Test.B", 2);
+    k->unblockNotification();
+    QVERIFY(m_events.isEmpty());
+    k->setValue("Test.C", 3);
+    k->setValue("Test.C", 3);
+    k->unblockNotification();
+    // The manager's own kitsChanged connection comes before every other receiver.
+    QCOMPARE(m_events, QStringList({"kitsChanged", "kitUpdated"}));
+}
+
+void tst_Kits::lateRegisterKit()
+{
+    loadKits();
+    QVERIFY(!KitManager::defaultKit()->isValid());
+
+    QVERIFY(ToolChainManager::registerToolChain(new TestToolChain("host", Abi::hostAbi())));
+    // A stored kit without values: completing it changes values before it is registered.
+    auto k = new Kit(kitMap("late", "Late"));
+    QVERIFY(KitManager::registerKit(k));
+
+    QCOMPARE(m_events, QStringList({"unmanagedKitUpdated", "defaultkitChanged",
+                                    "kitsChanged", "kitAdded"}));
+    QCOMPARE(KitManager::defaultKit(), k);
+}
+
+void tst_Kits::defaultToolChain_data()
+{
+    QTest::addColumn<QList<Abi>>("abis");
+    QTest::addColumn<int>("expected");
+
+    const Abi host = Abi::hostAbi();
+    QTest::newRow("host-abi-second") << QList<Abi>({foreignAbi, host, host}) << 1;
+    QTest::newRow("no-host-abi") << QList<Abi>({foreignAbi, foreignAbi}) << 0;
+    QTest::newRow("no-tool-chains") << QList<Abi>() << -1;
+}
+
+void tst_Kits::defaultToolChain()
+{
+    QFETCH(QList<Abi>, abis);
+    QFETCH(int, expected);
+
+    QCOMPARE(Abi::hostAbi().toString(), QString("x86-linux-generic-elf-64bit"));
+
+    loadKits();
+    QList<ToolChain *> chains;
+    for (int i = 0; i < abis.count(); ++i) {
+        chains << new TestToolChain("tc" + QByteArray::number(i), abis.at(i));
+        QVERIFY(ToolChainManager::registerToolChain(chains.last()));
+    }
+
+    Kit k;
+    QCOMPARE(ToolChainKitInformation::toolChain(&k), expected < 0 ? nullptr : chains.at(expected));
+    if (expected >= 0)
+        return;
+
+    const QList<Task> issues = k.validate();
+    QCOMPARE(issues.count(), 1);
+    QCOMPARE(issues.at(0).type, Task::Error);
+    QCOMPARE(issues.at(0).description, QString("No compiler set in kit."));
+    QTest::ignoreMessage(QtWarningMsg, "No tool chain set from kit \"Unnamed\".");
+    k.fix();
+}
+
+void tst_Kits::deviceTypeChangeResetsDevice_data()
+{
+    QTest::addColumn<bool>("otherDeviceExists");
+
+    QTest::newRow("compatible-device") << true;
+    QTest::newRow("no-compatible-device") << false;
+}
+
+void tst_Kits::deviceTypeChangeResetsDevice()
+{
+    QFETCH(bool, otherDeviceExists);
+
+    if (otherDeviceExists) {
+        // Copies of the desktop device carry its id; give this one its own.
+        QVariantMap map = OtherDevice().toMap();
+        map.insert("OsType", "Other");
+        map.insert("InternalId", "Other Device");
+        map.insert("Origin", IDevice::AutoDetected);
+        auto other = new OtherDevice;
+        other->fromMap(map);
+        m_deviceManager->addDevice(IDevice::ConstPtr(other));
+    }
+
+    loadKits();
+    Kit *k = KitManager::defaultKit();
+    QCOMPARE(DeviceKitInformation::deviceId(k), Core::Id("Desktop Device"));
+
+    DeviceTypeKitInformation::setDeviceTypeId(k, "Other");
+
+    if (otherDeviceExists) {
+        QCOMPARE(DeviceKitInformation::deviceId(k), Core::Id("Other Device"));
+        m_deviceManager->removeDevice("Other Device");
+        return;
+    }
+    QVERIFY(!DeviceKitInformation::deviceId(k).isValid());
+    const QList<Task> issues = k->validate();
+    QVERIFY(std::any_of(issues.cbegin(), issues.cend(), [](const Task &t) {
+        return t.type == Task::Warning && t.description == "No device set.";
+    }));
+}
+
+void tst_Kits::fileSystemFriendlyName_data()
+{
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<QString>("customName");
+    QTest::addColumn<QString>("otherKit");
+    QTest::addColumn<QString>("expected");
+
+    // The conversion keeps word characters only, so no name can be "." or "..".
+    QTest::newRow("space-and-hyphen") << "My Kit-2" << "" << "" << "My_Kit_2";
+    QTest::newRow("dot-dot") << ".." << "" << "" << "unknown";
+    QTest::newRow("custom-wins") << "My Kit" << "build x" << "" << "build_x";
+    QTest::newRow("custom-leading-dot") << "My Kit" << ".x" << "" << "x";
+    QTest::newRow("custom-leaves-folder") << "My Kit" << "../../x" << "" << "x";
+    QTest::newRow("clash-with-other-kit") << "My Kit" << "" << "My_Kit" << "My_Kit_abcdef";
+    QTest::newRow("custom-clash") << "A" << "B" << "B" << "B_abcdef";
+}
+
+void tst_Kits::fileSystemFriendlyName()
+{
+    QFETCH(QString, displayName);
+    QFETCH(QString, customName);
+    QFETCH(QString, otherKit);
+    QFETCH(QString, expected);
+
+    loadKits();
+    KitManager::defaultKit()->setUnexpandedDisplayName(otherKit.isEmpty() ? "Desktop" : otherKit);
+
+    Kit k(Core::Id("{abcdef12-0000-0000-0000-000000000000}"));
+    k.setUnexpandedDisplayName(displayName);
+    k.setCustomFileSystemFriendlyName(customName);
+
+    QCOMPARE(k.fileSystemFriendlyName(), expected);
+    QCOMPARE(k.customFileSystemFriendlyName(), customName);
+    QCOMPARE(k.toMap().value("PE.Profile.FileSystemFriendlyName").toString(), customName);
+}
+
+void tst_Kits::toHtmlEscapes()
+{
+    loadKits();
+    Kit k;
+    k.setUnexpandedDisplayName("<i>a & b</i>");
+    SysRootKitInformation::setSysRoot(&k, Utils::FileName::fromString(m_dir.filePath("<none>")));
+
+    const QString html = k.toHtml();
+    QVERIFY2(html.contains("<h3>&lt;i&gt;a &amp; b&lt;/i&gt;</h3>"), qPrintable(html));
+    QVERIFY2(html.contains("is not a directory.") && html.contains("&lt;none&gt;"),
+             qPrintable(html));
+    QVERIFY(!html.contains("<none>"));
+}
+
+QTEST_MAIN(tst_Kits)
+
+#include "tst_kits.moc"

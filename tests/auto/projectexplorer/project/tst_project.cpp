@@ -1,0 +1,305 @@
+#include <projectexplorer/kit.h>
+#include <projectexplorer/kitmanager.h>
+#include <projectexplorer/project.h>
+#include <projectexplorer/sessionmanager.h>
+#include <projectexplorer/target.h>
+
+#include <extensionsystem/pluginmanager.h>
+#include <testlib/fakeproject.h>
+#include <utils/persistentsettings.h>
+
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ProjectExplorer;
+
+namespace {
+
+const char ACTIVE_KEY[] = "ProjectExplorer.Project.ActiveTarget";
+const char COUNT_KEY[] = "ProjectExplorer.Project.TargetCount";
+const char TARGET_PREFIX[] = "ProjectExplorer.Project.Target.";
+const char EDITOR_KEY[] = "ProjectExplorer.Project.EditorSettings";
+const char PLUGIN_KEY[] = "ProjectExplorer.Project.PluginSettings";
+
+class TestProject : public TestLib::FakeProject
+{
+public:
+    explicit TestProject(const QString &projectFile = QString())
+        : FakeProject(QLatin1String("test"), {}, projectFile)
+    {
+        ownsTree = true;
+    }
+
+    using Project::fromMap;
+};
+
+QString targetKey(int index)
+{
+    return QLatin1String(TARGET_PREFIX) + QString::number(index);
+}
+
+QStringList kitIds(const QList<Target *> &targets)
+{
+    QStringList ids;
+    for (const Target *t : targets)
+        ids << t->kit()->id().toString();
+    return ids;
+}
+
+} // namespace
+
+class tst_Project : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void restoreDropsWhatItCannotRestore_data();
+    void restoreDropsWhatItCannotRestore();
+    void targetSignals();
+    void saveWithoutTargetsKeepsTheUserFile();
+    void userFileRoundTrip();
+    void userFileOfAnotherVersionIsNotRead();
+    void makeUnique_data();
+    void makeUnique();
+
+private:
+    QVariantMap targetMap(const char *kitId);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QSettings> m_globalSettings;
+};
+
+void tst_Project::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    m_pluginManager = std::make_unique<ExtensionSystem::PluginManager>();
+    m_settings = std::make_unique<QSettings>(m_dir.filePath("user/vortane.ini"),
+                                             QSettings::IniFormat);
+    m_globalSettings = std::make_unique<QSettings>(m_dir.filePath("install/vortane.ini"),
+                                                   QSettings::IniFormat);
+    ExtensionSystem::PluginManager::setSettings(m_settings.get());
+    ExtensionSystem::PluginManager::setGlobalSettings(m_globalSettings.get());
+    new SessionManager(this);
+    new KitManager(this);
+    KitManager::restoreKits();
+    QVERIFY(KitManager::isLoaded());
+    for (const char *id : {"Test.Kit.A", "Test.Kit.B", "Test.Kit.C"}) {
+        auto k = new Kit(Core::Id(id));
+        k->setUnexpandedDisplayName(QLatin1String(id));
+        QVERIFY(KitManager::registerKit(k));
+    }
+}
+
+// What a project's target of that kit stores, so that a restore can give back its input.
+QVariantMap tst_Project::targetMap(const char *kitId)
+{
+    TestProject scratch;
+    Kit *k = KitManager::find(Core::Id(kitId));
+    if (!k)
+        return {{"ProjectExplorer.ProjectConfiguration.Id", QString::fromLatin1(kitId)}};
+    auto t = new Target(&scratch, k);
+    scratch.addTarget(t);
+    return t->toMap();
+}
+
+void tst_Project::restoreDropsWhatItCannotRestore_data()
+{
+    QTest::addColumn<QStringList>("stored"); // kit per index, "-" for a missing entry
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<QList<int>>("kept");    // indices of the stored targets restored
+    QTest::addColumn<int>("activeKept");     // index among the kept ones
+    QTest::addColumn<QStringList>("warnings");
+
+    QTest::newRow("deleted-kit")
+            << QStringList({"Test.Kit.A", "Test.Kit.Deleted", "Test.Kit.B"}) << 3 << 1
+            << QList<int>({0, 2}) << 0
+            << QStringList({"Warning: No kit 'Test.Kit.Deleted' found. Continuing."});
+    QTest::newRow("duplicate-target")
+            << QStringList({"Test.Kit.A", "Test.Kit.B", "Test.Kit.A"}) << 3 << 1
+            << QList<int>({0, 1}) << 1
+            << QStringList({"Warning: Duplicated target id found, not restoring second target "
+                            "with id 'Test.Kit.A'. Continuing."});
+    QTest::newRow("count-3-active-5")
+            << QStringList({"Test.Kit.A", "Test.Kit.B", "Test.Kit.C"}) << 3 << 5
+            << QList<int>({0, 1, 2}) << 0 << QStringList();
+    QTest::newRow("missing-entry")
+            << QStringList({"-", "Test.Kit.A", "Test.Kit.B"}) << 3 << 2
+            << QList<int>({1, 2}) << 1 << QStringList();
+    QTest::newRow("entries-beyond-count")
+            << QStringList({"Test.Kit.A", "Test.Kit.B"}) << 1 << 1
+            << QList<int>({0}) << 0 << QStringList();
+    QTest::newRow("negative-count")
+            << QStringList({"Test.Kit.A"}) << -1 << 0 << QList<int>() << -1 << QStringList();
+}
+
+void tst_Project::restoreDropsWhatItCannotRestore()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(int, count);
+    QFETCH(int, active);
+    QFETCH(QList<int>, kept);
+    QFETCH(int, activeKept);
+    QFETCH(QStringList, warnings);
+
+    QVariantMap input;
+    input.insert(QLatin1String(COUNT_KEY), count);
+    input.insert(QLatin1String(ACTIVE_KEY), active);
+    input.insert(QLatin1String(EDITOR_KEY), QVariantMap({{"EditorConfiguration.TabSize", 3}}));
+    input.insert(QLatin1String(PLUGIN_KEY), QVariantMap({{"Some.Plugin", QStringList({"a"})}}));
+    QList<QVariantMap> targetMaps;
+    for (int i = 0; i < stored.size(); ++i) {
+        targetMaps << targetMap(stored.at(i).toLatin1().constData());
+        if (stored.at(i) != "-")
+            input.insert(targetKey(i), targetMaps.last());
+    }
+
+    for (const QString &warning : qAsConst(warnings))
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    TestProject project;
+    QCOMPARE(project.fromMap(input, nullptr), Project::Ok);
+
+    QStringList expectedKits;
+    for (int i : kept)
+        expectedKits << stored.at(i);
+    QCOMPARE(kitIds(project.targets()), expectedKits);
+    QCOMPARE(project.targets().indexOf(project.activeTarget()), activeKept);
+
+    // Saving gives back the input without what was dropped.
+    QVariantMap expected = input;
+    for (int i = 0; i < stored.size(); ++i)
+        expected.remove(targetKey(i));
+    for (int i = 0; i < kept.size(); ++i)
+        expected.insert(targetKey(i), targetMaps.at(kept.at(i)));
+    expected.insert(QLatin1String(COUNT_KEY), kept.size());
+    expected.insert(QLatin1String(ACTIVE_KEY), activeKept);
+    QCOMPARE(project.toMap(), expected);
+}
+
+void tst_Project::targetSignals()
+{
+    TestProject project;
+    QStringList log;
+    connect(&project, &Project::addedTarget, this, [&](Target *t) {
+        log << "added " + t->kit()->id().toString();
+    });
+    connect(&project, &Project::activeTargetChanged, this, [&](Target *t) {
+        log << "active " + (t ? t->kit()->id().toString() : QString("null"));
+    });
+    connect(&project, &Project::aboutToRemoveTarget, this, [&] { log << "aboutToRemove"; });
+    connect(&project, &Project::removedTarget, this, [&] { log << "removed"; });
+
+    Kit *a = KitManager::find(Core::Id("Test.Kit.A"));
+    Target *t = project.createTarget(a);
+    QVERIFY(t);
+    project.addTarget(t);
+    QVERIFY(!project.createTarget(a));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: "));
+    project.addTarget(new Target(&project, a));
+    QCOMPARE(project.targets().size(), 1);
+
+    QVERIFY(project.removeTarget(t));
+    QCOMPARE(log, QStringList({"added Test.Kit.A", "active Test.Kit.A", "active null",
+                               "aboutToRemove", "removed"}));
+    QVERIFY(!project.activeTarget());
+    QVERIFY(!project.removeTarget(t));
+}
+
+void tst_Project::saveWithoutTargetsKeepsTheUserFile()
+{
+    const QString projectFile = m_dir.filePath("untouched/TARN");
+    QVERIFY(QDir().mkpath(m_dir.filePath("untouched")));
+    const QByteArray contents = "<?xml version=\"1.0\"?>\n<!-- left as the user wrote it -->\n";
+    QFile user(projectFile + ".user");
+    QVERIFY(user.open(QIODevice::WriteOnly));
+    user.write(contents);
+    user.close();
+
+    TestProject project(projectFile);
+    QCOMPARE(project.restoreSettings(nullptr), Project::Ok);
+    QVERIFY(project.targets().isEmpty());
+    QSignalSpy aboutToSave(&project, &Project::aboutToSaveSettings);
+    project.saveSettings();
+    QCOMPARE(aboutToSave.count(), 1);
+
+    QVERIFY(user.open(QIODevice::ReadOnly));
+    QCOMPARE(user.readAll(), contents);
+}
+
+void tst_Project::userFileRoundTrip()
+{
+    const QString projectFile = m_dir.filePath("roundtrip/TARN");
+    QVERIFY(QDir().mkpath(m_dir.filePath("roundtrip")));
+    QVariantMap written;
+    {
+        TestProject project(projectFile);
+        project.addTarget(project.createTarget(KitManager::find(Core::Id("Test.Kit.A"))));
+        project.addTarget(project.createTarget(KitManager::find(Core::Id("Test.Kit.B"))));
+        project.setActiveTarget(project.targets().at(1));
+        project.setPluginSettings({{"Some.Plugin", 42}});
+        project.saveSettings();
+        written = project.toMap();
+    }
+
+    Utils::PersistentSettingsReader reader;
+    QVERIFY(reader.load(Utils::FileName::fromString(projectFile + ".user")));
+    QCOMPARE(reader.restoreValue("Version").toInt(), 18);
+    QCOMPARE(reader.restoreValue("ProjectExplorer.Project.Updater.FileVersion").toInt(), 18);
+    QFile file(projectFile + ".user");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("<!DOCTYPE OrbelinProject>"));
+
+    TestProject restored(projectFile);
+    QSignalSpy loaded(&restored, &Project::settingsLoaded);
+    QCOMPARE(restored.restoreSettings(nullptr), Project::Ok);
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(kitIds(restored.targets()), QStringList({"Test.Kit.A", "Test.Kit.B"}));
+    QCOMPARE(restored.toMap(), written);
+}
+
+void tst_Project::userFileOfAnotherVersionIsNotRead()
+{
+    const QString projectFile = m_dir.filePath("oldversion/TARN");
+    QVariantMap data;
+    data.insert(QLatin1String(COUNT_KEY), 1);
+    data.insert(targetKey(0), targetMap("Test.Kit.A"));
+    data.insert("Version", 17);
+    Utils::PersistentSettingsWriter writer(Utils::FileName::fromString(projectFile + ".user"),
+                                           "OrbelinProject");
+    QVERIFY(writer.save(data, nullptr));
+
+    TestProject project(projectFile);
+    QCOMPARE(project.restoreSettings(nullptr), Project::Ok);
+    QVERIFY(project.targets().isEmpty());
+}
+
+void tst_Project::makeUnique_data()
+{
+    QTest::addColumn<QString>("preferred");
+    QTest::addColumn<QStringList>("used");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("unused") << "Debug" << QStringList({"Release"}) << "Debug";
+    QTest::newRow("used") << "Debug" << QStringList({"Debug"}) << "Debug2";
+    QTest::newRow("used-with-2") << "Debug" << QStringList({"Debug", "Debug2"}) << "Debug3";
+    QTest::newRow("gap") << "Debug" << QStringList({"Debug", "Debug3"}) << "Debug2";
+}
+
+void tst_Project::makeUnique()
+{
+    QFETCH(QString, preferred);
+    QFETCH(QStringList, used);
+    QFETCH(QString, result);
+    QCOMPARE(Project::makeUnique(preferred, used), result);
+}
+
+QTEST_GUILESS_MAIN(tst_Project)
+
+#include "tst_project.moc"

@@ -1,0 +1,333 @@
+#include <texteditor/syntaxhighlighter.h>
+#include <texteditor/textdocumentlayout.h>
+
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+using namespace TextEditor;
+
+// Highlights C block comments; the state of a block says whether it ends
+// inside a comment.
+class CommentHighlighter : public SyntaxHighlighter
+{
+public:
+    using SyntaxHighlighter::SyntaxHighlighter;
+    using SyntaxHighlighter::formatForCategory;
+    using SyntaxHighlighter::setTextFormatCategories;
+
+    int calls = 0;
+    QTextCharFormat commentFormat = [] {
+        QTextCharFormat format;
+        format.setForeground(Qt::darkGreen);
+        return format;
+    }();
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        ++calls;
+        bool inComment = previousBlockState() == 1;
+        int i = 0;
+        while (i < text.size()) {
+            if (!inComment) {
+                i = text.indexOf("/*", i);
+                if (i < 0)
+                    break;
+                inComment = true;
+            }
+            const int end = text.indexOf("*/", i + 2);
+            const int stop = end < 0 ? text.size() : end + 2;
+            setFormat(i, stop - i, commentFormat);
+            i = stop;
+            inComment = end < 0;
+        }
+        setCurrentBlockState(inComment ? 1 : 0);
+    }
+};
+
+// Runs whatever the test gives it for each block.
+class FunctionHighlighter : public SyntaxHighlighter
+{
+public:
+    using SyntaxHighlighter::SyntaxHighlighter;
+    using SyntaxHighlighter::formatWhiteSpace;
+    using SyntaxHighlighter::setFormat;
+
+    std::function<void(FunctionHighlighter *, const QString &)> run;
+
+protected:
+    void highlightBlock(const QString &text) override { run(this, text); }
+};
+
+class tst_SyntaxHighlighter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init();
+    void cleanup();
+
+    void typingMidLineHighlightsOneBlock();
+    void commentOpeningRunsUntilStateIsStable();
+    void removalExtendsByOneCharacter();
+    void extraRangesSurviveAndShift();
+    void explicitRehighlightKeepsExtraRanges();
+    void equalRangesCauseNoRelayout();
+    void editCancelsDeferredPass();
+    void singleBlockRehighlightKeepsDeferredPass();
+    void whiteSpaceRunsAndClippedFormats();
+    void rebindingClearsOldDocument();
+    void distinctColors_data();
+    void distinctColors();
+    void formatForCategoryBeyondList();
+
+private:
+    QTextBlock block(int number) const { return m_doc->findBlockByNumber(number); }
+    void insert(int blockNumber, int offset, const QString &text);
+    static QVector<QTextLayout::FormatRange> extraRanges(const QTextBlock &block);
+
+    QTextDocument *m_doc = nullptr;
+    CommentHighlighter *m_highlighter = nullptr;
+};
+
+void tst_SyntaxHighlighter::init()
+{
+    QStringList lines;
+    for (int i = 0; i < 10000; ++i)
+        lines.append(QString("line %1 text").arg(i));
+    lines[30] = "end */ x";
+    m_doc = new QTextDocument;
+    m_doc->setDocumentLayout(new TextDocumentLayout(m_doc));
+    m_doc->setPlainText(lines.join('\n'));
+    m_highlighter = new CommentHighlighter(m_doc);
+    QTRY_VERIFY(m_highlighter->calls > 0);
+    QCOMPARE(m_highlighter->calls, 10000);
+    m_highlighter->calls = 0;
+}
+
+void tst_SyntaxHighlighter::cleanup()
+{
+    delete m_doc;
+    m_doc = nullptr;
+    m_highlighter = nullptr;
+}
+
+void tst_SyntaxHighlighter::insert(int blockNumber, int offset, const QString &text)
+{
+    QTextCursor cursor(block(blockNumber));
+    cursor.setPosition(cursor.position() + offset);
+    cursor.insertText(text);
+}
+
+QVector<QTextLayout::FormatRange> tst_SyntaxHighlighter::extraRanges(const QTextBlock &block)
+{
+    QVector<QTextLayout::FormatRange> result;
+    const QVector<QTextLayout::FormatRange> ranges = block.layout()->formats();
+    for (const QTextLayout::FormatRange &range : ranges) {
+        if (range.format.property(QTextFormat::UserProperty).toBool())
+            result.append(range);
+    }
+    return result;
+}
+
+static QTextLayout::FormatRange range(int start, int length)
+{
+    QTextLayout::FormatRange r;
+    r.start = start;
+    r.length = length;
+    r.format.setFontUnderline(true);
+    return r;
+}
+
+void tst_SyntaxHighlighter::typingMidLineHighlightsOneBlock()
+{
+    insert(500, 3, "x");
+    QCOMPARE(m_highlighter->calls, 1);
+}
+
+void tst_SyntaxHighlighter::commentOpeningRunsUntilStateIsStable()
+{
+    insert(10, 0, "/*");
+    // Lines 10 to 30 change state; line 30 closes the comment as before.
+    QCOMPARE(m_highlighter->calls, 21);
+    QCOMPARE(block(29).userState(), 1);
+    QCOMPARE(block(30).userState(), 0);
+    QCOMPARE(block(20).layout()->formats().size(), 1);
+    QCOMPARE(block(31).layout()->formats().size(), 0);
+
+    m_highlighter->calls = 0;
+    QTextCursor cursor(block(10));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 2);
+    cursor.removeSelectedText();
+    // One removal of both characters: the same run back to the old states.
+    QCOMPARE(m_highlighter->calls, 21);
+    QCOMPARE(block(20).layout()->formats().size(), 0);
+    QCOMPARE(block(30).layout()->formats().size(), 0);
+}
+
+void tst_SyntaxHighlighter::removalExtendsByOneCharacter()
+{
+    QTextCursor cursor(block(100));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.deletePreviousChar();
+    QCOMPARE(m_highlighter->calls, 2);
+}
+
+void tst_SyntaxHighlighter::extraRangesSurviveAndShift()
+{
+    QVector<QTextLayout::FormatRange> ranges{range(8, 2), range(0, 2), range(3, 4)};
+    m_highlighter->setExtraAdditionalFormats(block(5), ranges);
+    QCOMPARE(ranges.first().start, 0); // sorted for the caller
+
+    insert(5, 5, "/*abc");
+    const QVector<QTextLayout::FormatRange> extras = extraRanges(block(5));
+    QCOMPARE(extras.size(), 3);
+    QCOMPARE(extras.at(0).start, 0); // before the edit
+    QCOMPARE(extras.at(0).length, 2);
+    QCOMPARE(extras.at(1).start, 3); // spans the edit and grows
+    QCOMPARE(extras.at(1).length, 9);
+    QCOMPARE(extras.at(2).start, 13); // after the edit and moves
+    QCOMPARE(extras.at(2).length, 2);
+    // The highlighter's own range sits beside them.
+    QCOMPARE(block(5).layout()->formats().size(), 4);
+    // Ranges of other blocks are untouched by the edit.
+    QVERIFY(extraRanges(block(6)).isEmpty());
+
+    QVector<QTextLayout::FormatRange> none;
+    m_highlighter->setExtraAdditionalFormats(block(5), none);
+    QVERIFY(extraRanges(block(5)).isEmpty());
+    QCOMPARE(block(5).layout()->formats().size(), 1);
+}
+
+void tst_SyntaxHighlighter::explicitRehighlightKeepsExtraRanges()
+{
+    QVector<QTextLayout::FormatRange> ranges{range(2, 3)};
+    m_highlighter->setExtraAdditionalFormats(block(0), ranges);
+    m_highlighter->rehighlight();
+    m_highlighter->rehighlightBlock(block(0));
+    const QVector<QTextLayout::FormatRange> extras = extraRanges(block(0));
+    QCOMPARE(extras.size(), 1);
+    QCOMPARE(extras.at(0).start, 2);
+    QCOMPARE(extras.at(0).length, 3);
+}
+
+void tst_SyntaxHighlighter::equalRangesCauseNoRelayout()
+{
+    QSignalSpy updates(m_doc->documentLayout(), &QAbstractTextDocumentLayout::update);
+    QVector<QTextLayout::FormatRange> ranges{range(1, 2)};
+    m_highlighter->setExtraAdditionalFormats(block(7), ranges);
+    QCOMPARE(updates.count(), 1);
+    QCOMPARE(m_highlighter->calls, 0);
+
+    QVector<QTextLayout::FormatRange> same{range(1, 2)};
+    m_highlighter->setExtraAdditionalFormats(block(7), same);
+    m_highlighter->rehighlightBlock(block(7));
+    m_highlighter->rehighlightBlock(block(30));
+    QCOMPARE(m_highlighter->calls, 2);
+    QCOMPARE(updates.count(), 1);
+}
+
+void tst_SyntaxHighlighter::editCancelsDeferredPass()
+{
+    CommentHighlighter other;
+    other.setDocument(m_doc);
+    insert(3, 0, "x");
+    QCOMPARE(other.calls, 1);
+    QTest::qWait(20);
+    QCOMPARE(other.calls, 1);
+}
+
+void tst_SyntaxHighlighter::singleBlockRehighlightKeepsDeferredPass()
+{
+    CommentHighlighter other;
+    other.setDocument(m_doc);
+    other.rehighlightBlock(block(3));
+    QCOMPARE(other.calls, 1);
+    QTRY_COMPARE(other.calls, 10001);
+}
+
+void tst_SyntaxHighlighter::whiteSpaceRunsAndClippedFormats()
+{
+    QTextDocument doc(QString::fromUtf8("a \t b\u00a0c"));
+    QTextCharFormat space;
+    space.setBackground(Qt::yellow);
+    QTextCharFormat tail;
+    tail.setFontItalic(true);
+    FunctionHighlighter highlighter;
+    highlighter.run = [&](FunctionHighlighter *h, const QString &text) {
+        h->setFormat(-1, 3, tail);
+        h->setFormat(text.size(), 1, tail);
+        h->setFormat(text.size() - 1, 100, tail);
+        h->formatWhiteSpace(text, space);
+    };
+    highlighter.setDocument(&doc);
+    highlighter.rehighlight();
+
+    QStringList ranges;
+    const QVector<QTextLayout::FormatRange> formats = doc.firstBlock().layout()->formats();
+    for (const QTextLayout::FormatRange &r : formats)
+        ranges.append(QString("%1+%2%3").arg(r.start).arg(r.length).arg(r.format == space ? "s" : "t"));
+    QCOMPARE(ranges, (QStringList{"1+3s", "5+1s", "6+1t"}));
+    highlighter.setDocument(nullptr);
+}
+
+void tst_SyntaxHighlighter::rebindingClearsOldDocument()
+{
+    QVector<QTextLayout::FormatRange> ranges{range(1, 2)};
+    m_highlighter->setExtraAdditionalFormats(block(40), ranges);
+    insert(10, 0, "/*");
+    QVERIFY(!block(30).layout()->formats().isEmpty());
+
+    QTextDocument second("a /* b");
+    m_highlighter->setDocument(&second);
+    QVERIFY(block(30).layout()->formats().isEmpty());
+    QVERIFY(block(40).layout()->formats().isEmpty());
+    m_highlighter->calls = 0;
+    insert(30, 0, "y");
+    QCOMPARE(m_highlighter->calls, 0);
+    m_highlighter->setDocument(nullptr);
+}
+
+void tst_SyntaxHighlighter::distinctColors_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("8 on white") << 8 << QColor(Qt::white)
+                                << QStringList{"#7f7f7f", "#7f7f00", "#7f007f", "#7f0000",
+                                               "#007f7f", "#007f00", "#00007f", "#000000"};
+    QTest::newRow("1 on black") << 1 << QColor(Qt::black)
+                                << QStringList{"#ffffff"};
+    QTest::newRow("0 is empty") << 0 << QColor(Qt::white) << QStringList();
+    QTest::newRow("negative is empty") << -3 << QColor(Qt::white) << QStringList();
+}
+
+void tst_SyntaxHighlighter::distinctColors()
+{
+    QFETCH(int, n);
+    QFETCH(QColor, background);
+    QFETCH(QStringList, expected);
+
+    QStringList names;
+    const QList<QColor> colors = SyntaxHighlighter::distinctColors(n, background);
+    for (const QColor &color : colors)
+        names.append(color.name());
+    QCOMPARE(names, expected);
+}
+
+void tst_SyntaxHighlighter::formatForCategoryBeyondList()
+{
+    m_highlighter->setTextFormatCategories({C_TEXT, C_COMMENT});
+    QVERIFY(m_highlighter->formatForCategory(1).isValid());
+    QCOMPARE(m_highlighter->formatForCategory(2), QTextCharFormat());
+    QCOMPARE(m_highlighter->formatForCategory(-1), QTextCharFormat());
+}
+
+QTEST_MAIN(tst_SyntaxHighlighter)
+
+#include "tst_syntaxhighlighter.moc"

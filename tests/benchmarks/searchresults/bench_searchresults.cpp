@@ -1,0 +1,273 @@
+// The search results pane under load:
+//  - a file search over a tree (default /usr/include) streaming its batches
+//    into the pane: the time until the last hit is in the model, against
+//    `rg -n -F -L` on the same word when ripgrep is installed (the pane
+//    counts every match, rg every matching line);
+//  - 200,000 hits over 20,000 files: adding them in batches, expanding every
+//    file, scrolling from top to bottom, and the memory that 12 kept searches
+//    of that size take;
+//  - the same hits with the pane's auto-expand on, the files arriving in a
+//    shuffled order as a file-system walk gives them.
+//
+//   bench_searchresults [word [directory]]
+
+#include <core/actionmanager/actionmanager.h>
+#include <core/find/findplugin.h>
+#include <core/find/findtoolwindow.h>
+#include <core/find/searchresulttreemodel.h>
+#include <core/find/searchresulttreeview.h>
+#include <core/find/searchresultwindow.h>
+
+#include <extensionsystem/pluginmanager.h>
+
+#include <utils/filesearch.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+using namespace Core;
+using namespace Core::Internal;
+
+static long residentKiB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+static SearchResultTreeView *shownTree(SearchResultWindow *window)
+{
+    QWidget *stack = window->outputWidget(nullptr);
+    for (SearchResultTreeView *view : stack->findChildren<SearchResultTreeView *>()) {
+        if (view->isVisibleTo(stack))
+            return view;
+    }
+    return nullptr;
+}
+
+struct GrepRun
+{
+    qint64 ms = 0;
+    int hits = 0;
+    int batches = 0;
+};
+
+static GrepRun grepIntoPane(SearchResultWindow *window, const QString &word, const QString &dir)
+{
+    GrepRun run;
+    QElapsedTimer timer;
+    timer.start();
+    QPointer<SearchResult> search = window->startNewSearch("Grep", QString(), word);
+    QFutureWatcher<Utils::FileSearchResultList> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::resultReadyAt, [&](int index) {
+        if (!search)
+            return;
+        QList<SearchResultItem> items;
+        const Utils::FileSearchResultList batch = watcher.resultAt(index);
+        items.reserve(batch.size());
+        for (const Utils::FileSearchResult &hit : batch) {
+            SearchResultItem item;
+            item.pathParts = QStringList(hit.fileName);
+            item.lineNumber = hit.lineNumber;
+            item.lineText = hit.lineText;
+            item.searchTermStart = hit.matchStart;
+            item.searchTermLength = hit.matchLength;
+            item.useEditorFont = true;
+            items << item;
+        }
+        ++run.batches;
+        search->addResults(items, SearchResult::AppendInOrder);
+    });
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(Utils::searchFiles(word, new Utils::SubDirFileIterator({dir}, {"*"}),
+                                         QTextDocument::FindCaseSensitively));
+    loop.exec();
+    if (search)
+        search->finishSearch(false);
+    run.ms = timer.elapsed();
+    SearchResultTreeView *view = shownTree(window);
+    if (view) {
+        SearchResultTreeModel *model = view->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            run.hits += model->rowCount(model->index(i, 0));
+    }
+    return run;
+}
+
+// The same search with its hits dropped: what the pane adds is the difference.
+static qint64 searchAlone(const QString &word, const QString &dir)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFutureWatcher<Utils::FileSearchResultList> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(Utils::searchFiles(word, new Utils::SubDirFileIterator({dir}, {"*"}),
+                                         QTextDocument::FindCaseSensitively));
+    loop.exec();
+    return timer.elapsed();
+}
+
+static qint64 ripgrep(const QString &word, const QString &dir, int *lines)
+{
+    const QString rg = QStandardPaths::findExecutable("rg");
+    if (rg.isEmpty())
+        return -1;
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    // Our file iterator follows symbolic links and reads hidden files: so does rg here.
+    process.start(rg, {"-n", "-F", "-L", "--no-config", "--hidden", "--no-ignore", word, dir});
+    process.waitForFinished(-1);
+    const qint64 ms = timer.elapsed();
+    *lines = process.readAllStandardOutput().count('\n');
+    return ms;
+}
+
+static QList<QList<SearchResultItem>> syntheticBatches(bool shuffled = false)
+{
+    // 200,000 hits, 10 per file, delivered in batches of 2,000 hits.
+    QVector<int> files(20000);
+    std::iota(files.begin(), files.end(), 0);
+    if (shuffled) {
+        QRandomGenerator random(24);
+        std::shuffle(files.begin(), files.end(), random);
+    }
+    QList<QList<SearchResultItem>> batches;
+    QList<SearchResultItem> batch;
+    for (const int file : qAsConst(files)) {
+        const QStringList path(QString("/work/tree/dir%1/file%2.cpp").arg(file / 100).arg(file));
+        for (int line = 1; line <= 10; ++line) {
+            SearchResultItem item;
+            item.pathParts = path;
+            item.lineNumber = line * 7;
+            item.lineText = QString("    int value%1 = compute(target, %2);").arg(line).arg(file);
+            item.searchTermStart = 24 + QString::number(line).size();
+            item.searchTermLength = 6;
+            item.useEditorFont = true;
+            batch << item;
+        }
+        if (batch.size() >= 2000)
+            batches << std::exchange(batch, {});
+    }
+    if (!batch.isEmpty())
+        batches << batch;
+    return batches;
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString word = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("size_t");
+    const QString dir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString("/usr/include");
+
+    QTemporaryDir settingsDir;
+    ExtensionSystem::PluginManager pluginManager;
+    ExtensionSystem::PluginManager::setSettings(
+        new QSettings(settingsDir.filePath("user.ini"), QSettings::IniFormat));
+    ActionManager actionManager;
+    FindPlugin plugin;
+    auto window = new SearchResultWindow(new FindToolWindow(&plugin));
+    QWidget *pane = window->outputWidget(nullptr);
+    pane->resize(1000, 400);
+    pane->show();
+
+    // Warm the file cache for both contenders.
+    int rgLines = 0;
+    ripgrep(word, dir, &rgLines);
+    grepIntoPane(window, word, dir);
+    const GrepRun run = grepIntoPane(window, word, dir);
+    const qint64 rgMs = ripgrep(word, dir, &rgLines);
+    const qint64 aloneMs = searchAlone(word, dir);
+    std::printf("grep \"%s\" in %s: %d hits in %d batches, last hit in the model after %lld ms\n",
+                qPrintable(word), qPrintable(dir), run.hits, run.batches,
+                static_cast<long long>(run.ms));
+    std::printf("  the file search alone, hits dropped: %lld ms\n",
+                static_cast<long long>(aloneMs));
+    if (rgMs < 0) {
+        std::printf("  rg not found: no comparison\n");
+    } else {
+        std::printf("  rg -n -F -L: %d lines in %lld ms; ratio %.2f (goal <= 1.5)\n", rgLines,
+                    static_cast<long long>(rgMs), rgMs > 0 ? double(run.ms) / rgMs : 0.0);
+    }
+    window->clearContents();
+
+    const QList<QList<SearchResultItem>> batches = syntheticBatches();
+    const long rssBefore = residentKiB();
+    for (int search = 0; search < 12; ++search) {
+        QElapsedTimer timer;
+        timer.start();
+        SearchResult *result = window->startNewSearch("Synthetic", QString(), "target");
+        for (const QList<SearchResultItem> &batch : batches)
+            result->addResults(batch, SearchResult::AppendInOrder);
+        result->finishSearch(false);
+        const qint64 addMs = timer.elapsed();
+        if (search > 0)
+            continue;
+        SearchResultTreeView *view = shownTree(window);
+        timer.restart();
+        view->expandAll();
+        app.processEvents();
+        const qint64 expandMs = timer.elapsed();
+        timer.restart();
+        QScrollBar *bar = view->verticalScrollBar();
+        int pages = 0;
+        for (int value = 0; value <= bar->maximum(); value += bar->pageStep() * 50, ++pages) {
+            bar->setValue(value);
+            view->viewport()->repaint();
+        }
+        const qint64 scrollMs = timer.elapsed();
+        std::printf("200,000 hits over 20,000 files: add %lld ms in %d batches, expand all "
+                    "%lld ms, %d repaints while scrolling to the end %lld ms (%.2f ms each)\n",
+                    static_cast<long long>(addMs), int(batches.size()),
+                    static_cast<long long>(expandMs), pages, static_cast<long long>(scrollMs),
+                    pages ? double(scrollMs) / pages : 0.0);
+    }
+    const long rssAfter = residentKiB();
+    std::printf("12 kept searches of 200,000 hits: %ld MiB resident more (%ld MiB in all)\n",
+                (rssAfter - rssBefore) / 1024, rssAfter / 1024);
+    window->clearContents();
+
+    // The pane's expand toggle, as a former session left it.
+    const QList<QList<SearchResultItem>> shuffledBatches = syntheticBatches(true);
+    ExtensionSystem::PluginManager::settings()->setValue("SearchResults/ExpandResults", true);
+    window->loadExpandSetting();
+    SearchResult *result = window->startNewSearch("Expanded", QString(), "target");
+    QElapsedTimer timer;
+    timer.start();
+    for (const QList<SearchResultItem> &batch : shuffledBatches)
+        result->addResults(batch, SearchResult::AppendInOrder);
+    result->finishSearch(false);
+    app.processEvents();
+    const qint64 addMs = timer.elapsed();
+    SearchResultTreeView *view = shownTree(window);
+    int expanded = 0;
+    for (int i = 0; i < view->model()->rowCount(); ++i)
+        expanded += view->isExpanded(view->model()->index(i, 0));
+    std::printf("the same hits auto-expanded, files in shuffled order: add %lld ms, "
+                "%d of %d files expanded\n", static_cast<long long>(addMs), expanded,
+                view->model()->rowCount());
+    delete window;
+    return 0;
+}
