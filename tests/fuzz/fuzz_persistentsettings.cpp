@@ -6,9 +6,6 @@
 #include <utils/fileutils.h>
 #include <utils/persistentsettings.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,13 +14,7 @@ using namespace Utils;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSupport::ensureApplication();
-    static QTemporaryDir dir;
-    static const QString path = dir.filePath(QStringLiteral("settings.xml"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(reinterpret_cast<const char *>(data), qint64(size));
-    file.close();
+    const QString path = FuzzSupport::writeInputFile("settings.xml", data, size);
 
     PersistentSettingsReader reader;
     if (!reader.load(FileName::fromString(path)) && !reader.restoreValues().isEmpty())

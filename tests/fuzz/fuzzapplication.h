@@ -4,6 +4,11 @@
 // process, with Qt's messages silenced unless VORTANE_FUZZ_VERBOSE is set.
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
 
 // Fontconfig's caches live until the process ends; they are not ours.
 extern "C" const char *__lsan_default_suppressions()
@@ -25,6 +30,19 @@ inline void ensureApplication()
     if (qEnvironmentVariableIsEmpty("VORTANE_FUZZ_VERBOSE"))
         qInstallMessageHandler(silentHandler);
     new QCoreApplication(argc, argv);
+}
+
+// Writes the input to one file of this name in a private folder, for the
+// readers that only load files; gives the file's path.
+inline QString writeInputFile(const char *name, const uint8_t *data, size_t size)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    file.write(reinterpret_cast<const char *>(data), qint64(size));
+    return path;
 }
 
 } // namespace FuzzSupport

@@ -2,6 +2,7 @@
 
 #include "directoryfilter.h"
 #include "executefilter.h"
+#include "externaltoolsfilter.h"
 #include "filesystemfilter.h"
 #include "locatorfiltersfilter.h"
 #include "locatormanager.h"
@@ -110,11 +111,14 @@ Locator::Locator()
 
 Locator::~Locator()
 {
-    // Its running search may still read the filters deleted below.
+    // A running refresh and the widget's running search read the filters
+    // deleted below.
+    m_refreshTask.cancel();
+    m_refreshTask.waitForFinished();
     delete m_locatorWidget;
     if (m_corePlugin) {
         const QList<QObject *> owned = {m_openDocumentsFilter, m_fileSystemFilter, m_executeFilter,
-                                        m_settingsPage};
+                                        m_externalToolsFilter, m_settingsPage};
         for (QObject *object : owned)
             m_corePlugin->removeObject(object);
         qDeleteAll(owned);
@@ -158,6 +162,8 @@ void Locator::initialize(ExtensionSystem::IPlugin *corePlugin)
     m_corePlugin->addObject(m_fileSystemFilter);
     m_executeFilter = new ExecuteFilter;
     m_corePlugin->addObject(m_executeFilter);
+    m_externalToolsFilter = new ExternalToolsFilter;
+    m_corePlugin->addObject(m_externalToolsFilter);
 
     m_corePlugin->addAutoReleasedObject(new LocatorFiltersFilter(this, m_locatorWidget));
 
@@ -292,6 +298,7 @@ void Locator::refresh(QList<ILocatorFilter *> filters)
     if (filters.isEmpty())
         filters = m_filters;
     QFuture<void> task = QtConcurrent::run(&ILocatorFilter::refresh, filters);
+    m_refreshTask = task;
     FutureProgress *progress = ProgressManager::addTask(task, tr("Updating Locator Caches"),
                                                         "Locator.Task.Index");
     connect(progress, &FutureProgress::finished, this, &Locator::saveSettings);

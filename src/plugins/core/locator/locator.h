@@ -2,6 +2,7 @@
 
 #include "ilocatorfilter.h"
 
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -16,6 +17,7 @@ class Command;
 namespace Internal {
 
 class ExecuteFilter;
+class ExternalToolsFilter;
 class FileSystemFilter;
 class LocatorFiltersFilter;
 class LocatorSettingsPage;
@@ -63,9 +65,11 @@ private:
     QList<ILocatorFilter *> m_filters;
     QList<ILocatorFilter *> m_customFilters;
     QTimer m_refreshTimer;
+    QFuture<void> m_refreshTask;
     OpenDocumentsFilter *m_openDocumentsFilter = nullptr;
     FileSystemFilter *m_fileSystemFilter = nullptr;
     ExecuteFilter *m_executeFilter = nullptr;
+    ExternalToolsFilter *m_externalToolsFilter = nullptr;
     ExtensionSystem::IPlugin *m_corePlugin = nullptr;
 };
 

@@ -202,9 +202,10 @@ void tst_Locator::initTestCase()
     m_plugin.reset(new TestPlugin);
     m_locator.reset(new Locator);
     m_locator->initialize(m_plugin.get());
-    // The cases below work on their own filters; the built-in file-system and
-    // execute filters have tests of their own.
-    for (const char *id : {"Files in file system", "Execute custom commands"}) {
+    // The cases below work on their own filters; the built-in file-system,
+    // execute and external tools filters have tests of their own.
+    for (const char *id : {"Files in file system", "Execute custom commands",
+                           "Run external tool"}) {
         ILocatorFilter *builtIn = PluginManager::firstObjectOfType<ILocatorFilter>(
             [id](ILocatorFilter *filter) { return filter->id() == Id(id); });
         QVERIFY2(builtIn, id);

@@ -2,6 +2,7 @@
 #include <core/locator/ilocatorfilter.h>
 #include <core/locator/locator.h>
 #include <core/locator/locatorsettingspage.h>
+#include <core/progressmanager/progressmanager.h>
 #include <core/settingsdatabase.h>
 
 #include <extensionsystem/pluginmanager.h>
@@ -14,8 +15,8 @@
 #include <QDataStream>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
-#include <QThreadPool>
 #include <QTreeView>
 #include <QtTest>
 
@@ -120,8 +121,6 @@ void tst_LocatorSettingsPage::cleanup()
         m_page->finish();
         m_widget = nullptr;
     }
-    // An apply may have started a refresh over filters that later cases delete.
-    QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
 }
 
 QWidget *tst_LocatorSettingsPage::openPage()
@@ -287,7 +286,10 @@ void tst_LocatorSettingsPage::addThenApply()
     select(row("Custom", "Removed again"));
     child<QPushButton>("removeButton")->click();
     QCOMPARE(rows("Custom"), QStringList({"Mine"}));
+    QSignalSpy refreshed(ProgressManager::instance(), &ProgressManager::allTasksFinished);
     m_page->apply();
+    // The new filter is refreshed; later cases delete it.
+    QTRY_COMPARE(refreshed.count(), 1);
     m_page->finish();
     m_widget = nullptr;
     QCOMPARE(m_locator->customFilters().size(), 1);
