@@ -6,12 +6,14 @@
 #include <QList>
 #include <QMap>
 #include <QMetaType>
+#include <QRegularExpression>
 #include <QStack>
 #include <QStringList>
 #include <QTextDocument>
 
 #include <atomic>
 #include <iterator>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 class QTextCodec;
@@ -125,13 +127,29 @@ protected:
     QTextCodec *codecAt(int index) const override;
 
 private:
-    void walkDirectory(const QString &directory, double share, bool expanded);
+    void walkDirectory(const QString &directory, double share, bool expanded,
+                       const QStringList &files);
+    bool matchesFilters(const QString &fileName) const;
+    void appendFiles(const QString &directory, const QStringList &files);
 
-    const QStringList m_filters;
+    struct NameFilter
+    {
+        explicit NameFilter(const QString &pattern);
+        bool matches(const QString &fileName) const;
+
+        QRegularExpression regExp;
+        QString lowerLiteral;
+        bool anyPrefix = false;
+        bool isLiteral = false;
+    };
+
+    std::vector<NameFilter> m_nameFilters;
     QTextCodec * const m_encoding;
     QStack<QString> m_pendingDirs;
     QStack<double> m_pendingShares;
     QStack<bool> m_pendingExpanded;
+    // The matching files of an expanded directory, read with its subdirectories.
+    QStack<QStringList> m_pendingFiles;
     // Read by the searching threads while one of them walks.
     std::atomic<double> m_progress{0};
     QStringList m_foundFiles;

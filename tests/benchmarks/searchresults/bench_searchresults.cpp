@@ -67,6 +67,7 @@ static SearchResultTreeView *shownTree(SearchResultWindow *window)
 struct GrepRun
 {
     qint64 ms = 0;
+    qint64 addMs = 0; // spent in the pane's addResults on the GUI thread
     int hits = 0;
     int batches = 0;
 };
@@ -95,7 +96,10 @@ static GrepRun grepIntoPane(SearchResultWindow *window, const QString &word, con
             items << item;
         }
         ++run.batches;
+        QElapsedTimer addTimer;
+        addTimer.start();
         search->addResults(items, SearchResult::AppendInOrder);
+        run.addMs += addTimer.elapsed();
     });
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
@@ -203,8 +207,8 @@ int main(int argc, char **argv)
     std::printf("grep \"%s\" in %s: %d hits in %d batches, last hit in the model after %lld ms\n",
                 qPrintable(word), qPrintable(dir), run.hits, run.batches,
                 static_cast<long long>(run.ms));
-    std::printf("  the file search alone, hits dropped: %lld ms\n",
-                static_cast<long long>(aloneMs));
+    std::printf("  the file search alone, hits dropped: %lld ms; the pane's addResults: %lld ms\n",
+                static_cast<long long>(aloneMs), static_cast<long long>(run.addMs));
     if (rgMs < 0) {
         std::printf("  rg not found: no comparison\n");
     } else {

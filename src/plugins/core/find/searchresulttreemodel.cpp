@@ -198,16 +198,37 @@ bool SearchResultTreeModel::setRowCheckState(const QModelIndex &index, Qt::Check
     return true;
 }
 
-static bool lessThanByPath(const SearchResultItem &a, const SearchResultItem &b)
+static bool lessThanByPath(const QStringList &a, const QStringList &b)
 {
-    if (a.pathParts.size() != b.pathParts.size())
-        return a.pathParts.size() < b.pathParts.size();
-    for (int i = 0; i < a.pathParts.size(); ++i) {
-        const int cmp = QString::compare(a.pathParts.at(i), b.pathParts.at(i));
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    for (int i = 0; i < a.size(); ++i) {
+        const int cmp = QString::compare(a.at(i), b.at(i));
         if (cmp != 0)
             return cmp < 0;
     }
     return false;
+}
+
+// Searches deliver the hits of one file one after another: sorting these runs
+// instead of the hits themselves keeps the stable order and copies no hit.
+static QVector<SearchResultTreeModel::HitRun> runsSortedByPath(
+        const QList<SearchResultItem> &items)
+{
+    QVector<SearchResultTreeModel::HitRun> runs;
+    for (int i = 0; i < items.size(); ++i) {
+        if (runs.isEmpty() || items.at(i).pathParts != items.at(runs.last().first).pathParts)
+            runs.append({i, i + 1});
+        else
+            runs.last().second = i + 1;
+    }
+    const auto lessThan = [&items](const SearchResultTreeModel::HitRun &a,
+                                   const SearchResultTreeModel::HitRun &b) {
+        return lessThanByPath(items.at(a.first).pathParts, items.at(b.first).pathParts);
+    };
+    if (!std::is_sorted(runs.begin(), runs.end(), lessThan))
+        std::stable_sort(runs.begin(), runs.end(), lessThan);
+    return runs;
 }
 
 // Every row inserted in front of others makes the item model visit all its
@@ -218,11 +239,10 @@ static const qint64 LayoutChangeThreshold = 10000;
 QList<QModelIndex> SearchResultTreeModel::addResults(const QList<SearchResultItem> &items,
                                                      Search::AddMode mode)
 {
-    QList<SearchResultItem> sortedItems = items;
-    std::stable_sort(sortedItems.begin(), sortedItems.end(), lessThanByPath);
+    const QVector<HitRun> runs = runsSortedByPath(items);
 
     QModelIndexList persistentBefore;
-    const int inFront = pathNodesInFront(sortedItems);
+    const int inFront = pathNodesInFront(items, runs);
     if (inFront > 1) {
         persistentBefore = persistentIndexList();
         m_inLayoutChange = qint64(inFront) * persistentBefore.size() >= LayoutChangeThreshold;
@@ -231,17 +251,19 @@ QList<QModelIndex> SearchResultTreeModel::addResults(const QList<SearchResultIte
         emit layoutAboutToBeChanged();
 
     QSet<SearchResultTreeItem *> pathNodes;
-    QList<SearchResultItem> itemSet;
-    for (const SearchResultItem &item : qAsConst(sortedItems)) {
-        m_editorFontIsUsed |= item.useEditorFont;
-        if (!m_currentParent || m_currentPath != item.pathParts) {
-            addResultsToCurrentParent(itemSet, mode);
-            itemSet.clear();
-            pathNodes |= addPath(item.pathParts);
+    QVector<HitRun> runsOfParent;
+    for (const HitRun &run : runs) {
+        for (int i = run.first; i < run.second; ++i)
+            m_editorFontIsUsed |= items.at(i).useEditorFont;
+        const QStringList &path = items.at(run.first).pathParts;
+        if (!m_currentParent || m_currentPath != path) {
+            addResultsToCurrentParent(items, runsOfParent, mode);
+            runsOfParent.clear();
+            addPath(path, &pathNodes);
         }
-        itemSet.append(item);
+        runsOfParent.append(run);
     }
-    addResultsToCurrentParent(itemSet, mode);
+    addResultsToCurrentParent(items, runsOfParent, mode);
     if (m_inLayoutChange) {
         m_inLayoutChange = false;
         QModelIndexList persistentAfter;
@@ -269,16 +291,18 @@ QList<QModelIndex> SearchResultTreeModel::addResults(const QList<SearchResultIte
 
 // The path nodes that walking the batch's paths would insert in front of
 // existing rows.
-int SearchResultTreeModel::pathNodesInFront(const QList<SearchResultItem> &sortedItems) const
+int SearchResultTreeModel::pathNodesInFront(const QList<SearchResultItem> &items,
+                                            const QVector<HitRun> &sortedRuns) const
 {
     int count = 0;
     const QStringList *previousPath = nullptr;
-    for (const SearchResultItem &item : sortedItems) {
-        if (previousPath && *previousPath == item.pathParts)
+    for (const HitRun &run : sortedRuns) {
+        const QStringList &path = items.at(run.first).pathParts;
+        if (previousPath && *previousPath == path)
             continue;
-        previousPath = &item.pathParts;
+        previousPath = &path;
         const SearchResultTreeItem *node = m_rootItem;
-        for (const QString &part : item.pathParts) {
+        for (const QString &part : path) {
             SearchResultTreeItem *child = nullptr;
             const int position = node->findInsertPosition(part, &child);
             if (!child) {
@@ -291,9 +315,9 @@ int SearchResultTreeModel::pathNodesInFront(const QList<SearchResultItem> &sorte
     return count;
 }
 
-QSet<SearchResultTreeItem *> SearchResultTreeModel::addPath(const QStringList &path)
+void SearchResultTreeModel::addPath(const QStringList &path,
+                                    QSet<SearchResultTreeItem *> *pathNodes)
 {
-    QSet<SearchResultTreeItem *> pathNodes;
     SearchResultTreeItem *currentItem = m_rootItem;
     QModelIndex currentItemIndex;
     QStringList currentPath;
@@ -310,7 +334,7 @@ QSet<SearchResultTreeItem *> SearchResultTreeModel::addPath(const QStringList &p
             currentItem->insertChild(insertionIndex, partItem);
             endInsertRowsUnlessLaidOut();
         }
-        pathNodes.insert(partItem);
+        pathNodes->insert(partItem);
         currentItemIndex = index(insertionIndex, 0, currentItemIndex);
         currentItem = partItem;
         currentPath.append(part);
@@ -318,41 +342,51 @@ QSet<SearchResultTreeItem *> SearchResultTreeModel::addPath(const QStringList &p
     m_currentParent = currentItem;
     m_currentPath = currentPath;
     m_currentIndex = currentItemIndex;
-    return pathNodes;
 }
 
 void SearchResultTreeModel::addResultsToCurrentParent(const QList<SearchResultItem> &items,
+                                                      const QVector<HitRun> &runs,
                                                       Search::AddMode mode)
 {
-    if (!m_currentParent || items.isEmpty())
+    if (!m_currentParent || runs.isEmpty())
         return;
     if (mode == Search::AppendInOrder) {
+        int count = 0;
+        for (const HitRun &run : runs)
+            count += run.second - run.first;
         const int first = m_currentParent->childCount();
-        beginInsertRowsUnlessLaidOut(m_currentIndex, first, first + items.size() - 1);
-        for (const SearchResultItem &item : items)
-            m_currentParent->appendChild(item);
+        beginInsertRowsUnlessLaidOut(m_currentIndex, first, first + count - 1);
+        for (const HitRun &run : runs) {
+            for (int i = run.first; i < run.second; ++i)
+                m_currentParent->appendChild(items.at(i));
+        }
         endInsertRowsUnlessLaidOut();
     } else {
-        for (const SearchResultItem &item : items) {
-            SearchResultTreeItem *existingItem = nullptr;
-            const int insertionIndex = m_currentParent->findInsertPosition(item.lineText,
-                                                                           &existingItem);
-            if (existingItem) {
-                existingItem->setPathNode(false);
-                existingItem->item = item;
-                const QModelIndex changed = index(insertionIndex, 0, m_currentIndex);
-                if (!m_inLayoutChange)
-                    emit dataChanged(changed, changed);
-            } else {
-                beginInsertRowsUnlessLaidOut(m_currentIndex, insertionIndex, insertionIndex);
-                m_currentParent->insertChild(insertionIndex, item);
-                endInsertRowsUnlessLaidOut();
-            }
+        for (const HitRun &run : runs) {
+            for (int i = run.first; i < run.second; ++i)
+                insertSortedInCurrentParent(items.at(i));
         }
     }
     // Repaints the hit count after the node's text; the root has no row.
     if (m_currentIndex.isValid() && !m_inLayoutChange)
         emit dataChanged(m_currentIndex, m_currentIndex);
+}
+
+void SearchResultTreeModel::insertSortedInCurrentParent(const SearchResultItem &item)
+{
+    SearchResultTreeItem *existingItem = nullptr;
+    const int insertionIndex = m_currentParent->findInsertPosition(item.lineText, &existingItem);
+    if (existingItem) {
+        existingItem->setPathNode(false);
+        existingItem->item = item;
+        const QModelIndex changed = index(insertionIndex, 0, m_currentIndex);
+        if (!m_inLayoutChange)
+            emit dataChanged(changed, changed);
+        return;
+    }
+    beginInsertRowsUnlessLaidOut(m_currentIndex, insertionIndex, insertionIndex);
+    m_currentParent->insertChild(insertionIndex, item);
+    endInsertRowsUnlessLaidOut();
 }
 
 // Inside a layout change the rows are announced by its end.

@@ -4,8 +4,10 @@
 
 #include <QAbstractItemModel>
 #include <QFont>
+#include <QPair>
 #include <QSet>
 #include <QStringList>
+#include <QVector>
 
 namespace Core {
 namespace Internal {
@@ -52,6 +54,8 @@ public:
 
     // Returns the indexes of the path nodes the batch touched.
     QList<QModelIndex> addResults(const QList<SearchResultItem> &items, Search::AddMode mode);
+    // The hits [first, second) of a batch, all with the same path.
+    using HitRun = QPair<int, int>;
 
     bool setRowCheckState(const QModelIndex &index, Qt::CheckState state, bool firstCall = true);
 
@@ -63,9 +67,12 @@ public slots:
 
 private:
     QVariant data(const SearchResultTreeItem *row, int role) const;
-    int pathNodesInFront(const QList<SearchResultItem> &sortedItems) const;
-    QSet<SearchResultTreeItem *> addPath(const QStringList &path);
-    void addResultsToCurrentParent(const QList<SearchResultItem> &items, Search::AddMode mode);
+    int pathNodesInFront(const QList<SearchResultItem> &items,
+                         const QVector<HitRun> &sortedRuns) const;
+    void addPath(const QStringList &path, QSet<SearchResultTreeItem *> *pathNodes);
+    void addResultsToCurrentParent(const QList<SearchResultItem> &items,
+                                   const QVector<HitRun> &runs, Search::AddMode mode);
+    void insertSortedInCurrentParent(const SearchResultItem &item);
     void beginInsertRowsUnlessLaidOut(const QModelIndex &parent, int first, int last);
     void endInsertRowsUnlessLaidOut();
     QModelIndex next(const QModelIndex &index) const;

@@ -84,6 +84,8 @@ private slots:
     void queuedItemListKeepsFields();
     void persistentIndexesFollowTheirRows_data();
     void persistentIndexesFollowTheirRows();
+    void unsortedBatchActsAsSortedOne_data();
+    void unsortedBatchActsAsSortedOne();
 
 private:
     std::unique_ptr<SearchResultTreeModel> m_model;
@@ -418,6 +420,72 @@ void tst_SearchResultTreeModel::persistentIndexesFollowTheirRows()
                      .userData.toString() + index.data().toString(), heldHits.at(i));
         QCOMPARE(m_model->index(index.row(), 0, index.parent()), QModelIndex(index));
     }
+}
+
+// Insertions and changes as "+parent first-last" and "~row", in emission order.
+static QStringList recordSignals(SearchResultTreeModel *model, const QList<SearchResultItem> &items,
+                                 Search::AddMode mode)
+{
+    QStringList log;
+    QObject context;
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &context,
+                     [&log](const QModelIndex &parent, int first, int last) {
+                         log << QString("+%1 %2-%3").arg(parent.data().toString()).arg(first)
+                                    .arg(last);
+                     });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &context,
+                     [&log](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                         log << QString("~%1-%2").arg(topLeft.data().toString(),
+                                                      bottomRight.data().toString());
+                     });
+    model->addResults(items, mode);
+    return log;
+}
+
+void tst_SearchResultTreeModel::unsortedBatchActsAsSortedOne_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<int>("mode");
+
+    const QStringList none;
+    QTest::newRow("interleaved-files") << none << QStringList{"b|1", "a|2", "b|3", "a|4", "a|5"}
+                                       << int(Search::AppendInOrder);
+    QTest::newRow("already-sorted") << none << QStringList{"a|1", "a|2", "b|3", "c|4"}
+                                    << int(Search::AppendInOrder);
+    QTest::newRow("depth-before-text") << none
+                                       << QStringList{"a/b|1", "z|2", "|3", "a/b|4", "a|5"}
+                                       << int(Search::AppendInOrder);
+    QTest::newRow("continues-last-file") << QStringList{"a|1", "c|2"}
+                                         << QStringList{"c|3", "b|4", "c|5", "a|6"}
+                                         << int(Search::AppendInOrder);
+    QTest::newRow("sorted-merges") << QStringList{"a|x"}
+                                   << QStringList{"b|y", "a|x", "b|w", "a|v", "b|y"}
+                                   << int(Search::InsertSorted);
+}
+
+// Hits of one path spread over a batch go in as if the batch came sorted.
+void tst_SearchResultTreeModel::unsortedBatchActsAsSortedOne()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(int, mode);
+
+    QList<SearchResultItem> sorted = hits(second);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const SearchResultItem &a, const SearchResultItem &b) {
+                         if (a.pathParts.size() != b.pathParts.size())
+                             return a.pathParts.size() < b.pathParts.size();
+                         return a.pathParts < b.pathParts;
+                     });
+    SearchResultTreeModel plain;
+    plain.addResults(hits(first), Search::AddMode(mode));
+    const QStringList expectedSignals = recordSignals(&plain, sorted, Search::AddMode(mode));
+
+    m_model->addResults(hits(first), Search::AddMode(mode));
+    QCOMPARE(recordSignals(m_model.get(), hits(second), Search::AddMode(mode)),
+             expectedSignals);
+    QCOMPARE(dump(*m_model), dump(plain));
 }
 
 QTEST_MAIN(tst_SearchResultTreeModel)

@@ -73,6 +73,8 @@ private slots:
 
     void walkOrder();
     void walkProgressShares();
+    void walkSameAsListing_data();
+    void walkSameAsListing();
 
     void treeSearch_data();
     void treeSearch();
@@ -434,6 +436,78 @@ void tst_FileSearch::walkProgressShares()
     FileListIterator list({"x", "y"}, {nullptr, nullptr});
     QCOMPARE(walk(&list), QStringList({"x", "y"}));
     QCOMPARE(list.currentProgress(), list.maxProgress());
+}
+
+// The walk as two QDir listings per folder give it: subfolders first, in
+// ascending order, then the folder's own files in descending order.
+static void listingWalk(const QString &directory, const QStringList &patterns,
+                        QStringList *paths)
+{
+    const QDir dir(directory);
+    const QDir::SortFlags sorting = QDir::Name | QDir::IgnoreCase;
+    const QFileInfoList subDirs = dir.entryInfoList(QDir::Dirs | QDir::Hidden
+                                                    | QDir::NoDotAndDotDot, sorting);
+    const QString canonical = dir.canonicalPath();
+    for (const QFileInfo &subDir : subDirs) {
+        const QString target = subDir.canonicalFilePath();
+        if (subDir.isSymLink() && (canonical + QLatin1Char('/')).startsWith(target + QLatin1Char('/')))
+            continue;
+        listingWalk(directory + QLatin1Char('/') + subDir.fileName(), patterns, paths);
+    }
+    const QStringList files = dir.entryList(patterns, QDir::Files | QDir::Hidden, sorting);
+    for (int i = files.size() - 1; i >= 0; --i)
+        paths->append(directory + QLatin1Char('/') + files.at(i));
+}
+
+void tst_FileSearch::walkSameAsListing_data()
+{
+    QTest::addColumn<QStringList>("patterns");
+
+    QTest::newRow("no-patterns") << QStringList();
+    QTest::newRow("star") << QStringList({"*"});
+    QTest::newRow("suffix") << QStringList({"*.txt"});
+    QTest::newRow("suffix-upper-case") << QStringList({"*.TXT", "*.h"});
+    QTest::newRow("plain-name") << QStringList({"same.TXT"});
+    QTest::newRow("name-without-star") << QStringList({"txt"});
+    QTest::newRow("character-class") << QStringList({"*.[ch]"});
+    QTest::newRow("negated-class") << QStringList({"[!a]*", "[^b]*"});
+    QTest::newRow("question-mark") << QStringList({"?.txt"});
+    QTest::newRow("backslash") << QStringList({"*\\"});
+    QTest::newRow("regexp-characters") << QStringList({"*(1).txt", "*+$.h"});
+    QTest::newRow("case-mapped-letters") << QStringList({"*k", "*I", "*.S"});
+    QTest::newRow("empty-pattern") << QStringList({QString()});
+}
+
+void tst_FileSearch::walkSameAsListing()
+{
+    QFETCH(QStringList, patterns);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList names = {
+        "root/B.txt", "root/a.txt", "root/Same.txt", "root/same.txt", "root/SAME.TXT",
+        "root/.hidden.txt", "root/x.h", "root/Y.C", "root/z.cpp", "root/copy (1).txt",
+        "root/odd+$.h", "root/back\\", "root/1.txt", "root/txt", "root/kelvin.\u212A",
+        "root/dotted.\u0130", "root/long.\u017F", "root/\u00e9t\u00e9.txt", "root/\u00c9T\u00c9.TXT",
+        "root/Sub/b.txt", "root/sub2/A.H", "root/.hiddendir/in.txt", "root/m/n/o/deep.txt",
+        "elsewhere/linked.txt"};
+    for (const QString &name : names)
+        QVERIFY(!write(dir.filePath(name), "x").isEmpty());
+    for (const char *empty : {"root/empty", "root/m/Empty2"})
+        QVERIFY(QDir().mkpath(dir.filePath(QLatin1String(empty))));
+    const auto link = [&dir](const char *target, const char *name) {
+        return QFile::link(dir.filePath(QLatin1String(target)), dir.filePath(QLatin1String(name)));
+    };
+    QVERIFY(link("elsewhere", "root/Link-dir"));
+    QVERIFY(link("elsewhere/linked.txt", "root/link-file.txt"));
+    QVERIFY(link("nowhere.txt", "root/broken.txt"));
+    QVERIFY(link("root", "root/m/up"));
+
+    const QString root = dir.filePath(QLatin1String("root"));
+    QStringList expected;
+    listingWalk(root, patterns, &expected);
+    SubDirFileIterator files({root}, patterns);
+    QCOMPARE(walk(&files), expected);
 }
 
 void tst_FileSearch::treeSearch_data()
