@@ -1,5 +1,7 @@
 #pragma once
 
+#include <testlib/modalbox.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -40,7 +42,7 @@ private:
         texts << (box ? box->text() : QString());
         const QString wanted = m_buttonTexts.value(titles.size() - 1);
         for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
-            if (!wanted.isEmpty() && button->text().remove(QLatin1Char('&')) == wanted)
+            if (!wanted.isEmpty() && withoutMnemonic(button->text()) == wanted)
                 return button->click();
         }
         dialog->reject();

@@ -8,6 +8,7 @@
 // Each should stay under its limit (1 s, 1 s, 50 ms).
 // Run by hand: bench_editormanager
 
+#include <testlib/benchreport.h>
 #include <testlib/fakeeditorkit.h>
 
 #include <core/documentmanager.h>
@@ -62,12 +63,6 @@ public:
     }
 };
 
-static void report(const char *what, qint64 ms, qint64 limitMs)
-{
-    std::printf("%-60s %6lld ms  (limit %lld ms)%s\n", what, static_cast<long long>(ms),
-                static_cast<long long>(limitMs), ms < limitMs ? "" : "  TOO SLOW");
-}
-
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -106,7 +101,7 @@ int main(int argc, char **argv)
     int opened = 0;
     for (const QString &path : qAsConst(files))
         opened += EditorManager::openEditor(path) ? 1 : 0;
-    report("open 2,000 files", timer.elapsed(), 1000);
+    TestLib::reportTime("open 2,000 files", timer.elapsed(), 1000);
     if (opened != openedFiles)
         std::printf("  only %d of %d files opened\n", opened, openedFiles);
 
@@ -117,7 +112,7 @@ int main(int argc, char **argv)
                                  : dir.filePath(QString("restored/r%1/name%1.cpp").arg(i));
         DocumentModel::addRestoredDocument(path, QFileInfo(path).fileName(), "Fake.Editor");
     }
-    report("restore 5,000 entries, 300 named TARN", timer.elapsed(), 1000);
+    TestLib::reportTime("restore 5,000 entries, 300 named TARN", timer.elapsed(), 1000);
 
     const QString huge = dir.filePath("huge.blob");
     {
@@ -127,7 +122,7 @@ int main(int argc, char **argv)
     }
     timer.restart();
     IEditor *editor = EditorManager::openEditor(huge);
-    report("open road for a 100 MB file, reading nothing", timer.elapsed(), 50);
+    TestLib::reportTime("open road for a 100 MB file, reading nothing", timer.elapsed(), 50);
     if (!editor || editor->document()->id() != Id("Bench.Binary"))
         std::printf("  the 100 MB file did not reach the binary factory\n");
 

@@ -6,6 +6,7 @@
 //     GUI thread pauses < 300 ms.
 // Run by hand: bench_editorstate
 
+#include <testlib/benchreport.h>
 #include <testlib/fakeeditorkit.h>
 
 #include <core/documentmanager.h>
@@ -31,12 +32,6 @@ using ExtensionSystem::PluginManager;
 static const int editorStates = 20000;
 static const int openDocuments = 20;
 static const int documentSize = 5 * 1000 * 1000;
-
-static void report(const char *what, qint64 ms, qint64 limitMs)
-{
-    std::printf("%-60s %6lld ms  (limit %lld ms)%s\n", what, static_cast<long long>(ms),
-                static_cast<long long>(limitMs), ms < limitMs ? "" : "  TOO SLOW");
-}
 
 int main(int argc, char **argv)
 {
@@ -78,12 +73,12 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     const QByteArray state = EditorManager::saveState();
-    report("saveState, 20,000 editor states", timer.elapsed(), 200);
+    TestLib::reportTime("saveState, 20,000 editor states", timer.elapsed(), 200);
     std::printf("  %d bytes\n", state.size());
 
     timer.restart();
     const bool restored = EditorManager::restoreState(state);
-    report("restoreState, 20,000 editor states", timer.elapsed(), 200);
+    TestLib::reportTime("restoreState, 20,000 editor states", timer.elapsed(), 200);
     if (!restored)
         std::printf("  the state was refused\n");
 
@@ -103,7 +98,7 @@ int main(int argc, char **argv)
         return 1;
     timer.restart();
     QMetaObject::invokeMethod(autoSaveTimer, "timeout");
-    report("one auto-save timeout, 20 modified 5 MB documents", timer.elapsed(), 300);
+    TestLib::reportTime("one auto-save timeout, 20 modified 5 MB documents", timer.elapsed(), 300);
     int copies = 0;
     for (TestLib::FakeDocument *document : qAsConst(documents))
         copies += QFileInfo(document->filePath().toString() + ".autosave").size() == documentSize;

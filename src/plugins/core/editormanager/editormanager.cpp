@@ -211,24 +211,6 @@ static bool isOwnFile(const QFileInfo &fileInfo)
 #endif
 }
 
-// The name to read the file from: its newer own auto-save copy, else the
-// file itself. An older copy goes; a copy of a missing file may be the only
-// copy of the work and stays.
-static QString nameToReadFrom(const QString &fileName)
-{
-    const QString copyName = EditorManagerPrivate::autoSaveName(fileName);
-    const QFileInfo copyInfo(copyName);
-    if (!copyInfo.exists() || !isOwnFile(copyInfo))
-        return fileName;
-    const QFileInfo fileInfo(fileName);
-    if (!fileInfo.exists())
-        return fileName;
-    if (fileInfo.lastModified() < copyInfo.lastModified())
-        return copyName;
-    QFile::remove(copyName);
-    return fileName;
-}
-
 // Restoring a session opens such files at once so that the copy is read.
 static bool hasNewerOwnAutoSaveCopy(const QString &fileName)
 {
@@ -236,6 +218,20 @@ static bool hasNewerOwnAutoSaveCopy(const QString &fileName)
     const QFileInfo fileInfo(fileName);
     return copyInfo.exists() && isOwnFile(copyInfo) && fileInfo.exists()
            && fileInfo.lastModified() < copyInfo.lastModified();
+}
+
+// The name to read the file from: its newer own auto-save copy, else the
+// file itself. An older copy goes; a copy of a missing file may be the only
+// copy of the work and stays.
+static QString nameToReadFrom(const QString &fileName)
+{
+    const QString copyName = EditorManagerPrivate::autoSaveName(fileName);
+    if (hasNewerOwnAutoSaveCopy(fileName))
+        return copyName;
+    const QFileInfo copyInfo(copyName);
+    if (copyInfo.exists() && isOwnFile(copyInfo) && QFileInfo::exists(fileName))
+        QFile::remove(copyName);
+    return fileName;
 }
 
 EditorManagerPrivate::EditorManagerPrivate(QObject *parent)
