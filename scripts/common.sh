@@ -12,6 +12,7 @@ VORTANE_PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra fonts-open-sans
   qt5-qmake qtchooser shared-mime-info xterm unicode-data clang make qhelpgenerator-qt5
   binutils ripgrep fzy
+  libkf5syntaxhighlighting5 libsyntax-highlight-engine-kate-perl
 )
 
 vortane_install_packages() {

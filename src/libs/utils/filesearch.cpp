@@ -16,8 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -413,8 +415,11 @@ using SearchFuture = QFutureInterface<FileSearchResultList>;
 
 // The text of the open document when there is one, else the file's contents
 // decoded the way a QTextStream with the item's encoding would decode them.
+// skipFile, when given, sees the file's bytes and its encoding before they
+// are decoded and may answer that the file holds nothing to find.
+template<typename SkipFile>
 static bool readText(const QMap<QString, QString> &fileToContents,
-                     const FileIterator::Item &item, QString *text)
+                     const FileIterator::Item &item, QString *text, const SkipFile &skipFile)
 {
     const auto open = fileToContents.constFind(item.filePath);
     if (open != fileToContents.constEnd()) {
@@ -428,11 +433,21 @@ static bool readText(const QMap<QString, QString> &fileToContents,
     QTextCodec *codec = item.encoding ? item.encoding : QTextCodec::codecForLocale();
     // A byte order mark overrides the encoding, as in QTextStream.
     codec = QTextCodec::codecForUtfText(data, codec);
+    if (skipFile(data, codec))
+        return false;
     // With a state, an incomplete sequence at the end is dropped as the
     // stream drops it.
     QTextCodec::ConverterState state;
     *text = codec->toUnicode(data.constData(), data.size(), &state);
     return true;
+}
+
+static bool readText(const QMap<QString, QString> &fileToContents,
+                     const FileIterator::Item &item, QString *text)
+{
+    return readText(fileToContents, item, text, [](const QByteArray &, QTextCodec *) {
+        return false;
+    });
 }
 
 // Calls matchLine for every line of the text until the search is canceled.
@@ -499,6 +514,7 @@ public:
         if (m_termUpper.size() != m_term.size())
             m_termUpper = m_term;
         initShifts();
+        initByteTerm();
     }
 
     // The whole text is scanned for the term and lines are split only
@@ -510,7 +526,10 @@ public:
         if (m_termMaxIndex < 0 || m_future->isCanceled())
             return results;
         QString text;
-        if (!readText(m_fileToContents, item, &text))
+        const auto holdsNoHit = [this](const QByteArray &data, QTextCodec *codec) {
+            return !mayHoldTerm(data, codec);
+        };
+        if (!readText(m_fileToContents, item, &text, holdsNoHit))
             return results;
         const QChar *chars = text.constData();
         const int size = text.size();
@@ -521,9 +540,15 @@ public:
         int counted = 0;
         QString lineText;
         for (int p = find(chars, size, 0); p >= 0; p = find(chars, size, p)) {
+            // Line breaks are looked for with the library's vectorised scan.
             for (; counted < p; ++counted) {
-                if (chars[counted] != QLatin1Char('\n'))
-                    continue;
+                const int offset = int(QStringView(chars + counted, p - counted)
+                                               .indexOf(QLatin1Char('\n')));
+                if (offset < 0) {
+                    counted = p;
+                    break;
+                }
+                counted += offset;
                 ++lineNumber;
                 lineStart = counted + 1;
                 lineEnd = -1;
@@ -589,6 +614,59 @@ private:
         return -1;
     }
 
+    // Whether the undecoded bytes can hold a hit. In UTF-8 and Latin-1 an
+    // ASCII character of the text is that same byte of the file, and no
+    // decoding joins the characters around an undecodable byte (it becomes a
+    // replacement character), so an ASCII term that is not in the bytes is not
+    // in the text. Anything else is decoded and searched.
+    bool mayHoldTerm(const QByteArray &data, QTextCodec *codec) const
+    {
+        if (m_byteTermLower.isEmpty())
+            return true;
+        const int mib = codec->mibEnum();
+        if (mib != 106 && mib != 4)
+            return true;
+        const int length = m_byteTermLower.size();
+        const char *const bytes = data.constData();
+        const int size = data.size();
+#ifdef __GLIBC__
+        if (m_caseSensitive)
+            return memmem(bytes, size_t(size), m_byteTermLower.constData(), size_t(length));
+#endif
+        const char *const lower = m_byteTermLower.constData();
+        const char *const upper = m_byteTermUpper.constData();
+        const int maxIndex = length - 1;
+        for (int p = 0; p <= size - length; p += m_byteShift[uchar(bytes[p + maxIndex])]) {
+            int i = maxIndex;
+            while (i >= 0 && (bytes[p + i] == lower[i] || bytes[p + i] == upper[i]))
+                --i;
+            if (i < 0)
+                return true;
+        }
+        return false;
+    }
+
+    // The term as bytes when both of its case forms are all ASCII.
+    void initByteTerm()
+    {
+        const auto isAscii = [](const QString &text) {
+            return std::all_of(text.cbegin(), text.cend(),
+                               [](QChar c) { return c.unicode() < 0x80; });
+        };
+        const QString &lower = m_caseSensitive ? m_term : m_termLower;
+        const QString &upper = m_caseSensitive ? m_term : m_termUpper;
+        if (m_term.isEmpty() || !isAscii(lower) || !isAscii(upper))
+            return;
+        m_byteTermLower = lower.toLatin1();
+        m_byteTermUpper = upper.toLatin1();
+        const int length = m_byteTermLower.size();
+        std::fill(std::begin(m_byteShift), std::end(m_byteShift), length);
+        for (int i = 0; i < length - 1; ++i) {
+            m_byteShift[uchar(m_byteTermLower.at(i))] = length - 1 - i;
+            m_byteShift[uchar(m_byteTermUpper.at(i))] = length - 1 - i;
+        }
+    }
+
     void initShifts()
     {
         const int length = m_termMaxIndex + 1;
@@ -616,6 +694,9 @@ private:
     const bool m_caseSensitive;
     const bool m_wholeWords;
     int m_shift[256];
+    QByteArray m_byteTermLower;
+    QByteArray m_byteTermUpper;
+    int m_byteShift[256] = {};
 };
 
 class FileSearchRegExp
@@ -694,7 +775,8 @@ struct SearchFunction
 class OrderedMapReduce
 {
 public:
-    using Reduce = std::function<void(const FileSearchResultList &)>;
+    // Takes the file's results over.
+    using Reduce = std::function<void(FileSearchResultList &&)>;
 
     OrderedMapReduce(const FileIterator *files, const SearchFunction &map, Reduce reduce)
         : m_current(files->begin()), m_end(files->end()), m_map(map), m_reduce(std::move(reduce))
@@ -750,11 +832,11 @@ private:
                 m_pending.insert(index, std::move(results));
                 continue;
             }
-            m_reduce(results);
+            m_reduce(std::move(results));
             ++m_nextReduced;
             for (auto it = m_pending.find(m_nextReduced); it != m_pending.end();
                  it = m_pending.find(m_nextReduced)) {
-                m_reduce(it.value());
+                m_reduce(std::move(it.value()));
                 m_pending.erase(it);
                 ++m_nextReduced;
             }
@@ -793,7 +875,9 @@ public:
 
         QThreadPool::globalInstance()->releaseThread();
         OrderedMapReduce(m_files, search,
-                         [this](const FileSearchResultList &results) { reduce(results); }).run();
+                         [this](FileSearchResultList &&results) {
+                             reduce(std::move(results));
+                         }).run();
         QThreadPool::globalInstance()->reserveThread();
 
         reportCachedResults();
@@ -824,7 +908,7 @@ private:
         m_cachedResults.clear();
     }
 
-    void reduce(const FileSearchResultList &results)
+    void reduce(FileSearchResultList &&results)
     {
         if (m_future->isCanceled()) {
             if (!m_canceledReported) {
@@ -834,7 +918,15 @@ private:
             return;
         }
         m_numMatches += results.size();
-        m_cachedResults << results;
+        if (results.size() > m_cachedResults.size()) {
+            // Copies the shorter list: a file with many hits is taken over
+            // as it is and the batch so far goes in front of it.
+            const FileSearchResultList front = std::exchange(m_cachedResults, std::move(results));
+            for (auto it = front.crbegin(); it != front.crend(); ++it)
+                m_cachedResults.prepend(*it);
+        } else {
+            m_cachedResults << results;
+        }
         ++m_numFilesSearched;
         if (m_future->isProgressUpdateNeeded() || m_future->progressValue() == 0) {
             reportCachedResults();

@@ -41,6 +41,18 @@ QString commonParentPath(const QStringList &paths)
     return commonPath(paths);
 }
 
+QString settingsGroupKey(const QString &id)
+{
+    QString group = id;
+    if (group.size() > 2 && group.at(0).isLetter() && group.at(1) == QLatin1Char('.'))
+        group.remove(0, 2);
+    for (QChar &c : group) {
+        if (!c.isLetter() && !c.isDigit() && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    }
+    return group;
+}
+
 QRegExp createMinimalRegExp(const QString &pattern)
 {
     QRegExp regExp(pattern, Qt::CaseSensitive, QRegExp::RegExp);

@@ -18,6 +18,10 @@ ORBELIN_UTILS_EXPORT QString commonPath(const QStringList &files);
 // The longest common parent folder of folder paths given with a trailing "/".
 ORBELIN_UTILS_EXPORT QString commonParentPath(const QStringList &paths);
 
+// A settings group name made of an id text: a leading letter and dot go, and
+// every character but letters, digits and '_' becomes '_'.
+ORBELIN_UTILS_EXPORT QString settingsGroupKey(const QString &id);
+
 // A case-sensitive, non-greedy expression in the default syntax.
 ORBELIN_UTILS_EXPORT QRegExp createMinimalRegExp(const QString &pattern);
 

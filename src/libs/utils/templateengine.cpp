@@ -10,7 +10,8 @@ namespace Utils {
 namespace Internal {
 
 // Conditional sections: lines "@if", "@elsif", "@else" and "@endif". No
-// evaluator for their conditions is available, so every non-empty text fails.
+// evaluator for their conditions is available, so a text with such a line
+// fails; any other text passes unchanged.
 class TemplatePreprocessor
 {
 public:
@@ -19,6 +20,8 @@ public:
     bool run(const QString &in, QString *out, QString *errorMessage);
 
 private:
+    bool hasDirectiveLine(const QString &in) const;
+
     enum SectionKind { IfSection, ElsifSection, ElseSection, EndifSection, OtherSection };
 
     struct SectionEntry
@@ -58,8 +61,27 @@ bool TemplatePreprocessor::run(const QString &in, QString *out, QString *errorMe
     top.condition = true;
     m_sectionStack.push(top);
 
+    if (!hasDirectiveLine(in)) {
+        *out = in;
+        return true;
+    }
+
+    // Nothing would evaluate the condition: fail rather than guess a branch.
     if (errorMessage)
         *errorMessage = QString::fromLatin1("Error in %1: no JSEngine").arg(QLatin1String(__FILE__));
+    return false;
+}
+
+bool TemplatePreprocessor::hasDirectiveLine(const QString &in) const
+{
+    const QVector<QStringRef> lines = in.splitRef(QLatin1Char('\n'));
+    for (const QStringRef &line : lines) {
+        const QString text = line.toString();
+        if (m_ifPattern.exactMatch(text) || m_elsifPattern.exactMatch(text)
+            || m_elsePattern.exactMatch(text) || m_endifPattern.exactMatch(text)) {
+            return true;
+        }
+    }
     return false;
 }
 
@@ -68,29 +90,6 @@ bool TemplatePreprocessor::run(const QString &in, QString *out, QString *errorMe
 namespace {
 
 const int maxExpansionPasses = 5;
-
-QString processEscapes(const QString &in)
-{
-    QString result;
-    result.reserve(in.size());
-    for (int i = 0; i < in.size(); ++i) {
-        const QChar c = in.at(i);
-        if (c != QLatin1Char('\\')) {
-            result.append(c);
-            continue;
-        }
-        if (++i >= in.size())
-            break;
-        const QChar next = in.at(i);
-        if (next == QLatin1Char('n'))
-            result.append(QLatin1Char('\n'));
-        else if (next == QLatin1Char('t'))
-            result.append(QLatin1Char('\t'));
-        else if (next != QLatin1Char('\n'))
-            result.append(next);
-    }
-    return result;
-}
 
 } // namespace
 
@@ -114,7 +113,8 @@ QString TemplateEngine::expandTemplate(MacroExpander *expander, const QString &i
     Internal::TemplatePreprocessor preprocessor;
     if (!preprocessor.run(current, &preprocessed, errorMessage))
         return QString();
-    return processEscapes(preprocessed);
+    // No escape stage: backslashes in snippets are the snippet parser's.
+    return preprocessed;
 }
 
 } // namespace Utils

@@ -8,7 +8,8 @@ namespace Utils {
 
 class MacroExpander;
 
-// Macro expansion, conditional sections and backslash escapes, in that order.
+// Macro expansion, then conditional sections; text without a section line
+// comes back macro-expanded and otherwise as it was.
 class ORBELIN_UTILS_EXPORT TemplateEngine
 {
 public:

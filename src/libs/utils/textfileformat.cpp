@@ -115,6 +115,34 @@ static void appendToList(QStringList *target, const QString &text)
     target->append(text);
 }
 
+// Passes each chunk on instead of keeping it.
+struct ChunkReceiver
+{
+    const std::function<void(const QString &)> &receive;
+    void clear() {}
+};
+
+static void appendToReceiver(ChunkReceiver *target, const QString &text)
+{
+    target->receive(text);
+}
+
+static bool decodeInto(const TextFileFormat &format, const QByteArray &data, QString *target)
+{
+    return format.decode(data, target);
+}
+
+static bool decodeInto(const TextFileFormat &format, const QByteArray &data, QStringList *target)
+{
+    return format.decode(data, target);
+}
+
+static bool decodeInto(const TextFileFormat &format, const QByteArray &data,
+                       ChunkReceiver *target)
+{
+    return decodeChunks<ChunkReceiver>(data, format, target, appendToReceiver);
+}
+
 bool TextFileFormat::decode(const QByteArray &data, QString *target) const
 {
     return decodeChunks<QString>(data, *this, target, appendToString);
@@ -161,7 +189,17 @@ static TextFileFormat::ReadResult readTextFile(const QString &fileName, const QT
         return readResult;
 
     target->clear();
-    if (format->decode(data, target))
+    bool decoded = false;
+    try {
+        decoded = decodeInto(*format, data, target);
+    } catch (const std::bad_alloc &) {
+        // The text takes twice the bytes of a Latin-1 or UTF-8 file.
+        target->clear();
+        if (errorString)
+            *errorString = TextFileFormat::tr("Out of memory.");
+        return TextFileFormat::ReadMemoryAllocationError;
+    }
+    if (decoded)
         return TextFileFormat::ReadSuccess;
     if (errorString)
         *errorString = TextFileFormat::tr("An encoding error was encountered.");
@@ -187,6 +225,16 @@ TextFileFormat::ReadResult TextFileFormat::readFile(const QString &fileName,
                                                     QByteArray *decodingErrorSample)
 {
     return readTextFile(fileName, defaultCodec, plainText, format, errorString,
+                        decodingErrorSample);
+}
+
+TextFileFormat::ReadResult TextFileFormat::readFileInChunks(
+        const QString &fileName, const QTextCodec *defaultCodec,
+        const std::function<void(const QString &)> &receiver, TextFileFormat *format,
+        QString *errorString, QByteArray *decodingErrorSample)
+{
+    ChunkReceiver target{receiver};
+    return readTextFile(fileName, defaultCodec, &target, format, errorString,
                         decodingErrorSample);
 }
 

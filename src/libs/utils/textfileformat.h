@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QTextCodec;
 QT_END_NAMESPACE
@@ -48,6 +50,12 @@ public:
     static ReadResult readFile(const QString &fileName, const QTextCodec *defaultCodec,
                                QString *plainText, TextFileFormat *format,
                                QString *errorString, QByteArray *decodingErrorSample = nullptr);
+    // Hands each chunk to `receiver` as soon as it is decoded; `receiver` is
+    // not called when the file cannot be read.
+    static ReadResult readFileInChunks(const QString &fileName, const QTextCodec *defaultCodec,
+                                       const std::function<void(const QString &)> &receiver,
+                                       TextFileFormat *format, QString *errorString,
+                                       QByteArray *decodingErrorSample = nullptr);
     static ReadResult readFileUTF8(const QString &fileName, const QTextCodec *defaultCodec,
                                    QByteArray *plainText, QString *errorString);
 

@@ -66,6 +66,15 @@ BaseTextDocument::ReadResult BaseTextDocument::read(const QString &fileName,
     return d->readResult;
 }
 
+BaseTextDocument::ReadResult BaseTextDocument::read(
+        const QString &fileName, const std::function<void(const QString &)> &receiver,
+        QString *errorString)
+{
+    d->readResult = Utils::TextFileFormat::readFileInChunks(fileName, codec(), receiver, &d->format,
+                                                            errorString, &d->decodingErrorSample);
+    return d->readResult;
+}
+
 bool BaseTextDocument::write(const QString &fileName, const Utils::TextFileFormat &format,
                              const QString &data, QString *errorMessage) const
 {

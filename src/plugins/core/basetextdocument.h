@@ -35,6 +35,9 @@ public:
 
     // The text arrives in pieces, to be joined by the caller.
     ReadResult read(const QString &fileName, QStringList *plainTextList, QString *errorString);
+    // Hands on each piece as soon as it is decoded.
+    ReadResult read(const QString &fileName,
+                    const std::function<void(const QString &)> &receiver, QString *errorString);
     bool write(const QString &fileName, const Utils::TextFileFormat &format, const QString &data,
                QString *errorMessage) const;
 

@@ -196,8 +196,10 @@ void DocumentManager::addDocuments(const QList<IDocument *> &documents, bool add
                 continue;
             d->m_documentsWithoutWatch.append(document);
         }
-        // Undone by removeDocument, so a document is connected once however
-        // often it is registered again.
+        // Unique, so a document is connected once however often it is
+        // registered again. removeDocument undoes only the first: a save
+        // under a new name unregisters the document meanwhile and must still
+        // announce the rename.
         connect(document, &QObject::destroyed, m_instance, &DocumentManager::documentDestroyed,
                 Qt::UniqueConnection);
         connect(document, &IDocument::filePathChanged, m_instance,
@@ -218,8 +220,6 @@ bool DocumentManager::removeDocument(IDocument *document)
         wasWatched = true;
     }
     disconnect(document, &QObject::destroyed, m_instance, &DocumentManager::documentDestroyed);
-    disconnect(document, &IDocument::filePathChanged, m_instance,
-               &DocumentManager::onDocumentPathChanged);
     return wasWatched;
 }
 

@@ -15,9 +15,15 @@
 #include "devicesupport/desktopdevicefactory.h"
 #include "devicesupport/devicemanager.h"
 
+#include <core/icore.h>
 #include <core/iwizardfactory.h>
 
 #include <extensionsystem/pluginmanager.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
 
 namespace ProjectExplorer {
 
@@ -27,6 +33,7 @@ public:
     KitManager *kitManager = nullptr;
     ToolChainManager *toolChainManager = nullptr;
     bool shuttingDown = false;
+    QStringList startupArguments;
 };
 
 static ProjectExplorerPlugin *m_instance = nullptr;
@@ -77,6 +84,9 @@ bool ProjectExplorerPlugin::initialize(const QStringList &arguments, QString *er
 
     new SessionManager(this);
     new ProjectTree(this);
+
+    connect(Core::ICore::instance(), &Core::ICore::coreOpened,
+            this, &ProjectExplorerPlugin::restoreSession);
     return true;
 }
 
@@ -94,6 +104,36 @@ ExtensionSystem::IPlugin::ShutdownMode ProjectExplorerPlugin::aboutToShutdown()
     dd->shuttingDown = true;
     removeObject(this);
     return Synchronous;
+}
+
+// The files named on the command line, opened once the main window is up.
+void ProjectExplorerPlugin::restoreSession()
+{
+    QStringList arguments = ExtensionSystem::PluginManager::arguments();
+    for (int i = 0; i < arguments.size(); ) {
+        const QString &argument = arguments.at(i);
+        if (QFileInfo(argument).isDir()) {
+            qWarning("Skipping directory '%s' passed on to command line.",
+                     qPrintable(QDir::toNativeSeparators(argument)));
+            arguments.removeAt(i);
+        } else if (i > 0 && (argument.startsWith(QLatin1Char('+'))
+                             || argument.startsWith(QLatin1Char(':')))) {
+            // "file +45" and "file :23" name a line of the file before.
+            arguments[i - 1].append(arguments.takeAt(i));
+        } else {
+            ++i;
+        }
+    }
+    dd->startupArguments = arguments;
+    QTimer::singleShot(0, this, &ProjectExplorerPlugin::restoreSession2);
+}
+
+void ProjectExplorerPlugin::restoreSession2()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Core::ICore::openFiles(dd->startupArguments,
+                           Core::ICore::OpenFilesFlags(Core::ICore::SwitchToEditMode
+                                                       | Core::ICore::LineNumbersInNames));
 }
 
 } // namespace ProjectExplorer

@@ -20,6 +20,10 @@ public:
     bool initialize(const QStringList &arguments, QString *errorString) override;
     void extensionsInitialized() override;
     ShutdownMode aboutToShutdown() override;
+
+private slots:
+    void restoreSession();
+    void restoreSession2();
 };
 
 } // namespace ProjectExplorer

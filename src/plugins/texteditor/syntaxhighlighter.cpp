@@ -191,10 +191,14 @@ void SyntaxHighlighter::setDocument(QTextDocument *doc)
     d->doc = doc;
     if (!d->doc)
         return;
+    // Asked before connecting: a document without a layout creates one here
+    // and announces its contents, which must not reach a highlighter that is
+    // still being constructed.
+    auto layout = qobject_cast<TextDocumentLayout *>(doc->documentLayout());
     connect(d->doc, &QTextDocument::contentsChange, this, &SyntaxHighlighter::_q_reformatBlocks);
     d->fullPassPending = true;
     QTimer::singleShot(0, this, &SyntaxHighlighter::_q_delayedRehighlight);
-    d->foldValidator.setup(qobject_cast<TextDocumentLayout *>(doc->documentLayout()));
+    d->foldValidator.setup(layout);
 }
 
 QTextDocument *SyntaxHighlighter::document() const

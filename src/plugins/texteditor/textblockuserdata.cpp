@@ -1,5 +1,6 @@
 #include "textblockuserdata.h"
 
+#include "textdocument.h"
 #include "textmark.h"
 
 #include <QTextBlock>
@@ -21,6 +22,8 @@ TextBlockUserData::TextBlockUserData()
 TextBlockUserData::~TextBlockUserData()
 {
     for (TextMark *mark : qAsConst(m_marks)) {
+        if (TextDocument *document = mark->baseTextDocument())
+            document->removeMarkFromMarksCache(mark);
         mark->setBaseTextDocument(nullptr);
         mark->removedFromEditor();
     }

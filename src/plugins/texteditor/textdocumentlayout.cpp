@@ -1,5 +1,6 @@
 #include "textdocumentlayout.h"
 
+#include "textdocument.h"
 #include "textmark.h"
 
 #include <QTextDocument>
@@ -203,6 +204,23 @@ TextMarks TextDocumentLayout::documentClosing()
             marks.append(data->documentClosing());
     }
     return marks;
+}
+
+void TextDocumentLayout::documentReloaded(TextMarks marks, TextDocument *document)
+{
+    for (TextMark *mark : qAsConst(marks)) {
+        const QTextBlock block = this->document()->findBlockByNumber(mark->lineNumber() - 1);
+        if (block.isValid()) {
+            userData(block)->addMark(mark);
+            mark->setBaseTextDocument(document);
+            mark->updateBlock(block);
+        } else {
+            document->removeMarkFromMarksCache(mark);
+            mark->setBaseTextDocument(nullptr);
+            mark->removedFromEditor();
+        }
+    }
+    requestUpdate();
 }
 
 void TextDocumentLayout::updateMarksLineNumber()

@@ -6,6 +6,8 @@
 
 namespace TextEditor {
 
+class TextDocument;
+
 // The layout of every editor document: the per-block user data operations
 // and the document-wide values the mark area needs.
 class TextDocumentLayout : public QPlainTextDocumentLayout
@@ -61,7 +63,10 @@ public:
         int m_insideFold = 0;
     };
 
+    // Takes every mark out of the blocks (they keep their line numbers).
     TextMarks documentClosing();
+    // Puts marks back on their lines after a reload; marks past the end leave.
+    void documentReloaded(TextMarks marks, TextDocument *document);
     void updateMarksLineNumber();
     void updateMarksBlock(const QTextBlock &block);
 

@@ -4,6 +4,9 @@
 
 namespace TextEditor::Internal {
 
+class OutlineFactory;
+class TextMarkRegistry;
+
 class TextEditorPlugin : public ExtensionSystem::IPlugin
 {
     Q_OBJECT
@@ -12,6 +15,12 @@ class TextEditorPlugin : public ExtensionSystem::IPlugin
 public:
     bool initialize(const QStringList &arguments, QString *errorString) override;
     void extensionsInitialized() override;
+
+    // The registry the plugin made, or one a test made; none without either.
+    static TextMarkRegistry *textMarkRegistry();
+
+private:
+    OutlineFactory *m_outlineFactory = nullptr;
 };
 
 } // namespace TextEditor::Internal

@@ -1,27 +1,128 @@
 #include "texteditorsettings.h"
 
+#include "behaviorsettings.h"
+#include "behaviorsettingspage.h"
+#include "codestylepool.h"
+#include "completionsettings.h"
+#include "displaysettings.h"
+#include "displaysettingspage.h"
+#include "extraencodingsettings.h"
 #include "fontsettings.h"
+#include "fontsettingspage.h"
+#include "icodestylepreferences.h"
+#include "icodestylepreferencesfactory.h"
+#include "marginsettings.h"
+#include "storagesettings.h"
+#include "typingsettings.h"
+#include "generichighlighter/highlightersettings.h"
+#include "generichighlighter/highlightersettingspage.h"
+#include "snippets/snippetssettingspage.h"
 
+#include <core/icore.h>
+
+#include <extensionsystem/pluginmanager.h>
+
+#include <utils/fadingindicator.h>
 #include <utils/orbassert.h>
 
 #include <QApplication>
 #include <QPalette>
 
+using ExtensionSystem::PluginManager;
+
 namespace TextEditor {
+namespace Internal {
+
+class TextEditorSettingsPrivate
+{
+public:
+    FontSettingsPage *m_fontSettingsPage = nullptr;
+    BehaviorSettingsPage *m_behaviorSettingsPage = nullptr;
+    DisplaySettingsPage *m_displaySettingsPage = nullptr;
+    HighlighterSettingsPage *m_highlighterSettingsPage = nullptr;
+    SnippetsSettingsPage *m_snippetsSettingsPage = nullptr;
+
+    QMap<Core::Id, ICodeStylePreferencesFactory *> m_languageToFactory;
+    QMap<Core::Id, ICodeStylePreferences *> m_languageToCodeStyle;
+    QMap<Core::Id, CodeStylePool *> m_languageToCodeStylePool;
+    QMap<QString, Core::Id> m_mimeTypeToLanguage;
+
+    CompletionSettings m_completionSettings;
+};
+
+} // namespace Internal
+
+using Internal::TextEditorSettingsPrivate;
 
 static TextEditorSettings *m_instance = nullptr;
+// The instance's data; none while no hub exists.
+static TextEditorSettingsPrivate *d = nullptr;
+static const char completionSettingsPrefix[] = "CppTools/";
 
 TextEditorSettings::TextEditorSettings(QObject *parent)
     : QObject(parent)
 {
     ORB_ASSERT(!m_instance, return);
     m_instance = this;
+
+    d = new TextEditorSettingsPrivate;
+
+    d->m_fontSettingsPage = new FontSettingsPage(initialFormats(), "A.FontSettings", this);
+    PluginManager::addObject(d->m_fontSettingsPage);
+
+    BehaviorPageParameters behaviorSettingsPageParameters;
+    behaviorSettingsPageParameters.id = "B.BehaviourSettings";
+    behaviorSettingsPageParameters.displayName = tr("Behavior");
+    behaviorSettingsPageParameters.settingsPrefix = QLatin1String("text");
+    d->m_behaviorSettingsPage = new BehaviorSettingsPage(behaviorSettingsPageParameters, this);
+    PluginManager::addObject(d->m_behaviorSettingsPage);
+
+    DisplayPageParameters displaySettingsPageParameters;
+    displaySettingsPageParameters.id = "D.DisplaySettings";
+    displaySettingsPageParameters.displayName = tr("Display");
+    displaySettingsPageParameters.settingsPrefix = QLatin1String("text");
+    d->m_displaySettingsPage = new DisplaySettingsPage(displaySettingsPageParameters, this);
+    PluginManager::addObject(d->m_displaySettingsPage);
+
+    d->m_highlighterSettingsPage = new HighlighterSettingsPage("E.HighlighterSettings", this);
+    PluginManager::addObject(d->m_highlighterSettingsPage);
+
+    d->m_snippetsSettingsPage = new Internal::SnippetsSettingsPage("F.SnippetsSettings", this);
+    PluginManager::addObject(d->m_snippetsSettingsPage);
+
+    connect(d->m_fontSettingsPage, &FontSettingsPage::changed,
+            this, &TextEditorSettings::fontSettingsChanged);
+    connect(d->m_behaviorSettingsPage, &BehaviorSettingsPage::typingSettingsChanged,
+            this, &TextEditorSettings::typingSettingsChanged);
+    connect(d->m_behaviorSettingsPage, &BehaviorSettingsPage::storageSettingsChanged,
+            this, &TextEditorSettings::storageSettingsChanged);
+    connect(d->m_behaviorSettingsPage, &BehaviorSettingsPage::behaviorSettingsChanged,
+            this, &TextEditorSettings::behaviorSettingsChanged);
+    connect(d->m_behaviorSettingsPage, &BehaviorSettingsPage::extraEncodingSettingsChanged,
+            this, &TextEditorSettings::extraEncodingSettingsChanged);
+    connect(d->m_displaySettingsPage, &DisplaySettingsPage::marginSettingsChanged,
+            this, &TextEditorSettings::marginSettingsChanged);
+    connect(d->m_displaySettingsPage, &DisplaySettingsPage::displaySettingsChanged,
+            this, &TextEditorSettings::displaySettingsChanged);
+
+    if (QSettings *s = Core::ICore::settings())
+        d->m_completionSettings.fromSettings(QLatin1String(completionSettingsPrefix), s);
 }
 
 TextEditorSettings::~TextEditorSettings()
 {
-    if (m_instance == this)
-        m_instance = nullptr;
+    if (m_instance != this)
+        return;
+
+    PluginManager::removeObject(d->m_fontSettingsPage);
+    PluginManager::removeObject(d->m_behaviorSettingsPage);
+    PluginManager::removeObject(d->m_displaySettingsPage);
+    PluginManager::removeObject(d->m_highlighterSettingsPage);
+    PluginManager::removeObject(d->m_snippetsSettingsPage);
+
+    delete d;
+    d = nullptr;
+    m_instance = nullptr;
 }
 
 TextEditorSettings *TextEditorSettings::instance()
@@ -29,10 +130,208 @@ TextEditorSettings *TextEditorSettings::instance()
     return m_instance;
 }
 
+// Highlighters and documents made before the hub (and tests without one) get
+// the defaults.
+template <typename Value>
+static const Value &defaultValue()
+{
+    static const Value value;
+    return value;
+}
+
 const FontSettings &TextEditorSettings::fontSettings()
 {
-    static const FontSettings defaults;
-    return defaults;
+    if (d)
+        return d->m_fontSettingsPage->currentFontSettings();
+    return defaultValue<FontSettings>();
+}
+
+const TypingSettings &TextEditorSettings::typingSettings()
+{
+    if (d)
+        return d->m_behaviorSettingsPage->typingSettings();
+    return defaultValue<TypingSettings>();
+}
+
+const StorageSettings &TextEditorSettings::storageSettings()
+{
+    if (d)
+        return d->m_behaviorSettingsPage->storageSettings();
+    return defaultValue<StorageSettings>();
+}
+
+const BehaviorSettings &TextEditorSettings::behaviorSettings()
+{
+    if (d)
+        return d->m_behaviorSettingsPage->behaviorSettings();
+    return defaultValue<BehaviorSettings>();
+}
+
+const MarginSettings &TextEditorSettings::marginSettings()
+{
+    if (d)
+        return d->m_displaySettingsPage->currentMarginSettings();
+    return defaultValue<MarginSettings>();
+}
+
+const DisplaySettings &TextEditorSettings::displaySettings()
+{
+    if (d)
+        return d->m_displaySettingsPage->currentDisplaySettings();
+    return defaultValue<DisplaySettings>();
+}
+
+const CompletionSettings &TextEditorSettings::completionSettings()
+{
+    if (d)
+        return d->m_completionSettings;
+    return defaultValue<CompletionSettings>();
+}
+
+// Without a hub the value is read once from the user settings, so that the
+// definition manager finds the configured folders on its own as well.
+const HighlighterSettings &TextEditorSettings::highlighterSettings()
+{
+    if (d)
+        return d->m_highlighterSettingsPage->highlighterSettings();
+    static const HighlighterSettings settings = [] {
+        HighlighterSettings value;
+        if (QSettings *s = Core::ICore::settings())
+            value.fromSettings(QLatin1String("Text"), s);
+        return value;
+    }();
+    return settings;
+}
+
+const ExtraEncodingSettings &TextEditorSettings::extraEncodingSettings()
+{
+    if (d)
+        return d->m_behaviorSettingsPage->extraEncodingSettings();
+    return defaultValue<ExtraEncodingSettings>();
+}
+
+void TextEditorSettings::setCompletionSettings(const CompletionSettings &settings)
+{
+    ORB_ASSERT(d, return);
+    if (settings == d->m_completionSettings)
+        return;
+
+    d->m_completionSettings = settings;
+    if (QSettings *s = Core::ICore::settings())
+        settings.toSettings(QLatin1String(completionSettingsPrefix), s);
+    emit m_instance->completionSettingsChanged(d->m_completionSettings);
+}
+
+ICodeStylePreferencesFactory *TextEditorSettings::codeStyleFactory(Core::Id languageId)
+{
+    return d ? d->m_languageToFactory.value(languageId) : nullptr;
+}
+
+QMap<Core::Id, ICodeStylePreferencesFactory *> TextEditorSettings::codeStyleFactories()
+{
+    return d ? d->m_languageToFactory : QMap<Core::Id, ICodeStylePreferencesFactory *>();
+}
+
+void TextEditorSettings::registerCodeStyleFactory(ICodeStylePreferencesFactory *factory)
+{
+    ORB_ASSERT(d && factory, return);
+    d->m_languageToFactory.insert(factory->languageId(), factory);
+}
+
+void TextEditorSettings::unregisterCodeStyleFactory(Core::Id languageId)
+{
+    if (d)
+        d->m_languageToFactory.remove(languageId);
+}
+
+CodeStylePool *TextEditorSettings::codeStylePool()
+{
+    return d ? d->m_behaviorSettingsPage->codeStylePool() : nullptr;
+}
+
+CodeStylePool *TextEditorSettings::codeStylePool(Core::Id languageId)
+{
+    return d ? d->m_languageToCodeStylePool.value(languageId) : nullptr;
+}
+
+void TextEditorSettings::registerCodeStylePool(Core::Id languageId, CodeStylePool *pool)
+{
+    ORB_ASSERT(d, return);
+    d->m_languageToCodeStylePool.insert(languageId, pool);
+}
+
+void TextEditorSettings::unregisterCodeStylePool(Core::Id languageId)
+{
+    if (d)
+        d->m_languageToCodeStylePool.remove(languageId);
+}
+
+ICodeStylePreferences *TextEditorSettings::codeStyle()
+{
+    return d ? d->m_behaviorSettingsPage->codeStyle() : nullptr;
+}
+
+ICodeStylePreferences *TextEditorSettings::codeStyle(Core::Id languageId)
+{
+    if (!d)
+        return nullptr;
+    return d->m_languageToCodeStyle.value(languageId, codeStyle());
+}
+
+QMap<Core::Id, ICodeStylePreferences *> TextEditorSettings::codeStyles()
+{
+    return d ? d->m_languageToCodeStyle : QMap<Core::Id, ICodeStylePreferences *>();
+}
+
+void TextEditorSettings::registerCodeStyle(Core::Id languageId, ICodeStylePreferences *prefs)
+{
+    ORB_ASSERT(d, return);
+    d->m_languageToCodeStyle.insert(languageId, prefs);
+}
+
+void TextEditorSettings::unregisterCodeStyle(Core::Id languageId)
+{
+    if (d)
+        d->m_languageToCodeStyle.remove(languageId);
+}
+
+void TextEditorSettings::registerMimeTypeForLanguageId(const char *mimeType, Core::Id languageId)
+{
+    ORB_ASSERT(d, return);
+    d->m_mimeTypeToLanguage.insert(QString::fromLatin1(mimeType), languageId);
+}
+
+Core::Id TextEditorSettings::languageId(const QString &mimeType)
+{
+    return d ? d->m_mimeTypeToLanguage.value(mimeType) : Core::Id();
+}
+
+void TextEditorSettings::fontZoomRequested(int zoom)
+{
+    ORB_ASSERT(this == m_instance, return);
+    FontSettings &fs = d->m_fontSettingsPage->currentFontSettings();
+    const int newZoom = qMax(10, fs.fontZoom() + zoom);
+    if (newZoom == fs.fontZoom())
+        return;
+    fs.setFontZoom(newZoom);
+    showZoomIndicator(newZoom);
+    d->m_fontSettingsPage->storeIfChanged();
+}
+
+void TextEditorSettings::zoomResetRequested()
+{
+    ORB_ASSERT(this == m_instance, return);
+    d->m_fontSettingsPage->currentFontSettings().setFontZoom(100);
+    showZoomIndicator(100);
+    d->m_fontSettingsPage->storeIfChanged();
+}
+
+void TextEditorSettings::showZoomIndicator(int zoom)
+{
+    if (auto widget = qobject_cast<QWidget *>(sender())) {
+        Utils::FadingIndicator::showText(widget, tr("Zoom: %1%").arg(zoom),
+                                         Utils::FadingIndicator::SmallText);
+    }
 }
 
 FormatDescriptions TextEditorSettings::initialFormats()

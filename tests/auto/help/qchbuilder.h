@@ -23,13 +23,37 @@ inline QString generator()
     return QStandardPaths::findExecutable(name, {QStringLiteral("/usr/lib/qt5/bin")});
 }
 
+using SourceFiles = QList<QPair<QString, QByteArray>>;
+
+// Writes the files, among them the project "doc.qhp", and runs the generator
+// on them. Returns the help file's path, or an empty string on failure.
+inline QString generate(const QString &dir, const QString &name, const SourceFiles &files)
+{
+    const QString source = dir + QStringLiteral("/src-") + name;
+    QDir().mkpath(source);
+    for (const auto &file : files) {
+        QFile out(source + QLatin1Char('/') + file.first);
+        if (!out.open(QIODevice::WriteOnly))
+            return QString();
+        out.write(file.second);
+    }
+
+    const QString qch = dir + QLatin1Char('/') + name + QStringLiteral(".qch");
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(generator(), {source + QStringLiteral("/doc.qhp"), QStringLiteral("-o"), qch});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        qWarning("%s", process.readAll().constData());
+        return QString();
+    }
+    return qch;
+}
+
 // Returns the help file's path, or an empty string when building failed. The
 // page "page.html" gets an empty title; a non-empty date is stored as "CreationDate".
 inline QString build(const QString &dir, const QString &name, const QString &nameSpace,
                      const QString &creationDate = QString())
 {
-    const QString source = dir + QStringLiteral("/src-") + name;
-    QDir().mkpath(source);
     const QString project = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<QtHelpProject version=\"1.0\">\n"
@@ -47,27 +71,15 @@ inline QString build(const QString &dir, const QString &name, const QString &nam
         "    <files><file>index.html</file><file>page.html</file></files>\n"
         "  </filterSection>\n"
         "</QtHelpProject>\n").arg(nameSpace);
-    const QList<QPair<QString, QByteArray>> files = {
+    const SourceFiles files = {
         {QStringLiteral("doc.qhp"), project.toUtf8()},
         {QStringLiteral("index.html"),
          "<html><head><title>Index Page</title></head><body>hi there</body></html>"},
         {QStringLiteral("page.html"), "<html><body>plain page</body></html>"}
     };
-    for (const auto &file : files) {
-        QFile out(source + QLatin1Char('/') + file.first);
-        if (!out.open(QIODevice::WriteOnly))
-            return QString();
-        out.write(file.second);
-    }
-
-    const QString qch = dir + QLatin1Char('/') + name + QStringLiteral(".qch");
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(generator(), {source + QStringLiteral("/doc.qhp"), QStringLiteral("-o"), qch});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        qWarning("%s", process.readAll().constData());
+    const QString qch = generate(dir, name, files);
+    if (qch.isEmpty())
         return QString();
-    }
 
     // The generator writes neither empty titles nor a creation date.
     Utils::SqliteDatabase db;

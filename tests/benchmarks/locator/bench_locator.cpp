@@ -19,6 +19,7 @@
 #include <QThreadPool>
 #include <QRunnable>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Core;
@@ -28,7 +29,7 @@ namespace {
 class ListFilter : public BaseFileFilter
 {
 public:
-    explicit ListFilter(const QStringList &paths) { setFileIterator(new ListIterator(paths)); }
+    void setPaths(const QStringList &paths) { setFileIterator(new ListIterator(paths)); }
     void refresh(QFutureInterface<void> &) override {}
 };
 
@@ -68,16 +69,27 @@ QStringList makePaths(int count)
 class MatchTask : public QRunnable
 {
 public:
-    MatchTask(ListFilter *filter, const QString &text) : m_filter(filter), m_text(text)
+    // matchMs receives the time in matchesFor before the future finishes.
+    MatchTask(ListFilter *filter, const QString &text, double *matchMs)
+        : m_filter(filter), m_text(text), m_matchMs(matchMs)
     {
         m_future.reportStarted();
     }
     QFuture<LocatorFilterEntry> future() { return m_future.future(); }
     void run() override
     {
-        const QList<LocatorFilterEntry> entries = m_filter->matchesFor(m_future, m_text);
-        if (!entries.isEmpty())
-            m_future.reportResults(entries.toVector());
+        QElapsedTimer timer;
+        timer.start();
+        QList<LocatorFilterEntry> entries = m_filter->matchesFor(m_future, m_text);
+        *m_matchMs = timer.nsecsElapsed() / 1e6;
+        // As the locator's search task hands a filter's hits over: moved.
+        QVector<LocatorFilterEntry> batch;
+        batch.reserve(entries.size());
+        for (LocatorFilterEntry &entry : entries)
+            batch.append(std::move(entry));
+        entries.clear();
+        if (!batch.isEmpty())
+            m_future.reportResults(batch);
         m_future.reportFinished();
     }
 
@@ -85,6 +97,7 @@ private:
     QFutureInterface<LocatorFilterEntry> m_future;
     ListFilter *m_filter;
     QString m_text;
+    double *m_matchMs;
 };
 
 double fzyMilliseconds(const QString &fzy, const QString &listFile, const QString &query)
@@ -102,7 +115,7 @@ double fzyMilliseconds(const QString &fzy, const QString &listFile, const QStrin
 
 void run(int count, const QString &fzy, const QString &tempPath)
 {
-    std::printf("%d paths:\n", count);
+    std::printf("%d paths (medians of 5 rounds):\n", count);
     const QStringList paths = makePaths(count);
     const QString listFile = tempPath + QLatin1String("/paths.txt");
     QFile file(listFile);
@@ -111,39 +124,59 @@ void run(int count, const QString &fzy, const QString &tempPath)
         file.close();
     }
 
-    ListFilter filter(paths);
     const QStringList texts = {"m", "ma", "mai", "main"};
+    // The machine may be busy: each keystroke's median over a few rounds,
+    // each typing the texts into a filter with a fresh list.
+    const int rounds = 5;
+    QVector<QList<double>> roundTimes(texts.size());
+    QVector<QList<double>> roundMatchTimes(texts.size());
+    QList<int> hits;
+    ListFilter filter;
+    for (int round = 0; round < rounds; ++round) {
+        filter.setPaths(paths);
+        hits.clear();
+        for (int t = 0; t < texts.size(); ++t) {
+            const QString &text = texts.at(t);
+            QElapsedTimer timer;
+            timer.start();
+            filter.prepareSearch(text);
+            double matchMs = 0;
+            auto task = new MatchTask(&filter, text, &matchMs);
+            QFutureWatcher<LocatorFilterEntry> watcher;
+            QList<LocatorFilterEntry> shown;
+            QObject::connect(&watcher, &QFutureWatcherBase::resultsReadyAt,
+                             [&](int first, int end) {
+                                 for (int i = first; i < end; ++i)
+                                     shown.append(watcher.resultAt(i));
+                             });
+            watcher.setFuture(task->future());
+            QThreadPool::globalInstance()->start(task);
+            while (!watcher.isFinished() || watcher.future().resultCount() > shown.size())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents();
+            roundTimes[t].append(timer.nsecsElapsed() / 1e6);
+            roundMatchTimes[t].append(matchMs);
+            hits.append(shown.size());
+        }
+    }
+    const auto median = [](QList<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.at(values.size() / 2);
+    };
     double total = 0;
     QList<double> times;
-    QList<int> hits;
-    for (const QString &text : texts) {
-        QElapsedTimer timer;
-        timer.start();
-        filter.prepareSearch(text);
-        auto task = new MatchTask(&filter, text);
-        QFutureWatcher<LocatorFilterEntry> watcher;
-        QList<LocatorFilterEntry> shown;
-        QObject::connect(&watcher, &QFutureWatcherBase::resultsReadyAt,
-                         [&](int first, int end) {
-                             for (int i = first; i < end; ++i)
-                                 shown.append(watcher.resultAt(i));
-                         });
-        watcher.setFuture(task->future());
-        QThreadPool::globalInstance()->start(task);
-        while (!watcher.isFinished() || watcher.future().resultCount() > shown.size())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();
-        const double ms = timer.nsecsElapsed() / 1e6;
-        total += ms;
-        times.append(ms);
-        hits.append(shown.size());
+    QList<double> matchTimes;
+    for (int t = 0; t < texts.size(); ++t) {
+        times.append(median(roundTimes.at(t)));
+        matchTimes.append(median(roundMatchTimes.at(t)));
+        total += times.last();
     }
     // fzy runs only after the timed keystrokes: starting a process forks this
     // one, and the copy-on-write faults that follow would be timed as ours.
     double totalFzy = 0;
     for (int i = 0; i < texts.size(); ++i) {
-        std::printf("  \"%s\": %8.2f ms, %7d hits", qPrintable(texts.at(i)), times.at(i),
-                    hits.at(i));
+        std::printf("  \"%s\": %8.2f ms (matching %7.2f ms), %7d hits",
+                    qPrintable(texts.at(i)), times.at(i), matchTimes.at(i), hits.at(i));
         if (!fzy.isEmpty()) {
             const double fzyMs = fzyMilliseconds(fzy, listFile, texts.at(i));
             totalFzy += fzyMs;

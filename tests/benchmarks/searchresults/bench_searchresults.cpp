@@ -2,7 +2,7 @@
 //  - a file search over a tree (default /usr/include) streaming its batches
 //    into the pane: the time until the last hit is in the model, against
 //    `rg -n -F -L` on the same word when ripgrep is installed (the pane
-//    counts every match, rg every matching line);
+//    counts every match, rg every matching line), medians of five runs;
 //  - 200,000 hits over 20,000 files: adding them in batches, expanding every
 //    file, scrolling from top to bottom, and the memory that 12 kept searches
 //    of that size take;
@@ -85,9 +85,14 @@ static GrepRun grepIntoPane(SearchResultWindow *window, const QString &word, con
         QList<SearchResultItem> items;
         const Utils::FileSearchResultList batch = watcher.resultAt(index);
         items.reserve(batch.size());
+        // The hits of one file share their path list, which the model then
+        // compares by reference.
+        QStringList pathParts;
         for (const Utils::FileSearchResult &hit : batch) {
+            if (pathParts.isEmpty() || pathParts.first() != hit.fileName)
+                pathParts = QStringList(hit.fileName);
             SearchResultItem item;
-            item.pathParts = QStringList(hit.fileName);
+            item.pathParts = pathParts;
             item.lineNumber = hit.lineNumber;
             item.lineText = hit.lineText;
             item.searchTermStart = hit.matchStart;
@@ -201,9 +206,24 @@ int main(int argc, char **argv)
     int rgLines = 0;
     ripgrep(word, dir, &rgLines);
     grepIntoPane(window, word, dir);
-    const GrepRun run = grepIntoPane(window, word, dir);
-    const qint64 rgMs = ripgrep(word, dir, &rgLines);
-    const qint64 aloneMs = searchAlone(word, dir);
+    // The machine may be busy: the medians of a few runs of each.
+    const int runs = 5;
+    QList<GrepRun> grepRuns;
+    QList<qint64> rgTimes;
+    QList<qint64> aloneTimes;
+    for (int i = 0; i < runs; ++i) {
+        grepRuns.append(grepIntoPane(window, word, dir));
+        rgTimes.append(ripgrep(word, dir, &rgLines));
+        aloneTimes.append(searchAlone(word, dir));
+    }
+    std::sort(grepRuns.begin(), grepRuns.end(),
+              [](const GrepRun &a, const GrepRun &b) { return a.ms < b.ms; });
+    std::sort(rgTimes.begin(), rgTimes.end());
+    std::sort(aloneTimes.begin(), aloneTimes.end());
+    const GrepRun run = grepRuns.at(runs / 2);
+    const qint64 rgMs = rgTimes.at(runs / 2);
+    const qint64 aloneMs = aloneTimes.at(runs / 2);
+    std::printf("medians of %d runs\n", runs);
     std::printf("grep \"%s\" in %s: %d hits in %d batches, last hit in the model after %lld ms\n",
                 qPrintable(word), qPrintable(dir), run.hits, run.batches,
                 static_cast<long long>(run.ms));

@@ -12,6 +12,7 @@
 #include <QStringMatcher>
 #include <QTimer>
 
+#include <cstring>
 #include <typeinfo>
 
 namespace Core {
@@ -74,6 +75,85 @@ public:
 } // namespace Internal
 
 namespace {
+
+// A case-insensitive substring test that answers as QStringMatcher does. An
+// all-ASCII needle is compared with a scan of its own, folding A-Z only; a
+// text with any other character (some of which fold to ASCII) goes to the
+// matcher, as does a needle that is not all ASCII.
+class NeedleMatcher
+{
+public:
+    explicit NeedleMatcher(const QString &needle)
+        : m_needle(needle), m_matcher(needle, Qt::CaseInsensitive)
+    {
+        m_ascii = true;
+        m_folded.reserve(needle.size());
+        for (const QChar c : needle) {
+            if (c.unicode() >= 0x80) {
+                m_ascii = false;
+                break;
+            }
+            m_folded.append(char(fold(c.unicode())));
+        }
+    }
+
+    bool contains(const QString &text) const
+    {
+        if (!m_ascii)
+            return m_matcher.indexIn(text) != -1;
+        const int length = m_folded.size();
+        if (length == 0)
+            return true;
+        const ushort *const chars = text.utf16();
+        const int size = text.size();
+        const ushort first = uchar(m_folded.at(0));
+        const char *const rest = m_folded.constData() + 1;
+        for (int i = 0; i < size; ++i) {
+            const ushort c = chars[i];
+            if (c >= 0x80)
+                return m_matcher.indexIn(text) != -1;
+            if (fold(c) != first || i + length > size)
+                continue;
+            int j = 1;
+            for (; j < length; ++j) {
+                const ushort d = chars[i + j];
+                if (d >= 0x80)
+                    return m_matcher.indexIn(text) != -1;
+                if (fold(d) != uchar(rest[j - 1]))
+                    break;
+            }
+            if (j == length)
+                return true;
+        }
+        return false;
+    }
+
+    // QString::startsWith(needle, sensitivity), for the ranking.
+    bool startsWith(const QString &text, Qt::CaseSensitivity sensitivity) const
+    {
+        const int length = m_needle.size();
+        if (!m_ascii || length == 0 || text.size() < length)
+            return text.startsWith(m_needle, sensitivity);
+        const ushort *const chars = text.utf16();
+        if (sensitivity == Qt::CaseSensitive)
+            return std::memcmp(chars, m_needle.utf16(), size_t(length) * sizeof(ushort)) == 0;
+        for (int i = 0; i < length; ++i) {
+            if (chars[i] >= 0x80)
+                return text.startsWith(m_needle, sensitivity);
+            if (fold(chars[i]) != uchar(m_folded.at(i)))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static ushort fold(ushort c) { return c >= 'A' && c <= 'Z' ? ushort(c + 32) : c; }
+
+    QString m_needle;
+    QStringMatcher m_matcher;
+    QByteArray m_folded;
+    bool m_ascii = true;
+};
 
 // Whether an absolute Unix path is already in the form QFileInfo makes
 // absolute: no "//" and no "/." (which covers "/./" and "/../"). One pass,
@@ -180,7 +260,7 @@ QList<LocatorFilterEntry> BaseFileFilter::matchesFor(QFutureInterface<LocatorFil
 {
     QString needle = trimWildcards(QDir::fromNativeSeparators(origEntry));
     const QString lineNoSuffix = EditorManager::splitLineAndColumnNumber(&needle);
-    const QStringMatcher matcher(needle, Qt::CaseInsensitive);
+    const NeedleMatcher matcher(needle);
     const QRegExp regexp(QLatin1Char('*') + needle + QLatin1Char('*'), Qt::CaseInsensitive,
                          QRegExp::Wildcard);
     if (!regexp.isValid()) {
@@ -209,21 +289,30 @@ QList<LocatorFilterEntry> BaseFileFilter::matchesFor(QFutureInterface<LocatorFil
 
     QList<LocatorFilterEntry> betterEntries;
     QList<LocatorFilterEntry> goodEntries;
+    LocatorFilterEntry blank;
+    blank.filter = this;
     const auto matchFile = [&](const QString &path, const QString &name) {
         const QString &matchText = hasPathSeparator ? path : name;
         const bool matches = hasWildcard ? regexp.exactMatch(matchText)
-                                         : matcher.indexIn(matchText) != -1;
+                                         : matcher.contains(matchText);
         if (!matches)
             return;
-        QList<LocatorFilterEntry> &entries = matchText.startsWith(needle, caseSensitivityForPrefix)
+        QList<LocatorFilterEntry> &entries = matcher.startsWith(matchText, caseSensitivityForPrefix)
                 ? betterEntries : goodEntries;
-        // Filled in place: a finished entry would be copied once more.
-        entries.append(LocatorFilterEntry());
+        // Filled in place, while the path is at hand: a finished entry would
+        // be copied once more.
+        entries.append(blank);
         LocatorFilterEntry &entry = entries.last();
-        entry.filter = this;
+        const QChar *const chars = path.constData();
+        int nameStart = path.size();
+        while (nameStart > 0 && chars[nameStart - 1] != pathSeparator)
+            --nameStart;
+        const int nameLength = path.size() - nameStart;
         // The iterator's name is usually the last component; sharing it saves a copy.
-        const int nameStart = path.lastIndexOf(pathSeparator) + 1;
-        entry.displayName = path.midRef(nameStart) == name ? name : path.mid(nameStart);
+        const bool isLastComponent = name.size() == nameLength
+                && std::memcmp(chars + nameStart, name.constData(),
+                               size_t(nameLength) * sizeof(QChar)) == 0;
+        entry.displayName = isLastComponent ? name : path.mid(nameStart);
         entry.internalData = lineNoSuffix.isEmpty() ? QVariant(path)
                                                     : QVariant(path + lineNoSuffix);
         entry.extraInfo = userOutput(path);
@@ -233,6 +322,18 @@ QList<LocatorFilterEntry> BaseFileFilter::matchesFor(QFutureInterface<LocatorFil
     };
     const bool canceled = !Internal::BaseFileFilterPrivate::walk(d->m_current.iterator.data(),
                                                                  future, matchFile);
+    QList<LocatorFilterEntry> entries;
+    if (betterEntries.isEmpty()) {
+        entries.swap(goodEntries);
+    } else {
+        entries.swap(betterEntries);
+        // Moving, unlike appending the list, copies no entry.
+        entries.reserve(entries.size() + goodEntries.size());
+        for (LocatorFilterEntry &entry : goodEntries) {
+            entries.append(blank);
+            entries.last() = std::move(entry);
+        }
+    }
 
     if (canceled) {
         // The primary snapshot keeps the last complete search to narrow from.
@@ -241,15 +342,7 @@ QList<LocatorFilterEntry> BaseFileFilter::matchesFor(QFutureInterface<LocatorFil
         d->m_current.iterator.clear();
         QTimer::singleShot(0, this, &BaseFileFilter::updatePreviousResultData);
     }
-    if (betterEntries.isEmpty())
-        return goodEntries;
-    // Moving, unlike appending the list, copies no entry.
-    betterEntries.reserve(betterEntries.size() + goodEntries.size());
-    for (LocatorFilterEntry &entry : goodEntries) {
-        betterEntries.append(LocatorFilterEntry());
-        betterEntries.last() = std::move(entry);
-    }
-    return betterEntries;
+    return entries;
 }
 
 void BaseFileFilter::accept(LocatorFilterEntry selection) const

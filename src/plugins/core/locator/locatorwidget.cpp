@@ -181,18 +181,19 @@ public:
         for (ILocatorFilter *filter : qAsConst(m_filters)) {
             if (m_future.isCanceled())
                 break;
-            const QList<LocatorFilterEntry> filterResults = filter->matchesFor(m_future,
-                                                                               m_searchText);
+            QList<LocatorFilterEntry> filterResults = filter->matchesFor(m_future, m_searchText);
             QVector<LocatorFilterEntry> uniqueFilterResults;
             uniqueFilterResults.reserve(filterResults.size());
-            for (const LocatorFilterEntry &entry : filterResults) {
+            // Moved, not copied: a copy touches every string of the entry.
+            for (LocatorFilterEntry &entry : filterResults) {
                 if (checkDuplicates) {
                     if (alreadyAdded.contains(entry))
                         continue;
                     alreadyAdded.insert(entry);
                 }
-                uniqueFilterResults.append(entry);
+                uniqueFilterResults.append(std::move(entry));
             }
+            filterResults.clear();
             if (!uniqueFilterResults.isEmpty())
                 m_future.reportResults(uniqueFilterResults);
         }

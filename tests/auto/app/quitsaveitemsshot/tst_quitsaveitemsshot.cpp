@@ -73,8 +73,9 @@ void tst_QuitSaveItemsShot::quitWithModifiedDocumentAsksToSave()
                              [&] { PluginManager::removeObject(factory.get()); });
             QObject::connect(ICore::instance(), &ICore::coreOpened, qApp, [&] {
                 QTimer::singleShot(200, qApp, [&] {
+                    // By id: the plain text editor also takes .txt files.
                     auto editor = static_cast<TestLib::FakeEditor *>(
-                        EditorManager::openEditor(fileName));
+                        EditorManager::openEditor(fileName, factory->id()));
                     opened = editor;
                     if (editor) {
                         editor->fakeDocument()->contents = "edited\n";

@@ -85,6 +85,8 @@ class tst_BaseFileFilter : public QObject
 private slots:
     void matching_data();
     void matching();
+    void sameAsStringMatcher_data();
+    void sameAsStringMatcher();
     void entryFields();
     void narrowing_data();
     void narrowing();
@@ -129,6 +131,47 @@ void tst_BaseFileFilter::matching()
     TestFileFilter filter;
     filter.setFiles(files);
     QCOMPARE(filter.search(text), names);
+}
+
+void tst_BaseFileFilter::sameAsStringMatcher_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("one-letter") << "k";
+    QTest::newRow("capital") << "K";
+    QTest::newRow("long-s") << "sort";
+    QTest::newRow("non-ascii-needle") << QString::fromUtf8("är");
+    QTest::newRow("after-non-ascii") << "rg";
+    QTest::newRow("digits") << "42";
+}
+
+// Names with characters that fold to ASCII letters (the Kelvin sign, the long
+// s) or have case forms of their own: hits and ranking as QStringMatcher and
+// QString::startsWith find them.
+void tst_BaseFileFilter::sameAsStringMatcher()
+{
+    QFETCH(QString, text);
+
+    const QStringList names = {
+        QString::fromUtf8("\u212Aey.txt"), "key.txt", "KEY.h", QString::fromUtf8("\u017Fort.c"),
+        "resort.c", QString::fromUtf8("Ärger.h"), QString::fromUtf8("värde.txt"),
+        QString::fromUtf8("x\u00e9k42.txt"), QString::fromUtf8("\U0001F600k.txt"),
+    };
+    QStringList paths;
+    for (const QString &name : names)
+        paths.append("/p/" + name);
+    const QStringMatcher matcher(text, Qt::CaseInsensitive);
+    const Qt::CaseSensitivity rankCase = ILocatorFilter::caseSensitivity(text);
+    QStringList better;
+    QStringList good;
+    for (const QString &name : names) {
+        if (matcher.indexIn(name) != -1)
+            (name.startsWith(text, rankCase) ? better : good).append(name);
+    }
+
+    TestFileFilter filter;
+    filter.setFiles(paths);
+    QCOMPARE(filter.search(text), better + good);
 }
 
 void tst_BaseFileFilter::entryFields()

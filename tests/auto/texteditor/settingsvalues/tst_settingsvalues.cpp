@@ -1,4 +1,6 @@
 #include <texteditor/behaviorsettings.h>
+#include <texteditor/completionsettings.h>
+#include <texteditor/displaysettings.h>
 #include <texteditor/extraencodingsettings.h>
 #include <texteditor/marginsettings.h>
 #include <texteditor/storagesettings.h>
@@ -24,6 +26,8 @@ private slots:
     void keys();
     void roundTripAndReset_data();
     void roundTripAndReset();
+    void readFromStore_data();
+    void readFromStore();
     void everyFieldCountsAndMaps();
     void tabKeyIndents_data();
     void tabKeyIndents();
@@ -89,13 +93,37 @@ static MarginSettings changedMargin()
     return s;
 }
 
-// Writes the changed value of the named class, reads it back under the
-// category into a changed value and tells whether it equals the written one
-// (true) or the defaults (false); anything else is "mixed".
-static QString writeAndRead(const QString &which, QSettings *settings, const QString &readCategory)
+static DisplaySettings changedDisplay()
+{
+    DisplaySettings s;
+    s.m_displayLineNumbers = false;
+    s.m_textWrapping = true;
+    s.m_highlightCurrentLine = true;
+    s.m_highlightMatchingParentheses = false;
+    s.m_scrollBarHighlights = false;
+    return s;
+}
+
+static CompletionSettings changedCompletion()
+{
+    CompletionSettings s;
+    s.caseSensitivity = CompletionSettings::FirstLetterCaseSensitive;
+    s.completionTrigger = CompletionSettings::ManualCompletion;
+    s.automaticProposalTimeoutInMs = 150;
+    s.autoInsertBrackets = false;
+    s.spaceAfterFunctionName = true;
+    s.autoSplitStrings = false;
+    return s;
+}
+
+// Writes the changed value of the named class under the write category, reads
+// it back under the read category into a changed value and tells whether it
+// equals the written one or the defaults; anything else is "mixed".
+static QString writeAndRead(const QString &which, QSettings *settings,
+                            const QString &writeCategory, const QString &readCategory)
 {
     const auto check = [&](auto written) {
-        written.toSettings("text", settings);
+        written.toSettings(writeCategory, settings);
         auto read = written;
         read.fromSettings(readCategory, settings);
         if (read == written)
@@ -114,43 +142,78 @@ static QString writeAndRead(const QString &which, QSettings *settings, const QSt
         return check(changedEncoding());
     if (which == "margin")
         return check(changedMargin());
+    if (which == "display")
+        return check(changedDisplay());
+    if (which == "completion")
+        return check(changedCompletion());
     return QString("unknown");
 }
+
+static QStringList keysIn(const QString &group, const QStringList &names)
+{
+    QStringList keys;
+    for (const QString &name : names)
+        keys.append(group + '/' + name);
+    keys.sort();
+    return keys;
+}
+
+static const QStringList displayKeys{
+    "DisplayLineNumbers", "TextWrapping", "VisualizeWhitespace", "DisplayFoldingMarkers",
+    "HighlightCurrentLine2Key", "HighlightBlocksKey", "AnimateMatchingParenthesesKey",
+    "HightlightMatchingParenthesesKey", "MarkTextChanges", "AutoFoldFirstComment",
+    "CenterCursorOnScroll", "OpenLinksInNextSplitKey", "DisplayFileEncoding",
+    "ScrollBarHighlights"};
+
+static const QStringList completionKeys{
+    "CaseSensitivity", "CompletionTrigger", "AutomaticProposalTimeout", "AutoInsertBraces",
+    "SurroundingAutoBrackets", "PartiallyComplete", "SpaceAfterFunctionName",
+    "AutoSplitStrings"};
 
 void tst_SettingsValues::keys_data()
 {
     QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("category");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("typing") << "typing"
+    QTest::newRow("typing") << "typing" << "text"
                             << QStringList{"textTypingSettings/AutoIndent",
                                            "textTypingSettings/SmartBackspaceBehavior",
                                            "textTypingSettings/TabKeyBehavior"};
-    QTest::newRow("storage") << "storage"
+    QTest::newRow("storage") << "storage" << "text"
                              << QStringList{"textStorageSettings/addFinalNewLine",
                                             "textStorageSettings/cleanIndentation",
                                             "textStorageSettings/cleanWhitespace",
                                             "textStorageSettings/inEntireDocument"};
-    QTest::newRow("behavior") << "behavior"
+    QTest::newRow("behavior") << "behavior" << "text"
                               << QStringList{"textBehaviorSettings/CamelCaseNavigation",
                                              "textBehaviorSettings/ConstrainTooltips",
                                              "textBehaviorSettings/KeyboardTooltips",
                                              "textBehaviorSettings/MouseHiding",
                                              "textBehaviorSettings/MouseNavigation",
                                              "textBehaviorSettings/ScrollWheelZooming"};
-    QTest::newRow("encoding ignores the category") << "encoding"
+    QTest::newRow("encoding ignores the category") << "encoding" << "text"
                                                    << QStringList{"EditorManager/Utf8BomBehavior"};
-    QTest::newRow("margin") << "margin"
+    QTest::newRow("margin") << "margin" << "text"
                             << QStringList{"textMarginSettings/MarginColumn",
                                            "textMarginSettings/ShowMargin"};
+    QTest::newRow("display") << "display" << "text"
+                             << keysIn("textDisplaySettings", displayKeys);
+    QTest::newRow("display empty category") << "display" << ""
+                                            << keysIn("DisplaySettings", displayKeys);
+    QTest::newRow("completion") << "completion" << "CppTools/"
+                                << keysIn("CppTools/Completion", completionKeys);
+    QTest::newRow("completion empty prefix") << "completion" << ""
+                                             << keysIn("Completion", completionKeys);
 }
 
 void tst_SettingsValues::keys()
 {
     QFETCH(QString, which);
+    QFETCH(QString, category);
     QFETCH(QStringList, expected);
 
-    QCOMPARE(writeAndRead(which, m_settings.data(), "text"), QString("written"));
+    QCOMPARE(writeAndRead(which, m_settings.data(), category, category), QString("written"));
     QStringList keys = m_settings->allKeys();
     keys.sort();
     QCOMPARE(keys, expected);
@@ -159,22 +222,128 @@ void tst_SettingsValues::keys()
 void tst_SettingsValues::roundTripAndReset_data()
 {
     QTest::addColumn<QString>("which");
-    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("writeCategory");
+    QTest::addColumn<QString>("readCategory");
     QTest::addColumn<QString>("expected");
 
-    for (const char *which : {"typing", "storage", "behavior", "margin"}) {
-        QTest::addRow("%s same category", which) << which << "text" << "written";
-        QTest::addRow("%s other category resets", which) << which << "other" << "defaults";
+    for (const char *which : {"typing", "storage", "behavior", "margin", "display"}) {
+        QTest::addRow("%s same category", which) << which << "text" << "text" << "written";
+        QTest::addRow("%s other category resets", which)
+            << which << "text" << "other" << "defaults";
     }
-    QTest::newRow("encoding any category") << "encoding" << "other" << "written";
+    QTest::newRow("encoding any category") << "encoding" << "text" << "other" << "written";
+    QTest::newRow("display empty category") << "display" << "" << "" << "written";
+    QTest::newRow("completion same prefix") << "completion" << "CppTools/" << "CppTools/"
+                                            << "written";
+    QTest::newRow("completion other prefix resets") << "completion" << "CppTools/" << "Other/"
+                                                    << "defaults";
+    QTest::newRow("completion empty prefix") << "completion" << "" << "" << "written";
 }
 
 void tst_SettingsValues::roundTripAndReset()
 {
     QFETCH(QString, which);
-    QFETCH(QString, category);
+    QFETCH(QString, writeCategory);
+    QFETCH(QString, readCategory);
     QFETCH(QString, expected);
-    QCOMPARE(writeAndRead(which, m_settings.data(), category), expected);
+    QCOMPARE(writeAndRead(which, m_settings.data(), writeCategory, readCategory), expected);
+}
+
+static QVariantMap displayDefaults()
+{
+    return {{"DisplayLineNumbers", true},
+            {"TextWrapping", false},
+            {"VisualizeWhitespace", false},
+            {"DisplayFoldingMarkers", true},
+            {"HighlightCurrentLine2Key", false},
+            {"HighlightBlocksKey", false},
+            {"AnimateMatchingParenthesesKey", true},
+            {"HightlightMatchingParenthesesKey", true},
+            {"MarkTextChanges", true},
+            {"AutoFoldFirstComment", true},
+            {"CenterCursorOnScroll", false},
+            {"OpenLinksInNextSplitKey", false},
+            {"DisplayFileEncoding", false},
+            {"ScrollBarHighlights", true}};
+}
+
+static QVariantMap completionDefaults()
+{
+    return {{"CaseSensitivity", int(CompletionSettings::CaseInsensitive)},
+            {"CompletionTrigger", int(CompletionSettings::AutomaticCompletion)},
+            {"AutomaticProposalTimeout", 400},
+            {"AutoInsertBraces", true},
+            {"SurroundingAutoBrackets", true},
+            {"PartiallyComplete", true},
+            {"SpaceAfterFunctionName", false},
+            {"AutoSplitStrings", true}};
+}
+
+// The store holds only the given keys; reading them into a changed value
+// gives the defaults with the listed changes (in the map form, no prefix).
+void tst_SettingsValues::readFromStore_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QVariantMap>("store");
+    QTest::addColumn<QVariantMap>("changes");
+
+    QTest::newRow("display empty store") << "display" << QVariantMap() << QVariantMap();
+    QTest::newRow("display lone wrapping key")
+        << "display" << QVariantMap{{"textDisplaySettings/TextWrapping", true}}
+        << QVariantMap{{"TextWrapping", true}};
+    QTest::newRow("display current line needs 2Key")
+        << "display"
+        << QVariantMap{{"textDisplaySettings/HighlightCurrentLine", true},
+                       {"textDisplaySettings/HighlightCurrentLine2Key", true}}
+        << QVariantMap{{"HighlightCurrentLine2Key", true}};
+    QTest::newRow("display parentheses key spelt right is not read")
+        << "display" << QVariantMap{{"textDisplaySettings/HighlightMatchingParenthesesKey", false}}
+        << QVariantMap();
+    QTest::newRow("display parentheses key as stored")
+        << "display"
+        << QVariantMap{{"textDisplaySettings/HightlightMatchingParenthesesKey", false}}
+        << QVariantMap{{"HightlightMatchingParenthesesKey", false}};
+    QTest::newRow("display key outside the group")
+        << "display" << QVariantMap{{"DisplaySettings/TextWrapping", true}} << QVariantMap();
+
+    QTest::newRow("completion empty store") << "completion" << QVariantMap() << QVariantMap();
+    QTest::newRow("completion lone timeout")
+        << "completion" << QVariantMap{{"CppTools/Completion/AutomaticProposalTimeout", 100}}
+        << QVariantMap{{"AutomaticProposalTimeout", 100}};
+    QTest::newRow("completion case sensitivity out of range kept")
+        << "completion" << QVariantMap{{"CppTools/Completion/CaseSensitivity", 7}}
+        << QVariantMap{{"CaseSensitivity", 7}};
+    QTest::newRow("completion trigger out of range kept")
+        << "completion" << QVariantMap{{"CppTools/Completion/CompletionTrigger", -1}}
+        << QVariantMap{{"CompletionTrigger", -1}};
+    QTest::newRow("completion split strings off")
+        << "completion" << QVariantMap{{"CppTools/Completion/AutoSplitStrings", false}}
+        << QVariantMap{{"AutoSplitStrings", false}};
+}
+
+void tst_SettingsValues::readFromStore()
+{
+    QFETCH(QString, which);
+    QFETCH(QVariantMap, store);
+    QFETCH(QVariantMap, changes);
+
+    for (auto it = store.constBegin(); it != store.constEnd(); ++it)
+        m_settings->setValue(it.key(), it.value());
+    QVariantMap expected = which == "display" ? displayDefaults() : completionDefaults();
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+        expected.insert(it.key(), it.value());
+
+    QVariantMap read;
+    if (which == "display") {
+        DisplaySettings value = changedDisplay();
+        value.fromSettings("text", m_settings.data());
+        value.toMap(QString(), &read);
+    } else {
+        CompletionSettings value = changedCompletion();
+        value.fromSettings("CppTools/", m_settings.data());
+        value.toMap(QString(), &read);
+    }
+    QCOMPARE(read, expected);
 }
 
 // Flipping any one field breaks equality, and the map form carries it.
@@ -228,6 +397,31 @@ void tst_SettingsValues::everyFieldCountsAndMaps()
     QVERIFY((eachFieldCounts<MarginSettings, bool>({&MarginSettings::showMargin}, flip)));
     QVERIFY((eachFieldCounts<MarginSettings, int>({&MarginSettings::marginColumn},
                                                   [](int &c) { c = 72; })));
+    QVERIFY((eachFieldCounts<DisplaySettings, bool>(
+        {&DisplaySettings::m_displayLineNumbers, &DisplaySettings::m_textWrapping,
+         &DisplaySettings::m_visualizeWhitespace, &DisplaySettings::m_displayFoldingMarkers,
+         &DisplaySettings::m_highlightCurrentLine, &DisplaySettings::m_highlightBlocks,
+         &DisplaySettings::m_animateMatchingParentheses,
+         &DisplaySettings::m_highlightMatchingParentheses, &DisplaySettings::m_markTextChanges,
+         &DisplaySettings::m_autoFoldFirstComment, &DisplaySettings::m_centerCursorOnScroll,
+         &DisplaySettings::m_openLinksInNextSplit, &DisplaySettings::m_displayFileEncoding,
+         &DisplaySettings::m_scrollBarHighlights},
+        flip)));
+    QVERIFY((eachFieldCounts<CompletionSettings, bool>(
+        {&CompletionSettings::autoInsertBrackets, &CompletionSettings::surroundingAutoBrackets,
+         &CompletionSettings::partiallyComplete, &CompletionSettings::spaceAfterFunctionName,
+         &CompletionSettings::autoSplitStrings},
+        flip)));
+    QVERIFY((eachFieldCounts<CompletionSettings, int>(
+        {&CompletionSettings::automaticProposalTimeoutInMs}, [](int &t) { t = 0; })));
+    QVERIFY((eachFieldCounts<CompletionSettings, CompletionSettings::CaseSensitivity>(
+        {&CompletionSettings::caseSensitivity},
+        [](CompletionSettings::CaseSensitivity &c) { c = CompletionSettings::CaseSensitive; })));
+    QVERIFY((eachFieldCounts<CompletionSettings, CompletionSettings::CompletionTrigger>(
+        {&CompletionSettings::completionTrigger},
+        [](CompletionSettings::CompletionTrigger &t) {
+            t = CompletionSettings::TriggeredCompletion;
+        })));
 }
 
 void tst_SettingsValues::tabKeyIndents_data()

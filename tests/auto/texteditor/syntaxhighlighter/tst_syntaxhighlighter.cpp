@@ -81,6 +81,7 @@ private slots:
     void singleBlockRehighlightKeepsDeferredPass();
     void whiteSpaceRunsAndClippedFormats();
     void rebindingClearsOldDocument();
+    void documentWithoutLayout();
     void distinctColors_data();
     void distinctColors();
     void formatForCategoryBeyondList();
@@ -290,6 +291,18 @@ void tst_SyntaxHighlighter::rebindingClearsOldDocument()
     insert(30, 0, "y");
     QCOMPARE(m_highlighter->calls, 0);
     m_highlighter->setDocument(nullptr);
+}
+
+// The document creates its layout when the highlighter binds to it; that must
+// not call into the highlighter while it is still being constructed.
+void tst_SyntaxHighlighter::documentWithoutLayout()
+{
+    QTextDocument doc("a /* b\nc */ d");
+    CommentHighlighter highlighter(&doc);
+    QCOMPARE(highlighter.calls, 0);
+    highlighter.rehighlight();
+    QCOMPARE(highlighter.calls, 2);
+    QVERIFY(!doc.lastBlock().layout()->formats().isEmpty());
 }
 
 void tst_SyntaxHighlighter::distinctColors_data()

@@ -300,7 +300,7 @@ class PriorityMark : public TextMark
 {
 public:
     PriorityMark(int priority, QStringList *log = nullptr)
-        : TextMark(QString(), 1), m_log(log)
+        : TextMark(QString(), 1, Core::Id()), m_log(log)
     { setPriority(priority); }
 
     void removedFromEditor() override

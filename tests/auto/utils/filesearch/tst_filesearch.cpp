@@ -292,6 +292,9 @@ void tst_FileSearch::fileEncoding()
                             QTextDocument::FindFlags()));
     QCOMPARE(results.size(), 1);
     QCOMPARE(results.at(0).lineText, QString::fromUtf8("café au lait"));
+    // An ASCII term next to a byte that is not ASCII.
+    QCOMPARE(collect(searchFiles(QLatin1String("caf"), new FileListIterator({path}, {latin1}),
+                                 QTextDocument::FindFlags())).size(), 1);
 }
 
 // The search as it reads: QTextStream lines, every position tried in turn.
@@ -355,6 +358,13 @@ void tst_FileSearch::sameAsLineByLine_data()
                                           << "ab" << none;
     QTest::newRow("non-ascii") << QByteArray("Stra\xc3\x9f" "e stra\xc3\x9f" "e") << "STRA"
                                << none;
+    // The undecoded bytes are looked at first; these must still be decoded.
+    QTest::newRow("utf16-bom") << QByteArray("\xff\xfe" "a\0b\0\n\0a\0B\0", 12) << "ab" << none;
+    QTest::newRow("split-by-invalid-byte") << QByteArray("si\xffze_t size_t") << "size_t"
+                                           << sensitive;
+    QTest::newRow("after-invalid-lead-byte") << QByteArray("\xe2size_t \xf0\x9fSIZE_T") << "size_t"
+                                             << none;
+    QTest::newRow("absent") << QByteArray("sizet size_") << "size_t" << none;
 }
 
 void tst_FileSearch::sameAsLineByLine()

@@ -16,6 +16,8 @@ private slots:
     void commonPath_data();
     void commonPath();
     void minimalRegExp();
+    void settingsGroupKey_data();
+    void settingsGroupKey();
 };
 
 void tst_StringUtils::commonPrefix_data()
@@ -80,6 +82,26 @@ void tst_StringUtils::minimalRegExp()
     QCOMPARE(regExp.indexIn("x<a b><a c>"), 1);
     QCOMPARE(regExp.matchedLength(), 5);
     QCOMPARE(regExp.indexIn("<A b>"), -1);
+}
+
+void tst_StringUtils::settingsGroupKey_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("category") << "C.TextEditor" << "TextEditor";
+    QTest::newRow("short") << "C." << "C_";
+    QTest::newRow("digit-first") << "1.Abc" << "1_Abc";
+    QTest::newRow("inner-dots") << "A.Cpp.Code Style" << "Cpp_Code_Style";
+    QTest::newRow("underscore-kept") << "my_group-1" << "my_group_1";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_StringUtils::settingsGroupKey()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, expected);
+    QCOMPARE(Utils::settingsGroupKey(id), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_StringUtils)

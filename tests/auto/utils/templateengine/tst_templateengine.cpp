@@ -13,6 +13,8 @@ private slots:
     void initTestCase();
     void emptyResults_data();
     void emptyResults();
+    void passesUnchanged_data();
+    void passesUnchanged();
     void sectionsFail_data();
     void sectionsFail();
     void expansionPasses();
@@ -42,30 +44,62 @@ void tst_TemplateEngine::emptyResults()
     QString error = QLatin1String("stale");
     QCOMPARE(TemplateEngine::expandTemplate(&mx, input, &error), QString());
     QCOMPARE(error, QString());
-    QCOMPARE(TemplateEngine::expandTemplate(globalMacroExpander(), input), QString());
+    QCOMPARE(TemplateEngine::expandTemplate(&mx, input), QString());
+}
+
+void tst_TemplateEngine::passesUnchanged_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain-text") << "hello" << "hello";
+    QTest::newRow("escapes-kept") << "a\\tb\\n\\$x\\\\" << "a\\tb\\n\\$x\\\\";
+    QTest::newRow("trailing-backslash") << "line\\" << "line\\";
+    QTest::newRow("snippet") << "for ($i$ = 0; $i$ < $n:u$; ++$i$)\n{\n}"
+                             << "for ($i$ = 0; $i$ < $n:u$; ++$i$)\n{\n}";
+    QTest::newRow("reference-with-value") << "v=%{value}." << "v=text.";
+    QTest::newRow("at-sign-after-text") << "mail x@if.example\n a @endif" << "mail x@if.example\n a @endif";
+    QTest::newRow("blank-lines") << "\n\n" << "\n\n";
+}
+
+void tst_TemplateEngine::passesUnchanged()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+
+    MacroExpander mx;
+    mx.registerVariable("value", QString(), [] { return QString::fromLatin1("text"); });
+    QString error = QLatin1String("stale");
+    QCOMPARE(TemplateEngine::expandTemplate(&mx, input, &error), expected);
+    QCOMPARE(error, QString());
 }
 
 void tst_TemplateEngine::sectionsFail_data()
 {
     QTest::addColumn<QString>("input");
 
-    QTest::newRow("plain-text") << "hello";
-    QTest::newRow("escapes-only") << "a\\tb\\n";
-    QTest::newRow("directives") << "@if %{Env:HOME}\nyes\n@else\nno\n@endif\n";
-    QTest::newRow("reference-with-value") << "%{Env:HOME}";
+    QTest::newRow("if-else-endif") << "@if %{Env:HOME}\nyes\n@else\nno\n@endif\n";
+    QTest::newRow("elsif") << "text\n@elsif true";
+    QTest::newRow("endif-last-line") << "a\nb\n@endif";
+    QTest::newRow("blanks-around-at") << " \t@ if x";
+    QTest::newRow("crlf") << "a\r\n@else\r\nb";
+    QTest::newRow("directive-from-macro") << "a\n%{directive}";
 }
 
 void tst_TemplateEngine::sectionsFail()
 {
     QFETCH(QString, input);
 
+    MacroExpander mx;
+    mx.registerVariable("directive", QString(), [] { return QString::fromLatin1("@if 1"); });
     QString error;
-    QCOMPARE(TemplateEngine::expandTemplate(globalMacroExpander(), input, &error), QString());
+    QCOMPARE(TemplateEngine::expandTemplate(&mx, input, &error), QString());
     const QRegularExpression message(QLatin1String("^Error in (.+): no JSEngine$"));
     const QRegularExpressionMatch match = message.match(error);
     QVERIFY2(match.hasMatch(), qPrintable(error));
     QVERIFY2(match.captured(1).endsWith(QLatin1String("utils/templateengine.cpp")),
              qPrintable(error));
+    QCOMPARE(TemplateEngine::expandTemplate(&mx, input), QString());
 }
 
 void tst_TemplateEngine::expansionPasses()
@@ -86,12 +120,14 @@ void tst_TemplateEngine::expansionPasses()
 
     // Each pass inserts the reference again and grows the text; five passes at most.
     QString error;
-    TemplateEngine::expandTemplate(&mx, QLatin1String("%{loop}"), &error);
+    QCOMPARE(TemplateEngine::expandTemplate(&mx, QLatin1String("%{loop}"), &error),
+             QLatin1String("xxxxx%{loop}"));
     QCOMPARE(calls.value(QLatin1String("loop")), 5);
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(error, QString());
 
     // The second pass changes nothing and ends the passes.
-    TemplateEngine::expandTemplate(&mx, QLatin1String("%{constant}"));
+    QCOMPARE(TemplateEngine::expandTemplate(&mx, QLatin1String("%{constant}")),
+             QLatin1String("text"));
     QCOMPARE(calls.value(QLatin1String("constant")), 1);
 
     // A value holding a further reference is resolved in the next pass.

@@ -1,0 +1,189 @@
+#include "basetexteditor.h"
+#include "basetexteditor_p.h"
+
+#include "textdocument.h"
+#include "texteditorfactory_p.h"
+#include "texteditorwidget.h"
+#include "texteditorwidget_p.h"
+
+#include <core/editormanager/editormanager.h>
+#include <utils/orbassert.h>
+
+#include <QTextBlock>
+#include <QToolBar>
+
+namespace TextEditor {
+
+using namespace Internal;
+
+BaseTextEditor::BaseTextEditor()
+    : d(new BaseTextEditorPrivate)
+{
+    addContext("Text Editor");
+}
+
+BaseTextEditor::~BaseTextEditor()
+{
+    delete m_widget.data();
+    delete d;
+}
+
+BaseTextEditor *BaseTextEditor::currentTextEditor()
+{
+    return qobject_cast<BaseTextEditor *>(Core::EditorManager::currentEditor());
+}
+
+TextEditorWidget *BaseTextEditor::editorWidget() const
+{
+    ORB_ASSERT(qobject_cast<TextEditorWidget *>(m_widget.data()), return nullptr);
+    return static_cast<TextEditorWidget *>(m_widget.data());
+}
+
+TextDocument *BaseTextEditor::textDocument() const
+{
+    TextEditorWidget *widget = editorWidget();
+    if (!widget)
+        return nullptr;
+    ORB_CHECK(!widget->d->m_document.isNull());
+    return widget->d->m_document.data();
+}
+
+QTextCursor BaseTextEditor::textCursor() const
+{
+    TextEditorWidget *widget = editorWidget();
+    return widget ? widget->textCursor() : QTextCursor();
+}
+
+void BaseTextEditor::addContext(Core::Id id)
+{
+    m_context.add(id);
+}
+
+TextDocument *BaseTextEditor::document()
+{
+    return textDocument();
+}
+
+QString BaseTextEditor::contextHelpId() const
+{
+    // No hover handler answers yet, so the id is the one set last.
+    TextEditorWidget *widget = editorWidget();
+    return widget ? widget->contextHelpId() : m_contextHelpId;
+}
+
+void BaseTextEditor::setContextHelpId(const QString &id)
+{
+    IEditor::setContextHelpId(id);
+    if (TextEditorWidget *widget = editorWidget())
+        widget->setContextHelpId(id);
+}
+
+Core::IEditor *BaseTextEditor::duplicate()
+{
+    if (d->m_origin)
+        return d->m_origin->duplicateTextEditor(this);
+    ORB_ASSERT(false, return nullptr);
+}
+
+QByteArray BaseTextEditor::saveState() const
+{
+    TextEditorWidget *widget = editorWidget();
+    return widget ? widget->saveState() : QByteArray();
+}
+
+bool BaseTextEditor::restoreState(const QByteArray &state)
+{
+    TextEditorWidget *widget = editorWidget();
+    return widget && widget->restoreState(state);
+}
+
+int BaseTextEditor::currentLine() const
+{
+    return textCursor().blockNumber() + 1;
+}
+
+int BaseTextEditor::currentColumn() const
+{
+    const QTextCursor cursor = textCursor();
+    return cursor.position() - cursor.block().position() + 1;
+}
+
+void BaseTextEditor::gotoLine(int line, int column, bool centerLine)
+{
+    if (TextEditorWidget *widget = editorWidget())
+        widget->gotoLine(line, column, centerLine);
+}
+
+QWidget *BaseTextEditor::toolBar()
+{
+    TextEditorWidget *widget = editorWidget();
+    return widget ? widget->toolBar() : nullptr;
+}
+
+int BaseTextEditor::columnCount() const
+{
+    return editorWidget()->columnCount();
+}
+
+int BaseTextEditor::rowCount() const
+{
+    return editorWidget()->rowCount();
+}
+
+void BaseTextEditor::finalizeInitialization()
+{
+}
+
+int BaseTextEditor::position(TextEditorWidget::TextPositionOperation posOp, int at) const
+{
+    return editorWidget()->position(posOp, at);
+}
+
+bool BaseTextEditor::convertPosition(int pos, int *line, int *column) const
+{
+    return editorWidget()->convertPosition(pos, line, column);
+}
+
+QString BaseTextEditor::selectedText() const
+{
+    return textCursor().selectedText();
+}
+
+void BaseTextEditor::remove(int length)
+{
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, length);
+    cursor.removeSelectedText();
+}
+
+void BaseTextEditor::insert(const QString &text)
+{
+    editorWidget()->insertPlainText(text);
+}
+
+void BaseTextEditor::replace(int length, const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, length);
+    cursor.insertText(text);
+}
+
+void BaseTextEditor::setCursorPosition(int pos)
+{
+    TextEditorWidget *widget = editorWidget();
+    widget->d->m_inBlockSelectionMode = false;
+    QTextCursor cursor = widget->textCursor();
+    cursor.setPosition(pos);
+    widget->setTextCursor(cursor);
+}
+
+void BaseTextEditor::select(int toPos)
+{
+    TextEditorWidget *widget = editorWidget();
+    widget->d->m_inBlockSelectionMode = false;
+    QTextCursor cursor = widget->textCursor();
+    cursor.setPosition(toPos, QTextCursor::KeepAnchor);
+    widget->setTextCursor(cursor);
+}
+
+} // namespace TextEditor

@@ -1,0 +1,120 @@
+#include "assistproposalitem.h"
+
+#include "quickfixoperation.h"
+
+#include <texteditor/snippets/snippet.h>
+#include <texteditor/texteditorwidget.h>
+
+#include <QTextCursor>
+
+namespace TextEditor {
+
+AssistProposalItem::AssistProposalItem() = default;
+
+AssistProposalItem::~AssistProposalItem() = default;
+
+QString AssistProposalItem::text() const
+{
+    return m_text;
+}
+
+bool AssistProposalItem::implicitlyApplies() const
+{
+    return !m_data.canConvert<QString>() && !m_data.canConvert<QuickFixOperation::Ptr>();
+}
+
+bool AssistProposalItem::prematurelyApplies(const QChar &typedCharacter) const
+{
+    Q_UNUSED(typedCharacter)
+    return false;
+}
+
+void AssistProposalItem::apply(TextEditorWidget *editorWidget, int basePosition) const
+{
+    if (m_data.canConvert<QString>()) {
+        applySnippet(editorWidget, basePosition);
+    } else if (m_data.canConvert<QuickFixOperation::Ptr>()) {
+        applyQuickFix(editorWidget, basePosition);
+    } else {
+        applyContextualContent(editorWidget, basePosition);
+    }
+}
+
+// The typed prefix, from the base position to the cursor, becomes the text.
+void AssistProposalItem::applyContextualContent(TextEditorWidget *editorWidget,
+                                                int basePosition) const
+{
+    const int currentPosition = editorWidget->position();
+    QTextCursor cursor = editorWidget->textCursor();
+    cursor.setPosition(basePosition);
+    editorWidget->setTextCursor(cursor);
+    cursor.setPosition(currentPosition, QTextCursor::KeepAnchor);
+    cursor.insertText(m_text);
+}
+
+void AssistProposalItem::applySnippet(TextEditorWidget *editorWidget, int basePosition) const
+{
+    QTextCursor cursor = editorWidget->textCursor();
+    cursor.setPosition(basePosition, QTextCursor::KeepAnchor);
+    // Until the editor has a snippet mode, only the parsed text goes in.
+    const Snippet::ParseResult result = Snippet::parse(m_data.toString());
+    if (!result.success)
+        return;
+    cursor.insertText(result.text);
+    editorWidget->setTextCursor(cursor);
+}
+
+void AssistProposalItem::applyQuickFix(TextEditorWidget *editorWidget, int basePosition) const
+{
+    Q_UNUSED(editorWidget)
+    Q_UNUSED(basePosition)
+    if (const QuickFixOperation::Ptr operation = m_data.value<QuickFixOperation::Ptr>())
+        operation->perform();
+}
+
+void AssistProposalItem::setText(const QString &text)
+{
+    m_text = text;
+}
+
+const QString &AssistProposalItem::detail() const
+{
+    return m_detail;
+}
+
+void AssistProposalItem::setDetail(const QString &detail)
+{
+    m_detail = detail;
+}
+
+const QIcon &AssistProposalItem::icon() const
+{
+    return m_icon;
+}
+
+void AssistProposalItem::setIcon(const QIcon &icon)
+{
+    m_icon = icon;
+}
+
+const QVariant &AssistProposalItem::data() const
+{
+    return m_data;
+}
+
+void AssistProposalItem::setData(const QVariant &data)
+{
+    m_data = data;
+}
+
+int AssistProposalItem::order() const
+{
+    return m_order;
+}
+
+void AssistProposalItem::setOrder(int order)
+{
+    m_order = order;
+}
+
+} // namespace TextEditor

@@ -1,0 +1,33 @@
+#include "completionassistprovider.h"
+
+namespace TextEditor {
+
+CompletionAssistProvider::CompletionAssistProvider(QObject *parent)
+    : IAssistProvider(parent)
+{
+}
+
+CompletionAssistProvider::~CompletionAssistProvider() = default;
+
+IAssistProvider::RunType CompletionAssistProvider::runType() const
+{
+    return Threaded;
+}
+
+int CompletionAssistProvider::activationCharSequenceLength() const
+{
+    return 0;
+}
+
+bool CompletionAssistProvider::isActivationCharSequence(const QString &sequence) const
+{
+    Q_UNUSED(sequence)
+    return false;
+}
+
+bool CompletionAssistProvider::isContinuationChar(const QChar &c) const
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+} // namespace TextEditor

@@ -1,0 +1,9 @@
+#include "iassistproposal.h"
+
+namespace TextEditor {
+
+IAssistProposal::IAssistProposal() = default;
+
+IAssistProposal::~IAssistProposal() = default;
+
+} // namespace TextEditor

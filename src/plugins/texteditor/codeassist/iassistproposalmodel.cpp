@@ -1,0 +1,9 @@
+#include "iassistproposalmodel.h"
+
+namespace TextEditor {
+
+IAssistProposalModel::IAssistProposalModel() = default;
+
+IAssistProposalModel::~IAssistProposalModel() = default;
+
+} // namespace TextEditor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMetaType>
+#include <QSharedPointer>
+#include <QString>
+
+namespace TextEditor {
+
+// One edit offered at the cursor. Operations are shared so that they can
+// travel in a proposal item's data.
+class QuickFixOperation
+{
+public:
+    using Ptr = QSharedPointer<QuickFixOperation>;
+
+    explicit QuickFixOperation(int priority);
+    virtual ~QuickFixOperation();
+
+    // A higher priority is listed first.
+    virtual int priority() const;
+    // The text the list shows.
+    virtual QString description() const;
+    virtual void perform() = 0;
+
+    void setPriority(int priority);
+    void setDescription(const QString &description);
+
+private:
+    Q_DISABLE_COPY(QuickFixOperation)
+
+    int m_priority;
+    QString m_description;
+};
+
+} // namespace TextEditor
+
+Q_DECLARE_METATYPE(TextEditor::QuickFixOperation::Ptr)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+QT_BEGIN_NAMESPACE
+class QFileInfo;
+class QIODevice;
+QT_END_NAMESPACE
+
+namespace TextEditor {
+namespace Internal {
+
+// What a definition file declares about itself, or one entry of the list of
+// downloadable definitions (then with a url and without an id).
+class DefinitionMetaData
+{
+public:
+    // Null when the file cannot be opened; all fields empty when it holds no
+    // "language" element.
+    static QSharedPointer<DefinitionMetaData> read(const QFileInfo &fileInfo);
+    // Every "Definition" element of a downloadable-definitions list, in
+    // document order; a read error ends the list.
+    static QList<QSharedPointer<DefinitionMetaData>> readDownloadList(QIODevice *device);
+
+    // Whether a pattern matches the whole file name, case-sensitively.
+    bool matchesFileName(const QString &fileName) const;
+
+    int priority = 0;
+    QString id;        // the absolute path of the installed file
+    QString name;
+    QString version;
+    QString fileName;
+    QStringList patterns;
+    QStringList mimeTypes;
+    QUrl url;
+};
+
+using DefinitionMetaDataPtr = QSharedPointer<DefinitionMetaData>;
+
+} // namespace Internal
+} // namespace TextEditor
+
+Q_DECLARE_METATYPE(TextEditor::Internal::DefinitionMetaDataPtr)

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+namespace TextEditor {
+namespace Internal {
+
+class RegExprRule;
+
+// The cursor the rules advance over one line. Ending it ends the search
+// caches of the regular-expression rules that searched this line.
+class ProgressData
+{
+public:
+    ProgressData();
+    ~ProgressData();
+
+    void setOffset(int offset) { m_offset = offset; }
+    int offset() const { return m_offset; }
+    void advance() { ++m_offset; }
+    void advance(int count) { m_offset += count; }
+
+    void saveOffset();
+    void restoreOffset();
+
+    void setOnlySpacesSoFar(bool onlySpaces) { m_onlySpacesSoFar = onlySpaces; }
+    bool isOnlySpacesSoFar() const { return m_onlySpacesSoFar; }
+
+    void setOpeningBraceAtFirstNonSpace(bool match) { m_openingBraceAtFirstNonSpace = match; }
+    bool isOpeningBraceAtFirstNonSpace() const { return m_openingBraceAtFirstNonSpace; }
+
+    void setClosingBraceBeforeLineEnd(bool match) { m_closingBraceBeforeLineEnd = match; }
+    bool isClosingBraceBeforeLineEnd() const { return m_closingBraceBeforeLineEnd; }
+
+    void clearBraceFlags();
+
+    void setWillContinueLine(bool willContinue) { m_willContinueLine = willContinue; }
+    bool isWillContinueLine() const { return m_willContinueLine; }
+
+    void setCaptures(const QStringList &captures) { m_captures = captures; }
+    const QStringList &captures() const { return m_captures; }
+
+    // The word the keyword rules of one definition found at an offset, so
+    // that the next of them need not scan it again; -1 when unknown.
+    int wordEnd(int offset, const void *definition) const
+    {
+        return offset == m_wordStart && definition == m_wordDefinition ? m_wordEnd : -1;
+    }
+    void setWordEnd(int offset, const void *definition, int end)
+    {
+        m_wordStart = offset;
+        m_wordDefinition = definition;
+        m_wordEnd = end;
+    }
+
+    void trackRule(RegExprRule *rule);
+    // A tracked rule that goes away before the line ends.
+    void untrackRule(RegExprRule *rule);
+
+private:
+    Q_DISABLE_COPY(ProgressData)
+
+    int m_offset = 0;
+    int m_savedOffset = -1;
+    bool m_onlySpacesSoFar = true;
+    bool m_openingBraceAtFirstNonSpace = false;
+    bool m_closingBraceBeforeLineEnd = false;
+    bool m_willContinueLine = false;
+    int m_wordStart = -1;
+    int m_wordEnd = -1;
+    const void *m_wordDefinition = nullptr;
+    QStringList m_captures;
+    QList<RegExprRule *> m_trackedRules;
+};
+
+} // namespace Internal
+} // namespace TextEditor

@@ -1,0 +1,10 @@
+#include "icodestylepreferencesfactory.h"
+
+namespace TextEditor {
+
+ICodeStylePreferencesFactory::ICodeStylePreferencesFactory(QObject *parent)
+    : QObject(parent)
+{
+}
+
+} // namespace TextEditor

@@ -1,0 +1,275 @@
+#include "refactoringfile.h"
+
+#include "refactoringchanges.h"
+#include "textdocument.h"
+#include "texteditorwidget.h"
+
+#include <core/dialogs/readonlyfilesdialog.h>
+#include <core/editormanager/documentmodel.h>
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/ieditor.h>
+#include <core/icore.h>
+#include <core/messagemanager.h>
+
+#include <utils/orbassert.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextDocument>
+#include <QtDebug>
+
+namespace TextEditor {
+
+RefactoringFile::RefactoringFile(const QString &fileName, const RefactoringChangesDataPtr &data)
+    : m_fileName(fileName)
+    , m_data(data)
+{
+    const QList<Core::IEditor *> editors = Core::DocumentModel::editorsForFilePath(fileName);
+    if (!editors.isEmpty())
+        m_editor = qobject_cast<TextEditorWidget *>(editors.first()->widget());
+}
+
+RefactoringFile::RefactoringFile(QTextDocument *document, const QString &fileName)
+    : m_fileName(fileName)
+    , m_document(document)
+{
+}
+
+static QString fileNameOf(const TextEditorWidget *editor)
+{
+    const TextDocument *document = editor ? editor->textDocument() : nullptr;
+    return document ? document->filePath().toString() : QString();
+}
+
+RefactoringFile::RefactoringFile(TextEditorWidget *editor)
+    : m_fileName(fileNameOf(editor))
+    , m_editor(editor)
+{
+}
+
+RefactoringFile::~RefactoringFile() = default;
+
+bool RefactoringFile::isValid() const
+{
+    return !m_fileName.isEmpty() && document();
+}
+
+const QTextDocument *RefactoringFile::document() const
+{
+    return mutableDocument();
+}
+
+QTextDocument *RefactoringFile::mutableDocument() const
+{
+    if (m_editor)
+        return m_editor->document();
+    if (m_document)
+        return m_document.get();
+
+    QString fileContents;
+    if (!m_fileName.isEmpty()) {
+        QString error;
+        const Utils::TextFileFormat::ReadResult result = Utils::TextFileFormat::readFile(
+            m_fileName, Core::EditorManager::defaultTextCodec(), &fileContents,
+            &m_textFileFormat, &error);
+        if (result != Utils::TextFileFormat::ReadSuccess) {
+            qWarning("%s", qPrintable(QLatin1String("Could not read ") + m_fileName
+                                      + QLatin1String(". Error: ") + error));
+            // Without a codec, apply() never writes the text back.
+            m_textFileFormat.codec = nullptr;
+            fileContents.clear();
+        }
+    }
+    // Always a document, so that callers need no null test.
+    m_document.reset(new QTextDocument(fileContents));
+    return m_document.get();
+}
+
+QTextCursor RefactoringFile::cursor() const
+{
+    if (m_editor)
+        return m_editor->textCursor();
+    if (!m_fileName.isEmpty())
+        return QTextCursor(mutableDocument());
+    return QTextCursor();
+}
+
+QString RefactoringFile::fileName() const
+{
+    return m_fileName;
+}
+
+TextEditorWidget *RefactoringFile::editor() const
+{
+    return m_editor;
+}
+
+int RefactoringFile::position(int line, int column) const
+{
+    ORB_ASSERT(line != 0, return -1);
+    ORB_ASSERT(column != 0, return -1);
+    if (const QTextDocument *doc = document())
+        return doc->findBlockByNumber(line - 1).position() + column - 1;
+    return -1;
+}
+
+void RefactoringFile::lineAndColumn(int offset, int *line, int *column) const
+{
+    ORB_ASSERT(line, return);
+    ORB_ASSERT(column, return);
+    ORB_ASSERT(offset >= 0, return);
+    QTextCursor c(cursor());
+    c.setPosition(offset);
+    *line = c.blockNumber() + 1;
+    *column = c.positionInBlock() + 1;
+}
+
+QChar RefactoringFile::charAt(int position) const
+{
+    if (const QTextDocument *doc = document())
+        return doc->characterAt(position);
+    return QChar();
+}
+
+QString RefactoringFile::textOf(int start, int end) const
+{
+    QTextCursor c = cursor();
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    return c.selectedText();
+}
+
+QString RefactoringFile::textOf(const Range &range) const
+{
+    return textOf(range.start, range.end);
+}
+
+void RefactoringFile::setChangeSet(const Utils::ChangeSet &changeSet)
+{
+    if (m_fileName.isEmpty())
+        return;
+    m_changes = changeSet;
+}
+
+void RefactoringFile::appendIndentRange(const Range &range)
+{
+    if (m_fileName.isEmpty())
+        return;
+    m_indentRanges.append(range);
+}
+
+void RefactoringFile::appendReindentRange(const Range &range)
+{
+    if (m_fileName.isEmpty())
+        return;
+    m_reindentRanges.append(range);
+}
+
+void RefactoringFile::setOpenEditor(bool activate, int position)
+{
+    m_openEditor = true;
+    m_activateEditor = activate;
+    m_editorCursorPosition = position;
+}
+
+bool RefactoringFile::apply()
+{
+    // A file without name is never written: nothing to make writable.
+    if (!m_fileName.isEmpty() && !QFileInfo(m_fileName).isWritable()) {
+        Core::ReadOnlyFilesDialog roDialog(m_fileName, Core::ICore::mainWindow());
+        roDialog.setShowFailWarning(true, QCoreApplication::translate(
+                                              "RefactoringFile::apply",
+                                              "Refactoring cannot be applied."));
+        if (roDialog.exec() == Core::ReadOnlyFilesDialog::RO_Cancel)
+            return false;
+    }
+
+    if (m_openEditor && !m_fileName.isEmpty()) {
+        int line = -1;
+        int column = -1;
+        if (m_editorCursorPosition != -1)
+            lineAndColumn(m_editorCursorPosition, &line, &column);
+        m_editor = RefactoringChanges::openEditor(m_fileName, m_activateEditor, line, column);
+        m_openEditor = false;
+        m_activateEditor = false;
+        m_editorCursorPosition = -1;
+    }
+
+    bool written = true;
+    const bool hasEdits = !m_changes.isEmpty() || !m_indentRanges.isEmpty()
+                          || !m_reindentRanges.isEmpty();
+    if (m_data && hasEdits && mutableDocument()) {
+        applyEdits();
+        // Only a file read from disk has a codec to write it back with.
+        if (!m_editor && m_textFileFormat.codec) {
+            ORB_ASSERT(!m_fileName.isEmpty(), return false);
+            written = writeBack();
+        }
+        fileChanged();
+    }
+
+    m_appliedOnce = true;
+    return written;
+}
+
+void RefactoringFile::fileChanged()
+{
+    if (!m_fileName.isEmpty())
+        m_data->fileChanged(m_fileName);
+}
+
+// The selection from the first cursor to the second, as it is now.
+static QTextCursor selectionCursor(const RefactoringChanges::Selection &selection)
+{
+    QTextCursor cursor(selection.first.document());
+    cursor.setPosition(selection.first.position());
+    cursor.setPosition(selection.second.position(), QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+void RefactoringFile::applyEdits()
+{
+    QTextCursor c = cursor();
+    // Repeated applies of one file undo as one step.
+    if (m_appliedOnce)
+        c.joinPreviousEditBlock();
+    else
+        c.beginEditBlock();
+
+    // Made before the changes, so that they follow the edits.
+    QTextDocument *doc = mutableDocument();
+    const QList<RefactoringChanges::Selection> indentSelections
+        = RefactoringChanges::rangesToSelections(doc, m_indentRanges);
+    m_indentRanges.clear();
+    const QList<RefactoringChanges::Selection> reindentSelections
+        = RefactoringChanges::rangesToSelections(doc, m_reindentRanges);
+    m_reindentRanges.clear();
+
+    m_changes.apply(&c);
+    m_changes.clear();
+
+    const TextDocument *textDocument = m_editor ? m_editor->textDocument() : nullptr;
+    for (const RefactoringChanges::Selection &selection : indentSelections)
+        m_data->indentSelection(selectionCursor(selection), m_fileName, textDocument);
+    for (const RefactoringChanges::Selection &selection : reindentSelections)
+        m_data->reindentSelection(selectionCursor(selection), m_fileName, textDocument);
+
+    c.endEditBlock();
+}
+
+bool RefactoringFile::writeBack()
+{
+    QString error;
+    if (m_textFileFormat.writeFile(m_fileName, mutableDocument()->toPlainText(), &error))
+        return true;
+    qWarning("%s", qPrintable(QLatin1String("Could not apply changes to ") + m_fileName
+                              + QLatin1String(". Error: ") + error));
+    Core::MessageManager::write(QCoreApplication::translate(
+                                    "RefactoringFile::apply",
+                                    "Could not apply changes to %1. Error: %2")
+                                    .arg(QDir::toNativeSeparators(m_fileName), error));
+    return false;
+}
+
+} // namespace TextEditor

@@ -1,0 +1,7 @@
+#include "namemangler.h"
+
+namespace TextEditor {
+
+NameMangler::~NameMangler() = default;
+
+} // namespace TextEditor

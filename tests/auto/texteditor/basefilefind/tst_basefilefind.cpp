@@ -1,0 +1,536 @@
+#include <texteditor/basefilefind.h>
+#include <texteditor/basetexteditor.h>
+#include <texteditor/texteditorwidget.h>
+
+#include <core/editormanager/editormanager.h>
+#include <core/find/searchresulttreemodel.h>
+#include <core/find/searchresulttreeview.h>
+#include <core/find/searchresultwidget.h>
+#include <core/find/searchresultwindow.h>
+#include <core/icore.h>
+#include <core/messageoutputwindow.h>
+#include <core/outputwindow.h>
+#include <core/progressmanager/futureprogress.h>
+#include <core/progressmanager/progressmanager.h>
+
+#include <extensionsystem/pluginmanager.h>
+#include <utils/filesearch.h>
+
+#include <testlib/dialoganswerer.h>
+#include <testlib/filefindenvironment.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTextCodec>
+#include <QTextDocument>
+#include <QThread>
+#include <QtTest>
+
+using namespace TextEditor;
+using Core::SearchResultItem;
+using Core::SearchResultWindow;
+using ExtensionSystem::PluginManager;
+
+namespace {
+
+// A file list whose files take a while to hand out when slow is set, so
+// that a search over it is still running when the test acts.
+class SlowIterator : public Utils::FileListIterator
+{
+public:
+    SlowIterator(const QStringList &files, bool slow)
+        : Utils::FileListIterator(files, QVector<QTextCodec *>(
+                                             files.size(), QTextCodec::codecForName("UTF-8"))
+                                             .toList())
+        , m_slow(slow)
+    {}
+
+protected:
+    QString fileAt(int index) const override
+    {
+        if (m_slow)
+            QThread::msleep(3);
+        return Utils::FileListIterator::fileAt(index);
+    }
+
+private:
+    const bool m_slow;
+};
+
+class TestFind : public BaseFileFind
+{
+public:
+    QString id() const override { return QLatin1String("Test Files"); }
+    QString displayName() const override { return QLatin1String("Test Files"); }
+    Utils::FileIterator *files(const QStringList &, const QVariant &) const override
+    {
+        return new SlowIterator(fileNames, slow);
+    }
+    QVariant additionalParameters() const override { return QVariant(); }
+    QString label() const override { return QLatin1String("Test:"); }
+    QString toolTip() const override { return QLatin1String("Test files\n%1"); }
+
+    using BaseFileFind::createPatternWidget;
+    using BaseFileFind::fileNameFilters;
+    using BaseFileFind::readCommonSettings;
+    using BaseFileFind::writeCommonSettings;
+
+    QStringList fileNames;
+    bool slow = false;
+};
+
+SearchResultItem hit(const QString &fileName, int line, const QString &lineText, int start,
+                     int length, const QStringList &capturedTexts = {})
+{
+    SearchResultItem item;
+    item.pathParts = QStringList(QDir::toNativeSeparators(fileName));
+    item.lineText = lineText;
+    item.lineNumber = line;
+    item.searchTermStart = start;
+    item.searchTermLength = length;
+    item.userData = capturedTexts;
+    return item;
+}
+
+QString hitText(const SearchResultItem &item)
+{
+    return QString("%1:%2:%3:%4")
+        .arg(QFileInfo(item.pathParts.value(0)).fileName())
+        .arg(item.lineNumber)
+        .arg(item.searchTermStart)
+        .arg(item.lineText);
+}
+
+// The page of the newest search in the results pane.
+Core::Internal::SearchResultWidget *newestPage()
+{
+    auto stack = qobject_cast<QStackedWidget *>(
+        SearchResultWindow::instance()->outputWidget(nullptr));
+    return stack ? qobject_cast<Core::Internal::SearchResultWidget *>(stack->widget(1))
+                 : nullptr;
+}
+
+void collectHits(const QAbstractItemModel *model, const QModelIndex &parent,
+                 QList<SearchResultItem> *hits)
+{
+    using Model = Core::Internal::SearchResultTreeModel;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (model->rowCount(index) > 0 || index.data(Model::PathNodeRole).toBool())
+            collectHits(model, index, hits);
+        else
+            hits->append(index.data(Model::HitRole).value<SearchResultItem>());
+    }
+}
+
+QList<SearchResultItem> shownHits()
+{
+    QList<SearchResultItem> hits;
+    Core::Internal::SearchResultWidget *page = newestPage();
+    auto view = page ? page->findChild<Core::Internal::SearchResultTreeView *>() : nullptr;
+    if (view)
+        collectHits(view->model(), QModelIndex(), &hits);
+    return hits;
+}
+
+QString generalMessages()
+{
+    for (auto pane : PluginManager::objectsOfType<Core::Internal::MessageOutputWindow>()) {
+        if (auto view = qobject_cast<Core::OutputWindow *>(pane->outputWidget(nullptr)))
+            return view->toPlainText();
+    }
+    return QString("<no pane>");
+}
+
+QStringList fadingTexts()
+{
+    QStringList texts;
+    for (QLabel *label : Core::ICore::mainWindow()->findChildren<QLabel *>()) {
+        if (label->text().endsWith(" replaced."))
+            texts << label->text();
+    }
+    return texts;
+}
+
+} // namespace
+
+class tst_BaseFileFind : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void fileNameFilters_data();
+    void fileNameFilters();
+    void patternHistory();
+    void commonSettings_data();
+    void commonSettings();
+    void searchIncludesUnsavedText_data();
+    void searchIncludesUnsavedText();
+    void closingTheResultsStopsTheSearch();
+    void openingAHitHighlightsTheTerm();
+    void samePlaceReplacedOnce();
+    void preserveCase_data();
+    void preserveCase();
+    void preserveCaseBeyondTheCutLine();
+    void regExpCaptures();
+    void changedFileIsSkipped();
+    void readOnlyCancelChangesNothing();
+    void replaceCountsWhatWasWritten();
+
+private:
+    bool runSearch(const QStringList &files, const QString &term, Core::FindFlags flags,
+                   bool replace = false);
+
+    TestLib::FileFindEnvironment m_env;
+    TestFind *m_find = nullptr;
+};
+
+void tst_BaseFileFind::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QString error;
+    QVERIFY2(m_env.setUp([this] { return QList<QObject *>{m_find = new TestFind}; }, &error),
+             qPrintable(error));
+}
+
+void tst_BaseFileFind::cleanupTestCase()
+{
+    m_env.tearDown();
+}
+
+void tst_BaseFileFind::cleanup()
+{
+    Core::EditorManager::closeAllEditors(false);
+    SearchResultWindow::instance()->clearContents();
+}
+
+bool tst_BaseFileFind::runSearch(const QStringList &files, const QString &term,
+                                 Core::FindFlags flags, bool replace)
+{
+    m_find->fileNames = files;
+    QSignalSpy finished(Core::ProgressManager::instance(),
+                        &Core::ProgressManager::allTasksFinished);
+    replace ? m_find->replaceAll(term, flags) : m_find->findAll(term, flags);
+    return finished.wait(10000);
+}
+
+void tst_BaseFileFind::fileNameFilters_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("filters");
+
+    QTest::newRow("blanks-and-empty-part") << " *.cpp, ,*.h " << QStringList({"*.cpp", "*.h"});
+    QTest::newRow("empty") << "" << QStringList();
+    QTest::newRow("single") << "*.txt" << QStringList({"*.txt"});
+}
+
+void tst_BaseFileFind::fileNameFilters()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, filters);
+    std::unique_ptr<QWidget> combo(m_find->createPatternWidget());
+    static_cast<QComboBox *>(combo.get())->setEditText(pattern);
+    QCOMPARE(m_find->fileNameFilters(), filters);
+    combo.reset();
+    // Without its combo box the scope has no filters.
+    QCOMPARE(m_find->fileNameFilters(), QStringList());
+}
+
+void tst_BaseFileFind::patternHistory()
+{
+    std::unique_ptr<QWidget> widget(m_find->createPatternWidget());
+    auto combo = static_cast<QComboBox *>(widget.get());
+    combo->clear();
+    const auto runWith = [&](const QString &pattern) {
+        combo->setEditText(pattern);
+        return runSearch({}, "term", {});
+    };
+    for (int i = 1; i <= 12; ++i)
+        QVERIFY(runWith(QString("*.p%1").arg(i)));
+    QStringList expected;
+    for (int i = 12; i >= 3; --i)
+        expected << QString("*.p%1").arg(i);
+    const auto entries = [combo] {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    };
+    QCOMPARE(entries(), expected);
+
+    // A pattern already known stays where it is.
+    QVERIFY(runWith("*.p7"));
+    QCOMPARE(entries(), expected);
+    QCOMPARE(combo->currentText(), QString("*.p7"));
+}
+
+void tst_BaseFileFind::commonSettings_data()
+{
+    QTest::addColumn<QStringList>("storedFilters");
+    QTest::addColumn<QString>("storedCurrent");
+    QTest::addColumn<QStringList>("filters");
+    QTest::addColumn<QString>("current");
+
+    QTest::newRow("nothing-stored") << QStringList() << QString()
+                                    << QStringList({"*.def"}) << "*.def";
+    QTest::newRow("current-defaults-to-first") << QStringList({"*.a", "*.b"}) << QString()
+                                               << QStringList({"*.a", "*.b"}) << "*.a";
+    QTest::newRow("current-not-in-list") << QStringList({"*.a"}) << "*.z"
+                                         << QStringList({"*.a"}) << "*.z";
+}
+
+void tst_BaseFileFind::commonSettings()
+{
+    QFETCH(QStringList, storedFilters);
+    QFETCH(QString, storedCurrent);
+    QFETCH(QStringList, filters);
+    QFETCH(QString, current);
+    QSettings settings(m_env.dir.filePath(QString("%1.ini").arg(QTest::currentDataTag())),
+                       QSettings::IniFormat);
+    if (!storedFilters.isEmpty())
+        settings.setValue("filters", storedFilters);
+    if (!storedCurrent.isEmpty())
+        settings.setValue("currentFilter", storedCurrent);
+
+    m_find->readCommonSettings(&settings, "*.def");
+    std::unique_ptr<QWidget> widget(m_find->createPatternWidget());
+    auto combo = static_cast<QComboBox *>(widget.get());
+    QCOMPARE(combo->currentText(), current);
+    QCOMPARE(combo->count(), filters.size());
+
+    settings.clear();
+    combo->setEditText("*.new");
+    m_find->writeCommonSettings(&settings);
+    QCOMPARE(settings.value("filters").toStringList(), filters);
+    QCOMPARE(settings.value("currentFilter").toString(), QString("*.new"));
+    widget.reset();
+    settings.clear();
+    m_find->writeCommonSettings(&settings);
+    QVERIFY(!settings.contains("currentFilter"));
+}
+
+void tst_BaseFileFind::searchIncludesUnsavedText_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<bool>("regExp");
+    QTest::addColumn<QStringList>("captured");
+
+    QTest::newRow("plain") << "needle" << false << QStringList();
+    QTest::newRow("regexp") << "ne(ed)le" << true << QStringList({"needle", "ed"});
+}
+
+void tst_BaseFileFind::searchIncludesUnsavedText()
+{
+    QFETCH(QString, term);
+    QFETCH(bool, regExp);
+    QFETCH(QStringList, captured);
+    const QString a = m_env.writeFile("a.cpp", "needle one\n");
+    const QString b = m_env.writeFile("b.h", "no match\nsecond needle\n");
+    const QString c = m_env.writeFile("c.cpp", "needle on disk\n");
+    auto editor = qobject_cast<BaseTextEditor *>(Core::EditorManager::openEditor(c));
+    QVERIFY(editor);
+    editor->editorWidget()->document()->setPlainText("unsaved: needle\n");
+    QVERIFY(editor->document()->isModified());
+
+    QSignalSpy started(Core::ProgressManager::instance(), &Core::ProgressManager::taskStarted);
+    QVERIFY(runSearch({a, b, c}, term, regExp ? Core::FindRegularExpression : Core::FindFlags()));
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(started.at(0).at(0).value<Core::Id>(), Core::Id("Find.Task.Search"));
+
+    const QList<SearchResultItem> hits = shownHits();
+    QStringList texts;
+    for (const SearchResultItem &item : hits) {
+        texts << hitText(item);
+        QVERIFY(item.useEditorFont);
+        QCOMPARE(item.userData.toStringList(), captured);
+    }
+    QCOMPARE(texts, QStringList({"a.cpp:1:0:needle one", "b.h:2:7:second needle",
+                                 "c.cpp:1:9:unsaved: needle"}));
+    QCOMPARE(hits.first().pathParts, QStringList(QDir::toNativeSeparators(a)));
+}
+
+void tst_BaseFileFind::closingTheResultsStopsTheSearch()
+{
+    QVERIFY(QDir(m_env.dir.path()).mkpath("many"));
+    QStringList files;
+    for (int i = 0; i < 400; ++i)
+        files << m_env.writeFile(QString("many/%1.txt").arg(i), "hit\n");
+    QVERIFY(!files.contains(QString()));
+
+    m_find->fileNames = files;
+    m_find->slow = true;
+    QSignalSpy finished(Core::ProgressManager::instance(),
+                        &Core::ProgressManager::allTasksFinished);
+    m_find->findAll("hit", {});
+    QList<QFuture<void>> running;
+    for (auto progress : Core::ICore::mainWindow()->findChildren<Core::FutureProgress *>()) {
+        if (!progress->future().isFinished())
+            running << progress->future();
+    }
+    QCOMPARE(running.size(), 1);
+    const QFuture<void> future = running.first();
+    // The tab goes before the first result was shown.
+    SearchResultWindow::instance()->clearContents();
+    const bool ended = finished.wait(10000);
+    m_find->slow = false;
+    QVERIFY(ended);
+    QVERIFY(future.isCanceled());
+}
+
+void tst_BaseFileFind::openingAHitHighlightsTheTerm()
+{
+    const QString fileName = m_env.writeFile("open-hit.txt", "first\nsecond needle\n");
+    QVERIFY(runSearch({fileName}, "needle", {}));
+    const QList<SearchResultItem> hits = shownHits();
+    QCOMPARE(hits.size(), 1);
+
+    emit newestPage()->activated(hits.first());
+    auto editor = qobject_cast<BaseTextEditor *>(Core::EditorManager::currentEditor());
+    QVERIFY(editor);
+    QCOMPARE(editor->document()->filePath().toString(), fileName);
+    const QTextCursor cursor = editor->editorWidget()->textCursor();
+    QCOMPARE(cursor.blockNumber(), 1);
+    QCOMPARE(cursor.positionInBlock(), 7);
+}
+
+void tst_BaseFileFind::samePlaceReplacedOnce()
+{
+    const QString fileName = m_env.writeFile("twice.txt", "foo foo\n");
+    int count = -1;
+    const QStringList changed = BaseFileFind::replaceAll(
+        "barbar", {hit(fileName, 1, "foo foo", 4, 3), hit(fileName, 1, "foo foo", 4, 3)}, false,
+        &count);
+    QCOMPARE(changed, QStringList(fileName));
+    QCOMPARE(count, 1);
+    QCOMPARE(m_env.contents(fileName), QByteArray("foo barbar\n"));
+}
+
+void tst_BaseFileFind::preserveCase_data()
+{
+    QTest::addColumn<bool>("open");
+
+    QTest::newRow("on-disk") << false;
+    QTest::newRow("open-document") << true;
+}
+
+void tst_BaseFileFind::preserveCase()
+{
+    QFETCH(bool, open);
+    const QByteArray before = "FOO\nFoo\nfOO\nFoO\n";
+    const QString fileName = m_env.writeFile(QString("case-%1.txt").arg(QTest::currentDataTag()),
+                                             before);
+    BaseTextEditor *editor = nullptr;
+    if (open) {
+        editor = qobject_cast<BaseTextEditor *>(Core::EditorManager::openEditor(fileName));
+        QVERIFY(editor);
+    }
+    QList<SearchResultItem> items;
+    const QStringList lines = QString::fromLatin1(before).split('\n');
+    for (int line = 1; line <= 4; ++line)
+        items << hit(fileName, line, lines.at(line - 1), 0, 3);
+    int count = 0;
+    QCOMPARE(BaseFileFind::replaceAll("bar", items, true, &count), QStringList(fileName));
+    QCOMPARE(count, 4);
+
+    const QString after = "BAR\nBar\nbAR\nbar\n";
+    if (!open) {
+        QCOMPARE(QString::fromLatin1(m_env.contents(fileName)), after);
+        return;
+    }
+    QTextDocument *document = editor->editorWidget()->document();
+    QCOMPARE(document->toPlainText(), after);
+    QCOMPARE(m_env.contents(fileName), before);
+    document->undo();
+    QCOMPARE(document->toPlainText(), QString::fromLatin1(before));
+}
+
+void tst_BaseFileFind::preserveCaseBeyondTheCutLine()
+{
+    const QString line = QString(420, 'x') + "FOO";
+    const QString fileName = m_env.writeFile("long.txt", (line + "\n").toLatin1());
+    QVERIFY(runSearch({fileName}, "foo", {}));
+    const QList<SearchResultItem> hits = shownHits();
+    QCOMPARE(hits.size(), 1);
+    QCOMPARE(hits.first().lineText.size(), 401);
+
+    QCOMPARE(BaseFileFind::replaceAll("bar", hits, true), QStringList(fileName));
+    QCOMPARE(m_env.contents(fileName), (QString(420, 'x') + "BAR\n").toLatin1());
+}
+
+void tst_BaseFileFind::regExpCaptures()
+{
+    const QString fileName = m_env.writeFile("regexp.txt", "xab\n");
+    // Preserve case does not apply to a regular expression's hits.
+    QCOMPARE(BaseFileFind::replaceAll("\\1-&", {hit(fileName, 1, "xab", 1, 2, {"ab", "a"})},
+                                      true),
+             QStringList(fileName));
+    QCOMPARE(m_env.contents(fileName), QByteArray("xa-ab\n"));
+}
+
+void tst_BaseFileFind::changedFileIsSkipped()
+{
+    const QString fileName = m_env.writeFile("changed.txt", "other text\nneedle\n");
+    const QString before = generalMessages();
+    int count = -1;
+    const QStringList changed = BaseFileFind::replaceAll(
+        "pin", {hit(fileName, 1, "needle", 0, 6), hit(fileName, 5, "needle", 0, 6)}, false,
+        &count);
+    QCOMPARE(changed, QStringList());
+    QCOMPARE(count, 0);
+    QCOMPARE(m_env.contents(fileName), QByteArray("other text\nneedle\n"));
+    QCOMPARE(generalMessages().mid(before.size()).trimmed(),
+             QString("2 occurrences in %1 were not replaced: the file changed since the search.")
+                 .arg(QDir::toNativeSeparators(fileName)));
+}
+
+void tst_BaseFileFind::readOnlyCancelChangesNothing()
+{
+    const QString readOnly = m_env.writeFile("locked.txt", "needle\n");
+    const QString writable = m_env.writeFile("free.txt", "needle\n");
+    QVERIFY(Core::EditorManager::openEditor(readOnly, "Fake.ReadOnly"));
+    TestLib::DialogAnswerer answerer; // rejects the dialog
+    int count = -1;
+    const QStringList changed = BaseFileFind::replaceAll(
+        "pin", {hit(writable, 1, "needle", 0, 6), hit(readOnly, 1, "needle", 0, 6)}, false,
+        &count);
+    QCOMPARE(answerer.titles.size(), 1);
+    QCOMPARE(changed, QStringList());
+    QCOMPARE(count, 0);
+    QCOMPARE(m_env.contents(readOnly), QByteArray("needle\n"));
+    QCOMPARE(m_env.contents(writable), QByteArray("needle\n"));
+}
+
+void tst_BaseFileFind::replaceCountsWhatWasWritten()
+{
+    const QString good = m_env.writeFile("good.txt", "needle\nneedle\n");
+    // Too long a name for the temporary file beside it: the write fails, even for root.
+    const QString bad = m_env.writeFile(QString(250, 'n') + ".txt", "needle\n");
+    QVERIFY(!bad.isEmpty());
+    QVERIFY(runSearch({good, bad}, "needle", {}, true));
+    const QList<SearchResultItem> hits = shownHits();
+    QCOMPARE(hits.size(), 3);
+
+    const QString before = generalMessages();
+    QSignalSpy hidden(SearchResultWindow::instance(), &Core::IOutputPane::hidePage);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Could not apply changes to "));
+    emit newestPage()->replaceButtonClicked("pin", hits, false);
+
+    QCOMPARE(m_env.contents(good), QByteArray("pin\npin\n"));
+    QCOMPARE(m_env.contents(bad), QByteArray("needle\n"));
+    QVERIFY2(generalMessages().mid(before.size()).contains(
+                 "Could not apply changes to " + QDir::toNativeSeparators(bad)),
+             qPrintable(generalMessages()));
+    QCOMPARE(fadingTexts(), QStringList("2 occurrences replaced."));
+    QCOMPARE(hidden.count(), 1);
+}
+
+QTEST_MAIN(tst_BaseFileFind)
+
+#include "tst_basefilefind.moc"

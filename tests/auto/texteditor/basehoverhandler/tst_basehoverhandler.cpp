@@ -1,0 +1,326 @@
+#include <auto/help/qchbuilder.h>
+#include <core/helpmanager.h>
+#include <extensionsystem/pluginmanager.h>
+#include <texteditor/basehoverhandler.h>
+#include <texteditor/texteditorwidget.h>
+#include <utils/tooltip.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <testlib/httptestserver.h>
+#include <testlib/requiretool.h>
+
+#include <memory>
+
+using namespace TextEditor;
+
+namespace {
+
+const char nameSpace[] = "org.example.hover";
+
+// A reference page as the documentation generator marks it.
+const char referencePage[] =
+    "<html><head><title>Greeter</title></head><body>\n"
+    "<!-- $$$greet -->\n"
+    "<p>Says hello. Then waves</p>\n"
+    "<p>Waves for a while.</p>\n"
+    "<!-- @@@greet -->\n"
+    "</body></html>\n";
+
+const char greetBrief[] = "\n<p>Says hello.</p>";
+
+QString pageUrl()
+{
+    return QStringLiteral("qthelp://%1/doc/greeter.html").arg(QLatin1String(nameSpace));
+}
+
+// Answers every position with what the test put into `match`.
+class FakeHoverHandler : public BaseHoverHandler
+{
+public:
+    struct Match
+    {
+        QString toolTip;
+        HelpItem item;
+        bool diagnostic = false;
+    };
+
+    using BaseHoverHandler::toolTip;
+
+    Match match;
+    int matches = 0;
+
+private:
+    void matchAt(TextEditorWidget *, int) override
+    {
+        ++matches;
+        setToolTip(match.toolTip);
+        setLastHelpItem(match.item);
+        setDiagnosticToolTip(match.diagnostic);
+    }
+};
+
+QString visibleTipText()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("Utils::Internal::QTipLabel") && widget->isVisible())
+            return qobject_cast<QLabel *>(widget)->text();
+    }
+    return QString();
+}
+
+} // namespace
+
+class tst_BaseHoverHandler : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void validity_data();
+    void validity();
+    void content_data();
+    void content();
+    void urlIdsAreNotFetched();
+    void shownToolTip_data();
+    void shownToolTip();
+    void emptyToolTipHidesTip();
+    void contextHelpIdOfVisibleTip();
+
+private:
+    HelpItem itemFor(const QString &row) const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+    std::unique_ptr<Core::HelpManager> m_helpManager;
+    std::unique_ptr<TextEditorWidget> m_widget;
+    QString m_fileUrl;
+};
+
+void tst_BaseHoverHandler::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    VORTANE_REQUIRE_TOOL(!QchBuilder::generator().isEmpty(), "qhelpgenerator");
+    QVERIFY(m_dir.isValid());
+    m_pluginManager.reset(new ExtensionSystem::PluginManager);
+    ExtensionSystem::PluginManager::setSettings(
+        new QSettings(m_dir.filePath("config/Vortane.ini"), QSettings::IniFormat));
+
+    const QString project = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<QtHelpProject version=\"1.0\">\n"
+        "  <namespace>%1</namespace>\n"
+        "  <virtualFolder>doc</virtualFolder>\n"
+        "  <filterSection>\n"
+        "    <keywords><keyword name=\"greet\" id=\"Greeter::greet\" ref=\"greeter.html\"/>"
+        "</keywords>\n"
+        "    <files><file>greeter.html</file></files>\n"
+        "  </filterSection>\n"
+        "</QtHelpProject>\n").arg(QLatin1String(nameSpace));
+    const QString qch = QchBuilder::generate(m_dir.path(), "hover",
+                                             {{"doc.qhp", project.toUtf8()},
+                                              {"greeter.html", referencePage}});
+    QVERIFY(!qch.isEmpty());
+
+    // The same page on disk, for ids that name it by a file URL.
+    const QString file = m_dir.filePath("src-hover/greeter.html");
+    QVERIFY(QFile::exists(file));
+    m_fileUrl = QUrl::fromLocalFile(file).toString();
+
+    m_helpManager.reset(new Core::HelpManager);
+    Core::HelpManager::setupHelpManager();
+    Core::HelpManager::registerDocumentation({qch});
+    QCOMPARE(Core::HelpManager::registeredNamespaces(), QStringList(nameSpace));
+
+    m_widget.reset(new TextEditorWidget);
+    m_widget->resize(300, 200);
+    m_widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_widget.get()));
+}
+
+void tst_BaseHoverHandler::cleanupTestCase()
+{
+    m_widget.reset();
+    m_helpManager.reset();
+}
+
+void tst_BaseHoverHandler::cleanup()
+{
+    Utils::ToolTip::hide();
+    QTRY_VERIFY(!Utils::ToolTip::isVisible());
+}
+
+// Rows name the kind of help id the item carries.
+HelpItem tst_BaseHoverHandler::itemFor(const QString &row) const
+{
+    if (row == "registered-id")
+        return HelpItem("Greeter::greet", "greet", HelpItem::Function);
+    if (row == "help-url")
+        return HelpItem(pageUrl(), "greet", HelpItem::Function);
+    if (row == "file-url")
+        return HelpItem(m_fileUrl, "greet", HelpItem::Function);
+    if (row == "unknown-mark")
+        return HelpItem("Greeter::greet", "wave", HelpItem::Function);
+    if (row == "unknown-id")
+        return HelpItem("http://bad host/", "greet", HelpItem::Function);
+    return HelpItem();
+}
+
+void tst_BaseHoverHandler::validity_data()
+{
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("links");
+
+    QTest::newRow("none") << false << 0;
+    QTest::newRow("registered-id") << true << 1;
+    QTest::newRow("help-url") << true << 0;
+    QTest::newRow("file-url") << true << 0;
+    QTest::newRow("unknown-id") << false << 0;
+}
+
+void tst_BaseHoverHandler::validity()
+{
+    QFETCH(bool, valid);
+    QFETCH(int, links);
+
+    const HelpItem item = itemFor(QTest::currentDataTag());
+    QCOMPARE(item.isValid(), valid);
+    QCOMPARE(item.helpLinks().size(), links);
+    if (links)
+        QCOMPARE(item.helpLinks().first(), QUrl(pageUrl()));
+}
+
+void tst_BaseHoverHandler::content_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<QString>("contents");
+
+    const QString brief = QString::fromLatin1(greetBrief);
+    const QString full = QStringLiteral("\n<p>Says hello. Then waves</p>\n"
+                                        "<p>Waves for a while.</p>\n");
+    QTest::newRow("registered-id") << "registered-id" << false << brief;
+    QTest::newRow("registered-id-extended") << "registered-id" << true << full;
+    QTest::newRow("help-url") << "help-url" << false << brief;
+    QTest::newRow("file-url") << "file-url" << false << QString();
+    QTest::newRow("unknown-mark") << "unknown-mark" << false << QString();
+    QTest::newRow("none") << "none" << false << QString();
+}
+
+void tst_BaseHoverHandler::content()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, extended);
+    QFETCH(QString, contents);
+
+    QCOMPARE(itemFor(item).extractContent(extended), contents);
+}
+
+void tst_BaseHoverHandler::urlIdsAreNotFetched()
+{
+    TestLib::HttpTestServer server;
+    QVERIFY(server.listen());
+    server.answer("/greeter.html", {200, referencePage, {}});
+    const HelpItem item(server.url("/greeter.html").toString(), "greet", HelpItem::Function);
+
+    FakeHoverHandler handler;
+    handler.match = {"void greet()", item, false};
+    handler.showToolTip(m_widget.get(), m_widget->mapToGlobal(QPoint(10, 10)), 0);
+    QTRY_VERIFY(Utils::ToolTip::isVisible());
+    QCOMPARE(handler.toolTip(), QString("void greet()"));
+    // Give a request that should not exist the time to arrive.
+    QTest::qWait(100);
+    QCOMPARE(server.hits("/greeter.html"), 0);
+}
+
+void tst_BaseHoverHandler::shownToolTip_data()
+{
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("diagnostic");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("helpId");
+
+    const QString brief = QString::fromLatin1(greetBrief);
+    QTest::newRow("plain-with-help") << "void greet()" << "registered-id" << false
+                                     << "void greet()" + brief << "Greeter::greet";
+    QTest::newRow("plain-escaped-before-help") << "a < b && c" << "registered-id" << false
+                                               << "a &lt; b &amp;&amp; c" + brief
+                                               << "Greeter::greet";
+    QTest::newRow("bold-without-help") << "<b>greet</b>" << "none" << false
+                                       << "&lt;b&gt;greet&lt;/b&gt;" << "";
+    QTest::newRow("bold-with-help") << "<b>greet</b>" << "registered-id" << false
+                                    << "&lt;b&gt;greet&lt;/b&gt;" + brief << "Greeter::greet";
+    QTest::newRow("diagnostic") << "unused variable" << "registered-id" << true
+                                << "unused variable" << "Greeter::greet";
+    QTest::newRow("valid-without-content") << "greet" << "file-url" << false
+                                           << "greet" << m_fileUrl;
+}
+
+void tst_BaseHoverHandler::shownToolTip()
+{
+    QFETCH(QString, toolTip);
+    QFETCH(QString, item);
+    QFETCH(bool, diagnostic);
+    QFETCH(QString, shown);
+    QFETCH(QString, helpId);
+
+    FakeHoverHandler handler;
+    handler.match = {toolTip, itemFor(item), diagnostic};
+    m_widget->setContextHelpId("stale");
+    handler.showToolTip(m_widget.get(), m_widget->mapToGlobal(QPoint(10, 10)), 3);
+
+    QCOMPARE(m_widget->contextHelpId(), QString());
+    QCOMPARE(handler.toolTip(), shown);
+    QTRY_VERIFY(Utils::ToolTip::isVisible());
+    QVERIFY2(visibleTipText().contains(shown), qPrintable(visibleTipText()));
+    QCOMPARE(Utils::ToolTip::contextHelpId(), helpId);
+}
+
+void tst_BaseHoverHandler::emptyToolTipHidesTip()
+{
+    FakeHoverHandler handler;
+    handler.match = {"greet", itemFor("registered-id"), false};
+    const QPoint point = m_widget->mapToGlobal(QPoint(10, 10));
+    handler.showToolTip(m_widget.get(), point, 0);
+    QTRY_VERIFY(Utils::ToolTip::isVisible());
+
+    handler.match = {};
+    handler.showToolTip(m_widget.get(), point, 1);
+    QTRY_VERIFY(!Utils::ToolTip::isVisible());
+}
+
+void tst_BaseHoverHandler::contextHelpIdOfVisibleTip()
+{
+    FakeHoverHandler handler;
+    handler.match = {"greet", itemFor("registered-id"), false};
+    handler.showToolTip(m_widget.get(), m_widget->mapToGlobal(QPoint(10, 10)), 0);
+    QTRY_VERIFY(Utils::ToolTip::isVisible());
+    QCOMPARE(handler.matches, 1);
+
+    // The shown item answers, although the position now holds something else.
+    handler.match = {"other", itemFor("help-url"), false};
+    QCOMPARE(handler.contextHelpId(m_widget.get(), 7), QString("Greeter::greet"));
+    QCOMPARE(handler.matches, 1);
+
+    Utils::ToolTip::hide();
+    QTRY_VERIFY(!Utils::ToolTip::isVisible());
+    QCOMPARE(handler.contextHelpId(m_widget.get(), 7), pageUrl());
+    QCOMPARE(handler.matches, 2);
+
+    handler.match = {"nothing", HelpItem(), false};
+    QCOMPARE(handler.contextHelpId(m_widget.get(), 7), QString());
+    QCOMPARE(handler.contextHelpId(m_widget.get(), 7), QString());
+    QCOMPARE(handler.matches, 4);
+}
+
+QTEST_MAIN(tst_BaseHoverHandler)
+
+#include "tst_basehoverhandler.moc"

@@ -1,0 +1,314 @@
+#include <texteditor/basetexteditor.h>
+#include <texteditor/findincurrentfile.h>
+#include <texteditor/findinfiles.h>
+#include <texteditor/findinopenfiles.h>
+#include <texteditor/textdocument.h>
+
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/ieditor.h>
+#include <core/icore.h>
+#include <core/progressmanager/progressmanager.h>
+
+#include <utils/filesearch.h>
+
+#include <testlib/filefindenvironment.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TextEditor;
+using TextEditor::Internal::FindInCurrentFile;
+using TextEditor::Internal::FindInOpenFiles;
+
+namespace {
+
+const char kLatin1[] = "ISO-8859-1";
+const char kLatin9[] = "ISO-8859-15";
+
+QStringList filesAndCodecs(const Utils::FileIterator *files)
+{
+    QStringList found;
+    for (const Utils::FileIterator::Item &item : *files)
+        found << QFileInfo(item.filePath).fileName() + "=" + QString(item.encoding->name());
+    return found;
+}
+
+} // namespace
+
+class tst_FindScopes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void identity_data();
+    void identity();
+    void settingsKeys_data();
+    void settingsKeys();
+    void directoryLabel_data();
+    void directoryLabel();
+    void toolTips();
+    void codecs();
+    void findOnFileSystem_data();
+    void findOnFileSystem();
+    void onlyFindAddsToFolderHistory();
+    void currentFileFollowsTheEditor();
+    void openFilesFollowTheModel();
+
+private:
+    BaseFileFind *scope(const QString &id) const;
+    QComboBox *directoryCombo() const;
+    bool waitForSearch(const std::function<void()> &start);
+
+    TestLib::FileFindEnvironment m_env;
+    FindInFiles *m_files = nullptr;
+    FindInCurrentFile *m_currentFile = nullptr;
+    FindInOpenFiles *m_openFiles = nullptr;
+};
+
+void tst_FindScopes::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QString error;
+    QVERIFY2(m_env.setUp([this] {
+                 m_files = new FindInFiles;
+                 m_currentFile = new FindInCurrentFile;
+                 m_openFiles = new FindInOpenFiles;
+                 return QList<QObject *>{m_files, m_currentFile, m_openFiles};
+             }, &error),
+             qPrintable(error));
+}
+
+void tst_FindScopes::cleanupTestCase()
+{
+    m_env.tearDown();
+}
+
+void tst_FindScopes::cleanup()
+{
+    Core::EditorManager::closeAllEditors(false);
+    Core::ICore::settings()->remove("General/DefaultFileEncoding");
+}
+
+BaseFileFind *tst_FindScopes::scope(const QString &id) const
+{
+    for (BaseFileFind *find : QList<BaseFileFind *>{m_files, m_currentFile, m_openFiles}) {
+        if (find->id() == id)
+            return find;
+    }
+    return nullptr;
+}
+
+QComboBox *tst_FindScopes::directoryCombo() const
+{
+    for (QLabel *label : m_files->createConfigWidget()->findChildren<QLabel *>()) {
+        if (label->text() == "Director&y:")
+            return qobject_cast<QComboBox *>(label->buddy());
+    }
+    return nullptr;
+}
+
+bool tst_FindScopes::waitForSearch(const std::function<void()> &start)
+{
+    QSignalSpy finished(Core::ProgressManager::instance(),
+                        &Core::ProgressManager::allTasksFinished);
+    start();
+    return finished.wait(10000);
+}
+
+void tst_FindScopes::identity_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("displayName");
+
+    QTest::newRow("files") << "Files on Disk" << "Files in File System";
+    QTest::newRow("current-file") << "Current File" << "Current File";
+    QTest::newRow("open-files") << "Open Files" << "Open Documents";
+}
+
+void tst_FindScopes::identity()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, displayName);
+    BaseFileFind *find = scope(id);
+    QVERIFY(find);
+    QCOMPARE(find->displayName(), displayName);
+    QVERIFY(find->isReplaceSupported());
+    QCOMPARE(int(find->supportedFindFlags()), 14);
+}
+
+void tst_FindScopes::settingsKeys_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("defaultPattern");
+    QTest::addColumn<QStringList>("keys");
+
+    QTest::newRow("files") << "Files on Disk" << "FindInFiles" << "*.cpp,*.h"
+                           << QStringList({"currentDirectory", "currentFilter", "directories",
+                                           "filters"});
+    QTest::newRow("current-file") << "Current File" << "FindInCurrentFile" << "*"
+                                  << QStringList({"filters"});
+    QTest::newRow("open-files") << "Open Files" << "FindInOpenFiles" << "*"
+                                << QStringList({"filters"});
+}
+
+void tst_FindScopes::settingsKeys()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, group);
+    QFETCH(QString, defaultPattern);
+    QFETCH(QStringList, keys);
+    BaseFileFind *find = scope(id);
+    QVERIFY(find);
+    QSettings settings(m_env.dir.filePath(group + ".ini"), QSettings::IniFormat);
+    settings.beginGroup("Find");
+    find->readSettings(&settings);
+    find->writeSettings(&settings);
+    QCOMPARE(settings.group(), QString("Find"));
+    settings.endGroup();
+
+    settings.beginGroup("Find/" + group);
+    QCOMPARE(settings.allKeys(), keys);
+    QCOMPARE(settings.value("filters").toStringList(), QStringList(defaultPattern));
+}
+
+void tst_FindScopes::directoryLabel_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("root") << "/" << "Directory \"/\":";
+    QTest::newRow("nested") << "/a/b" << "Directory \"b\":";
+    QTest::newRow("trailing-slash") << "/a/b/" << "Directory \"b\":";
+}
+
+void tst_FindScopes::directoryLabel()
+{
+    QFETCH(QString, directory);
+    QFETCH(QString, label);
+    QComboBox *combo = directoryCombo();
+    QVERIFY(combo);
+    combo->setEditText(directory);
+    QCOMPARE(m_files->label(), label);
+}
+
+void tst_FindScopes::toolTips()
+{
+    directoryCombo()->setEditText("/a/b");
+    QCOMPARE(m_files->toolTip(), QString("Path: %1\nFilter: *.cpp,*.h\n%3")
+                                     .arg(QDir::toNativeSeparators("/a/b")));
+    const QString fileName = m_env.writeFile("tip.txt", "text\n");
+    QVERIFY(Core::EditorManager::openEditor(fileName));
+    QCOMPARE(m_currentFile->label(), QString("File \"tip.txt\":"));
+    QCOMPARE(m_currentFile->toolTip(),
+             QString("File path: %1\n%2").arg(QDir::toNativeSeparators(fileName)));
+    QCOMPARE(m_openFiles->label(), QString("Open documents:"));
+    QCOMPARE(m_openFiles->toolTip(), QString("Open Documents\n%1"));
+}
+
+void tst_FindScopes::codecs()
+{
+    Core::ICore::settings()->setValue("General/DefaultFileEncoding", QByteArray(kLatin9));
+    const QString openFile = m_env.writeFile("coded.txt", "text\n");
+    const QString closedFile = m_env.writeFile("closed.txt", "text\n");
+    auto editor = qobject_cast<BaseTextEditor *>(Core::EditorManager::openEditor(openFile));
+    QVERIFY(editor);
+    editor->textDocument()->setCodec(QTextCodec::codecForName(kLatin1));
+
+    std::unique_ptr<Utils::FileIterator> current(m_currentFile->files({}, openFile));
+    QCOMPARE(filesAndCodecs(current.get()), QStringList("coded.txt=ISO-8859-1"));
+    current.reset(m_currentFile->files({}, closedFile));
+    QCOMPARE(filesAndCodecs(current.get()), QStringList("closed.txt=ISO-8859-15"));
+
+    // A document without a file is not searched.
+    QVERIFY(Core::EditorManager::openEditorWithContents("Test.FileFindEditor"));
+    std::unique_ptr<Utils::FileIterator> open(m_openFiles->files({}, QVariant()));
+    QCOMPARE(filesAndCodecs(open.get()), QStringList("coded.txt=ISO-8859-1"));
+
+    QVERIFY(QDir(m_env.dir.path()).mkpath("tree"));
+    m_env.writeFile("tree/one.cpp", "text\n");
+    std::unique_ptr<Utils::FileIterator> tree(
+        m_files->files({"*.cpp"}, m_env.dir.filePath("tree")));
+    QCOMPARE(filesAndCodecs(tree.get()), QStringList("one.cpp=ISO-8859-15"));
+}
+
+void tst_FindScopes::findOnFileSystem_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("directory");
+
+    QTest::newRow("file") << "sub/file.txt" << "sub";
+    QTest::newRow("directory") << "sub" << "sub";
+}
+
+void tst_FindScopes::findOnFileSystem()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, directory);
+    QVERIFY(QDir(m_env.dir.path()).mkpath("sub"));
+    m_env.writeFile("sub/file.txt", "text\n");
+    QComboBox *combo = directoryCombo();
+    const int entries = combo->count();
+
+    emit Core::EditorManager::instance()->findOnFileSystemRequest(m_env.dir.filePath(path));
+    QCOMPARE(combo->currentText(), QDir::toNativeSeparators(m_env.dir.filePath(directory)));
+    QCOMPARE(combo->count(), entries);
+}
+
+void tst_FindScopes::onlyFindAddsToFolderHistory()
+{
+    QComboBox *combo = directoryCombo();
+    combo->clear();
+    const QString folder = QDir::toNativeSeparators(m_env.dir.path());
+    combo->setEditText(folder);
+    QVERIFY(waitForSearch([this] { m_files->replaceAll("nothing-here", {}); }));
+    QCOMPARE(combo->count(), 0);
+    QVERIFY(waitForSearch([this] { m_files->findAll("nothing-here", {}); }));
+    QCOMPARE(combo->count(), 1);
+    QCOMPARE(combo->itemText(0), folder);
+}
+
+void tst_FindScopes::currentFileFollowsTheEditor()
+{
+    QVERIFY(!m_currentFile->isEnabled());
+    QSignalSpy enabled(m_currentFile, &Core::IFindFilter::enabledChanged);
+    Core::IEditor *editor = Core::EditorManager::openEditor(m_env.writeFile("current.txt", "x\n"));
+    QVERIFY(editor);
+    QCOMPARE(enabled.count(), 1);
+    QCOMPARE(enabled.at(0).at(0).toBool(), true);
+
+    Core::EditorManager::activateEditor(editor);
+    QCOMPARE(enabled.count(), 1);
+
+    Core::EditorManager::closeAllEditors(false);
+    QCOMPARE(enabled.count(), 2);
+    QCOMPARE(enabled.at(1).at(0).toBool(), false);
+    QVERIFY(!m_currentFile->isEnabled());
+}
+
+void tst_FindScopes::openFilesFollowTheModel()
+{
+    QVERIFY(!m_openFiles->isEnabled());
+    QSignalSpy enabled(m_openFiles, &Core::IFindFilter::enabledChanged);
+    QVERIFY(Core::EditorManager::openEditor(m_env.writeFile("opened.txt", "x\n")));
+    QCOMPARE(enabled.count(), 1);
+    QCOMPARE(enabled.at(0).at(0).toBool(), true);
+    Core::EditorManager::closeAllEditors(false);
+    QCOMPARE(enabled.count(), 2);
+    QCOMPARE(enabled.at(1).at(0).toBool(), false);
+}
+
+QTEST_MAIN(tst_FindScopes)
+
+#include "tst_findscopes.moc"

@@ -1,0 +1,406 @@
+#include <texteditor/codeassist/assistproposalitem.h>
+#include <texteditor/codeassist/genericproposal.h>
+#include <texteditor/codeassist/genericproposalmodel.h>
+#include <texteditor/completionsettings.h>
+#include <texteditor/texteditorsettings.h>
+
+#include <extensionsystem/pluginmanager.h>
+
+#include <QRegExp>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TextEditor;
+using ExtensionSystem::PluginManager;
+
+namespace {
+
+int destroyedItems = 0;
+
+class CountedItem : public AssistProposalItem
+{
+public:
+    ~CountedItem() override { ++destroyedItems; }
+};
+
+// "text" or "text@order" per entry.
+QList<AssistProposalItem *> makeItems(const QStringList &entries)
+{
+    QList<AssistProposalItem *> items;
+    for (const QString &entry : entries) {
+        auto item = new CountedItem;
+        const int at = entry.lastIndexOf(QLatin1Char('@'));
+        item->setText(at < 0 ? entry : entry.left(at));
+        if (at >= 0)
+            item->setOrder(entry.mid(at + 1).toInt());
+        items.append(item);
+    }
+    return items;
+}
+
+// The filter as an anchored regular expression, spelled out piece by piece.
+QRegExp filterExpression(const QString &prefix, int caseSensitivity)
+{
+    QString pattern(QLatin1Char('^'));
+    bool first = true;
+    for (const QChar c : prefix) {
+        if (caseSensitivity == 0 || (caseSensitivity == 2 && !first)) {
+            pattern += QLatin1String("(?:");
+            if (!first)
+                pattern += QLatin1String("[a-z0-9_]*");
+            pattern += QRegExp::escape(QString(c.toUpper())) + QLatin1Char('|');
+            if (!first)
+                pattern += QLatin1String("(?:[a-zA-Z0-9]*_)?");
+            pattern += QRegExp::escape(QString(c.toLower())) + QLatin1Char(')');
+        } else {
+            if (!first)
+                pattern += QLatin1String(c.isUpper() ? "[a-z0-9_]*" : "(?:[a-zA-Z0-9]*_)?");
+            pattern += QRegExp::escape(QString(c));
+        }
+        first = false;
+    }
+    return QRegExp(pattern);
+}
+
+QStringList texts(const GenericProposalModel &model)
+{
+    QStringList result;
+    for (int i = 0; i < model.size(); ++i)
+        result.append(model.text(i));
+    return result;
+}
+
+} // namespace
+
+class tst_GenericProposalModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void filter_data();
+    void filter();
+    void filterStartsFromAllItems();
+    void filterAgreesWithPattern();
+    void sort_data();
+    void sort();
+    void removeDuplicates_data();
+    void removeDuplicates();
+    void proposalPrefix_data();
+    void proposalPrefix();
+    void persistentIdFollowsText();
+    void isPerfectMatch_data();
+    void isPerfectMatch();
+    void proposalLeavesModelToPopup();
+
+private:
+    static void setCaseSensitivity(int caseSensitivity);
+
+    std::unique_ptr<PluginManager> m_pluginManager;
+    std::unique_ptr<TextEditorSettings> m_settings;
+    QTemporaryDir m_dir;
+};
+
+void tst_GenericProposalModel::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Q_INIT_RESOURCE(styles);
+    QVERIFY(m_dir.isValid());
+    m_pluginManager = std::make_unique<PluginManager>();
+    PluginManager::setSettings(new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    m_settings = std::make_unique<TextEditorSettings>();
+}
+
+void tst_GenericProposalModel::cleanupTestCase()
+{
+    m_settings.reset();
+    PluginManager::setSettings(nullptr);
+}
+
+void tst_GenericProposalModel::init()
+{
+    destroyedItems = 0;
+    setCaseSensitivity(CompletionSettings::CaseInsensitive);
+}
+
+void tst_GenericProposalModel::setCaseSensitivity(int caseSensitivity)
+{
+    CompletionSettings settings = TextEditorSettings::completionSettings();
+    settings.caseSensitivity = CompletionSettings::CaseSensitivity(caseSensitivity);
+    TextEditorSettings::setCompletionSettings(settings);
+}
+
+void tst_GenericProposalModel::filter_data()
+{
+    QTest::addColumn<int>("caseSensitivity");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList gaItems{"getAll", "get_all", "GetAll", "GA", "gall", "bogus"};
+    QTest::newRow("sensitive-hump") << 1 << "gA" << gaItems << QStringList{"getAll"};
+    QTest::newRow("first-letter-sensitive") << 2 << "gA" << gaItems
+                                            << QStringList{"getAll", "get_all", "gall"};
+    QTest::newRow("insensitive") << 0 << "ga" << gaItems
+                                 << QStringList{"getAll", "get_all", "GetAll", "GA", "gall"};
+    QTest::newRow("camel-case-humps")
+        << 0 << "gAC"
+        << QStringList{"getActionController", "get_action_controller", "getAll", "gac"}
+        << QStringList{"getActionController", "get_action_controller", "gac"};
+    QTest::newRow("sensitive-humps-need-upper-case")
+        << 1 << "gAC" << QStringList{"getActionController", "get_action_controller"}
+        << QStringList{"getActionController"};
+    QTest::newRow("anchored-at-start") << 0 << "Act" << QStringList{"getActionController", "act"}
+                                       << QStringList{"act"};
+    QTest::newRow("dot-is-literal") << 0 << "a.b" << QStringList{"a.b", "axb", "a.bc", "ab"}
+                                    << QStringList{"a.b", "a.bc"};
+    QTest::newRow("brackets-are-literal") << 0 << "v[" << QStringList{"v[0]", "v0", "vector"}
+                                          << QStringList{"v[0]"};
+    QTest::newRow("nothing-matches") << 0 << "zz" << QStringList{"getAll"} << QStringList();
+    QTest::newRow("empty-prefix-keeps-all") << 1 << "" << QStringList{"b", "a"}
+                                            << QStringList{"b", "a"};
+}
+
+void tst_GenericProposalModel::filter()
+{
+    QFETCH(int, caseSensitivity);
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, expected);
+
+    setCaseSensitivity(caseSensitivity);
+    GenericProposalModel model;
+    model.loadContent(makeItems(items));
+    model.filter(prefix);
+    QCOMPARE(texts(model), expected);
+}
+
+void tst_GenericProposalModel::filterStartsFromAllItems()
+{
+    GenericProposalModel model;
+    model.loadContent(makeItems({"alpha", "beta", "alps"}));
+    model.filter(QLatin1String("alph"));
+    QCOMPARE(texts(model), QStringList{"alpha"});
+    // Backspace widens the prefix again: the items filtered out come back.
+    model.filter(QLatin1String("al"));
+    QCOMPARE(texts(model), QStringList({"alpha", "alps"}));
+    model.reset();
+    QCOMPARE(texts(model), QStringList({"alpha", "beta", "alps"}));
+}
+
+void tst_GenericProposalModel::filterAgreesWithPattern()
+{
+    const QStringList pieces{"get", "Get", "_", "Action", "action", "A", "a", "C", "c", "9",
+                             "x", QString(QChar(0x00e9)), QString(QChar(0x00c9)), "ll", "."};
+    QStringList names;
+    quint32 seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        QString name;
+        const int count = 1 + i % 5;
+        for (int j = 0; j < count; ++j) {
+            seed = seed * 1103515245u + 12345u;
+            name += pieces.at(int((seed >> 16) % quint32(pieces.size())));
+        }
+        names.append(name);
+    }
+    const QStringList prefixes{"g", "gA", "gAC", "ga", "gac", "G_", "a_c", "_a", "9", "Ac",
+                               "g9", "a.", "xx", "gAa", QString(QChar(0x00e9)),
+                               QLatin1String("g") + QChar(0x00c9), "getactionc", "Gac"};
+
+    for (int caseSensitivity = 0; caseSensitivity <= 2; ++caseSensitivity) {
+        setCaseSensitivity(caseSensitivity);
+        GenericProposalModel model;
+        model.loadContent(makeItems(names));
+        for (const QString &prefix : prefixes) {
+            const QRegExp expression = filterExpression(prefix, caseSensitivity);
+            QStringList expected;
+            for (const QString &name : qAsConst(names)) {
+                if (expression.indexIn(name) == 0)
+                    expected.append(name);
+            }
+            model.filter(prefix);
+            QVERIFY2(texts(model) == expected,
+                     qPrintable(QString::fromLatin1("prefix %1, case sensitivity %2")
+                                    .arg(prefix).arg(caseSensitivity)));
+        }
+    }
+}
+
+void tst_GenericProposalModel::sort_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("exact-case-first") << "Fo" << QStringList{"foo", "Foo"}
+                                      << QStringList{"Foo", "foo"};
+    QTest::newRow("lower-case-prefix-before-case") << "Fo" << QStringList{"xFoo", "foo"}
+                                                   << QStringList{"foo", "xFoo"};
+    QTest::newRow("prefix-before-order") << "b" << QStringList{"abc@9", "bcd"}
+                                         << QStringList{"bcd", "abc"};
+    QTest::newRow("higher-order-first") << "a" << QStringList{"apple", "avocado@5", "axe@-1"}
+                                        << QStringList{"avocado", "apple", "axe"};
+    QTest::newRow("numbers-by-value") << "item" << QStringList{"item10", "item9", "item1"}
+                                      << QStringList{"item1", "item9", "item10"};
+    QTest::newRow("equal-length-numbers") << "i" << QStringList{"i20", "i19"}
+                                          << QStringList{"i19", "i20"};
+    QTest::newRow("number-ended-by-letter") << "a" << QStringList{"a12", "a9b"}
+                                            << QStringList{"a9b", "a12"};
+    QTest::newRow("underscore-last") << "a" << QStringList{"a_b", "ab", "aB"}
+                                     << QStringList{"aB", "ab", "a_b"};
+    QTest::newRow("shorter-first") << "" << QStringList{"abc", "ab"} << QStringList{"ab", "abc"};
+    QTest::newRow("case-blind-then-case") << "" << QStringList{"beta", "Alpha", "alpha"}
+                                          << QStringList{"Alpha", "alpha", "beta"};
+}
+
+void tst_GenericProposalModel::sort()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, expected);
+
+    GenericProposalModel model;
+    model.loadContent(makeItems(items));
+    QVERIFY(model.isSortable(prefix));
+    model.sort(prefix);
+    QCOMPARE(texts(model), expected);
+}
+
+void tst_GenericProposalModel::removeDuplicates_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QVariantList>("data");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("same-text-same-data") << QStringList{"x", "y", "x"}
+                                         << QVariantList{1, 1, 1} << QStringList{"x", "y"};
+    QTest::newRow("same-text-other-data") << QStringList{"x", "x"} << QVariantList{1, 2}
+                                          << QStringList{"x", "x"};
+    // The latest data of a text is the one compared.
+    QTest::newRow("data-replaced") << QStringList{"x", "x", "x", "x"} << QVariantList{1, 2, 1, 1}
+                                   << QStringList{"x", "x", "x"};
+    QTest::newRow("no-data") << QStringList{"x", "x"} << QVariantList{QVariant(), QVariant()}
+                             << QStringList{"x"};
+}
+
+void tst_GenericProposalModel::removeDuplicates()
+{
+    QFETCH(QStringList, items);
+    QFETCH(QVariantList, data);
+    QFETCH(QStringList, expected);
+
+    {
+        QList<AssistProposalItem *> loaded = makeItems(items);
+        for (int i = 0; i < loaded.size(); ++i)
+            loaded.at(i)->setData(data.at(i));
+        GenericProposalModel model;
+        model.loadContent(loaded);
+        model.removeDuplicates();
+        QCOMPARE(destroyedItems, items.size() - expected.size());
+        QCOMPARE(texts(model), expected);
+        // Both lists lost the duplicates: what reset brings back is the same.
+        model.reset();
+        QCOMPARE(texts(model), expected);
+    }
+    QCOMPARE(destroyedItems, items.size());
+}
+
+void tst_GenericProposalModel::proposalPrefix_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("expected");
+
+    QStringList ninetyNine;
+    for (int i = 0; i < 99; ++i)
+        ninetyNine.append(QString::fromLatin1("common%1").arg(i));
+    QStringList hundred = ninetyNine;
+    hundred.append(QLatin1String("common99"));
+
+    QTest::newRow("99-items") << ninetyNine << "common";
+    QTest::newRow("100-items") << hundred << "";
+    QTest::newRow("none") << QStringList() << "";
+    QTest::newRow("one") << QStringList{"abc"} << "abc";
+    QTest::newRow("one-is-the-prefix") << QStringList{"abcd", "ab", "abx"} << "ab";
+    QTest::newRow("case-sensitive") << QStringList{"Foo", "foobar"} << "";
+    QTest::newRow("nothing-common") << QStringList{"abc", "abd", "xyz", "abe"} << "";
+}
+
+void tst_GenericProposalModel::proposalPrefix()
+{
+    QFETCH(QStringList, items);
+    QFETCH(QString, expected);
+
+    GenericProposalModel model;
+    model.loadContent(makeItems(items));
+    QVERIFY(model.supportsPrefixExpansion());
+    QCOMPARE(model.proposalPrefix(), expected);
+}
+
+void tst_GenericProposalModel::persistentIdFollowsText()
+{
+    GenericProposalModel model;
+    model.loadContent(makeItems({"a", "b", "a", "c"}));
+    QCOMPARE(model.persistentId(0), 2);
+    QCOMPARE(model.persistentId(1), 1);
+    model.filter(QLatin1String("c"));
+    QCOMPARE(model.persistentId(0), 3);
+}
+
+void tst_GenericProposalModel::isPerfectMatch_data()
+{
+    QTest::addColumn<int>("caseSensitivity");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<bool>("perfect");
+
+    QTest::newRow("empty-prefix") << 0 << "" << QStringList{""} << false;
+    QTest::newRow("equal") << 1 << "foo" << QStringList{"bar", "foo"} << true;
+    QTest::newRow("trailing-punctuation-stripped") << 1 << "foo" << QStringList{"foo()"} << true;
+    QTest::newRow("only-punctuation-never") << 0 << "(" << QStringList{"()"} << false;
+    QTest::newRow("longer-is-not-perfect") << 0 << "fo" << QStringList{"foo"} << false;
+    QTest::newRow("sensitive-case-differs") << 1 << "Foo" << QStringList{"foo"} << false;
+    QTest::newRow("insensitive-case-differs") << 0 << "Foo" << QStringList{"foo"} << true;
+    QTest::newRow("first-letter-rest-differs") << 2 << "fOO" << QStringList{"foo"} << true;
+    QTest::newRow("first-letter-differs") << 2 << "Foo" << QStringList{"foo"} << false;
+}
+
+void tst_GenericProposalModel::isPerfectMatch()
+{
+    QFETCH(int, caseSensitivity);
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, items);
+    QFETCH(bool, perfect);
+
+    setCaseSensitivity(caseSensitivity);
+    GenericProposalModel model;
+    model.loadContent(makeItems(items));
+    QCOMPARE(TextEditor::isPerfectMatch(prefix, &model), perfect);
+}
+
+void tst_GenericProposalModel::proposalLeavesModelToPopup()
+{
+    auto proposal = std::make_unique<GenericProposal>(7, makeItems({"a", "b"}));
+    auto model = static_cast<GenericProposalModel *>(proposal->model());
+    QCOMPARE(model->size(), 2);
+    proposal->moveBasePosition(-3);
+    QCOMPARE(proposal->basePosition(), 4);
+    QVERIFY(!proposal->isFragile());
+    QVERIFY(model->keepPerfectMatch(Explicit));
+    QVERIFY(!model->keepPerfectMatch(Idle));
+
+    proposal.reset();
+    QCOMPARE(destroyedItems, 0);
+    QCOMPARE(texts(*model), QStringList({"a", "b"}));
+    delete model;
+    QCOMPARE(destroyedItems, 2);
+}
+
+QTEST_MAIN(tst_GenericProposalModel)
+
+#include "tst_genericproposalmodel.moc"

@@ -1,0 +1,438 @@
+#include <texteditor/basetexteditor.h>
+#include <texteditor/refactoringchanges.h>
+#include <texteditor/textdocument.h>
+#include <texteditor/texteditorwidget.h>
+
+#include <core/editormanager/documentmodel.h>
+#include <core/editormanager/editormanager.h>
+#include <core/ioutputpane.h>
+#include <core/messagemanager.h>
+#include <core/outputwindow.h>
+#include <core/vcsmanager.h>
+
+#include <extensionsystem/pluginmanager.h>
+
+#include <testlib/dialoganswerer.h>
+#include <testlib/fakeeditorenvironment.h>
+#include <testlib/texteditorfactory.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TextEditor;
+using ExtensionSystem::PluginManager;
+using Range = Utils::ChangeSet::Range;
+
+Q_DECLARE_METATYPE(Utils::ChangeSet::Range)
+
+static const char kEditorId[] = "Test.RefactoringEditor";
+static const char kMimeType[] = "text/x-refactoring";
+
+// Notes what the refactoring asks of the language.
+class RecordingData : public RefactoringChangesData
+{
+public:
+    struct Call
+    {
+        QString kind;
+        int anchor;
+        int position;
+        QString fileName;
+        bool withTextDocument;
+    };
+
+    void indentSelection(const QTextCursor &selection, const QString &fileName,
+                         const TextDocument *textDocument) const override
+    {
+        calls.append(Call{"indent", selection.anchor(), selection.position(), fileName,
+                          textDocument != nullptr});
+    }
+
+    void reindentSelection(const QTextCursor &selection, const QString &fileName,
+                           const TextDocument *textDocument) const override
+    {
+        calls.append(Call{"reindent", selection.anchor(), selection.position(), fileName,
+                          textDocument != nullptr});
+    }
+
+    void fileChanged(const QString &fileName) override { changedFiles.append(fileName); }
+
+    mutable QList<Call> calls;
+    QStringList changedFiles;
+};
+
+static QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+static bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+static Utils::ChangeSet insertion(int position, const QString &text)
+{
+    Utils::ChangeSet changes;
+    changes.insert(position, text);
+    return changes;
+}
+
+class tst_RefactoringChanges : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void openFileChangesOnlyTheDocument();
+    void requestedEditorGetsTheChange();
+    void closedFileKeepsItsFormat_data();
+    void closedFileKeepsItsFormat();
+    void position_data();
+    void position();
+    void lineAndColumn_data();
+    void lineAndColumn();
+    void selectionsFollowTheEdits_data();
+    void selectionsFollowTheEdits();
+    void fileWithoutNameIgnoresChanges();
+    void failedWriteIsReported();
+    void readOnlyFileDialog_data();
+    void readOnlyFileDialog();
+
+private:
+    QString path(const QString &name) const { return m_env.dir.filePath(name); }
+    QString generalMessages() const;
+
+    TestLib::FakeEditorEnvironment m_env;
+    std::unique_ptr<Core::VcsManager> m_vcsManager;
+    std::unique_ptr<Core::MessageManager> m_messageManager;
+    std::unique_ptr<QWidget> m_paneHost;
+    TestLib::TextEditorFactory m_factory{kEditorId, {kMimeType}};
+    QSharedPointer<RecordingData> m_data;
+};
+
+void tst_RefactoringChanges::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_env.setUp(kMimeType, "*.rf"));
+    // Our files are for the real text editor, not the fake one.
+    m_env.factory->setMimeTypes({});
+    PluginManager::addObject(&m_factory);
+    m_vcsManager.reset(new Core::VcsManager);
+    m_paneHost.reset(new QWidget);
+    m_messageManager.reset(new Core::MessageManager);
+    Core::MessageManager::init();
+}
+
+void tst_RefactoringChanges::cleanupTestCase()
+{
+    m_messageManager.reset();
+    m_paneHost.reset();
+    m_vcsManager.reset();
+    PluginManager::removeObject(&m_factory);
+    m_env.tearDown();
+}
+
+void tst_RefactoringChanges::cleanup()
+{
+    Core::EditorManager::closeAllEditors(false);
+    PluginManager::settings()->remove("General/DefaultFileEncoding");
+    m_data.reset();
+}
+
+QString tst_RefactoringChanges::generalMessages() const
+{
+    const QList<Core::IOutputPane *> panes = PluginManager::objectsOfType<Core::IOutputPane>();
+    if (panes.size() != 1)
+        return QString("<no pane>");
+    auto view = qobject_cast<Core::OutputWindow *>(panes.first()->outputWidget(m_paneHost.get()));
+    return view ? view->toPlainText() : QString("<no view>");
+}
+
+void tst_RefactoringChanges::openFileChangesOnlyTheDocument()
+{
+    const QString fileName = path("open.rf");
+    QVERIFY(writeBytes(fileName, "one\ntwo\nthree\n"));
+    auto editor = qobject_cast<BaseTextEditor *>(Core::EditorManager::openEditor(fileName));
+    QVERIFY(editor);
+    QTextDocument *document = editor->editorWidget()->document();
+
+    m_data.reset(new RecordingData);
+    RefactoringChanges changes(m_data);
+    RefactoringFilePtr file = changes.file(fileName);
+    QCOMPARE(file->editor(), editor->editorWidget());
+    QCOMPARE(file->document(), document);
+
+    file->setChangeSet(insertion(file->position(1, 1), "1: "));
+    file->appendIndentRange(Range(file->position(2, 1), file->position(2, 4)));
+    QVERIFY(file->apply());
+    file->setChangeSet(insertion(file->position(3, 1), "3: "));
+    QVERIFY(file->apply());
+
+    QCOMPARE(document->toPlainText(), QString("1: one\ntwo\n3: three\n"));
+    QVERIFY(editor->document()->isModified());
+    QCOMPARE(contentsOf(fileName), QByteArray("one\ntwo\nthree\n"));
+    QCOMPARE(m_data->changedFiles, QStringList({fileName, fileName}));
+    QCOMPARE(m_data->calls.size(), 1);
+    QVERIFY(m_data->calls.first().withTextDocument);
+
+    // One undo takes both applies back.
+    document->undo();
+    QCOMPARE(document->toPlainText(), QString("one\ntwo\nthree\n"));
+}
+
+void tst_RefactoringChanges::requestedEditorGetsTheChange()
+{
+    const QString fileName = path("request.rf");
+    QVERIFY(writeBytes(fileName, "one\ntwo\n"));
+    RefactoringChanges changes;
+    RefactoringFilePtr file = changes.file(fileName);
+    QVERIFY(!file->editor());
+
+    file->setOpenEditor(false, file->position(2, 2));
+    file->setChangeSet(insertion(0, "x"));
+    QVERIFY(file->apply());
+
+    QVERIFY(file->editor());
+    QCOMPARE(file->editor()->textCursor().position(), 6);
+    QCOMPARE(file->editor()->document()->toPlainText(), QString("xone\ntwo\n"));
+    QCOMPARE(contentsOf(fileName), QByteArray("one\ntwo\n"));
+}
+
+void tst_RefactoringChanges::closedFileKeepsItsFormat_data()
+{
+    QTest::addColumn<QByteArray>("defaultCodec");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("crlf-bom") << QByteArray()
+                              << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n")
+                              << QString("new\n")
+                              << QByteArray("\xef\xbb\xbfone\r\nnew\r\ntwo\r\n");
+    QTest::newRow("latin-1") << QByteArray("ISO-8859-1")
+                             << QByteArray("caf\xe9\nna\xefve\n")
+                             << QString::fromUtf8("\xc3\xa0 ")
+                             << QByteArray("caf\xe9\n\xe0 na\xefve\n");
+    QTest::newRow("lf-without-bom") << QByteArray()
+                                    << QByteArray("one\ntwo\n")
+                                    << QString("new\n")
+                                    << QByteArray("one\nnew\ntwo\n");
+}
+
+void tst_RefactoringChanges::closedFileKeepsItsFormat()
+{
+    QFETCH(QByteArray, defaultCodec);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, inserted);
+    QFETCH(QByteArray, after);
+    if (!defaultCodec.isEmpty())
+        PluginManager::settings()->setValue("General/DefaultFileEncoding", defaultCodec);
+    const QString fileName = path(QString("closed-%1.rf").arg(QTest::currentDataTag()));
+    QVERIFY(writeBytes(fileName, before));
+
+    m_data.reset(new RecordingData);
+    RefactoringChanges changes(m_data);
+    RefactoringFilePtr file = changes.file(fileName);
+    QVERIFY(!file->editor());
+    file->setChangeSet(insertion(file->position(2, 1), inserted));
+    QVERIFY(file->apply());
+
+    QCOMPARE(contentsOf(fileName), after);
+    QCOMPARE(m_data->changedFiles, QStringList(fileName));
+    QVERIFY(!Core::DocumentModel::documentForFilePath(fileName));
+}
+
+void tst_RefactoringChanges::position_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("assertion");
+
+    QTest::newRow("first") << 1 << 1 << 0 << QString();
+    QTest::newRow("line-3") << 3 << 1 << 8 << QString();
+    QTest::newRow("line-2-column-3") << 2 << 3 << 6 << QString();
+    QTest::newRow("line-0") << 0 << 1 << -1 << QString("line != 0");
+    QTest::newRow("column-0") << 1 << 0 << -1 << QString("column != 0");
+}
+
+void tst_RefactoringChanges::position()
+{
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, position);
+    QFETCH(QString, assertion);
+    RefactoringFile file(new QTextDocument("one\ntwo\nthree\n"), path("bare.rf"));
+    if (!assertion.isEmpty()) {
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(
+                                             "^SOFT ASSERT: \"" + QRegularExpression::escape(
+                                                 assertion) + "\" in file .*refactoring"));
+    }
+    QCOMPARE(file.position(line, column), position);
+}
+
+void tst_RefactoringChanges::lineAndColumn_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+
+    QTest::newRow("start") << 0 << 1 << 1;
+    QTest::newRow("line-3") << 8 << 3 << 1;
+    QTest::newRow("end-of-line-2") << 7 << 2 << 4;
+    QTest::newRow("negative-untouched") << -1 << 99 << 99;
+}
+
+void tst_RefactoringChanges::lineAndColumn()
+{
+    QFETCH(int, offset);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    RefactoringFile file(new QTextDocument("one\ntwo\nthree\n"), path("bare.rf"));
+    if (offset < 0)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"offset >= 0\""));
+    int foundLine = 99;
+    int foundColumn = 99;
+    file.lineAndColumn(offset, &foundLine, &foundColumn);
+    QCOMPARE(foundLine, line);
+    QCOMPARE(foundColumn, column);
+}
+
+void tst_RefactoringChanges::selectionsFollowTheEdits_data()
+{
+    QTest::addColumn<bool>("reindent");
+    QTest::addColumn<Range>("range");
+    QTest::addColumn<int>("insertAt");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+
+    // "abc\ndef\n" has 9 characters with the final paragraph separator.
+    QTest::newRow("end-beyond-document") << false << Range(4, 100) << -1 << 4 << 8;
+    QTest::newRow("insert-before-moves-both") << false << Range(4, 6) << 0 << 6 << 8;
+    QTest::newRow("insert-at-start-is-inside") << false << Range(4, 6) << 4 << 4 << 8;
+    QTest::newRow("reindent-end-beyond-document") << true << Range(0, 50) << -1 << 0 << 8;
+}
+
+void tst_RefactoringChanges::selectionsFollowTheEdits()
+{
+    QFETCH(bool, reindent);
+    QFETCH(Range, range);
+    QFETCH(int, insertAt);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    const QString fileName = path(QString("ranges-%1.rf").arg(QTest::currentDataTag()));
+    QVERIFY(writeBytes(fileName, "abc\ndef\n"));
+
+    m_data.reset(new RecordingData);
+    RefactoringChanges changes(m_data);
+    RefactoringFilePtr file = changes.file(fileName);
+    if (insertAt >= 0)
+        file->setChangeSet(insertion(insertAt, "xx"));
+    reindent ? file->appendReindentRange(range) : file->appendIndentRange(range);
+    QVERIFY(file->apply());
+
+    QCOMPARE(m_data->calls.size(), 1);
+    const RecordingData::Call call = m_data->calls.first();
+    QCOMPARE(call.kind, QString(reindent ? "reindent" : "indent"));
+    QCOMPARE(call.anchor, anchor);
+    QCOMPARE(call.position, position);
+    QCOMPARE(call.fileName, fileName);
+    QVERIFY(!call.withTextDocument);
+
+    // The ranges are used up: a second apply has nothing to do.
+    QVERIFY(file->apply());
+    QCOMPARE(m_data->calls.size(), 1);
+    QCOMPARE(m_data->changedFiles.size(), 1);
+}
+
+void tst_RefactoringChanges::fileWithoutNameIgnoresChanges()
+{
+    m_data.reset(new RecordingData);
+    RefactoringChanges changes(m_data);
+    RefactoringFilePtr file = changes.file(QString());
+    QVERIFY(!file->isValid());
+    QVERIFY(file->cursor().isNull());
+
+    file->setChangeSet(insertion(0, "x"));
+    file->appendIndentRange(Range(0, 1));
+    file->appendReindentRange(Range(0, 1));
+    QVERIFY(file->apply());
+
+    QCOMPARE(file->document()->toPlainText(), QString());
+    QVERIFY(m_data->calls.isEmpty());
+    QVERIFY(m_data->changedFiles.isEmpty());
+}
+
+void tst_RefactoringChanges::failedWriteIsReported()
+{
+    const QString fileName = path("vanishing.rf");
+    QVERIFY(writeBytes(fileName, "one\n"));
+    RefactoringChanges changes;
+    RefactoringFilePtr file = changes.file(fileName);
+    QCOMPARE(file->document()->toPlainText(), QString("one\n"));
+    // A folder in the file's place cannot be written, not even by root.
+    QVERIFY(QFile::remove(fileName));
+    QVERIFY(QDir().mkdir(fileName));
+    const QString before = generalMessages();
+
+    const QString prefix = "Could not apply changes to " + QDir::toNativeSeparators(fileName)
+                           + ". Error: ";
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+                                           "^" + QRegularExpression::escape(prefix) + "."));
+    file->setChangeSet(insertion(0, "x"));
+    QVERIFY(!file->apply());
+
+    QString written = generalMessages().mid(before.size());
+    if (!before.isEmpty() && written.startsWith('\n'))
+        written.remove(0, 1);
+    QVERIFY2(written.startsWith(prefix) && written.size() > prefix.size()
+                 && !written.contains('\n'),
+             qPrintable(written));
+}
+
+void tst_RefactoringChanges::readOnlyFileDialog_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("lastText");
+
+    QTest::newRow("cancelled") << QStringList({"Cancel"}) << QString();
+    QTest::newRow("make-writable-fails")
+        << QStringList({"Change Permission", "OK"})
+        << QString("\nRefactoring cannot be applied.");
+}
+
+void tst_RefactoringChanges::readOnlyFileDialog()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QString, lastText);
+    // Root may write anything that exists: a path below a regular file
+    // is what stays unwritable.
+    const QString blocker = path(QString("blocker-%1").arg(QTest::currentDataTag()));
+    QVERIFY(writeBytes(blocker, "regular file\n"));
+    const QString fileName = blocker + "/below.rf";
+
+    m_data.reset(new RecordingData);
+    RefactoringChanges changes(m_data);
+    RefactoringFilePtr file = changes.file(fileName);
+    file->setChangeSet(insertion(0, "x"));
+    TestLib::DialogAnswerer answerer(answers);
+    QVERIFY(!file->apply());
+
+    QCOMPARE(answerer.titles.size(), answers.size());
+    QVERIFY2(answerer.texts.last().endsWith(lastText), qPrintable(answerer.texts.last()));
+    QVERIFY(m_data->changedFiles.isEmpty());
+}
+
+QTEST_MAIN(tst_RefactoringChanges)
+
+#include "tst_refactoringchanges.moc"

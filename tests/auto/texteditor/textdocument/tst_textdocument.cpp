@@ -1,0 +1,594 @@
+#include <texteditor/basetexteditor.h>
+#include <texteditor/extraencodingsettings.h>
+#include <texteditor/storagesettings.h>
+#include <texteditor/tabsettings.h>
+#include <texteditor/textdocument.h>
+#include <texteditor/textdocumentlayout.h>
+#include <texteditor/texteditorwidget.h>
+#include <texteditor/textmark.h>
+
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/editormanager_p.h>
+#include <core/editormanager/editorview.h>
+#include <core/progressmanager/futureprogress.h>
+#include <core/progressmanager/progressmanager_p.h>
+
+#include <testlib/fakeeditorenvironment.h>
+#include <testlib/texteditorfactory.h>
+
+#include <utils/theme.h>
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCodec>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TextEditor;
+
+namespace {
+
+const char bomBytes[] = "\xef\xbb\xbf";
+
+// Counts how often the document let the mark go.
+class CountingMark : public TextMark
+{
+public:
+    explicit CountingMark(int line) : TextMark(QString(), line, "Test.Mark") {}
+    void removedFromEditor() override { ++removedCount; }
+    int removedCount = 0;
+};
+
+QByteArray readAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeAll(const QString &fileName, const QByteArray &data)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(data) == data.size();
+}
+
+QByteArray numberedLines(int count, const char *eol)
+{
+    QByteArray data;
+    for (int i = 1; i <= count; ++i)
+        data += "line " + QByteArray::number(i) + eol;
+    return data;
+}
+
+} // namespace
+
+class tst_TextDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void largeFileOpensInChunksAndSavesChangedLinesOnly();
+    void finalNewLine_data();
+    void finalNewLine();
+    void autoSaveCleansNothingAndStaysModified();
+    void autoSaveKeepsEditorSelection();
+    void autoSaveCopyOpensModified();
+    void reloadKeepsMarksOfRemainingLines();
+    void reloadIoErrorKeepsText();
+    void reloadOfEmptiedFile();
+    void openMissingFileFails();
+    void decodingErrorOpensWithNotice();
+    void tooLargeText_data();
+    void tooLargeText();
+    void tooLargeTextRefusesSave();
+    void writeFailureKeepsModified();
+    void utf8Bom_data();
+    void utf8Bom();
+    void latin1RoundTrip();
+    void indent_data();
+    void indent();
+    void revisions();
+    void textAt_data();
+    void textAt();
+    void marksRefused();
+
+private:
+    QString path(const QString &name) const { return m_env.dir.filePath(name); }
+
+    TestLib::FakeEditorEnvironment m_env;
+    std::unique_ptr<Core::Internal::ProgressManagerPrivate> m_progressManager;
+    // Real text editors, so that EditorManager::currentEditor() is a text editor.
+    TestLib::TextEditorFactory m_factory{"Test.TextEditor"};
+};
+
+void tst_TextDocument::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_env.setUp("text/x-tdfake", "*.tdfake"));
+    Utils::setGlobalTheme(new Utils::Theme("test"));
+    m_progressManager.reset(new Core::Internal::ProgressManagerPrivate);
+    m_progressManager->init();
+    ExtensionSystem::PluginManager::addObject(&m_factory);
+}
+
+void tst_TextDocument::cleanupTestCase()
+{
+    ExtensionSystem::PluginManager::removeObject(&m_factory);
+    m_progressManager.reset();
+    m_env.tearDown();
+}
+
+void tst_TextDocument::init()
+{
+    // UTF-8 unless a test says otherwise.
+    ExtensionSystem::PluginManager::settings()->remove("General/DefaultFileEncoding");
+}
+
+void tst_TextDocument::largeFileOpensInChunksAndSavesChangedLinesOnly()
+{
+    // 200 KiB: four chunks of at most 64 KiB each.
+    QByteArray data = bomBytes;
+    for (int i = 1; data.size() < 200 * 1024; ++i)
+        data += "line " + QByteArray::number(i).rightJustified(6, '0') + "  \r\n";
+    const QString fileName = path("large.txt");
+    QVERIFY(writeAll(fileName, data));
+
+    TextDocument document;
+    QSignalSpy started(Core::ProgressManager::instance(), &Core::ProgressManager::taskStarted);
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(started.at(0).at(0).value<Core::Id>(), Core::Id("TextEditor.Task.OpenFile"));
+    const QList<Core::FutureProgress *> tasks = m_progressManager->taskList();
+    QVERIFY(!tasks.isEmpty());
+    Core::FutureProgress *task = tasks.last();
+    QCOMPARE(task->title(), QString("Opening File"));
+    QCOMPARE(task->future().progressMaximum(), 4);
+    QCOMPARE(task->future().progressValue(), 4);
+    QVERIFY(task->future().isFinished());
+
+    QCOMPARE(document.document()->availableUndoSteps(), 0);
+    QVERIFY(!document.isModified());
+    QVERIFY(document.format().hasUtf8Bom);
+    QCOMPARE(document.format().lineTerminationMode, Utils::TextFileFormat::CRLFLineTerminator);
+    QVERIFY(!document.plainText().contains('\r'));
+    QCOMPARE(document.plainText().toUtf8(), data.mid(3).replace("\r\n", "\n"));
+
+    StorageSettings storage;
+    storage.cleanWhitespace = true;
+    storage.inEntireDocument = false;
+    storage.addFinalNewLine = true;
+    document.setStorageSettings(storage);
+    ExtraEncodingSettings encoding;
+    encoding.utf8BomBehavior = ExtraEncodingSettings::KeepIfPresent;
+    document.setExtraEncodingSettings(encoding);
+
+    QTextCursor cursor(document.document()->findBlockByNumber(4));
+    cursor.insertText("x");
+    QVERIFY(document.isModified());
+    QVERIFY(document.save(&error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(!document.isModified());
+
+    QByteArray expected = data;
+    expected.replace("line 000005  \r\n", "xline 000005\r\n");
+    QCOMPARE(readAll(fileName), expected);
+}
+
+void tst_TextDocument::finalNewLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("addFinalNewLine");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("added") << "a" << true << QByteArray("a\n");
+    QTest::newRow("empty-stays-empty") << "" << true << QByteArray();
+    QTest::newRow("already-there") << "a\n" << true << QByteArray("a\n");
+    QTest::newRow("switched-off") << "a" << false << QByteArray("a");
+}
+
+void tst_TextDocument::finalNewLine()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, addFinalNewLine);
+    QFETCH(QByteArray, expected);
+
+    TextDocument document;
+    StorageSettings storage;
+    storage.addFinalNewLine = addFinalNewLine;
+    document.setStorageSettings(storage);
+    QVERIFY(document.setPlainText(text));
+    const QString fileName = path("final.txt");
+    QString error;
+    QVERIFY2(document.save(&error, fileName), qPrintable(error));
+    QCOMPARE(readAll(fileName), expected);
+    QCOMPARE(document.filePath().toString(), fileName);
+}
+
+void tst_TextDocument::autoSaveCleansNothingAndStaysModified()
+{
+    const QString fileName = path("auto.txt");
+    QVERIFY(writeAll(fileName, "a  \n  b"));
+    TextDocument document;
+    StorageSettings storage;
+    storage.inEntireDocument = true;
+    document.setStorageSettings(storage);
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    QTextCursor(document.document()).insertText("c\t \n");
+    QVERIFY(document.shouldAutoSave());
+
+    const QString copy = path("auto.txt.autosave");
+    QVERIFY2(document.save(&error, copy, true), qPrintable(error));
+    QCOMPARE(readAll(copy), QByteArray("c\t \na  \n  b"));
+    QVERIFY(document.isModified());
+    QVERIFY(!document.shouldAutoSave());
+    QCOMPARE(document.filePath().toString(), fileName);
+    QCOMPARE(readAll(fileName), QByteArray("a  \n  b"));
+}
+
+void tst_TextDocument::autoSaveKeepsEditorSelection()
+{
+    const QString fileName = path("editor.tdfake");
+    QVERIFY(writeAll(fileName, numberedLines(200, "  \n")));
+    Core::Internal::EditorView view(nullptr);
+    Core::IEditor *editor = Core::Internal::EditorManagerPrivate::openEditor(
+                &view, fileName, "Test.TextEditor", Core::EditorManager::NoFlags, nullptr);
+    QVERIFY(editor);
+    QCOMPARE(BaseTextEditor::currentTextEditor(), editor);
+    TextEditorWidget *widget = BaseTextEditor::currentTextEditor()->editorWidget();
+    TextDocument *document = widget->textDocument();
+
+    QTextCursor cursor = widget->textCursor();
+    cursor.setPosition(20);
+    cursor.insertText("edit ");
+    cursor.setPosition(30, QTextCursor::KeepAnchor);
+    widget->setTextCursor(cursor);
+
+    QString error;
+    QVERIFY2(document->save(&error, path("editor.tdfake.autosave"), true), qPrintable(error));
+    QCOMPARE(widget->textCursor().anchor(), 25);
+    QCOMPARE(widget->textCursor().position(), 30);
+    QVERIFY(document->isModified());
+
+    QCOMPARE(TextDocument::openedTextDocumentContents().value(fileName), document->plainText());
+    QCOMPARE(TextDocument::openedTextDocumentEncodings().value(fileName)->name(),
+             QByteArray("UTF-8"));
+    Core::EditorManager::closeDocument(document, false);
+}
+
+void tst_TextDocument::autoSaveCopyOpensModified()
+{
+    const QString fileName = path("restored.txt");
+    const QString copy = path("restored.txt.autosave");
+    QVERIFY(writeAll(fileName, "old\n"));
+    QVERIFY(writeAll(copy, "unsaved\n"));
+
+    TextDocument document;
+    QString error;
+    QCOMPARE(document.open(&error, fileName, copy), Core::IDocument::OpenResult::Opened);
+    QCOMPARE(document.plainText(), QString("unsaved\n"));
+    QVERIFY(document.isModified());
+    QCOMPARE(document.filePath().toString(), fileName);
+}
+
+void tst_TextDocument::reloadKeepsMarksOfRemainingLines()
+{
+    const QString fileName = path("marks.txt");
+    QVERIFY(writeAll(fileName, numberedLines(10, "\n")));
+    TextDocument document;
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+
+    CountingMark line3(3);
+    CountingMark line10(10);
+    QVERIFY(document.addMark(&line3));
+    QVERIFY(document.addMark(&line10));
+
+    QVERIFY(writeAll(fileName, numberedLines(5, "\n")));
+    QSignalSpy finished(&document, &Core::IDocument::reloadFinished);
+    QVERIFY(document.reload(&error));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+
+    QCOMPARE(line10.removedCount, 1);
+    QVERIFY(!line10.baseTextDocument());
+    QCOMPARE(line3.removedCount, 0);
+    QCOMPARE(line3.baseTextDocument(), &document);
+    QCOMPARE(document.marks(), TextMarks({&line3}));
+    const TextBlockUserData *data
+            = TextDocumentLayout::testUserData(document.document()->findBlockByNumber(2));
+    QVERIFY(data);
+    QCOMPARE(data->marks(), TextMarks({&line3}));
+
+    // The reload is one undo step, as the user may want the old text back.
+    QVERIFY(document.document()->isUndoAvailable());
+    document.removeMark(&line3);
+}
+
+void tst_TextDocument::reloadIoErrorKeepsText()
+{
+    const QString fileName = path("vanishing.txt");
+    QVERIFY(writeAll(fileName, "first\nsecond\n"));
+    TextDocument document;
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    CountingMark mark(2);
+    QVERIFY(document.addMark(&mark));
+    QTextCursor(document.document()).insertText("edited ");
+    QVERIFY(QFile::remove(fileName));
+
+    QSignalSpy finished(&document, &Core::IDocument::reloadFinished);
+    QVERIFY(!document.reload(&error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(document.plainText(), QString("edited first\nsecond\n"));
+    QVERIFY(document.isModified());
+    QCOMPARE(mark.baseTextDocument(), &document);
+    QCOMPARE(mark.removedCount, 0);
+    document.removeMark(&mark);
+}
+
+void tst_TextDocument::reloadOfEmptiedFile()
+{
+    const QString fileName = path("emptied.txt");
+    QVERIFY(writeAll(fileName, "short\n"));
+    TextDocument document;
+    QSignalSpy started(Core::ProgressManager::instance(), &Core::ProgressManager::taskStarted);
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    QCOMPARE(started.count(), 0); // one chunk goes in without a progress display
+
+    QVERIFY(writeAll(fileName, QByteArray()));
+    QVERIFY(document.reload(&error));
+    QCOMPARE(document.plainText(), QString());
+    QVERIFY(!document.isModified());
+}
+
+void tst_TextDocument::openMissingFileFails()
+{
+    TextDocument document;
+    QString error;
+    QCOMPARE(document.open(&error, path("missing.txt"), path("missing.txt")),
+             Core::IDocument::OpenResult::ReadFailed);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(document.open(&error, QString(), QString()), Core::IDocument::OpenResult::ReadFailed);
+}
+
+void tst_TextDocument::decodingErrorOpensWithNotice()
+{
+    const QString fileName = path("broken.txt");
+    QVERIFY(writeAll(fileName, "ok\n\xff\xfe bad\n"));
+    TextDocument document;
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    QCOMPARE(error, QString("An encoding error was encountered."));
+    QVERIFY(document.hasDecodingError());
+    QCOMPARE(document.decodingErrorSample(), QByteArray("ok\n\xff\xfe bad\n"));
+    QVERIFY(document.plainText().startsWith("ok\n"));
+    QVERIFY(document.plainText().contains(QChar::ReplacementCharacter));
+    QVERIFY(!document.isModified());
+}
+
+void tst_TextDocument::tooLargeText_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("at-limit") << 50331648 << true;
+    QTest::newRow("above-limit") << 50331649 << false;
+}
+
+void tst_TextDocument::tooLargeText()
+{
+    QFETCH(int, size);
+    QFETCH(bool, accepted);
+
+    TextDocument document;
+    QCOMPARE(document.setPlainText(QString(size, QLatin1Char('a'))), accepted);
+    QVERIFY(!document.isModified());
+    if (accepted)
+        QCOMPARE(document.document()->characterCount(), size + 1);
+    else
+        QCOMPARE(document.plainText(), QString("The text is too large to be displayed (48 MB)."));
+}
+
+void tst_TextDocument::tooLargeTextRefusesSave()
+{
+    const QString fileName = path("huge.txt");
+    QVERIFY(writeAll(fileName, "precious\n"));
+    TextDocument document;
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    QVERIFY(!document.setPlainText(QString(50331649, QLatin1Char('a'))));
+
+    QVERIFY(!document.save(&error));
+    QCOMPARE(error, QString("The text is too large to be displayed (48 MB)."));
+    QCOMPARE(readAll(fileName), QByteArray("precious\n"));
+}
+
+void tst_TextDocument::writeFailureKeepsModified()
+{
+    const QString regular = path("regular");
+    QVERIFY(writeAll(regular, "x"));
+    TextDocument document;
+    QVERIFY(document.setPlainText("text"));
+    QTextCursor(document.document()).insertText("more ");
+    QString error;
+    QVERIFY(!document.save(&error, regular + "/below/file.txt"));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(document.isModified());
+    QVERIFY(document.filePath().isEmpty());
+}
+
+void tst_TextDocument::utf8Bom_data()
+{
+    QTest::addColumn<bool>("fileHasBom");
+    QTest::addColumn<int>("behavior");
+    QTest::addColumn<bool>("savedWithBom");
+
+    QTest::newRow("add-if-utf8") << false << int(ExtraEncodingSettings::AddIfUtf8) << true;
+    QTest::newRow("keep-present") << true << int(ExtraEncodingSettings::KeepIfPresent) << true;
+    QTest::newRow("keep-absent") << false << int(ExtraEncodingSettings::KeepIfPresent) << false;
+    QTest::newRow("always-delete") << true << int(ExtraEncodingSettings::AlwaysDelete) << false;
+}
+
+void tst_TextDocument::utf8Bom()
+{
+    QFETCH(bool, fileHasBom);
+    QFETCH(int, behavior);
+    QFETCH(bool, savedWithBom);
+
+    const QString fileName = path("bom.txt");
+    QVERIFY(writeAll(fileName, QByteArray(fileHasBom ? bomBytes : "") + "b\xc3\xa4r\n"));
+    TextDocument document;
+    ExtraEncodingSettings encoding;
+    encoding.utf8BomBehavior = ExtraEncodingSettings::Utf8BomMode(behavior);
+    document.setExtraEncodingSettings(encoding);
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    QCOMPARE(document.plainText(), QString::fromUtf8("b\xc3\xa4r\n"));
+    QVERIFY2(document.save(&error), qPrintable(error));
+    QCOMPARE(readAll(fileName), QByteArray(savedWithBom ? bomBytes : "") + "b\xc3\xa4r\n");
+}
+
+void tst_TextDocument::latin1RoundTrip()
+{
+    ExtensionSystem::PluginManager::settings()->setValue("General/DefaultFileEncoding",
+                                                         "ISO-8859-1");
+    const QString fileName = path("latin1.txt");
+    QVERIFY(writeAll(fileName, "gr\xfc\xdf\r\n"));
+    TextDocument document;
+    QCOMPARE(document.codec()->name(), QByteArray("ISO-8859-1"));
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    QVERIFY(!document.hasDecodingError());
+    QCOMPARE(document.plainText(), QString::fromUtf8("gr\xc3\xbc\xc3\x9f\n"));
+    QTextCursor cursor(document.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString::fromUtf8("\xc3\xa9\n"));
+    QVERIFY2(document.save(&error), qPrintable(error));
+    QCOMPARE(readAll(fileName), QByteArray("gr\xfc\xdf\r\n\xe9\r\n"));
+}
+
+void tst_TextDocument::indent_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("doIndent");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("tab-inside-one-line") << "hello world" << 6 << 11 << true
+                                         << "hello " << "";
+    QTest::newRow("tab-two-lines") << "a\nb\nc" << 0 << 3 << true
+                                   << "    a\n    b\nc" << "a\u2029    b";
+    QTest::newRow("tab-whole-line") << "ab\ncd" << 0 << 3 << true << "    ab\ncd" << "ab\u2029";
+    QTest::newRow("tab-no-selection") << "ab" << 1 << 1 << true << "a   b" << "";
+    QTest::newRow("tab-past-indent") << "  ab" << 2 << 2 << true << "    ab" << "";
+    QTest::newRow("untab-two-lines") << "        a\n    b" << 0 << 15 << false
+                                     << "    a\nb" << "    a\u2029b";
+    QTest::newRow("untab-unaligned") << "      a\n  b" << 0 << 11 << false
+                                     << "  a\nb" << "  a\u2029b";
+    QTest::newRow("untab-no-selection") << "    a" << 4 << 4 << false << "a" << "";
+}
+
+void tst_TextDocument::indent()
+{
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(bool, doIndent);
+    QFETCH(QString, expected);
+    QFETCH(QString, selected);
+
+    TextDocument document;
+    QVERIFY(document.setPlainText(text));
+    QTextCursor cursor(document.document());
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    const QTextCursor result = doIndent ? document.indent(cursor) : document.unindent(cursor);
+    QCOMPARE(document.plainText(), expected);
+    QCOMPARE(result.selectedText(), selected);
+    // One undo step restores the text.
+    document.document()->undo();
+    QCOMPARE(document.plainText(), text);
+}
+
+void tst_TextDocument::revisions()
+{
+    const QString fileName = path("revisions.txt");
+    QVERIFY(writeAll(fileName, "one\ntwo\nthree\n"));
+    TextDocument document;
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    auto layout = qobject_cast<TextDocumentLayout *>(document.document()->documentLayout());
+    QVERIFY(layout);
+
+    QTextCursor(document.document()->findBlockByNumber(1)).insertText("2");
+    QVERIFY(document.save(&error));
+    QTextCursor(document.document()->findBlockByNumber(2)).insertText("3");
+
+    QTextBlock block = document.document()->firstBlock();
+    QCOMPARE(block.revision(), layout->lastSaveRevision);           // never changed
+    block = block.next();
+    QCOMPARE(block.revision(), -layout->lastSaveRevision - 1);      // changed before the save
+    block = block.next();
+    QVERIFY(block.revision() > layout->lastSaveRevision);           // changed since
+}
+
+void tst_TextDocument::textAt_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("inside") << 1 << 2 << "b\n";
+    QTest::newRow("across-lines") << 0 << 5 << "ab\ncd";
+    QTest::newRow("negative-start") << -2 << 3 << "ab\n";
+    QTest::newRow("past-end") << 3 << 10 << "cd";
+    QTest::newRow("start-past-end") << 9 << 2 << "";
+}
+
+void tst_TextDocument::textAt()
+{
+    QFETCH(int, position);
+    QFETCH(int, length);
+    QFETCH(QString, expected);
+
+    TextDocument document;
+    QVERIFY(document.setPlainText("ab\ncd"));
+    QCOMPARE(document.textAt(position, length), expected);
+}
+
+void tst_TextDocument::marksRefused()
+{
+    TextDocument document;
+    QVERIFY(document.setPlainText("a\nb\n"));
+    CountingMark beyond(9);
+    QVERIFY(!document.addMark(&beyond));
+    CountingMark mark(2);
+    QVERIFY(document.addMark(&mark));
+    QVERIFY(!document.addMark(&mark));    // already in a document
+    QCOMPARE(document.marks(), TextMarks({&mark}));
+    auto layout = qobject_cast<TextDocumentLayout *>(document.document()->documentLayout());
+    QVERIFY(layout->hasMarks);
+    document.removeMark(&mark);
+    QVERIFY(!mark.baseTextDocument());
+    QVERIFY(!layout->hasMarks);
+    QVERIFY(document.marks().isEmpty());
+}
+
+QTEST_MAIN(tst_TextDocument)
+
+#include "tst_textdocument.moc"

@@ -1,0 +1,327 @@
+#include <texteditor/autocompleter.h>
+#include <texteditor/basetexteditor.h>
+#include <texteditor/normalindenter.h>
+#include <texteditor/plaintexteditorfactory.h>
+#include <texteditor/syntaxhighlighter.h>
+#include <texteditor/textdocument.h>
+#include <texteditor/texteditorfactory.h>
+#include <texteditor/texteditorlinklabel.h>
+#include <texteditor/texteditorwidget.h>
+
+#include <core/editormanager/documentmodel.h>
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/editormanager_p.h>
+#include <core/editormanager/editorview.h>
+
+#include <testlib/fakeeditorenvironment.h>
+
+#include <QPointer>
+#include <QToolBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TextEditor;
+
+namespace {
+
+QStringList steps;
+
+bool writeFile(const QString &fileName, const QByteArray &data)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+class StepIndenter : public NormalIndenter
+{
+};
+
+class StepHighlighter : public SyntaxHighlighter
+{
+protected:
+    void highlightBlock(const QString &) override {}
+};
+
+class StepWidget : public TextEditorWidget
+{
+public:
+    void finalizeInitialization() override
+    {
+        steps << "widget finalized";
+        documentWhenFinalized = textDocument();
+        autoCompleterWhenFinalized = autoCompleter();
+    }
+    void finalizeInitializationAfterDuplication(TextEditorWidget *source) override
+    {
+        duplicatedFrom = source;
+    }
+
+    TextDocument *documentWhenFinalized = nullptr;
+    AutoCompleter *autoCompleterWhenFinalized = nullptr;
+    TextEditorWidget *duplicatedFrom = nullptr;
+};
+
+class StepEditor : public BaseTextEditor
+{
+public:
+    void finalizeInitialization() override
+    {
+        steps << "editor finalized";
+        widgetWhenFinalized = editorWidget();
+    }
+
+    TextEditorWidget *widgetWhenFinalized = nullptr;
+};
+
+// A factory whose builders note the order in which they run.
+class StepFactory : public TextEditorFactory
+{
+public:
+    StepFactory()
+    {
+        setId("Test.StepEditor");
+        setDisplayName("Step Editor");
+        setMimeTypes({"text/x-stepfake"});
+        setDocumentBuilder([this] {
+            steps << "document";
+            return lastDocument = new TextDocument("Test.StepEditor");
+        });
+        setIndenterBuilder([this] {
+            steps << "indenter";
+            return lastIndenter = new StepIndenter;
+        });
+        setSyntaxHighlighterBuilder([this] {
+            steps << "highlighter";
+            return lastHighlighter = new StepHighlighter;
+        });
+        setEditorWidgetBuilder([] {
+            steps << "widget";
+            return new StepWidget;
+        });
+        setEditorBuilder([] {
+            steps << "editor";
+            return new StepEditor;
+        });
+        setAutoCompleterBuilder([this] {
+            steps << "auto-completer";
+            return lastAutoCompleter = new AutoCompleter;
+        });
+    }
+
+    TextDocument *lastDocument = nullptr;
+    Indenter *lastIndenter = nullptr;
+    SyntaxHighlighter *lastHighlighter = nullptr;
+    AutoCompleter *lastAutoCompleter = nullptr;
+};
+
+} // namespace
+
+class tst_TextEditorFactory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void createEditorRunsStepsInOrder();
+    void duplicateSharesDocument();
+    void editOperationsClamp_data();
+    void editOperationsClamp();
+    void currentColumnCountsTabAsOne();
+    void editorWithoutTextWidget();
+    void plainTextFactory();
+    void linkLabelOpensFileAtLine();
+
+private:
+    TestLib::FakeEditorEnvironment m_env;
+    std::unique_ptr<StepFactory> m_factory;
+};
+
+void tst_TextEditorFactory::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_env.setUp("text/x-stepfake", "*.stepfake"));
+    // The files are for the step editor, not the fake one.
+    m_env.factory->setMimeTypes({});
+    m_factory.reset(new StepFactory);
+    ExtensionSystem::PluginManager::addObject(m_factory.get());
+}
+
+void tst_TextEditorFactory::cleanupTestCase()
+{
+    ExtensionSystem::PluginManager::removeObject(m_factory.get());
+    m_factory.reset();
+    m_env.tearDown();
+}
+
+void tst_TextEditorFactory::createEditorRunsStepsInOrder()
+{
+    steps.clear();
+    std::unique_ptr<Core::IEditor> editor(m_factory->createEditor());
+    QCOMPARE(steps, QStringList({"document", "indenter", "highlighter", "widget", "editor",
+                                 "auto-completer", "widget finalized", "editor finalized"}));
+
+    auto textEditor = qobject_cast<BaseTextEditor *>(editor.get());
+    QVERIFY(textEditor);
+    auto widget = static_cast<StepWidget *>(textEditor->editorWidget());
+    QCOMPARE(widget->documentWhenFinalized, m_factory->lastDocument);
+    QCOMPARE(widget->autoCompleterWhenFinalized, m_factory->lastAutoCompleter);
+    QCOMPARE(static_cast<StepEditor *>(textEditor)->widgetWhenFinalized, widget);
+    QCOMPARE(textEditor->document(), m_factory->lastDocument);
+    QCOMPARE(textEditor->document()->indenter(), m_factory->lastIndenter);
+    QCOMPARE(textEditor->document()->syntaxHighlighter(), m_factory->lastHighlighter);
+    QVERIFY(textEditor->duplicateSupported());
+    QVERIFY(textEditor->context().contains("Text Editor"));
+    QVERIFY(textEditor->context().contains("Test.StepEditor"));
+    QCOMPARE(textEditor->toolBar(), static_cast<QWidget *>(widget->toolBar()));
+}
+
+void tst_TextEditorFactory::duplicateSharesDocument()
+{
+    const QString fileName = m_env.dir.filePath("shared.stepfake");
+    QVERIFY(writeFile(fileName, "first\nsecond\n"));
+    Core::Internal::EditorView view(nullptr);
+    Core::IEditor *original = Core::Internal::EditorManagerPrivate::openEditor(
+                &view, fileName, "Test.StepEditor", Core::EditorManager::NoFlags, nullptr);
+    QVERIFY(original);
+    QPointer<Core::IEditor> duplicate
+            = Core::Internal::EditorManagerPrivate::duplicateEditor(original);
+    QVERIFY(duplicate);
+    auto originalWidget = qobject_cast<BaseTextEditor *>(original)->editorWidget();
+    auto duplicateWidget = static_cast<StepWidget *>(
+                qobject_cast<BaseTextEditor *>(duplicate)->editorWidget());
+    QCOMPARE(duplicate->document(), original->document());
+    QCOMPARE(duplicateWidget->duplicatedFrom, originalWidget);
+    QCOMPARE(duplicateWidget->toPlainText(), QString("first\nsecond\n"));
+
+    QTextCursor cursor = originalWidget->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("typed");
+    QCOMPARE(duplicateWidget->toPlainText(), QString("first\nsecond\ntyped"));
+
+    QPointer<Core::IDocument> document = original->document();
+    Core::EditorManager::closeEditor(original, false);
+    QVERIFY(document);
+    QVERIFY(duplicate);
+    QCOMPARE(Core::DocumentModel::editorsForDocument(document),
+             QList<Core::IEditor *>{duplicate.data()});
+    QCOMPARE(duplicateWidget->toPlainText(), QString("first\nsecond\ntyped"));
+    Core::EditorManager::closeDocument(document, false);
+    QVERIFY(!document);
+}
+
+void tst_TextEditorFactory::editOperationsClamp_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("expected");
+
+    // The cursor stands before "cd" of "abcd".
+    QTest::newRow("remove-none") << "remove" << 0 << "abcd";
+    QTest::newRow("remove-one") << "remove" << 1 << "abd";
+    QTest::newRow("remove-past-end") << "remove" << 10 << "ab";
+    QTest::newRow("replace-none-inserts") << "replace" << 0 << "abXYcd";
+    QTest::newRow("replace-one") << "replace" << 1 << "abXYd";
+    QTest::newRow("replace-past-end") << "replace" << 10 << "abXY";
+}
+
+void tst_TextEditorFactory::editOperationsClamp()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, length);
+    QFETCH(QString, expected);
+
+    std::unique_ptr<Core::IEditor> editor(m_factory->createEditor());
+    auto textEditor = qobject_cast<BaseTextEditor *>(editor.get());
+    textEditor->insert("abcd");
+    textEditor->setCursorPosition(2);
+    if (operation == "remove")
+        textEditor->remove(length);
+    else
+        textEditor->replace(length, "XY");
+    QCOMPARE(textEditor->document()->plainText(), expected);
+}
+
+void tst_TextEditorFactory::currentColumnCountsTabAsOne()
+{
+    std::unique_ptr<Core::IEditor> editor(m_factory->createEditor());
+    auto textEditor = qobject_cast<BaseTextEditor *>(editor.get());
+    textEditor->insert("x\n\t\tab");
+    textEditor->setCursorPosition(4);
+    QCOMPARE(textEditor->currentLine(), 2);
+    QCOMPARE(textEditor->currentColumn(), 3);
+    textEditor->select(2);
+    QCOMPARE(textEditor->selectedText(), QString("\t\t"));
+}
+
+void tst_TextEditorFactory::editorWithoutTextWidget()
+{
+    BaseTextEditor foreign;
+    QWidget label;
+    foreign.setWidget(&label);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(
+        "^SOFT ASSERT: \"qobject_cast<TextEditorWidget \\*>\\(m_widget.data\\(\\)\\)\" in file "));
+    QVERIFY(!foreign.editorWidget());
+    foreign.setWidget(nullptr);
+
+    BaseTextEditor unbound;
+    unbound.setWidget(new TextEditorWidget);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(
+        "^SOFT ASSERT: \"!widget->d->m_document.isNull\\(\\)\" in file "));
+    QVERIFY(!unbound.document());
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"false\" in file "));
+    QVERIFY(!unbound.duplicate());
+}
+
+void tst_TextEditorFactory::plainTextFactory()
+{
+    PlainTextEditorFactory factory;
+    QCOMPARE(PlainTextEditorFactory::instance(), &factory);
+    QCOMPARE(factory.id(), Core::Id("Core.PlainTextEditor"));
+    QCOMPARE(factory.displayName(), QString("Plain Text Editor"));
+    QCOMPARE(factory.mimeTypes(), QStringList({"text/plain", "text/css"}));
+
+    std::unique_ptr<Core::IEditor> editor(factory.createEditor());
+    auto textEditor = qobject_cast<BaseTextEditor *>(editor.get());
+    QVERIFY(textEditor);
+    QVERIFY(dynamic_cast<PlainTextEditorWidget *>(textEditor->editorWidget()));
+    QCOMPARE(textEditor->document()->id(), Core::Id("Core.PlainTextEditor"));
+    QCOMPARE(textEditor->document()->mimeType(), QString("text/plain"));
+    QVERIFY(dynamic_cast<NormalIndenter *>(textEditor->document()->indenter()));
+    QVERIFY(textEditor->context().contains("Core.PlainTextEditor"));
+
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"!m_instance\" in file "));
+    PlainTextEditorFactory second;
+    QCOMPARE(PlainTextEditorFactory::instance(), &second);
+}
+
+void tst_TextEditorFactory::linkLabelOpensFileAtLine()
+{
+    const QString fileName = m_env.dir.filePath("link.stepfake");
+    QVERIFY(writeFile(fileName, "one\ntwo\nthree\n"));
+    TextEditorLinkLabel label;
+    label.resize(100, 20);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QVERIFY(!Core::EditorManager::currentEditor());
+
+    TextEditorWidget::Link link;
+    link.fileName = fileName;
+    link.line = 3;
+    link.column = 2;
+    label.setLink(link);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    auto editor = qobject_cast<BaseTextEditor *>(Core::EditorManager::currentEditor());
+    QVERIFY(editor);
+    QCOMPARE(editor->document()->filePath().toString(), fileName);
+    QCOMPARE(editor->currentLine(), 3);
+    QCOMPARE(editor->currentColumn(), 3);
+    Core::EditorManager::closeDocument(editor->document(), false);
+}
+
+QTEST_MAIN(tst_TextEditorFactory)
+
+#include "tst_texteditorfactory.moc"

@@ -1,0 +1,423 @@
+#include <texteditor/fontsettings.h>
+#include <texteditor/tabsettings.h>
+#include <texteditor/textdocument.h>
+#include <texteditor/textdocumentlayout.h>
+#include <texteditor/texteditorwidget.h>
+
+#include <extensionsystem/pluginmanager.h>
+
+#include <QFile>
+#include <QPlainTextDocumentLayout>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TextEditor;
+
+namespace {
+
+QString numberedLines(int count)
+{
+    QString text;
+    for (int i = 1; i <= count; ++i)
+        text += QString("line %1\n").arg(i);
+    return text;
+}
+
+// Counts how often the font settings are applied.
+class CountingWidget : public TextEditorWidget
+{
+public:
+    void applyFontSettings() override
+    {
+        ++applied;
+        TextEditorWidget::applyFontSettings();
+    }
+    int applied = 0;
+};
+
+// Binds the widget and shows it at a size that scrolls 100 lines.
+bool showBound(TextEditorWidget *widget, const TextDocumentPtr &document)
+{
+    widget->setTextDocument(document);
+    widget->resize(300, 200);
+    widget->show();
+    return QTest::qWaitForWindowExposed(widget);
+}
+
+QTextEdit::ExtraSelection selectionOf(QTextDocument *document, int from, int to)
+{
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = QTextCursor(document);
+    selection.cursor.setPosition(from);
+    selection.cursor.setPosition(to, QTextCursor::KeepAnchor);
+    selection.format.setBackground(Qt::yellow);
+    return selection;
+}
+
+} // namespace
+
+class tst_TextEditorWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void foreignLayoutAssertsWithoutCrash();
+    void emptyOnEmptyExtraSelectionsIsNoOp();
+    void extraSelectionKinds_data();
+    void extraSelectionKinds();
+    void extraSelectionTooltip();
+    void snippetSelectionsClaimEscape();
+    void fontChangeWhileHiddenAppliesOnceOnShow();
+    void tabStopsFollowTabSize();
+    void reloadRestoresStateOnlyOnSuccess_data();
+    void reloadRestoresStateOnlyOnSuccess();
+    void unfocusedSplitKeepsItsView_data();
+    void unfocusedSplitKeepsItsView();
+    void stateRoundTrip();
+    void ifdefedOutBlocks();
+    void readOnlyStaysSelectable();
+
+private:
+    QTemporaryDir m_dir;
+    // Documents read the default codec from the settings.
+    std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+};
+
+void tst_TextEditorWidget::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    m_pluginManager.reset(new ExtensionSystem::PluginManager);
+    ExtensionSystem::PluginManager::setSettings(
+        new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+}
+
+void tst_TextEditorWidget::foreignLayoutAssertsWithoutCrash()
+{
+    TextDocumentPtr document(new TextDocument);
+    QTextDocument *doc = document->document();
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+    document->setPlainText("int a;\nint b;\n");
+
+    TextEditorWidget widget;
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("^SOFT ASSERT: \"documentLayout\" in file "));
+    widget.setTextDocument(document);
+    QCOMPARE(widget.document(), doc);
+
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("^SOFT ASSERT: \"documentLayout\" in file "));
+    widget.setIfdefedOutBlocks({BlockRange{0, 5}});
+
+    widget.resize(300, 200);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    widget.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&widget, "x");
+    QCOMPARE(document->plainText(), QString("int a;\nint b;\nx"));
+    QVERIFY(!widget.viewport()->grab().isNull());
+}
+
+void tst_TextEditorWidget::emptyOnEmptyExtraSelectionsIsNoOp()
+{
+    TextEditorWidget widget;
+    widget.setTextDocument(TextDocumentPtr(new TextDocument));
+    widget.setPlainText("abc def");
+    QTextDocument *doc = widget.document();
+    const auto selection = selectionOf(doc, 0, 3);
+
+    widget.setExtraSelections(TextEditorWidget::OtherSelection, {selection});
+    QCOMPARE(widget.QPlainTextEdit::extraSelections().size(), 1);
+
+    // An empty list for a kind that holds nothing sends nothing to the edit,
+    // so what the edit shows stays as it is.
+    widget.QPlainTextEdit::setExtraSelections({});
+    widget.setExtraSelections(TextEditorWidget::CodeWarningsSelection, {});
+    QVERIFY(widget.QPlainTextEdit::extraSelections().isEmpty());
+    QVERIFY(widget.extraSelections(TextEditorWidget::CodeWarningsSelection).isEmpty());
+
+    // An empty list for a kind that holds one replaces it.
+    widget.setExtraSelections(TextEditorWidget::CodeWarningsSelection, {selection});
+    QCOMPARE(widget.QPlainTextEdit::extraSelections().size(), 2);
+    widget.setExtraSelections(TextEditorWidget::OtherSelection, {});
+    QCOMPARE(widget.QPlainTextEdit::extraSelections().size(), 1);
+    QVERIFY(widget.extraSelections(TextEditorWidget::OtherSelection).isEmpty());
+}
+
+void tst_TextEditorWidget::extraSelectionKinds_data()
+{
+    QTest::addColumn<Core::Id>("kind");
+    QTest::addColumn<bool>("reachesEdit");
+
+    QTest::newRow("CodeSemantics") << TextEditorWidget::CodeSemanticsSelection << false;
+    QTest::newRow("SnippetPlaceHolder") << TextEditorWidget::SnippetPlaceHolderSelection << false;
+    QTest::newRow("CodeWarnings") << TextEditorWidget::CodeWarningsSelection << true;
+    QTest::newRow("CurrentLine") << TextEditorWidget::CurrentLineSelection << true;
+    QTest::newRow("ParenthesesMatching") << TextEditorWidget::ParenthesesMatchingSelection << true;
+    QTest::newRow("Other") << TextEditorWidget::OtherSelection << true;
+    QTest::newRow("UnusedSymbol") << TextEditorWidget::UnusedSymbolSelection << true;
+    QTest::newRow("UndefinedSymbol") << TextEditorWidget::UndefinedSymbolSelection << true;
+    QTest::newRow("ObjC") << TextEditorWidget::ObjCSelection << true;
+    QTest::newRow("DebuggerException") << TextEditorWidget::DebuggerExceptionSelection << true;
+}
+
+void tst_TextEditorWidget::extraSelectionKinds()
+{
+    QFETCH(Core::Id, kind);
+    QFETCH(bool, reachesEdit);
+
+    TextEditorWidget widget;
+    widget.setTextDocument(TextDocumentPtr(new TextDocument));
+    widget.setPlainText("abc def");
+    QTextDocument *doc = widget.document();
+
+    widget.setExtraSelections(kind, {selectionOf(doc, 0, 3), selectionOf(doc, 4, 7)});
+    QCOMPARE(widget.extraSelections(kind).size(), 2);
+    QCOMPARE(widget.QPlainTextEdit::extraSelections().size(), reachesEdit ? 2 : 0);
+}
+
+void tst_TextEditorWidget::extraSelectionTooltip()
+{
+    TextEditorWidget widget;
+    widget.setTextDocument(TextDocumentPtr(new TextDocument));
+    widget.setPlainText("abc def");
+    QTextDocument *doc = widget.document();
+    auto plain = selectionOf(doc, 0, 7);
+    auto warning = selectionOf(doc, 4, 7);
+    warning.format.setToolTip("unused");
+    widget.setExtraSelections(TextEditorWidget::OtherSelection, {plain});
+    widget.setExtraSelections(TextEditorWidget::CodeWarningsSelection, {warning});
+
+    QCOMPARE(widget.extraSelectionTooltip(2), QString());
+    QCOMPARE(widget.extraSelectionTooltip(4), QString("unused"));
+    QCOMPARE(widget.extraSelectionTooltip(7), QString("unused"));
+}
+
+static bool escapeOverrideAccepted(TextEditorWidget *widget)
+{
+    QKeyEvent event(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::NoModifier);
+    event.ignore();
+    QCoreApplication::sendEvent(widget, &event);
+    return event.isAccepted();
+}
+
+static bool inSnippetMode(TextEditorWidget *widget)
+{
+    bool active = false;
+    QMetaObject::invokeMethod(widget, "inSnippetMode", Q_ARG(bool *, &active));
+    return active;
+}
+
+void tst_TextEditorWidget::snippetSelectionsClaimEscape()
+{
+    TextEditorWidget widget;
+    widget.setTextDocument(TextDocumentPtr(new TextDocument));
+    widget.setPlainText("name = name;");
+    QVERIFY(!inSnippetMode(&widget));
+    QVERIFY(!escapeOverrideAccepted(&widget));
+
+    widget.setExtraSelections(TextEditorWidget::SnippetPlaceHolderSelection,
+                              {selectionOf(widget.document(), 0, 4),
+                               selectionOf(widget.document(), 7, 11)});
+    QVERIFY(inSnippetMode(&widget));
+    QVERIFY(escapeOverrideAccepted(&widget));
+
+    widget.setExtraSelections(TextEditorWidget::SnippetPlaceHolderSelection, {});
+    QVERIFY(!inSnippetMode(&widget));
+    QVERIFY(!escapeOverrideAccepted(&widget));
+}
+
+void tst_TextEditorWidget::fontChangeWhileHiddenAppliesOnceOnShow()
+{
+    TextDocumentPtr document(new TextDocument);
+    CountingWidget widget;
+    widget.setTextDocument(document);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    widget.hide();
+    widget.applied = 0;
+
+    FontSettings fontSettings = document->fontSettings();
+    fontSettings.setFontSize(fontSettings.fontSize() + 5);
+    document->setFontSettings(fontSettings);
+    QCOMPARE(widget.applied, 0);
+
+    widget.show();
+    QCOMPARE(widget.applied, 1);
+    QCOMPARE(widget.font().pointSize(), fontSettings.fontSize());
+    widget.hide();
+    widget.show();
+    QCOMPARE(widget.applied, 1);
+
+    // While shown, a change applies at once.
+    fontSettings.setFontSize(fontSettings.fontSize() + 1);
+    document->setFontSettings(fontSettings);
+    QCOMPARE(widget.applied, 2);
+    QCOMPARE(widget.font().pointSize(), fontSettings.fontSize());
+}
+
+void tst_TextEditorWidget::tabStopsFollowTabSize()
+{
+    TextDocumentPtr document(new TextDocument);
+    TextEditorWidget widget;
+    widget.setTextDocument(document);
+    widget.applyFontSettings();
+
+    TabSettings tabSettings = document->tabSettings();
+    tabSettings.tabSize = 3;
+    document->setTabSettings(tabSettings);
+    const qreal space = QFontMetricsF(widget.font()).horizontalAdvance(QLatin1Char(' '));
+    QCOMPARE(widget.document()->defaultTextOption().tabStopDistance(), space * 3);
+}
+
+void tst_TextEditorWidget::reloadRestoresStateOnlyOnSuccess_data()
+{
+    QTest::addColumn<bool>("fileStays");
+    QTest::addColumn<int>("expectedLine");
+
+    QTest::newRow("success") << true << 40;
+    QTest::newRow("failure") << false << 1;
+}
+
+void tst_TextEditorWidget::reloadRestoresStateOnlyOnSuccess()
+{
+    QFETCH(bool, fileStays);
+    QFETCH(int, expectedLine);
+
+    const QString fileName = m_dir.filePath(QString("reload-%1.txt").arg(QTest::currentDataTag()));
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(numberedLines(100).toUtf8());
+    }
+    TextDocumentPtr document(new TextDocument);
+    QString error;
+    QCOMPARE(document->open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    TextEditorWidget widget;
+    QVERIFY(showBound(&widget, document));
+    widget.gotoLine(40, 2);
+
+    // Whatever moves the cursor during the reload: only a successful one puts it back.
+    connect(document.data(), &Core::IDocument::aboutToReload, &widget,
+            [&widget] { widget.moveCursor(QTextCursor::Start); });
+    if (!fileStays)
+        QVERIFY(QFile::remove(fileName));
+    QCOMPARE(document->reload(&error), fileStays);
+    QCOMPARE(widget.textCursor().blockNumber() + 1, expectedLine);
+    QCOMPARE(widget.textCursor().positionInBlock(), fileStays ? 2 : 0);
+}
+
+void tst_TextEditorWidget::unfocusedSplitKeepsItsView_data()
+{
+    QTest::addColumn<int>("editLine");
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<int>("removeLines");
+    QTest::addColumn<QString>("firstVisible");
+
+    QTest::newRow("insert-above") << 2 << "new\nnew\nnew\n" << 0 << "line 101";
+    QTest::newRow("remove-above") << 2 << "" << 3 << "line 101";
+    QTest::newRow("insert-below") << 150 << "new\nnew\n" << 0 << "line 101";
+}
+
+void tst_TextEditorWidget::unfocusedSplitKeepsItsView()
+{
+    QFETCH(int, editLine);
+    QFETCH(QString, insert);
+    QFETCH(int, removeLines);
+    QFETCH(QString, firstVisible);
+
+    TextDocumentPtr document(new TextDocument);
+    document->setPlainText(numberedLines(300));
+    // Two splits of an open file: the other one was bound after the text was there.
+    QWidget window;
+    auto layout = new QVBoxLayout(&window);
+    auto focused = new TextEditorWidget;
+    focused->setTextDocument(document);
+    auto otherWidget = new TextEditorWidget;
+    otherWidget->setTextDocument(document);
+    layout->addWidget(focused);
+    layout->addWidget(otherWidget);
+    window.resize(300, 400);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    focused->setFocus();
+    TextEditorWidget &other = *otherWidget;
+    other.verticalScrollBar()->setValue(100);
+    QCOMPARE(other.cursorForPosition(QPoint(1, 1)).block().text(), QString("line 101"));
+    QVERIFY(!other.hasFocus());
+
+    QTextCursor cursor = focused->textCursor();
+    cursor.setPosition(document->document()->findBlockByNumber(editLine - 1).position());
+    if (removeLines) {
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, removeLines);
+        cursor.removeSelectedText();
+    } else {
+        cursor.insertText(insert);
+    }
+    QCOMPARE(other.cursorForPosition(QPoint(1, 1)).block().text(), firstVisible);
+}
+
+void tst_TextEditorWidget::stateRoundTrip()
+{
+    TextDocumentPtr document(new TextDocument);
+    document->setPlainText(numberedLines(200));
+    TextEditorWidget widget;
+    QVERIFY(showBound(&widget, document));
+    widget.gotoLine(120, 3);
+    widget.verticalScrollBar()->setValue(90);
+    const QByteArray state = widget.saveState();
+
+    widget.gotoLine(5, 0);
+    QVERIFY(widget.restoreState(state));
+    QCOMPARE(widget.textCursor().blockNumber(), 119);
+    QCOMPARE(widget.textCursor().positionInBlock(), 3);
+    QCOMPARE(widget.verticalScrollBar()->value(), 90);
+    QVERIFY(!widget.restoreState(QByteArray()));
+}
+
+void tst_TextEditorWidget::ifdefedOutBlocks()
+{
+    TextDocumentPtr document(new TextDocument);
+    document->setPlainText("a\nb\nc\nd\ne");
+    TextEditorWidget widget;
+    widget.setTextDocument(document);
+    QTextDocument *doc = widget.document();
+
+    // Lines "b" and "c" (positions 2 to 5), then "e" to the end.
+    widget.setIfdefedOutBlocks({BlockRange{2, 5}, BlockRange{8, 0}});
+    QList<bool> marked;
+    for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next())
+        marked << TextDocumentLayout::ifdefedOut(block);
+    QCOMPARE(marked, QList<bool>({false, true, true, false, true}));
+
+    widget.setIfdefedOutBlocks({});
+    marked.clear();
+    for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next())
+        marked << TextDocumentLayout::ifdefedOut(block);
+    QCOMPARE(marked, QList<bool>({false, false, false, false, false}));
+}
+
+void tst_TextEditorWidget::readOnlyStaysSelectable()
+{
+    TextEditorWidget widget;
+    widget.setTextDocument(TextDocumentPtr(new TextDocument));
+    QSignalSpy spy(&widget, &TextEditorWidget::readOnlyChanged);
+    widget.setReadOnly(true);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(widget.isReadOnly());
+    QVERIFY(widget.textInteractionFlags() & Qt::TextSelectableByKeyboard);
+}
+
+QTEST_MAIN(tst_TextEditorWidget)
+
+#include "tst_texteditorwidget.moc"

@@ -1,0 +1,64 @@
+// The syntax definition reader on any file, with one other definition that
+// "##" references can reach.
+
+#include "fuzzapplication.h"
+
+#include <texteditor/generichighlighter/definitionlookup.h>
+#include <texteditor/generichighlighter/highlightdefinition.h>
+#include <texteditor/generichighlighter/highlightdefinitionhandler.h>
+
+#include <QBuffer>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace TextEditor::Internal;
+
+namespace {
+
+const char otherDefinition[] =
+    "<language name=\"Other\"><highlighting><list name=\"kw\"><item>if</item></list>"
+    "<contexts><context name=\"init\"><keyword attribute=\"k\" String=\"kw\"/>"
+    "<IncludeRules context=\"Sub\"/></context><context name=\"Sub\">"
+    "<DetectChar attribute=\"s\" char=\"a\"/></context></contexts></highlighting></language>";
+
+QSharedPointer<HighlightDefinition> readDefinition(const QByteArray &xml, DefinitionLookup *lookup)
+{
+    QByteArray data = xml;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QSharedPointer<HighlightDefinition> definition(new HighlightDefinition);
+    QString error;
+    if (!HighlightDefinitionHandler::parse(&buffer, definition, lookup, &error))
+        return {};
+    return definition;
+}
+
+class OneOtherDefinition : public DefinitionLookup
+{
+public:
+    QString definitionIdForName(const QString &name) const override
+    {
+        return name == QLatin1String("Other") ? name : QString();
+    }
+    bool isLoadingDefinition(const QString &) const override { return false; }
+    QSharedPointer<HighlightDefinition> highlightDefinition(const QString &id) override
+    {
+        static const QSharedPointer<HighlightDefinition> other
+            = readDefinition(QByteArray(otherDefinition), nullptr);
+        return id == QLatin1String("Other") ? other : QSharedPointer<HighlightDefinition>();
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzSupport::ensureApplication();
+    OneOtherDefinition lookup;
+    const QSharedPointer<HighlightDefinition> definition
+        = readDefinition(QByteArray(reinterpret_cast<const char *>(data), int(size)), &lookup);
+    if (definition && definition->isValid())
+        definition->initialContext();
+    return 0;
+}
