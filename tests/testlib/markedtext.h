@@ -24,4 +24,15 @@ inline QTextCursor setMarkedText(QTextDocument *doc, QString text)
     return cursor;
 }
 
+// The cursor's document text with "|" at the cursor, or at both ends of its
+// selection.
+inline QString markedText(const QTextCursor &cursor)
+{
+    QString text = cursor.document()->toPlainText();
+    text.insert(cursor.selectionEnd(), QLatin1Char('|'));
+    if (cursor.hasSelection())
+        text.insert(cursor.selectionStart(), QLatin1Char('|'));
+    return text;
+}
+
 } // namespace TestLib

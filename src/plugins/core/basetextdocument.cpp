@@ -47,6 +47,11 @@ bool BaseTextDocument::supportsUtf8Bom() const
     return true;
 }
 
+void BaseTextDocument::switchUtf8Bom()
+{
+    d->format.hasUtf8Bom = !d->format.hasUtf8Bom;
+}
+
 bool BaseTextDocument::hasDecodingError() const
 {
     return d->readResult == Utils::TextFileFormat::ReadEncodingError;

@@ -29,6 +29,8 @@ public:
     void setCodec(const QTextCodec *codec);
     // Asked before a UTF-8 file is saved with the byte order mark setting.
     virtual bool supportsUtf8Bom() const;
+    // Toggles whether the next save writes the UTF-8 byte order mark.
+    void switchUtf8Bom();
 
     bool hasDecodingError() const;
     QByteArray decodingErrorSample() const;

@@ -21,6 +21,7 @@ public:
 
     void setAutoInsertBracketsEnabled(bool enabled) { m_autoInsertBrackets = enabled; }
     void setSurroundWithBracketsEnabled(bool enabled) { m_surroundSelectedText = enabled; }
+    bool isAutoInsertBracketsEnabled() const { return m_autoInsertBrackets; }
     bool isSurroundWithBracketsEnabled() const { return m_surroundSelectedText; }
 
     // The text to insert behind the typed text; may select characters after

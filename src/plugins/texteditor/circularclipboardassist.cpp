@@ -19,19 +19,6 @@ namespace {
 
 const int maxTextLength = 80;
 
-// Plain text, HTML and the block text of a selection: what the editor puts
-// on the clipboard.
-QMimeData *duplicateMimeData(const QMimeData *source)
-{
-    static const QString blockTextType = QStringLiteral("application/vnd.vortane.blocktext");
-    auto mimeData = new QMimeData;
-    mimeData->setText(source->text());
-    mimeData->setHtml(source->html());
-    if (source->hasFormat(blockTextType))
-        mimeData->setData(blockTextType, source->data(blockTextType));
-    return mimeData;
-}
-
 class ClipboardProposalItem : public AssistProposalItem
 {
 public:
@@ -52,7 +39,8 @@ public:
         CircularClipboard *clipboard = CircularClipboard::instance();
         clipboard->collect(m_mimeData);
         clipboard->toLastCollect();
-        QApplication::clipboard()->setMimeData(duplicateMimeData(m_mimeData.data()));
+        QApplication::clipboard()->setMimeData(
+            TextEditorWidget::copyMimeData(m_mimeData.data()));
         editorWidget->paste();
     }
 

@@ -8,6 +8,4 @@ target_sources(TextEditorPlugin PRIVATE
   codeassist/iassistproposal.cpp codeassist/iassistproposal.h
   codeassist/iassistproposalmodel.cpp codeassist/iassistproposalmodel.h
   codeassist/iassistproposalwidget.cpp codeassist/iassistproposalwidget.h
-  codeassist/quickfixassistprovider.cpp codeassist/quickfixassistprovider.h
-  codeassist/quickfixoperation.cpp codeassist/quickfixoperation.h
 )

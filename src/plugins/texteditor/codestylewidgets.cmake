@@ -7,7 +7,4 @@ target_sources(TextEditorPlugin PRIVATE
   codestyleselectorwidget.cpp codestyleselectorwidget.h
   simplecodestylepreferenceswidget.cpp simplecodestylepreferenceswidget.h
   tabsettingswidget.cpp tabsettingswidget.h
-  snippets/isnippetprovider.cpp snippets/isnippetprovider.h
-  snippets/snippeteditor.cpp snippets/snippeteditor.h
-  snippets/snippetssettingspage.cpp snippets/snippetssettingspage.h
 )

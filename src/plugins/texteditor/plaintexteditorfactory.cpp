@@ -1,6 +1,7 @@
 #include "plaintexteditorfactory.h"
 
 #include "normalindenter.h"
+#include "texteditoractionhandler.h"
 #include "textdocument.h"
 
 #include <utils/orbassert.h>
@@ -20,6 +21,9 @@ PlainTextEditorFactory::PlainTextEditorFactory(QObject *parent)
     setDisplayName(QCoreApplication::translate("OpenWith::Editors", "Plain Text Editor"));
     addMimeType("text/plain");
     addMimeType("text/css");
+    setEditorActionHandlers(TextEditorActionHandler::AutoIndentSelection
+                            | TextEditorActionHandler::UnCommentSelection
+                            | TextEditorActionHandler::UnFoldAll);
 
     setDocumentBuilder([] { return new TextDocument("Core.PlainTextEditor"); });
     setEditorWidgetBuilder([] { return new PlainTextEditorWidget; });

@@ -7,6 +7,7 @@
 #include "codeassist/completionassistprovider.h"
 #include "indenter.h"
 #include "syntaxhighlighter.h"
+#include "texteditoractionhandler.h"
 #include "textdocument.h"
 #include "texteditorwidget.h"
 #include "texteditorwidget_p.h"
@@ -53,11 +54,15 @@ BaseTextEditor *TextEditorFactoryPrivate::createEditorHelper(const TextDocumentP
     if (m_autoCompleterBuilder)
         widget->setAutoCompleter(m_autoCompleterBuilder());
     widget->setTextDocument(document);
+    widget->d->m_codeAssistant.configure(widget);
     widget->d->m_commentDefinition.setStyle(m_commentStyle);
 
     QObject::connect(widget, &TextEditorWidget::activateEditor, editor, [editor] {
         Core::EditorManager::activateEditor(editor);
     });
+
+    if (m_useGenericHighlighter)
+        widget->setupGenericHighlighter();
 
     widget->finalizeInitialization();
     editor->finalizeInitialization();
@@ -154,6 +159,11 @@ Core::IEditor *TextEditorFactory::createEditor()
         document->setSyntaxHighlighter(d->m_syntaxHighlighterBuilder());
     document->setCompletionAssistProvider(d->m_completionAssistProvider);
     return d->createEditorHelper(document);
+}
+
+void TextEditorFactory::setEditorActionHandlers(uint optionalActions)
+{
+    new TextEditorActionHandler(this, id(), optionalActions);
 }
 
 } // namespace TextEditor

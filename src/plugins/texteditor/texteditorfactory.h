@@ -49,6 +49,9 @@ public:
     void setParenthesesMatchingEnabled(bool enabled);
     void setMarksVisible(bool visible);
     void setUseGenericHighlighter(bool enabled);
+    // The editor commands of this factory's editors, with the optional ones
+    // given as TextEditorActionHandler flags.
+    void setEditorActionHandlers(uint optionalActions);
 
     Core::IEditor *createEditor() override;
 

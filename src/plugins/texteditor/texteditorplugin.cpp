@@ -8,6 +8,7 @@
 #include "linenumberfilter.h"
 #include "outlinefactory.h"
 #include "plaintexteditorfactory.h"
+#include "snippets/plaintextsnippetprovider.h"
 #include "snippets/snippetscollection.h"
 #include "texteditorsettings.h"
 #include "textmarkregistry.h"
@@ -29,6 +30,7 @@ bool TextEditorPlugin::initialize(const QStringList &arguments, QString *errorSt
     addAutoReleasedObject(new LineNumberFilter);
     // Made now: it identifies the snippet groups once the core has opened.
     SnippetsCollection::instance();
+    addAutoReleasedObject(new PlainTextSnippetProvider);
     m_outlineFactory = new OutlineFactory;
     addAutoReleasedObject(m_outlineFactory);
     // The definitions are scanned once the main window is up, off the GUI

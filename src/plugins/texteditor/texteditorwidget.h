@@ -8,8 +8,11 @@
 #include <QPlainTextEdit>
 #include <QSharedPointer>
 #include <QTextEdit>
+#include <QTextLayout>
 
 QT_BEGIN_NAMESPACE
+class QMenu;
+class QMimeData;
 class QToolBar;
 QT_END_NAMESPACE
 
@@ -21,8 +24,10 @@ class BehaviorSettings;
 class CompletionSettings;
 class DisplaySettings;
 class ExtraEncodingSettings;
+class IAssistProvider;
 class ICodeStylePreferences;
 class MarginSettings;
+struct RefactorMarker;
 class StorageSettings;
 class TextDocument;
 class TypingSettings;
@@ -33,6 +38,12 @@ class TextEditorWidgetPrivate;
 } // namespace Internal
 
 using TextDocumentPtr = QSharedPointer<TextDocument>;
+
+// What a click in the margin's mark area asks for.
+enum TextMarkRequestKind {
+    PlainMarkRequest,
+    ShiftMarkRequest
+};
 
 // A range of document positions; last 0 means up to the document's end.
 struct BlockRange
@@ -46,6 +57,9 @@ struct BlockRange
 class TextEditorWidget : public QPlainTextEdit
 {
     Q_OBJECT
+    // -1 outside block selection mode.
+    Q_PROPERTY(int verticalBlockSelectionFirstColumn READ verticalBlockSelectionFirstColumn)
+    Q_PROPERTY(int verticalBlockSelectionLastColumn READ verticalBlockSelectionLastColumn)
 
 public:
     enum TextPositionOperation {
@@ -113,6 +127,17 @@ public:
     bool restoreState(const QByteArray &state);
 
     QToolBar *toolBar() const;
+    enum Side { Left = 0, Right = 1 };
+    // An expanding widget takes the room of the tool bar's stretch.
+    void insertExtraToolBarWidget(Side side, QWidget *widget);
+
+    // Reloads or saves the document in an encoding the user picks.
+    void selectEncoding();
+    void switchUtf8Bom();
+    // For editors without a language of their own: the definition file
+    // highlighter, set up again when the file or the definitions change.
+    void setupGenericHighlighter();
+    void configureGenericHighlighter();
     QString contextHelpId() const;
     void setContextHelpId(const QString &id);
 
@@ -123,6 +148,67 @@ public:
     static QString msgTextTooLarge(quint64 size);
 
     Q_INVOKABLE void inSnippetMode(bool *active);
+    // Inserts the parsed snippet at the cursor; its fields are then edited
+    // together until snippet mode ends. A snippet that does not parse is
+    // reported in a message box and inserts nothing.
+    void insertCodeSnippet(const QTextCursor &cursor, const QString &snippet);
+    // Copies the text of the snippet field at the cursor into its equivalents.
+    virtual void encourageApply();
+    void indent();
+    void unindent();
+
+    // Editing and navigation commands; each edit is one undo step.
+    void gotoLineStart();
+    void gotoLineStartWithSelection();
+    void gotoLineEnd();
+    void gotoLineEndWithSelection();
+    void gotoNextLine();
+    void gotoNextLineWithSelection();
+    void gotoPreviousLine();
+    void gotoPreviousLineWithSelection();
+    void gotoPreviousCharacter();
+    void gotoPreviousCharacterWithSelection();
+    void gotoNextCharacter();
+    void gotoNextCharacterWithSelection();
+    void gotoPreviousWord();
+    void gotoPreviousWordWithSelection();
+    void gotoNextWord();
+    void gotoNextWordWithSelection();
+    void gotoPreviousWordCamelCase();
+    void gotoPreviousWordCamelCaseWithSelection();
+    void gotoNextWordCamelCase();
+    void gotoNextWordCamelCaseWithSelection();
+    void gotoBlockStart();
+    void gotoBlockEnd();
+    void gotoBlockStartWithSelection();
+    void gotoBlockEndWithSelection();
+    // True when the selection changed.
+    bool selectBlockUp();
+    bool selectBlockDown();
+    void viewPageUp();
+    void viewPageDown();
+    void viewLineUp();
+    void viewLineDown();
+    void deleteLine();
+    void deleteEndOfWord();
+    void deleteEndOfWordCamelCase();
+    void deleteStartOfWord();
+    void deleteStartOfWordCamelCase();
+    void cutLine();
+    void copyLine();
+    void moveLineUp();
+    void moveLineDown();
+    void copyLineUp();
+    void copyLineDown();
+    void joinLines();
+    void insertLineAbove();
+    void insertLineBelow();
+    void cleanWhitespace();
+    void uppercaseSelection();
+    void lowercaseSelection();
+    virtual void autoIndent();
+    virtual void unCommentSelection();
+    virtual void rewrapParagraph();
 
     static const Core::Id CodeSemanticsSelection;
     static const Core::Id CodeWarningsSelection;
@@ -137,6 +223,8 @@ public:
 
     virtual void aboutToOpen(const QString &fileName, const QString &realFileName);
     virtual void openFinishedSuccessfully();
+    // Starts an explicit assist request; no provider means the kind's default.
+    void invokeAssist(AssistKind kind, IAssistProvider *provider = nullptr);
     // A new request over the widget's text; the caller owns it.
     virtual AssistInterface *createAssistInterface(AssistKind kind, AssistReason reason) const;
     virtual void triggerPendingUpdates();
@@ -144,6 +232,50 @@ public:
     // Hooks for the editor factory, after creation and after duplication.
     virtual void finalizeInitialization();
     virtual void finalizeInitializationAfterDuplication(TextEditorWidget *source);
+
+    // Extra area and folding
+    QWidget *extraArea() const;
+    // The margin's width; markWidth receives the mark area's part of it.
+    virtual int computeExtraAreaWidth(int *markWidth = nullptr) const;
+    virtual void paintExtraArea(QPaintEvent *e);
+    virtual void handleExtraAreaLeave(QEvent *e);
+    virtual void handleExtraAreaContextMenu(QContextMenuEvent *e);
+    virtual void handleExtraAreaMouse(QMouseEvent *e);
+    virtual QString lineNumberText(int blockNumber) const;
+    virtual int lineNumberDigitCount() const;
+    void setLineNumbersVisible(bool b);
+    void setRevisionsVisible(bool b);
+    void setRequestMarkEnabled(bool b);
+    // Unfolds the regions that hide the cursor before scrolling to it.
+    void ensureCursorVisible();
+
+    // Block selection, clipboard and mouse
+    // Every programmatic cursor change ends block selection mode unless kept.
+    void setTextCursor(const QTextCursor &cursor, bool keepBlockSelection = false);
+    bool blockSelectionActive() const;
+    int verticalBlockSelectionFirstColumn() const;
+    int verticalBlockSelectionLastColumn() const;
+    virtual void copy();
+    virtual void paste();
+    virtual void cut();
+    virtual void selectAll();
+    // With several history entries the user picks one from a list.
+    void circularPaste();
+    void undo();
+    void redo();
+    // The plain text, HTML and block text of source; the caller owns the copy.
+    static QMimeData *copyMimeData(const QMimeData *source);
+    virtual QString selectionAsPlainText(const QTextCursor &cursor) const;
+    void appendStandardContextMenuActions(QMenu *menu);
+    // The base class offers no links; without resolveTarget only the range counts.
+    virtual Link linkAt(const QTextCursor &cursor, bool resolveTarget = true,
+                        bool inNextSplit = false);
+    bool openLink(const Link &link, bool inNextSplit = false);
+    void openLinkUnderCursor();
+    void openLinkUnderCursorInNextSplit();
+    // One step is ten percent; a fraction still zooms by one.
+    void zoomBy(float step);
+    virtual void refactorMarkerClicked(const RefactorMarker &marker);
 
 public slots:
     virtual void setDisplaySettings(const TextEditor::DisplaySettings &ds);
@@ -154,7 +286,16 @@ public slots:
     void setCompletionSettings(const TextEditor::CompletionSettings &completionSettings);
     void setExtraEncodingSettings(const TextEditor::ExtraEncodingSettings &extraEncodingSettings);
 
+    void foldCurrentBlock();
+    void unfoldCurrentBlock();
+    void toggleFoldAll();
+
 signals:
+    void markRequested(TextEditor::TextEditorWidget *widget, int line,
+                       TextEditor::TextMarkRequestKind kind);
+    void markContextMenuRequested(TextEditor::TextEditorWidget *widget, int line, QMenu *menu);
+    void markTooltipRequested(TextEditor::TextEditorWidget *widget, const QPoint &globalPos,
+                              int line);
     void assistFinished();
     void readOnlyChanged();
     void requestFontZoom(int zoom);
@@ -170,6 +311,36 @@ protected:
     void showEvent(QShowEvent *e) override;
     void changeEvent(QEvent *e) override;
     bool viewportEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void timerEvent(QTimerEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+    // Painting hooks; language editors may change what a block or a
+    // folded region shows.
+    virtual void drawBlockText(QPainter &painter, const QTextBlock &block, QPointF offset,
+                               const QVector<QTextLayout::FormatRange> &selections,
+                               const QRect &clipRect) const;
+    virtual bool isSelectionShownInBlock(int blockNumber) const;
+    virtual bool isFoldPlaceholderShown(int blockNumber) const;
+    // An invalid colour keeps the painter's pen.
+    virtual QColor foldPlaceholderPenColor(int blockNumber) const;
+    virtual QString foldPlaceholderText(const QTextBlock &block) const;
+    virtual void paintFoldedBlockPreview(QPainter &painter, const QTextBlock &first,
+                                         QPointF offset, const QRect &clip);
 
 protected slots:
     virtual void slotCursorPositionChanged();
@@ -183,3 +354,5 @@ private:
 };
 
 } // namespace TextEditor
+
+Q_DECLARE_METATYPE(TextEditor::TextMarkRequestKind)

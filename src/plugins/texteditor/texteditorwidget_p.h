@@ -1,6 +1,7 @@
 #pragma once
 
 #include "behaviorsettings.h"
+#include "codeassist/codeassistant.h"
 #include "displaysettings.h"
 #include "marginsettings.h"
 #include "texteditorwidget.h"
@@ -20,8 +21,14 @@
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QAction;
+class QKeyEvent;
+class QMouseEvent;
+class QPaintEvent;
+class QPainter;
 class QToolBar;
 QT_END_NAMESPACE
 
@@ -38,7 +45,14 @@ class TextDocument;
 
 namespace Internal {
 
+class TextEditorAnimator;
+class ClipboardAssistProvider;
 class TextEditorOverlay;
+struct TextAreaPaint;
+
+// The tints of nested code blocks: level 0 is the outermost, count the base.
+QColor nestingTint(const QColor &base, int level, int count);
+QColor mixColors(const QColor &a, const QColor &b, int alpha);
 
 // Everything a TextEditorWidget holds; the painting, input and folding code
 // of the widget reads and writes these members directly.
@@ -59,6 +73,141 @@ public:
     void processTooltipRequest(const QTextCursor &cursor);
     void clearExtraSelections();
 
+    // Keyboard input
+    bool handleCursorMoveKey(QKeyEvent *e);
+    bool moveToPreviousCamelCaseStop(QTextCursor &cursor, QTextCursor::MoveMode mode) const;
+    bool moveToNextCamelCaseStop(QTextCursor &cursor, QTextCursor::MoveMode mode) const;
+    void smartHome(bool keepAnchor);
+    void smartBackspace();
+    bool backspaceToPreviousIndent(QTextCursor &cursor);
+    bool cursorInsideSnippet(const QTextCursor &cursor);
+    void jumpToSnippetField(bool forward);
+    void leaveSnippetMode();
+    void clearFoldedBlockPreview();
+    void removeLinkHighlight();
+    void insertNewLine(QKeyEvent *e);
+    bool handleHomeKey(QKeyEvent *e);
+    bool handleWordDeletion(QKeyEvent *e);
+    bool handleKeyCode(QKeyEvent *e);
+    void handleTabKey(bool forward);
+    void toggleOverwriteMode();
+    void typeText(const QString &text);
+
+    // Block selection, clipboard and mouse
+    void startBlockSelection(const QTextCursor &cursor);
+    void startBlockSelection(int positionBlock, int positionColumn, int anchorBlock,
+                             int anchorColumn);
+    void endBlockSelection(bool keepSelection);
+    void setBlockSelectionPosition(int block, int column);
+    void placeCursorAtColumn(QTextCursor &cursor, int column, QTextCursor::MoveMode mode);
+    void deleteBlockSelectionText();
+    void typeIntoBlockSelection(const QString &text);
+    QString blockSelectionText() const;
+    QString selectionAsHtml(const QTextCursor &cursor) const;
+    // True when the key was consumed.
+    bool handleBlockSelectionKey(QKeyEvent *e, bool readOnly);
+    void blockAndColumnAt(const QTextCursor &cursor, const QPoint &pos, bool belowLastLine,
+                          int *block, int *column) const;
+    // No overlay, no markers.
+    RefactorMarker refactorMarkerAt(const QPoint &pos) const;
+    void scheduleLinkUpdate(QMouseEvent *e, bool immediately);
+    void refreshLink();
+    void highlightLink(const TextEditorWidget::Link &link);
+
+    // Painting
+    void paintTextArea(QPaintEvent *e);
+    void paintRightOfWrapColumn(TextAreaPaint &p);
+    void paintNestingTints(QPainter &painter, const TextAreaPaint &p);
+    void collectSearchResults(const TextAreaPaint &p);
+    void paintDisabledBlocks(QPainter &painter, const TextAreaPaint &p);
+    void paintWrapLine(QPainter &painter, const TextAreaPaint &p);
+    void paintColumnFindScope(QPainter &painter, const TextAreaPaint &p);
+    void paintPlainFindScope(QPainter &painter, const TextAreaPaint &p);
+    void paintBlocks(QPainter &painter, TextAreaPaint &p);
+    void paintBlock(QPainter &painter, TextAreaPaint &p, const QTextBlock &block,
+                    const QRectF &r, QPointF offset);
+    void paintBlockSelection(QPainter &painter, const TextAreaPaint &p,
+                             const QTextBlock &block, const QRectF &r,
+                             QVector<QTextLayout::FormatRange> *selections,
+                             QRectF *blockCursorRect);
+    void paintDecorations(QPainter &painter, const TextAreaPaint &p);
+    void paintWhitespaceMarkers(QPainter &painter, const QTextBlock &block, QPointF offset,
+                                qreal top);
+    void paintFoldPlaceholder(QPainter &painter, const QTextBlock &block,
+                              const QTextBlock &next, const QTextBlock &nextVisible,
+                              QPointF offset, qreal top);
+    void setHighlightCurrentLine(bool highlight);
+    void refreshCurrentLineHighlight();
+    void refreshCursorHighlights();
+    void restartCursorFlash();
+    void applyFindScope(const QTextCursor &start, const QTextCursor &end, int firstColumn,
+                        int lastColumn);
+    void onLayoutBlockUpdate(const QTextBlock &block);
+    int positionAtColumn(const QString &text, int column, int *offset = nullptr) const;
+    bool inFindScope(const QTextCursor &cursor) const;
+    bool inFindScope(int start, int end) const;
+
+    // Extra area and folding
+    int foldBoxWidth() const;
+    void updateViewportMargins();
+    void refreshFoldingVisibility();
+    void onUpdateRequest(const QRect &r, int dy);
+    void updateFoldHighlight(const QPoint &pos);
+    void paintFoldIndicator(QPainter &painter, const QPalette &pal, const QRect &rect,
+                            bool expanded, bool active, bool hovered) const;
+    void paintFoldRangeBox(QPainter &painter, const QRect &rect, bool start, bool end,
+                           const QPalette &pal) const;
+    void paintExtraAreaMarks(QPainter &painter, const QTextBlock &block, qreal top,
+                             int lineSpacing) const;
+    void handleExtraAreaPress(QMouseEvent *e, const QTextCursor &cursor, bool inMarkArea);
+    void handleExtraAreaRelease(QMouseEvent *e, const QTextCursor &cursor, bool inMarkArea);
+    void extendLineSelection(const QTextCursor &cursor, QMouseEvent *e);
+    void autoScrollStep();
+    void relayout();
+    void toggleFold(const QTextBlock &block);
+    void foldLeadingComment();
+    void moveCursorOutOfFold(bool ensureVisible);
+    void computeFoldHighlight();
+    int blockIndentX(const QTextBlock &block) const;
+    QRect foldRangeBox() const;
+    QRectF foldPlaceholderRect(const QTextBlock &block, QPointF offset, qreal top) const;
+    QTextBlock foldPlaceholderAt(const QPoint &pos, QRect *box = nullptr) const;
+    void showPendingFoldedBlockPreview();
+
+    // Search results
+    void onHighlightAllRequested(const QString &text, Core::FindFlags flags);
+    void highlightSearchResults(const QTextBlock &block, TextEditorOverlay *overlay);
+    void setupScrollBarMarks();
+    void startScrollBarSearch();
+    void onScrollBarSearchResults(int beginIndex, int endIndex);
+    void onScrollBarSearchFinished();
+    void adjustScrollBarMarkRange();
+    void updateScrollBarCurrentLineMark();
+    void scheduleScrollBarMarksUpdate();
+    void updateScrollBarMarks();
+    struct SearchResult;
+    void addScrollBarSearchMarks(const QVector<SearchResult> &results);
+
+    // Editing commands
+    void moveToCamelCaseStop(bool next, QTextCursor::MoveMode mode);
+    void moveToEnclosingBracket(bool opening, bool select);
+    void moveLines(bool up);
+    void duplicateLines(bool up);
+    void selectCurrentLineIfNone();
+    void transformSelectedText(const std::function<QString(const QString &)> &transform);
+    void transformBlockSelectedText(const std::function<QString(const QString &)> &transform);
+
+    // Parentheses and editor state
+    void refreshParenthesisMatch();
+    void repaintAnimation(int position, QPointF lastPos, QRectF rect);
+    void finishAnimation();
+    void recordNavigationPosition();
+    void updateCursorPosition();
+    void updateEncodingLabel();
+    void updateDecodingErrorBar();
+    void updateSyntaxInfoBar();
+    void reconfigure();
+
     TextEditorWidget *q;
     QToolBar *m_toolBar = nullptr;
     QWidget *m_toolBarStretch = nullptr;
@@ -76,6 +225,7 @@ public:
 
     bool m_parenthesesMatchingEnabled = false;
     QTimer m_parenthesesMatchingTimer;
+    QPointer<TextEditorAnimator> m_animator;
 
     QWidget *m_extraArea = nullptr;
 
@@ -139,11 +289,19 @@ public:
     QTextCursor m_selectBlockOrigin;
 
     struct BlockSelection {
+        int firstBlock() const { return qMin(positionBlock, anchorBlock); }
+        int lastBlock() const { return qMax(positionBlock, anchorBlock); }
+        int firstVisualColumn() const { return qMin(positionColumn, anchorColumn); }
+        int lastVisualColumn() const { return qMax(positionColumn, anchorColumn); }
+        // The stream selection spanning the rectangle; null without a document.
+        QTextCursor cursor(const TextDocument *document) const;
+
         int positionBlock = 0;
         int positionColumn = 0;
         int anchorBlock = 0;
         int anchorColumn = 0;
     } m_blockSelection;
+    ClipboardAssistProvider *m_clipboardAssistProvider = nullptr;
 
     struct NestingHighlight {
         QList<int> open;
@@ -152,6 +310,7 @@ public:
     } m_nestingHighlight;
     QTimer m_nestingHighlightTimer;
 
+    CodeAssistant m_codeAssistant;
     bool m_assistContentTyped = false;
     QList<BaseHoverHandler *> m_hoverHandlers;
 

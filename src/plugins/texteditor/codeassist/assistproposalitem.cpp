@@ -2,7 +2,6 @@
 
 #include "quickfixoperation.h"
 
-#include <texteditor/snippets/snippet.h>
 #include <texteditor/texteditorwidget.h>
 
 #include <QTextCursor>
@@ -50,18 +49,14 @@ void AssistProposalItem::applyContextualContent(TextEditorWidget *editorWidget,
     editorWidget->setTextCursor(cursor);
     cursor.setPosition(currentPosition, QTextCursor::KeepAnchor);
     cursor.insertText(m_text);
+    editorWidget->encourageApply();
 }
 
 void AssistProposalItem::applySnippet(TextEditorWidget *editorWidget, int basePosition) const
 {
     QTextCursor cursor = editorWidget->textCursor();
     cursor.setPosition(basePosition, QTextCursor::KeepAnchor);
-    // Until the editor has a snippet mode, only the parsed text goes in.
-    const Snippet::ParseResult result = Snippet::parse(m_data.toString());
-    if (!result.success)
-        return;
-    cursor.insertText(result.text);
-    editorWidget->setTextCursor(cursor);
+    editorWidget->insertCodeSnippet(cursor, m_data.toString());
 }
 
 void AssistProposalItem::applyQuickFix(TextEditorWidget *editorWidget, int basePosition) const

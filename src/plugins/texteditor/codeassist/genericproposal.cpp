@@ -1,6 +1,7 @@
 #include "genericproposal.h"
 
 #include "genericproposalmodel.h"
+#include "genericproposalwidget.h"
 
 namespace TextEditor {
 
@@ -46,8 +47,7 @@ IAssistProposalModel *GenericProposal::model() const
 
 IAssistProposalWidget *GenericProposal::createWidget() const
 {
-    // The generic list popup is not there yet; the assistant shows nothing.
-    return nullptr;
+    return new GenericProposalWidget;
 }
 
 void GenericProposal::moveBasePosition(int offset)

@@ -5,6 +5,11 @@ namespace TextEditor {
 QuickFixOperation::QuickFixOperation(int priority)
     : m_priority(priority)
 {
+    // Registered by name, so that the type is known to QMetaType::type()
+    // before any operation has been put into a QVariant.
+    static const int typeId = qRegisterMetaType<QuickFixOperation::Ptr>(
+                "TextEditor::QuickFixOperation::Ptr");
+    Q_UNUSED(typeId)
 }
 
 QuickFixOperation::~QuickFixOperation() = default;

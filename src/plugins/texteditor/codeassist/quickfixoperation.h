@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
@@ -7,7 +8,8 @@
 namespace TextEditor {
 
 // One edit offered at the cursor. Operations are shared so that they can
-// travel in a proposal item's data.
+// travel in a proposal item's data, as a QVariant of
+// "TextEditor::QuickFixOperation::Ptr".
 class QuickFixOperation
 {
 public:
@@ -31,6 +33,9 @@ private:
     int m_priority;
     QString m_description;
 };
+
+// What the factories fill for one request.
+using QuickFixOperations = QList<QuickFixOperation::Ptr>;
 
 } // namespace TextEditor
 

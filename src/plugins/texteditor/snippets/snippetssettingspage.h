@@ -2,11 +2,12 @@
 
 #include <texteditor/texteditoroptionspage.h>
 
-#include <QPointer>
-
 namespace TextEditor::Internal {
 
-// The page "Snippets" of the text editor category.
+class SnippetsSettingsPagePrivate;
+
+// The page "Snippets" of the text editor category. Edits go to the
+// snippets collection at once; apply saves it, finish drops what was not saved.
 class SnippetsSettingsPage : public TextEditorOptionsPage
 {
     Q_OBJECT
@@ -20,7 +21,7 @@ public:
     void finish() override;
 
 private:
-    QPointer<QWidget> m_widget;
+    SnippetsSettingsPagePrivate *d;
 };
 
 } // namespace TextEditor::Internal

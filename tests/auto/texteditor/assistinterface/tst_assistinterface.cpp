@@ -211,8 +211,9 @@ void tst_AssistInterface::apply_data()
     QTest::newRow("prefix-replaced-by-text") << "none" << "getActionController"
                                              << "int x = getActionController;" << 27;
     QTest::newRow("shorter-text") << "none" << "ge" << "int x = ge;" << 10;
+    // A snippet starts snippet mode with its first field selected.
     QTest::newRow("snippet-ignores-text") << "snippet" << "getAll"
-                                          << "int x = for (i) {};" << 18;
+                                          << "int x = for (i) {};" << 14;
     QTest::newRow("quick-fix-leaves-text") << "quick-fix" << "Add cast"
                                            << "int x = getA;" << 12;
 }
@@ -243,7 +244,7 @@ void tst_AssistInterface::apply()
     item.apply(&widget, basePosition);
     QCOMPARE(widget.toPlainText(), expectedText);
     QCOMPARE(widget.textCursor().position(), expectedCursor);
-    QVERIFY(!widget.textCursor().hasSelection());
+    QCOMPARE(widget.textCursor().hasSelection(), kind == QLatin1String("snippet"));
     QCOMPARE(performed, kind == QLatin1String("quick-fix") ? 1 : 0);
 
     // One edit, so one undo step gives the typed prefix back.

@@ -1,0 +1,12 @@
+#include "quickfixfactory.h"
+
+namespace TextEditor {
+
+QuickFixFactory::QuickFixFactory(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QuickFixFactory::~QuickFixFactory() = default;
+
+} // namespace TextEditor

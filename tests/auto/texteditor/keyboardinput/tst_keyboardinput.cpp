@@ -1,0 +1,350 @@
+#include <texteditor/autocompleter.h>
+#include <texteditor/behaviorsettings.h>
+#include <texteditor/normalindenter.h>
+#include <texteditor/tabsettings.h>
+#include <texteditor/textdocument.h>
+#include <texteditor/texteditorwidget.h>
+#include <texteditor/typingsettings.h>
+
+#include <testlib/markedtext.h>
+
+#include <extensionsystem/pluginmanager.h>
+
+#include <QKeyEvent>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace TextEditor;
+
+using WidgetAction = std::function<void(TextEditorWidget *)>;
+Q_DECLARE_METATYPE(WidgetAction)
+
+namespace {
+
+QString markedText(const TextEditorWidget &widget)
+{
+    return TestLib::markedText(widget.textCursor());
+}
+
+WidgetAction none()
+{
+    return [](TextEditorWidget *) {};
+}
+
+WidgetAction typing(TypingSettings::TabKeyBehavior tab,
+                    TypingSettings::SmartBackspaceBehavior backspace, bool autoIndent = true)
+{
+    return [=](TextEditorWidget *widget) {
+        TypingSettings settings;
+        settings.tabKeyBehavior = tab;
+        settings.smartBackspaceBehavior = backspace;
+        settings.autoIndent = autoIndent;
+        widget->setTypingSettings(settings);
+    };
+}
+
+WidgetAction camelCase(bool on)
+{
+    return [on](TextEditorWidget *widget) {
+        BehaviorSettings settings;
+        settings.camelCaseNavigation = on;
+        widget->setBehaviorSettings(settings);
+    };
+}
+
+WidgetAction readOnly()
+{
+    return [](TextEditorWidget *widget) { widget->setReadOnly(true); };
+}
+
+// Key events as the platform binds the standard keys; X11 and others differ.
+WidgetAction standardKey(QKeySequence::StandardKey key, int times = 1)
+{
+    return [=](TextEditorWidget *widget) {
+        const QKeySequence sequence = QKeySequence::keyBindings(key).value(0);
+        QVERIFY2(!sequence.isEmpty(), "no binding for the standard key");
+        for (int i = 0; i < times; ++i)
+            QTest::keySequence(widget, sequence);
+    };
+}
+
+WidgetAction press(const QList<Qt::Key> &codes, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return [=](TextEditorWidget *widget) {
+        for (Qt::Key code : codes)
+            QTest::keyClick(widget, code, modifiers);
+    };
+}
+
+WidgetAction type(const QString &text)
+{
+    return [text](TextEditorWidget *widget) { QTest::keyClicks(widget, text); };
+}
+
+// A key press with exactly this text, as a platform delivers it.
+WidgetAction keyEvent(Qt::Key code, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    return [=](TextEditorWidget *widget) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+        QApplication::sendEvent(widget, &release);
+    };
+}
+
+WidgetAction then(const WidgetAction &first, const WidgetAction &second)
+{
+    return [=](TextEditorWidget *widget) {
+        first(widget);
+        second(widget);
+    };
+}
+
+} // namespace
+
+class tst_KeyboardInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void keys_data();
+    void keys();
+    void ctrlHIsSwallowed();
+    void overwriteSwitchRestoresBrackets();
+
+private:
+    void bind(TextEditorWidget *widget, const QString &markedText);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+};
+
+void tst_KeyboardInput::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    m_pluginManager.reset(new ExtensionSystem::PluginManager);
+    ExtensionSystem::PluginManager::setSettings(
+        new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+}
+
+// Four-column indents, eight-column tabs, lines indented like the one before.
+void tst_KeyboardInput::bind(TextEditorWidget *widget, const QString &markedText)
+{
+    TextDocumentPtr document(new TextDocument);
+    document->setIndenter(new NormalIndenter);
+    TabSettings tabSettings;
+    tabSettings.tabPolicy = TabSettings::SpacesOnly;
+    tabSettings.setTabSize(8);
+    tabSettings.setIndentSize(4);
+    widget->setTextDocument(document);
+    document->setTabSettings(tabSettings);
+    camelCase(true)(widget);
+    typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceNone)(widget);
+    widget->setTextCursor(TestLib::setMarkedText(document->document(), markedText));
+    widget->resize(400, 200);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget));
+}
+
+void tst_KeyboardInput::keys_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<WidgetAction>("setup");
+    QTest::addColumn<WidgetAction>("keys");
+    QTest::addColumn<QString>("expected");
+
+    const auto home = standardKey(QKeySequence::MoveToStartOfLine);
+    QTest::newRow("home-after-word-goes-to-indent")
+            << "    word|" << none() << home << "    |word";
+    QTest::newRow("home-at-indent-goes-to-column-0")
+            << "    |word" << none() << home << "|    word";
+    QTest::newRow("home-twice-toggles")
+            << "    wo|rd" << none() << standardKey(QKeySequence::MoveToStartOfLine, 2)
+            << "|    word";
+    QTest::newRow("home-inside-blanks-goes-to-column-0")
+            << "  |  word" << none() << home << "|    word";
+    QTest::newRow("home-on-blank-line-goes-to-end-of-blanks")
+            << "x\n|    " << none() << home << "x\n    |";
+    QTest::newRow("shift-home-selects-to-indent")
+            << "    word|" << none() << standardKey(QKeySequence::SelectStartOfLine)
+            << "    |word|";
+
+    const auto backspace = press({Qt::Key_Backspace});
+    QTest::newRow("backspace-0-deletes-one")
+            << "a\n    b\n        |x"
+            << typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceNone)
+            << backspace << "a\n    b\n       |x";
+    QTest::newRow("backspace-1-goes-to-previous-indent")
+            << "  a\n\n        b\n        |x"
+            << typing(TypingSettings::TabNeverIndents,
+                      TypingSettings::BackspaceFollowsPreviousIndents)
+            << backspace << "  a\n\n        b\n  |x";
+    QTest::newRow("backspace-1-after-text-deletes-one")
+            << "    ab|"
+            << typing(TypingSettings::TabNeverIndents,
+                      TypingSettings::BackspaceFollowsPreviousIndents)
+            << backspace << "    a|";
+    QTest::newRow("backspace-1-without-smaller-indent-deletes-one")
+            << "    a\n    |x"
+            << typing(TypingSettings::TabNeverIndents,
+                      TypingSettings::BackspaceFollowsPreviousIndents)
+            << backspace << "    a\n   |x";
+    QTest::newRow("backspace-2-unindents")
+            << "        |x"
+            << typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceUnindents)
+            << backspace << "    |x";
+    QTest::newRow("backspace-2-after-text-deletes-one")
+            << "ab|"
+            << typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceUnindents)
+            << backspace << "a|";
+    QTest::newRow("ctrl-backspace-unindents-step-by-step")
+            << "        |x"
+            << typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceUnindents)
+            << standardKey(QKeySequence::DeleteStartOfWord) << "|x";
+    QTest::newRow("ctrl-backspace-stops-at-camel-hump")
+            << "someWord|"
+            << typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceNone, false)
+            << standardKey(QKeySequence::DeleteStartOfWord) << "some|";
+    QTest::newRow("ctrl-delete-stops-at-camel-hump")
+            << "|someWord" << none() << standardKey(QKeySequence::DeleteEndOfWord) << "|Word";
+
+    const auto tab = press({Qt::Key_Tab});
+    QTest::newRow("tab-0-indents")
+            << "    foo|" << none() << tab << "    foo |";
+    QTest::newRow("backtab-0-unindents")
+            << "        |foo" << none() << press({Qt::Key_Backtab}) << "    |foo";
+    QTest::newRow("tab-1-after-word-reindents")
+            << "    foo\nbar|"
+            << typing(TypingSettings::TabAlwaysIndents, TypingSettings::BackspaceNone)
+            << tab << "    foo\n    bar|";
+    QTest::newRow("tab-2-on-empty-line-reindents")
+            << "    foo\n|"
+            << typing(TypingSettings::TabIndentsInLeadingWhiteSpace, TypingSettings::BackspaceNone)
+            << tab << "    foo\n    |";
+    QTest::newRow("tab-2-in-leading-blanks-moves-and-reindents")
+            << "    foo\n| bar"
+            << typing(TypingSettings::TabIndentsInLeadingWhiteSpace, TypingSettings::BackspaceNone)
+            << tab << "    foo\n    |bar";
+    QTest::newRow("tab-2-after-word-indents")
+            << "    foo\nbar|"
+            << typing(TypingSettings::TabIndentsInLeadingWhiteSpace, TypingSettings::BackspaceNone)
+            << tab << "    foo\nbar |";
+
+    const auto insert = press({Qt::Key_Insert});
+    QTest::newRow("overwrite-never-eats-the-line-break")
+            << "a|b\ncd" << none() << then(insert, type("xy")) << "axy|\ncd";
+    QTest::newRow("overwrite-text-longer-than-the-rest")
+            << "a|b\ncd" << none() << then(insert, keyEvent(Qt::Key_X, Qt::NoModifier, "xyz"))
+            << "axyz|\ncd";
+    QTest::newRow("overwrite-replaces-inside-line")
+            << "a|bcd" << none() << then(insert, type("x")) << "ax|cd";
+    QTest::newRow("insert-twice-inserts-again")
+            << "a|b" << none() << then(press({Qt::Key_Insert, Qt::Key_Insert}), type("x"))
+            << "ax|b";
+
+    const auto nextWord = QKeySequence::MoveToNextWord;
+    QTest::newRow("camel-next-stops-before-hump")
+            << "|someWord_name  next" << none() << standardKey(nextWord)
+            << "some|Word_name  next";
+    QTest::newRow("camel-next-skips-underscore")
+            << "|someWord_name  next" << none() << standardKey(nextWord, 2)
+            << "someWord_|name  next";
+    QTest::newRow("camel-next-skips-blanks")
+            << "|someWord_name  next" << none() << standardKey(nextWord, 3)
+            << "someWord_name  |next";
+    QTest::newRow("camel-next-upper-run")
+            << "|XMLParser" << none() << standardKey(nextWord) << "XML|Parser";
+    QTest::newRow("camel-previous-stops")
+            << "someWord_name  next|" << none()
+            << standardKey(QKeySequence::MoveToPreviousWord, 3) << "some|Word_name  next";
+    QTest::newRow("camel-previous-upper-run")
+            << "XMLParser|" << none() << standardKey(QKeySequence::MoveToPreviousWord)
+            << "XML|Parser";
+    QTest::newRow("camel-off-moves-by-words")
+            << "|someWord_name  next" << camelCase(false) << standardKey(nextWord)
+            << "someWord_name  |next";
+    QTest::newRow("select-next-line-on-last-line-selects-to-end")
+            << "ab|c" << none() << standardKey(QKeySequence::SelectNextLine) << "ab|c|";
+
+    QTest::newRow("ctrl-h-swallowed")
+            << "ab|" << none() << keyEvent(Qt::Key_H, Qt::ControlModifier, "\b") << "ab|";
+    QTest::newRow("ctrl-printable-inserts-nothing")
+            << "ab|" << none() << keyEvent(Qt::Key_Q, Qt::ControlModifier, "q") << "ab|";
+    QTest::newRow("altgr-inserts")
+            << "ab|" << none()
+            << keyEvent(Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "@") << "ab@|";
+
+    const auto enter = press({Qt::Key_Return});
+    QTest::newRow("return-copies-indent-without-auto-indent")
+            << "  \tfoo|"
+            << typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceNone, false)
+            << enter << "  \tfoo\n  \t|";
+    QTest::newRow("return-auto-indents")
+            << "    foo|" << none() << enter << "    foo\n    |";
+
+    // The dispatch order: read-only skips every editing step, moves still work.
+    QTest::newRow("read-only-tab-types-nothing")
+            << "a|b" << readOnly() << then(tab, type("x")) << "a|b";
+    QTest::newRow("read-only-backspace-deletes-nothing")
+            << "a|b" << readOnly() << backspace << "a|b";
+    QTest::newRow("read-only-home-moves-plainly")
+            << "    wo|rd" << readOnly() << home << "|    word";
+    QTest::newRow("read-only-arrow-moves")
+            << "a|b" << readOnly() << standardKey(QKeySequence::MoveToNextChar) << "ab|";
+}
+
+void tst_KeyboardInput::keys()
+{
+    QFETCH(QString, text);
+    QFETCH(WidgetAction, setup);
+    QFETCH(WidgetAction, keys);
+    QFETCH(QString, expected);
+
+    TextEditorWidget widget;
+    bind(&widget, text);
+    setup(&widget);
+    keys(&widget);
+    QCOMPARE(markedText(widget), expected);
+}
+
+// Some platforms bind Control+H to Backspace; the editor takes the key itself.
+void tst_KeyboardInput::ctrlHIsSwallowed()
+{
+    TextEditorWidget widget;
+    bind(&widget, "ab|");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_H, Qt::ControlModifier, "\b");
+    press.ignore();
+    QApplication::sendEvent(&widget, &press);
+    QVERIFY(press.isAccepted());
+    QCOMPARE(markedText(widget), "ab|");
+}
+
+// Overwrite mode turns the bracket switches off and gives back what they were.
+void tst_KeyboardInput::overwriteSwitchRestoresBrackets()
+{
+    TextEditorWidget widget;
+    bind(&widget, "|");
+    AutoCompleter *completer = widget.autoCompleter();
+    completer->setAutoInsertBracketsEnabled(true);
+    completer->setSurroundWithBracketsEnabled(false);
+
+    QTest::keyClick(&widget, Qt::Key_Insert);
+    QVERIFY(widget.overwriteMode());
+    QVERIFY(!completer->isAutoInsertBracketsEnabled());
+    QVERIFY(!completer->isSurroundWithBracketsEnabled());
+
+    QTest::keyClick(&widget, Qt::Key_Insert);
+    QVERIFY(!widget.overwriteMode());
+    QVERIFY(completer->isAutoInsertBracketsEnabled());
+    QVERIFY(!completer->isSurroundWithBracketsEnabled());
+}
+
+QTEST_MAIN(tst_KeyboardInput)
+
+#include "tst_keyboardinput.moc"

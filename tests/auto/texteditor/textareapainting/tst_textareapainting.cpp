@@ -1,0 +1,381 @@
+#include <testlib/editorpixels.h>
+
+#include <texteditor/displaysettings.h>
+#include <texteditor/marginsettings.h>
+#include <texteditor/textblockuserdata.h>
+#include <texteditor/textdocumentlayout.h>
+#include <texteditor/texteditorwidget_p.h>
+#include <texteditor/textstyles.h>
+
+#include <aggregation/aggregate.h>
+#include <core/find/ifindsupport.h>
+#include <extensionsystem/pluginmanager.h>
+
+#include <QPaintEngine>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TextEditor;
+using TestLib::countColor;
+using TestLib::countPixels;
+using TestLib::grabViewport;
+using TestLib::setStyleColors;
+using TestLib::textRect;
+
+namespace {
+
+const QColor kBase(255, 255, 255);
+const QColor kCurrentLine(255, 0, 0);
+const QColor kDisabled(200, 220, 240);
+const QColor kSearchResult(0, 0, 255);
+const QColor kScope(255, 255, 200);
+const QColor kSemantic(0, 255, 0);
+
+// Records the texts a paint draws, where pixels could not tell them apart.
+class TextRecorder : public QPaintDevice
+{
+public:
+    explicit TextRecorder(const QSize &size) : m_size(size) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QStringList texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return m_size.width() * 254 / 960;
+        case PdmHeightMM: return m_size.height() * 254 / 960;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 96;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+        Type type() const override { return User; }
+        QStringList texts;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+// An editor at a fixed size whose styles have colours of their own.
+struct PaintedEditor
+{
+    explicit PaintedEditor(const QString &text, bool highlightCurrentLine = false)
+    {
+        document->setPlainText(text);
+        widget.setTextDocument(document);
+        TextDocument *doc = document.data();
+        setStyleColors(doc, C_TEXT, kBase, Qt::black);
+        setStyleColors(doc, C_CURRENT_LINE, kCurrentLine);
+        setStyleColors(doc, C_DISABLED_CODE, kDisabled);
+        setStyleColors(doc, C_SEARCH_RESULT, kSearchResult);
+        setStyleColors(doc, C_SEARCH_SCOPE, kScope, Qt::black);
+        display.m_highlightCurrentLine = highlightCurrentLine;
+        widget.setDisplaySettings(display);
+        widget.setMarginSettings(MarginSettings());
+        widget.resize(400, 300);
+        widget.show();
+    }
+
+    QRect lineRect(int blockNumber) const
+    {
+        QTextCursor cursor(widget.document()->findBlockByNumber(blockNumber));
+        QRect rect = widget.cursorRect(cursor);
+        rect.setLeft(0);
+        rect.setRight(widget.viewport()->width() - 1);
+        return rect;
+    }
+
+    QStringList paintedTexts()
+    {
+        TextRecorder recorder(widget.viewport()->size());
+        widget.viewport()->render(&recorder);
+        return recorder.texts();
+    }
+
+    TextDocumentPtr document{new TextDocument};
+    TextEditorWidget widget;
+    DisplaySettings display;
+};
+
+} // namespace
+
+class tst_TextAreaPainting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void currentLine_data();
+    void currentLine();
+    void wrapLine_data();
+    void wrapLine();
+    void whitespaceMarkers_data();
+    void whitespaceMarkers();
+    void foldPlaceholders_data();
+    void foldPlaceholders();
+    void findScopeHidesOverlaysButNotMatches();
+    void nestingTint_data();
+    void nestingTint();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+};
+
+void tst_TextAreaPainting::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    m_pluginManager = std::make_unique<ExtensionSystem::PluginManager>();
+    ExtensionSystem::PluginManager::setSettings(
+        new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+}
+
+void tst_TextAreaPainting::currentLine_data()
+{
+    QTest::addColumn<bool>("highlight");
+
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void tst_TextAreaPainting::currentLine()
+{
+    QFETCH(bool, highlight);
+
+    PaintedEditor editor("a\nb\nc\nd\n", highlight);
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.widget));
+    editor.widget.gotoLine(3, 0, false);
+
+    const QImage image = grabViewport(editor.widget);
+    auto banded = [](const QColor &c) { return c.red() > 200 && c.green() < 200 && c.blue() < 200; };
+    // Right of the text, where only the band can colour the line.
+    QRect current = editor.lineRect(2);
+    current.setLeft(100);
+    QRect other = editor.lineRect(0);
+    other.setLeft(100);
+    const int bandPixels = countPixels(image, current, banded);
+    if (highlight)
+        QCOMPARE(bandPixels, current.width() * current.height());
+    else
+        QCOMPARE(bandPixels, 0);
+    QCOMPARE(countPixels(image, other, banded), 0);
+}
+
+void tst_TextAreaPainting::wrapLine_data()
+{
+    QTest::addColumn<bool>("showMargin");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("visible");
+
+    QTest::newRow("column-20") << true << 20 << true;
+    QTest::newRow("margin-off") << false << 20 << false;
+    QTest::newRow("beyond-viewport") << true << 200 << false;
+}
+
+void tst_TextAreaPainting::wrapLine()
+{
+    QFETCH(bool, showMargin);
+    QFETCH(int, column);
+    QFETCH(bool, visible);
+
+    PaintedEditor editor("a\nb\nc\n");
+    MarginSettings margins;
+    margins.showMargin = showMargin;
+    margins.marginColumn = column;
+    editor.widget.setMarginSettings(margins);
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.widget));
+
+    const QImage image = grabViewport(editor.widget);
+    const int y = editor.lineRect(1).center().y();
+    const int width = editor.widget.viewport()->width();
+    const qreal lineX = QFontMetricsF(editor.widget.font()).horizontalAdvance(QLatin1Char('x'))
+            * 20 + 4;
+    const int x = int(lineX);
+    if (!visible) {
+        // The row right of the text keeps the base colour up to the edge.
+        QCOMPARE(countColor(image, QRect(20, y, width - 20, 1), kBase), width - 20);
+        return;
+    }
+    const QColor line = Internal::mixColors(kDisabled, Qt::black, 32);
+    QCOMPARE(image.pixelColor(x - 3, y), kBase);
+    QVERIFY(image.pixelColor(x, y) == line || image.pixelColor(x + 1, y) == line);
+    QCOMPARE(image.pixelColor(x + 3, y), kDisabled);
+    QCOMPARE(image.pixelColor(width - 1, y), kDisabled);
+}
+
+void tst_TextAreaPainting::whitespaceMarkers_data()
+{
+    QTest::addColumn<bool>("visualize");
+
+    QTest::newRow("visualized") << true;
+    QTest::newRow("hidden") << false;
+}
+
+void tst_TextAreaPainting::whitespaceMarkers()
+{
+    QFETCH(bool, visualize);
+
+    QStringList words;
+    for (int i = 0; i < 30; ++i)
+        words << QString("word%1").arg(i);
+    PaintedEditor editor("first\n" + words.join(' '));
+    editor.display.m_textWrapping = true;
+    editor.display.m_visualizeWhitespace = visualize;
+    editor.widget.setDisplaySettings(editor.display);
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.widget));
+
+    const QTextBlock last = editor.widget.document()->lastBlock();
+    const int lineCount = last.layout()->lineCount();
+    QVERIFY(lineCount >= 3);
+    const QStringList texts = editor.paintedTexts();
+    QCOMPARE(texts.count(QString(QChar(0x21B5))), visualize ? lineCount - 1 : 0);
+
+    // The end-of-file diamond, 8 pixels right of the text.
+    QTextCursor end(editor.widget.document());
+    end.movePosition(QTextCursor::End);
+    const QRect endRect = editor.widget.cursorRect(end);
+    const QRect diamond(endRect.left() + 3, endRect.top(), 10, endRect.height());
+    const int gray = countColor(grabViewport(editor.widget), diamond, QColor(Qt::lightGray));
+    if (visualize)
+        QVERIFY2(gray >= 12, qPrintable(QString::number(gray)));
+    else
+        QCOMPARE(gray, 0);
+}
+
+void tst_TextAreaPainting::foldPlaceholders_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("startIncluded");
+    QTest::addColumn<bool>("endIncluded");
+    QTest::addColumn<QString>("placeholder");
+
+    QTest::newRow("brace-semicolon") << QStringList{"struct S", "{", "    int a;", "};", "int b;"}
+                                     << true << true << "{...};";
+    QTest::newRow("brace") << QStringList{"void f()", "{", "    g();", "}", "int b;"}
+                           << true << true << "{...}";
+    QTest::newRow("comment") << QStringList{"x", "/*", " * text", " */", "int b;"}
+                             << false << true << "...*/";
+    QTest::newRow("no-flags") << QStringList{"void f()", "{", "    g();", "}", "int b;"}
+                              << false << false << "...";
+}
+
+void tst_TextAreaPainting::foldPlaceholders()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(bool, startIncluded);
+    QFETCH(bool, endIncluded);
+    QFETCH(QString, placeholder);
+
+    PaintedEditor editor(lines.join('\n'));
+    QTextDocument *doc = editor.widget.document();
+    for (int i = 1; i <= 3; ++i)
+        TextDocumentLayout::setFoldingIndent(doc->findBlockByNumber(i), 1);
+    TextDocumentLayout::userData(doc->findBlockByNumber(1))->setFoldingStartIncluded(startIncluded);
+    TextDocumentLayout::userData(doc->findBlockByNumber(3))->setFoldingEndIncluded(endIncluded);
+    TextDocumentLayout::doFoldOrUnfold(doc->firstBlock(), false);
+    auto layout = qobject_cast<TextDocumentLayout *>(doc->documentLayout());
+    QVERIFY(layout);
+    layout->requestUpdate();
+    emit layout->documentSizeChanged(layout->documentSize());
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.widget));
+    QVERIFY(!doc->findBlockByNumber(2).isVisible());
+
+    const QStringList texts = editor.paintedTexts();
+    QVERIFY2(texts.contains(placeholder), qPrintable(texts.join('|')));
+    // The hidden lines themselves are not drawn.
+    QVERIFY(!texts.join(QString()).contains(lines.at(2).trimmed()));
+}
+
+void tst_TextAreaPainting::findScopeHidesOverlaysButNotMatches()
+{
+    PaintedEditor editor("alpha beta\ngamma delta\nend");
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.widget));
+    QTextDocument *doc = editor.widget.document();
+    QTextEdit::ExtraSelection semantic;
+    semantic.cursor = QTextCursor(doc);
+    semantic.cursor.setPosition(0);
+    semantic.cursor.setPosition(5, QTextCursor::KeepAnchor);
+    semantic.format.setBackground(kSemantic);
+    editor.widget.setExtraSelections(TextEditorWidget::CodeSemanticsSelection, {semantic});
+    auto find = Aggregation::query<Core::IFindSupport>(&editor.widget);
+    QVERIFY(find);
+    find->highlightAll("delta", {});
+
+    const QRect alphaRect = textRect(editor.widget, 0, 5).adjusted(-2, -2, 2, 2);
+    const QRect deltaRect = textRect(editor.widget, 17, 22);
+    auto green = [](const QColor &c) { return c.green() > 200 && c.red() < 200 && c.blue() < 200; };
+    QImage image = grabViewport(editor.widget);
+    QVERIFY(countPixels(image, alphaRect, green) > 10);
+    QVERIFY(countColor(image, deltaRect, kSearchResult) > 10);
+
+    QTextCursor scope(doc);
+    scope.setPosition(0);
+    scope.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    editor.widget.setTextCursor(scope);
+    find->defineFindScope();
+    image = grabViewport(editor.widget);
+    QCOMPARE(countPixels(image, alphaRect, green), 0);
+    QVERIFY(countColor(image, deltaRect, kSearchResult) > 10);
+    QVERIFY(countColor(image, alphaRect, kScope) > 10);
+
+    find->clearFindScope();
+    image = grabViewport(editor.widget);
+    QVERIFY(countPixels(image, alphaRect, green) > 10);
+}
+
+void tst_TextAreaPainting::nestingTint_data()
+{
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QColor>("tint");
+
+    const QColor light(200, 200, 200);
+    const QColor dark(50, 50, 50);
+    QTest::newRow("count-1-level-0") << light << 0 << 1 << QColor(170, 170, 170);
+    QTest::newRow("count-1-level-1") << light << 1 << 1 << light;
+    QTest::newRow("count-2-level-0") << light << 0 << 2 << QColor(170, 170, 170);
+    QTest::newRow("count-2-level-1") << light << 1 << 2 << QColor(185, 185, 185);
+    QTest::newRow("count-2-level-2") << light << 2 << 2 << light;
+    QTest::newRow("dark-count-2-level-0") << dark << 0 << 2 << QColor(90, 90, 90);
+    QTest::newRow("dark-count-2-level-1") << dark << 1 << 2 << QColor(70, 70, 70);
+    QTest::newRow("count-4-level-1-mixed") << light << 1 << 4 << QColor(177, 177, 177);
+    QTest::newRow("clamped-at-0") << QColor(250, 20, 250) << 0 << 1 << QColor(220, 0, 220);
+}
+
+void tst_TextAreaPainting::nestingTint()
+{
+    QFETCH(QColor, base);
+    QFETCH(int, level);
+    QFETCH(int, count);
+    QFETCH(QColor, tint);
+
+    QCOMPARE(Internal::nestingTint(base, level, count), tint);
+}
+
+QTEST_MAIN(tst_TextAreaPainting)
+
+#include "tst_textareapainting.moc"

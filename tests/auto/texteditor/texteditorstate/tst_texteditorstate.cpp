@@ -1,0 +1,485 @@
+#include <texteditor/basetexteditor.h>
+#include <texteditor/generichighlighter/manager.h>
+#include <texteditor/tabsettings.h>
+#include <texteditor/textdocument.h>
+#include <texteditor/textdocumentlayout.h>
+#include <texteditor/texteditorwidget.h>
+
+#include <core/icore.h>
+#include <core/infobar.h>
+#include <extensionsystem/pluginmanager.h>
+#include <utils/linecolumnlabel.h>
+
+#include <testlib/fakeeditorenvironment.h>
+#include <testlib/modalbox.h>
+#include <testlib/texteditorfactory.h>
+
+#include <QDataStream>
+#include <QFile>
+#include <QListWidget>
+#include <QTextCodec>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TextEditor;
+using TextEditor::Internal::Manager;
+
+namespace {
+
+// Six lines; lines 1 and 4 open regions that can fold.
+const char foldableText[] = "a {\n  b\n  c\n}\nd {\n  e\n}";
+
+void setFoldingIndents(QTextDocument *doc)
+{
+    const QList<int> indents{0, 1, 1, 0, 0, 1, 0};
+    QTextBlock block = doc->firstBlock();
+    for (int indent : indents) {
+        TextDocumentLayout::setFoldingIndent(block, indent);
+        block = block.next();
+    }
+}
+
+QList<int> foldedBlocks(QTextDocument *doc)
+{
+    QList<int> result;
+    for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next()) {
+        if (TextDocumentLayout::isFolded(block))
+            result.append(block.blockNumber());
+    }
+    return result;
+}
+
+QByteArray stateWithFolds(quint32 count, const QList<qint32> &numbers)
+{
+    QByteArray state;
+    QDataStream stream(&state, QIODevice::WriteOnly);
+    stream << qint32(1) << qint32(0) << qint32(0) << qint32(3) << qint32(1) << count;
+    for (qint32 n : numbers)
+        stream << n;
+    return state;
+}
+
+QList<Utils::LineColumnLabel *> toolBarLabels(TextEditorWidget *widget)
+{
+    return widget->toolBar()->findChildren<Utils::LineColumnLabel *>();
+}
+
+bool hasInfo(TextDocument *document, const char *id)
+{
+    return document->infoBar()->containsInfo(Core::Id(id));
+}
+
+} // namespace
+
+class tst_TextEditorState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void saveStateBytes_data();
+    void saveStateBytes();
+    void restoreRoundTripsFolds();
+    void restoreSkipsBadFoldNumbers_data();
+    void restoreSkipsBadFoldNumbers();
+    void restoreVersionZeroFoldsNothing();
+    void gotoLineSkipsSpaceSeparators_data();
+    void gotoLineSkipsSpaceSeparators();
+    void toolBarLabels();
+    void lineColumnLabelIsVisual();
+    void expandingWidgetTakesTheStretch();
+    void decodingErrorReloadsWithEncoding();
+    void failedReloadShowsFileError();
+    void syntaxInfoBar_data();
+    void syntaxInfoBar();
+    void highlightsAfterRegistration();
+    void restoreRecordsNoHistory();
+
+private:
+    void bind(const QString &text);
+    // Opens a Latin-1 file as UTF-8 so that it cannot be decoded.
+    QString openUndecodable();
+    QString writeFile(const QString &name, const QByteArray &contents);
+
+    TestLib::FakeEditorEnvironment m_environment;
+    TestLib::TextEditorFactory m_textFactory{"Test.TextEditor", {"text/plain"}};
+    QTemporaryDir m_dir;
+    TextDocumentPtr m_document;
+    std::unique_ptr<TextEditorWidget> m_widget;
+};
+
+void tst_TextEditorState::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir().mkpath(m_dir.filePath("user")));
+    QVERIFY(m_environment.setUp("application/x-fake", "*.fake"));
+    ExtensionSystem::PluginManager::addObject(&m_textFactory);
+    QSettings *settings = ExtensionSystem::PluginManager::settings();
+    settings->setValue("TextHighlighterSettings/UserDefinitionFilesPath", m_dir.filePath("user"));
+    settings->setValue("TextHighlighterSettings/FallbackDefinitionFilesPath",
+                       Core::ICore::resourcePath() + "/generic-highlighter");
+    settings->setValue("TextHighlighterSettings/UseFallbackLocation", true);
+}
+
+void tst_TextEditorState::cleanupTestCase()
+{
+    Core::EditorManager::closeAllEditors(false);
+    ExtensionSystem::PluginManager::removeObject(&m_textFactory);
+    m_environment.tearDown();
+}
+
+void tst_TextEditorState::init()
+{
+    m_document.reset(new TextDocument);
+    m_widget.reset(new TextEditorWidget);
+}
+
+void tst_TextEditorState::cleanup()
+{
+    m_widget.reset();
+    m_document.reset();
+}
+
+void tst_TextEditorState::bind(const QString &text)
+{
+    m_document->setPlainText(text);
+    setFoldingIndents(m_document->document());
+    m_widget->setTextDocument(m_document);
+    m_widget->resize(400, 300);
+    m_widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_widget.get()));
+}
+
+QString tst_TextEditorState::writeFile(const QString &name, const QByteArray &contents)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        return QString();
+    return path;
+}
+
+void tst_TextEditorState::saveStateBytes_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QList<int>>("folds");
+    QTest::addColumn<QByteArray>("hex");
+
+    // version, vertical, horizontal, line, column, fold count, folds
+    QTest::newRow("no-folds") << 3 << 1 << QList<int>{}
+        << QByteArray("00000001" "00000000" "00000000" "00000003" "00000001" "00000000");
+    QTest::newRow("two-folds") << 7 << 0 << QList<int>{0, 4}
+        << QByteArray("00000001" "00000000" "00000000" "00000007" "00000000" "00000002"
+                      "00000000" "00000004");
+}
+
+void tst_TextEditorState::saveStateBytes()
+{
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QList<int>, folds);
+    QFETCH(QByteArray, hex);
+
+    bind(foldableText);
+    QTextDocument *doc = m_widget->document();
+    for (int n : folds)
+        TextDocumentLayout::doFoldOrUnfold(doc->findBlockByNumber(n), false);
+    QTextCursor cursor(doc->findBlockByNumber(line - 1));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+    m_widget->setTextCursor(cursor);
+    QCOMPARE(m_widget->saveState().toHex(), hex);
+}
+
+void tst_TextEditorState::restoreRoundTripsFolds()
+{
+    bind(foldableText);
+    QTextDocument *doc = m_widget->document();
+    TextDocumentLayout::doFoldOrUnfold(doc->findBlockByNumber(4), false);
+    m_widget->gotoLine(2, 1);
+    const QByteArray state = m_widget->saveState();
+
+    TextDocumentPtr other(new TextDocument);
+    other->setPlainText(foldableText);
+    setFoldingIndents(other->document());
+    TextEditorWidget restored;
+    restored.setTextDocument(other);
+    QVERIFY(restored.restoreState(state));
+    QCOMPARE(foldedBlocks(restored.document()), QList<int>{4});
+    QVERIFY(!restored.document()->findBlockByNumber(5).isVisible());
+    QCOMPARE(restored.textCursor().blockNumber(), 1);
+    QCOMPARE(restored.textCursor().positionInBlock(), 1);
+    QCOMPARE(restored.saveState(), state);
+}
+
+void tst_TextEditorState::restoreSkipsBadFoldNumbers_data()
+{
+    QTest::addColumn<QByteArray>("state");
+    QTest::addColumn<QList<int>>("folded");
+
+    // A count that would reserve memory for 2^31 numbers, with none following.
+    QTest::newRow("count-2^31") << stateWithFolds(0x80000000u, {}) << QList<int>{};
+    QTest::newRow("count-2^31-with-data") << stateWithFolds(0x80000000u, {4}) << QList<int>{4};
+    QTest::newRow("negative-not-block-0") << stateWithFolds(1, {-1}) << QList<int>{};
+    QTest::newRow("out-of-range") << stateWithFolds(2, {99, 4}) << QList<int>{4};
+    QTest::newRow("truncated-number") << stateWithFolds(1, {}).append("\0\0", 2) << QList<int>{};
+}
+
+void tst_TextEditorState::restoreSkipsBadFoldNumbers()
+{
+    QFETCH(QByteArray, state);
+    QFETCH(QList<int>, folded);
+
+    bind(foldableText);
+    QVERIFY(m_widget->restoreState(state));
+    QCOMPARE(foldedBlocks(m_widget->document()), folded);
+    QCOMPARE(m_widget->textCursor().blockNumber(), 2);
+    QCOMPARE(m_widget->textCursor().positionInBlock(), 1);
+}
+
+void tst_TextEditorState::restoreVersionZeroFoldsNothing()
+{
+    bind(foldableText);
+    QByteArray state;
+    QDataStream stream(&state, QIODevice::WriteOnly);
+    // An old state without the fold list; what follows is not a list.
+    stream << qint32(0) << qint32(0) << qint32(0) << qint32(5) << qint32(0) << quint32(1)
+           << qint32(0);
+    QVERIFY(m_widget->restoreState(state));
+    QCOMPARE(foldedBlocks(m_widget->document()), QList<int>{});
+    QCOMPARE(m_widget->textCursor().blockNumber(), 4);
+}
+
+void tst_TextEditorState::gotoLineSkipsSpaceSeparators_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("expectedBlock");
+    QTest::addColumn<int>("expectedColumn");
+
+    QTest::newRow("spaces-and-nbsp") << QString("x\n  \u00a0\u2003y") << 2 << 0 << 1 << 4;
+    QTest::newRow("tab-stops") << QString("x\n \ty") << 2 << 0 << 1 << 1;
+    QTest::newRow("beyond-last-line") << QString("x\n  y") << 40 << 0 << 1 << 2;
+    QTest::newRow("explicit-column") << QString("x\n  y") << 2 << 1 << 1 << 1;
+}
+
+void tst_TextEditorState::gotoLineSkipsSpaceSeparators()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, expectedBlock);
+    QFETCH(int, expectedColumn);
+
+    bind(text);
+    m_widget->gotoLine(line, column);
+    QCOMPARE(m_widget->textCursor().blockNumber(), expectedBlock);
+    QCOMPARE(m_widget->textCursor().positionInBlock(), expectedColumn);
+}
+
+void tst_TextEditorState::toolBarLabels()
+{
+    bind("ab\ncd");
+    const QList<Utils::LineColumnLabel *> labels = ::toolBarLabels(m_widget.get());
+    QCOMPARE(labels.size(), 2);
+    QCOMPARE(labels.at(0)->text(), QString("Line: 1, Col: 1"));
+    QCOMPARE(labels.at(0)->maxText(), QString("Line: 9999, Col: 999"));
+    QCOMPARE(labels.at(1)->text(), QString("UTF-8"));
+
+    m_widget->gotoLine(2, 1);
+    QCOMPARE(labels.at(0)->text(), QString("Line: 2, Col: 2"));
+}
+
+void tst_TextEditorState::lineColumnLabelIsVisual()
+{
+    bind("\tab");
+    TabSettings tabs = m_document->tabSettings();
+    tabs.tabSize = 4;
+    m_document->setTabSettings(tabs);
+    m_widget->gotoLine(1, 2);
+    QCOMPARE(::toolBarLabels(m_widget.get()).at(0)->text(), QString("Line: 1, Col: 6"));
+    // The saved state counts the tab as one character.
+    QCOMPARE(m_widget->saveState().mid(16, 4).toHex(), QByteArray("00000002"));
+}
+
+void tst_TextEditorState::expandingWidgetTakesTheStretch()
+{
+    bind("x");
+    QToolBar *toolBar = m_widget->toolBar();
+    auto fixed = new QWidget;
+    m_widget->insertExtraToolBarWidget(TextEditorWidget::Left, fixed);
+    QCOMPARE(toolBar->widgetForAction(toolBar->actions().first()), fixed);
+    QPointer<QWidget> stretch = toolBar->widgetForAction(toolBar->actions().at(1));
+    QCOMPARE(stretch->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+
+    auto expanding = new QWidget;
+    expanding->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_widget->insertExtraToolBarWidget(TextEditorWidget::Right, expanding);
+    QTRY_VERIFY(stretch.isNull());
+    // Right of the new widget: only the two labels.
+    const QList<QAction *> actions = toolBar->actions();
+    QCOMPARE(toolBar->widgetForAction(actions.at(actions.size() - 3)), expanding);
+}
+
+QString tst_TextEditorState::openUndecodable()
+{
+    const QString path = writeFile("latin1.txt", "caf\xe9\n");
+    m_document->setCodec(QTextCodec::codecForName("UTF-8"));
+    m_widget->setTextDocument(m_document);
+    QString error;
+    if (m_document->open(&error, path, path) != Core::IDocument::OpenResult::Opened)
+        return QString();
+    return path;
+}
+
+namespace {
+
+// Picks the encoding in the open encoding dialog and clicks the button.
+void chooseEncoding(QDialog *dialog, const QString &codecName, const QString &button)
+{
+    auto list = dialog->findChild<QListWidget *>();
+    for (int row = 0; list && row < list->count(); ++row) {
+        if (list->item(row)->text().startsWith(codecName + ' ')
+                || list->item(row)->text() == codecName) {
+            list->setCurrentRow(row);
+            break;
+        }
+    }
+    for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>()) {
+        if (b->text() == button && b->isEnabled()) {
+            b->click();
+            return;
+        }
+    }
+    dialog->reject();
+}
+
+} // namespace
+
+void tst_TextEditorState::decodingErrorReloadsWithEncoding()
+{
+    QVERIFY(!openUndecodable().isEmpty());
+    QVERIFY(m_document->hasDecodingError());
+    QVERIFY(m_widget->isReadOnly());
+    const QList<Core::InfoBarEntry> entries = m_document->infoBar()->entries();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().id(), Core::Id("TextEditor.SelectEncoding"));
+    QCOMPARE(entries.first().infoText(),
+             QString("<b>Error:</b> Could not decode \"latin1.txt\" with \"UTF-8\"-encoding. "
+                     "Editing not possible."));
+    QCOMPARE(entries.first().buttonText(), QString("Select Encoding"));
+
+    TestLib::onNextModalDialog([](QDialog *dialog) {
+        chooseEncoding(dialog, "ISO-8859-1", "Reload with Encoding");
+    });
+    entries.first().buttonCallback()();
+    QCOMPARE(m_document->plainText(), QString::fromUtf8("caf\u00e9\n"));
+    QVERIFY(!m_widget->isReadOnly());
+    QVERIFY(!hasInfo(m_document.data(), "TextEditor.SelectEncoding"));
+    QCOMPARE(::toolBarLabels(m_widget.get()).at(1)->text(), QString("ISO-8859-1"));
+}
+
+void tst_TextEditorState::failedReloadShowsFileError()
+{
+    const QString path = openUndecodable();
+    QVERIFY(!path.isEmpty());
+    QVERIFY(QFile::remove(path));
+    QSharedPointer<TestLib::ModalBoxSeen> box;
+    TestLib::onNextModalDialog([&box](QDialog *dialog) {
+        // Watching for the error box starts while the dialog is still up.
+        box = TestLib::pressOnNextModalBox({"OK"});
+        chooseEncoding(dialog, "ISO-8859-1", "Reload with Encoding");
+    });
+    m_widget->selectEncoding();
+    QVERIFY(box);
+    QVERIFY(box->shown);
+    QCOMPARE(box->windowTitle, QString("File Error"));
+    QVERIFY(!box->text.isEmpty());
+    QCOMPARE(m_document->codec()->name(), QByteArray("UTF-8"));
+}
+
+void tst_TextEditorState::syntaxInfoBar_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("unknown-type") << "data.zzq" << true;
+    QTest::newRow("ignored-pattern") << "LICENSE.zzq" << false;
+}
+
+void tst_TextEditorState::syntaxInfoBar()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, shown);
+
+    const QString path = writeFile(fileName, "some text\n");
+    QVERIFY(!path.isEmpty());
+    m_widget->setTextDocument(m_document);
+    m_widget->setupGenericHighlighter();
+    QString error;
+    QCOMPARE(m_document->open(&error, path, path), Core::IDocument::OpenResult::Opened);
+    QCOMPARE(hasInfo(m_document.data(), "TextEditor.InfoSyntaxDefinition"), shown);
+}
+
+void tst_TextEditorState::highlightsAfterRegistration()
+{
+    const QString path = writeFile("main.cpp", "int main() { return 0; }\n");
+    QVERIFY(!path.isEmpty());
+    m_widget->setTextDocument(m_document);
+    m_widget->setupGenericHighlighter();
+    QString error;
+    QCOMPARE(m_document->open(&error, path, path), Core::IDocument::OpenResult::Opened);
+    QVERIFY(hasInfo(m_document.data(), "TextEditor.InfoSyntaxDefinition"));
+
+    QSignalSpy registered(Manager::instance(), &Manager::highlightingFilesRegistered);
+    Manager::instance()->registerHighlightingFiles();
+    QVERIFY(registered.wait(30000));
+    QVERIFY(!hasInfo(m_document.data(), "TextEditor.InfoSyntaxDefinition"));
+    // Highlighting runs on the next event-loop turns.
+    const QTextBlock first = m_widget->document()->firstBlock();
+    QTRY_VERIFY(!first.layout()->formats().isEmpty());
+}
+
+void tst_TextEditorState::restoreRecordsNoHistory()
+{
+    QByteArray lines;
+    for (int i = 1; i <= 60; ++i)
+        lines += "line " + QByteArray::number(i) + "\n";
+    const QString path = writeFile("history.txt", lines);
+    QVERIFY(!path.isEmpty());
+    Core::EditorManager::openEditor(path);
+    BaseTextEditor *editor = BaseTextEditor::currentTextEditor();
+    QVERIFY(editor);
+    TextEditorWidget *widget = editor->editorWidget();
+    widget->gotoLine(30, 0);
+    const QByteArray at30 = widget->saveState();
+
+    widget->gotoLine(20, 0);
+    // The next plain move records the jump target.
+    widget->moveCursor(QTextCursor::Down);
+    widget->gotoLine(10, 0);
+    QVERIFY(widget->restoreState(at30));
+    QCOMPARE(editor->currentLine(), 30);
+
+    // Line 10 was left by the restore and is not in the history.
+    Core::EditorManager::goBackInNavigationHistory();
+    QCOMPARE(editor->currentLine(), 20);
+}
+
+QTEST_MAIN(tst_TextEditorState)
+
+#include "tst_texteditorstate.moc"
