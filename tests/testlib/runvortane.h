@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <vector>
@@ -23,6 +25,20 @@ inline bool useOwnRuntimeFolder(const QString &path)
     }
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
     return true;
+}
+
+// Writes keys ("group/key") into the user settings file a start with
+// `-settingspath settingsPath` reads; false when it cannot be written.
+inline bool writeUserSettings(const QString &settingsPath, const QVariantMap &values)
+{
+    const QString folder = settingsPath + QLatin1String("/SkelbProject");
+    if (!QDir().mkpath(folder))
+        return false;
+    QSettings settings(folder + QLatin1String("/Vortane.ini"), QSettings::IniFormat);
+    for (auto it = values.constBegin(), end = values.constEnd(); it != end; ++it)
+        settings.setValue(it.key(), it.value());
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 // Runs the whole start-up as `program arguments...` would, in this process.
