@@ -26,6 +26,8 @@
 
 #include <utils/environment.h>
 
+#include <testlib/benchreport.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,18 +63,6 @@ double median(QList<double> values)
 double minimum(const QList<double> &values)
 {
     return values.isEmpty() ? 0 : *std::min_element(values.begin(), values.end());
-}
-
-qlonglong peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
 }
 
 // What the Core plugin sets up for these classes, without a main window.
@@ -322,13 +312,13 @@ int runMemoryCase(Environment &env, const QString &handling, qlonglong bytes)
     tool.setOutputHandling(handling == QLatin1String("show") ? ExternalTool::ShowInPane
                                                              : ExternalTool::Ignore);
     tool.setErrorHandling(ExternalTool::ShowInPane);
-    const qlonglong before = peakKiB();
+    const qlonglong before = TestLib::peakMemoryKiB();
     QElapsedTimer timer;
     timer.start();
     QPointer<ExternalToolRunner> runner = new ExternalToolRunner(&tool);
     while (!runner.isNull())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    std::printf("%lld %lld %lld %d\n", before, peakKiB(), timer.elapsed(),
+    std::printf("%lld %lld %lld %d\n", before, TestLib::peakMemoryKiB(), timer.elapsed(),
                 env.view->document()->blockCount());
     return 0;
 }

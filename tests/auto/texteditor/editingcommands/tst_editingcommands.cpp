@@ -8,7 +8,9 @@
 #include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorwidget.h>
 
+#include <testlib/editorfixture.h>
 #include <testlib/markedtext.h>
+#include <testlib/recordparentheses.h>
 
 #include <extensionsystem/pluginmanager.h>
 
@@ -47,23 +49,6 @@ Command command(bool (TextEditorWidget::*slot)(), int times = 1)
     };
 }
 
-// What a highlighter records: every bracket of every line.
-void recordBrackets(QTextDocument *document)
-{
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        Parentheses parentheses;
-        const QString text = block.text();
-        for (int i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (QStringLiteral("([{").contains(c))
-                parentheses.append(Parenthesis(Parenthesis::Opened, c, i));
-            else if (QStringLiteral(")]}").contains(c))
-                parentheses.append(Parenthesis(Parenthesis::Closed, c, i));
-        }
-        TextDocumentLayout::setParentheses(block, parentheses);
-    }
-}
-
 QString markedText(const TextEditorWidget &widget)
 {
     return TestLib::markedText(widget.textCursor());
@@ -91,37 +76,27 @@ private slots:
 private:
     void bind(TextEditorWidget *widget, const QString &markedText);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+    TestLib::SettingsEnvironment m_environment;
 };
 
 void tst_EditingCommands::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_dir.isValid());
-    m_pluginManager.reset(new ExtensionSystem::PluginManager);
-    QVERIFY(QDir().mkpath(m_dir.filePath("user")));
-    auto settings = new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat);
-    settings->setValue("TextHighlighterSettings/UserDefinitionFilesPath", m_dir.filePath("user"));
+    QVERIFY(m_environment.setUp());
+    const QTemporaryDir &dir = m_environment.dir;
+    QVERIFY(QDir().mkpath(dir.filePath("user")));
+    QSettings *settings = m_environment.settings;
+    settings->setValue("TextHighlighterSettings/UserDefinitionFilesPath", dir.filePath("user"));
     settings->setValue("TextHighlighterSettings/FallbackDefinitionFilesPath",
                        Core::ICore::resourcePath() + "/generic-highlighter");
     settings->setValue("TextHighlighterSettings/UseFallbackLocation", true);
-    ExtensionSystem::PluginManager::setSettings(settings);
 }
 
 // Four-column indents, lines indented like the one before.
 void tst_EditingCommands::bind(TextEditorWidget *widget, const QString &markedText)
 {
-    TextDocumentPtr document(new TextDocument);
-    document->setIndenter(new NormalIndenter);
-    TabSettings tabSettings;
-    tabSettings.tabPolicy = TabSettings::SpacesOnly;
-    tabSettings.setTabSize(8);
-    tabSettings.setIndentSize(4);
-    widget->setTextDocument(document);
-    document->setTabSettings(tabSettings);
+    const TextDocumentPtr document = TestLib::setIndentedDocument(widget);
     widget->setTextCursor(TestLib::setMarkedText(document->document(), markedText));
-    recordBrackets(document->document());
+    TestLib::recordParentheses(document->document());
     widget->resize(400, 200);
     widget->show();
     QVERIFY(QTest::qWaitForWindowExposed(widget));
@@ -375,7 +350,7 @@ void tst_EditingCommands::caseChangeInRectangleOnly()
 // The language's comment markers come from its definition file.
 void tst_EditingCommands::commentedLinesKeepTheirIndentation()
 {
-    const QString path = m_dir.filePath("moved.cpp");
+    const QString path = m_environment.dir.filePath("moved.cpp");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("    a;\nb;\n// c\n/* d */\ne;\n");

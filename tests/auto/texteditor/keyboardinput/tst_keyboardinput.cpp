@@ -6,6 +6,7 @@
 #include <texteditor/texteditorwidget.h>
 #include <texteditor/typingsettings.h>
 
+#include <testlib/editorfixture.h>
 #include <testlib/markedtext.h>
 
 #include <extensionsystem/pluginmanager.h>
@@ -120,30 +121,18 @@ private slots:
 private:
     void bind(TextEditorWidget *widget, const QString &markedText);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+    TestLib::SettingsEnvironment m_environment;
 };
 
 void tst_KeyboardInput::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_dir.isValid());
-    m_pluginManager.reset(new ExtensionSystem::PluginManager);
-    ExtensionSystem::PluginManager::setSettings(
-        new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    QVERIFY(m_environment.setUp());
 }
 
 // Four-column indents, eight-column tabs, lines indented like the one before.
 void tst_KeyboardInput::bind(TextEditorWidget *widget, const QString &markedText)
 {
-    TextDocumentPtr document(new TextDocument);
-    document->setIndenter(new NormalIndenter);
-    TabSettings tabSettings;
-    tabSettings.tabPolicy = TabSettings::SpacesOnly;
-    tabSettings.setTabSize(8);
-    tabSettings.setIndentSize(4);
-    widget->setTextDocument(document);
-    document->setTabSettings(tabSettings);
+    const TextDocumentPtr document = TestLib::setIndentedDocument(widget);
     camelCase(true)(widget);
     typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceNone)(widget);
     widget->setTextCursor(TestLib::setMarkedText(document->document(), markedText));

@@ -7,6 +7,8 @@
 #include <texteditor/texteditorwidget.h>
 #include <texteditor/textstyles.h>
 
+#include <testlib/recordparentheses.h>
+
 #include <extensionsystem/pluginmanager.h>
 
 #include <QPointer>
@@ -22,23 +24,6 @@ using namespace TextEditor;
 using TextEditor::Internal::TextEditorAnimator;
 
 namespace {
-
-// Records the brackets of every block the way a highlighter does.
-void recordParentheses(QTextDocument *doc)
-{
-    for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next()) {
-        Parentheses parens;
-        const QString text = block.text();
-        for (int i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (QStringLiteral("([{").contains(c))
-                parens.append(Parenthesis(Parenthesis::Opened, c, i));
-            else if (QStringLiteral(")]}").contains(c))
-                parens.append(Parenthesis(Parenthesis::Closed, c, i));
-        }
-        TextDocumentLayout::setParentheses(block, parens);
-    }
-}
 
 using Span = QPair<int, int>;
 
@@ -108,7 +93,7 @@ void tst_ParenthesisMatching::cleanup()
 void tst_ParenthesisMatching::setUpEditor(const QString &text)
 {
     m_document->setPlainText(text);
-    recordParentheses(m_document->document());
+    TestLib::recordParentheses(m_document->document());
     m_widget->setTextDocument(m_document);
     DisplaySettings ds;
     ds.m_highlightMatchingParentheses = true;

@@ -1,3 +1,4 @@
+#include <testlib/editorfixture.h>
 #include <testlib/editorpixels.h>
 #include <testlib/marktheme.h>
 
@@ -103,19 +104,14 @@ private:
     QString filePath() const;
     QVector<bool> markedCharacters(SearchEditor &editor, int length) const;
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+    TestLib::SettingsEnvironment m_environment;
 };
 
 void tst_SearchHighlight::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_dir.isValid());
-    m_pluginManager = std::make_unique<ExtensionSystem::PluginManager>();
-    ExtensionSystem::PluginManager::setSettings(
-        new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    QVERIFY(m_environment.setUp());
 
-    TestLib::installMarkTheme(m_dir.filePath("marks.creatortheme"),
+    TestLib::installMarkTheme(m_environment.dir.filePath("marks.creatortheme"),
                               {{"TextEditor_SearchResult_ScrollBarColor", kSearchMark},
                                {"TextEditor_CurrentLine_ScrollBarColor", kCurrentLineMark}});
 }
@@ -130,7 +126,7 @@ QString tst_SearchHighlight::filePath() const
     QString tag = QTest::currentDataTag();
     if (!tag.isEmpty())
         tag.prepend('-');
-    return m_dir.filePath(QString(QTest::currentTestFunction()) + tag + ".txt");
+    return m_environment.dir.filePath(QString(QTest::currentTestFunction()) + tag + ".txt");
 }
 
 // Per character of the first line: whether a search result colours it.
@@ -268,7 +264,8 @@ void tst_SearchHighlight::foldedMatchesUnmarked()
         lines << (i == 48 ? "needle" : "x");
     QVector<int> topRows;
     for (const bool fold : {false, true}) {
-        SearchEditor editor(m_dir.filePath(QString("fold-%1.txt").arg(fold)), lines.join('\n'));
+        const QString fileName = m_environment.dir.filePath(QString("fold-%1.txt").arg(fold));
+        SearchEditor editor(fileName, lines.join('\n'));
         QVERIFY(editor.opened);
         QTextDocument *doc = editor.widget.document();
         for (int i = 1; i <= 10; ++i)

@@ -1,3 +1,4 @@
+#include <testlib/editorfixture.h>
 #include <testlib/editorpixels.h>
 
 #include <texteditor/displaysettings.h>
@@ -140,17 +141,12 @@ private slots:
     void nestingTint();
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+    TestLib::SettingsEnvironment m_environment;
 };
 
 void tst_TextAreaPainting::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_dir.isValid());
-    m_pluginManager = std::make_unique<ExtensionSystem::PluginManager>();
-    ExtensionSystem::PluginManager::setSettings(
-        new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    QVERIFY(m_environment.setUp());
 }
 
 void tst_TextAreaPainting::currentLine_data()

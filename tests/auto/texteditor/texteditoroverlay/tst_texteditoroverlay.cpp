@@ -3,6 +3,8 @@
 #include <texteditor/texteditoroverlay.h>
 #include <texteditor/texteditorwidget.h>
 
+#include <testlib/editorfixture.h>
+
 #include <extensionsystem/pluginmanager.h>
 
 #include <QFontMetricsF>
@@ -116,9 +118,7 @@ private:
     QRect lineRect(int position) const;
     qreal viewportX(const Edge &edge) const;
 
-    // A document reads its default codec from the settings.
-    std::unique_ptr<PluginManager> m_pluginManager;
-    QTemporaryDir m_dir;
+    TestLib::SettingsEnvironment m_environment;
     TextDocumentPtr m_document;
     std::unique_ptr<TextEditorWidget> m_widget;
     TextEditorOverlay *m_overlay = nullptr;
@@ -126,22 +126,14 @@ private:
 
 void tst_TextEditorOverlay::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_dir.isValid());
-    m_pluginManager = std::make_unique<PluginManager>();
-    PluginManager::setSettings(new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    QVERIFY(m_environment.setUp());
 }
 
 void tst_TextEditorOverlay::init()
 {
     m_document = TextDocumentPtr::create();
     m_widget = std::make_unique<TextEditorWidget>();
-    m_widget->setTextDocument(m_document);
-    m_widget->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_widget->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
-    m_widget->resize(400, 300);
-    m_widget->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_widget.get()));
+    QVERIFY(TestLib::showUnwrappedEditor(m_widget.get(), m_document));
     m_overlay = new TextEditorOverlay(m_widget.get());
 }
 
