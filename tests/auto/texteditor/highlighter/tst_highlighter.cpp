@@ -14,6 +14,7 @@
 
 #include <testlib/generalmessages.h>
 #include <testlib/goldenfile.h>
+#include <testlib/requiretool.h>
 
 #include <QBuffer>
 #include <QTextBlock>
@@ -662,8 +663,7 @@ void tst_Highlighter::realSamplesFinish_data()
 void tst_Highlighter::realSamplesFinish()
 {
     QFETCH(QString, fileName);
-    if (fileName.isEmpty())
-        QSKIP("libsyntax-highlight-engine-kate-perl is not installed");
+    VORTANE_REQUIRE_TOOL(!fileName.isEmpty(), "libsyntax-highlight-engine-kate-perl");
     QVERIFY(registerRealDefinitions());
 
     QFile file(fileName);
@@ -772,8 +772,7 @@ void tst_Highlighter::realSampleFormats()
 {
     QFETCH(QString, fileName);
     const QString path = QDir(QString(kSamplesFolder)).filePath(fileName);
-    if (!QFileInfo::exists(path))
-        QSKIP("libsyntax-highlight-engine-kate-perl is not installed");
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists(path), "libsyntax-highlight-engine-kate-perl");
     QVERIFY(registerRealDefinitions());
     QString id;
     QVERIFY(highlightFile(path, &id));
