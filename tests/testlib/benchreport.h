@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -25,6 +28,21 @@ inline qint64 peakMemoryKiB()
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+// The time of `fzy -e query` over the lines of listFile, process start
+// included, or -1 when it does not finish.
+inline double fzyMilliseconds(const QString &fzy, const QString &listFile, const QString &query)
+{
+    QProcess process;
+    process.setStandardInputFile(listFile);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(fzy, {QStringLiteral("-e"), query});
+    if (!process.waitForFinished(120000))
+        return -1;
+    return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace TestLib

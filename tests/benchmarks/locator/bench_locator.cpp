@@ -7,13 +7,14 @@
 //
 //   bench_locator [path count...]
 
+#include <testlib/benchreport.h>
+
 #include <core/locator/basefilefilter.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFutureWatcher>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -100,19 +101,6 @@ private:
     double *m_matchMs;
 };
 
-double fzyMilliseconds(const QString &fzy, const QString &listFile, const QString &query)
-{
-    QProcess process;
-    process.setStandardInputFile(listFile);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(fzy, {QLatin1String("-e"), query});
-    if (!process.waitForFinished(120000))
-        return -1;
-    return timer.nsecsElapsed() / 1e6;
-}
-
 void run(int count, const QString &fzy, const QString &tempPath)
 {
     std::printf("%d paths (medians of 5 rounds):\n", count);
@@ -178,7 +166,7 @@ void run(int count, const QString &fzy, const QString &tempPath)
         std::printf("  \"%s\": %8.2f ms (matching %7.2f ms), %7d hits",
                     qPrintable(texts.at(i)), times.at(i), matchTimes.at(i), hits.at(i));
         if (!fzy.isEmpty()) {
-            const double fzyMs = fzyMilliseconds(fzy, listFile, texts.at(i));
+            const double fzyMs = TestLib::fzyMilliseconds(fzy, listFile, texts.at(i));
             totalFzy += fzyMs;
             std::printf("   fzy -e: %8.2f ms   ratio %.2f", fzyMs, times.at(i) / fzyMs);
         }
