@@ -161,7 +161,6 @@ private:
                                        const QRect &displayRect = QRect());
     void setPartiallyComplete(bool on);
     void invokeOn(const QString &text, const QStringList &names);
-    QWidget *shownPopup() const;
 
     TestLib::AssistEnvironment m_env;
     TextEditorWidget *m_editor = nullptr;
@@ -224,15 +223,6 @@ void tst_GenericProposalWidget::invokeOn(const QString &text, const QStringList 
     m_assistant->invoke(Completion, &m_provider);
 }
 
-QWidget *tst_GenericProposalWidget::shownPopup() const
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<GenericProposalWidget *>(widget) && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
-
 void tst_GenericProposalWidget::showsBesideTheCursor()
 {
     QStringList names;
@@ -240,7 +230,7 @@ void tst_GenericProposalWidget::showsBesideTheCursor()
         names.append(QString("name%1").arg(i));
     invokeOn("int x = n", names);
 
-    QWidget *popup = shownPopup();
+    QWidget *popup = TestLib::shownPopup<GenericProposalWidget>();
     QVERIFY(popup);
     QCOMPARE(QApplication::focusWidget(), listOf(popup));
     const QRect cursorRect = m_editor->globalCursorRect(8);
@@ -326,7 +316,7 @@ void tst_GenericProposalWidget::typingRefilters()
 
     setPartiallyComplete(false);
     invokeOn("g", {"getActionController", "getAddress", "go", "setValue"});
-    QPointer<QWidget> popup = shownPopup();
+    QPointer<QWidget> popup = TestLib::shownPopup<GenericProposalWidget>();
     QVERIFY(popup);
     QCOMPARE(rowsOf(popup), QStringList({"getActionController", "getAddress", "go"}));
 
@@ -482,7 +472,7 @@ void tst_GenericProposalWidget::selectionSurvivesRefilter()
 {
     setPartiallyComplete(false);
     invokeOn("g", {"getA", "getB", "getC", "other"});
-    QWidget *popup = shownPopup();
+    QWidget *popup = TestLib::shownPopup<GenericProposalWidget>();
     QVERIFY(popup);
     sendKey(listOf(popup), Qt::Key_N, Qt::ControlModifier);
     sendKey(listOf(popup), Qt::Key_N, Qt::ControlModifier);
@@ -536,7 +526,7 @@ void tst_GenericProposalWidget::returnAppliesThroughTheAssistant()
 {
     setPartiallyComplete(false);
     invokeOn("x = gA", {"getActionController", "getAddress", "other"});
-    QPointer<QWidget> popup = shownPopup();
+    QPointer<QWidget> popup = TestLib::shownPopup<GenericProposalWidget>();
     QVERIFY(popup);
     QTest::keyClick(listOf(popup), Qt::Key_Down);
     const QString chosen = listOf(popup)->currentIndex().data().toString();
@@ -548,7 +538,7 @@ void tst_GenericProposalWidget::returnAppliesThroughTheAssistant()
 void tst_GenericProposalWidget::keysWithoutTextAreSwallowed()
 {
     invokeOn("g", {"getA", "getB"});
-    QWidget *popup = shownPopup();
+    QWidget *popup = TestLib::shownPopup<GenericProposalWidget>();
     QVERIFY(popup);
     KeySpy spy;
     m_editor->installEventFilter(&spy);
@@ -691,7 +681,7 @@ void tst_GenericProposalWidget::heldSliderFreezesGeometry()
 void tst_GenericProposalWidget::screenshot()
 {
     invokeOn("x = g", {"getActionController", "getAction", "go"});
-    QWidget *popup = shownPopup();
+    QWidget *popup = TestLib::shownPopup<GenericProposalWidget>();
     QVERIFY(popup);
     QVERIFY(QTest::qWaitForWindowExposed(popup));
 
