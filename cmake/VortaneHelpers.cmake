@@ -138,8 +138,15 @@ function(vortane_add_test name)
   if(_a_TIMEOUT)
     set(timeout ${_a_TIMEOUT})
   endif()
+  set(environment "QT_QPA_PLATFORM=offscreen")
+  if(VORTANE_SANITIZE STREQUAL "thread")
+    # Qt itself is not instrumented: its own locking and reference counts
+    # are invisible to the sanitizer, so reports from inside it are noise.
+    list(APPEND environment
+      "TSAN_OPTIONS=halt_on_error=1 exitcode=66 suppressions=${VORTANE_SOURCE_ROOT}/tests/tsan.supp")
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${_a_ENVIRONMENT}")
+    ENVIRONMENT "${environment};${_a_ENVIRONMENT}")
 endfunction()
 
 # Built with everything else, run on demand only.

@@ -8,3 +8,15 @@ cd "$VORTANE_BUILD"
 # its test instead of skipping it.
 export VORTANE_REQUIRE_TOOLS=1
 ctest --output-on-failure --parallel "$(nproc)" "$@"
+
+# The tests of code shared between threads again, built with the thread
+# sanitizer in a tree of their own.
+VORTANE_TSAN_TESTS=(snippetscollection)
+VORTANE_TSAN_BUILD="$VORTANE_BUILD-tsan"
+cmake -S "$VORTANE_ROOT" -B "$VORTANE_TSAN_BUILD" -G Ninja \
+  -DVORTANE_BUILD_TESTS=ON -DVORTANE_SANITIZE=thread
+cmake --build "$VORTANE_TSAN_BUILD" --parallel "$(nproc)" \
+  --target "${VORTANE_TSAN_TESTS[@]/#/tst_}"
+cd "$VORTANE_TSAN_BUILD"
+ctest --output-on-failure --no-tests=error --parallel "$(nproc)" \
+  -R "^($(IFS='|'; echo "${VORTANE_TSAN_TESTS[*]}"))\$"
