@@ -26,4 +26,5 @@ void registerResources()
     Q_INIT_RESOURCE(utils_mimetypes);
     Q_INIT_RESOURCE(tarn);
     Q_INIT_RESOURCE(styles);
+    Q_INIT_RESOURCE(texteditor);
 }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -30,6 +31,20 @@ inline void ensureApplication()
     if (qEnvironmentVariableIsEmpty("VORTANE_FUZZ_VERBOSE"))
         qInstallMessageHandler(silentHandler);
     new QCoreApplication(argc, argv);
+}
+
+// The same for targets that need a GUI application (icons, widgets), offscreen.
+inline void ensureGuiApplication()
+{
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char *argv[] = { name, nullptr };
+    if (QCoreApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("VORTANE_FUZZ_VERBOSE"))
+        qInstallMessageHandler(silentHandler);
+    new QGuiApplication(argc, argv);
 }
 
 // Writes the input to one file of this name in a private folder, for the

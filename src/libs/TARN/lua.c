@@ -20,6 +20,10 @@ typedef struct TNArgs {
     int argc;
     char **argv;
     int status;
+    int trapExit; /* os.exit ends the script, not the process */
+    int exited;
+    int exitStatus;
+    lua_State *main;
 } TNArgs;
 
 /* Build tools run several interpreters on worker threads at once. */
@@ -28,6 +32,9 @@ static _Thread_local lua_State *t_interruptTarget = NULL;
 /* Only the console interpreter takes over the interrupt signal; worker
    threads of the build tools leave it alone. */
 static _Thread_local int t_handlesSignals = 0;
+/* Under tn_runLua the script's errors go to the caller, not to stderr. */
+static _Thread_local TNReportFunc t_reportFunc = NULL;
+static _Thread_local void *t_reportData = NULL;
 
 static void interruptHook(lua_State *L, lua_Debug *ar)
 {
@@ -44,8 +51,34 @@ static void onInterrupt(int sig)
         lua_sethook(L, interruptHook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
 }
 
+/* Keeps unwinding after a trapped os.exit, through any pcall around it. */
+static void exitHook(lua_State *L, lua_Debug *ar)
+{
+    (void)ar;
+    lua_pushnil(L);
+    lua_error(L);
+}
+
+/* os.exit of a script that the build tools run on a worker thread. A nil
+   error value unwinds without a report. */
+static int trappedExit(lua_State *L)
+{
+    TNArgs *s = (TNArgs *)lua_touserdata(L, lua_upvalueindex(1));
+    s->exitStatus = luaL_optint(L, 1, EXIT_SUCCESS);
+    s->exited = 1;
+    lua_sethook(s->main, exitHook, LUA_MASKCOUNT, 1);
+    if (L != s->main)
+        lua_sethook(L, exitHook, LUA_MASKCOUNT, 1);
+    lua_pushnil(L);
+    return lua_error(L);
+}
+
 static void reportMessage(const char *prog, const char *msg)
 {
+    if (t_reportFunc) {
+        t_reportFunc(msg, t_reportData);
+        return;
+    }
     if (prog)
         fprintf(stderr, "%s: ", prog);
     fprintf(stderr, "%s\n", msg);
@@ -334,6 +367,13 @@ int tn_pmain(lua_State *L)
     lua_pushcfunction(L, tn_openLib);
     lua_pushliteral(L, "TARN");
     lua_call(L, 1, 0);
+    if (s->trapExit) {
+        lua_getglobal(L, "os");               /* os */
+        lua_pushlightuserdata(L, s);          /* os s */
+        lua_pushcclosure(L, trappedExit, 1);  /* os exit */
+        lua_setfield(L, -2, "exit");          /* os */
+        lua_pop(L, 1);                        /* */
+    }
     lua_gc(L, LUA_GCRESTART, 0);
     lua_pushstring(L, t_progName);
     lua_setglobal(L, "#prog");
@@ -369,7 +409,7 @@ int tn_pmain(lua_State *L)
     return 0;
 }
 
-int tn_runLua(int argc, char **argv, TNReportFunc reportFunc, void *data)
+static int runLua(int argc, char **argv, TNReportFunc reportFunc, void *data, int trapExit)
 {
     lua_State *L = luaL_newstate();
     if (!L) {
@@ -383,8 +423,10 @@ int tn_runLua(int argc, char **argv, TNReportFunc reportFunc, void *data)
         }
         return 1;
     }
-    TNArgs s = {argc, argv, 0};
+    TNArgs s = {argc, argv, 0, trapExit, 0, 0, L};
     t_handlesSignals = reportFunc == NULL;
+    t_reportFunc = reportFunc;
+    t_reportData = data;
     const int status = lua_cpcall(L, tn_pmain, &s);
     if (status != 0 && !lua_isnil(L, -1)) {
         const char *msg = lua_tostring(L, -1);
@@ -396,13 +438,23 @@ int tn_runLua(int argc, char **argv, TNReportFunc reportFunc, void *data)
             reportMessage(t_progName, msg);
     }
     t_handlesSignals = 0;
+    t_reportFunc = NULL;
+    t_reportData = NULL;
     t_interruptTarget = NULL;
     t_progName = "lua"; /* argv may not outlive the call */
+    lua_sethook(L, NULL, 0, 0);
     lua_close(L);
+    if (s.exited)
+        return s.exitStatus == 0 ? 0 : 1;
     return status == 0 && s.status == 0 ? 0 : 1;
+}
+
+int tn_runLua(int argc, char **argv, TNReportFunc reportFunc, void *data)
+{
+    return runLua(argc, argv, reportFunc, data, 1);
 }
 
 int tn_luaMain(int argc, char **argv)
 {
-    return tn_runLua(argc, argv, NULL, NULL);
+    return runLua(argc, argv, NULL, NULL, 0);
 }

@@ -28,7 +28,9 @@ void tn_pushOwnerField(lua_State *L, int inst, const char *field);
 /* Normalizes the string at arg and makes it absolute; raises on failure. */
 void tn_pushAbsolutePathArg(lua_State *L, int arg);
 
-/* The stand-alone interpreter: a fresh state with the library per call. */
+/* The stand-alone interpreter: a fresh state with the library per call.
+   Under tn_runLua a script's os.exit ends the script with its status, never
+   the process; tn_luaMain keeps the interpreter's exit. */
 typedef void (*TNReportFunc)(const char *message, void *data);
 int tn_luaMain(int argc, char **argv);
 int tn_runLua(int argc, char **argv, TNReportFunc report, void *data);

@@ -4,6 +4,7 @@
 #include "tnparser.h"
 #include "tnhost.h"
 #include "tnlex.h"
+#include "tnrunner.h"
 #include "tnunicode.h"
 #include "tnvisitor.h"
 
@@ -2721,7 +2722,8 @@ static void procTrycompile(TNParseContext *c, int base, int n, uint32_t loc)
             fail(c, loc, "cannot create temporary file %s", file);
         fwrite(text, 1, len, f);
         fclose(f);
-        res = tn_runCommand(lua_tostring(L, -1)) == 0;
+        /* through the host's hook: the command holds project text */
+        res = tn_runCommandLine(L, lua_tostring(L, -1)) == 0;
     }
     lua_pop(L, 4);
     lua_pushboolean(L, res);

@@ -125,14 +125,15 @@ void PluginManager::setGlobalSettings(QSettings *settings)
     d->setGlobalSettings(settings);
 }
 
+// None without a plugin manager, as in unit tests of single classes.
 QSettings *PluginManager::settings()
 {
-    return d->settings;
+    return d ? d->settings : nullptr;
 }
 
 QSettings *PluginManager::globalSettings()
 {
-    return d->globalSettings;
+    return d ? d->globalSettings : nullptr;
 }
 
 void PluginManager::setPluginPaths(const QStringList &paths)

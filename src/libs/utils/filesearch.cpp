@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QRunnable>
 #include <QTextCodec>
+#include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
 
@@ -18,19 +19,30 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace Utils {
 
 static const int progressScale = 1000;
 static const int maxLineTextLength = 400;
+// Hits held back before a batch goes out even though no progress is due.
+static const int maxBatchSize = 1000;
 
 static QString msgFound(const QString &term, int numMatches, int numFilesSearched)
 {
@@ -413,57 +425,267 @@ namespace {
 
 using SearchFuture = QFutureInterface<FileSearchResultList>;
 
-// The text of the open document when there is one, else the file's contents
-// decoded the way a QTextStream with the item's encoding would decode them.
-// skipFile, when given, sees the file's bytes and its encoding before they
-// are decoded and may answer that the file holds nothing to find.
-template<typename SkipFile>
-static bool readText(const QMap<QString, QString> &fileToContents,
-                     const FileIterator::Item &item, QString *text, const SkipFile &skipFile)
+#ifdef Q_OS_UNIX
+// Reads the file without QFile's engine, which costs more than the reading
+// for the small files most searches go through. Only regular files: a pipe
+// is not opened to wait for a writer.
+static bool readContents(const QString &path, QByteArray *data)
 {
-    const auto open = fileToContents.constFind(item.filePath);
-    if (open != fileToContents.constEnd()) {
-        *text = open.value();
-        return true;
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
     }
-    QFile file(item.filePath);
+    // What a QByteArray can hold; the size is a first guess, as the file
+    // may change while it is read.
+    const qint64 maxSize = std::numeric_limits<int>::max() - 4096;
+    data->resize(int(std::min<qint64>(info.st_size + 1, maxSize)));
+    qint64 size = 0;
+    for (;;) {
+        if (size == data->size()) {
+            if (size == maxSize)
+                break;
+            data->resize(int(std::min<qint64>(size + size / 2 + 4096, maxSize)));
+        }
+        const ssize_t got = ::read(fd, data->data() + size, size_t(data->size() - size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        size += got;
+    }
+    ::close(fd);
+    data->truncate(int(size));
+    return true;
+}
+#else
+static bool readContents(const QString &path, QByteArray *data)
+{
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray data = file.readAll();
-    QTextCodec *codec = item.encoding ? item.encoding : QTextCodec::codecForLocale();
-    // A byte order mark overrides the encoding, as in QTextStream.
-    codec = QTextCodec::codecForUtfText(data, codec);
-    if (skipFile(data, codec))
+    *data = file.readAll();
+    return true;
+}
+#endif
+
+// The file's bytes and the encoding that decodes them: the item's, else the
+// locale's, unless a byte order mark says otherwise, as in QTextStream.
+static bool readFile(const FileIterator::Item &item, QByteArray *data, QTextCodec **codec)
+{
+    if (!readContents(item.filePath, data))
         return false;
-    // With a state, an incomplete sequence at the end is dropped as the
-    // stream drops it.
-    QTextCodec::ConverterState state;
-    *text = codec->toUnicode(data.constData(), data.size(), &state);
+    *codec = QTextCodec::codecForUtfText(*data, item.encoding ? item.encoding
+                                                              : QTextCodec::codecForLocale());
     return true;
 }
 
-static bool readText(const QMap<QString, QString> &fileToContents,
-                     const FileIterator::Item &item, QString *text)
+static QString decoded(const QByteArray &data, QTextCodec *codec)
 {
-    return readText(fileToContents, item, text, [](const QByteArray &, QTextCodec *) {
-        return false;
-    });
+    // With a state, an incomplete sequence at the end is dropped as the
+    // stream drops it.
+    QTextCodec::ConverterState state;
+    return codec->toUnicode(data.constData(), data.size(), &state);
 }
 
-// Calls matchLine for every line of the text until the search is canceled.
-// Lines are split as QTextStream::readLine splits them: at '\n', without a
-// '\r' right before it, and without a '\r' that ends the text.
-template<typename LineMatcher>
-FileSearchResultList searchInFile(SearchFuture *future,
-                                  const QMap<QString, QString> &fileToContents,
-                                  const FileIterator::Item &item, const LineMatcher &matchLine)
+// In UTF-8 and Latin-1 an ASCII character of the text is that same byte of
+// the file, a '\n' byte is always a line break of the text, and the decoding
+// of a line does not depend on the lines before it: an undecodable sequence
+// becomes replacement characters up to the next ASCII byte. So an ASCII term
+// can be looked for in the bytes, and only the lines that hold it decoded.
+static bool isAsciiCompatible(QTextCodec *codec)
 {
-    FileSearchResultList results;
-    if (future->isCanceled())
-        return results;
-    QString text;
-    if (!readText(fileToContents, item, &text))
-        return results;
+    const int mib = codec->mibEnum();
+    return mib == 106 || mib == 4;
+}
+
+static int countLineBreaks(const char *bytes, int size)
+{
+    int count = 0;
+    int i = 0;
+#ifdef __SSE2__
+    // Byte counters summed before they can overflow.
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= size) {
+        __m128i counters = zero;
+        for (int block = 0; block < 255 && i + 16 <= size; ++block, i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(chunk, newline));
+        }
+        const __m128i sums = _mm_sad_epu8(counters, zero);
+        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+    }
+#endif
+    for (; i < size; ++i)
+        count += bytes[i] == '\n';
+    return count;
+}
+
+static const char *findLastLineBreak(const char *begin, const char *end)
+{
+#ifdef __GLIBC__
+    return static_cast<const char *>(memrchr(begin, '\n', size_t(end - begin)));
+#else
+    for (const char *p = end; p != begin; ) {
+        if (*--p == '\n')
+            return p;
+    }
+    return nullptr;
+#endif
+}
+
+static bool isAscii(const char *bytes, int size)
+{
+    return std::all_of(bytes, bytes + size, [](char c) { return uchar(c) < 0x80; });
+}
+
+// Finds an ASCII term in raw bytes, with or without case.
+class ByteFinder
+{
+public:
+    ByteFinder() = default;
+
+    // Empty unless both case forms are all ASCII and of the term's length.
+    static ByteFinder forTerm(const QString &lower, const QString &upper)
+    {
+        const auto ascii = [](const QString &text) {
+            return std::all_of(text.cbegin(), text.cend(),
+                               [](QChar c) { return c.unicode() < 0x80; });
+        };
+        ByteFinder finder;
+        if (lower.isEmpty() || lower.size() != upper.size() || !ascii(lower) || !ascii(upper))
+            return finder;
+        finder.m_lower = lower.toLatin1();
+        finder.m_upper = upper.toLatin1();
+        finder.m_caseSensitive = finder.m_lower == finder.m_upper;
+        const int length = finder.m_lower.size();
+        std::fill(std::begin(finder.m_shift), std::end(finder.m_shift), length);
+        for (int i = 0; i < length - 1; ++i) {
+            finder.m_shift[uchar(finder.m_lower.at(i))] = length - 1 - i;
+            finder.m_shift[uchar(finder.m_upper.at(i))] = length - 1 - i;
+        }
+        return finder;
+    }
+
+    bool isNull() const { return m_lower.isEmpty(); }
+
+    // The first position from `from` on where the term starts, or -1.
+    int find(const char *bytes, int size, int from) const
+    {
+        const int length = m_lower.size();
+        const int maxIndex = length - 1;
+        int p = from;
+#ifdef __SSE2__
+        // Positions whose first and last bytes both fit, sixteen at a time.
+        const auto fits = [](__m128i chunk, char lower, char upper) {
+            return _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(lower)),
+                                _mm_cmpeq_epi8(chunk, _mm_set1_epi8(upper)));
+        };
+        for (; p + maxIndex + 16 <= size; p += 16) {
+            const auto first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + p));
+            const auto last = _mm_loadu_si128(
+                        reinterpret_cast<const __m128i *>(bytes + p + maxIndex));
+            unsigned candidates = unsigned(_mm_movemask_epi8(
+                    _mm_and_si128(fits(first, m_lower.at(0), m_upper.at(0)),
+                                  fits(last, m_lower.at(maxIndex), m_upper.at(maxIndex)))));
+            for (; candidates; candidates &= candidates - 1) {
+                const int candidate = p + __builtin_ctz(candidates);
+                if (matchesAt(bytes + candidate))
+                    return candidate;
+            }
+        }
+#elif defined(__GLIBC__)
+        if (m_caseSensitive) {
+            if (p > size - length)
+                return -1;
+            const void *found = memmem(bytes + p, size_t(size - p), m_lower.constData(),
+                                       size_t(length));
+            return found ? int(static_cast<const char *>(found) - bytes) : -1;
+        }
+#endif
+        for (; p <= size - length; p += m_shift[uchar(bytes[p + maxIndex])]) {
+            if (matchesAt(bytes + p))
+                return p;
+        }
+        return -1;
+    }
+
+private:
+    bool matchesAt(const char *bytes) const
+    {
+        const char *const lower = m_lower.constData();
+        const char *const upper = m_upper.constData();
+        for (int i = m_lower.size() - 1; i >= 0; --i) {
+            if (bytes[i] != lower[i] && bytes[i] != upper[i])
+                return false;
+        }
+        return true;
+    }
+
+    QByteArray m_lower;
+    QByteArray m_upper;
+    bool m_caseSensitive = false;
+    int m_shift[256] = {};
+};
+
+// Calls matchLine(lineNumber, line) for each line of UTF-8 or Latin-1 bytes
+// that holds the finder's term, the line decoded alone with its '\r' but
+// without its '\n', until the search is canceled.
+template<typename LineMatcher>
+static void forEachLineWithTerm(SearchFuture *future, const QByteArray &data, QTextCodec *codec,
+                                const ByteFinder &finder, const LineMatcher &matchLine)
+{
+    const char *const bytes = data.constData();
+    const int size = data.size();
+    // The decoder drops a byte order mark at the start of the text only.
+    const int start = codec->mibEnum() == 106 && data.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    int lineNumber = 1;
+    int lineStart = start;
+    for (int p = finder.find(bytes, size, start); p >= 0; ) {
+        if (const char *lastBreak = findLastLineBreak(bytes + lineStart, bytes + p)) {
+            const int hitLineStart = int(lastBreak - bytes) + 1;
+            lineNumber += countLineBreaks(bytes + lineStart, hitLineStart - lineStart);
+            lineStart = hitLineStart;
+        }
+        const void *nextBreak = memchr(bytes + p, '\n', size_t(size - p));
+        const int lineEnd = nextBreak ? int(static_cast<const char *>(nextBreak) - bytes) : size;
+        // Decoded with its '\n', which ends a broken sequence as in the
+        // whole text.
+        const int decodeEnd = nextBreak ? lineEnd + 1 : size;
+        QString line;
+        if (isAscii(bytes + lineStart, decodeEnd - lineStart)) {
+            line = QString::fromLatin1(bytes + lineStart, lineEnd - lineStart);
+        } else {
+            QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+            line = codec->toUnicode(bytes + lineStart, decodeEnd - lineStart, &state);
+            if (nextBreak)
+                line.chop(1);
+        }
+        matchLine(lineNumber, line);
+        if (future->isPaused())
+            future->waitForResume();
+        if (future->isCanceled())
+            return;
+        if (!nextBreak)
+            break;
+        ++lineNumber;
+        lineStart = lineEnd + 1;
+        p = finder.find(bytes, size, lineStart);
+    }
+}
+
+// Calls matchLine for every line of the text until the search is canceled,
+// the line given as a reference into the text. Lines are split as
+// QTextStream::readLine splits them: at '\n', without a '\r' right before it,
+// and without a '\r' that ends the text.
+template<typename LineMatcher>
+static void forEachLine(SearchFuture *future, const QString &text, const LineMatcher &matchLine)
+{
     const QStringView all(text);
     const QChar *chars = text.constData();
     const int size = text.size();
@@ -476,14 +698,13 @@ FileSearchResultList searchInFile(SearchFuture *future,
         if (lineEnd > lineStart && chars[lineEnd - 1] == QLatin1Char('\r'))
             --lineEnd;
         ++lineNumber;
-        matchLine(item.filePath, lineNumber, all.mid(lineStart, lineEnd - lineStart), &results);
+        matchLine(lineNumber, QStringRef(&text, lineStart, lineEnd - lineStart));
         if (future->isPaused())
             future->waitForResume();
         if (future->isCanceled())
             break;
         lineStart = next;
     }
-    return results;
 }
 
 static bool isWordCharacter(QChar c)
@@ -514,27 +735,45 @@ public:
         if (m_termUpper.size() != m_term.size())
             m_termUpper = m_term;
         initShifts();
-        initByteTerm();
+        m_byteFinder = m_caseSensitive ? ByteFinder::forTerm(m_term, m_term)
+                                       : ByteFinder::forTerm(m_termLower, m_termUpper);
     }
 
-    // The whole text is scanned for the term and lines are split only
-    // around hits; a hit must lie within one line, as if each line were
-    // searched on its own.
     FileSearchResultList operator()(const FileIterator::Item &item) const
     {
         FileSearchResultList results;
         if (m_termMaxIndex < 0 || m_future->isCanceled())
             return results;
-        QString text;
-        const auto holdsNoHit = [this](const QByteArray &data, QTextCodec *codec) {
-            return !mayHoldTerm(data, codec);
-        };
-        if (!readText(m_fileToContents, item, &text, holdsNoHit))
+        const auto open = m_fileToContents.constFind(item.filePath);
+        if (open != m_fileToContents.constEnd()) {
+            searchText(item.filePath, open.value(), 1, &results);
             return results;
+        }
+        QByteArray data;
+        QTextCodec *codec = nullptr;
+        if (!readFile(item, &data, &codec))
+            return results;
+        if (m_byteFinder.isNull() || !isAsciiCompatible(codec)) {
+            searchText(item.filePath, decoded(data, codec), 1, &results);
+            return results;
+        }
+        forEachLineWithTerm(m_future, data, codec, m_byteFinder,
+                            [&](int lineNumber, const QString &line) {
+            searchText(item.filePath, line, lineNumber, &results);
+        });
+        return results;
+    }
+
+private:
+    // The text is scanned for the term as a whole and lines are split only
+    // around hits; a hit must lie within one line, as if each line were
+    // searched on its own.
+    void searchText(const QString &filePath, const QString &text, int lineNumber,
+                    FileSearchResultList *results) const
+    {
         const QChar *chars = text.constData();
         const int size = text.size();
         const int length = m_termMaxIndex + 1;
-        int lineNumber = 1;
         int lineStart = 0;
         int lineEnd = -1; // end of the line at lineStart without its line break, once known
         int counted = 0;
@@ -556,7 +795,7 @@ public:
                 if (m_future->isPaused())
                     m_future->waitForResume();
                 if (m_future->isCanceled())
-                    return results;
+                    return;
             }
             if (lineEnd < 0) {
                 lineEnd = int(QStringView(text).indexOf(QLatin1Char('\n'), p));
@@ -574,14 +813,12 @@ public:
             }
             if (lineText.isNull())
                 lineText = clippedLineText(QStringView(chars + lineStart, lineEnd - lineStart));
-            results.append(FileSearchResult(item.filePath, lineNumber, lineText, p - lineStart,
-                                            length, QStringList()));
+            results->append(FileSearchResult(filePath, lineNumber, lineText, p - lineStart,
+                                             length, QStringList()));
             p += length;
         }
-        return results;
     }
 
-private:
     bool matches(QChar c, int termIndex) const
     {
         if (m_caseSensitive)
@@ -614,59 +851,6 @@ private:
         return -1;
     }
 
-    // Whether the undecoded bytes can hold a hit. In UTF-8 and Latin-1 an
-    // ASCII character of the text is that same byte of the file, and no
-    // decoding joins the characters around an undecodable byte (it becomes a
-    // replacement character), so an ASCII term that is not in the bytes is not
-    // in the text. Anything else is decoded and searched.
-    bool mayHoldTerm(const QByteArray &data, QTextCodec *codec) const
-    {
-        if (m_byteTermLower.isEmpty())
-            return true;
-        const int mib = codec->mibEnum();
-        if (mib != 106 && mib != 4)
-            return true;
-        const int length = m_byteTermLower.size();
-        const char *const bytes = data.constData();
-        const int size = data.size();
-#ifdef __GLIBC__
-        if (m_caseSensitive)
-            return memmem(bytes, size_t(size), m_byteTermLower.constData(), size_t(length));
-#endif
-        const char *const lower = m_byteTermLower.constData();
-        const char *const upper = m_byteTermUpper.constData();
-        const int maxIndex = length - 1;
-        for (int p = 0; p <= size - length; p += m_byteShift[uchar(bytes[p + maxIndex])]) {
-            int i = maxIndex;
-            while (i >= 0 && (bytes[p + i] == lower[i] || bytes[p + i] == upper[i]))
-                --i;
-            if (i < 0)
-                return true;
-        }
-        return false;
-    }
-
-    // The term as bytes when both of its case forms are all ASCII.
-    void initByteTerm()
-    {
-        const auto isAscii = [](const QString &text) {
-            return std::all_of(text.cbegin(), text.cend(),
-                               [](QChar c) { return c.unicode() < 0x80; });
-        };
-        const QString &lower = m_caseSensitive ? m_term : m_termLower;
-        const QString &upper = m_caseSensitive ? m_term : m_termUpper;
-        if (m_term.isEmpty() || !isAscii(lower) || !isAscii(upper))
-            return;
-        m_byteTermLower = lower.toLatin1();
-        m_byteTermUpper = upper.toLatin1();
-        const int length = m_byteTermLower.size();
-        std::fill(std::begin(m_byteShift), std::end(m_byteShift), length);
-        for (int i = 0; i < length - 1; ++i) {
-            m_byteShift[uchar(m_byteTermLower.at(i))] = length - 1 - i;
-            m_byteShift[uchar(m_byteTermUpper.at(i))] = length - 1 - i;
-        }
-    }
-
     void initShifts()
     {
         const int length = m_termMaxIndex + 1;
@@ -694,10 +878,154 @@ private:
     const bool m_caseSensitive;
     const bool m_wholeWords;
     int m_shift[256];
-    QByteArray m_byteTermLower;
-    QByteArray m_byteTermUpper;
-    int m_byteShift[256] = {};
+    ByteFinder m_byteFinder;
 };
+
+// A class of one character, "[t]": the index after it, else -1.
+static int skipSingleCharacterClass(const QString &pattern, int i)
+{
+    if (i + 2 >= pattern.size() || pattern.at(i + 2) != QLatin1Char(']'))
+        return -1;
+    const QChar c = pattern.at(i + 1);
+    if (c == QLatin1Char('^') || c == QLatin1Char('\\') || c == QLatin1Char('['))
+        return -1;
+    return i + 3;
+}
+
+// The index after the class or group that starts at i, else -1 for one that
+// is not closed or that might not be read right.
+static int skipClassOrGroup(const QString &pattern, int i)
+{
+    const int size = pattern.size();
+    if (pattern.at(i) == QLatin1Char('[')) {
+        int j = i + 1;
+        if (j < size && pattern.at(j) == QLatin1Char('^'))
+            ++j;
+        if (j < size && pattern.at(j) == QLatin1Char(']'))
+            ++j;
+        for (; j < size && pattern.at(j) != QLatin1Char(']'); ++j) {
+            if (pattern.at(j) == QLatin1Char('['))
+                return -1;
+            if (pattern.at(j) == QLatin1Char('\\'))
+                ++j;
+        }
+        return j < size ? j + 1 : -1;
+    }
+    int depth = 0;
+    for (int j = i; j < size; ++j) {
+        const QChar c = pattern.at(j);
+        if (c == QLatin1Char('\\')) {
+            ++j;
+        } else if (c == QLatin1Char('[')) {
+            j = skipClassOrGroup(pattern, j);
+            if (j < 0)
+                return -1;
+            --j;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') && --depth == 0) {
+            return j + 1;
+        }
+    }
+    return -1;
+}
+
+// The longest run of ASCII characters that every match of the pattern holds,
+// or "" where none is known. Only a sequence without alternatives at the top
+// is read, and what might not be read right gives "": options, verbs and
+// escapes other than a few classes and assertions. Groups, classes, escapes,
+// and characters under a quantifier end a run; so do 's' and 'k' without
+// case, which also match the long s and the Kelvin sign.
+static QString requiredLiteral(const QString &pattern, bool caseSensitive)
+{
+    QString best;
+    QString run;
+    const auto endRun = [&] {
+        if (run.size() > best.size())
+            best = run;
+        run.clear();
+    };
+    const auto addCharacter = [&](QChar c) {
+        const bool foldsBeyondAscii = !caseSensitive
+                && QLatin1String("sSkK").contains(c, Qt::CaseSensitive);
+        if (c.unicode() >= 0x80 || foldsBeyondAscii)
+            endRun();
+        else
+            run += c;
+    };
+    const int size = pattern.size();
+    for (int i = 0; i < size; ) {
+        const QChar c = pattern.at(i);
+        switch (c.unicode()) {
+        case '\\': {
+            if (i + 1 == size)
+                return QString();
+            const QChar next = pattern.at(i + 1);
+            if (next.unicode() < 0x80 && !next.isLetterOrNumber()) {
+                addCharacter(next);
+            } else if (next.unicode() < 0x80
+                       && QLatin1String("bBdDsSwWhHvVAzZG").contains(next, Qt::CaseSensitive)) {
+                endRun();
+            } else {
+                return QString();
+            }
+            i += 2;
+            break;
+        }
+        case '[': {
+            const int single = skipSingleCharacterClass(pattern, i);
+            if (single >= 0) {
+                addCharacter(pattern.at(i + 1));
+                i = single;
+                break;
+            }
+            Q_FALLTHROUGH();
+        }
+        case '(': {
+            if (c == QLatin1Char('(') && i + 1 < size
+                    && (pattern.at(i + 1) == QLatin1Char('*')
+                        || (pattern.at(i + 1) == QLatin1Char('?')
+                            && (i + 2 == size || pattern.at(i + 2) != QLatin1Char(':'))))) {
+                return QString();
+            }
+            i = skipClassOrGroup(pattern, i);
+            if (i < 0)
+                return QString();
+            endRun();
+            break;
+        }
+        case '?':
+        case '*':
+        case '+':
+        case '{':
+            // The quantified character may be missing or repeated.
+            run.chop(1);
+            endRun();
+            if (c == QLatin1Char('{')) {
+                i = pattern.indexOf(QLatin1Char('}'), i);
+                if (i < 0)
+                    return QString();
+            }
+            ++i;
+            break;
+        case '|':
+        case ')':
+            return QString();
+        case '.':
+        case '^':
+        case '$':
+            endRun();
+            ++i;
+            break;
+        default:
+            addCharacter(c);
+            ++i;
+            break;
+        }
+    }
+    endRun();
+    return best;
+}
 
 class FileSearchRegExp
 {
@@ -709,38 +1037,74 @@ public:
         const QString pattern = (flags & QTextDocument::FindWholeWords)
                 ? QString::fromLatin1("\\b%1\\b").arg(term) : term;
         m_expression.setPattern(pattern);
-        if (!(flags & QTextDocument::FindCaseSensitively))
+        const bool caseSensitive = flags & QTextDocument::FindCaseSensitively;
+        if (!caseSensitive)
             m_expression.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
         m_valid = m_expression.isValid();
+        if (m_valid) {
+            const QString literal = requiredLiteral(pattern, caseSensitive);
+            m_literalFinder = caseSensitive
+                    ? ByteFinder::forTerm(literal, literal)
+                    : ByteFinder::forTerm(literal.toLower(), literal.toUpper());
+        }
     }
 
+    // Where the pattern holds a literal, only the lines of the file's bytes
+    // that hold it are decoded and matched.
     FileSearchResultList operator()(const FileIterator::Item &item) const
     {
+        FileSearchResultList results;
         // An invalid expression matches nothing.
-        if (!m_valid)
-            return FileSearchResultList();
-        return searchInFile(m_future, m_fileToContents, item,
-                            [this](const QString &fileName, int lineNumber, QStringView line,
-                                   FileSearchResultList *results) {
-            matchLine(fileName, lineNumber, line, results);
+        if (!m_valid || m_future->isCanceled())
+            return results;
+        const QRegularExpression &expression = threadExpression();
+        const auto matchLineIn = [&](int lineNumber, const QStringRef &line) {
+            matchLine(expression, item.filePath, lineNumber, line, &results);
+        };
+        const auto open = m_fileToContents.constFind(item.filePath);
+        if (open != m_fileToContents.constEnd()) {
+            forEachLine(m_future, open.value(), matchLineIn);
+            return results;
+        }
+        QByteArray data;
+        QTextCodec *codec = nullptr;
+        if (!readFile(item, &data, &codec))
+            return results;
+        if (m_literalFinder.isNull() || !isAsciiCompatible(codec)) {
+            forEachLine(m_future, decoded(data, codec), matchLineIn);
+            return results;
+        }
+        forEachLineWithTerm(m_future, data, codec, m_literalFinder,
+                            [&](int lineNumber, const QString &line) {
+            const bool carriageReturn = line.endsWith(QLatin1Char('\r'));
+            matchLineIn(lineNumber, QStringRef(&line, 0, line.size() - int(carriageReturn)));
         });
+        return results;
     }
 
 private:
-    QRegularExpressionMatch match(const QString &line, int offset) const
+    // One compiled expression per pool thread: a shared one takes its lock
+    // on every match, and the threads then wait for each other line by line.
+    const QRegularExpression &threadExpression() const
     {
         QMutexLocker locker(&m_mutex);
-        return m_expression.match(line, offset);
+        std::unique_ptr<QRegularExpression> &expression
+                = m_threadExpressions[QThread::currentThread()];
+        if (!expression) {
+            expression = std::make_unique<QRegularExpression>(m_expression.pattern(),
+                                                              m_expression.patternOptions());
+        }
+        return *expression;
     }
 
-    void matchLine(const QString &fileName, int lineNumber, QStringView lineView,
-                   FileSearchResultList *results) const
+    void matchLine(const QRegularExpression &expression, const QString &fileName,
+                   int lineNumber, const QStringRef &line, FileSearchResultList *results) const
     {
-        const QString line = lineView.toString();
+        // Matched in place: no copy of every line.
         QString lineText;
         int offset = 0;
         for (;;) {
-            const QRegularExpressionMatch found = match(line, offset);
+            const QRegularExpressionMatch found = expression.match(line, offset);
             if (!found.hasMatch())
                 return;
             if (lineText.isNull())
@@ -759,6 +1123,8 @@ private:
     QRegularExpression m_expression;
     bool m_valid = false;
     mutable QMutex m_mutex;
+    mutable std::map<QThread *, std::unique_ptr<QRegularExpression>> m_threadExpressions;
+    ByteFinder m_literalFinder;
 };
 
 struct SearchFunction
@@ -813,32 +1179,45 @@ private:
             m_helpersDone.wakeAll();
     }
 
+    // Files are taken and their results handed over a few at a time: with
+    // one at a time the workers spend more time waiting for the two locks
+    // than searching.
     void work()
     {
+        static const int chunkSize = 8;
+        std::vector<FileIterator::Item> items;
+        std::vector<FileSearchResultList> results;
+        items.reserve(chunkSize);
         for (;;) {
-            FileIterator::Item item;
-            int index;
+            items.clear();
+            int firstIndex;
             {
                 QMutexLocker locker(&m_takeMutex);
-                if (m_current == m_end)
-                    return;
-                item = *m_current;
-                index = m_nextIndex++;
-                ++m_current;
+                firstIndex = m_nextIndex;
+                for (; m_current != m_end && int(items.size()) < chunkSize; ++m_current)
+                    items.push_back(*m_current);
+                m_nextIndex += int(items.size());
             }
-            FileSearchResultList results = m_map(item);
+            if (items.empty())
+                return;
+            results.clear();
+            for (const FileIterator::Item &item : items)
+                results.push_back(m_map(item));
             QMutexLocker locker(&m_reduceMutex);
-            if (index != m_nextReduced) {
-                m_pending.insert(index, std::move(results));
-                continue;
-            }
-            m_reduce(std::move(results));
-            ++m_nextReduced;
-            for (auto it = m_pending.find(m_nextReduced); it != m_pending.end();
-                 it = m_pending.find(m_nextReduced)) {
-                m_reduce(std::move(it.value()));
-                m_pending.erase(it);
+            for (size_t i = 0; i < results.size(); ++i) {
+                const int index = firstIndex + int(i);
+                if (index != m_nextReduced) {
+                    m_pending.insert(index, std::move(results[i]));
+                    continue;
+                }
+                m_reduce(std::move(results[i]));
                 ++m_nextReduced;
+                for (auto it = m_pending.find(m_nextReduced); it != m_pending.end();
+                     it = m_pending.find(m_nextReduced)) {
+                    m_reduce(std::move(it.value()));
+                    m_pending.erase(it);
+                    ++m_nextReduced;
+                }
             }
         }
     }
@@ -928,6 +1307,10 @@ private:
             m_cachedResults << results;
         }
         ++m_numFilesSearched;
+        // The pane takes a batch while the search goes on; a batch held
+        // back for the progress timer would be taken after it ends.
+        if (m_cachedResults.size() >= maxBatchSize)
+            reportCachedResults();
         if (m_future->isProgressUpdateNeeded() || m_future->progressValue() == 0) {
             reportCachedResults();
             m_future->setProgressRange(0, m_files->maxProgress());

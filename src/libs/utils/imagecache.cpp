@@ -318,6 +318,11 @@ QIcon ImageCache::icon(const QString &fileName, const QColor &color)
     return QIcon(new FileIconEngine(fileName, color));
 }
 
+QIcon ImageCache::deferredIcon(const std::function<QIcon()> &make)
+{
+    return QIcon(new DeferredIconEngine(make));
+}
+
 QIcon ImageCache::themeIcon(const QString &name, const QString &fallbackFileName)
 {
     return QIcon(new DeferredIconEngine([name, fallbackFileName] {

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QColor;
 QT_END_NAMESPACE
@@ -32,6 +34,8 @@ public:
     // QIcon::fromTheme(name, icon(fallbackFileName)), decided when first
     // painted: the first look into the icon theme reads its index files.
     static QIcon themeIcon(const QString &name, const QString &fallbackFileName);
+    // The icon the function makes, made when it is first painted or asked about.
+    static QIcon deferredIcon(const std::function<QIcon()> &make);
 };
 
 } // namespace Utils

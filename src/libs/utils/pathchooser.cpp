@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace Utils {
 
@@ -151,6 +152,12 @@ PathChooser::~PathChooser()
 QString PathChooser::browseButtonText()
 {
     return tr("Browse...");
+}
+
+QString PathChooser::homePath()
+{
+    // The documents folder, where a user's own files usually are.
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 void PathChooser::insertButton(int index, const QString &text, QObject *context,

@@ -56,6 +56,7 @@ public:
     ~PathChooser() override;
 
     static QString browseButtonText();
+    static QString homePath();
 
     QString path() const;
     FileName fileName() const;

@@ -77,6 +77,9 @@ OutputWindow::OutputWindow(Context context, QWidget *parent)
     m_scrollTimer.setInterval(kScrollDelayMs);
     connect(&m_scrollTimer, &QTimer::timeout, this, &OutputWindow::scrollToBottom);
     m_lastMessage.start();
+    m_appendTimer.setSingleShot(true);
+    m_appendTimer.setInterval(0);
+    connect(&m_appendTimer, &QTimer::timeout, this, &OutputWindow::showAppendedText);
 
     m_baseFontSize = float(font().pointSizeF());
     m_cursor = QTextCursor(document());
@@ -84,6 +87,7 @@ OutputWindow::OutputWindow(Context context, QWidget *parent)
 
 OutputWindow::~OutputWindow()
 {
+    showAppendedText();
     // A later view for the same context registers its own actions.
     if (ActionManager::instance()) {
         for (int i = 0; i < kEditActionCount; ++i)
@@ -120,6 +124,8 @@ QString OutputWindow::holdNewline(const QString &text)
 void OutputWindow::appendMessage(const QString &text, Utils::OutputFormat format)
 {
     ORB_ASSERT(m_formatter, return);
+    // The formatter writes through its own cursor, after what came before.
+    showAppendedText();
 
     const QString out = Utils::SynchronousProcess::unifyLineEnds(text);
     // Lets the document drop its oldest blocks while the message goes in.
@@ -179,14 +185,19 @@ void OutputWindow::appendText(const QString &text, const QTextCharFormat &format
     if (m_maxLineCount > 0 && document()->blockCount() >= m_maxLineCount)
         return;
 
-    const bool atBottom = isScrollbarAtBottom();
-    // Output is not an edit: recording it would grow the undo stack with
-    // every piece of a long stream. Switching undo off also empties it.
-    const bool undoEnabled = document()->isUndoRedoEnabled();
-    document()->setUndoRedoEnabled(false);
-    if (!m_cursor.atEnd())
-        m_cursor.movePosition(QTextCursor::End);
-    m_cursor.beginEditBlock();
+    if (!m_appending) {
+        m_appending = true;
+        m_appendAtBottom = isScrollbarAtBottom();
+        // Output is not an edit: recording it would grow the undo stack with
+        // every piece of a long stream. Switching undo off also empties it.
+        m_appendUndoEnabled = document()->isUndoRedoEnabled();
+        document()->setUndoRedoEnabled(false);
+        if (!m_cursor.atEnd())
+            m_cursor.movePosition(QTextCursor::End);
+        // The document takes the text at once; its layout and the scroll bar
+        // hear of it when the edit ends.
+        m_cursor.beginEditBlock();
+    }
     m_cursor.insertText(holdNewline(out), format);
 
     if (m_maxLineCount > 0 && document()->blockCount() >= m_maxLineCount) {
@@ -196,14 +207,31 @@ void OutputWindow::appendText(const QString &text, const QTextCharFormat &format
                             boldFormat);
     }
 
+    // A hidden view lays out nothing, so its edits stay cheap one by one.
+    if (!isVisible())
+        showAppendedText();
+    else if (!m_appendTimer.isActive())
+        m_appendTimer.start();
+}
+
+void OutputWindow::showAppendedText()
+{
+    if (!m_appending)
+        return;
+    m_appending = false;
+    m_appendTimer.stop();
+    // The scroll bar still has its range from before the edit: this tells
+    // whether the user scrolled away meanwhile.
+    const bool atBottom = m_appendAtBottom && isScrollbarAtBottom();
     m_cursor.endEditBlock();
-    document()->setUndoRedoEnabled(undoEnabled);
+    document()->setUndoRedoEnabled(m_appendUndoEnabled);
     if (atBottom)
         scrollToBottom();
 }
 
 void OutputWindow::grayOutOldContent()
 {
+    showAppendedText();
     if (!m_cursor.atEnd())
         m_cursor.movePosition(QTextCursor::End);
     const QTextCharFormat endFormat = m_cursor.charFormat();
@@ -225,12 +253,14 @@ void OutputWindow::grayOutOldContent()
 
 void OutputWindow::clear()
 {
+    showAppendedText();
     m_newlinePending = false;
     QPlainTextEdit::clear();
 }
 
 void OutputWindow::scrollToBottom()
 {
+    showAppendedText();
     QScrollBar *bar = verticalScrollBar();
     bar->setValue(bar->maximum());
     // The first setting can be lost right after multi-line text was laid out.
@@ -316,6 +346,7 @@ void OutputWindow::mouseMoveEvent(QMouseEvent *e)
 
 void OutputWindow::keyPressEvent(QKeyEvent *e)
 {
+    showAppendedText();
     QPlainTextEdit::keyPressEvent(e);
 
     // The view's own handling moves only the text cursor.
@@ -344,6 +375,7 @@ void OutputWindow::wheelEvent(QWheelEvent *e)
 
 void OutputWindow::resizeEvent(QResizeEvent *e)
 {
+    showAppendedText();
     const bool atBottom = isScrollbarAtBottom();
     QPlainTextEdit::resizeEvent(e);
     if (atBottom)
@@ -352,10 +384,29 @@ void OutputWindow::resizeEvent(QResizeEvent *e)
 
 void OutputWindow::showEvent(QShowEvent *e)
 {
+    showAppendedText();
     QPlainTextEdit::showEvent(e);
     if (m_scrollToBottom)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     m_scrollToBottom = false;
+}
+
+// What the user points at must be laid out.
+bool OutputWindow::viewportEvent(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        showAppendedText();
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::viewportEvent(e);
 }
 
 } // namespace Core

@@ -40,6 +40,11 @@ public:
     void grayOutOldContent();
     void clear();
 
+    // While the view is shown, appended text goes in as one edit per
+    // event-loop turn: laid out and scrolled once, not once per piece. The
+    // document holds the text at once; this ends the edit now.
+    void showAppendedText();
+
     void scrollToBottom();
     bool isScrollbarAtBottom() const;
 
@@ -65,6 +70,7 @@ protected:
     void wheelEvent(QWheelEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
 
 private:
     using QPlainTextEdit::setFont;
@@ -76,6 +82,7 @@ private:
     static const int kEditActionCount = 6;
     QAction *m_editActions[kEditActionCount] = {};
     QTimer m_scrollTimer;
+    QTimer m_appendTimer;
     QElapsedTimer m_lastMessage;
     IContext *m_outputWindowContext = nullptr;
     QPointer<Utils::OutputFormatter> m_formatter;
@@ -84,6 +91,9 @@ private:
     bool m_linksActive = true;
     bool m_mousePressed = false;
     bool m_wheelZoomEnabled = false;
+    bool m_appending = false;
+    bool m_appendAtBottom = false;
+    bool m_appendUndoEnabled = false;
     float m_baseFontSize = 0;
     int m_maxLineCount = 100000;
     QTextCursor m_cursor;

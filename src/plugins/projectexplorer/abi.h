@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace Utils { class FileName; }
+
 namespace ProjectExplorer {
 
 // The binary interface of compiled code. A small value; the text form is what
@@ -56,6 +58,9 @@ public:
     bool isValid() const;
     bool isNull() const;
 
+    // The unknown values of other are wildcards, this ABI's are not.
+    bool isCompatibleWith(const Abi &other) const;
+
     bool operator==(const Abi &other) const;
     bool operator!=(const Abi &other) const { return !operator==(other); }
 
@@ -65,7 +70,12 @@ public:
     static QString toString(BinaryFormat bf);
     static QString toString(int w);
 
+    // The flavours the ABI editor offers for an OS, ending with UnknownFlavor.
+    static QList<OSFlavor> flavorsForOs(const OS &o);
+    static Abi abiFromTargetTriple(const QString &machineTriple);
     static Abi hostAbi();
+    // Reads the headers only: at most 1024 bytes, and as much per archive member.
+    static QList<Abi> abisOfBinary(const Utils::FileName &path);
 
 private:
     Architecture m_architecture = UnknownArchitecture;

@@ -2,18 +2,26 @@
 
 #include "projectconfiguration.h"
 
+#include <utils/environment.h>
 #include <utils/fileutils.h>
 
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+namespace Utils { class MacroExpander; }
+
 namespace ProjectExplorer {
 
 class BuildInfo;
+class BuildStepList;
 class Kit;
+class NamedWidget;
 class Target;
 
-// One named way of building a project with one kit; its parent is its target.
+// One named way of building a project with one kit: build directory, build
+// environment and the build and clean step lists. Its parent is its target.
 class BuildConfiguration : public ProjectConfiguration
 {
     Q_OBJECT
@@ -23,16 +31,36 @@ public:
 
     Target *target() const;
 
-    Utils::FileName rawBuildDirectory() const;
-    Utils::FileName buildDirectory() const;
-    virtual void setBuildDirectory(const Utils::FileName &dir);
-
     bool fromMap(const QVariantMap &map) override;
     QVariantMap toMap() const override;
 
+    virtual NamedWidget *createConfigWidget() = 0;
+    // The further widgets of the build settings panel; by default the environment's.
+    virtual QList<NamedWidget *> createSubConfigWidgets();
+    // A subclass's last contribution to the base environment.
+    virtual void addToEnvironment(Utils::Environment &env) const;
     virtual bool isEnabled() const;
     virtual QString disabledReason() const;
     virtual BuildType buildType() const = 0;
+    virtual void setBuildDirectory(const Utils::FileName &dir);
+
+    Utils::FileName rawBuildDirectory() const;
+    // Expanded with the build environment and resolved against the project directory.
+    Utils::FileName buildDirectory() const;
+
+    bool useSystemEnvironment() const;
+    void setUseSystemEnvironment(bool b);
+    QString baseEnvironmentText() const;
+    Utils::Environment baseEnvironment() const;
+    QList<Utils::EnvironmentItem> userEnvironmentChanges() const;
+    void setUserEnvironmentChanges(const QList<Utils::EnvironmentItem> &diff);
+    // The cached build environment; recomputed only on its triggers.
+    Utils::Environment environment() const;
+    void updateCacheAndEmitEnvironmentChanged();
+
+    QList<Core::Id> knownStepLists() const;
+    BuildStepList *stepList(Core::Id id) const;
+    void cloneSteps(BuildConfiguration *source);
 
     static QString buildTypeName(BuildType type);
 
@@ -43,20 +71,27 @@ signals:
     void buildTypeChanged();
 
 public slots:
+    void handleKitUpdate();
     void emitBuildDirectoryChanged();
 
 protected:
     BuildConfiguration(Target *target, Core::Id id);
+    // Without step lists: the subclass's copy calls cloneSteps(source).
     BuildConfiguration(Target *target, BuildConfiguration *source);
 
 private:
     void setupMacroExpander();
 
+    bool m_clearSystemEnvironment = false;
+    QList<Utils::EnvironmentItem> m_userEnvironmentChanges;
+    QList<BuildStepList *> m_stepLists;
     Utils::FileName m_buildDirectory;
     Utils::FileName m_lastEmittedBuildDirectory;
+    Utils::Environment m_cachedEnvironment;
 };
 
 // Offers, creates and restores build configurations; lives in the object pool.
+// The highest priority wins, the first in the pool on ties.
 class IBuildConfigurationFactory : public QObject
 {
     Q_OBJECT
@@ -87,5 +122,10 @@ public:
 signals:
     void availableCreationIdsChanged();
 };
+
+// The variables of a build directory template; behind them the kit's.
+std::unique_ptr<Utils::MacroExpander> buildDirectoryExpander(
+        const QString &projectName, const Kit *kit, const QString &buildConfigurationName,
+        BuildConfiguration::BuildType buildType);
 
 } // namespace ProjectExplorer

@@ -1,1 +1,5 @@
-# target_sources(ProjectExplorerPlugin PRIVATE ...)
+target_sources(ProjectExplorerPlugin PRIVATE
+  buildstep.cpp buildstep.h
+  buildsteplist.cpp buildsteplist.h
+  namedwidget.cpp namedwidget.h
+)

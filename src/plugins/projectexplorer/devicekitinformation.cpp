@@ -2,6 +2,7 @@
 
 #include "devicetypekitinformation.h"
 #include "kit.h"
+#include "kitinformationconfigwidget.h"
 #include "kitmanager.h"
 #include "projectexplorerconstants.h"
 #include "task.h"
@@ -70,6 +71,12 @@ void DeviceKitInformation::setup(Kit *k)
     if (dev && dev->isCompatibleWith(k))
         return;
     setDeviceId(k, Core::Id::fromSetting(defaultValue(k)));
+}
+
+KitConfigWidget *DeviceKitInformation::createConfigWidget(Kit *k) const
+{
+    ORB_ASSERT(k, return nullptr);
+    return new Internal::DeviceInformationConfigWidget(k, this);
 }
 
 KitInformation::ItemList DeviceKitInformation::toUserOutput(const Kit *k) const

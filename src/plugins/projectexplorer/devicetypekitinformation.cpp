@@ -1,9 +1,12 @@
 #include "devicetypekitinformation.h"
 
 #include "kit.h"
+#include "kitinformationconfigwidget.h"
 #include "projectexplorerconstants.h"
 #include "task.h"
 #include "devicesupport/idevicefactory.h"
+
+#include <utils/orbassert.h>
 
 namespace ProjectExplorer {
 
@@ -24,6 +27,12 @@ QList<Task> DeviceTypeKitInformation::validate(const Kit *k) const
 {
     Q_UNUSED(k)
     return QList<Task>();
+}
+
+KitConfigWidget *DeviceTypeKitInformation::createConfigWidget(Kit *k) const
+{
+    ORB_ASSERT(k, return nullptr);
+    return new Internal::DeviceTypeInformationConfigWidget(k, this);
 }
 
 KitInformation::ItemList DeviceTypeKitInformation::toUserOutput(const Kit *k) const

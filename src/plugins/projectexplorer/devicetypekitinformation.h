@@ -14,6 +14,7 @@ public:
     QVariant defaultValue(const Kit *k) const override;
     QList<Task> validate(const Kit *k) const override;
     ItemList toUserOutput(const Kit *k) const override;
+    KitConfigWidget *createConfigWidget(Kit *k) const override;
     QSet<Core::Id> availableFeatures(const Kit *k) const override;
 
     static Core::Id id();

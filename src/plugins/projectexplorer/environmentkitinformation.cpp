@@ -1,8 +1,11 @@
 #include "environmentkitinformation.h"
 
 #include "kit.h"
+#include "kitinformationconfigwidget.h"
 #include "projectexplorerconstants.h"
 #include "task.h"
+
+#include <utils/orbassert.h>
 
 namespace ProjectExplorer {
 
@@ -40,6 +43,12 @@ void EnvironmentKitInformation::fix(Kit *k)
         qWarning("Kit \"%s\" has a wrong environment value set.", qPrintable(k->displayName()));
         setEnvironmentChanges(k, QList<Utils::EnvironmentItem>());
     }
+}
+
+KitConfigWidget *EnvironmentKitInformation::createConfigWidget(Kit *k) const
+{
+    ORB_ASSERT(k, return nullptr);
+    return new Internal::KitEnvironmentConfigWidget(k, this);
 }
 
 KitInformation::ItemList EnvironmentKitInformation::toUserOutput(const Kit *k) const

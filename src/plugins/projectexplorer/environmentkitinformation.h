@@ -17,6 +17,7 @@ public:
     QList<Task> validate(const Kit *k) const override;
     void fix(Kit *k) override;
     ItemList toUserOutput(const Kit *k) const override;
+    KitConfigWidget *createConfigWidget(Kit *k) const override;
     void addToEnvironment(const Kit *k, Utils::Environment &env) const override;
 
     static Core::Id id();

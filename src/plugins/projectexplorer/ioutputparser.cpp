@@ -16,6 +16,8 @@ void IOutputParser::appendOutputParser(IOutputParser *parser)
         return;
     }
     m_parser = parser;
+    connect(parser, &IOutputParser::addOutput, this, &IOutputParser::outputAdded,
+            Qt::DirectConnection);
     connect(parser, &IOutputParser::addTask, this, &IOutputParser::taskAdded,
             Qt::DirectConnection);
 }
@@ -60,6 +62,11 @@ QString IOutputParser::rightTrimmed(const QString &in)
     while (pos > 0 && in.at(pos - 1).isSpace())
         --pos;
     return in.left(pos);
+}
+
+void IOutputParser::outputAdded(const QString &string, BuildStep::OutputFormat format)
+{
+    emit addOutput(string, format);
 }
 
 void IOutputParser::taskAdded(const Task &task, int linkedOutputLines, int skipLines)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "buildstep.h"
 #include "task.h"
 
 #include <QObject>
@@ -30,9 +31,11 @@ public:
     static QString rightTrimmed(const QString &in);
 
 signals:
+    void addOutput(const QString &string, ProjectExplorer::BuildStep::OutputFormat format);
     void addTask(const ProjectExplorer::Task &task, int linkedOutputLines = 0, int skipLines = 0);
 
 public slots:
+    virtual void outputAdded(const QString &string, ProjectExplorer::BuildStep::OutputFormat format);
     virtual void taskAdded(const ProjectExplorer::Task &task, int linkedOutputLines = 0,
                            int skipLines = 0);
 

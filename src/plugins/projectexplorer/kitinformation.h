@@ -19,6 +19,7 @@ namespace ProjectExplorer {
 
 class IOutputParser;
 class Kit;
+class KitConfigWidget;
 
 // The authority for one kind of kit value: default, checks, repair and display.
 class KitInformation : public QObject
@@ -37,6 +38,8 @@ public:
     virtual void fix(Kit *k);
     virtual void setup(Kit *k);
     virtual ItemList toUserOutput(const Kit *k) const = 0;
+    // The caller owns the row.
+    virtual KitConfigWidget *createConfigWidget(Kit *k) const = 0;
     virtual void addToEnvironment(const Kit *k, Utils::Environment &env) const;
     virtual IOutputParser *createOutputParser(const Kit *k) const;
     virtual QString displayNamePostfix(const Kit *k) const;

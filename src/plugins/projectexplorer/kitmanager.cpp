@@ -1,7 +1,9 @@
 #include "kitmanager.h"
 
 #include "kit.h"
+#include "kitconfigwidget.h"
 #include "kitinformation.h"
+#include "kitmanagerconfigwidget.h"
 
 #include <core/icore.h>
 #include <utils/fileutils.h>
@@ -397,6 +399,15 @@ void KitManager::notifyAboutUpdate(Kit *k)
         emit m_instance->kitUpdated(k);
     else
         emit m_instance->unmanagedKitUpdated(k);
+}
+
+KitManagerConfigWidget *KitManager::createConfigWidget(Kit *k)
+{
+    auto result = new KitManagerConfigWidget(k);
+    for (KitInformation *ki : kitInformation())
+        result->addConfigWidget(ki->createConfigWidget(result->workingCopy()));
+    result->updateVisibility();
+    return result;
 }
 
 bool KitManager::isLoaded()

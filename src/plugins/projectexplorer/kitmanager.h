@@ -15,6 +15,8 @@ class Kit;
 class KitInformation;
 
 namespace Internal {
+class KitManagerConfigWidget;
+
 // Loading runs once per process; tests that load several times rearm it.
 void resetKitLoadingForTesting();
 } // namespace Internal
@@ -46,6 +48,8 @@ public:
     static void registerKitInformation(KitInformation *ki);
 
     static void notifyAboutUpdate(Kit *k);
+    // The editor of a kit (null: a new one) with one row per kit information.
+    static Internal::KitManagerConfigWidget *createConfigWidget(Kit *k);
     static bool isLoaded();
 
     // Reads the installation's and the user's kits files once.

@@ -3,6 +3,7 @@
 #include <utils/fileutils.h>
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <functional>
@@ -35,7 +36,18 @@ enum FileType {
 // The codes the context menu enables its actions by; a level that hands the
 // question to its parent adds InheritedFromParent.
 enum ProjectAction {
-    InheritedFromParent = 0
+    InheritedFromParent = 0,
+    AddSubProject,
+    RemoveSubProject,
+    AddNewFile,
+    AddExistingFile,
+    AddExistingDirectory,
+    RemoveFile,
+    EraseFile,
+    Rename,
+    HidePathActions,
+    HideFileActions,
+    HideFolderActions
 };
 
 // A plain entry of the project tree; its parent folder owns it once added.
@@ -88,3 +100,5 @@ private:
 };
 
 } // namespace ProjectExplorer
+
+Q_DECLARE_METATYPE(ProjectExplorer::Node *)

@@ -3,6 +3,7 @@
 #include "buildconfiguration.h"
 #include "buildinfo.h"
 #include "buildmanager.h"
+#include "editorconfiguration.h"
 #include "kit.h"
 #include "kitmanager.h"
 #include "sessionmanager.h"
@@ -35,7 +36,7 @@ public:
     Core::Id id;
     QList<Target *> targets;
     Target *activeTarget = nullptr;
-    QVariantMap editorSettings;
+    EditorConfiguration editorConfiguration;
     Core::Context projectContext;
     Core::Context projectLanguages;
     QVariantMap pluginSettings;
@@ -72,7 +73,7 @@ bool Project::requiresConfiguration() const
     return false;
 }
 
-ProjectImporter *Project::createBuildImporter() const
+BuildImporter *Project::createBuildImporter() const
 {
     return nullptr;
 }
@@ -334,7 +335,7 @@ QVariantMap Project::toMap() const
     for (int i = 0; i < d->targets.size(); ++i)
         map.insert(QLatin1String(TARGET_KEY_PREFIX) + QString::number(i),
                    d->targets.at(i)->toMap());
-    map.insert(QLatin1String(EDITOR_SETTINGS_KEY), d->editorSettings);
+    map.insert(QLatin1String(EDITOR_SETTINGS_KEY), d->editorConfiguration.toMap());
     map.insert(QLatin1String(PLUGIN_SETTINGS_KEY), d->pluginSettings);
     return map;
 }
@@ -343,7 +344,7 @@ Project::RestoreResult Project::fromMap(const QVariantMap &map, QString *errorMe
 {
     Q_UNUSED(errorMessage)
     if (map.contains(QLatin1String(EDITOR_SETTINGS_KEY)))
-        d->editorSettings = map.value(QLatin1String(EDITOR_SETTINGS_KEY)).toMap();
+        d->editorConfiguration.fromMap(map.value(QLatin1String(EDITOR_SETTINGS_KEY)).toMap());
     if (map.contains(QLatin1String(PLUGIN_SETTINGS_KEY)))
         d->pluginSettings = map.value(QLatin1String(PLUGIN_SETTINGS_KEY)).toMap();
 
@@ -379,9 +380,9 @@ void Project::setPluginSettings(const QVariantMap &settings)
     d->pluginSettings = settings;
 }
 
-QVariantMap Project::editorSettings() const
+EditorConfiguration *Project::editorConfiguration() const
 {
-    return d->editorSettings;
+    return &d->editorConfiguration;
 }
 
 Core::Context Project::projectContext() const

@@ -16,10 +16,11 @@ namespace Utils { class MacroExpander; }
 
 namespace ProjectExplorer {
 
+class BuildImporter;
 class BuildInfo;
+class EditorConfiguration;
 class IProjectManager;
 class Kit;
-class ProjectImporter;
 class ProjectNode;
 class Target;
 
@@ -57,7 +58,8 @@ public:
     virtual QStringList files(FilesMode fileMode) const = 0;
     virtual QVariantMap toMap() const;
     virtual bool requiresConfiguration() const;
-    virtual ProjectImporter *createBuildImporter() const;
+    // The caller owns the importer.
+    virtual BuildImporter *createBuildImporter() const;
     virtual bool requiresSpecialDeployment() const;
 
     Core::Id id() const;
@@ -95,8 +97,7 @@ public:
 
     QVariantMap pluginSettings() const;
     void setPluginSettings(const QVariantMap &settings);
-    // Kept as stored until the editor configuration reads it.
-    QVariantMap editorSettings() const;
+    EditorConfiguration *editorConfiguration() const;
 
     Core::Context projectContext() const;
     Core::Context projectLanguages() const;

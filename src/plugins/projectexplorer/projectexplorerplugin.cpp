@@ -1,24 +1,54 @@
 #include "projectexplorerplugin.h"
 
+#include "appoutputpane.h"
+#include "buildmanager.h"
+#include "buildmanagersetup.h"
 #include "deployablefile.h"
+#include "deployconfiguration.h"
 #include "devicekitinformation.h"
 #include "devicetypekitinformation.h"
 #include "environmentkitinformation.h"
 #include "kitfeatureprovider.h"
 #include "kitmanager.h"
+#include "kitoptionspage.h"
+#include "panelfactory.h"
+#include "processstep.h"
+#include "project.h"
+#include "projectexploreractions.h"
+#include "projectexplorersettings.h"
+#include "projectexplorervariables.h"
+#include "projectfilewizardextension.h"
+#include "localapplicationruncontrol.h"
+#include "windebuginterface.h"
+#include "projectexplorersettingspage.h"
+#include "projectsearch.h"
+#include "projectsettingspanels.h"
+#include "projectwelcomepage.h"
 #include "projecttree.h"
+#include "projecttreesetup.h"
 #include "sessionmanager.h"
 #include "sysrootkitinformation.h"
+#include "taskhub.h"
+#include "targetsettingspanel.h"
+#include "taskwindow.h"
 #include "toolchainkitinformation.h"
 #include "toolchainmanager.h"
+#include "toolchainoptionspage.h"
+#include "toolchainsetup.h"
+#include "unconfiguredprojectpanel.h"
 #include "devicesupport/desktopdevice.h"
 #include "devicesupport/desktopdevicefactory.h"
 #include "devicesupport/devicemanager.h"
+#include "devicesupport/devicesettingspage.h"
 
+#include <core/documentmanager.h>
 #include <core/icore.h>
+#include <core/idocument.h>
 #include <core/iwizardfactory.h>
 
 #include <extensionsystem/pluginmanager.h>
+
+#include <utils/orbassert.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +64,7 @@ public:
     ToolChainManager *toolChainManager = nullptr;
     bool shuttingDown = false;
     QStringList startupArguments;
+    Internal::ProjectExplorerSettings projectExplorerSettings;
 };
 
 static ProjectExplorerPlugin *m_instance = nullptr;
@@ -43,10 +74,12 @@ ProjectExplorerPlugin::ProjectExplorerPlugin()
 {
     m_instance = this;
     dd = new ProjectExplorerPluginPrivate;
+    dd->projectExplorerSettings.stopBeforeBuild = Internal::ProjectExplorerSettings::StopNone;
 }
 
 ProjectExplorerPlugin::~ProjectExplorerPlugin()
 {
+    PanelFactory::destroyFactories();
     delete dd->kitManager;
     delete dd->toolChainManager;
     delete dd;
@@ -68,6 +101,8 @@ bool ProjectExplorerPlugin::initialize(const QStringList &arguments, QString *er
     addObject(this);
 
     addAutoReleasedObject(new DeviceManager(true));
+    addAutoReleasedObject(new Internal::WinDebugInterface);
+    Internal::addToolChainFactories(this);
     addAutoReleasedObject(new Internal::DesktopDeviceFactory);
 
     // Out of the pool: the plugin owns them.
@@ -81,17 +116,43 @@ bool ProjectExplorerPlugin::initialize(const QStringList &arguments, QString *er
     KitManager::registerKitInformation(new ToolChainKitInformation);
     KitManager::registerKitInformation(new SysRootKitInformation);
     KitManager::registerKitInformation(new EnvironmentKitInformation);
+    addAutoReleasedObject(new Internal::ToolChainOptionsPage);
+    addAutoReleasedObject(new KitOptionsPage);
+    addAutoReleasedObject(new TaskHub);
 
     new SessionManager(this);
     new ProjectTree(this);
+    Internal::addTaskHandlers(this);
+    Internal::registerProjectSettingsPanels();
+    Internal::registerTargetSettingsPanel();
+    Internal::registerConfigureProjectPanel();
+    Internal::addProjectSearches(this);
+    addAutoReleasedObject(new Internal::ProcessStepFactory);
+    addAutoReleasedObject(new Internal::AppOutputPane);
+    addAutoReleasedObject(new Internal::LocalApplicationRunControlFactory);
+    addAutoReleasedObject(new Internal::ProjectFileWizardExtension);
+    addAutoReleasedObject(new Internal::ProjectExplorerSettingsPage);
+    addAutoReleasedObject(new Internal::DeviceSettingsPage);
+    Internal::setUpProjectTree(this);
+    Internal::createProjectExplorerActions(this);
+    Internal::addProjectWelcomePage(this);
+    connect(Core::ICore::instance(), &Core::ICore::saveSettingsRequested, this, [] {
+        Internal::writeProjectExplorerSettings(dd->projectExplorerSettings, Core::ICore::settings());
+    });
+    Internal::addFolderNavigation(this);
+    addAutoReleasedObject(new DefaultDeployConfigurationFactory);
+    dd->projectExplorerSettings = Internal::readProjectExplorerSettings(Core::ICore::settings());
+    Internal::registerCancelBuildCommand(Internal::createBuildManager(this));
 
     connect(Core::ICore::instance(), &Core::ICore::coreOpened,
             this, &ProjectExplorerPlugin::restoreSession);
+    Internal::registerProjectExplorerVariables();
     return true;
 }
 
 void ProjectExplorerPlugin::extensionsInitialized()
 {
+    BuildManager::extensionsInitialized();
     DeviceManager::instance()->addDevice(IDevice::ConstPtr(new DesktopDevice));
     DeviceManager::instance()->load();
     dd->toolChainManager->restoreToolChains();
@@ -100,10 +161,37 @@ void ProjectExplorerPlugin::extensionsInitialized()
 
 ExtensionSystem::IPlugin::ShutdownMode ProjectExplorerPlugin::aboutToShutdown()
 {
+    ProjectTree::aboutToShutDown();
     SessionManager::closeAllProjects();
     dd->shuttingDown = true;
     removeObject(this);
     return Synchronous;
+}
+
+Internal::ProjectExplorerSettings ProjectExplorerPlugin::projectExplorerSettings()
+{
+    return dd ? dd->projectExplorerSettings : Internal::ProjectExplorerSettings();
+}
+
+void ProjectExplorerPlugin::updateProjectExplorerSettings(const Internal::ProjectExplorerSettings &pes)
+{
+    if (!dd)
+        return;
+    ORB_ASSERT(dd->projectExplorerSettings.environmentId == pes.environmentId, return);
+    if (dd->projectExplorerSettings == pes)
+        return;
+    dd->projectExplorerSettings = pes;
+    emit m_instance->settingsChanged();
+}
+
+void ProjectExplorerPlugin::unloadProject(Project *project)
+{
+    Core::IDocument *document = project->document();
+    if (!document || document->filePath().isEmpty())
+        return;
+    if (!Core::DocumentManager::saveModifiedDocument(document))
+        return;
+    SessionManager::removeProject(project);
 }
 
 // The files named on the command line, opened once the main window is up.
@@ -134,6 +222,16 @@ void ProjectExplorerPlugin::restoreSession2()
     Core::ICore::openFiles(dd->startupArguments,
                            Core::ICore::OpenFilesFlags(Core::ICore::SwitchToEditMode
                                                        | Core::ICore::LineNumbersInNames));
+}
+
+void ProjectExplorerPlugin::renameNodeFile(Node *node, const QString &newFilePath)
+{
+    Internal::renameNodeFile(node, newFilePath);
+}
+
+QStringList ProjectExplorerPlugin::projectFilePatterns()
+{
+    return Internal::projectFilePatterns();
 }
 
 } // namespace ProjectExplorer

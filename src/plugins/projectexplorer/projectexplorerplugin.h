@@ -2,7 +2,14 @@
 
 #include <extensionsystem/iplugin.h>
 
+#include <QStringList>
+
 namespace ProjectExplorer {
+
+class Node;
+class Project;
+
+namespace Internal { class ProjectExplorerSettings; }
 
 class ProjectExplorerPluginPrivate;
 
@@ -20,6 +27,50 @@ public:
     bool initialize(const QStringList &arguments, QString *errorString) override;
     void extensionsInitialized() override;
     ShutdownMode aboutToShutdown() override;
+
+    class OpenProjectResult
+    {
+    public:
+        OpenProjectResult(const QList<Project *> &opened, const QList<Project *> &alreadyOpen,
+                          const QString &errorMessage)
+            : m_openedProjects(opened), m_alreadyOpen(alreadyOpen), m_errorMessage(errorMessage)
+        {
+        }
+
+        explicit operator bool() const
+        {
+            return m_errorMessage.isEmpty() && m_alreadyOpen.isEmpty();
+        }
+
+        Project *project() const { return m_openedProjects.value(0); }
+        QList<Project *> projects() const { return m_openedProjects; }
+        QList<Project *> alreadyOpen() const { return m_alreadyOpen; }
+        QString errorMessage() const { return m_errorMessage; }
+
+    private:
+        QList<Project *> m_openedProjects;
+        QList<Project *> m_alreadyOpen;
+        QString m_errorMessage;
+    };
+
+    static OpenProjectResult openProjects(const QStringList &fileNames);
+    static void showOpenProjectFailure(const OpenProjectResult &result);
+
+    // Renames on disk and in the project; problems are reported from the event loop.
+    static void renameNodeFile(Node *node, const QString &newFilePath);
+    // The first file name pattern of each project manager's MIME type.
+    static QStringList projectFilePatterns();
+    // Closes the project unless its modified document is kept.
+    static void unloadProject(Project *project);
+
+    static Internal::ProjectExplorerSettings projectExplorerSettings();
+    // Emits settingsChanged() when the record differs.
+    static void updateProjectExplorerSettings(const Internal::ProjectExplorerSettings &pes);
+
+signals:
+    void settingsChanged();
+    // Some open project's file list changed, or a project came or went.
+    void fileListChanged();
 
 private slots:
     void restoreSession();

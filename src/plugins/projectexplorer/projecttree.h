@@ -1,7 +1,14 @@
 #pragma once
 
+#include <core/context.h>
+
 #include <QList>
 #include <QObject>
+#include <QPointer>
+
+QT_BEGIN_NAMESPACE
+class QPoint;
+QT_END_NAMESPACE
 
 namespace ProjectExplorer {
 
@@ -10,8 +17,12 @@ class FolderNode;
 class Node;
 class Project;
 
-// Relays every change of the node tree below the session node to the views;
-// changes of detached subtrees are dropped.
+namespace Internal { class ProjectTreeWidget; }
+
+// Knows the current node and project, following the focused project tree
+// view, else the current editor; and relays every change of the node tree
+// below the session node to the views (changes of detached subtrees are
+// dropped), keeping the current node valid while nodes go away.
 class ProjectTree : public QObject
 {
     Q_OBJECT
@@ -28,6 +39,15 @@ public:
     // True when the node's parent folders lead to the session manager's
     // session node.
     static bool isInNodeHierarchy(Node *n);
+
+    static void registerWidget(Internal::ProjectTreeWidget *widget);
+    static void unregisterWidget(Internal::ProjectTreeWidget *widget);
+    static void nodeChanged(Internal::ProjectTreeWidget *widget);
+    static void showContextMenu(Internal::ProjectTreeWidget *focus, const QPoint &globalPos,
+                                Node *node);
+    static void highlightProject(Project *project, const QString &message);
+    static void collapseAll();
+    static void aboutToShutDown();
 
     static void emitFilesAboutToBeAdded(FolderNode *folder, const QList<FileNode *> &newFiles);
     static void emitFilesAdded(FolderNode *folder);
@@ -64,8 +84,31 @@ signals:
     void aboutToShowContextMenu(ProjectExplorer::Project *project, ProjectExplorer::Node *node);
 
 private:
+    bool hasFocus(Internal::ProjectTreeWidget *widget) const;
+    bool anyViewHasKeyboardFocus() const;
+    void updateFromFocus(bool invalidCurrentNode = false);
+    void updateFromProjectTreeWidget(Internal::ProjectTreeWidget *widget);
+    void updateFromDocumentManager(bool invalidCurrentNode = false);
+    void updateFromNode(Node *node);
+    void update(Node *node, Project *project);
+    void sessionChanged();
+    void updateContext();
+    void updateExternalFileWarning();
+    void hideContextMenu();
+    void filesAddedDone();
+    void foldersAddedDone();
+
+    QList<Internal::ProjectTreeWidget *> m_projectTreeWidgets;
     Node *m_currentNode = nullptr;
-    Project *m_currentProject = nullptr;
+    // Guarded: a closed project is deleted right after the session lets it go.
+    QPointer<Project> m_currentProject;
+    QList<FileNode *> m_filesAdded;
+    QList<FolderNode *> m_foldersAdded;
+    bool m_resetCurrentNodeFolder = false;
+    bool m_resetCurrentNodeFile = false;
+    Internal::ProjectTreeWidget *m_focusForContextMenu = nullptr;
+    Core::Context m_lastProjectContext;
+    QMetaObject::Connection m_focusConnection;
 };
 
 } // namespace ProjectExplorer

@@ -1,1 +1,7 @@
-# target_sources(ProjectExplorerPlugin PRIVATE ...)
+target_sources(ProjectExplorerPlugin PRIVATE
+  flatmodel.cpp flatmodel.h
+  projecttreesetup.cpp projecttreesetup.h
+  projecttreeview.cpp projecttreeview.h
+  projecttreewidget.cpp projecttreewidget.h
+  projecttreewidgetfactory.cpp projecttreewidgetfactory.h
+)

@@ -3,6 +3,7 @@
 
 #include "buildconfiguration.h"
 #include "deployconfiguration.h"
+#include "editorconfiguration.h"
 #include "filenode.h"
 #include "foldernode_p.h"
 #include "kit.h"
@@ -12,10 +13,13 @@
 #include "sessionnode.h"
 #include "target.h"
 
+#include <core/editormanager/documentmodel.h>
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/ieditor.h>
 #include <core/imode.h>
 #include <core/modemanager.h>
+
+#include <texteditor/basetexteditor.h>
 
 #include <utils/orbassert.h>
 #include <utils/persistentsettings.h>
@@ -123,8 +127,12 @@ void SessionManager::addProjects(const QList<Project *> &projects)
                 m_instance, &SessionManager::handleProjectDisplayNameChanged);
     }
 
-    for (Project *project : qAsConst(newProjects))
+    for (Project *project : qAsConst(newProjects)) {
         emit m_instance->projectAdded(project);
+        configureEditors(project);
+        connect(project, &Project::fileListChanged,
+                m_instance, [project] { configureEditors(project); });
+    }
 
     if (newProjects.size() == 1)
         emit m_instance->singleProjectAdded(newProjects.first());
@@ -692,13 +700,31 @@ void SessionManager::clearProjectFileCache()
         d->projectFileCache.clear();
 }
 
-// Editor settings of a project come with its editor configuration; until
-// then the editors of project files keep the global settings, and projects
-// configure no open editors when they are added or change their files.
+// Editors of files outside all projects keep the global settings.
 void SessionManager::configureEditor(Core::IEditor *editor, QString fileName)
 {
-    Q_UNUSED(editor)
-    Q_UNUSED(fileName)
+    auto textEditor = qobject_cast<TextEditor::BaseTextEditor *>(editor);
+    if (!textEditor)
+        return;
+    if (Project *project = projectForFile(Utils::FileName::fromString(fileName)))
+        project->editorConfiguration()->configureEditor(textEditor);
+}
+
+void SessionManager::configureEditors(Project *project)
+{
+    if (!Core::EditorManager::instance())
+        return;
+    const QSet<QString> &files = d->projectFiles(project);
+    const QList<Core::IDocument *> documents = Core::DocumentModel::openedDocuments();
+    for (Core::IDocument *document : documents) {
+        if (!files.contains(document->filePath().toString()))
+            continue;
+        const QList<Core::IEditor *> editors = Core::DocumentModel::editorsForDocument(document);
+        for (Core::IEditor *editor : editors) {
+            if (auto textEditor = qobject_cast<TextEditor::BaseTextEditor *>(editor))
+                project->editorConfiguration()->configureEditor(textEditor);
+        }
+    }
 }
 
 void SessionManager::markSessionFileDirty(bool makeDefaultVirginDirty)

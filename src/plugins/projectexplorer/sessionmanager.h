@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace Core {
@@ -62,6 +63,23 @@ public:
     static void setValue(const QString &name, const QVariant &value);
     static QVariant value(const QString &name);
 
+    // Session files: "<name>.qws" in the user resource folder. Every
+    // operation taking a name refuses, touching no file, one that cannot
+    // name a file of its own (see isValidSessionName).
+    static QStringList sessions();
+    static Utils::FileName sessionNameToFileName(const QString &session);
+    static QString lastSession();
+    static bool isValidSessionName(const QString &session);
+    static bool createSession(const QString &session);
+    static bool cloneSession(const QString &name, const QString &cloneName);
+    static bool renameSession(const QString &name, const QString &newName);
+    static bool deleteSession(const QString &session);
+    static bool confirmSessionDelete(const QString &session);
+    static bool save();
+    static bool loadSession(const QString &session);
+    static QStringList projectsForSessionName(const QString &session);
+    static void advanceSessionLoadProgress();
+
     static QString activeSession();
     static bool isDefaultSession(const QString &name);
     static bool isDefaultVirgin();
@@ -98,6 +116,7 @@ private slots:
 
 private:
     void handleProjectDisplayNameChanged();
+    static void configureEditors(Project *project);
 };
 
 } // namespace ProjectExplorer

@@ -2,6 +2,8 @@
 
 #include "foldernode.h"
 
+#include <utils/fileutils.h>
+
 #include <QFutureInterface>
 #include <QHash>
 #include <QMap>
@@ -10,8 +12,6 @@
 #include <QVariant>
 
 #include <unordered_map>
-
-namespace Utils { class FileName; }
 
 namespace Utils { class PersistentSettingsWriter; }
 
@@ -90,6 +90,8 @@ public:
     QMap<QString, QVariant> values;
     QFutureInterface<void> future;
     Utils::PersistentSettingsWriter *writer = nullptr;
+    // The file the writer writes; the writer does not report it.
+    Utils::FileName writerFileName;
     NodePathIndex sessionNodeIndex;
     std::unordered_map<const Node *, NodePathIndex> projectNodeIndexes;
 };

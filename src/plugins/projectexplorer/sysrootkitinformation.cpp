@@ -1,10 +1,12 @@
 #include "sysrootkitinformation.h"
 
 #include "kit.h"
+#include "kitinformationconfigwidget.h"
 #include "projectexplorerconstants.h"
 #include "task.h"
 
 #include <utils/fileutils.h>
+#include <utils/orbassert.h>
 
 #include <QFileInfo>
 
@@ -35,6 +37,12 @@ QList<Task> SysRootKitInformation::validate(const Kit *k) const
                            Utils::FileName(), -1, Constants::TASK_CATEGORY_BUILDSYSTEM));
     }
     return result;
+}
+
+KitConfigWidget *SysRootKitInformation::createConfigWidget(Kit *k) const
+{
+    ORB_ASSERT(k, return nullptr);
+    return new Internal::SysRootInformationConfigWidget(k, this);
 }
 
 KitInformation::ItemList SysRootKitInformation::toUserOutput(const Kit *k) const

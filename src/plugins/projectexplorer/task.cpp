@@ -1,5 +1,11 @@
 #include "task.h"
 
+#include "projectexplorerconstants.h"
+
+#include <texteditor/textmark.h>
+#include <utils/imagecache.h>
+#include <utils/orbassert.h>
+
 namespace ProjectExplorer {
 
 static unsigned int s_nextId = 1;
@@ -20,6 +26,20 @@ Task::Task(TaskType type_, const QString &description_, const Utils::FileName &f
     ++s_nextId;
 }
 
+Task Task::buildConfigurationMissingTask()
+{
+    return Task(Error, tr("Vortane needs a build configuration set up to build. "
+                          "Configure a build configuration in the project settings."),
+                Utils::FileName(), -1, Constants::TASK_CATEGORY_BUILDSYSTEM);
+}
+
+Task Task::compilerMissingTask()
+{
+    return Task(Error, tr("Vortane needs a compiler set up to build. "
+                          "Configure a compiler in the kit options."),
+                Utils::FileName(), -1, Constants::TASK_CATEGORY_BUILDSYSTEM);
+}
+
 bool Task::isNull() const
 {
     return taskId == 0;
@@ -35,6 +55,12 @@ void Task::clear()
     movedLine = -1;
     category = Core::Id();
     icon = QIcon();
+}
+
+void Task::setMark(TextEditor::TextMark *mark)
+{
+    ORB_ASSERT(m_mark.isNull(), return);
+    m_mark = QSharedPointer<TextEditor::TextMark>(mark);
 }
 
 bool operator==(const Task &t1, const Task &t2)
@@ -62,8 +88,9 @@ bool operator<(const Task &a, const Task &b)
 
 QIcon iconForTaskType(Task::TaskType type)
 {
-    static const QIcon error(QLatin1String(":/core/images/error.png"));
-    static const QIcon warning(QLatin1String(":/core/images/warning.png"));
+    static const QIcon error = Utils::ImageCache::icon(QLatin1String(":/core/images/error.png"));
+    static const QIcon warning
+        = Utils::ImageCache::icon(QLatin1String(":/core/images/warning.png"));
     switch (type) {
     case Task::Error:
         return error;

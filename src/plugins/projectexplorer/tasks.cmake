@@ -1,1 +1,6 @@
-# target_sources(ProjectExplorerPlugin PRIVATE ...)
+target_sources(ProjectExplorerPlugin PRIVATE
+  itaskhandler.h
+  taskhub.cpp taskhub.h
+  taskmodel.cpp taskmodel.h
+  taskwindow.cpp taskwindow.h
+)

@@ -93,6 +93,21 @@ void ToolChain::setDetection(Detection de)
     toolChainUpdated();
 }
 
+QString ToolChain::version() const
+{
+    return QString();
+}
+
+Utils::FileNameList ToolChain::suggestedMkspecList() const
+{
+    return {};
+}
+
+Utils::FileName ToolChain::suggestedDebugger() const
+{
+    return Utils::FileName();
+}
+
 bool ToolChain::operator==(const ToolChain &other) const
 {
     if (this == &other)
@@ -136,24 +151,6 @@ bool ToolChain::fromMap(const QVariantMap &data)
     d->m_detection = data.value(QLatin1String(autoDetectKeyC), false).toBool()
             ? AutoDetectionFromSettings : ManualDetection;
     return true;
-}
-
-static QStringList splitStoredId(const QVariantMap &data)
-{
-    const QString id = data.value(QLatin1String(idKeyC)).toString();
-    const int pos = id.indexOf(QLatin1Char(':'));
-    ORB_ASSERT(pos > 0, return QStringList({QStringLiteral("unknown"), QStringLiteral("unknown")}));
-    return {id.left(pos), id.mid(pos + 1)};
-}
-
-Core::Id ToolChain::typeIdFromMap(const QVariantMap &data)
-{
-    return Core::Id::fromString(splitStoredId(data).at(0));
-}
-
-QByteArray ToolChain::idFromMap(const QVariantMap &data)
-{
-    return splitStoredId(data).at(1).toUtf8();
 }
 
 } // namespace ProjectExplorer

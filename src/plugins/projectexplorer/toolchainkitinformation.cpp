@@ -3,6 +3,7 @@
 #include "abi.h"
 #include "ioutputparser.h"
 #include "kit.h"
+#include "kitinformationconfigwidget.h"
 #include "kitmanager.h"
 #include "projectexplorerconstants.h"
 #include "task.h"
@@ -73,6 +74,12 @@ void ToolChainKitInformation::setup(Kit *k)
             return;
         }
     }
+}
+
+KitConfigWidget *ToolChainKitInformation::createConfigWidget(Kit *k) const
+{
+    ORB_ASSERT(k, return nullptr);
+    return new Internal::ToolChainInformationConfigWidget(k, this);
 }
 
 KitInformation::ItemList ToolChainKitInformation::toUserOutput(const Kit *k) const

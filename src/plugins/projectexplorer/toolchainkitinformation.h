@@ -18,6 +18,7 @@ public:
     void fix(Kit *k) override;
     void setup(Kit *k) override;
     ItemList toUserOutput(const Kit *k) const override;
+    KitConfigWidget *createConfigWidget(Kit *k) const override;
     void addToEnvironment(const Kit *k, Utils::Environment &env) const override;
     IOutputParser *createOutputParser(const Kit *k) const override;
     QString displayNamePostfix(const Kit *k) const override;

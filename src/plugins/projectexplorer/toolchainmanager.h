@@ -3,11 +3,14 @@
 #include <QList>
 #include <QObject>
 
+namespace Utils { class FileName; }
+
 namespace ProjectExplorer {
 
 class ToolChain;
 
-// The registry of tool chains; owns every registered tool chain.
+// The registry of tool chains; owns every registered tool chain and keeps
+// them in "toolchains.xml", written only when the core asks for the settings.
 class ToolChainManager : public QObject
 {
     Q_OBJECT
@@ -22,12 +25,18 @@ public:
     static ToolChain *findToolChain(const QByteArray &id);
     static bool isLoaded();
 
+    // Takes ownership when it returns true for a chain it did not hold yet.
     static bool registerToolChain(ToolChain *tc);
     static void deregisterToolChain(ToolChain *tc);
     static void notifyAboutUpdate(ToolChain *tc);
 
-    // Registers what the pool's factories detect; once.
+    // The user's file, the only one written, and the installation's file.
+    static Utils::FileName userToolChainsFile();
+    static Utils::FileName installationToolChainsFile();
+
+    // Loads both files and the factories' detection; once.
     void restoreToolChains();
+    void saveToolChains();
 
 signals:
     void toolChainAdded(ProjectExplorer::ToolChain *tc);

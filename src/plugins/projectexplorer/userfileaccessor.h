@@ -1,16 +1,6 @@
 #pragma once
 
-#include <QVariantMap>
-
-#include <memory>
-
-QT_BEGIN_NAMESPACE
-class QWidget;
-QT_END_NAMESPACE
-
-#include <utils/fileutils.h>
-
-namespace Utils { class PersistentSettingsWriter; }
+#include "settingsaccessor.h"
 
 namespace ProjectExplorer {
 
@@ -18,29 +8,18 @@ class Project;
 
 namespace Internal {
 
-// Reads and writes a project's "<project file>.user" in the current file
-// version; files of other versions are not read.
-class UserFileAccessor
+// The settings accessor of every project: "<project file>.user" (or below
+// "ORB_USER_FILE_PATH") with the upgraders of versions 1 to 17.
+class UserFileAccessor : public SettingsAccessor
 {
-    Q_DISABLE_COPY(UserFileAccessor)
-
 public:
     explicit UserFileAccessor(Project *project);
-    ~UserFileAccessor();
 
-    QVariantMap restoreSettings(QWidget *parent) const;
-    // False for an empty map or a failed write.
-    bool saveSettings(const QVariantMap &map, QWidget *parent);
+    Utils::FileName settingsFilePath() const { return SettingsAccessor::settingsFilePath(userSuffix()); }
 
-    Project *project() const { return m_project; }
-    Utils::FileName settingsFilePath() const;
-
-    static int currentVersion();
-
-private:
-    Project *m_project;
-    std::unique_ptr<Utils::PersistentSettingsWriter> m_writer;
-    Utils::FileName m_writerPath;
+protected:
+    QVariantMap adjustReadSettings(const QVariantMap &map) const override;
+    QVariantMap settingsForWriting(const QVariantMap &map) const override;
 };
 
 } // namespace Internal

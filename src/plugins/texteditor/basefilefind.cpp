@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QLabel>
 #include <QPair>
 #include <QSet>
 #include <QTextBlock>
@@ -102,6 +103,16 @@ QStringList BaseFileFind::fileNameFilters() const
             filters.append(filter);
     }
     return filters;
+}
+
+QLabel *BaseFileFind::createPatternLabel(QWidget *patternWidget)
+{
+    auto filePatternLabel = new QLabel(tr("Fi&le pattern:"));
+    filePatternLabel->setMinimumWidth(80);
+    filePatternLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    filePatternLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    filePatternLabel->setBuddy(patternWidget);
+    return filePatternLabel;
 }
 
 QWidget *BaseFileFind::createPatternWidget()
@@ -353,6 +364,11 @@ void BaseFileFind::searchAgain()
     ORB_ASSERT(search, return);
     search->restart();
     runSearch(search);
+}
+
+QVariant BaseFileFind::getAdditionalParameters(SearchResult *search)
+{
+    return search->userData().value<FileFindParameters>().additionalParameters;
 }
 
 void BaseFileFind::recheckEnabled()

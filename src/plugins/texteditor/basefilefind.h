@@ -10,6 +10,7 @@
 
 QT_BEGIN_NAMESPACE
 class QComboBox;
+class QLabel;
 QT_END_NAMESPACE
 
 namespace Utils { class FileIterator; }
@@ -48,9 +49,18 @@ public:
     static QStringList replaceAll(const QString &txt, const QList<Core::SearchResultItem> &items,
                                   bool preserveCase, int *replacedCount = nullptr);
 
+protected slots:
+    // Runs when a search asks whether it may run again.
+    virtual void recheckEnabled();
+
 protected:
+    // What additionalParameters() gave when the search started.
+    static QVariant getAdditionalParameters(Core::SearchResult *search);
+
     QStringList fileNameFilters() const;
     QWidget *createPatternWidget();
+    // "Fi&le pattern:", right-aligned before the pattern widget.
+    static QLabel *createPatternLabel(QWidget *patternWidget);
     void readCommonSettings(QSettings *settings, const QString &defaultFilter);
     void writeCommonSettings(QSettings *settings);
     void syncComboWithSettings(QComboBox *combo, const QString &setting);
@@ -66,7 +76,6 @@ private slots:
                    bool preserveCase);
     void hideHighlightAll(bool visible);
     void searchAgain();
-    void recheckEnabled();
 
 private:
     void runNewSearch(const QString &txt, Core::FindFlags findFlags,

@@ -66,9 +66,9 @@ TextDocument *BaseTextEditor::document()
 
 QString BaseTextEditor::contextHelpId() const
 {
-    // No hover handler answers yet, so the id is the one set last.
+    // Asked lazily: a cursor move clears the widget's stored id.
     TextEditorWidget *widget = editorWidget();
-    return widget ? widget->contextHelpId() : m_contextHelpId;
+    return widget ? widget->d->hoverContextHelpId() : m_contextHelpId;
 }
 
 void BaseTextEditor::setContextHelpId(const QString &id)

@@ -13,7 +13,8 @@ namespace TextEditor {
 class ExtraEncodingSettings
 {
 public:
-    enum Utf8BomMode {
+    // A stored number outside the list stays well defined.
+    enum Utf8BomMode : int {
         AddIfUtf8 = 0,
         KeepIfPresent = 1,
         AlwaysDelete = 2

@@ -105,13 +105,8 @@ QWidget *FindInFiles::createConfigWidget()
     gridLayout->addWidget(browseButton, 0, 2);
     connect(browseButton, &QAbstractButton::clicked, this, &FindInFiles::openFileBrowser);
 
-    auto filePatternLabel = new QLabel(tr("Fi&le pattern:"));
-    filePatternLabel->setMinimumWidth(80);
-    filePatternLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    filePatternLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QWidget *patternWidget = createPatternWidget();
-    filePatternLabel->setBuddy(patternWidget);
-    gridLayout->addWidget(filePatternLabel, 1, 0);
+    gridLayout->addWidget(createPatternLabel(patternWidget), 1, 0);
     gridLayout->addWidget(patternWidget, 1, 1, 1, 2);
     m_configWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     return m_configWidget;

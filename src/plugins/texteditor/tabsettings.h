@@ -14,13 +14,15 @@ namespace TextEditor {
 class TabSettings
 {
 public:
-    enum TabPolicy {
+    // Stored values are read back as they stand; a fixed type keeps a
+    // number outside the list well defined.
+    enum TabPolicy : int {
         SpacesOnly = 0,
         TabsOnly = 1,
         Mixed = 2
     };
 
-    enum ContinuationAlignBehavior {
+    enum ContinuationAlignBehavior : int {
         AlignNotAtAll = 0,
         AlignWithSpaces = 1,
         AlignWithRegularIndent = 2

@@ -2,6 +2,7 @@
 #include "texteditorfactory_p.h"
 
 #include "autocompleter.h"
+#include "basehoverhandler.h"
 #include "basetexteditor.h"
 #include "basetexteditor_p.h"
 #include "codeassist/completionassistprovider.h"
@@ -54,6 +55,7 @@ BaseTextEditor *TextEditorFactoryPrivate::createEditorHelper(const TextDocumentP
     if (m_autoCompleterBuilder)
         widget->setAutoCompleter(m_autoCompleterBuilder());
     widget->setTextDocument(document);
+    widget->d->m_hoverHandlers = m_hoverHandlers;
     widget->d->m_codeAssistant.configure(widget);
     widget->d->m_commentDefinition.setStyle(m_commentStyle);
 
@@ -90,6 +92,7 @@ TextEditorFactory::TextEditorFactory(QObject *parent)
 
 TextEditorFactory::~TextEditorFactory()
 {
+    qDeleteAll(d->m_hoverHandlers);
     delete d->m_completionAssistProvider;
     delete d;
 }
@@ -137,6 +140,11 @@ void TextEditorFactory::setCodeFoldingSupported(bool supported)
 void TextEditorFactory::setParenthesesMatchingEnabled(bool enabled)
 {
     d->m_parenthesesMatchingEnabled = enabled;
+}
+
+void TextEditorFactory::addHoverHandler(BaseHoverHandler *handler)
+{
+    d->m_hoverHandlers.append(handler);
 }
 
 void TextEditorFactory::setMarksVisible(bool visible)

@@ -8,6 +8,7 @@
 namespace TextEditor {
 
 class AutoCompleter;
+class BaseHoverHandler;
 class BaseTextEditor;
 class CompletionAssistProvider;
 class Indenter;
@@ -49,6 +50,8 @@ public:
     void setParenthesesMatchingEnabled(bool enabled);
     void setMarksVisible(bool visible);
     void setUseGenericHighlighter(bool enabled);
+    // The factory owns the handlers; every editor uses the first.
+    void addHoverHandler(BaseHoverHandler *handler);
     // The editor commands of this factory's editors, with the optional ones
     // given as TextEditorActionHandler flags.
     void setEditorActionHandlers(uint optionalActions);

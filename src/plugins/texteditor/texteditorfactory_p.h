@@ -25,6 +25,8 @@ public:
     TextEditorFactory::IndenterBuilder m_indenterBuilder;
     TextEditorFactory::SyntaxHighlighterBuilder m_syntaxHighlighterBuilder;
     Utils::CommentMarkers::Style m_commentStyle = Utils::CommentMarkers::NoComment;
+    // Owned; shared by every widget.
+    QList<BaseHoverHandler *> m_hoverHandlers;
     // Owned; given to every document.
     CompletionAssistProvider *m_completionAssistProvider = nullptr;
     bool m_useGenericHighlighter = false;

@@ -2,7 +2,12 @@
 
 #include <extensionsystem/iplugin.h>
 
-namespace TextEditor::Internal {
+namespace TextEditor {
+
+class FontSettings;
+class TabSettings;
+
+namespace Internal {
 
 class OutlineFactory;
 class TextMarkRegistry;
@@ -20,7 +25,17 @@ public:
     static TextMarkRegistry *textMarkRegistry();
 
 private:
+    void createAssistActions();
+    void registerCurrentDocumentVariables();
+
+    void updateSearchResultsFont(const TextEditor::FontSettings &fontSettings);
+    void updateSearchResultsTabWidth(const TextEditor::TabSettings &tabSettings);
+    // An external tool's output replaces the selection and stays selected,
+    // the cursor on the side it was.
+    void updateCurrentSelection(const QString &text);
+
     OutlineFactory *m_outlineFactory = nullptr;
 };
 
-} // namespace TextEditor::Internal
+} // namespace Internal
+} // namespace TextEditor

@@ -2,6 +2,7 @@
 #include "texteditorwidget_p.h"
 
 #include "autocompleter.h"
+#include "basehoverhandler.h"
 #include "behaviorsettings.h"
 #include "circularclipboard.h"
 #include "circularclipboardassist.h"
@@ -18,6 +19,7 @@
 #include "indenter.h"
 #include "marginsettings.h"
 #include "refactoroverlay.h"
+#include "selectionhtml.h"
 #include "snippets/snippet.h"
 #include "storagesettings.h"
 #include "syntaxhighlighter.h"
@@ -311,7 +313,11 @@ void TextEditorWidgetPrivate::processTooltipRequest(const QTextCursor &cursor)
     emit q->tooltipOverrideRequested(q, toolTipPoint, cursor.position(), &handled);
     if (handled)
         return;
-    emit q->tooltipRequested(toolTipPoint, cursor.position());
+    if (m_hoverHandlers.isEmpty()) {
+        emit q->tooltipRequested(toolTipPoint, cursor.position());
+        return;
+    }
+    m_hoverHandlers.first()->showToolTip(q, toolTipPoint, cursor.position());
 }
 
 } // namespace Internal
@@ -347,6 +353,7 @@ void TextEditorWidget::setTextDocument(const TextDocumentPtr &document)
     d->m_overlay = new TextEditorOverlay(this);
     d->m_snippetOverlay = new TextEditorOverlay(this);
     d->m_searchResultOverlay = new TextEditorOverlay(this);
+    d->m_refactorOverlay = new RefactorOverlay(this);
 
     d->m_document = document;
     d->connectDocumentSignals();
@@ -1006,6 +1013,8 @@ bool TextEditorWidget::viewportEvent(QEvent *event)
         return true;
 
     const QPoint pos = static_cast<QHelpEvent *>(event)->pos();
+    if (d->showRefactorMarkerToolTip(static_cast<QHelpEvent *>(event)))
+        return true;
     const QTextCursor cursor = cursorForPosition(pos);
     const QTextBlock block = cursor.block();
     const QTextLine line = block.layout()->lineForTextPosition(cursor.positionInBlock());
@@ -1781,14 +1790,33 @@ void TextEditorWidget::keyReleaseEvent(QKeyEvent *e)
     QPlainTextEdit::keyReleaseEvent(e);
 }
 
+// In block selection mode the document shifts the rectangle's column on
+// every line; the rectangle follows the text.
+static void shiftIndentation(TextEditorWidget *widget, TextEditorWidgetPrivate *d, bool doIndent)
+{
+    int offset = 0;
+    const bool blockSelection = d->m_inBlockSelectionMode;
+    const int column = d->m_blockSelection.positionColumn;
+    TextDocument *document = d->m_document.data();
+    const QTextCursor cursor = doIndent
+            ? document->indent(widget->textCursor(), blockSelection, column, &offset)
+            : document->unindent(widget->textCursor(), blockSelection, column, &offset);
+    widget->setTextCursor(cursor, blockSelection);
+    if (!blockSelection)
+        return;
+    d->m_blockSelection.anchorColumn += offset;
+    d->m_blockSelection.positionColumn += offset;
+    widget->viewport()->update();
+}
+
 void TextEditorWidget::indent()
 {
-    setTextCursor(d->m_document->indent(textCursor()));
+    shiftIndentation(this, d, true);
 }
 
 void TextEditorWidget::unindent()
 {
-    setTextCursor(d->m_document->unindent(textCursor()));
+    shiftIndentation(this, d, false);
 }
 
 void TextEditorWidget::encourageApply()
@@ -5047,47 +5075,9 @@ QString TextEditorWidgetPrivate::blockSelectionText() const
 // The fragment with the highlighter's formats, as pre-formatted rich text.
 QString TextEditorWidgetPrivate::selectionAsHtml(const QTextCursor &cursor) const
 {
-    QTextDocument temporary;
-    QTextCursor tempCursor(&temporary);
-    tempCursor.insertFragment(cursor.selection());
-    const int selectionStart = cursor.selectionStart();
-    const int endOfDocument = temporary.characterCount() - 1;
-    const QTextDocument *doc = q->document();
-    const QTextBlock last = doc->findBlock(cursor.selectionEnd());
-    int removed = 0;
-    for (QTextBlock block = doc->findBlock(selectionStart);
-         block.isValid() && block.blockNumber() <= last.blockNumber(); block = block.next()) {
-        const int blockStart = block.position() - selectionStart - removed;
-        if (!q->isSelectionShownInBlock(block.blockNumber())) {
-            const int start = qMax(0, blockStart);
-            int end = blockStart + block.text().length() + (block == last ? 0 : 1);
-            end = qMin(end, endOfDocument - removed);
-            if (end <= start)
-                continue;
-            tempCursor.setPosition(start);
-            tempCursor.setPosition(end, QTextCursor::KeepAnchor);
-            tempCursor.removeSelectedText();
-            removed += end - start;
-            continue;
-        }
-        const QVector<QTextLayout::FormatRange> ranges = block.layout()->formats();
-        for (const QTextLayout::FormatRange &range : ranges) {
-            const int start = qMax(0, blockStart + range.start);
-            const int end = qMin(blockStart + range.start + range.length, endOfDocument - removed);
-            if (end <= start)
-                continue;
-            tempCursor.setPosition(start);
-            tempCursor.setPosition(end, QTextCursor::KeepAnchor);
-            tempCursor.setCharFormat(range.format);
-        }
-    }
-    for (QTextBlock block = temporary.firstBlock(); block.isValid(); block = block.next())
-        block.setUserState(-1);
-    tempCursor.select(QTextCursor::Document);
-    QTextBlockFormat preformatted;
-    preformatted.setNonBreakableLines(true);
-    tempCursor.setBlockFormat(preformatted);
-    return temporary.toHtml();
+    return Internal::selectionToHtml(cursor, [this](int blockNumber) {
+        return q->isSelectionShownInBlock(blockNumber);
+    });
 }
 
 bool TextEditorWidgetPrivate::handleBlockSelectionKey(QKeyEvent *e, bool readOnly)
@@ -5723,4 +5713,43 @@ void TextEditorWidget::refactorMarkerClicked(const RefactorMarker &marker)
     Q_UNUSED(marker)
 }
 
+// refactor markers and hover
+
+RefactorMarkers TextEditorWidget::refactorMarkers() const
+{
+    return d->m_refactorOverlay ? d->m_refactorOverlay->markers() : RefactorMarkers();
+}
+
+void TextEditorWidget::setRefactorMarkers(const RefactorMarkers &markers)
+{
+    ORB_ASSERT(d->m_refactorOverlay, return);
+    // Both the places the icons leave and the ones they go to are repainted.
+    const RefactorMarkers oldMarkers = d->m_refactorOverlay->markers();
+    for (const RefactorMarker &marker : oldMarkers)
+        emit requestBlockUpdate(marker.cursor.block());
+    d->m_refactorOverlay->setMarkers(markers);
+    for (const RefactorMarker &marker : markers)
+        emit requestBlockUpdate(marker.cursor.block());
+}
+
+namespace Internal {
+
+bool TextEditorWidgetPrivate::showRefactorMarkerToolTip(const QHelpEvent *event)
+{
+    const RefactorMarker marker = refactorMarkerAt(event->pos());
+    if (marker.isNull() || marker.tooltip.isEmpty())
+        return false;
+    Utils::ToolTip::show(event->globalPos(), marker.tooltip, q->viewport(), QString(),
+                         marker.rect);
+    return true;
+}
+
+QString TextEditorWidgetPrivate::hoverContextHelpId()
+{
+    if (m_contextHelpId.isEmpty() && !m_hoverHandlers.isEmpty())
+        m_contextHelpId = m_hoverHandlers.first()->contextHelpId(q, q->textCursor().position());
+    return m_contextHelpId;
+}
+
+} // namespace Internal
 } // namespace TextEditor

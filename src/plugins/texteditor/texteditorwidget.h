@@ -276,6 +276,9 @@ public:
     // One step is ten percent; a fraction still zooms by one.
     void zoomBy(float step);
     virtual void refactorMarkerClicked(const RefactorMarker &marker);
+    // Setting them repaints the lines of the old and the new markers.
+    QList<RefactorMarker> refactorMarkers() const;
+    void setRefactorMarkers(const QList<RefactorMarker> &markers);
 
 public slots:
     virtual void setDisplaySettings(const TextEditor::DisplaySettings &ds);

@@ -25,6 +25,7 @@
 
 QT_BEGIN_NAMESPACE
 class QAction;
+class QHelpEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
@@ -110,6 +111,10 @@ public:
                           int *block, int *column) const;
     // No overlay, no markers.
     RefactorMarker refactorMarkerAt(const QPoint &pos) const;
+    // False when no marker with a tool tip of its own is at the event's place.
+    bool showRefactorMarkerToolTip(const QHelpEvent *event);
+    // The stored id, else the first hover handler's answer for the cursor.
+    QString hoverContextHelpId();
     void scheduleLinkUpdate(QMouseEvent *e, bool immediately);
     void refreshLink();
     void highlightLink(const TextEditorWidget::Link &link);

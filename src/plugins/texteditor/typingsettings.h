@@ -15,13 +15,15 @@ namespace TextEditor {
 class TypingSettings
 {
 public:
-    enum TabKeyBehavior {
+    // Stored values are read back as they stand; a fixed type keeps a
+    // number outside the list well defined.
+    enum TabKeyBehavior : int {
         TabNeverIndents = 0,
         TabAlwaysIndents = 1,
         TabIndentsInLeadingWhiteSpace = 2
     };
 
-    enum SmartBackspaceBehavior {
+    enum SmartBackspaceBehavior : int {
         BackspaceNone = 0,
         BackspaceFollowsPreviousIndents = 1,
         BackspaceUnindents = 2

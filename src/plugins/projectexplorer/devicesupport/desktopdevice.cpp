@@ -1,5 +1,9 @@
 #include "desktopdevice.h"
 
+#include "desktopdeviceprocess.h"
+#include "desktopprocesssignaloperation.h"
+#include "localprocesslist.h"
+
 #include "../projectexplorerconstants.h"
 
 #include <utils/portlist.h>
@@ -28,7 +32,7 @@ QString DesktopDevice::displayType() const
     return tr("Desktop");
 }
 
-QWidget *DesktopDevice::createWidget()
+IDeviceWidget *DesktopDevice::createWidget()
 {
     return nullptr;
 }
@@ -60,9 +64,24 @@ bool DesktopDevice::canCreateProcessModel() const
     return true;
 }
 
+DeviceProcessList *DesktopDevice::createProcessListModel(QObject *parent) const
+{
+    return new Internal::LocalProcessList(sharedFromThis(), parent);
+}
+
 bool DesktopDevice::canCreateProcess() const
 {
     return true;
+}
+
+DeviceProcess *DesktopDevice::createProcess(QObject *parent) const
+{
+    return new Internal::DesktopDeviceProcess(sharedFromThis(), parent);
+}
+
+DeviceProcessSignalOperation::Ptr DesktopDevice::signalOperation() const
+{
+    return DeviceProcessSignalOperation::Ptr(new DesktopProcessSignalOperation);
 }
 
 IDevice::Ptr DesktopDevice::clone() const

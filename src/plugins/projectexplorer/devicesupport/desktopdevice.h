@@ -17,13 +17,16 @@ public:
 
     DeviceInfo deviceInformation() const override;
     QString displayType() const override;
-    QWidget *createWidget() override;
+    IDeviceWidget *createWidget() override;
     QList<Core::Id> actionIds() const override;
     QString displayNameForActionId(Core::Id actionId) const override;
     void executeAction(Core::Id actionId, QWidget *parent) override;
     bool canAutoDetectPorts() const override;
     bool canCreateProcessModel() const override;
+    DeviceProcessList *createProcessListModel(QObject *parent) const override;
     bool canCreateProcess() const override;
+    DeviceProcess *createProcess(QObject *parent) const override;
+    DeviceProcessSignalOperation::Ptr signalOperation() const override;
     Ptr clone() const override;
     QString qmlDebugHost() const override;
 };

@@ -1,11 +1,24 @@
 #include "devicemanager.h"
 
-#include <utils/orbassert.h>
+#include "idevicefactory.h"
 
+#include <core/icore.h>
+#include <extensionsystem/pluginmanager.h>
+#include <utils/fileutils.h>
+#include <utils/orbassert.h>
+#include <utils/persistentsettings.h>
+
+#include <QFileInfo>
 #include <QHash>
+
+#include <memory>
 
 namespace ProjectExplorer {
 namespace Internal {
+
+static const char deviceManagerKeyC[] = "DeviceManager";
+static const char deviceListKeyC[] = "DeviceList";
+static const char defaultDevicesKeyC[] = "DefaultDevices";
 
 class DeviceManagerPrivate
 {
@@ -19,10 +32,16 @@ public:
         return -1;
     }
 
+    static DeviceManager *clonedInstance;
+
     QList<IDevice::Ptr> devices;
     QHash<Core::Id, Core::Id> defaultDevices;
-    bool loaded = false;
+    // Device maps no factory restores, kept so that saving writes them back.
+    QList<QVariantMap> unrestoredDevices;
+    std::unique_ptr<Utils::PersistentSettingsWriter> writer;
 };
+
+DeviceManager *DeviceManagerPrivate::clonedInstance = nullptr;
 
 } // namespace Internal
 
@@ -37,10 +56,14 @@ DeviceManager::DeviceManager(bool isInstance)
         return;
     ORB_ASSERT(!m_instance, return);
     m_instance = this;
+    if (Core::ICore::instance())
+        connect(Core::ICore::instance(), &Core::ICore::saveSettingsRequested, this, &DeviceManager::save);
 }
 
 DeviceManager::~DeviceManager()
 {
+    if (this == DeviceManagerPrivate::clonedInstance)
+        DeviceManagerPrivate::clonedInstance = nullptr;
     if (m_instance == this)
         m_instance = nullptr;
     delete d;
@@ -49,6 +72,51 @@ DeviceManager::~DeviceManager()
 DeviceManager *DeviceManager::instance()
 {
     return m_instance;
+}
+
+DeviceManager *DeviceManager::cloneInstance()
+{
+    ORB_ASSERT(!DeviceManagerPrivate::clonedInstance, return nullptr);
+    ORB_ASSERT(m_instance, return nullptr);
+    DeviceManagerPrivate::clonedInstance = new DeviceManager(false);
+    copy(m_instance, DeviceManagerPrivate::clonedInstance, true);
+    return DeviceManagerPrivate::clonedInstance;
+}
+
+void DeviceManager::replaceInstance()
+{
+    DeviceManager *const clone = DeviceManagerPrivate::clonedInstance;
+    ORB_ASSERT(clone, return);
+    ORB_ASSERT(m_instance, return);
+    copy(clone, m_instance, false);
+    // The copy goes on with clones of its own, or renames made after Apply
+    // would reach the instance without Apply, Cancel or any signal.
+    clone->d->devices.clear();
+    copy(m_instance, clone, true);
+    emit m_instance->deviceListReplaced();
+    emit m_instance->updated();
+    // Views of the copy still hold the objects now owned by the instance.
+    for (const IDevice::Ptr &device : qAsConst(clone->d->devices))
+        emit clone->deviceUpdated(device->id());
+    emit clone->updated();
+}
+
+void DeviceManager::removeClonedInstance()
+{
+    delete DeviceManagerPrivate::clonedInstance;
+    DeviceManagerPrivate::clonedInstance = nullptr;
+}
+
+void DeviceManager::copy(const DeviceManager *source, DeviceManager *target, bool deep)
+{
+    if (deep) {
+        for (const IDevice::Ptr &device : qAsConst(source->d->devices))
+            target->d->devices << device->clone();
+    } else {
+        target->d->devices = source->d->devices;
+    }
+    target->d->defaultDevices = source->d->defaultDevices;
+    target->d->unrestoredDevices = source->d->unrestoredDevices;
 }
 
 int DeviceManager::deviceCount() const
@@ -90,7 +158,7 @@ bool DeviceManager::hasDevice(const QString &name) const
 
 bool DeviceManager::isLoaded() const
 {
-    return d->loaded;
+    return d->writer != nullptr;
 }
 
 IDevice::Ptr DeviceManager::fromRawPointer(IDevice *device) const
@@ -99,6 +167,8 @@ IDevice::Ptr DeviceManager::fromRawPointer(IDevice *device) const
         if (held.data() == device)
             return held;
     }
+    if (this == instance() && DeviceManagerPrivate::clonedInstance)
+        return DeviceManagerPrivate::clonedInstance->fromRawPointer(device);
     qWarning("%s: Device not found.", Q_FUNC_INFO);
     return IDevice::Ptr();
 }
@@ -110,6 +180,7 @@ IDevice::ConstPtr DeviceManager::fromRawPointer(const IDevice *device) const
 
 void DeviceManager::addDevice(const IDevice::ConstPtr &given)
 {
+    ORB_ASSERT(given, return);
     const IDevice::Ptr device = given->clone();
 
     QStringList names;
@@ -127,6 +198,8 @@ void DeviceManager::addDevice(const IDevice::ConstPtr &given)
     const int pos = d->indexForId(device->id());
     if (!defaultDevice(device->type()))
         d->defaultDevices.insert(device->type(), device->id());
+    if (this == instance() && DeviceManagerPrivate::clonedInstance)
+        DeviceManagerPrivate::clonedInstance->addDevice(device->clone());
 
     if (pos >= 0) {
         d->devices[pos] = device;
@@ -158,6 +231,8 @@ void DeviceManager::removeDevice(Core::Id id)
             }
         }
     }
+    if (this == instance() && DeviceManagerPrivate::clonedInstance)
+        DeviceManagerPrivate::clonedInstance->removeDevice(id);
     emit updated();
 }
 
@@ -176,13 +251,118 @@ void DeviceManager::setDefaultDevice(Core::Id id)
     emit updated();
 }
 
-// The devices file comes later: the devices are those added before loading.
+QString DeviceManager::userDevicesFile()
+{
+    return Core::ICore::userResourcePath() + QLatin1String("/devices.xml");
+}
+
+QString DeviceManager::installationDevicesFile()
+{
+    QSettings *const installation = Core::ICore::settings(QSettings::SystemScope);
+    if (!installation)
+        return QString();
+    return QFileInfo(installation->fileName()).path() + QLatin1String("/vortane/devices.xml");
+}
+
+static QVariantMap readDeviceData(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return QVariantMap();
+    Utils::PersistentSettingsReader reader;
+    if (!reader.load(Utils::FileName::fromString(fileName)))
+        return QVariantMap();
+    return reader.restoreValues().value(QLatin1String(deviceManagerKeyC)).toMap();
+}
+
 void DeviceManager::load()
 {
-    ORB_ASSERT(!d->loaded, return);
-    d->loaded = true;
+    ORB_ASSERT(!d->writer, return);
+    d->writer.reset(new Utils::PersistentSettingsWriter(
+                        Utils::FileName::fromString(userDevicesFile()),
+                        QLatin1String("OrbelinDevices")));
+
+    QList<IDevice::Ptr> installationDevices = fromMap(readDeviceData(installationDevicesFile()));
+    const QList<IDevice::Ptr> userDevices = fromMap(readDeviceData(userDevicesFile()),
+                                                    &d->unrestoredDevices);
+
+    for (IDevice::Ptr device : userDevices) {
+        for (int i = 0; i < installationDevices.count(); ++i) {
+            const IDevice::Ptr &other = installationDevices.at(i);
+            if (other->id() != device->id())
+                continue;
+            if (other->version() > device->version())
+                device = other;
+            installationDevices.removeAt(i);
+            break;
+        }
+        addDevice(device);
+    }
+    for (const IDevice::Ptr &device : qAsConst(installationDevices))
+        addDevice(device);
     ensureDefaultPerType();
     emit devicesLoaded();
+}
+
+void DeviceManager::save()
+{
+    if (this == DeviceManagerPrivate::clonedInstance || !d->writer)
+        return;
+    QVariantMap data;
+    data.insert(QLatin1String(deviceManagerKeyC), toMap());
+    d->writer->save(data, Core::ICore::mainWindow());
+}
+
+QList<IDevice::Ptr> DeviceManager::fromMap(const QVariantMap &map,
+                                           QList<QVariantMap> *unrestored)
+{
+    const QVariantMap defaults = map.value(QLatin1String(defaultDevicesKeyC)).toMap();
+    for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it)
+        d->defaultDevices.insert(Core::Id::fromString(it.key()), Core::Id::fromSetting(it.value()));
+
+    QList<IDevice::Ptr> devices;
+    const QVariantList list = map.value(QLatin1String(deviceListKeyC)).toList();
+    for (const QVariant &v : list) {
+        const QVariantMap deviceMap = v.toMap();
+        const IDeviceFactory *const factory = restoreFactory(deviceMap);
+        if (!factory) {
+            if (unrestored)
+                unrestored->append(deviceMap);
+            continue;
+        }
+        const IDevice::Ptr device = factory->restore(deviceMap);
+        ORB_ASSERT(device, continue);
+        devices << device;
+    }
+    return devices;
+}
+
+QVariantMap DeviceManager::toMap() const
+{
+    QVariantMap defaults;
+    for (auto it = d->defaultDevices.constBegin(); it != d->defaultDevices.constEnd(); ++it)
+        defaults.insert(it.key().toString(), it.value().toString());
+    QVariantList list;
+    for (const IDevice::Ptr &device : qAsConst(d->devices))
+        list << device->toMap();
+    for (const QVariantMap &deviceMap : qAsConst(d->unrestoredDevices))
+        list << deviceMap;
+
+    QVariantMap map;
+    map.insert(QLatin1String(defaultDevicesKeyC), defaults);
+    map.insert(QLatin1String(deviceListKeyC), list);
+    return map;
+}
+
+IDeviceFactory *DeviceManager::restoreFactory(const QVariantMap &map)
+{
+    IDeviceFactory *const factory = ExtensionSystem::PluginManager::firstObjectOfType<IDeviceFactory>(
+                [&map](IDeviceFactory *f) { return f->canRestore(map); });
+    if (!factory) {
+        qWarning("Warning: No factory found for device '%s' of type '%s'.",
+                 qPrintable(IDevice::idFromMap(map).toString()),
+                 qPrintable(IDevice::typeFromMap(map).toString()));
+    }
+    return factory;
 }
 
 void DeviceManager::ensureDefaultPerType()

@@ -8,6 +8,8 @@ namespace ProjectExplorer {
 
 namespace Internal { class DeviceManagerPrivate; }
 
+class IDeviceFactory;
+
 // The known devices and one default device per device type.
 class DeviceManager : public QObject
 {
@@ -18,6 +20,11 @@ public:
     ~DeviceManager() override;
 
     static DeviceManager *instance();
+
+    // The editable copy that the settings page changes; one at a time.
+    static DeviceManager *cloneInstance();
+    static void replaceInstance();
+    static void removeClonedInstance();
 
     int deviceCount() const;
     IDevice::ConstPtr deviceAt(int index) const;
@@ -36,6 +43,9 @@ public:
 
     void load();
 
+    static QString userDevicesFile();
+    static QString installationDevicesFile();
+
 signals:
     void deviceAdded(Core::Id id);
     void deviceRemoved(Core::Id id);
@@ -44,8 +54,16 @@ signals:
     void updated();
     void devicesLoaded();
 
+private slots:
+    void save();
+
 private:
+    QList<IDevice::Ptr> fromMap(const QVariantMap &map, QList<QVariantMap> *unrestored = nullptr);
+    QVariantMap toMap() const;
     void ensureDefaultPerType();
+
+    static IDeviceFactory *restoreFactory(const QVariantMap &map);
+    static void copy(const DeviceManager *source, DeviceManager *target, bool deep);
 
     Internal::DeviceManagerPrivate *const d;
 };

@@ -7,6 +7,7 @@
 #include <utils/portlist.h>
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QUuid>
 
 namespace ProjectExplorer {
@@ -38,6 +39,20 @@ public:
 } // namespace Internal
 
 using namespace Internal;
+
+DeviceProcessSignalOperation::DeviceProcessSignalOperation() = default;
+
+DeviceProcessSignalOperation::~DeviceProcessSignalOperation() = default;
+
+void DeviceProcessSignalOperation::setDebuggerCommand(const QString &command)
+{
+    m_debuggerCommand = command;
+}
+
+DeviceTester::DeviceTester(QObject *parent)
+    : QObject(parent)
+{
+}
 
 IDevice::IDevice()
     : d(new IDevicePrivate)
@@ -168,9 +183,21 @@ bool IDevice::canAutoDetectPorts() const
     return false;
 }
 
+QSharedPointer<const PortsGatheringMethod> IDevice::portsGatheringService() const
+{
+    return {};
+}
+
 bool IDevice::canCreateProcessModel() const
 {
     return false;
+}
+
+DeviceProcessList *IDevice::createProcessListModel(QObject *parent) const
+{
+    Q_UNUSED(parent)
+    ORB_ASSERT(false, qDebug("This should not have been called..."); return nullptr);
+    return nullptr;
 }
 
 bool IDevice::hasDeviceTester() const
@@ -178,9 +205,22 @@ bool IDevice::hasDeviceTester() const
     return false;
 }
 
+DeviceTester *IDevice::createDeviceTester() const
+{
+    ORB_ASSERT(false, qDebug("This should not have been called..."); return nullptr);
+    return nullptr;
+}
+
 bool IDevice::canCreateProcess() const
 {
     return false;
+}
+
+DeviceProcess *IDevice::createProcess(QObject *parent) const
+{
+    Q_UNUSED(parent)
+    ORB_ASSERT(false, return nullptr);
+    return nullptr;
 }
 
 void IDevice::fromMap(const QVariantMap &map)

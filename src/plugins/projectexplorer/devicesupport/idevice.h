@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QSharedPointer>
 #include <QString>
 #include <QVariantMap>
@@ -17,7 +18,40 @@ namespace ProjectExplorer {
 
 namespace Internal { class IDevicePrivate; }
 
+class DeviceProcess;
+class DeviceProcessList;
+class IDeviceWidget;
+class IDevice;
 class Kit;
+class PortsGatheringMethod;
+
+// Kills or interrupts a process on a device, by pid or by executable path; every
+// call ends with one finished(), carrying one line per failed attempt.
+class DeviceProcessSignalOperation : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Ptr = QSharedPointer<DeviceProcessSignalOperation>;
+
+    ~DeviceProcessSignalOperation() override;
+
+    virtual void killProcess(const QString &filePath) = 0;
+    virtual void killProcess(qint64 pid) = 0;
+    virtual void interruptProcess(const QString &filePath) = 0;
+    virtual void interruptProcess(qint64 pid) = 0;
+
+    void setDebuggerCommand(const QString &command);
+
+signals:
+    void finished(const QString &errorMessage);
+
+protected:
+    DeviceProcessSignalOperation();
+
+    QString m_debuggerCommand;
+    QString m_errorMessage;
+};
 
 class DeviceInfoEntry
 {
@@ -30,6 +64,26 @@ public:
 
 using DeviceInfo = QList<DeviceInfoEntry>;
 
+// The test a device may offer; reports progress and ends with one finished().
+class DeviceTester : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum TestResult { TestSuccess, TestFailure };
+
+    virtual void testDevice(const QSharedPointer<const IDevice> &deviceConfiguration) = 0;
+    virtual void stopTest() = 0;
+
+signals:
+    void progressMessage(const QString &message);
+    void errorMessage(const QString &message);
+    void finished(ProjectExplorer::DeviceTester::TestResult result);
+
+protected:
+    explicit DeviceTester(QObject *parent = nullptr);
+};
+
 // A machine that built programs run on. Always held through shared pointers.
 class IDevice
 {
@@ -37,9 +91,10 @@ public:
     using Ptr = QSharedPointer<IDevice>;
     using ConstPtr = QSharedPointer<const IDevice>;
 
-    enum Origin { ManuallyAdded, AutoDetected };
-    enum MachineType { Hardware, Emulator };
-    enum DeviceState { StateReadyToUse, StateConnected, StateDisconnected, StateUnknown };
+    // Stored files may hold any integer here; a fixed type keeps every one valid.
+    enum Origin : int { ManuallyAdded, AutoDetected };
+    enum MachineType : int { Hardware, Emulator };
+    enum DeviceState : int { StateReadyToUse, StateConnected, StateDisconnected, StateUnknown };
 
     virtual ~IDevice();
 
@@ -68,14 +123,19 @@ public:
     virtual DeviceInfo deviceInformation() const;
     virtual bool isCompatibleWith(const Kit *k) const;
     virtual QString displayType() const = 0;
-    virtual QWidget *createWidget() = 0;
+    virtual IDeviceWidget *createWidget() = 0;
     virtual QList<Core::Id> actionIds() const = 0;
     virtual QString displayNameForActionId(Core::Id actionId) const = 0;
     virtual void executeAction(Core::Id actionId, QWidget *parent) = 0;
     virtual bool canAutoDetectPorts() const;
+    virtual QSharedPointer<const PortsGatheringMethod> portsGatheringService() const;
     virtual bool canCreateProcessModel() const;
+    virtual DeviceProcessList *createProcessListModel(QObject *parent = nullptr) const;
     virtual bool hasDeviceTester() const;
+    virtual DeviceTester *createDeviceTester() const;
     virtual bool canCreateProcess() const;
+    virtual DeviceProcess *createProcess(QObject *parent) const;
+    virtual DeviceProcessSignalOperation::Ptr signalOperation() const = 0;
     virtual void fromMap(const QVariantMap &map);
     virtual QVariantMap toMap() const;
     virtual Ptr clone() const = 0;

@@ -33,30 +33,34 @@ bool characterLessThan(QChar left, QChar right)
     return left.unicode() < right.unicode();
 }
 
-// Numbers compare by value, so that "item9" sorts before "item10".
+// Numbers compare by value, so that "item9" sorts before "item10". Works on
+// raw characters: sorting calls it hundreds of thousands of times.
+bool naturalLessThan(const QChar *left, int leftLength, const QChar *right, int rightLength)
+{
+    const int common = qMin(leftLength, rightLength);
+    int i = 0;
+    while (i < common && left[i] == right[i])
+        ++i;
+    if (i == common)
+        return leftLength == common && rightLength != common;
+    if (!left[i].isDigit() || !right[i].isDigit())
+        return characterLessThan(left[i], right[i]);
+    // Digits that differ: the longer number is bigger, else the first digit that differed decides.
+    const bool smaller = characterLessThan(left[i], right[i]);
+    for (++i; i < common; ++i) {
+        if (left[i] != right[i] && (!left[i].isDigit() || !right[i].isDigit()))
+            break;
+    }
+    if (i < leftLength && left[i].isDigit())
+        return false;
+    if (i < rightLength && right[i].isDigit())
+        return true;
+    return smaller;
+}
+
 bool naturalLessThan(const QString &left, const QString &right)
 {
-    enum { Letter, SmallerNumber, BiggerNumber } state = Letter;
-    auto l = left.cbegin();
-    auto r = right.cbegin();
-    for (; l != left.cend() && r != right.cend(); ++l, ++r) {
-        if (*l == *r)
-            continue;
-        if (state == Letter) {
-            if (!l->isDigit() || !r->isDigit())
-                return characterLessThan(*l, *r);
-            state = characterLessThan(*l, *r) ? SmallerNumber : BiggerNumber;
-        } else if (!l->isDigit() || !r->isDigit()) {
-            break;
-        }
-    }
-    if (state == Letter)
-        return l == left.cend() && r != right.cend();
-    if (l != left.cend() && l->isDigit())
-        return false;
-    if (r != right.cend() && r->isDigit())
-        return true;
-    return state == SmallerNumber;
+    return naturalLessThan(left.constData(), left.size(), right.constData(), right.size());
 }
 
 bool isHumpCharacter(QChar c)
@@ -204,6 +208,23 @@ private:
     std::vector<int> m_next;
 };
 
+// The same characters as text.toLower(), without a string per item for
+// the common all-ASCII text.
+void appendLowerCase(const QString &text, std::vector<QChar> *buffer)
+{
+    const size_t start = buffer->size();
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u >= 0x80) {
+            buffer->resize(start);
+            const QString lower = text.toLower();
+            buffer->insert(buffer->end(), lower.cbegin(), lower.cend());
+            return;
+        }
+        buffer->push_back(QChar(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u));
+    }
+}
+
 QString withoutTrailingPunctuation(QString text)
 {
     int length = text.length();
@@ -302,33 +323,47 @@ bool GenericProposalModel::isSortable(const QString &prefix) const
 
 void GenericProposalModel::sort(const QString &prefix)
 {
-    // The lower-case forms and prefix tests once per item, not per comparison.
+    // Everything a comparison needs, computed once per item: the lower-case
+    // texts in one buffer, the prefix tests folded into a rank.
     struct Key
     {
+        int lowerStart;
+        int lowerLength;
+        int rank;
+        int order;
         AssistProposalItem *item;
-        QString lowerText;
-        bool startsWithLowerPrefix;
-        bool startsWithPrefix;
     };
     const QString lowerPrefix = prefix.toLower();
     QVector<Key> keys;
     keys.reserve(m_currentItems.size());
+    std::vector<QChar> lowerTexts;
+    lowerTexts.reserve(size_t(m_currentItems.size()) * 16);
     for (AssistProposalItem *item : qAsConst(m_currentItems)) {
         const QString text = item->text();
-        const QString lowerText = text.toLower();
-        keys.append({item, lowerText, lowerText.startsWith(lowerPrefix), text.startsWith(prefix)});
+        const int start = int(lowerTexts.size());
+        appendLowerCase(text, &lowerTexts);
+        const int length = int(lowerTexts.size()) - start;
+        // An empty text keeps the null and empty distinctions of QString::startsWith.
+        const bool startsWithLowerPrefix = text.isEmpty()
+                ? text.toLower().startsWith(lowerPrefix)
+                : length >= lowerPrefix.size()
+                      && std::equal(lowerPrefix.cbegin(), lowerPrefix.cend(),
+                                    lowerTexts.cbegin() + start);
+        const int rank = (startsWithLowerPrefix ? 0 : 2) + (text.startsWith(prefix) ? 0 : 1);
+        keys.append({start, length, rank, item->order(), item});
     }
 
-    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
-        if (a.startsWithLowerPrefix != b.startsWithLowerPrefix)
-            return a.startsWithLowerPrefix;
-        if (a.startsWithPrefix != b.startsWithPrefix)
-            return a.startsWithPrefix;
-        if (a.item->order() != b.item->order())
-            return a.item->order() > b.item->order();
-        if (a.lowerText == b.lowerText)
+    const QChar *lower = lowerTexts.data();
+    std::stable_sort(keys.begin(), keys.end(), [lower](const Key &a, const Key &b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (a.order != b.order)
+            return a.order > b.order;
+        const QChar *aLower = lower + a.lowerStart;
+        const QChar *bLower = lower + b.lowerStart;
+        if (a.lowerLength == b.lowerLength && std::equal(aLower, aLower + a.lowerLength, bLower))
             return naturalLessThan(a.item->text(), b.item->text());
-        return naturalLessThan(a.lowerText, b.lowerText);
+        return naturalLessThan(aLower, a.lowerLength, bLower, b.lowerLength);
     });
 
     for (int i = 0; i < keys.size(); ++i)

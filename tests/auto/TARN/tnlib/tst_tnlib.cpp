@@ -445,8 +445,10 @@ void tst_TnLib::runLua()
     CaptureFd err(stderr);
     QCOMPARE(tn_runLua(2, failing, collectReport, &reports), 1);
     const QByteArray written = err.finish();
-    QVERIFY(reports.isEmpty()); // the interpreter writes script errors itself
-    QVERIFY2(written.startsWith("lua: " + path + ":1: x\n"), written);
+    // A caller that takes reports gets the script's errors, stderr stays quiet.
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().startsWith(path + ":1: x"), reports.first());
+    QVERIFY2(written.isEmpty(), written);
 
     // Parallel interpreters keep their own program name and path buffer.
     QVector<int> results(8, -1);

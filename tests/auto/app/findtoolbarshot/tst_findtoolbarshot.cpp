@@ -54,8 +54,18 @@ BarLook lookAtFindBar(const QString &shotPath)
     MessageManager::write(QLatin1String("alpha beta gamma beta"), MessageManager::ModeSwitch);
     QCoreApplication::processEvents();
     auto manager = Internal::OutputPaneManager::instance();
-    auto pane = manager ? manager->findChild<OutputWindow *>() : nullptr;
-    if (!pane || !pane->isVisible())
+    // Other panes have output windows too: take the one showing the message.
+    OutputWindow *pane = nullptr;
+    if (manager) {
+        for (OutputWindow *candidate : manager->findChildren<OutputWindow *>()) {
+            if (candidate->isVisible()
+                    && candidate->toPlainText().contains(QLatin1String("alpha beta gamma"))) {
+                pane = candidate;
+                break;
+            }
+        }
+    }
+    if (!pane)
         return look;
     pane->setFocus();
     QTest::keyClick(pane, Qt::Key_F, Qt::ControlModifier);

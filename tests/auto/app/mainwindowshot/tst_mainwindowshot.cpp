@@ -276,19 +276,25 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
     QCOMPARE(windowSize, QSize(1008, 700));
     QCOMPARE(shotSize, QSize(1008, 700));
     QVERIFY(QFileInfo::exists(shotPath));
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Tools", "&Window", "&Help"}));
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Build", "&Debug", "&Tools", "&Window",
+                                    "&Help"}));
     QVERIFY(modeSelectorShown);
     QVERIFY(recentFilesShown);
     QVERIFY(!recentFilesEnabled);
     QVERIFY(closedByExit);
 
     // Every look-up converts the metadata of all static plugins. Icons read
-    // their files and look into the icon theme when painted, and the style is
-    // chosen without listing the style keys, so the walks left are Qt's own
-    // start-up ones and one per widget class of ours that is shown; reading
-    // every icon when it is made walks four to five times as often. The
-    // locator field and the Open Documents view bring seven classes more.
-    QVERIFY2(firstShow.walksAtShow >= 0 && firstShow.walksAtShow <= 28,
+    // their files only when painted, so no walk comes from them (an icon read
+    // when it is made walks up to four times). Left are six once-per-start
+    // walks (the platform plugin's keys and instance, its theme, the style
+    // keys, our plugin manager's list of static plugins, the accessibility
+    // bridge) and, as this Qt caches no failed look-up, one accessibility
+    // look-up per shown widget object of our own classes, once per class of
+    // ours in its chain: 35 for the mode bar with its Build and Run buttons,
+    // the navigation side bar with
+    // the Projects and Open Documents views, the editor area, the locator
+    // field, the progress bar and the output pane buttons.
+    QVERIFY2(firstShow.walksAtShow >= 0 && firstShow.walksAtShow <= 41,
              qPrintable(QString::number(firstShow.walksAtShow)));
 
     // The glyphs must stand out from the dark bar in either theme.

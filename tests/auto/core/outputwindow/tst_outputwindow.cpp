@@ -52,6 +52,8 @@ private slots:
     void messagesKeepNewestBlocks();
     void streamKeepsNoUndoHistory();
     void burstScrollsOnce();
+    void shownViewTakesTextInOneEditPerTurn_data();
+    void shownViewTakesTextInOneEditPerTurn();
     void zoom_data();
     void zoom();
     void wheel_data();
@@ -210,6 +212,50 @@ void tst_OutputWindow::burstScrollsOnce()
     QTest::qWait(20);
     view.appendMessage(QString("after pause\n").repeated(20), Utils::StandardOutput);
     QVERIFY(view.isScrollbarAtBottom());
+}
+
+void tst_OutputWindow::shownViewTakesTextInOneEditPerTurn_data()
+{
+    QTest::addColumn<bool>("scrolledUp");
+    QTest::newRow("at-bottom-follows") << false;
+    QTest::newRow("scrolled-up-stays") << true;
+}
+
+// A build log streams in as many small pieces in one event-loop turn.
+void tst_OutputWindow::shownViewTakesTextInOneEditPerTurn()
+{
+    QFETCH(bool, scrolledUp);
+    OutputWindow view(Context(Id("Test.Output")));
+    view.resize(300, 100);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.appendText(QString("line\n").repeated(50));
+    QTRY_VERIFY(view.verticalScrollBar()->maximum() > 0);
+    QVERIFY(view.isScrollbarAtBottom());
+    if (scrolledUp)
+        view.verticalScrollBar()->setValue(3);
+    const int oldMaximum = view.verticalScrollBar()->maximum();
+
+    QSignalSpy edits(view.document(), &QTextDocument::contentsChange);
+    QTextCharFormat red;
+    red.setForeground(QColor(255, 0, 0));
+    for (int i = 0; i < 200; ++i) {
+        view.appendText(QString("piece %1 ").arg(i));
+        view.appendText("red\n", red);
+    }
+    // Whoever reads the document sees the text at once.
+    QCOMPARE(view.document()->blockCount(), 250);
+    QCOMPARE(view.document()->lastBlock().text(), QString("piece 199 red"));
+    QTextCursor end(view.document());
+    end.movePosition(QTextCursor::End);
+    QCOMPARE(end.charFormat().foreground().color(), QColor(255, 0, 0));
+
+    QTRY_VERIFY(view.verticalScrollBar()->maximum() > oldMaximum);
+    QCOMPARE(edits.count(), 1);
+    QCOMPARE(view.isScrollbarAtBottom(), !scrolledUp);
+    if (scrolledUp)
+        QCOMPARE(view.verticalScrollBar()->value(), 3);
+    QCOMPARE(view.document()->availableUndoSteps(), 0);
 }
 
 void tst_OutputWindow::zoom_data()

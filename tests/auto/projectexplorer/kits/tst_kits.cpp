@@ -43,8 +43,16 @@ public:
     QString typeDisplayName() const override { return QStringLiteral("Test"); }
     Abi targetAbi() const override { return m_abi; }
     bool isValid() const override { return true; }
+    QByteArray predefinedMacros(const QStringList &) const override { return QByteArray(); }
+    CompilerFlags compilerFlags(const QStringList &) const override { return NoFlags; }
+    WarningFlags warningFlags(const QStringList &) const override { return WarningsDefault; }
+    QList<HeaderPath> systemHeaderPaths(const QStringList &,
+                                        const Utils::FileName &) const override { return {}; }
     void addToEnvironment(Utils::Environment &) const override { }
+    QString makeCommand(const Utils::Environment &) const override { return QString(); }
+    Utils::FileName compilerCommand() const override { return Utils::FileName(); }
     IOutputParser *outputParser() const override { return nullptr; }
+    ToolChainConfigWidget *configurationWidget() override { return nullptr; }
     ToolChain *clone() const override { return new TestToolChain(*this); }
 
 private:

@@ -1,11 +1,14 @@
+#include <projectexplorer/editorconfiguration.h>
 #include <projectexplorer/kit.h>
 #include <projectexplorer/kitmanager.h>
 #include <projectexplorer/project.h>
 #include <projectexplorer/sessionmanager.h>
+#include <projectexplorer/settingsaccessor.h>
 #include <projectexplorer/target.h>
 
 #include <extensionsystem/pluginmanager.h>
 #include <testlib/fakeproject.h>
+#include <texteditor/icodestylepreferences.h>
 #include <utils/persistentsettings.h>
 
 #include <QSettings>
@@ -62,7 +65,7 @@ private slots:
     void targetSignals();
     void saveWithoutTargetsKeepsTheUserFile();
     void userFileRoundTrip();
-    void userFileOfAnotherVersionIsNotRead();
+    void userFileOfANewerVersionIsNotRead();
     void makeUnique_data();
     void makeUnique();
 
@@ -180,6 +183,9 @@ void tst_Project::restoreDropsWhatItCannotRestore()
         expected.insert(targetKey(i), targetMaps.at(kept.at(i)));
     expected.insert(QLatin1String(COUNT_KEY), kept.size());
     expected.insert(QLatin1String(ACTIVE_KEY), activeKept);
+    // The editor settings come back as the editor configuration writes them.
+    QCOMPARE(project.editorConfiguration()->codeStyle()->tabSettings().tabSize, 3);
+    expected.insert(QLatin1String(EDITOR_KEY), project.editorConfiguration()->toMap());
     QCOMPARE(project.toMap(), expected);
 }
 
@@ -223,7 +229,15 @@ void tst_Project::saveWithoutTargetsKeepsTheUserFile()
     user.close();
 
     TestProject project(projectFile);
+    QStringList questions;
+    const SettingsAnswerer previous = SettingsAccessor::setAnswerer(
+            [&questions](QWidget *, const SettingsQuestion &q) {
+        questions << q.title;
+        return QMessageBox::Ok;
+    });
     QCOMPARE(project.restoreSettings(nullptr), Project::Ok);
+    SettingsAccessor::setAnswerer(previous);
+    QCOMPARE(questions, QStringList("No Valid Settings Found"));
     QVERIFY(project.targets().isEmpty());
     QSignalSpy aboutToSave(&project, &Project::aboutToSaveSettings);
     project.saveSettings();
@@ -264,19 +278,22 @@ void tst_Project::userFileRoundTrip()
     QCOMPARE(restored.toMap(), written);
 }
 
-void tst_Project::userFileOfAnotherVersionIsNotRead()
+void tst_Project::userFileOfANewerVersionIsNotRead()
 {
-    const QString projectFile = m_dir.filePath("oldversion/TARN");
+    const QString projectFile = m_dir.filePath("newversion/TARN");
     QVariantMap data;
     data.insert(QLatin1String(COUNT_KEY), 1);
     data.insert(targetKey(0), targetMap("Test.Kit.A"));
-    data.insert("Version", 17);
+    data.insert("Version", 19);
     Utils::PersistentSettingsWriter writer(Utils::FileName::fromString(projectFile + ".user"),
                                            "OrbelinProject");
     QVERIFY(writer.save(data, nullptr));
 
     TestProject project(projectFile);
+    const SettingsAnswerer previous = SettingsAccessor::setAnswerer(
+            [](QWidget *, const SettingsQuestion &) { return QMessageBox::Ok; });
     QCOMPARE(project.restoreSettings(nullptr), Project::Ok);
+    SettingsAccessor::setAnswerer(previous);
     QVERIFY(project.targets().isEmpty());
 }
 

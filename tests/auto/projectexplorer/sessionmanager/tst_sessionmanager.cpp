@@ -43,6 +43,7 @@ public:
         setDisplayName(name);
     }
 
+    NamedWidget *createConfigWidget() override { return nullptr; }
     BuildType buildType() const override { return Unknown; }
 };
 

@@ -56,6 +56,7 @@ class TestBuildConfiguration : public BuildConfiguration
 {
 public:
     TestBuildConfiguration(Target *target, Core::Id id) : BuildConfiguration(target, id) {}
+    NamedWidget *createConfigWidget() override { return nullptr; }
     BuildType buildType() const override { return Debug; }
 };
 
@@ -117,6 +118,7 @@ public:
         setDefaultDisplayName(id.toString());
     }
     bool isConfigured() const override { return m_configured; }
+    QWidget *createConfigurationWidget() override { return nullptr; }
 
 private:
     bool m_configured;
@@ -468,7 +470,9 @@ void tst_Target::restoreStopsAtMissingRunConfiguration()
         {"ProjectExplorer.Target.BuildConfigurationCount", 1},
         {"ProjectExplorer.Target.BuildConfiguration.0", configurationMap(BUILD_ID)},
         {"ProjectExplorer.Target.DeployConfigurationCount", 1},
-        {"ProjectExplorer.Target.DeployConfiguration.0", configurationMap(DEPLOY_ID)},
+        // A deploy configuration restores only with its step list.
+        {"ProjectExplorer.Target.DeployConfiguration.0",
+         TestDeployConfiguration(m_target, DEPLOY_ID).toMap()},
         {"ProjectExplorer.Target.RunConfigurationCount", 2},
         {"ProjectExplorer.Target.RunConfiguration.0", configurationMap("Run")},
         {"ProjectExplorer.Target.PluginSettings", QVariantMap{{"Plugin.Key", 1}}}};

@@ -6,13 +6,13 @@
 #include <utils/tooltip.h>
 
 #include <QApplication>
-#include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <testlib/httptestserver.h>
 #include <testlib/requiretool.h>
+#include <testlib/tooltiptext.h>
 
 #include <memory>
 
@@ -63,15 +63,6 @@ private:
         setDiagnosticToolTip(match.diagnostic);
     }
 };
-
-QString visibleTipText()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->inherits("Utils::Internal::QTipLabel") && widget->isVisible())
-            return qobject_cast<QLabel *>(widget)->text();
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -280,7 +271,8 @@ void tst_BaseHoverHandler::shownToolTip()
     QCOMPARE(m_widget->contextHelpId(), QString());
     QCOMPARE(handler.toolTip(), shown);
     QTRY_VERIFY(Utils::ToolTip::isVisible());
-    QVERIFY2(visibleTipText().contains(shown), qPrintable(visibleTipText()));
+    QVERIFY2(TestLib::visibleToolTipText().contains(shown),
+             qPrintable(TestLib::visibleToolTipText()));
     QCOMPARE(Utils::ToolTip::contextHelpId(), helpId);
 }
 

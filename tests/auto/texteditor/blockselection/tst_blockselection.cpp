@@ -1,5 +1,6 @@
 #include <texteditor/circularclipboard.h>
 #include <texteditor/normalindenter.h>
+#include <texteditor/syntaxhighlighter.h>
 #include <texteditor/tabsettings.h>
 #include <texteditor/textdocument.h>
 #include <texteditor/texteditorwidget.h>
@@ -12,8 +13,11 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 #include <functional>
@@ -62,6 +66,112 @@ WidgetAction then(const WidgetAction &first, const WidgetAction &second)
     };
 }
 
+// Keywords bold and blue, numbers in a larger font of another family,
+// strings on yellow and underlined, comments italic and grey.
+class FixtureHighlighter : public SyntaxHighlighter
+{
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        QTextCharFormat keyword;
+        keyword.setFontWeight(QFont::Bold);
+        keyword.setForeground(QColor(0, 0, 160));
+        QTextCharFormat number;
+        number.setFontFamily("Courier");
+        number.setFontPointSize(14);
+        QTextCharFormat string;
+        string.setBackground(QColor(255, 255, 0));
+        string.setFontUnderline(true);
+        QTextCharFormat comment;
+        comment.setFontItalic(true);
+        comment.setForeground(QColor(128, 128, 128));
+        const std::pair<const char *, QTextCharFormat> rules[] = {
+            {"\\b(int|return)\\b", keyword}, {"\\b[0-9]+\\b", number},
+            {"\"[^\"]*\"", string}, {"//.*", comment}};
+        for (const auto &rule : rules) {
+            QRegularExpressionMatchIterator it = QRegularExpression(rule.first).globalMatch(text);
+            while (it.hasNext()) {
+                const QRegularExpressionMatch match = it.next();
+                setFormat(match.capturedStart(), match.capturedLength(), rule.second);
+            }
+        }
+    }
+};
+
+// A widget that shows no selection in one line, which copying leaves out.
+class HidingWidget : public TextEditorWidget
+{
+public:
+    explicit HidingWidget(int hiddenLine) : m_hiddenLine(hiddenLine) {}
+    bool isSelectionShownInBlock(int blockNumber) const override
+    {
+        return blockNumber != m_hiddenLine;
+    }
+
+private:
+    int m_hiddenLine;
+};
+
+// The text and the visible format of each run of a rich text, one entry per
+// line and run: what a program pasting the HTML shows.
+QStringList visibleRuns(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QStringList runs;
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
+        runs.append(QString("line %1").arg(block.blockNumber()));
+        QString lastFormat;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const QString format = QString("[%1 %2pt w%3%4%5%6 fg %7 bg %8]")
+                    .arg(f.font().family()).arg(f.font().pointSizeF()).arg(f.fontWeight())
+                    .arg(f.fontItalic() ? " italic" : "").arg(f.fontUnderline() ? " underline" : "")
+                    .arg(f.fontStrikeOut() ? " strike" : "")
+                    .arg(f.foreground().color().name()).arg(f.background().color().name());
+            if (format == lastFormat)
+                runs.last() += it.fragment().text();
+            else
+                runs.append(format + ' ' + it.fragment().text());
+            lastFormat = format;
+        }
+    }
+    return runs;
+}
+
+// The rich text as Qt's export of a temporary document writes it: the
+// selected fragment with the layouts' formats laid over it.
+QString exportedSelection(const QTextCursor &cursor)
+{
+    QTextDocument temporary;
+    QTextCursor tempCursor(&temporary);
+    tempCursor.insertFragment(cursor.selection());
+    const int selectionStart = cursor.selectionStart();
+    const QTextBlock last = cursor.document()->findBlock(cursor.selectionEnd());
+    for (QTextBlock block = cursor.document()->findBlock(selectionStart);; block = block.next()) {
+        const int blockStart = block.position() - selectionStart;
+        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+            const int start = qMax(0, blockStart + range.start);
+            const int end = qMin(blockStart + range.start + range.length,
+                                 temporary.characterCount() - 1);
+            if (end <= start)
+                continue;
+            tempCursor.setPosition(start);
+            tempCursor.setPosition(end, QTextCursor::KeepAnchor);
+            tempCursor.setCharFormat(range.format);
+        }
+        if (block == last)
+            break;
+    }
+    for (QTextBlock block = temporary.firstBlock(); block.isValid(); block = block.next())
+        block.setUserState(-1);
+    tempCursor.select(QTextCursor::Document);
+    QTextBlockFormat preformatted;
+    preformatted.setNonBreakableLines(true);
+    tempCursor.setBlockFormat(preformatted);
+    return temporary.toHtml();
+}
+
 } // namespace
 
 class tst_BlockSelection : public QObject
@@ -79,6 +189,10 @@ private slots:
     void editRectangle();
     void copiedStreamSelection_data();
     void copiedStreamSelection();
+    void copiedHtmlKeepsHighlighting_data();
+    void copiedHtmlKeepsHighlighting();
+    void copiedHtmlLeavesOutHiddenLines_data();
+    void copiedHtmlLeavesOutHiddenLines();
     void copiedRectangleIsPlainText();
     void cutLeavesZeroWidthRectangle();
     void pasteAtLineStart_data();
@@ -171,6 +285,19 @@ void tst_BlockSelection::editRectangle_data()
             << "ac\nac";
     QTest::newRow("backspace-at-column-0-removes-nothing")
             << "|ab\nab" << then(altShift(Qt::Key_Down), key(Qt::Key_Backspace)) << "ab\nab";
+    // Indentation at the rectangle's column on every line; the rectangle
+    // follows, so typing goes after the new indentation.
+    const WidgetAction indent = [](TextEditorWidget *widget) { widget->indent(); };
+    const WidgetAction unindent = [](TextEditorWidget *widget) { widget->unindent(); };
+    QTest::newRow("indent-at-column-moves-rectangle")
+            << "ab|c\nabc\nabc" << then(then(downTwice, indent), keys("x"))
+            << "ab  xc\nab  xc\nab  xc";
+    QTest::newRow("unindent-at-column-moves-rectangle")
+            << "ab    |c\nab    c" << then(then(altShift(Qt::Key_Down), unindent), keys("x"))
+            << "ab  xc\nab  xc";
+    QTest::newRow("indent-pads-short-line")
+            << "abc|d\na" << then(then(altShift(Qt::Key_Down), indent), keys("x"))
+            << "abc xd\na   x";
     QTest::newRow("delete-in-zero-width-one-line")
             << "a|bc" << then(then(altShift(Qt::Key_Right), altShift(Qt::Key_Left)),
                               key(Qt::Key_Delete))
@@ -221,6 +348,79 @@ void tst_BlockSelection::copiedStreamSelection()
     QCOMPARE(data->hasFormat(blockTextType), blockText.isValid());
     if (blockText.isValid())
         QCOMPARE(data->data(blockTextType), blockText.toByteArray());
+}
+
+void tst_BlockSelection::copiedHtmlKeepsHighlighting_data()
+{
+    QTest::addColumn<QString>("text");
+
+    // Markup characters, a tab, a non-breaking space, an empty line and a
+    // line separator inside a string.
+    const QString code = QString::fromUtf8(
+            "int main() { // entry & \"exit\"\n"
+            "\treturn a < b && c > 42;\u00a0\n"
+            "\n"
+            "    s = \"x\u2028<y>\"; // 7\n"
+            "}");
+    QTest::newRow("from-mid-line-to-mid-line")
+            << QString(code).insert(code.indexOf("ain"), '|').insert(code.lastIndexOf("7") + 1, '|');
+    QTest::newRow("inside-one-run") << QString(code).insert(code.indexOf("nt"), '|').insert(3, '|');
+    QTest::newRow("ending-at-a-line-start")
+            << QString(code).insert(code.indexOf("\n") + 1, '|').insert(0, '|');
+    QTest::newRow("whole-text") << '|' + code + '|';
+}
+
+void tst_BlockSelection::copiedHtmlKeepsHighlighting()
+{
+    QFETCH(QString, text);
+
+    bind(text);
+    TextDocument *document = m_widget->textDocument();
+    document->setSyntaxHighlighter(new FixtureHighlighter);
+    document->syntaxHighlighter()->rehighlight();
+    // A format of the document itself, under the highlighter's and beside it.
+    QTextCursor struck(document->document());
+    struck.setPosition(document->document()->findBlockByNumber(1).position());
+    struck.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat strikeOut;
+    strikeOut.setFontStrikeOut(true);
+    struck.mergeCharFormat(strikeOut);
+    QVERIFY(!document->document()->findBlockByNumber(1).layout()->formats().isEmpty());
+
+    m_widget->copy();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QVERIFY(data && data->hasHtml());
+    const QStringList expected = visibleRuns(exportedSelection(m_widget->textCursor()));
+    QCOMPARE(visibleRuns(data->html()), expected);
+}
+
+void tst_BlockSelection::copiedHtmlLeavesOutHiddenLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("hiddenLine");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("first-from-mid-line") << "a|b\nc\nd|" << 0 << "c\nd";
+    QTest::newRow("middle") << "|ab\nc\nd|" << 1 << "ab\nd";
+    // Its line break was selected and stays.
+    QTest::newRow("last") << "|ab\nc\nd|e" << 2 << "ab\nc\n";
+    QTest::newRow("the-only-line") << "a|bc|" << 0 << "";
+}
+
+void tst_BlockSelection::copiedHtmlLeavesOutHiddenLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, hiddenLine);
+    QFETCH(QString, expected);
+
+    m_widget.reset(new HidingWidget(hiddenLine));
+    bind(text);
+    m_widget->copy();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QVERIFY(data && data->hasHtml());
+    QTextDocument pasted;
+    pasted.setHtml(data->html());
+    QCOMPARE(pasted.toPlainText(), expected);
 }
 
 void tst_BlockSelection::copiedRectangleIsPlainText()

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace TextEditor;
@@ -65,6 +66,68 @@ QRegExp filterExpression(const QString &prefix, int caseSensitivity)
     return QRegExp(pattern);
 }
 
+// The order as one comparison of whole strings spelled it, before the sort
+// computed its keys once per item: the reference for the faster one.
+bool referenceCharacterLessThan(QChar left, QChar right)
+{
+    if (left == QLatin1Char('_'))
+        return false;
+    if (right == QLatin1Char('_'))
+        return true;
+    return left.unicode() < right.unicode();
+}
+
+bool referenceNaturalLessThan(const QString &left, const QString &right)
+{
+    enum { Letter, SmallerNumber, BiggerNumber } state = Letter;
+    auto l = left.cbegin();
+    auto r = right.cbegin();
+    for (; l != left.cend() && r != right.cend(); ++l, ++r) {
+        if (*l == *r)
+            continue;
+        if (state == Letter) {
+            if (!l->isDigit() || !r->isDigit())
+                return referenceCharacterLessThan(*l, *r);
+            state = referenceCharacterLessThan(*l, *r) ? SmallerNumber : BiggerNumber;
+        } else if (!l->isDigit() || !r->isDigit()) {
+            break;
+        }
+    }
+    if (state == Letter)
+        return l == left.cend() && r != right.cend();
+    if (l != left.cend() && l->isDigit())
+        return false;
+    if (r != right.cend() && r->isDigit())
+        return true;
+    return state == SmallerNumber;
+}
+
+QStringList referenceSort(const QString &prefix, const QList<AssistProposalItem *> &items)
+{
+    QList<AssistProposalItem *> sorted = items;
+    const QString lowerPrefix = prefix.toLower();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const AssistProposalItem *a, const AssistProposalItem *b) {
+        const QString aLower = a->text().toLower();
+        const QString bLower = b->text().toLower();
+        const bool aLowerPrefix = aLower.startsWith(lowerPrefix);
+        if (aLowerPrefix != bLower.startsWith(lowerPrefix))
+            return aLowerPrefix;
+        const bool aPrefix = a->text().startsWith(prefix);
+        if (aPrefix != b->text().startsWith(prefix))
+            return aPrefix;
+        if (a->order() != b->order())
+            return a->order() > b->order();
+        if (aLower == bLower)
+            return referenceNaturalLessThan(a->text(), b->text());
+        return referenceNaturalLessThan(aLower, bLower);
+    });
+    QStringList result;
+    for (const AssistProposalItem *item : qAsConst(sorted))
+        result.append(item->text());
+    return result;
+}
+
 QStringList texts(const GenericProposalModel &model)
 {
     QStringList result;
@@ -90,6 +153,7 @@ private slots:
     void filterAgreesWithPattern();
     void sort_data();
     void sort();
+    void sortAgreesWithReference();
     void removeDuplicates_data();
     void removeDuplicates();
     void proposalPrefix_data();
@@ -270,6 +334,46 @@ void tst_GenericProposalModel::sort()
     QVERIFY(model.isSortable(prefix));
     model.sort(prefix);
     QCOMPARE(texts(model), expected);
+}
+
+void tst_GenericProposalModel::sortAgreesWithReference()
+{
+    // Case pairs, numbers of every shape, '_', letters whose lower case is
+    // longer (U+0130) or a surrogate pair (U+10400), digits beyond ASCII
+    // (U+0663, U+FF11) and an empty text.
+    const QStringList pieces{"get", "Get", "GET", "_", "a", "A", "b", "0", "1", "9", "10", "007",
+                             "x", QString(QChar(0x00e9)), QString(QChar(0x00c9)),
+                             QString(QChar(0x0130)), QString(QChar(0x00df)),
+                             QString::fromUcs4(U"\U00010400"), QString(QChar(0x0663)),
+                             QString(QChar(0xff11)), ""};
+    QStringList entries;
+    quint32 seed = 4711;
+    const auto next = [&seed](quint32 bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        QString name;
+        const int count = 1 + int(next(6));
+        for (int j = 0; j < count; ++j)
+            name += pieces.at(int(next(quint32(pieces.size()))));
+        // A few orders, so that some ties are decided by them.
+        if (next(4) == 0)
+            name += QLatin1Char('@') + QString::number(int(next(3)) - 1);
+        entries.append(name);
+    }
+    entries << "" << "@1" << "get" << "GET" << "Get";
+
+    const QStringList prefixes{"", "g", "G", "ge", "gE", "GET", "a_", "1", QString(QChar(0x0130)),
+                               QString(QChar(0x00e9)), "zz"};
+    for (const QString &prefix : prefixes) {
+        const QList<AssistProposalItem *> items = makeItems(entries);
+        const QStringList expected = referenceSort(prefix, items);
+        GenericProposalModel model;
+        model.loadContent(items);
+        model.sort(prefix);
+        QVERIFY2(texts(model) == expected, qPrintable(QLatin1String("prefix ") + prefix));
+    }
 }
 
 void tst_GenericProposalModel::removeDuplicates_data()

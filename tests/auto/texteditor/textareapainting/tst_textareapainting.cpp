@@ -1,5 +1,6 @@
 #include <testlib/editorfixture.h>
 #include <testlib/editorpixels.h>
+#include <testlib/textrecorder.h>
 
 #include <texteditor/displaysettings.h>
 #include <texteditor/marginsettings.h>
@@ -12,7 +13,6 @@
 #include <core/find/ifindsupport.h>
 #include <extensionsystem/pluginmanager.h>
 
-#include <QPaintEngine>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +25,7 @@ using TestLib::countPixels;
 using TestLib::grabViewport;
 using TestLib::setStyleColors;
 using TestLib::textRect;
+using TestLib::TextRecorder;
 
 namespace {
 
@@ -34,49 +35,6 @@ const QColor kDisabled(200, 220, 240);
 const QColor kSearchResult(0, 0, 255);
 const QColor kScope(255, 255, 200);
 const QColor kSemantic(0, 255, 0);
-
-// Records the texts a paint draws, where pixels could not tell them apart.
-class TextRecorder : public QPaintDevice
-{
-public:
-    explicit TextRecorder(const QSize &size) : m_size(size) {}
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-    QStringList texts() const { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return m_size.width();
-        case PdmHeight: return m_size.height();
-        case PdmWidthMM: return m_size.width() * 254 / 960;
-        case PdmHeightMM: return m_size.height() * 254 / 960;
-        case PdmNumColors: return INT_MAX;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 96;
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine
-    {
-    public:
-        Engine() : QPaintEngine(AllFeatures) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
-        Type type() const override { return User; }
-        QStringList texts;
-    };
-    QSize m_size;
-    mutable Engine m_engine;
-};
 
 // An editor at a fixed size whose styles have colours of their own.
 struct PaintedEditor

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <numeric>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace Utils;
 
 Q_DECLARE_METATYPE(QTextDocument::FindFlags)
@@ -68,8 +72,11 @@ private slots:
     void longLineIsClipped();
     void openDocumentWinsOverDisk();
     void fileEncoding();
+    void pipeIsSkipped();
     void sameAsLineByLine_data();
     void sameAsLineByLine();
+    void diskSameAsOpenDocument_data();
+    void diskSameAsOpenDocument();
 
     void walkOrder();
     void walkProgressShares();
@@ -238,6 +245,12 @@ void tst_FileSearch::lineMatching_data()
     QTest::newRow("regexp-whole-words") << true << "foobar foo foo_x" << "fo+" << words
                                         << Matches{{1, 7, 3, {"foo"}}};
     QTest::newRow("regexp-invalid") << true << "a(b" << "(" << none << Matches{};
+    // Each line is matched on its own, anchors and look-behinds included.
+    QTest::newRow("regexp-anchors-per-line") << true << "ab\nba\r\nb" << "^b|a$" << none
+                                             << Matches{{2, 0, 1, {"b"}}, {2, 1, 1, {"a"}},
+                                                        {3, 0, 1, {"b"}}};
+    QTest::newRow("regexp-look-behind-in-line") << true << "xa\nb" << "(?<=a)b" << none
+                                                << Matches{};
 }
 
 void tst_FileSearch::lineMatching()
@@ -295,6 +308,49 @@ void tst_FileSearch::fileEncoding()
     // An ASCII term next to a byte that is not ASCII.
     QCOMPARE(collect(searchFiles(QLatin1String("caf"), new FileListIterator({path}, {latin1}),
                                  QTextDocument::FindFlags())).size(), 1);
+
+    // Columns count UTF-16 units: "ä" is one, the emoji two.
+    QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    const QString multiByte = write(m_dir.filePath(QLatin1String("utf8.txt")),
+                                    "x\n\xc3\xa4\xf0\x9f\x98\x80 needle");
+    for (bool regExp : {false, true}) {
+        auto files = new FileListIterator({multiByte}, {utf8});
+        const FileSearchResultList hits = collect(
+                    regExp ? searchFilesRegExp(QLatin1String("ne+dle"), files, {})
+                           : searchFiles(QLatin1String("needle"), files, {}));
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(hits.at(0).lineNumber, 2);
+        QCOMPARE(hits.at(0).matchStart, 4);
+        QCOMPARE(hits.at(0).lineText, QString::fromUtf8("\u00e4\U0001F600 needle"));
+    }
+}
+
+void tst_FileSearch::pipeIsSkipped()
+{
+#ifdef Q_OS_UNIX
+    // Opening a pipe for reading waits for a writer; the search must not.
+    const QString pipe = m_dir.filePath(QLatin1String("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString path = write(m_dir.filePath(QLatin1String("after-pipe.txt")), "needle\n");
+    QFuture<FileSearchResultList> future = searchFiles(
+                QLatin1String("needle"), new FileListIterator({pipe, path}, {nullptr, nullptr}),
+                QTextDocument::FindFlags());
+    QFutureWatcher<FileSearchResultList> watcher;
+    QSignalSpy finished(&watcher, &QFutureWatcherBase::finished);
+    watcher.setFuture(future);
+    if (!finished.wait(5000)) {
+        // Lets the blocked search go on, so that the test ends.
+        QFile writer(pipe);
+        QVERIFY(writer.open(QIODevice::WriteOnly));
+        writer.close();
+        QFAIL("The search waits for the pipe");
+    }
+    const FileSearchResultList results = collect(future);
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.at(0).fileName, path);
+#else
+    QSKIP("Pipes in the file system are a Unix thing");
+#endif
 }
 
 // The search as it reads: QTextStream lines, every position tried in turn.
@@ -354,7 +410,7 @@ void tst_FileSearch::sameAsLineByLine_data()
                                           << none;
     QTest::newRow("repeated-prefix") << QByteArray("aaab aab aaaab") << "aab" << sensitive;
     QTest::newRow("many-lines") << many << "size_t" << (sensitive | words);
-    QTest::newRow("utf8-bom-and-invalid") << QByteArray("\xef\xbb\xbfab \xe2\x82 ab\n\xc3ab\xe2")
+    QTest::newRow("utf8-bom-and-invalid") << QByteArray("\xef\xbb\xbf" "ab \xe2\x82 ab\n\xc3" "ab\xe2")
                                           << "ab" << none;
     QTest::newRow("non-ascii") << QByteArray("Stra\xc3\x9f" "e stra\xc3\x9f" "e") << "STRA"
                                << none;
@@ -382,6 +438,129 @@ void tst_FileSearch::sameAsLineByLine()
         QCOMPARE(results.at(i).lineNumber, expected.at(i).lineNumber);
         QCOMPARE(results.at(i).matchStart, expected.at(i).matchStart);
         QCOMPARE(results.at(i).lineText, expected.at(i).lineText);
+    }
+}
+
+// Files on disk are searched in their bytes where that is safe, and only the
+// lines with a hit are decoded; the results must be those of the decoded text.
+void tst_FileSearch::diskSameAsOpenDocument_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<bool>("regExp");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QTextDocument::FindFlags>("flags");
+
+    const QTextDocument::FindFlags none;
+    const QTextDocument::FindFlags sensitive = QTextDocument::FindCaseSensitively;
+    const QTextDocument::FindFlags words = QTextDocument::FindWholeWords;
+    const QByteArray multiByte = "\xc3\xa4\xf0\x9f\x98\x80 static x STATIC\n\xc3\xa4static\n";
+    const QByteArray crlf = "a static\r\nstatic\r\n\r\nx static\r";
+    QByteArray longLine;
+    for (int i = 0; i < 450; ++i)
+        longLine += "\xc3\xa4";
+    longLine += " static\n";
+    QByteArray utf16 = "\xff\xfe";
+    for (QChar c : QString::fromUtf8("\u00e4 static\r\nstatic"))
+        utf16 += char(c.unicode() & 0xff) + QByteArray(1, char(c.unicode() >> 8));
+
+    QTest::newRow("multi-byte-columns") << multiByte << QByteArray("UTF-8") << false
+                                        << "static" << none;
+    QTest::newRow("latin1") << QByteArray("caf\xe9 static\n\xe9static\xe9") << QByteArray("ISO-8859-1")
+                            << false << "static" << none;
+    QTest::newRow("utf16-bom") << utf16 << QByteArray("UTF-8") << false << "static" << none;
+    QTest::newRow("crlf") << crlf << QByteArray("UTF-8") << false << "static" << none;
+    QTest::newRow("hit-at-end-without-line-break") << QByteArray("x\nfoo static")
+                                                   << QByteArray("UTF-8") << false << "static"
+                                                   << sensitive;
+    QTest::newRow("invalid-before-line-break")
+            << QByteArray("\xe2\x82\nstatic \xf0\x9f\x98\nstatic\xe2") << QByteArray("UTF-8")
+            << false << "static" << none;
+    QTest::newRow("bom-at-start-and-inside") << QByteArray("\xef\xbb\xbfstatic\n\xef\xbb\xbfstatic")
+                                             << QByteArray("UTF-8") << false << "static" << none;
+    QTest::newRow("words-next-to-non-ascii")
+            << QByteArray("\xc3\xa4static static\xc3\xa4 (static) \xe2\x82\xacstatic")
+            << QByteArray("UTF-8") << false << "static" << words;
+    QTest::newRow("long-multi-byte-line") << longLine << QByteArray("UTF-8") << false
+                                          << "static" << none;
+
+    QTest::newRow("regexp-multi-byte-columns") << multiByte << QByteArray("UTF-8") << true
+                                               << "s[t]atic\\b" << none;
+    QTest::newRow("regexp-latin1") << QByteArray("caf\xe9 static\n\xe9static\xe9")
+                                   << QByteArray("ISO-8859-1") << true << "\\bstatic" << none;
+    QTest::newRow("regexp-utf16-bom") << utf16 << QByteArray("UTF-8") << true << "static$"
+                                      << none;
+    QTest::newRow("regexp-crlf-line-end") << crlf << QByteArray("UTF-8") << true << "static$"
+                                          << none;
+    QTest::newRow("regexp-hit-at-end") << QByteArray("x\nfoo static") << QByteArray("UTF-8")
+                                       << true << "o (st)atic" << none;
+    QTest::newRow("regexp-invalid-before-line-break")
+            << QByteArray("\xe2\x82\nstatic \xf0\x9f\x98\nstatic\xe2") << QByteArray("UTF-8")
+            << true << "^static" << none;
+    QTest::newRow("regexp-bom-inside") << QByteArray("\xef\xbb\xbfstatic\n\xef\xbb\xbfstatic")
+                                       << QByteArray("UTF-8") << true << ".static" << none;
+    // Without case "s" and "k" match the long s and the Kelvin sign.
+    QTest::newRow("regexp-long-s-and-kelvin") << QByteArray("\xc5\xbftatic \xe2\x84\xaa" "ey")
+                                              << QByteArray("UTF-8") << true << "static|key"
+                                              << none;
+    QTest::newRow("regexp-long-s") << QByteArray("\xc5\xbftatic") << QByteArray("UTF-8") << true
+                                   << "static" << none;
+    QTest::newRow("regexp-kelvin") << QByteArray("\xe2\x84\xaa" "ey") << QByteArray("UTF-8") << true
+                                   << "(?:x)?key" << none;
+    QTest::newRow("regexp-optional") << QByteArray("ac\nabc abbc") << QByteArray("UTF-8") << true
+                                     << "ab?c" << sensitive;
+    QTest::newRow("regexp-count") << QByteArray("ab aab a{2}b") << QByteArray("UTF-8") << true
+                                  << "a{2}b" << sensitive;
+    QTest::newRow("regexp-hex-escape") << QByteArray("A 41") << QByteArray("UTF-8") << true
+                                       << "\\x41" << sensitive;
+    QTest::newRow("regexp-hex-escape-braces") << QByteArray("A 41") << QByteArray("UTF-8") << true
+                                              << "\\x{41}" << sensitive;
+    QTest::newRow("regexp-posix-class") << QByteArray("xtatic tatic") << QByteArray("UTF-8")
+                                        << true << "[[:alpha:]]tatic" << none;
+    QTest::newRow("regexp-inline-option") << QByteArray("STATIC") << QByteArray("UTF-8") << true
+                                          << "(?i)static" << sensitive;
+    QTest::newRow("regexp-quoted") << QByteArray("a.b axb") << QByteArray("UTF-8") << true
+                                   << "\\Qa.b\\E" << sensitive;
+    QTest::newRow("regexp-escaped-dot") << QByteArray("st.at stxat") << QByteArray("UTF-8") << true
+                                        << "st\\.at" << sensitive;
+    QTest::newRow("regexp-class-with-bracket") << QByteArray("a]b a-b") << QByteArray("UTF-8")
+                                               << true << "a[]-]b" << sensitive;
+    QTest::newRow("regexp-whole-words") << QByteArray("\xc3\xa4static static_ static")
+                                        << QByteArray("UTF-8") << true << "st.tic" << words;
+}
+
+void tst_FileSearch::diskSameAsOpenDocument()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QByteArray, codec);
+    QFETCH(bool, regExp);
+    QFETCH(QString, term);
+    QFETCH(QTextDocument::FindFlags, flags);
+    QTextCodec *encoding = QTextCodec::codecForName(codec);
+    QVERIFY(encoding);
+    const QString path = write(m_dir.filePath(QLatin1String("bytes.txt")), contents);
+    QVERIFY(!path.isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextStream stream(&file);
+    stream.setCodec(encoding);
+    QMap<QString, QString> open;
+    open.insert(path, stream.readAll());
+
+    const auto search = [&](const QMap<QString, QString> &contents) {
+        auto files = new FileListIterator({path}, {encoding});
+        return collect(regExp ? searchFilesRegExp(term, files, flags, contents)
+                              : searchFiles(term, files, flags, contents));
+    };
+    const FileSearchResultList expected = search(open);
+    const FileSearchResultList results = search({});
+    QCOMPARE(results.size(), expected.size());
+    for (int i = 0; i < results.size(); ++i) {
+        QCOMPARE(results.at(i).lineNumber, expected.at(i).lineNumber);
+        QCOMPARE(results.at(i).matchStart, expected.at(i).matchStart);
+        QCOMPARE(results.at(i).matchLength, expected.at(i).matchLength);
+        QCOMPARE(results.at(i).lineText, expected.at(i).lineText);
+        QCOMPARE(results.at(i).capturedTexts, expected.at(i).capturedTexts);
     }
 }
 

@@ -1,0 +1,297 @@
+#include "tarnbuilderrunner.h"
+
+#include <TARN/tnlib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTextCodec>
+
+#include <vector>
+
+namespace tarn {
+
+Q_LOGGING_CATEGORY(runnerLog, "vortane.tarn.builder", QtWarningMsg)
+
+namespace {
+
+const int startTimeoutMs = 30000;
+const int finishTimeoutMs = 240000;
+
+QString fromUtf8(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+void appendAll(QStringList &args, const QByteArrayList &values, const char *pattern = nullptr)
+{
+    for (const QByteArray &value : values)
+        args.append(pattern ? QString::fromLatin1(pattern).arg(fromUtf8(value)) : fromUtf8(value));
+}
+
+void luaReport(const char *text, void *data)
+{
+    Builder::Runner::reportLuaOutput(text, static_cast<QStringList *>(data));
+}
+
+} // namespace
+
+bool Builder::Runner::isHeader(const QByteArray &fileName)
+{
+    static const char *const suffixes[] = {".h", ".hh", ".H", ".HPP", ".hpp", ".h++", ".hp", ".hxx"};
+    for (const char *suffix : suffixes) {
+        if (fileName.endsWith(suffix))
+            return true;
+    }
+    return false;
+}
+
+QString Builder::Runner::unescapeDefine(const QByteArray &define)
+{
+    QByteArray text = define;
+    text.replace("\\\\", "\\");
+    text.replace("\\\"", "\"");
+    return fromUtf8(text);
+}
+
+QStringList Builder::Runner::splitLines(const QByteArray &bytes)
+{
+    QTextCodec *codec = QTextCodec::codecForLocale();
+    QStringList lines;
+    for (const QByteArray &piece : bytes.split('\n'))
+        lines.append(codec->toUnicode(piece.trimmed()));
+    return lines;
+}
+
+void Builder::Runner::reportLuaOutput(const char *text, QStringList *output)
+{
+    output->append(QString::fromUtf8(text));
+}
+
+void Builder::Runner::prepare(const Operation &op)
+{
+    output.clear();
+    success = true;
+    if (op.op == Copy)
+        cmd = QStringLiteral("copy");
+    else if (op.op == LuaScript)
+        cmd = QStringLiteral("lua");
+    else
+        cmd = fromUtf8(op.command);
+    args.clear();
+
+    switch (op.op) {
+    case Compile:
+        addCompileArgs(op);
+        break;
+    case LinkExecutable:
+    case LinkSharedLibrary:
+        addLinkArgs(op);
+        break;
+    case LinkStaticLibrary:
+        addStaticLibraryArgs(op);
+        break;
+    case Moc:
+        addMocArgs(op);
+        break;
+    case Rcc:
+        args << fromUtf8(op.getInFile()) << QStringLiteral("-o") << fromUtf8(op.getOutFile())
+             << QStringLiteral("-name") << fromUtf8(op.getParam(RccName));
+        break;
+    case Uic:
+        args << fromUtf8(op.getInFile()) << QStringLiteral("-o") << fromUtf8(op.getOutFile());
+        break;
+    case LuaScript:
+        args << fromUtf8(op.getInFile());
+        appendAll(args, op.getParams(LuaArgument));
+        break;
+    case Copy:
+        args << fromUtf8(op.getInFile()) << fromUtf8(op.getOutFile());
+        break;
+    default:
+        break;
+    }
+}
+
+void Builder::Runner::addCompileArgs(const Operation &op)
+{
+    appendAll(args, op.getParams(CompilerFlag));
+    for (const QByteArray &define : op.getParams(Define))
+        args.append(QLatin1String("-D") + unescapeDefine(define));
+    appendAll(args, op.getParams(IncludeDir), "-I%1");
+    const QString out = fromUtf8(op.getOutFile());
+    const QString in = fromUtf8(op.getInFile());
+    if (op.toolchain == Msvc)
+        args << QStringLiteral("/nologo") << QStringLiteral("/c") << QLatin1String("/Fo") + out << in;
+    else if (op.toolchain == Gcc || op.toolchain == Clang)
+        args << QStringLiteral("-c") << QStringLiteral("-o") << out << in;
+}
+
+void Builder::Runner::addLinkArgs(const Operation &op)
+{
+    const bool msvc = op.toolchain == Msvc;
+    const bool known = op.toolchain == Msvc || op.toolchain == Gcc || op.toolchain == Clang;
+    if (msvc)
+        args << QStringLiteral("/nologo");
+    if (op.op == LinkSharedLibrary && known) {
+        if (msvc)
+            args << QStringLiteral("/dll");
+        else
+            args << (op.os == MacOs ? QStringLiteral("-dynamiclib") : QStringLiteral("-shared"));
+    }
+    appendAll(args, op.getParams(LinkerFlag));
+    if (op.os == Win32) {
+        args.append(QLatin1Char('@') + writeResponseFile(op, msvc));
+    } else {
+        for (const QByteArray &in : op.getInFiles()) {
+            args.append(msvc && in.endsWith(".dll") ? fromUtf8(in) + QLatin1String(".lib")
+                                                    : fromUtf8(in));
+        }
+    }
+    appendAll(args, op.getParams(LibraryFile));
+    appendAll(args, op.getParams(LibraryDir), msvc ? "/libpath:%1" : "-L%1");
+    appendAll(args, op.getParams(LibraryName), msvc ? "%1.lib" : "-l%1");
+    for (const QByteArray &framework : op.getParams(Framework))
+        args << QStringLiteral("-framework") << fromUtf8(framework);
+    appendAll(args, op.getParams(DefinitionFile), msvc ? "/def:%1" : nullptr);
+    const QString out = fromUtf8(op.getOutFile());
+    if (msvc) {
+        args << QLatin1String("/out:") + out;
+        if (op.op == LinkSharedLibrary)
+            args << QLatin1String("/implib:") + out + QLatin1String(".lib");
+    } else if (known) {
+        args << QStringLiteral("-o") << out;
+    }
+}
+
+void Builder::Runner::addStaticLibraryArgs(const Operation &op)
+{
+    const QString out = fromUtf8(op.getOutFile());
+    const bool msvcStyle = op.toolchain == Msvc || (op.toolchain == Clang && op.os == Win32);
+    if (msvcStyle)
+        args << QStringLiteral("/nologo") << QLatin1String("/out:") + out;
+    else if (op.toolchain == Gcc || op.toolchain == Clang)
+        args << QStringLiteral("r") << out;
+    if (op.os == Win32)
+        args.append(QLatin1Char('@') + writeResponseFile(op, false));
+    else
+        appendAll(args, op.getInFiles());
+}
+
+void Builder::Runner::addMocArgs(const Operation &op)
+{
+    const QByteArray in = op.getInFile();
+    args << fromUtf8(in) << QStringLiteral("-o") << fromUtf8(op.getOutFile());
+    for (const QByteArray &define : op.getParams(Define))
+        args << QStringLiteral("-D") << unescapeDefine(define);
+    if (!isHeader(in))
+        return;
+    const QFileInfo info(fromUtf8(in));
+    const QString privateHeader = info.completeBaseName() + QLatin1String("_p.h");
+    const QString dir = info.absolutePath();
+    if (QFileInfo::exists(dir + QLatin1Char('/') + privateHeader))
+        args << QStringLiteral("-p") << dir << QStringLiteral("-b") << privateHeader;
+}
+
+// The input files, each followed by a blank, in <dir of out>/<base of out>.rsp.
+QString Builder::Runner::writeResponseFile(const Operation &op, bool msvcImportLibraries)
+{
+    const QFileInfo out(fromUtf8(op.getOutFile()));
+    const QString path = out.absolutePath() + QLatin1Char('/') + out.completeBaseName()
+                         + QLatin1String(".rsp");
+    QByteArray text;
+    for (const QByteArray &in : op.getInFiles()) {
+        text += in;
+        if (msvcImportLibraries && in.endsWith(".dll"))
+            text += ".lib";
+        text += ' ';
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
+        // A stale response file would link the inputs of an earlier build:
+        // the operation fails before its tool runs.
+        const QString message = QLatin1String("cannot open rsp file for writing: ") + path;
+        qCCritical(runnerLog, "%s", qPrintable(message));
+        success = false;
+        output.append(message);
+    }
+    return path;
+}
+
+void Builder::Runner::run()
+{
+    execute();
+    m_runs.fetch_add(1, std::memory_order_release);
+}
+
+void Builder::Runner::execute()
+{
+    if (!success) // prepare failed already
+        return;
+    if (cmd == QLatin1String("copy"))
+        runCopy();
+    else if (cmd == QLatin1String("lua"))
+        runLua();
+    else
+        runProcess();
+}
+
+void Builder::Runner::runCopy()
+{
+    const QString source = args.value(0);
+    const QString target = args.value(1);
+    bool ok = true;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        ok = QFile::remove(target);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (ok)
+        ok = QFile::copy(source, target);
+    if (!ok) {
+        success = false;
+        output.append(QStringLiteral("cannot copy files"));
+    }
+}
+
+void Builder::Runner::runLua()
+{
+    std::vector<QByteArray> storage;
+    storage.reserve(args.size() + 1);
+    storage.emplace_back("lua");
+    for (const QString &arg : qAsConst(args))
+        storage.push_back(arg.toUtf8());
+    std::vector<char *> argv;
+    argv.reserve(storage.size() + 1);
+    for (QByteArray &arg : storage)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (tn_runLua(int(storage.size()), argv.data(), luaReport, &output) == 1)
+        success = false;
+}
+
+void Builder::Runner::runProcess()
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setWorkingDirectory(workingDir);
+    process.start(cmd, args, QIODevice::ReadWrite);
+    if (!process.waitForStarted(startTimeoutMs)) {
+        success = false;
+        output << QStringLiteral("cannot start process") << process.errorString();
+        return;
+    }
+    if (!process.waitForFinished(finishTimeoutMs)) {
+        success = false;
+        output << QStringLiteral("process timeout");
+        return; // the process object kills the tool
+    }
+    success = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (success)
+        return;
+    output = splitLines(process.readAllStandardError());
+    output += splitLines(process.readAllStandardOutput());
+}
+
+} // namespace tarn

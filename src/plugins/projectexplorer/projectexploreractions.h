@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtGlobal>
+
+QT_BEGIN_NAMESPACE
+class QAction;
+QT_END_NAMESPACE
+
+namespace ProjectExplorer {
+
+class ProjectExplorerPlugin;
+
+namespace Internal {
+
+// The Build and Debug menus, the project entries of the File menu and the
+// commands of the project tree's context menus, whose containers must exist.
+void createProjectExplorerActions(ProjectExplorerPlugin *plugin);
+// The build manager makes the "Cancel Build" action; it gets its command here.
+void registerCancelBuildCommand(QAction *cancelBuild);
+
+} // namespace Internal
+} // namespace ProjectExplorer

@@ -1,0 +1,326 @@
+#include <projectexplorer/appoutputpane.h>
+#include <projectexplorer/runconfiguration.h>
+
+#include <testlib/dialoganswerer.h>
+#include <testlib/fakeeditorenvironment.h>
+
+#include <core/outputwindow.h>
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <functional>
+
+using namespace ProjectExplorer;
+using namespace ProjectExplorer::Internal;
+
+namespace {
+
+// A program that runs until told otherwise; stop() either ends it at once
+// or only later, as a debugger session would.
+class FakeRunControl : public RunControl
+{
+public:
+    explicit FakeRunControl(const QString &name, RunControl::StopResult answer = StoppedNow)
+        : RunControl(nullptr, Core::Id("RunConfiguration.NormalRunMode")),
+          m_name(name), m_answer(answer)
+    {
+    }
+    ~FakeRunControl() override { ++deleted; }
+
+    void start() override
+    {
+        m_running = true;
+        ++starts;
+        emit started();
+    }
+    StopResult stop() override
+    {
+        ++stops;
+        if (m_answer == StopPending)
+            return StopPending;
+        finish();
+        return StoppedNow;
+    }
+    bool isRunning() const override { return m_running; }
+    QString displayName() const override { return m_name; }
+
+    void finish()
+    {
+        m_running = false;
+        emit finished();
+    }
+
+    int starts = 0;
+    int stops = 0;
+    static int deleted;
+
+private:
+    QString m_name;
+    StopResult m_answer;
+    bool m_running = false;
+};
+
+int FakeRunControl::deleted = 0;
+
+QStringList tabTitles(AppOutputPane &pane)
+{
+    auto tabs = pane.outputWidget(nullptr)->findChild<QTabWidget *>();
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    return titles;
+}
+
+Core::OutputWindow *window(AppOutputPane &pane, int tab)
+{
+    auto tabs = pane.outputWidget(nullptr)->findChild<QTabWidget *>();
+    return qobject_cast<Core::OutputWindow *>(tabs->widget(tab));
+}
+
+FakeRunControl *startIn(AppOutputPane &pane, const QString &name,
+                        RunControl::StopResult answer = RunControl::StoppedNow)
+{
+    auto rc = new FakeRunControl(name, answer);
+    pane.createOutputWindow(rc);
+    pane.selectTab(rc);
+    rc->start();
+    return rc;
+}
+
+} // namespace
+
+class tst_AppOutputPane : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void finishedTabIsReused();
+    void runningTabGetsSecond();
+    void outputFlashesOrPopsUp_data();
+    void outputFlashesOrPopsUp();
+    void closeRunningTab_data();
+    void closeRunningTab();
+    void asyncStopClosesWithoutSecondPrompt();
+    void closeAllWithoutPrompt();
+    void promptClosingAnotherTab();
+    void confirmClose();
+    void zoomFollowsFirstTab();
+
+private:
+    TestLib::FakeEditorEnvironment m_env;
+};
+
+void tst_AppOutputPane::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_env.setUp("text/x-vortane-fake", "*.fake"));
+}
+
+void tst_AppOutputPane::cleanupTestCase()
+{
+    m_env.tearDown();
+}
+
+void tst_AppOutputPane::init()
+{
+    FakeRunControl::deleted = 0;
+}
+
+void tst_AppOutputPane::finishedTabIsReused()
+{
+    AppOutputPane pane;
+    FakeRunControl *first = startIn(pane, "helper");
+    first->appendMessage("old line\n", Utils::StandardOutput);
+    first->finish();
+    QTest::qWait(0);  // the second half of a finish is queued
+
+    FakeRunControl *second = startIn(pane, "helper");
+    QCOMPARE(FakeRunControl::deleted, 1);
+    QCOMPARE(tabTitles(pane), QStringList{"helper"});
+    QCOMPARE(pane.runControls(), QList<RunControl *>{second});
+    second->appendMessage("new line\n", Utils::StandardOutput);
+
+    // The old text stays, in the dimmed colour, the new one does not.
+    QTextDocument *document = window(pane, 0)->document();
+    QTRY_COMPARE(document->toPlainText(), QString("old line\n\nnew line"));
+    const QColor oldColor = document->findBlockByNumber(0).begin().fragment().charFormat()
+            .foreground().color();
+    const QColor newColor = document->lastBlock().begin().fragment().charFormat()
+            .foreground().color();
+    QVERIFY2(oldColor != newColor, qPrintable(oldColor.name() + " " + newColor.name()));
+}
+
+void tst_AppOutputPane::runningTabGetsSecond()
+{
+    AppOutputPane pane;
+    startIn(pane, "helper");
+    startIn(pane, "helper");
+    QCOMPARE(tabTitles(pane), QStringList({"helper", "helper"}));
+    QCOMPARE(FakeRunControl::deleted, 0);
+    QVERIFY(pane.isRunning());
+}
+
+void tst_AppOutputPane::outputFlashesOrPopsUp_data()
+{
+    QTest::addColumn<int>("behavior");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("flashes");
+    QTest::addColumn<int>("popups");
+    QTest::newRow("normal-message-flash") << 0 << int(Utils::NormalMessage) << 0 << 0;
+    QTest::newRow("normal-message-popup") << 1 << int(Utils::NormalMessage) << 0 << 0;
+    QTest::newRow("stdout-flash") << 0 << int(Utils::StandardOutput) << 1 << 0;
+    QTest::newRow("stderr-popup") << 1 << int(Utils::StandardError) << 0 << 1;
+}
+
+void tst_AppOutputPane::outputFlashesOrPopsUp()
+{
+    QFETCH(int, behavior);
+    QFETCH(int, format);
+    QFETCH(int, flashes);
+    QFETCH(int, popups);
+    AppOutputPane pane;
+    FakeRunControl *rc = startIn(pane, "helper");
+    pane.setOutputBehavior(rc, AppOutputPane::OutputBehavior(behavior));
+    QSignalSpy flashed(&pane, &Core::IOutputPane::flashButton);
+    QSignalSpy shown(&pane, &Core::IOutputPane::showPage);
+    rc->appendMessage("text\n", Utils::OutputFormat(format));
+    QCOMPARE(flashed.count(), flashes);
+    QCOMPARE(shown.count(), popups);
+    if (popups)
+        QCOMPARE(shown.at(0).at(0).toInt(), 0);
+}
+
+void tst_AppOutputPane::closeRunningTab_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("tabsLeft");
+    QTest::newRow("keep-running") << "Keep Running" << 1;
+    QTest::newRow("force-quit") << "Force Quit" << 0;
+}
+
+void tst_AppOutputPane::closeRunningTab()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, tabsLeft);
+    AppOutputPane pane;
+    FakeRunControl *rc = startIn(pane, "helper");
+    QSignalSpy hidden(&pane, &Core::IOutputPane::hidePage);
+    bool closed = false;
+    {
+        TestLib::DialogAnswerer answerer({answer});
+        closed = pane.closeTab(0, AppOutputPane::WithPrompt);
+        QCOMPARE(answerer.titles, QStringList{"Application Still Running"});
+    }
+    QCOMPARE(closed, tabsLeft == 0);
+    QCOMPARE(tabTitles(pane).size(), tabsLeft);
+    QCOMPARE(hidden.count(), tabsLeft == 0 ? 1 : 0);
+    if (tabsLeft)
+        QCOMPARE(rc->stops, 0);
+}
+
+void tst_AppOutputPane::asyncStopClosesWithoutSecondPrompt()
+{
+    AppOutputPane pane;
+    FakeRunControl *rc = startIn(pane, "debugged", RunControl::StopPending);
+    QSignalSpy finished(&pane, &AppOutputPane::runControlFinished);
+    TestLib::DialogAnswerer answerer({"Force Quit"});
+    QVERIFY(!pane.closeTab(0, AppOutputPane::WithPrompt));
+    QCOMPARE(tabTitles(pane), QStringList{"debugged"});
+    QCOMPARE(rc->stops, 1);
+
+    rc->finish();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(tabTitles(pane), QStringList());
+    QCOMPARE(FakeRunControl::deleted, 1);
+    QCOMPARE(answerer.titles.size(), 1);
+}
+
+void tst_AppOutputPane::closeAllWithoutPrompt()
+{
+    AppOutputPane pane;
+    startIn(pane, "plain");
+    FakeRunControl *slow = startIn(pane, "slow", RunControl::StopPending);
+    QSignalSpy allFinished(&pane, &AppOutputPane::allRunControlsFinished);
+    TestLib::DialogAnswerer answerer;
+    QVERIFY(!pane.closeAllTabs(AppOutputPane::NoPrompt));
+    QCOMPARE(tabTitles(pane), QStringList{"slow"});
+    QTest::qWait(20);
+    QCOMPARE(allFinished.count(), 0);
+
+    slow->finish();
+    QTRY_COMPARE(allFinished.count(), 1);
+    QCOMPARE(tabTitles(pane), QStringList());
+    QCOMPARE(answerer.titles, QStringList());
+}
+
+// The prompt runs an event loop; a tab that goes meanwhile must not confuse
+// the close that asked.
+void tst_AppOutputPane::promptClosingAnotherTab()
+{
+    AppOutputPane pane;
+    startIn(pane, "first");
+    FakeRunControl *second = startIn(pane, "second");
+    bool closedOther = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, &pane, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (closedOther || !box)
+            return;
+        closedOther = true;
+        pane.closeTab(0, AppOutputPane::NoPrompt);
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
+            if (button->text() == "Force Quit")
+                button->click();
+        }
+    });
+    closer.start(1);
+    QVERIFY(pane.closeTab(1, AppOutputPane::WithPrompt));
+    QVERIFY(closedOther);
+    QCOMPARE(tabTitles(pane), QStringList());
+    QCOMPARE(second->stops, 1);
+    QCOMPARE(FakeRunControl::deleted, 2);
+}
+
+void tst_AppOutputPane::confirmClose()
+{
+    AppOutputPane pane;
+    FakeRunControl *rc = startIn(pane, "helper");
+    rc->finish();
+    TestLib::DialogAnswerer answerer({"Keep Running"});
+    QVERIFY(pane.confirmClose());
+    QCOMPARE(answerer.titles, QStringList());
+
+    startIn(pane, "other");
+    QVERIFY(!pane.confirmClose());
+    QCOMPARE(answerer.titles, QStringList{"Application Still Running"});
+    QVERIFY(pane.isRunning());
+}
+
+void tst_AppOutputPane::zoomFollowsFirstTab()
+{
+    AppOutputPane pane;
+    auto zoomIn = qobject_cast<QToolButton *>(pane.toolBarWidgets().at(3));
+    zoomIn->click();  // no tab: the stored zoom stays
+    startIn(pane, "helper");
+    QCOMPARE(window(pane, 0)->fontZoom(), 0.f);
+    zoomIn->click();
+    zoomIn->click();
+    QCOMPARE(window(pane, 0)->fontZoom(), 2.f);
+    startIn(pane, "second");
+    QCOMPARE(window(pane, 1)->fontZoom(), 2.f);
+}
+
+QTEST_MAIN(tst_AppOutputPane)
+
+#include "tst_appoutputpane.moc"

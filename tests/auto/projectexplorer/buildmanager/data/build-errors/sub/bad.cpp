@@ -1,0 +1,10 @@
+int good()
+{
+    int unused;
+    return 0;
+}
+
+int bad()
+{
+    return undefinedThing;
+}

@@ -1,0 +1,309 @@
+#include <projectexplorer/buildconfiguration.h>
+#include <projectexplorer/buildmanager.h>
+#include <projectexplorer/buildstep.h>
+#include <projectexplorer/buildsteplist.h>
+#include <projectexplorer/buildstepspage.h>
+#include <projectexplorer/projectexplorerconstants.h>
+#include <projectexplorer/target.h>
+
+#include <testlib/buildfixture.h>
+#include <testlib/modalbox.h>
+
+#include <extensionsystem/pluginmanager.h>
+#include <utils/detailswidget.h>
+#include <utils/theme.h>
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ProjectExplorer;
+using ProjectExplorer::Internal::BuildStepListWidget;
+using ProjectExplorer::Internal::BuildStepsPage;
+using ProjectExplorer::Internal::ToolWidget;
+
+namespace {
+
+class SummaryWidget : public BuildStepConfigWidget
+{
+public:
+    explicit SummaryWidget(const QString &summary) : m_summary(summary) {}
+    QString summaryText() const override { return m_summary; }
+    QString displayName() const override { return m_summary; }
+
+private:
+    QString m_summary;
+};
+
+// A step whose widget shows its id as the summary.
+class PageStep : public BuildStep
+{
+public:
+    PageStep(BuildStepList *bsl, Core::Id id, bool immutable = false)
+        : BuildStep(bsl, id), m_immutable(immutable)
+    {}
+    bool init() override { return true; }
+    void run(QFutureInterface<bool> &fi) override { fi.reportResult(true); }
+    BuildStepConfigWidget *createConfigWidget() override
+    {
+        return new SummaryWidget(id().toString());
+    }
+    bool immutable() const override { return m_immutable; }
+
+private:
+    bool m_immutable;
+};
+
+// Offers its ids under their names; its steps' ids carry its mark.
+class MarkingStepFactory : public TestLib::FakeBuildStepFactory
+{
+public:
+    MarkingStepFactory(const QList<Core::Id> &ids, const QString &suffix)
+        : FakeBuildStepFactory(ids), m_suffix(suffix)
+    {}
+    BuildStep *create(BuildStepList *parent, Core::Id id) override
+    {
+        return new PageStep(parent, Core::Id::fromString(id.toString() + m_suffix));
+    }
+
+private:
+    QString m_suffix;
+};
+
+struct ButtonState
+{
+    bool upEnabled, downEnabled, removeEnabled, upVisible;
+};
+
+} // namespace
+
+class tst_BuildStepsPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void emptyListTexts();
+    void buttonStates_data();
+    void buttonStates();
+    void followsListChanges();
+    void disableKeepsButtonShown();
+    void toolButtonsHaveImages();
+    void removingQueuedStepFails();
+    void addMenuSortsAndDeduplicates();
+
+private:
+    BuildStepList *list(const char *id) const { return m_bc->stepList(id); }
+    PageStep *append(BuildStepList *bsl, const char *id, bool immutable = false);
+    static QStringList summaries(const BuildStepListWidget *widget);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestLib::TargetFixture> m_fixture;
+    BuildConfiguration *m_bc = nullptr;
+};
+
+void tst_BuildStepsPage::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    // The program always has a theme; its tool buttons ask it for images.
+    Utils::setGlobalTheme(new Utils::Theme("test"));
+    Q_INIT_RESOURCE(core);
+    Q_INIT_RESOURCE(projectexplorer);
+}
+
+void tst_BuildStepsPage::init()
+{
+    m_fixture = std::make_unique<TestLib::TargetFixture>(m_dir.path());
+    m_bc = new TestLib::FakeBuildConfiguration(m_fixture->target, Core::Id("Test.BC"));
+    m_fixture->target->addBuildConfiguration(m_bc);
+}
+
+void tst_BuildStepsPage::cleanup()
+{
+    m_fixture.reset();
+}
+
+PageStep *tst_BuildStepsPage::append(BuildStepList *bsl, const char *id, bool immutable)
+{
+    auto step = new PageStep(bsl, Core::Id(id), immutable);
+    bsl->insertStep(bsl->count(), step);
+    return step;
+}
+
+QStringList tst_BuildStepsPage::summaries(const BuildStepListWidget *widget)
+{
+    QStringList result;
+    for (Utils::DetailsWidget *details : widget->detailsWidgets()) {
+        auto config = qobject_cast<BuildStepConfigWidget *>(
+                    details->findChild<BuildStepConfigWidget *>());
+        result << (config ? config->summaryText() : QString());
+    }
+    return result;
+}
+
+void tst_BuildStepsPage::emptyListTexts()
+{
+    BuildStepsPage page(m_bc, Constants::BUILDSTEPS_CLEAN);
+    QCOMPARE(page.displayName(), QString("Clean Steps"));
+    BuildStepListWidget *widget = page.listWidget();
+    QCOMPARE(widget->displayName(), QString("Clean Steps"));
+    QCOMPARE(widget->noStepsLabel()->text(), QString("No Clean Steps"));
+    QVERIFY(widget->noStepsLabel()->isVisibleTo(&page));
+    QCOMPARE(widget->addButton()->text(), QString("Add Clean Step"));
+
+    append(list(Constants::BUILDSTEPS_CLEAN), "Step.A");
+    QVERIFY(!widget->noStepsLabel()->isVisibleTo(&page));
+    QCOMPARE(widget->detailsWidgets().first()->state(), Utils::DetailsWidget::Expanded);
+
+    // Another list: its name replaces the old one's everywhere.
+    widget->attachStepList(list(Constants::BUILDSTEPS_BUILD));
+    QCOMPARE(widget->noStepsLabel()->text(), QString("No Build Steps"));
+    QCOMPARE(widget->addButton()->text(), QString("Add Build Step"));
+    QVERIFY(widget->detailsWidgets().isEmpty());
+}
+
+void tst_BuildStepsPage::buttonStates_data()
+{
+    QTest::addColumn<QList<bool>>("immutables");
+    QTest::addColumn<QString>("expected"); // per row: up, down, remove enabled; up/down visible
+
+    QTest::newRow("single") << QList<bool>{false} << "--R-";
+    QTest::newRow("three-mutable") << QList<bool>{false, false, false} << "-DRV UDRV U-RV";
+    QTest::newRow("immutable-pair") << QList<bool>{true, true, false} << "---V -D-V U-RV";
+    QTest::newRow("mutable-beside-immutable") << QList<bool>{false, true} << "-DRV U--V";
+}
+
+void tst_BuildStepsPage::buttonStates()
+{
+    QFETCH(QList<bool>, immutables);
+    QFETCH(QString, expected);
+    BuildStepList *bsl = list(Constants::BUILDSTEPS_BUILD);
+    for (bool immutable : immutables)
+        append(bsl, "Step", immutable);
+
+    BuildStepsPage page(m_bc, Constants::BUILDSTEPS_BUILD);
+    QStringList states;
+    for (ToolWidget *tool : page.listWidget()->toolWidgets()) {
+        QString state;
+        state += tool->upButton()->isEnabled() ? 'U' : '-';
+        state += tool->downButton()->isEnabled() ? 'D' : '-';
+        state += tool->removeButton()->isEnabled() ? 'R' : '-';
+        state += tool->upButton()->isVisibleTo(tool) ? 'V' : '-';
+        QCOMPARE(tool->downButton()->isVisibleTo(tool), tool->upButton()->isVisibleTo(tool));
+        QVERIFY(tool->disableButton()->isVisibleTo(tool));
+        states << state;
+    }
+    QCOMPARE(states.join(' '), expected);
+}
+
+void tst_BuildStepsPage::followsListChanges()
+{
+    BuildStepList *bsl = list(Constants::BUILDSTEPS_BUILD);
+    append(bsl, "A");
+    append(bsl, "B");
+    append(bsl, "C");
+    BuildStepsPage page(m_bc, Constants::BUILDSTEPS_BUILD);
+    BuildStepListWidget *widget = page.listWidget();
+    QCOMPARE(widget->detailsWidgets().first()->state(), Utils::DetailsWidget::Collapsed);
+
+    // The down button of the first row, then the up button of the last.
+    widget->toolWidgets().at(0)->downButton()->click();
+    QCOMPARE(TestLib::stepIds(bsl), QStringList({"B", "A", "C"}));
+    QCOMPARE(summaries(widget), QStringList({"B", "A", "C"}));
+    widget->toolWidgets().at(2)->upButton()->click();
+    QCOMPARE(summaries(widget), QStringList({"B", "C", "A"}));
+
+    widget->toolWidgets().at(1)->removeButton()->click();
+    QCOMPARE(TestLib::stepIds(bsl), QStringList({"B", "A"}));
+    QCOMPARE(summaries(widget), QStringList({"B", "A"}));
+    // After the removal the mappers point at the new positions.
+    widget->toolWidgets().at(1)->removeButton()->click();
+    QCOMPARE(TestLib::stepIds(bsl), QStringList({"B"}));
+    QVERIFY(!widget->toolWidgets().at(0)->upButton()->isVisibleTo(widget));
+}
+
+void tst_BuildStepsPage::disableKeepsButtonShown()
+{
+    PageStep *step = append(list(Constants::BUILDSTEPS_BUILD), "A");
+    BuildStepsPage page(m_bc, Constants::BUILDSTEPS_BUILD);
+    ToolWidget *tool = page.listWidget()->toolWidgets().first();
+    tool->disableButton()->click();
+    QVERIFY(!step->enabled());
+    QVERIFY(tool->disableButton()->isChecked());
+    step->setEnabled(true);
+    QVERIFY(!tool->disableButton()->isChecked());
+}
+
+void tst_BuildStepsPage::toolButtonsHaveImages()
+{
+    append(list(Constants::BUILDSTEPS_BUILD), "A");
+    BuildStepsPage page(m_bc, Constants::BUILDSTEPS_BUILD);
+    ToolWidget *tool = page.listWidget()->toolWidgets().first();
+    for (QToolButton *button : {tool->disableButton(), tool->upButton(), tool->downButton(),
+                                tool->removeButton()}) {
+        QVERIFY2(!button->icon().pixmap(16).isNull(), qPrintable(button->toolTip()));
+        QCOMPARE(button->size(), QSize(20, 26));
+    }
+    QCOMPARE(tool->removeButton()->toolTip(), QString("Remove Item"));
+}
+
+void tst_BuildStepsPage::removingQueuedStepFails()
+{
+    BuildStepList *bsl = list(Constants::BUILDSTEPS_BUILD);
+    PageStep *step = append(bsl, "A");
+    BuildStepsPage page(m_bc, Constants::BUILDSTEPS_BUILD);
+    BuildManager::incrementActiveBuildSteps(step);
+
+    auto seen = TestLib::pressOnNextModalBox({"OK"});
+    page.listWidget()->toolWidgets().first()->removeButton()->click();
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->windowTitle, QString("Removing Step failed"));
+    QCOMPARE(seen->text, QString("Cannot remove build step while building"));
+    QCOMPARE(bsl->count(), 1);
+    QCOMPARE(page.listWidget()->toolWidgets().size(), 1);
+    BuildManager::decrementActiveBuildSteps(step);
+}
+
+void tst_BuildStepsPage::addMenuSortsAndDeduplicates()
+{
+    MarkingStepFactory earlier({Core::Id("Zeta"), Core::Id("alpha")}, ".earlier");
+    MarkingStepFactory later({Core::Id("Zeta")}, ".later");
+    MarkingStepFactory other({Core::Id("Beta")}, ".other");
+    for (QObject *factory : {static_cast<QObject *>(&earlier), static_cast<QObject *>(&later),
+                             static_cast<QObject *>(&other)}) {
+        ExtensionSystem::PluginManager::addObject(factory);
+    }
+
+    BuildStepsPage page(m_bc, Constants::BUILDSTEPS_BUILD);
+    QMenu *menu = page.listWidget()->addButton()->menu();
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << action->text();
+    QCOMPARE(texts, QStringList({"Beta", "Zeta", "alpha"}));
+
+    // One entry for both "Zeta"s, served by the factory found later.
+    menu->actions().at(1)->trigger();
+    BuildStepList *bsl = list(Constants::BUILDSTEPS_BUILD);
+    QCOMPARE(TestLib::stepIds(bsl), QStringList({"Zeta.later"}));
+    QCOMPARE(page.listWidget()->detailsWidgets().size(), 1);
+
+    for (QObject *factory : {static_cast<QObject *>(&earlier), static_cast<QObject *>(&later),
+                             static_cast<QObject *>(&other)}) {
+        ExtensionSystem::PluginManager::removeObject(factory);
+    }
+}
+
+QTEST_MAIN(tst_BuildStepsPage)
+
+#include "tst_buildstepspage.moc"

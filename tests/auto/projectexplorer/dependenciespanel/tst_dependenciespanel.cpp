@@ -1,0 +1,191 @@
+#include <projectexplorer/dependenciespanel.h>
+#include <projectexplorer/panelfactory.h>
+#include <projectexplorer/projectsettingspanels.h>
+#include <projectexplorer/sessionmanager.h>
+
+#include <testlib/dialoganswerer.h>
+#include <testlib/fakeproject.h>
+
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ProjectExplorer;
+using namespace ProjectExplorer::Internal;
+using TestLib::FakeProject;
+
+class tst_DependenciesPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void placeholderWithoutOtherProjects();
+    void cycleIsRefused();
+    void checkingAndUnchecking();
+    void followsTheSession();
+    void heightFollowsRows_data();
+    void heightFollowsRows();
+    void synchronizeConfiguration();
+    void registeredPanels();
+
+private:
+    std::unique_ptr<SessionManager> m_session;
+    FakeProject *m_a = nullptr;
+    FakeProject *m_b = nullptr;
+};
+
+void tst_DependenciesPanel::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_DependenciesPanel::init()
+{
+    m_session.reset(new SessionManager);
+    m_a = new FakeProject("A");
+    m_b = new FakeProject("B");
+}
+
+void tst_DependenciesPanel::cleanup()
+{
+    SessionManager::closeAllProjects();
+    m_session.reset();
+}
+
+void tst_DependenciesPanel::placeholderWithoutOtherProjects()
+{
+    SessionManager::addProject(m_a);
+    delete m_b;
+    DependenciesModel model(m_a);
+    QCOMPARE(model.rowCount(), 1);
+    const QModelIndex index = model.index(0, 0);
+    QCOMPARE(model.data(index).toString(), QString("<No other projects in this session>"));
+    QVERIFY(!model.data(index, Qt::CheckStateRole).isValid());
+    QCOMPARE(model.flags(index), Qt::NoItemFlags);
+    QVERIFY(!model.setData(index, Qt::Checked, Qt::CheckStateRole));
+}
+
+void tst_DependenciesPanel::cycleIsRefused()
+{
+    SessionManager::addProjects({m_a, m_b});
+    QVERIFY(SessionManager::addDependency(m_a, m_b));
+
+    DependenciesModel model(m_b);
+    const QModelIndex a = model.index(0, 0);
+    QCOMPARE(model.data(a).toString(), QString("A"));
+    QCOMPARE(model.data(a, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+
+    TestLib::DialogAnswerer answerer({"OK"});
+    QVERIFY(!model.setData(a, Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(answerer.titles, QStringList({"Unable to Add Dependency"}));
+    QCOMPARE(answerer.texts, QStringList({"This would create a circular dependency."}));
+    QCOMPARE(model.data(a, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(!SessionManager::hasDependency(m_b, m_a));
+}
+
+void tst_DependenciesPanel::checkingAndUnchecking()
+{
+    SessionManager::addProjects({m_a, m_b});
+    DependenciesModel model(m_a);
+    const QModelIndex b = model.index(0, 0);
+    QVERIFY(model.flags(b) & Qt::ItemIsUserCheckable);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    // Unchecking what is no dependency changes nothing.
+    QVERIFY(!model.setData(b, Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(changed.count(), 0);
+
+    QVERIFY(model.setData(b, Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(SessionManager::hasDependency(m_a, m_b));
+    QCOMPARE(model.data(b, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(model.setData(b, Qt::Unchecked, Qt::CheckStateRole));
+    QVERIFY(!SessionManager::hasDependency(m_a, m_b));
+    QCOMPARE(changed.count(), 2);
+}
+
+void tst_DependenciesPanel::followsTheSession()
+{
+    SessionManager::addProject(m_a);
+    DependenciesModel model(m_a);
+    QCOMPARE(model.data(model.index(0, 0)).toString(),
+             QString("<No other projects in this session>"));
+
+    SessionManager::addProject(m_b);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.data(model.index(0, 0)).toString(), QString("B"));
+    QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable);
+
+    SessionManager::removeProject(m_b);
+    QCOMPARE(model.data(model.index(0, 0)).toString(),
+             QString("<No other projects in this session>"));
+}
+
+void tst_DependenciesPanel::heightFollowsRows_data()
+{
+    QTest::addColumn<int>("others");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("none") << 0 << 2;
+    QTest::newRow("one") << 1 << 2;
+    QTest::newRow("five") << 5 << 5;
+    QTest::newRow("twenty-five") << 25 << 10;
+}
+
+void tst_DependenciesPanel::heightFollowsRows()
+{
+    QFETCH(int, others);
+    QFETCH(int, rows);
+    delete m_b;
+    QList<Project *> projects = {m_a};
+    for (int i = 0; i < others; ++i)
+        projects << new FakeProject(QString("P%1").arg(i));
+    SessionManager::addProjects(projects);
+
+    DependenciesModel model(m_a);
+    DependenciesView view;
+    view.setModel(&model);
+    const int rowHeight = view.sizeHintForRow(0);
+    QVERIFY(rowHeight > 0);
+    const int offset = view.height() - view.viewport()->height();
+    QCOMPARE(view.sizeHint().height(), rows * rowHeight + offset);
+}
+
+void tst_DependenciesPanel::synchronizeConfiguration()
+{
+    SessionManager::addProjects({m_a, m_b});
+    DependenciesWidget widget(m_a);
+    QCheckBox *box = nullptr;
+    for (QCheckBox *candidate : widget.findChildren<QCheckBox *>()) {
+        if (candidate->text() == "Synchronize configuration")
+            box = candidate;
+    }
+    QVERIFY(box);
+    QVERIFY(!box->isChecked());
+    box->click();
+    QVERIFY(SessionManager::isCascadeSetActive());
+    box->click();
+    QVERIFY(!SessionManager::isCascadeSetActive());
+}
+
+void tst_DependenciesPanel::registeredPanels()
+{
+    SessionManager::addProjects({m_a, m_b});
+    registerProjectSettingsPanels();
+    QStringList names;
+    for (PanelFactory *factory : PanelFactory::factories())
+        names << QString("%1 %2").arg(factory->priority()).arg(factory->displayName());
+    QCOMPARE(names, QStringList({"30 Editor", "40 Code Style", "50 Dependencies"}));
+    std::unique_ptr<QWidget> panel(PanelFactory::factories().last()->createWidget(m_a));
+    QVERIFY(qobject_cast<DependenciesWidget *>(panel.get()));
+    PanelFactory::destroyFactories();
+}
+
+QTEST_MAIN(tst_DependenciesPanel)
+
+#include "tst_dependenciespanel.moc"

@@ -1,0 +1,341 @@
+#include <projectexplorer/devicesupport/desktopdevice.h>
+#include <projectexplorer/devicesupport/desktopdevicefactory.h>
+#include <projectexplorer/devicesupport/devicemanager.h>
+#include <projectexplorer/devicesupport/devicesettingspage.h>
+#include <projectexplorer/devicesupport/devicetestdialog.h>
+#include <projectexplorer/devicesupport/idevicefactory.h>
+
+#include <testlib/deviceenvironment.h>
+#include <testlib/modalbox.h>
+
+#include <core/icore.h>
+#include <extensionsystem/pluginmanager.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ProjectExplorer;
+
+namespace {
+
+using TestLib::TestDevice;
+const char *const testType = TestLib::testDeviceType;
+
+class TestTester : public DeviceTester
+{
+public:
+    void testDevice(const IDevice::ConstPtr &) override { ++started; }
+    void stopTest() override { ++stopped; }
+
+    static DeviceTester *make() { return new TestTester; }
+
+    static int started;
+    static int stopped;
+};
+
+int TestTester::started = 0;
+int TestTester::stopped = 0;
+
+IDevice::ConstPtr device(const QString &name, IDevice::Origin origin = IDevice::ManuallyAdded,
+                         IDevice::DeviceState state = IDevice::StateUnknown,
+                         TestDevice::TesterMaker tester = nullptr)
+{
+    auto d = new TestDevice(name, Core::Id::fromString(name), origin, IDevice::Hardware, tester);
+    d->setDeviceState(state);
+    return IDevice::ConstPtr(d);
+}
+
+template <typename T>
+T *child(QWidget *parent, const QString &text)
+{
+    for (T *w : parent->findChildren<T *>()) {
+        if (w->property("text").toString() == text || w->property("title").toString() == text)
+            return w;
+    }
+    return nullptr;
+}
+
+QStringList deviceNames()
+{
+    QStringList names;
+    for (int i = 0; i < DeviceManager::instance()->deviceCount(); ++i)
+        names << DeviceManager::instance()->deviceAt(i)->displayName();
+    return names;
+}
+
+} // namespace
+
+// The Devices page of the settings dialog over a device manager of test devices.
+class tst_DeviceSettingsPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void withoutDevices_data();
+    void withoutDevices();
+    void badNamesAreRefused_data();
+    void badNamesAreRefused();
+    void addThenCancelOrApply_data();
+    void addThenCancelOrApply();
+    void storedIndex_data();
+    void storedIndex();
+    void removableDevices_data();
+    void removableDevices();
+    void defaultAndButtons();
+    void editsAfterApplyWaitForTheNextApply();
+    void testDialogStopsOnlyARunningTest();
+
+private:
+    QWidget *pageWidget() { return m_page->widget(); }
+    QComboBox *combo() { return pageWidget()->findChild<QComboBox *>(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestLib::DeviceEnvironment> m_environment;
+    DeviceManager *m_manager = nullptr;
+    std::unique_ptr<Internal::DeviceSettingsPage> m_page;
+};
+
+void tst_DeviceSettingsPage::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    m_environment.reset(new TestLib::DeviceEnvironment(m_dir->path()));
+    m_manager = m_environment->manager.get();
+    m_page.reset(new Internal::DeviceSettingsPage);
+    TestTester::started = TestTester::stopped = 0;
+}
+
+void tst_DeviceSettingsPage::cleanup()
+{
+    m_page->finish();
+    m_page.reset();
+    m_environment.reset();
+    m_dir.reset();
+}
+
+void tst_DeviceSettingsPage::withoutDevices_data()
+{
+    QTest::addColumn<bool>("creatingFactory");
+    QTest::newRow("a factory creates devices") << true;
+    QTest::newRow("only the desktop factory") << false;
+}
+
+void tst_DeviceSettingsPage::withoutDevices()
+{
+    QFETCH(bool, creatingFactory);
+    if (!creatingFactory)
+        ExtensionSystem::PluginManager::removeObject(&m_environment->testFactory);
+    QWidget *w = pageWidget();
+    QCOMPARE(combo()->count(), 0);
+    QVERIFY(!combo()->isEnabled());
+    QVERIFY(!child<QGroupBox>(w, "General")->isEnabled());
+    QVERIFY(!child<QPushButton>(w, "&Remove")->isEnabled());
+    QVERIFY(!child<QPushButton>(w, "Set As Default")->isEnabled());
+    QCOMPARE(child<QPushButton>(w, "&Add...")->isEnabled(), creatingFactory);
+    QCOMPARE(w->findChild<QLineEdit *>()->text(), QString());
+    if (!creatingFactory)
+        ExtensionSystem::PluginManager::addObject(&m_environment->testFactory);
+}
+
+void tst_DeviceSettingsPage::badNamesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blank") << "   ";
+    QTest::newRow("another device's") << "Other";
+}
+
+void tst_DeviceSettingsPage::badNamesAreRefused()
+{
+    QFETCH(QString, name);
+    m_manager->addDevice(device("Board"));
+    m_manager->addDevice(device("Other"));
+    QLineEdit *edit = pageWidget()->findChild<QLineEdit *>();
+    QCOMPARE(edit->text(), QString("Board"));
+    QSignalSpy finished(edit, &QLineEdit::editingFinished);
+
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+    QCOMPARE(edit->text(), name);
+    QVERIFY(!edit->hasAcceptableInput());
+    QCOMPARE(finished.count(), 0);
+
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &focusOut);
+    QCOMPARE(edit->text(), QString("Board"));
+    QCOMPARE(combo()->itemText(0), QString("Board (default for Test)"));
+
+    // Its own name and a free one are fine.
+    edit->selectAll();
+    QTest::keyClicks(edit, "Renamed");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(combo()->itemText(0), QString("Renamed (default for Test)"));
+    QCOMPARE(deviceNames(), QStringList({"Board", "Other"}));
+}
+
+void tst_DeviceSettingsPage::addThenCancelOrApply_data()
+{
+    QTest::addColumn<bool>("apply");
+    QTest::addColumn<QStringList>("devices");
+    QTest::newRow("cancel") << false << QStringList({"Local PC"});
+    QTest::newRow("apply") << true << QStringList({"Local PC", "Added"});
+}
+
+void tst_DeviceSettingsPage::addThenCancelOrApply()
+{
+    QFETCH(bool, apply);
+    QFETCH(QStringList, devices);
+    m_manager->addDevice(IDevice::ConstPtr(new DesktopDevice));
+    QWidget *w = pageWidget();
+    QStringList offered;
+    TestLib::onNextModalDialog([&offered](QDialog *dialog) {
+        auto list = dialog->findChild<QListWidget *>();
+        auto ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        offered << ok->text() << QString::number(ok->isEnabled());
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->item(i)->text();
+        list->setCurrentRow(0);
+        ok->click();
+    });
+    child<QPushButton>(w, "&Add...")->click();
+    QCOMPARE(offered, QStringList({"Start Wizard", "0", "Test Board"}));
+    QCOMPARE(combo()->currentText(), QString("Added (default for Test)"));
+    QVERIFY(child<QPushButton>(w, "&Remove")->isEnabled());
+    QCOMPARE(deviceNames(), QStringList({"Local PC"}));
+
+    if (apply)
+        m_page->apply();
+    m_page->finish();
+    QCOMPARE(deviceNames(), devices);
+}
+
+void tst_DeviceSettingsPage::storedIndex_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("beyond the list") << 7 << 0;
+    QTest::newRow("none") << -1 << 0;
+    QTest::newRow("last") << 2 << 2;
+}
+
+void tst_DeviceSettingsPage::storedIndex()
+{
+    QFETCH(int, stored);
+    QFETCH(int, shown);
+    m_manager->addDevice(device("A"));
+    m_manager->addDevice(device("B"));
+    m_manager->addDevice(device("C"));
+    Core::ICore::settings()->setValue("LastDisplayedVeskDeviceConfig", stored);
+    QCOMPARE(combo()->currentIndex(), shown);
+    QCOMPARE(pageWidget()->findChild<QLineEdit *>()->text(), QString(QChar('A' + shown)));
+
+    combo()->setCurrentIndex(1);
+    m_page->apply();
+    QCOMPARE(Core::ICore::settings()->value("LastDisplayedVeskDeviceConfig").toInt(), 1);
+}
+
+void tst_DeviceSettingsPage::removableDevices_data()
+{
+    QTest::addColumn<int>("origin");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("removable");
+    QTest::newRow("manual") << int(IDevice::ManuallyAdded) << int(IDevice::StateConnected) << true;
+    QTest::newRow("auto, ready") << int(IDevice::AutoDetected) << int(IDevice::StateReadyToUse)
+                                 << false;
+    QTest::newRow("auto, connected") << int(IDevice::AutoDetected)
+                                     << int(IDevice::StateConnected) << false;
+    QTest::newRow("auto, unknown") << int(IDevice::AutoDetected) << int(IDevice::StateUnknown)
+                                   << false;
+    QTest::newRow("auto, disconnected") << int(IDevice::AutoDetected)
+                                        << int(IDevice::StateDisconnected) << true;
+}
+
+void tst_DeviceSettingsPage::removableDevices()
+{
+    QFETCH(int, origin);
+    QFETCH(int, state);
+    QFETCH(bool, removable);
+    m_manager->addDevice(device("Board", IDevice::Origin(origin), IDevice::DeviceState(state)));
+    QPushButton *remove = child<QPushButton>(pageWidget(), "&Remove");
+    QCOMPARE(remove->isEnabled(), removable);
+    if (!removable)
+        return;
+    remove->click();
+    QCOMPARE(combo()->count(), 0);
+    QVERIFY(!remove->isEnabled());
+    QCOMPARE(deviceNames(), QStringList({"Board"}));
+}
+
+void tst_DeviceSettingsPage::defaultAndButtons()
+{
+    m_manager->addDevice(IDevice::ConstPtr(new DesktopDevice));
+    m_manager->addDevice(device("First", IDevice::ManuallyAdded, IDevice::StateUnknown,
+                                &TestTester::make));
+    m_manager->addDevice(device("Second"));
+    QWidget *w = pageWidget();
+    QVERIFY(child<QPushButton>(w, "Show Running Processes..."));
+    QVERIFY(!child<QPushButton>(w, "Test"));
+    QVERIFY(!child<QPushButton>(w, "Set As Default")->isEnabled());
+
+    combo()->setCurrentIndex(1);
+    QVERIFY(!child<QPushButton>(w, "Show Running Processes..."));
+    QVERIFY(child<QPushButton>(w, "Test"));
+
+    combo()->setCurrentIndex(2);
+    QPushButton *makeDefault = child<QPushButton>(w, "Set As Default");
+    QVERIFY(makeDefault->isEnabled());
+    makeDefault->click();
+    QVERIFY(!makeDefault->isEnabled());
+    QCOMPARE(combo()->itemText(1), QString("First"));
+    QCOMPARE(combo()->itemText(2), QString("Second (default for Test)"));
+    QCOMPARE(m_manager->defaultDevice(testType)->displayName(), QString("First"));
+}
+
+void tst_DeviceSettingsPage::editsAfterApplyWaitForTheNextApply()
+{
+    m_manager->addDevice(device("Board"));
+    QLineEdit *edit = pageWidget()->findChild<QLineEdit *>();
+    m_page->apply();
+    QCOMPARE(combo()->itemText(0), QString("Board (default for Test)"));
+
+    edit->selectAll();
+    QTest::keyClicks(edit, "Renamed");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(combo()->itemText(0), QString("Renamed (default for Test)"));
+    QCOMPARE(deviceNames(), QStringList({"Board"}));
+    m_page->apply();
+    QCOMPARE(deviceNames(), QStringList({"Renamed"}));
+}
+
+void tst_DeviceSettingsPage::testDialogStopsOnlyARunningTest()
+{
+    const IDevice::ConstPtr board = device("Board", IDevice::ManuallyAdded,
+                                           IDevice::StateUnknown, &TestTester::make);
+    {
+        Internal::DeviceTestDialog running(board);
+        QCOMPARE(TestTester::started, 1);
+        running.reject();
+        QCOMPARE(TestTester::stopped, 1);
+    }
+    Internal::DeviceTestDialog done(board);
+    auto tester = done.findChild<DeviceTester *>();
+    emit tester->finished(DeviceTester::TestSuccess);
+    QVERIFY(child<QPushButton>(&done, "Close"));
+    done.reject();
+    QCOMPARE(TestTester::stopped, 1);
+}
+
+QTEST_MAIN(tst_DeviceSettingsPage)
+
+#include "tst_devicesettingspage.moc"

@@ -1,0 +1,236 @@
+#include <projectexplorer/doubletabwidget.h>
+
+#include <utils/theme.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtTest>
+
+using namespace ProjectExplorer::Internal;
+
+namespace {
+
+const QStringList pages{"Build & Run", "Editor", "Code Style", "Dependencies"};
+
+// Paints, so that the drawn order and the hit tests are up to date.
+void paint(DoubleTabWidget &w)
+{
+    w.grab();
+}
+
+QList<int> drawnOrder(const DoubleTabWidget &w)
+{
+    return w.visibleOrder().mid(0, w.lastVisibleIndex() + 1);
+}
+
+int textWidth(const DoubleTabWidget &w, const QString &text)
+{
+    return QFontMetrics(w.font()).horizontalAdvance(text);
+}
+
+using Hit = QPair<DoubleTabWidget::HitArea, int>;
+
+} // namespace
+
+class tst_DoubleTabWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void overflow_data();
+    void overflow();
+    void overflowMenuSelects();
+    void equalNamesShowFullPaths();
+    void insertAndRemoveMoveTheCurrentTab();
+    void subTabHits();
+    void withoutSubTabs();
+};
+
+void tst_DoubleTabWidget::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Utils::setGlobalTheme(new Utils::Theme("test"));
+}
+
+void tst_DoubleTabWidget::overflow_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<QList<int>>("drawn");
+    QTest::addColumn<QStringList>("hidden");
+
+    QTest::newRow("third current moves forward") << 2 << false << QList<int>{0, 2} << QStringList{"b"};
+    QTest::newRow("first current keeps order") << 0 << false << QList<int>{0, 1} << QStringList{"c"};
+    QTest::newRow("second current keeps order") << 1 << false << QList<int>{0, 1} << QStringList{"c"};
+    QTest::newRow("everything fits") << 2 << true << QList<int>{0, 1, 2} << QStringList();
+}
+
+// One long and two short names in a widget too narrow for all three: the
+// widths relate as 100, 10 and 10 pixels in 190.
+void tst_DoubleTabWidget::overflow()
+{
+    QFETCH(int, current);
+    QFETCH(bool, wide);
+    QFETCH(QList<int>, drawn);
+    QFETCH(QStringList, hidden);
+
+    DoubleTabWidget w;
+    const QString longName = "a project with a long name";
+    w.insertTab(0, longName, "/p/a.tarn", pages);
+    w.insertTab(1, "b", "/p/b.tarn", pages);
+    w.insertTab(2, "c", "/p/c.tarn", pages);
+    w.setCurrentIndex(current);
+    const int total = textWidth(w, longName) + textWidth(w, "b") + textWidth(w, "c");
+    w.resize(total + (wide ? 200 : 70), 63);
+    paint(w);
+
+    QCOMPARE(drawnOrder(w), drawn);
+    QCOMPARE(w.overflowNames(), hidden);
+
+    int end = 0;
+    for (int t : drawn)
+        end += textWidth(w, w.tabDisplayName(t)) + 24;
+    const Hit arrow = w.hitTest(QPoint(end + 12, 10));
+    QCOMPARE(arrow.first, hidden.isEmpty() ? DoubleTabWidget::HitNothing
+                                           : DoubleTabWidget::HitOverflow);
+    QCOMPARE(w.hitTest(QPoint(0, 10)).first, DoubleTabWidget::HitNothing);
+    QCOMPARE(w.hitTest(QPoint(5, 10)), Hit(DoubleTabWidget::HitTab, 0));
+}
+
+void tst_DoubleTabWidget::overflowMenuSelects()
+{
+    DoubleTabWidget w;
+    const QString longName = "a project with a long name";
+    w.insertTab(0, longName, "/p/a.tarn", pages);
+    w.insertTab(1, "b", "/p/b.tarn", {"Editor"});
+    w.insertTab(2, "c", "/p/c.tarn", pages);
+    w.setCurrentIndex(2);
+    w.resize(textWidth(w, longName) + textWidth(w, "b") + textWidth(w, "c") + 70, 63);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    paint(w);
+
+    QStringList offered;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer.stop();
+        for (QAction *action : menu->actions())
+            offered << action->text();
+        menu->setActiveAction(menu->actions().first());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    timer.start(5);
+
+    QSignalSpy changed(&w, &DoubleTabWidget::currentIndexChanged);
+    const int arrowX = textWidth(w, longName) + textWidth(w, "c") + 48 + 12;
+    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(arrowX, 10));
+    QCOMPARE(offered, QStringList{"b"});
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first(), QVariantList({1, 0}));
+    QCOMPARE(w.currentIndex(), 1);
+}
+
+void tst_DoubleTabWidget::equalNamesShowFullPaths()
+{
+    DoubleTabWidget w;
+    w.insertTab(0, "app", "/work/one/app.tarn", pages);
+    w.insertTab(1, "app", "/work/two/app.tarn", pages);
+    w.insertTab(2, "lib", "/work/lib.tarn", pages);
+    QCOMPARE(w.tabDisplayName(0), QString("/work/one/app.tarn"));
+    QCOMPARE(w.tabDisplayName(1), QString("/work/two/app.tarn"));
+    QCOMPARE(w.tabDisplayName(2), QString("lib"));
+
+    // Names compare case-sensitively.
+    w.insertTab(3, "App", "/work/three/App.tarn", pages);
+    QCOMPARE(w.tabDisplayName(3), QString("App"));
+
+    w.removeTab(0);
+    QCOMPARE(w.tabDisplayName(0), QString("app"));
+}
+
+void tst_DoubleTabWidget::insertAndRemoveMoveTheCurrentTab()
+{
+    DoubleTabWidget w;
+    QSignalSpy changed(&w, &DoubleTabWidget::currentIndexChanged);
+    w.insertTab(0, "a", "/a.tarn", pages);
+    QCOMPARE(changed.count(), 0);
+    w.setCurrentIndex(0, 2);
+    QCOMPARE(changed.takeFirst(), QVariantList({0, 2}));
+    w.setCurrentIndex(0, 2);
+    QCOMPARE(changed.count(), 0);
+
+    w.insertTab(0, "b", "/b.tarn", pages);
+    QCOMPARE(changed.takeFirst(), QVariantList({1, 2}));
+    w.insertTab(2, "c", "/c.tarn", pages);
+    QCOMPARE(changed.count(), 0);
+
+    w.setSubTabs(1, {"Editor"});
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(w.subTabs(1), QStringList{"Editor"});
+    QCOMPARE(w.subTabs(7), QStringList());
+
+    w.removeTab(0);
+    QCOMPARE(changed.takeFirst(), QVariantList({0, 2}));
+    w.removeTab(0);  // the current one: the next takes its place
+    QCOMPARE(changed.takeFirst(), QVariantList({0, 0}));
+    w.removeTab(0);
+    QCOMPARE(changed.takeFirst(), QVariantList({-1, -1}));
+    QCOMPARE(w.currentIndex(), -1);
+    QCOMPARE(w.currentSubIndex(), -1);
+}
+
+void tst_DoubleTabWidget::subTabHits()
+{
+    DoubleTabWidget w;
+    w.insertTab(0, "a", "/a.tarn", pages);
+    w.setCurrentIndex(0);
+    w.resize(800, 63);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    paint(w);
+
+    const int first = textWidth(w, pages.at(0));
+    const int secondStart = 12 + first + 44;
+    QCOMPARE(w.hitTest(QPoint(13, 40)), Hit(DoubleTabWidget::HitSubTab, 0));
+    QCOMPARE(w.hitTest(QPoint(secondStart + 1, 40)), Hit(DoubleTabWidget::HitSubTab, 1));
+    QCOMPARE(w.hitTest(QPoint(13, 53)), Hit(DoubleTabWidget::HitSubTab, 0));
+
+    QSignalSpy changed(&w, &DoubleTabWidget::currentIndexChanged);
+    // Between two markers, and above y 33: nothing.
+    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(12 + first + 20 + 12, 40));
+    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(secondStart + 5, 32));
+    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(secondStart + 5, 54));
+    QCOMPARE(changed.count(), 0);
+
+    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(secondStart + 5, 33));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first(), QVariantList({0, 1}));
+    QCOMPARE(w.currentSubIndex(), 1);
+    // Clicking the current one again changes nothing.
+    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(secondStart + 5, 40));
+    QCOMPARE(changed.count(), 1);
+}
+
+void tst_DoubleTabWidget::withoutSubTabs()
+{
+    DoubleTabWidget w;
+    w.insertTab(0, "a", "/a.tarn", {});
+    w.setCurrentIndex(0);
+    QCOMPARE(w.currentSubIndex(), -1);
+    w.resize(400, 63);
+    paint(w);
+    QCOMPARE(w.hitTest(QPoint(20, 40)).first, DoubleTabWidget::HitNothing);
+    QCOMPARE(w.minimumSizeHint(), QSize(0, 63));
+}
+
+QTEST_MAIN(tst_DoubleTabWidget)
+
+#include "tst_doubletabwidget.moc"

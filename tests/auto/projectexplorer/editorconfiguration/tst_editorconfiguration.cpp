@@ -1,0 +1,319 @@
+#include <projectexplorer/codestylesettingspropertiespage.h>
+#include <projectexplorer/editorconfiguration.h>
+#include <projectexplorer/editorsettingspropertiespage.h>
+#include <projectexplorer/project.h>
+#include <projectexplorer/sessionmanager.h>
+
+#include <testlib/fakeeditorenvironment.h>
+#include <testlib/fakeproject.h>
+#include <testlib/texteditorfactory.h>
+
+#include <core/editormanager/editormanager.h>
+
+#include <texteditor/codestylepool.h>
+#include <texteditor/icodestylepreferencesfactory.h>
+#include <texteditor/marginsettings.h>
+#include <texteditor/normalindenter.h>
+#include <texteditor/simplecodestylepreferences.h>
+#include <texteditor/tabsettings.h>
+#include <texteditor/texteditorsettings.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <limits>
+#include <memory>
+
+using namespace ProjectExplorer;
+using namespace TextEditor;
+using TestLib::FakeProject;
+
+namespace {
+
+const char kLanguage[] = "Test.Language";
+
+class TestCodeStyleFactory : public ICodeStylePreferencesFactory
+{
+public:
+    Core::Id languageId() override { return kLanguage; }
+    QString displayName() override { return QStringLiteral("Test"); }
+    ICodeStylePreferences *createCodeStyle() const override
+    {
+        return new SimpleCodeStylePreferences;
+    }
+    QWidget *createEditor(ICodeStylePreferences *, QWidget *) const override { return nullptr; }
+    Indenter *createIndenter() const override { return new NormalIndenter; }
+    ISnippetProvider *snippetProvider() const override { return nullptr; }
+    QString previewText() const override { return QStringLiteral("a"); }
+};
+
+} // namespace
+
+class tst_EditorConfiguration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void freshConfigurationMap();
+    void codeStyleListWithGap_data();
+    void codeStyleListWithGap();
+    void panelSwitchesOpenEditors();
+    void editorsOpenedLaterTakeProjectSettings();
+    void openEditorsJoinAddedProject();
+    void restoreGlobal();
+    void reconfiguredEditorIsReleasedOnce();
+    void tabSettingsOfFilesNotOpen();
+    void codeStylePanelListsLanguages();
+
+private:
+    TextEditorWidget *openWidget(const QString &name);
+
+    TestLib::FakeEditorEnvironment m_env;
+    std::unique_ptr<TextEditorSettings> m_settings;
+    std::unique_ptr<TestLib::TextEditorFactory> m_textFactory;
+    ICodeStylePreferences *m_languageStyle = nullptr;
+    std::unique_ptr<SessionManager> m_session;
+    FakeProject *m_project = nullptr;
+};
+
+void tst_EditorConfiguration::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Q_INIT_RESOURCE(styles);
+    QVERIFY(m_env.setUp("text/x-vortane-fake", "*.fake"));
+    m_settings.reset(new TextEditorSettings);
+    m_textFactory.reset(new TestLib::TextEditorFactory("Test.TextEditor", {"text/plain"}));
+    ExtensionSystem::PluginManager::addObject(m_textFactory.get());
+
+    auto factory = new TestCodeStyleFactory;
+    auto pool = new CodeStylePool(factory, m_settings.get());
+    m_languageStyle = new SimpleCodeStylePreferences;
+    m_languageStyle->setId("TestGlobal");
+    pool->addCodeStyle(m_languageStyle);
+    TextEditorSettings::registerCodeStyleFactory(factory);
+    TextEditorSettings::registerCodeStylePool(kLanguage, pool);
+    TextEditorSettings::registerCodeStyle(kLanguage, m_languageStyle);
+}
+
+void tst_EditorConfiguration::init()
+{
+    m_session.reset(new SessionManager);
+    m_project = new FakeProject("P", {m_env.dir.filePath("in.txt"),
+                                      m_env.dir.filePath("later.txt")});
+    SessionManager::addProject(m_project);
+}
+
+void tst_EditorConfiguration::cleanup()
+{
+    Core::EditorManager::closeAllEditors(false);
+    SessionManager::closeAllProjects();
+    m_session.reset();
+}
+
+void tst_EditorConfiguration::cleanupTestCase()
+{
+    ExtensionSystem::PluginManager::removeObject(m_textFactory.get());
+    m_env.tearDown();
+}
+
+TextEditorWidget *tst_EditorConfiguration::openWidget(const QString &name)
+{
+    auto editor = qobject_cast<BaseTextEditor *>(
+                Core::EditorManager::openEditor(m_env.writeFile(name)));
+    return editor ? editor->editorWidget() : nullptr;
+}
+
+void tst_EditorConfiguration::freshConfigurationMap()
+{
+    EditorConfiguration config;
+    const QVariantMap map = config.toMap();
+    QCOMPARE(map.value("EditorConfiguration.UseGlobal"), QVariant(true));
+    QCOMPARE(map.value("EditorConfiguration.Codec").toByteArray(),
+             Core::EditorManager::defaultTextCodec()->name());
+    QCOMPARE(map.value("EditorConfiguration.CodeStyle.Count"), QVariant(1));
+    QCOMPARE(map.value("EditorConfiguration.CodeStyle.0").toMap(),
+             QVariantMap({{"language", QByteArray(kLanguage)},
+                          {"value", QVariantMap({{"CurrentPreferences", "TestGlobal"}})}}));
+    QVERIFY(!map.contains("EditorConfiguration.CurrentPreferences"));
+    QVERIFY(map.contains("EditorConfiguration.TabSize"));
+    QVERIFY(map.contains("EditorConfiguration.MarginColumn"));
+    QCOMPARE(config.codeStyle(kLanguage)->currentDelegate(), m_languageStyle);
+    QCOMPARE(config.codeStyle(kLanguage)->displayName(), QString("Project Test"));
+    QCOMPARE(config.codeStyle()->currentDelegate(), TextEditorSettings::codeStyle());
+}
+
+void tst_EditorConfiguration::codeStyleListWithGap_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("gap") << 2;
+    QTest::newRow("damaged-count") << std::numeric_limits<int>::max();
+}
+
+void tst_EditorConfiguration::codeStyleListWithGap()
+{
+    QFETCH(int, count);
+    TabSettings tabs;
+    tabs.tabSize = 3;
+    QVariantMap value;
+    tabs.toMap(QString(), &value);
+    const QVariantMap map = {
+        {"EditorConfiguration.CodeStyle.Count", count},
+        {"EditorConfiguration.CodeStyle.1", QVariantMap({{"language", QByteArray(kLanguage)},
+                                                         {"value", value}})}};
+
+    EditorConfiguration config;
+    QTest::ignoreMessage(QtWarningMsg, "No data for code style settings list 0 found!");
+    config.fromMap(map);
+    QCOMPARE(config.codeStyle(kLanguage)->tabSettings().tabSize, 3);
+    // Keys the map lacks keep what the configuration had.
+    QVERIFY(config.useGlobalSettings());
+    QCOMPARE(config.textCodec(), Core::EditorManager::defaultTextCodec());
+}
+
+void tst_EditorConfiguration::panelSwitchesOpenEditors()
+{
+    TextEditorWidget *widget = openWidget("in.txt");
+    QVERIFY(widget);
+    const MarginSettings global = TextEditorSettings::marginSettings();
+    QCOMPARE(widget->marginSettings(), global);
+
+    ProjectExplorer::Internal::EditorSettingsWidget panel(m_project);
+    auto selector = panel.findChild<QComboBox *>("globalSelector");
+    auto showMargin = panel.findChild<QCheckBox *>("showWrapColumn");
+    auto column = panel.findChild<QSpinBox *>("wrapColumn");
+    auto restore = panel.findChild<QPushButton *>("restoreButton");
+    QVERIFY(selector && showMargin && column && restore);
+    QCOMPARE(selector->currentText(), QString("Global"));
+    QVERIFY(!restore->isEnabled());
+
+    QTest::keyClick(selector, Qt::Key_Down);
+    QCOMPARE(selector->currentText(), QString("Custom"));
+    QVERIFY(restore->isEnabled());
+    QVERIFY(!m_project->editorConfiguration()->useGlobalSettings());
+    showMargin->setChecked(true);
+    column->setValue(100);
+    QCOMPARE(widget->marginSettings().showMargin, true);
+    QCOMPARE(widget->marginSettings().marginColumn, 100);
+
+    showMargin->setChecked(false);
+    QVERIFY(!column->isEnabled());
+    QCOMPARE(widget->marginSettings().showMargin, false);
+
+    QTest::keyClick(selector, Qt::Key_Up);
+    QCOMPARE(widget->marginSettings(), global);
+    // Back on its own values, the editor no longer hears the project.
+    m_project->editorConfiguration()->setWrapColumn(120);
+    QCOMPARE(widget->marginSettings(), global);
+}
+
+void tst_EditorConfiguration::editorsOpenedLaterTakeProjectSettings()
+{
+    EditorConfiguration *config = m_project->editorConfiguration();
+    config->setUseGlobalSettings(false);
+    config->setMarginSettings({true, 60});
+    QTextCodec *latin1 = QTextCodec::codecForName("ISO-8859-1");
+    config->setTextCodec(latin1);
+
+    TextEditorWidget *widget = openWidget("later.txt");
+    QVERIFY(widget);
+    QCOMPARE(widget->marginSettings().marginColumn, 60);
+    QCOMPARE(widget->textDocument()->codec(), latin1);
+
+    // Files outside the project keep the global settings.
+    TextEditorWidget *outside = openWidget("outside.txt");
+    QVERIFY(outside);
+    QCOMPARE(outside->marginSettings(), TextEditorSettings::marginSettings());
+}
+
+void tst_EditorConfiguration::openEditorsJoinAddedProject()
+{
+    TextEditorWidget *widget = openWidget("q.txt");
+    QVERIFY(widget);
+    auto q = new FakeProject("Q", {m_env.dir.filePath("q.txt")});
+    q->editorConfiguration()->setUseGlobalSettings(false);
+    q->editorConfiguration()->setMarginSettings({true, 72});
+
+    SessionManager::addProject(q);
+    QCOMPARE(widget->marginSettings().marginColumn, 72);
+}
+
+void tst_EditorConfiguration::restoreGlobal()
+{
+    EditorConfiguration *config = m_project->editorConfiguration();
+    config->setUseGlobalSettings(false);
+    config->setMarginSettings({true, 60});
+    config->setTextCodec(QTextCodec::codecForName("ISO-8859-1"));
+
+    ProjectExplorer::Internal::EditorSettingsWidget panel(m_project);
+    auto selector = panel.findChild<QComboBox *>("globalSelector");
+    auto column = panel.findChild<QSpinBox *>("wrapColumn");
+    QCOMPARE(selector->currentText(), QString("Custom"));
+    QCOMPARE(column->value(), 60);
+    QCOMPARE(config->marginSettings().marginColumn, 60);
+
+    QTest::mouseClick(panel.findChild<QPushButton *>("restoreButton"), Qt::LeftButton);
+    QCOMPARE(config->marginSettings(), TextEditorSettings::marginSettings());
+    QCOMPARE(config->textCodec(), Core::EditorManager::defaultTextCodec());
+    QCOMPARE(column->value(), TextEditorSettings::marginSettings().marginColumn);
+    QVERIFY(!config->useGlobalSettings());
+}
+
+void tst_EditorConfiguration::reconfiguredEditorIsReleasedOnce()
+{
+    TabSettings own;
+    own.tabSize = 5;
+    EditorConfiguration *config = m_project->editorConfiguration();
+    config->setUseGlobalSettings(false);
+    config->codeStyle()->setTabSettings(own);
+    QPointer<TextEditorWidget> widget = openWidget("in.txt");
+    QVERIFY(widget);
+    QCOMPARE(widget->textDocument()->tabSettings().tabSize, 5);
+    // Each change of the file list configures the open editors again.
+    m_project->setFiles(m_project->files(Project::AllFiles));
+    m_project->setFiles(m_project->files(Project::AllFiles));
+
+    Core::EditorManager::closeAllEditors(false);
+    QTRY_VERIFY(!widget);
+    // Releasing the editors must not touch the closed one.
+    SessionManager::removeProject(m_project);
+    QVERIFY(SessionManager::projects().isEmpty());
+}
+
+void tst_EditorConfiguration::tabSettingsOfFilesNotOpen()
+{
+    TabSettings own;
+    own.tabSize = 5;
+    EditorConfiguration *config = m_project->editorConfiguration();
+    config->setUseGlobalSettings(false);
+    config->codeStyle()->setTabSettings(own);
+
+    QCOMPARE(actualTabSettings(m_env.dir.filePath("in.txt"), nullptr).tabSize, 5);
+    QCOMPARE(actualTabSettings("/elsewhere/x.txt", nullptr),
+             TextEditorSettings::codeStyle()->tabSettings());
+}
+
+void tst_EditorConfiguration::codeStylePanelListsLanguages()
+{
+    ProjectExplorer::Internal::CodeStyleSettingsWidget panel(m_project);
+    auto languages = panel.findChild<QComboBox *>("languageComboBox");
+    auto stack = panel.findChild<QStackedWidget *>("stackedWidget");
+    QVERIFY(languages && stack);
+    QCOMPARE(languages->count(), 1);
+    QCOMPARE(languages->itemText(0), QString("Test"));
+    QCOMPARE(stack->count(), 1);
+}
+
+QTEST_MAIN(tst_EditorConfiguration)
+
+#include "tst_editorconfiguration.moc"

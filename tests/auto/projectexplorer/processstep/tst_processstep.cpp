@@ -1,0 +1,415 @@
+#include <projectexplorer/abstractprocessstep.h>
+#include <projectexplorer/buildconfiguration.h>
+#include <projectexplorer/buildsteplist.h>
+#include <projectexplorer/ioutputparser.h>
+#include <projectexplorer/processparameters.h>
+#include <projectexplorer/processstep.h>
+#include <projectexplorer/projectexplorerconstants.h>
+#include <projectexplorer/target.h>
+
+#include <testlib/buildfixture.h>
+#include <testlib/requiretool.h>
+
+#include <utils/macroexpander.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace ProjectExplorer;
+using ProjectExplorer::Internal::ProcessStep;
+using ProjectExplorer::Internal::ProcessStepFactory;
+
+namespace {
+
+// Turns "TASK <file>" lines into an error task for that file; "FATAL" makes
+// the chain report a fatal error.
+class TaskLineParser : public IOutputParser
+{
+public:
+    void stdOutput(const QString &line) override
+    {
+        const QString text = line.trimmed();
+        if (text.startsWith(QLatin1String("TASK "))) {
+            emit addTask(Task(Task::Error, QLatin1String("found"),
+                              Utils::FileName::fromString(text.mid(5)), 1,
+                              Core::Id("Task.Category.Compile")));
+        }
+        m_fatal = m_fatal || text == QLatin1String("FATAL");
+        IOutputParser::stdOutput(line);
+    }
+    bool hasFatalErrors() const override { return m_fatal || IOutputParser::hasFatalErrors(); }
+
+private:
+    bool m_fatal = false;
+};
+
+void writeExecutable(const QString &path, const QByteArray &script)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(script);
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+}
+
+struct StepRun
+{
+    QStringList output; // "kind: text", a newline where the step asks for one
+    QList<Task> tasks;
+    bool result = false;
+    qint64 elapsedMs = 0;
+};
+
+QString kindName(BuildStep::OutputFormat format)
+{
+    switch (format) {
+    case BuildStep::NormalOutput: return QLatin1String("out");
+    case BuildStep::ErrorOutput: return QLatin1String("err");
+    case BuildStep::MessageOutput: return QLatin1String("msg");
+    case BuildStep::ErrorMessageOutput: return QLatin1String("errmsg");
+    }
+    return QString();
+}
+
+// Runs an initialised step to its end; `started` runs once the program is up.
+StepRun runStep(AbstractProcessStep *step,
+                const std::function<void(QFutureInterface<bool> &)> &started = {})
+{
+    StepRun run;
+    QObject context;
+    QObject::connect(step, &BuildStep::addOutput, &context,
+                     [&run](const QString &text, BuildStep::OutputFormat format,
+                            BuildStep::OutputNewlineSetting newline) {
+        run.output << kindName(format) + QLatin1String(": ") + text
+                      + (newline == BuildStep::DoAppendNewline ? QLatin1String("\n") : QString());
+    });
+    QObject::connect(step, &BuildStep::addTask, &context,
+                     [&run](const Task &task) { run.tasks << task; });
+    QSignalSpy finished(step, &BuildStep::finished);
+    QFutureInterface<bool> fi;
+    fi.reportStarted();
+    QElapsedTimer timer;
+    timer.start();
+    step->run(fi);
+    if (started && finished.isEmpty())
+        started(fi);
+    if (finished.isEmpty())
+        finished.wait(30000);
+    run.elapsedMs = timer.elapsed();
+    fi.reportFinished();
+    run.result = fi.future().resultCount() == 1 && fi.future().resultAt(0);
+    return run;
+}
+
+} // namespace
+
+class tst_ProcessStep : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void effectiveCommand_data();
+    void effectiveCommand();
+    void summaryEscapesAndQuotes();
+    void macroValuesStayLiteral();
+
+    void run_data();
+    void run();
+    void fatalParserErrorFailsOnExitZero();
+    void ignoreReturnValueDropsTasks();
+    void relativeTaskFile_data();
+    void relativeTaskFile();
+    void cancelKillsStubbornProcess();
+
+    void factoryServesEveryList();
+    void mapRoundTripAndClone();
+    void workingDirectoryDefault();
+
+private:
+    ProcessStep *newStep(const QString &command, const QString &arguments,
+                         const QString &workingDirectory = QString());
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestLib::TargetFixture> m_fixture;
+    BuildConfiguration *m_bc = nullptr;
+};
+
+void tst_ProcessStep::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+}
+
+void tst_ProcessStep::init()
+{
+    m_fixture = std::make_unique<TestLib::TargetFixture>(m_dir.path());
+    m_bc = new TestLib::FakeBuildConfiguration(m_fixture->target,
+                                               Core::Id("Test.BuildConfiguration"));
+    m_bc->setBuildDirectory(Utils::FileName::fromString(m_dir.path() + "/build"));
+    m_fixture->target->addBuildConfiguration(m_bc);
+}
+
+void tst_ProcessStep::cleanup()
+{
+    m_fixture.reset();
+    m_bc = nullptr;
+}
+
+ProcessStep *tst_ProcessStep::newStep(const QString &command, const QString &arguments,
+                                      const QString &workingDirectory)
+{
+    BuildStepList *list = m_bc->stepList(Constants::BUILDSTEPS_BUILD);
+    auto step = new ProcessStep(list);
+    list->insertStep(list->count(), step);
+    step->setCommand(command);
+    step->setArguments(arguments);
+    step->setWorkingDirectory(workingDirectory);
+    return step;
+}
+
+void tst_ProcessStep::effectiveCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("inWorkingDirectory"); // a program of that name placed there
+    QTest::addColumn<QString>("expected");           // "@wd/" stands for the working directory
+
+    const QString make = QStandardPaths::findExecutable("make");
+    QTest::newRow("path-beats-working-directory") << "make" << "make" << make;
+    QTest::newRow("working-directory-only") << "vortane-tool" << "vortane-tool"
+                                             << "@wd/vortane-tool";
+    QTest::newRow("not-found-stays-as-written") << "vortane-missing" << QString()
+                                                << "vortane-missing";
+    QTest::newRow("macro-expanded") << "%{CurrentBuild:Name}-tool" << QString()
+                                    << "Build Config-tool";
+}
+
+void tst_ProcessStep::effectiveCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, inWorkingDirectory);
+    QFETCH(QString, expected);
+    if (command == "make")
+        VORTANE_REQUIRE_TOOL(!expected.isEmpty(), "make");
+
+    QTemporaryDir wd;
+    if (!inWorkingDirectory.isEmpty())
+        writeExecutable(wd.path() + '/' + inWorkingDirectory, "#!/bin/sh\necho checked-out\n");
+    m_bc->setDisplayName("Build Config");
+
+    ProcessParameters param;
+    param.setEnvironment(Utils::Environment::systemEnvironment());
+    param.setMacroExpander(m_bc->macroExpander());
+    param.setWorkingDirectory(wd.path());
+    param.setCommand(command);
+    expected.replace("@wd", wd.path());
+    QCOMPARE(param.effectiveCommand(), expected);
+}
+
+void tst_ProcessStep::summaryEscapesAndQuotes()
+{
+    ProcessParameters param;
+    param.setEnvironment(Utils::Environment::systemEnvironment());
+    param.setCommand("/opt/my tools/run<x>");
+    param.setArguments("-D 'a b' <&>");
+    QCOMPARE(param.summary("Step <1>"),
+             QString("<b>Step &lt;1&gt;:</b> 'run&lt;x&gt;' -D 'a b' &lt;&amp;&gt;"));
+}
+
+// A build folder full of shell syntax reaches the program as one argument
+// and is never run through a shell.
+void tst_ProcessStep::macroValuesStayLiteral()
+{
+    const QString folder = m_dir.path() + "/a b;touch X $(touch Y)";
+    m_bc->setBuildDirectory(Utils::FileName::fromString(folder));
+    ProcessStep *step = newStep("printf", "'%s\\n' %{buildDir}/out");
+    QVERIFY(step->init());
+    QCOMPARE(step->processParameters()->effectiveWorkingDirectory(), folder);
+
+    const StepRun run = runStep(step);
+    QVERIFY(run.result);
+    QVERIFY2(run.output.contains("out: " + folder + "/out\n"), qPrintable(run.output.join('|')));
+    for (const QString &dir : {folder, m_dir.path(), QDir::currentPath()}) {
+        QVERIFY(!QFile::exists(dir + "/X"));
+        QVERIFY(!QFile::exists(dir + "/Y"));
+    }
+}
+
+void tst_ProcessStep::run_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("output"); // "@sh" stands for the shell's path
+
+    QTest::newRow("missing-command")
+            << "vortane-no-such-program" << "-x 'a b'" << false
+            << QStringList{"errmsg: Could not start process \"vortane-no-such-program\" -x 'a b'\n"};
+    QTest::newRow("partial-last-line-comes-last")
+            << "sh" << "-c 'printf \"one\\ntwo\"'" << true
+            << QStringList{"msg: Starting: \"@sh\" -c 'printf \"one\\ntwo\"'\n", "out: one\n",
+                           "out: two", "msg: The process \"@sh\" exited normally.\n"};
+    QTest::newRow("stderr-and-exit-code")
+            << "sh" << "-c 'echo bad >&2; exit 2'" << false
+            << QStringList{"msg: Starting: \"@sh\" -c 'echo bad >&2; exit 2'\n", "err: bad\n",
+                           "errmsg: The process \"@sh\" exited with code 2.\n"};
+    QTest::newRow("crash")
+            << "sh" << "-c 'kill -SEGV $$'" << false
+            << QStringList{"msg: Starting: \"@sh\" -c 'kill -SEGV $$'\n",
+                           "errmsg: The process \"@sh\" crashed.\n"};
+}
+
+void tst_ProcessStep::run()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, arguments);
+    QFETCH(bool, result);
+    QFETCH(QStringList, output);
+
+    ProcessStep *step = newStep(command, arguments);
+    QVERIFY(step->init());
+    const StepRun run = runStep(step);
+    output.replaceInStrings("@sh", QStandardPaths::findExecutable("sh"));
+    QCOMPARE(run.output, output);
+    QCOMPARE(run.result, result);
+}
+
+// The operating-system parser of the kit's chain reports a locked file as fatal.
+void tst_ProcessStep::fatalParserErrorFailsOnExitZero()
+{
+    ProcessStep *step = newStep(
+                "echo", "The process cannot access the file because it is being used by "
+                        "another process.");
+    QVERIFY(step->init());
+    const StepRun run = runStep(step);
+    QCOMPARE(run.output.last(),
+             QString("msg: The process \"%1\" exited normally.\n")
+                     .arg(QStandardPaths::findExecutable("echo")));
+    QCOMPARE(run.tasks.size(), 1);
+    QVERIFY(!run.result);
+}
+
+void tst_ProcessStep::ignoreReturnValueDropsTasks()
+{
+    ProcessStep *step = newStep("sh", "-c 'echo TASK a.cpp; exit 2'");
+    step->setIgnoreReturnValue(true);
+    QVERIFY(step->init());
+    step->appendOutputParser(new TaskLineParser);
+    const StepRun run = runStep(step);
+    QVERIFY(run.result);
+    QVERIFY(run.tasks.isEmpty());
+    QVERIFY(run.output.last().endsWith("exited with code 2.\n"));
+}
+
+void tst_ProcessStep::relativeTaskFile_data()
+{
+    QTest::addColumn<QStringList>("projectFiles");
+    QTest::addColumn<QString>("taskFile");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList twoByName{"/p/src/a.cpp", "/p/test/a.cpp", "/p/b.h"};
+    QTest::newRow("one-by-name") << twoByName << "b.h" << "/p/b.h";
+    QTest::newRow("up-and-down-to-one") << twoByName << "../src/a.cpp" << "/p/src/a.cpp";
+    QTest::newRow("ambiguous-stays") << twoByName << "a.cpp" << "a.cpp";
+    QTest::newRow("unknown-stays") << twoByName << "../c.cpp" << "../c.cpp";
+    QTest::newRow("absolute-untouched") << twoByName << "/q/a.cpp" << "/q/a.cpp";
+}
+
+void tst_ProcessStep::relativeTaskFile()
+{
+    QFETCH(QStringList, projectFiles);
+    QFETCH(QString, taskFile);
+    QFETCH(QString, expected);
+
+    m_fixture->project->setFiles(projectFiles);
+    ProcessStep *step = newStep("echo", "TASK " + taskFile);
+    QVERIFY(step->init());
+    step->appendOutputParser(new TaskLineParser);
+    const StepRun run = runStep(step);
+    QCOMPARE(run.tasks.size(), 1);
+    QCOMPARE(run.tasks.first().file.toString(), expected);
+}
+
+void tst_ProcessStep::cancelKillsStubbornProcess()
+{
+    ProcessStep *step = newStep("sh", "-c 'trap \"\" TERM; echo up; sleep 30'");
+    QVERIFY(step->init());
+    const StepRun run = runStep(step, [](QFutureInterface<bool> &fi) { fi.cancel(); });
+    QVERIFY(!run.result);
+    QCOMPARE(run.output.last(), QString("errmsg: The process \"%1\" crashed.\n")
+                                        .arg(QStandardPaths::findExecutable("sh")));
+    // Terminated at the first poll, killed 5 s after it.
+    QVERIFY2(run.elapsedMs >= 5000 && run.elapsedMs < 9000, QByteArray::number(run.elapsedMs));
+}
+
+void tst_ProcessStep::factoryServesEveryList()
+{
+    ProcessStepFactory factory;
+    const Core::Id id("ProjectExplorer.ProcessStep");
+    for (const char *listId : {Constants::BUILDSTEPS_BUILD, Constants::BUILDSTEPS_CLEAN}) {
+        BuildStepList *list = m_bc->stepList(listId);
+        QCOMPARE(factory.availableCreationIds(list), QList<Core::Id>{id});
+        std::unique_ptr<BuildStep> step(factory.create(list, id));
+        QVERIFY(step);
+        QCOMPARE(step->displayName(), QString("Custom Process Step"));
+        QVERIFY(!factory.create(list, Core::Id("Other.Step")));
+        QVERIFY(!factory.restore(list, TestLib::storedMap("Other.Step")));
+    }
+    QCOMPARE(factory.displayNameForId(id), QString("Custom Process Step"));
+    QCOMPARE(factory.displayNameForId(Core::Id("Other.Step")), QString());
+}
+
+void tst_ProcessStep::mapRoundTripAndClone()
+{
+    ProcessStep *step = newStep("%{sourceDir}/run", "-o '%{buildDir}'", "%{buildDir}/sub");
+    ProcessStepFactory factory;
+    BuildStepList *list = m_bc->stepList(Constants::BUILDSTEPS_CLEAN);
+
+    const QVariantMap map = TestLib::throughUserFile(step->toMap(), m_dir.path() + "/step.user");
+    QCOMPARE(map.value("ProjectExplorer.ProcessStep.Command").toString(),
+             QString("%{sourceDir}/run"));
+    std::unique_ptr<BuildStep> restored(factory.restore(list, map));
+    std::unique_ptr<BuildStep> cloned(factory.clone(list, step));
+    for (BuildStep *copy : {restored.get(), cloned.get()}) {
+        auto processStep = qobject_cast<ProcessStep *>(copy);
+        QVERIFY(processStep);
+        QCOMPARE(processStep->command(), step->command());
+        QCOMPARE(processStep->arguments(), step->arguments());
+        QCOMPARE(processStep->workingDirectory(), step->workingDirectory());
+    }
+}
+
+void tst_ProcessStep::workingDirectoryDefault()
+{
+    ProcessStep *step = newStep("make", QString());
+    QCOMPARE(step->workingDirectory(), QString("%{buildDir}"));
+
+    // Loaded into a target without an active build configuration.
+    auto bare = new ProjectExplorer::Target(m_fixture->project.get(), m_fixture->kit);
+    auto loose = new TestLib::FakeBuildConfiguration(bare, Core::Id("Test.BuildConfiguration"));
+    ProcessStepFactory factory;
+    std::unique_ptr<BuildStep> restored(factory.restore(
+            loose->stepList(Constants::BUILDSTEPS_BUILD),
+            TestLib::storedMap("ProjectExplorer.ProcessStep",
+                               {{"ProjectExplorer.ProcessStep.WorkingDirectory", ""}})));
+    QVERIFY(restored);
+    QCOMPARE(qobject_cast<ProcessStep *>(restored.get())->workingDirectory(),
+             QString("%{sourceDir}"));
+    restored.reset();
+    delete loose;
+    delete bare;
+}
+
+QTEST_GUILESS_MAIN(tst_ProcessStep)
+
+#include "tst_processstep.moc"

@@ -1,0 +1,258 @@
+#include <projectexplorer/project.h>
+#include <projectexplorer/projectfilewizardextension.h>
+#include <projectexplorer/projectnode.h>
+#include <projectexplorer/sessionmanager.h>
+
+#include <testlib/dialoganswerer.h>
+#include <testlib/fakeeditorenvironment.h>
+#include <testlib/fakeproject.h>
+#include <testlib/fakeversioncontrol.h>
+
+#include <texteditor/texteditorsettings.h>
+
+#include <core/iwizardfactory.h>
+#include <core/vcsmanager.h>
+#include <extensionsystem/pluginmanager.h>
+
+#include <QWizardPage>
+#include <QtTest>
+
+using namespace ProjectExplorer;
+using ProjectExplorer::Internal::ProjectFileWizardExtension;
+
+namespace {
+
+// A project node that adds files or refuses them, as the test says.
+class FakeProjectNode : public ProjectNode
+{
+public:
+    using ProjectNode::ProjectNode;
+
+    QList<ProjectAction> supportedActions(Node *) const override { return {AddNewFile}; }
+    bool addFiles(const QStringList &filePaths, QStringList *) override
+    {
+        added += filePaths;
+        return accepts;
+    }
+
+    bool accepts = true;
+    QStringList added;
+};
+
+class NodeProject : public Project
+{
+public:
+    explicit NodeProject(const QString &projectFile)
+        : m_root(new FakeProjectNode(Utils::FileName::fromString(projectFile)))
+    {
+        m_document.setFilePath(Utils::FileName::fromString(projectFile));
+    }
+    // The session node deletes the tree when the project leaves the session.
+
+    QString displayName() const override { return QLatin1String("app"); }
+    Core::IDocument *document() const override { return &m_document; }
+    IProjectManager *projectManager() const override { return nullptr; }
+    ProjectNode *rootProjectNode() const override { return m_root; }
+    QStringList files(FilesMode) const override { return {}; }
+
+    FakeProjectNode *root() const { return m_root; }
+
+private:
+    mutable TestLib::FakeDocument m_document;
+    FakeProjectNode *m_root;
+};
+
+class FileWizardFactory : public Core::IWizardFactory
+{
+public:
+protected:
+    Utils::Wizard *runWizardImpl(const QString &, QWidget *, const QString &,
+                                 const QVariantMap &) override
+    {
+        return nullptr;
+    }
+};
+
+Core::GeneratedFile generated(const QString &path, const QString &contents)
+{
+    Core::GeneratedFile file(path);
+    file.setContents(contents);
+    return file;
+}
+
+} // namespace
+
+class tst_ProjectFileWizardExtension : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void processFiles_data();
+    void processFiles();
+    void versionControlFailure_data();
+    void versionControlFailure();
+    void applyCodeStyle_data();
+    void applyCodeStyle();
+
+private:
+    void showPage(bool withContextNode);
+
+    TestLib::FakeEditorEnvironment m_env;
+    std::unique_ptr<SessionManager> m_session;
+    std::unique_ptr<TextEditor::TextEditorSettings> m_textSettings;
+    std::unique_ptr<Core::VcsManager> m_vcsManager;
+    NodeProject *m_project = nullptr;
+    FileWizardFactory m_factory;
+    std::unique_ptr<ProjectFileWizardExtension> m_extension;
+    std::unique_ptr<QWizardPage> m_page;
+    QList<Core::GeneratedFile> m_files;
+};
+
+void tst_ProjectFileWizardExtension::initTestCase()
+{
+    QVERIFY(m_env.setUp(QLatin1String("text/x-wizardext"), QLatin1String("*.wizardext")));
+    m_session.reset(new SessionManager);
+    m_textSettings.reset(new TextEditor::TextEditorSettings);
+    TextEditor::TextEditorSettings::registerMimeTypeForLanguageId(
+            "text/x-wizardext", Core::Id("WizardExt"));
+}
+
+void tst_ProjectFileWizardExtension::init()
+{
+    m_vcsManager.reset(new Core::VcsManager);
+    m_project = new NodeProject(m_env.dir.filePath("app.pro"));
+    SessionManager::addProject(m_project);
+    m_extension.reset(new ProjectFileWizardExtension);
+    m_files = {generated(m_env.dir.filePath("a.cpp"), "int a;\n"),
+               generated(m_env.dir.filePath("b.h"), "int b;\n")};
+}
+
+void tst_ProjectFileWizardExtension::cleanup()
+{
+    m_page.reset();
+    m_extension.reset();
+    SessionManager::removeProject(m_project);
+    m_project = nullptr;
+    m_vcsManager.reset();
+}
+
+void tst_ProjectFileWizardExtension::showPage(bool withContextNode)
+{
+    const QList<QWizardPage *> pages = m_extension->extensionPages(&m_factory);
+    QCOMPARE(pages.size(), 1);
+    m_page.reset(pages.first());
+    QVariantMap values;
+    if (withContextNode) {
+        values.insert(QLatin1String("ProjectExplorer.PreferredProjectNode"),
+                      QVariant::fromValue(static_cast<Node *>(m_project->root())));
+    }
+    m_extension->firstExtensionPageShown(m_files, values);
+}
+
+void tst_ProjectFileWizardExtension::processFiles_data()
+{
+    QTest::addColumn<bool>("withContextNode");
+    QTest::addColumn<bool>("accepts");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<bool>("addsFiles");
+
+    QTest::newRow("chosen node takes the files") << true << true << true << true;
+    QTest::newRow("chosen node refuses") << true << false << false << true;
+    QTest::newRow("no node chosen adds nothing") << false << true << true << false;
+}
+
+void tst_ProjectFileWizardExtension::processFiles()
+{
+    QFETCH(bool, withContextNode);
+    QFETCH(bool, accepts);
+    QFETCH(bool, result);
+    QFETCH(bool, addsFiles);
+
+    m_project->root()->accepts = accepts;
+    showPage(withContextNode);
+    bool removeOpenProject = true;
+    QString error;
+    QCOMPARE(m_extension->processFiles(m_files, &removeOpenProject, &error), result);
+    QVERIFY(!removeOpenProject);
+    const QStringList paths = {m_files.at(0).path(), m_files.at(1).path()};
+    QCOMPARE(m_project->root()->added, addsFiles ? paths : QStringList());
+    if (!result) {
+        QCOMPARE(error, QString("Failed to add one or more files to project\n\"%1\" (%2).")
+                                .arg(QDir::toNativeSeparators(m_project->root()->path().toString()),
+                                     paths.join(QLatin1Char(','))));
+    }
+}
+
+void tst_ProjectFileWizardExtension::versionControlFailure_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("result");
+
+    QTest::newRow("No ends the wizard") << QString("No") << false;
+    QTest::newRow("Yes goes on") << QString("Yes") << true;
+}
+
+// The box replaces the wizard's own message: the error text comes back empty.
+void tst_ProjectFileWizardExtension::versionControlFailure()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, result);
+
+    TestLib::FakeVersionControl vc(QLatin1String("Fake"),
+                                   {QFileInfo(m_env.dir.path()).absoluteFilePath()});
+    vc.supported << Core::IVersionControl::AddOperation;
+    vc.failingFiles << m_files.at(0).path();
+    ExtensionSystem::PluginManager::addObject(&vc);
+    showPage(true);
+
+    TestLib::DialogAnswerer answerer({answer});
+    bool removeOpenProject = false;
+    QString error;
+    const bool processed = m_extension->processFiles(m_files, &removeOpenProject, &error);
+    ExtensionSystem::PluginManager::removeObject(&vc);
+
+    QCOMPARE(processed, result);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(answerer.titles, QStringList({QLatin1String("Version Control Failure")}));
+    QCOMPARE(answerer.texts.first(),
+             QString("Failed to add \"%1\" to the version control system.\n\n"
+                     "Open project anyway?").arg(m_files.at(0).path()));
+    QCOMPARE(m_project->root()->added.size(), 2);
+}
+
+void tst_ProjectFileWizardExtension::applyCodeStyle_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("contents");
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<QString>("expected");
+
+    const QString text = QLatin1String("int a;  \n    int b;\t\n");
+    QTest::newRow("text of a language")
+            << QString("a.wizardext") << text << false << QString("int a;\nint b;\n");
+    QTest::newRow("binary") << QString("a.wizardext") << text << true << text;
+    QTest::newRow("empty") << QString("a.wizardext") << QString() << false << QString();
+    QTest::newRow("no language") << QString("notes.unknownext") << text << false << text;
+}
+
+void tst_ProjectFileWizardExtension::applyCodeStyle()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, contents);
+    QFETCH(bool, binary);
+    QFETCH(QString, expected);
+
+    Core::GeneratedFile file = generated(m_env.dir.filePath(name), contents);
+    file.setBinary(binary);
+    showPage(false);
+    m_extension->applyCodeStyle(&file);
+    QCOMPARE(file.contents(), expected);
+}
+
+QTEST_MAIN(tst_ProjectFileWizardExtension)
+
+#include "tst_projectfilewizardextension.moc"

@@ -1,0 +1,441 @@
+#include <projectexplorer/environmentaspectwidget.h>
+#include <projectexplorer/environmentwidget.h>
+#include <projectexplorer/localapplicationrunconfiguration.h>
+#include <projectexplorer/localenvironmentaspect.h>
+#include <projectexplorer/runconfigurationaspects.h>
+#include <projectexplorer/target.h>
+
+#include <utils/macroexpander.h>
+
+#include <testlib/fakeproject.h>
+#include <testlib/kitenvironment.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ProjectExplorer;
+
+namespace {
+
+QStringList *eventLog = nullptr;
+
+void logEvent(const QString &event)
+{
+    if (eventLog)
+        eventLog->append(event);
+}
+
+// A local run configuration with the usual four aspects.
+class TestRunConfiguration : public LocalApplicationRunConfiguration
+{
+public:
+    TestRunConfiguration(Target *target, Core::Id id) : LocalApplicationRunConfiguration(target, id)
+    {
+        addExtraAspect(new ArgumentsAspect(this, "Test.Arguments"));
+        addExtraAspect(new TerminalAspect(this, "Test.UseTerminal"));
+        addExtraAspect(new WorkingDirectoryAspect(this, "Test.WorkingDirectory"));
+        addExtraAspect(new LocalEnvironmentAspect(this));
+        macroExpander()->registerVariable("Test:Dir", "A directory with a space",
+                                          [] { return QString("/tmp/a b"); });
+    }
+    TestRunConfiguration(Target *target, TestRunConfiguration *source)
+        : LocalApplicationRunConfiguration(target, source)
+    {
+    }
+
+    bool fromMap(const QVariantMap &map) override
+    {
+        const bool ok = LocalApplicationRunConfiguration::fromMap(map);
+        logEvent("display name " + displayName());
+        return ok;
+    }
+
+    QWidget *createConfigurationWidget() override { return nullptr; }
+    QString executable() const override { return "/bin/true"; }
+    ApplicationLauncher::Mode runMode() const override
+    {
+        return extraAspect<TerminalAspect>()->runMode();
+    }
+    QString workingDirectory() const override
+    {
+        return extraAspect<WorkingDirectoryAspect>()->workingDirectory();
+    }
+    QString commandLineArguments() const override
+    {
+        return extraAspect<ArgumentsAspect>()->arguments();
+    }
+};
+
+// The aspect a run control factory adds; it notes when it reads a map.
+class RecordingAspect : public IRunConfigurationAspect
+{
+public:
+    explicit RecordingAspect(RunConfiguration *rc) : IRunConfigurationAspect(rc)
+    {
+        setId("Test.RecordingAspect");
+    }
+    IRunConfigurationAspect *create(RunConfiguration *rc) const override
+    {
+        return new RecordingAspect(rc);
+    }
+    void fromMap(const QVariantMap &map) override
+    {
+        logEvent("aspect read " + map.value("Test.Arguments").toString());
+    }
+    void toMap(QVariantMap &) const override {}
+};
+
+class RecordingRunControlFactory : public IRunControlFactory
+{
+public:
+    bool canRun(RunConfiguration *, Core::Id) const override { return false; }
+    RunControl *create(RunConfiguration *, Core::Id, QString *) override { return nullptr; }
+    IRunConfigurationAspect *createRunConfigurationAspect(RunConfiguration *rc) override
+    {
+        logEvent("aspect added");
+        return new RecordingAspect(rc);
+    }
+};
+
+class TestRunConfigurationFactory : public IRunConfigurationFactory
+{
+public:
+    QList<Core::Id> availableCreationIds(Target *, CreationMode) const override
+    {
+        return {Core::Id("Test.Run")};
+    }
+    QString displayNameForId(Core::Id id) const override { return id.toString(); }
+    bool canCreate(Target *, Core::Id id) const override { return id == "Test.Run"; }
+    bool canRestore(Target *, const QVariantMap &map) const override
+    {
+        return idFromMap(map) == "Test.Run";
+    }
+    bool canClone(Target *, RunConfiguration *) const override { return true; }
+    RunConfiguration *clone(Target *parent, RunConfiguration *source) override
+    {
+        return new TestRunConfiguration(parent, static_cast<TestRunConfiguration *>(source));
+    }
+
+private:
+    RunConfiguration *doCreate(Target *parent, Core::Id id) override
+    {
+        return new TestRunConfiguration(parent, id);
+    }
+    RunConfiguration *doRestore(Target *parent, const QVariantMap &map) override
+    {
+        return new TestRunConfiguration(parent, idFromMap(map));
+    }
+};
+
+} // namespace
+
+class tst_RunConfiguration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void restoreOrder();
+    void copyClonesAspects();
+    void terminalKey_data();
+    void terminalKey();
+    void environmentBase();
+    void environmentChangesRoundTrip();
+    void environmentSignals();
+    void environmentWidget();
+    void workingDirectory_data();
+    void workingDirectory();
+    void argumentsQuoteMacros();
+    void ensureConfigured();
+
+private:
+    TestRunConfiguration *restored(const QVariantMap &extra = {});
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestLib::KitEnvironment> m_environment;
+    RecordingRunControlFactory m_runControlFactory;
+    TestRunConfigurationFactory m_factory;
+    TestLib::FakeProject *m_project = nullptr;
+    Target *m_target = nullptr;
+    QStringList m_log;
+};
+
+void tst_RunConfiguration::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    m_environment = std::make_unique<TestLib::KitEnvironment>(m_dir.path());
+    m_environment->startKitManager();
+    m_environment->loadKits();
+    ExtensionSystem::PluginManager::addObject(&m_runControlFactory);
+    ExtensionSystem::PluginManager::addObject(&m_factory);
+    eventLog = &m_log;
+}
+
+void tst_RunConfiguration::init()
+{
+    m_project = new TestLib::FakeProject("Proj");
+    m_project->ownsTree = true;
+    m_target = new Target(m_project, TestLib::KitEnvironment::addKit("Run Kit"));
+    m_log.clear();
+}
+
+void tst_RunConfiguration::cleanup()
+{
+    delete m_target;
+    delete m_project;
+}
+
+void tst_RunConfiguration::cleanupTestCase()
+{
+    eventLog = nullptr;
+    ExtensionSystem::PluginManager::removeObject(&m_factory);
+    ExtensionSystem::PluginManager::removeObject(&m_runControlFactory);
+    m_environment.reset();
+}
+
+TestRunConfiguration *tst_RunConfiguration::restored(const QVariantMap &extra)
+{
+    QVariantMap map;
+    {
+        TestRunConfiguration source(m_target, "Test.Run");
+        map = source.toMap();
+    }
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        map.insert(it.key(), it.value());
+    auto rc = static_cast<TestRunConfiguration *>(m_factory.restore(m_target, map));
+    m_log.clear();
+    return rc;
+}
+
+void tst_RunConfiguration::restoreOrder()
+{
+    TestRunConfiguration source(m_target, "Test.Run");
+    source.addExtraAspects();
+    source.setDisplayName("Stored");
+    source.extraAspect<ArgumentsAspect>()->setArguments("-x");
+    const QVariantMap map = source.toMap();
+    m_log.clear();
+
+    std::unique_ptr<RunConfiguration> rc(m_factory.restore(m_target, map));
+    QVERIFY(rc);
+    QCOMPARE(m_log, QStringList({"aspect added", "aspect read -x", "display name Stored"}));
+    QCOMPARE(rc->extraAspects().size(), 5);
+    QCOMPARE(rc->extraAspects().last()->id(), Core::Id("Test.RecordingAspect"));
+
+    m_log.clear();
+    QVERIFY(rc->fromMap(map));
+    QCOMPARE(m_log, QStringList({"aspect read -x", "display name Stored"}));
+    QCOMPARE(rc->extraAspects().size(), 5);
+}
+
+void tst_RunConfiguration::copyClonesAspects()
+{
+    std::unique_ptr<TestRunConfiguration> source(restored());
+    source->extraAspect<ArgumentsAspect>()->setArguments("%{Test:Dir} -v");
+    source->extraAspect<WorkingDirectoryAspect>()->setDefaultWorkingDirectory("/default");
+    auto env = source->extraAspect<LocalEnvironmentAspect>();
+    env->setCurrentBase(LocalEnvironmentAspect::SystemBase);
+    env->setUserEnvironmentChanges({Utils::EnvironmentItem("FOO", "bar")});
+
+    std::unique_ptr<RunConfiguration> copy(m_factory.clone(m_target, source.get()));
+    QCOMPARE(m_log, QStringList()); // the factories are not asked again
+    QCOMPARE(copy->extraAspects().size(), 5);
+    QCOMPARE(copy->extraAspect<ArgumentsAspect>()->unexpandedArguments(),
+             QString("%{Test:Dir} -v"));
+    QCOMPARE(copy->extraAspect<WorkingDirectoryAspect>()->defaultWorkingDirectory(),
+             QString("/default"));
+    auto copiedEnv = copy->extraAspect<LocalEnvironmentAspect>();
+    QCOMPARE(copiedEnv->userEnvironmentChanges(), env->userEnvironmentChanges());
+    // The base is not copied: the copy runs in the default (build) base.
+    QVariantMap copyMap;
+    copiedEnv->toMap(copyMap);
+    QCOMPARE(copyMap.value("PE.EnvironmentAspect.Base").toInt(), -1);
+}
+
+void tst_RunConfiguration::terminalKey_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QVariant>("written");
+    QTest::newRow("absent") << QVariantMap() << 0 << QVariant();
+    QTest::newRow("stored-false") << QVariantMap({{"Test.UseTerminal", false}}) << 0
+                                  << QVariant(false);
+    QTest::newRow("clicked-twice") << QVariantMap() << 2 << QVariant(false);
+    QTest::newRow("clicked-once") << QVariantMap() << 1 << QVariant(true);
+}
+
+void tst_RunConfiguration::terminalKey()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(int, clicks);
+    QFETCH(QVariant, written);
+    std::unique_ptr<TestRunConfiguration> rc(restored(stored));
+    auto terminal = rc->extraAspect<TerminalAspect>();
+    QWidget widget;
+    auto layout = new QFormLayout(&widget);
+    terminal->addToConfigurationLayout(&widget, layout);
+    auto checkBox = widget.findChild<QCheckBox *>();
+    QVERIFY(checkBox);
+    QSignalSpy changed(terminal, &TerminalAspect::useTerminalChanged);
+    for (int i = 0; i < clicks; ++i)
+        checkBox->click();
+    QCOMPARE(changed.count(), clicks);
+    QCOMPARE(rc->toMap().value("Test.UseTerminal"), written);
+    QCOMPARE(terminal->isUserSet(), written.isValid());
+}
+
+void tst_RunConfiguration::environmentBase()
+{
+    std::unique_ptr<TestRunConfiguration> rc(restored());
+    auto env = rc->extraAspect<LocalEnvironmentAspect>();
+    QCOMPARE(rc->toMap().value("PE.EnvironmentAspect.Base").toInt(), -1);
+    QCOMPARE(env->currentBase(), int(LocalEnvironmentAspect::BuildBase));
+    QCOMPARE(rc->toMap().value("PE.EnvironmentAspect.Base").toInt(), 2);
+
+    // No build configuration: the system environment with the kit's additions.
+    Utils::Environment expected = Utils::Environment::systemEnvironment();
+    m_target->kit()->addToEnvironment(expected);
+    QCOMPARE(env->environment().toStringList(), expected.toStringList());
+
+    QSignalSpy baseChanged(env, &EnvironmentAspect::baseEnvironmentChanged);
+    env->setCurrentBase(2);
+    QCOMPARE(baseChanged.count(), 0);
+    env->setCurrentBase(7); // refused
+    QCOMPARE(env->currentBase(), 2);
+    env->setCurrentBase(LocalEnvironmentAspect::CleanBase);
+    QCOMPARE(baseChanged.count(), 1);
+    QVERIFY(env->environment().toStringList().isEmpty());
+}
+
+void tst_RunConfiguration::environmentChangesRoundTrip()
+{
+    const QList<Utils::EnvironmentItem> changes = [] {
+        Utils::EnvironmentItem unset("GONE");
+        unset.unset = true;
+        return QList<Utils::EnvironmentItem>{Utils::EnvironmentItem("PATH", "/opt/bin:${PATH}"),
+                                             unset};
+    }();
+    std::unique_ptr<TestRunConfiguration> source(restored());
+    source->extraAspect<LocalEnvironmentAspect>()->setUserEnvironmentChanges(changes);
+    const QVariantMap map = source->toMap();
+    QCOMPARE(map.value("PE.EnvironmentAspect.Changes").toStringList(),
+             QStringList({"PATH=/opt/bin:${PATH}", "GONE"}));
+    std::unique_ptr<RunConfiguration> rc(m_factory.restore(m_target, map));
+    QCOMPARE(rc->extraAspect<LocalEnvironmentAspect>()->userEnvironmentChanges(), changes);
+}
+
+void tst_RunConfiguration::environmentSignals()
+{
+    std::unique_ptr<TestRunConfiguration> rc(restored());
+    auto env = rc->extraAspect<LocalEnvironmentAspect>();
+    QStringList order;
+    connect(env, &EnvironmentAspect::userEnvironmentChangesChanged, this,
+            [&] { order << "changes"; });
+    connect(env, &EnvironmentAspect::environmentChanged, this, [&] { order << "environment"; });
+    const QList<Utils::EnvironmentItem> changes{Utils::EnvironmentItem("FOO", "1")};
+    env->setUserEnvironmentChanges(changes);
+    env->setUserEnvironmentChanges(changes);
+    QCOMPARE(order, QStringList({"changes", "environment"}));
+
+    // The target's environment matters only while the build base is chosen.
+    order.clear();
+    emit m_target->environmentChanged();
+    env->setCurrentBase(LocalEnvironmentAspect::SystemBase);
+    emit m_target->environmentChanged();
+    QCOMPARE(order, QStringList({"environment"}));
+}
+
+void tst_RunConfiguration::environmentWidget()
+{
+    std::unique_ptr<TestRunConfiguration> rc(restored());
+    auto env = rc->extraAspect<LocalEnvironmentAspect>();
+    std::unique_ptr<RunConfigWidget> widget(env->createConfigurationWidget());
+    auto aspectWidget = qobject_cast<EnvironmentAspectWidget *>(widget.get());
+    QVERIFY(aspectWidget);
+    QComboBox *combo = aspectWidget->baseEnvironmentComboBox();
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->currentText(), QString("Build Environment"));
+    QVERIFY(combo->isEnabled());
+
+    // The user's choice reaches the aspect; the aspect's echo does not move the box.
+    QSignalSpy baseChanged(env, &EnvironmentAspect::baseEnvironmentChanged);
+    combo->setCurrentIndex(2);
+    QCOMPARE(env->currentBase(), int(LocalEnvironmentAspect::CleanBase));
+    QCOMPARE(baseChanged.count(), 1);
+    QCOMPARE(combo->currentIndex(), 2);
+
+    // A change from elsewhere moves the box.
+    env->setCurrentBase(LocalEnvironmentAspect::SystemBase);
+    QCOMPARE(combo->currentText(), QString("System Environment"));
+    const QList<Utils::EnvironmentItem> changes{Utils::EnvironmentItem("FOO", "1")};
+    env->setUserEnvironmentChanges(changes);
+    QCOMPARE(aspectWidget->environmentWidget()->userChanges(), changes);
+}
+
+void tst_RunConfiguration::workingDirectory_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty-is-default") << "" << "/default dir";
+    QTest::newRow("plain") << "/work" << "/work";
+    QTest::newRow("macro-with-space") << "%{Test:Dir}/sub" << "/tmp/a b/sub";
+    QTest::newRow("run-environment") << "$RUNDIR/sub" << "/run dir/sub";
+    QTest::newRow("both") << "${RUNDIR}/%{Test:Dir}" << "/run dir//tmp/a b";
+}
+
+void tst_RunConfiguration::workingDirectory()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    std::unique_ptr<TestRunConfiguration> rc(
+        restored({{"Test.WorkingDirectory", stored},
+                  {"Test.WorkingDirectory.default", "/default dir"},
+                  {"PE.EnvironmentAspect.Changes", QStringList({"RUNDIR=/run dir"})}}));
+    // No widget was ever made.
+    QVERIFY(!rc->extraAspect<WorkingDirectoryAspect>()->pathChooser());
+    QCOMPARE(rc->workingDirectory(), expected);
+}
+
+void tst_RunConfiguration::argumentsQuoteMacros()
+{
+    std::unique_ptr<TestRunConfiguration> rc(restored({{"Test.Arguments", "%{Test:Dir} -v"}}));
+    QCOMPARE(rc->commandLineArguments(), QString("'/tmp/a b' -v"));
+    auto arguments = rc->extraAspect<ArgumentsAspect>();
+    QSignalSpy changed(arguments, &ArgumentsAspect::argumentsChanged);
+    arguments->setArguments("%{Test:Dir} -v");
+    QCOMPARE(changed.count(), 0);
+}
+
+class UnconfiguredRunConfiguration : public TestRunConfiguration
+{
+public:
+    using TestRunConfiguration::TestRunConfiguration;
+    bool isConfigured() const override { return false; }
+};
+
+void tst_RunConfiguration::ensureConfigured()
+{
+    TestRunConfiguration configured(m_target, "Test.Run");
+    UnconfiguredRunConfiguration unconfigured(m_target, Core::Id("Test.Run"));
+    QString error = "untouched";
+    QCOMPARE(configured.ensureConfigured(&error), RunConfiguration::Configured);
+    QCOMPARE(error, QString("untouched"));
+    QCOMPARE(unconfigured.ensureConfigured(nullptr), RunConfiguration::Unconfigured);
+    QCOMPARE(unconfigured.ensureConfigured(&error), RunConfiguration::Unconfigured);
+    QCOMPARE(error, QString("Unknown error."));
+    // Active build configuration is absent: the host ABI.
+    QCOMPARE(configured.abi(), Abi::hostAbi());
+}
+
+QTEST_MAIN(tst_RunConfiguration)
+
+#include "tst_runconfiguration.moc"

@@ -1,0 +1,587 @@
+#include <projectexplorer/settingsaccessor.h>
+#include <projectexplorer/userfileaccessor.h>
+
+#include <testlib/fakeproject.h>
+#include <testlib/settingsfile.h>
+#include <testlib/messagelog.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ProjectExplorer;
+
+namespace {
+
+const char FOREIGN_ID[] = "{abcdef12-0000-0000-0000-000000000000}";
+
+const char *const VERSION_NAMES[] = {
+    "", "1.3+git", "2.0-alpha+git", "2.0-alpha2+git", "2.1pre1", "2.1pre2", "2.1pre3",
+    "2.1pre4", "2.2pre5", "2.3pre1", "2.5pre1", "2.6pre1", "2.7pre1", "2.8", "3.0-pre1",
+    "3.2-pre1", "3.3-pre1", "3.3-pre2"};
+
+// Notes each upgrade in a log shared by the chain.
+class RecordingUpgrader : public Internal::VersionUpgrader
+{
+public:
+    RecordingUpgrader(int version, QList<int> *log) : m_version(version), m_log(log) {}
+    int version() const override { return m_version; }
+    QString versionName() const override
+    {
+        return QLatin1String(m_version < 18 ? VERSION_NAMES[m_version] : "x");
+    }
+    QVariantMap upgrade(const QVariantMap &map) override
+    {
+        if (m_log)
+            m_log->append(m_version);
+        return map;
+    }
+
+private:
+    int m_version;
+    QList<int> *m_log;
+};
+
+// The base accessor with a chain of recording upgraders 1 to 17.
+class TestAccessor : public SettingsAccessor
+{
+public:
+    explicit TestAccessor(Project *project, bool withChain = true) : SettingsAccessor(project)
+    {
+        for (int v = 1; withChain && v <= 17; ++v)
+            registerUpgrader(new RecordingUpgrader(v, &log));
+    }
+    QList<int> log;
+};
+
+// Answers every question with the given buttons in turn and notes it.
+class Answerer
+{
+public:
+    explicit Answerer(const QList<QMessageBox::StandardButton> &answers = {})
+        : m_answers(answers)
+    {
+        m_previous = SettingsAccessor::setAnswerer([this](QWidget *, const SettingsQuestion &q) {
+            questions << q;
+            const QMessageBox::StandardButton answer = m_answers.value(questions.size() - 1);
+            return answer == QMessageBox::NoButton ? q.escapeButton : answer;
+        });
+    }
+    ~Answerer() { SettingsAccessor::setAnswerer(m_previous); }
+
+    QStringList titles() const
+    {
+        QStringList result;
+        for (const SettingsQuestion &q : questions)
+            result << q.title;
+        return result;
+    }
+
+    QList<SettingsQuestion> questions;
+
+private:
+    QList<QMessageBox::StandardButton> m_answers;
+    SettingsAnswerer m_previous;
+};
+
+QVariantMap settings(int version, const QByteArray &id, const QString &marker = QString())
+{
+    QVariantMap map;
+    if (version >= 0)
+        map.insert("Version", version);
+    if (!id.isEmpty())
+        map.insert("EnvironmentId", id);
+    if (!marker.isEmpty())
+        map.insert("Marker", marker);
+    return map;
+}
+
+QByteArray ownId()
+{
+    return SettingsAccessor::thisEnvironmentId();
+}
+
+void writeSettings(const QString &path, const QVariantMap &map)
+{
+    QVERIFY(TestLib::writeSettingsFile(path, map));
+}
+
+using Files = QMap<QString, QVariantMap>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Files)
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+class tst_SettingsAccessor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void choosesCandidate_data();
+    void choosesCandidate();
+    void backsUpBeforeSaving_data();
+    void backsUpBeforeSaving();
+    void upgradesThroughChain();
+    void registersOnlyContiguousUpgraders();
+    void savesOnlyWhatIsNeeded();
+
+    void mergesSharedSettings_data();
+    void mergesSharedSettings();
+    void recordsStickyKeysOnSave();
+    void asksAboutNewerSharedFile_data();
+    void asksAboutNewerSharedFile();
+
+    void suffixFromEnvironment_data();
+    void suffixFromEnvironment();
+    void pathBelowSharedDir_data();
+    void pathBelowSharedDir();
+    void sharedUserFileDirWarnings();
+    void listsCandidates();
+    void userFileAccessorKeepsOldestVersionKey();
+
+private:
+    QString path(const QString &name) const { return m_dir->path() + QLatin1Char('/') + name; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestLib::FakeProject> m_project;
+};
+
+void tst_SettingsAccessor::init()
+{
+    // Pinned before any test sets ORB_USER_FILE_PATH: user files stay beside the project.
+    QCOMPARE(SettingsAccessor::sharedUserFileDir(), QString());
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    m_project.reset(new TestLib::FakeProject("TARN", {}, path("TARN")));
+}
+
+void tst_SettingsAccessor::cleanup()
+{
+    m_project.reset();
+    m_dir.reset();
+}
+
+void tst_SettingsAccessor::choosesCandidate_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QStringList>("titles");
+    // File named in the question's text ("." for the project folder).
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("marker");  // empty: no settings
+    QTest::addColumn<QList<int>>("upgrades");
+
+    const QString foreignTitle = "Settings File for \"TARN\" from a different Environment?";
+    QTest::newRow("own id, current version")
+            << Files{{"TARN.user", settings(18, ownId(), "current")}}
+            << QMessageBox::NoButton << QStringList() << QString() << "current" << QList<int>();
+    QTest::newRow("newer file, older backup")
+            << Files{{"TARN.user", settings(19, ownId(), "newer")},
+                     {"TARN.user.3.3-pre2", settings(17, ownId(), "backup")}}
+            << QMessageBox::Ok << QStringList{"Using Old Settings"} << "TARN.user.3.3-pre2"
+            << "backup" << QList<int>{17};
+    QTest::newRow("only version 0")
+            << Files{{"TARN.user", settings(0, ownId(), "zero")},
+                     {"TARN.user.1.3+git", settings(-1, {}, "none")}}
+            << QMessageBox::Ok << QStringList{"No Valid Settings Found"} << "." << QString()
+            << QList<int>();
+    QTest::newRow("same version and id")
+            << Files{{"TARN.user.3.3-pre2", settings(18, ownId(), "backup")},
+                     {"TARN.user", settings(18, ownId(), "plain")}}
+            << QMessageBox::NoButton << QStringList() << QString() << "plain" << QList<int>();
+    QTest::newRow("own id beats newer foreign")
+            << Files{{"TARN.user", settings(18, FOREIGN_ID, "foreign")},
+                     {"TARN.user.3.3-pre2", settings(17, ownId(), "own")}}
+            << QMessageBox::Ok << QStringList{"Using Old Settings"} << "TARN.user.3.3-pre2"
+            << "own" << QList<int>{17};
+    QTest::newRow("foreign id, yes")
+            << Files{{"TARN.user", settings(18, FOREIGN_ID, "foreign")}}
+            << QMessageBox::Yes << QStringList{foreignTitle} << "TARN.user" << "foreign"
+            << QList<int>();
+    QTest::newRow("foreign id, escape")
+            << Files{{"TARN.user", settings(18, FOREIGN_ID, "foreign")}}
+            << QMessageBox::NoButton << QStringList{foreignTitle} << "TARN.user" << QString()
+            << QList<int>();
+    QTest::newRow("empty id")
+            << Files{{"TARN.user", settings(16, {}, "old")}}
+            << QMessageBox::NoButton << QStringList() << QString() << "old" << QList<int>{16, 17};
+    QTest::newRow("stray name judged by content")
+            << Files{{"TARN.user-old", settings(17, ownId(), "stray")}}
+            << QMessageBox::Ok << QStringList{"Using Old Settings"} << "TARN.user-old"
+            << "stray" << QList<int>{17};
+    QTest::newRow("no candidate")
+            << Files{{"OTHER.user", settings(18, ownId(), "other")}}
+            << QMessageBox::NoButton << QStringList() << QString() << QString() << QList<int>();
+}
+
+void tst_SettingsAccessor::choosesCandidate()
+{
+    QFETCH(Files, files);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, named);
+    QFETCH(QString, marker);
+    QFETCH(QList<int>, upgrades);
+
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeSettings(path(it.key()), it.value());
+
+    TestAccessor accessor(m_project.get());
+    // The escape button stands for "no button pressed".
+    Answerer answerer({answer});
+    const QVariantMap result = accessor.restoreSettings(nullptr);
+
+    QCOMPARE(answerer.titles(), titles);
+    if (!named.isEmpty()) {
+        const QString namedPath = named == "." ? m_dir->path() : path(named);
+        QVERIFY2(answerer.questions.first().text.contains(
+                     "\"" + QDir::toNativeSeparators(namedPath) + "\""),
+                 qPrintable(answerer.questions.first().text));
+    }
+    if (!titles.isEmpty()) {
+        const SettingsQuestion &q = answerer.questions.first();
+        const bool twoWay = titles.first().startsWith("Settings File for");
+        QCOMPARE(q.icon, twoWay ? QMessageBox::Question : QMessageBox::Information);
+        QCOMPARE(q.buttons, twoWay ? QMessageBox::Yes | QMessageBox::No
+                                   : QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(q.defaultButton, twoWay ? QMessageBox::No : QMessageBox::NoButton);
+        QCOMPARE(q.escapeButton, twoWay ? QMessageBox::No : QMessageBox::NoButton);
+    }
+    QCOMPARE(result.value("Marker").toString(), marker);
+    QCOMPARE(accessor.log, upgrades);
+    if (!marker.isEmpty())
+        QCOMPARE(result.value("Version").toInt(), 18);
+}
+
+void tst_SettingsAccessor::backsUpBeforeSaving_data()
+{
+    QTest::addColumn<QVariantMap>("existing");
+    QTest::addColumn<QString>("backup");  // empty: none
+
+    QTest::newRow("own id, current version") << settings(18, ownId()) << QString();
+    QTest::newRow("own id, version 17") << settings(17, ownId()) << "TARN.user.3.3-pre2";
+    QTest::newRow("newer version") << settings(19, ownId()) << "TARN.user.19";
+    QTest::newRow("foreign id") << settings(18, FOREIGN_ID) << "TARN.user.abcdef1";
+    QTest::newRow("foreign id, version 17")
+            << settings(17, FOREIGN_ID) << "TARN.user.abcdef1.3.3-pre2";
+    QTest::newRow("no id, version 0") << settings(0, {}) << "TARN.user.0";
+}
+
+void tst_SettingsAccessor::backsUpBeforeSaving()
+{
+    QFETCH(QVariantMap, existing);
+    QFETCH(QString, backup);
+
+    existing.insert("Marker", "old");
+    writeSettings(path("TARN.user"), existing);
+    {
+        TestAccessor accessor(m_project.get());
+        QVERIFY(accessor.saveSettings({{"Marker", "new"}}, nullptr));
+    }
+    QStringList expected{"TARN.user"};
+    if (!backup.isEmpty())
+        expected << backup;
+    expected.sort();
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files, QDir::Name), expected);
+    if (!backup.isEmpty())
+        QCOMPARE(TestLib::readSettingsFile(path(backup)), existing);
+    const QVariantMap written = TestLib::readSettingsFile(path("TARN.user"));
+    QCOMPARE(written.value("Marker").toString(), QString("new"));
+    QCOMPARE(written.value("Version").toInt(), 18);
+    QCOMPARE(written.value("EnvironmentId").toByteArray(), ownId());
+}
+
+void tst_SettingsAccessor::upgradesThroughChain()
+{
+    TestAccessor accessor(m_project.get());
+    QCOMPARE(accessor.currentVersion(), 18);
+    const QVariantMap upgraded = accessor.upgradeToCurrent(settings(5, ownId(), "m"));
+    QCOMPARE(upgraded.value("OriginalVersion").toInt(), 5);
+    QCOMPARE(upgraded.value("Version").toInt(), 18);
+    QList<int> expected;
+    for (int v = 5; v <= 17; ++v)
+        expected << v;
+    QCOMPARE(accessor.log, expected);
+
+    accessor.log.clear();
+    QCOMPARE(accessor.upgradeToCurrent(upgraded), upgraded);
+    QVERIFY(accessor.log.isEmpty());
+    QCOMPARE(accessor.upgradeToCurrent(QVariantMap()), QVariantMap());
+}
+
+void tst_SettingsAccessor::registersOnlyContiguousUpgraders()
+{
+    TestAccessor accessor(m_project.get(), false);
+    QCOMPARE(accessor.firstVersion(), -1);
+    QCOMPARE(accessor.currentVersion(), 0);
+    QVERIFY(accessor.restoreSettings(nullptr).isEmpty());
+
+    TestLib::MessageLog log;
+    QVERIFY(accessor.registerUpgrader(new RecordingUpgrader(2, nullptr)));
+    QVERIFY(accessor.registerUpgrader(new RecordingUpgrader(3, nullptr)));
+    QVERIFY(accessor.registerUpgrader(new RecordingUpgrader(1, nullptr)));
+    QCOMPARE(accessor.firstVersion(), 1);
+    QCOMPARE(accessor.lastVersion(), 3);
+    for (int v = 1; v <= 3; ++v)
+        QCOMPARE(accessor.upgraderFor(v)->version(), v);
+    QVERIFY(!accessor.upgraderFor(0));
+    QVERIFY(!accessor.upgraderFor(4));
+    QVERIFY(log.softAssertions().isEmpty());
+
+    RecordingUpgrader five(5, nullptr);
+    RecordingUpgrader negative(-1, nullptr);
+    QVERIFY(!accessor.registerUpgrader(&five));
+    QVERIFY(!accessor.registerUpgrader(&negative));
+    QVERIFY(!accessor.registerUpgrader(nullptr));
+    QCOMPARE(log.softAssertions(), QStringList({"false", "version >= 0", "upgrader"}));
+    QCOMPARE(accessor.lastVersion(), 3);
+}
+
+void tst_SettingsAccessor::savesOnlyWhatIsNeeded()
+{
+    const QVariantMap existing = settings(17, FOREIGN_ID, "old");
+    writeSettings(path("TARN.user"), existing);
+    TestAccessor accessor(m_project.get());
+    QVERIFY(!accessor.saveSettings(QVariantMap(), nullptr));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList("TARN.user"));
+    QCOMPARE(TestLib::readSettingsFile(path("TARN.user")), existing);
+
+    const QVariantMap map{{"Marker", "new"}};
+    QVERIFY(accessor.saveSettings(map, nullptr));
+    QVERIFY(QFile::remove(path("TARN.user")));
+    // Unchanged data is not written again.
+    QVERIFY(accessor.saveSettings(map, nullptr));
+    QVERIFY(!QFile::exists(path("TARN.user")));
+}
+
+void tst_SettingsAccessor::mergesSharedSettings_data()
+{
+    QTest::addColumn<QVariantMap>("user");
+    QTest::addColumn<QVariantMap>("shared");
+    QTest::addColumn<QVariantMap>("expected");  // without the bookkeeping keys
+
+    const QVariantMap stickyK{{"K", 1}, {"UserStickyKeys", QStringList("K")}};
+    QTest::newRow("not sticky") << QVariantMap{{"K", 1}} << QVariantMap{{"K", 2}}
+                                << QVariantMap{{"K", 2}};
+    QTest::newRow("sticky") << stickyK << QVariantMap{{"K", 2}} << stickyK;
+    QTest::newRow("sticky at another level")
+            << QVariantMap{{"K", 1}, {"M", QVariantMap{{"K", 1}}}, {"UserStickyKeys", QStringList("K")}}
+            << QVariantMap{{"K", 2}, {"M", QVariantMap{{"K", 2}}}}
+            << QVariantMap{{"K", 1}, {"M", QVariantMap{{"K", 2}}}, {"UserStickyKeys", QStringList("K")}};
+    QTest::newRow("shared-only keys not added")
+            << QVariantMap{{"K", 1}, {"M", QVariantMap{{"A", 1}}}}
+            << QVariantMap{{"S", 3}, {"M", QVariantMap{{"B", 2}}}, {"N", QVariantMap{{"C", 1}}}}
+            << QVariantMap{{"K", 1}, {"M", QVariantMap{{"A", 1}}}};
+    QTest::newRow("map against plain value")
+            << QVariantMap{{"M", 1}} << QVariantMap{{"M", QVariantMap{{"A", 1}}}}
+            << QVariantMap{{"M", 1}};
+    QTest::newRow("lists as whole values")
+            << QVariantMap{{"L", QVariantList{1, 2}}} << QVariantMap{{"L", QVariantList{1, 3}}}
+            << QVariantMap{{"L", QVariantList{1, 3}}};
+    QTest::newRow("no user file") << QVariantMap() << QVariantMap{{"K", 2}}
+                                  << QVariantMap{{"K", 2}};
+    QTest::newRow("no shared file") << QVariantMap{{"K", 1}} << QVariantMap()
+                                    << QVariantMap{{"K", 1}};
+}
+
+void tst_SettingsAccessor::mergesSharedSettings()
+{
+    QFETCH(QVariantMap, user);
+    QFETCH(QVariantMap, shared);
+    QFETCH(QVariantMap, expected);
+
+    const auto withVersion = [](QVariantMap map) {
+        map.insert("Version", 18);
+        map.insert("EnvironmentId", ownId());
+        return map;
+    };
+    if (!user.isEmpty())
+        writeSettings(path("TARN.user"), withVersion(user));
+    if (!shared.isEmpty())
+        writeSettings(path("TARN.shared"), withVersion(shared));
+
+    TestAccessor accessor(m_project.get());
+    Answerer answerer;
+    QVariantMap result = accessor.restoreSettings(nullptr);
+    QVERIFY(answerer.questions.isEmpty());
+    QCOMPARE(result.take("Version").toInt(), 18);
+    QCOMPARE(result.take("OriginalVersion").toInt(), 18);
+    QCOMPARE(result.take("EnvironmentId").toByteArray(), ownId());
+    QCOMPARE(result, expected);
+    // The shared map as merged: upgraded only when there was a user map to merge it into.
+    QVariantMap recorded = shared.isEmpty() ? QVariantMap() : withVersion(shared);
+    if (!user.isEmpty() && !shared.isEmpty())
+        recorded.insert("OriginalVersion", 18);
+    QCOMPARE(m_project->property("SharedSettings").toMap(), recorded);
+}
+
+void tst_SettingsAccessor::recordsStickyKeysOnSave()
+{
+    writeSettings(path("TARN.user"),
+                  {{"Version", 18}, {"K", 1}, {"J", 2}, {"UserStickyKeys", QStringList{"K", "J"}}});
+    writeSettings(path("TARN.shared"),
+                  {{"Version", 18}, {"K", 2}, {"J", 2}, {"S", 5},
+                   {"M", QVariantMap{{"A", 1}, {"B", 1}}}});
+    TestAccessor accessor(m_project.get());
+    QVERIFY(!accessor.restoreSettings(nullptr).isEmpty());
+
+    // The project's own map carries no sticky lists; they are rebuilt.
+    QVERIFY(accessor.saveSettings({{"K", 1}, {"J", 2}, {"M", QVariantMap{{"A", 2}, {"B", 1}}}},
+                                  nullptr));
+    const QVariantMap written = TestLib::readSettingsFile(path("TARN.user"));
+    QCOMPARE(written.value("UserStickyKeys").toStringList(), QStringList("K"));
+    QCOMPARE(written.value("M").toMap().value("UserStickyKeys").toStringList(), QStringList("A"));
+    QVERIFY(!written.contains("S"));
+}
+
+void tst_SettingsAccessor::asksAboutNewerSharedFile_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("no") << QMessageBox::No << 1;
+    QTest::newRow("escape") << QMessageBox::NoButton << 1;
+    QTest::newRow("yes") << QMessageBox::Yes << 2;
+}
+
+void tst_SettingsAccessor::asksAboutNewerSharedFile()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(int, expected);
+
+    writeSettings(path("TARN.user"), {{"Version", 18}, {"K", 1}});
+    writeSettings(path("TARN.shared"), {{"Version", 19}, {"K", 2}});
+    TestAccessor accessor(m_project.get());
+    Answerer answerer({answer});
+    const QVariantMap result = accessor.restoreSettings(nullptr);
+
+    QCOMPARE(answerer.titles(), QStringList("Unsupported Shared Settings File"));
+    const SettingsQuestion &q = answerer.questions.first();
+    QCOMPARE(q.icon, QMessageBox::Question);
+    QCOMPARE(q.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(q.defaultButton, QMessageBox::No);
+    QCOMPARE(q.escapeButton, QMessageBox::No);
+    QCOMPARE(result.value("K").toInt(), expected);
+    QVERIFY(accessor.log.isEmpty());
+}
+
+void tst_SettingsAccessor::suffixFromEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("suffix");
+
+    QTest::newRow("unset") << QByteArray() << ".user";
+    QTest::newRow("plain") << QByteArray("mine") << ".mine";
+    QTest::newRow("blank") << QByteArray("my ext") << ".my_ext";
+    QTest::newRow("with dot") << QByteArray(".user") << ".user";
+    QTest::newRow("allowed characters") << QByteArray("a-B_9.x") << ".a-B_9.x";
+    QTest::newRow("only unusable") << QByteArray("/ *") << ".___";
+}
+
+void tst_SettingsAccessor::suffixFromEnvironment()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, suffix);
+    QCOMPARE(SettingsAccessor::fileSuffixFromEnvironment(value, ".user"), suffix);
+}
+
+void tst_SettingsAccessor::pathBelowSharedDir_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("below");
+
+    QTest::newRow("network path") << "//server/share/p" << "servershare/p";
+    QTest::newRow("network path, odd server name") << "//my-server.x/p" << "myserverxp";
+    QTest::newRow("drive") << "c:/work/p" << "C/work/p";
+    QTest::newRow("bare drive") << "c:/" << "c:/";
+    QTest::newRow("unix path") << "/home/p" << "home/p";
+}
+
+void tst_SettingsAccessor::pathBelowSharedDir()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, below);
+    QCOMPARE(SettingsAccessor::pathBelowSharedDir(path), below);
+}
+
+void tst_SettingsAccessor::sharedUserFileDirWarnings()
+{
+    writeSettings(path("afile"), {{"a", 1}});
+    const QString nested = path("new/dir");
+    const QString uncreatable = path("afile/sub");
+    struct Row { QString value; QString result; QString warning; };
+    const QList<Row> rows{
+        {nested, nested, QString()},
+        {nested, nested, QString()},  // now existing
+        {path("afile"), QString(),
+         "ORB_USER_FILE_PATH=" + QDir::toNativeSeparators(path("afile")) + " points to an existing file"},
+        {uncreatable, QString(), "Cannot create: " + QDir::toNativeSeparators(uncreatable)},
+    };
+    for (const Row &row : rows) {
+        TestLib::MessageLog log;
+        qputenv("ORB_USER_FILE_PATH", QFile::encodeName(row.value));
+        const QString result = determineSharedUserFileDir();
+        qunsetenv("ORB_USER_FILE_PATH");
+        QCOMPARE(result, row.result);
+        QCOMPARE(log.warnings(), row.warning.isEmpty() ? QStringList() : QStringList(row.warning));
+    }
+    QVERIFY(QFileInfo(nested).isDir());
+    QCOMPARE(determineSharedUserFileDir(), QString());
+}
+
+void tst_SettingsAccessor::listsCandidates()
+{
+    for (const char *name : {"TARN.user.2.8", "TARN.user", "TARN.user.3.3-pre2",
+                                "TARN.user-old", "TARN.shared", "OTHER.user", "TARN"})
+        writeSettings(path(name), {{"a", 1}});
+
+    TestAccessor accessor(m_project.get());
+    const Utils::FileNameList candidates = accessor.candidateFiles(".user");
+    QStringList names;
+    for (const Utils::FileName &file : candidates)
+        names << file.toString();
+    QVERIFY(!names.isEmpty());
+    QCOMPARE(names.takeFirst(), path("TARN.user"));
+
+    QStringList listed;  // the file system's own order
+    for (const QFileInfo &fi : QDir(m_dir->path()).entryInfoList(
+             {"TARN.user*"}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+        if (fi.fileName() != "TARN.user")
+            listed << fi.absoluteFilePath();
+    }
+    QCOMPARE(names, listed);
+    QCOMPARE(names.size(), 3);
+}
+
+void tst_SettingsAccessor::userFileAccessorKeepsOldestVersionKey()
+{
+    // The oldest key wins over "Version".
+    writeSettings(path("TARN.user"), {{"ProjectExplorer.Project.Updater.FileVersion", 18},
+                                      {"Version", 3}, {"EnvironmentId", ownId()}, {"K", 1}});
+    Internal::UserFileAccessor accessor(m_project.get());
+    QCOMPARE(accessor.settingsFilePath().toString(), path("TARN.user"));
+    QCOMPARE(accessor.firstVersion(), 1);
+    QCOMPARE(accessor.currentVersion(), 18);
+    Answerer answerer;
+    const QVariantMap restored = accessor.restoreSettings(nullptr);
+    QVERIFY(answerer.questions.isEmpty());
+    QCOMPARE(restored.value("K").toInt(), 1);
+    QCOMPARE(restored.value("OriginalVersion").toInt(), 18);
+    QVERIFY(!restored.contains("ProjectExplorer.Project.Updater.FileVersion"));
+
+    QVERIFY(accessor.saveSettings({{"K", 2}}, nullptr));
+    const QVariantMap written = TestLib::readSettingsFile(path("TARN.user"));
+    QCOMPARE(written.value("ProjectExplorer.Project.Updater.FileVersion").toInt(), 18);
+    QCOMPARE(written.value("Version").toInt(), 18);
+    QCOMPARE(written.value("EnvironmentId").toByteArray(), ownId());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList("TARN.user"));
+}
+
+QTEST_MAIN(tst_SettingsAccessor)
+
+#include "tst_settingsaccessor.moc"

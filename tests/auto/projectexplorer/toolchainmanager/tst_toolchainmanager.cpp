@@ -1,0 +1,299 @@
+#include <projectexplorer/gcctoolchain.h>
+#include <projectexplorer/projectexplorerconstants.h>
+#include <projectexplorer/toolchainmanager.h>
+
+#include <extensionsystem/pluginmanager.h>
+#include <utils/fileutils.h>
+#include <utils/persistentsettings.h>
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ProjectExplorer;
+using namespace ProjectExplorer::Internal;
+using ExtensionSystem::PluginManager;
+
+namespace {
+
+const char gccType[] = "ProjectExplorer.ToolChain.Gcc";
+const char clangType[] = "ProjectExplorer.ToolChain.Clang";
+
+// One stored chain of the GCC family as the tool chains file holds it.
+QVariantMap storedChain(const char *type, const QString &id, const QString &compiler,
+                        bool autoDetected, const QString &name = QString())
+{
+    QVariantMap map;
+    map.insert("ProjectExplorer.ToolChain.Id", QString::fromLatin1(type) + ':' + id);
+    map.insert("ProjectExplorer.ToolChain.DisplayName", name.isEmpty() ? id : name);
+    map.insert("ProjectExplorer.ToolChain.Autodetect", autoDetected);
+    map.insert("ProjectExplorer.GccToolChain.Path", compiler);
+    map.insert("ProjectExplorer.GccToolChain.TargetAbi", "x86-linux-generic-elf-64bit");
+    return map;
+}
+
+} // anonymous namespace
+
+class tst_ToolChainManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void userFileMerge();
+    void entriesAfterGapAreNotRead();
+    void oldVersionYieldsNothing();
+    void storedAutoDetectedChains();
+    void saveWritesValidChainsRenumbered();
+    void saveWithoutValidChains();
+    void registration();
+    void updatesOfRegisteredChainsOnly();
+
+private:
+    void writeFile(const Utils::FileName &file, const QList<QVariantMap> &chains,
+                   int count = -1, int version = 1);
+    QVariantMap savedData() const;
+    void restore() { m_manager->restoreToolChains(); }
+    QStringList registeredNames() const;
+
+    QTemporaryDir m_dir;
+    QString m_compiler;
+    QString m_missing;
+    std::unique_ptr<PluginManager> m_pluginManager;
+    std::unique_ptr<ToolChainFactory> m_mingw;
+    std::unique_ptr<ToolChainFactory> m_gcc;
+    std::unique_ptr<ToolChainFactory> m_clang;
+    std::unique_ptr<ToolChainManager> m_manager;
+};
+
+void tst_ToolChainManager::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qRegisterMetaType<ProjectExplorer::ToolChain *>("ProjectExplorer::ToolChain*");
+    QVERIFY(m_dir.isValid());
+    m_compiler = m_dir.filePath("g++");
+    QFile compiler(m_compiler);
+    QVERIFY(compiler.open(QIODevice::WriteOnly));
+    compiler.write("#!/bin/sh\nexit 0\n");
+    compiler.close();
+    compiler.setPermissions(compiler.permissions() | QFile::ExeOwner);
+    m_missing = m_dir.filePath("missing/g++");
+}
+
+void tst_ToolChainManager::init()
+{
+    const QString folder = m_dir.filePath(QTest::currentTestFunction());
+    m_pluginManager.reset(new PluginManager);
+    PluginManager::setSettings(new QSettings(folder + "/config/user.ini", QSettings::IniFormat));
+    PluginManager::setGlobalSettings(new QSettings(folder + "/system/global.ini",
+                                                   QSettings::IniFormat));
+    m_mingw.reset(new MingwToolChainFactory);
+    m_gcc.reset(new GccToolChainFactory);
+    m_clang.reset(new ClangToolChainFactory);
+    PluginManager::addObject(m_mingw.get());
+    PluginManager::addObject(m_gcc.get());
+    PluginManager::addObject(m_clang.get());
+    m_manager.reset(new ToolChainManager);
+}
+
+void tst_ToolChainManager::cleanup()
+{
+    m_manager.reset();
+    PluginManager::removeObject(m_clang.get());
+    PluginManager::removeObject(m_gcc.get());
+    PluginManager::removeObject(m_mingw.get());
+    m_pluginManager.reset();
+}
+
+void tst_ToolChainManager::writeFile(const Utils::FileName &file,
+                                     const QList<QVariantMap> &chains, int count, int version)
+{
+    QVariantMap data;
+    data.insert("Version", version);
+    data.insert("ToolChain.Count", count < 0 ? chains.size() : count);
+    for (int i = 0; i < chains.size(); ++i) {
+        if (!chains.at(i).isEmpty())
+            data.insert("ToolChain." + QString::number(i), chains.at(i));
+    }
+    Utils::PersistentSettingsWriter writer(file, "OrbelinToolChains");
+    QVERIFY(writer.save(data, nullptr));
+}
+
+QVariantMap tst_ToolChainManager::savedData() const
+{
+    Utils::PersistentSettingsReader reader;
+    if (!reader.load(ToolChainManager::userToolChainsFile()))
+        return {};
+    return reader.restoreValues();
+}
+
+QStringList tst_ToolChainManager::registeredNames() const
+{
+    QStringList names;
+    for (const ToolChain *tc : ToolChainManager::toolChains())
+        names.append(tc->displayName());
+    return names;
+}
+
+void tst_ToolChainManager::userFileMerge()
+{
+    const Utils::FileName user = ToolChainManager::userToolChainsFile();
+    QVERIFY(user.toString().endsWith("/config/vortane/toolchains.xml"));
+    writeFile(user, {storedChain(gccType, "{a}", m_compiler, false),
+                     storedChain(gccType, "{a-again}", m_compiler, false),
+                     storedChain("Unknown.Type", "{u}", m_compiler, false),
+                     storedChain(clangType, "{invalid}", m_missing, false),
+                     storedChain(clangType, "{c}", m_compiler, false)});
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(
+            QString("Warning: '%1': Unable to restore compiler type 'Unknown.Type' for tool "
+                    "chain {u}.").arg(user.toUserOutput())));
+    QSignalSpy loaded(m_manager.get(), &ToolChainManager::toolChainsLoaded);
+    restore();
+    QCOMPARE(loaded.count(), 1);
+    QVERIFY(ToolChainManager::isLoaded());
+    QCOMPARE(registeredNames(), QStringList({"{a}", "{c}"}));
+    QVERIFY(dynamic_cast<ClangToolChain *>(ToolChainManager::toolChains().at(1)));
+
+    // Saving drops the duplicate and renumbers.
+    m_manager->saveToolChains();
+    const QVariantMap saved = savedData();
+    QCOMPARE(saved.value("Version").toInt(), 1);
+    QCOMPARE(saved.value("ToolChain.Count").toInt(), 2);
+    QCOMPARE(saved.value("ToolChain.1").toMap().value("ProjectExplorer.ToolChain.Id").toString(),
+             QString("ProjectExplorer.ToolChain.Clang:{c}"));
+}
+
+void tst_ToolChainManager::entriesAfterGapAreNotRead()
+{
+    writeFile(ToolChainManager::userToolChainsFile(),
+              {storedChain(gccType, "{first}", m_compiler, false), QVariantMap(),
+               storedChain(clangType, "{third}", m_compiler, false)}, 3);
+    restore();
+    QCOMPARE(registeredNames(), QStringList("{first}"));
+}
+
+void tst_ToolChainManager::oldVersionYieldsNothing()
+{
+    writeFile(ToolChainManager::userToolChainsFile(),
+              {storedChain(gccType, "{old}", m_compiler, false)}, -1, 0);
+    restore();
+    QVERIFY(ToolChainManager::toolChains().isEmpty());
+}
+
+void tst_ToolChainManager::storedAutoDetectedChains()
+{
+    writeFile(ToolChainManager::installationToolChainsFile(),
+              {storedChain(gccType, "{shared}", m_missing, false, "installation")});
+    writeFile(ToolChainManager::userToolChainsFile(),
+              {storedChain(gccType, "{manual}", m_compiler, false),
+               storedChain(clangType, "{gone-valid}", m_compiler, true),
+               storedChain(clangType, "{gone-invalid}", m_missing, true),
+               storedChain(gccType, "{shared}", m_compiler, true, "user copy")});
+    restore();
+
+    // Demoted first, then the installation's chains whatever their validity, then manual ones.
+    QCOMPARE(registeredNames(), QStringList({"{gone-valid}", "installation", "{manual}"}));
+    const QList<ToolChain *> chains = ToolChainManager::toolChains();
+    QCOMPARE(chains.at(0)->detection(), ToolChain::ManualDetection);
+    QCOMPARE(chains.at(1)->detection(), ToolChain::AutoDetection);
+    QVERIFY(!chains.at(1)->isValid());
+    QCOMPARE(chains.at(2)->detection(), ToolChain::ManualDetection);
+}
+
+void tst_ToolChainManager::saveWritesValidChainsRenumbered()
+{
+    restore();
+    auto valid = new GccToolChain(ToolChain::AutoDetection);
+    valid->setCompilerCommand(Utils::FileName::fromString(m_compiler));
+    auto invalid = new GccToolChain(ToolChain::ManualDetection);
+    invalid->setCompilerCommand(Utils::FileName::fromString(m_missing));
+    auto second = new ClangToolChain(ToolChain::ManualDetection);
+    second->setCompilerCommand(Utils::FileName::fromString(m_compiler));
+    QVERIFY(ToolChainManager::registerToolChain(invalid));
+    QVERIFY(ToolChainManager::registerToolChain(valid));
+    QVERIFY(ToolChainManager::registerToolChain(second));
+
+    m_manager->saveToolChains();
+    const QVariantMap saved = savedData();
+    QCOMPARE(saved.value("ToolChain.Count").toInt(), 2);
+    const QVariantMap first = saved.value("ToolChain.0").toMap();
+    QCOMPARE(first.value("ProjectExplorer.ToolChain.Id").toString(),
+             QString("ProjectExplorer.ToolChain.Gcc:") + QString::fromUtf8(valid->id()));
+    QCOMPARE(first.value("ProjectExplorer.ToolChain.Autodetect").toBool(), true);
+    QCOMPARE(first.value("ProjectExplorer.GccToolChain.Path").toString(), m_compiler);
+    QCOMPARE(saved.value("ToolChain.1").toMap().value("ProjectExplorer.ToolChain.DisplayName")
+             .toString(), QString("Clang"));
+    QVERIFY(!saved.contains("ToolChain.2"));
+}
+
+void tst_ToolChainManager::saveWithoutValidChains()
+{
+    restore();
+    m_manager->saveToolChains();
+    const QVariantMap saved = savedData();
+    QCOMPARE(saved.value("Version").toInt(), 1);
+    QCOMPARE(saved.value("ToolChain.Count").toInt(), 0);
+}
+
+void tst_ToolChainManager::registration()
+{
+    std::unique_ptr<GccToolChain> early(new GccToolChain(ToolChain::ManualDetection));
+    QVERIFY(!ToolChainManager::registerToolChain(early.get()));
+    QVERIFY(!ToolChainManager::isLoaded());
+    restore();
+
+    auto manual = new GccToolChain(ToolChain::ManualDetection);
+    manual->setCompilerCommand(Utils::FileName::fromString(m_compiler));
+    QSignalSpy changed(m_manager.get(), &ToolChainManager::toolChainsChanged);
+    QVERIFY(ToolChainManager::registerToolChain(manual));
+    QVERIFY(ToolChainManager::registerToolChain(manual));
+    QCOMPARE(changed.count(), 1);
+
+    // An equal manual chain is refused, an equal auto-detected one accepted.
+    std::unique_ptr<ToolChain> equalManual(manual->clone());
+    QVERIFY(!ToolChainManager::registerToolChain(equalManual.get()));
+    auto autoDetected = new GccToolChain(ToolChain::AutoDetection);
+    QVERIFY(ToolChainManager::registerToolChain(autoDetected));
+    std::unique_ptr<GccToolChain> sameAuto(new GccToolChain(ToolChain::AutoDetection));
+    QVERIFY(ToolChainManager::registerToolChain(sameAuto.release()));
+
+    const QByteArray stored = QByteArray(gccType) + ':' + manual->id();
+    QCOMPARE(ToolChainManager::findToolChain(stored), manual);
+    QCOMPARE(ToolChainManager::findToolChain(manual->id()), manual);
+    QVERIFY(!ToolChainManager::findToolChain(QByteArray()));
+    QVERIFY(!ToolChainManager::findToolChain("nothing"));
+
+    QSignalSpy removed(m_manager.get(), &ToolChainManager::toolChainRemoved);
+    ToolChainManager::deregisterToolChain(autoDetected);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(ToolChainManager::toolChains().size(), 2);
+}
+
+void tst_ToolChainManager::updatesOfRegisteredChainsOnly()
+{
+    restore();
+    auto tc = new GccToolChain(ToolChain::ManualDetection);
+    QSignalSpy updated(m_manager.get(), &ToolChainManager::toolChainUpdated);
+    tc->setDisplayName("before registration");
+    QCOMPARE(updated.count(), 0);
+
+    QVERIFY(ToolChainManager::registerToolChain(tc));
+    tc->setDisplayName("name");
+    tc->setDisplayName("name");
+    QCOMPARE(updated.count(), 1);
+    tc->setCompilerCommand(Utils::FileName::fromString(m_compiler));
+    tc->setCompilerCommand(Utils::FileName::fromString(m_compiler));
+    QCOMPARE(updated.count(), 2);
+}
+
+QTEST_GUILESS_MAIN(tst_ToolChainManager)
+
+#include "tst_toolchainmanager.moc"

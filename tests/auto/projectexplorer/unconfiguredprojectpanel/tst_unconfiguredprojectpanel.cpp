@@ -1,0 +1,194 @@
+#include <testlib/fakebuildfactory.h>
+#include <testlib/fakeproject.h>
+
+#include <projectexplorer/panelfactory.h>
+#include <projectexplorer/sessionmanager.h>
+#include <projectexplorer/targetsetupwidget.h>
+#include <projectexplorer/unconfiguredprojectpanel.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ProjectExplorer;
+using namespace ProjectExplorer::Internal;
+
+namespace {
+
+QPushButton *button(QWidget *panel, const QString &text)
+{
+    for (QPushButton *b : panel->findChildren<QPushButton *>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+QLabel *labelStartingWith(QWidget *panel, const QString &start)
+{
+    for (QLabel *label : panel->findChildren<QLabel *>()) {
+        if (label->text().startsWith(start))
+            return label;
+    }
+    return nullptr;
+}
+
+// The mode manager of a test knows no modes and says so.
+void expectMode(const char *mode)
+{
+    QTest::ignoreMessage(QtDebugMsg, QByteArray("Warning, no such mode: \"") + mode + '"');
+}
+
+} // namespace
+
+// The "Configure Project" panel around the target setup page.
+class tst_UnconfiguredProjectPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void notes_data();
+    void notes();
+    void returnActsOnlyWhenComplete();
+    void cancelOnLastProject();
+    void offeredOnlyWhenRequired();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestLib::TargetSetupEnvironment> m_environment;
+};
+
+void tst_UnconfiguredProjectPanel::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    m_environment.reset(new TestLib::TargetSetupEnvironment(m_dir.path()));
+}
+
+void tst_UnconfiguredProjectPanel::init()
+{
+    m_environment->startKitManager();
+    m_environment->loadKits();
+}
+
+void tst_UnconfiguredProjectPanel::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_environment->stopKitManager();
+}
+
+void tst_UnconfiguredProjectPanel::notes_data()
+{
+    QTest::addColumn<int>("defaultKit");  // 0: none, 1: valid, 2: invalid
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("hint");
+
+    QTest::newRow("no-default-kit")
+            << 0 << "The project <b>a&lt;b&gt;</b> is not yet configured.<br/>Vortane cannot "
+                    "parse the project, because no kit has been set up." << true;
+    QTest::newRow("valid")
+            << 1 << "The project <b>a&lt;b&gt;</b> is not yet configured.<br/>Vortane uses "
+                    "the kit <b>Desktop</b> to parse the project." << false;
+    QTest::newRow("invalid")
+            << 2 << "The project <b>a&lt;b&gt;</b> is not yet configured.<br/>Vortane uses "
+                    "the <b>invalid</b> kit <b>Desktop</b> to parse the project." << true;
+}
+
+void tst_UnconfiguredProjectPanel::notes()
+{
+    QFETCH(int, defaultKit);
+    QFETCH(QString, note);
+    QFETCH(bool, hint);
+
+    Kit *desktop = KitManager::defaultKit();
+    if (defaultKit == 0)
+        KitManager::deregisterKit(desktop);
+    if (defaultKit == 1) {
+        auto compiler = new TestLib::TestToolChain("gcc");
+        QVERIFY(ToolChainManager::registerToolChain(compiler));
+        ToolChainKitInformation::setToolChain(desktop, compiler);
+    }
+
+    TestLib::FakeProject project("a<b>");
+    project.ownsTree = true;
+    TargetSetupPageWrapper panel(&project);
+    QLabel *noteLabel = labelStartingWith(&panel, "The project");
+    QVERIFY(noteLabel);
+    QCOMPARE(noteLabel->text(), note);
+    QCOMPARE(!labelStartingWith(&panel, "Please add a kit")->isHidden(), hint);
+    QCOMPARE(button(&panel, "Configure Project")->isEnabled(), defaultKit != 0);
+
+    // The note follows the default kit.
+    if (defaultKit == 1) {
+        ToolChainKitInformation::setToolChain(desktop, nullptr);
+        QVERIFY(noteLabel->text().contains("the <b>invalid</b> kit"));
+        QVERIFY(!labelStartingWith(&panel, "Please add a kit")->isHidden());
+    }
+}
+
+// Like the disabled button: an incomplete page makes no project without targets.
+void tst_UnconfiguredProjectPanel::returnActsOnlyWhenComplete()
+{
+    TestLib::FakeProject project("app");
+    project.ownsTree = true;
+    TargetSetupPageWrapper panel(&project);
+    QPushButton *configure = button(&panel, "Configure Project");
+    QVERIFY(configure->isEnabled());
+
+    auto row = panel.findChild<TargetSetupWidget *>();
+    QVERIFY(row);
+    for (QCheckBox *box : row->findChildren<QCheckBox *>())
+        box->setChecked(false);
+    QVERIFY(!configure->isEnabled());
+    QTest::keyClick(&panel, Qt::Key_Return);
+    QTest::keyClick(&panel, Qt::Key_Enter);
+    QVERIFY(project.targets().isEmpty());
+
+    for (QCheckBox *box : row->findChildren<QCheckBox *>())
+        box->setChecked(true);
+    QVERIFY(configure->isEnabled());
+    expectMode("Edit");
+    QTest::keyClick(&panel, Qt::Key_Enter);
+    QCOMPARE(project.targets().size(), 1);
+}
+
+void tst_UnconfiguredProjectPanel::cancelOnLastProject()
+{
+    auto project = new TestLib::FakeProject("app");
+    SessionManager::addProject(project);
+    QVERIFY(SessionManager::hasProjects());
+    TargetSetupPageWrapper panel(project);
+
+    expectMode("Welcome");
+    button(&panel, "Cancel")->click();
+    QVERIFY(!SessionManager::hasProjects());
+}
+
+void tst_UnconfiguredProjectPanel::offeredOnlyWhenRequired()
+{
+    registerConfigureProjectPanel();
+    PanelFactory *configure = nullptr;
+    for (PanelFactory *f : PanelFactory::factories()) {
+        if (f->displayName() == "Configure Project")
+            configure = f;
+    }
+    QVERIFY(configure);
+    QCOMPARE(configure->priority(), -10);
+    TestLib::FakeProject project("app");
+    project.ownsTree = true;
+    QVERIFY(!configure->supports(&project));
+    PanelFactory::destroyFactories();
+}
+
+QTEST_MAIN(tst_UnconfiguredProjectPanel)
+
+#include "tst_unconfiguredprojectpanel.moc"

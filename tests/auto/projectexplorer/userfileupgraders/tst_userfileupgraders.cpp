@@ -1,0 +1,244 @@
+#include <projectexplorer/formerids.h>
+#include <projectexplorer/userfileaccessor.h>
+#include <projectexplorer/versionupgrader.h>
+
+#include <testlib/fakeproject.h>
+#include <testlib/goldenfile.h>
+#include <utils/persistentsettings.h>
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace ProjectExplorer;
+using namespace ProjectExplorer::Internal;
+
+namespace {
+
+class KindProject : public TestLib::FakeProject
+{
+public:
+    explicit KindProject(const char *id) : FakeProject(QLatin1String("test"))
+    {
+        setId(Core::Id(id));
+    }
+};
+
+QString dataPath(const QString &name)
+{
+    return QLatin1String(DATA_DIR "/") + name;
+}
+
+QVariantMap stepWith(const char *key, const QVariant &value)
+{
+    return {{"ProjectExplorer.BuildConfiguration.BuildStepList.0",
+             QVariantMap{{"ProjectExplorer.BuildStepList.Step.0", QVariantMap{{key, value}}}}}};
+}
+
+// A user file whose one target's build configuration holds the step.
+QVariantMap fileWithStep(const char *key, const QVariant &value)
+{
+    return {{"ProjectExplorer.Project.Target.0",
+             QVariantMap{{"ProjectExplorer.Target.BuildConfiguration.0", stepWith(key, value)}}}};
+}
+
+QVariant stepValue(const QVariantMap &file, const char *key)
+{
+    return file.value("ProjectExplorer.Project.Target.0").toMap()
+        .value("ProjectExplorer.Target.BuildConfiguration.0").toMap()
+        .value("ProjectExplorer.BuildConfiguration.BuildStepList.0").toMap()
+        .value("ProjectExplorer.BuildStepList.Step.0").toMap()
+        .value(key);
+}
+
+} // namespace
+
+class tst_UserFileUpgraders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void chainOfTheUserFile();
+    void golden_data();
+    void golden();
+    void version1OfAnotherProjectKindIsEmptied();
+    void version8Variables_data();
+    void version8Variables();
+    void version17WithoutStickyKeysIsUnchanged();
+    void version4WritesTheProFileKeyThatVersion11Reads();
+
+private:
+    QVariantMap upgrade(const char *projectId, int version, const QVariantMap &map);
+};
+
+QVariantMap tst_UserFileUpgraders::upgrade(const char *projectId, int version,
+                                           const QVariantMap &map)
+{
+    KindProject project(projectId);
+    UserFileAccessor accessor(&project);
+    VersionUpgrader *upgrader = accessor.upgraderFor(version);
+    if (!upgrader) {
+        qWarning("no upgrader of version %d", version);
+        return {};
+    }
+    return upgrader->upgrade(map);
+}
+
+void tst_UserFileUpgraders::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+// The backup names come from these; a wrong or missing step breaks every
+// older file.
+void tst_UserFileUpgraders::chainOfTheUserFile()
+{
+    KindProject project("GenericProjectManager.GenericProject");
+    UserFileAccessor accessor(&project);
+    const QStringList names = {"1.3+git", "2.0-alpha+git", "2.0-alpha2+git", "2.1pre1", "2.1pre2",
+                               "2.1pre3", "2.1pre4", "2.2pre5", "2.3pre1", "2.5pre1", "2.6pre1",
+                               "2.7pre1", "2.8", "3.0-pre1", "3.2-pre1", "3.3-pre1", "3.3-pre2"};
+    QCOMPARE(accessor.firstVersion(), 1);
+    QCOMPARE(accessor.currentVersion(), 18);
+    for (int version = 1; version <= 17; ++version) {
+        VersionUpgrader *upgrader = accessor.upgraderFor(version);
+        QVERIFY2(upgrader, qPrintable(QString::number(version)));
+        QCOMPARE(upgrader->version(), version);
+        QCOMPARE(upgrader->versionName(), names.at(version - 1));
+    }
+}
+
+void tst_UserFileUpgraders::golden_data()
+{
+    QTest::addColumn<QByteArray>("projectId");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("fixture");
+
+    const QByteArray generic = "GenericProjectManager.GenericProject";
+    QTest::newRow("v1 generic project: one target, missing configuration skipped")
+        << generic << 1 << "v1_generic";
+    QTest::newRow("v1 former qmake project: three targets, active target kept")
+        << QByteArray(FormerIds::QMAKE_PROJECT) << 1 << "v1_qmake";
+    QTest::newRow("v2 environment keys renamed at every map depth")
+        << generic << 2 << "v2_environment";
+    QTest::newRow("v3 target values become maps") << generic << 3 << "v3_targets";
+    QTest::newRow("v4 packaging moves to deploy, build steps renumbered")
+        << generic << 4 << "v4_mobile";
+    QTest::newRow("v5 platform A deploy step appended") << generic << 5 << "v5_mobile";
+    QTest::newRow("v6 step lists and one deploy configuration") << generic << 6 << "v6_steplists";
+    QTest::newRow("v7 target values become maps") << generic << 7 << "v7_targets";
+    QTest::newRow("v8 argument strings and percent variables") << generic << 8 << "v8_arguments";
+    QTest::newRow("v9 former mobile deploy configurations") << generic << 9 << "v9_mobile";
+    QTest::newRow("v10 enabled flag of nested steps") << generic << 10 << "v10_enabled";
+    QTest::newRow("v12 run environment keys") << generic << 12 << "v12_environment";
+    QTest::newRow("v13 the later key in key order wins") << generic << 13 << "v13_environment";
+    QTest::newRow("v14 build directory keys") << generic << 14 << "v14_builddirectory";
+    QTest::newRow("v15 bookkeeping keys") << generic << 15 << "v15_bookkeeping";
+    QTest::newRow("v16 one Android deploy configuration") << generic << 16 << "v16_android_one";
+    QTest::newRow("v16 two deploy configurations: B0i0 B0i1 B1i0 B1i1")
+        << generic << 16 << "v16_android_two";
+    QTest::newRow("v17 sticky keys into maps inside lists") << generic << 17 << "v17_sticky";
+}
+
+// Each fixture is a hand-written file of that version; the expected file
+// is the map the step hands to the next one.
+void tst_UserFileUpgraders::golden()
+{
+    QFETCH(QByteArray, projectId);
+    QFETCH(int, version);
+    QFETCH(QString, fixture);
+
+    Utils::PersistentSettingsReader reader;
+    QVERIFY(reader.load(Utils::FileName::fromString(dataPath(fixture + ".xml"))));
+    const QVariantMap input = reader.restoreValues();
+    QCOMPARE(input.value("Version").toInt(), version);
+
+    const QVariantMap result = upgrade(projectId.constData(), version, input);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString written = dir.filePath("result.xml");
+    {
+        Utils::PersistentSettingsWriter writer(Utils::FileName::fromString(written),
+                                               "OrbelinProject");
+        QVERIFY(writer.save(result, nullptr));
+    }
+    QFile file(written);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Without the writer's time stamp.
+    QByteArray text;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.startsWith("<!-- Written by"))
+            text += line + '\n';
+    }
+    text.chop(1);
+    QByteArray message;
+    QVERIFY2(TestLib::matchesGoldenFile(text, dataPath(fixture + ".expected.xml"), &message),
+             message.constData());
+}
+
+void tst_UserFileUpgraders::version1OfAnotherProjectKindIsEmptied()
+{
+    Utils::PersistentSettingsReader reader;
+    QVERIFY(reader.load(Utils::FileName::fromString(dataPath("v1_generic.xml"))));
+    QCOMPARE(upgrade("Tarn.TarnProject", 1, reader.restoreValues()), QVariantMap());
+}
+
+void tst_UserFileUpgraders::version8Variables_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("two plain variables") << "$HOME/bin/$TOOL" << "%HOME%/bin/%TOOL%";
+    QTest::newRow("adjacent braced variables") << "${A}${B}" << "%A%%B%";
+    QTest::newRow("name ends at a non-name character") << "$A_1-x" << "%A_1%-x";
+    QTest::newRow("name runs to the end") << "x$END" << "x%END%";
+    QTest::newRow("variable right after a plain one") << "$A$B" << "%A%%B%";
+    QTest::newRow("non-ASCII letters belong to the name") << QString::fromUtf8("$Äb/c")
+                                                          << QString::fromUtf8("%Äb%/c");
+    QTest::newRow("lone dollar") << "$" << "$";
+    QTest::newRow("dollar before a blank") << "a $ b" << "a $ b";
+    QTest::newRow("unfinished braced name") << "${A" << "${A";
+    QTest::newRow("doubled dollar") << "$$A" << "$$A";
+    QTest::newRow("source dir") << "$SOURCEDIR/out" << "%{sourceDir}/out";
+    QTest::newRow("build dir in percents") << "%BUILDDIR%\\bin" << "%{buildDir}\\bin";
+    QTest::newRow("braced build dir") << "${BUILDDIR}" << "%{buildDir}";
+    QTest::newRow("parenthesised source dir stays") << "$(SOURCEDIR)" << "$(SOURCEDIR)";
+    QTest::newRow("longer name is not the source dir") << "$SOURCEDIRS" << "%SOURCEDIRS%";
+    QTest::newRow("braced document variable") << "${CURRENT_DOCUMENT:fileName}"
+                                              << "%CURRENT_DOCUMENT:fileName%";
+    QTest::newRow("document variable after a doubled dollar")
+        << "$${CURRENT_DOCUMENT:fileName}" << "$%{CURRENT_DOCUMENT:fileName}";
+    QTest::newRow("other variable after a doubled dollar") << "$${OTHER}" << "$${OTHER}";
+}
+
+// The make command is rewritten by the variable pass and the document
+// variable pass alike.
+void tst_UserFileUpgraders::version8Variables()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    const char key[] = "GenericProjectManager.GenericMakeStep.MakeCommand";
+    const QVariantMap result = upgrade("GenericProjectManager.GenericProject", 8,
+                                       fileWithStep(key, value));
+    QCOMPARE(stepValue(result, key).toString(), expected);
+}
+
+void tst_UserFileUpgraders::version17WithoutStickyKeysIsUnchanged()
+{
+    QVariantMap map = fileWithStep("Key", 1);
+    QCOMPARE(upgrade("GenericProjectManager.GenericProject", 17, map), map);
+    map.insert("UserStickyKeys", QVariantList());
+    QCOMPARE(upgrade("GenericProjectManager.GenericProject", 17, map), map);
+}
+
+void tst_UserFileUpgraders::version4WritesTheProFileKeyThatVersion11Reads()
+{
+    QCOMPARE(QLatin1String(FormerIds::MOBILE_RUN_CONFIGURATION) + QLatin1String(".ProFile"),
+             QLatin1String(FormerIds::MOBILE_RUN_CONFIGURATION_PRO_FILE));
+}
+
+QTEST_GUILESS_MAIN(tst_UserFileUpgraders)
+
+#include "tst_userfileupgraders.moc"

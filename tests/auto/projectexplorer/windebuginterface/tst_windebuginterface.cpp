@@ -1,0 +1,206 @@
+#include <projectexplorer/windebuginterface.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <semaphore.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+using namespace ProjectExplorer::Internal;
+
+namespace {
+
+const int timeoutMs = 5000;
+
+// Writes as another program would: the GUI thread keeps taking hand-overs meanwhile.
+bool send(const QByteArray &message, quint32 pid, int timeout = timeoutMs)
+{
+    std::atomic<int> result{-1};
+    std::thread writer([&] { result = writeDebugOutput(message, pid, timeout) ? 1 : 0; });
+    while (result < 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    writer.join();
+    return result == 1;
+}
+
+// Starts the capture and waits until a writer gets through.
+bool startCapture(WinDebugInterface *capture)
+{
+    capture->start();
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(QLatin1String("/dev/shm") + debugChannelName("buffer"))) {
+        if (timer.elapsed() > timeoutMs || capture->isFinished())
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_WinDebugInterface : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void joinsOneSendersMessages();
+    void separatesSendersLowestFirst();
+    void dropsOwnMessages();
+    void cutsTextAtZeroAndLimit();
+    void secondReaderGivesUp();
+    void takesOverCrashedReadersChannel();
+    void stopHandsOverPending();
+    void destructionDuringHandOver();
+};
+
+void tst_WinDebugInterface::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qRegisterMetaType<qint64>("qint64");
+}
+
+void tst_WinDebugInterface::joinsOneSendersMessages()
+{
+    WinDebugInterface capture;
+    QSignalSpy spy(&capture, &WinDebugInterface::debugOutput);
+    QVERIFY(startCapture(&capture));
+    QVERIFY(send("one ", 4711));
+    QVERIFY(send("two", 4711));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, timeoutMs);
+    QTest::qWait(150);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toLongLong(), 4711);
+    QCOMPARE(spy.at(0).at(1).toString(), QString("one two"));
+    QVERIFY(capture.stop());
+    QVERIFY(capture.wait(timeoutMs));
+    QVERIFY(!capture.stop());
+}
+
+void tst_WinDebugInterface::separatesSendersLowestFirst()
+{
+    WinDebugInterface capture;
+    QSignalSpy spy(&capture, &WinDebugInterface::debugOutput);
+    QVERIFY(startCapture(&capture));
+    QVERIFY(send("high", 900));
+    QVERIFY(send("low", 100));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, timeoutMs);
+    QCOMPARE(spy.at(0).at(0).toLongLong(), 100);
+    QCOMPARE(spy.at(0).at(1).toString(), QString("low"));
+    QCOMPARE(spy.at(1).at(0).toLongLong(), 900);
+}
+
+void tst_WinDebugInterface::dropsOwnMessages()
+{
+    WinDebugInterface capture;
+    QSignalSpy spy(&capture, &WinDebugInterface::debugOutput);
+    QVERIFY(startCapture(&capture));
+    QVERIFY(send("mine", quint32(QCoreApplication::applicationPid())));
+    QVERIFY(send("theirs", 5));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, timeoutMs);
+    QTest::qWait(150);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(1).toString(), QString("theirs"));
+}
+
+void tst_WinDebugInterface::cutsTextAtZeroAndLimit()
+{
+    WinDebugInterface capture;
+    QSignalSpy spy(&capture, &WinDebugInterface::debugOutput);
+    QVERIFY(startCapture(&capture));
+    QVERIFY(send(QByteArray("before\0after", 12), 7));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, timeoutMs);
+    QCOMPARE(spy.at(0).at(1).toString(), QString("before"));
+    QVERIFY(send(QByteArray(5000, 'x'), 8));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, timeoutMs);
+    QCOMPARE(spy.at(1).at(1).toString(), QString(4091, 'x'));
+}
+
+void tst_WinDebugInterface::secondReaderGivesUp()
+{
+    WinDebugInterface first;
+    QVERIFY(startCapture(&first));
+    WinDebugInterface second;
+    QSignalSpy refused(&second, &WinDebugInterface::cannotRetrieveDebugOutput);
+    QSignalSpy firstRefused(&first, &WinDebugInterface::cannotRetrieveDebugOutput);
+    second.start();
+    QVERIFY(second.wait(timeoutMs));
+    QCOMPARE(refused.count(), 1);
+    QVERIFY(!second.stop());
+    // The owner keeps serving.
+    QSignalSpy spy(&first, &WinDebugInterface::debugOutput);
+    QVERIFY(send("still here", 9));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, timeoutMs);
+    QCOMPARE(firstRefused.count(), 0);
+}
+
+void tst_WinDebugInterface::takesOverCrashedReadersChannel()
+{
+    // What a killed reader leaves: the objects, but nobody holds the lock.
+    const QByteArray buffer = debugChannelName("buffer");
+    const int fd = shm_open(buffer.constData(), O_RDWR | O_CREAT, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(ftruncate(fd, 4096), 0);
+    close(fd);
+    for (const char *role : {"data-ready", "buffer-ready"}) {
+        sem_t *sem = sem_open(debugChannelName(role).constData(), O_CREAT, 0600, 0);
+        QVERIFY(sem != SEM_FAILED);
+        sem_close(sem);
+    }
+    // A writer now blocks: nobody serves the stale channel.
+    QVERIFY(!send("lost", 3, 50));
+
+    WinDebugInterface capture;
+    QSignalSpy refused(&capture, &WinDebugInterface::cannotRetrieveDebugOutput);
+    QSignalSpy spy(&capture, &WinDebugInterface::debugOutput);
+    capture.start();
+    // Writers that opened the stale objects time out; a later one gets through.
+    QElapsedTimer timer;
+    timer.start();
+    while (!send("taken over", 3, 100))
+        QVERIFY(timer.elapsed() < timeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, timeoutMs);
+    QCOMPARE(spy.at(0).at(1).toString(), QString("taken over"));
+    QCOMPARE(refused.count(), 0);
+}
+
+void tst_WinDebugInterface::stopHandsOverPending()
+{
+    WinDebugInterface capture;
+    QSignalSpy spy(&capture, &WinDebugInterface::debugOutput);
+    QVERIFY(startCapture(&capture));
+    QVERIFY(send("pending", 12));
+    QVERIFY(capture.stop());
+    QTRY_VERIFY_WITH_TIMEOUT(capture.isFinished(), timeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, timeoutMs);
+    QCOMPARE(spy.at(0).at(1).toString(), QString("pending"));
+    // The channel is gone with the reader.
+    QVERIFY(!send("late", 12, 50));
+}
+
+void tst_WinDebugInterface::destructionDuringHandOver()
+{
+    // The GUI thread never takes the hand-over; the destructor must still end the thread.
+    auto capture = new WinDebugInterface;
+    QVERIFY(startCapture(capture));
+    QVERIFY(writeDebugOutput("one", 21));
+    QThread::msleep(150); // the time-out's hand-over now waits for this thread
+    QVERIFY(capture->isRunning());
+    QElapsedTimer timer;
+    timer.start();
+    delete capture;
+    QVERIFY(timer.elapsed() < timeoutMs);
+    QVERIFY(!WinDebugInterface::instance());
+}
+
+QTEST_GUILESS_MAIN(tst_WinDebugInterface)
+
+#include "tst_windebuginterface.moc"

@@ -1,0 +1,422 @@
+#include <tarntools/engine.h>
+#include <tarntools/tarnjobs.h>
+
+#include <TARN/tnlib.h>
+
+#include <auto/TARN/tarnbackendtest.h>
+#include <auto/tarntools/tarntoolstest.h>
+#include <testlib/requiretool.h>
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+using namespace tarn;
+using TarnBackendTest::writeFile;
+using TarnToolsTest::engineParams;
+
+namespace {
+
+struct LogLine
+{
+    int level;
+    QString text;
+};
+
+void collectLog(int level, void *data, const char *, uint32_t, const char *format, va_list args)
+{
+    char buffer[2000];
+    vsnprintf(buffer, sizeof(buffer), format, args);
+    static_cast<QList<LogLine> *>(data)->append({level, QString::fromUtf8(buffer)});
+}
+
+QStringList texts(const QList<LogLine> &log, int level)
+{
+    QStringList result;
+    for (const LogLine &line : log) {
+        if (line.level == level)
+            result.append(line.text);
+    }
+    return result;
+}
+
+void collectReport(const char *message, void *data)
+{
+    static_cast<QByteArrayList *>(data)->append(message);
+}
+
+using Params = QList<QPair<QByteArray, QByteArray>>;
+
+} // namespace
+
+class tst_TarnEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void emptyResults_data();
+    void emptyResults();
+    void referenceNumbering();
+    void parameters_data();
+    void parameters();
+    void selection();
+    void badToolchainPath();
+    void paths();
+    void usages();
+    void collector();
+    void compileTestRunsWithoutShell_data();
+    void compileTestRunsWithoutShell();
+    void scriptExit_data();
+    void scriptExit();
+
+private:
+    bool parseProject(const QByteArray &text, bool select, const Params &params = {});
+
+    QTemporaryDir *m_dir = nullptr;
+    Engine *m_engine = nullptr;
+    QList<LogLine> m_log;
+};
+
+void tst_TarnEngine::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_TarnEngine::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    m_engine = new Engine;
+    m_log.clear();
+    m_engine->setLogger(collectLog, &m_log);
+}
+
+void tst_TarnEngine::cleanup()
+{
+    delete m_engine;
+    delete m_dir;
+}
+
+bool tst_TarnEngine::parseProject(const QByteArray &text, bool select,
+                              const Params &params)
+{
+    if (!writeFile(m_dir->filePath("src/TARN"), text))
+        return false;
+    Engine::ParseParams p = engineParams(m_dir->filePath("src"), m_dir->filePath("build"));
+    p.params = params;
+    return m_engine->parse(p, select);
+}
+
+void tst_TarnEngine::emptyResults_data()
+{
+    QTest::addColumn<bool>("parsed");
+    QTest::addColumn<int>("ref"); // -1: a reference that names a text
+
+    QTest::newRow("zero") << true << 0;
+    QTest::newRow("unknown") << true << 100000;
+    QTest::newRow("not-a-table") << true << -1;
+    QTest::newRow("before-any-parse") << false << 1;
+}
+
+void tst_TarnEngine::emptyResults()
+{
+    QFETCH(bool, parsed);
+    QFETCH(int, ref);
+    if (parsed)
+        QVERIFY(parseProject("let app! : Executable { .sources += ./m.c }\n", true));
+    lua_State *L = m_engine->luaState();
+    if (ref < 0) {
+        lua_getglobal(L, "#refs");
+        ref = int(lua_objlen(L, -1)) + 1;
+        lua_pushliteral(L, "text");
+        lua_rawseti(L, -2, ref);
+        lua_pop(L, 1);
+    }
+    const int top = lua_gettop(L);
+    QCOMPARE(m_engine->getSubModules(ref), QList<int>());
+    QCOMPARE(m_engine->getDecls(ref), QList<int>());
+    QCOMPARE(m_engine->getAllProducts(ref, 0, false), QList<int>());
+    QList<int> collected;
+    m_engine->collectProducts(ref, collected, 0, false);
+    QCOMPARE(collected, QList<int>());
+    QCOMPARE(m_engine->getAllSources(ref, true), QStringList());
+    QCOMPARE(m_engine->getDefines(ref), QByteArrayList());
+    QCOMPARE(m_engine->getIncludePaths(ref), QStringList());
+    QCOMPARE(m_engine->getDesig(ref), QByteArray());
+    QCOMPARE(m_engine->getString(ref, "#name", true), QByteArray());
+    QCOMPARE(m_engine->getPath(ref, "#file"), QString());
+    QCOMPARE(m_engine->getInteger(ref, "#row"), 0);
+    QCOMPARE(m_engine->getObject(ref, "#ctr"), 0);
+    QCOMPARE(m_engine->getOwner(ref), 0);
+    QCOMPARE(m_engine->getOwningModule(ref), 0);
+    QCOMPARE(m_engine->isActive(ref), false);
+    QCOMPARE(m_engine->isa(ref, "Product"), false);
+    QCOMPARE(m_engine->getUsages(ref).size(), 0);
+    QCOMPARE(m_engine->getUsagesInFile(ref, m_dir->filePath("src/TARN")).size(), 0);
+    QCOMPARE(m_engine->findDeclByPos("nowhere", 1, 1), QList<int>());
+    QCOMPARE(m_engine->findPathByPos("nowhere", 1, 1), QString());
+    QCOMPARE(m_engine->findModule("nowhere"), 0);
+    if (!parsed) {
+        QCOMPARE(m_engine->getRootModule(), 0);
+        QVERIFY(!m_engine->createBuildDirs());
+    }
+    QCOMPARE(lua_gettop(L), top);
+}
+
+void tst_TarnEngine::referenceNumbering()
+{
+    QVERIFY(parseProject("let app! : Executable { .sources += ./m.c }\n", true));
+    lua_State *L = m_engine->luaState();
+    const int root = m_engine->getRootModule();
+    QVERIFY(root > 0);
+    lua_getglobal(L, "#refs");
+    const int expected = int(lua_objlen(L, -1)) + 1;
+    lua_rawgeti(L, -1, root);
+    lua_newtable(L);
+    lua_setfield(L, -2, "#probe"); // a table the engine has not numbered
+    lua_pop(L, 2);
+    const int top = lua_gettop(L);
+    QCOMPARE(m_engine->getObject(root, "#probe"), expected);
+    QCOMPARE(m_engine->getObject(root, "#probe"), expected);
+    QCOMPARE(lua_gettop(L), top);
+}
+
+void tst_TarnEngine::parameters_data()
+{
+    QTest::addColumn<Params>("params");
+    QTest::addColumn<QString>("seen");
+
+    QTest::newRow("none") << Params() << "nil";
+    QTest::newRow("empty-value") << Params{{"flag", ""}} << "flag=true";
+    QTest::newRow("value") << Params{{"flag", "false"}} << "flag=false";
+}
+
+void tst_TarnEngine::parameters()
+{
+    QFETCH(Params, params);
+    QFETCH(QString, seen);
+    lua_State *L = m_engine->luaState();
+    QCOMPARE(luaL_dostring(L, "local compile = TARN.compile\n"
+                              "TARN.compile = function(s, b, p)\n"
+                              "  seen = p == nil and 'nil' or 'flag=' .. tostring(p.flag)\n"
+                              "  return compile(s, b, p)\n"
+                              "end\n"),
+             0);
+    QVERIFY(parseProject("param flag = false\nmessage(tostring(flag))\n", false, params));
+    lua_getglobal(L, "seen");
+    QCOMPARE(QString::fromUtf8(lua_tostring(L, -1)), seen);
+    lua_pop(L, 1);
+}
+
+void tst_TarnEngine::selection()
+{
+    const QByteArray text = "let lib : Library { .sources += ./l.c }\n"
+                            "let app* : Executable { .sources += ./m.c .deps += lib }\n";
+    // Without selection nothing is active.
+    QVERIFY(parseProject(text, false));
+    const int root = m_engine->getRootModule();
+    const QList<int> products = m_engine->getAllProducts(root, 0, false);
+    QCOMPARE(products.size(), 2);
+    for (int product : products)
+        QVERIFY(!m_engine->isActive(product));
+    QCOMPARE(m_engine->getAllProducts(root, 0, true), QList<int>());
+    QCOMPARE(m_engine->getAllProducts(root, 2, false).size(), 1);
+    QCOMPARE(m_engine->getDesig(m_engine->getAllProducts(root, 2, false).first()),
+             QByteArray("app"));
+
+    // No default product: the engine's message, no parse.
+    QVERIFY(!parseProject(text, true));
+    QCOMPARE(texts(m_log, 4),
+             QStringList("the module doesn't have any default product declarations"));
+
+    // Named targets are selected and marked.
+    m_log.clear();
+    Engine::ParseParams p = engineParams(m_dir->filePath("src"), m_dir->filePath("build"));
+    p.targets = {"app"};
+    QVERIFY(m_engine->parse(p, true));
+    const QList<int> active = m_engine->getAllProducts(m_engine->getRootModule(), 0, true);
+    QVERIFY(!active.isEmpty());
+    QVERIFY(m_engine->isActive(active.first()));
+    QVERIFY(m_engine->isa(active.last(), "Executable"));
+}
+
+void tst_TarnEngine::badToolchainPath()
+{
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"), "let app! : Executable { .sources += ./m.c }\n"));
+    Engine::ParseParams p = engineParams(m_dir->filePath("src"), m_dir->filePath("build"));
+    p.toolchainPath = "/" + QByteArray(300, 'a'); // longer than the engine's path buffer
+    QVERIFY(m_engine->parse(p, true)); // reported, and the parse goes on
+    QCOMPARE(texts(m_log, 4),
+             QStringList("error normalizing toolchain path " + QString::fromUtf8(p.toolchainPath)));
+    const int globals = m_engine->getGlobals();
+    QCOMPARE(m_engine->getString(globals, "#toolchain_path"), p.toolchainPath);
+    QCOMPARE(m_engine->getString(globals, "target_toolchain_path"), p.toolchainPath);
+
+    p.toolchainPath = "/usr/bin";
+    QVERIFY(m_engine->parse(p, true));
+    QCOMPARE(m_engine->getString(m_engine->getGlobals(), "#toolchain_path"), QByteArray("//usr/bin"));
+}
+
+void tst_TarnEngine::paths()
+{
+    QVERIFY(parseProject("let cfg : Config { .include_dirs += ./cfginc .defines += \"C=1\" }\n"
+                         "let app! : Executable {\n"
+                         "  .sources += [ ./m.c ./sub/n.c ]\n"
+                         "  .include_dirs += [ ./inc //usr/include/abs ]\n"
+                         "  .defines += \"A=1\"\n"
+                         "  .configs += cfg\n"
+                         "}\n",
+                         true));
+    const QString src = m_dir->filePath("src");
+    const int app = m_engine->getAllProducts(m_engine->getRootModule(), 2, false).value(0);
+    QVERIFY(app);
+    QCOMPARE(m_engine->getAllSources(app, false), QStringList({src + "/m.c", src + "/sub/n.c"}));
+    QCOMPARE(m_engine->getIncludePaths(app),
+             QStringList({src + "/cfginc", src + "/inc", "/usr/include/abs"}));
+    QCOMPARE(m_engine->getDefines(app), QByteArrayList({"C=1", "A=1"}));
+    QCOMPARE(m_engine->findModule(src + "/TARN"), m_engine->getRootModule());
+    QCOMPARE(m_engine->getPath(m_engine->getGlobals(), "root_build_dir"),
+             m_dir->filePath("build"));
+
+    QVERIFY(m_engine->createBuildDirs());
+    QVERIFY(QFileInfo(m_dir->filePath("build")).isDir());
+}
+
+void tst_TarnEngine::usages()
+{
+    QVERIFY(parseProject("let base : Library { .sources += ./b.c }\n"
+                         "let app! : Executable {\n"
+                         "  .sources += ./m.c\n"
+                         "  .deps += base\n"
+                         "}\n",
+                         true));
+    const QString file = m_dir->filePath("src/TARN");
+    const QList<int> libs = m_engine->getAllProducts(m_engine->getRootModule(), 0, false);
+    const int base = libs.value(0);
+    QCOMPARE(m_engine->getDesig(base), QByteArray("base"));
+    const QList<Engine::FileLocs> usages = m_engine->getUsages(base);
+    QCOMPARE(usages.size(), 1);
+    QCOMPARE(usages.first().file, file);
+    bool found = false;
+    for (const Engine::Loc &loc : usages.first().locs) {
+        QCOMPARE(loc.len, quint16(4));
+        if (loc.row == 4) {
+            found = true;
+            // Usages count columns from 1; the cross-reference table from 0.
+            QCOMPARE(m_engine->findDeclByPos(file, loc.row, loc.col - 1), QList<int>{base});
+            QCOMPARE(m_engine->findDeclByPos(file, loc.row, loc.col), QList<int>());
+        }
+    }
+    QVERIFY(found);
+    QCOMPARE(m_engine->getUsagesInFile(base, file).size(), usages.first().locs.size());
+}
+
+void tst_TarnEngine::collector()
+{
+    OpCollector c;
+    OpCollector::beginOp(9, "app", 0, 0, &c); // entering, no end
+    OpCollector::beginOp(0, "gcc", 2, 1, &c);
+    OpCollector::param(0, "a.c", &c);
+    OpCollector::param(1, "a.o", &c);
+    OpCollector::endOp(&c);
+    OpCollector::fork(3, &c);
+    for (const char *file : {"b.c", "c.c", "d.c"}) {
+        OpCollector::beginOp(0, "gcc", 2, 1, &c);
+        OpCollector::param(0, file, &c);
+        OpCollector::endOp(&c);
+    }
+    OpCollector::fork(-1, &c);
+    OpCollector::beginOp(1, "gcc", 2, 1, &c);
+    OpCollector::param(0, "a.o", &c);
+    OpCollector::endOp(&c);
+
+    QList<int> groups;
+    QList<int> codes;
+    for (const Builder::Operation &op : qAsConst(c.ops)) {
+        groups.append(op.group);
+        codes.append(op.op);
+    }
+    QCOMPARE(codes, QList<int>({9, 0, 0, 0, 0, 1}));
+    QCOMPARE(groups, QList<int>({1, 2, 3, 3, 3, 4}));
+    QCOMPARE(c.ops.at(0).command, QByteArray("app"));
+    QVERIFY(c.ops.at(0).params.isEmpty());
+    QCOMPARE(c.ops.at(1).params.size(), 2);
+    // Equal texts share one buffer.
+    QCOMPARE(c.ops.at(1).params.at(1).value.constData(),
+             c.ops.at(5).params.at(0).value.constData());
+}
+
+void tst_TarnEngine::compileTestRunsWithoutShell_data()
+{
+    QTest::addColumn<QByteArray>("options");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("plain") << QByteArray("\"-O0\"") << "yes" << false;
+    QTest::newRow("shell-meta") << QByteArray("\"-O0 ; touch <probe>\"") << "no" << true;
+    QTest::newRow("substitution") << QByteArray("\"-O$(touch <probe>)\"") << "no" << true;
+}
+
+void tst_TarnEngine::compileTestRunsWithoutShell()
+{
+    QFETCH(QByteArray, options);
+    QFETCH(QString, result);
+    QFETCH(bool, warned);
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gcc").isEmpty(), "gcc");
+    const QString probe = m_dir->filePath("probe");
+    options.replace("<probe>", probe.toUtf8());
+    QVERIFY(parseProject("var nodefs : string[] = []\nvar nodirs : path[] = []\n"
+                         "if trycompile(\"int main(void) { return 0; }\", nodefs, nodirs, ["
+                             + options
+                             + "]) {\n  message(\"yes\")\n} else {\n  message(\"no\")\n}\n",
+                         false));
+    QCOMPARE(texts(m_log, 2), QStringList(result));
+    QCOMPARE(texts(m_log, 3).size(), warned ? 1 : 0);
+    if (warned)
+        QVERIFY2(texts(m_log, 3).first().startsWith("compile test not run, it needs a shell: "),
+                 qPrintable(texts(m_log, 3).first()));
+    QVERIFY(!QFileInfo::exists(probe));
+}
+
+void tst_TarnEngine::scriptExit_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("exit-0") << QByteArray("os.exit(0) error('after')") << 0;
+    QTest::newRow("exit-default") << QByteArray("os.exit() error('after')") << 0;
+    QTest::newRow("exit-3") << QByteArray("os.exit(3)") << 1;
+    QTest::newRow("inside-pcall") << QByteArray("pcall(os.exit, 0) error('after')") << 0;
+    QTest::newRow("inside-coroutine")
+        << QByteArray("coroutine.resume(coroutine.create(function() os.exit(0) end)) "
+                      "error('after')")
+        << 0;
+    QTest::newRow("no-exit") << QByteArray("error('plain')") << 1;
+}
+
+// A build script's os.exit ends the script, never the process running it.
+void tst_TarnEngine::scriptExit()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(int, status);
+    const QString path = m_dir->filePath("script.lua");
+    QVERIFY(writeFile(path, script));
+    const QByteArray pathBytes = path.toUtf8();
+    char prog[] = "lua";
+    char *argv[] = {prog, const_cast<char *>(pathBytes.constData()), nullptr};
+    QByteArrayList reports;
+    QCOMPARE(tn_runLua(2, argv, collectReport, &reports), status);
+}
+
+QTEST_GUILESS_MAIN(tst_TarnEngine)
+
+#include "tst_tarnengine.moc"

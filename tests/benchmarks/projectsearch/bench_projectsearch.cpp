@@ -1,0 +1,261 @@
+// The project searches under load, each beside the tool that does the same:
+//   1. the locator's "a" over a project of 100,000 and of 1,000,000 real
+//      paths (from /usr, repeated below other roots to reach the count),
+//      typing "m", "ma", "mai", "main" a moment after the project was added
+//      (the sorted list is built in the background meanwhile), and once "m"
+//      straight after it, which waits for the list. Beside
+//      it `fzy -e main` on the same list. Goals: 16 ms and 50 ms per
+//      keystroke.
+//   2. "All Projects" over a project of every file below /usr/include, the
+//      search for "namespace" run to its end, beside `rg -F -c namespace`.
+//      Goal: at most 1.5 times ripgrep's time.
+//   3. the selectable files model scanning /usr/share to its finished tree,
+//      beside `find /usr/share | wc -l`, and the longest pause of the event
+//      loop meanwhile, with the progress shown in a label as the dialog does.
+//      Goal: at most twice find's time.
+// Run by hand: bench_projectsearch [locator] [find] [selectable] (all by default)
+
+#include <testlib/benchreport.h>
+#include <testlib/fakeproject.h>
+
+#include <projectexplorer/allprojectsfilter.h>
+#include <projectexplorer/allprojectsfind.h>
+#include <projectexplorer/projectexplorerplugin.h>
+#include <projectexplorer/projecttree.h>
+#include <projectexplorer/selectablefilesmodel.h>
+#include <projectexplorer/sessionmanager.h>
+
+#include <core/actionmanager/actionmanager.h>
+#include <core/documentmanager.h>
+#include <core/editormanager/editormanager.h>
+
+#include <extensionsystem/pluginmanager.h>
+
+#include <utils/filesearch.h>
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+using namespace ProjectExplorer;
+using namespace ProjectExplorer::Internal;
+
+namespace {
+
+QStringList filesBelow(const QString &root, int limit = -1)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext() && (limit < 0 || files.size() < limit))
+        files.append(it.next());
+    return files;
+}
+
+double toolMilliseconds(const QString &command)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    if (!process.waitForFinished(300000))
+        return -1;
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void benchLocator(const QStringList &realPaths, int count, double limitMs,
+                  const QString &scratch, bool inOrder)
+{
+    QStringList paths;
+    paths.reserve(count);
+    for (int copy = 0; paths.size() < count; ++copy) {
+        const QString prefix = copy ? QStringLiteral("/copy%1").arg(copy) : QString();
+        for (const QString &path : realPaths) {
+            if (paths.size() == count)
+                break;
+            paths.append(prefix + path);
+        }
+    }
+    if (inOrder)
+        paths.sort();
+    std::printf(" %d paths, %s:\n", count, inOrder ? "listed in order" : "in walking order");
+    auto project = new TestLib::FakeProject(QStringLiteral("bench"), paths);
+    SessionManager::addProject(project);
+    {
+        // Typed straight after the file list changed: the keystroke waits for the list.
+        AllProjectsFilter eager;
+        QElapsedTimer timer;
+        timer.start();
+        eager.prepareSearch(QStringLiteral("m"));
+        const double prepareMs = timer.nsecsElapsed() / 1e6;
+        QFutureInterface<Core::LocatorFilterEntry> future;
+        eager.matchesFor(future, QStringLiteral("m"));
+        std::printf("  \"a m\" straight after the change: %.1f ms (of which the list %.1f ms)\n",
+                    timer.nsecsElapsed() / 1e6, prepareMs);
+    }
+    AllProjectsFilter filter;
+    // Typed a moment later: the list is built in the background meanwhile.
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < (count > 100000 ? 4000 : 1000)) {
+        QApplication::processEvents();
+        QThread::msleep(2);
+    }
+
+    double worst = 0;
+    for (const char *text : {"m", "ma", "mai", "main"}) {
+        QElapsedTimer timer;
+        timer.start();
+        filter.prepareSearch(QLatin1String(text));
+        const double prepareMs = timer.nsecsElapsed() / 1e6;
+        QFutureInterface<Core::LocatorFilterEntry> future;
+        const int hits = filter.matchesFor(future, QLatin1String(text)).size();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        worst = std::max(worst, ms);
+        std::printf("  \"a %s\" over %d paths: %d hits in %.1f ms (of which the list %.1f ms)\n",
+                    text, count, hits, ms, prepareMs);
+    }
+    const QString listFile = scratch + QStringLiteral("/paths.txt");
+    QFile list(listFile);
+    if (list.open(QIODevice::WriteOnly)) {
+        list.write(paths.join(QLatin1Char('\n')).toUtf8());
+        list.close();
+        const QString fzy = QStandardPaths::findExecutable(QStringLiteral("fzy"));
+        if (!fzy.isEmpty()) {
+            std::printf("  fzy -e main on the same list: %.1f ms\n",
+                        TestLib::fzyMilliseconds(fzy, listFile, QStringLiteral("main")));
+        }
+    }
+    const QByteArray what = QStringLiteral("Locator \"a\", worst keystroke, %1 paths")
+                                .arg(count).toUtf8();
+    TestLib::reportTime(what.constData(), qint64(worst), qint64(limitMs));
+    SessionManager::removeProject(project);
+}
+
+void benchAllProjects()
+{
+    const QStringList files = filesBelow(QStringLiteral("/usr/include"));
+    auto project = new TestLib::FakeProject(QStringLiteral("include"), files);
+    SessionManager::addProject(project);
+    AllProjectsFind find;
+
+    QElapsedTimer timer;
+    timer.start();
+    QFutureWatcher<Utils::FileSearchResultList> watcher;
+    QEventLoop loop;
+    int hits = 0;
+    QObject::connect(&watcher, &QFutureWatcherBase::resultReadyAt, [&](int index) {
+        hits += watcher.resultAt(index).size();
+    });
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    Utils::FileIterator *iterator = find.files({}, QVariant());
+    const double listMs = timer.nsecsElapsed() / 1e6;
+    watcher.setFuture(Utils::searchFiles(QStringLiteral("namespace"), iterator, {}));
+    loop.exec();
+    const double ours = timer.nsecsElapsed() / 1e6;
+    // Every matching line with its number, as the results pane gets them.
+    const double rg = toolMilliseconds(
+        QStringLiteral("rg --no-config -uu -F -n namespace /usr/include"));
+    std::printf("  \"All Projects\" over %d files: %d hits in %.0f ms (of which the file"
+                " list %.1f ms); ripgrep %.0f ms\n", int(files.size()), hits, ours, listMs, rg);
+    TestLib::reportTime("\"All Projects\" over /usr/include (limit 1.5x ripgrep)",
+                        qint64(ours), qint64(rg * 1.5));
+    SessionManager::removeProject(project);
+}
+
+void benchSelectableFiles()
+{
+    SelectableFilesModel model;
+    model.applyFilter(QStringLiteral("*.c; *.cpp; *.h"), QStringLiteral("Makefile*; *.o"));
+    QLabel progress;
+    int progressEvents = 0;
+    QObject::connect(&model, &SelectableFilesModel::parsingProgress, &progress,
+                     [&](const QString &file) {
+                         ++progressEvents;
+                         progress.setText(QStringLiteral("Generating file list...\n\n%1")
+                                              .arg(file));
+                     });
+    QEventLoop loop;
+    QObject::connect(&model, &SelectableFilesModel::parsingFinished, &loop, &QEventLoop::quit);
+
+    QElapsedTimer tick;
+    double worstGap = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        worstGap = std::max(worstGap, tick.nsecsElapsed() / 1e6);
+        tick.restart();
+    });
+
+    QElapsedTimer timer;
+    timer.start();
+    tick.start();
+    ticker.start();
+    model.startParsing(QStringLiteral("/usr/share"));
+    loop.exec();
+    const double ours = timer.nsecsElapsed() / 1e6;
+    ticker.stop();
+    const double find = toolMilliseconds(QStringLiteral("find /usr/share | wc -l"));
+    std::printf("  scan of /usr/share: %.0f ms, %d progress signals handled;"
+                " find | wc -l %.0f ms\n", ours, progressEvents, find);
+    TestLib::reportTime("Selectable files, /usr/share to the finished tree (limit 2x find)",
+                        qint64(ours), qint64(find * 2));
+    TestLib::reportTime("Selectable files, longest event-loop pause during the scan",
+                        qint64(worstGap), 50);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir scratch;
+    ExtensionSystem::PluginManager pluginManager;
+    ExtensionSystem::PluginManager::setSettings(
+        new QSettings(scratch.filePath(QStringLiteral("user.ini")), QSettings::IniFormat));
+    // The open documents answer for their encodings.
+    Core::ActionManager actionManager;
+    Core::DocumentManager documentManager(nullptr);
+    Core::EditorManager editorManager(nullptr);
+    ProjectExplorerPlugin plugin;
+    SessionManager session;
+    ProjectTree tree;
+
+    QStringList parts = app.arguments().mid(1);
+    if (parts.isEmpty())
+        parts = QStringList({"locator", "find", "selectable"});
+    if (parts.contains("locator")) {
+        std::printf("Locator \"a\":\n");
+        const QStringList realPaths = filesBelow(QStringLiteral("/usr"), 1000000);
+        for (bool inOrder : {false, true}) {
+            benchLocator(realPaths, 100000, 16, scratch.path(), inOrder);
+            benchLocator(realPaths, 1000000, 50, scratch.path(), inOrder);
+        }
+    }
+    if (parts.contains("find")) {
+        std::printf("Find \"All Projects\":\n");
+        benchAllProjects();
+    }
+    if (parts.contains("selectable")) {
+        std::printf("Selectable files:\n");
+        benchSelectableFiles();
+    }
+    return 0;
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <projectexplorer/abi.h>
+#include <projectexplorer/devicekitinformation.h>
+#include <projectexplorer/devicesupport/desktopdevice.h>
+#include <projectexplorer/devicesupport/desktopdevicefactory.h>
+#include <projectexplorer/devicesupport/devicemanager.h>
+#include <projectexplorer/devicetypekitinformation.h>
+#include <projectexplorer/environmentkitinformation.h>
+#include <projectexplorer/kit.h>
+#include <projectexplorer/kitmanager.h>
+#include <projectexplorer/sysrootkitinformation.h>
+#include <projectexplorer/toolchain.h>
+#include <projectexplorer/toolchainkitinformation.h>
+#include <projectexplorer/toolchainmanager.h>
+
+#include <extensionsystem/pluginmanager.h>
+#include <utils/historycompleter.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QString>
+
+#include <memory>
+
+// The kit world of the project explorer without the rest of the program: the
+// plugin pool with settings below a folder of the test's, the desktop device,
+// an empty tool chain manager and the kit manager with its five informations,
+// registered in the plugin's order. restoreKits() makes the "Desktop" kit.
+namespace TestLib {
+
+class TestToolChain : public ProjectExplorer::ToolChain
+{
+public:
+    explicit TestToolChain(const QString &name)
+        : ToolChain("Test.ToolChain", AutoDetection)
+    {
+        setDisplayName(name);
+    }
+
+    QString typeDisplayName() const override { return QStringLiteral("Test"); }
+    ProjectExplorer::Abi targetAbi() const override { return ProjectExplorer::Abi::hostAbi(); }
+    bool isValid() const override { return true; }
+    QByteArray predefinedMacros(const QStringList &) const override { return QByteArray(); }
+    CompilerFlags compilerFlags(const QStringList &) const override { return NoFlags; }
+    WarningFlags warningFlags(const QStringList &) const override { return WarningsDefault; }
+    QList<ProjectExplorer::HeaderPath> systemHeaderPaths(const QStringList &,
+                                                         const Utils::FileName &) const override
+    {
+        return {};
+    }
+    void addToEnvironment(Utils::Environment &) const override {}
+    QString makeCommand(const Utils::Environment &) const override { return QString(); }
+    Utils::FileName compilerCommand() const override { return Utils::FileName(); }
+    ProjectExplorer::IOutputParser *outputParser() const override { return nullptr; }
+    ProjectExplorer::ToolChainConfigWidget *configurationWidget() override { return nullptr; }
+    ProjectExplorer::ToolChain *clone() const override { return new TestToolChain(*this); }
+};
+
+class KitEnvironment
+{
+public:
+    explicit KitEnvironment(const QString &folder)
+    {
+        using namespace ProjectExplorer;
+        m_pluginManager.reset(new ExtensionSystem::PluginManager);
+        ExtensionSystem::PluginManager::setSettings(
+                    new QSettings(folder + QLatin1String("/config/user.ini"), QSettings::IniFormat));
+        ExtensionSystem::PluginManager::setGlobalSettings(
+                    new QSettings(folder + QLatin1String("/system/global.ini"),
+                                  QSettings::IniFormat));
+
+        qRegisterMetaType<ProjectExplorer::Kit *>("ProjectExplorer::Kit*");
+        Utils::HistoryCompleter::setSettings(ExtensionSystem::PluginManager::settings());
+
+        m_deviceFactory.reset(new Internal::DesktopDeviceFactory);
+        ExtensionSystem::PluginManager::addObject(m_deviceFactory.get());
+        m_deviceManager.reset(new DeviceManager(true));
+        m_deviceManager->addDevice(IDevice::ConstPtr(new DesktopDevice));
+        m_deviceManager->load();
+
+        m_toolChainManager.reset(new ToolChainManager);
+        m_toolChainManager->restoreToolChains();
+    }
+
+    ~KitEnvironment()
+    {
+        stopKitManager();
+        ExtensionSystem::PluginManager::removeObject(m_deviceFactory.get());
+    }
+
+    // A fresh kit manager; loadKits() then reads the (removed) kits files.
+    void startKitManager()
+    {
+        using namespace ProjectExplorer;
+        stopKitManager();
+        QFile::remove(KitManager::userKitsFile().toString());
+        Internal::resetKitLoadingForTesting();
+        m_kitManager.reset(new KitManager);
+        KitManager::registerKitInformation(new DeviceTypeKitInformation);
+        KitManager::registerKitInformation(new DeviceKitInformation);
+        KitManager::registerKitInformation(new ToolChainKitInformation);
+        KitManager::registerKitInformation(new SysRootKitInformation);
+        KitManager::registerKitInformation(new EnvironmentKitInformation);
+    }
+
+    void loadKits() { ProjectExplorer::KitManager::restoreKits(); }
+
+    void stopKitManager()
+    {
+        m_kitManager.reset();
+        for (ProjectExplorer::ToolChain *tc : ProjectExplorer::ToolChainManager::toolChains())
+            ProjectExplorer::ToolChainManager::deregisterToolChain(tc);
+    }
+
+    // A registered kit named `name`; the kit manager owns it.
+    static ProjectExplorer::Kit *addKit(const QString &name, bool autoDetected = false)
+    {
+        auto k = new ProjectExplorer::Kit;
+        k->setUnexpandedDisplayName(name);
+        k->setAutoDetected(autoDetected);
+        ProjectExplorer::KitManager::registerKit(k);
+        return k;
+    }
+
+private:
+    std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+    std::unique_ptr<ProjectExplorer::Internal::DesktopDeviceFactory> m_deviceFactory;
+    std::unique_ptr<ProjectExplorer::DeviceManager> m_deviceManager;
+    std::unique_ptr<ProjectExplorer::ToolChainManager> m_toolChainManager;
+    std::unique_ptr<ProjectExplorer::KitManager> m_kitManager;
+};
+
+} // namespace TestLib
