@@ -2,11 +2,15 @@
 
 #include "startup.h"
 
+#include <core/icore.h>
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <functional>
@@ -53,6 +57,22 @@ inline int runVortaneWith(const QByteArray &program, const QStringList &argument
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     return runVortane(int(storage.size()), argv.data(), aboutToRunEventLoop);
+}
+
+// Starts the program with -settingspath, runs onOpened once the core is open
+// and quits with 0 (2 when it never opens within 30 s).
+inline int runVortaneUntilOpened(const QByteArray &program, const QString &settingsPath,
+                                 const std::function<void()> &onOpened)
+{
+    return runVortaneWith(program, {"-settingspath", settingsPath}, [onOpened] {
+        QObject::connect(Core::ICore::instance(), &Core::ICore::coreOpened, qApp, [onOpened] {
+            QTimer::singleShot(0, qApp, [onOpened] {
+                onOpened();
+                QCoreApplication::exit(0);
+            });
+        });
+        QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
+    });
 }
 
 } // namespace TestLib

@@ -786,11 +786,6 @@ void TaskWindow::goToTask(int step)
     triggerDefaultHandler(currentIndex);
 }
 
-void createTaskWindow(ExtensionSystem::IPlugin *plugin)
-{
-    plugin->addAutoReleasedObject(new TaskWindow);
-}
-
 } // namespace Internal
 } // namespace ProjectExplorer
 

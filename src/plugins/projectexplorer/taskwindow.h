@@ -75,8 +75,5 @@ private:
     const std::unique_ptr<TaskWindowPrivate> d;
 };
 
-// Makes the Issues pane and puts it into the object pool on the plugin's behalf.
-void createTaskWindow(ExtensionSystem::IPlugin *plugin);
-
 } // namespace Internal
 } // namespace ProjectExplorer

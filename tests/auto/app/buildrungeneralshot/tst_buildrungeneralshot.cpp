@@ -62,16 +62,7 @@ void lookAt(QDialog *dialog, GeneralLook *look)
 
 int runVortane(const QString &settingsPath, const std::function<void()> &onOpened)
 {
-    return TestLib::runVortaneWith(
-        "tst_buildrungeneralshot", {"-settingspath", settingsPath}, [onOpened] {
-            QObject::connect(ICore::instance(), &ICore::coreOpened, qApp, [onOpened] {
-                QTimer::singleShot(0, qApp, [onOpened] {
-                    onOpened();
-                    QCoreApplication::exit(0);
-                });
-            });
-            QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
-        });
+    return TestLib::runVortaneUntilOpened("tst_buildrungeneralshot", settingsPath, onOpened);
 }
 
 } // namespace

@@ -139,16 +139,7 @@ void onKitsPage(const std::function<void(QDialog *, QTreeView *)> &act)
 
 int runWithKitsPage(const QString &settingsPath, const std::function<void()> &onOpened)
 {
-    return TestLib::runVortaneWith(
-        "tst_kitspageshot", {"-settingspath", settingsPath}, [onOpened] {
-            QObject::connect(ICore::instance(), &ICore::coreOpened, qApp, [onOpened] {
-                QTimer::singleShot(0, qApp, [onOpened] {
-                    onOpened();
-                    QCoreApplication::exit(0);
-                });
-            });
-            QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
-        });
+    return TestLib::runVortaneUntilOpened("tst_kitspageshot", settingsPath, onOpened);
 }
 
 } // namespace
