@@ -25,6 +25,7 @@ void registerResources()
     Q_INIT_RESOURCE(wizards);
     Q_INIT_RESOURCE(utils_mimetypes);
     Q_INIT_RESOURCE(tarn);
+    Q_INIT_RESOURCE(tarnprojectmanager);
     Q_INIT_RESOURCE(styles);
     Q_INIT_RESOURCE(texteditor);
 }

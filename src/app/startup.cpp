@@ -175,6 +175,10 @@ int runVortane(int argc, char **argv, const std::function<void()> &aboutToRunEve
 {
     if (highDpiScalingWanted())
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    // No widget of ours draws with OpenGL; without this every top-level
+    // window would load the GL driver when it is first shown, which costs
+    // more start-up time and memory than anything else before the window maps.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QLoggingCategory::setFilterRules(QLatin1String("orb.*.debug=false"));
 
     QtSingleApplication app(QLatin1String(appId), argc, argv);

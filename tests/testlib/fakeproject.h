@@ -49,6 +49,13 @@ public:
         emit fileListChanged();
     }
 
+    // As when the project file names the project anew.
+    void setDisplayName(const QString &name)
+    {
+        m_name = name;
+        emit displayNameChanged();
+    }
+
     bool ownsTree = false;
     mutable int filesCalls = 0;
 

@@ -1,6 +1,9 @@
 #include "tarnbuilderrunner.h"
 
+#include "spawnedprocess.h"
+
 #include <TARN/tnlib.h>
+#include <utils/hostosinfo.h>
 
 #include <QDir>
 #include <QFile>
@@ -270,13 +273,26 @@ void Builder::Runner::runLua()
         success = false;
 }
 
+// Unix hosts spawn their tools: a fork of the IDE costs more the larger it
+// grows, which a build of many small operations pays on every start.
 void Builder::Runner::runProcess()
 {
-    QProcess process;
+    if (Utils::HostOsInfo::isAnyUnixHost()) {
+        SpawnedProcess process;
+        runTool(process);
+    } else {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        runTool(process);
+    }
+}
+
+template<typename Process>
+void Builder::Runner::runTool(Process &process)
+{
     process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setWorkingDirectory(workingDir);
-    process.start(cmd, args, QIODevice::ReadWrite);
+    process.start(cmd, args);
     if (!process.waitForStarted(startTimeoutMs)) {
         success = false;
         output << QStringLiteral("cannot start process") << process.errorString();

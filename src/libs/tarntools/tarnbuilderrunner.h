@@ -48,6 +48,8 @@ private:
     void runCopy();
     void runLua();
     void runProcess();
+    template<typename Process>
+    void runTool(Process &process);
 
     std::atomic<int> m_runs{0};
 };

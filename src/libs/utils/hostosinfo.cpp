@@ -1,5 +1,6 @@
 #include "hostosinfo.h"
 
+#include <QString>
 #include <QSysInfo>
 
 #include <atomic>

@@ -239,6 +239,10 @@ QVariant ParseContext::readSimpleValue(const QString &type, const QString &text)
     const int metaType = QMetaType::type(type.toLatin1().constData());
     if (metaType == QMetaType::UnknownType)
         return QVariant();
+    // The writer never stores enumerations, and converting a number to one
+    // does not check its range: such a value would hold no valid enumerator.
+    if (QMetaType::typeFlags(metaType) & QMetaType::IsEnumeration)
+        return QVariant();
     // A text the type rejects gives a null value of that type, which is kept.
     QVariant value(text);
     value.convert(metaType);

@@ -79,6 +79,45 @@ static const char kWindowStateKey[] = "WindowState";
 static const char kModeSelectorVisibleKey[] = "ModeSelectorVisible";
 static const QRgb kDefaultBaseColor = 0x666666;
 
+// Holds the user settings' write to disk back until the main window shows. A
+// first start changes a key while reading the settings, and the write, with
+// its flush to disk, would otherwise run in the event-loop turn before the
+// window's timer.
+class SettingsWriteHold : public QObject
+{
+public:
+    SettingsWriteHold(QSettings *settings, QWidget *window)
+        : QObject(window)
+        , m_settings(settings)
+    {
+        settings->installEventFilter(this);
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_settings && event->type() == QEvent::UpdateRequest) {
+            m_held = true;
+            return true;
+        }
+        if (watched == parent() && event->type() == QEvent::Show) {
+            parent()->removeEventFilter(this);
+            if (m_settings) {
+                m_settings->removeEventFilter(this);
+                if (m_held)
+                    QCoreApplication::postEvent(m_settings, new QEvent(QEvent::UpdateRequest));
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QSettings> m_settings;
+    bool m_held = false;
+};
+
 MainWindow::MainWindow()
     : m_coreImpl(new ICore(this))
     , m_lowPrioAdditionalContexts(Id(kGlobalContext))
@@ -275,6 +314,8 @@ void MainWindow::extensionsInitialized()
 
     readSettings();
     updateContext();
+    if (QSettings *settings = ICore::settings())
+        new SettingsWriteHold(settings, this);
 
     emit m_coreImpl->coreAboutToOpen();
     // Once the event loop runs: the window first, then the signal.

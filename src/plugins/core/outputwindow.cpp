@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QWheelEvent>
 
@@ -121,6 +122,18 @@ QString OutputWindow::holdNewline(const QString &text)
     return result;
 }
 
+// The document's own block limit walks the cursor over every dropped block,
+// laying each out; a jump to the first kept block lays out none.
+static void dropOldestBlocks(QTextDocument *document, int maxBlockCount)
+{
+    const int excess = document->blockCount() - maxBlockCount;
+    if (maxBlockCount <= 0 || excess <= 0)
+        return;
+    QTextCursor cursor(document);
+    cursor.setPosition(document->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
 void OutputWindow::appendMessage(const QString &text, Utils::OutputFormat format)
 {
     ORB_ASSERT(m_formatter, return);
@@ -128,8 +141,8 @@ void OutputWindow::appendMessage(const QString &text, Utils::OutputFormat format
     showAppendedText();
 
     const QString out = Utils::SynchronousProcess::unifyLineEnds(text);
-    // Lets the document drop its oldest blocks while the message goes in.
-    setMaximumBlockCount(m_maxLineCount);
+    // Also switches the undo history off, which would keep every line.
+    setMaximumBlockCount(0);
     const bool atBottom = isScrollbarAtBottom() || m_scrollTimer.isActive();
 
     if (format == Utils::StandardOutputInline || format == Utils::StandardErrorInline)
@@ -147,7 +160,7 @@ void OutputWindow::appendMessage(const QString &text, Utils::OutputFormat format
     }
 
     m_lastMessage.restart();
-    setMaximumBlockCount(0);
+    dropOldestBlocks(document(), m_maxLineCount);
     document()->setUndoRedoEnabled(true);
 }
 

@@ -8,6 +8,10 @@
 
 namespace ProjectExplorer::Internal {
 
+// The paths in ascending order, each with its last component as its name;
+// long lists are sorted and named on the pool threads.
+QPair<QStringList, QStringList> sortedPathsAndNames(QStringList paths);
+
 // Locator "a": the files of every open project, a file of two projects twice.
 // The sorted list is built in a worker when the projects' files change, so
 // a keystroke only waits for it when typed straight after a change.

@@ -1,11 +1,10 @@
 #include "currentprojectfilter.h"
 
+#include "allprojectsfilter.h"
 #include "project.h"
 #include "projecttree.h"
 
 #include <QTimer>
-
-#include <algorithm>
 
 namespace ProjectExplorer::Internal {
 
@@ -28,13 +27,9 @@ void CurrentProjectFilter::markFilesAsOutOfDate()
 void CurrentProjectFilter::prepareSearch(const QString &entry)
 {
     if (!fileIterator()) {
-        QStringList paths;
-        if (m_project) {
-            paths = m_project->files(Project::AllFiles);
-            if (!std::is_sorted(paths.cbegin(), paths.cend()))
-                paths.sort();
-        }
-        setFileIterator(new BaseFileFilter::ListIterator(paths));
+        const QPair<QStringList, QStringList> list = sortedPathsAndNames(
+            m_project ? m_project->files(Project::AllFiles) : QStringList());
+        setFileIterator(new BaseFileFilter::ListIterator(list.first, list.second));
     }
     BaseFileFilter::prepareSearch(entry);
 }

@@ -1,6 +1,7 @@
 #include "doubletabwidget.h"
 
 #include <utils/fileutils.h>
+#include <utils/imagecache.h>
 #include <utils/stylehelper.h>
 #include <utils/theme.h>
 
@@ -70,10 +71,7 @@ QString DoubleTabWidget::Tab::displayName() const
 }
 
 DoubleTabWidget::DoubleTabWidget(QWidget *parent)
-    : QWidget(parent),
-      m_left(QLatin1String(":/projectexplorer/images/leftselection.png")),
-      m_mid(QLatin1String(":/projectexplorer/images/midselection.png")),
-      m_right(QLatin1String(":/projectexplorer/images/rightselection.png"))
+    : QWidget(parent)
 {
     setObjectName(QLatin1String("ProjectExplorer__Internal__DoubleTabWidget"));
     resize(600, 400);
@@ -85,9 +83,17 @@ DoubleTabWidget::DoubleTabWidget(QWidget *parent)
     setWindowTitle(tr("DoubleTabWidget"));
 }
 
+// The selection marker's pieces, read when first painted: the bar is made at
+// start-up, long before it is shown.
+static QPixmap selectionPixmap(const char *piece)
+{
+    return Utils::ImageCache::pixmap(QLatin1String(":/projectexplorer/images/")
+                                     + QLatin1String(piece) + QLatin1String("selection.png"));
+}
+
 int DoubleTabWidget::markerHeight() const
 {
-    return m_left.height();
+    return selectionPixmap("left").height();
 }
 
 QSize DoubleTabWidget::minimumSizeHint() const
@@ -361,13 +367,14 @@ void DoubleTabWidget::paintEvent(QPaintEvent *)
                 painter.setBrush(
                     Utils::globalThemeColor(Utils::Theme::DoubleTabWidget2ndTabBackgroundColor));
                 painter.setRenderHint(QPainter::Antialiasing);
-                painter.drawRoundedRect(QRectF(x + kMargin, y, textWidth + 20, m_mid.height()),
+                painter.drawRoundedRect(QRectF(x + kMargin, y, textWidth + 20, marker),
                                         5, 5, Qt::AbsoluteSize);
                 painter.restore();
             } else {
-                painter.drawPixmap(x + kMargin, y, m_left);
-                painter.drawPixmap(QRect(x + kMargin + 10, y, textWidth, marker), m_mid);
-                painter.drawPixmap(x + kMargin + 10 + textWidth, y, m_right);
+                painter.drawPixmap(x + kMargin, y, selectionPixmap("left"));
+                painter.drawPixmap(QRect(x + kMargin + 10, y, textWidth, marker),
+                                   selectionPixmap("mid"));
+                painter.drawPixmap(x + kMargin + 10 + textWidth, y, selectionPixmap("right"));
             }
             painter.setPen(
                 Utils::globalThemeColor(Utils::Theme::DoubleTabWidget2ndTabActiveTextColor));

@@ -68,10 +68,6 @@ private:
     void updateVisibleOrder(int width);
     int markerHeight() const;
 
-    const QPixmap m_left;
-    const QPixmap m_mid;
-    const QPixmap m_right;
-
     QList<Tab> m_tabs;
     int m_currentIndex = -1;
     QList<int> m_visibleOrder;

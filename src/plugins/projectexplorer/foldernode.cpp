@@ -84,8 +84,8 @@ bool FolderNode::renameFile(const QString &filePath, const QString &newFilePath)
     return projectNode() && projectNode()->renameFile(filePath, newFilePath);
 }
 
-FolderNode::FilePlacement FolderNode::newFilePlacement(const QStringList &files,
-                                                        Node *context) const
+FolderNode::FilePlacement FolderNode::addTargetInfo(const QStringList &files,
+                                                     Node *context) const
 {
     Q_UNUSED(files)
     return {displayName(), context == this ? 120 : 100};

@@ -43,7 +43,7 @@ public:
         int priority = 0;
     };
 
-    virtual FilePlacement newFilePlacement(const QStringList &files, Node *context) const;
+    virtual FilePlacement addTargetInfo(const QStringList &files, Node *context) const;
     virtual bool showInSimpleTree() const;
 
     void addFileNodes(const QList<FileNode *> &files);

@@ -1,26 +1,66 @@
-// Opening project files into the session.
+// Opening project files into the session, and taking them out again.
 
-#include "projectexplorerplugin.h"
+#include "openprojects.h"
 
+#include "actionstates.h"
+#include "buildmanager.h"
 #include "iprojectmanager.h"
 #include "project.h"
+#include "projectexplorerplugin.h"
 #include "projecttree.h"
+#include "projectwelcomepage.h"
+#include "recentprojects.h"
 #include "sessionmanager.h"
 
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/documentmanager.h>
+#include <core/editormanager/editormanager.h>
 #include <core/icore.h>
+#include <core/idocument.h>
+#include <core/idocumentfactory.h>
+#include <core/iwizardfactory.h>
+#include <core/modemanager.h>
 
+#include <extensionsystem/iplugin.h>
 #include <extensionsystem/pluginmanager.h>
 
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/orbassert.h>
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <functional>
 
 namespace ProjectExplorer {
 
-static Project *openProjectForPath(const QString &filePath)
+namespace {
+
+struct ProjectTypes
+{
+    QStringList mimeTypes;
+    QString filterString;
+};
+
+ProjectTypes &projectTypes()
+{
+    static ProjectTypes types;
+    return types;
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ProjectExplorer::ProjectExplorerPlugin", text);
+}
+
+Project *openProjectForPath(const QString &filePath)
 {
     const QList<Project *> projects = SessionManager::projects();
     for (Project *project : projects) {
@@ -29,6 +69,15 @@ static Project *openProjectForPath(const QString &filePath)
     }
     return nullptr;
 }
+
+void connectAction(const char *id, QObject *context, const std::function<void()> &handler)
+{
+    Core::Command *command = Core::ActionManager::command(Core::Id(id));
+    ORB_ASSERT(command && command->action(), return);
+    QObject::connect(command->action(), &QAction::triggered, context, handler);
+}
+
+} // namespace
 
 ProjectExplorerPlugin::OpenProjectResult
 ProjectExplorerPlugin::openProjects(const QStringList &fileNames)
@@ -78,7 +127,8 @@ ProjectExplorerPlugin::openProjects(const QStringList &fileNames)
                 if (restored == Project::Ok) {
                     if (ProjectExplorerPlugin *plugin = instance()) {
                         connect(project, &Project::fileListChanged,
-                                plugin, &ProjectExplorerPlugin::fileListChanged);
+                                plugin, &ProjectExplorerPlugin::fileListChanged,
+                                Qt::UniqueConnection);
                     }
                     SessionManager::addProject(project);
                     openedProjects.append(project);
@@ -94,7 +144,26 @@ ProjectExplorerPlugin::openProjects(const QStringList &fileNames)
         if (fileNames.size() > 1)
             SessionManager::advanceSessionLoadProgress();
     }
+    Internal::updateActionStates();
+
+    if (!openedProjects.isEmpty()) {
+        const bool unconfigured = std::any_of(openedProjects.cbegin(), openedProjects.cend(),
+                                              [](Project *p) { return p->isUnconfigured(); });
+        Core::ModeManager::activateMode(unconfigured ? "Project" : "Edit");
+        if (Core::ModeManager::currentMode())
+            Core::ModeManager::setFocusToCurrentMode();
+    }
     return OpenProjectResult(openedProjects, alreadyOpen, errorText);
+}
+
+ProjectExplorerPlugin::OpenProjectResult ProjectExplorerPlugin::openProject(const QString &fileName)
+{
+    const OpenProjectResult result = openProjects({fileName});
+    if (Project *project = result.project()) {
+        Internal::addToRecentProjects(fileName, project->displayName());
+        SessionManager::setStartupProject(project);
+    }
+    return result;
 }
 
 void ProjectExplorerPlugin::showOpenProjectFailure(const OpenProjectResult &result)
@@ -102,12 +171,175 @@ void ProjectExplorerPlugin::showOpenProjectFailure(const OpenProjectResult &resu
     if (result)
         return;
     if (!result.errorMessage().isEmpty()) {
-        QMessageBox::critical(Core::ICore::mainWindow(), tr("Failed to Open Project"),
-                              result.errorMessage());
+        // The text carries names from project files: never take it for markup.
+        QMessageBox box(QMessageBox::Critical, tr("Failed to Open Project"),
+                        result.errorMessage(), QMessageBox::Ok, Core::ICore::mainWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
         return;
     }
     ProjectTree::highlightProject(result.alreadyOpen().first(),
                                   tr("<h3>Project already open</h3>"));
 }
 
+void ProjectExplorerPlugin::unloadProject(Project *project)
+{
+    if (BuildManager::isBuilding(project)) {
+        const QString name = project->displayName();
+        if (!Internal::confirmCancelBuild(tr("Unload Project %1?").arg(name),
+                                          tr("The project %1 is currently being built.").arg(name),
+                                          tr("Do you want to cancel the build process and unload "
+                                             "the project anyway?"),
+                                          tr("Cancel Build && Unload"), tr("Do Not Unload"))) {
+            return;
+        }
+        BuildManager::cancel();
+    }
+
+    Core::IDocument *document = project->document();
+    if (!document || document->filePath().isEmpty())
+        return;
+    if (!Core::DocumentManager::saveModifiedDocumentSilently(document))
+        return;
+    Internal::addToRecentProjects(document->filePath().toString(), project->displayName());
+    SessionManager::removeProject(project);
+    Internal::updateActionStates();
+}
+
+namespace Internal {
+
+bool confirmCancelBuild(const QString &title, const QString &text, const QString &informativeText,
+                        const QString &acceptText, const QString &declineText)
+{
+    QMessageBox box(Core::ICore::mainWindow());
+    QPushButton *accept = box.addButton(acceptText, QMessageBox::AcceptRole);
+    QPushButton *decline = box.addButton(declineText, QMessageBox::RejectRole);
+    box.setDefaultButton(decline);
+    box.setEscapeButton(decline);
+    box.setWindowTitle(title);
+    // The texts may carry a project's name.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setInformativeText(informativeText);
+    box.exec();
+    return box.clickedButton() == accept;
+}
+
+void openProjectAndReport(const QString &fileName)
+{
+    const ProjectExplorerPlugin::OpenProjectResult result
+            = ProjectExplorerPlugin::openProject(fileName);
+    if (!result)
+        ProjectExplorerPlugin::showOpenProjectFailure(result);
+}
+
+QStringList projectMimeTypes()
+{
+    return projectTypes().mimeTypes;
+}
+
+// Built on first use: it needs the MIME database, whose first query reads
+// every definition file and would hold up the start if made before the window.
+QString projectFilterString()
+{
+    ProjectTypes &types = projectTypes();
+    if (!types.filterString.isNull())
+        return types.filterString;
+    QStringList patterns;
+    QStringList filters;
+    const Utils::MimeDatabase database;
+    for (const QString &name : qAsConst(types.mimeTypes)) {
+        const Utils::MimeType mimeType = database.mimeTypeForName(name);
+        patterns.append(mimeType.globPatterns());
+        filters.append(mimeType.filterString());
+    }
+    filters.prepend(tr("All Projects") + QLatin1String(" (") + patterns.join(QLatin1Char(' '))
+                    + QLatin1Char(')'));
+    types.filterString = filters.join(QLatin1String(";;"));
+    return types.filterString;
+}
+
+void loadProject()
+{
+    QString directory = lastOpenDirectory();
+    if (Core::IDocument *document = Core::EditorManager::currentDocument()) {
+        const QString filePath = document->filePath().toString();
+        directory = projectMimeTypes().contains(document->mimeType())
+                ? filePath : QFileInfo(filePath).absolutePath();
+    }
+    const QString fileName = QFileDialog::getOpenFileName(
+            Core::ICore::dialogParent(), tr("Load Project"), directory, projectFilterString());
+    if (fileName.isEmpty())
+        return;
+    openProjectAndReport(fileName);
+    Internal::updateActionStates();
+}
+
+void closeAllProjects()
+{
+    if (!Core::EditorManager::closeAllEditors(true))
+        return;
+    SessionManager::closeAllProjects();
+    Internal::updateActionStates();
+    Core::ModeManager::activateMode("Welcome");
+}
+
+void unloadFirstProject()
+{
+    const QList<Project *> projects = SessionManager::projects();
+    ORB_ASSERT(!projects.isEmpty(), return);
+    ProjectExplorerPlugin::unloadProject(projects.first());
+}
+
+void setUpProjectOpening(ProjectExplorerPlugin *plugin)
+{
+    connectAction("ProjectExplorer.Load", plugin, &loadProject);
+    connectAction("ProjectExplorer.NewProject", plugin, [] {
+        Core::ICore::showNewItemDialog(
+                QCoreApplication::translate("ProjectExplorer::ProjectExplorerPlugin",
+                                            "New Project", "Title of dialog"),
+                Core::IWizardFactory::wizardFactoriesOfKind(Core::IWizardFactory::ProjectWizard));
+        Internal::updateActionStates();
+    });
+    connectAction("ProjectExplorer.ClearSession", plugin, &closeAllProjects);
+    connectAction("ProjectExplorer.Unload", plugin, &unloadFirstProject);
+    connectAction("ProjectExplorer.UnloadCM", plugin, [] {
+        if (Project *project = ProjectTree::currentProject())
+            ProjectExplorerPlugin::unloadProject(project);
+    });
+
+    // The action states follow these signals on their own.
+    QObject::connect(SessionManager::instance(), &SessionManager::projectDisplayNameChanged,
+                     plugin, [](Project *project) {
+        addToRecentProjects(project->projectFilePath().toString(), project->displayName());
+    });
+
+    const QList<ProjectWelcomePage *> pages
+            = ExtensionSystem::PluginManager::objectsOfType<ProjectWelcomePage>();
+    for (ProjectWelcomePage *page : pages)
+        page->setRecentProjects(&recentProjects);
+}
+
+void addProjectDocumentFactory(ExtensionSystem::IPlugin *plugin)
+{
+    auto factory = new Core::IDocumentFactory;
+    factory->setOpener([](const QString &fileName) -> Core::IDocument * {
+        openProjectAndReport(fileName);
+        return nullptr;
+    });
+
+    ProjectTypes &types = projectTypes();
+    types.mimeTypes.clear();
+    types.filterString.clear();
+    const QList<IProjectManager *> managers
+            = ExtensionSystem::PluginManager::objectsOfType<IProjectManager>();
+    for (IProjectManager *manager : managers) {
+        const QString name = manager->mimeType();
+        factory->addMimeTypes({name});
+        types.mimeTypes.append(name);
+    }
+    plugin->addAutoReleasedObject(factory);
+}
+
+} // namespace Internal
 } // namespace ProjectExplorer

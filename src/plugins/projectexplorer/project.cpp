@@ -73,6 +73,11 @@ bool Project::requiresConfiguration() const
     return false;
 }
 
+bool Project::isUnconfigured() const
+{
+    return false;
+}
+
 BuildImporter *Project::createBuildImporter() const
 {
     return nullptr;

@@ -58,6 +58,8 @@ public:
     virtual QStringList files(FilesMode fileMode) const = 0;
     virtual QVariantMap toMap() const;
     virtual bool requiresConfiguration() const;
+    // True while the user must configure the project before it builds or runs.
+    virtual bool isUnconfigured() const;
     // The caller owns the importer.
     virtual BuildImporter *createBuildImporter() const;
     virtual bool requiresSpecialDeployment() const;

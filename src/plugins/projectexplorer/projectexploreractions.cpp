@@ -1,16 +1,10 @@
 #include "projectexploreractions.h"
 
-#include "buildconfiguration.h"
-#include "buildmanager.h"
-#include "buildsteplist.h"
 #include "node.h"
-#include "project.h"
 #include "projectexplorerconstants.h"
 #include "projectexplorerplugin.h"
 #include "projecttree.h"
 #include "projecttreefileoperations.h"
-#include "sessionmanager.h"
-#include "target.h"
 
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
@@ -23,12 +17,13 @@
 #include <utils/parameteraction.h>
 
 #include <QAction>
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QHash>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
-
-#include <functional>
+#include <QPointer>
 
 namespace ProjectExplorer {
 namespace Internal {
@@ -77,9 +72,16 @@ struct Placement
     const char *group;
 };
 
+QHash<QByteArray, QPointer<QAction>> &registeredActions()
+{
+    static QHash<QByteArray, QPointer<QAction>> actions;
+    return actions;
+}
+
 Command *addCommand(QAction *action, const char *id, const Core::Context &context,
                     const QList<Placement> &placements, const QString &shortcut = QString())
 {
+    registeredActions().insert(QByteArray(id), action);
     Command *command = ActionManager::registerAction(action, id, context);
     if (!shortcut.isEmpty())
         command->setDefaultKeySequence(QKeySequence(shortcut));
@@ -100,66 +102,6 @@ void describe(Command *command, const QString &description)
     command->setAttribute(Command::CA_UpdateText);
     command->setDescription(description);
 }
-
-// The handlers of these commands come with the project commands; until then
-// they are shown but cannot be triggered.
-void notYetHandled(const QList<QAction *> &actions)
-{
-    for (QAction *action : actions)
-        action->setEnabled(false);
-}
-
-// Queues the step lists of the projects' active build configurations, one
-// pass per step list id, in project order.
-void queueBuild(const QList<Project *> &projects, const QList<Core::Id> &stepIds)
-{
-    QList<BuildStepList *> lists;
-    QStringList names;
-    for (const Core::Id stepId : stepIds) {
-        for (Project *project : projects) {
-            Target *target = project ? project->activeTarget() : nullptr;
-            BuildConfiguration *bc = target ? target->activeBuildConfiguration() : nullptr;
-            BuildStepList *list = bc ? bc->stepList(stepId) : nullptr;
-            if (!list || list->isEmpty())
-                continue;
-            lists.append(list);
-            names.append(stepId == Core::Id(Constants::BUILDSTEPS_CLEAN) ? tr("Clean")
-                                                                          : tr("Build"));
-        }
-    }
-    if (!lists.isEmpty())
-        BuildManager::buildLists(lists, names);
-}
-
-const QList<Core::Id> buildSteps = {Constants::BUILDSTEPS_BUILD};
-const QList<Core::Id> cleanSteps = {Constants::BUILDSTEPS_CLEAN};
-const QList<Core::Id> rebuildSteps = {Constants::BUILDSTEPS_CLEAN, Constants::BUILDSTEPS_BUILD};
-
-void connectBuild(QAction *action, const std::function<QList<Project *>()> &projects,
-                  const QList<Core::Id> &steps)
-{
-    QObject::connect(action, &QAction::triggered, action, [projects, steps] {
-        queueBuild(projects(), steps);
-    });
-}
-
-QList<Project *> sessionProjects() { return SessionManager::projectOrder(); }
-
-QList<Project *> startupWithDependencies()
-{
-    Project *project = SessionManager::startupProject();
-    return project ? SessionManager::projectOrder(project) : QList<Project *>();
-}
-
-QList<Project *> startupOnly() { return {SessionManager::startupProject()}; }
-
-QList<Project *> currentWithDependencies()
-{
-    Project *project = ProjectTree::currentProject();
-    return project ? SessionManager::projectOrder(project) : QList<Project *>();
-}
-
-QList<Project *> currentOnly() { return {ProjectTree::currentProject()}; }
 
 } // namespace
 
@@ -387,32 +329,14 @@ void createProjectExplorerActions(ProjectExplorerPlugin *plugin)
     addCommand(selectTargetQuick, "ProjectExplorer.SelectTargetQuick", global, {},
                tr("Ctrl+T"));
 
-    connectBuild(buildSession, sessionProjects, buildSteps);
-    connectBuild(rebuildSession, sessionProjects, rebuildSteps);
-    connectBuild(cleanSession, sessionProjects, cleanSteps);
-    connectBuild(build, startupWithDependencies, buildSteps);
-    connectBuild(rebuild, startupWithDependencies, rebuildSteps);
-    connectBuild(clean, startupWithDependencies, cleanSteps);
-    connectBuild(buildDependenciesCM, currentWithDependencies, buildSteps);
-    connectBuild(buildCM, currentOnly, buildSteps);
-    connectBuild(rebuildDependenciesCM, currentWithDependencies, rebuildSteps);
-    connectBuild(rebuildCM, currentOnly, rebuildSteps);
-    connectBuild(cleanDependenciesCM, currentWithDependencies, cleanSteps);
-    connectBuild(cleanCM, currentOnly, cleanSteps);
-    connectBuild(buildProjectOnly, startupOnly, buildSteps);
-    connectBuild(rebuildProjectOnly, startupOnly, rebuildSteps);
-    connectBuild(cleanProjectOnly, startupOnly, cleanSteps);
     QObject::connect(openFile, &QAction::triggered, plugin, [] {
         Node *node = ProjectTree::currentNode();
         ORB_ASSERT(ProjectTree::currentNode(), return);
         Core::EditorManager::openEditor(node->path().toString());
     });
     connectTreeFileActions({addNewFile, addExistingFiles, addExistingDirectory, addNewSubproject,
-                            removeFile, deleteFile, renameFile, setStartup, searchOnFileSystem,
-                            showInGraphicalShell, openTerminalHere});
-    notYetHandled({newProject, load, sessionManager, unload, clearSession, deploySession,
-                   deploy, run, runWithoutDeploy, deployProjectOnly, deployCM, runContextMenu,
-                   removeProject});
+                            removeFile, removeProject, deleteFile, renameFile, setStartup,
+                            searchOnFileSystem, showInGraphicalShell, openTerminalHere});
 }
 
 void registerCancelBuildCommand(QAction *cancelBuild)
@@ -423,6 +347,11 @@ void registerCancelBuildCommand(QAction *cancelBuild)
     cancelBuild->setIcon(pairIcon("stop"));
     addCommand(cancelBuild, "ProjectExplorer.CancelBuild", Core::Context(globalContextId),
                {{mbuild, "ProjectExplorer.Group.BuildCancel"}});
+}
+
+QAction *projectExplorerAction(const char *id)
+{
+    return registeredActions().value(QByteArray(id));
 }
 
 } // namespace Internal

@@ -17,6 +17,10 @@ namespace Internal {
 void createProjectExplorerActions(ProjectExplorerPlugin *plugin);
 // The build manager makes the "Cancel Build" action; it gets its command here.
 void registerCancelBuildCommand(QAction *cancelBuild);
+// The action registered under a command id above ("ProjectExplorer.Build"),
+// not the command's proxy: handlers connect to it, and its enabled state,
+// text, tool tip and data are what the menus show. Null for other ids.
+QAction *projectExplorerAction(const char *id);
 
 } // namespace Internal
 } // namespace ProjectExplorer

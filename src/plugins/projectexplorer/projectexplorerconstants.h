@@ -15,6 +15,12 @@ const char BUILDSTEPS_BUILD[] = "ProjectExplorer.BuildSteps.Build";
 const char BUILDSTEPS_CLEAN[] = "ProjectExplorer.BuildSteps.Clean";
 const char BUILDSTEPS_DEPLOY[] = "ProjectExplorer.BuildSteps.Deploy";
 
+// Run modes; the last stands for no pending run.
+const char NORMAL_RUN_MODE[] = "RunConfiguration.NormalRunMode";
+const char DEBUG_RUN_MODE[] = "RunConfiguration.DebugRunMode";
+const char DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN[] = "RunConfiguration.DebugRunModeWithBreakOnMain";
+const char NO_RUN_MODE[] = "RunConfiguration.NoRunMode";
+
 // Settings pages that kit editors and choosers open.
 const char PROJECTEXPLORER_SETTINGS_CATEGORY[] = "K.ProjectExplorer";
 const char PROJECTEXPLORER_SETTINGS_ID[] = "A.ProjectExplorer.ProjectExplorer";

@@ -1,8 +1,11 @@
 #include "projectexplorerplugin.h"
 
+#include "actionstates.h"
 #include "appoutputpane.h"
+#include "buildcommands.h"
 #include "buildmanager.h"
 #include "buildmanagersetup.h"
+#include "corelistener.h"
 #include "deployablefile.h"
 #include "deployconfiguration.h"
 #include "devicekitinformation.h"
@@ -11,6 +14,8 @@
 #include "kitfeatureprovider.h"
 #include "kitmanager.h"
 #include "kitoptionspage.h"
+#include "kitselectorsetup.h"
+#include "openprojects.h"
 #include "panelfactory.h"
 #include "processstep.h"
 #include "project.h"
@@ -23,9 +28,13 @@
 #include "projectexplorersettingspage.h"
 #include "projectsearch.h"
 #include "projectsettingspanels.h"
+#include "projectsmode.h"
 #include "projectwelcomepage.h"
 #include "projecttree.h"
 #include "projecttreesetup.h"
+#include "recentprojects.h"
+#include "runcommands.h"
+#include "sessionrestore.h"
 #include "sessionmanager.h"
 #include "sysrootkitinformation.h"
 #include "taskhub.h"
@@ -122,12 +131,15 @@ bool ProjectExplorerPlugin::initialize(const QStringList &arguments, QString *er
 
     new SessionManager(this);
     new ProjectTree(this);
+    Internal::createProjectsMode(this);
     Internal::addTaskHandlers(this);
+    addAutoReleasedObject(new Internal::CoreListener);
+    Internal::addProjectLocatorFilters(this);
     Internal::registerProjectSettingsPanels();
     Internal::registerTargetSettingsPanel();
     Internal::registerConfigureProjectPanel();
-    Internal::addProjectSearches(this);
     addAutoReleasedObject(new Internal::ProcessStepFactory);
+    Internal::addProjectFindScopes(this);
     addAutoReleasedObject(new Internal::AppOutputPane);
     addAutoReleasedObject(new Internal::LocalApplicationRunControlFactory);
     addAutoReleasedObject(new Internal::ProjectFileWizardExtension);
@@ -135,14 +147,18 @@ bool ProjectExplorerPlugin::initialize(const QStringList &arguments, QString *er
     addAutoReleasedObject(new Internal::DeviceSettingsPage);
     Internal::setUpProjectTree(this);
     Internal::createProjectExplorerActions(this);
+    Internal::setUpKitSelector(this);
     Internal::addProjectWelcomePage(this);
-    connect(Core::ICore::instance(), &Core::ICore::saveSettingsRequested, this, [] {
-        Internal::writeProjectExplorerSettings(dd->projectExplorerSettings, Core::ICore::settings());
-    });
+    Internal::setUpProjectOpening(this);
+    Internal::setUpSessionRestore(this);
     Internal::addFolderNavigation(this);
     addAutoReleasedObject(new DefaultDeployConfigurationFactory);
+    Internal::readRecentProjects(Core::ICore::settings());
     dd->projectExplorerSettings = Internal::readProjectExplorerSettings(Core::ICore::settings());
     Internal::registerCancelBuildCommand(Internal::createBuildManager(this));
+    Internal::setUpBuildCommands(this);
+    Internal::setUpRunCommands(this);
+    Internal::setUpActionStates(this);
 
     connect(Core::ICore::instance(), &Core::ICore::coreOpened,
             this, &ProjectExplorerPlugin::restoreSession);
@@ -152,6 +168,7 @@ bool ProjectExplorerPlugin::initialize(const QStringList &arguments, QString *er
 
 void ProjectExplorerPlugin::extensionsInitialized()
 {
+    Internal::addProjectDocumentFactory(this);
     BuildManager::extensionsInitialized();
     DeviceManager::instance()->addDevice(IDevice::ConstPtr(new DesktopDevice));
     DeviceManager::instance()->load();
@@ -161,11 +178,13 @@ void ProjectExplorerPlugin::extensionsInitialized()
 
 ExtensionSystem::IPlugin::ShutdownMode ProjectExplorerPlugin::aboutToShutdown()
 {
+    Internal::sessionRestoreAboutToShutdown();
     ProjectTree::aboutToShutDown();
+    Internal::shutDownProjectsMode();
     SessionManager::closeAllProjects();
     dd->shuttingDown = true;
     removeObject(this);
-    return Synchronous;
+    return Internal::closeOutputTabsForShutdown(this) ? Synchronous : Asynchronous;
 }
 
 Internal::ProjectExplorerSettings ProjectExplorerPlugin::projectExplorerSettings()
@@ -184,35 +203,10 @@ void ProjectExplorerPlugin::updateProjectExplorerSettings(const Internal::Projec
     emit m_instance->settingsChanged();
 }
 
-void ProjectExplorerPlugin::unloadProject(Project *project)
-{
-    Core::IDocument *document = project->document();
-    if (!document || document->filePath().isEmpty())
-        return;
-    if (!Core::DocumentManager::saveModifiedDocument(document))
-        return;
-    SessionManager::removeProject(project);
-}
-
 // The files named on the command line, opened once the main window is up.
 void ProjectExplorerPlugin::restoreSession()
 {
-    QStringList arguments = ExtensionSystem::PluginManager::arguments();
-    for (int i = 0; i < arguments.size(); ) {
-        const QString &argument = arguments.at(i);
-        if (QFileInfo(argument).isDir()) {
-            qWarning("Skipping directory '%s' passed on to command line.",
-                     qPrintable(QDir::toNativeSeparators(argument)));
-            arguments.removeAt(i);
-        } else if (i > 0 && (argument.startsWith(QLatin1Char('+'))
-                             || argument.startsWith(QLatin1Char(':')))) {
-            // "file +45" and "file :23" name a line of the file before.
-            arguments[i - 1].append(arguments.takeAt(i));
-        } else {
-            ++i;
-        }
-    }
-    dd->startupArguments = arguments;
+    dd->startupArguments = Internal::restoreSession();
     QTimer::singleShot(0, this, &ProjectExplorerPlugin::restoreSession2);
 }
 

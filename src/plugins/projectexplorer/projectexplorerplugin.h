@@ -1,5 +1,6 @@
 #pragma once
 
+#include <core/id.h>
 #include <extensionsystem/iplugin.h>
 
 #include <QStringList>
@@ -8,6 +9,7 @@ namespace ProjectExplorer {
 
 class Node;
 class Project;
+class RunControl;
 
 namespace Internal { class ProjectExplorerSettings; }
 
@@ -54,6 +56,8 @@ public:
     };
 
     static OpenProjectResult openProjects(const QStringList &fileNames);
+    // Also puts the project into the recent list and makes it the startup project.
+    static OpenProjectResult openProject(const QString &fileName);
     static void showOpenProjectFailure(const OpenProjectResult &result);
 
     // Renames on disk and in the project; problems are reported from the event loop.
@@ -67,7 +71,25 @@ public:
     // Emits settingsChanged() when the record differs.
     static void updateProjectExplorerSettings(const Internal::ProjectExplorerSettings &pes);
 
+    // False when the user cancelled saving; also used before other plugins' builds.
+    static bool saveModifiedFiles();
+    // "Clean", "Deploy", else "Build".
+    static QString stepDisplayName(Core::Id stepId);
+
+    // The reason is written only when asked for.
+    static bool checkRunnable(Project *project, Core::Id runMode, QString *whyNot = nullptr);
+    static void runStartupProject(Core::Id runMode, bool forceSkipDeploy = false);
+    // Gives the run control an Application Output tab, which owns it, and starts it.
+    static void startRunControl(RunControl *runControl, Core::Id runMode);
+    // A null message shows "Unknown error", an empty one nothing.
+    static void showRunErrorMessage(const QString &message);
+
 signals:
+    void runControlStarted(ProjectExplorer::RunControl *rc);
+    void runControlFinished(ProjectExplorer::RunControl *rc);
+    void aboutToExecuteProject(ProjectExplorer::Project *project, Core::Id runMode);
+    void updateRunActions();
+    void recentProjectsChanged();
     void settingsChanged();
     // Some open project's file list changed, or a project came or went.
     void fileListChanged();

@@ -90,7 +90,7 @@ void ProjectFileWizardExtension::firstExtensionPageShown(const QList<Core::Gener
     const QVariant contextValue = extraValues.value(
             QLatin1String("ProjectExplorer.PreferredProjectNode"));
     Node *contextNode = contextValue.canConvert<Node *>() ? contextValue.value<Node *>() : nullptr;
-    m_context->page->initializeProjectTree(contextNode, paths, kind, action);
+    m_context->page->buildProjectTree(contextNode, paths, kind, action);
     m_context->page->initializeVersionControls();
 }
 
@@ -101,7 +101,7 @@ bool ProjectFileWizardExtension::processFiles(const QList<Core::GeneratedFile> &
     if (!processProject(files, removeOpenProjectAttribute, errorMessage))
         return false;
     if (!m_context || !m_context->page
-            || m_context->page->runVersionControl(files, errorMessage)) {
+            || m_context->page->applyVersionControl(files, errorMessage)) {
         return true;
     }
     QString message;

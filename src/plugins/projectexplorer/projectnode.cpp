@@ -58,6 +58,24 @@ bool ProjectNode::addSubProjects(const QStringList &proFilePaths)
     return false;
 }
 
+bool ProjectNode::removeSubProjects(const QStringList &proFilePaths)
+{
+    Q_UNUSED(proFilePaths)
+    return false;
+}
+
+bool ProjectNode::acceptsSubProject(const QString &proFilePath) const
+{
+    Q_UNUSED(proFilePath)
+    return false;
+}
+
+bool ProjectNode::deploysDirectory(const QString &directory) const
+{
+    Q_UNUSED(directory)
+    return false;
+}
+
 QList<RunConfiguration *> ProjectNode::runConfigurations() const
 {
     return {};

@@ -26,6 +26,11 @@ public:
     bool renameFile(const QString &filePath, const QString &newFilePath) override;
 
     virtual bool addSubProjects(const QStringList &proFilePaths);
+    virtual bool removeSubProjects(const QStringList &proFilePaths);
+    // Whether the project file accepts the project as a sub-project.
+    virtual bool acceptsSubProject(const QString &proFilePath) const;
+    // Whether new files in the directory join the project without being added.
+    virtual bool deploysDirectory(const QString &directory) const;
     virtual QList<RunConfiguration *> runConfigurations() const;
 
     void addProjectNodes(const QList<ProjectNode *> &subProjects);

@@ -15,12 +15,16 @@ void addFolderNavigation(ExtensionSystem::IPlugin *plugin)
     plugin->addAutoReleasedObject(new FolderNavigationWidgetFactory);
 }
 
-void addProjectSearches(ExtensionSystem::IPlugin *plugin)
+void addProjectLocatorFilters(ExtensionSystem::IPlugin *plugin)
+{
+    plugin->addAutoReleasedObject(new AllProjectsFilter);
+    plugin->addAutoReleasedObject(new CurrentProjectFilter);
+}
+
+void addProjectFindScopes(ExtensionSystem::IPlugin *plugin)
 {
     plugin->addAutoReleasedObject(new AllProjectsFind);
     plugin->addAutoReleasedObject(new CurrentProjectFind);
-    plugin->addAutoReleasedObject(new AllProjectsFilter);
-    plugin->addAutoReleasedObject(new CurrentProjectFilter);
 }
 
 } // namespace ProjectExplorer::Internal

@@ -186,6 +186,21 @@ void removeFileFromProject(Node *node)
     Core::DocumentManager::unexpectFileChange(filePath);
 }
 
+void removeSubprojectOfNode(Node *node)
+{
+    ProjectNode *subProject = node ? node->projectNode() : nullptr;
+    FolderNode *parent = subProject ? subProject->parentFolderNode() : nullptr;
+    ProjectNode *parentProject = parent ? parent->asProjectNode() : nullptr;
+    if (!parentProject)
+        return;
+    const QString projectFilePath = subProject->path().toString();
+    Core::RemoveFileDialog dialog(projectFilePath, Core::ICore::mainWindow());
+    dialog.setDeleteFileVisible(false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    parentProject->removeSubProjects({projectFilePath});
+}
+
 void deleteFileFromDisk(Node *node)
 {
     FileNode *fileNode = asFileNode(node);
@@ -259,6 +274,7 @@ void connectTreeFileActions(const TreeFileActions &actions)
         {actions.addExistingDirectory, addExistingDirectoryToNode},
         {actions.addNewSubproject, addNewSubprojectToNode},
         {actions.removeFile, removeFileFromProject},
+        {actions.removeProject, removeSubprojectOfNode},
         {actions.deleteFile, deleteFileFromDisk},
         {actions.searchOnFileSystem, searchOnFileSystemAtNode},
         {actions.showInGraphicalShell, showNodeInGraphicalShell},

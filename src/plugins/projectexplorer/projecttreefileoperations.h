@@ -30,6 +30,8 @@ void addExistingFilesToNode(Node *node);
 void addExistingDirectoryToNode(Node *node);
 void addFilesToFolder(FolderNode *folderNode, const QStringList &filePaths);
 void removeFileFromProject(Node *node);
+// Asks the parent project to drop the node's sub-project.
+void removeSubprojectOfNode(Node *node);
 void deleteFileFromDisk(Node *node);
 void searchOnFileSystemAtNode(Node *node);
 void showNodeInGraphicalShell(Node *node);
@@ -44,6 +46,7 @@ struct TreeFileActions
     QAction *addExistingDirectory = nullptr;
     QAction *addNewSubproject = nullptr;
     QAction *removeFile = nullptr;
+    QAction *removeProject = nullptr;
     QAction *deleteFile = nullptr;
     QAction *renameFile = nullptr;
     QAction *setStartup = nullptr;

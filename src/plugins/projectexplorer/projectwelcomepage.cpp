@@ -1,5 +1,6 @@
 #include "projectwelcomepage.h"
 
+#include "openprojects.h"
 #include "projectexplorerplugin.h"
 #include "sessiondialog.h"
 #include "sessionmanager.h"
@@ -254,8 +255,7 @@ ProjectWelcomePage *addProjectWelcomePage(ExtensionSystem::IPlugin *plugin)
     QObject::connect(page, &ProjectWelcomePage::requestSession, page,
                      [](const QString &session) { SessionManager::loadSession(session); });
     QObject::connect(page, &ProjectWelcomePage::requestProject, page, [](const QString &project) {
-        ProjectExplorerPlugin::showOpenProjectFailure(
-            ProjectExplorerPlugin::openProjects({project}));
+        openProjectAndReport(project);
     });
     QObject::connect(SessionManager::instance(), &SessionManager::sessionLoaded,
                      page, &ProjectWelcomePage::resetModels);

@@ -15,6 +15,7 @@
 #include "project.h"
 #include "projectexplorerconstants.h"
 #include "runconfiguration.h"
+#include "runsettingspropertiespage.h"
 #include "sessionmanager.h"
 #include "target.h"
 #include "targetsettingswidget.h"
@@ -42,40 +43,6 @@ namespace Internal {
 static int s_lastSubIndex = -1;
 
 namespace {
-
-// Stands in for the run settings page until the run side has one of its own:
-// the active run configuration's widget and those of its aspects.
-class ActiveRunConfigurationWidget : public QWidget
-{
-public:
-    explicit ActiveRunConfigurationWidget(Target *target)
-    {
-        auto layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        connect(target, &Target::activeRunConfigurationChanged,
-                this, &ActiveRunConfigurationWidget::showConfiguration);
-        showConfiguration(target->activeRunConfiguration());
-    }
-
-private:
-    void showConfiguration(RunConfiguration *rc)
-    {
-        qDeleteAll(m_widgets);
-        m_widgets.clear();
-        if (!rc)
-            return;
-        if (QWidget *widget = rc->createConfigurationWidget())
-            m_widgets << widget;
-        for (IRunConfigurationAspect *aspect : rc->extraAspects()) {
-            if (QWidget *widget = aspect->createConfigurationWidget())
-                m_widgets << widget;
-        }
-        for (QWidget *widget : m_widgets)
-            layout()->addWidget(widget);
-    }
-
-    QList<QWidget *> m_widgets;
-};
 
 QWidget *withSpacer(QWidget *widget)
 {
@@ -253,7 +220,7 @@ void TargetSettingsPanelWidget::currentTargetChanged(int targetIndex, int subInd
                 QCoreApplication::translate("ProjectExplorer::Internal::RunSettingsWidget",
                                             "Run Settings"),
                 QIcon(QLatin1String(":/projectexplorer/images/RunSettings.png")),
-                withSpacer(new ActiveRunConfigurationWidget(target)));
+                withSpacer(new RunSettingsWidget(target)));
 
     auto buildPanel = new PanelsWidget(m_stack);
     auto runPanel = new PanelsWidget(m_stack);

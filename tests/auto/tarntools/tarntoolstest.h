@@ -4,6 +4,8 @@
 #include <tarntools/engine.h>
 #include <tarntools/tarnapi.h>
 
+#include <auto/TARN/tarnbackendtest.h>
+
 #include <QStringList>
 
 namespace TarnToolsTest {
@@ -53,6 +55,54 @@ inline tarn::Engine::ParseParams engineParams(const QString &sourceDir, const QS
     p.cpu = "x86";
     p.wordSize = "64";
     return p;
+}
+
+// A static and a shared library and two programs using both, all including
+// one header; each program prints 36.
+inline bool writeFullProject(const QString &dir)
+{
+    using TarnBackendTest::writeFile;
+    const QByteArray include = "#include \"shared.h\"\n";
+    bool ok = writeFile(dir + "/include/shared.h", "#pragma once\nint shared_value(void);\n")
+              && writeFile(dir + "/TARN",
+                           "submod core*\nsubmod dyn*\n"
+                           "let one! : Executable {\n"
+                           "  .sources += ./one.cpp\n"
+                           "  .include_dirs += ./include\n"
+                           "  .deps += [ core.stat dyn.dyn ]\n"
+                           "}\n"
+                           "let two! : Executable {\n"
+                           "  .sources += ./two.cpp\n"
+                           "  .include_dirs += ./include\n"
+                           "  .deps += [ core.stat dyn.dyn ]\n"
+                           "}\n")
+              && writeFile(dir + "/core/TARN",
+                           "let stat* : Library {\n"
+                           "  .sources += [ ./s1.cpp ./s2.cpp ./s3.cpp ]\n"
+                           "  .include_dirs += ../include\n"
+                           "}\n")
+              && writeFile(dir + "/dyn/TARN",
+                           "let dyn* : Library {\n"
+                           "  .lib_type = `shared\n"
+                           "  .sources += [ ./d1.cpp ./d2.cpp ]\n"
+                           "  .include_dirs += ../include\n"
+                           "  .cflags += \"-fPIC\"\n"
+                           "}\n");
+    for (int i = 1; i <= 3; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        ok = ok
+             && writeFile(dir + "/core/s" + QString::number(i) + ".cpp",
+                          include + "extern \"C\" int s" + n + "(void) { return " + n + "; }\n");
+    }
+    const QByteArray program = include
+                               + "#include <stdio.h>\n"
+                                 "extern \"C\" int s1(void); extern \"C\" int s2(void);\n"
+                                 "extern \"C\" int s3(void); extern \"C\" int d1(void);\n"
+                                 "int main() { printf(\"%d\\n\", s1() + s2() + s3() + d1() + "
+                                 "shared_value()); return 0; }\n";
+    return ok && writeFile(dir + "/dyn/d1.cpp", include + "extern \"C\" int d1(void) { return 10; }\n")
+           && writeFile(dir + "/dyn/d2.cpp", include + "int shared_value(void) { return 20; }\n")
+           && writeFile(dir + "/one.cpp", program) && writeFile(dir + "/two.cpp", program);
 }
 
 } // namespace TarnToolsTest

@@ -2,9 +2,9 @@
 //   1. the locator's "a" over a project of 100,000 and of 1,000,000 real
 //      paths (from /usr, repeated below other roots to reach the count),
 //      typing "m", "ma", "mai", "main" a moment after the project was added
-//      (the sorted list is built in the background meanwhile), and once "m"
-//      straight after it, which waits for the list. Beside
-//      it `fzy -e main` on the same list. Goals: 16 ms and 50 ms per
+//      (the sorted list is built in the background meanwhile), and "m"
+//      straight after it, which waits for the list; medians of 5 rounds.
+//      Beside it `fzy -e main` on the same list. Goals: 16 ms and 50 ms per
 //      keystroke.
 //   2. "All Projects" over a project of every file below /usr/include, the
 //      search for "namespace" run to its end, beside `rg -F -c namespace`.
@@ -95,17 +95,29 @@ void benchLocator(const QStringList &realPaths, int count, double limitMs,
     std::printf(" %d paths, %s:\n", count, inOrder ? "listed in order" : "in walking order");
     auto project = new TestLib::FakeProject(QStringLiteral("bench"), paths);
     SessionManager::addProject(project);
+    const auto median = [](QList<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.at(values.size() / 2);
+    };
+    // The machine may be busy: medians of a few rounds.
+    const int rounds = 5;
     {
         // Typed straight after the file list changed: the keystroke waits for the list.
-        AllProjectsFilter eager;
-        QElapsedTimer timer;
-        timer.start();
-        eager.prepareSearch(QStringLiteral("m"));
-        const double prepareMs = timer.nsecsElapsed() / 1e6;
-        QFutureInterface<Core::LocatorFilterEntry> future;
-        eager.matchesFor(future, QStringLiteral("m"));
+        QList<double> times;
+        QList<double> listTimes;
+        for (int round = 0; round < rounds; ++round) {
+            AllProjectsFilter eager;
+            QElapsedTimer timer;
+            timer.start();
+            eager.prepareSearch(QStringLiteral("m"));
+            listTimes.append(timer.nsecsElapsed() / 1e6);
+            QFutureInterface<Core::LocatorFilterEntry> future;
+            eager.matchesFor(future, QStringLiteral("m"));
+            times.append(timer.nsecsElapsed() / 1e6);
+            QApplication::processEvents();
+        }
         std::printf("  \"a m\" straight after the change: %.1f ms (of which the list %.1f ms)\n",
-                    timer.nsecsElapsed() / 1e6, prepareMs);
+                    median(times), median(listTimes));
     }
     AllProjectsFilter filter;
     // Typed a moment later: the list is built in the background meanwhile.
@@ -116,18 +128,37 @@ void benchLocator(const QStringList &realPaths, int count, double limitMs,
         QThread::msleep(2);
     }
 
+    // Each round types the texts again; "m" after "main" walks the whole list.
+    const QStringList texts = {"m", "ma", "mai", "main"};
+    QVector<QList<double>> times(texts.size());
+    QVector<QList<double>> listTimes(texts.size());
+    QVector<QList<double>> releaseTimes(texts.size());
+    QList<int> hits;
+    for (int round = 0; round < rounds; ++round) {
+        hits.clear();
+        for (int t = 0; t < texts.size(); ++t) {
+            QElapsedTimer timer;
+            timer.start();
+            filter.prepareSearch(texts.at(t));
+            listTimes[t].append(timer.nsecsElapsed() / 1e6);
+            QFutureInterface<Core::LocatorFilterEntry> future;
+            QList<Core::LocatorFilterEntry> entries = filter.matchesFor(future, texts.at(t));
+            hits.append(entries.size());
+            const double matchedMs = timer.nsecsElapsed() / 1e6;
+            entries.clear();
+            times[t].append(timer.nsecsElapsed() / 1e6);
+            releaseTimes[t].append(times[t].last() - matchedMs);
+            // The hits become the next keystroke's narrowing base, as in the locator.
+            QApplication::processEvents();
+        }
+    }
     double worst = 0;
-    for (const char *text : {"m", "ma", "mai", "main"}) {
-        QElapsedTimer timer;
-        timer.start();
-        filter.prepareSearch(QLatin1String(text));
-        const double prepareMs = timer.nsecsElapsed() / 1e6;
-        QFutureInterface<Core::LocatorFilterEntry> future;
-        const int hits = filter.matchesFor(future, QLatin1String(text)).size();
-        const double ms = timer.nsecsElapsed() / 1e6;
+    for (int t = 0; t < texts.size(); ++t) {
+        const double ms = median(times.at(t));
         worst = std::max(worst, ms);
-        std::printf("  \"a %s\" over %d paths: %d hits in %.1f ms (of which the list %.1f ms)\n",
-                    text, count, hits, ms, prepareMs);
+        std::printf("  \"a %s\" over %d paths: %d hits in %.1f ms (of which the list %.1f ms,"
+                    " releasing the hits %.1f ms)\n", qPrintable(texts.at(t)), count, hits.at(t),
+                    ms, median(listTimes.at(t)), median(releaseTimes.at(t)));
     }
     const QString listFile = scratch + QStringLiteral("/paths.txt");
     QFile list(listFile);

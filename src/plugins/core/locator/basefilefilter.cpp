@@ -10,10 +10,16 @@
 #include <QFileInfo>
 #include <QRegExp>
 #include <QStringMatcher>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <typeinfo>
+#include <vector>
 
 namespace Core {
 namespace Internal {
@@ -38,32 +44,25 @@ public:
         QString lastSearchText;
     };
 
-    // Calls match(path, name) for each file in order; false when the search
-    // was cancelled. A plain list is read in place, without the copies that
-    // the virtual calls return, leaving it where those calls would.
-    template<typename Match>
-    static bool walk(BaseFileFilter::Iterator *iterator, const QFutureInterfaceBase &future,
-                     const Match &match)
+    // The lists of a plain list iterator, which are read in place and in
+    // parallel; null for any other iterator, which is walked through its
+    // virtual calls.
+    static const BaseFileFilter::ListIterator *plainList(const BaseFileFilter::Iterator *iterator)
     {
-        iterator->toFront();
-        if (typeid(*iterator) == typeid(BaseFileFilter::ListIterator)) {
-            auto list = static_cast<BaseFileFilter::ListIterator *>(iterator);
-            if (list->m_filePaths.size() == list->m_fileNames.size()) {
-                while (list->m_pathPosition + 1 != list->m_filePaths.constEnd()) {
-                    if (future.isCanceled())
-                        return false;
-                    match(*++list->m_pathPosition, *++list->m_namePosition);
-                }
-                return true;
-            }
-        }
-        while (iterator->hasNext()) {
-            if (future.isCanceled())
-                return false;
-            iterator->next();
-            match(iterator->filePath(), iterator->fileName());
-        }
-        return true;
+        if (typeid(*iterator) != typeid(BaseFileFilter::ListIterator))
+            return nullptr;
+        auto list = static_cast<const BaseFileFilter::ListIterator *>(iterator);
+        return list->m_filePaths.size() == list->m_fileNames.size() ? list : nullptr;
+    }
+
+    static const QStringList &paths(const BaseFileFilter::ListIterator *list)
+    {
+        return list->m_filePaths;
+    }
+
+    static const QStringList &names(const BaseFileFilter::ListIterator *list)
+    {
+        return list->m_fileNames;
     }
 
     // Owned by the GUI thread; every search starts from a copy of it.
@@ -180,6 +179,300 @@ QString userOutput(const QString &path)
     return Utils::FileName::fromFileInfo(QFileInfo(path)).toUserOutput();
 }
 
+// What a search compares each file with, and how it makes an entry of a hit.
+// Read by every thread that matches a part of the list.
+class FileMatcher
+{
+public:
+    enum Rank { NoMatch, Good, Better };
+
+    FileMatcher(ILocatorFilter *filter, const QString &needle, const QRegExp &wildcard,
+                const QString &lineSuffix)
+        : m_needle(needle), m_wildcard(wildcard), m_lineSuffix(lineSuffix),
+          m_pathMode(needle.contains(QLatin1Char('/'))),
+          m_wildcardMode(needle.contains(QLatin1Char('*')) || needle.contains(QLatin1Char('?'))),
+          m_rankCase(ILocatorFilter::caseSensitivity(needle))
+    {
+        m_blank.filter = filter;
+    }
+
+    // A pattern of its own for each thread: QRegExp keeps its match state
+    // in the object.
+    QRegExp wildcard() const { return m_wildcardMode ? m_wildcard : QRegExp(); }
+
+    Rank rank(const QString &path, const QString &name, QRegExp &wildcard) const
+    {
+        const QString &text = m_pathMode ? path : name;
+        const bool matches = m_wildcardMode ? wildcard.exactMatch(text) : m_needle.contains(text);
+        if (!matches)
+            return NoMatch;
+        return m_needle.startsWith(text, m_rankCase) ? Better : Good;
+    }
+
+    const LocatorFilterEntry &blank() const { return m_blank; }
+
+    // Fills a blank entry in place, while the path is at hand.
+    void fill(LocatorFilterEntry &entry, const QString &path, const QString &name) const
+    {
+        const QChar separator(QLatin1Char('/'));
+        const QChar *const chars = path.constData();
+        int nameStart = path.size();
+        while (nameStart > 0 && chars[nameStart - 1] != separator)
+            --nameStart;
+        const int nameLength = path.size() - nameStart;
+        // The iterator's name is usually the last component; sharing it saves a copy.
+        const bool isLastComponent = name.size() == nameLength
+                && std::memcmp(chars + nameStart, name.constData(),
+                               size_t(nameLength) * sizeof(QChar)) == 0;
+        entry.displayName = isLastComponent ? name : path.mid(nameStart);
+        entry.internalData = m_lineSuffix.isEmpty() ? QVariant(path)
+                                                    : QVariant(path + m_lineSuffix);
+        entry.extraInfo = userOutput(path);
+        entry.fileName = path;
+    }
+
+private:
+    const NeedleMatcher m_needle;
+    const QRegExp m_wildcard;
+    const QString m_lineSuffix;
+    const bool m_pathMode;
+    const bool m_wildcardMode;
+    const Qt::CaseSensitivity m_rankCase;
+    LocatorFilterEntry m_blank;
+};
+
+// Where the hits of a search go: the ranked entries and, in list order, the
+// paths and names that the next search may narrow to.
+struct MatchResult
+{
+    QList<LocatorFilterEntry> entries;
+    QStringList paths;
+    QStringList names;
+};
+
+// A stretch of a plain list that one thread matches.
+struct ListChunk
+{
+    struct Hit
+    {
+        int index;
+        bool better;
+    };
+
+    int begin = 0;
+    int end = 0;
+    // Short of end when the search was cancelled during this stretch.
+    int walkedTo = 0;
+    std::vector<Hit> hits;
+    int betterCount = 0;
+    // Where the stretch's hits go in the merged lists.
+    int betterOffset = 0;
+    int goodOffset = 0;
+    int baseOffset = 0;
+    QRegExp wildcard;
+};
+
+// Big enough that a stretch costs far more than handing it to a thread.
+const int chunkSize = 4096;
+
+// Guards the runs of forEachChunk. A lock of its own per run would be
+// unknown to the sanitizer in a helper thread that Qt's pool woke (Qt's locks
+// are not instrumented); this one is constant-initialized before any run.
+std::mutex runMutex;
+
+// Runs function on every chunk, on the calling thread and on the pool
+// threads that are free, so a search task waiting here never waits for a
+// full pool.
+template<typename Function>
+void forEachChunk(std::vector<ListChunk> &chunks, const Function &function)
+{
+    struct Run
+    {
+        void work()
+        {
+            for (size_t i = next++; i < chunks->size(); i = next++)
+                (*function)((*chunks)[i]);
+        }
+
+        std::vector<ListChunk> *chunks;
+        const Function *function;
+        std::atomic<size_t> next{0};
+        std::condition_variable helpersDone;
+        int helpers = 0;
+    };
+
+    if (chunks.size() <= 1) {
+        if (!chunks.empty())
+            function(chunks.front());
+        return;
+    }
+    Run run;
+    run.chunks = &chunks;
+    run.function = &function;
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const size_t wanted = std::min(chunks.size() - 1, size_t(std::max(pool->maxThreadCount(), 0)));
+    for (size_t i = 0; i < wanted; ++i) {
+        {
+            const std::lock_guard<std::mutex> lock(runMutex);
+            ++run.helpers;
+        }
+        const bool started = pool->tryStart([&run] {
+            {
+                // Orders the set-up above before this thread's reads.
+                const std::lock_guard<std::mutex> lock(runMutex);
+            }
+            run.work();
+            const std::lock_guard<std::mutex> lock(runMutex);
+            if (--run.helpers == 0)
+                run.helpersDone.notify_all();
+        });
+        if (!started) {
+            const std::lock_guard<std::mutex> lock(runMutex);
+            --run.helpers;
+            break;
+        }
+    }
+    run.work();
+    std::unique_lock<std::mutex> lock(runMutex);
+    run.helpersDone.wait(lock, [&run] { return run.helpers == 0; });
+}
+
+// Gives each stretch the places of its hits in the merged lists, and drops
+// those after the first one a cancellation cut short. False if there is one.
+bool placeHits(std::vector<ListChunk> &chunks, int *hitCount)
+{
+    size_t used = 0;
+    int betterCount = 0;
+    bool complete = true;
+    while (used < chunks.size() && complete) {
+        const ListChunk &chunk = chunks[used++];
+        betterCount += chunk.betterCount;
+        complete = chunk.walkedTo == chunk.end;
+    }
+    chunks.resize(used);
+    int betterOffset = 0;
+    int goodOffset = betterCount;
+    int baseOffset = 0;
+    for (ListChunk &chunk : chunks) {
+        chunk.betterOffset = betterOffset;
+        chunk.goodOffset = goodOffset;
+        chunk.baseOffset = baseOffset;
+        betterOffset += chunk.betterCount;
+        goodOffset += int(chunk.hits.size()) - chunk.betterCount;
+        baseOffset += int(chunk.hits.size());
+    }
+    *hitCount = baseOffset;
+    return complete;
+}
+
+// Matches a plain list in parallel stretches and merges them as one walk
+// would rank them: the better hits, then the good ones, each in list order.
+// False when cancelled; the entries are then those of the list up to where
+// the first unfinished stretch stopped, as a walk stopped there gives.
+bool matchList(const QStringList &paths, const QStringList &names, const FileMatcher &matcher,
+               const QFutureInterfaceBase &future, MatchResult *result)
+{
+    std::vector<ListChunk> chunks((paths.size() + chunkSize - 1) / chunkSize);
+    for (size_t c = 0; c < chunks.size(); ++c) {
+        ListChunk &chunk = chunks[c];
+        chunk.begin = int(c) * chunkSize;
+        chunk.end = std::min(chunk.begin + chunkSize, int(paths.size()));
+        chunk.wildcard = matcher.wildcard();
+    }
+    forEachChunk(chunks, [&](ListChunk &chunk) {
+        for (int i = chunk.begin; i < chunk.end; ++i) {
+            if (future.isCanceled()) {
+                chunk.walkedTo = i;
+                return;
+            }
+            const FileMatcher::Rank rank = matcher.rank(paths.at(i), names.at(i), chunk.wildcard);
+            if (rank == FileMatcher::NoMatch)
+                continue;
+            chunk.hits.push_back({i, rank == FileMatcher::Better});
+            if (rank == FileMatcher::Better)
+                ++chunk.betterCount;
+        }
+        chunk.walkedTo = chunk.end;
+    });
+
+    int hitCount = 0;
+    const bool complete = placeHits(chunks, &hitCount);
+    // Blank entries first, filled in place by the threads: a list of entries
+    // allocates each one, and that can only happen here.
+    result->entries.reserve(hitCount);
+    for (int i = 0; i < hitCount; ++i)
+        result->entries.append(matcher.blank());
+    // A cancelled search leaves no narrowing base.
+    if (complete) {
+        result->paths.reserve(hitCount);
+        result->names.reserve(hitCount);
+        for (int i = 0; i < hitCount; ++i) {
+            result->paths.append(QString());
+            result->names.append(QString());
+        }
+    }
+    const auto entryAt = result->entries.begin();
+    const auto pathAt = result->paths.begin();
+    const auto nameAt = result->names.begin();
+    forEachChunk(chunks, [&](ListChunk &chunk) {
+        int better = chunk.betterOffset;
+        int good = chunk.goodOffset;
+        int base = chunk.baseOffset;
+        for (const ListChunk::Hit &hit : chunk.hits) {
+            const QString &path = paths.at(hit.index);
+            const QString &name = names.at(hit.index);
+            matcher.fill(entryAt[hit.better ? better++ : good++], path, name);
+            if (complete) {
+                pathAt[base] = path;
+                nameAt[base] = name;
+                ++base;
+            }
+        }
+    });
+    return complete;
+}
+
+// Walks any other iterator through its virtual calls, in one thread.
+bool walkIterator(BaseFileFilter::Iterator *iterator, const FileMatcher &matcher,
+                  const QFutureInterfaceBase &future, MatchResult *result)
+{
+    QRegExp wildcard = matcher.wildcard();
+    QList<LocatorFilterEntry> betterEntries;
+    QList<LocatorFilterEntry> goodEntries;
+    bool complete = true;
+    iterator->toFront();
+    while (iterator->hasNext()) {
+        if (future.isCanceled()) {
+            complete = false;
+            break;
+        }
+        iterator->next();
+        const QString path = iterator->filePath();
+        const QString name = iterator->fileName();
+        const FileMatcher::Rank rank = matcher.rank(path, name, wildcard);
+        if (rank == FileMatcher::NoMatch)
+            continue;
+        QList<LocatorFilterEntry> &entries = rank == FileMatcher::Better ? betterEntries
+                                                                         : goodEntries;
+        entries.append(matcher.blank());
+        matcher.fill(entries.last(), path, name);
+        result->paths.append(path);
+        result->names.append(name);
+    }
+    result->entries.swap(betterEntries);
+    if (result->entries.isEmpty()) {
+        result->entries.swap(goodEntries);
+        return complete;
+    }
+    // Moving, unlike appending the list, copies no entry.
+    result->entries.reserve(result->entries.size() + goodEntries.size());
+    for (LocatorFilterEntry &entry : goodEntries) {
+        result->entries.append(matcher.blank());
+        result->entries.last() = std::move(entry);
+    }
+    return complete;
+}
+
 } // namespace
 
 BaseFileFilter::Iterator::~Iterator() = default;
@@ -260,16 +553,15 @@ QList<LocatorFilterEntry> BaseFileFilter::matchesFor(QFutureInterface<LocatorFil
 {
     QString needle = trimWildcards(QDir::fromNativeSeparators(origEntry));
     const QString lineNoSuffix = EditorManager::splitLineAndColumnNumber(&needle);
-    const NeedleMatcher matcher(needle);
     const QRegExp regexp(QLatin1Char('*') + needle + QLatin1Char('*'), Qt::CaseInsensitive,
                          QRegExp::Wildcard);
+    // Also prepares the pattern, so that the threads' copies only read it.
     if (!regexp.isValid()) {
         d->m_current.clear();
         return {};
     }
     const QChar pathSeparator(QLatin1Char('/'));
     const bool hasPathSeparator = needle.contains(pathSeparator);
-    const bool hasWildcard = needle.contains(QLatin1Char('*')) || needle.contains(QLatin1Char('?'));
     const bool containsPreviousEntry = !d->m_current.lastSearchText.isEmpty()
             && needle.contains(d->m_current.lastSearchText);
     const bool pathSeparatorAdded = !d->m_current.lastSearchText.contains(pathSeparator)
@@ -285,64 +577,25 @@ QList<LocatorFilterEntry> BaseFileFilter::matchesFor(QFutureInterface<LocatorFil
     d->m_current.matchedPaths.clear();
     d->m_current.matchedNames.clear();
     d->m_current.lastSearchText = needle;
-    const Qt::CaseSensitivity caseSensitivityForPrefix = caseSensitivity(needle);
 
-    QList<LocatorFilterEntry> betterEntries;
-    QList<LocatorFilterEntry> goodEntries;
-    LocatorFilterEntry blank;
-    blank.filter = this;
-    const auto matchFile = [&](const QString &path, const QString &name) {
-        const QString &matchText = hasPathSeparator ? path : name;
-        const bool matches = hasWildcard ? regexp.exactMatch(matchText)
-                                         : matcher.contains(matchText);
-        if (!matches)
-            return;
-        QList<LocatorFilterEntry> &entries = matcher.startsWith(matchText, caseSensitivityForPrefix)
-                ? betterEntries : goodEntries;
-        // Filled in place, while the path is at hand: a finished entry would
-        // be copied once more.
-        entries.append(blank);
-        LocatorFilterEntry &entry = entries.last();
-        const QChar *const chars = path.constData();
-        int nameStart = path.size();
-        while (nameStart > 0 && chars[nameStart - 1] != pathSeparator)
-            --nameStart;
-        const int nameLength = path.size() - nameStart;
-        // The iterator's name is usually the last component; sharing it saves a copy.
-        const bool isLastComponent = name.size() == nameLength
-                && std::memcmp(chars + nameStart, name.constData(),
-                               size_t(nameLength) * sizeof(QChar)) == 0;
-        entry.displayName = isLastComponent ? name : path.mid(nameStart);
-        entry.internalData = lineNoSuffix.isEmpty() ? QVariant(path)
-                                                    : QVariant(path + lineNoSuffix);
-        entry.extraInfo = userOutput(path);
-        entry.fileName = path;
-        d->m_current.matchedPaths.append(path);
-        d->m_current.matchedNames.append(name);
-    };
-    const bool canceled = !Internal::BaseFileFilterPrivate::walk(d->m_current.iterator.data(),
-                                                                 future, matchFile);
-    QList<LocatorFilterEntry> entries;
-    if (betterEntries.isEmpty()) {
-        entries.swap(goodEntries);
-    } else {
-        entries.swap(betterEntries);
-        // Moving, unlike appending the list, copies no entry.
-        entries.reserve(entries.size() + goodEntries.size());
-        for (LocatorFilterEntry &entry : goodEntries) {
-            entries.append(blank);
-            entries.last() = std::move(entry);
-        }
-    }
-
-    if (canceled) {
+    const FileMatcher matcher(this, needle, regexp, lineNoSuffix);
+    Iterator *iterator = d->m_current.iterator.data();
+    MatchResult result;
+    const ListIterator *list = Internal::BaseFileFilterPrivate::plainList(iterator);
+    const bool complete = list ? matchList(Internal::BaseFileFilterPrivate::paths(list),
+                                           Internal::BaseFileFilterPrivate::names(list),
+                                           matcher, future, &result)
+                               : walkIterator(iterator, matcher, future, &result);
+    if (!complete) {
         // The primary snapshot keeps the last complete search to narrow from.
         d->m_current.clear();
-    } else {
-        d->m_current.iterator.clear();
-        QTimer::singleShot(0, this, &BaseFileFilter::updatePreviousResultData);
+        return result.entries;
     }
-    return entries;
+    d->m_current.matchedPaths.swap(result.paths);
+    d->m_current.matchedNames.swap(result.names);
+    d->m_current.iterator.clear();
+    QTimer::singleShot(0, this, &BaseFileFilter::updatePreviousResultData);
+    return result.entries;
 }
 
 void BaseFileFilter::accept(LocatorFilterEntry selection) const

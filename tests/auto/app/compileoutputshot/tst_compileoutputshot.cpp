@@ -36,6 +36,7 @@ struct BuildLook
     QStringList toolTips;
     float zoom = -1;
     bool paneShown = false;
+    bool issuesShown = false;
     bool succeeded = true;
     QStringList lines;
     int errors = -1;
@@ -109,6 +110,13 @@ BuildLook lookAtBuild(const QString &tree, const QString &shotPath, const QStrin
     QTest::qWait(200);
 
     look.succeeded = finished.at(0).at(0).toBool();
+    // A failed build with issues brings up the Issues pane in its place.
+    for (Core::IOutputPane *other : ExtensionSystem::PluginManager::objectsOfType<Core::IOutputPane>()) {
+        if (other->displayName() == "Issues")
+            look.issuesShown = !view->isVisible() && other->outputWidget(nullptr)->isVisible();
+    }
+    pane->popup(Core::IOutputPane::ModeSwitch | Core::IOutputPane::EnsureSizeHint);
+    QTest::qWait(100);
     look.paneShown = view->isVisible();
     look.lines = view->toPlainText().split('\n');
     look.errors = look.warnings = 0;
@@ -191,6 +199,7 @@ void tst_CompileOutputShot::testCompileOutput()
     QVERIFY(look.commandRegistered);
     QCOMPARE(look.toolTips, QStringList({"Cancel Build", "Increase Font Size", "Decrease Font Size"}));
     QCOMPARE(look.zoom, 1.0f);
+    QVERIFY(look.issuesShown);
     QVERIFY(look.paneShown);
     QVERIFY(!look.succeeded);
     const QString text = look.lines.join('\n');

@@ -39,17 +39,21 @@ using namespace Core;
 using ExtensionSystem::PluginManager;
 
 // Notes how often Qt's plugin registry was walked until the watched window
-// was first shown.
+// was first shown, and whether the settings file was on disk by then.
 class FirstShowWatcher : public QObject
 {
 public:
     int walksAtShow = -1;
+    QString settingsFile;
+    bool settingsOnDiskAtShow = false;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && walksAtShow < 0)
+        if (event->type() == QEvent::Show && walksAtShow < 0) {
             walksAtShow = TestLib::RegistryProbe::walks();
+            settingsOnDiskAtShow = QFileInfo::exists(settingsFile);
+        }
         return false;
     }
 };
@@ -225,10 +229,12 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
     OutputPaneLook outputPane;
     MimePageLook mimePage;
     FirstShowWatcher firstShow;
+    QVariant navigationVersionOnDisk;
     TestLib::RegistryProbe::walks() = 0;
 
     const int exitCode = run(QStringList{"-settingspath", settingsPath} + options, [&] {
         settingsFile = PluginManager::settings()->fileName();
+        firstShow.settingsFile = settingsFile;
         ICore::mainWindow()->installEventFilter(&firstShow);
         QObject::connect(ICore::instance(), &ICore::coreOpened, qApp, [&] {
             // Let the window lay itself out before the picture is taken.
@@ -237,6 +243,8 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
                 if (!window)
                     return;
                 windowSize = window->size();
+                navigationVersionOnDisk
+                        = QSettings(settingsFile, QSettings::IniFormat).value("Navigation/Version");
                 themeId = Utils::globalTheme() ? Utils::globalTheme()->id() : QString();
                 auto proxy = qobject_cast<QProxyStyle *>(QApplication::style());
                 if (proxy && proxy->baseStyle())
@@ -282,6 +290,10 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
     QVERIFY(recentFilesShown);
     QVERIFY(!recentFilesEnabled);
     QVERIFY(closedByExit);
+    // A first start changes its settings while reading them; they reach the
+    // disk once the window is up, not in the turn before it shows.
+    QVERIFY(!firstShow.settingsOnDiskAtShow);
+    QCOMPARE(navigationVersionOnDisk.toInt(), 2);
 
     // Every look-up converts the metadata of all static plugins. Icons read
     // their files only when painted, so no walk comes from them (an icon read

@@ -2,6 +2,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <thread>
+
 using namespace Core;
 
 namespace {
@@ -76,6 +79,26 @@ const QStringList files = {
     "/p/docs/readme.md",
 };
 
+// Enough paths for a plain list to be matched in parallel stretches: names
+// that begin with the text, hold it inside or not at all, in any case, with
+// a few in folders whose name matches, so that the ranked order interleaves.
+QStringList manyFiles(int count)
+{
+    static const char *const stems[] = {"main", "Domain", "MAIN", "make", "mail", "remain",
+                                        "alpha", "Matrix", "amain", "readme"};
+    QStringList paths;
+    paths.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        paths.append(QStringLiteral("/p/%1%2/%3%4.%5")
+                         .arg(i % 7 ? "src" : "main")
+                         .arg(i % 13)
+                         .arg(QLatin1String(stems[(i * 7 + i / 11) % 10]))
+                         .arg(i)
+                         .arg(i % 3 ? "cpp" : "h"));
+    }
+    return paths;
+}
+
 } // namespace
 
 class tst_BaseFileFilter : public QObject
@@ -94,6 +117,7 @@ private slots:
     void cancelledSearchKeepsBase();
     void plainListLikeIterator_data();
     void plainListLikeIterator();
+    void cancelledParallelSearchGivesAPrefix();
     void extraInfoIsAbsolute_data();
     void extraInfoIsAbsolute();
     void listIteratorMisuse();
@@ -258,27 +282,39 @@ void tst_BaseFileFilter::cancelledSearchKeepsBase()
 
 void tst_BaseFileFilter::plainListLikeIterator_data()
 {
+    QTest::addColumn<QStringList>("paths");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
 
-    QTest::newRow("narrowing") << "ma" << "main";
-    QTest::newRow("capital") << "Ma" << "Main";
-    QTest::newRow("wildcard") << "m" << "m*n";
-    QTest::newRow("path-mode") << "main" << "p/src";
-    QTest::newRow("line-suffix") << "m" << "main:12:3";
-    QTest::newRow("everything") << "" << "*";
+    const QStringList few = files + QStringList({"/p/./dot/main.c", "/p//twice/Main.h",
+                                                 "/p/.hidden/mail.txt", "rel/main.py",
+                                                 "/p/src/"});
+    QTest::newRow("narrowing") << few << "ma" << "main";
+    QTest::newRow("capital") << few << "Ma" << "Main";
+    QTest::newRow("wildcard") << few << "m" << "m*n";
+    QTest::newRow("path-mode") << few << "main" << "p/src";
+    QTest::newRow("line-suffix") << few << "m" << "main:12:3";
+    QTest::newRow("everything") << few << "" << "*";
+
+    // Matched in parallel stretches, merged into one ranked list.
+    const QStringList many = manyFiles(30000) + few;
+    QTest::newRow("many-narrowing") << many << "ma" << "main";
+    QTest::newRow("many-capital") << many << "MA" << "MAIN";
+    QTest::newRow("many-wildcard") << many << "m" << "m*n?";
+    QTest::newRow("many-path-mode") << many << "main" << "main1/";
+    QTest::newRow("many-line-suffix") << many << "ai" << "main:12:3";
+    QTest::newRow("many-everything") << many << "*" << "";
 }
 
-// A plain list is read in place; an iterator of another class through its
-// virtual calls. Both must give the same entries in the same order.
+// A plain list is read in place and matched in parallel; an iterator of
+// another class through its virtual calls in one thread. Both must give the
+// same entries in the same order.
 void tst_BaseFileFilter::plainListLikeIterator()
 {
+    QFETCH(QStringList, paths);
     QFETCH(QString, first);
     QFETCH(QString, second);
 
-    const QStringList paths = files + QStringList({"/p/./dot/main.c", "/p//twice/Main.h",
-                                                   "/p/.hidden/mail.txt", "rel/main.py",
-                                                   "/p/src/"});
     // Names that are not the last component stay the iterator's own.
     QStringList names;
     for (const QString &path : paths)
@@ -311,6 +347,51 @@ void tst_BaseFileFilter::plainListLikeIterator()
     }
     for (const LocatorFilterEntry &entry : plain.lastEntries)
         QCOMPARE(entry.filter, &plain);
+}
+
+// Cancelled while the stretches run, a search returns what a walk stopped at
+// some file finds: the ranked hits of a prefix of the list, none after it.
+void tst_BaseFileFilter::cancelledParallelSearchGivesAPrefix()
+{
+    const QStringList paths = manyFiles(400000);
+    TestFileFilter full;
+    full.setFileIterator(new BaseFileFilter::ListIterator(paths));
+    full.search("ma");
+    const QList<LocatorFilterEntry> all = full.lastEntries;
+    QHash<QString, int> indexOf;
+    for (int i = 0; i < paths.size(); ++i)
+        indexOf.insert(paths.at(i), i);
+
+    bool sawPartial = false;
+    for (int delayUs : {0, 200, 1000, 3000, 10000}) {
+        TestFileFilter filter;
+        filter.setFileIterator(new BaseFileFilter::ListIterator(paths));
+        filter.prepareSearch("ma");
+        QFutureInterface<LocatorFilterEntry> future;
+        future.reportStarted();
+        QList<LocatorFilterEntry> entries;
+        // A thread of the standard library, whose start and join the thread sanitizer sees.
+        std::thread search([&] { entries = filter.matchesFor(future, "ma"); });
+        QThread::usleep(ulong(delayUs));
+        future.cancel();
+        search.join();
+
+        int last = -1;
+        for (const LocatorFilterEntry &entry : qAsConst(entries))
+            last = std::max(last, indexOf.value(entry.fileName));
+        QStringList expected;
+        for (const LocatorFilterEntry &entry : all) {
+            if (indexOf.value(entry.fileName) <= last)
+                expected.append(entry.fileName);
+        }
+        QStringList found;
+        for (const LocatorFilterEntry &entry : qAsConst(entries))
+            found.append(entry.fileName);
+        QCOMPARE(found, expected);
+        sawPartial = sawPartial || (found.size() > 0 && found.size() < all.size());
+    }
+    if (!sawPartial)
+        qWarning("No cancellation landed inside the walk; only the edge cases were checked.");
 }
 
 void tst_BaseFileFilter::extraInfoIsAbsolute_data()

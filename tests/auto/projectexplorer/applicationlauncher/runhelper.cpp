@@ -49,6 +49,13 @@ int main(int argc, char **argv)
         std::printf("\n");
         return 0;
     }
+    if (!std::strcmp(mode, "lines")) {
+        // "lines N": N numbered lines as fast as the reader takes them.
+        const long count = argc > 2 ? std::atol(argv[2]) : 0;
+        for (long i = 0; i < count; ++i)
+            std::printf("line %ld of the helper's output\n", i);
+        return 0;
+    }
     if (!std::strcmp(mode, "exit3")) {
         writeOut("bye\n");
         return 3;

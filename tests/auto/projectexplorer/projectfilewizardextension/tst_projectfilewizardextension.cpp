@@ -162,7 +162,8 @@ void tst_ProjectFileWizardExtension::processFiles_data()
 
     QTest::newRow("chosen node takes the files") << true << true << true << true;
     QTest::newRow("chosen node refuses") << true << false << false << true;
-    QTest::newRow("no node chosen adds nothing") << false << true << true << false;
+    QTest::newRow("the project of the files' directory is chosen")
+            << false << true << true << true;
 }
 
 void tst_ProjectFileWizardExtension::processFiles()

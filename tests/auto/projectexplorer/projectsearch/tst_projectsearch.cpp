@@ -98,6 +98,8 @@ private slots:
     void oldCurrentProjectSearchOfAClosedProject();
     void searchAgainOfAClosedProjectIsDisabled();
     void locatorSeesNewFiles();
+    void locatorSortsLongLists_data();
+    void locatorSortsLongLists();
     void currentProjectFilterWithoutProject();
     void newFilterListsOpenProjects();
     void refreshInvalidatesOnTheGuiThread();
@@ -360,6 +362,62 @@ void tst_ProjectSearch::locatorSeesNewFiles()
     QCOMPARE(one->filesCalls, callsAfterChange);
     QCOMPARE(entries(m_allFilter, "a"), QStringList({"/one/a.cpp", "/one/ab.cpp"}));
     QCOMPARE(entries(m_currentFilter, "a"), QStringList({"/one/a.cpp", "/one/ab.cpp"}));
+}
+
+void tst_ProjectSearch::locatorSortsLongLists_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+
+    // Long enough to be sorted in parallel stretches and merged.
+    const int count = 70001;
+    QStringList shuffled;
+    for (int i = 0; i < count; ++i)
+        shuffled.append(QString("/p/d%1/f%2.c").arg(i % 37).arg(qint64(i) * 7919 % count));
+    QStringList sorted = shuffled;
+    sorted.sort();
+    QStringList reversed;
+    for (auto it = sorted.crbegin(); it != sorted.crend(); ++it)
+        reversed.append(*it);
+    // In order but for one path that belongs into another stretch.
+    QStringList nearlySorted = sorted;
+    nearlySorted.move(count - 10, 10);
+
+    QTest::newRow("shuffled") << shuffled << QStringList();
+    QTest::newRow("in-order") << sorted << QStringList();
+    QTest::newRow("reversed") << reversed << QStringList();
+    QTest::newRow("nearly-in-order") << nearlySorted << QStringList();
+    QTest::newRow("two-projects-overlap") << QStringList(shuffled.mid(0, 50000))
+                                          << QStringList(shuffled.mid(30000));
+}
+
+void tst_ProjectSearch::locatorSortsLongLists()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+
+    FakeProject *one = open("one", first);
+    if (!second.isEmpty())
+        open("two", second);
+    QStringList all = first + second;
+    all.sort();
+    AllProjectsFilter filter;
+    QCOMPARE(entries(&filter, ""), all);
+    setCurrent(one);
+    QStringList sortedFirst = first;
+    sortedFirst.sort();
+    QCOMPARE(entries(m_currentFilter, ""), sortedFirst);
+
+    // Matched by name: the names were made in parallel too.
+    QStringList better;
+    QStringList good;
+    for (const QString &path : qAsConst(all)) {
+        const QString name = path.section('/', -1);
+        if (name.contains("99"))
+            (name.startsWith("99") ? better : good).append(path);
+    }
+    QVERIFY(!good.isEmpty());
+    QCOMPARE(entries(&filter, "99"), better + good);
 }
 
 void tst_ProjectSearch::currentProjectFilterWithoutProject()

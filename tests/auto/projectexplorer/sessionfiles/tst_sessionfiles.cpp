@@ -1,4 +1,3 @@
-#include <projectexplorer/iprojectmanager.h>
 #include <projectexplorer/project.h>
 #include <projectexplorer/projectexplorerplugin.h>
 #include <projectexplorer/sessionmanager.h>
@@ -6,6 +5,7 @@
 #include <testlib/dialoganswerer.h>
 #include <testlib/fakeeditorenvironment.h>
 #include <testlib/fakeproject.h>
+#include <testlib/testprojectmanager.h>
 
 #include <core/editormanager/editormanager.h>
 #include <core/icore.h>
@@ -28,21 +28,6 @@ using TestLib::FakeProject;
 namespace {
 
 const char kProjectMimeType[] = "application/x-vortane-sessiontest";
-
-// Opens every existing "*.testproj" file as a fake project.
-class TestProjectManager : public IProjectManager
-{
-public:
-    QString mimeType() const override { return QLatin1String(kProjectMimeType); }
-    Project *openProject(const QString &fileName, QString *errorString) override
-    {
-        if (!QFileInfo(fileName).isFile()) {
-            *errorString = QLatin1String("No such project.");
-            return nullptr;
-        }
-        return new FakeProject(QFileInfo(fileName).completeBaseName(), {}, fileName);
-    }
-};
 
 QStringList names(const QList<Project *> &projects)
 {
@@ -107,7 +92,8 @@ private:
     QString projectFile(const QString &name);
 
     TestLib::FakeEditorEnvironment m_env;
-    TestProjectManager m_manager;
+    // Opens every existing "*.testproj" file as a fake project.
+    TestLib::TestProjectManager m_manager{QLatin1String(kProjectMimeType)};
     std::unique_ptr<SessionManager> m_session;
     QString m_root;
 };
@@ -116,18 +102,8 @@ void tst_SessionFiles::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_env.setUp("text/x-vortane-fake", "*.fake"));
-    const QString types = m_env.dir.filePath("projecttypes.xml");
-    QFile file(types);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("<?xml version=\"1.0\"?>\n"
-                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                          "  <mime-type type=\"") + kProjectMimeType + "\">\n"
-               "    <comment>Session test project</comment>\n"
-               "    <glob pattern=\"*.testproj\"/>\n"
-               "  </mime-type>\n"
-               "</mime-info>\n");
-    file.close();
-    Utils::MimeDatabase::addMimeTypes(types);
+    QVERIFY(TestLib::addMimeTypes(m_env.dir.filePath("projecttypes.xml"),
+                                  {{kProjectMimeType, "*.testproj"}}));
     ExtensionSystem::PluginManager::addObject(&m_manager);
     m_root = m_env.dir.path();
 }

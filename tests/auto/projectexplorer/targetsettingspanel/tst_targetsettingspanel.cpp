@@ -12,6 +12,7 @@
 #include <testlib/dialoganswerer.h>
 #include <testlib/fakebuildfactory.h>
 #include <testlib/fakeproject.h>
+#include <testlib/fakerunconfiguration.h>
 
 #include <utils/theme.h>
 
@@ -34,19 +35,6 @@ using ProjectExplorer::Internal::TargetSettingsPanelWidget;
 
 namespace {
 
-const char RUN_ID[] = "Test.RunConfiguration";
-
-class TestRunConfiguration : public RunConfiguration
-{
-public:
-    TestRunConfiguration(Target *target, const QString &name)
-        : RunConfiguration(target, Core::Id(RUN_ID))
-    {
-        setDefaultDisplayName(name);
-    }
-    QWidget *createConfigurationWidget() override { return new QLabel(displayName()); }
-};
-
 // Clones every run configuration whose name lacks "bad".
 class TestRunConfigurationFactory : public IRunConfigurationFactory
 {
@@ -61,8 +49,9 @@ public:
     }
     RunConfiguration *clone(Target *parent, RunConfiguration *product) override
     {
-        return canClone(parent, product) ? new TestRunConfiguration(parent, product->displayName())
-                                         : nullptr;
+        if (!canClone(parent, product))
+            return nullptr;
+        return new TestLib::FakeRunConfiguration(parent, product->displayName());
     }
 
 private:
@@ -203,7 +192,7 @@ Target *tst_TargetSettingsPanel::addTarget(const QString &kitName, bool withConf
         auto bc = new TestLib::FakeBuildConfiguration(target, "Debug");
         target->addBuildConfiguration(bc);
         target->addDeployConfiguration(m_deployFactory.create(target, m_deployFactory.availableCreationIds(target).first()));
-        target->addRunConfiguration(new TestRunConfiguration(target, "app"));
+        target->addRunConfiguration(new TestLib::FakeRunConfiguration(target, "app"));
     }
     m_project->addTarget(target);
     return target;
@@ -321,7 +310,7 @@ void tst_TargetSettingsPanel::copyWhereEverythingFails()
     // A target without deploy configurations: none of them can be copied.
     Target *source = addTarget("a", false);
     source->addBuildConfiguration(new TestLib::FakeBuildConfiguration(source, "Debug"));
-    source->addRunConfiguration(new TestRunConfiguration(source, "app"));
+    source->addRunConfiguration(new TestLib::FakeRunConfiguration(source, "app"));
     TargetSettingsPanelWidget panel(m_project.get());
     QMetaObject::invokeMethod(&panel, "menuShown", Q_ARG(int, 0));
 
@@ -347,8 +336,8 @@ void tst_TargetSettingsPanel::partialCopy()
     QFETCH(int, targets);
 
     Target *source = addTarget("a");
-    source->addRunConfiguration(new TestRunConfiguration(source, "bad one"));
-    source->addRunConfiguration(new TestRunConfiguration(source, "tool"));
+    source->addRunConfiguration(new TestLib::FakeRunConfiguration(source, "bad one"));
+    source->addRunConfiguration(new TestLib::FakeRunConfiguration(source, "tool"));
     TargetSettingsPanelWidget panel(m_project.get());
     QMetaObject::invokeMethod(&panel, "menuShown", Q_ARG(int, 0));
 

@@ -55,6 +55,11 @@ public:
         calls << QLatin1String("delete ") + filePaths.join(QLatin1Char(','));
         return true;
     }
+    bool removeSubProjects(const QStringList &proFilePaths) override
+    {
+        calls << QLatin1String("remove sub-project ") + proFilePaths.join(QLatin1Char(','));
+        return true;
+    }
     bool canRenameFile(const QString &, const QString &) override { return acceptsRename; }
     bool renameFile(const QString &from, const QString &to) override
     {
@@ -117,6 +122,8 @@ private slots:
     void removeFile_data();
     void removeFile();
     void deleteFileAlreadyGoneShowsNoError();
+    void removeSubproject_data();
+    void removeSubproject();
     void refusedRename_data();
     void refusedRename();
     void nodeLocation_data();
@@ -224,6 +231,46 @@ void tst_TreeFileOperations::deleteFileAlreadyGoneShowsNoError()
     deleteFileFromDisk(node);
     QCOMPARE(answerer.titles, QStringList({QLatin1String("Delete File")}));
     QCOMPARE(m_project->calls, QStringList({QLatin1String("delete ") + path("src/gone.cpp")}));
+}
+
+void tst_TreeFileOperations::removeSubproject_data()
+{
+    QTest::addColumn<bool>("accept");
+
+    QTest::newRow("accepted") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void tst_TreeFileOperations::removeSubproject()
+{
+    QFETCH(bool, accept);
+
+    auto subProject = new FakeProjectNode(fileName(path("src/lib/lib.pro")));
+    m_project->addProjectNodes({subProject});
+    auto file = new FileNode(fileName(path("src/lib/lib.cpp")), SourceType, false);
+    subProject->addFileNodes({file});
+
+    bool deleteOptionShown = true;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto dialog = qobject_cast<Core::RemoveFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer.stop();
+        deleteOptionShown = dialog->findChild<QCheckBox *>("deleteFileCheckBox")->isVisibleTo(dialog);
+        accept ? dialog->accept() : dialog->reject();
+    });
+    timer.start(5);
+    removeSubprojectOfNode(file);
+
+    QVERIFY(!deleteOptionShown);
+    QCOMPARE(m_project->calls, accept ? QStringList(QLatin1String("remove sub-project ")
+                                                    + path("src/lib/lib.pro"))
+                                      : QStringList());
+    QVERIFY(subProject->calls.isEmpty());
+    // Without a parent project there is nothing to remove from.
+    removeSubprojectOfNode(addFileNode("src/top.cpp"));
+    QCOMPARE(m_project->calls.size(), accept ? 1 : 0);
 }
 
 void tst_TreeFileOperations::refusedRename_data()

@@ -247,56 +247,7 @@ void tst_TarnJobs::unknownTargets()
 
 bool tst_TarnJobs::writeFullProject()
 {
-    const QByteArray header = "#pragma once\nint shared_value(void);\n";
-    bool ok = writeFile(m_dir->filePath("src/include/shared.h"), header);
-    ok = ok
-         && writeFile(m_dir->filePath("src/TARN"),
-                      "submod core*\nsubmod dyn*\n"
-                      "let one! : Executable {\n"
-                      "  .sources += ./one.cpp\n"
-                      "  .include_dirs += ./include\n"
-                      "  .deps += [ core.stat dyn.dyn ]\n"
-                      "}\n"
-                      "let two! : Executable {\n"
-                      "  .sources += ./two.cpp\n"
-                      "  .include_dirs += ./include\n"
-                      "  .deps += [ core.stat dyn.dyn ]\n"
-                      "}\n");
-    ok = ok
-         && writeFile(m_dir->filePath("src/core/TARN"),
-                      "let stat* : Library {\n"
-                      "  .sources += [ ./s1.cpp ./s2.cpp ./s3.cpp ]\n"
-                      "  .include_dirs += ../include\n"
-                      "}\n");
-    ok = ok
-         && writeFile(m_dir->filePath("src/dyn/TARN"),
-                      "let dyn* : Library {\n"
-                      "  .lib_type = `shared\n"
-                      "  .sources += [ ./d1.cpp ./d2.cpp ]\n"
-                      "  .include_dirs += ../include\n"
-                      "  .cflags += \"-fPIC\"\n"
-                      "}\n");
-    const QByteArray include = "#include \"shared.h\"\n";
-    for (int i = 1; i <= 3; ++i) {
-        ok = ok
-             && writeFile(m_dir->filePath(QStringLiteral("src/core/s%1.cpp").arg(i)),
-                          include + "extern \"C\" int s" + QByteArray::number(i) + "(void) { return "
-                              + QByteArray::number(i) + "; }\n");
-    }
-    ok = ok
-         && writeFile(m_dir->filePath("src/dyn/d1.cpp"),
-                      include + "extern \"C\" int d1(void) { return 10; }\n")
-         && writeFile(m_dir->filePath("src/dyn/d2.cpp"),
-                      include + "int shared_value(void) { return 20; }\n");
-    const QByteArray program = include
-                               + "#include <stdio.h>\n"
-                                 "extern \"C\" int s1(void); extern \"C\" int s2(void);\n"
-                                 "extern \"C\" int s3(void); extern \"C\" int d1(void);\n"
-                                 "int main() { printf(\"%d\\n\", s1() + s2() + s3() + d1() + "
-                                 "shared_value()); return 0; }\n";
-    ok = ok && writeFile(m_dir->filePath("src/one.cpp"), program)
-         && writeFile(m_dir->filePath("src/two.cpp"), program);
-    return ok;
+    return TarnToolsTest::writeFullProject(m_dir->filePath("src"));
 }
 
 void tst_TarnJobs::buildEndToEnd_data()

@@ -3,6 +3,8 @@
 #include <utils/savefile.h>
 #include <utils/tempfilesaver.h>
 
+#include <testlib/unprivileged.h>
+
 #include <QtTest>
 
 #include <cerrno>
@@ -10,31 +12,11 @@
 #include <unistd.h>
 
 using namespace Utils;
+using TestLib::Unprivileged;
 
 Q_DECLARE_METATYPE(QFile::Permissions)
 
 static const char softAssertPattern[] = "^SOFT ASSERT: .*";
-
-// Permission checks do not apply to root, so tests of refused writes run
-// with the effective user id of "nobody" for their duration.
-class Unprivileged
-{
-public:
-    Unprivileged()
-    {
-        if (::geteuid() == 0)
-            m_dropped = ::seteuid(65534) == 0;
-    }
-    ~Unprivileged()
-    {
-        if (m_dropped && ::seteuid(0) != 0)
-            qFatal("cannot restore the effective user id");
-    }
-    bool isEffective() const { return ::geteuid() != 0; }
-
-private:
-    bool m_dropped = false;
-};
 
 static QByteArray contents(const QString &fileName)
 {

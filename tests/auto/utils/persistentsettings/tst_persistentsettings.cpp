@@ -7,6 +7,9 @@
 
 using namespace Utils;
 
+namespace SettingsTest { enum Colour { Red, Green }; }
+Q_DECLARE_METATYPE(SettingsTest::Colour)
+
 static const char updateSwitch[] = "VORTANE_UPDATE_EXPECTED";
 
 // Every kind of value the format knows, nested and empty ones included.
@@ -255,6 +258,7 @@ void tst_PersistentSettings::unreadableValues()
                       "  <value type=\"QString\">kept</value>\n"
                       "  <value type=\"QRect\">0x0+1+1</value>\n"
                       "  <value type=\"int\">letters</value>\n"
+                      "  <value type=\"SettingsTest::Colour\">7</value>\n"
                       " </valuelist></data>\n"
                       "</vortane>\n"));
     const QString warning = QString("Warning reading %1:%2: Failed to read element \"value\".")
@@ -263,6 +267,9 @@ void tst_PersistentSettings::unreadableValues()
     QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(3)));
     QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(5)));
     QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(7)));
+    // A registered enumeration is no value type of the file.
+    qRegisterMetaType<SettingsTest::Colour>("SettingsTest::Colour");
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(9)));
 
     PersistentSettingsReader reader;
     QVERIFY(reader.load(file));

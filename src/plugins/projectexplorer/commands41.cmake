@@ -1,0 +1,4 @@
+target_sources(ProjectExplorerPlugin PRIVATE
+  buildcommands.cpp buildcommands.h
+  runcommands.cpp runcommands.h
+)

@@ -1,0 +1,4 @@
+target_sources(ProjectExplorerPlugin PRIVATE
+  runconfigurationmodel.cpp runconfigurationmodel.h
+  runsettingspropertiespage.cpp runsettingspropertiespage.h
+)

@@ -1,0 +1,1 @@
+target_sources(ProjectExplorerPlugin PRIVATE actionstates.cpp actionstates.h)

@@ -1,0 +1,368 @@
+#include "tarnproject.h"
+
+#include "tarnbuildconfiguration.h"
+#include "tarnmanager.h"
+#include "tarnparamparser.h"
+#include "tarnprojectfile.h"
+#include "tarnprojectmanagerconstants.h"
+#include "tarnprojectnodes.h"
+
+#include <core/progressmanager/progressmanager.h>
+#include <projectexplorer/abi.h>
+#include <projectexplorer/buildconfiguration.h>
+#include <projectexplorer/kit.h>
+#include <projectexplorer/kitmanager.h>
+#include <projectexplorer/projectexplorerconstants.h>
+#include <projectexplorer/target.h>
+#include <projectexplorer/taskhub.h>
+#include <projectexplorer/toolchain.h>
+#include <projectexplorer/toolchainkitinformation.h>
+#include <tarntools/tarnjobs.h>
+#include <utils/environment.h>
+#include <utils/orbassert.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace ProjectExplorer;
+
+namespace TarnProjectManager::Internal {
+
+namespace {
+
+QString projectNameFor(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (fileName.endsWith(QLatin1String("TARN")) || fileName.endsWith(QLatin1String("TARN.tarn")))
+        return QFileInfo(info.absolutePath()).fileName();
+    return info.baseName();
+}
+
+QString toolchainName(const ToolChain *tc)
+{
+    if (!tc)
+        return QString();
+    const Core::Id type = tc->typeId();
+    if (type == ProjectExplorer::Constants::GCC_TOOLCHAIN_TYPEID || type == ProjectExplorer::Constants::MINGW_TOOLCHAIN_TYPEID)
+        return QStringLiteral("gcc");
+    if (type == ProjectExplorer::Constants::CLANG_TOOLCHAIN_TYPEID)
+        return QStringLiteral("clang");
+    if (type == ProjectExplorer::Constants::MSVC_TOOLCHAIN_TYPEID)
+        return QStringLiteral("msvc");
+    return QString();
+}
+
+} // namespace
+
+TarnProject::TarnProject(TarnManager *manager, const QString &fileName)
+    : m_manager(manager),
+      m_projectName(projectNameFor(fileName)),
+      m_fileName(fileName),
+      m_tarnProject(fileName),
+      m_document(std::make_unique<TarnProjectFile>(this, fileName))
+{
+    m_parseDelayTimer.setInterval(1000);
+    setId(Constants::PROJECT_ID);
+    setProjectContext(Core::Context(Constants::PROJECT_ID));
+    setProjectLanguages(Core::Context(Constants::LANGUAGE_CXX));
+
+    connect(this, &Project::activeTargetChanged, this, &TarnProject::changeActiveTarget);
+    connect(this, &Project::addedTarget, this, &TarnProject::targetWasAdded);
+    connect(this, &Project::environmentChanged, this, &TarnProject::delayParsing);
+    connect(&m_parseDelayTimer, &QTimer::timeout, this, &TarnProject::startParsing);
+
+    m_rootNode = new TarnRootProjectNode(this);
+}
+
+TarnProject::~TarnProject()
+{
+    if (m_parseProgress) {
+        m_parseProgress->reportCanceled();
+        m_parseProgress->reportFinished();
+    }
+    // A project of a session hands its tree to the session node, which
+    // deletes it when the project is closed.
+    if (!m_rootNode->parentFolderNode())
+        delete m_rootNode;
+}
+
+QString TarnProject::displayName() const
+{
+    return m_projectName;
+}
+
+Core::IDocument *TarnProject::document() const
+{
+    return m_document.get();
+}
+
+IProjectManager *TarnProject::projectManager() const
+{
+    return m_manager;
+}
+
+ProjectNode *TarnProject::rootProjectNode() const
+{
+    return m_rootNode;
+}
+
+QStringList TarnProject::files(FilesMode) const
+{
+    QSet<QString> files = m_tarnProject.getAllModuleFiles();
+    files.insert(m_fileName);
+    for (const tarn::Product &product : m_tarnProject.getProducts(0, false)) {
+        for (const QString &source : product.getSources(true, false))
+            files.insert(source);
+    }
+    QStringList list = files.values();
+    list.sort();
+    return list;
+}
+
+bool TarnProject::requiresSpecialDeployment() const
+{
+    return true;
+}
+
+tarn::Project TarnProject::tarnProject() const
+{
+    return m_tarnProject;
+}
+
+tarn::Module TarnProject::rootModule() const
+{
+    return m_rootModule;
+}
+
+bool TarnProject::hasRootModule() const
+{
+    return m_rootModule.isValid();
+}
+
+bool TarnProject::isParsing() const
+{
+    return bool(m_parseProgress);
+}
+
+bool TarnProject::lastParseSucceeded() const
+{
+    return m_lastParseSucceeded;
+}
+
+void TarnProject::invalidate()
+{
+    startParseProgress();
+}
+
+void TarnProject::delayParsing()
+{
+    m_parseDelayTimer.start();
+}
+
+bool TarnProject::parseActiveBuildConfiguration()
+{
+    Target *target = activeTarget();
+    if (!target)
+        return false;
+    auto bc = qobject_cast<TarnBuildConfiguration *>(target->activeBuildConfiguration());
+    if (!bc)
+        return false;
+    return parse(bc->tarnConfiguration(), bc->environment(), bc->buildDirectory().toString());
+}
+
+bool TarnProject::parse(const QVariantMap &config, const Utils::Environment &environment,
+                        const QString &buildDirectory)
+{
+    startParseProgress();
+    m_parseDelayTimer.stop();
+
+    Kit *kit = activeTarget() ? activeTarget()->kit() : nullptr;
+    if (m_manager)
+        m_manager->profileForKit(kit);
+    ToolChain *tc = kit ? ToolChainKitInformation::toolChain(kit) : nullptr;
+
+    tarn::Project::ParseParams params;
+    params.buildDir = buildDirectory;
+    params.params = TarnParamParser::parseParams(
+                        config.value(QLatin1String(Constants::PARAMS_KEY)).toString())
+                        .params;
+    params.targets = TarnParamParser::parseTargets(
+                         config.value(QLatin1String(Constants::TARGETS_KEY)).toString())
+                         .targets;
+    Utils::Environment env = environment;
+    if (tc)
+        tc->addToEnvironment(env);
+    params.env = env.toProcessEnvironment();
+    params.buildMode = config.value(QLatin1String(Constants::BUILD_VARIANT_KEY)).toString();
+    const Abi abi = tc ? tc->targetAbi() : Abi();
+    if (tc) {
+        params.compilerPath = tc->compilerCommand().toString();
+        params.toolchain = toolchainName(tc);
+        if (params.toolchain != QLatin1String("msvc"))
+            params.toolchainVersion = tc->version();
+    }
+    params.cpu = int(abi.architecture());
+    params.os = int(abi.os());
+    params.wordWidth = abi.wordWidth();
+
+    m_lastParseSucceeded = m_tarnProject.parse(params, nullptr);
+    emit projectParsingStarted();
+    handleTarnParsingDone(m_lastParseSucceeded);
+    return m_lastParseSucceeded;
+}
+
+void TarnProject::handleTarnParsingDone(bool success)
+{
+    reportParseErrors(m_tarnProject.getErrors());
+    // The engine keeps the root of an earlier parse when a later one fails.
+    m_rootModule = success ? m_tarnProject.getRoot() : tarn::Module();
+    if (success)
+        ORB_CHECK(m_rootModule.isValid());
+    endParseProgress(success);
+    if (success) {
+        updateTargetsAndCodeModel();
+        emit fileListChanged();
+    }
+    emit projectParsingDone(success);
+}
+
+void TarnProject::startParseProgress()
+{
+    if (TaskHub::instance())
+        TaskHub::clearTasks(ProjectExplorer::Constants::TASK_CATEGORY_BUILDSYSTEM);
+    endParseProgress(false);
+    m_parseProgress = std::make_unique<QFutureInterface<bool>>();
+    m_parseProgress->setProgressRange(0, 0);
+    if (Core::ProgressManager::instance()) {
+        Core::ProgressManager::addTask(QFuture<void>(m_parseProgress->future()),
+                                       tr("Reading Project \"%1\"").arg(displayName()),
+                                       Constants::PARSE_TASK_ID);
+    }
+    m_parseProgress->reportStarted();
+}
+
+void TarnProject::endParseProgress(bool success)
+{
+    if (!m_parseProgress)
+        return;
+    if (!success)
+        m_parseProgress->reportCanceled();
+    m_parseProgress->reportFinished();
+    m_parseProgress.reset();
+}
+
+void TarnProject::reportParseErrors(const QList<tarn::Message> &errors)
+{
+    if (!TaskHub::instance())
+        return;
+    for (const tarn::Message &error : errors) {
+        TaskHub::addTask(Task(Task::Error, error.text, Utils::FileName::fromString(error.file),
+                              error.row, ProjectExplorer::Constants::TASK_CATEGORY_BUILDSYSTEM));
+    }
+}
+
+tarn::BuildJob *TarnProject::buildProducts(const tarn::Project::BuildOptions &options,
+                                           const QStringList &products, QString *errorMessage)
+{
+    ORB_ASSERT(m_tarnProject.isValid() && !isParsing(), return nullptr);
+    if (m_parseDelayTimer.isActive())
+        parseActiveBuildConfiguration();
+    if (!m_lastParseSucceeded)
+        return nullptr;
+    if (products.isEmpty())
+        return m_tarnProject.createBuildJob(options, nullptr);
+
+    QList<tarn::Product> selected;
+    const QList<tarn::Product> all = m_tarnProject.getProducts(0, false);
+    for (const QString &designator : products) {
+        const auto it = std::find_if(all.begin(), all.end(), [&designator](const tarn::Product &p) {
+            return productDesignator(p) == designator;
+        });
+        if (it == all.end()) {
+            if (errorMessage)
+                *errorMessage = tr("Cannot build: Selected products do not exist anymore.");
+            return nullptr;
+        }
+        selected.append(*it);
+    }
+    return m_tarnProject.createBuildJob(selected, options, nullptr);
+}
+
+tarn::CleanJob *TarnProject::createCleanJob()
+{
+    if (!m_tarnProject.isValid())
+        return nullptr;
+    return m_tarnProject.createCleanJob(nullptr);
+}
+
+tarn::AbstractJob *TarnProject::createInstallJob(const QVariantMap &installOptions)
+{
+    Q_UNUSED(installOptions)
+    return nullptr;
+}
+
+QString TarnProject::productDesignator(const tarn::Product &product)
+{
+    const QString designator = product.getDesig();
+    return designator.isEmpty() ? product.getName() : designator;
+}
+
+QString TarnProject::executableName(const tarn::Product &product)
+{
+    return product.getExecutableName(true);
+}
+
+void TarnProject::updateTargetsAndCodeModel()
+{
+    for (Target *target : targets())
+        target->updateDefaultRunConfigurations();
+}
+
+void TarnProject::targetWasAdded(Target *target)
+{
+    connect(target, &Target::activeBuildConfigurationChanged, this, &TarnProject::delayParsing);
+    connect(target, &Target::buildDirectoryChanged, this, &TarnProject::delayParsing);
+}
+
+void TarnProject::changeActiveTarget(Target *target)
+{
+    buildConfigurationChanged(target && target->kit() ? target->activeBuildConfiguration()
+                                                      : nullptr);
+}
+
+void TarnProject::buildConfigurationChanged(BuildConfiguration *bc)
+{
+    if (m_currentBuildConfiguration) {
+        disconnect(m_currentBuildConfiguration, &TarnBuildConfiguration::tarnConfigurationChanged,
+                   this, &TarnProject::delayParsing);
+    }
+    m_currentBuildConfiguration = qobject_cast<TarnBuildConfiguration *>(bc);
+    if (m_currentBuildConfiguration) {
+        connect(m_currentBuildConfiguration, &TarnBuildConfiguration::tarnConfigurationChanged,
+                this, &TarnProject::delayParsing);
+        m_parseDelayTimer.start();
+    } else {
+        startParseProgress();
+    }
+}
+
+void TarnProject::startParsing()
+{
+    parseActiveBuildConfiguration();
+}
+
+Project::RestoreResult TarnProject::fromMap(const QVariantMap &map, QString *errorMessage)
+{
+    const RestoreResult result = Project::fromMap(map, errorMessage);
+    if (result != Ok)
+        return result;
+    Kit *defaultKit = KitManager::defaultKit();
+    if (!activeTarget() && defaultKit) {
+        // Made with its default build, deploy and run configurations.
+        if (Target *target = createTarget(defaultKit))
+            addTarget(target);
+    }
+    return Ok;
+}
+
+} // namespace TarnProjectManager::Internal

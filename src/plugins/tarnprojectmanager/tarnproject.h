@@ -1,0 +1,107 @@
+#pragma once
+
+#include <projectexplorer/project.h>
+#include <tarntools/tarnapi.h>
+
+#include <QFutureInterface>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace Utils { class Environment; }
+namespace ProjectExplorer {
+class BuildConfiguration;
+class Target;
+} // namespace ProjectExplorer
+
+namespace tarn {
+class AbstractJob;
+class BuildJob;
+class CleanJob;
+} // namespace tarn
+
+namespace TarnProjectManager::Internal {
+
+class TarnBuildConfiguration;
+class TarnManager;
+class TarnProjectFile;
+class TarnRootProjectNode;
+
+// The project of one TARN file. Parsing runs on the GUI thread; what
+// schedules it goes through a 1 s delay so that a burst of changes parses once.
+class TarnProject : public ProjectExplorer::Project
+{
+    Q_OBJECT
+
+public:
+    TarnProject(TarnManager *manager, const QString &fileName);
+    ~TarnProject() override;
+
+    QString displayName() const override;
+    Core::IDocument *document() const override;
+    ProjectExplorer::IProjectManager *projectManager() const override;
+    ProjectExplorer::ProjectNode *rootProjectNode() const override;
+    QStringList files(FilesMode fileMode) const override;
+    bool requiresSpecialDeployment() const override;
+
+    tarn::Project tarnProject() const;
+    tarn::Module rootModule() const;
+    bool hasRootModule() const;
+    bool isParsing() const;
+    bool lastParseSucceeded() const;
+
+    bool parseActiveBuildConfiguration();
+    bool parse(const QVariantMap &config, const Utils::Environment &environment,
+               const QString &buildDirectory);
+
+    // A new job owned by the caller, or null; an empty list builds everything.
+    tarn::BuildJob *buildProducts(const tarn::Project::BuildOptions &options,
+                                  const QStringList &products, QString *errorMessage);
+    tarn::CleanJob *createCleanJob();
+    // Tarn projects have no install job.
+    tarn::AbstractJob *createInstallJob(const QVariantMap &installOptions);
+
+    static QString productDesignator(const tarn::Product &product);
+    static QString executableName(const tarn::Product &product);
+
+    void updateTargetsAndCodeModel();
+
+signals:
+    void projectParsingStarted();
+    void projectParsingDone(bool success);
+
+public slots:
+    void invalidate();
+    void delayParsing();
+
+private slots:
+    void handleTarnParsingDone(bool success);
+    void targetWasAdded(ProjectExplorer::Target *target);
+    void changeActiveTarget(ProjectExplorer::Target *target);
+    void buildConfigurationChanged(ProjectExplorer::BuildConfiguration *bc);
+    void startParsing();
+
+protected:
+    RestoreResult fromMap(const QVariantMap &map, QString *errorMessage) override;
+
+private:
+    void startParseProgress();
+    void endParseProgress(bool success);
+    void reportParseErrors(const QList<tarn::Message> &errors);
+
+    TarnManager *m_manager;
+    QString m_projectName;
+    QString m_fileName;
+    tarn::Project m_tarnProject;
+    tarn::Module m_rootModule;
+    std::unique_ptr<TarnProjectFile> m_document;
+    TarnRootProjectNode *m_rootNode = nullptr;
+    std::unique_ptr<QFutureInterface<bool>> m_parseProgress;
+    QPointer<TarnBuildConfiguration> m_currentBuildConfiguration;
+    QTimer m_parseDelayTimer;
+    bool m_lastParseSucceeded = false;
+};
+
+} // namespace TarnProjectManager::Internal

@@ -1,0 +1,708 @@
+#include <projectexplorer/deployconfiguration.h>
+#include <projectexplorer/genericlistwidget.h>
+#include <projectexplorer/kit.h>
+#include <projectexplorer/kitareawidget.h>
+#include <projectexplorer/kitmanager.h>
+#include <projectexplorer/miniprojecttargetselector.h>
+#include <projectexplorer/projectlistwidget.h>
+#include <projectexplorer/runconfiguration.h>
+#include <projectexplorer/sessionmanager.h>
+#include <projectexplorer/sysrootkitinformation.h>
+#include <projectexplorer/target.h>
+
+#include <extensionsystem/pluginmanager.h>
+#include <testlib/fakebuildfactory.h>
+#include <testlib/fakeproject.h>
+#include <testlib/fakerunconfiguration.h>
+
+#include <utils/theme.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ProjectExplorer;
+using ProjectExplorer::Internal::GenericListWidget;
+using ProjectExplorer::Internal::KitAreaWidget;
+using ProjectExplorer::Internal::ListWidget;
+using ProjectExplorer::Internal::MiniProjectTargetSelector;
+using ProjectExplorer::Internal::ProjectListWidget;
+
+namespace {
+
+// "Project", "Kit", "Build", "Deploy", "Run" for the shown columns.
+QStringList shownColumns(MiniProjectTargetSelector *selector)
+{
+    static const QStringList titles = {"Project", "Kit", "Build", "Deploy", "Run"};
+    QList<ListWidget *> lists;
+    lists << selector->findChild<ProjectListWidget *>();
+    for (GenericListWidget *list : selector->findChildren<GenericListWidget *>())
+        lists << list;
+    QStringList result;
+    for (int i = 0; i < lists.size(); ++i) {
+        if (!lists.at(i)->isHidden())
+            result << titles.at(i);
+    }
+    return result;
+}
+
+QStringList rowTexts(QListWidget *list)
+{
+    QStringList result;
+    for (int i = 0; i < list->count(); ++i)
+        result << list->item(i)->text();
+    return result;
+}
+
+QLabel *summaryLabel(MiniProjectTargetSelector *selector)
+{
+    for (QLabel *label : selector->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (label->textInteractionFlags() & Qt::LinksAccessibleByMouse)
+            return label;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_MiniProjectTargetSelector : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void columnsShowWhereAnyProjectHasAChoice_data();
+    void columnsShowWhereAnyProjectHasAChoice();
+    void columnWidths_data();
+    void columnWidths();
+    void projectRows_data();
+    void projectRows();
+    void renamedProjectMovesAndStaysCurrent();
+    void configurationRows_data();
+    void configurationRows();
+    void refillReportsNoChoice();
+    void choosingAKitCascades();
+    void actionTexts_data();
+    void actionTexts();
+    void unconfiguredProjectLinksToProjectsMode();
+    void toolTipOnlyWhileElided();
+    void kitAreaFollowsMutableValues();
+    void quickSwitchHidesAfterRelease_data();
+    void quickSwitchHidesAfterRelease();
+    void closingKeys_data();
+    void closingKeys();
+    void targetIconIsCentred();
+    void screenshot_data();
+    void screenshot();
+
+private:
+    TestLib::FakeProject *addProject(const QString &name, const QString &fileName = QString());
+    Target *addTarget(Project *project, const QString &kitName, const QStringList &builds = {"Debug"},
+                      int runs = 1);
+    Kit *kit(const QString &name) const;
+    std::unique_ptr<MiniProjectTargetSelector> createSelector();
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestLib::TargetSetupEnvironment> m_environment;
+    DefaultDeployConfigurationFactory m_deployFactory;
+    QAction m_projectAction;
+};
+
+void tst_MiniProjectTargetSelector::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    Utils::setGlobalTheme(new Utils::Theme("test"));
+    Q_INIT_RESOURCE(core);
+    Q_INIT_RESOURCE(projectexplorer);
+    m_environment = std::make_unique<TestLib::TargetSetupEnvironment>(m_dir.path());
+    ExtensionSystem::PluginManager::addObject(&m_deployFactory);
+}
+
+void tst_MiniProjectTargetSelector::cleanupTestCase()
+{
+    ExtensionSystem::PluginManager::removeObject(&m_deployFactory);
+    m_environment.reset();
+}
+
+void tst_MiniProjectTargetSelector::init()
+{
+    m_environment->startKitManager();
+    m_environment->loadKits();
+    for (const QString &name : QStringList({"a", "b", "Desktop kit <b>"}))
+        TestLib::KitEnvironment::addKit(name);
+    SessionManager::setCascadeSetActive(false);
+    m_projectAction.setProperty("heading", QVariant());
+    m_projectAction.setToolTip(QString());
+}
+
+void tst_MiniProjectTargetSelector::cleanup()
+{
+    SessionManager::closeAllProjects();
+    m_environment->stopKitManager();
+}
+
+TestLib::FakeProject *tst_MiniProjectTargetSelector::addProject(const QString &name,
+                                                                const QString &fileName)
+{
+    const QString path = m_dir.filePath((fileName.isEmpty() ? name : fileName) + ".pro");
+    auto project = new TestLib::FakeProject(name, {}, path);
+    SessionManager::addProject(project);
+    return project;
+}
+
+Kit *tst_MiniProjectTargetSelector::kit(const QString &name) const
+{
+    for (Kit *k : KitManager::kits()) {
+        if (k->displayName() == name)
+            return k;
+    }
+    return nullptr;
+}
+
+Target *tst_MiniProjectTargetSelector::addTarget(Project *project, const QString &kitName,
+                                                 const QStringList &builds, int runs)
+{
+    auto target = new Target(project, kit(kitName));
+    for (const QString &name : builds)
+        target->addBuildConfiguration(new TestLib::FakeBuildConfiguration(target, name));
+    target->addDeployConfiguration(
+                m_deployFactory.create(target, m_deployFactory.availableCreationIds(target).first()));
+    for (int i = 0; i < runs; ++i)
+        target->addRunConfiguration(new TestLib::FakeRunConfiguration(target, "app"));
+    project->addTarget(target);
+    return target;
+}
+
+std::unique_ptr<MiniProjectTargetSelector> tst_MiniProjectTargetSelector::createSelector()
+{
+    return std::make_unique<MiniProjectTargetSelector>(&m_projectAction, nullptr);
+}
+
+void tst_MiniProjectTargetSelector::columnsShowWhereAnyProjectHasAChoice_data()
+{
+    QTest::addColumn<QStringList>("otherBuilds");
+    QTest::addColumn<int>("otherRuns");
+    QTest::addColumn<bool>("otherHasSecondKit");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("alone") << QStringList() << 0 << false << QStringList()
+                           << "Project: <b>first</b><br/>Kit: <b>a</b><br/>Build: <b>Debug</b><br/>"
+                              "Deploy: <b>Deploy locally</b><br/>Run: <b>app</b><br/>";
+    QTest::newRow("two-projects") << QStringList({"Debug"}) << 1 << false
+                                  << QStringList({"Project"})
+                                  << "Kit: <b>a</b><br/>Build: <b>Debug</b><br/>"
+                                     "Deploy: <b>Deploy locally</b><br/>Run: <b>app</b><br/>";
+    QTest::newRow("other-has-two-builds") << QStringList({"Debug", "Release"}) << 1 << false
+                                          << QStringList({"Project", "Build"})
+                                          << "Kit: <b>a</b><br/>Deploy: <b>Deploy locally</b><br/>"
+                                             "Run: <b>app</b><br/>";
+    QTest::newRow("other-has-two-kits") << QStringList({"Debug"}) << 2 << true
+                                        << QStringList({"Project", "Kit", "Run"})
+                                        << "Build: <b>Debug</b><br/>"
+                                           "Deploy: <b>Deploy locally</b><br/>";
+}
+
+void tst_MiniProjectTargetSelector::columnsShowWhereAnyProjectHasAChoice()
+{
+    QFETCH(QStringList, otherBuilds);
+    QFETCH(int, otherRuns);
+    QFETCH(bool, otherHasSecondKit);
+    QFETCH(QStringList, columns);
+    QFETCH(QString, summary);
+
+    auto selector = createSelector();
+    Project *first = addProject("first");
+    addTarget(first, "a");
+    SessionManager::setStartupProject(first);
+    if (!otherBuilds.isEmpty()) {
+        Project *other = addProject("other");
+        addTarget(other, "a", otherBuilds, otherRuns);
+        if (otherHasSecondKit)
+            addTarget(other, "b");
+    }
+
+    QCOMPARE(SessionManager::startupProject(), first);
+    QCOMPARE(shownColumns(selector.get()), columns);
+    QCOMPARE(summaryLabel(selector.get())->text(), summary);
+}
+
+void tst_MiniProjectTargetSelector::columnWidths_data()
+{
+    QTest::addColumn<QVector<int>>("widths");
+    QTest::addColumn<int>("minWidth");
+    QTest::addColumn<int>("maxWidth");
+    QTest::addColumn<QVector<int>>("expected");
+
+    QTest::newRow("narrowest-grow-together") << QVector<int>{120, 150, 300} << 700 << 1000
+                                              << QVector<int>{200, 200, 300};
+    QTest::newRow("widest-shrinks") << QVector<int>{600, 300, 200} << 0 << 1000
+                                    << QVector<int>{500, 300, 200};
+    QTest::newRow("remainder-left-over") << QVector<int>{100, 100, 100} << 301 << 1000
+                                         << QVector<int>{100, 100, 100};
+    QTest::newRow("hidden-take-nothing") << QVector<int>{-1, 100, -1, 150, -1} << 450 << 1000
+                                         << QVector<int>{-1, 225, -1, 225, -1};
+    QTest::newRow("all-hidden") << QVector<int>{-1, -1} << 700 << 1000 << QVector<int>{-1, -1};
+    QTest::newRow("fits") << QVector<int>{300, 400} << 250 << 1000 << QVector<int>{300, 400};
+}
+
+void tst_MiniProjectTargetSelector::columnWidths()
+{
+    QFETCH(QVector<int>, widths);
+    QFETCH(int, minWidth);
+    QFETCH(int, maxWidth);
+    QFETCH(QVector<int>, expected);
+
+    QCOMPARE(MiniProjectTargetSelector::spreadColumnWidths(widths, minWidth, maxWidth), expected);
+}
+
+void tst_MiniProjectTargetSelector::projectRows_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("closed");
+    QTest::addColumn<QStringList>("rows");
+
+    const QString dir = QDir::toNativeSeparators(m_dir.path());
+    QTest::newRow("case-insensitive-first") << QStringList({"abc", "ABC", "Abd"}) << -1
+                                            << QStringList({"ABC", "abc", "Abd"});
+    QTest::newRow("same-names-qualified")
+            << QStringList({"App", "App"}) << -1
+            << QStringList({"App (" + dir + "/App0.pro)", "App (" + dir + "/App1.pro)"});
+    QTest::newRow("closing-one-of-two") << QStringList({"App", "App"}) << 0
+                                        << QStringList({"App"});
+    QTest::newRow("closing-one-of-three")
+            << QStringList({"App", "App", "App"}) << 1
+            << QStringList({"App (" + dir + "/App0.pro)", "App (" + dir + "/App2.pro)"});
+}
+
+void tst_MiniProjectTargetSelector::projectRows()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, closed);
+    QFETCH(QStringList, rows);
+
+    auto selector = createSelector();
+    QList<Project *> projects;
+    for (int i = 0; i < names.size(); ++i)
+        projects << addProject(names.at(i), names.at(i) + QString::number(i));
+    if (closed >= 0)
+        SessionManager::removeProject(projects.at(closed));
+
+    auto list = selector->findChild<ProjectListWidget *>();
+    QStringList texts = rowTexts(list);
+    // Same-named projects keep an order of their own; compare as a set then.
+    if (names.count(names.first()) == names.size())
+        texts.sort();
+    QCOMPARE(texts, rows);
+}
+
+void tst_MiniProjectTargetSelector::renamedProjectMovesAndStaysCurrent()
+{
+    auto selector = createSelector();
+    TestLib::FakeProject *a = addProject("a");
+    addProject("b");
+    addProject("c");
+    SessionManager::setStartupProject(a);
+    auto list = selector->findChild<ProjectListWidget *>();
+    QSignalSpy startupChanges(SessionManager::instance(), &SessionManager::startupProjectChanged);
+
+    a->setDisplayName("z");
+    QCOMPARE(rowTexts(list), QStringList({"b", "c", "z"}));
+    QCOMPARE(list->currentRow(), 2);
+    QCOMPARE(SessionManager::startupProject(), a);
+    QCOMPARE(startupChanges.count(), 0);
+
+    // A click is a choice again.
+    list->setCurrentRow(0);
+    QCOMPARE(SessionManager::startupProject()->displayName(), QString("b"));
+}
+
+void tst_MiniProjectTargetSelector::configurationRows_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("renamed");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("currentAfter");
+
+    QTest::newRow("sorted") << QStringList({"abc", "ABC", "Abd"}) << 0 << -1 << QString()
+                            << QStringList({"ABC", "abc", "Abd"}) << 1;
+    QTest::newRow("equal-name-goes-after") << QStringList({"x", "y", "x"}) << 2 << -1 << QString()
+                                           << QStringList({"x", "x", "y"}) << 1;
+    QTest::newRow("current-renamed-moves") << QStringList({"a", "b", "c"}) << 0 << 0 << "z"
+                                           << QStringList({"b", "c", "z"}) << 2;
+    QTest::newRow("other-renamed-keeps-current") << QStringList({"a", "b", "c"}) << 1 << 2 << "0"
+                                                 << QStringList({"0", "a", "b"}) << 2;
+}
+
+void tst_MiniProjectTargetSelector::configurationRows()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, current);
+    QFETCH(int, renamed);
+    QFETCH(QString, newName);
+    QFETCH(QStringList, rows);
+    QFETCH(int, currentAfter);
+
+    // Not added to the target, which would make their names unique.
+    Target *target = addTarget(addProject("p"), "a", {});
+    QList<ProjectConfiguration *> configurations;
+    for (const QString &name : names)
+        configurations << new TestLib::FakeBuildConfiguration(target, name);
+
+    GenericListWidget list;
+    QSignalSpy choices(&list, &GenericListWidget::changeActiveProjectConfiguration);
+    list.setConfigurations(configurations, configurations.at(current));
+    if (renamed >= 0)
+        configurations.at(renamed)->setDisplayName(newName);
+
+    QCOMPARE(rowTexts(&list), rows);
+    QCOMPARE(list.currentRow(), currentAfter);
+    QCOMPARE(choices.count(), 0);
+    list.setCurrentRow(currentAfter == 0 ? 1 : 0);
+    QCOMPARE(choices.count(), 1);
+}
+
+// Refilling a column selects its active entry; that must not cascade to
+// other projects as if the user had chosen it.
+void tst_MiniProjectTargetSelector::refillReportsNoChoice()
+{
+    SessionManager::setCascadeSetActive(true);
+    auto selector = createSelector();
+    const QStringList kits = {"a", "b", "Desktop kit <b>"};
+    Project *first = addProject("first");
+    Project *second = addProject("second");
+    for (Project *project : {first, second}) {
+        for (const QString &kitName : kits)
+            addTarget(project, kitName);
+    }
+    Target *secondC = second->targets().at(2);
+    second->setActiveTarget(secondC);
+    SessionManager::setStartupProject(second);
+    QCOMPARE(first->activeTarget(), first->targets().at(0));
+
+    SessionManager::setStartupProject(first);
+    QCOMPARE(second->activeTarget(), secondC);
+    // An active target changed elsewhere is mirrored, not chosen again.
+    first->setActiveTarget(first->targets().at(1));
+    QCOMPARE(second->activeTarget(), secondC);
+}
+
+void tst_MiniProjectTargetSelector::choosingAKitCascades()
+{
+    SessionManager::setCascadeSetActive(true);
+    auto selector = createSelector();
+    Project *first = addProject("first");
+    addTarget(first, "a");
+    Target *firstB = addTarget(first, "b");
+    Project *second = addProject("second");
+    addTarget(second, "a");
+    Target *secondB = addTarget(second, "b");
+    SessionManager::setStartupProject(first);
+
+    auto kits = selector->findChildren<GenericListWidget *>().first();
+    QCOMPARE(rowTexts(kits), QStringList({"a", "b"}));
+    kits->setCurrentRow(1);
+    QCOMPARE(first->activeTarget(), firstB);
+    QCOMPARE(second->activeTarget(), secondB);
+
+    auto builds = selector->findChildren<GenericListWidget *>().at(1);
+    QCOMPARE(rowTexts(builds), QStringList({"Debug"}));
+    QCOMPARE(builds->currentRow(), 0);
+}
+
+void tst_MiniProjectTargetSelector::actionTexts_data()
+{
+    QTest::addColumn<QStringList>("projects");
+    QTest::addColumn<QString>("kitName");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<QString>("toolTip");
+
+    const QString path = QDir::toNativeSeparators(m_dir.filePath("App0.pro"));
+    QTest::newRow("no-project") << QStringList() << QString() << " " << QString()
+                                << "<html><nobr><b>Project:</b>  </html>";
+    QTest::newRow("no-target") << QStringList({"App"}) << QString() << "App" << QString()
+                               << "<html><nobr><b>Project:</b> App</html>";
+    QTest::newRow("names-escaped")
+            << QStringList({"<i>App</i>"}) << "Desktop kit <b>" << "<i>App</i>" << "Debug"
+            << "<html><nobr><b>Project:</b> &lt;i&gt;App&lt;/i&gt;<br/>"
+               "<b>Kit:</b> Desktop kit &lt;b&gt;<br/><b>Build:</b> Debug<br/>"
+               "<b>Deploy:</b> Deploy locally<br/><b>Run:</b> app</html>";
+    QTest::newRow("same-names-give-path")
+            << QStringList({"App", "App"}) << "a" << "App" << "Debug"
+            << "<html><nobr><b>Project:</b> App<br/><b>Path:</b> " + path + "<br/>"
+               "<b>Kit:</b> a<br/><b>Build:</b> Debug<br/>"
+               "<b>Deploy:</b> Deploy locally<br/><b>Run:</b> app</html>";
+}
+
+void tst_MiniProjectTargetSelector::actionTexts()
+{
+    QFETCH(QStringList, projects);
+    QFETCH(QString, kitName);
+    QFETCH(QString, heading);
+    QFETCH(QString, subtitle);
+    QFETCH(QString, toolTip);
+
+    auto selector = createSelector();
+    Project *startup = nullptr;
+    for (int i = 0; i < projects.size(); ++i) {
+        Project *project = addProject(projects.at(i), "App" + QString::number(i));
+        if (!startup)
+            startup = project;
+    }
+    if (!kitName.isEmpty())
+        addTarget(startup, kitName);
+    if (startup)
+        SessionManager::setStartupProject(startup);
+
+    QCOMPARE(m_projectAction.property("heading").toString(), heading);
+    QCOMPARE(m_projectAction.property("subtitle").toString(), subtitle);
+    QCOMPARE(m_projectAction.toolTip(), toolTip);
+    QCOMPARE(m_projectAction.property("titledAction").toBool(), true);
+}
+
+void tst_MiniProjectTargetSelector::unconfiguredProjectLinksToProjectsMode()
+{
+    class UnconfiguredProject : public TestLib::FakeProject
+    {
+    public:
+        using FakeProject::FakeProject;
+        bool requiresConfiguration() const override { return true; }
+    };
+
+    auto selector = createSelector();
+    auto project = new UnconfiguredProject("<b>raw</b>", {}, m_dir.filePath("raw.pro"));
+    SessionManager::addProject(project);
+    SessionManager::setStartupProject(project);
+
+    QCOMPARE(m_projectAction.property("subtitle").toString(), QString("Unconfigured"));
+    const QString summary = summaryLabel(selector.get())->text();
+    QVERIFY2(summary.contains("The project <b>&lt;b&gt;raw&lt;/b&gt;</b> is not yet configured"),
+             qPrintable(summary));
+    QVERIFY(summary.contains("<a href=\"projectmode\">Projects mode</a>"));
+
+    selector->show();
+    QVERIFY(selector->isVisible());
+    emit summaryLabel(selector.get())->linkActivated("projectmode");
+    QVERIFY(!selector->isVisible());
+}
+
+void tst_MiniProjectTargetSelector::toolTipOnlyWhileElided()
+{
+    const QString longName = "a configuration with a name far too long for a narrow column";
+    Project *project = addProject("p");
+    Target *target = addTarget(project, "a", {longName, "short"});
+
+    GenericListWidget list;
+    list.setConfigurations({target->buildConfigurations().at(0),
+                            target->buildConfigurations().at(1)}, nullptr);
+    list.resize(120, 200);
+    list.grab();
+    QListWidgetItem *longItem = list.findItems(longName, Qt::MatchExactly).value(0);
+    QListWidgetItem *shortItem = list.findItems("short", Qt::MatchExactly).value(0);
+    QVERIFY(longItem && shortItem);
+    QCOMPARE(longItem->toolTip(), longName);
+    QCOMPARE(shortItem->toolTip(), QString());
+
+    list.resize(list.fontMetrics().horizontalAdvance(longName) + 40, 200);
+    list.grab();
+    QCOMPARE(longItem->toolTip(), QString());
+}
+
+void tst_MiniProjectTargetSelector::kitAreaFollowsMutableValues()
+{
+    const auto deleteLabelsNow = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    Kit *k = kit("a");
+    QWidget popup;
+    auto area = new KitAreaWidget(&popup);
+    area->setKit(k);
+    QVERIFY(area->isHidden());
+
+    k->setMutable(SysRootKitInformation::id(), true);
+    deleteLabelsNow();
+    QVERIFY(!area->isHidden());
+    QCOMPARE(area->findChildren<QLabel *>().size(), 1);
+    QPointer<QLabel> label = area->findChild<QLabel *>();
+
+    // A changed value refreshes the editor in place.
+    SysRootKitInformation::setSysRoot(k, Utils::FileName::fromString("/opt/root"));
+    deleteLabelsNow();
+    QVERIFY(label);
+
+    k->setMutable(SysRootKitInformation::id(), false);
+    deleteLabelsNow();
+    QVERIFY(!label);
+    QVERIFY(area->isHidden());
+
+    // No kit only drops the editors.
+    k->setMutable(SysRootKitInformation::id(), true);
+    area->setKit(nullptr);
+    deleteLabelsNow();
+    QVERIFY(!area->isHidden());
+}
+
+void tst_MiniProjectTargetSelector::quickSwitchHidesAfterRelease_data()
+{
+    QTest::addColumn<int>("releaseAfter");
+    QTest::addColumn<bool>("hidesAtRelease");
+
+    // The hide waits until 800 ms after the last press, then 50 ms more.
+    QTest::newRow("released-at-once") << 0 << false;
+    QTest::newRow("released-late") << 850 << true;
+}
+
+void tst_MiniProjectTargetSelector::quickSwitchHidesAfterRelease()
+{
+    QFETCH(int, releaseAfter);
+    QFETCH(bool, hidesAtRelease);
+
+    auto selector = createSelector();
+    Project *project = addProject("p");
+    Target *target = addTarget(project, "a", {"Debug", "Profile", "Release"});
+    SessionManager::setStartupProject(project);
+    QCOMPARE(shownColumns(selector.get()), QStringList({"Build"}));
+
+    selector->nextOrShow();
+    QVERIFY(selector->isVisible());
+    QCOMPARE(target->activeBuildConfiguration()->displayName(), QString("Debug"));
+    selector->nextOrShow();
+    selector->nextOrShow();
+    QCOMPARE(target->activeBuildConfiguration()->displayName(), QString("Release"));
+    QElapsedTimer sinceLastPress;
+    selector->nextOrShow();
+    sinceLastPress.start();
+    QCOMPARE(target->activeBuildConfiguration()->displayName(), QString("Debug"));
+    QVERIFY(selector->isVisible());
+
+    if (releaseAfter > 0)
+        QTest::qWait(releaseAfter);
+    // As a platform reports it: the modifier still held in the event's state.
+    QTest::keyRelease(selector.get(), Qt::Key_Control, Qt::ControlModifier);
+    QCOMPARE(selector->isVisible(), !hidesAtRelease);
+    QTRY_VERIFY_WITH_TIMEOUT(!selector->isVisible(), 3000);
+    const qint64 hiddenAfter = sinceLastPress.elapsed();
+    QVERIFY2(hiddenAfter >= 850, qPrintable(QString::number(hiddenAfter)));
+}
+
+void tst_MiniProjectTargetSelector::closingKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("hides");
+
+    QTest::newRow("escape") << int(Qt::Key_Escape) << true;
+    QTest::newRow("return") << int(Qt::Key_Return) << true;
+    QTest::newRow("enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("space") << int(Qt::Key_Space) << true;
+    QTest::newRow("letter") << int(Qt::Key_A) << false;
+}
+
+void tst_MiniProjectTargetSelector::closingKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, hides);
+
+    auto selector = createSelector();
+    addTarget(addProject("p"), "a");
+    selector->show();
+    QTest::keyClick(selector.get(), Qt::Key(key));
+    QCOMPARE(selector->isVisible(), !hides);
+}
+
+void tst_MiniProjectTargetSelector::targetIconIsCentred()
+{
+    QPixmap small(16, 16);
+    small.fill(Qt::red);
+    const QIcon icon = MiniProjectTargetSelector::centeredTargetIcon(QIcon(small), QIcon());
+    const qreal ratio = qApp->devicePixelRatio();
+    const QPixmap pixmap = icon.pixmap(32);
+    QCOMPARE(pixmap.size(), QSize(32, 32) * ratio);
+    QCOMPARE(pixmap.devicePixelRatio(), ratio);
+    const QImage image = pixmap.toImage();
+    // The 16 logical pixels sit in the middle: 8 from each edge.
+    QCOMPARE(image.pixelColor(QPoint(7, 7) * ratio).alpha(), 0);
+    QCOMPARE(image.pixelColor(QPoint(8, 8) * ratio), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(QPoint(23, 23) * ratio), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(QPoint(24, 24) * ratio).alpha(), 0);
+}
+
+void tst_MiniProjectTargetSelector::screenshot_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("default") << "default";
+    QTest::newRow("dark") << "dark";
+}
+
+void tst_MiniProjectTargetSelector::screenshot()
+{
+    QFETCH(QString, theme);
+
+    Q_INIT_RESOURCE(themes);
+    auto loaded = new Utils::Theme(theme);
+    QSettings themeFile(":/themes/" + theme + ".orbelintheme", QSettings::IniFormat);
+    loaded->readSettings(themeFile);
+    Utils::setGlobalTheme(loaded);
+
+    auto selector = createSelector();
+    Project *app = addProject("app");
+    addTarget(app, "Desktop kit <b>", {"Debug", "Release"});
+    addTarget(app, "a");
+    addProject("App");
+    SessionManager::setStartupProject(app);
+
+    selector->show();
+    QVERIFY(QTest::qWaitForWindowExposed(selector.get()));
+    const QImage shot = selector->grab().toImage();
+    const QString shotPath = m_dir.filePath("kitselector-" + theme + ".png");
+    QVERIFY(shot.save(shotPath));
+    qInfo().noquote() << "Kit selector picture:" << shotPath;
+
+    QCOMPARE(shownColumns(selector.get()), QStringList({"Project", "Kit", "Build"}));
+    auto projects = selector->findChild<ProjectListWidget *>();
+    QCOMPARE(rowTexts(projects), QStringList({"App", "app"}));
+    QVERIFY(projects->isVisible());
+    // No layout manager: the columns stand side by side below the summary.
+    auto kits = selector->findChildren<GenericListWidget *>().first();
+    QCOMPARE(kits->x(), projects->x() + projects->width() + 1);
+    QCOMPARE(kits->y(), projects->y());
+    QVERIFY(projects->width() >= 100);
+    QVERIFY(selector->height() >= 210);
+    QLabel *summary = summaryLabel(selector.get());
+    QCOMPARE(summary->text(), QString("Deploy: <b>Deploy locally</b><br/>Run: <b>app</b><br/>"));
+    // Its text stands out from its dark background in either theme.
+    int brightest = 0;
+    const QRect summaryRect = summary->geometry();
+    for (int y = summaryRect.top(); y <= summaryRect.bottom(); ++y) {
+        for (int x = summaryRect.left(); x <= summaryRect.right(); ++x)
+            brightest = qMax(brightest, qGray(shot.pixel(x, y)));
+    }
+    QVERIFY2(brightest >= 150, qPrintable(QString::number(brightest)));
+}
+
+// Pixmaps follow the pixel ratio, as the program's start-up asks for.
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QApplication app(argc, argv);
+    tst_MiniProjectTargetSelector test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_miniprojecttargetselector.moc"

@@ -1,0 +1,299 @@
+#include <tarnprojectmanager/tarnaddfiles.h>
+
+#include <auto/TARN/tarnbackendtest.h>
+#include <auto/tarntools/tarntoolstest.h>
+#include <testlib/requiretool.h>
+#include <testlib/unprivileged.h>
+
+#include <tarntools/tarnjobs.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tarn;
+using TarnBackendTest::readFile;
+using TarnBackendTest::writeFile;
+using TarnToolsTest::gccParams;
+using TarnToolsTest::RecordingSink;
+
+namespace {
+
+QString describe(const QList<Message> &messages)
+{
+    QStringList lines;
+    for (const Message &m : messages)
+        lines.append(QString("%1@%2:%3:%4").arg(m.text, QFileInfo(m.file).fileName()).arg(m.row).arg(m.col));
+    return lines.join('\n');
+}
+
+} // namespace
+
+class tst_TarnAddFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void insertion_data();
+    void insertion();
+    void refusedNames_data();
+    void refusedNames();
+    void relativePath_data();
+    void relativePath();
+    void emptyListChangesNothing();
+    void noConstructorBlock();
+    void readOnlyFileStaysUnchanged();
+    void addedFileIsBuilt();
+
+private:
+    // Parses the project in `src` and gives its product of that name.
+    Product product(const QString &designator);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Project> m_project;
+};
+
+void tst_TarnAddFiles::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_TarnAddFiles::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_TarnAddFiles::cleanup()
+{
+    m_project.reset();
+    m_dir.reset();
+}
+
+Product tst_TarnAddFiles::product(const QString &designator)
+{
+    m_project.reset(new Project(m_dir->filePath("src/TARN")));
+    RecordingSink sink;
+    if (!m_project->parse(gccParams(m_dir->filePath("build")), &sink)) {
+        qWarning("%s", qPrintable(formatMessages(m_project->getErrors())));
+        return {};
+    }
+    for (const Product &p : m_project->getProducts(0, false)) {
+        if (p.getDesig() == designator)
+            return p;
+    }
+    return {};
+}
+
+void tst_TarnAddFiles::insertion_data()
+{
+    QTest::addColumn<QByteArray>("tarn");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray head = "# app\n"
+                            "let app! : Executable {\n"
+                            "  .sources += ./main.cpp\n";
+    QTest::newRow("brace-at-column-1")
+        << head + "}\n" << QStringList{"extra.cpp"}
+        << head + "    .sources += ./extra.cpp\n}\n";
+    QTest::newRow("two-files")
+        << head + "}\n" << QStringList{"a.cpp", "b.cpp"}
+        << head + "    .sources += [\n"
+                  "        ./a.cpp\n"
+                  "        ./b.cpp\n"
+                  "    ]\n"
+                  "}\n";
+    QTest::newRow("indented-brace")
+        << head + "    }\n" << QStringList{"a.cpp", "b.cpp"}
+        << head + "        .sources += [\n"
+                  "        ./a.cpp\n"
+                  "        ./b.cpp\n"
+                  "        ]\n"
+                  "    }\n";
+    QTest::newRow("brace-after-statement")
+        << QByteArray("# app\nlet app! : Executable { .sources += ./main.cpp }\n")
+        << QStringList{"extra.cpp"}
+        << "# app\nlet app! : Executable { .sources += ./main.cpp     .sources += ./extra.cpp\n"
+               + QByteArray(47, ' ') + "}\n";
+    QTest::newRow("first-line")
+        << QByteArray("let app! : Executable {}\n") << QStringList{"extra.cpp"}
+        << "let app! : Executable {    .sources += ./extra.cpp\n" + QByteArray(23, ' ') + "}\n";
+    QTest::newRow("blanks-quoted")
+        << head + "}\n" << QStringList{"my file.cpp"}
+        << head + "    .sources += './my file.cpp'\n}\n";
+    QTest::newRow("sibling-directory")
+        << head + "}\n" << QStringList{"../other/x.cpp"}
+        << head + "    .sources += ../other/x.cpp\n}\n";
+    QTest::newRow("hidden-file")
+        << head + "}\n" << QStringList{".gen.cpp"}
+        << head + "    .sources += ./.gen.cpp\n}\n";
+    QTest::newRow("crlf")
+        << QByteArray("# app\r\nlet app! : Executable {\r\n  .sources += ./main.cpp\r\n}\r\n")
+        << QStringList{"a.cpp", "b.cpp"}
+        << QByteArray("# app\r\nlet app! : Executable {\r\n  .sources += ./main.cpp\r\n"
+                      "    .sources += [\r\n        ./a.cpp\r\n        ./b.cpp\r\n    ]\r\n}\r\n");
+    QTest::newRow("utf8-before-brace")
+        << QByteArray("# app\nlet app! : Executable { .name = \"\xc3\xa4\xc3\xb6\" }\n")
+        << QStringList{"x.cpp"}
+        << "# app\nlet app! : Executable { .name = \"\xc3\xa4\xc3\xb6\"     .sources += ./x.cpp\n"
+               + QByteArray(37, ' ') + "}\n";
+}
+
+void tst_TarnAddFiles::insertion()
+{
+    QFETCH(QByteArray, tarn);
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, expected);
+
+    const QString tarnFile = m_dir->filePath("src/TARN");
+    QVERIFY(writeFile(tarnFile, tarn));
+    const Product p = product("app");
+    QVERIFY(p.isValid());
+
+    QStringList paths;
+    for (const QString &file : files) {
+        paths.append(QDir::cleanPath(m_dir->filePath("src/" + file)));
+        QVERIFY(writeFile(paths.last(), "int x;\n"));
+    }
+    QCOMPARE(describe(addFiles(p, paths)), QString());
+    QCOMPARE(readFile(tarnFile), expected);
+}
+
+void tst_TarnAddFiles::refusedNames_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("semicolon") << "a;b.cpp" << "cannot write ./a;b.cpp as a TARN path@TARN:4:1";
+    QTest::newRow("double-dot") << "a..b.cpp" << "cannot write ./a..b.cpp as a TARN path@TARN:4:1";
+    QTest::newRow("quote-and-blank")
+        << "it's here.cpp" << "cannot write ./it's here.cpp as a TARN path@TARN:4:1";
+}
+
+void tst_TarnAddFiles::refusedNames()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+
+    const QByteArray tarn = "# app\nlet app! : Executable {\n  .sources += ./main.cpp\n}\n";
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"), tarn));
+    const Product p = product("app");
+    QVERIFY(p.isValid());
+    QCOMPARE(describe(addFiles(p, {m_dir->filePath("src/ok.cpp"), m_dir->filePath("src/" + file)})),
+             message);
+    QCOMPARE(readFile(m_dir->filePath("src/TARN")), tarn);
+}
+
+void tst_TarnAddFiles::relativePath_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("beside") << "src/main.cpp" << true << "./main.cpp";
+    QTest::newRow("below") << "src/sub/main.cpp" << true << "./sub/main.cpp";
+    QTest::newRow("sibling") << "other/main.cpp" << true << "../other/main.cpp";
+    QTest::newRow("not-yet-written") << "src/new.cpp" << false << "./new.cpp";
+    QTest::newRow("not-yet-written-uncleaned") << "src/sub/../new.cpp" << false << "./new.cpp";
+}
+
+void tst_TarnAddFiles::relativePath()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, exists);
+    QFETCH(QString, expected);
+
+    QVERIFY(QDir().mkpath(m_dir->filePath("src/sub")));
+    if (exists)
+        QVERIFY(writeFile(m_dir->filePath(file), ""));
+    QCOMPARE(tarn::relativePath(QDir(m_dir->filePath("src")), m_dir->filePath(file)), expected);
+}
+
+void tst_TarnAddFiles::emptyListChangesNothing()
+{
+    const QByteArray tarn = "let app! : Executable {\n}\n";
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"), tarn));
+    const Product p = product("app");
+    QVERIFY(p.isValid());
+    QVERIFY(addFiles(p, {}).isEmpty());
+    QCOMPARE(readFile(m_dir->filePath("src/TARN")), tarn);
+}
+
+void tst_TarnAddFiles::noConstructorBlock()
+{
+    QCOMPARE(describe(addFiles(Product(), {m_dir->filePath("a.cpp")})),
+             QString("cannot open TARN file for reading@:0:0"));
+}
+
+void tst_TarnAddFiles::readOnlyFileStaysUnchanged()
+{
+    const QByteArray tarn = "# app\nlet app! : Executable {\n  .sources += ./main.cpp\n}\n";
+    const QString tarnFile = m_dir->filePath("src/TARN");
+    QVERIFY(writeFile(tarnFile, tarn));
+    const Product p = product("app");
+    QVERIFY(p.isValid());
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions listable = readable | QFile::ExeOwner | QFile::ExeGroup
+                                        | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(tarnFile, readable));
+    QVERIFY(QFile::setPermissions(m_dir->path(), listable | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(m_dir->filePath("src"), listable | QFile::WriteOwner));
+
+    QList<Message> messages;
+    {
+        const TestLib::Unprivileged unprivileged;
+        if (!unprivileged.isEffective())
+            QSKIP("Permissions are not enforced for this user");
+        messages = addFiles(p, {m_dir->filePath("src/new.cpp")});
+    }
+    QCOMPARE(describe(messages), QString("cannot open TARN file for writing@TARN:4:1"));
+    QCOMPARE(readFile(tarnFile), tarn);
+    QCOMPARE(QDir(m_dir->filePath("src")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"TARN"});
+}
+
+void tst_TarnAddFiles::addedFileIsBuilt()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"),
+                      "let app! : Executable {\n  .sources += ./main.cpp\n}\n"));
+    QVERIFY(writeFile(m_dir->filePath("src/main.cpp"),
+                      "int added();\nint main() { return added() == 7 ? 0 : 1; }\n"));
+    Product p = product("app");
+    QVERIFY(p.isValid());
+    // Not written yet when it is added, as a new file from a wizard.
+    const QString added = m_dir->filePath("src/gen/new file.cpp");
+    QCOMPARE(describe(addFiles(p, {added})), QString());
+    QVERIFY(readFile(m_dir->filePath("src/TARN")).contains("'./gen/new file.cpp'"));
+    QVERIFY(writeFile(added, "int added() { return 7; }\n"));
+
+    p = product("app");
+    QVERIFY(p.isValid());
+    QCOMPARE(p.getSources(false, false),
+             QStringList({m_dir->filePath("src/main.cpp"), added}));
+
+    // Linking needs the added file's function.
+    std::unique_ptr<BuildJob> job(m_project->createBuildJob({true, false, 2}, nullptr));
+    QVERIFY(job);
+    QSignalSpy finished(job.get(), &AbstractJob::taskFinished);
+    job->start();
+    QVERIFY(finished.count() == 1 || finished.wait(120000));
+    QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(formatMessages(job->errors)));
+    const QString program = m_project->targetExecutable(p, QVariantMap());
+    QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
+    QCOMPARE(QProcess::execute(program, {}), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_TarnAddFiles)
+
+#include "tst_tarnaddfiles.moc"

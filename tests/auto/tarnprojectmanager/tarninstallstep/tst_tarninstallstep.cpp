@@ -1,0 +1,288 @@
+#include <tarnprojectmanager/tarndeployconfigurationfactory.h>
+#include <tarnprojectmanager/tarninstallstep.h>
+
+#include <auto/tarnprojectmanager/tarnprojecttest.h>
+#include <testlib/requiretool.h>
+
+#include <projectexplorer/buildsteplist.h>
+#include <projectexplorer/devicekitinformation.h>
+#include <utils/fancylineedit.h>
+#include <utils/mimetypes/mimedatabase.h>
+#include <utils/pathchooser.h>
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ProjectExplorer;
+using namespace TarnProjectManager::Internal;
+using TarnProjectTest::writeFile;
+
+namespace {
+
+const char DEPLOY_LIST[] = "ProjectExplorer.BuildSteps.Deploy";
+
+} // namespace
+
+class tst_TarnInstallStep : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void restoredRootIsDropped();
+    void runAlwaysFails();
+    void initRefusesWhileParsing();
+    void stepFactory();
+    void typedRootStaysUntilParsed();
+    void deployOffered_data();
+    void deployOffered();
+    void deployForOtherProject();
+    void newDeployConfiguration();
+
+private:
+    TarnProject *openHello();
+    TarnDeployConfiguration *addDeployConfiguration();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TarnProjectTest::TarnEnvironment> m_env;
+    TarnInstallStepFactory m_stepFactory;
+    TarnDeployConfigurationFactory m_deployFactory;
+};
+
+void tst_TarnInstallStep::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Q_INIT_RESOURCE(tarnprojectmanager);
+    Utils::MimeDatabase::addMimeTypes(":/tarnprojectmanager/TarnProjectManager.mimetypes.xml");
+}
+
+void tst_TarnInstallStep::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_env = std::make_unique<TarnProjectTest::TarnEnvironment>(m_dir->filePath("env"));
+    DeviceKitInformation::setDeviceId(m_env->kit, "Desktop Device");
+    Core::DocumentManager::setBuildDirectory("../build-%{CurrentBuild:Name}");
+    // Cloning a deploy configuration clones its steps through the pool.
+    ExtensionSystem::PluginManager::addObject(&m_stepFactory);
+    ExtensionSystem::PluginManager::addObject(&m_deployFactory);
+}
+
+void tst_TarnInstallStep::cleanup()
+{
+    ExtensionSystem::PluginManager::removeObject(&m_deployFactory);
+    ExtensionSystem::PluginManager::removeObject(&m_stepFactory);
+    m_env.reset();
+    m_dir.reset();
+}
+
+TarnProject *tst_TarnInstallStep::openHello()
+{
+    const QString file = m_dir->filePath("app/TARN");
+    if (!writeFile(file, "let hello! : Executable { .sources += ./main.cpp }\n")
+        || !writeFile(m_dir->filePath("app/main.cpp"), "int main() { return 0; }\n")) {
+        return nullptr;
+    }
+    return m_env->open(file);
+}
+
+// A Tarn deploy configuration with one install step, made active.
+TarnDeployConfiguration *tst_TarnInstallStep::addDeployConfiguration()
+{
+    Target *target = m_env->target();
+    auto dc = static_cast<TarnDeployConfiguration *>(m_deployFactory.create(target, "Tarn.Deploy"));
+    BuildStepList *list = dc->stepList();
+    list->insertStep(0, m_stepFactory.create(list, "Tarn.InstallStep"));
+    target->addDeployConfiguration(dc);
+    target->setActiveDeployConfiguration(dc);
+    return dc;
+}
+
+void tst_TarnInstallStep::restoredRootIsDropped()
+{
+    QVERIFY(openHello());
+    BuildStepList *list = addDeployConfiguration()->stepList();
+    TarnInstallStep step(list);
+    QSignalSpy changed(&step, &TarnInstallStep::changed);
+    QVERIFY(step.fromMap({{"ProjectExplorer.ProjectConfiguration.Id", "Tarn.InstallStep"},
+                          {"Tarn.InstallRoot", "/opt/app"},
+                          {"Tarn.RemoveFirst", true},
+                          {"Tarn.DryRun", true},
+                          {"Tarn.DryKeepGoing", true}}));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(step.installRoot(), QString());
+
+    const QVariantMap map = step.toMap();
+    QCOMPARE(map.value("Tarn.InstallRoot"), QVariant(QString()));
+    QCOMPARE(map.value("Tarn.RemoveFirst"), QVariant(false));
+    QCOMPARE(map.value("Tarn.DryRun"), QVariant(false));
+    QCOMPARE(map.value("Tarn.DryKeepGoing"), QVariant(false));
+}
+
+void tst_TarnInstallStep::runAlwaysFails()
+{
+    QVERIFY(openHello());
+    TarnInstallStep *step = addDeployConfiguration()->installStep();
+    QVERIFY(step);
+    QVERIFY(step->init());
+
+    QSignalSpy finished(step, &BuildStep::finished);
+    QSignalSpy tasks(step, &BuildStep::addTask);
+    QSignalSpy output(step, &BuildStep::addOutput);
+    QFutureInterface<bool> fi;
+    fi.reportStarted();
+    step->run(fi);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(fi.resultCount(), 1);
+    QCOMPARE(fi.future().resultAt(0), false);
+    QCOMPARE(tasks.count(), 0);
+    QCOMPARE(output.count(), 0);
+    QVERIFY(step->init());
+}
+
+void tst_TarnInstallStep::initRefusesWhileParsing()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    TarnProject *project = openHello();
+    QVERIFY(project);
+    TarnInstallStep *step = addDeployConfiguration()->installStep();
+
+    QList<bool> whileParsing;
+    connect(project, &TarnProject::projectParsingStarted, this, [&] {
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: .*tarninstallstep"));
+        whileParsing.append(step->init());
+    });
+    QVERIFY(project->parseActiveBuildConfiguration());
+    QCOMPARE(whileParsing, QList<bool>{false});
+    QVERIFY(step->init());
+}
+
+void tst_TarnInstallStep::stepFactory()
+{
+    QVERIFY(openHello());
+    Target *target = m_env->target();
+    BuildStepList *build = m_env->configuration()->stepList("ProjectExplorer.BuildSteps.Build");
+    BuildStepList *clean = m_env->configuration()->stepList("ProjectExplorer.BuildSteps.Clean");
+    const QList<Core::Id> install{"Tarn.InstallStep"};
+
+    // Any kind of deploy configuration of a Tarn project.
+    auto other = new DefaultDeployConfiguration(target, "Test.Deploy");
+    target->addDeployConfiguration(other);
+    QCOMPARE(m_stepFactory.availableCreationIds(other->stepList()), install);
+    TarnDeployConfiguration *tarnDc = addDeployConfiguration();
+    QCOMPARE(m_stepFactory.availableCreationIds(tarnDc->stepList()), install);
+    QVERIFY(m_stepFactory.availableCreationIds(build).isEmpty());
+    QVERIFY(m_stepFactory.availableCreationIds(clean).isEmpty());
+    QVERIFY(!m_stepFactory.create(build, "Tarn.InstallStep"));
+    QVERIFY(!m_stepFactory.canCreate(other->stepList(), "Tarn.CleanStep"));
+    QCOMPARE(m_stepFactory.displayNameForId("Tarn.InstallStep"), QString("Tarn Install"));
+    QCOMPARE(m_stepFactory.displayNameForId("Tarn.CleanStep"), QString());
+
+    BuildStep *source = tarnDc->stepList()->at(0);
+    QCOMPARE(source->displayName(), QString("Tarn Install"));
+    std::unique_ptr<BuildStep> clone(m_stepFactory.clone(other->stepList(), source));
+    QVERIFY(qobject_cast<TarnInstallStep *>(clone.get()));
+    QCOMPARE(clone->displayName(), QString());
+    std::unique_ptr<BuildStep> restored(m_stepFactory.restore(other->stepList(), source->toMap()));
+    QVERIFY(qobject_cast<TarnInstallStep *>(restored.get()));
+}
+
+void tst_TarnInstallStep::typedRootStaysUntilParsed()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    TarnProject *project = openHello();
+    QVERIFY(project);
+    TarnInstallStep *step = addDeployConfiguration()->installStep();
+    std::unique_ptr<BuildStepConfigWidget> widget(step->createConfigWidget());
+    QCOMPARE(widget->summaryText(), QString("<b>TARN:</b> lua build.lua ..."));
+    auto chooser = widget->findChild<Utils::PathChooser *>("installRootChooser");
+    QVERIFY(chooser);
+
+    QSignalSpy changed(step, &TarnInstallStep::changed);
+    chooser->lineEdit()->insert("/o");
+    chooser->lineEdit()->insert("pt");
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(chooser->rawFileName().toString(), QString("/opt"));
+
+    QVERIFY(project->parseActiveBuildConfiguration());
+    QCOMPARE(chooser->rawFileName().toString(), QString());
+    QCOMPARE(changed.count(), 2);
+}
+
+void tst_TarnInstallStep::deployOffered_data()
+{
+    QTest::addColumn<QString>("deviceId");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("desktop") << "Desktop Device" << true;
+    QTest::newRow("other-device") << "Test.Device" << false;
+    QTest::newRow("no-device") << QString() << false;
+}
+
+void tst_TarnInstallStep::deployOffered()
+{
+    QFETCH(QString, deviceId);
+    QFETCH(bool, offered);
+
+    QVERIFY(openHello());
+    // Set silently: the device information puts a kit whose device is unknown
+    // back on the desktop.
+    Kit kit;
+    kit.setValueSilently(DeviceKitInformation::id(), deviceId);
+    std::unique_ptr<Target> target(new Target(m_env->project.get(), &kit));
+    const QList<Core::Id> expected = offered ? QList<Core::Id>{"Tarn.Deploy"} : QList<Core::Id>();
+    QCOMPARE(m_deployFactory.availableCreationIds(target.get()), expected);
+    QCOMPARE(m_deployFactory.canCreate(target.get(), "Tarn.Deploy"), offered);
+
+    std::unique_ptr<DeployConfiguration> made(m_deployFactory.create(m_env->target(), "Tarn.Deploy"));
+    const QVariantMap map = made->toMap();
+    QCOMPARE(m_deployFactory.canRestore(target.get(), map), offered);
+    std::unique_ptr<DeployConfiguration> restored(m_deployFactory.restore(target.get(), map));
+    QCOMPARE(bool(qobject_cast<TarnDeployConfiguration *>(restored.get())), offered);
+}
+
+void tst_TarnInstallStep::deployForOtherProject()
+{
+    TestLib::BuildProject other("other", m_env->kit);
+    QVERIFY(m_deployFactory.availableCreationIds(other.target).isEmpty());
+    QVERIFY(!m_deployFactory.canRestore(
+        other.target, {{"ProjectExplorer.ProjectConfiguration.Id", "Tarn.Deploy"}}));
+}
+
+void tst_TarnInstallStep::newDeployConfiguration()
+{
+    QVERIFY(openHello());
+    Target *target = m_env->target();
+    QCOMPARE(m_deployFactory.displayNameForId("Tarn.Deploy"), QString("Tarn Install"));
+    QCOMPARE(m_deployFactory.displayNameForId("Other"), QString());
+
+    std::unique_ptr<DeployConfiguration> made(m_deployFactory.create(target, "Tarn.Deploy"));
+    auto dc = qobject_cast<TarnDeployConfiguration *>(made.get());
+    QVERIFY(dc);
+    QCOMPARE(dc->displayName(), QString("Tarn Install"));
+    QCOMPARE(dc->stepList()->count(), 0);
+    QVERIFY(!dc->installStep());
+
+    BuildStepList *list = dc->stepList();
+    BuildStep *first = m_stepFactory.create(list, "Tarn.InstallStep");
+    BuildStep *second = m_stepFactory.create(list, "Tarn.InstallStep");
+    list->insertStep(0, second);
+    list->insertStep(0, first);
+    QCOMPARE(dc->installStep(), first);
+
+    std::unique_ptr<DeployConfiguration> clone(m_deployFactory.clone(target, dc));
+    auto copy = qobject_cast<TarnDeployConfiguration *>(clone.get());
+    QVERIFY(copy);
+    QCOMPARE(copy->stepList()->count(), 2);
+    QVERIFY(copy->installStep());
+    QVERIFY(copy->installStep() != first);
+}
+
+QTEST_MAIN(tst_TarnInstallStep)
+
+#include "tst_tarninstallstep.moc"

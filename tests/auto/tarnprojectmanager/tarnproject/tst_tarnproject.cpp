@@ -1,0 +1,195 @@
+#include <auto/tarnprojectmanager/tarnprojecttest.h>
+#include <testlib/requiretool.h>
+
+#include <tarntools/tarnjobs.h>
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ProjectExplorer;
+using namespace TarnProjectManager::Internal;
+using TarnProjectTest::writeFile;
+
+class tst_TarnProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openProject_data();
+    void openProject();
+    void delayedParsesCoalesce();
+    void parseWithoutToolChain();
+    void buildProducts_data();
+    void buildProducts();
+    void profileForKit();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_TarnProject::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_TarnProject::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_TarnProject::cleanup()
+{
+    m_dir.reset();
+}
+
+void tst_TarnProject::openProject_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("TARN") << "app/TARN" << "app";
+    QTest::newRow("TARN.tarn") << "app/TARN.tarn" << "app";
+    QTest::newRow("other-file") << "app/main.tarn" << "main";
+    QTest::newRow("directory") << "app" << "";
+}
+
+void tst_TarnProject::openProject()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    for (const char *f : {"app/TARN", "app/TARN.tarn", "app/main.tarn"})
+        QVERIFY(writeFile(m_dir->filePath(f), "\n"));
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    QString error;
+    std::unique_ptr<Project> project(env.manager->openProject(m_dir->filePath(file), &error));
+    if (name.isEmpty()) {
+        QVERIFY(!project);
+        QCOMPARE(error, QString("Failed opening project \"%1\": Project is not a file.")
+                            .arg(m_dir->filePath(file)));
+        return;
+    }
+    QVERIFY(project);
+    QCOMPARE(project->displayName(), name);
+    QCOMPARE(project->id().toString(), QString("Tarn.TarnProject"));
+    QCOMPARE(project->projectFilePath().toString(), m_dir->filePath(file));
+    QCOMPARE(project->projectManager(), env.manager.get());
+    QVERIFY(project->rootProjectNode());
+    QVERIFY(project->requiresSpecialDeployment());
+    auto tarnProject = static_cast<TarnProject *>(project.get());
+    QVERIFY(!tarnProject->lastParseSucceeded());
+    QVERIFY(!tarnProject->hasRootModule());
+    QVERIFY(!tarnProject->createInstallJob({}));
+}
+
+void tst_TarnProject::delayedParsesCoalesce()
+{
+    QVERIFY(writeFile(m_dir->filePath("app/TARN"), "let hello! : Executable { .sources += ./m.cpp }\n"));
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    TarnProject *project = env.open(m_dir->filePath("app/TARN"));
+    QVERIFY(project);
+    QSignalSpy started(project, &TarnProject::projectParsingStarted);
+    QSignalSpy done(project, &TarnProject::projectParsingDone);
+    QElapsedTimer timer;
+    timer.start();
+    project->delayParsing();
+    QTest::qWait(600);
+    project->delayParsing();
+    const qint64 second = timer.elapsed();
+    QVERIFY(done.wait(3000));
+    QVERIFY2(timer.elapsed() - second >= 950, qPrintable(QString::number(timer.elapsed() - second)));
+    QTest::qWait(1300);
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(done.count(), 1);
+}
+
+void tst_TarnProject::parseWithoutToolChain()
+{
+    QVERIFY(writeFile(m_dir->filePath("app/TARN"), "let hello! : Executable { .sources += ./m.cpp }\n"));
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"), QString());
+    TarnProject *project = env.open(m_dir->filePath("app/TARN"));
+    QVERIFY(project);
+    QStringList order;
+    connect(project, &TarnProject::projectParsingStarted, this, [&] {
+        order << "started";
+        QVERIFY(project->isParsing());
+    });
+    connect(project, &TarnProject::projectParsingDone, this,
+            [&](bool ok) { order << QString("done %1").arg(ok); });
+    QList<Task> tasks;
+    connect(TaskHub::instance(), &TaskHub::taskAdded, this, [&](const Task &t) { tasks << t; });
+    QVERIFY(!project->parseActiveBuildConfiguration());
+    QCOMPARE(order, QStringList({"started", "done 0"}));
+    QVERIFY(!project->isParsing());
+    QVERIFY(!project->hasRootModule());
+    QCOMPARE(tasks.size(), 1);
+    QCOMPARE(tasks.first().description, QString("toolchain not supported: "));
+    QCOMPARE(tasks.first().category, Core::Id("Task.Category.Buildsystem"));
+
+    project->invalidate();
+    QVERIFY(project->isParsing());
+}
+
+void tst_TarnProject::buildProducts_data()
+{
+    QTest::addColumn<QStringList>("products");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("compiles");
+    QTest::newRow("everything") << QStringList() << QString() << 7;
+    QTest::newRow("one-program") << QStringList({"two"}) << QString() << 6;
+    QTest::newRow("library") << QStringList({"core.stat"}) << QString() << 3;
+    QTest::newRow("gone") << QStringList({"one", "gone"})
+                          << "Cannot build: Selected products do not exist anymore." << -1;
+}
+
+void tst_TarnProject::buildProducts()
+{
+    QFETCH(QStringList, products);
+    QFETCH(QString, error);
+    QFETCH(int, compiles);
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    QVERIFY(TarnProjectTest::writeFullProject(m_dir->filePath("src")));
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    TarnProject *project = env.open(m_dir->filePath("src/TARN"));
+    QVERIFY(project);
+
+    // A pending reparse runs first.
+    QSignalSpy done(project, &TarnProject::projectParsingDone);
+    project->delayParsing();
+    QString message;
+    std::unique_ptr<tarn::BuildJob> job(project->buildProducts({true, false, 2}, products, &message));
+    QCOMPARE(done.count(), 1);
+    QVERIFY(project->lastParseSucceeded());
+    QCOMPARE(message, error);
+    QCOMPARE(bool(job), compiles >= 0);
+    if (job) {
+        const QList<tarn::Builder::Operation> ops = job->operations();
+        QCOMPARE(int(std::count_if(ops.begin(), ops.end(), [](const tarn::Builder::Operation &op) {
+                     return op.op == tarn::Builder::Compile;
+                 })),
+                 compiles);
+    }
+    std::unique_ptr<tarn::CleanJob> clean(project->createCleanJob());
+    QVERIFY(clean);
+}
+
+void tst_TarnProject::profileForKit()
+{
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    QCOMPARE(env.manager->profileForKit(nullptr), QString());
+    QCOMPARE(env.manager->profileForKit(env.kit), env.kit->id().toString());
+    QCOMPARE(env.manager->profileForKit(env.kit), env.kit->id().toString());
+    QCOMPARE(env.manager->mimeType(), QString("text/x-tarn-project"));
+    QCOMPARE(env.manager->objectName(), QString("TarnProjectManager"));
+    QCOMPARE(TarnManager::instance(), env.manager.get());
+}
+
+QTEST_MAIN(tst_TarnProject)
+
+#include "tst_tarnproject.moc"
