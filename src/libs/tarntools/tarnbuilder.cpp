@@ -38,6 +38,18 @@ bool fileTime(const QByteArray &path, quint32 *time)
 #endif
 }
 
+// Copies of an environment share its data, in which Qt converts names and
+// values on first use without a lock: runners starting tools at once free
+// strings another runner still reads. Each runner gets data of its own.
+QProcessEnvironment unsharedCopy(const QProcessEnvironment &env)
+{
+    QProcessEnvironment copy;
+    const QStringList names = env.keys();
+    for (const QString &name : names)
+        copy.insert(name, env.value(name));
+    return copy;
+}
+
 } // namespace
 
 Builder::Builder(int threadCount, bool stopOnError, bool trackHeaders, QObject *parent)
@@ -77,7 +89,6 @@ void Builder::start(const QList<Operation> &ops, const QString &sourceDir,
         m_runs.load(std::memory_order_acquire);
     }
     this->ops = ops;
-    this->env = env;
     this->buildDir = buildDir;
     this->sourceDir = sourceDir;
     success = true;
@@ -87,8 +98,10 @@ void Builder::start(const QList<Operation> &ops, const QString &sourceDir,
     progress = 0;
     currentProduct.clear();
     idle.clear();
-    for (Runner *runner : qAsConst(runners))
+    for (Runner *runner : qAsConst(runners)) {
+        runner->env = unsharedCopy(env);
         idle.append(runner);
+    }
     if (trackHeaders)
         deps = CppTools::CppModelManager::instance()->snapshot().dependencyTable();
     QThread::start(QThread::InheritPriority);
@@ -169,7 +182,6 @@ bool Builder::startOne()
         currentProduct.clear();
     }
     Runner *runner = idle.takeFirst();
-    runner->env = env;
     runner->workingDir = buildDir;
     runner->prepare(op);
     emit reportCommandDescription(QString(), QLatin1String("    ") + runner->cmd + QLatin1Char(' ')

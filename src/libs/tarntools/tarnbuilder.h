@@ -117,7 +117,6 @@ private:
     QList<Operation> ops;
     QString sourceDir;
     QString buildDir;
-    QProcessEnvironment env;
     QVector<Runner *> runners;
     QList<Runner *> idle;
     int currentGroup = 0;

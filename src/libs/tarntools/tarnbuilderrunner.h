@@ -30,7 +30,7 @@ public:
 
     QString cmd;
     QStringList args;
-    QProcessEnvironment env;
+    QProcessEnvironment env; // shares its data with no other runner
     QString workingDir;
     QStringList output;
     bool success = true;

@@ -1,5 +1,11 @@
 #include <auto/tarnprojectmanager/tarnprojecttest.h>
 #include <testlib/requiretool.h>
+#include <testlib/testprojectmanager.h>
+
+#include <projectexplorer/kitmanager.h>
+#include <projectexplorer/projectexplorerplugin.h>
+#include <projectexplorer/projecttree.h>
+#include <projectexplorer/sessionmanager.h>
 
 #include <tarntools/tarnjobs.h>
 
@@ -11,6 +17,7 @@
 
 using namespace ProjectExplorer;
 using namespace TarnProjectManager::Internal;
+using TarnProjectTest::readFile;
 using TarnProjectTest::writeFile;
 
 class tst_TarnProject : public QObject
@@ -29,6 +36,7 @@ private slots:
     void buildProducts_data();
     void buildProducts();
     void profileForKit();
+    void buildDirectorySurvivesReopening();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -188,6 +196,45 @@ void tst_TarnProject::profileForKit()
     QCOMPARE(env.manager->mimeType(), QString("text/x-tarn-project"));
     QCOMPARE(env.manager->objectName(), QString("TarnProjectManager"));
     QCOMPARE(TarnManager::instance(), env.manager.get());
+}
+
+void tst_TarnProject::buildDirectorySurvivesReopening()
+{
+    const QString file = m_dir->filePath("app/TARN");
+    QVERIFY(writeFile(file, "let hello! : Executable { .sources += ./m.cpp }\n"));
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    QVERIFY(TestLib::addMimeTypes(m_dir->filePath("tarn.xml"), {{"text/x-tarn-project", "TARN"}}));
+    ExtensionSystem::PluginManager::addObject(env.manager.get());
+    KitManager::setDefaultKit(env.kit);
+    auto session = std::make_unique<SessionManager>();
+    auto tree = std::make_unique<ProjectTree>();
+
+    const auto activeConfiguration = [](Project *project) {
+        return project && project->activeTarget()
+                   ? qobject_cast<TarnBuildConfiguration *>(
+                       project->activeTarget()->activeBuildConfiguration())
+                   : nullptr;
+    };
+    const Utils::FileName changed = Utils::FileName::fromString(m_dir->filePath("elsewhere"));
+    Project *project = ProjectExplorerPlugin::openProject(file).project();
+    TarnBuildConfiguration *bc = activeConfiguration(project);
+    QVERIFY(bc);
+    QVERIFY(bc->buildDirectory() != changed);
+    bc->setBuildDirectory(changed);
+    ProjectExplorerPlugin::unloadProject(project);
+    QVERIFY(SessionManager::projects().isEmpty());
+    QVERIFY(readFile(file + ".user").contains(changed.toString().toUtf8()));
+
+    project = ProjectExplorerPlugin::openProject(file).project();
+    bc = activeConfiguration(project);
+    QVERIFY(bc);
+    QCOMPARE(bc->buildDirectory(), changed);
+    QCOMPARE(project->targets().size(), 1);
+
+    SessionManager::closeAllProjects();
+    tree.reset();
+    session.reset();
+    ExtensionSystem::PluginManager::removeObject(env.manager.get());
 }
 
 QTEST_MAIN(tst_TarnProject)

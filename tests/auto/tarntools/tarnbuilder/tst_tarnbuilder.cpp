@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 using namespace tarn;
@@ -77,6 +78,15 @@ void setTime(const QString &path, const QDateTime &time)
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+// An environment's shared data: copies of one environment share it.
+const void *sharedData(const QProcessEnvironment &env)
+{
+    static_assert(sizeof(QProcessEnvironment) == sizeof(void *), "a single data pointer");
+    const void *data = nullptr;
+    std::memcpy(&data, &env, sizeof data);
+    return data;
 }
 
 // The builder's signals as lines, in order: "started <text> <max>",
@@ -169,6 +179,7 @@ private slots:
     void productAnnouncedBeforeFirstCommand();
     void failure_data();
     void failure();
+    void runnersOwnTheirEnvironment();
     void cancelBeforeStarted();
     void cancelWhileRunning();
     void cancelAfterEndAndStartWhileRunning();
@@ -771,6 +782,29 @@ void tst_TarnBuilder::failure()
     QCOMPARE(recorder.matching("result 1").size(), stopOnError ? 2 : 3);
     QCOMPARE(recorder.matching("command").size(), stopOnError ? 3 : 4);
     QCOMPARE(recorder.matching("progress").size(), stopOnError ? 3 : 4);
+}
+
+// Qt converts an environment's names and values inside the data its copies
+// share, without a lock: runners starting tools at once on one shared
+// environment corrupt the heap.
+void tst_TarnBuilder::runnersOwnTheirEnvironment()
+{
+    const QProcessEnvironment env = fixtureEnv();
+    Builder builder(3, true, false);
+    Recorder recorder(&builder);
+    const Op fooIsBar = shellOp("test \"$FOO\" = bar", 1);
+    builder.start({fooIsBar, fooIsBar, fooIsBar}, QString(), m_dir.path(), env);
+    QVERIFY(recorder.wait());
+    QCOMPARE(recorder.matching("result 1").size(), 3);
+    const QList<QThread *> runners = builder.findChildren<QThread *>();
+    QCOMPARE(runners.size(), 3);
+    QSet<const void *> data{sharedData(env)};
+    for (QThread *thread : runners) {
+        const QProcessEnvironment &own = static_cast<Builder::Runner *>(thread)->env;
+        QVERIFY(own == env);
+        data.insert(sharedData(own));
+    }
+    QCOMPARE(data.size(), 4);
 }
 
 void tst_TarnBuilder::cancelBeforeStarted()
