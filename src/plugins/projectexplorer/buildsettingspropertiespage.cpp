@@ -6,6 +6,7 @@
 #include "buildmanager.h"
 #include "buildstepspage.h"
 #include "namedwidget.h"
+#include "openprojects.h"
 #include "project.h"
 #include "projectexplorerconstants.h"
 #include "sessionmanager.h"
@@ -249,18 +250,15 @@ void BuildSettingsWidget::deleteConfiguration(BuildConfiguration *deleteConfigur
     const QString plainName = deleteConfiguration->displayName();
     const QString name = plainName.toHtmlEscaped();
     if (BuildManager::isBuilding(deleteConfiguration)) {
-        QMessageBox box;
-        QPushButton *closeAnyway = box.addButton(
-                    tr("Cancel Build && Remove Build Configuration"), QMessageBox::AcceptRole);
-        QPushButton *cancelClose = box.addButton(tr("Do Not Remove"), QMessageBox::RejectRole);
-        box.setDefaultButton(cancelClose);
-        box.setWindowTitle(tr("Remove Build Configuration %1?").arg(plainName));
-        box.setText(tr("The build configuration <b>%1</b> is currently being built.").arg(name));
-        box.setInformativeText(tr("Do you want to cancel the build process and remove the "
-                                  "Build Configuration anyway?"));
-        box.exec();
-        if (box.clickedButton() != closeAnyway)
+        if (!confirmCancelBuild(tr("Remove Build Configuration %1?").arg(plainName),
+                                tr("The build configuration <b>%1</b> is currently being built.")
+                                        .arg(name),
+                                tr("Do you want to cancel the build process and remove the "
+                                   "Build Configuration anyway?"),
+                                tr("Cancel Build && Remove Build Configuration"),
+                                tr("Do Not Remove"), Qt::RichText)) {
             return;
+        }
         BuildManager::cancel();
     } else {
         QMessageBox msgBox(QMessageBox::Question, tr("Remove Build Configuration?"),

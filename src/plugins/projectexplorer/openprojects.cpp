@@ -209,7 +209,8 @@ void ProjectExplorerPlugin::unloadProject(Project *project)
 namespace Internal {
 
 bool confirmCancelBuild(const QString &title, const QString &text, const QString &informativeText,
-                        const QString &acceptText, const QString &declineText)
+                        const QString &acceptText, const QString &declineText,
+                        Qt::TextFormat textFormat)
 {
     QMessageBox box(Core::ICore::mainWindow());
     QPushButton *accept = box.addButton(acceptText, QMessageBox::AcceptRole);
@@ -217,8 +218,7 @@ bool confirmCancelBuild(const QString &title, const QString &text, const QString
     box.setDefaultButton(decline);
     box.setEscapeButton(decline);
     box.setWindowTitle(title);
-    // The texts may carry a project's name.
-    box.setTextFormat(Qt::PlainText);
+    box.setTextFormat(textFormat);
     box.setText(text);
     box.setInformativeText(informativeText);
     box.exec();

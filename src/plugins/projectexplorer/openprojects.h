@@ -34,9 +34,10 @@ void closeAllProjects();
 void unloadFirstProject();
 
 // A box over the main window whose default button declines; true when the
-// user chose to cancel the build.
+// user chose to cancel the build. Rich text must have its names escaped.
 bool confirmCancelBuild(const QString &title, const QString &text, const QString &informativeText,
-                        const QString &acceptText, const QString &declineText);
+                        const QString &acceptText, const QString &declineText,
+                        Qt::TextFormat textFormat = Qt::PlainText);
 
 } // namespace Internal
 } // namespace ProjectExplorer

@@ -368,7 +368,7 @@ void RunSettingsWidget::removeDeployConfiguration()
                                 tr("Do you want to cancel the build process and remove the "
                                    "Deploy Configuration anyway?"),
                                 tr("Cancel Build && Remove Deploy Configuration"),
-                                tr("Do Not Remove"))) {
+                                tr("Do Not Remove"), Qt::RichText)) {
             return;
         }
         BuildManager::cancel();

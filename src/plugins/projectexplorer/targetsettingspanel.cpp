@@ -10,6 +10,7 @@
 #include "kit.h"
 #include "kitmanager.h"
 #include "kitoptionspage.h"
+#include "openprojects.h"
 #include "panelfactory.h"
 #include "panelswidget.h"
 #include "project.h"
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
@@ -327,18 +327,15 @@ void TargetSettingsPanelWidget::removeTarget()
 void TargetSettingsPanelWidget::removeTarget(Target *t)
 {
     if (BuildManager::isBuilding(t)) {
-        QMessageBox box;
-        QPushButton *closeAnyway = box.addButton(tr("Cancel Build && Remove Kit"),
-                                                 QMessageBox::AcceptRole);
-        QPushButton *cancelClose = box.addButton(tr("Do Not Remove"), QMessageBox::RejectRole);
-        box.setDefaultButton(cancelClose);
-        box.setWindowTitle(tr("Remove Kit %1?").arg(t->displayName()));
-        box.setText(tr("The kit <b>%1</b> is currently being built.")
-                    .arg(t->displayName().toHtmlEscaped()));
-        box.setInformativeText(tr("Do you want to cancel the build process and remove the kit anyway?"));
-        box.exec();
-        if (box.clickedButton() != closeAnyway)
+        if (!confirmCancelBuild(tr("Remove Kit %1?").arg(t->displayName()),
+                                tr("The kit <b>%1</b> is currently being built.")
+                                        .arg(t->displayName().toHtmlEscaped()),
+                                tr("Do you want to cancel the build process and remove the kit "
+                                   "anyway?"),
+                                tr("Cancel Build && Remove Kit"), tr("Do Not Remove"),
+                                Qt::RichText)) {
             return;
+        }
         BuildManager::cancel();
     } else {
         const QMessageBox::StandardButton answer = QMessageBox::question(

@@ -147,6 +147,7 @@ struct BoxSeen
 {
     QString title;
     QString text;
+    Qt::TextFormat textFormat = Qt::AutoText;
     QStringList buttons;
     QString defaultButton;
 };
@@ -161,6 +162,7 @@ QSharedPointer<BoxSeen> clickInNextBox(const QString &buttonText)
             return dialog->reject();
         seen->title = box->windowTitle();
         seen->text = box->text();
+        seen->textFormat = box->textFormat();
         if (box->defaultButton())
             seen->defaultButton = box->defaultButton()->text();
         QAbstractButton *wanted = nullptr;
@@ -591,6 +593,8 @@ void tst_RunSettingsPropertiesPage::removeDeploy()
         QCOMPARE(seen->title, QString("Remove Deploy Configuration d<1>?"));
         QCOMPARE(seen->text,
                  QString("The deploy configuration <b>d&lt;1&gt;</b> is currently being built."));
+        // The escaped name is markup: shown as plain text it reads "&lt;".
+        QCOMPARE(seen->textFormat, Qt::RichText);
         QCOMPARE(seen->buttons, QStringList({"Cancel Build && Remove Deploy Configuration",
                                              "Do Not Remove"}));
         QCOMPARE(seen->defaultButton, QString("Do Not Remove"));
