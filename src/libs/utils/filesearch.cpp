@@ -10,6 +10,7 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QRunnable>
+#include <QSemaphore>
 #include <QTextCodec>
 #include <QThread>
 #include <QThreadPool>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <map>
@@ -428,7 +430,9 @@ using SearchFuture = QFutureInterface<FileSearchResultList>;
 #ifdef Q_OS_UNIX
 // Reads the file without QFile's engine, which costs more than the reading
 // for the small files most searches go through. Only regular files: a pipe
-// is not opened to wait for a writer.
+// is not opened to wait for a writer. The buffer's memory is reused: fresh
+// memory for each file means page faults and, for big files, mappings made
+// and dropped, which stall every thread of the process.
 static bool readContents(const QString &path, QByteArray *data)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),
@@ -443,7 +447,11 @@ static bool readContents(const QString &path, QByteArray *data)
     // What a QByteArray can hold; the size is a first guess, as the file
     // may change while it is read.
     const qint64 maxSize = std::numeric_limits<int>::max() - 4096;
-    data->resize(int(std::min<qint64>(info.st_size + 1, maxSize)));
+    // Reserved, so that shrinking to an empty file keeps the memory.
+    const int guess = int(std::min<qint64>(info.st_size + 1, maxSize));
+    if (guess > data->capacity())
+        data->reserve(guess);
+    data->resize(guess);
     qint64 size = 0;
     for (;;) {
         if (size == data->size()) {
@@ -541,7 +549,15 @@ static const char *findLastLineBreak(const char *begin, const char *end)
 
 static bool isAscii(const char *bytes, int size)
 {
-    return std::all_of(bytes, bytes + size, [](char c) { return uchar(c) < 0x80; });
+    int i = 0;
+#ifdef __SSE2__
+    __m128i high = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16)
+        high = _mm_or_si128(high, _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i)));
+    if (_mm_movemask_epi8(high))
+        return false;
+#endif
+    return std::all_of(bytes + i, bytes + size, [](char c) { return uchar(c) < 0x80; });
 }
 
 // Finds an ASCII term in raw bytes, with or without case.
@@ -569,6 +585,7 @@ public:
             finder.m_shift[uchar(finder.m_lower.at(i))] = length - 1 - i;
             finder.m_shift[uchar(finder.m_upper.at(i))] = length - 1 - i;
         }
+        finder.pickProbes();
         return finder;
     }
 
@@ -581,18 +598,27 @@ public:
         const int maxIndex = length - 1;
         int p = from;
 #ifdef __SSE2__
-        // Positions whose first and last bytes both fit, sixteen at a time.
-        const auto fits = [](__m128i chunk, char lower, char upper) {
-            return _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(lower)),
-                                _mm_cmpeq_epi8(chunk, _mm_set1_epi8(upper)));
+        // Positions where the two probed bytes fit, sixteen at a time. A
+        // letter of either case is one compare: the case bit set, it is the
+        // lower-case letter.
+        const auto probe = [this](int k) {
+            const int i = m_probe[k];
+            const char lower = m_lower.at(i);
+            const char upper = m_upper.at(i);
+            const bool fold = lower != upper;
+            return std::make_pair(_mm_set1_epi8(fold ? 0x20 : 0),
+                                  _mm_set1_epi8(char(fold ? lower | 0x20 : lower)));
         };
-        for (; p + maxIndex + 16 <= size; p += 16) {
-            const auto first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + p));
-            const auto last = _mm_loadu_si128(
-                        reinterpret_cast<const __m128i *>(bytes + p + maxIndex));
+        const auto [firstCase, firstByte] = probe(0);
+        const auto [secondCase, secondByte] = probe(1);
+        const auto fits = [](const char *at, __m128i caseBit, __m128i byte) {
+            const auto chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+            return _mm_cmpeq_epi8(_mm_or_si128(chunk, caseBit), byte);
+        };
+        for (; m_probesFold && p + maxIndex + 16 <= size; p += 16) {
             unsigned candidates = unsigned(_mm_movemask_epi8(
-                    _mm_and_si128(fits(first, m_lower.at(0), m_upper.at(0)),
-                                  fits(last, m_lower.at(maxIndex), m_upper.at(maxIndex)))));
+                    _mm_and_si128(fits(bytes + p + m_probe[0], firstCase, firstByte),
+                                  fits(bytes + p + m_probe[1], secondCase, secondByte))));
             for (; candidates; candidates &= candidates - 1) {
                 const int candidate = p + __builtin_ctz(candidates);
                 if (matchesAt(bytes + candidate))
@@ -616,6 +642,52 @@ public:
     }
 
 private:
+    // The two positions tested first: those with the rarest bytes in source
+    // text, so that fewer places pass the test and get compared in full.
+    void pickProbes()
+    {
+        // By how often they occur in source text, the most frequent first.
+        static const char frequent[] = " e\nt_rsinaoclu\tdp(m);,*f=h.g\"b>-xyv0w1:k/2<[]{}&34+#";
+        const auto rank = [](char c) {
+            const char folded = c >= 'A' && c <= 'Z' ? char(c | 0x20) : c;
+            const char *found = folded ? std::strchr(frequent, folded) : nullptr;
+            return found ? int(found - frequent) : int(sizeof(frequent));
+        };
+        const int length = m_lower.size();
+        m_probe[0] = 0;
+        m_probe[1] = length - 1;
+        for (int i = 0; i < length; ++i) {
+            if (!isCaseFoldable(i))
+                return;
+        }
+        m_probesFold = true;
+        int rarest = 0;
+        for (int i = 1; i < length; ++i) {
+            if (rank(m_lower.at(i)) > rank(m_lower.at(rarest)))
+                rarest = i;
+        }
+        int second = rarest == 0 ? length - 1 : 0;
+        for (int i = 0; i < length; ++i) {
+            if (i == rarest || m_lower.at(i) == m_lower.at(rarest))
+                continue;
+            if (m_lower.at(second) == m_lower.at(rarest)
+                    || rank(m_lower.at(i)) > rank(m_lower.at(second))) {
+                second = i;
+            }
+        }
+        m_probe[0] = rarest;
+        m_probe[1] = second;
+    }
+
+    // The same byte in both forms, or a letter in its two cases.
+    bool isCaseFoldable(int i) const
+    {
+        const char lower = m_lower.at(i);
+        const char upper = m_upper.at(i);
+        return lower == upper || ((lower | 0x20) == (upper | 0x20) && (lower | 0x20) >= 'a'
+                                  && (lower | 0x20) <= 'z');
+    }
+
     bool matchesAt(const char *bytes) const
     {
         const char *const lower = m_lower.constData();
@@ -631,20 +703,57 @@ private:
     QByteArray m_upper;
     bool m_caseSensitive = false;
     int m_shift[256] = {};
+    int m_probe[2] = {0, 0};
+    bool m_probesFold = false; // else the vector test does not apply
 };
 
-// Calls matchLine(lineNumber, line) for each line of UTF-8 or Latin-1 bytes
-// that holds the finder's term, the line decoded alone with its '\r' but
-// without its '\n', until the search is canceled.
-template<typename LineMatcher>
-static void forEachLineWithTerm(SearchFuture *future, const QByteArray &data, QTextCodec *codec,
-                                const ByteFinder &finder, const LineMatcher &matchLine)
+// A line of UTF-8 or Latin-1 bytes that holds a finder's term, without its
+// '\n' but with a '\r' before it.
+class HitLine
 {
-    const char *const bytes = data.constData();
-    const int size = data.size();
-    // The decoder drops a byte order mark at the start of the text only.
-    const int start = codec->mibEnum() == 106 && data.startsWith("\xef\xbb\xbf") ? 3 : 0;
-    int lineNumber = 1;
+public:
+    HitLine(const char *bytes, int size, bool lineBreak, QTextCodec *codec)
+        : m_bytes(bytes), m_size(size), m_lineBreak(lineBreak), m_codec(codec),
+          m_ascii(Utils::isAscii(bytes, size))
+    {}
+
+    const char *bytes() const { return m_bytes; }
+    int size() const { return m_size; }
+    // Then the bytes are the line's characters.
+    bool isAscii() const { return m_ascii; }
+
+    // Decoded alone: with its '\n', which ends a broken sequence as in the
+    // whole text.
+    QString text() const
+    {
+        if (m_ascii)
+            return QString::fromLatin1(m_bytes, m_size);
+        QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+        QString line = m_codec->toUnicode(m_bytes, m_size + int(m_lineBreak), &state);
+        if (m_lineBreak)
+            line.chop(1);
+        return line;
+    }
+
+private:
+    const char *m_bytes;
+    int m_size;
+    bool m_lineBreak;
+    QTextCodec *m_codec;
+    bool m_ascii;
+};
+
+// Calls matchLine(lineNumber, line, firstHit) for each line of UTF-8 or
+// Latin-1 bytes that holds the finder's term, firstHit being the byte offset
+// of the term's first occurrence in the line, until the search is canceled.
+// The bytes from start, where a line starts, to size, the end of the data or
+// just after a '\n', are searched; the line at start is line firstLine.
+template<typename LineMatcher>
+static void forEachLineWithTerm(SearchFuture *future, const char *bytes, int start, int size,
+                                int firstLine, QTextCodec *codec, const ByteFinder &finder,
+                                const LineMatcher &matchLine)
+{
+    int lineNumber = firstLine;
     int lineStart = start;
     for (int p = finder.find(bytes, size, start); p >= 0; ) {
         if (const char *lastBreak = findLastLineBreak(bytes + lineStart, bytes + p)) {
@@ -654,19 +763,8 @@ static void forEachLineWithTerm(SearchFuture *future, const QByteArray &data, QT
         }
         const void *nextBreak = memchr(bytes + p, '\n', size_t(size - p));
         const int lineEnd = nextBreak ? int(static_cast<const char *>(nextBreak) - bytes) : size;
-        // Decoded with its '\n', which ends a broken sequence as in the
-        // whole text.
-        const int decodeEnd = nextBreak ? lineEnd + 1 : size;
-        QString line;
-        if (isAscii(bytes + lineStart, decodeEnd - lineStart)) {
-            line = QString::fromLatin1(bytes + lineStart, lineEnd - lineStart);
-        } else {
-            QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-            line = codec->toUnicode(bytes + lineStart, decodeEnd - lineStart, &state);
-            if (nextBreak)
-                line.chop(1);
-        }
-        matchLine(lineNumber, line);
+        matchLine(lineNumber, HitLine(bytes + lineStart, lineEnd - lineStart, nextBreak, codec),
+                  p - lineStart);
         if (future->isPaused())
             future->waitForResume();
         if (future->isCanceled())
@@ -677,6 +775,21 @@ static void forEachLineWithTerm(SearchFuture *future, const QByteArray &data, QT
         lineStart = lineEnd + 1;
         p = finder.find(bytes, size, lineStart);
     }
+}
+
+// Where the text starts: the decoder drops a byte order mark at the start of
+// the text only.
+static int textStart(const QByteArray &data, QTextCodec *codec)
+{
+    return codec->mibEnum() == 106 && data.startsWith("\xef\xbb\xbf") ? 3 : 0;
+}
+
+template<typename LineMatcher>
+static void forEachLineWithTerm(SearchFuture *future, const QByteArray &data, QTextCodec *codec,
+                                const ByteFinder &finder, const LineMatcher &matchLine)
+{
+    forEachLineWithTerm(future, data.constData(), textStart(data, codec), data.size(), 1, codec,
+                        finder, matchLine);
 }
 
 // Calls matchLine for every line of the text until the search is canceled,
@@ -739,7 +852,7 @@ public:
                                        : ByteFinder::forTerm(m_termLower, m_termUpper);
     }
 
-    FileSearchResultList operator()(const FileIterator::Item &item) const
+    FileSearchResultList operator()(const FileIterator::Item &item, QByteArray *buffer) const
     {
         FileSearchResultList results;
         if (m_termMaxIndex < 0 || m_future->isCanceled())
@@ -749,22 +862,130 @@ public:
             searchText(item.filePath, open.value(), 1, &results);
             return results;
         }
-        QByteArray data;
+        const QByteArray &data = *buffer;
         QTextCodec *codec = nullptr;
-        if (!readFile(item, &data, &codec))
+        if (!readFile(item, buffer, &codec))
             return results;
         if (m_byteFinder.isNull() || !isAsciiCompatible(codec)) {
             searchText(item.filePath, decoded(data, codec), 1, &results);
             return results;
         }
-        forEachLineWithTerm(m_future, data, codec, m_byteFinder,
-                            [&](int lineNumber, const QString &line) {
-            searchText(item.filePath, line, lineNumber, &results);
-        });
+        if (data.size() >= 2 * pieceSize)
+            searchPieces(item.filePath, data, codec, &results);
+        else
+            searchBytes(item.filePath, data.constData(), textStart(data, codec), data.size(), 1,
+                        codec, &results);
         return results;
     }
 
 private:
+    static const int pieceSize = 256 * 1024;
+
+    void searchBytes(const QString &filePath, const char *bytes, int start, int size,
+                     int firstLine, QTextCodec *codec, FileSearchResultList *results) const
+    {
+        forEachLineWithTerm(m_future, bytes, start, size, firstLine, codec, m_byteFinder,
+                            [&](int lineNumber, const HitLine &line, int firstHit) {
+            if (line.isAscii())
+                searchAsciiLine(filePath, line, firstHit, lineNumber, results);
+            else
+                searchText(filePath, line.text(), lineNumber, results);
+        });
+    }
+
+    // A big file is cut at line breaks into pieces, which idle threads of
+    // the pool search along with this one, so that the search does not end
+    // waiting for the one thread that took the biggest file. Each piece
+    // numbers its lines from 1 until those of the pieces before it are counted.
+    void searchPieces(const QString &filePath, const QByteArray &data, QTextCodec *codec,
+                      FileSearchResultList *results) const
+    {
+        struct Piece
+        {
+            int start;
+            int end;
+            FileSearchResultList results;
+            int lineBreaks;
+        };
+        const char *const bytes = data.constData();
+        const int size = data.size();
+        std::vector<Piece> pieces;
+        for (int start = textStart(data, codec); start < size; ) {
+            int end = size;
+            if (size - start > pieceSize) {
+                const void *lineBreak = memchr(bytes + start + pieceSize, '\n',
+                                               size_t(size - start - pieceSize));
+                if (lineBreak)
+                    end = int(static_cast<const char *>(lineBreak) - bytes) + 1;
+            }
+            pieces.push_back({start, end, FileSearchResultList(), 0});
+            start = end;
+        }
+        const auto search = [&](Piece &piece) {
+            searchBytes(filePath, bytes, piece.start, piece.end, 1, codec, &piece.results);
+            piece.lineBreaks = countLineBreaks(bytes + piece.start, piece.end - piece.start);
+        };
+        QSemaphore searched;
+        int helpers = 0;
+        std::vector<Piece *> ownPieces{&pieces.front()};
+        for (size_t i = 1; i < pieces.size(); ++i) {
+            Piece *piece = &pieces[i];
+            const auto searchPiece = [&search, &searched, piece] {
+                search(*piece);
+                searched.release();
+            };
+            const bool started = QThreadPool::globalInstance()->tryStart(searchPiece);
+            if (started)
+                ++helpers;
+            else
+                ownPieces.push_back(piece);
+        }
+        for (Piece *piece : ownPieces)
+            search(*piece);
+        searched.acquire(helpers);
+        int lineOffset = 0;
+        for (Piece &piece : pieces) {
+            for (FileSearchResult &result : piece.results)
+                result.lineNumber += lineOffset;
+            lineOffset += piece.lineBreaks;
+            if (results->isEmpty())
+                *results = std::move(piece.results);
+            else
+                *results << piece.results;
+        }
+    }
+
+    // An ASCII term in an ASCII line: the bytes are compared as they are,
+    // and the line is made a string only for a hit.
+    void searchAsciiLine(const QString &filePath, const HitLine &line, int from, int lineNumber,
+                         FileSearchResultList *results) const
+    {
+        const char *const bytes = line.bytes();
+        int size = line.size();
+        if (size > 0 && bytes[size - 1] == '\r')
+            --size;
+        const int length = m_termMaxIndex + 1;
+        QString lineText;
+        for (int p = m_byteFinder.find(bytes, size, from); p >= 0;
+             p = m_byteFinder.find(bytes, size, p)) {
+            if (m_wholeWords
+                    && ((p > 0 && isWordCharacter(QLatin1Char(bytes[p - 1])))
+                        || (p + length < size
+                            && isWordCharacter(QLatin1Char(bytes[p + length]))))) {
+                ++p;
+                continue;
+            }
+            if (lineText.isNull()) {
+                lineText = size <= maxLineTextLength
+                        ? QString::fromLatin1(bytes, size)
+                        : QString::fromLatin1(bytes, maxLineTextLength) + QChar(0x2026);
+            }
+            results->append(FileSearchResult(filePath, lineNumber, lineText, p, length,
+                                             QStringList()));
+            p += length;
+        }
+    }
+
     // The text is scanned for the term as a whole and lines are split only
     // around hits; a hit must lie within one line, as if each line were
     // searched on its own.
@@ -1051,7 +1272,7 @@ public:
 
     // Where the pattern holds a literal, only the lines of the file's bytes
     // that hold it are decoded and matched.
-    FileSearchResultList operator()(const FileIterator::Item &item) const
+    FileSearchResultList operator()(const FileIterator::Item &item, QByteArray *buffer) const
     {
         FileSearchResultList results;
         // An invalid expression matches nothing.
@@ -1066,16 +1287,17 @@ public:
             forEachLine(m_future, open.value(), matchLineIn);
             return results;
         }
-        QByteArray data;
+        const QByteArray &data = *buffer;
         QTextCodec *codec = nullptr;
-        if (!readFile(item, &data, &codec))
+        if (!readFile(item, buffer, &codec))
             return results;
         if (m_literalFinder.isNull() || !isAsciiCompatible(codec)) {
             forEachLine(m_future, decoded(data, codec), matchLineIn);
             return results;
         }
         forEachLineWithTerm(m_future, data, codec, m_literalFinder,
-                            [&](int lineNumber, const QString &line) {
+                            [&](int lineNumber, const HitLine &hitLine, int) {
+            const QString line = hitLine.text();
             const bool carriageReturn = line.endsWith(QLatin1Char('\r'));
             matchLineIn(lineNumber, QStringRef(&line, 0, line.size() - int(carriageReturn)));
         });
@@ -1127,14 +1349,18 @@ private:
     ByteFinder m_literalFinder;
 };
 
+// Searches one file; the buffer is the calling worker's, for the file's bytes.
 struct SearchFunction
 {
-    std::function<FileSearchResultList(const FileIterator::Item &)> search;
-    FileSearchResultList operator()(const FileIterator::Item &item) const { return search(item); }
+    std::function<FileSearchResultList(const FileIterator::Item &, QByteArray *)> search;
+    FileSearchResultList operator()(const FileIterator::Item &item, QByteArray *buffer) const
+    {
+        return search(item, buffer);
+    }
 };
 
 // A blocking mapped reduce over a single-pass file sequence on the global
-// pool: the workers take one file at a time, and the results are reduced one
+// pool: the workers take the files in chunks, and the results are reduced one
 // at a time in the order of the sequence. QtConcurrent's kernel lets a worker
 // quit whenever another one is advancing the sequence, which starves the
 // search while the directory walk runs; these workers stay until the end.
@@ -1179,46 +1405,91 @@ private:
             m_helpersDone.wakeAll();
     }
 
-    // Files are taken and their results handed over a few at a time: with
-    // one at a time the workers spend more time waiting for the two locks
-    // than searching.
+    // Files are taken from the sequence a few at a time: with one at a time
+    // the workers spend more time waiting for the lock than searching.
+    // Any worker takes the next file of a chunk, so that the big files of
+    // one folder, which come together, are not searched one after another.
+    struct Chunk
+    {
+        int firstIndex = 0;
+        std::vector<FileIterator::Item> items;
+        std::atomic<int> next{0};
+
+        bool isTaken() const { return next.load() >= int(items.size()); }
+    };
+
     void work()
     {
-        static const int chunkSize = 8;
-        std::vector<FileIterator::Item> items;
-        std::vector<FileSearchResultList> results;
-        items.reserve(chunkSize);
-        for (;;) {
-            items.clear();
-            int firstIndex;
+        QByteArray buffer;
+        std::vector<std::pair<int, FileSearchResultList>> searched;
+        while (const std::shared_ptr<Chunk> chunk = takeChunk()) {
+            searched.clear();
+            for (int i = chunk->next++; i < int(chunk->items.size()); i = chunk->next++) {
+                searched.emplace_back(chunk->firstIndex + i,
+                                      m_map(chunk->items[size_t(i)], &buffer));
+            }
             {
-                QMutexLocker locker(&m_takeMutex);
-                firstIndex = m_nextIndex;
-                for (; m_current != m_end && int(items.size()) < chunkSize; ++m_current)
-                    items.push_back(*m_current);
-                m_nextIndex += int(items.size());
+                QMutexLocker locker(&m_pendingMutex);
+                for (auto &file : searched) {
+                    const size_t slot = size_t(file.first - m_nextReduced);
+                    if (slot >= m_pending.size())
+                        m_pending.resize(slot + 1);
+                    m_pending[slot] = {std::move(file.second), true};
+                }
             }
-            if (items.empty())
+            reducePending();
+        }
+    }
+
+    // A new chunk of the sequence, else one whose files are not all taken.
+    std::shared_ptr<Chunk> takeChunk()
+    {
+        static const int chunkSize = 8;
+        QMutexLocker locker(&m_takeMutex);
+        m_chunks.erase(std::remove_if(m_chunks.begin(), m_chunks.end(),
+                                      [](const std::shared_ptr<Chunk> &chunk) {
+                                          return chunk->isTaken();
+                                      }),
+                       m_chunks.end());
+        if (m_current == m_end)
+            return m_chunks.empty() ? nullptr : m_chunks.front();
+        auto chunk = std::make_shared<Chunk>();
+        chunk->firstIndex = m_nextIndex;
+        chunk->items.reserve(chunkSize);
+        for (; m_current != m_end && int(chunk->items.size()) < chunkSize; ++m_current)
+            chunk->items.push_back(*m_current);
+        m_nextIndex += int(chunk->items.size());
+        m_chunks.push_back(chunk);
+        return chunk;
+    }
+
+    // One worker at a time reduces what is next in order; the others go on
+    // searching instead of waiting behind a file with many hits.
+    void reducePending()
+    {
+        std::vector<FileSearchResultList> next;
+        while (m_reduceMutex.tryLock()) {
+            for (;;) {
+                next.clear();
+                {
+                    QMutexLocker locker(&m_pendingMutex);
+                    while (!m_pending.empty() && m_pending.front().searched) {
+                        next.push_back(std::move(m_pending.front().results));
+                        m_pending.pop_front();
+                        ++m_nextReduced;
+                    }
+                }
+                if (next.empty())
+                    break;
+                for (FileSearchResultList &results : next)
+                    m_reduce(std::move(results));
+            }
+            m_reduceMutex.unlock();
+            // Results handed over while this worker was reducing, by a worker
+            // that could not take the lock, are left to this one.
+            QMutexLocker locker(&m_pendingMutex);
+            if (m_pending.empty() || !m_pending.front().searched)
                 return;
-            results.clear();
-            for (const FileIterator::Item &item : items)
-                results.push_back(m_map(item));
-            QMutexLocker locker(&m_reduceMutex);
-            for (size_t i = 0; i < results.size(); ++i) {
-                const int index = firstIndex + int(i);
-                if (index != m_nextReduced) {
-                    m_pending.insert(index, std::move(results[i]));
-                    continue;
-                }
-                m_reduce(std::move(results[i]));
-                ++m_nextReduced;
-                for (auto it = m_pending.find(m_nextReduced); it != m_pending.end();
-                     it = m_pending.find(m_nextReduced)) {
-                    m_reduce(std::move(it.value()));
-                    m_pending.erase(it);
-                    ++m_nextReduced;
-                }
-            }
         }
     }
 
@@ -1226,11 +1497,19 @@ private:
     FileIterator::const_iterator m_current;
     const FileIterator::const_iterator m_end;
     int m_nextIndex = 0;
+    std::vector<std::shared_ptr<Chunk>> m_chunks; // the chunks being searched
 
-    QMutex m_reduceMutex;
     const SearchFunction &m_map;
     const Reduce m_reduce;
-    QMap<int, FileSearchResultList> m_pending;
+    QMutex m_reduceMutex; // held by the reducing worker
+    QMutex m_pendingMutex;
+    struct Pending
+    {
+        FileSearchResultList results;
+        bool searched = false;
+    };
+    // From the file at m_nextReduced on; both guarded by m_pendingMutex.
+    std::deque<Pending> m_pending;
     int m_nextReduced = 0;
 
     QMutex m_helperMutex;
@@ -1365,8 +1644,8 @@ QFuture<FileSearchResultList> startSearch(const QString &term, FileIterator *fil
 {
     auto task = new SearchTask(term, files, [=](SearchFuture *future) {
         const auto searcher = std::make_shared<Searcher>(term, flags, fileToContents, future);
-        return SearchFunction{[searcher](const FileIterator::Item &item) {
-            return (*searcher)(item);
+        return SearchFunction{[searcher](const FileIterator::Item &item, QByteArray *buffer) {
+            return (*searcher)(item, buffer);
         }};
     });
     QFuture<FileSearchResultList> future = task->future();

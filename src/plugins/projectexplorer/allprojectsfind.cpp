@@ -17,6 +17,9 @@
 #include <QRegExp>
 #include <QSettings>
 
+#include <algorithm>
+#include <vector>
+
 namespace ProjectExplorer::Internal {
 
 AllProjectsFind::AllProjectsFind()
@@ -55,7 +58,14 @@ Utils::FileIterator *AllProjectsFind::filesForProjects(const QStringList &nameFi
         filterRegs << QRegExp(filter, Qt::CaseInsensitive, QRegExp::Wildcard);
     const QMap<QString, const QTextCodec *> openEditorEncodings
         = TextEditor::TextDocument::openedTextDocumentEncodings();
-    QMap<QString, QTextCodec *> encodings;
+    // Sorted once at the end rather than kept in a map: a project lists
+    // thousands of files and the search waits for the list.
+    struct Entry
+    {
+        QString path;
+        QTextCodec *codec;
+    };
+    std::vector<Entry> entries;
     for (const Project *project : projects) {
         QStringList projectFiles = project->files(Project::AllFiles);
         if (!filterRegs.isEmpty()) {
@@ -75,12 +85,27 @@ Utils::FileIterator *AllProjectsFind::filesForProjects(const QStringList &nameFi
         QTextCodec *projectCodec = config->useGlobalSettings()
                                        ? Core::EditorManager::defaultTextCodec()
                                        : config->textCodec();
+        entries.reserve(entries.size() + size_t(projectFiles.size()));
         for (const QString &fileName : qAsConst(projectFiles)) {
             QTextCodec *codec = const_cast<QTextCodec *>(openEditorEncodings.value(fileName));
-            encodings.insert(fileName, codec ? codec : projectCodec);
+            entries.push_back({fileName, codec ? codec : projectCodec});
         }
     }
-    return new Utils::FileListIterator(encodings.keys(), encodings.values());
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.path < b.path;
+    });
+    QStringList files;
+    QList<QTextCodec *> codecs;
+    files.reserve(int(entries.size()));
+    codecs.reserve(int(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        // A file listed again, by a later project, takes the later codec.
+        if (i + 1 < entries.size() && entries[i + 1].path == entries[i].path)
+            continue;
+        files.append(entries[i].path);
+        codecs.append(entries[i].codec);
+    }
+    return new Utils::FileListIterator(files, codecs);
 }
 
 QVariant AllProjectsFind::additionalParameters() const

@@ -254,17 +254,30 @@ void BaseFileFind::runSearch(SearchResult *search)
     connect(progress, &Core::FutureProgress::clicked, search, &SearchResult::popup);
 }
 
-static SearchResultItem itemForHit(const Utils::FileSearchResult &hit)
+QList<SearchResultItem> BaseFileFind::searchResultItems(const FileSearchResultList &hits)
 {
-    SearchResultItem item;
-    item.pathParts = QStringList(QDir::toNativeSeparators(hit.fileName));
-    item.lineText = hit.lineText;
-    item.searchTermStart = hit.matchStart;
-    item.searchTermLength = hit.matchLength;
-    item.lineNumber = hit.lineNumber;
-    item.useEditorFont = true;
-    item.userData = hit.capturedTexts;
-    return item;
+    QList<SearchResultItem> items;
+    items.reserve(hits.size());
+    // A search reports the hits of one file one after another: they share
+    // one path list, which the results model then compares by reference.
+    QString fileName;
+    QStringList pathParts;
+    for (const Utils::FileSearchResult &hit : hits) {
+        if (pathParts.isEmpty() || hit.fileName != fileName) {
+            fileName = hit.fileName;
+            pathParts = QStringList(QDir::toNativeSeparators(fileName));
+        }
+        items.append(SearchResultItem());
+        SearchResultItem &item = items.last();
+        item.pathParts = pathParts;
+        item.lineText = hit.lineText;
+        item.searchTermStart = hit.matchStart;
+        item.searchTermLength = hit.matchLength;
+        item.lineNumber = hit.lineNumber;
+        item.useEditorFont = true;
+        item.userData = hit.capturedTexts;
+    }
+    return items;
 }
 
 void BaseFileFind::displayResult(int index)
@@ -276,12 +289,8 @@ void BaseFileFind::displayResult(int index)
         watcher->cancel();
         return;
     }
-    const FileSearchResultList hits = watcher->future().resultAt(index);
-    QList<SearchResultItem> items;
-    items.reserve(hits.size());
-    for (const Utils::FileSearchResult &hit : hits)
-        items.append(itemForHit(hit));
-    search->addResults(items, SearchResult::AppendInOrder);
+    search->addResults(searchResultItems(watcher->future().resultAt(index)),
+                       SearchResult::AppendInOrder);
 }
 
 void BaseFileFind::searchFinished()

@@ -13,7 +13,10 @@ class QComboBox;
 class QLabel;
 QT_END_NAMESPACE
 
-namespace Utils { class FileIterator; }
+namespace Utils {
+class FileIterator;
+class FileSearchResult;
+} // namespace Utils
 namespace Core { class SearchResult; }
 
 namespace TextEditor {
@@ -48,6 +51,9 @@ public:
     // number of hits that were written.
     static QStringList replaceAll(const QString &txt, const QList<Core::SearchResultItem> &items,
                                   bool preserveCase, int *replacedCount = nullptr);
+    // The results pane's items for one batch of a file search, in its order.
+    static QList<Core::SearchResultItem> searchResultItems(
+            const QList<Utils::FileSearchResult> &hits);
 
 protected slots:
     // Runs when a search asks whether it may run again.

@@ -1,26 +1,31 @@
 // The base file filter over 100,000 and 1,000,000 paths, typing "m", "ma",
-// "mai", "main" one keystroke at a time as the locator runs them: prepare in
-// the GUI thread, match in a pool task, hand the hits over, copy the
-// narrowing base back. Reports the time per keystroke until the hits are
-// shown and, when fzy is installed, its time for `fzy -e` on the same list.
+// "mai", "main" one keystroke at a time into the program's own locator field
+// (prepare in the GUI thread, match in a pool task, hand the hits to the
+// result list, copy the narrowing base back). Reports the time per keystroke
+// from the end of its typing delay until the hits are shown and, when fzy is
+// installed, its time for `fzy -e` on the same list.
 // Goals: at most 16 ms per keystroke at 100,000 paths, 50 ms at 1,000,000.
 //
 //   bench_locator [path count...]
 
+#include "locatortyping.h"
+
 #include <testlib/benchreport.h>
 
+#include <core/actionmanager/actionmanager.h>
 #include <core/locator/basefilefilter.h>
 
-#include <QCoreApplication>
+#include <extensionsystem/pluginmanager.h>
+
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFutureWatcher>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThreadPool>
-#include <QRunnable>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 using namespace Core;
@@ -30,8 +35,27 @@ namespace {
 class ListFilter : public BaseFileFilter
 {
 public:
+    ListFilter()
+    {
+        setId("Bench files");
+        setIncludedByDefault(true);
+    }
+
     void setPaths(const QStringList &paths) { setFileIterator(new ListIterator(paths)); }
     void refresh(QFutureInterface<void> &) override {}
+
+    // Notes the time of the matching alone.
+    QList<LocatorFilterEntry> matchesFor(QFutureInterface<LocatorFilterEntry> &future,
+                                         const QString &entry) override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QList<LocatorFilterEntry> entries = BaseFileFilter::matchesFor(future, entry);
+        matchMs = timer.nsecsElapsed() / 1e6;
+        return entries;
+    }
+
+    std::atomic<double> matchMs{0};
 };
 
 // A tree of the shape of a large source checkout: nested folders, a few
@@ -67,40 +91,6 @@ QStringList makePaths(int count)
     return paths;
 }
 
-class MatchTask : public QRunnable
-{
-public:
-    // matchMs receives the time in matchesFor before the future finishes.
-    MatchTask(ListFilter *filter, const QString &text, double *matchMs)
-        : m_filter(filter), m_text(text), m_matchMs(matchMs)
-    {
-        m_future.reportStarted();
-    }
-    QFuture<LocatorFilterEntry> future() { return m_future.future(); }
-    void run() override
-    {
-        QElapsedTimer timer;
-        timer.start();
-        QList<LocatorFilterEntry> entries = m_filter->matchesFor(m_future, m_text);
-        *m_matchMs = timer.nsecsElapsed() / 1e6;
-        // As the locator's search task hands a filter's hits over: moved.
-        QVector<LocatorFilterEntry> batch;
-        batch.reserve(entries.size());
-        for (LocatorFilterEntry &entry : entries)
-            batch.append(std::move(entry));
-        entries.clear();
-        if (!batch.isEmpty())
-            m_future.reportResults(batch);
-        m_future.reportFinished();
-    }
-
-private:
-    QFutureInterface<LocatorFilterEntry> m_future;
-    ListFilter *m_filter;
-    QString m_text;
-    double *m_matchMs;
-};
-
 void run(int count, const QString &fzy, const QString &tempPath)
 {
     std::printf("%d paths (medians of 5 rounds):\n", count);
@@ -120,31 +110,14 @@ void run(int count, const QString &fzy, const QString &tempPath)
     QVector<QList<double>> roundMatchTimes(texts.size());
     QList<int> hits;
     ListFilter filter;
+    LocatorBench::LocatorTyping locator({&filter});
     for (int round = 0; round < rounds; ++round) {
         filter.setPaths(paths);
         hits.clear();
         for (int t = 0; t < texts.size(); ++t) {
-            const QString &text = texts.at(t);
-            QElapsedTimer timer;
-            timer.start();
-            filter.prepareSearch(text);
-            double matchMs = 0;
-            auto task = new MatchTask(&filter, text, &matchMs);
-            QFutureWatcher<LocatorFilterEntry> watcher;
-            QList<LocatorFilterEntry> shown;
-            QObject::connect(&watcher, &QFutureWatcherBase::resultsReadyAt,
-                             [&](int first, int end) {
-                                 for (int i = first; i < end; ++i)
-                                     shown.append(watcher.resultAt(i));
-                             });
-            watcher.setFuture(task->future());
-            QThreadPool::globalInstance()->start(task);
-            while (!watcher.isFinished() || watcher.future().resultCount() > shown.size())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            QCoreApplication::processEvents();
-            roundTimes[t].append(timer.nsecsElapsed() / 1e6);
-            roundMatchTimes[t].append(matchMs);
-            hits.append(shown.size());
+            roundTimes[t].append(locator.type(texts.at(t)));
+            roundMatchTimes[t].append(filter.matchMs);
+            hits.append(locator.rowCount());
         }
     }
     const auto median = [](QList<double> values) {
@@ -182,7 +155,9 @@ void run(int count, const QString &fzy, const QString &tempPath)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
     QList<int> counts;
     for (int i = 1; i < argc; ++i)
         counts.append(QByteArray(argv[i]).toInt());
@@ -192,6 +167,10 @@ int main(int argc, char **argv)
     if (fzy.isEmpty())
         std::printf("fzy is not installed: no comparison\n");
     QTemporaryDir dir;
+    ExtensionSystem::PluginManager pluginManager;
+    ExtensionSystem::PluginManager::setSettings(
+        new QSettings(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat));
+    Core::ActionManager actionManager;
     for (int count : counts)
         run(count, fzy, dir.path());
     return 0;

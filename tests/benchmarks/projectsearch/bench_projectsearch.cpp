@@ -1,9 +1,11 @@
 // The project searches under load, each beside the tool that does the same:
 //   1. the locator's "a" over a project of 100,000 and of 1,000,000 real
 //      paths (from /usr, repeated below other roots to reach the count),
-//      typing "m", "ma", "mai", "main" a moment after the project was added
-//      (the sorted list is built in the background meanwhile), and "m"
-//      straight after it, which waits for the list; medians of 5 rounds.
+//      typing "a m", "a ma", "a mai", "a main" into the program's own locator
+//      field a moment after the project was added (the sorted list is built
+//      in the background meanwhile), and "a m" straight after a change of
+//      the file list, which waits for the list; each timed from the end of
+//      its typing delay until its hits are shown; medians of 5 rounds.
 //      Beside it `fzy -e main` on the same list. Goals: 16 ms and 50 ms per
 //      keystroke.
 //   2. "All Projects" over a project of every file below /usr/include, the
@@ -14,6 +16,8 @@
 //      loop meanwhile, with the progress shown in a label as the dialog does.
 //      Goal: at most twice find's time.
 // Run by hand: bench_projectsearch [locator] [find] [selectable] (all by default)
+
+#include "../locator/locatortyping.h"
 
 #include <testlib/benchreport.h>
 #include <testlib/fakeproject.h>
@@ -99,28 +103,22 @@ void benchLocator(const QStringList &realPaths, int count, double limitMs,
         std::sort(values.begin(), values.end());
         return values.at(values.size() / 2);
     };
+    AllProjectsFilter filter;
+    LocatorBench::LocatorTyping locator({&filter});
     // The machine may be busy: medians of a few rounds.
     const int rounds = 5;
     {
         // Typed straight after the file list changed: the keystroke waits for the list.
         QList<double> times;
-        QList<double> listTimes;
         for (int round = 0; round < rounds; ++round) {
-            AllProjectsFilter eager;
-            QElapsedTimer timer;
-            timer.start();
-            eager.prepareSearch(QStringLiteral("m"));
-            listTimes.append(timer.nsecsElapsed() / 1e6);
-            QFutureInterface<Core::LocatorFilterEntry> future;
-            eager.matchesFor(future, QStringLiteral("m"));
-            times.append(timer.nsecsElapsed() / 1e6);
-            QApplication::processEvents();
+            times.append(locator.type(QStringLiteral("a m"), [] {
+                emit ProjectExplorerPlugin::instance()->fileListChanged();
+            }));
         }
-        std::printf("  \"a m\" straight after the change: %.1f ms (of which the list %.1f ms)\n",
-                    median(times), median(listTimes));
+        std::printf("  \"a m\" straight after the change: %.1f ms\n", median(times));
     }
-    AllProjectsFilter filter;
     // Typed a moment later: the list is built in the background meanwhile.
+    emit ProjectExplorerPlugin::instance()->fileListChanged();
     QElapsedTimer idle;
     idle.start();
     while (idle.elapsed() < (count > 100000 ? 4000 : 1000)) {
@@ -131,35 +129,24 @@ void benchLocator(const QStringList &realPaths, int count, double limitMs,
     // Each round types the texts again; "m" after "main" walks the whole list.
     const QStringList texts = {"m", "ma", "mai", "main"};
     QVector<QList<double>> times(texts.size());
-    QVector<QList<double>> listTimes(texts.size());
-    QVector<QList<double>> releaseTimes(texts.size());
     QList<int> hits;
     for (int round = 0; round < rounds; ++round) {
         hits.clear();
         for (int t = 0; t < texts.size(); ++t) {
-            QElapsedTimer timer;
-            timer.start();
-            filter.prepareSearch(texts.at(t));
-            listTimes[t].append(timer.nsecsElapsed() / 1e6);
-            QFutureInterface<Core::LocatorFilterEntry> future;
-            QList<Core::LocatorFilterEntry> entries = filter.matchesFor(future, texts.at(t));
-            hits.append(entries.size());
-            const double matchedMs = timer.nsecsElapsed() / 1e6;
-            entries.clear();
-            times[t].append(timer.nsecsElapsed() / 1e6);
-            releaseTimes[t].append(times[t].last() - matchedMs);
-            // The hits become the next keystroke's narrowing base, as in the locator.
-            QApplication::processEvents();
+            times[t].append(locator.type(QStringLiteral("a ") + texts.at(t)));
+            hits.append(locator.rowCount());
         }
     }
     double worst = 0;
+    double total = 0;
     for (int t = 0; t < texts.size(); ++t) {
         const double ms = median(times.at(t));
         worst = std::max(worst, ms);
-        std::printf("  \"a %s\" over %d paths: %d hits in %.1f ms (of which the list %.1f ms,"
-                    " releasing the hits %.1f ms)\n", qPrintable(texts.at(t)), count, hits.at(t),
-                    ms, median(listTimes.at(t)), median(releaseTimes.at(t)));
+        total += ms;
+        std::printf("  \"a %s\" over %d paths: %d hits shown in %.1f ms\n",
+                    qPrintable(texts.at(t)), count, hits.at(t), ms);
     }
+    std::printf("  per keystroke: %.1f ms\n", total / texts.size());
     const QString listFile = scratch + QStringLiteral("/paths.txt");
     QFile list(listFile);
     if (list.open(QIODevice::WriteOnly)) {

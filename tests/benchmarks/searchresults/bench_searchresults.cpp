@@ -1,8 +1,9 @@
 // The search results pane under load:
 //  - a file search over a tree (default /usr/include) streaming its batches
-//    into the pane: the time until the last hit is in the model, against
-//    `rg -n -F -L` on the same word when ripgrep is installed (the pane
-//    counts every match, rg every matching line), medians of five runs;
+//    into the pane, each turned into items as the text editor's file searches
+//    do it: the time until the last hit is in the model, against `rg -n -F -L`
+//    on the same word when ripgrep is installed (the pane counts every
+//    match, rg every matching line), medians of five runs;
 //  - 200,000 hits over 20,000 files: adding them in batches, expanding every
 //    file, scrolling from top to bottom, and the memory that 12 kept searches
 //    of that size take;
@@ -19,6 +20,8 @@
 #include <core/find/searchresultwindow.h>
 
 #include <extensionsystem/pluginmanager.h>
+
+#include <texteditor/basefilefind.h>
 
 #include <utils/filesearch.h>
 
@@ -82,32 +85,19 @@ static GrepRun grepIntoPane(SearchResultWindow *window, const QString &word, con
     QObject::connect(&watcher, &QFutureWatcherBase::resultReadyAt, [&](int index) {
         if (!search)
             return;
-        QList<SearchResultItem> items;
-        const Utils::FileSearchResultList batch = watcher.resultAt(index);
-        items.reserve(batch.size());
-        // The hits of one file share their path list, which the model then
-        // compares by reference.
-        QStringList pathParts;
-        for (const Utils::FileSearchResult &hit : batch) {
-            if (pathParts.isEmpty() || pathParts.first() != hit.fileName)
-                pathParts = QStringList(hit.fileName);
-            SearchResultItem item;
-            item.pathParts = pathParts;
-            item.lineNumber = hit.lineNumber;
-            item.lineText = hit.lineText;
-            item.searchTermStart = hit.matchStart;
-            item.searchTermLength = hit.matchLength;
-            item.useEditorFont = true;
-            items << item;
-        }
+        // The hits become items and go in as the text editor's file searches
+        // hand them over: the pane takes the temporary list's items over.
+        QList<SearchResultItem> items
+            = TextEditor::BaseFileFind::searchResultItems(watcher.resultAt(index));
         ++run.batches;
         QElapsedTimer addTimer;
         addTimer.start();
-        search->addResults(items, SearchResult::AppendInOrder);
+        search->addResults(std::move(items), SearchResult::AppendInOrder);
         run.addMs += addTimer.elapsed();
     });
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setPendingResultsLimit(1);
     watcher.setFuture(Utils::searchFiles(word, new Utils::SubDirFileIterator({dir}, {"*"}),
                                          QTextDocument::FindCaseSensitively));
     loop.exec();

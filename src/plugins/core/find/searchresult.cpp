@@ -48,9 +48,9 @@ void SearchResult::addResult(const QString &fileName, int lineNumber, const QStr
     emit countChanged(m_widget->resultCount());
 }
 
-void SearchResult::addResults(const QList<SearchResultItem> &items, Search::AddMode mode)
+void SearchResult::addResults(QList<SearchResultItem> items, Search::AddMode mode)
 {
-    m_widget->addResultItems(items, mode);
+    m_widget->addResultItems(std::move(items), mode);
     emit countChanged(m_widget->resultCount());
 }
 

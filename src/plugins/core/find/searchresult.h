@@ -30,7 +30,9 @@ public slots:
     void addResult(const QString &fileName, int lineNumber, const QString &lineText,
                    int searchTermStart, int searchTermLength,
                    const QVariant &userData = QVariant());
-    void addResults(const QList<Core::SearchResultItem> &items, Core::Search::AddMode mode);
+    // By value: a list handed over as a temporary gives its hits to the pane
+    // instead of having them copied.
+    void addResults(QList<Core::SearchResultItem> items, Core::Search::AddMode mode);
     void finishSearch(bool canceled);
     void setTextToReplace(const QString &textToReplace);
     void restart();

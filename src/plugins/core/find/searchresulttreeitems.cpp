@@ -12,6 +12,12 @@ SearchResultTreeItem::SearchResultTreeItem(const SearchResultItem &item,
 {
 }
 
+SearchResultTreeItem::SearchResultTreeItem(SearchResultItem &&item, SearchResultTreeItem *parent)
+    : item(std::move(item))
+    , m_parent(parent)
+{
+}
+
 SearchResultTreeItem::~SearchResultTreeItem()
 {
     clearChildren();
@@ -54,7 +60,26 @@ int SearchResultTreeItem::findInsertPosition(const QString &text,
 
 void SearchResultTreeItem::appendChild(const SearchResultItem &item)
 {
-    insertChild(m_children.size(), item);
+    appendChild(new SearchResultTreeItem(item, this));
+}
+
+void SearchResultTreeItem::appendChild(SearchResultItem &&item)
+{
+    appendChild(new SearchResultTreeItem(std::move(item), this));
+}
+
+void SearchResultTreeItem::appendChild(SearchResultTreeItem *child)
+{
+    child->m_rowHint = m_children.size();
+    m_children.append(child);
+}
+
+void SearchResultTreeItem::reserveChildren(int count)
+{
+    const int needed = m_children.size() + count;
+    // Geometric growth, or many small batches would copy the list each time.
+    if (needed > m_children.capacity())
+        m_children.reserve(qMax(needed, 2 * m_children.capacity()));
 }
 
 void SearchResultTreeItem::insertChild(int index, const SearchResultItem &item)

@@ -15,6 +15,7 @@ class SearchResultTreeItem
 public:
     explicit SearchResultTreeItem(const SearchResultItem &item = SearchResultItem(),
                                   SearchResultTreeItem *parent = nullptr);
+    SearchResultTreeItem(SearchResultItem &&item, SearchResultTreeItem *parent);
     virtual ~SearchResultTreeItem();
 
     SearchResultTreeItem *parent() const { return m_parent; }
@@ -23,6 +24,9 @@ public:
     int rowInParent() const;
     int findInsertPosition(const QString &text, SearchResultTreeItem **existingItem) const;
     void appendChild(const SearchResultItem &item);
+    void appendChild(SearchResultItem &&item);
+    // Room for count more children, so that a batch appends without regrowing.
+    void reserveChildren(int count);
     void insertChild(int index, const SearchResultItem &item);
     void insertChild(int index, SearchResultTreeItem *child);
     void clearChildren();
@@ -31,18 +35,21 @@ public:
 
     bool isPathNode() const { return m_isPathNode; }
     void setPathNode(bool isPathNode) { m_isPathNode = isPathNode; }
-    Qt::CheckState checkState() const { return m_checkState; }
-    void setCheckState(Qt::CheckState checkState) { m_checkState = checkState; }
+    Qt::CheckState checkState() const { return Qt::CheckState(m_checkState); }
+    void setCheckState(Qt::CheckState checkState) { m_checkState = quint8(checkState); }
 
     SearchResultItem item;
 
 private:
+    void appendChild(SearchResultTreeItem *child);
+
     SearchResultTreeItem *m_parent;
     QVector<SearchResultTreeItem *> m_children;
-    bool m_isPathNode = false;
-    Qt::CheckState m_checkState = Qt::Checked;
     // Last known row in the parent; checked before searching the siblings.
     mutable int m_rowHint = -1;
+    // A search keeps one node per hit: the flags are packed behind the row.
+    bool m_isPathNode = false;
+    quint8 m_checkState = Qt::Checked;
 
     Q_DISABLE_COPY(SearchResultTreeItem)
 };

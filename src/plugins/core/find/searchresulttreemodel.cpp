@@ -236,9 +236,10 @@ static QVector<SearchResultTreeModel::HitRun> runsSortedByPath(
 // visits a batch goes in as one layout change that updates them once.
 static const qint64 LayoutChangeThreshold = 10000;
 
-QList<QModelIndex> SearchResultTreeModel::addResults(const QList<SearchResultItem> &items,
+QList<QModelIndex> SearchResultTreeModel::addResults(QList<SearchResultItem> items,
                                                      Search::AddMode mode)
 {
+    const bool ownsItems = items.isDetached();
     const QVector<HitRun> runs = runsSortedByPath(items);
 
     QModelIndexList persistentBefore;
@@ -257,13 +258,13 @@ QList<QModelIndex> SearchResultTreeModel::addResults(const QList<SearchResultIte
             m_editorFontIsUsed |= items.at(i).useEditorFont;
         const QStringList &path = items.at(run.first).pathParts;
         if (!m_currentParent || m_currentPath != path) {
-            addResultsToCurrentParent(items, runsOfParent, mode);
+            addResultsToCurrentParent(items, ownsItems, runsOfParent, mode);
             runsOfParent.clear();
             addPath(path, &pathNodes);
         }
         runsOfParent.append(run);
     }
-    addResultsToCurrentParent(items, runsOfParent, mode);
+    addResultsToCurrentParent(items, ownsItems, runsOfParent, mode);
     if (m_inLayoutChange) {
         m_inLayoutChange = false;
         QModelIndexList persistentAfter;
@@ -328,7 +329,7 @@ void SearchResultTreeModel::addPath(const QStringList &path,
             SearchResultItem item;
             item.pathParts = currentPath;
             item.lineText = part;
-            partItem = new SearchResultTreeItem(item, currentItem);
+            partItem = new SearchResultTreeItem(std::move(item), currentItem);
             partItem->setPathNode(true);
             beginInsertRowsUnlessLaidOut(currentItemIndex, insertionIndex, insertionIndex);
             currentItem->insertChild(insertionIndex, partItem);
@@ -344,7 +345,10 @@ void SearchResultTreeModel::addPath(const QStringList &path,
     m_currentIndex = currentItemIndex;
 }
 
-void SearchResultTreeModel::addResultsToCurrentParent(const QList<SearchResultItem> &items,
+// The runs' hits are read no more once they are under their parent, so an
+// owned list gives them up.
+void SearchResultTreeModel::addResultsToCurrentParent(QList<SearchResultItem> &items,
+                                                      bool ownsItems,
                                                       const QVector<HitRun> &runs,
                                                       Search::AddMode mode)
 {
@@ -356,9 +360,14 @@ void SearchResultTreeModel::addResultsToCurrentParent(const QList<SearchResultIt
             count += run.second - run.first;
         const int first = m_currentParent->childCount();
         beginInsertRowsUnlessLaidOut(m_currentIndex, first, first + count - 1);
+        m_currentParent->reserveChildren(count);
         for (const HitRun &run : runs) {
-            for (int i = run.first; i < run.second; ++i)
-                m_currentParent->appendChild(items.at(i));
+            for (int i = run.first; i < run.second; ++i) {
+                if (ownsItems)
+                    m_currentParent->appendChild(std::move(items[i]));
+                else
+                    m_currentParent->appendChild(items.at(i));
+            }
         }
         endInsertRowsUnlessLaidOut();
     } else {

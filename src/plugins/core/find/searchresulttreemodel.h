@@ -52,8 +52,9 @@ public:
     QModelIndex nextHit(const QModelIndex &index) const;
     QModelIndex previousHit(const QModelIndex &index) const;
 
-    // Returns the indexes of the path nodes the batch touched.
-    QList<QModelIndex> addResults(const QList<SearchResultItem> &items, Search::AddMode mode);
+    // Returns the indexes of the path nodes the batch touched. The hits of a
+    // list that no one else holds are moved into the tree, else copied.
+    QList<QModelIndex> addResults(QList<SearchResultItem> items, Search::AddMode mode);
     // The hits [first, second) of a batch, all with the same path.
     using HitRun = QPair<int, int>;
 
@@ -70,7 +71,7 @@ private:
     int pathNodesInFront(const QList<SearchResultItem> &items,
                          const QVector<HitRun> &sortedRuns) const;
     void addPath(const QStringList &path, QSet<SearchResultTreeItem *> *pathNodes);
-    void addResultsToCurrentParent(const QList<SearchResultItem> &items,
+    void addResultsToCurrentParent(QList<SearchResultItem> &items, bool ownsItems,
                                    const QVector<HitRun> &runs, Search::AddMode mode);
     void insertSortedInCurrentParent(const SearchResultItem &item);
     void beginInsertRowsUnlessLaidOut(const QModelIndex &parent, int first, int last);

@@ -50,10 +50,9 @@ SearchResultTreeModel *SearchResultTreeView::model() const
     return m_model;
 }
 
-void SearchResultTreeView::addResults(const QList<SearchResultItem> &items,
-                                      Search::AddMode mode)
+void SearchResultTreeView::addResults(QList<SearchResultItem> items, Search::AddMode mode)
 {
-    const QList<QModelIndex> addedParents = m_model->addResults(items, mode);
+    const QList<QModelIndex> addedParents = m_model->addResults(std::move(items), mode);
     if (m_autoExpandResults) {
         for (const QModelIndex &index : addedParents)
             setExpanded(index, true);

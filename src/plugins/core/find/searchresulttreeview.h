@@ -21,7 +21,7 @@ public:
     void setTextEditorFont(const QFont &font, const ResultColors &colors);
     void setTabWidth(int tabWidth);
     SearchResultTreeModel *model() const;
-    void addResults(const QList<SearchResultItem> &items, Search::AddMode mode);
+    void addResults(QList<SearchResultItem> items, Search::AddMode mode);
 
 signals:
     void jumpToSearchResult(const Core::SearchResultItem &item);

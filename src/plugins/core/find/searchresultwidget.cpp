@@ -204,12 +204,11 @@ void SearchResultWidget::addSingleResult(const QString &fileName, int lineNumber
     addResultItems({item}, Search::AppendInOrder);
 }
 
-void SearchResultWidget::addResultItems(const QList<SearchResultItem> &items,
-                                        Search::AddMode mode)
+void SearchResultWidget::addResultItems(QList<SearchResultItem> items, Search::AddMode mode)
 {
     const bool firstItems = m_count == 0;
     m_count += items.size();
-    m_searchResultTreeView->addResults(items, mode);
+    m_searchResultTreeView->addResults(std::move(items), mode);
     updateMatchesFoundLabel();
     if (firstItems) {
         handleFirstResults();

@@ -33,7 +33,7 @@ public:
     void addSingleResult(const QString &fileName, int lineNumber, const QString &lineText,
                          int searchTermStart, int searchTermLength,
                          const QVariant &userData = QVariant());
-    void addResultItems(const QList<SearchResultItem> &items, Search::AddMode mode);
+    void addResultItems(QList<SearchResultItem> items, Search::AddMode mode);
     int resultCount() const;
 
     void setTextToReplace(const QString &textToReplace);

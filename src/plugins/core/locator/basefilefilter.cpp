@@ -17,6 +17,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <typeinfo>
 #include <vector>
@@ -280,11 +281,30 @@ const int chunkSize = 4096;
 // are not instrumented); this one is constant-initialized before any run.
 std::mutex runMutex;
 
+// Lets go of the lists on a pool thread: the last reference to a few hundred
+// thousand strings takes a while to drop. The lock orders our last use of
+// them before that, which Qt's pool would hide from the sanitizer.
+void releaseOnPool(QStringList first, QStringList second)
+{
+    if (first.isEmpty() && second.isEmpty())
+        return;
+    auto lists = new std::pair<QStringList, QStringList>(std::move(first), std::move(second));
+    {
+        const std::lock_guard<std::mutex> lock(runMutex);
+    }
+    QThreadPool::globalInstance()->start([lists] {
+        {
+            const std::lock_guard<std::mutex> lock(runMutex);
+        }
+        delete lists;
+    });
+}
+
 // Runs function on every chunk, on the calling thread and on the pool
 // threads that are free, so a search task waiting here never waits for a
 // full pool.
-template<typename Function>
-void forEachChunk(std::vector<ListChunk> &chunks, const Function &function)
+template<typename Chunk, typename Function>
+void forEachChunk(std::vector<Chunk> &chunks, const Function &function)
 {
     struct Run
     {
@@ -294,7 +314,7 @@ void forEachChunk(std::vector<ListChunk> &chunks, const Function &function)
                 (*function)((*chunks)[i]);
         }
 
-        std::vector<ListChunk> *chunks;
+        std::vector<Chunk> *chunks;
         const Function *function;
         std::atomic<size_t> next{0};
         std::condition_variable helpersDone;
@@ -397,20 +417,35 @@ bool matchList(const QStringList &paths, const QStringList &names, const FileMat
 
     int hitCount = 0;
     const bool complete = placeHits(chunks, &hitCount);
-    // Blank entries first, filled in place by the threads: a list of entries
-    // allocates each one, and that can only happen here.
-    result->entries.reserve(hitCount);
-    for (int i = 0; i < hitCount; ++i)
-        result->entries.append(matcher.blank());
+    // Blank entries first, filled in place by the threads. A list allocates
+    // each entry as it is appended, in one thread; their blocks are made on
+    // the pool threads beforehand.
+    std::vector<void *> blocks(size_t(hitCount), nullptr);
+    forEachChunk(chunks, [&](ListChunk &chunk) {
+        const auto first = blocks.begin() + chunk.baseOffset;
+        for (auto block = first, end = first + chunk.hits.size(); block != end; ++block)
+            *block = ::operator new(sizeof(LocatorFilterEntry));
+    });
+    // The entries and the narrowing base are built side by side.
+    std::vector<std::function<void()>> lists;
+    lists.emplace_back([&] {
+        const LocatorFilterEntry::Storage storage(std::move(blocks));
+        result->entries.reserve(hitCount);
+        for (int i = 0; i < hitCount; ++i)
+            result->entries.append(matcher.blank());
+    });
     // A cancelled search leaves no narrowing base.
     if (complete) {
-        result->paths.reserve(hitCount);
-        result->names.reserve(hitCount);
-        for (int i = 0; i < hitCount; ++i) {
-            result->paths.append(QString());
-            result->names.append(QString());
-        }
+        lists.emplace_back([&] {
+            result->paths.reserve(hitCount);
+            result->names.reserve(hitCount);
+            for (int i = 0; i < hitCount; ++i) {
+                result->paths.append(QString());
+                result->names.append(QString());
+            }
+        });
     }
+    forEachChunk(lists, [](const std::function<void()> &build) { build(); });
     const auto entryAt = result->entries.begin();
     const auto pathAt = result->paths.begin();
     const auto nameAt = result->names.begin();
@@ -621,8 +656,11 @@ void BaseFileFilter::updatePreviousResultData()
     if (d->m_primary.forceFullSearch)
         return;
     d->m_primary.lastSearchText = d->m_current.lastSearchText;
-    d->m_primary.matchedPaths = d->m_current.matchedPaths;
-    d->m_primary.matchedNames = d->m_current.matchedNames;
+    QStringList previousPaths = d->m_current.matchedPaths;
+    QStringList previousNames = d->m_current.matchedNames;
+    d->m_primary.matchedPaths.swap(previousPaths);
+    d->m_primary.matchedNames.swap(previousNames);
+    releaseOnPool(std::move(previousPaths), std::move(previousNames));
 }
 
 } // namespace Core

@@ -19,7 +19,36 @@ const int entryTypeIds[] = {
     qRegisterMetaType<ILocatorFilter *>("Core::ILocatorFilter*"),
 };
 
+// The storage entries made on this thread take their blocks from.
+thread_local LocatorFilterEntry::Storage *currentStorage = nullptr;
+
 } // namespace
+
+LocatorFilterEntry::Storage::Storage(std::vector<void *> blocks)
+    : m_blocks(std::move(blocks)), m_outer(currentStorage)
+{
+    currentStorage = this;
+}
+
+LocatorFilterEntry::Storage::~Storage()
+{
+    currentStorage = m_outer;
+    for (size_t i = m_next; i < m_blocks.size(); ++i)
+        ::operator delete(m_blocks[i]);
+}
+
+void *LocatorFilterEntry::operator new(std::size_t size)
+{
+    Storage *storage = currentStorage;
+    if (storage && size == sizeof(LocatorFilterEntry) && storage->m_next < storage->m_blocks.size())
+        return storage->m_blocks[storage->m_next++];
+    return ::operator new(size);
+}
+
+void LocatorFilterEntry::operator delete(void *entry) noexcept
+{
+    ::operator delete(entry);
+}
 
 bool LocatorFilterEntry::operator==(const LocatorFilterEntry &other) const
 {

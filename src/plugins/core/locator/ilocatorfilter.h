@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QVariant>
 
+#include <cstddef>
+#include <vector>
+
 QT_BEGIN_NAMESPACE
 class QWidget;
 QT_END_NAMESPACE
@@ -36,6 +39,33 @@ struct LocatorFilterEntry
     QString fileName;
     // Set by the result list once it looked the file's icon up.
     bool iconLoaded = false;
+
+    // While a Storage lives on a thread, the entries made there with new
+    // (the nodes of a QList, for one) take the blocks it holds. A filter
+    // that lists hundreds of thousands of hits allocates them on several
+    // threads first instead of one by one in the thread that builds the list.
+    class Storage
+    {
+    public:
+        // Each block from ::operator new(sizeof(LocatorFilterEntry)).
+        explicit Storage(std::vector<void *> blocks);
+        // Frees the blocks not taken.
+        ~Storage();
+
+    private:
+        Q_DISABLE_COPY(Storage)
+        friend struct LocatorFilterEntry;
+
+        std::vector<void *> m_blocks;
+        size_t m_next = 0;
+        Storage *m_outer = nullptr;
+    };
+
+    static void *operator new(std::size_t size);
+    static void operator delete(void *entry) noexcept;
+    // Declaring the above hides the placement forms, which containers use.
+    static void *operator new(std::size_t, void *where) noexcept { return where; }
+    static void operator delete(void *, void *) noexcept {}
 };
 
 uint qHash(const LocatorFilterEntry &entry, uint seed = 0);

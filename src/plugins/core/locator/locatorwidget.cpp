@@ -19,21 +19,30 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFuture>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMutexLocker>
 #include <QRunnable>
 #include <QSet>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <vector>
 
 namespace Core {
 namespace Internal {
 
-// The results shown, in arrival order.
+// The results shown, in arrival order. The entries stay in the result store
+// of the search that reported them, which the model holds on to: showing a
+// filter's hits copies no entry, and the file icons looked up are kept
+// beside them by row.
 class LocatorModel : public QAbstractListModel
 {
 public:
@@ -42,20 +51,45 @@ public:
     void clear()
     {
         beginResetModel();
-        m_entries.clear();
+        releaseSearches();
+        m_blocks.clear();
+        m_rowCount = 0;
+        m_icons.clear();
         endResetModel();
     }
 
-    void appendEntries(const QList<LocatorFilterEntry> &entries)
+    // Appends the search's results first to end - 1, which it has reported.
+    void appendEntries(const QFuture<LocatorFilterEntry> &search, int first, int end)
     {
-        beginInsertRows(QModelIndex(), m_entries.size(), m_entries.size() + entries.size() - 1);
-        m_entries.append(entries);
+        QVector<Block> blocks;
+        int row = m_rowCount;
+        {
+            // The future's own store, read in place.
+            const QFutureInterface<LocatorFilterEntry> &results = search.d;
+            QMutexLocker lock(results.mutex());
+            const QtPrivate::ResultStoreBase &store = results.resultStoreBase();
+            for (int index = first; index < end;) {
+                const QtPrivate::ResultIteratorBase result = store.resultAt(index);
+                ORB_ASSERT(result != store.end(), break);
+                const int count = std::min(result.batchSize() - result.vectorIndex(), end - index);
+                blocks.append({result.pointer<LocatorFilterEntry>(), row});
+                index += count;
+                row += count;
+            }
+        }
+        if (row == m_rowCount)
+            return;
+        if (m_searches.isEmpty() || !(m_searches.constLast() == search))
+            m_searches.append(search);
+        beginInsertRows(QModelIndex(), m_rowCount, row - 1);
+        m_blocks.append(blocks);
+        m_rowCount = row;
         endInsertRows();
     }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : m_entries.size();
+        return parent.isValid() ? 0 : m_rowCount;
     }
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
@@ -65,9 +99,9 @@ public:
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
     {
-        if (!index.isValid() || index.row() >= m_entries.size())
+        if (!index.isValid() || index.row() >= m_rowCount)
             return QVariant();
-        LocatorFilterEntry &entry = m_entries[index.row()];
+        const LocatorFilterEntry &entry = entryAt(index.row());
         switch (role) {
         case Qt::DisplayRole:
             if (index.column() == 0)
@@ -82,25 +116,69 @@ public:
         case Qt::DecorationRole:
             if (index.column() != 0)
                 return QVariant();
-            // File icons are looked up once, when a row is first painted.
-            if (!entry.iconLoaded && !entry.fileName.isEmpty() && entry.displayIcon.isNull()) {
-                entry.iconLoaded = true;
-                entry.displayIcon = FileIconProvider::icon(QFileInfo(entry.fileName));
-            }
-            return entry.displayIcon;
+            return icon(index.row(), entry);
         case Qt::ForegroundRole:
             if (index.column() == 1)
                 return QColor(Qt::darkGray);
             return QVariant();
-        case Qt::UserRole:
-            return QVariant::fromValue(entry);
+        case Qt::UserRole: {
+            LocatorFilterEntry shown = entry;
+            const auto loaded = m_icons.constFind(index.row());
+            if (loaded != m_icons.cend()) {
+                shown.iconLoaded = true;
+                shown.displayIcon = *loaded;
+            }
+            return QVariant::fromValue(shown);
+        }
         default:
             return QVariant();
         }
     }
 
 private:
-    mutable QList<LocatorFilterEntry> m_entries;
+    // A run of consecutive rows stored together.
+    struct Block
+    {
+        const LocatorFilterEntry *entries;
+        int firstRow;
+    };
+
+    const LocatorFilterEntry &entryAt(int row) const
+    {
+        const auto next = std::upper_bound(m_blocks.cbegin(), m_blocks.cend(), row,
+                                           [](int row, const Block &block) {
+                                               return row < block.firstRow;
+                                           });
+        const Block &block = *(next - 1);
+        return block.entries[row - block.firstRow];
+    }
+
+    // File icons are looked up once, when a row is first painted.
+    QIcon icon(int row, const LocatorFilterEntry &entry) const
+    {
+        if (entry.iconLoaded || entry.fileName.isEmpty() || !entry.displayIcon.isNull())
+            return entry.displayIcon;
+        auto loaded = m_icons.find(row);
+        if (loaded == m_icons.end())
+            loaded = m_icons.insert(row, FileIconProvider::icon(QFileInfo(entry.fileName)));
+        return *loaded;
+    }
+
+    // Freeing a few hundred thousand entries would hold up the next
+    // keystroke: the last reference to them is dropped on a pool thread.
+    void releaseSearches()
+    {
+        if (m_searches.isEmpty())
+            return;
+        QThreadPool::globalInstance()->start([searches = std::move(m_searches)]() mutable {
+            searches.clear();
+        });
+    }
+
+    QVector<QFuture<LocatorFilterEntry>> m_searches;
+    QVector<Block> m_blocks;
+    int m_rowCount = 0;
+    mutable QHash<int, QIcon> m_icons;
 };
 
 // The popup above the field; a tool-tip window so that it never takes the focus.
@@ -162,6 +240,57 @@ private:
 
 namespace {
 
+// The entries not in alreadyAdded, which gains them. Moved, not copied: a
+// copy touches every string of the entry.
+QVector<LocatorFilterEntry> movedUnique(QList<LocatorFilterEntry> &entries,
+                                        QSet<LocatorFilterEntry> &alreadyAdded)
+{
+    QVector<LocatorFilterEntry> unique;
+    unique.reserve(entries.size());
+    for (LocatorFilterEntry &entry : entries) {
+        if (alreadyAdded.contains(entry))
+            continue;
+        alreadyAdded.insert(entry);
+        unique.append(std::move(entry));
+    }
+    return unique;
+}
+
+// All the entries, moved on the pool threads: a filter may find hundreds of
+// thousands. The new storage's pages are touched there first, too: faulting
+// some ten thousand pages in one thread costs more than the move.
+QVector<LocatorFilterEntry> moved(QList<LocatorFilterEntry> &entries)
+{
+    const int size = entries.size();
+    QVector<LocatorFilterEntry> all;
+    all.reserve(size);
+    const int stretch = 16384;
+    if (size <= stretch) {
+        for (LocatorFilterEntry &entry : entries)
+            all.append(std::move(entry));
+        return all;
+    }
+    std::vector<int> starts;
+    for (int start = 0; start < size; start += stretch)
+        starts.push_back(start);
+    char *const storage = reinterpret_cast<char *>(all.data());
+    QtConcurrent::blockingMap(starts, [&](int start) {
+        const int end = std::min(start + stretch, size);
+        const size_t last = size_t(end) * sizeof(LocatorFilterEntry);
+        for (size_t byte = size_t(start) * sizeof(LocatorFilterEntry); byte < last; byte += 4096)
+            storage[byte] = 0;
+    });
+    all.resize(size);
+    const auto from = entries.begin();
+    const auto to = all.begin();
+    QtConcurrent::blockingMap(starts, [&](int start) {
+        const int end = std::min(start + stretch, size);
+        for (int i = start; i < end; ++i)
+            to[i] = std::move(from[i]);
+    });
+    return all;
+}
+
 // Calls every filter in turn in one pool task; one batch of results per filter.
 class SearchTask : public QRunnable
 {
@@ -176,24 +305,18 @@ public:
 
     void run() override
     {
+        // A list of entries frees each one: the lists are let go once the
+        // search has been reported finished.
+        QVector<QList<LocatorFilterEntry>> spent;
         const bool checkDuplicates = m_filters.size() > 1;
         QSet<LocatorFilterEntry> alreadyAdded;
         for (ILocatorFilter *filter : qAsConst(m_filters)) {
             if (m_future.isCanceled())
                 break;
             QList<LocatorFilterEntry> filterResults = filter->matchesFor(m_future, m_searchText);
-            QVector<LocatorFilterEntry> uniqueFilterResults;
-            uniqueFilterResults.reserve(filterResults.size());
-            // Moved, not copied: a copy touches every string of the entry.
-            for (LocatorFilterEntry &entry : filterResults) {
-                if (checkDuplicates) {
-                    if (alreadyAdded.contains(entry))
-                        continue;
-                    alreadyAdded.insert(entry);
-                }
-                uniqueFilterResults.append(std::move(entry));
-            }
-            filterResults.clear();
+            QVector<LocatorFilterEntry> uniqueFilterResults = checkDuplicates
+                    ? movedUnique(filterResults, alreadyAdded) : moved(filterResults);
+            spent.append(std::move(filterResults));
             if (!uniqueFilterResults.isEmpty())
                 m_future.reportResults(uniqueFilterResults);
         }
@@ -586,11 +709,7 @@ void LocatorWidget::addSearchResults(int firstIndex, int endIndex)
         m_needsClearResult = false;
     }
     const bool selectFirst = m_locatorModel->rowCount() == 0;
-    QList<LocatorFilterEntry> entries;
-    entries.reserve(endIndex - firstIndex);
-    for (int i = firstIndex; i < endIndex; ++i)
-        entries.append(m_entriesWatcher->resultAt(i));
-    m_locatorModel->appendEntries(entries);
+    m_locatorModel->appendEntries(m_entriesWatcher->future(), firstIndex, endIndex);
     if (selectFirst)
         m_completionList->setCurrentIndex(m_locatorModel->index(0, 0));
 }

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 using namespace Core;
@@ -121,6 +122,7 @@ private slots:
     void extraInfoIsAbsolute_data();
     void extraInfoIsAbsolute();
     void listIteratorMisuse();
+    void entryStorage();
 };
 
 void tst_BaseFileFilter::matching_data()
@@ -426,6 +428,30 @@ void tst_BaseFileFilter::listIteratorMisuse()
     QVERIFY(!iterator.hasNext());
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"m_pathPosition != "));
     QCOMPARE(iterator.next(), QString());
+}
+
+// Entries made on a thread while a storage lives there take its blocks in
+// order, then memory of their own; another thread's entries take none.
+void tst_BaseFileFilter::entryStorage()
+{
+    std::vector<void *> blocks;
+    for (int i = 0; i < 2; ++i)
+        blocks.push_back(::operator new(sizeof(LocatorFilterEntry)));
+    const std::vector<void *> given = blocks;
+    QList<LocatorFilterEntry> entries;
+    std::unique_ptr<LocatorFilterEntry> otherThreads;
+    {
+        const LocatorFilterEntry::Storage storage(std::move(blocks));
+        std::thread other([&] { otherThreads.reset(new LocatorFilterEntry); });
+        other.join();
+        for (const QString &name : {QString("a"), QString("b"), QString("c")})
+            entries.append(LocatorFilterEntry(nullptr, name, name));
+    }
+    QCOMPARE(static_cast<void *>(&entries[0]), given[0]);
+    QCOMPARE(static_cast<void *>(&entries[1]), given[1]);
+    QVERIFY(std::find(given.cbegin(), given.cend(), &entries[2]) == given.cend());
+    QVERIFY(std::find(given.cbegin(), given.cend(), otherThreads.get()) == given.cend());
+    QCOMPARE(entries.at(2).internalData.toString(), QString("c"));
 }
 
 QTEST_GUILESS_MAIN(tst_BaseFileFilter)

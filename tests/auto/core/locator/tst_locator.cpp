@@ -72,8 +72,11 @@ public:
             QThread::msleep(1);
         inSearch = false;
         QList<LocatorFilterEntry> result;
-        for (const QString &target : targets)
+        for (const QString &target : targets) {
             result.append(LocatorFilterEntry(this, target, target));
+            if (withFileNames)
+                result.last().fileName = target;
+        }
         return result;
     }
 
@@ -92,6 +95,7 @@ public:
 
     QStringList targets;
     QStringList prepared;
+    bool withFileNames = false;
     std::atomic<bool> holdSearches{false};
     std::atomic<bool> inSearch{false};
     mutable QStringList accepted;
@@ -154,6 +158,7 @@ private slots:
     void emptyTextListsPrefixes();
     void tabWraps();
     void duplicatesDroppedAcrossFilters();
+    void fileIconKeptWithRow();
     void filterSelectedKeepsSearchText_data();
     void filterSelectedKeepsSearchText();
     void acceptCallsFilter();
@@ -240,6 +245,7 @@ void tst_Locator::init()
         filter->prepared.clear();
         filter->accepted.clear();
         filter->holdSearches = false;
+        filter->withFileNames = false;
     }
 }
 
@@ -474,6 +480,32 @@ void tst_Locator::duplicatesDroppedAcrossFilters()
     m_files.targets.clear();
     search("f y");
     QCOMPARE(m_widget->model()->rowCount(), 0);
+}
+
+// A row's file icon is looked up once, when first asked for, and the whole
+// entry of that row carries it from then on; rows not painted have none yet.
+void tst_Locator::fileIconKeptWithRow()
+{
+    m_files.withFileNames = true;
+    for (int i = 0; i < 40; ++i)
+        m_files.targets.append(QString("file%1.cpp").arg(i));
+    search("f x");
+    QAbstractItemModel *model = m_widget->model();
+    const auto entryAt = [model](int row) {
+        return model->index(row, 0).data(Qt::UserRole).value<LocatorFilterEntry>();
+    };
+    QVERIFY(!entryAt(30).iconLoaded);
+    const QIcon icon = model->index(30, 0).data(Qt::DecorationRole).value<QIcon>();
+    QVERIFY(entryAt(30).iconLoaded);
+    QCOMPARE(entryAt(30).displayIcon.cacheKey(), icon.cacheKey());
+    QCOMPARE(model->index(30, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+             icon.cacheKey());
+    QVERIFY(!entryAt(31).iconLoaded);
+    QCOMPARE(entryAt(31).fileName, QString("file31.cpp"));
+
+    // A new search starts without them.
+    search("f y");
+    QVERIFY(!entryAt(30).iconLoaded);
 }
 
 void tst_Locator::filterSelectedKeepsSearchText_data()

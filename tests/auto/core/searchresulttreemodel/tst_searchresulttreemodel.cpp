@@ -86,6 +86,8 @@ private slots:
     void persistentIndexesFollowTheirRows();
     void unsortedBatchActsAsSortedOne_data();
     void unsortedBatchActsAsSortedOne();
+    void handedOverListGivesTheSameHits_data();
+    void handedOverListGivesTheSameHits();
 
 private:
     std::unique_ptr<SearchResultTreeModel> m_model;
@@ -486,6 +488,71 @@ void tst_SearchResultTreeModel::unsortedBatchActsAsSortedOne()
     QCOMPARE(recordSignals(m_model.get(), hits(second), Search::AddMode(mode)),
              expectedSignals);
     QCOMPARE(dump(*m_model), dump(plain));
+}
+
+// Every row's whole item, depth first, as "path|text|line|start+length|data|font".
+static QStringList itemFields(const QAbstractItemModel &model,
+                              const QModelIndex &parent = QModelIndex())
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        const auto item = index.data(SearchResultTreeModel::HitRole).value<SearchResultItem>();
+        rows << QString("%1|%2|%3|%4+%5|%6|%7")
+                    .arg(item.pathParts.join('/'), item.lineText)
+                    .arg(item.lineNumber)
+                    .arg(item.searchTermStart)
+                    .arg(item.searchTermLength)
+                    .arg(item.userData.toString())
+                    .arg(item.useEditorFont);
+        rows << itemFields(model, index);
+    }
+    return rows;
+}
+
+static QStringList listFields(const QList<SearchResultItem> &items)
+{
+    SearchResultTreeModel model;
+    model.addResults(items, Search::AppendInOrder);
+    return itemFields(model);
+}
+
+void tst_SearchResultTreeModel::handedOverListGivesTheSameHits_data()
+{
+    QTest::addColumn<QStringList>("specs");
+    QTest::addColumn<int>("mode");
+
+    const QStringList interleaved{"b|1", "a/x|2", "b|3", "a/x|4", "|top"};
+    QTest::newRow("append") << interleaved << int(Search::AppendInOrder);
+    QTest::newRow("insert") << interleaved << int(Search::InsertSorted);
+    QTest::newRow("insert-merges") << QStringList{"a|same", "a|other", "a|same"}
+                                   << int(Search::InsertSorted);
+}
+
+// A list only the model holds gives its hits up; one the caller keeps is copied
+// and stays as it was.
+void tst_SearchResultTreeModel::handedOverListGivesTheSameHits()
+{
+    QFETCH(QStringList, specs);
+    QFETCH(int, mode);
+    const auto withFields = [&specs] {
+        QList<SearchResultItem> items = hits(specs);
+        for (int i = 0; i < items.size(); ++i) {
+            items[i].searchTermStart = i;
+            items[i].searchTermLength = 1;
+            items[i].useEditorFont = i % 2;
+            items[i].lineNumber = 10 + i;
+        }
+        return items;
+    };
+
+    const QList<SearchResultItem> kept = withFields();
+    m_model->addResults(kept, Search::AddMode(mode));
+    SearchResultTreeModel handedOver;
+    handedOver.addResults(withFields(), Search::AddMode(mode));
+
+    QCOMPARE(itemFields(handedOver), itemFields(*m_model));
+    QCOMPARE(listFields(kept), listFields(withFields()));
 }
 
 QTEST_MAIN(tst_SearchResultTreeModel)

@@ -94,6 +94,7 @@ private slots:
     void patterns();
     void codecs();
     void twoProjectsListTheSameFile();
+    void laterProjectGivesTheCodec();
     void currentProjectFollowsTheTree();
     void oldCurrentProjectSearchOfAClosedProject();
     void searchAgainOfAClosedProjectIsDisabled();
@@ -283,6 +284,27 @@ void tst_ProjectSearch::twoProjectsListTheSameFile()
     QCOMPARE(paths(m_allFind->files({}, QVariant())), QStringList({"/one/a.cpp",
                                                                    "/shared/b.cpp"}));
     QCOMPARE(entries(m_allFilter, "b"), QStringList({"/shared/b.cpp", "/shared/b.cpp"}));
+}
+
+// Enough files that the sort is not an insertion sort, which keeps equal
+// paths in order anyway.
+void tst_ProjectSearch::laterProjectGivesTheCodec()
+{
+    QStringList shared;
+    for (int i = 0; i < 40; ++i)
+        shared << QString("/shared/%1.cpp").arg(39 - i, 2, 10, QChar('0'));
+    Core::ICore::settings()->setValue("General/DefaultFileEncoding", "ISO-8859-15");
+    FakeProject *first = open("first", shared);
+    first->editorConfiguration()->setUseGlobalSettings(false);
+    first->editorConfiguration()->setTextCodec(QTextCodec::codecForName("ISO-8859-1"));
+    open("second", shared.mid(0, 20));
+    QStringList expected;
+    for (int i = 0; i < 40; ++i) {
+        expected << QString("/shared/%1.cpp=%2").arg(i, 2, 10, QChar('0'))
+                            .arg(i < 20 ? "ISO-8859-1" : "ISO-8859-15");
+    }
+    QCOMPARE(filesAndCodecs(m_allFind->files({}, QVariant())), expected);
+    Core::ICore::settings()->remove("General/DefaultFileEncoding");
 }
 
 void tst_ProjectSearch::currentProjectFollowsTheTree()

@@ -171,6 +171,8 @@ private slots:
     void patternHistory();
     void commonSettings_data();
     void commonSettings();
+    void searchResultItems_data();
+    void searchResultItems();
     void searchIncludesUnsavedText_data();
     void searchIncludesUnsavedText();
     void closingTheResultsStopsTheSearch();
@@ -314,6 +316,42 @@ void tst_BaseFileFind::commonSettings()
     settings.clear();
     m_find->writeCommonSettings(&settings);
     QVERIFY(!settings.contains("currentFilter"));
+}
+
+void tst_BaseFileFind::searchResultItems_data()
+{
+    QTest::addColumn<Utils::FileSearchResultList>("found");
+
+    const QStringList captured{"ne(ed)le", "ed"};
+    QTest::newRow("one-file") << Utils::FileSearchResultList{
+        {"/p/a.cpp", 1, "needle", 0, 6, {}}, {"/p/a.cpp", 4, " needle", 1, 6, {}}};
+    QTest::newRow("files-take-turns") << Utils::FileSearchResultList{
+        {"/p/a.cpp", 1, "a", 0, 1, {}}, {"/p/b.h", 2, "b", 0, 1, {}},
+        {"/p/b.h", 3, "bb", 1, 1, {}}, {"/p/a.cpp", 5, "aa", 1, 1, {}}};
+    QTest::newRow("captures") << Utils::FileSearchResultList{
+        {"/p/a.cpp", 2, "x needle", 2, 6, captured}, {"/p/a.cpp", 3, "needle", 0, 6, {}}};
+}
+
+// Each hit becomes the item a hit of its own would give, whatever its neighbours.
+void tst_BaseFileFind::searchResultItems()
+{
+    QFETCH(Utils::FileSearchResultList, found);
+
+    const QList<SearchResultItem> items = BaseFileFind::searchResultItems(found);
+    QCOMPARE(items.size(), found.size());
+    for (int i = 0; i < found.size(); ++i) {
+        const Utils::FileSearchResult &result = found.at(i);
+        const SearchResultItem expected = hit(result.fileName, result.lineNumber,
+                                              result.lineText, result.matchStart,
+                                              result.matchLength, result.capturedTexts);
+        const SearchResultItem &item = items.at(i);
+        QCOMPARE(item.pathParts, expected.pathParts);
+        QCOMPARE(hitText(item), hitText(expected));
+        QCOMPARE(item.searchTermLength, expected.searchTermLength);
+        QCOMPARE(item.userData, expected.userData);
+        QVERIFY(item.useEditorFont);
+        QVERIFY(item.icon.isNull());
+    }
 }
 
 void tst_BaseFileFind::searchIncludesUnsavedText_data()

@@ -483,6 +483,29 @@ void tst_FileSearch::diskSameAsOpenDocument_data()
             << QByteArray("UTF-8") << false << "static" << words;
     QTest::newRow("long-multi-byte-line") << longLine << QByteArray("UTF-8") << false
                                           << "static" << none;
+    QTest::newRow("ascii-words-and-case")
+            << QByteArray("STATIC static_ xstatic (Static) sTaTiC\nstatic\r\n")
+            << QByteArray("UTF-8") << false << "static" << words;
+    QTest::newRow("ascii-case-sensitive") << QByteArray("STATIC static Static\n")
+                                          << QByteArray("UTF-8") << false << "Static" << sensitive;
+    // 400 characters are kept whole, 401 are clipped.
+    QTest::newRow("long-ascii-lines")
+            << QByteArray(394, 'x') + "static\n" + QByteArray(395, 'x') + "static\n"
+               + QByteArray(398, 'x') + " static " + QByteArray(500, 'y') + "static\n"
+            << QByteArray("UTF-8") << false << "static" << none;
+    QTest::newRow("rare-bytes-tested-first") << QByteArray("qux::zaq QUX::ZAP qux::zapp\n")
+                                             << QByteArray("UTF-8") << false << "qux::zap"
+                                             << none;
+    // Over 512 KiB a file is searched in pieces cut at line breaks.
+    QByteArray big = "\xef\xbb\xbfstatic\n";
+    for (int i = 0; big.size() < 1300 * 1024; ++i) {
+        big += i % 7 == 0 ? "\xc3\xa4 static STATIC\r\n" : "no hit on this line\n";
+        if (i % 1000 == 0)
+            big += QByteArray(70000, 'x') + " static\n";
+    }
+    big += "static";
+    QTest::newRow("big-file") << big << QByteArray("UTF-8") << false << "static" << none;
+    QTest::newRow("big-file-words") << big << QByteArray("UTF-8") << false << "static" << words;
 
     QTest::newRow("regexp-multi-byte-columns") << multiByte << QByteArray("UTF-8") << true
                                                << "s[t]atic\\b" << none;
