@@ -425,8 +425,11 @@ void tst_ThemeSettingsWidget::deleteFails()
     const auto deleteButton = std::find_if(buttons.cbegin(), buttons.cend(),
                                            [](QAbstractButton *b) { return b->text() == "Delete"; });
     QVERIFY(deleteButton != buttons.cend());
-    (*deleteButton)->click();
-    QVERIFY(warning->shown);
+    // Clicked from an event, as in the program: a click outside any event
+    // loop lets the warning's loop delete the closing box under its own
+    // signal.
+    QTimer::singleShot(0, *deleteButton, &QAbstractButton::click);
+    QTRY_VERIFY(warning->shown);
     QCOMPARE(warning->windowTitle, QString("Delete Theme"));
     QVERIFY2(warning->text.startsWith("The theme file"), qPrintable(warning->text));
     QVERIFY(QFileInfo(m_userThemeFile).isDir());
