@@ -426,24 +426,29 @@ bool matchList(const QStringList &paths, const QStringList &names, const FileMat
         for (auto block = first, end = first + chunk.hits.size(); block != end; ++block)
             *block = ::operator new(sizeof(LocatorFilterEntry));
     });
-    // The entries and the narrowing base are built side by side.
+    // The entries and the two lists of the narrowing base are built side by side.
     std::vector<std::function<void()>> lists;
     lists.emplace_back([&] {
+        // The blocks are cold: each is asked for a few entries ahead of its
+        // copy. Moving the vector into the storage keeps its buffer.
+        void *const *const blockAt = blocks.data();
         const LocatorFilterEntry::Storage storage(std::move(blocks));
         result->entries.reserve(hitCount);
-        for (int i = 0; i < hitCount; ++i)
+        for (int i = 0; i < hitCount; ++i) {
+            if (i + 8 < hitCount)
+                __builtin_prefetch(blockAt[i + 8], 1);
             result->entries.append(matcher.blank());
+        }
     });
     // A cancelled search leaves no narrowing base.
     if (complete) {
-        lists.emplace_back([&] {
-            result->paths.reserve(hitCount);
-            result->names.reserve(hitCount);
-            for (int i = 0; i < hitCount; ++i) {
-                result->paths.append(QString());
-                result->names.append(QString());
-            }
-        });
+        for (QStringList *base : {&result->paths, &result->names}) {
+            lists.emplace_back([base, hitCount] {
+                base->reserve(hitCount);
+                for (int i = 0; i < hitCount; ++i)
+                    base->append(QString());
+            });
+        }
     }
     forEachChunk(lists, [](const std::function<void()> &build) { build(); });
     const auto entryAt = result->entries.begin();
@@ -579,7 +584,12 @@ BaseFileFilter::~BaseFileFilter()
 void BaseFileFilter::prepareSearch(const QString &entry)
 {
     Q_UNUSED(entry)
+    // The last search's hits may hold the last references to the names of a
+    // list that was replaced since: freeing them would hold up this keystroke.
+    QStringList previousPaths = std::move(d->m_current.matchedPaths);
+    QStringList previousNames = std::move(d->m_current.matchedNames);
     d->m_current = d->m_primary;
+    releaseOnPool(std::move(previousPaths), std::move(previousNames));
     d->m_primary.forceFullSearch = false;
 }
 

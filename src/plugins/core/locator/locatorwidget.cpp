@@ -97,6 +97,24 @@ public:
         return parent.isValid() ? 0 : 2;
     }
 
+    // The view asks for these of every row each time it lays out the list;
+    // answered as the list model does, without its calls back into ours.
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override
+    {
+        if (parent.isValid() || row < 0 || row >= m_rowCount || column < 0 || column >= 2)
+            return QModelIndex();
+        return createIndex(row, column);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        if (index.model() != this || index.row() >= m_rowCount || index.column() >= 2)
+            return Qt::ItemNeverHasChildren;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    }
+
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
     {
         if (!index.isValid() || index.row() >= m_rowCount)
@@ -257,38 +275,36 @@ QVector<LocatorFilterEntry> movedUnique(QList<LocatorFilterEntry> &entries,
 }
 
 // All the entries, moved on the pool threads: a filter may find hundreds of
-// thousands. The new storage's pages are touched there first, too: faulting
-// some ten thousand pages in one thread costs more than the move.
+// thousands. They are move-constructed straight into the vector's storage:
+// growing a vector to its size first constructs every entry in one thread,
+// and faulting in some ten thousand fresh pages in one thread costs more
+// than the move.
 QVector<LocatorFilterEntry> moved(QList<LocatorFilterEntry> &entries)
 {
     const int size = entries.size();
-    QVector<LocatorFilterEntry> all;
-    all.reserve(size);
     const int stretch = 16384;
     if (size <= stretch) {
+        QVector<LocatorFilterEntry> all;
+        all.reserve(size);
         for (LocatorFilterEntry &entry : entries)
             all.append(std::move(entry));
         return all;
     }
+    using Data = QTypedArrayData<LocatorFilterEntry>;
+    Data *const data = Data::allocate(size_t(size));
+    Q_CHECK_PTR(data);
     std::vector<int> starts;
     for (int start = 0; start < size; start += stretch)
         starts.push_back(start);
-    char *const storage = reinterpret_cast<char *>(all.data());
-    QtConcurrent::blockingMap(starts, [&](int start) {
-        const int end = std::min(start + stretch, size);
-        const size_t last = size_t(end) * sizeof(LocatorFilterEntry);
-        for (size_t byte = size_t(start) * sizeof(LocatorFilterEntry); byte < last; byte += 4096)
-            storage[byte] = 0;
-    });
-    all.resize(size);
+    LocatorFilterEntry *const to = data->begin();
     const auto from = entries.begin();
-    const auto to = all.begin();
     QtConcurrent::blockingMap(starts, [&](int start) {
         const int end = std::min(start + stretch, size);
         for (int i = start; i < end; ++i)
-            to[i] = std::move(from[i]);
+            new (to + i) LocatorFilterEntry(std::move(from[i]));
     });
-    return all;
+    data->size = size;
+    return QVector<LocatorFilterEntry>(QArrayDataPointerRef<LocatorFilterEntry>{data});
 }
 
 // Calls every filter in turn in one pool task; one batch of results per filter.

@@ -157,6 +157,8 @@ private slots:
     void typingDuringSearchRunsLatestText();
     void emptyTextListsPrefixes();
     void tabWraps();
+    void modelAnswersAsListModel();
+    void manyEntriesShownInOrder();
     void duplicatesDroppedAcrossFilters();
     void fileIconKeptWithRow();
     void filterSelectedKeepsSearchText_data();
@@ -462,6 +464,66 @@ void tst_Locator::tabWraps()
     list->setCurrentIndex(QModelIndex());
     QTest::keyClick(m_widget->lineEdit(), Qt::Key_Tab);
     QCOMPARE(list->currentIndex().row(), 0);
+}
+
+// The result model answers index and flags itself, as a list model of its
+// size and two columns does, for every row, column and parent around its edges.
+void tst_Locator::modelAnswersAsListModel()
+{
+    class PlainModel : public QAbstractListModel
+    {
+    public:
+        int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : 3; }
+        int columnCount(const QModelIndex &parent) const override
+        {
+            return parent.isValid() ? 0 : 2;
+        }
+        QVariant data(const QModelIndex &, int) const override { return QVariant(); }
+    };
+    PlainModel plain;
+    m_files.targets = QStringList({"a", "b", "c"});
+    search("f x");
+    QAbstractItemModel *model = m_widget->model();
+    QCOMPARE(model->rowCount(), 3);
+    for (const bool underRow : {false, true}) {
+        for (int row = -1; row <= 4; ++row) {
+            for (int col = -1; col <= 2; ++col) {
+                const QByteArray where = QString("row %1, column %2%3").arg(row).arg(col)
+                        .arg(underRow ? " under row 0" : "").toLatin1();
+                const QModelIndex index = model->index(row, col, underRow ? model->index(0, 0)
+                                                                         : QModelIndex());
+                const QModelIndex expected = plain.index(row, col, underRow ? plain.index(0, 0)
+                                                                            : QModelIndex());
+                QVERIFY2(index.isValid() == expected.isValid(), where.constData());
+                QVERIFY2(index.row() == expected.row(), where.constData());
+                QVERIFY2(index.column() == expected.column(), where.constData());
+                QVERIFY2(!index.isValid() || index.model() == model, where.constData());
+                QVERIFY2(model->flags(index) == plain.flags(expected), where.constData());
+            }
+        }
+    }
+    // An index of another model is none of this one's.
+    QCOMPARE(model->flags(plain.index(0, 0)), Qt::ItemFlags(Qt::ItemNeverHasChildren));
+}
+
+// A filter's many hits are handed over on several threads; the list shows
+// them all, in the filter's order, each with its own entry.
+void tst_Locator::manyEntriesShownInOrder()
+{
+    for (int i = 0; i < 40000; ++i)
+        m_files.targets.append(QString::number(i));
+    search("f x");
+    QAbstractItemModel *model = m_widget->model();
+    QCOMPARE(column(model), m_files.targets);
+    const auto entry = model->index(39999, 0).data(Qt::UserRole).value<LocatorFilterEntry>();
+    QCOMPARE(entry.filter, &m_files);
+    QCOMPARE(entry.internalData.toString(), QString("39999"));
+    QCOMPARE(m_widget->completionList()->currentIndex().row(), 0);
+
+    // The next search replaces them.
+    m_files.targets = QStringList({"one"});
+    search("f y");
+    QCOMPARE(column(model), QStringList({"one"}));
 }
 
 void tst_Locator::duplicatesDroppedAcrossFilters()
