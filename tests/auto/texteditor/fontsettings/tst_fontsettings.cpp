@@ -3,6 +3,7 @@
 
 #include <core/icore.h>
 
+#include <QFontMetricsF>
 #include <QtTest>
 
 using namespace TextEditor;
@@ -192,7 +193,10 @@ void tst_FontSettings::defaultFixedFontFamily()
 {
     const QString family = FontSettings::defaultFixedFontFamily();
     QVERIFY(!family.isEmpty());
-    QVERIFY(QFontInfo(QFont(family)).fixedPitch());
+    // What a user sees of a fixed font: equal advances. Some monospaced
+    // families (Noto Sans Mono) do not report fixedPitch().
+    const QFontMetricsF metrics{QFont(family)};
+    QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
     QCOMPARE(FontSettings().family(), family);
     QCOMPARE(FontSettings().fontSize(), 10);
 
