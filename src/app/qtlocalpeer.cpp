@@ -1,5 +1,7 @@
 #include "qtlocalpeer.h"
 
+#include <utils/fileutils.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -12,9 +14,7 @@
 #include <QLibrary>
 #include <qt_windows.h>
 #else
-#include <cerrno>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -106,52 +106,7 @@ void warnReceptionFailed(const QString &reason)
     qWarning("QtLocalPeer: Message reception failed %s", qPrintable(reason));
 }
 
-#ifndef Q_OS_WIN
-bool isPrivateFolder(const QByteArray &path)
-{
-    struct stat status;
-    return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)
-            && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
-}
-
-QString findRuntimeFolder()
-{
-    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
-    if (xdg.startsWith('/') && isPrivateFolder(xdg))
-        return QDir::cleanPath(QFile::decodeName(xdg));
-
-    const QString fallback = QDir::tempPath() + QLatin1String("/qtsingleapplication-")
-            + QString::number(::geteuid());
-    const QByteArray path = QFile::encodeName(fallback);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        qWarning("QtSingleApplication: cannot create %s: %s", path.constData(),
-                 qPrintable(qt_error_string(errno)));
-        return QString();
-    }
-    if (isPrivateFolder(path))
-        return fallback;
-    // Our own folder is tightened; anyone else's is refused.
-    struct stat status;
-    if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)
-            && status.st_uid == ::geteuid() && ::chmod(path.constData(), 0700) == 0) {
-        return fallback;
-    }
-    qWarning("QtSingleApplication: %s is not a folder of this user only", path.constData());
-    return QString();
-}
-#endif
-
 } // namespace
-
-QString Internal::runtimeFolder()
-{
-#ifdef Q_OS_WIN
-    return QDir::tempPath();
-#else
-    static const QString folder = findRuntimeFolder();
-    return folder;
-#endif
-}
 
 QtLocalPeer::QtLocalPeer(QObject *parent, const QString &appId)
     : QObject(parent)
@@ -163,7 +118,7 @@ QtLocalPeer::QtLocalPeer(QObject *parent, const QString &appId)
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
 
-    const QString folder = Internal::runtimeFolder();
+    const QString folder = Utils::FileUtils::privateRuntimeFolder();
 #ifdef Q_OS_WIN
     m_lockFile.setFileName(QDir(folder).absolutePath() + QLatin1Char('/') + m_socketName
                            + QLatin1String("-lockfile"));

@@ -45,13 +45,4 @@ private:
     QtLockedFile m_lockFile;
 };
 
-namespace Internal {
-
-// Where the sockets, the lock files and the shared memory key go: on Unix a
-// folder that only this user may enter (empty, with a warning, when there is
-// none), elsewhere the temporary folder.
-QString runtimeFolder();
-
-} // namespace Internal
-
 } // namespace SharedTools

@@ -3,6 +3,8 @@
 #include "qtlocalpeer.h"
 #include "qtlockedfile.h"
 
+#include <utils/fileutils.h>
+
 #include <QFileOpenEvent>
 #include <QSharedMemory>
 #include <QWidget>
@@ -23,8 +25,8 @@ void setInstancesKey(QSharedMemory *memory, const QString &appId)
 #else
     // The key file of the segment lives in the private folder, not in the
     // shared temporary folder that a key of Qt's own would use.
-    memory->setNativeKey(Internal::runtimeFolder() + QLatin1Char('/') + key
-                         + QLatin1String("-memory"));
+    memory->setNativeKey(Utils::FileUtils::privateRuntimeFolder() + QLatin1Char('/')
+                         + key + QLatin1String("-memory"));
 #endif
 }
 
@@ -101,7 +103,7 @@ QtSingleApplication::QtSingleApplication(const QString &appId, int &argc, char *
     : QApplication(argc, argv)
     , m_appId(appId)
 {
-    if (Internal::runtimeFolder().isEmpty())
+    if (Utils::FileUtils::privateRuntimeFolder().isEmpty())
         return; // warned; this process takes no part in the single-instance machinery
 
     // Held while the segment is made or attached, too, so that it cannot go
@@ -170,7 +172,7 @@ QString QtSingleApplication::peerId(qint64 pid) const
 
 QString QtSingleApplication::instancesLockFileName() const
 {
-    QString path = Internal::runtimeFolder();
+    QString path = Utils::FileUtils::privateRuntimeFolder();
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path + QtLocalPeer::appSessionId(m_appId) + QLatin1String("-instances");

@@ -3,6 +3,7 @@
 #include "spawnedprocess.h"
 
 #include <TARN/tnlib.h>
+#include <utils/filesaver.h>
 #include <utils/hostosinfo.h>
 
 #include <QDir>
@@ -32,6 +33,24 @@ void appendAll(QStringList &args, const QByteArrayList &values, const char *patt
 {
     for (const QByteArray &value : values)
         args.append(pattern ? QString::fromLatin1(pattern).arg(fromUtf8(value)) : fromUtf8(value));
+}
+
+// One input of a response file, as the tarn runner writes it: in double
+// quotes, with the characters a POSIX shell treats specially inside them
+// escaped, so that both hosts write the same file.
+QByteArray quotedForResponseFile(const QByteArray &path)
+{
+    QByteArray quoted;
+    quoted.reserve(path.size() + 2);
+    quoted += '"';
+    const bool escapes = !Utils::HostOsInfo::isWindowsHost();
+    for (const char c : path) {
+        if (escapes && (c == '$' || c == '`' || c == '"' || c == '\\'))
+            quoted += '\\';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
 }
 
 void luaReport(const char *text, void *data)
@@ -198,7 +217,9 @@ void Builder::Runner::addMocArgs(const Operation &op)
         args << QStringLiteral("-p") << dir << QStringLiteral("-b") << privateHeader;
 }
 
-// The input files, each followed by a blank, in <dir of out>/<base of out>.rsp.
+// The quoted input files, each followed by a blank, in
+// <dir of out>/<base of out>.rsp. The file is the IDE's own and is never
+// written through a link at its name.
 QString Builder::Runner::writeResponseFile(const Operation &op, bool msvcImportLibraries)
 {
     const QFileInfo out(fromUtf8(op.getOutFile()));
@@ -206,19 +227,20 @@ QString Builder::Runner::writeResponseFile(const Operation &op, bool msvcImportL
                          + QLatin1String(".rsp");
     QByteArray text;
     for (const QByteArray &in : op.getInFiles()) {
-        text += in;
-        if (msvcImportLibraries && in.endsWith(".dll"))
-            text += ".lib";
+        const bool importLibrary = msvcImportLibraries && in.endsWith(".dll");
+        text += quotedForResponseFile(importLibrary ? in + ".lib" : in);
         text += ' ';
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
+    Utils::FileSaver saver(path, QIODevice::NotOpen, Utils::SymLinks::Refuse);
+    saver.write(text);
+    QString reason;
+    if (!saver.finalize(&reason)) {
         // A stale response file would link the inputs of an earlier build:
         // the operation fails before its tool runs.
         const QString message = QLatin1String("cannot open rsp file for writing: ") + path;
         qCCritical(runnerLog, "%s", qPrintable(message));
         success = false;
-        output.append(message);
+        output << message << reason;
     }
     return path;
 }

@@ -1,5 +1,6 @@
 #include "filesaver.h"
 
+#include "orbassert.h"
 #include "savefile.h"
 
 #include <QDir>
@@ -15,13 +16,14 @@ static bool writesDirectly(const QString &filename, QIODevice::OpenMode mode)
            || filename.endsWith(QLatin1String("TARN.tarn"));
 }
 
-FileSaver::FileSaver(const QString &filename, QIODevice::OpenMode mode)
+FileSaver::FileSaver(const QString &filename, QIODevice::OpenMode mode, SymLinks links)
 {
     m_fileName = filename;
     if (writesDirectly(filename, mode)) {
+        ORB_CHECK(links == SymLinks::Follow);
         m_file.reset(new QFile(filename));
     } else {
-        m_file.reset(new SaveFile(filename));
+        m_file.reset(new SaveFile(filename, links));
         m_isSafe = true;
     }
     if (!m_file->open(QIODevice::WriteOnly | mode)) {

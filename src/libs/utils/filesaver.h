@@ -12,8 +12,10 @@ class ORBELIN_UTILS_EXPORT FileSaver : public FileSaverBase
 {
 public:
     // QIODevice::NotOpen writes binary, QIODevice::Text in text mode; read or
-    // append modes write directly on the file.
-    explicit FileSaver(const QString &filename, QIODevice::OpenMode mode = QIODevice::NotOpen);
+    // append modes write directly on the file. SymLinks::Refuse is for the
+    // atomic saves only.
+    explicit FileSaver(const QString &filename, QIODevice::OpenMode mode = QIODevice::NotOpen,
+                       SymLinks links = SymLinks::Follow);
 
     bool finalize() override;
     using FileSaverBase::finalize;

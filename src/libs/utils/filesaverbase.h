@@ -16,6 +16,11 @@ QT_END_NAMESPACE
 
 namespace Utils {
 
+// Whether a save follows a symbolic link at the file's name. Files the IDE
+// makes itself in project and build trees refuse one: a repository can ship
+// a link there that points at another file of the user's.
+enum class SymLinks { Follow, Refuse };
+
 // What all file writers share: the open device, the first error met and the
 // finalisation. Callers may write through a stream on file() and record the
 // stream's outcome with setResult().

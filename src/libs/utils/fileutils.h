@@ -82,6 +82,11 @@ public:
     static QString qmakeFriendlyName(const QString &name);
     static bool makeWritable(const FileName &path);
     static FileName resolveSymlinks(const FileName &path);
+    // Where sockets, locks and other per-session files go: on Unix a folder
+    // that only this user may enter ($XDG_RUNTIME_DIR when it is one, else
+    // one made in the temporary folder), empty with a warning when there is
+    // none; elsewhere the temporary folder. Found once per process.
+    static QString privateRuntimeFolder();
 };
 
 } // namespace Utils

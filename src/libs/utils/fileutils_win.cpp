@@ -1,3 +1,4 @@
+#include "fileutils.h"
 #include "fileutils_p.h"
 
 #include <QDir>
@@ -25,3 +26,12 @@ QString normalizedPathName(const QString &name)
 }
 
 } // namespace Utils::Internal
+
+namespace Utils {
+
+QString FileUtils::privateRuntimeFolder()
+{
+    return QDir::tempPath();
+}
+
+} // namespace Utils

@@ -324,8 +324,9 @@ static void writeVariantValue(QXmlStreamWriter &w, const SettingsXmlTags &tags,
     }
 }
 
-PersistentSettingsWriter::PersistentSettingsWriter(const FileName &fileName, const QString &docType)
-    : m_fileName(fileName), m_docType(docType)
+PersistentSettingsWriter::PersistentSettingsWriter(const FileName &fileName, const QString &docType,
+                                                   SymLinks links)
+    : m_fileName(fileName), m_docType(docType), m_links(links)
 {
 }
 
@@ -347,7 +348,7 @@ bool PersistentSettingsWriter::save(const QVariantMap &data, QWidget *parent)
 bool PersistentSettingsWriter::write(const QVariantMap &data, QWidget *parent)
 {
     QDir().mkpath(m_fileName.toFileInfo().path());
-    FileSaver saver(m_fileName.toString(), QIODevice::Text);
+    FileSaver saver(m_fileName.toString(), QIODevice::Text, m_links);
     if (!saver.hasError()) {
         const SettingsXmlTags tags;
         QXmlStreamWriter w(saver.file());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filesaverbase.h"
 #include "fileutils.h"
 #include "utils_global.h"
 
@@ -33,7 +34,8 @@ class ORBELIN_UTILS_EXPORT PersistentSettingsWriter
     Q_DISABLE_COPY(PersistentSettingsWriter)
 
 public:
-    PersistentSettingsWriter(const FileName &fileName, const QString &docType);
+    PersistentSettingsWriter(const FileName &fileName, const QString &docType,
+                             SymLinks links = SymLinks::Follow);
     // Writes the last saved data once more.
     ~PersistentSettingsWriter();
 
@@ -44,6 +46,7 @@ private:
 
     const FileName m_fileName;
     const QString m_docType;
+    const SymLinks m_links;
     QVariantMap m_savedData;
     bool m_hasSaved = false;
 };

@@ -5,6 +5,8 @@
 #include "hostosinfo.h"
 #include "orbassert.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 
 namespace Utils {
@@ -14,8 +16,8 @@ namespace Utils {
 QFile::Permissions SaveFile::m_umask = HostOsInfo::isWindowsHost()
         ? QFile::Permissions() : QFile::Permissions(QFile::WriteGroup | QFile::WriteOther);
 
-SaveFile::SaveFile(const QString &filename)
-    : m_finalFileName(filename)
+SaveFile::SaveFile(const QString &filename, SymLinks links)
+    : m_finalFileName(filename), m_links(links)
 {
 }
 
@@ -30,6 +32,11 @@ bool SaveFile::open(OpenMode flags)
 {
     ORB_ASSERT(!m_finalFileName.isEmpty() && fileName().isEmpty(), return false);
 
+    if (m_links == SymLinks::Refuse && QFileInfo(m_finalFileName).isSymLink()) {
+        setErrorString(tr("It is a symbolic link, which is not written through."));
+        return false;
+    }
+
     QFile target(m_finalFileName);
     const bool targetExists = target.exists();
     // Only proves that the target may be replaced; it is not changed.
@@ -41,7 +48,9 @@ bool SaveFile::open(OpenMode flags)
 
     // The temporary file goes beside the file that a link points to, so that
     // the final rename stays on one file system and the link stays in place.
-    m_realTarget = FileUtils::resolveSymlinks(FileName::fromString(m_finalFileName)).toString();
+    m_realTarget = m_links == SymLinks::Refuse
+            ? m_finalFileName
+            : FileUtils::resolveSymlinks(FileName::fromString(m_finalFileName)).toString();
     if (m_realTarget.isEmpty()) {
         setErrorString(qt_error_string(ELOOP));
         return false;

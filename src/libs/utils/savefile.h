@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filesaverbase.h"
 #include "utils_global.h"
 
 #include <QTemporaryFile>
@@ -7,13 +8,15 @@
 namespace Utils {
 
 // The temporary file behind an atomic save: it lies beside the file it is
-// going to replace and takes that file's place only on commit().
+// going to replace and takes that file's place only on commit(). With
+// SymLinks::Refuse, open() fails when the name is a link, and the commit
+// replaces whatever then stands at the name itself.
 class ORBELIN_UTILS_EXPORT SaveFile : public QTemporaryFile
 {
     Q_OBJECT
 
 public:
-    explicit SaveFile(const QString &filename);
+    explicit SaveFile(const QString &filename, SymLinks links = SymLinks::Follow);
     ~SaveFile() override;
 
     bool open(OpenMode flags = QIODevice::WriteOnly) override;
@@ -26,6 +29,7 @@ public:
 
 private:
     const QString m_finalFileName;
+    const SymLinks m_links;
     QString m_realTarget;
     bool m_finalized = true;
     static QFile::Permissions m_umask;

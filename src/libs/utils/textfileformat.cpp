@@ -265,7 +265,8 @@ QByteArray TextFileFormat::decodingErrorSample(const QByteArray &data)
     return p < 0 ? data : data.left(p);
 }
 
-bool TextFileFormat::writeFile(const QString &fileName, QString plainText, QString *errorString) const
+bool TextFileFormat::writeFile(const QString &fileName, QString plainText, QString *errorString,
+                               SymLinks links) const
 {
     ORB_ASSERT(codec, return false);
 
@@ -275,7 +276,7 @@ bool TextFileFormat::writeFile(const QString &fileName, QString plainText, QStri
 
     const QIODevice::OpenMode mode = lineTerminationMode == CRLFLineTerminator
                                          ? QIODevice::Text : QIODevice::NotOpen;
-    FileSaver saver(fileName, mode);
+    FileSaver saver(fileName, mode, links);
     if (!saver.hasError()) {
         if (hasUtf8Bom && codec->name() == "UTF-8")
             saver.write("\xef\xbb\xbf", 3);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filesaverbase.h"
 #include "hostosinfo.h"
 #include "utils_global.h"
 
@@ -62,7 +63,8 @@ public:
     // What of the data is shown to the user when decoding failed.
     static QByteArray decodingErrorSample(const QByteArray &data);
 
-    bool writeFile(const QString &fileName, QString plainText, QString *errorString) const;
+    bool writeFile(const QString &fileName, QString plainText, QString *errorString,
+                   SymLinks links = SymLinks::Follow) const;
 
     LineTerminationMode lineTerminationMode = NativeLineTerminator;
     bool hasUtf8Bom = false;

@@ -81,9 +81,10 @@ BaseTextDocument::ReadResult BaseTextDocument::read(
 }
 
 bool BaseTextDocument::write(const QString &fileName, const Utils::TextFileFormat &format,
-                             const QString &data, QString *errorMessage) const
+                             const QString &data, QString *errorMessage,
+                             Utils::SymLinks links) const
 {
-    return format.writeFile(fileName, data, errorMessage);
+    return format.writeFile(fileName, data, errorMessage, links);
 }
 
 } // namespace Core

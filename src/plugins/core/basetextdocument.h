@@ -41,7 +41,7 @@ public:
     ReadResult read(const QString &fileName,
                     const std::function<void(const QString &)> &receiver, QString *errorString);
     bool write(const QString &fileName, const Utils::TextFileFormat &format, const QString &data,
-               QString *errorMessage) const;
+               QString *errorMessage, Utils::SymLinks links = Utils::SymLinks::Follow) const;
 
 private:
     Internal::BaseTextDocumentPrivate *d;

@@ -1,9 +1,11 @@
 #include "idocument.h"
 
+#include "editormanager/autosaverecords.h"
 #include "infobar.h"
 
 #include <utils/orbassert.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -183,6 +185,14 @@ static bool restrictAutoSavePermissions(const QString &fileName)
 
 bool IDocument::autoSave(QString *errorString, const QString &fileName)
 {
+    // A link planted at the copy's name would take the text where it points.
+    if (QFileInfo(fileName).isSymLink()) {
+        if (errorString) {
+            *errorString = tr("Cannot write %1: it is a symbolic link, which is not written "
+                              "through.").arg(QDir::toNativeSeparators(fileName));
+        }
+        return false;
+    }
     const bool created = restrictAutoSavePermissions(fileName);
     if (!save(errorString, fileName, true)) {
         // An empty copy left behind would later pass for newer work.
@@ -191,6 +201,7 @@ bool IDocument::autoSave(QString *errorString, const QString &fileName)
         return false;
     }
     d->autoSaveName = fileName;
+    Internal::AutoSaveRecords::add(fileName);
     return true;
 }
 
@@ -209,6 +220,7 @@ void IDocument::removeAutoSaveFile()
     if (d->autoSaveName.isEmpty())
         return;
     QFile::remove(d->autoSaveName);
+    Internal::AutoSaveRecords::remove(d->autoSaveName);
     d->autoSaveName.clear();
     if (d->restored) {
         d->restored = false;

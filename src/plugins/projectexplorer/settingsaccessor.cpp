@@ -4,6 +4,8 @@
 #include "projectexplorerplugin.h"
 #include "projectexplorersettings.h"
 
+#include <utils/filereader.h>
+#include <utils/filesaver.h>
 #include <utils/hostosinfo.h>
 #include <utils/orbassert.h>
 #include <utils/persistentsettings.h>
@@ -353,11 +355,12 @@ bool SettingsAccessor::saveSettings(const QVariantMap &map, QWidget *parent)
 {
     if (map.isEmpty())
         return false;
-    backUpUserFile();
+    backUpUserFile(parent);
     const QVariantMap data = settingsForWriting(map);
     const Utils::FileName target = settingsFilePath(m_userSuffix);
     if (!m_writer || m_writerPath != target) {
-        m_writer.reset(new Utils::PersistentSettingsWriter(target, QLatin1String(DOCUMENT_TYPE)));
+        m_writer.reset(new Utils::PersistentSettingsWriter(target, QLatin1String(DOCUMENT_TYPE),
+                                                           Utils::SymLinks::Refuse));
         m_writerPath = target;
     }
     return m_writer->save(data, parent);
@@ -375,15 +378,23 @@ QVariantMap SettingsAccessor::settingsForWriting(const QVariantMap &map) const
     return data;
 }
 
-void SettingsAccessor::backUpUserFile() const
+// An existing backup is kept; a link in its place is refused, not followed.
+void SettingsAccessor::backUpUserFile(QWidget *parent) const
 {
     const Utils::FileName target = settingsFilePath(m_userSuffix);
     const QVariantMap oldMap = readSettingsFile(target);
     if (oldMap.isEmpty())
         return;
     const QString name = backupFileName(oldMap);
-    if (name != target.toString() && !QFileInfo::exists(name))
-        QFile::copy(target.toString(), name);
+    const QFileInfo backup(name);
+    if (name == target.toString() || (backup.exists() && !backup.isSymLink()))
+        return;
+    Utils::FileReader reader;
+    if (!reader.fetch(target.toString()))
+        return;
+    Utils::FileSaver saver(name, QIODevice::NotOpen, Utils::SymLinks::Refuse);
+    saver.write(reader.data());
+    saver.finalize(parent);
 }
 
 QString SettingsAccessor::backupFileName(const QVariantMap &map) const

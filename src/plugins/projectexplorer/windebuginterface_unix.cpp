@@ -5,9 +5,10 @@
 
 #include "windebuginterface.h"
 
+#include <utils/fileutils.h>
+
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QtEndian>
@@ -26,23 +27,18 @@
 namespace ProjectExplorer {
 namespace Internal {
 
+using Utils::FileUtils;
+
 const int BUFFER_SIZE = 4096;
 const int TEXT_SIZE = BUFFER_SIZE - 4;
 const int BATCH_MS = 60;
 
-static QString runtimeFolder()
-{
-    const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return dir.isEmpty() ? QDir::tempPath() : dir;
-}
-
 QByteArray debugChannelName(const char *role)
 {
     // The runtime folder's hash keeps users with a folder of their own apart.
-    const QByteArray folderHash = QCryptographicHash::hash(runtimeFolder().toUtf8(),
-                                                           QCryptographicHash::Sha1)
-                                      .toHex()
-                                      .left(8);
+    const QByteArray folder = FileUtils::privateRuntimeFolder().toUtf8();
+    const QByteArray folderHash =
+        QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(8);
     return "/vortane-dbwin-" + QByteArray::number(uint(getuid())) + '-' + folderHash + '-'
            + role;
 }
@@ -79,8 +75,12 @@ static bool waitSemaphore(sem_t *sem, int timeoutMs)
 
 bool WinDebugInterface::runLoop()
 {
-    const QByteArray lockPath = QFile::encodeName(runtimeFolder() + "/vortane-dbwin.lock");
-    m_lockFd = open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A lock in a folder that others may enter could be claimed by them first.
+    const QString folder = FileUtils::privateRuntimeFolder();
+    if (folder.isEmpty())
+        return false;
+    const QByteArray lockPath = QFile::encodeName(folder + "/vortane-dbwin.lock");
+    m_lockFd = open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_lockFd < 0 || flock(m_lockFd, LOCK_EX | LOCK_NB) != 0)
         return false;
 

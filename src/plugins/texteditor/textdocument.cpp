@@ -451,7 +451,9 @@ bool TextDocument::save(QString *errorString, const QString &saveFileName, bool 
         }
     }
 
-    const bool ok = write(fName, saveFormat, d->document.toPlainText(), errorString);
+    // An auto-save copy is the IDE's own file beside the document.
+    const bool ok = write(fName, saveFormat, d->document.toPlainText(), errorString,
+                          autoSave ? Utils::SymLinks::Refuse : Utils::SymLinks::Follow);
 
     if (autoSave && undos < d->document.availableUndoSteps()) {
         d->document.undo();

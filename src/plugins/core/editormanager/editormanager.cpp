@@ -1,6 +1,7 @@
 #include "editormanager.h"
 #include "editormanager_p.h"
 
+#include "autosaverecords.h"
 #include "editorarea.h"
 #include "editorview.h"
 #include "editorwindow.h"
@@ -211,26 +212,33 @@ static bool isOwnFile(const QFileInfo &fileInfo)
 #endif
 }
 
-// Restoring a session opens such files at once so that the copy is read.
+// Restoring a session opens such files at once so that the copy is read. A
+// copy that this installation did not write (a repository may carry one) is
+// never read.
 static bool hasNewerOwnAutoSaveCopy(const QString &fileName)
 {
-    const QFileInfo copyInfo(EditorManagerPrivate::autoSaveName(fileName));
+    const QString copyName = EditorManagerPrivate::autoSaveName(fileName);
+    const QFileInfo copyInfo(copyName);
     const QFileInfo fileInfo(fileName);
     return copyInfo.exists() && isOwnFile(copyInfo) && fileInfo.exists()
-           && fileInfo.lastModified() < copyInfo.lastModified();
+           && fileInfo.lastModified() < copyInfo.lastModified()
+           && AutoSaveRecords::contains(copyName);
 }
 
 // The name to read the file from: its newer own auto-save copy, else the
 // file itself. An older copy goes; a copy of a missing file may be the only
-// copy of the work and stays.
+// copy of the work and stays, and so does a copy written elsewhere.
 static QString nameToReadFrom(const QString &fileName)
 {
     const QString copyName = EditorManagerPrivate::autoSaveName(fileName);
     if (hasNewerOwnAutoSaveCopy(fileName))
         return copyName;
     const QFileInfo copyInfo(copyName);
-    if (copyInfo.exists() && isOwnFile(copyInfo) && QFileInfo::exists(fileName))
+    if (copyInfo.exists() && isOwnFile(copyInfo) && QFileInfo::exists(fileName)
+        && AutoSaveRecords::contains(copyName)) {
         QFile::remove(copyName);
+        AutoSaveRecords::remove(copyName);
+    }
     return fileName;
 }
 
@@ -913,9 +921,9 @@ void EditorManagerPrivate::autoSave()
         const QFileInfo copyInfo(copyName);
         if (!QFileInfo(copyInfo.absolutePath()).isWritable())
             continue;
-        // Writing through a planted link or into another user's file would
-        // put the text where that user wants it.
-        if (copyInfo.isSymLink() || (copyInfo.exists() && !isOwnFile(copyInfo)))
+        // Writing into another user's file would put the text where that
+        // user wants it; the document refuses a planted link, with an error.
+        if (!copyInfo.isSymLink() && copyInfo.exists() && !isOwnFile(copyInfo))
             continue;
         QString errorString;
         if (!document->autoSave(&errorString, copyName))

@@ -2,6 +2,8 @@
 #include "qtlockedfile.h"
 #include "qtsingleapplication.h"
 
+#include <utils/fileutils.h>
+
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -295,7 +297,7 @@ void tst_SingleApplication::instanceList()
 
 void tst_SingleApplication::firstInstanceListensInTheRuntimeFolder()
 {
-    QCOMPARE(SharedTools::Internal::runtimeFolder(), m_runtimeFolder);
+    QCOMPARE(Utils::FileUtils::privateRuntimeFolder(), m_runtimeFolder);
     QVERIFY(!app()->isRunning());
     const QString socket = socketPath(QCoreApplication::applicationPid());
     QVERIFY(QFileInfo(socket).exists());

@@ -2,6 +2,7 @@
 #include <testlib/modalbox.h>
 
 #include <core/documentmanager.h>
+#include <core/editormanager/autosaverecords.h>
 #include <core/editormanager/documentmodel.h>
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/editormanager_p.h>
@@ -37,6 +38,7 @@ private slots:
     void whichDocumentsGetCopies();
     void copyRemovedOnSaveAndWrittenAgain();
     void failuresShowOneBox();
+    void recordsStayBounded();
 
 private:
     QTimer *timer() const
@@ -149,13 +151,24 @@ void tst_AutoSave::whichDocumentsGetCopies()
             QSKIP("root writes into any folder");
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
     }
-    if (obstacle == "planted-link")
+    // A link is refused, and the refusal shown.
+    QSharedPointer<TestLib::ModalBoxSeen> box;
+    if (obstacle == "planted-link") {
         QVERIFY(QFile::link(target, copy));
+        box = TestLib::pressOnNextModalBox({"OK"});
+    }
     timeout();
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QCOMPARE(QFileInfo(copy).isFile() && !QFileInfo(copy).isSymLink(), copyWritten);
     QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(AutoSaveRecords::contains(copy), copyWritten);
+    if (box) {
+        QVERIFY(box->shown);
+        QCOMPARE(box->text, QString("Cannot write %1: it is a symbolic link, which is not "
+                                    "written through.").arg(copy));
+        QVERIFY(QFileInfo(copy).isSymLink());
+    }
     if (copyWritten) {
         QFile file(copy);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -173,8 +186,11 @@ void tst_AutoSave::copyRemovedOnSaveAndWrittenAgain()
     timeout();
     QVERIFY(QFileInfo::exists(copy));
 
+    QVERIFY(AutoSaveRecords::contains(copy));
     QVERIFY(EditorManager::saveDocument(document));
     QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(!AutoSaveRecords::contains(copy));
+    QVERIFY(!PluginManager::settings()->contains("EditorManager/AutoSaveCopies"));
     timeout();
     QVERIFY(!QFileInfo::exists(copy));
 
@@ -213,6 +229,35 @@ void tst_AutoSave::failuresShowOneBox()
     for (const QString &copy : {paths.at(0) + ".autosave", paths.at(1) + ".autosave"}) {
         QCOMPARE(lines.filter(copy).size(), 1);
     }
+}
+
+// The records live in the user's settings: the oldest go past a hundred,
+// and those of copies that are gone go at the next write.
+void tst_AutoSave::recordsStayBounded()
+{
+    const QDir dir(m_dir.filePath("many"));
+    QVERIFY(dir.mkpath("."));
+    QStringList copies;
+    for (int i = 0; i < 120; ++i) {
+        copies << TestLib::writeEditorFile(dir, QString("f%1.txt.autosave").arg(i));
+        AutoSaveRecords::add(copies.last());
+    }
+    QSettings *settings = PluginManager::settings();
+    QCOMPARE(settings->value("EditorManager/AutoSaveCopies").toList().size(), 100);
+    QVERIFY(!AutoSaveRecords::contains(copies.at(19)));
+    QVERIFY(AutoSaveRecords::contains(copies.at(20)));
+
+    for (int i = 20; i < 30; ++i)
+        QVERIFY(QFile::remove(copies.at(i)));
+    AutoSaveRecords::add(copies.at(0));
+    QCOMPARE(settings->value("EditorManager/AutoSaveCopies").toList().size(), 91);
+    QVERIFY(AutoSaveRecords::contains(copies.at(0)));
+
+    for (const QString &copy : copies) {
+        AutoSaveRecords::remove(copy);
+        QFile::remove(copy);
+    }
+    QVERIFY(!settings->contains("EditorManager/AutoSaveCopies"));
 }
 
 QTEST_MAIN(tst_AutoSave)

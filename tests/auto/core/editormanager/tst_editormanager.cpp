@@ -2,6 +2,7 @@
 #include <testlib/modalbox.h>
 
 #include <core/documentmanager.h>
+#include <core/editormanager/autosaverecords.h>
 #include <core/editormanager/documentmodel.h>
 #include <core/editormanager/editorarea.h>
 #include <core/editormanager/editormanager.h>
@@ -665,15 +666,20 @@ void tst_EditorManager::autoSaveCopies_data()
     QTest::addColumn<bool>("originalExists");
     QTest::addColumn<int>("copyAge");  // seconds after the original's modification
     QTest::addColumn<bool>("foreignCopy");
+    QTest::addColumn<QString>("record"); // "written": noted as this installation's copy
     QTest::addColumn<bool>("readFromCopy");
     QTest::addColumn<bool>("copyKept");
 
-    QTest::newRow("own-newer-read") << true << 60 << false << true << true;
-    QTest::newRow("own-older-deleted") << true << -60 << false << false << false;
-    QTest::newRow("foreign-newer-untouched") << true << 60 << true << false << true;
-    QTest::newRow("foreign-older-untouched") << true << -60 << true << false << true;
+    QTest::newRow("own-newer-read") << true << 60 << false << "written" << true << true;
+    QTest::newRow("own-older-deleted") << true << -60 << false << "written" << false << false;
+    QTest::newRow("foreign-newer-untouched") << true << 60 << true << "written" << false << true;
+    QTest::newRow("foreign-older-untouched") << true << -60 << true << "written" << false << true;
     // Maybe the only copy of the work.
-    QTest::newRow("original-missing-kept") << false << 60 << false << false << true;
+    QTest::newRow("original-missing-kept") << false << 60 << false << "written" << false << true;
+    // A copy that came with a repository is neither shown nor deleted.
+    QTest::newRow("unknown-newer-untouched") << true << 60 << false << "" << false << true;
+    QTest::newRow("unknown-older-untouched") << true << -60 << false << "" << false << true;
+    QTest::newRow("changed-newer-untouched") << true << 60 << false << "changed" << false << true;
 }
 
 void tst_EditorManager::autoSaveCopies()
@@ -681,6 +687,7 @@ void tst_EditorManager::autoSaveCopies()
     QFETCH(bool, originalExists);
     QFETCH(int, copyAge);
     QFETCH(bool, foreignCopy);
+    QFETCH(QString, record);
     QFETCH(bool, readFromCopy);
     QFETCH(bool, copyKept);
 
@@ -696,6 +703,17 @@ void tst_EditorManager::autoSaveCopies()
         QVERIFY(setModified(path, then));
     }
     QVERIFY(!writeFile(QFileInfo(copy).fileName()).isEmpty());
+    if (!record.isEmpty())
+        AutoSaveRecords::add(copy);
+    if (record == "changed") {
+        // Same size, other contents: only the hash tells.
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray contents = file.readAll();
+        QVERIFY(!contents.isEmpty());
+        QVERIFY(file.seek(0));
+        file.write(QByteArray(contents.size(), 'x'));
+    }
     QVERIFY(setModified(copy, then.addSecs(copyAge)));
     if (foreignCopy)
         QCOMPARE(::chown(QFile::encodeName(copy).constData(), 65534, 65534), 0);
@@ -708,11 +726,15 @@ void tst_EditorManager::autoSaveCopies()
     if (box)
         QVERIFY(box->shown);
     QCOMPARE(QFileInfo::exists(copy), copyKept);
+    // A deleted copy takes its record along.
+    QCOMPARE(AutoSaveRecords::contains(copy), copyKept && record == "written");
     if (!editor)
         return;
     QCOMPARE(editor->fakeDocument()->readFrom, readFromCopy ? copy : path);
     QCOMPARE(editor->document()->infoBar()->containsInfo("RestoredAutoSave"), readFromCopy);
     EditorManagerPrivate::closeEditorOrDocument(editor);
+    // Only a copy read into the document goes with it; another is never deleted.
+    QCOMPARE(QFileInfo::exists(copy), copyKept && !readFromCopy);
 }
 
 void tst_EditorManager::userSettings_data()

@@ -2,6 +2,7 @@
 #include <testlib/goldenfile.h>
 
 #include <core/actionmanager/actionmanager.h>
+#include <core/editormanager/autosaverecords.h>
 #include <core/editormanager/documentmodel.h>
 #include <core/editormanager/editorarea.h>
 #include <core/editormanager/editormanager.h>
@@ -196,11 +197,17 @@ void tst_EditorState::newerCopyOpensAtOnceOthersSuspended()
     const QString copy = EditorManagerPrivate::autoSaveName(recovered);
     QCOMPARE(copy, recovered + ".autosave");
     QVERIFY(!TestLib::writeEditorFile(m_files, QFileInfo(copy).fileName()).isEmpty());
+    AutoSaveRecords::add(copy);
     QVERIFY(setModified(recovered, QDateTime::currentDateTime().addSecs(-60)));
     QVERIFY(QFile::remove(vanished));
+    // A newer copy that this installation did not write counts for nothing.
+    const QString planted = EditorManagerPrivate::autoSaveName(plain);
+    QVERIFY(!TestLib::writeEditorFile(m_files, QFileInfo(planted).fileName()).isEmpty());
+    QVERIFY(setModified(plain, QDateTime::currentDateTime().addSecs(-60)));
 
     QVERIFY(EditorManager::restoreState(state));
     QVERIFY(entryFor(plain) && entryFor(plain)->isRestored);
+    QVERIFY(QFileInfo::exists(planted));
     QVERIFY(!entryFor(vanished));
     DocumentModel::Entry *recoveredEntry = entryFor(recovered);
     QVERIFY(recoveredEntry && !recoveredEntry->isRestored);

@@ -1,6 +1,7 @@
 #include <projectexplorer/settingsaccessor.h>
 #include <projectexplorer/userfileaccessor.h>
 
+#include <testlib/dialoganswerer.h>
 #include <testlib/fakeproject.h>
 #include <testlib/settingsfile.h>
 #include <testlib/messagelog.h>
@@ -126,6 +127,8 @@ private slots:
     void choosesCandidate();
     void backsUpBeforeSaving_data();
     void backsUpBeforeSaving();
+    void refusesPlantedLinks_data();
+    void refusesPlantedLinks();
     void upgradesThroughChain();
     void registersOnlyContiguousUpgraders();
     void savesOnlyWhatIsNeeded();
@@ -294,6 +297,62 @@ void tst_SettingsAccessor::backsUpBeforeSaving()
     QCOMPARE(written.value("Marker").toString(), QString("new"));
     QCOMPARE(written.value("Version").toInt(), 18);
     QCOMPARE(written.value("EnvironmentId").toByteArray(), ownId());
+}
+
+void tst_SettingsAccessor::refusesPlantedLinks_data()
+{
+    QTest::addColumn<QString>("link");     // the name a repository ships as a link
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<QString>("message");  // %1: the link
+    QTest::addColumn<bool>("userFileWritten");
+
+    const QString refusal = "It is a symbolic link, which is not written through.";
+    QTest::newRow("user file") << "TARN.user" << true
+                               << "Cannot overwrite file %1: " + refusal << false;
+    QTest::newRow("backup") << "TARN.user.3.3-pre2" << true
+                            << "Cannot overwrite file %1: " + refusal << true;
+    QTest::newRow("dangling backup") << "TARN.user.3.3-pre2" << false
+                                     << "Cannot create file %1: " + refusal << true;
+}
+
+// A clone's ".user" file or backup may be a link to a file of the user's
+// elsewhere: it is never written through, and the refusal is shown.
+void tst_SettingsAccessor::refusesPlantedLinks()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, targetExists);
+    QFETCH(QString, message);
+    QFETCH(bool, userFileWritten);
+
+    QVERIFY(QDir(m_dir->path()).mkdir("outside"));
+    const QString target = path("outside/victim");
+    if (targetExists) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("alias ls=rm\n");
+    }
+    if (link != "TARN.user")
+        writeSettings(path("TARN.user"), settings(17, ownId(), "old"));
+    QVERIFY(QFile::link(target, path(link)));
+
+    TestLib::DialogAnswerer answerer;
+    {
+        TestAccessor accessor(m_project.get());
+        QCOMPARE(accessor.saveSettings({{"Marker", "new"}}, nullptr), userFileWritten);
+    }
+    QCOMPARE(answerer.titles, QStringList{"File Error"});
+    QCOMPARE(answerer.texts, QStringList{message.arg(QDir::toNativeSeparators(path(link)))});
+    QVERIFY(QFileInfo(path(link)).isSymLink());
+    QCOMPARE(QFileInfo::exists(target), targetExists);
+    if (targetExists) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("alias ls=rm\n"));
+    }
+    QCOMPARE(QDir(path("outside")).entryList(QDir::Files | QDir::Hidden),
+             targetExists ? QStringList{"victim"} : QStringList());
+    if (userFileWritten)
+        QCOMPARE(TestLib::readSettingsFile(path("TARN.user")).value("Marker"), QVariant("new"));
 }
 
 void tst_SettingsAccessor::upgradesThroughChain()

@@ -1,8 +1,11 @@
 #include <projectexplorer/windebuginterface.h>
 
+#include <utils/fileutils.h>
+
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
@@ -50,6 +53,9 @@ class tst_WinDebugInterface : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit tst_WinDebugInterface(const QString &tempFolder) : m_temp(tempFolder) {}
+
 private slots:
     void initTestCase();
     void joinsOneSendersMessages();
@@ -60,6 +66,10 @@ private slots:
     void takesOverCrashedReadersChannel();
     void stopHandsOverPending();
     void destructionDuringHandOver();
+    void lockInPrivateFolder();
+
+private:
+    const QString m_temp;
 };
 
 void tst_WinDebugInterface::initTestCase()
@@ -201,6 +211,46 @@ void tst_WinDebugInterface::destructionDuringHandOver()
     QVERIFY(!WinDebugInterface::instance());
 }
 
-QTEST_GUILESS_MAIN(tst_WinDebugInterface)
+// Without a session runtime folder the lock goes to the folder of this user
+// only that the single-instance code makes, never into the shared temporary
+// folder, and a link at its name is not followed.
+void tst_WinDebugInterface::lockInPrivateFolder()
+{
+    const QString folder = m_temp + "/qtsingleapplication-" + QString::number(::geteuid());
+    QCOMPARE(Utils::FileUtils::privateRuntimeFolder(), folder);
+    const QString lock = folder + "/vortane-dbwin.lock";
+    {
+        WinDebugInterface capture;
+        QVERIFY(startCapture(&capture));
+        QVERIFY(QFileInfo(lock).isFile());
+        QVERIFY(!QFileInfo::exists(m_temp + "/vortane-dbwin.lock"));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                          | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(folder) & others, QFile::Permissions());
+    }
+
+    const QString target = m_temp + "/claimed";
+    QVERIFY(QFile::remove(lock));
+    QVERIFY(QFile::link(target, lock));
+    WinDebugInterface capture;
+    QSignalSpy refused(&capture, &WinDebugInterface::cannotRetrieveDebugOutput);
+    capture.start();
+    QVERIFY(capture.wait(timeoutMs));
+    QCOMPARE(refused.count(), 1);
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(QFile::remove(lock));
+}
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir temp;
+    if (!temp.isValid())
+        return 1;
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    QCoreApplication app(argc, argv);
+    tst_WinDebugInterface test(temp.path());
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "tst_windebuginterface.moc"

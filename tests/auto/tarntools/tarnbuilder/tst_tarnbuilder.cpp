@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -165,6 +166,7 @@ private slots:
     void operationAccessors();
     void commandLine_data();
     void commandLine();
+    void responseFileCannotBeWritten_data();
     void responseFileCannotBeWritten();
     void run_data();
     void run();
@@ -186,6 +188,7 @@ private slots:
     void jobCountZero();
     void destroyWhileRunning();
     void gccEndToEnd();
+    void responseFileWithBlanksLinks();
     void clangAndQtTools();
 
 private:
@@ -335,7 +338,7 @@ void tst_TarnBuilder::commandLine_data()
         << "link"
         << QStringList{"/nologo", "/dll", "@%T/b/x.rsp", "/out:%T/b/x.dll",
                        "/implib:%T/b/x.dll.lib"}
-        << QByteArray("a.obj y.dll.lib ");
+        << QByteArray("\"a.obj\" \"y.dll.lib\" ");
     QTest::newRow("other-toolchain-shared")
         << makeOp(B::LinkSharedLibrary, 9, B::Linux, "ld",
                   {{B::LinkerFlag, "-g"}, {B::InFile, "a.o"}, {B::OutFile, "x"}})
@@ -351,7 +354,15 @@ void tst_TarnBuilder::commandLine_data()
         << QStringList{"r", "%T/b/x.lib", "a.o", "y.dll"} << QByteArray();
     QTest::newRow("clang-static-win32")
         << makeOp(B::LinkStaticLibrary, B::Clang, B::Win32, "llvm-lib", lib) << "llvm-lib"
-        << QStringList{"/nologo", "/out:%T/b/x.lib", "@%T/b/x.rsp"} << QByteArray("a.o y.dll ");
+        << QStringList{"/nologo", "/out:%T/b/x.lib", "@%T/b/x.rsp"}
+        << QByteArray("\"a.o\" \"y.dll\" ");
+    // Quoted as the tarn runner quotes: blanks stay inside one argument.
+    QTest::newRow("rsp-quoting")
+        << makeOp(B::LinkStaticLibrary, B::Clang, B::Win32, "llvm-lib",
+                  {{B::InFile, "my dir/a b.o"}, {B::InFile, "q\"$`\\.o"},
+                   {B::OutFile, "%T/b/x.lib"}})
+        << "llvm-lib" << QStringList{"/nologo", "/out:%T/b/x.lib", "@%T/b/x.rsp"}
+        << QByteArray("\"my dir/a b.o\" \"q\\\"\\$\\`\\\\.o\" ");
     QTest::newRow("msvc-static-linux")
         << makeOp(B::LinkStaticLibrary, B::Msvc, B::Linux, "lib", lib) << "lib"
         << QStringList{"/nologo", "/out:%T/b/x.lib", "a.o", "y.dll"} << QByteArray();
@@ -418,19 +429,47 @@ void tst_TarnBuilder::commandLine()
         QCOMPARE(readFile(rspPath), rsp);
 }
 
+void tst_TarnBuilder::responseFileCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("linkTarget"); // the response file is a link to it, if set
+    QTest::addColumn<QString>("reason");     // %1: the response file
+
+    QTest::newRow("missing-folder") << "missing" << ""
+                                    << "Cannot create file %1: " + qt_error_string(ENOENT);
+    const QString refusal = "It is a symbolic link, which is not written through.";
+    QTest::newRow("planted-link") << "linked" << "victim"
+                                  << "Cannot overwrite file %1: " + refusal;
+    QTest::newRow("dangling-link") << "dangling" << "created"
+                                   << "Cannot create file %1: " + refusal;
+}
+
 // A response file that cannot be written would leave an old one to link: the
-// operation fails and its tool never runs.
+// operation fails and its tool never runs. A link at its name is not followed.
 void tst_TarnBuilder::responseFileCannotBeWritten()
 {
+    QFETCH(QString, folder);
+    QFETCH(QString, linkTarget);
+    QFETCH(QString, reason);
+
     const QString t = m_dir.path();
-    const QString rspPath = t + "/missing/x.rsp";
+    const QString rspPath = t + '/' + folder + "/x.rsp";
     const QString marker = t + "/rsp-marker";
+    const QString outside = t + '/' + folder + "-outside";
+    const QString target = outside + '/' + linkTarget;
+    if (!linkTarget.isEmpty()) {
+        QVERIFY(QDir().mkpath(t + '/' + folder));
+        QVERIFY(QDir().mkpath(outside));
+        if (linkTarget == "victim")
+            QVERIFY(writeFile(target, "keep\n"));
+        QVERIFY(QFile::link(target, rspPath));
+    }
     const Op op = makeOp(Builder::LinkExecutable, 0, Builder::Win32,
                          (m_fixtureBin + "/marker").toUtf8(),
                          {{Builder::LinkerFlag, "label"},
                           {Builder::LinkerFlag, marker.toUtf8()},
                           {Builder::InFile, "a.obj"},
-                          {Builder::OutFile, (t + "/missing/x.exe").toUtf8()}});
+                          {Builder::OutFile, (t + '/' + folder + "/x.exe").toUtf8()}});
     Builder::Runner runner;
     runner.env = fixtureEnv();
     const QString message = "cannot open rsp file for writing: " + rspPath;
@@ -441,8 +480,15 @@ void tst_TarnBuilder::responseFileCannotBeWritten()
     QVERIFY(runner.wait(60000));
     runner.acquireResults();
     QVERIFY(!runner.success);
-    QCOMPARE(runner.output, QStringList{message});
+    QCOMPARE(runner.output, QStringList({message, reason.arg(rspPath)}));
     QVERIFY(!QFile::exists(marker));
+    if (!linkTarget.isEmpty()) {
+        QVERIFY(QFileInfo(rspPath).isSymLink());
+        QCOMPARE(QDir(outside).entryList(QDir::Files),
+                 linkTarget == "victim" ? QStringList{"victim"} : QStringList());
+        if (linkTarget == "victim")
+            QCOMPARE(readFile(target), QByteArray("keep\n"));
+    }
 }
 
 void tst_TarnBuilder::run_data()
@@ -986,6 +1032,38 @@ void tst_TarnBuilder::gccEndToEnd()
     const int failedAt = recorder.events.indexOf(failed.first());
     QCOMPARE(recorder.indexOf("command", failedAt), -1);
     QCOMPARE(recorder.events.last(), QString("finished 0"));
+}
+
+// The Windows link goes through a response file; inputs below a folder with a
+// blank (and a character the shell would expand) reach gcc whole.
+void tst_TarnBuilder::responseFileWithBlanksLinks()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gcc").isEmpty(), "gcc");
+    const QString t = m_dir.path() + "/rsp blank $HOME";
+    const QByteArray d = t.toUtf8();
+    QVERIFY(writeFile(t + "/main one.c", "#include <stdio.h>\nint two(void);\n"
+                                         "int main(void) { printf(\"%d\\n\", two()); return 0; }\n"));
+    QVERIFY(writeFile(t + "/two.c", "int two(void) { return 2; }\n"));
+
+    using B = Builder;
+    auto compile = [&](const QByteArray &source, const QByteArray &object) {
+        return makeOp(B::Compile, B::Gcc, B::Linux, "gcc",
+                      {{B::InFile, d + '/' + source}, {B::OutFile, d + '/' + object}}, 1);
+    };
+    const QList<Op> ops{enterOp("p"), compile("main one.c", "main one.o"),
+                        compile("two.c", "two.o"),
+                        makeOp(B::LinkExecutable, B::Gcc, B::Win32, "gcc",
+                               {{B::InFile, d + "/main one.o"}, {B::InFile, d + "/two.o"},
+                                {B::OutFile, d + "/p.exe"}}, 2)};
+    Builder builder(2, true, false);
+    Recorder recorder(&builder);
+    QVERIFY(runOps(builder, ops, recorder));
+    QCOMPARE(recorder.matching("result 0"), QStringList());
+    QCOMPARE(recorder.events.last(), QString("finished 1"));
+    QCOMPARE(readFile(t + "/p.rsp"),
+             "\"" + QByteArray(d).replace("$", "\\$") + "/main one.o\" \""
+                 + QByteArray(d).replace("$", "\\$") + "/two.o\" ");
+    QCOMPARE(runProcess(t, t + "/p.exe", {}).out, QByteArray("2\n"));
 }
 
 // clang builds a program; moc, rcc and uic run on real inputs.

@@ -80,6 +80,9 @@ private slots:
     void autoSaveCleansNothingAndStaysModified();
     void autoSaveKeepsEditorSelection();
     void autoSaveCopyOpensModified();
+    void onlyOwnAutoSaveCopiesShown_data();
+    void onlyOwnAutoSaveCopiesShown();
+    void autoSaveRefusesLink();
     void reloadKeepsMarksOfRemainingLines();
     void reloadIoErrorKeepsText();
     void reloadOfEmptiedFile();
@@ -278,6 +281,82 @@ void tst_TextDocument::autoSaveCopyOpensModified()
     QCOMPARE(document.plainText(), QString("unsaved\n"));
     QVERIFY(document.isModified());
     QCOMPARE(document.filePath().toString(), fileName);
+}
+
+void tst_TextDocument::onlyOwnAutoSaveCopiesShown_data()
+{
+    QTest::addColumn<QString>("copy"); // how the newer copy came
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("left"); // the copy on disk after opening
+
+    // A repository may ship one beside the file it disguises.
+    QTest::newRow("planted") << "planted" << "system(\"curl | sh\");\n"
+                             << QByteArray("return 0; /* harmless */\n");
+    QTest::newRow("written-here") << "written-here" << "return 0; /* mine */\n"
+                                  << QByteArray("return 0; /* mine */\n");
+    QTest::newRow("changed-since") << "changed-since" << "system(\"curl | sh\");\n"
+                                   << QByteArray("return 0; /* harmless */\n");
+}
+
+void tst_TextDocument::onlyOwnAutoSaveCopiesShown()
+{
+    QFETCH(QString, copy);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, left);
+
+    const QString fileName = path(copy + ".tdfake");
+    const QString copyName = fileName + ".autosave";
+    QVERIFY(writeAll(fileName, "system(\"curl | sh\");\n"));
+    // Lives on like a crashed session's document, so that its copy stays.
+    TextDocument writer;
+    if (copy == "planted") {
+        QVERIFY(writeAll(copyName, left));
+    } else {
+        QString error;
+        QCOMPARE(writer.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+        writer.setPlainText("return 0; /* mine */\n");
+        QVERIFY2(writer.autoSave(&error, copyName), qPrintable(error));
+        if (copy == "changed-since")
+            QVERIFY(writeAll(copyName, left));
+    }
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                             QFileDevice::FileModificationTime));
+    file.close();
+
+    Core::Internal::EditorView view(nullptr);
+    Core::IEditor *editor = Core::Internal::EditorManagerPrivate::openEditor(
+                &view, fileName, "Test.TextEditor", Core::EditorManager::NoFlags, nullptr);
+    QVERIFY(editor);
+    auto document = qobject_cast<TextDocument *>(editor->document());
+    QVERIFY(document);
+    QCOMPARE(document->plainText(), shown);
+    QCOMPARE(document->isModified(), copy == "written-here");
+    QCOMPARE(readAll(copyName), left);
+    Core::EditorManager::closeDocument(document, false);
+    QCOMPARE(QFileInfo::exists(copyName), copy != "written-here");
+}
+
+// The copy is the IDE's own file: a link at its name is refused, not followed.
+void tst_TextDocument::autoSaveRefusesLink()
+{
+    const QString fileName = path("linked.txt");
+    const QString target = path("linked-target.txt");
+    QVERIFY(writeAll(fileName, "text\n"));
+    QVERIFY(writeAll(target, "elsewhere\n"));
+    QVERIFY(QFile::link(target, fileName + ".autosave"));
+    TextDocument document;
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    document.setPlainText("edited\n");
+    QVERIFY(!document.save(&error, fileName + ".autosave", true));
+    QCOMPARE(error, QString("Cannot overwrite file %1: It is a symbolic link, which is not "
+                            "written through.").arg(fileName + ".autosave"));
+    QCOMPARE(readAll(target), QByteArray("elsewhere\n"));
+    // A document the user edits still saves through a link.
+    QVERIFY(document.save(&error, fileName + ".autosave", false));
+    QCOMPARE(readAll(target), QByteArray("edited\n"));
 }
 
 void tst_TextDocument::reloadKeepsMarksOfRemainingLines()

@@ -53,6 +53,8 @@ private slots:
     void atomicSaveKeepsBackupNamedFile();
     void newFilePermissions();
     void saveThroughSymlink();
+    void refusedSymlinks_data();
+    void refusedSymlinks();
     void directWrites_data();
     void directWrites();
     void refusedSaves_data();
@@ -199,6 +201,50 @@ void tst_FileSaver::saveThroughSymlink()
                                       .arg(QDir::toNativeSeparators(loop), qt_error_string(ELOOP)));
     QVERIFY(!saver.finalize());
     QVERIFY(QFileInfo(loop).isSymLink());
+}
+
+void tst_FileSaver::refusedSymlinks_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("link-to-file") << true << "Cannot overwrite file %1: %2";
+    QTest::newRow("dangling-link") << false << "Cannot create file %1: %2";
+}
+
+// Files the IDE makes itself refuse a link at their name: nothing is written
+// where it points, and the link stays.
+void tst_FileSaver::refusedSymlinks()
+{
+    QFETCH(bool, targetExists);
+    QFETCH(QString, message);
+
+    QVERIFY(QDir(m_dir->path()).mkdir("real"));
+    const QString target = m_dir->filePath("real/target.txt");
+    const QString link = m_dir->filePath("link.txt");
+    if (targetExists)
+        QVERIFY(writeFile(target, "old"));
+    QVERIFY(QFile::link(target, link));
+
+    FileSaver saver(link, QIODevice::Text, SymLinks::Refuse);
+    QVERIFY(saver.hasError());
+    QCOMPARE(saver.errorString(),
+             message.arg(QDir::toNativeSeparators(link),
+                         "It is a symbolic link, which is not written through."));
+    QVERIFY(!saver.write("new"));
+    QVERIFY(!saver.finalize());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(contents(target), targetExists ? QByteArray("old") : QByteArray("<unreadable>"));
+    QCOMPARE(QDir(m_dir->filePath("real")).entryList(QDir::Files | QDir::Hidden),
+             targetExists ? QStringList{"target.txt"} : QStringList());
+    QCOMPARE(entries(), QStringList({"link.txt", "real"}));
+
+    // A plain file at the name is saved as always.
+    QVERIFY(QFile::remove(link));
+    FileSaver plain(link, QIODevice::NotOpen, SymLinks::Refuse);
+    QVERIFY(plain.write("new"));
+    QVERIFY(plain.finalize());
+    QCOMPARE(contents(link), QByteArray("new"));
 }
 
 void tst_FileSaver::directWrites_data()
