@@ -3,10 +3,13 @@
 #include "startup.h"
 
 #include <core/icore.h>
+#include <projectexplorer/projectexplorerplugin.h>
 
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QSettings>
 #include <QStringList>
@@ -59,17 +62,61 @@ inline int runVortaneWith(const QByteArray &program, const QStringList &argument
     return runVortane(int(storage.size()), argv.data(), aboutToRunEventLoop);
 }
 
-// Starts the program with -settingspath, runs onOpened once the core is open
+// Runs action delayMs after the start-up has finished. The files and session
+// named on the command line open from a queued call to the project explorer
+// plugin after coreOpened, which first lets pending events run: a timer
+// started at coreOpened can fire in there, before they are open. Once that
+// call has been delivered, the next time the event loop is about to wait it
+// has returned.
+inline void afterStartUp(int delayMs, const std::function<void()> &action)
+{
+    class StartUpWatcher : public QObject
+    {
+    public:
+        StartUpWatcher(int delayMs, const std::function<void()> &action)
+            : QObject(qApp), m_delayMs(delayMs), m_action(action)
+        {
+            ProjectExplorer::ProjectExplorerPlugin::instance()->installEventFilter(this);
+            connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                    this, &StartUpWatcher::loopWaits);
+        }
+
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::MetaCall)
+                m_restoreDelivered = true;
+            return false;
+        }
+
+    private:
+        void loopWaits()
+        {
+            if (!m_restoreDelivered || m_done)
+                return;
+            m_done = true;
+            QTimer::singleShot(m_delayMs, qApp, m_action);
+            deleteLater();
+        }
+
+        int m_delayMs;
+        std::function<void()> m_action;
+        bool m_restoreDelivered = false;
+        bool m_done = false;
+    };
+    QObject::connect(Core::ICore::instance(), &Core::ICore::coreOpened, qApp, [delayMs, action] {
+        new StartUpWatcher(delayMs, action);
+    });
+}
+
+// Starts the program with -settingspath, runs onOpened once the start-up is done
 // and quits with 0 (2 when it never opens within 30 s).
 inline int runVortaneUntilOpened(const QByteArray &program, const QString &settingsPath,
                                  const std::function<void()> &onOpened)
 {
     return runVortaneWith(program, {"-settingspath", settingsPath}, [onOpened] {
-        QObject::connect(Core::ICore::instance(), &Core::ICore::coreOpened, qApp, [onOpened] {
-            QTimer::singleShot(0, qApp, [onOpened] {
-                onOpened();
-                QCoreApplication::exit(0);
-            });
+        afterStartUp(0, [onOpened] {
+            onOpened();
+            QCoreApplication::exit(0);
         });
         QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
     });

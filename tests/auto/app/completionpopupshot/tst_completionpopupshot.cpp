@@ -93,54 +93,52 @@ void tst_CompletionPopupShot::popupAndAdvancedMenu()
 
     const int exitCode = TestLib::runVortaneWith(
         "tst_completionpopupshot", {"-settingspath", settingsPath, notes}, [&] {
-            QObject::connect(ICore::instance(), &ICore::coreOpened, qApp, [&] {
-                QTimer::singleShot(200, qApp, [&] {
-                    auto editor = qobject_cast<TextEditor::BaseTextEditor *>(
-                                EditorManager::currentEditor());
-                    look.isTextEditor = editor;
-                    if (editor) {
-                        TextEditor::TextEditorWidget *widget = editor->editorWidget();
-                        editor->document()->setCompletionAssistProvider(&provider);
-                        widget->setFocus();
-                        QTextCursor cursor(widget->document());
-                        cursor.movePosition(QTextCursor::End);
-                        widget->setTextCursor(cursor);
-                        QTest::keyClicks(widget, "getA");
-                        widget->invokeAssist(TextEditor::Completion);
-                        QWidget *popup = nullptr;
-                        for (int i = 0; i < 50 && !popup; ++i) {
-                            QTest::qWait(20);
-                            popup = TestLib::shownPopup<TextEditor::GenericProposalWidget>();
-                        }
-                        look.popupShown = popup;
-                        if (popup) {
-                            look.popupSize = popup->size();
-                            if (auto view = popup->findChild<QAbstractItemView *>()) {
-                                for (int row = 0; row < view->model()->rowCount(); ++row)
-                                    look.shownItems.append(
-                                                view->model()->index(row, 0).data().toString());
-                            }
-                            look.popupSaved = popup->grab().save(shotPath);
-                        }
-                        QTest::keyClick(widget, Qt::Key_Escape);
-
-                        ActionContainer *advanced
-                                = ActionManager::actionContainer("Vortane.Menu.Edit.Advanced");
-                        if (advanced && advanced->menu()) {
-                            for (QAction *action : advanced->menu()->actions()) {
-                                if (!action->isSeparator() && !action->shortcut().isEmpty())
-                                    look.advancedWithShortcut.append(action->text());
-                            }
-                        }
-                        look.enabledWritable = enabledCommands();
-                        widget->setReadOnly(true);
-                        look.enabledReadOnly = enabledCommands();
-                        editor->document()->setCompletionAssistProvider(nullptr);
+            TestLib::afterStartUp(200, [&] {
+                auto editor = qobject_cast<TextEditor::BaseTextEditor *>(
+                            EditorManager::currentEditor());
+                look.isTextEditor = editor;
+                if (editor) {
+                    TextEditor::TextEditorWidget *widget = editor->editorWidget();
+                    editor->document()->setCompletionAssistProvider(&provider);
+                    widget->setFocus();
+                    QTextCursor cursor(widget->document());
+                    cursor.movePosition(QTextCursor::End);
+                    widget->setTextCursor(cursor);
+                    QTest::keyClicks(widget, "getA");
+                    widget->invokeAssist(TextEditor::Completion);
+                    QWidget *popup = nullptr;
+                    for (int i = 0; i < 50 && !popup; ++i) {
+                        QTest::qWait(20);
+                        popup = TestLib::shownPopup<TextEditor::GenericProposalWidget>();
                     }
-                    // The typing would otherwise ask to be saved on exit.
-                    EditorManager::closeAllEditors(false);
-                    ActionManager::command("Vortane.Exit")->action()->trigger();
-                });
+                    look.popupShown = popup;
+                    if (popup) {
+                        look.popupSize = popup->size();
+                        if (auto view = popup->findChild<QAbstractItemView *>()) {
+                            for (int row = 0; row < view->model()->rowCount(); ++row)
+                                look.shownItems.append(
+                                            view->model()->index(row, 0).data().toString());
+                        }
+                        look.popupSaved = popup->grab().save(shotPath);
+                    }
+                    QTest::keyClick(widget, Qt::Key_Escape);
+
+                    ActionContainer *advanced
+                            = ActionManager::actionContainer("Vortane.Menu.Edit.Advanced");
+                    if (advanced && advanced->menu()) {
+                        for (QAction *action : advanced->menu()->actions()) {
+                            if (!action->isSeparator() && !action->shortcut().isEmpty())
+                                look.advancedWithShortcut.append(action->text());
+                        }
+                    }
+                    look.enabledWritable = enabledCommands();
+                    widget->setReadOnly(true);
+                    look.enabledReadOnly = enabledCommands();
+                    editor->document()->setCompletionAssistProvider(nullptr);
+                }
+                // The typing would otherwise ask to be saved on exit.
+                EditorManager::closeAllEditors(false);
+                ActionManager::command("Vortane.Exit")->action()->trigger();
             });
             QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
         });

@@ -68,6 +68,7 @@ static QByteArray numberedLines(int count)
 
 struct MarginLook
 {
+    QString failure;
     int digits99 = 0;
     int digits100 = 0;
     int width99 = 0;
@@ -122,6 +123,8 @@ static void lookAtMargins(const QString &small, TextEditorWidget *big, MarginLoo
     if (TextEditorWidget *widget = openWidget(small)) {
         look->digits99 = widget->lineNumberDigitCount();
         look->width99 = widget->computeExtraAreaWidth();
+    } else {
+        look->failure = "small.txt did not open in a text editor";
     }
 }
 
@@ -213,34 +216,35 @@ void tst_EditorMarginShot::marginFoldingBlockSelectionZoomAndEncoding()
 
     const int exitCode = TestLib::runVortaneWith(
         "tst_editormarginshot", {"-settingspath", settingsPath, big}, [&] {
-            QObject::connect(ICore::instance(), &ICore::coreOpened, qApp, [&] {
-                QTimer::singleShot(200, qApp, [&] {
-                    auto bigEditor = qobject_cast<BaseTextEditor *>(
-                                EditorManager::currentEditor());
-                    if (bigEditor)
-                        lookAtMargins(small, bigEditor->editorWidget(), &look);
-                    if (TextEditorWidget *widget = openWidget(folding)) {
-                        // The definitions are scanned after the start.
-                        const QTextBlock opener = widget->document()->findBlockByNumber(0);
-                        for (int i = 0; i < 200 && !TextDocumentLayout::canFold(opener); ++i)
-                            QTest::qWait(100);
-                        clickFoldMarker(widget, &look);
-                    }
-                    if (TextEditorWidget *widget = openWidget(big)) {
-                        typeIntoRectangle(widget, &look);
-                        zoomWithWheel(widget, &look);
-                        ICore::mainWindow()->grab().save(shotPath);
-                        openEncodingDialog(widget, &look);
-                    }
-                    EditorManager::closeAllEditors(false);
-                    ActionManager::command("Vortane.Exit")->action()->trigger();
-                });
+            TestLib::afterStartUp(200, [&] {
+                auto bigEditor = qobject_cast<BaseTextEditor *>(
+                            EditorManager::currentEditor());
+                if (bigEditor)
+                    lookAtMargins(small, bigEditor->editorWidget(), &look);
+                else
+                    look.failure = "big.txt from the command line is not the current editor";
+                if (TextEditorWidget *widget = openWidget(folding)) {
+                    // The definitions are scanned after the start.
+                    const QTextBlock opener = widget->document()->findBlockByNumber(0);
+                    for (int i = 0; i < 200 && !TextDocumentLayout::canFold(opener); ++i)
+                        QTest::qWait(100);
+                    clickFoldMarker(widget, &look);
+                }
+                if (TextEditorWidget *widget = openWidget(big)) {
+                    typeIntoRectangle(widget, &look);
+                    zoomWithWheel(widget, &look);
+                    ICore::mainWindow()->grab().save(shotPath);
+                    openEncodingDialog(widget, &look);
+                }
+                EditorManager::closeAllEditors(false);
+                ActionManager::command("Vortane.Exit")->action()->trigger();
             });
             QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(2); });
         });
 
     qInfo().noquote() << "Editor picture:" << shotPath;
     QCOMPARE(exitCode, 0);
+    QVERIFY2(look.failure.isEmpty(), qPrintable(look.failure));
     QCOMPARE(look.digits99, 2);
     QCOMPARE(look.digits100, 3);
     QCOMPARE(look.width100 - look.width99, look.nineWidth);

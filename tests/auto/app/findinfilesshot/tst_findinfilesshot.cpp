@@ -186,21 +186,19 @@ void tst_FindInFilesShot::findOutlineAndSnippets()
     FindLook look;
     const int exitCode = TestLib::runVortaneWith(
         "tst_findinfilesshot", {"-settingspath", m_root.filePath("settings"), notes}, [&] {
-            QObject::connect(ICore::instance(), &ICore::coreOpened, qApp, [&] {
-                QTimer::singleShot(200, qApp, [&] {
-                    // Unsaved text is searched as the editor shows it.
-                    if (auto editor = qobject_cast<TextEditor::BaseTextEditor *>(
-                                EditorManager::currentEditor())) {
-                        editor->editorWidget()->appendPlainText("oat milk");
-                    }
-                    lookAtFindDialog(&look, findShot);
-                    lookAtResults(&look, resultsShot);
-                    lookAtOutline(&look, outlineShot);
-                    QTimer::singleShot(300, qApp, [&] { lookAtSnippetsPage(&look, snippetsShot); });
-                    ICore::showOptionsDialog("F.SnippetsSettings");
-                    EditorManager::closeAllEditors(false);
-                    ActionManager::command("Vortane.Exit")->action()->trigger();
-                });
+            TestLib::afterStartUp(200, [&] {
+                // Unsaved text is searched as the editor shows it.
+                if (auto editor = qobject_cast<TextEditor::BaseTextEditor *>(
+                            EditorManager::currentEditor())) {
+                    editor->editorWidget()->appendPlainText("oat milk");
+                }
+                lookAtFindDialog(&look, findShot);
+                lookAtResults(&look, resultsShot);
+                lookAtOutline(&look, outlineShot);
+                QTimer::singleShot(300, qApp, [&] { lookAtSnippetsPage(&look, snippetsShot); });
+                ICore::showOptionsDialog("F.SnippetsSettings");
+                EditorManager::closeAllEditors(false);
+                ActionManager::command("Vortane.Exit")->action()->trigger();
             });
             QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(2); });
         });

@@ -236,42 +236,40 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
         settingsFile = PluginManager::settings()->fileName();
         firstShow.settingsFile = settingsFile;
         ICore::mainWindow()->installEventFilter(&firstShow);
-        QObject::connect(ICore::instance(), &ICore::coreOpened, qApp, [&] {
-            // Let the window lay itself out before the picture is taken.
-            QTimer::singleShot(200, qApp, [&] {
-                auto window = qobject_cast<QMainWindow *>(ICore::mainWindow());
-                if (!window)
-                    return;
-                windowSize = window->size();
-                navigationVersionOnDisk
-                        = QSettings(settingsFile, QSettings::IniFormat).value("Navigation/Version");
-                themeId = Utils::globalTheme() ? Utils::globalTheme()->id() : QString();
-                auto proxy = qobject_cast<QProxyStyle *>(QApplication::style());
-                if (proxy && proxy->baseStyle())
-                    baseStyleName = proxy->baseStyle()->objectName();
-                const QPixmap shot = window->grab();
-                shotSize = shot.size();
-                shot.save(shotPath);
-                titles = menuTitles(window->menuBar());
-                modeSelectorShown = ModeManager::isModeSelectorVisible();
+        // Let the window lay itself out before the picture is taken.
+        TestLib::afterStartUp(200, [&] {
+            auto window = qobject_cast<QMainWindow *>(ICore::mainWindow());
+            if (!window)
+                return;
+            windowSize = window->size();
+            navigationVersionOnDisk
+                    = QSettings(settingsFile, QSettings::IniFormat).value("Navigation/Version");
+            themeId = Utils::globalTheme() ? Utils::globalTheme()->id() : QString();
+            auto proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+            if (proxy && proxy->baseStyle())
+                baseStyleName = proxy->baseStyle()->objectName();
+            const QPixmap shot = window->grab();
+            shotSize = shot.size();
+            shot.save(shotPath);
+            titles = menuTitles(window->menuBar());
+            modeSelectorShown = ModeManager::isModeSelectorVisible();
 
-                ActionContainer *recent
-                    = ActionManager::actionContainer("Vortane.Menu.File.RecentFiles");
-                QMenu *fileMenu = ActionManager::actionContainer("Vortane.Menu.File")->menu();
-                emit fileMenu->aboutToShow();
-                recentFilesShown = recent->menu()->menuAction()->isVisible();
-                recentFilesEnabled = recent->menu()->isEnabled();
+            ActionContainer *recent
+                = ActionManager::actionContainer("Vortane.Menu.File.RecentFiles");
+            QMenu *fileMenu = ActionManager::actionContainer("Vortane.Menu.File")->menu();
+            emit fileMenu->aboutToShow();
+            recentFilesShown = recent->menu()->menuAction()->isVisible();
+            recentFilesEnabled = recent->menu()->isEnabled();
 
-                outputPane = lookAtOutputPane(m_root.filePath("outputpane-" + name + ".png"));
-                mimePage = lookAtMimePage(m_root.filePath("mimetypes-" + name + ".png"));
+            outputPane = lookAtOutputPane(m_root.filePath("outputpane-" + name + ".png"));
+            mimePage = lookAtMimePage(m_root.filePath("mimetypes-" + name + ".png"));
 
-                QObject::connect(ICore::instance(), &ICore::coreAboutToClose, qApp,
-                                 [&] { closedByExit = true; });
-                ActionManager::command("Vortane.Exit")->action()->trigger();
-                // The exit waits for the event loop; the window is still open here.
-                if (!window->isVisible())
-                    closedByExit = false;
-            });
+            QObject::connect(ICore::instance(), &ICore::coreAboutToClose, qApp,
+                             [&] { closedByExit = true; });
+            ActionManager::command("Vortane.Exit")->action()->trigger();
+            // The exit waits for the event loop; the window is still open here.
+            if (!window->isVisible())
+                closedByExit = false;
         });
         QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
     });

@@ -176,29 +176,27 @@ void tst_PlainTextEditorShot::textFileOpensInPlainTextEditor()
 
     const int exitCode = TestLib::runVortaneWith(
         "tst_plaintexteditorshot", {"-settingspath", settingsPath, notes}, [&] {
-            QObject::connect(ICore::instance(), &ICore::coreOpened, qApp, [&] {
-                QTimer::singleShot(200, qApp, [&] {
-                    IMode *mode = ModeManager::currentMode();
-                    look.mode = mode ? mode->id().toString() : QString();
-                    auto editor = qobject_cast<TextEditor::BaseTextEditor *>(
-                                EditorManager::currentEditor());
-                    look.isTextEditor = editor;
-                    if (editor) {
-                        TextEditor::TextDocument *document = editor->document();
-                        look.editorId = document->id().toString();
-                        look.filePath = document->filePath().toString();
-                        look.mimeType = document->mimeType();
-                        TextEditor::TextEditorWidget *widget = editor->editorWidget();
-                        look.text = widget->toPlainText();
-                        look.shownInMainWindow = widget->isVisible()
-                                && widget->window() == ICore::mainWindow();
-                        lookAndType(widget, &look);
-                    }
-                    ICore::mainWindow()->grab().save(shotPath);
-                    // The typing would otherwise ask to be saved on exit.
-                    EditorManager::closeAllEditors(false);
-                    ActionManager::command("Vortane.Exit")->action()->trigger();
-                });
+            TestLib::afterStartUp(200, [&] {
+                IMode *mode = ModeManager::currentMode();
+                look.mode = mode ? mode->id().toString() : QString();
+                auto editor = qobject_cast<TextEditor::BaseTextEditor *>(
+                            EditorManager::currentEditor());
+                look.isTextEditor = editor;
+                if (editor) {
+                    TextEditor::TextDocument *document = editor->document();
+                    look.editorId = document->id().toString();
+                    look.filePath = document->filePath().toString();
+                    look.mimeType = document->mimeType();
+                    TextEditor::TextEditorWidget *widget = editor->editorWidget();
+                    look.text = widget->toPlainText();
+                    look.shownInMainWindow = widget->isVisible()
+                            && widget->window() == ICore::mainWindow();
+                    lookAndType(widget, &look);
+                }
+                ICore::mainWindow()->grab().save(shotPath);
+                // The typing would otherwise ask to be saved on exit.
+                EditorManager::closeAllEditors(false);
+                ActionManager::command("Vortane.Exit")->action()->trigger();
             });
             QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
         });

@@ -333,13 +333,11 @@ void tst_ProjectsModeShot::projectsModeShowsProjects()
     const int exitCode = TestLib::runVortaneWith(
         "tst_projectsmodeshot", QStringList{"-settingspath", settingsPath} + options, [&] {
             Utils::MimeDatabase::addMimeTypes(types);
-            QObject::connect(ICore::instance(), &ICore::coreOpened, qApp, [&] {
-                QTimer::singleShot(200, qApp, [&] {
-                    ExtensionSystem::PluginManager::addObject(&manager);
-                    lookAtProjectsMode(&look, dir, shotPath, runShotPath, dialogShotPath);
-                    ExtensionSystem::PluginManager::removeObject(&manager);
-                    ActionManager::command("Vortane.Exit")->action()->trigger();
-                });
+            TestLib::afterStartUp(200, [&] {
+                ExtensionSystem::PluginManager::addObject(&manager);
+                lookAtProjectsMode(&look, dir, shotPath, runShotPath, dialogShotPath);
+                ExtensionSystem::PluginManager::removeObject(&manager);
+                ActionManager::command("Vortane.Exit")->action()->trigger();
             });
             QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
         });

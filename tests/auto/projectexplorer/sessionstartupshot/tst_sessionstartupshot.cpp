@@ -117,20 +117,18 @@ bool touch(const QString &path)
 int runChild(const QStringList &arguments)
 {
     return TestLib::runVortaneWith("tst_sessionstartupshot", arguments, [] {
-        QObject::connect(ICore::instance(), &ICore::coreOpened, qApp, [] {
-            QTimer::singleShot(200, qApp, [] {
-                QStringList projects;
-                for (ProjectExplorer::Project *project : SessionManager::projects())
-                    projects << project->displayName();
-                IEditor *editor = EditorManager::currentEditor();
-                std::printf("active session: %s\nprojects: %s\ndocument: %s:%d\n",
-                            qPrintable(SessionManager::activeSession()),
-                            qPrintable(projects.join(QLatin1Char(','))),
-                            editor ? qPrintable(editor->document()->filePath().fileName()) : "",
-                            editor ? editor->currentLine() : 0);
-                std::fflush(stdout);
-                ActionManager::command("Vortane.Exit")->action()->trigger();
-            });
+        TestLib::afterStartUp(200, [] {
+            QStringList projects;
+            for (ProjectExplorer::Project *project : SessionManager::projects())
+                projects << project->displayName();
+            IEditor *editor = EditorManager::currentEditor();
+            std::printf("active session: %s\nprojects: %s\ndocument: %s:%d\n",
+                        qPrintable(SessionManager::activeSession()),
+                        qPrintable(projects.join(QLatin1Char(','))),
+                        editor ? qPrintable(editor->document()->filePath().fileName()) : "",
+                        editor ? editor->currentLine() : 0);
+            std::fflush(stdout);
+            ActionManager::command("Vortane.Exit")->action()->trigger();
         });
         QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
     });
