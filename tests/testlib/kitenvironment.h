@@ -7,6 +7,7 @@
 #include <projectexplorer/devicesupport/devicemanager.h>
 #include <projectexplorer/devicetypekitinformation.h>
 #include <projectexplorer/environmentkitinformation.h>
+#include <projectexplorer/gcctoolchain.h>
 #include <projectexplorer/kit.h>
 #include <projectexplorer/kitmanager.h>
 #include <projectexplorer/sysrootkitinformation.h>
@@ -23,11 +24,14 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // The kit world of the project explorer without the rest of the program: the
 // plugin pool with settings below a folder of the test's, the desktop device,
 // an empty tool chain manager and the kit manager with its five informations,
 // registered in the plugin's order. restoreKits() makes the "Desktop" kit.
+// With GccFamily the GCC-family factories are in the pool first, so the
+// tool chains files below the folder are restored as the program does.
 namespace TestLib {
 
 class TestToolChain : public ProjectExplorer::ToolChain
@@ -61,7 +65,9 @@ public:
 class KitEnvironment
 {
 public:
-    explicit KitEnvironment(const QString &folder)
+    enum ToolChainFactories { NoFactories, GccFamily };
+
+    explicit KitEnvironment(const QString &folder, ToolChainFactories factories = NoFactories)
     {
         using namespace ProjectExplorer;
         m_pluginManager.reset(new ExtensionSystem::PluginManager);
@@ -80,6 +86,13 @@ public:
         m_deviceManager->addDevice(IDevice::ConstPtr(new DesktopDevice));
         m_deviceManager->load();
 
+        if (factories == GccFamily) {
+            m_toolChainFactories.emplace_back(new Internal::MingwToolChainFactory);
+            m_toolChainFactories.emplace_back(new Internal::GccToolChainFactory);
+            m_toolChainFactories.emplace_back(new Internal::ClangToolChainFactory);
+            for (const auto &f : m_toolChainFactories)
+                ExtensionSystem::PluginManager::addObject(f.get());
+        }
         m_toolChainManager.reset(new ToolChainManager);
         m_toolChainManager->restoreToolChains();
     }
@@ -87,14 +100,21 @@ public:
     ~KitEnvironment()
     {
         stopKitManager();
+        m_toolChainManager.reset();
+        for (const auto &f : m_toolChainFactories)
+            ExtensionSystem::PluginManager::removeObject(f.get());
         ExtensionSystem::PluginManager::removeObject(m_deviceFactory.get());
     }
 
     // A fresh kit manager; loadKits() then reads the (removed) kits files.
-    void startKitManager()
+    // The registered tool chains go too, unless they are to be kept.
+    void startKitManager(bool keepToolChains = false)
     {
         using namespace ProjectExplorer;
-        stopKitManager();
+        if (keepToolChains)
+            m_kitManager.reset();
+        else
+            stopKitManager();
         QFile::remove(KitManager::userKitsFile().toString());
         Internal::resetKitLoadingForTesting();
         m_kitManager.reset(new KitManager);
@@ -128,6 +148,7 @@ private:
     std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
     std::unique_ptr<ProjectExplorer::Internal::DesktopDeviceFactory> m_deviceFactory;
     std::unique_ptr<ProjectExplorer::DeviceManager> m_deviceManager;
+    std::vector<std::unique_ptr<ProjectExplorer::ToolChainFactory>> m_toolChainFactories;
     std::unique_ptr<ProjectExplorer::ToolChainManager> m_toolChainManager;
     std::unique_ptr<ProjectExplorer::KitManager> m_kitManager;
 };

@@ -298,12 +298,8 @@ void ToolChainInformationConfigWidget::refresh()
     for (ToolChain *tc : toolChains)
         m_comboBox->addItem(tc->displayName(), tc->id());
 
-    if (toolChains.isEmpty()) {
+    if (toolChains.isEmpty())
         m_comboBox->addItem(tr("<No compiler available>"), QString());
-        m_comboBox->setEnabled(false);
-    } else {
-        m_comboBox->setEnabled(m_comboBox->count() > 1 && !m_isReadOnly);
-    }
 
     const ToolChain *current = ToolChainKitInformation::toolChain(m_kit);
     const QByteArray id = current ? current->id() : QByteArray();
@@ -315,6 +311,10 @@ void ToolChainInformationConfigWidget::refresh()
         }
     }
     m_comboBox->setCurrentIndex(index);
+    // The only compiler must still be choosable for a kit that lacks it.
+    const bool choice = m_comboBox->count() > 1
+            || (!toolChains.isEmpty() && current != toolChains.first());
+    m_comboBox->setEnabled(choice && !m_isReadOnly);
     m_ignoreChanges = false;
 }
 

@@ -205,15 +205,21 @@ bool TarnProject::parse(const QVariantMap &config, const Utils::Environment &env
     params.os = int(abi.os());
     params.wordWidth = abi.wordWidth();
 
-    m_lastParseSucceeded = m_tarnProject.parse(params, nullptr);
+    // The engine could only say that a tool chain without a name is not
+    // supported; the user needs to know which kit lacks the compiler.
+    const bool kitLacksCompiler = kit && !tc;
+    m_lastParseSucceeded = !kitLacksCompiler && m_tarnProject.parse(params, nullptr);
     emit projectParsingStarted();
+    if (kitLacksCompiler)
+        reportKitWithoutCompiler(kit);
+    else
+        reportParseErrors(m_tarnProject.getErrors());
     handleTarnParsingDone(m_lastParseSucceeded);
     return m_lastParseSucceeded;
 }
 
 void TarnProject::handleTarnParsingDone(bool success)
 {
-    reportParseErrors(m_tarnProject.getErrors());
     // The engine keeps the root of an earlier parse when a later one fails.
     m_rootModule = success ? m_tarnProject.getRoot() : tarn::Module();
     if (success)
@@ -259,6 +265,16 @@ void TarnProject::reportParseErrors(const QList<tarn::Message> &errors)
         TaskHub::addTask(Task(Task::Error, error.text, Utils::FileName::fromString(error.file),
                               error.row, ProjectExplorer::Constants::TASK_CATEGORY_BUILDSYSTEM));
     }
+}
+
+void TarnProject::reportKitWithoutCompiler(const Kit *kit)
+{
+    if (!TaskHub::instance())
+        return;
+    TaskHub::addTask(Task(Task::Error,
+                          tr("The kit \"%1\" has no compiler.").arg(kit->displayName()),
+                          Utils::FileName(), -1,
+                          ProjectExplorer::Constants::TASK_CATEGORY_BUILDSYSTEM));
 }
 
 tarn::BuildJob *TarnProject::buildProducts(const tarn::Project::BuildOptions &options,

@@ -13,6 +13,7 @@
 namespace Utils { class Environment; }
 namespace ProjectExplorer {
 class BuildConfiguration;
+class Kit;
 class Target;
 } // namespace ProjectExplorer
 
@@ -90,6 +91,7 @@ private:
     void startParseProgress();
     void endParseProgress(bool success);
     void reportParseErrors(const QList<tarn::Message> &errors);
+    void reportKitWithoutCompiler(const ProjectExplorer::Kit *kit);
 
     TarnManager *m_manager;
     QString m_projectName;

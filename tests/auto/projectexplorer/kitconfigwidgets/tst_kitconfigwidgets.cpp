@@ -102,6 +102,11 @@ void tst_KitConfigWidgets::toolChainEntries_data()
     QTest::newRow("none") << QStringList() << -1 << QStringList("<No compiler available>")
                           << false << 0;
     QTest::newRow("one") << QStringList("gcc") << 0 << QStringList("gcc") << false << 0;
+    // The only compiler can still be chosen by a kit that does not have it.
+    QTest::newRow("one, kit has none") << QStringList("gcc") << -1 << QStringList("gcc")
+                                       << true << -1;
+    QTest::newRow("one, kit has another") << QStringList("gcc") << -2 << QStringList("gcc")
+                                          << true << -1;
     QTest::newRow("two") << QStringList({"gcc", "clang"}) << 1 << QStringList({"gcc", "clang"})
                          << true << 1;
     QTest::newRow("unregistered") << QStringList({"gcc", "clang"}) << -2
@@ -138,6 +143,16 @@ void tst_KitConfigWidgets::toolChainEntries()
     QCOMPARE(shown, entries);
     QCOMPARE(combo->isEnabled(), enabled);
     QCOMPARE(combo->currentIndex(), current);
+
+    if (enabled) {
+        // Choosing the first entry stores it; with only that entry there is
+        // nothing left to choose.
+        QVERIFY(current != 0);
+        combo->setCurrentIndex(0);
+        QCOMPARE(ToolChainKitInformation::toolChain(m_kit.get()), registered.first());
+        row->refresh();
+        QCOMPARE(combo->isEnabled(), registered.size() > 1);
+    }
 
     // Read-only stays disabled through later refreshes.
     row->makeReadOnly();

@@ -121,6 +121,8 @@ void tst_TarnProject::parseWithoutToolChain()
 {
     QVERIFY(writeFile(m_dir->filePath("app/TARN"), "let hello! : Executable { .sources += ./m.cpp }\n"));
     TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"), QString());
+    // An issue is plain text: the name stands as it is.
+    env.kit->setUnexpandedDisplayName("Desk & <b>top</b>");
     TarnProject *project = env.open(m_dir->filePath("app/TARN"));
     QVERIFY(project);
     QStringList order;
@@ -137,7 +139,11 @@ void tst_TarnProject::parseWithoutToolChain()
     QVERIFY(!project->isParsing());
     QVERIFY(!project->hasRootModule());
     QCOMPARE(tasks.size(), 1);
-    QCOMPARE(tasks.first().description, QString("toolchain not supported: "));
+    QCOMPARE(tasks.first().description,
+             QString("The kit \"Desk & <b>top</b>\" has no compiler."));
+    QCOMPARE(tasks.first().type, Task::Error);
+    QVERIFY(tasks.first().file.isEmpty());
+    QCOMPARE(tasks.first().line, -1);
     QCOMPARE(tasks.first().category, Core::Id("Task.Category.Buildsystem"));
 
     project->invalidate();

@@ -1,25 +1,17 @@
 #include <auto/tarnprojectmanager/tarnprojecttest.h>
-#include <testlib/modalbox.h>
 #include <testlib/requiretool.h>
 #include <testlib/runvortane.h>
+#include <testlib/useractions.h>
 
-#include <core/actionmanager/actionmanager.h>
-#include <core/actionmanager/command.h>
 #include <core/icore.h>
 #include <core/ioutputpane.h>
 #include <core/outputwindow.h>
-#include <projectexplorer/buildmanager.h>
 #include <projectexplorer/kitmanager.h>
 #include <projectexplorer/sessionmanager.h>
-#include <projectexplorer/taskmodel.h>
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
-#include <QFileDialog>
-#include <QPlainTextEdit>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,37 +37,6 @@ struct Look
     QStringList shots;
 };
 
-Core::IOutputPane *pane(const QString &name)
-{
-    for (Core::IOutputPane *p : ExtensionSystem::PluginManager::objectsOfType<Core::IOutputPane>()) {
-        if (p->displayName() == name)
-            return p;
-    }
-    return nullptr;
-}
-
-QString paneText(const QString &name)
-{
-    Core::IOutputPane *p = pane(name);
-    QWidget *widget = p ? p->outputWidget(nullptr) : nullptr;
-    if (auto edit = qobject_cast<QPlainTextEdit *>(widget))
-        return edit->toPlainText();
-    QStringList texts;
-    if (widget) {
-        for (QPlainTextEdit *edit : widget->findChildren<QPlainTextEdit *>())
-            texts << edit->toPlainText();
-        QList<QAbstractItemView *> views = widget->findChildren<QAbstractItemView *>();
-        if (auto view = qobject_cast<QAbstractItemView *>(widget))
-            views.prepend(view);
-        for (QAbstractItemView *view : qAsConst(views)) {
-            QAbstractItemModel *model = view->model();
-            for (int row = 0; model && row < model->rowCount(); ++row)
-                texts << model->index(row, 0).data(Internal::TaskModel::DescriptionRole).toString();
-        }
-    }
-    return texts.join('\n');
-}
-
 QString shoot(const QString &folder, const QString &name)
 {
     const QString path = folder + '/' + name + ".png";
@@ -93,25 +54,6 @@ QString selectorToolTip()
     return QString();
 }
 
-// What Ctrl+B and Ctrl+R do: the command of that shortcut; false when it
-// has another one.
-bool press(const char *commandId, const QString &keys)
-{
-    Core::Command *command = Core::ActionManager::command(commandId);
-    if (!command || command->keySequence() != QKeySequence(keys) || !command->action()->isEnabled())
-        return false;
-    command->action()->trigger();
-    return true;
-}
-
-bool buildWithCtrlB()
-{
-    QSignalSpy finished(BuildManager::instance(), &BuildManager::buildQueueFinished);
-    return press("ProjectExplorer.Build", "Ctrl+B")
-           && QTest::qWaitFor([&] { return !finished.isEmpty(); }, 120000)
-           && finished.first().first().toBool();
-}
-
 // As a user does it: loads the fixture through "Load Project...", builds
 // with Ctrl+B, breaks a source and builds again, then runs with Ctrl+R.
 Look lookAtProject(const QString &root, const QString &shots)
@@ -126,16 +68,7 @@ Look lookAtProject(const QString &root, const QString &shots)
     if (!ToolChainKitInformation::toolChain(kit))
         TarnProjectTest::useGcc(kit, "/usr/bin/g++");
 
-    // The file dialog of "Load Project..." picks the fixture's TARN file.
-    TestLib::onNextModalDialog([src](QDialog *dialog) {
-        if (auto fileDialog = qobject_cast<QFileDialog *>(dialog)) {
-            fileDialog->selectFile(src + "/TARN");
-            static_cast<QDialog *>(fileDialog)->accept();
-        } else {
-            dialog->reject();
-        }
-    });
-    Core::ActionManager::command("ProjectExplorer.Load")->action()->trigger();
+    TestLib::loadProjectThroughDialog(src + "/TARN");
     auto project = qobject_cast<TarnProject *>(SessionManager::startupProject());
     if (!project) {
         look.failure = "the project did not open";
@@ -152,9 +85,9 @@ Look lookAtProject(const QString &root, const QString &shots)
     look.kitName = kit->displayName();
     look.shots << shoot(shots, "loaded");
 
-    look.built = buildWithCtrlB();
-    look.compileOutput = paneText("Compile Output");
-    pane("Compile Output")->popup(Core::IOutputPane::ModeSwitch);
+    look.built = TestLib::buildWithCtrlB();
+    look.compileOutput = TestLib::outputPaneText("Compile Output");
+    TestLib::outputPane("Compile Output")->popup(Core::IOutputPane::ModeSwitch);
     look.shots << shoot(shots, "built");
 
     // Equal seconds count as up to date: the outputs go back in time.
@@ -174,16 +107,16 @@ Look lookAtProject(const QString &root, const QString &shots)
         if (task.type == Task::Error)
             look.errors << task;
     });
-    buildWithCtrlB();
-    pane("Issues")->popup(Core::IOutputPane::ModeSwitch);
-    look.issuesText = paneText("Issues");
+    TestLib::buildWithCtrlB();
+    TestLib::outputPane("Issues")->popup(Core::IOutputPane::ModeSwitch);
+    look.issuesText = TestLib::outputPaneText("Issues");
     look.shots << shoot(shots, "issues");
 
     TarnProjectTest::writeFile(broken, good);
     QFile(broken).setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
-    look.ran = press("ProjectExplorer.Run", "Ctrl+R");
+    look.ran = TestLib::pressShortcutOf("ProjectExplorer.Run", "Ctrl+R");
     QTest::qWaitFor([&look] {
-        look.appOutput = paneText("Application Output");
+        look.appOutput = TestLib::outputPaneText("Application Output");
         return look.appOutput.contains("36");
     }, 60000);
     look.shots << shoot(shots, "run");
