@@ -348,7 +348,7 @@ static TNToken valid(TNParseContext *c, TNToken t)
 
 static TNToken next(TNParseContext *c)
 {
-    tn_chargeSteps(c->L, 1); /* macros can multiply the tokens without end */
+    tn_chargeSteps(c->L, TN_TOKEN_STEPS); /* macros can multiply the tokens without end */
     return valid(c, tn_stackedNextToken(c->lex));
 }
 
