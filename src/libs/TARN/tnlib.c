@@ -128,9 +128,6 @@ typedef struct Limits {
     int overBudget;
 } Limits;
 
-static size_t s_defaultCap = TN_MEMORY_CAP;
-static long long s_defaultBudget = TN_PARSE_BUDGET;
-
 static void *limitedAlloc(void *ud, void *ptr, size_t osize, size_t nsize)
 {
     Limits *l = (Limits *)ud;
@@ -165,8 +162,8 @@ lua_State *tn_newState(void)
     Limits *l = (Limits *)calloc(1, sizeof(Limits));
     if (!l)
         return NULL;
-    l->cap = s_defaultCap;
-    l->budget = s_defaultBudget;
+    l->cap = TN_MEMORY_CAP;
+    l->budget = TN_PARSE_BUDGET;
     lua_State *L = lua_newstate(limitedAlloc, l);
     if (!L) {
         free(l);
@@ -190,12 +187,6 @@ void tn_setLimits(lua_State *L, size_t memoryCap, long long parseBudget)
         return;
     l->cap = memoryCap;
     l->budget = parseBudget;
-}
-
-void tn_setDefaultLimits(size_t memoryCap, long long parseBudget)
-{
-    s_defaultCap = memoryCap;
-    s_defaultBudget = parseBudget;
 }
 
 long long tn_parseSteps(lua_State *L)

@@ -31,9 +31,8 @@ void tn_setBuiltinsSource(const char *text, size_t length);
 #define TN_TOKEN_STEPS 100
 lua_State *tn_newState(void);
 void tn_closeState(lua_State *L);
-/* The limits of one state, or of the states made after the call; for tests. */
+/* Changes the limits of a state made by tn_newState; for tests. */
 void tn_setLimits(lua_State *L, size_t memoryCap, long long parseBudget);
-void tn_setDefaultLimits(size_t memoryCap, long long parseBudget);
 /* The steps the last parse took; -1 for a state without limits. */
 long long tn_parseSteps(lua_State *L);
 /* Charges steps to the running parse; raises when the budget is spent. */
