@@ -688,10 +688,18 @@ int tn_runProgram(const char *const *argv)
 
 int tn_writeOwnFile(const char *osPath, const char *data, size_t length)
 {
-    /* a planted link in a shipped build folder must not redirect the write */
-    const int fd = open(osPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    /* A planted link in a shipped build folder must not redirect the write,
+       nor a planted pipe stop it. */
+    const int fd = open(osPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                        0644);
     if (fd < 0)
         return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
     size_t done = 0;
     while (done < length) {
         const ssize_t n = write(fd, data + done, length - done);

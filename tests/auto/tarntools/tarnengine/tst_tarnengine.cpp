@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
@@ -77,6 +79,7 @@ private slots:
     void collector();
     void compileTestRunsWithoutShell_data();
     void compileTestRunsWithoutShell();
+    void compileTestRefusesPlantedLink_data();
     void compileTestRefusesPlantedLink();
     void parseLimits_data();
     void parseLimits();
@@ -426,14 +429,27 @@ void tst_TarnEngine::compileTestRunsWithoutShell()
     QVERIFY(!QFileInfo::exists(m_dir->filePath("build/pwned.txt")));
 }
 
-// A link planted where the compile test writes its source is refused and
-// reported; the file it points to keeps its text.
+void tst_TarnEngine::compileTestRefusesPlantedLink_data()
+{
+    QTest::addColumn<bool>("pipe");
+
+    QTest::newRow("link") << false;
+    QTest::newRow("pipe") << true; // would block the parse until someone reads it
+}
+
+// A link or pipe planted where the compile test writes its source is refused
+// and reported; the file a link points to keeps its text.
 void tst_TarnEngine::compileTestRefusesPlantedLink()
 {
+    QFETCH(bool, pipe);
     const QString victim = m_dir->filePath("victim.txt");
+    const QString planted = m_dir->filePath("build/_trycompile_.c");
     QVERIFY(writeFile(victim, "mine"));
     QVERIFY(QDir().mkpath(m_dir->filePath("build")));
-    QVERIFY(QFile::link(victim, m_dir->filePath("build/_trycompile_.c")));
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(victim, planted));
     QVERIFY(!parseProject("var ok = trycompile(\"int main(void) { return 0; }\")\n", false));
     const QStringList errors = texts(m_log, 4);
     QVERIFY2(errors.size() == 1 && errors.first().startsWith("cannot create temporary file ")
@@ -442,7 +458,6 @@ void tst_TarnEngine::compileTestRefusesPlantedLink()
     QFile file(victim);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("mine"));
-    QVERIFY(QFileInfo(m_dir->filePath("build/_trycompile_.c")).isSymLink());
 }
 
 void tst_TarnEngine::parseLimits_data()
