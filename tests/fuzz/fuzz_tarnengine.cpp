@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     tarn::Engine engine;
     engine.setLogger(silentLogger, nullptr);
     tn_setRunProgramHook(engine.luaState(), refuseProgram, nullptr);
-    tn_setLimits(engine.luaState(), 64 << 20, 20000000);
+    tn_setLimits(engine.luaState(), 64 << 20, 5000000);
     const QString dir = QFileInfo(file).absolutePath();
     if (!engine.parse(TarnToolsTest::engineParams(dir, dir + "/build"), true))
         return 0;

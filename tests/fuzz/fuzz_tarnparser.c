@@ -103,7 +103,7 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fclose(f);
 
     lua_State *L = tn_newState();
-    tn_setLimits(L, 64 << 20, 20000000);
+    tn_setLimits(L, 64 << 20, 5000000);
     luaL_openlibs(L);
     tn_setRunProgramHook(L, refuseProgram, NULL);
     lua_pushcfunction(L, tn_openLib);
