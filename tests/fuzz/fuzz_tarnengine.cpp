@@ -9,6 +9,7 @@
 #include <tarntools/lexer.h>
 #include <tarntools/tarnjobs.h>
 
+#include <TARN/tnlib.h>
 #include <TARN/tnrunner.h>
 
 #include <auto/tarntools/tarntoolstest.h>
@@ -17,7 +18,7 @@
 
 namespace {
 
-int refuseCommand(const char *, void *)
+int refuseProgram(const char *const *, void *)
 {
     return 1;
 }
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     tarn::Engine engine;
     engine.setLogger(silentLogger, nullptr);
-    tn_setRunCommandHook(engine.luaState(), refuseCommand, nullptr);
+    tn_setRunProgramHook(engine.luaState(), refuseProgram, nullptr);
+    tn_setLimits(engine.luaState(), 64 << 20, 5000000);
     const QString dir = QFileInfo(file).absolutePath();
     if (!engine.parse(TarnToolsTest::engineParams(dir, dir + "/build"), true))
         return 0;

@@ -1,19 +1,20 @@
 /* The Tarn parser and evaluator through TARN.compile: the input is the root
    TARN file of a temporary tree, optionally followed by a zero byte and
-   "name=value" lines of parameters. Nothing is ever run: system() is
-   replaced below. */
+   "name=value" lines of parameters. Nothing is ever run: compile tests are
+   refused, and the state's limits are small so that a parse that grows or
+   runs without end stops soon. */
 
 #define _GNU_SOURCE
 
 #include <TARN/tnlib.h>
 #include <TARN/tnparser.h>
+#include <TARN/tnrunner.h>
 #include <TARN/tnvisitor.h>
 
 #include <lauxlib.h>
 #include <lua.h>
 #include <lualib.h>
 
-#include <dlfcn.h>
 #include <ftw.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -21,16 +22,10 @@
 #include <string.h>
 #include <sys/stat.h>
 
-static int s_inEngine;
-
-/* The compile-test procedure starts the compiler through system(), which
-   fails here; libFuzzer's own uses (-fork, -merge) get the real one. */
-int system(const char *command)
+static int refuseProgram(const char *const *argv, void *data)
 {
-    if (s_inEngine)
-        return -1;
-    int (*real)(const char *) = (int (*)(const char *))dlsym(RTLD_NEXT, "system");
-    return real ? real(command) : -1;
+    (void)argv; (void)data;
+    return 1;
 }
 
 static char s_root[4096];
@@ -107,9 +102,10 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         abort();
     fclose(f);
 
-    s_inEngine = 1;
-    lua_State *L = luaL_newstate();
+    lua_State *L = tn_newState();
+    tn_setLimits(L, 64 << 20, 5000000);
     luaL_openlibs(L);
+    tn_setRunProgramHook(L, refuseProgram, NULL);
     lua_pushcfunction(L, tn_openLib);
     lua_pushliteral(L, "TARN");
     lua_call(L, 1, 0);
@@ -126,7 +122,6 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         lua_newtable(L);                /* TARN compile src build params */
     if (lua_pcall(L, 3, 1, 0) != 0 && s_verbose)
         fprintf(stderr, "%s\n", lua_tostring(L, -1));
-    lua_close(L);
-    s_inEngine = 0;
+    tn_closeState(L);
     return 0;
 }

@@ -51,28 +51,6 @@ static void onInterrupt(int sig)
         lua_sethook(L, interruptHook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
 }
 
-/* Keeps unwinding after a trapped os.exit, through any pcall around it. */
-static void exitHook(lua_State *L, lua_Debug *ar)
-{
-    (void)ar;
-    lua_pushnil(L);
-    lua_error(L);
-}
-
-/* os.exit of a script that the build tools run on a worker thread. A nil
-   error value unwinds without a report. */
-static int trappedExit(lua_State *L)
-{
-    TNArgs *s = (TNArgs *)lua_touserdata(L, lua_upvalueindex(1));
-    s->exitStatus = luaL_optint(L, 1, EXIT_SUCCESS);
-    s->exited = 1;
-    lua_sethook(s->main, exitHook, LUA_MASKCOUNT, 1);
-    if (L != s->main)
-        lua_sethook(L, exitHook, LUA_MASKCOUNT, 1);
-    lua_pushnil(L);
-    return lua_error(L);
-}
-
 static void reportMessage(const char *prog, const char *msg)
 {
     if (t_reportFunc) {
@@ -83,6 +61,31 @@ static void reportMessage(const char *prog, const char *msg)
         fprintf(stderr, "%s: ", prog);
     fprintf(stderr, "%s\n", msg);
     fflush(stderr);
+}
+
+/* Keeps unwinding after a trapped os.exit, through any pcall around it. */
+static void exitHook(lua_State *L, lua_Debug *ar)
+{
+    (void)ar;
+    lua_pushnil(L);
+    lua_error(L);
+}
+
+/* os.exit of a script that the build tools run on a worker thread: the
+   script stops and its step fails, whatever the status. A nil error value
+   unwinds without a further report. */
+static int trappedExit(lua_State *L)
+{
+    TNArgs *s = (TNArgs *)lua_touserdata(L, lua_upvalueindex(1));
+    s->exitStatus = luaL_optint(L, 1, EXIT_SUCCESS);
+    s->exited = 1;
+    reportMessage(t_progName, lua_pushfstring(L, "os.exit(%d) called: the build step stops here",
+                                              s->exitStatus));
+    lua_sethook(s->main, exitHook, LUA_MASKCOUNT, 1);
+    if (L != s->main)
+        lua_sethook(L, exitHook, LUA_MASKCOUNT, 1);
+    lua_pushnil(L);
+    return lua_error(L);
 }
 
 /* A nil error value is an engine error that has been logged already. */
@@ -409,9 +412,19 @@ int tn_pmain(lua_State *L)
     return 0;
 }
 
+/* Set while a script of the build tools runs on this thread: a script that
+   it starts in turn (a script product it builds) keeps to the same rules. */
+static _Thread_local int t_trapsExit = 0;
+
 static int runLua(int argc, char **argv, TNReportFunc reportFunc, void *data, int trapExit)
 {
-    lua_State *L = luaL_newstate();
+    const char *const outerProg = t_progName;
+    lua_State *const outerTarget = t_interruptTarget;
+    const int outerSignals = t_handlesSignals;
+    const TNReportFunc outerReport = t_reportFunc;
+    void *const outerData = t_reportData;
+    const int outerTraps = t_trapsExit;
+    lua_State *L = tn_newState();
     if (!L) {
         if (reportFunc) {
             reportFunc("cannot create state: not enough memory", data);
@@ -424,6 +437,7 @@ static int runLua(int argc, char **argv, TNReportFunc reportFunc, void *data, in
         return 1;
     }
     TNArgs s = {argc, argv, 0, trapExit, 0, 0, L};
+    t_trapsExit = trapExit;
     t_handlesSignals = reportFunc == NULL;
     t_reportFunc = reportFunc;
     t_reportData = data;
@@ -437,15 +451,16 @@ static int runLua(int argc, char **argv, TNReportFunc reportFunc, void *data, in
         else
             reportMessage(t_progName, msg);
     }
-    t_handlesSignals = 0;
-    t_reportFunc = NULL;
-    t_reportData = NULL;
-    t_interruptTarget = NULL;
-    t_progName = "lua"; /* argv may not outlive the call */
+    t_handlesSignals = outerSignals;
+    t_reportFunc = outerReport;
+    t_reportData = outerData;
+    t_interruptTarget = outerTarget;
+    t_trapsExit = outerTraps;
+    t_progName = outerProg; /* argv may not outlive the call */
     lua_sethook(L, NULL, 0, 0);
-    lua_close(L);
+    tn_closeState(L);
     if (s.exited)
-        return s.exitStatus == 0 ? 0 : 1;
+        return 1; /* only a trapped exit gets here */
     return status == 0 && s.status == 0 ? 0 : 1;
 }
 
@@ -456,5 +471,7 @@ int tn_runLua(int argc, char **argv, TNReportFunc reportFunc, void *data)
 
 int tn_luaMain(int argc, char **argv)
 {
+    if (t_trapsExit)
+        return runLua(argc, argv, t_reportFunc, t_reportData, 1);
     return runLua(argc, argv, NULL, NULL, 0);
 }

@@ -9,6 +9,8 @@
 #include <lauxlib.h>
 
 #include <errno.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
@@ -659,4 +661,142 @@ int tn_runCommand(const char *commandLine)
 FILE *tn_openFile(const char *osPath, const char *mode)
 {
     return fopen(osPath, mode);
+}
+
+extern char **environ;
+
+int tn_runProgram(const char *const *argv)
+{
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return -1;
+    /* the compile test's diagnostics are of no use to anyone */
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    fflush(stdout);
+    pid_t pid;
+    const int res = posix_spawnp(&pid, argv[0], &actions, NULL, (char *const *)argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (res != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int tn_writeOwnFile(const char *osPath, const char *data, size_t length)
+{
+    /* A planted link in a shipped build folder must not redirect the write,
+       nor a planted pipe stop it. */
+    const int fd = open(osPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                        0644);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = write(fd, data + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            close(fd);
+            return -1;
+        }
+        done += (size_t)n;
+    }
+    return close(fd);
+}
+
+int tn_removeLink(const char *osPath)
+{
+    struct stat st;
+    if (lstat(osPath, &st) != 0 || !S_ISLNK(st.st_mode))
+        return 0;
+    return unlink(osPath);
+}
+
+/* Options that take the next argument as their value. */
+static int takesValue(const char *opt)
+{
+    static const char *const withValue[] = {"-isystem", "-include", "-x", "-D", "-U", "-I"};
+    for (size_t i = 0; i < sizeof(withValue) / sizeof(withValue[0]); i++) {
+        if (strcmp(opt, withValue[i]) == 0)
+            return 1;
+    }
+    return 0;
+}
+
+static int hasPrefix(const char *s, const char *prefix)
+{
+    return strncmp(s, prefix, strlen(prefix)) == 0;
+}
+
+/* -f and -g options that load code, start a program or write a file of
+   their own choosing. */
+static int isWritingOrLoading(const char *opt)
+{
+    static const char *const refused[] = {
+        "-fplugin", "-fpass-plugin", "-fload-pass-plugin", "-fmodule-mapper", "-fdump-",
+        "-fopt-info", "-fcallgraph-info", "-fstack-usage", "-fsave-optimization-record",
+        "-fdiagnostics-format", "-fdiagnostics-add-output", "-fdiagnostics-set-output",
+        "-fcrash-diagnostics", "-fmodules-cache-path", "-fmodule-output", "-ftime-trace",
+        "-fproc-stat-report", "-ftest-coverage", "-fprofile-", "-fmodule-file",
+    };
+    for (size_t i = 0; i < sizeof(refused) / sizeof(refused[0]); i++) {
+        if (hasPrefix(opt, refused[i]))
+            return 1;
+    }
+    return 0;
+}
+
+static int isAllowedOption(const char *opt)
+{
+    if (hasPrefix(opt, "-Wl,") || hasPrefix(opt, "-Wa,") || hasPrefix(opt, "-Wp,"))
+        return 0;
+    if (hasPrefix(opt, "-f"))
+        return !isWritingOrLoading(opt);
+    if (strcmp(opt, "-mllvm") == 0)
+        return 0; /* hands the next argument to the code generator */
+    static const char *const prefixes[] = {"-D", "-U", "-I", "-isystem", "-std=", "-O",
+                                           "-g", "-W", "-m", "-pedantic"};
+    for (size_t i = 0; i < sizeof(prefixes) / sizeof(prefixes[0]); i++) {
+        if (hasPrefix(opt, prefixes[i]))
+            return 1;
+    }
+    static const char *const languages[] = {"-xc", "-xc++", "-xobjective-c", "-xobjective-c++"};
+    for (size_t i = 0; i < sizeof(languages) / sizeof(languages[0]); i++) {
+        if (strcmp(opt, languages[i]) == 0)
+            return 1;
+    }
+    return strcmp(opt, "-pthread") == 0 || strcmp(opt, "-ansi") == 0 || takesValue(opt);
+}
+
+static int isAllowedValue(const char *opt, const char *value)
+{
+    /* the compiler driver reads "@file" wherever it stands */
+    if (value[0] == '@')
+        return 0;
+    if (strcmp(opt, "-x") != 0)
+        return 1;
+    return strcmp(value, "c") == 0 || strcmp(value, "c++") == 0
+           || strcmp(value, "objective-c") == 0 || strcmp(value, "objective-c++") == 0;
+}
+
+int tn_compileOptionCount(const char *const *options, int count, int i)
+{
+    const char *opt = options[i];
+    if (!isAllowedOption(opt))
+        return 0;
+    if (!takesValue(opt))
+        return 1;
+    if (i + 1 >= count || !isAllowedValue(opt, options[i + 1]))
+        return 0;
+    return 2;
 }

@@ -84,6 +84,21 @@ int tn_raise(lua_State *L, const char *format, ...);
 int tn_runCommand(const char *commandLine);
 FILE *tn_openFile(const char *osPath, const char *mode);
 
+/* Runs argv[0], found on the PATH, with the argument list as it is (no
+   shell), its standard error discarded; returns the exit status, -1 when it
+   cannot be started or does not exit normally. */
+int tn_runProgram(const char *const *argv);
+/* Writes a file that the engine itself owns; never through a symbolic link.
+   Returns 0, or -1 with errno set. */
+int tn_writeOwnFile(const char *osPath, const char *data, size_t length);
+/* Removes the path when it is a symbolic link, so that a tool writing there
+   makes a new file; 0 when there was none or it is gone. */
+int tn_removeLink(const char *osPath);
+
+/* The compile test's option allowlist: the number of elements of options
+   that the option at i takes with its value (1 or 2), 0 when it is refused. */
+int tn_compileOptionCount(const char *const *options, int count, int i);
+
 #ifdef __cplusplus
 }
 #endif

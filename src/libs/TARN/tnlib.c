@@ -8,6 +8,7 @@
 #include <lauxlib.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include "tnstack_p.h"
 
@@ -118,7 +119,141 @@ static void takeBuiltinParams(lua_State *L, int builtins, int globals, int param
     lua_pop(L, 1); /* */
 }
 
+typedef struct Limits {
+    size_t used;
+    size_t cap;
+    long long budget;
+    long long spent;
+    int parsing;
+    int overBudget;
+} Limits;
+
+static void *limitedAlloc(void *ud, void *ptr, size_t osize, size_t nsize)
+{
+    Limits *l = (Limits *)ud;
+    if (nsize == 0) {
+        free(ptr);
+        l->used -= osize;
+        return NULL;
+    }
+    if (nsize > osize && (l->used > l->cap || nsize - osize > l->cap - l->used))
+        return NULL; /* Lua raises its memory error */
+    void *p = realloc(ptr, nsize);
+    if (p)
+        l->used = l->used - osize + nsize;
+    return p;
+}
+
+static Limits *limitsOf(lua_State *L)
+{
+    void *ud = NULL;
+    return lua_getallocf(L, &ud) == limitedAlloc ? (Limits *)ud : NULL;
+}
+
+static int panic(lua_State *L)
+{
+    fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", lua_tostring(L, -1));
+    fflush(stderr);
+    return 0;
+}
+
+lua_State *tn_newState(void)
+{
+    Limits *l = (Limits *)calloc(1, sizeof(Limits));
+    if (!l)
+        return NULL;
+    l->cap = TN_MEMORY_CAP;
+    l->budget = TN_PARSE_BUDGET;
+    lua_State *L = lua_newstate(limitedAlloc, l);
+    if (!L) {
+        free(l);
+        return NULL;
+    }
+    lua_atpanic(L, panic);
+    return L;
+}
+
+void tn_closeState(lua_State *L)
+{
+    Limits *l = limitsOf(L);
+    lua_close(L);
+    free(l);
+}
+
+void tn_setLimits(lua_State *L, size_t memoryCap, long long parseBudget)
+{
+    Limits *l = limitsOf(L);
+    if (!l)
+        return;
+    l->cap = memoryCap;
+    l->budget = parseBudget;
+}
+
+long long tn_parseSteps(lua_State *L)
+{
+    const Limits *l = limitsOf(L);
+    return l ? l->spent : -1;
+}
+
+static void overBudget(lua_State *L, Limits *l)
+{
+    l->overBudget = 1;
+    lua_pushnil(L); /* TARN.compile reports it */
+    lua_error(L);
+}
+
+void tn_chargeSteps(lua_State *L, long long steps)
+{
+    Limits *l = limitsOf(L);
+    if (!l || !l->parsing)
+        return;
+    l->spent += steps;
+    if (l->spent > l->budget)
+        overBudget(L, l);
+}
+
+enum { HookSteps = 1000 };
+
+static void countHook(lua_State *L, lua_Debug *ar)
+{
+    (void)ar;
+    tn_chargeSteps(L, HookSteps);
+}
+
+static int compileModel(lua_State *L);
+
 static int lib_compile(lua_State *L)
+{
+    Limits *l = limitsOf(L);
+    if (!l || l->parsing)
+        return compileModel(L);
+    lua_settop(L, 3);
+    lua_pushcfunction(L, compileModel); /* a b c f */
+    lua_insert(L, 1);                   /* f a b c */
+    lua_Hook oldHook = lua_gethook(L);
+    const int oldMask = lua_gethookmask(L);
+    const int oldCount = lua_gethookcount(L);
+    lua_sethook(L, countHook, LUA_MASKCOUNT, HookSteps);
+    l->spent = 0;
+    l->overBudget = 0;
+    l->parsing = 1;
+    const int status = lua_pcall(L, 3, 1, 0); /* result|err */
+    l->parsing = 0;
+    if (lua_gethook(L) == countHook)
+        lua_sethook(L, oldHook, oldMask, oldCount);
+    if (status == 0)
+        return 1;
+    if (status == LUA_ERRMEM || l->overBudget) {
+        lua_pop(L, 1);                /* */
+        lua_gc(L, LUA_GCCOLLECT, 0); /* what the parse built is garbage now */
+        tn_log(L, TN_Error, NULL, 0, "%s",
+               status == LUA_ERRMEM ? "out of memory" : "evaluation took too long");
+        lua_pushnil(L); /* logged already */
+    }
+    return lua_error(L);
+}
+
+static int compileModel(lua_State *L)
 {
     lua_settop(L, 3);
     if (lua_isnil(L, 1)) {

@@ -4,6 +4,7 @@
 #include "tnparser.h"
 #include "tnhost.h"
 #include "tnlex.h"
+#include "tnlib.h"
 #include "tnrunner.h"
 #include "tnunicode.h"
 #include "tnvisitor.h"
@@ -347,6 +348,7 @@ static TNToken valid(TNParseContext *c, TNToken t)
 
 static TNToken next(TNParseContext *c)
 {
+    tn_chargeSteps(c->L, TN_TOKEN_STEPS); /* macros can multiply the tokens without end */
     return valid(c, tn_stackedNextToken(c->lex));
 }
 
@@ -738,6 +740,7 @@ static int fits(lua_State *L, int t, int v, int vt)
 static int listContains(lua_State *L, int list, int v)
 {
     int i, n = (int)lua_objlen(L, list), found = 0;
+    tn_chargeSteps(L, n);
     for (i = 1; i <= n && !found; i++) {
         lua_rawgeti(L, list, i); /* e */
         found = lua_rawequal(L, -1, v);
@@ -756,6 +759,7 @@ static void appendTo(lua_State *L, int dst, int src, int elem)
         return;
     }
     m = (int)lua_objlen(L, src);
+    tn_chargeSteps(L, m);
     for (i = 1; i <= m; i++) {
         lua_rawgeti(L, src, i);
         lua_rawseti(L, dst, n + i);
@@ -766,6 +770,7 @@ static void appendTo(lua_State *L, int dst, int src, int elem)
 static void filterList(lua_State *L, int list, int other, int otherIsElem, int keep)
 {
     int i, n = (int)lua_objlen(L, list), k = 0;
+    tn_chargeSteps(L, n);
     lua_newtable(L); /* r */
     for (i = 1; i <= n; i++) {
         int in;
@@ -834,6 +839,16 @@ static int pathJoin(TNParseContext *c, int left, int right, uint32_t loc)
     return lua_gettop(c->L);
 }
 
+/* Pushes the two strings joined; doubling a string on every line is work the
+   length of the result. */
+static void concatStrings(lua_State *L, int a, int b)
+{
+    tn_chargeSteps(L, (long long)((lua_objlen(L, a) + lua_objlen(L, b)) / 16));
+    lua_pushvalue(L, a);
+    lua_pushvalue(L, b);
+    lua_concat(L, 2);
+}
+
 /* "+", "-", "||" on the four operand slots at the top of the stack. */
 static void addOp(TNParseContext *c, int op, uint32_t loc)
 {
@@ -876,9 +891,7 @@ static void addOp(TNParseContext *c, int op, uint32_t loc)
     case TN_STRING:
         if (op != Tok_Plus)
             fail(c, loc, "operator is not applicable to string operands");
-        lua_pushvalue(L, lv);
-        lua_pushvalue(L, rv);
-        lua_concat(L, 2);
+        concatStrings(L, lv, rv);
         break;
     case TN_PATH:
         if (op != Tok_Plus)
@@ -1568,9 +1581,7 @@ static void parseAssignment(TNParseContext *c, TNScope *s, int targetMut)
             }
             lua_pushnumber(L, op.tok == Tok_PlusEqual ? a + b : op.tok == Tok_MinusEqual ? a - b : a * b);
         } else if (op.tok == Tok_PlusEqual && base == TN_STRING) {
-            lua_pushvalue(L, cur);
-            lua_pushvalue(L, val);
-            lua_concat(L, 2);
+            concatStrings(L, cur, val);
         } else if (op.tok == Tok_PlusEqual && base == TN_PATH) {
             pathJoin(c, cur, val, op.loc);
         } else {
@@ -2447,6 +2458,7 @@ static void procSameList(TNParseContext *c, int base, int n, int id, uint32_t lo
     lb = (int)lua_objlen(L, ARGV(1));
     if (id == Proc_Samelist) {
         res = la == lb;
+        tn_chargeSteps(L, la);
         for (i = 1; res && i <= la; i++) {
             lua_rawgeti(L, ARGV(0), i);
             lua_rawgeti(L, ARGV(1), i);
@@ -2620,17 +2632,6 @@ static void procReadstring(TNParseContext *c, int base, int n, uint32_t loc)
     pushBuiltinType(c, "string");
 }
 
-/* Appends prefix, the path quoted so that the shell takes it as it is, and
-   suffix to the command on top. */
-static void appendQuoted(lua_State *L, const char *prefix, const char *normalized,
-                         const char *suffix)
-{
-    lua_pushstring(L, prefix);                        /* cmd prefix */
-    tn_pushQuoted(L, tn_denormalizePath(normalized)); /* cmd prefix q */
-    lua_pushstring(L, suffix);                        /* cmd prefix q suffix */
-    lua_concat(L, 4);                                 /* cmd */
-}
-
 /* Pushes "./name" joined to the root build directory. */
 static void pushBuildFile(TNParseContext *c, const char *name, uint32_t loc)
 {
@@ -2643,11 +2644,76 @@ static void pushBuildFile(TNParseContext *c, const char *name, uint32_t loc)
     lua_pop(L, 1);      /* file */
 }
 
+/* Appends the string on top to the argument list at args. */
+static void appendArg(lua_State *L, int args, const char *text)
+{
+    lua_pushstring(L, text); /* text */
+    tn_append(L, args);      /* */
+}
+
+/* Appends "-D" and the define with the escapes that the shell used to
+   take away (a backslash before a backslash or a double quote) removed. */
+static void appendDefine(lua_State *L, int args, const char *d)
+{
+    luaL_Buffer b;
+    luaL_buffinit(L, &b);
+    luaL_addstring(&b, "-D");
+    for (; *d; d++) {
+        if (d[0] == '\\' && (d[1] == '\\' || d[1] == '"'))
+            d++;
+        luaL_addchar(&b, *d);
+    }
+    luaL_pushresult(&b); /* def */
+    tn_append(L, args);  /* */
+}
+
+/* The first option of the list at opts that the allowlist refuses, NULL
+   when it takes them all. */
+static const char *refusedOption(lua_State *L, int opts)
+{
+    const int m = (int)lua_objlen(L, opts);
+    const char **list = (const char **)lua_newuserdata(L, sizeof(char *) * (size_t)(m + 1));
+    const char *refused = NULL;
+    int i;
+    for (i = 0; i < m; i++) {
+        lua_rawgeti(L, opts, i + 1);
+        list[i] = lua_tostring(L, -1); /* the list keeps the string */
+        lua_pop(L, 1);
+    }
+    for (i = 0; i < m;) {
+        const int k = tn_compileOptionCount(list, m, i);
+        if (k == 0) {
+            refused = list[i];
+            break;
+        }
+        i += k;
+    }
+    lua_pop(L, 1);
+    return refused;
+}
+
+/* Runs the argument list at args as a program. */
+static int runArgs(lua_State *L, int args)
+{
+    const int m = (int)lua_objlen(L, args);
+    const char **argv = (const char **)lua_newuserdata(L, sizeof(char *) * (size_t)(m + 1));
+    int i, res;
+    for (i = 0; i < m; i++) {
+        lua_rawgeti(L, args, i + 1);
+        argv[i] = lua_tostring(L, -1);
+        lua_pop(L, 1);
+    }
+    argv[m] = NULL;
+    res = tn_runProgramArgs(L, argv);
+    lua_pop(L, 1);
+    return res;
+}
+
 static void procTrycompile(TNParseContext *c, int base, int n, uint32_t loc)
 {
     lua_State *L = c->L;
-    int i, m, res = 0, msvc;
-    const char *toolchain, *hostOs;
+    int i, m, res = 0, msvc, args;
+    const char *toolchain, *refused = NULL;
     if (n < 1)
         fail(c, loc, "expecting at least one argument");
     if (n > 4)
@@ -2660,72 +2726,67 @@ static void procTrycompile(TNParseContext *c, int base, int n, uint32_t loc)
         fail(c, loc, "expecting argument 3 of path list type");
     if (n > 3 && !isListOf(L, ARGT(3), "string", c->builtins))
         fail(c, loc, "expecting argument 4 of string list type");
-    pushBuiltinValue(c, "target_toolchain"); /* tc */
+    /* One argument per option, include folder and define, and no shell:
+       project text reaches the compiler as it stands and nothing else. */
+    lua_newtable(L); /* args */
+    args = lua_gettop(L);
+    pushBuiltinValue(c, "target_toolchain"); /* args tc */
     toolchain = lua_tostring(L, -1);
     msvc = toolchain && strcmp(toolchain, "msvc") == 0;
-    pushBuildFile(c, "./_trycompile_.c", loc);                           /* tc file */
-    pushBuildFile(c, msvc ? "./_trycompile_.obj" : "./_trycompile_.o", loc); /* tc file obj */
+    appendArg(L, args, msvc ? "cl" : toolchain ? toolchain : "");
     if (msvc)
-        lua_pushliteral(L, "cl /nologo /c ");
-    else
-        lua_pushfstring(L, "%s -c ", toolchain ? toolchain : ""); /* tc file obj cmd */
-    /* options and defines are compiler options written by the project, they
-       go to the shell as they are; paths are quoted */
+        appendArg(L, args, "/nologo");
+    appendArg(L, args, msvc ? "/c" : "-c");
+    lua_pop(L, 1);                                                           /* args */
+    pushBuildFile(c, "./_trycompile_.c", loc);                               /* args file */
+    pushBuildFile(c, msvc ? "./_trycompile_.obj" : "./_trycompile_.o", loc); /* args file obj */
     for (i = 1, m = n > 3 ? (int)lua_objlen(L, ARGV(3)) : 0; i <= m; i++) {
-        lua_pushliteral(L, " ");       /* cmd sp */
-        lua_rawgeti(L, ARGV(3), i);    /* cmd sp opt */
-        lua_concat(L, 3);              /* cmd */
+        lua_rawgeti(L, ARGV(3), i); /* ... opt */
+        tn_append(L, args);         /* ... */
     }
     for (i = 1, m = n > 2 ? (int)lua_objlen(L, ARGV(2)) : 0; i <= m; i++) {
-        lua_rawgeti(L, ARGV(2), i); /* cmd d */
+        lua_rawgeti(L, ARGV(2), i); /* ... d */
         if (firstChar(L, -1) == '.') {
-            pushJoinedToDir(c, -1, loc, "error converting to absolute path"); /* cmd d abs */
-            lua_remove(L, -2);                                                /* cmd abs */
+            pushJoinedToDir(c, -1, loc, "error converting to absolute path"); /* ... d abs */
+            lua_remove(L, -2);                                                /* ... abs */
         }
-        lua_insert(L, -2);                                /* abs cmd */
-        appendQuoted(L, " -I", lua_tostring(L, -2), " "); /* abs cmd */
-        lua_remove(L, -2);                                /* cmd */
+        lua_pushfstring(L, "-I%s", tn_denormalizePath(lua_tostring(L, -1))); /* ... abs inc */
+        tn_append(L, args);                                                   /* ... abs */
+        lua_pop(L, 1);                                                        /* ... */
     }
     for (i = 1, m = n > 1 ? (int)lua_objlen(L, ARGV(1)) : 0; i <= m; i++) {
-        const char *d;
-        lua_rawgeti(L, ARGV(1), i); /* cmd d */
-        d = lua_tostring(L, -1);
-        if (strstr(d, "\\\""))
-            lua_pushfstring(L, " \"-D%s\" ", d);
-        else
-            lua_pushfstring(L, " -D%s ", d); /* cmd d def */
-        lua_remove(L, -2);                   /* cmd def */
-        lua_concat(L, 2);                    /* cmd */
+        lua_rawgeti(L, ARGV(1), i); /* ... d */
+        appendDefine(L, args, lua_tostring(L, -1));
+        lua_pop(L, 1); /* ... */
     }
-    appendQuoted(L, " ", lua_tostring(L, -3), "");
-    appendQuoted(L, msvc ? " /Fo" : " -o ", lua_tostring(L, -2), "");
-    pushBuiltinValue(c, "host_os");
-    hostOs = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    if (hostOs && (strcmp(hostOs, "win32") == 0 || strcmp(hostOs, "msdos") == 0
-                   || strcmp(hostOs, "winrt") == 0))
-        lua_pushliteral(L, " 2> nul");
-    else
-        lua_pushliteral(L, " 2>/dev/null");
-    lua_concat(L, 2); /* tc file obj cmd */
-    if (!c->inactive) {
-        FILE *f;
+    appendArg(L, args, tn_denormalizePath(lua_tostring(L, -2)));
+    if (msvc) {
+        lua_pushfstring(L, "/Fo%s", tn_denormalizePath(lua_tostring(L, -1)));
+        tn_append(L, args);
+    } else {
+        appendArg(L, args, "-o");
+        appendArg(L, args, tn_denormalizePath(lua_tostring(L, -1)));
+    }
+    if (!c->inactive && n > 3)
+        refused = refusedOption(L, ARGV(3));
+    if (refused) {
+        logAt(c, TN_Warning, tn_stackedSourceName(c->lex), loc,
+              "trycompile: compiler option not allowed: %s", refused);
+    } else if (!c->inactive) {
         size_t len;
         const char *text = lua_tolstring(L, ARGV(0), &len);
-        const char *file = tn_denormalizePath(lua_tostring(L, -3));
+        const char *file = tn_denormalizePath(lua_tostring(L, -2));
         pushBuiltinValue(c, "root_build_dir");
         if (tn_fileTime(lua_tostring(L, -1)) == 0 && tn_mkdir(lua_tostring(L, -1)) != 0)
             fail(c, loc, "error creating directory %s", tn_denormalizePath(lua_tostring(L, -1)));
         lua_pop(L, 1);
-        f = fopen(file, "wb");
-        if (!f)
+        if (tn_writeOwnFile(file, text, len) != 0)
             fail(c, loc, "cannot create temporary file %s", file);
-        fwrite(text, 1, len, f);
-        fclose(f);
-        /* through the host's hook: the command holds project text */
-        res = tn_runCommandLine(L, lua_tostring(L, -1)) == 0;
+        /* the compiler writes its object as a new file, not through a link */
+        tn_removeLink(tn_denormalizePath(lua_tostring(L, -1)));
+        res = runArgs(L, args) == 0;
     }
-    lua_pop(L, 4);
+    lua_pop(L, 3);
     lua_pushboolean(L, res);
     pushBuiltinType(c, "bool");
 }

@@ -31,29 +31,33 @@ static int failBuild(lua_State *L)
     return lua_error(L);
 }
 
-/* Registry keys, as light userdata of their addresses, of the installed hook
-   and of the metatable that marks genuine hook userdata. */
+/* Registry keys, as light userdata of their addresses, of the installed
+   hooks and of the metatable that marks genuine hook userdata. */
 static const char s_hookKey = 0;
+static const char s_programHookKey = 0;
 static const char s_hookMetaKey = 0;
 
 typedef struct HookBox {
     TNRunCommandHook hook;
+    TNRunProgramHook programHook;
     void *data;
-    const void *tag; /* &s_hookKey, so no other userdata of this size passes */
+    const void *tag; /* the registry key, so no other userdata of this size passes */
 } HookBox;
 
-void tn_setRunCommandHook(lua_State *L, TNRunCommandHook hook, void *data)
+static void setHook(lua_State *L, const char *key, TNRunCommandHook hook,
+                    TNRunProgramHook programHook, void *data)
 {
-    lua_pushlightuserdata(L, (void *)&s_hookKey); /* key */
-    if (!hook) {
+    lua_pushlightuserdata(L, (void *)key); /* key */
+    if (!hook && !programHook) {
         lua_pushnil(L);                   /* key nil */
         lua_rawset(L, LUA_REGISTRYINDEX); /* */
         return;
     }
     HookBox *box = (HookBox *)lua_newuserdata(L, sizeof(HookBox)); /* key box */
     box->hook = hook;
+    box->programHook = programHook;
     box->data = data;
-    box->tag = &s_hookKey;
+    box->tag = key;
     lua_pushlightuserdata(L, (void *)&s_hookMetaKey); /* key box mkey */
     lua_rawget(L, LUA_REGISTRYINDEX);                 /* key box mt */
     if (!lua_istable(L, -1)) {
@@ -69,19 +73,29 @@ void tn_setRunCommandHook(lua_State *L, TNRunCommandHook hook, void *data)
     lua_rawset(L, LUA_REGISTRYINDEX); /* */
 }
 
-/* The installed hook, or NULL when there is none or the registry entry was
-   replaced by something that is not a hook box. */
-static const HookBox *installedHook(lua_State *L)
+void tn_setRunCommandHook(lua_State *L, TNRunCommandHook hook, void *data)
+{
+    setHook(L, &s_hookKey, hook, NULL, data);
+}
+
+void tn_setRunProgramHook(lua_State *L, TNRunProgramHook hook, void *data)
+{
+    setHook(L, &s_programHookKey, NULL, hook, data);
+}
+
+/* The hook installed under key, or NULL when there is none or the registry
+   entry was replaced by something that is not a hook box. */
+static const HookBox *installedHook(lua_State *L, const char *key)
 {
     const HookBox *found = NULL;
-    lua_pushlightuserdata(L, (void *)&s_hookKey); /* key */
-    lua_rawget(L, LUA_REGISTRYINDEX);             /* box */
+    lua_pushlightuserdata(L, (void *)key); /* key */
+    lua_rawget(L, LUA_REGISTRYINDEX);      /* box */
     const HookBox *box = (const HookBox *)lua_touserdata(L, -1);
     if (box && lua_type(L, -1) == LUA_TUSERDATA && lua_objlen(L, -1) == sizeof(HookBox)
         && lua_getmetatable(L, -1)) {                     /* box mt */
         lua_pushlightuserdata(L, (void *)&s_hookMetaKey); /* box mt mkey */
         lua_rawget(L, LUA_REGISTRYINDEX);                 /* box mt ref */
-        if (lua_rawequal(L, -1, -2) && box->tag == &s_hookKey && box->hook)
+        if (lua_rawequal(L, -1, -2) && box->tag == key && (box->hook || box->programHook))
             found = box;
         lua_pop(L, 2); /* box */
     }
@@ -91,10 +105,18 @@ static const HookBox *installedHook(lua_State *L)
 
 int tn_runCommandLine(lua_State *L, const char *commandLine)
 {
-    const HookBox *box = installedHook(L);
+    const HookBox *box = installedHook(L, &s_hookKey);
     if (box)
         return box->hook(commandLine, box->data);
     return tn_runCommand(commandLine);
+}
+
+int tn_runProgramArgs(lua_State *L, const char *const *argv)
+{
+    const HookBox *box = installedHook(L, &s_programHookKey);
+    if (box)
+        return box->programHook(argv, box->data);
+    return tn_runProgram(argv);
 }
 
 /* File times of one run, in a table at a fixed stack index; with 0 (moc

@@ -20,6 +20,16 @@ void tn_setRunCommandHook(lua_State *L, TNRunCommandHook hook, void *data);
 /* Runs a command through the hook or the system shell; returns its status. */
 int tn_runCommandLine(lua_State *L, const char *commandLine);
 
+/* Runs a program with an argument list (argv[0] the program, NULL at the
+   end), never through a shell; returns its status, non-zero for a failure. */
+typedef int (*TNRunProgramHook)(const char *const *argv, void *data);
+
+/* The same for the program hook, which the compile test uses. */
+void tn_setRunProgramHook(lua_State *L, TNRunProgramHook hook, void *data);
+
+/* Runs the program through the hook or tn_runProgram; returns its status. */
+int tn_runProgramArgs(lua_State *L, const char *const *argv);
+
 /* Lua C functions of the library: TARN.run(instance), TARN.moc(tool, file,
    outdir, define...), TARN.moc_name(file). */
 int tn_runProduct(lua_State *L);

@@ -163,7 +163,10 @@ bool Engine::Imp::call(int nargs, int nresults, const char *what)
             qCCritical(engineLog, "%s", text ? text : "LUA_ERRRUN with no message");
         }
     } else if (status == LUA_ERRMEM) {
-        qCCritical(engineLog, "Lua memory exception");
+        if (logger)
+            logWith(logger, loggerData, TN_Error, what, "out of memory");
+        else
+            qCCritical(engineLog, "out of memory");
     } else {
         qCCritical(engineLog, "Lua unknown error");
     }
@@ -173,28 +176,17 @@ bool Engine::Imp::call(int nargs, int nresults, const char *what)
 
 namespace {
 
-// The parse-time compile test hands over a shell command line; it runs here
-// without a shell, so project text cannot start anything else.
-int runTrycompile(const char *commandLine, void *data)
+// The parse-time compile test hands over its argument list, checked against
+// the engine's option allowlist; it runs as it is, without a shell.
+int runTrycompile(const char *const *argv, void *)
 {
-    auto imp = static_cast<Engine::Imp *>(data);
-    QString command = QString::fromUtf8(commandLine);
-    const QString quiet = QStringLiteral(" 2>/dev/null");
-    if (command.endsWith(quiet))
-        command.chop(quiet.size());
-    auto error = Utils::OrbProcess::NoArgumentError;
-    QStringList args = Utils::OrbProcess::splitArguments(command, Utils::OsTypeLinux, true,
-                                                         &error);
-    if (error != Utils::OrbProcess::NoArgumentError || args.isEmpty()) {
-        if (imp->logger)
-            logWith(imp->logger, imp->loggerData, TN_Warning, nullptr,
-                    "compile test not run, it needs a shell: %s", command.toUtf8().constData());
-        return 1;
-    }
+    QStringList args;
+    for (const char *const *arg = argv + 1; *arg; ++arg)
+        args.append(QString::fromUtf8(*arg));
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(args.takeFirst(), args);
+    process.start(QString::fromUtf8(argv[0]), args);
     if (!process.waitForFinished(TrycompileTimeoutMs)) {
         process.kill();
         process.waitForFinished();
@@ -203,12 +195,18 @@ int runTrycompile(const char *commandLine, void *data)
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
 }
 
+// The model's state runs no shell commands; only the build tools do.
+int refuseCommand(const char *, void *)
+{
+    return 1;
+}
+
 } // namespace
 
 Engine::Engine()
     : d_imp(new Imp)
 {
-    lua_State *L = luaL_newstate();
+    lua_State *L = tn_newState();
     d_imp->L = L;
     if (!L)
         return;
@@ -235,13 +233,14 @@ Engine::Engine()
         lua_pushboolean(L, 1);  /* true */
         lua_setglobal(L, flag); /* */
     }
-    tn_setRunCommandHook(L, runTrycompile, d_imp);
+    tn_setRunProgramHook(L, runTrycompile, nullptr);
+    tn_setRunCommandHook(L, refuseCommand, nullptr);
 }
 
 Engine::~Engine()
 {
     if (d_imp->L)
-        lua_close(d_imp->L);
+        tn_closeState(d_imp->L);
     delete d_imp;
 }
 

@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     }
 
     tn_setBuiltinsSource(tn_builtinsSource, tn_builtinsSourceLength);
-    lua_State *L = luaL_newstate();
+    lua_State *L = tn_newState();
     luaL_openlibs(L);
     lua_pushcfunction(L, tn_openLib);
     lua_call(L, 0, 0);
@@ -77,12 +77,13 @@ int main(int argc, char **argv)
     const int live = lua_gc(L, LUA_GCCOUNT, 0);
     if (rc != 0) {
         std::fprintf(stderr, "compile failed: %s\n", lua_isstring(L, -1) ? lua_tostring(L, -1) : "(logged)");
-        lua_close(L);
+        tn_closeState(L);
         return 1;
     }
-    std::printf("%d modules x %d sources: %lld ms, Lua memory %d KiB before, %d KiB after, "
-                "%d KiB live after a full collection\n",
-                modules, sources, static_cast<long long>(elapsed), before, after, live);
-    lua_close(L);
+    std::printf("%d modules x %d sources: %lld ms, %lld parse steps, Lua memory %d KiB before, "
+                "%d KiB after, %d KiB live after a full collection\n",
+                modules, sources, static_cast<long long>(elapsed), tn_parseSteps(L), before, after,
+                live);
+    tn_closeState(L);
     return 0;
 }

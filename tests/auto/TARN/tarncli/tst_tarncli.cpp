@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <testlib/requiretool.h>
 
 #include <csignal>
 #include <sys/types.h>
@@ -71,6 +74,10 @@ private slots:
     void interactiveContinuation();
     void interrupt();
     void commandHookNotFromLua();
+    void compileTest_data();
+    void compileTest();
+    void compileTestRefusesPlantedLink();
+    void memoryCap();
 
 private:
     QTemporaryDir m_tmp;
@@ -252,6 +259,84 @@ void tst_TarnCli::commandHookNotFromLua()
     QFile copied(dir + "/build/out/a.txt");
     QVERIFY(copied.open(QIODevice::ReadOnly));
     QCOMPARE(copied.readAll(), QByteArray("copied"));
+}
+
+void tst_TarnCli::compileTest_data()
+{
+    QTest::addColumn<QByteArray>("defines");
+    QTest::addColumn<QByteArray>("options");
+    QTest::addColumn<QByteArray>("result");
+    QTest::addColumn<QByteArray>("refused");
+
+    QTest::newRow("allowed") << QByteArray("\"FOO\"") << QByteArray("\"-std=c11\", \"-Wall\"")
+                             << QByteArray("yes") << QByteArray();
+    QTest::newRow("wrapper") << QByteArray() << QByteArray("\"-wrapper\", \"/bin/sh,evil.sh\"")
+                             << QByteArray("no") << QByteArray("-wrapper");
+    // One argument to the compiler, which takes it as a define of X.
+    QTest::newRow("define-shell") << QByteArray("\"X;echo PWNED >pwned.txt;true\"")
+                                  << QByteArray() << QByteArray("yes") << QByteArray();
+    QTest::newRow("save-temps") << QByteArray() << QByteArray("\"-save-temps\"")
+                                << QByteArray("no") << QByteArray("-save-temps");
+}
+
+// The runner starts the compiler itself, with one argument per option,
+// include folder and define; no shell sees project text.
+void tst_TarnCli::compileTest()
+{
+    QFETCH(QByteArray, defines);
+    QFETCH(QByteArray, options);
+    QFETCH(QByteArray, result);
+    QFETCH(QByteArray, refused);
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gcc").isEmpty(), "gcc");
+    const QString dir = m_tmp.path() + "/trycompile-" + QTest::currentDataTag();
+    QVERIFY(writeFile(dir + "/evil.sh", "#!/bin/sh\ntouch pwned.txt\n"));
+    QVERIFY(QFile::setPermissions(dir + "/evil.sh", QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(writeFile(dir + "/proj/TARN",
+                      "var defs : string[] = [" + defines + "]\nvar dirs : path[] = []\n"
+                      "var opts : string[] = [" + options + "]\n"
+                      "if trycompile(\"#ifndef FOO\n#define FOO 1\n#endif\n"
+                      "int main(void) { return FOO - 1; }\", defs, dirs, opts) {\n"
+                      "  message(\"yes\")\n} else {\n  message(\"no\")\n}\n"));
+    const Run r = runTarn(dir, {"-e", "TARN.compile('proj', 'build')"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.endsWith(": " + result + "\n"), r.out);
+    QCOMPARE(r.err, refused.isEmpty() ? QByteArray()
+                                      : QByteArray("proj:4:14:WRN: trycompile: compiler option "
+                                                   "not allowed: " + refused + "\n"));
+    QVERIFY(!QFileInfo::exists(dir + "/pwned.txt"));
+    QVERIFY(!QFileInfo::exists(dir + "/build/pwned.txt"));
+}
+
+void tst_TarnCli::compileTestRefusesPlantedLink()
+{
+    const QString dir = m_tmp.path() + "/planted";
+    QVERIFY(writeFile(dir + "/victim.txt", "mine"));
+    QVERIFY(QDir().mkpath(dir + "/build"));
+    QVERIFY(QFile::link(dir + "/victim.txt", dir + "/build/_trycompile_.c"));
+    QVERIFY(writeFile(dir + "/proj/TARN", "var ok = trycompile(\"int main(void) { return 0; }\")\n"));
+    const Run r = runTarn(dir, {"-e", "TARN.compile('proj', 'build')"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("proj:1:19:ERR: cannot create temporary file ")
+                 && r.err.contains("/build/_trycompile_.c\n"),
+             r.err);
+    QFile victim(dir + "/victim.txt");
+    QVERIFY(victim.open(QIODevice::ReadOnly));
+    QCOMPARE(victim.readAll(), QByteArray("mine"));
+}
+
+// Each line doubles a string: past the state's cap the parse ends with its
+// own error instead of taking the machine's memory.
+void tst_TarnCli::memoryCap()
+{
+    const QString dir = m_tmp.path() + "/doubling";
+    QByteArray text = "let s0 = \"0123456789abcdef\"\n";
+    for (int i = 1; i <= 34; ++i)
+        text += "let s" + QByteArray::number(i) + " = s" + QByteArray::number(i - 1) + " + s"
+                + QByteArray::number(i - 1) + "\n";
+    QVERIFY(writeFile(dir + "/proj/TARN", text));
+    const Run r = runTarn(dir, {"-e", "TARN.compile('proj')"});
+    QCOMPARE(r.err, QByteArray("ERR: out of memory\n"));
+    QCOMPARE(r.exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(tst_TarnCli)

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -75,6 +76,8 @@ private slots:
     void sourceType();
     void directories();
     void currentAndAppPath();
+    void compileOptions_data();
+    void compileOptions();
 };
 
 void tst_TnHost::normalize_data()
@@ -398,6 +401,63 @@ void tst_TnHost::currentAndAppPath()
     QCOMPARE(tn_appPath(), 0);
     QCOMPARE(QByteArray(tn_normalizedPath()),
              "/" + QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath().toUtf8());
+}
+
+void tst_TnHost::compileOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<int>>("counts"); // per option taken; 0 ends the list refused
+
+    using L = QList<int>;
+    QTest::newRow("prefixes") << QStringList{"-DX=1", "-UY", "-Iinc", "-std=c11", "-O2", "-g3",
+                                             "-Wall", "-fPIC", "-m64", "-pthread",
+                                             "-pedantic-errors", "-ansi"}
+                              << L{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("with-values") << QStringList{"-isystem", "/usr/x", "-include", "cfg.h", "-x",
+                                                "c++", "-D", "A"}
+                                 << L{2, 2, 2, 2};
+    QTest::newRow("attached-language") << QStringList{"-xobjective-c"} << L{1};
+    QTest::newRow("other-language") << QStringList{"-x", "assembler-with-cpp"} << L{0};
+    QTest::newRow("value-missing") << QStringList{"-include"} << L{0};
+    QTest::newRow("wrapper") << QStringList{"-wrapper", "/bin/sh,evil.sh"} << L{0};
+    QTest::newRow("prefix-dir") << QStringList{"-B/tmp/evil"} << L{0};
+    QTest::newRow("plugin") << QStringList{"-fplugin=evil.so"} << L{0};
+    QTest::newRow("pass-plugin") << QStringList{"-fpass-plugin=evil.so"} << L{0};
+    QTest::newRow("module-mapper") << QStringList{"-fmodule-mapper=|evil"} << L{0};
+    QTest::newRow("dump-to-file") << QStringList{"-fdump-tree-all=/tmp/x"} << L{0};
+    QTest::newRow("specs") << QStringList{"-specs=evil.specs"} << L{0};
+    QTest::newRow("response-file") << QStringList{"@evil.rsp"} << L{0};
+    QTest::newRow("response-file-value") << QStringList{"-isystem", "@evil.rsp"} << L{0};
+    QTest::newRow("output") << QStringList{"-o", "/tmp/x"} << L{0};
+    QTest::newRow("save-temps") << QStringList{"-save-temps=obj"} << L{0};
+    QTest::newRow("dependency-file") << QStringList{"-MF", "x.d"} << L{0};
+    QTest::newRow("linker") << QStringList{"-Wl,-rpath,x"} << L{0};
+    QTest::newRow("assembler") << QStringList{"-Wa,-o,x"} << L{0};
+    QTest::newRow("preprocessor") << QStringList{"-Wp,-MD,x"} << L{0};
+    QTest::newRow("code-generator") << QStringList{"-mllvm", "-x"} << L{0};
+    QTest::newRow("not-an-option") << QStringList{"file.c"} << L{0};
+    QTest::newRow("refused-after-allowed") << QStringList{"-Wall", "-B", "x"} << L{1, 0};
+}
+
+void tst_TnHost::compileOptions()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QList<int>, counts);
+    QList<QByteArray> bytes;
+    for (const QString &option : qAsConst(options))
+        bytes.append(option.toUtf8());
+    std::vector<const char *> list;
+    for (const QByteArray &b : qAsConst(bytes))
+        list.push_back(b.constData());
+    QList<int> taken;
+    for (int i = 0; i < int(list.size());) {
+        const int n = tn_compileOptionCount(list.data(), int(list.size()), i);
+        taken.append(n);
+        if (n == 0)
+            break;
+        i += n;
+    }
+    QCOMPARE(taken, counts);
 }
 
 QTEST_GUILESS_MAIN(tst_TnHost)

@@ -538,12 +538,15 @@ void tst_TarnBuilder::run_data()
     QTest::newRow("lua-error") << makeOp(Builder::LuaScript, 0, 0, "",
                                          {{Builder::InFile, "%T/run/error.lua"}})
                                << false << QStringList{"%T/run/error.lua:1: boom*"};
+    // os.exit ends only the step, as a failure; the IDE goes on.
     QTest::newRow("lua-exit-0") << makeOp(Builder::LuaScript, 0, 0, "",
                                           {{Builder::InFile, "%T/run/exit0.lua"}})
-                                << true << QStringList();
+                                << false
+                                << QStringList{"os.exit(0) called: the build step stops here"};
     QTest::newRow("lua-exit-3") << makeOp(Builder::LuaScript, 0, 0, "",
                                           {{Builder::InFile, "%T/run/exit3.lua"}})
-                                << false << QStringList();
+                                << false
+                                << QStringList{"os.exit(3) called: the build step stops here"};
     QTest::newRow("lua-by-command-on-any-code")
         << makeOp(Builder::Rcc, 0, 0, "lua", {{Builder::InFile, "%T/run/error.lua"}}) << false
         << QStringList{"%T/run/error.lua:1: boom*"};

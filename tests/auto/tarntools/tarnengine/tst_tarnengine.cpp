@@ -2,14 +2,18 @@
 #include <tarntools/tarnjobs.h>
 
 #include <TARN/tnlib.h>
+#include <TARN/tnparser.h>
 
 #include <auto/TARN/tarnbackendtest.h>
 #include <auto/tarntools/tarntoolstest.h>
 #include <testlib/requiretool.h>
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 extern "C" {
 #include <lauxlib.h>
@@ -75,6 +79,10 @@ private slots:
     void collector();
     void compileTestRunsWithoutShell_data();
     void compileTestRunsWithoutShell();
+    void compileTestRefusesPlantedLink_data();
+    void compileTestRefusesPlantedLink();
+    void parseLimits_data();
+    void parseLimits();
     void scriptExit_data();
     void scriptExit();
 
@@ -89,6 +97,8 @@ private:
 void tst_TarnEngine::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // the build scripts' own compile of a project
+    tn_setBuiltinsSource(tn_builtinsSource, tn_builtinsSourceLength);
 }
 
 void tst_TarnEngine::init()
@@ -357,34 +367,137 @@ void tst_TarnEngine::collector()
 
 void tst_TarnEngine::compileTestRunsWithoutShell_data()
 {
+    QTest::addColumn<QByteArray>("defines");
     QTest::addColumn<QByteArray>("options");
     QTest::addColumn<QString>("result");
-    QTest::addColumn<bool>("warned");
+    QTest::addColumn<QString>("refused"); // the option the warning names
 
-    QTest::newRow("plain") << QByteArray("\"-O0\"") << "yes" << false;
-    QTest::newRow("shell-meta") << QByteArray("\"-O0 ; touch <probe>\"") << "no" << true;
-    QTest::newRow("substitution") << QByteArray("\"-O$(touch <probe>)\"") << "no" << true;
+    QTest::newRow("allowed") << QByteArray("\"FOO\"")
+                             << QByteArray("\"-std=c11\", \"-Wall\", \"-isystem\", \"<dir>\"")
+                             << "yes" << QString();
+    QTest::newRow("wrapper") << QByteArray() << QByteArray("\"-wrapper\", \"/bin/sh,<dir>/evil.sh\"")
+                             << "no" << "-wrapper";
+    // One argument: the compiler defines X as ";echo PWNED >pwned.txt;true".
+    QTest::newRow("define-shell") << QByteArray("\"X;echo PWNED >pwned.txt;true\"")
+                                  << QByteArray() << "yes" << QString();
+    QTest::newRow("option-shell") << QByteArray() << QByteArray("\"-O0 ; touch <dir>/pwned.txt\"")
+                                  << "no" << QString();
+    QTest::newRow("plugin") << QByteArray() << QByteArray("\"-fplugin=<dir>/evil.so\"") << "no"
+                            << "-fplugin=<dir>/evil.so";
+    QTest::newRow("response-file") << QByteArray() << QByteArray("\"@<dir>/evil.rsp\"") << "no"
+                                   << "@<dir>/evil.rsp";
+    QTest::newRow("response-file-as-value")
+        << QByteArray() << QByteArray("\"-include\", \"@<dir>/evil.rsp\"") << "no" << "-include";
+    QTest::newRow("output") << QByteArray() << QByteArray("\"-o\", \"<dir>/pwned.txt\"") << "no"
+                            << "-o";
+    QTest::newRow("linker") << QByteArray() << QByteArray("\"-Wl,-rpath,x\"") << "no"
+                            << "-Wl,-rpath,x";
 }
 
+// Project text reaches the compiler as single arguments from the allowlist;
+// nothing that starts another program or writes elsewhere ever runs.
 void tst_TarnEngine::compileTestRunsWithoutShell()
 {
+    QFETCH(QByteArray, defines);
     QFETCH(QByteArray, options);
     QFETCH(QString, result);
-    QFETCH(bool, warned);
+    QFETCH(QString, refused);
     VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gcc").isEmpty(), "gcc");
-    const QString probe = m_dir->filePath("probe");
-    options.replace("<probe>", probe.toUtf8());
-    QVERIFY(parseProject("var nodefs : string[] = []\nvar nodirs : path[] = []\n"
-                         "if trycompile(\"int main(void) { return 0; }\", nodefs, nodirs, ["
-                             + options
-                             + "]) {\n  message(\"yes\")\n} else {\n  message(\"no\")\n}\n",
-                         false));
+    const QString dir = m_dir->path();
+    const QString pwned = m_dir->filePath("pwned.txt");
+    QVERIFY(writeFile(m_dir->filePath("evil.sh"), "#!/bin/sh\ntouch " + pwned.toUtf8() + "\n"));
+    QVERIFY(QFile::setPermissions(m_dir->filePath("evil.sh"), QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(writeFile(m_dir->filePath("evil.rsp"), "-wrapper /bin/sh," + dir.toUtf8() + "/evil.sh\n"));
+    options.replace("<dir>", dir.toUtf8());
+    refused.replace("<dir>", dir);
+    const QString oldCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir));
+    const bool parsed = parseProject(
+        "var defs : string[] = [" + defines + "]\nvar nodirs : path[] = []\n"
+        "var opts : string[] = [" + options + "]\n"
+        "if trycompile(\"#ifndef FOO\n#define FOO 1\n#endif\nint main(void) { return FOO - 1; }\", "
+        "defs, nodirs, opts) {\n  message(\"yes\")\n} else {\n  message(\"no\")\n}\n",
+        false);
+    QDir::setCurrent(oldCurrent);
+    QVERIFY2(parsed, qPrintable(texts(m_log, 4).join('\n')));
     QCOMPARE(texts(m_log, 2), QStringList(result));
-    QCOMPARE(texts(m_log, 3).size(), warned ? 1 : 0);
-    if (warned)
-        QVERIFY2(texts(m_log, 3).first().startsWith("compile test not run, it needs a shell: "),
-                 qPrintable(texts(m_log, 3).first()));
-    QVERIFY(!QFileInfo::exists(probe));
+    const QStringList warnings = texts(m_log, 3);
+    QCOMPARE(warnings,
+             refused.isEmpty() ? QStringList()
+                               : QStringList("trycompile: compiler option not allowed: " + refused));
+    QVERIFY(!QFileInfo::exists(pwned));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("build/pwned.txt")));
+}
+
+void tst_TarnEngine::compileTestRefusesPlantedLink_data()
+{
+    QTest::addColumn<bool>("pipe");
+
+    QTest::newRow("link") << false;
+    QTest::newRow("pipe") << true; // would block the parse until someone reads it
+}
+
+// A link or pipe planted where the compile test writes its source is refused
+// and reported; the file a link points to keeps its text.
+void tst_TarnEngine::compileTestRefusesPlantedLink()
+{
+    QFETCH(bool, pipe);
+    const QString victim = m_dir->filePath("victim.txt");
+    const QString planted = m_dir->filePath("build/_trycompile_.c");
+    QVERIFY(writeFile(victim, "mine"));
+    QVERIFY(QDir().mkpath(m_dir->filePath("build")));
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(victim, planted));
+    QVERIFY(!parseProject("var ok = trycompile(\"int main(void) { return 0; }\")\n", false));
+    const QStringList errors = texts(m_log, 4);
+    QVERIFY2(errors.size() == 1 && errors.first().startsWith("cannot create temporary file ")
+                 && errors.first().endsWith("/build/_trycompile_.c"),
+             qPrintable(errors.join('\n')));
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("mine"));
+}
+
+void tst_TarnEngine::parseLimits_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qint64>("memoryCap");
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<QString>("error");
+
+    QByteArray doubling = "let s0 = \"0123456789abcdef\"\n";
+    for (int i = 1; i <= 34; ++i)
+        doubling += "let s" + QByteArray::number(i) + " = s" + QByteArray::number(i - 1) + " + s"
+                    + QByteArray::number(i - 1) + "\n";
+    QTest::newRow("memory") << doubling << qint64(32 << 20) << qint64(TN_PARSE_BUDGET)
+                            << "out of memory";
+    // Each macro expands the one before it ten times: 10^15 tokens from a few lines.
+    QByteArray macros = "define m0() { if false { } }\n";
+    for (int i = 1; i <= 15; ++i) {
+        const QByteArray call = "m" + QByteArray::number(i - 1) + "() ";
+        macros += "define m" + QByteArray::number(i) + "() { " + call.repeated(10) + "}\n";
+    }
+    macros += "m15()\n";
+    QTest::newRow("time") << macros << qint64(TN_MEMORY_CAP) << qint64(1000000)
+                          << "evaluation took too long";
+}
+
+// Both bounds end the parse with an error of their own, small here through
+// the test seam; the state stays usable for the next parse.
+void tst_TarnEngine::parseLimits()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(qint64, memoryCap);
+    QFETCH(qint64, budget);
+    QFETCH(QString, error);
+    tn_setLimits(m_engine->luaState(), size_t(memoryCap), budget);
+    QVERIFY(!parseProject(text, false));
+    QCOMPARE(texts(m_log, 4), QStringList(error));
+    m_log.clear();
+    QVERIFY(parseProject("let app! : Executable { .sources += ./m.c }\n", true));
+    QVERIFY(texts(m_log, 4).isEmpty());
 }
 
 void tst_TarnEngine::scriptExit_data()
@@ -392,22 +505,34 @@ void tst_TarnEngine::scriptExit_data()
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<int>("status");
 
-    QTest::newRow("exit-0") << QByteArray("os.exit(0) error('after')") << 0;
-    QTest::newRow("exit-default") << QByteArray("os.exit() error('after')") << 0;
-    QTest::newRow("exit-3") << QByteArray("os.exit(3)") << 1;
-    QTest::newRow("inside-pcall") << QByteArray("pcall(os.exit, 0) error('after')") << 0;
+    QTest::addColumn<QByteArray>("report");
+
+    const QByteArray stop0 = "os.exit(0) called: the build step stops here";
+    QTest::newRow("exit-0") << QByteArray("os.exit(0) error('after')") << 1 << stop0;
+    QTest::newRow("exit-default") << QByteArray("os.exit() error('after')") << 1 << stop0;
+    QTest::newRow("exit-3") << QByteArray("os.exit(3)") << 1
+                            << QByteArray("os.exit(3) called: the build step stops here");
+    QTest::newRow("inside-pcall") << QByteArray("pcall(os.exit, 0) error('after')") << 1 << stop0;
     QTest::newRow("inside-coroutine")
         << QByteArray("coroutine.resume(coroutine.create(function() os.exit(0) end)) "
                       "error('after')")
-        << 0;
-    QTest::newRow("no-exit") << QByteArray("error('plain')") << 1;
+        << 1 << stop0;
+    // A script product that the step builds runs under the same rule.
+    QTest::newRow("script-product")
+        << QByteArray("TARN.execute(TARN.compile('<dir>/proj', '<dir>/build'))") << 1 << stop0;
+    QTest::newRow("no-exit") << QByteArray("error('plain')") << 1 << QByteArray();
+    QTest::newRow("plain-end") << QByteArray("local x = 1") << 0 << QByteArray();
 }
 
-// A build script's os.exit ends the script, never the process running it.
+// A build script's os.exit fails its step and never ends the process running it.
 void tst_TarnEngine::scriptExit()
 {
     QFETCH(QByteArray, script);
     QFETCH(int, status);
+    QFETCH(QByteArray, report);
+    script.replace("<dir>", m_dir->path().toUtf8());
+    QVERIFY(writeFile(m_dir->filePath("proj/TARN"), "let s! : LuaScript { .script = ./exit.lua }\n"));
+    QVERIFY(writeFile(m_dir->filePath("proj/exit.lua"), "os.exit(0)\n"));
     const QString path = m_dir->filePath("script.lua");
     QVERIFY(writeFile(path, script));
     const QByteArray pathBytes = path.toUtf8();
@@ -415,6 +540,7 @@ void tst_TarnEngine::scriptExit()
     char *argv[] = {prog, const_cast<char *>(pathBytes.constData()), nullptr};
     QByteArrayList reports;
     QCOMPARE(tn_runLua(2, argv, collectReport, &reports), status);
+    QVERIFY2(reports.contains(report) == !report.isEmpty(), reports.join('\n'));
 }
 
 QTEST_GUILESS_MAIN(tst_TarnEngine)
