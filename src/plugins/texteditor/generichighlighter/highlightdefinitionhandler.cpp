@@ -67,6 +67,12 @@ const QLatin1String kIncludeAttrib("includeAttrib");
 const QLatin1String kDefinitionSeparator("##");
 
 const int maxIncludeDepth = 500;
+// Rules nest only a few levels in real files; matching, copying and freeing
+// rule trees recurse.
+const int maxRuleDepth = 100;
+// The XML reader itself recurses once per open element; this leaves room for
+// the rules' limit and the few levels around them.
+const int maxElementDepth = 128;
 
 template <class RuleClass>
 QSharedPointer<Rule> makePlainRule(const QXmlAttributes &)
@@ -197,6 +203,12 @@ bool HighlightDefinitionHandler::startElement(const QString &, const QString &,
                                               const QString &qName, const QXmlAttributes &atts)
 {
     try {
+        if (++m_elementDepth > maxElementDepth) {
+            throw HighlighterException(
+                QCoreApplication::translate("GenericHighlighter",
+                                            "Elements are nested deeper than %1 levels.")
+                    .arg(maxElementDepth));
+        }
         startElementOrThrow(qName, atts);
     } catch (const HighlighterException &e) {
         m_errorMessage = e.message;
@@ -242,6 +254,7 @@ void HighlightDefinitionHandler::startElementOrThrow(const QString &qName,
 
 bool HighlightDefinitionHandler::endElement(const QString &, const QString &, const QString &qName)
 {
+    --m_elementDepth;
     if (qName == kItem) {
         if (m_processingKeyword)
             m_currentList->addKeyword(m_currentKeyword.trimmed());
@@ -371,6 +384,12 @@ void HighlightDefinitionHandler::foldingElementStarted(const QXmlAttributes &att
 void HighlightDefinitionHandler::ruleElementStarted(const QSharedPointer<Rule> &rule,
                                                     const QXmlAttributes &atts)
 {
+    if (m_ruleStack.size() >= maxRuleDepth) {
+        throw HighlighterException(
+            QCoreApplication::translate("GenericHighlighter",
+                                        "Rules are nested deeper than %1 levels.")
+                .arg(maxRuleDepth));
+    }
     if (rule) {
         const QString context = atts.value(kContext);
         rule->setDefinition(m_definition);

@@ -81,6 +81,14 @@ static DefinitionPtr read(const QByteArray &xml, QString *error = nullptr)
     return definition;
 }
 
+// One context holding a chain of rules, each the only child of the one before.
+static QByteArray nestedRules(int depth)
+{
+    return language("<contexts><context name=\"c\">"
+                    + QByteArray("<Int attribute=\"r\">").repeated(depth)
+                    + QByteArray("</Int>").repeated(depth) + "</context></contexts>");
+}
+
 // A context's rules by their "attribute" texts, children in brackets.
 static QString describe(const QList<QSharedPointer<Rule>> &rules)
 {
@@ -107,6 +115,7 @@ private slots:
     void includes();
     void failedIncludeKeepsRecords();
     void longIncludeChain();
+    void rulesNestedToTheLimit();
     void replaceItemData();
     void elementsOutsideTheirParents();
     void ruleAttributes();
@@ -158,6 +167,16 @@ void tst_HighlightDefinitionReader::errors_data()
     QTest::newRow("mismatched-tag") << QByteArray("<language>\n<item></language>")
                                     << "tag mismatch (line 2, column 17)";
     QTest::newRow("empty-file") << QByteArray() << "unexpected end of file (line 1, column 1)";
+    QTest::newRow("rules-one-level-too-deep")
+        << nestedRules(101) << "Rules are nested deeper than 100 levels.";
+    QTest::newRow("rules-50000-deep")
+        << nestedRules(50000) << "Rules are nested deeper than 100 levels.";
+    QTest::newRow("ignored-rules-50000-deep")
+        << language(QByteArray("<Int>").repeated(50000) + QByteArray("</Int>").repeated(50000))
+        << "Rules are nested deeper than 100 levels.";
+    QTest::newRow("other-elements-200000-deep")
+        << language(QByteArray("<x>").repeated(200000) + QByteArray("</x>").repeated(200000))
+        << "Elements are nested deeper than 128 levels.";
 }
 
 void tst_HighlightDefinitionReader::errors()
@@ -294,6 +313,20 @@ void tst_HighlightDefinitionReader::longIncludeChain()
     const DefinitionPtr definition = read(language("<contexts>" + contexts + "</contexts>"));
     QVERIFY(definition);
     QCOMPARE(definition->contexts().size(), count + 1);
+}
+
+void tst_HighlightDefinitionReader::rulesNestedToTheLimit()
+{
+    QString error;
+    const DefinitionPtr definition = read(nestedRules(100), &error);
+    QVERIFY2(definition, qPrintable(error));
+    int depth = 0;
+    for (QList<QSharedPointer<Rule>> rules = definition->context("c")->rules(); !rules.isEmpty();
+         rules = rules.first()->children()) {
+        QCOMPARE(rules.size(), 1);
+        ++depth;
+    }
+    QCOMPARE(depth, 100);
 }
 
 void tst_HighlightDefinitionReader::replaceItemData()
