@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
+#include <QScopeGuard>
 #include <QXmlInputSource>
 #include <QXmlSimpleReader>
 
@@ -73,6 +74,10 @@ const int maxRuleDepth = 100;
 // The XML reader itself recurses once per open element; this leaves room for
 // the rules' limit and the few levels around them.
 const int maxElementDepth = 128;
+// A definition that includes another loads it inside its own reading, each
+// with its own chain of includes; real chains are a few definitions long.
+const int maxDefinitionNesting = 16;
+thread_local int definitionsBeingRead = 0;
 
 template <class RuleClass>
 QSharedPointer<Rule> makePlainRule(const QXmlAttributes &)
@@ -179,6 +184,8 @@ bool HighlightDefinitionHandler::parse(QIODevice *device,
                                        DefinitionLookup *lookup, QString *errorMessage)
 {
     HighlightDefinitionHandler handler(definition, lookup);
+    ++definitionsBeingRead;
+    const auto done = qScopeGuard([] { --definitionsBeingRead; });
     QXmlInputSource source(device);
     QXmlSimpleReader reader;
     reader.setContentHandler(&handler);
@@ -497,8 +504,10 @@ QSharedPointer<Context> HighlightDefinitionHandler::includedContext(
         name = name.mid(bang + 1);
     }
     const QString id = m_lookup->definitionIdForName(definitionName);
-    if (id.isEmpty() || m_lookup->isLoadingDefinition(id))
+    if (id.isEmpty() || m_lookup->isLoadingDefinition(id)
+            || definitionsBeingRead >= maxDefinitionNesting) {
         return {};
+    }
     const QSharedPointer<HighlightDefinition> definition = m_lookup->highlightDefinition(id);
     if (!definition || !definition->isValid())
         return {};

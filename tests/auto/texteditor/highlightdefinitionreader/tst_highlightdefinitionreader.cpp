@@ -116,6 +116,7 @@ private slots:
     void failedIncludeKeepsRecords();
     void longIncludeChain();
     void rulesNestedToTheLimit();
+    void longChainOfDefinitions();
     void replaceItemData();
     void elementsOutsideTheirParents();
     void ruleAttributes();
@@ -327,6 +328,34 @@ void tst_HighlightDefinitionReader::rulesNestedToTheLimit()
         ++depth;
     }
     QCOMPARE(depth, 100);
+}
+
+void tst_HighlightDefinitionReader::longChainOfDefinitions()
+{
+    // Each definition's first context reaches the next definition at the end
+    // of a long chain of its own includes; each definition loads inside the
+    // reading of the one before, which crashed on the stack 200 definitions down.
+    const int count = 200;
+    const int local = 499;
+    FakeLookup lookup;
+    for (int d = 0; d < count; ++d) {
+        QByteArray contexts;
+        for (int i = 0; i < local; ++i) {
+            contexts += "<context name=\"c" + QByteArray::number(i) + "\"><IncludeRules context=\"c"
+                        + QByteArray::number(i + 1) + "\"/></context>";
+        }
+        contexts += "<context name=\"c" + QByteArray::number(local)
+                    + "\"><IncludeRules context=\"##D" + QByteArray::number(d + 1)
+                    + "\"/><Int attribute=\"i\"/></context>";
+        lookup.add("D" + QString::number(d), "<language name=\"D" + QByteArray::number(d)
+                                                 + "\"><highlighting><contexts>" + contexts
+                                                 + "</contexts></highlighting></language>");
+    }
+    QVERIFY(lookup.highlightDefinition("D0"));
+    QVERIFY(lookup.errors.isEmpty());
+    // Sixteen definitions inside one another; the deeper ones are skipped.
+    QCOMPARE(lookup.cache.size(), 16);
+    QVERIFY(lookup.cache.value("D15"));
 }
 
 void tst_HighlightDefinitionReader::replaceItemData()
