@@ -6,6 +6,8 @@
 #include <texteditor/generichighlighter/definitionlookup.h>
 #include <texteditor/generichighlighter/highlightdefinition.h>
 #include <texteditor/generichighlighter/highlightdefinitionhandler.h>
+#include <texteditor/generichighlighter/context.h>
+#include <texteditor/generichighlighter/rule.h>
 
 #include <QBuffer>
 
@@ -50,6 +52,25 @@ public:
     }
 };
 
+// The deepest nesting of rules in the definition, counted without recursion:
+// matching and freeing rule trees rely on the reader's limit.
+int ruleDepth(const HighlightDefinition &definition)
+{
+    int deepest = 0;
+    QVector<QPair<const Rule *, int>> pending;
+    for (const QSharedPointer<Context> &context : definition.contexts()) {
+        for (const QSharedPointer<Rule> &rule : context->rules())
+            pending.append({rule.data(), 1});
+    }
+    while (!pending.isEmpty()) {
+        const QPair<const Rule *, int> entry = pending.takeLast();
+        deepest = qMax(deepest, entry.second);
+        for (const QSharedPointer<Rule> &child : entry.first->children())
+            pending.append({child.data(), entry.second + 1});
+    }
+    return deepest;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -60,5 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         = readDefinition(QByteArray(reinterpret_cast<const char *>(data), int(size)), &lookup);
     if (definition && definition->isValid())
         definition->initialContext();
+    if (definition && ruleDepth(*definition) > 100)
+        std::abort();
     return 0;
 }

@@ -82,6 +82,7 @@ class ParseContext : public SettingsXmlTags
 public:
     // False when the document is not well-formed.
     bool parse(QFile &file, QVariantMap *result);
+    QString errorString() const { return m_errorString; }
 
 private:
     enum Element { RootElement, DataElement, VariableElement, ValueElement,
@@ -96,6 +97,7 @@ private:
     QVector<ParseValueStackEntry> m_valueStack;
     QVariantMap m_result;
     QString m_currentVariableName;
+    QString m_errorString;
 };
 
 bool ParseContext::parse(QFile &file, QVariantMap *result)
@@ -121,6 +123,10 @@ bool ParseContext::parse(QFile &file, QVariantMap *result)
     if (r.hasError()) {
         qWarning("Error reading %s:%d: %s", qPrintable(file.fileName()), int(r.lineNumber()),
                  qPrintable(r.errorString()));
+        m_errorString = QString::fromLatin1("%1:%2: %3")
+                                .arg(QDir::toNativeSeparators(file.fileName()))
+                                .arg(r.lineNumber())
+                                .arg(r.errorString());
         result->clear();
         return false;
     }
@@ -176,10 +182,18 @@ bool ParseContext::handleStartElement(QXmlStreamReader &r, const QString &fileNa
         return handleEndElement(e);
     }
     case ValueListElement:
-        m_valueStack.push_back(ParseValueStackEntry(QMetaType::QVariantList, key));
-        return false;
     case ValueMapElement:
-        m_valueStack.push_back(ParseValueStackEntry(QMetaType::QVariantMap, key));
+        // Everything that walks or frees a value tree recurses, so a deeper
+        // file is refused whole.
+        if (m_valueStack.size() >= PersistentSettingsReader::maxNestingDepth) {
+            r.raiseError(QCoreApplication::translate("Utils::PersistentSettingsReader",
+                                                     "Values are nested deeper than %1 levels.")
+                             .arg(PersistentSettingsReader::maxNestingDepth));
+            return true;
+        }
+        m_valueStack.push_back(ParseValueStackEntry(e == ValueListElement
+                                                        ? QMetaType::QVariantList
+                                                        : QMetaType::QVariantMap, key));
         return false;
     default:
         return false;
@@ -261,15 +275,26 @@ QVariantMap PersistentSettingsReader::restoreValues() const
     return m_valueMap;
 }
 
+QString PersistentSettingsReader::errorString() const
+{
+    return m_errorString;
+}
+
 bool PersistentSettingsReader::load(const FileName &fileName)
 {
     m_valueMap.clear();
+    m_errorString.clear();
 
     QFile file(fileName.toString());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        m_errorString = QString::fromLatin1("%1: %2").arg(fileName.toUserOutput(),
+                                                          file.errorString());
         return false;
+    }
     ParseContext ctx;
-    return ctx.parse(file, &m_valueMap);
+    const bool ok = ctx.parse(file, &m_valueMap);
+    m_errorString = ctx.errorString();
+    return ok;
 }
 
 static void writeVariantValue(QXmlStreamWriter &w, const SettingsXmlTags &tags,

@@ -20,12 +20,18 @@ public:
 
     QVariant restoreValue(const QString &variable, const QVariant &defaultValue = QVariant()) const;
     QVariantMap restoreValues() const;
-    // False when the file cannot be opened or is not well-formed XML; the
-    // map is then empty.
+    // False when the file cannot be opened, is not well-formed XML or nests
+    // values deeper than maxNestingDepth; the map is then empty.
     bool load(const FileName &fileName);
+    // Why the last load failed, with the file name; empty after a success.
+    QString errorString() const;
+
+    // Lists and maps inside one another; what walks a read tree may rely on it.
+    static constexpr int maxNestingDepth = 64;
 
 private:
     QVariantMap m_valueMap;
+    QString m_errorString;
 };
 
 // Writes a settings document, and nothing when the data did not change.

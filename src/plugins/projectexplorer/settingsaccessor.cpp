@@ -79,7 +79,10 @@ public:
     }
 };
 
-void walkSharedSettings(QVariantMap &userMap, const QVariantMap &sharedMap, const Operation &op)
+// Maps below the reader's nesting limit come only from memory and are left as
+// they are: the walk must not exhaust the stack.
+void walkSharedSettings(QVariantMap &userMap, const QVariantMap &sharedMap, const Operation &op,
+                        int depth = 0)
 {
     for (auto it = sharedMap.cbegin(); it != sharedMap.cend(); ++it) {
         const QString &key = it.key();
@@ -88,10 +91,12 @@ void walkSharedSettings(QVariantMap &userMap, const QVariantMap &sharedMap, cons
         const QVariant &sharedValue = it.value();
         if (sharedValue.type() == QVariant::Map) {
             const auto userIt = userMap.constFind(key);
-            if (userIt == userMap.cend() || userIt->type() != QVariant::Map)
+            if (userIt == userMap.cend() || userIt->type() != QVariant::Map
+                    || depth >= Utils::PersistentSettingsReader::maxNestingDepth) {
                 continue;
+            }
             QVariantMap nested = userIt->toMap();
-            walkSharedSettings(nested, sharedValue.toMap(), op);
+            walkSharedSettings(nested, sharedValue.toMap(), op, depth + 1);
             userMap.insert(key, nested);
         } else {
             const auto userIt = userMap.constFind(key);
@@ -105,9 +110,10 @@ void walkSharedSettings(QVariantMap &userMap, const QVariantMap &sharedMap, cons
 
 // --- VersionUpgrader
 
-QVariantMap Internal::VersionUpgrader::renameKeysDeep(const KeyChanges &changes, QVariantMap map) const
+static QVariantMap renameKeysDeep(const Internal::VersionUpgrader::KeyChanges &changes,
+                                  QVariantMap map, int depth)
 {
-    for (const KeyChange &change : changes) {
+    for (const Internal::VersionUpgrader::KeyChange &change : changes) {
         const auto it = map.find(change.oldKey);
         if (it == map.end())
             continue;
@@ -115,11 +121,19 @@ QVariantMap Internal::VersionUpgrader::renameKeysDeep(const KeyChanges &changes,
         map.erase(it);
         map.insert(change.newKey, value);
     }
+    // As deep as a read file goes; deeper maps come only from memory.
+    if (depth >= Utils::PersistentSettingsReader::maxNestingDepth)
+        return map;
     for (auto it = map.begin(); it != map.end(); ++it) {
         if (it->type() == QVariant::Map)
-            *it = renameKeysDeep(changes, it->toMap());
+            *it = renameKeysDeep(changes, it->toMap(), depth + 1);
     }
     return map;
+}
+
+QVariantMap Internal::VersionUpgrader::renameKeysDeep(const KeyChanges &changes, QVariantMap map) const
+{
+    return ProjectExplorer::renameKeysDeep(changes, map, 0);
 }
 
 // --- SettingsAccessor
@@ -198,11 +212,15 @@ QVariantMap SettingsAccessor::withOriginalVersion(const QVariantMap &map, int ve
     return result;
 }
 
-QVariantMap SettingsAccessor::readSettingsFile(const Utils::FileName &path) const
+QVariantMap SettingsAccessor::readSettingsFile(const Utils::FileName &path,
+                                               QString *errorString) const
 {
     Utils::PersistentSettingsReader reader;
-    if (!reader.load(path))
+    if (!reader.load(path)) {
+        if (errorString)
+            *errorString = reader.errorString();
         return {};
+    }
     return adjustReadSettings(reader.restoreValues());
 }
 
@@ -416,7 +434,20 @@ QString SettingsAccessor::backupFileName(const QVariantMap &map) const
 
 QVariantMap SettingsAccessor::readSharedFile(QWidget *parent) const
 {
-    QVariantMap map = readSettingsFile(sharedFilePath());
+    QString error;
+    QVariantMap map = readSettingsFile(sharedFilePath(), &error);
+    if (!error.isEmpty() && sharedFilePath().exists()) {
+        // Refused (too deep, malformed): the project opens with the user's settings alone.
+        ask(parent, {QMessageBox::Warning,
+                     QApplication::translate("ProjectExplorer::SettingsAccessor",
+                                             "Cannot Read Shared Settings File"),
+                     QApplication::translate("ProjectExplorer::SettingsAccessor",
+                             "<p>The shared settings file cannot be read:</p><p>%1</p>"
+                             "<p>The project is opened without its shared settings.</p>")
+                             .arg(error.toHtmlEscaped()),
+                     QMessageBox::Ok});
+        return {};
+    }
     if (fileVersionOf(map) > currentVersion()) {
         SettingsQuestion question;
         question.icon = QMessageBox::Question;

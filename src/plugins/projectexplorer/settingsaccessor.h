@@ -64,7 +64,9 @@ public:
     static QVariantMap withFileVersion(const QVariantMap &map, int version);
     static QVariantMap withOriginalVersion(const QVariantMap &map, int version);
 
-    QVariantMap readSettingsFile(const Utils::FileName &path) const;
+    // An empty map when the file cannot be read, with the reader's reason.
+    QVariantMap readSettingsFile(const Utils::FileName &path,
+                                 QString *errorString = nullptr) const;
     QVariantMap upgradeToCurrent(const QVariantMap &map) const;
     // True while the shared file's map goes through the upgraders.
     bool isUpgradingSharedSettings() const { return m_upgradingShared; }

@@ -3,6 +3,7 @@
 #include "formerids.h"
 
 #include <core/id.h>
+#include <utils/persistentsettings.h>
 
 #include <QList>
 #include <QMap>
@@ -21,12 +22,19 @@ namespace {
 
 using KeyRenames = QList<QPair<const char *, const char *>>;
 
-QVariantMap renameKeysInTree(const QVariantMap &map, const QMap<QString, QString> &renames)
+// Maps deeper than a read file can hold come only from memory and are kept as
+// they are, so that the walks stay within the stack.
+const int maxDepth = Utils::PersistentSettingsReader::maxNestingDepth;
+
+QVariantMap renameKeysInTree(const QVariantMap &map, const QMap<QString, QString> &renames,
+                             int depth = 0)
 {
     QVariantMap result;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        if (it.value().type() == QVariant::Map)
-            result.insert(it.key(), renameKeysInTree(it.value().toMap(), renames));
+        if (it.value().type() == QVariant::Map && depth < maxDepth)
+            result.insert(it.key(), renameKeysInTree(it.value().toMap(), renames, depth + 1));
+        else if (it.value().type() == QVariant::Map)
+            result.insert(it.key(), it.value());
         else
             result.insert(renames.value(it.key(), it.key()), it.value());
     }
@@ -306,20 +314,22 @@ public:
         return spreadStickyKeys(map).toMap();
     }
 
-    QVariant spreadStickyKeys(const QVariant &value) const
+    QVariant spreadStickyKeys(const QVariant &value, int depth = 0) const
     {
+        if (depth > maxDepth)
+            return value;
         if (value.type() == QVariant::Map) {
             QVariantMap result;
             const QVariantMap map = value.toMap();
             for (auto it = map.cbegin(); it != map.cend(); ++it)
-                result.insert(it.key(), spreadStickyKeys(it.value()));
+                result.insert(it.key(), spreadStickyKeys(it.value(), depth + 1));
             result.insert(QLatin1String("UserStickyKeys"), m_stickyKeys);
             return result;
         }
         if (value.type() == QVariant::List) {
             QVariantList result;
             for (const QVariant &element : value.toList())
-                result.append(spreadStickyKeys(element));
+                result.append(spreadStickyKeys(element, depth + 1));
             return result;
         }
         return value;

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
+#include <QScopeGuard>
 #include <QXmlInputSource>
 #include <QXmlSimpleReader>
 
@@ -67,6 +68,16 @@ const QLatin1String kIncludeAttrib("includeAttrib");
 const QLatin1String kDefinitionSeparator("##");
 
 const int maxIncludeDepth = 500;
+// Rules nest only a few levels in real files; matching, copying and freeing
+// rule trees recurse.
+const int maxRuleDepth = 100;
+// The XML reader itself recurses once per open element; this leaves room for
+// the rules' limit and the few levels around them.
+const int maxElementDepth = 128;
+// A definition that includes another loads it inside its own reading, each
+// with its own chain of includes; real chains are a few definitions long.
+const int maxDefinitionNesting = 16;
+thread_local int definitionsBeingRead = 0;
 
 template <class RuleClass>
 QSharedPointer<Rule> makePlainRule(const QXmlAttributes &)
@@ -173,6 +184,8 @@ bool HighlightDefinitionHandler::parse(QIODevice *device,
                                        DefinitionLookup *lookup, QString *errorMessage)
 {
     HighlightDefinitionHandler handler(definition, lookup);
+    ++definitionsBeingRead;
+    const auto done = qScopeGuard([] { --definitionsBeingRead; });
     QXmlInputSource source(device);
     QXmlSimpleReader reader;
     reader.setContentHandler(&handler);
@@ -197,6 +210,12 @@ bool HighlightDefinitionHandler::startElement(const QString &, const QString &,
                                               const QString &qName, const QXmlAttributes &atts)
 {
     try {
+        if (++m_elementDepth > maxElementDepth) {
+            throw HighlighterException(
+                QCoreApplication::translate("GenericHighlighter",
+                                            "Elements are nested deeper than %1 levels.")
+                    .arg(maxElementDepth));
+        }
         startElementOrThrow(qName, atts);
     } catch (const HighlighterException &e) {
         m_errorMessage = e.message;
@@ -242,6 +261,7 @@ void HighlightDefinitionHandler::startElementOrThrow(const QString &qName,
 
 bool HighlightDefinitionHandler::endElement(const QString &, const QString &, const QString &qName)
 {
+    --m_elementDepth;
     if (qName == kItem) {
         if (m_processingKeyword)
             m_currentList->addKeyword(m_currentKeyword.trimmed());
@@ -371,6 +391,12 @@ void HighlightDefinitionHandler::foldingElementStarted(const QXmlAttributes &att
 void HighlightDefinitionHandler::ruleElementStarted(const QSharedPointer<Rule> &rule,
                                                     const QXmlAttributes &atts)
 {
+    if (m_ruleStack.size() >= maxRuleDepth) {
+        throw HighlighterException(
+            QCoreApplication::translate("GenericHighlighter",
+                                        "Rules are nested deeper than %1 levels.")
+                .arg(maxRuleDepth));
+    }
     if (rule) {
         const QString context = atts.value(kContext);
         rule->setDefinition(m_definition);
@@ -478,8 +504,10 @@ QSharedPointer<Context> HighlightDefinitionHandler::includedContext(
         name = name.mid(bang + 1);
     }
     const QString id = m_lookup->definitionIdForName(definitionName);
-    if (id.isEmpty() || m_lookup->isLoadingDefinition(id))
+    if (id.isEmpty() || m_lookup->isLoadingDefinition(id)
+            || definitionsBeingRead >= maxDefinitionNesting) {
         return {};
+    }
     const QSharedPointer<HighlightDefinition> definition = m_lookup->highlightDefinition(id);
     if (!definition || !definition->isValid())
         return {};

@@ -82,6 +82,7 @@ private:
     QSharedPointer<Context> m_currentContext;
     // Open rule elements; null for one that is ignored (outside any context).
     QStack<QSharedPointer<Rule>> m_ruleStack;
+    int m_elementDepth = 0;
     bool m_firstContextPending = true;
     // Contexts whose includes were taken up, and those being resolved now:
     // an include cycle inside the definition ends there.

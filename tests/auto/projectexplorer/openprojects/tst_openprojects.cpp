@@ -5,10 +5,12 @@
 #include <projectexplorer/projecttree.h>
 #include <projectexplorer/recentprojects.h>
 #include <projectexplorer/sessionmanager.h>
+#include <projectexplorer/settingsaccessor.h>
 
 #include <testlib/buildqueueenvironment.h>
 #include <testlib/dialoganswerer.h>
 #include <testlib/modalbox.h>
+#include <testlib/settingsfile.h>
 #include <testlib/testprojectmanager.h>
 
 #include <extensionsystem/pluginmanager.h>
@@ -86,6 +88,7 @@ private slots:
     void openProjects();
     void openProjectMakesStartupAndRecent();
     void failureBoxShowsPlainText();
+    void deepSharedSettingsRefused();
     void recentProjects_data();
     void recentProjects();
     void unloadWhileBuilding_data();
@@ -267,6 +270,35 @@ void tst_OpenProjects::failureBoxShowsPlainText()
                            "\"application/x-vortane-noprojectmanager\".")
                            .arg(QDir::toNativeSeparators(fileName)));
     QCOMPARE(format, Qt::PlainText);
+}
+
+// A shared file nested deeper than the reader takes crashed the program on
+// open (and on every start of a session holding the project).
+void tst_OpenProjects::deepSharedSettingsRefused()
+{
+    const QString project = path("deep.testproj");
+    const QVariantMap plugin{{"Marker", "user"}};
+    QVERIFY(TestLib::writeSettingsFile(
+            project + ".user", {{"Version", 18},
+                                {"EnvironmentId", SettingsAccessor::thisEnvironmentId()},
+                                {"ProjectExplorer.Project.PluginSettings", plugin}}));
+    QFile shared(project + ".shared");
+    QVERIFY(shared.open(QIODevice::WriteOnly));
+    shared.write(TestLib::nestedSettingsDocument(80000));
+    shared.close();
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(
+            QString("Error reading %1.shared:5: Values are nested deeper than 64 levels.")
+                    .arg(project)));
+    TestLib::DialogAnswerer answerer({"OK"});
+    const ProjectExplorerPlugin::OpenProjectResult result
+            = ProjectExplorerPlugin::openProjects({project});
+
+    QCOMPARE(names(result.projects()), QStringList("deep"));
+    QCOMPARE(result.projects().first()->pluginSettings(), plugin);
+    QCOMPARE(answerer.titles, QStringList("Cannot Read Shared Settings File"));
+    QVERIFY2(answerer.texts.first().contains("Values are nested deeper than 64 levels."),
+             qPrintable(answerer.texts.first()));
 }
 
 void tst_OpenProjects::recentProjects_data()

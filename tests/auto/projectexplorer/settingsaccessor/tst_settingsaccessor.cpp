@@ -138,6 +138,9 @@ private slots:
     void recordsStickyKeysOnSave();
     void asksAboutNewerSharedFile_data();
     void asksAboutNewerSharedFile();
+    void refusesTooDeepSharedFile_data();
+    void refusesTooDeepSharedFile();
+    void walksDeepMapsFromMemory();
 
     void suffixFromEnvironment_data();
     void suffixFromEnvironment();
@@ -527,6 +530,76 @@ void tst_SettingsAccessor::asksAboutNewerSharedFile()
     QCOMPARE(q.escapeButton, QMessageBox::No);
     QCOMPARE(result.value("K").toInt(), expected);
     QVERIFY(accessor.log.isEmpty());
+}
+
+void tst_SettingsAccessor::refusesTooDeepSharedFile_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("at-the-limit") << 64 << 18 << false;
+    QTest::newRow("at-the-limit-upgraded") << 64 << 9 << false;
+    // Crashed on open, in the upgraders' walks or in freeing the tree.
+    QTest::newRow("80000-deep") << 80000 << 18 << true;
+    QTest::newRow("80000-deep-upgraded") << 80000 << 9 << true;
+}
+
+void tst_SettingsAccessor::refusesTooDeepSharedFile()
+{
+    QFETCH(int, depth);
+    QFETCH(int, version);
+    QFETCH(bool, refused);
+
+    // The user's own tree as deep as the limit, with another leaf.
+    writeSettings(path("TARN.user"), {{"Version", 18}, {"EnvironmentId", ownId()}, {"K", 1},
+                                      {"Deep", TestLib::nestedSettingsMap(64, 0)}});
+    QFile shared(path("TARN.shared"));
+    QVERIFY(shared.open(QIODevice::WriteOnly));
+    shared.write(TestLib::nestedSettingsDocument(depth, version));
+    shared.close();
+
+    const QString error = QString("%1:5: Values are nested deeper than 64 levels.")
+                              .arg(path("TARN.shared"));
+    if (refused)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("Error reading " + error));
+    Internal::UserFileAccessor accessor(m_project.get());
+    Answerer answerer;
+    const QVariantMap result = accessor.restoreSettings(nullptr);
+
+    QCOMPARE(result.value("K").toInt(), 1);
+    QVariantMap innermost;
+    QCOMPARE(TestLib::nestedSettingsDepth(result.value("Deep").toMap(), &innermost), 64);
+    QCOMPARE(innermost.value("Leaf").toInt(), refused ? 0 : 1);
+    if (refused) {
+        QCOMPARE(answerer.titles(), QStringList("Cannot Read Shared Settings File"));
+        const SettingsQuestion &q = answerer.questions.first();
+        QCOMPARE(q.icon, QMessageBox::Warning);
+        QCOMPARE(q.buttons, QMessageBox::Ok);
+        QVERIFY2(q.text.contains(error.toHtmlEscaped()), qPrintable(q.text));
+        QVERIFY(m_project->property("SharedSettings").toMap().isEmpty());
+    } else {
+        QVERIFY(answerer.questions.isEmpty());
+    }
+}
+
+void tst_SettingsAccessor::walksDeepMapsFromMemory()
+{
+    // Trees deeper than any file can hold: the walks stop at the file's limit.
+    const int depth = 20000;
+    const QVariantMap user = TestLib::nestedSettingsMap(depth, 0, {{"K", 1}});
+    const QVariantMap shared = TestLib::nestedSettingsMap(depth, 1, {{"K", 2}});
+    QVariantMap merged;
+    QVariantMap sticky;
+    TestLib::runOnSmallStack([&] {
+        merged = SettingsAccessor::overlaySharedSettings(user, shared);
+        sticky = SettingsAccessor::withStickyKeys(user, shared);
+    });
+    QCOMPARE(merged.value("K").toInt(), 2);
+    QCOMPARE(merged.value("M").toMap().value("K").toInt(), 2);
+    QCOMPARE(sticky.value("UserStickyKeys").toStringList(), QStringList("K"));
+    QCOMPARE(TestLib::nestedSettingsDepth(merged), depth);
+    QCOMPARE(TestLib::nestedSettingsDepth(sticky), depth);
 }
 
 void tst_SettingsAccessor::suffixFromEnvironment_data()

@@ -4,6 +4,7 @@
 
 #include <testlib/fakeproject.h>
 #include <testlib/goldenfile.h>
+#include <testlib/settingsfile.h>
 #include <utils/persistentsettings.h>
 
 #include <QtTest>
@@ -67,6 +68,8 @@ private slots:
     void version8Variables();
     void version17WithoutStickyKeysIsUnchanged();
     void version4WritesTheProFileKeyThatVersion11Reads();
+    void deepMapsFromMemory_data();
+    void deepMapsFromMemory();
 
 private:
     QVariantMap upgrade(const char *projectId, int version, const QVariantMap &map);
@@ -237,6 +240,47 @@ void tst_UserFileUpgraders::version4WritesTheProFileKeyThatVersion11Reads()
 {
     QCOMPARE(QLatin1String(FormerIds::MOBILE_RUN_CONFIGURATION) + QLatin1String(".ProFile"),
              QLatin1String(FormerIds::MOBILE_RUN_CONFIGURATION_PRO_FILE));
+}
+
+void tst_UserFileUpgraders::deepMapsFromMemory_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("oldKey");
+    QTest::addColumn<QString>("newKey");
+
+    // Those that walk every level: renamed keys, and the sticky keys spread.
+    const auto row = [](int version, const char *oldKey, const char *newKey) {
+        QTest::newRow(qPrintable(QString::number(version)))
+            << version << QString(oldKey) << QString(newKey);
+    };
+    row(2, FormerIds::CMAKE_BUILD_CONFIGURATION_USER_ENVIRONMENT_CHANGES,
+        "ProjectExplorer.BuildConfiguration.UserEnvironmentChanges");
+    row(10, "ProjectExplorer.ProcessStep.Enabled", "ProjectExplorer.BuildStep.Enabled");
+    row(12, FormerIds::CMAKE_RUN_CONFIGURATION_USER_ENVIRONMENT_CHANGES,
+        "PE.UserEnvironmentChanges");
+    row(15, "ProjectExplorer.Project.Updater.EnvironmentId", "EnvironmentId");
+    row(17, "UserStickyKeys", "UserStickyKeys");
+}
+
+void tst_UserFileUpgraders::deepMapsFromMemory()
+{
+    QFETCH(int, version);
+    QFETCH(QString, oldKey);
+    QFETCH(QString, newKey);
+
+    // Deeper than a file can hold: the walk stops at the file's limit.
+    const int depth = 20000;
+    const QVariantMap map = TestLib::nestedSettingsMap(depth, 1, {{oldKey, QStringList("K")}});
+    QVariantMap result;
+    TestLib::runOnSmallStack([&] {
+        result = upgrade("GenericProjectManager.GenericProject", version, map);
+    });
+    QCOMPARE(TestLib::nestedSettingsDepth(result), depth);
+    for (const QVariantMap &level : {result, result.value("M").toMap()}) {
+        QCOMPARE(level.value(newKey).toStringList(), QStringList("K"));
+        if (newKey != oldKey)
+            QVERIFY(!level.contains(oldKey));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_UserFileUpgraders)

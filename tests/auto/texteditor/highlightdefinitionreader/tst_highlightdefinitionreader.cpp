@@ -81,6 +81,14 @@ static DefinitionPtr read(const QByteArray &xml, QString *error = nullptr)
     return definition;
 }
 
+// One context holding a chain of rules, each the only child of the one before.
+static QByteArray nestedRules(int depth)
+{
+    return language("<contexts><context name=\"c\">"
+                    + QByteArray("<Int attribute=\"r\">").repeated(depth)
+                    + QByteArray("</Int>").repeated(depth) + "</context></contexts>");
+}
+
 // A context's rules by their "attribute" texts, children in brackets.
 static QString describe(const QList<QSharedPointer<Rule>> &rules)
 {
@@ -107,6 +115,8 @@ private slots:
     void includes();
     void failedIncludeKeepsRecords();
     void longIncludeChain();
+    void rulesNestedToTheLimit();
+    void longChainOfDefinitions();
     void replaceItemData();
     void elementsOutsideTheirParents();
     void ruleAttributes();
@@ -158,6 +168,16 @@ void tst_HighlightDefinitionReader::errors_data()
     QTest::newRow("mismatched-tag") << QByteArray("<language>\n<item></language>")
                                     << "tag mismatch (line 2, column 17)";
     QTest::newRow("empty-file") << QByteArray() << "unexpected end of file (line 1, column 1)";
+    QTest::newRow("rules-one-level-too-deep")
+        << nestedRules(101) << "Rules are nested deeper than 100 levels.";
+    QTest::newRow("rules-50000-deep")
+        << nestedRules(50000) << "Rules are nested deeper than 100 levels.";
+    QTest::newRow("ignored-rules-50000-deep")
+        << language(QByteArray("<Int>").repeated(50000) + QByteArray("</Int>").repeated(50000))
+        << "Rules are nested deeper than 100 levels.";
+    QTest::newRow("other-elements-200000-deep")
+        << language(QByteArray("<x>").repeated(200000) + QByteArray("</x>").repeated(200000))
+        << "Elements are nested deeper than 128 levels.";
 }
 
 void tst_HighlightDefinitionReader::errors()
@@ -294,6 +314,48 @@ void tst_HighlightDefinitionReader::longIncludeChain()
     const DefinitionPtr definition = read(language("<contexts>" + contexts + "</contexts>"));
     QVERIFY(definition);
     QCOMPARE(definition->contexts().size(), count + 1);
+}
+
+void tst_HighlightDefinitionReader::rulesNestedToTheLimit()
+{
+    QString error;
+    const DefinitionPtr definition = read(nestedRules(100), &error);
+    QVERIFY2(definition, qPrintable(error));
+    int depth = 0;
+    for (QList<QSharedPointer<Rule>> rules = definition->context("c")->rules(); !rules.isEmpty();
+         rules = rules.first()->children()) {
+        QCOMPARE(rules.size(), 1);
+        ++depth;
+    }
+    QCOMPARE(depth, 100);
+}
+
+void tst_HighlightDefinitionReader::longChainOfDefinitions()
+{
+    // Each definition's first context reaches the next definition at the end
+    // of a long chain of its own includes; each definition loads inside the
+    // reading of the one before, which crashed on the stack 200 definitions down.
+    const int count = 200;
+    const int local = 499;
+    FakeLookup lookup;
+    for (int d = 0; d < count; ++d) {
+        QByteArray contexts;
+        for (int i = 0; i < local; ++i) {
+            contexts += "<context name=\"c" + QByteArray::number(i) + "\"><IncludeRules context=\"c"
+                        + QByteArray::number(i + 1) + "\"/></context>";
+        }
+        contexts += "<context name=\"c" + QByteArray::number(local)
+                    + "\"><IncludeRules context=\"##D" + QByteArray::number(d + 1)
+                    + "\"/><Int attribute=\"i\"/></context>";
+        lookup.add("D" + QString::number(d), "<language name=\"D" + QByteArray::number(d)
+                                                 + "\"><highlighting><contexts>" + contexts
+                                                 + "</contexts></highlighting></language>");
+    }
+    QVERIFY(lookup.highlightDefinition("D0"));
+    QVERIFY(lookup.errors.isEmpty());
+    // Sixteen definitions inside one another; the deeper ones are skipped.
+    QCOMPARE(lookup.cache.size(), 16);
+    QVERIFY(lookup.cache.value("D15"));
 }
 
 void tst_HighlightDefinitionReader::replaceItemData()

@@ -1,5 +1,7 @@
 #include <utils/persistentsettings.h>
 
+#include <testlib/settingsfile.h>
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QRect>
@@ -83,6 +85,8 @@ private slots:
     void rootElement_data();
     void rootElement();
     void missingFile();
+    void nesting_data();
+    void nesting();
 
 private:
     FileName path(const QString &name) const { return FileName::fromString(m_dir.filePath(name)); }
@@ -352,6 +356,45 @@ void tst_PersistentSettings::missingFile()
     PersistentSettingsReader reader;
     QVERIFY(!reader.load(path("missing.xml")));
     QVERIFY(reader.restoreValues().isEmpty());
+}
+
+void tst_PersistentSettings::nesting_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("loadedDepth");  // 0: refused
+
+    QTest::newRow("maps-at-the-limit") << TestLib::nestedSettingsDocument(64) << 64;
+    QTest::newRow("maps-one-too-deep") << TestLib::nestedSettingsDocument(65) << 0;
+    // A crash on open before the limit: 3.8 MB.
+    QTest::newRow("maps-80000-deep") << TestLib::nestedSettingsDocument(80000) << 0;
+    // Lists count as levels, too.
+    QByteArray lists = TestLib::nestedSettingsDocument(64);
+    lists.replace("<value type=\"int\" key=\"Leaf\">1</value>",
+                  "<valuelist type=\"QVariantList\"></valuelist>");
+    QTest::newRow("list-in-the-deepest-map") << lists << 0;
+}
+
+void tst_PersistentSettings::nesting()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, loadedDepth);
+
+    const FileName file = path("nested.xml");
+    QVERIFY(writeData(file.toString(), document));
+    const QString error = QString("%1:5: Values are nested deeper than 64 levels.")
+                              .arg(file.toString());
+    if (!loadedDepth)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("Error reading " + error));
+    PersistentSettingsReader reader;
+    QCOMPARE(reader.load(file), loadedDepth > 0);
+    if (loadedDepth) {
+        QVERIFY(reader.errorString().isEmpty());
+        QCOMPARE(reader.restoreValue("Version").toInt(), 18);
+        QCOMPARE(TestLib::nestedSettingsDepth(reader.restoreValue("Deep").toMap()), loadedDepth);
+    } else {
+        QCOMPARE(reader.errorString(), error);
+        QVERIFY(reader.restoreValues().isEmpty());
+    }
 }
 
 QTEST_MAIN(tst_PersistentSettings)
