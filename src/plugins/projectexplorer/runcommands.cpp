@@ -253,18 +253,20 @@ bool ProjectExplorerPlugin::checkRunnable(Project *project, Core::Id runMode, QS
     };
     if (!project)
         return fail(tr("No active project."));
+    // The reason is rich text, as the project's build state.
+    const QString projectName = project->displayName().toHtmlEscaped();
     if (project->isUnconfigured())
-        return fail(tr("The project \"%1\" is not configured.").arg(project->displayName()));
+        return fail(tr("The project \"%1\" is not configured.").arg(projectName));
     Target *target = project->activeTarget();
     if (!target)
-        return fail(tr("The project \"%1\" has no active kit.").arg(project->displayName()));
+        return fail(tr("The project \"%1\" has no active kit.").arg(projectName));
     RunConfiguration *rc = target->activeRunConfiguration();
     if (!rc) {
         return fail(tr("The kit \"%1\" for the project \"%2\" has no active run configuration.")
-                            .arg(target->displayName(), project->displayName()));
+                            .arg(target->displayName().toHtmlEscaped(), projectName));
     }
     if (!rc->isEnabled())
-        return fail(rc->disabledReason());
+        return fail(rc->disabledReason().toHtmlEscaped());
     const ProjectExplorerSettings settings = projectExplorerSettings();
     if (settings.buildBeforeDeploy && settings.deployBeforeRun
             && projectsHaveBuildConfiguration(project)) {
@@ -273,7 +275,7 @@ bool ProjectExplorerPlugin::checkRunnable(Project *project, Core::Id runMode, QS
             return fail(state.reason);
     }
     if (!findRunControlFactory(rc, runMode))
-        return fail(tr("Cannot run \"%1\".").arg(rc->displayName()));
+        return fail(tr("Cannot run \"%1\".").arg(rc->displayName().toHtmlEscaped()));
     if (BuildManager::isBuilding())
         return fail(tr("A build is still in progress."));
     return true;
