@@ -17,6 +17,7 @@
 
 #include <core/icore.h>
 #include <extensionsystem/pluginmanager.h>
+#include <utils/plaintext.h>
 
 #include <QAction>
 #include <QList>
@@ -312,9 +313,11 @@ void ProjectExplorerPlugin::showRunErrorMessage(const QString &message)
 {
     // A factory without a text gives a null one; an empty one means it spoke already.
     if (message.isNull())
-        QMessageBox::critical(Core::ICore::mainWindow(), tr("Unknown error"), message);
+        Utils::showPlainMessageBox(QMessageBox::Critical,
+                                   Core::ICore::mainWindow(), tr("Unknown error"), message);
     else if (!message.isEmpty())
-        QMessageBox::critical(Core::ICore::mainWindow(), tr("Could Not Run"), message);
+        Utils::showPlainMessageBox(QMessageBox::Critical,
+                                   Core::ICore::mainWindow(), tr("Could Not Run"), message);
 }
 
 } // namespace ProjectExplorer

@@ -246,8 +246,8 @@ void CodeStyleSelectorWidget::slotImportClicked()
         m_codeStyle->setCurrentDelegate(importedStyle);
         return;
     }
-    QMessageBox::warning(this, tr("Import Code Style"),
-                         tr("Cannot import code style from %1").arg(fileName.toUserOutput()));
+    Utils::showPlainMessageBox(QMessageBox::Warning, this, tr("Import Code Style"),
+                               tr("Cannot import code style from %1").arg(fileName.toUserOutput()));
 }
 
 void CodeStyleSelectorWidget::slotExportClicked()
