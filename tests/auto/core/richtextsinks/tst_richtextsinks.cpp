@@ -285,6 +285,15 @@ void tst_RichTextSinks::namesShowAsText_data()
     }) << "Could not open \"%2/%1.rts\" for reading. Either the file does not exist or you "
           "do not have the permissions to open it.";
 
+    QTest::newRow("open cannot handle") << Site([this, name](const QString &folder) {
+        const QString path = TestLib::writeEditorFile(QDir(folder), name + ".rts");
+        m_env.factory->switches.cannotHandleSuffixes = QStringList{"rts"};
+        const auto seen = TestLib::pressOnNextModalBox({"Cancel"});
+        EditorManager::openEditor(path);
+        m_env.factory->switches.cannotHandleSuffixes.clear();
+        return boxText(seen);
+    }) << "Could not open \"%2/%1.rts\": Unknown error.";
+
     QTest::newRow("huge file question") << Site([name](const QString &folder) {
         const QString path = folder + '/' + name;
         QFile file(path);
