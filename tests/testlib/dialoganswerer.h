@@ -28,6 +28,7 @@ public:
 
     QStringList titles;
     QStringList texts;  // empty for dialogs that are no message boxes
+    QList<Qt::TextFormat> textFormats;  // of the texts
 
 private:
     void answer()
@@ -40,6 +41,7 @@ private:
         titles << dialog->windowTitle();
         auto box = qobject_cast<QMessageBox *>(dialog);
         texts << (box ? box->text() : QString());
+        textFormats << (box ? box->textFormat() : Qt::AutoText);
         const QString wanted = m_buttonTexts.value(titles.size() - 1);
         for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
             if (!wanted.isEmpty() && withoutMnemonic(button->text()) == wanted)

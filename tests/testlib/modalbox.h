@@ -22,6 +22,7 @@ struct ModalBoxSeen
     bool shown = false;
     QString windowTitle;
     QString text;            // a message box's text, empty for other dialogs
+    Qt::TextFormat textFormat = Qt::AutoText;  // a message box's text format
     QString detailedText;    // a message box's detailed text
     QStringList buttons;     // texts of all its buttons, without '&'
     QString missingButton;   // the first named button the box did not have
@@ -68,6 +69,7 @@ inline QSharedPointer<ModalBoxSeen> pressOnNextModalBox(const QStringList &butto
         seen->windowTitle = dialog->windowTitle();
         if (auto box = qobject_cast<QMessageBox *>(dialog)) {
             seen->text = box->text();
+            seen->textFormat = box->textFormat();
             seen->detailedText = box->detailedText();
         }
         const QList<QAbstractButton *> buttons = dialog->findChildren<QAbstractButton *>();

@@ -108,6 +108,16 @@ void CheckableMessageBox::setText(const QString &t)
     d->messageLabel->setText(t);
 }
 
+Qt::TextFormat CheckableMessageBox::textFormat() const
+{
+    return d->messageLabel->textFormat();
+}
+
+void CheckableMessageBox::setTextFormat(Qt::TextFormat format)
+{
+    d->messageLabel->setTextFormat(format);
+}
+
 QPixmap CheckableMessageBox::iconPixmap() const
 {
     return d->pixmapLabel->pixmap(Qt::ReturnByValue);

@@ -51,6 +51,9 @@ public:
 
     QString text() const;
     void setText(const QString &);
+    // Qt::PlainText for a text that carries names.
+    Qt::TextFormat textFormat() const;
+    void setTextFormat(Qt::TextFormat format);
 
     bool isChecked() const;
     void setChecked(bool s);

@@ -1,4 +1,5 @@
 #include "elidinglabel.h"
+#include "plaintext.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -31,7 +32,7 @@ void ElidingLabel::paintEvent(QPaintEvent *)
     const QFontMetrics fm = fontMetrics();
     QString txt = text();
     if (txt.length() > 4 && fm.horizontalAdvance(txt) > contents.width()) {
-        setToolTip(txt);
+        setToolTip(plainTextToolTip(txt));
         txt = fm.elidedText(txt, m_elideMode, contents.width());
     } else {
         setToolTip(QString());

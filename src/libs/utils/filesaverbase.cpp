@@ -1,4 +1,5 @@
 #include "filesaverbase.h"
+#include "plaintext.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ bool FileSaverBase::finalize(QWidget *parent)
 {
     if (finalize())
         return true;
-    QMessageBox::critical(parent, tr("File Error"), errorString());
+    Utils::showPlainMessageBox(QMessageBox::Critical, parent, tr("File Error"), errorString());
     return false;
 }
 

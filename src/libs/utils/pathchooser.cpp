@@ -45,7 +45,8 @@ bool BinaryVersionToolTipEventFilter::eventFilter(QObject *o, QEvent *e)
     const QString base = baseToolTip();
     if (!base.isEmpty())
         tooltip += QLatin1String("<p>") + base + QLatin1String("</p>");
-    tooltip += QLatin1String("<pre>") + version + QLatin1String("</pre><body></html>");
+    tooltip += QLatin1String("<pre>") + version.toHtmlEscaped()
+               + QLatin1String("</pre><body></html>");
     le->setToolTip(tooltip);
     // Not handled: the normal handling shows the new tool tip.
     return false;

@@ -12,6 +12,7 @@ ProgressItemWidget::ProgressItemWidget(const QPixmap &indicatorPixmap, const QSt
       m_indicatorLabel(new QLabel(this)),
       m_titleLabel(new QLabel(title, this))
 {
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_indicatorLabel->setFixedSize(m_indicatorPixmap.size());
     auto l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

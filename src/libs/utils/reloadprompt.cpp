@@ -21,7 +21,7 @@ ReloadAnswer reloadPrompt(const FileName &fileName, bool modified, QWidget *pare
         msg = QCoreApplication::translate("Utils::reloadPrompt",
                 "The file <i>%1</i> has changed outside Vortane. Do you want to reload it?");
     }
-    msg = msg.arg(fileName.fileName());
+    msg = msg.arg(fileName.fileName().toHtmlEscaped());
 
     QMessageBox msgBox(QMessageBox::NoIcon, title, msg,
                        QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No

@@ -11,6 +11,7 @@
 #include <utils/hostosinfo.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 #include <utils/reloadprompt.h>
 
 #include <QApplication>
@@ -553,8 +554,8 @@ void DocumentManager::checkForReload()
     }
 
     if (!check.errors.isEmpty()) {
-        QMessageBox::critical(ICore::dialogParent(), tr("File Error"),
-                              check.errors.join(QLatin1Char('\n')));
+        Utils::showPlainMessageBox(QMessageBox::Critical, ICore::dialogParent(), tr("File Error"),
+                                   check.errors.join(QLatin1Char('\n')));
     }
     if (!check.documentsToClose.isEmpty())
         EditorManager::closeDocuments(check.documentsToClose, false);
@@ -586,8 +587,9 @@ bool DocumentManager::saveDocument(IDocument *document, const QString &fileName,
             skipMessage = readable;
         }
         if (!skipMessage) {
-            QMessageBox::critical(ICore::dialogParent(), tr("File Error"),
-                                  tr("Error while saving file: %1").arg(errorString));
+            Utils::showPlainMessageBox(QMessageBox::Critical,
+                                       ICore::dialogParent(), tr("File Error"),
+                                       tr("Error while saving file: %1").arg(errorString));
         }
     }
 
@@ -935,8 +937,8 @@ QString DocumentManager::getSaveFileName(const QString &title, const QString &pa
             fileName = completedSuffix(fileName, *selectedFilter);
         if (!QFileInfo::exists(fileName))
             break;
-        const QMessageBox::StandardButton answer = QMessageBox::warning(
-            ICore::dialogParent(), tr("Overwrite?"),
+        const QMessageBox::StandardButton answer = Utils::showPlainMessageBox(
+            QMessageBox::Warning, ICore::dialogParent(), tr("Overwrite?"),
             tr("An item named \"%1\" already exists at this location. "
                "Do you want to overwrite it?").arg(fileName),
             QMessageBox::Yes | QMessageBox::No);

@@ -12,6 +12,7 @@
 #include <utils/dropsupport.h>
 #include <utils/imagecache.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 #include <QAction>
 #include <QApplication>
@@ -354,8 +355,9 @@ void EditorToolBar::updateDocumentStatus(IDocument *document)
 
     d->m_dragHandle->setIcon(filePath.isEmpty() ? QIcon()
                                                 : FileIconProvider::icon(filePath.toFileInfo()));
-    d->m_editorList->setToolTip(filePath.isEmpty() ? document->displayName()
-                                                   : filePath.toUserOutput());
+    d->m_editorList->setToolTip(Utils::plainTextToolTip(filePath.isEmpty()
+                                                            ? document->displayName()
+                                                            : filePath.toUserOutput()));
 }
 
 bool EditorToolBar::eventFilter(QObject *obj, QEvent *event)

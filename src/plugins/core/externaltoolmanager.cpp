@@ -9,6 +9,7 @@
 #include "messagemanager.h"
 
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -228,8 +229,8 @@ void ExternalToolManager::setToolsByCategory(const QMap<QString, QList<ExternalT
                 command->setAttribute(Command::CA_UpdateText);
             }
             action->setText(tool->displayName());
-            action->setToolTip(tool->description());
-            action->setWhatsThis(tool->description());
+            action->setToolTip(Utils::plainTextAsRichToolTip(tool->description()));
+            action->setWhatsThis(Utils::plainTextAsRichToolTip(tool->description()));
             container->addAction(command, "Vortane.Group.Default.Two");
         }
     }

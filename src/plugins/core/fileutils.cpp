@@ -9,6 +9,7 @@
 #include <utils/environment.h>
 #include <utils/hostosinfo.h>
 #include <utils/orbprocess.h>
+#include <utils/plaintext.h>
 
 #include <QDesktopServices>
 #include <QDir>
@@ -145,8 +146,9 @@ void FileUtils::removeFile(const QString &filePath, bool deleteFromFS)
         return;
     QFile file(filePath);
     if (file.exists() && !file.remove()) {
-        QMessageBox::warning(ICore::mainWindow(), tr("Deleting File Failed"),
-                             tr("Could not delete file %1.").arg(filePath));
+        Utils::showPlainMessageBox(QMessageBox::Warning,
+                                   ICore::mainWindow(), tr("Deleting File Failed"),
+                                   tr("Could not delete file %1.").arg(filePath));
     }
 }
 

@@ -71,6 +71,7 @@ RemoveFileDialog::RemoveFileDialog(const QString &filePath, QWidget *parent)
     , m_form(new Internal::RemoveFileDialogForm)
 {
     m_form->setupUi(this);
+    m_form->fileNameLabel->setTextFormat(Qt::PlainText);
     m_form->fileNameLabel->setText(QDir::toNativeSeparators(filePath));
     // The version control manager asks about version control itself.
     m_form->removeVCCheckBox->setVisible(false);

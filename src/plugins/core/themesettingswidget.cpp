@@ -6,6 +6,7 @@
 #include "themeeditor/themesettingstablemodel.h"
 
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 #include <utils/theme.h>
 
 #include <QApplication>
@@ -243,6 +244,7 @@ void ThemeSettingsWidget::maybeSaveTheme()
                                .arg(d->m_currentTheme.displayName()),
                            QMessageBox::Discard | QMessageBox::Save,
                            d->m_ui.themeComboBox->window());
+    messageBox.setTextFormat(Qt::PlainText);
     QAbstractButton *discardButton = messageBox.button(QMessageBox::Discard);
     QAbstractButton *saveButton = messageBox.button(QMessageBox::Save);
     discardButton->setText(tr("Discard"));
@@ -326,6 +328,7 @@ void ThemeSettingsWidget::confirmDeleteTheme()
         tr("Are you sure you want to delete the theme \"%1\" permanently?")
             .arg(entry.displayName()),
         QMessageBox::Discard | QMessageBox::Cancel, d->m_ui.deleteButton->window());
+    messageBox->setTextFormat(Qt::PlainText);
     QAbstractButton *deleteButton = messageBox->button(QMessageBox::Discard);
     deleteButton->setText(tr("Delete"));
     messageBox->addButton(deleteButton, QMessageBox::AcceptRole);
@@ -344,8 +347,9 @@ void ThemeSettingsWidget::deleteTheme()
 
     QFile file(entry.filePath());
     if (!file.remove()) {
-        QMessageBox::warning(d->m_ui.deleteButton->window(), tr("Delete Theme"),
-                             tr("The theme file \"%1\" could not be deleted: %2")
+        Utils::showPlainMessageBox(QMessageBox::Warning,
+                                   d->m_ui.deleteButton->window(), tr("Delete Theme"),
+                                   tr("The theme file \"%1\" could not be deleted: %2")
                                  .arg(QDir::toNativeSeparators(entry.filePath()),
                                       file.errorString()));
         return;

@@ -7,6 +7,7 @@
 
 #include <utils/fileutils.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -175,9 +176,10 @@ void ToolSettings::apply()
     }
     ExternalToolManager::setToolsByCategory(resultMap);
     if (!errors.isEmpty()) {
-        QMessageBox::warning(ICore::dialogParent(), tr("External Tools"),
-                             tr("Some external tools could not be stored:") + QLatin1Char('\n')
-                             + errors.join(QLatin1Char('\n')));
+        Utils::showPlainMessageBox(QMessageBox::Warning,
+                                   ICore::dialogParent(), tr("External Tools"),
+                                   tr("Some external tools could not be stored:")
+                                       + QLatin1Char('\n') + errors.join(QLatin1Char('\n')));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <extensionsystem/pluginmanager.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -283,8 +284,9 @@ void VcsManager::promptToAdd(const QString &directory, const QStringList &fileNa
             notAddedToVc << file;
     }
     if (!notAddedToVc.isEmpty()) {
-        QMessageBox::warning(ICore::mainWindow(), msgAddToVcsFailedTitle(),
-                             msgToAddToVcsFailed(notAddedToVc, vc), QMessageBox::Ok);
+        Utils::showPlainMessageBox(QMessageBox::Warning,
+                                   ICore::mainWindow(), msgAddToVcsFailedTitle(),
+                                   msgToAddToVcsFailed(notAddedToVc, vc), QMessageBox::Ok);
     }
 }
 

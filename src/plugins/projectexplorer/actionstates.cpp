@@ -22,6 +22,7 @@
 #include <core/icore.h>
 
 #include <utils/parameteraction.h>
+#include <utils/plaintext.h>
 
 #include <QAction>
 #include <QActionGroup>
@@ -224,7 +225,7 @@ void ActionStates::updateActions()
     for (const char *id : startupBuildIds) {
         setParameter(id, displayName(startup));
         setEnabled(id, startupState.enabled);
-        setToolTip(id, startupState.reason);
+        setToolTip(id, Utils::richTextToolTip(startupState.reason));
     }
     setParameter(setStartupId, displayName(current));
 
@@ -233,13 +234,13 @@ void ActionStates::updateActions()
     for (const char *id : currentOnlyIds) {
         setVisible(id, hasDependencies);
         setEnabled(id, currentState.enabled);
-        setToolTip(id, currentState.reason);
+        setToolTip(id, Utils::richTextToolTip(currentState.reason));
     }
     for (const char *id : currentWithDependenciesIds)
         setEnabled(id, currentState.enabled);
     for (const char *id : startupOnlyIds) {
         setEnabled(id, startupState.enabled);
-        setToolTip(id, startupState.reason);
+        setToolTip(id, Utils::richTextToolTip(startupState.reason));
     }
 
     setEnabled(clearSessionId, hasProjects);
@@ -249,9 +250,10 @@ void ActionStates::updateActions()
     if (QMenu *unloadMenu = containerMenu("ProjectExplorer.Menu.Unload"))
         unloadMenu->menuAction()->setVisible(projectCount > 1);
 
+    const QString sessionReason = Utils::plainTextAsRichToolTip(sessionState.reason);
     for (const char *id : sessionBuildIds) {
         setEnabled(id, sessionState.enabled);
-        setToolTip(id, sessionState.reason);
+        setToolTip(id, sessionReason);
     }
     setEnabled(cancelBuildId, BuildManager::isBuilding());
     setEnabled(selectTargetId, hasProjects);
@@ -308,7 +310,7 @@ void ActionStates::onUpdateRunActions()
     const bool runnable = ProjectExplorerPlugin::checkRunnable(
             SessionManager::startupProject(), Core::Id(Constants::NORMAL_RUN_MODE), &whyNot);
     setEnabled(runId, runnable);
-    setToolTip(runId, whyNot);
+    setToolTip(runId, Utils::richTextToolTip(whyNot));
     setEnabled(runWithoutDeployId, runnable);
 }
 

@@ -20,6 +20,8 @@
 #include <core/documentmanager.h>
 #include <core/icore.h>
 
+#include <utils/plaintext.h>
+
 #include <QAction>
 #include <QMessageBox>
 #include <QPointer>
@@ -65,8 +67,9 @@ BuildState disabledConfigurations(const QList<Project *> &order, const QString &
             continue;
         state.enabled = false;
         const QString name = project->displayName();
+        const QString reason = bc->disabledReason();
         state.reason += lineTemplate.arg(escapeName ? name.toHtmlEscaped() : name,
-                                         bc->disabledReason());
+                                         escapeName ? reason.toHtmlEscaped() : reason);
     }
     return state;
 }
@@ -95,8 +98,10 @@ bool stopRunControls(const QList<Project *> &projects, const ProjectExplorerSett
             names.append(rc->displayName());
         const QString text = tr("Stop these applications before building?")
                 + QLatin1String("\n\n") + names.join(QLatin1Char('\n'));
-        if (QMessageBox::question(Core::ICore::mainWindow(), tr("Stop Applications"), text,
-                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::No) {
+        if (Utils::showPlainMessageBox(QMessageBox::Question,
+                                       Core::ICore::mainWindow(), tr("Stop Applications"),
+                                       text, QMessageBox::Yes | QMessageBox::No)
+                == QMessageBox::No) {
             return true;
         }
     }
@@ -182,7 +187,8 @@ BuildState projectBuildState(Project *project)
     if (BuildManager::isBuilding(project))
         return {false, tr("Currently building the active project.")};
     if (project->isUnconfigured())
-        return {false, tr("The project %1 is not configured.").arg(project->displayName())};
+        return {false, tr("The project %1 is not configured.")
+                               .arg(project->displayName().toHtmlEscaped())};
     if (!projectsHaveBuildConfiguration(project))
         return {false, tr("Project has no build settings.")};
     // The names end up in a rich-text tool tip.

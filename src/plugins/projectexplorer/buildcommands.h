@@ -21,7 +21,8 @@ public:
 };
 
 // Building the project after the projects it depends on; a null project
-// gives (false, "No project loaded.").
+// gives (false, "No project loaded."). Its reason is rich text, the session's
+// is plain.
 BuildState projectBuildState(Project *project);
 // Building every project of the session.
 BuildState sessionBuildState();

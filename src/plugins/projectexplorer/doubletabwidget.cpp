@@ -2,6 +2,7 @@
 
 #include <utils/fileutils.h>
 #include <utils/imagecache.h>
+#include <utils/plaintext.h>
 #include <utils/stylehelper.h>
 #include <utils/theme.h>
 
@@ -487,7 +488,7 @@ bool DoubleTabWidget::event(QEvent *event)
             if (tab.nameIsUnique)
                 text = Utils::FileName::fromString(tab.fullName).toUserOutput();
         }
-        QToolTip::showText(helpEvent->globalPos(), text, this);
+        QToolTip::showText(helpEvent->globalPos(), Utils::plainTextToolTip(text), this);
     }
     return QWidget::event(event);
 }

@@ -15,6 +15,7 @@
 #include <utils/itemviews.h>
 #include <utils/orbassert.h>
 #include <utils/pathchooser.h>
+#include <utils/plaintext.h>
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -39,7 +40,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role == Qt::ToolTipRole)
-            return QDir::toNativeSeparators(QDir::cleanPath(filePath(index)));
+            return Utils::plainTextToolTip(
+                QDir::toNativeSeparators(QDir::cleanPath(filePath(index))));
         return QFileSystemModel::data(index, role);
     }
 };
@@ -177,7 +179,7 @@ bool FolderNavigationWidget::setCurrentDirectory(const QString &directory)
     if (title.isEmpty())
         title = current.path();
     m_title->setText(title);
-    m_title->setToolTip(QDir::toNativeSeparators(current.absolutePath()));
+    m_title->setToolTip(Utils::plainTextToolTip(QDir::toNativeSeparators(current.absolutePath())));
     if (oldRootIndex.parent() == newRootIndex) {
         m_listView->setCurrentIndex(oldRootIndex);
         m_listView->scrollTo(oldRootIndex, QAbstractItemView::EnsureVisible);

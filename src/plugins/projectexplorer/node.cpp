@@ -4,6 +4,8 @@
 #include "projecttree.h"
 #include "sessionmanager_p.h"
 
+#include <utils/plaintext.h>
+
 namespace ProjectExplorer {
 
 Node::Node(NodeType nodeType, const Utils::FileName &path, int line)
@@ -20,7 +22,7 @@ QString Node::displayName() const
 
 QString Node::tooltip() const
 {
-    return m_path.toUserOutput();
+    return Utils::plainTextToolTip(m_path.toUserOutput());
 }
 
 bool Node::isEnabled() const

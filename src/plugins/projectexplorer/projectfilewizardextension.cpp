@@ -17,6 +17,7 @@
 #include <texteditor/tabsettings.h>
 #include <texteditor/texteditorsettings.h>
 #include <utils/mimetypes/mimedatabase.h>
+#include <utils/plaintext.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,8 +111,9 @@ bool ProjectFileWizardExtension::processFiles(const QList<Core::GeneratedFile> &
         errorMessage->clear();
     }
     message += tr("Open project anyway?");
-    return QMessageBox::question(Core::ICore::mainWindow(), tr("Version Control Failure"),
-                                 message, QMessageBox::Yes | QMessageBox::No)
+    return Utils::showPlainMessageBox(QMessageBox::Question,
+                                      Core::ICore::mainWindow(), tr("Version Control Failure"),
+                                      message, QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
 }
 

@@ -19,6 +19,7 @@
 #include <core/vcsmanager.h>
 #include <texteditor/findinfiles.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 #include <utils/stringutils.h>
 
 #include <QAction>
@@ -148,8 +149,8 @@ void addFilesToFolder(FolderNode *folderNode, const QStringList &filePaths)
         const QString message = tr("Could not add following files to project %1:")
                 .arg(projectDisplayName(folderNode)) + QLatin1Char('\n')
                 + nativeFiles.join(QLatin1Char('\n'));
-        QMessageBox::warning(Core::ICore::mainWindow(), tr("Adding Files to Project Failed"),
-                             message);
+        Utils::showPlainMessageBox(QMessageBox::Warning, Core::ICore::mainWindow(),
+                                   tr("Adding Files to Project Failed"), message);
         for (const QString &file : qAsConst(notAdded))
             added.removeOne(file);
     }
@@ -175,10 +176,11 @@ void removeFileFromProject(Node *node)
     FolderNode *folderNode = fileNode->parentFolderNode();
     ORB_ASSERT(folderNode, return);
     if (!folderNode->removeFiles({filePath})) {
-        QMessageBox::warning(Core::ICore::mainWindow(), tr("Removing File Failed"),
-                             tr("Could not remove file %1 from project %2.")
+        Utils::showPlainMessageBox(QMessageBox::Warning,
+                                   Core::ICore::mainWindow(), tr("Removing File Failed"),
+                                   tr("Could not remove file %1 from project %2.")
                                      .arg(QDir::toNativeSeparators(filePath),
-                                          projectDisplayName(folderNode)));
+                                     projectDisplayName(folderNode)));
         return;
     }
     Core::DocumentManager::expectFileChange(filePath);
@@ -207,8 +209,8 @@ void deleteFileFromDisk(Node *node)
     if (!fileNode)
         return;
     const QString filePath = fileNode->path().toString();
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-            Core::ICore::mainWindow(), tr("Delete File"),
+    const QMessageBox::StandardButton answer = Utils::showPlainMessageBox(
+            QMessageBox::Question, Core::ICore::mainWindow(), tr("Delete File"),
             tr("Delete %1 from file system?").arg(QDir::toNativeSeparators(filePath)),
             QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
@@ -224,8 +226,9 @@ void deleteFileFromDisk(Node *node)
     }
     QFile file(filePath);
     if (file.exists() && !file.remove()) {
-        QMessageBox::warning(Core::ICore::mainWindow(), tr("Deleting File Failed"),
-                             tr("Could not delete file %1.")
+        Utils::showPlainMessageBox(QMessageBox::Warning,
+                                   Core::ICore::mainWindow(), tr("Deleting File Failed"),
+                                   tr("Could not delete file %1.")
                                      .arg(QDir::toNativeSeparators(filePath)));
     }
     Core::DocumentManager::unexpectFileChange(filePath);

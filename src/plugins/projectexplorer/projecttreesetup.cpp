@@ -18,6 +18,7 @@
 #include <extensionsystem/pluginmanager.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -127,8 +128,8 @@ void renameNodeFile(Node *node, const QString &newFilePath)
 
     if (!folder->canRenameFile(oldFilePath, newFilePath)) {
         QTimer::singleShot(0, [oldFilePath, newFilePath, projectFileName, oldNative, newNative] {
-            const QMessageBox::StandardButton answer = QMessageBox::question(
-                    Core::ICore::mainWindow(), tr("Project Editing Failed"),
+            const QMessageBox::StandardButton answer = Utils::showPlainMessageBox(
+                    QMessageBox::Question, Core::ICore::mainWindow(), tr("Project Editing Failed"),
                     tr("The project file %1 cannot be automatically changed.\n\n"
                        "Rename %2 to %3 anyway?").arg(projectFileName, oldNative, newNative),
                     QMessageBox::Yes | QMessageBox::No);

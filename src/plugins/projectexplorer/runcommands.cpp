@@ -17,6 +17,7 @@
 
 #include <core/icore.h>
 #include <extensionsystem/pluginmanager.h>
+#include <utils/plaintext.h>
 
 #include <QAction>
 #include <QList>
@@ -253,18 +254,20 @@ bool ProjectExplorerPlugin::checkRunnable(Project *project, Core::Id runMode, QS
     };
     if (!project)
         return fail(tr("No active project."));
+    // The reason is rich text, as the project's build state.
+    const QString projectName = project->displayName().toHtmlEscaped();
     if (project->isUnconfigured())
-        return fail(tr("The project \"%1\" is not configured.").arg(project->displayName()));
+        return fail(tr("The project \"%1\" is not configured.").arg(projectName));
     Target *target = project->activeTarget();
     if (!target)
-        return fail(tr("The project \"%1\" has no active kit.").arg(project->displayName()));
+        return fail(tr("The project \"%1\" has no active kit.").arg(projectName));
     RunConfiguration *rc = target->activeRunConfiguration();
     if (!rc) {
         return fail(tr("The kit \"%1\" for the project \"%2\" has no active run configuration.")
-                            .arg(target->displayName(), project->displayName()));
+                            .arg(target->displayName().toHtmlEscaped(), projectName));
     }
     if (!rc->isEnabled())
-        return fail(rc->disabledReason());
+        return fail(rc->disabledReason().toHtmlEscaped());
     const ProjectExplorerSettings settings = projectExplorerSettings();
     if (settings.buildBeforeDeploy && settings.deployBeforeRun
             && projectsHaveBuildConfiguration(project)) {
@@ -273,7 +276,7 @@ bool ProjectExplorerPlugin::checkRunnable(Project *project, Core::Id runMode, QS
             return fail(state.reason);
     }
     if (!findRunControlFactory(rc, runMode))
-        return fail(tr("Cannot run \"%1\".").arg(rc->displayName()));
+        return fail(tr("Cannot run \"%1\".").arg(rc->displayName().toHtmlEscaped()));
     if (BuildManager::isBuilding())
         return fail(tr("A build is still in progress."));
     return true;
@@ -310,9 +313,11 @@ void ProjectExplorerPlugin::showRunErrorMessage(const QString &message)
 {
     // A factory without a text gives a null one; an empty one means it spoke already.
     if (message.isNull())
-        QMessageBox::critical(Core::ICore::mainWindow(), tr("Unknown error"), message);
+        Utils::showPlainMessageBox(QMessageBox::Critical,
+                                   Core::ICore::mainWindow(), tr("Unknown error"), message);
     else if (!message.isEmpty())
-        QMessageBox::critical(Core::ICore::mainWindow(), tr("Could Not Run"), message);
+        Utils::showPlainMessageBox(QMessageBox::Critical,
+                                   Core::ICore::mainWindow(), tr("Could Not Run"), message);
 }
 
 } // namespace ProjectExplorer

@@ -150,6 +150,7 @@ void SelectableFilesDialogEditFiles::applyFilter()
 
 void SelectableFilesDialogEditFiles::parsingProgress(const QString &fileName)
 {
+    m_progressLabel->setTextFormat(Qt::PlainText);
     m_progressLabel->setText(tr("Generating file list...\n\n%1").arg(fileName));
 }
 

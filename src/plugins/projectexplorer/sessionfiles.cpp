@@ -14,6 +14,7 @@
 #include <core/progressmanager/progressmanager.h>
 
 #include <utils/persistentsettings.h>
+#include <utils/plaintext.h>
 #include <utils/stylehelper.h>
 
 #include <QCoreApplication>
@@ -165,9 +166,10 @@ bool SessionManager::deleteSession(const QString &session)
 
 bool SessionManager::confirmSessionDelete(const QString &session)
 {
-    return QMessageBox::question(Core::ICore::mainWindow(), tr("Delete Session"),
-                                 tr("Delete session %1?").arg(session),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return Utils::showPlainMessageBox(QMessageBox::Question,
+                                      Core::ICore::mainWindow(), tr("Delete Session"),
+                                      tr("Delete session %1?").arg(session),
+                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 static QString colorName(const QColor &color)
@@ -228,9 +230,10 @@ bool SessionManager::save()
 
     const bool result = d->writer->save(sessionData(d), Core::ICore::mainWindow());
     if (!result) {
-        QMessageBox::warning(Core::ICore::dialogParent(), tr("Error while saving session"),
-                             tr("Could not save session to file %1")
-                             .arg(fileName.toUserOutput()));
+        Utils::showPlainMessageBox(QMessageBox::Warning, Core::ICore::dialogParent(),
+                                   tr("Error while saving session"),
+                                   tr("Could not save session to file %1")
+                                   .arg(fileName.toUserOutput()));
     }
     return result;
 }
@@ -401,8 +404,10 @@ bool SessionManager::loadSession(const QString &session)
     QStringList fileList;
     if (hasFile) {
         if (!reader.load(fileName)) {
-            QMessageBox::warning(Core::ICore::dialogParent(), tr("Error while restoring session"),
-                                 tr("Could not restore session %1").arg(fileName.toUserOutput()));
+            Utils::showPlainMessageBox(QMessageBox::Warning, Core::ICore::dialogParent(),
+                                       tr("Error while restoring session"),
+                                       tr("Could not restore session %1")
+                                           .arg(fileName.toUserOutput()));
             return false;
         }
         fileList = reader.restoreValue(QLatin1String(kProjectListKey)).toStringList();

@@ -24,6 +24,7 @@
 #include <core/icore.h>
 #include <extensionsystem/pluginmanager.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -338,8 +339,8 @@ void TargetSettingsPanelWidget::removeTarget(Target *t)
         }
         BuildManager::cancel();
     } else {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-                    this, tr("Vortane"),
+        const QMessageBox::StandardButton answer = Utils::showPlainMessageBox(
+                    QMessageBox::Question, this, tr("Vortane"),
                     tr("Do you really want to remove the\n\"%1\" kit?").arg(t->displayName()),
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
@@ -449,10 +450,11 @@ Target *TargetSettingsPanelWidget::copyTargetToKit(Target *source, Kit *kit)
     if (buildErrors.count() == source->buildConfigurations().count()
             || deployErrors.count() == source->deployConfigurations().count()
             || runErrors.count() == source->runConfigurations().count()) {
-        QMessageBox::critical(Core::ICore::mainWindow(), tr("Incompatible Kit"),
-                              tr("Kit %1 is incompatible with kit %2.")
-                              .arg(source->kit()->displayName(), kit->displayName()),
-                              QMessageBox::Ok);
+        Utils::showPlainMessageBox(QMessageBox::Critical,
+                                   Core::ICore::mainWindow(), tr("Incompatible Kit"),
+                                   tr("Kit %1 is incompatible with kit %2.")
+                                   .arg(source->kit()->displayName(), kit->displayName()),
+                                   QMessageBox::Ok);
         delete result;
         return nullptr;
     }

@@ -40,6 +40,7 @@ void WaitForStopDialog::updateProgressText()
     QStringList names;
     for (const RunControl *rc : qAsConst(m_runControls))
         names.append(rc->displayName());
+    m_progressLabel->setTextFormat(Qt::PlainText);
     m_progressLabel->setText(tr("Waiting for applications to stop.") + QLatin1String("\n\n")
                              + names.join(QLatin1Char('\n')));
 }

@@ -323,6 +323,7 @@ void TarnRunConfigurationWidget::runConfigurationEnabledChange()
 void TarnRunConfigurationWidget::targetInformationHasChanged()
 {
     const QString exe = m_rc->executable();
+    m_executableLineLabel->setTextFormat(Qt::PlainText);
     m_executableLineLabel->setText(exe.isEmpty() ? tr("<unknown>") : exe);
 
     auto aspect = m_rc->extraAspect<WorkingDirectoryAspect>();

@@ -59,6 +59,7 @@ CodecSelector::CodecSelector(QWidget *parent, TextDocument *document)
     const QString likely = m_hasDecodingError
             ? QLatin1Char('\n') + tr("The following encodings are likely to fit:")
             : QString();
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setText(tr("Select encoding for \"%1\".%2")
                          .arg(document->filePath().fileName(), likely));
 

@@ -8,6 +8,7 @@
 #include "icodestylepreferencesfactory.h"
 
 #include <utils/fileutils.h>
+#include <utils/plaintext.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -163,7 +164,7 @@ void CodeStyleSelectorWidget::slotCurrentDelegateChanged(ICodeStylePreferences *
     QComboBox *combo = m_form->delegateComboBox;
     m_ignoreGuiSignals = true;
     combo->setCurrentIndex(combo->findData(QVariant::fromValue(delegate)));
-    combo->setToolTip(combo->currentText());
+    combo->setToolTip(Utils::plainTextToolTip(combo->currentText()));
     m_ignoreGuiSignals = false;
 
     const bool removable = delegate && !delegate->isReadOnly() && !delegate->currentDelegate();
@@ -245,8 +246,8 @@ void CodeStyleSelectorWidget::slotImportClicked()
         m_codeStyle->setCurrentDelegate(importedStyle);
         return;
     }
-    QMessageBox::warning(this, tr("Import Code Style"),
-                         tr("Cannot import code style from %1").arg(fileName.toUserOutput()));
+    Utils::showPlainMessageBox(QMessageBox::Warning, this, tr("Import Code Style"),
+                               tr("Cannot import code style from %1").arg(fileName.toUserOutput()));
 }
 
 void CodeStyleSelectorWidget::slotExportClicked()
@@ -271,7 +272,7 @@ void CodeStyleSelectorWidget::slotCodeStyleAdded(ICodeStylePreferences *codeStyl
     const QString name = displayText(codeStyle);
     QComboBox *combo = m_form->delegateComboBox;
     combo->addItem(name, data);
-    combo->setItemData(combo->count() - 1, name, Qt::ToolTipRole);
+    combo->setItemData(combo->count() - 1, Utils::plainTextToolTip(name), Qt::ToolTipRole);
     connect(codeStyle, &ICodeStylePreferences::displayNameChanged,
             this, &CodeStyleSelectorWidget::slotUpdateName);
     if (codeStyle->pool()) {
@@ -306,7 +307,8 @@ void CodeStyleSelectorWidget::slotUpdateName()
                 updateEntry(codeStyle);
         }
     }
-    m_form->delegateComboBox->setToolTip(m_form->delegateComboBox->currentText());
+    m_form->delegateComboBox->setToolTip(
+        Utils::plainTextToolTip(m_form->delegateComboBox->currentText()));
 }
 
 void CodeStyleSelectorWidget::updateEntry(ICodeStylePreferences *codeStyle)
@@ -317,7 +319,7 @@ void CodeStyleSelectorWidget::updateEntry(ICodeStylePreferences *codeStyle)
         return;
     const QString text = displayText(codeStyle);
     combo->setItemText(index, text);
-    combo->setItemData(index, text, Qt::ToolTipRole);
+    combo->setItemData(index, Utils::plainTextToolTip(text), Qt::ToolTipRole);
 }
 
 CodeStylePool *CodeStyleSelectorWidget::codeStylePool() const

@@ -47,6 +47,7 @@
 #include <utils/linecolumnlabel.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 #include <utils/theme.h>
 #include <utils/tooltip.h>
 
@@ -3166,7 +3167,7 @@ void TextEditorWidgetPrivate::updateDecodingErrorBar()
     Core::InfoBarEntry info(selectEncodingId,
                             TextEditorWidget::tr("<b>Error:</b> Could not decode \"%1\" with \"%2\"-"
                                                  "encoding. Editing not possible.")
-                                .arg(m_document->displayName(),
+                                .arg(m_document->displayName().toHtmlEscaped(),
                                      codec ? QString::fromLatin1(codec->name()) : QString()));
     info.setCustomButtonInfo(TextEditorWidget::tr("Select Encoding"),
                              [this] { q->selectEncoding(); });
@@ -3228,7 +3229,7 @@ void TextEditorWidget::selectEncoding()
         if (!doc->reload(&errorString, selector.selectedCodec())) {
             // A failed reload keeps the text, so it keeps the codec too.
             doc->setCodec(oldCodec);
-            QMessageBox::critical(this, tr("File Error"), errorString);
+            Utils::showPlainMessageBox(QMessageBox::Critical, this, tr("File Error"), errorString);
         }
         break;
     }

@@ -53,6 +53,7 @@ OpenWithDialog::OpenWithDialog(const QString &fileName, QWidget *parent)
 {
     m_form->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_form->label->setTextFormat(Qt::PlainText);
     m_form->label->setText(tr("Open file \"%1\" with:").arg(QFileInfo(fileName).fileName()));
 
     QPushButton *ok = m_form->buttonBox->button(QDialogButtonBox::Ok);

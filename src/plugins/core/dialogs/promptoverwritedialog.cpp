@@ -49,6 +49,7 @@ void PromptOverwriteDialog::setFiles(const QStringList &paths)
         item->setCheckState(Qt::Checked);
         m_model->appendRow(item);
     }
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setText(tr("The following files already exist in the folder\n%1.\n"
                         "Would you like to overwrite them?").arg(nativeCommonPath));
 }

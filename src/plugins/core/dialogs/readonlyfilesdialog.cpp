@@ -372,6 +372,7 @@ void ReadOnlyFilesDialogPrivate::promptFailWarning(const QStringList &files,
     }
     QMessageBox msgBox(QMessageBox::Warning, title, message, QMessageBox::Ok,
                        ICore::dialogParent());
+    msgBox.setTextFormat(Qt::PlainText);
     msgBox.setDetailedText(details);
     msgBox.exec();
 }

@@ -10,6 +10,7 @@
 
 #include <utils/fancylineedit.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 #include <utils/theme.h>
 
 #include <QAction>
@@ -374,9 +375,10 @@ void ShortcutSettingsWidget::exportMappings()
         return;
     QString errorMessage;
     if (!CommandsFile(fileName).writeScheme(m_scitems, &errorMessage)) {
-        QMessageBox::warning(ICore::dialogParent(), tr("Export Keyboard Mapping Scheme"),
-                             tr("Cannot write \"%1\": %2")
-                                 .arg(QDir::toNativeSeparators(fileName), errorMessage));
+        Utils::showPlainMessageBox(QMessageBox::Warning,
+                                   ICore::dialogParent(), tr("Export Keyboard Mapping Scheme"),
+                                   tr("Cannot write \"%1\": %2")
+                                       .arg(QDir::toNativeSeparators(fileName), errorMessage));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <utils/dropsupport.h>
 #include <utils/imagecache.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -150,8 +151,9 @@ QVariant DocumentModelPrivate::data(const QModelIndex &index, int role) const
     case Qt::DecorationRole:
         return entry->document->isFileReadOnly() ? m_lockedIcon : QIcon();
     case Qt::ToolTipRole:
-        return entry->fileName().isEmpty() ? entry->displayName()
-                                           : entry->fileName().toUserOutput();
+        return Utils::plainTextToolTip(entry->fileName().isEmpty()
+                                           ? entry->displayName()
+                                           : entry->fileName().toUserOutput());
     default:
         return QVariant();
     }

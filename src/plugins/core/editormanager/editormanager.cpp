@@ -40,6 +40,7 @@
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/mimetypes/mimetype.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 #include <QAction>
 #include <QApplication>
@@ -197,6 +198,7 @@ static void showFileError(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, fileErrorTitle(), text, QMessageBox::Ok,
                     ICore::dialogParent());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -513,6 +515,7 @@ IEditor *EditorManagerPrivate::openEditor(EditorView *view, const QString &fileN
         }
         QMessageBox box(QMessageBox::Critical, fileErrorTitle(), errorString,
                         QMessageBox::Open | QMessageBox::Cancel, ICore::mainWindow());
+        box.setTextFormat(Qt::PlainText);
         IEditorFactory *selected = nullptr;
         if (!factories.isEmpty()) {
             QPushButton *button = qobject_cast<QPushButton *>(box.button(QMessageBox::Open));
@@ -770,6 +773,7 @@ bool EditorManagerPrivate::skipOpeningBigTextFile(const QString &filePath)
     Utils::CheckableMessageBox messageBox(ICore::mainWindow());
     messageBox.setWindowTitle(title);
     messageBox.setText(text);
+    messageBox.setTextFormat(Qt::PlainText);
     messageBox.setStandardButtons(QDialogButtonBox::Yes | QDialogButtonBox::No);
     messageBox.setDefaultButton(QDialogButtonBox::No);
     messageBox.setIconPixmap(QMessageBox::standardIcon(QMessageBox::Question));
@@ -930,8 +934,8 @@ void EditorManagerPrivate::autoSave()
             errors << errorString;
     }
     if (!errors.isEmpty()) {
-        QMessageBox::critical(ICore::mainWindow(), fileErrorTitle(),
-                              errors.join(QLatin1Char('\n')));
+        Utils::showPlainMessageBox(QMessageBox::Critical, ICore::mainWindow(), fileErrorTitle(),
+                                   errors.join(QLatin1Char('\n')));
     }
 }
 
@@ -1939,7 +1943,8 @@ bool EditorManager::openExternalEditor(const QString &fileName, Id editorId)
         ok = editor->startEditor(fileName, &errorMessage);
     }
     if (!ok)
-        QMessageBox::critical(ICore::mainWindow(), tr("Opening File"), errorMessage);
+        Utils::showPlainMessageBox(QMessageBox::Critical,
+                                   ICore::mainWindow(), tr("Opening File"), errorMessage);
     return ok;
 }
 
@@ -2323,6 +2328,7 @@ void EditorManagerPrivate::revertToSaved(IDocument *document)
                         EditorManager::tr("You will lose your current changes if you proceed "
                                           "reverting %1.").arg(QDir::toNativeSeparators(fileName)),
                         QMessageBox::Yes | QMessageBox::No, ICore::mainWindow());
+        box.setTextFormat(Qt::PlainText);
         box.button(QMessageBox::Yes)->setText(EditorManager::tr("Proceed"));
         box.button(QMessageBox::No)->setText(EditorManager::tr("Cancel"));
         box.setDefaultButton(QMessageBox::No);
@@ -2332,7 +2338,8 @@ void EditorManagerPrivate::revertToSaved(IDocument *document)
     }
     QString errorString;
     if (!document->reload(&errorString, IDocument::ReloadContents, IDocument::ContentsChanged))
-        QMessageBox::critical(ICore::mainWindow(), fileErrorTitle(), errorString);
+        Utils::showPlainMessageBox(QMessageBox::Critical,
+                                   ICore::mainWindow(), fileErrorTitle(), errorString);
 }
 
 // The entry the last context menu was filled for, while the model has it:

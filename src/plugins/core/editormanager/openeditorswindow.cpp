@@ -8,6 +8,7 @@
 
 #include <utils/imagecache.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -165,7 +166,7 @@ void OpenEditorsWindow::addHistoryItems(const QList<EditLocation> &history, Edit
         item->setText(0, title);
         const bool locked = !document->filePath().isEmpty() && document->isFileReadOnly();
         item->setIcon(0, locked ? DocumentModel::lockedIcon() : m_emptyIcon);
-        item->setToolTip(0, document->filePath().toString());
+        item->setToolTip(0, Utils::plainTextToolTip(document->filePath().toString()));
         item->setData(0, DocumentRole, QVariant::fromValue(document));
         item->setData(0, ViewRole, QVariant::fromValue(view));
         item->setTextAlignment(0, Qt::AlignLeft);
@@ -183,7 +184,7 @@ void OpenEditorsWindow::addRestoredItems()
         auto item = new QTreeWidgetItem;
         item->setText(0, entry->displayName());
         item->setIcon(0, m_emptyIcon);
-        item->setToolTip(0, entry->fileName().toString());
+        item->setToolTip(0, Utils::plainTextToolTip(entry->fileName().toString()));
         item->setData(0, EditorIdRole, QVariant::fromValue(entry->id()));
         item->setTextAlignment(0, Qt::AlignLeft);
         m_editorList->addTopLevelItem(item);

@@ -2,6 +2,8 @@
 
 #include "searchresulttreeitems.h"
 
+#include <utils/plaintext.h>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QQueue>
@@ -114,7 +116,7 @@ QVariant SearchResultTreeModel::data(const SearchResultTreeItem *row, int role) 
     case LineTextRole:
         return hit.lineText;
     case Qt::ToolTipRole:
-        return hit.lineText.trimmed();
+        return Utils::plainTextToolTip(hit.lineText.trimmed());
     case Qt::FontRole:
         return hit.useEditorFont ? QVariant(m_textEditorFont) : QVariant();
     case Qt::BackgroundRole:

@@ -11,6 +11,7 @@
 #include <utils/fancylineedit.h>
 #include <utils/imagecache.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 #include <utils/progressindicator.h>
 #include <utils/stylehelper.h>
 
@@ -129,8 +130,9 @@ public:
             return QVariant();
         case Qt::ToolTipRole:
             if (entry.extraInfo.isEmpty())
-                return entry.displayName;
-            return QString(entry.displayName + QLatin1String("\n\n") + entry.extraInfo);
+                return Utils::plainTextToolTip(entry.displayName);
+            return Utils::plainTextToolTip(entry.displayName + QLatin1String("\n\n")
+                                           + entry.extraInfo);
         case Qt::DecorationRole:
             if (index.column() != 0)
                 return QVariant();

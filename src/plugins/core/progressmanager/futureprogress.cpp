@@ -219,7 +219,8 @@ QSize FutureProgress::sizeHint() const
 
 void FutureProgress::updateToolTip(const QString &text)
 {
-    setToolTip(QLatin1String("<b>") + title() + QLatin1String("</b><br>") + text);
+    setToolTip(QLatin1String("<b>") + title().toHtmlEscaped() + QLatin1String("</b><br>")
+               + text.toHtmlEscaped());
 }
 
 void FutureProgress::cancel()

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace ProjectExplorer {
@@ -286,7 +287,12 @@ DeviceProcessItem DeviceProcessesDialog::currentProcess() const
 void DeviceProcessesDialog::logMessage(const QString &line)
 {
     d->errorText->setVisible(true);
-    d->errorText->append(line);
+    // Process output: never taken for markup.
+    QTextCursor cursor(d->errorText->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!d->errorText->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(line);
 }
 
 } // namespace ProjectExplorer

@@ -1,6 +1,7 @@
 #include "deviceprocesslist.h"
 
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 namespace ProjectExplorer {
 namespace Internal {
@@ -124,7 +125,8 @@ QVariant DeviceProcessList::data(const QModelIndex &index, int role) const
         const DeviceProcessItem &proc = d->remoteProcesses.at(index.row());
         if (index.column() == 0)
             return proc.pid;
-        return proc.cmdLine;
+        // Other users' command lines.
+        return role == Qt::ToolTipRole ? Utils::plainTextToolTip(proc.cmdLine) : proc.cmdLine;
     }
     return QVariant();
 }

@@ -11,6 +11,7 @@
 #include <texteditor/textdocument.h>
 #include <texteditor/texteditorsettings.h>
 #include <utils/headerviewstretcher.h>
+#include <utils/plaintext.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -377,8 +378,8 @@ void SnippetsSettingsPagePrivate::apply()
         m_snippetsCollectionChanged = false;
         return;
     }
-    QMessageBox::critical(Core::ICore::mainWindow(), tr("Error While Saving Snippet Collection"),
-                          errorString);
+    Utils::showPlainMessageBox(QMessageBox::Critical, Core::ICore::mainWindow(),
+                               tr("Error While Saving Snippet Collection"), errorString);
 }
 
 void SnippetsSettingsPagePrivate::finish()

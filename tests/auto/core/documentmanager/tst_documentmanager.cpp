@@ -379,6 +379,7 @@ void tst_DocumentManager::failedSaveLeavesNoFile()
     QVERIFY(!isReadOnly);
     QCOMPARE(boxes.titles, QStringList("File Error"));
     QCOMPARE(boxes.texts, QStringList("Error while saving file: disk full"));
+    QCOMPARE(boxes.textFormats, QList<Qt::TextFormat>({Qt::PlainText}));
     // Finding out whether the file is read-only must not create it.
     QVERIFY(!QFile::exists(path));
 }

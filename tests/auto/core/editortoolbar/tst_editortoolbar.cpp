@@ -8,6 +8,7 @@
 #include <extensionsystem/pluginmanager.h>
 
 #include <testlib/fakeeditorkit.h>
+#include <testlib/shownplaintext.h>
 
 #include <QAction>
 #include <QApplication>
@@ -67,6 +68,7 @@ private slots:
     void cleanup();
 
     void currentEditor();
+    void fileNameToolTipShowsAsText();
     void documentStatus_data();
     void documentStatus();
     void statusFollowsTheShownDocumentOnly();
@@ -121,6 +123,18 @@ FakeEditor *tst_EditorToolBar::newEditor(const QString &relativePath, bool withT
     DocumentModel::addEditor(editor);
     m_toolBar->addEditor(editor);
     return editor;
+}
+
+// The slash of "</b>" puts the file in the folder "a<b>x<".
+void tst_EditorToolBar::fileNameToolTipShowsAsText()
+{
+    const QString name = "a<b>x</b>&amp;<img src=&#47;dev&#47;zero>.cpp";
+    FakeEditor *editor = newEditor(name, true);
+    m_toolBar->setCurrentEditor(editor);
+    const TestLib::ShownPlainText shown
+            = TestLib::shownPlainText(part<QComboBox>(EditorList)->toolTip());
+    QCOMPARE(shown.text, QDir::toNativeSeparators(m_dir.filePath(name)));
+    QCOMPARE(shown.images, 0);
 }
 
 void tst_EditorToolBar::currentEditor()

@@ -518,6 +518,7 @@ void tst_ReadOnlyFilesDialog::saveAs()
         QCOMPARE(run.warning->windowTitle, QString("Cannot Save File"));
         QCOMPARE(run.warning->text, "Cannot save file " + QDir::toNativeSeparators(file) + "\n"
                                         + failWarning);
+        QCOMPARE(run.warning->textFormat, Qt::PlainText);
         QVERIFY(!QFile::exists(copy));
         return;
     }

@@ -398,6 +398,7 @@ void tst_ThemeSettingsWidget::deleteTheme()
         QCOMPARE(seen->windowTitle, QString("Delete Theme"));
         QCOMPARE(seen->text, QString("Are you sure you want to delete the theme \"My Dark\" "
                                      "permanently?"));
+        QCOMPARE(seen->textFormat, Qt::PlainText);
     }
     QTRY_COMPARE(QFileInfo::exists(m_userThemeFile), !deleted);
     QCOMPARE(box->count(), deleted ? count - 1 : count);
@@ -432,6 +433,7 @@ void tst_ThemeSettingsWidget::deleteFails()
     QTRY_VERIFY(warning->shown);
     QCOMPARE(warning->windowTitle, QString("Delete Theme"));
     QVERIFY2(warning->text.startsWith("The theme file"), qPrintable(warning->text));
+    QCOMPARE(warning->textFormat, Qt::PlainText);
     QVERIFY(QFileInfo(m_userThemeFile).isDir());
     QCOMPARE(box->currentText(), QString("My Dark"));
 }
@@ -460,6 +462,7 @@ void tst_ThemeSettingsWidget::switchAsksToSave()
     QCOMPARE(seen->windowTitle, QString("Theme Changed"));
     QCOMPARE(seen->text,
              QString("The theme \"My Dark\" was modified, do you want to save the changes?"));
+    QCOMPARE(seen->textFormat, Qt::PlainText);
     QCOMPARE(box->currentText(), QString("dark"));
     const auto saved = readTheme(m_userThemeFile);
     QCOMPARE(saved->flag(Utils::Theme::DrawTargetSelectorBottom), written);

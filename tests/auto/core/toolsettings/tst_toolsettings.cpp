@@ -257,6 +257,7 @@ void tst_ToolSettings::failedSaveIsShown()
     QVERIFY2(box->text.startsWith("Some external tools could not be stored:\n"),
              qPrintable(box->text));
     QCOMPARE(box->text.count('\n'), 1);
+    QCOMPARE(box->textFormat, Qt::PlainText);
     QVERIFY(ExternalToolManager::toolsById().contains("New_Tool"));
 }
 

@@ -392,6 +392,7 @@ void tst_VcsManager::promptToAdd()
     QVERIFY(warning->shown);
     QCOMPARE(warning->windowTitle, QString("Adding to Version Control Failed"));
     QCOMPARE(warning->text, expectedWarning.arg(top));
+    QCOMPARE(warning->textFormat, Qt::PlainText);
 }
 
 void tst_VcsManager::promptToDelete_data()

@@ -470,6 +470,9 @@ void tst_ActionStates::states_data()
     s = "build disabled";
     row(s, build, "enabled", false);
     row(s, build, "toolTip", "Building \"&lt;C&amp;D&gt;\" is disabled: No compiler.<br>");
+    // The session's reason is plain text, made rich for the tool tip.
+    row(s, "ProjectExplorer.BuildSession", "toolTip",
+        "Building &quot;&lt;C&amp;D&gt;&quot; is disabled: No compiler.<br>");
     row(s, "ProjectExplorer.Deploy", "enabled", false);
     row(s, "ProjectExplorer.DeployProjectOnly", "enabled", false);
     row(s, "ProjectExplorer.DeploySession", "enabled", false);

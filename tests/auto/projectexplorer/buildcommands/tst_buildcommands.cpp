@@ -245,6 +245,8 @@ void tst_BuildCommands::stopBeforeBuild()
         QCOMPARE(answerer.titles, QStringList({"Stop Applications"}));
         QCOMPARE(answerer.texts,
                  QStringList({"Stop these applications before building?\n\nA\nB"}));
+        // The names are the programs' own.
+        QCOMPARE(answerer.textFormats, QList<Qt::TextFormat>({Qt::PlainText}));
     } else {
         QCOMPARE(answerer.titles, QStringList());
     }

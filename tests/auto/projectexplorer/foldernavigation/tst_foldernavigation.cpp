@@ -14,6 +14,7 @@
 #include <utils/pathchooser.h>
 
 #include <testlib/filefindenvironment.h>
+#include <testlib/shownplaintext.h>
 
 #include <QAction>
 #include <QApplication>
@@ -138,6 +139,7 @@ private slots:
     void dotDotSelectsTheFormerChild();
     void hiddenFiles();
     void toolTipIsTheNativePath();
+    void markupNameToolTipsShowAsText();
     void activatingAFileOpensIt();
     void contextMenuEntries();
     void openProjectsInADirectory();
@@ -373,6 +375,27 @@ void tst_FolderNavigation::toolTipIsTheNativePath()
              QDir::toNativeSeparators(path("child/inner.txt")));
     QCOMPARE(widget->findChild<Utils::ElidingLabel *>()->toolTip(),
              QDir::toNativeSeparators(path("child")));
+}
+
+void tst_FolderNavigation::markupNameToolTipsShowAsText()
+{
+    // The slash of "</b>" puts the file in the folder "a<b>x<".
+    const QString name = "a<b>x</b>&amp;<img src=&#47;dev&#47;zero>.txt";
+    QVERIFY(QDir().mkpath(QFileInfo(path(name)).absolutePath()));
+    QFile file(path(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto widget = newWidget();
+    QVERIFY(openEditor(name));
+    QTRY_COMPARE(currentName(widget.get()), QFileInfo(name).fileName());
+    const TestLib::ShownPlainText item = TestLib::shownPlainText(
+            listOf(widget.get())->currentIndex().data(Qt::ToolTipRole).toString());
+    QCOMPARE(item.text, QDir::toNativeSeparators(path(name)));
+    QCOMPARE(item.images, 0);
+    const TestLib::ShownPlainText title = TestLib::shownPlainText(
+            widget->findChild<Utils::ElidingLabel *>()->toolTip());
+    QCOMPARE(title.text, QDir::toNativeSeparators(QFileInfo(path(name)).absolutePath()));
+    QCOMPARE(title.images, 0);
 }
 
 void tst_FolderNavigation::activatingAFileOpensIt()

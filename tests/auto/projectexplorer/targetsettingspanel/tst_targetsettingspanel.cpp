@@ -318,6 +318,7 @@ void tst_TargetSettingsPanel::copyWhereEverythingFails()
     emit submenu(&panel, "Copy to Kit")->triggered(action(submenu(&panel, "Copy to Kit"), "b"));
     QCOMPARE(answerer.titles, QStringList({"Incompatible Kit"}));
     QCOMPARE(answerer.texts, QStringList({"Kit a is incompatible with kit b."}));
+    QCOMPARE(answerer.textFormats, QList<Qt::TextFormat>({Qt::PlainText}));
     QCOMPARE(m_project->targets().size(), 1);
 }
 

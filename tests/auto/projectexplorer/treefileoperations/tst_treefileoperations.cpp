@@ -186,6 +186,8 @@ void tst_TreeFileOperations::addFilesOffersOnlyAcceptedOnesToVersionControl()
     QCOMPARE(answerer.texts.first(),
              QLatin1String("Could not add following files to project app.pro:\n")
                      + QDir::toNativeSeparators(files.at(1)));
+    // File names are never taken for markup.
+    QCOMPARE(answerer.textFormats.first(), Qt::PlainText);
     QCOMPARE(vc.calls, QStringList({QLatin1String("add ") + files.at(0),
                                     QLatin1String("add ") + files.at(2)}));
 }
@@ -230,6 +232,7 @@ void tst_TreeFileOperations::deleteFileAlreadyGoneShowsNoError()
     TestLib::DialogAnswerer answerer({QLatin1String("Yes")});
     deleteFileFromDisk(node);
     QCOMPARE(answerer.titles, QStringList({QLatin1String("Delete File")}));
+    QCOMPARE(answerer.textFormats, QList<Qt::TextFormat>({Qt::PlainText}));
     QCOMPARE(m_project->calls, QStringList({QLatin1String("delete ") + path("src/gone.cpp")}));
 }
 
@@ -302,6 +305,7 @@ void tst_TreeFileOperations::refusedRename()
              QString("The project file app.pro cannot be automatically changed.\n\n"
                      "Rename %1 to %2 anyway?")
                      .arg(QDir::toNativeSeparators(oldPath), QDir::toNativeSeparators(newPath)));
+    QCOMPARE(answerer.textFormats.first(), Qt::PlainText);
     QCOMPARE(QFile::exists(newPath), renamed);
     QCOMPARE(QFile::exists(oldPath), !renamed);
     QVERIFY(m_project->calls.isEmpty());

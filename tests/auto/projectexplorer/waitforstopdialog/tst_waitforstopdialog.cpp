@@ -1,3 +1,5 @@
+#include <testlib/shownplaintext.h>
+
 #include <projectexplorer/runconfiguration.h>
 #include <projectexplorer/waitforstopdialog.h>
 
@@ -41,6 +43,7 @@ private slots:
     void closesNotBeforeOneSecond_data();
     void closesNotBeforeOneSecond();
     void cancelKeepsWaiting();
+    void namesShowAsText();
 };
 
 void tst_WaitForStopDialog::closesNotBeforeOneSecond_data()
@@ -89,6 +92,17 @@ void tst_WaitForStopDialog::cancelKeepsWaiting()
     QTimer::singleShot(50, &dialog, [&] { dialog.findChild<QPushButton *>()->click(); });
     dialog.exec();
     QVERIFY(dialog.canceled());
+}
+
+// Names of programs come from projects: never taken for markup.
+void tst_WaitForStopDialog::namesShowAsText()
+{
+    const QString name = "a<b>x</b>&amp;<img src=&#47;dev&#47;zero>";
+    StoppingRunControl control(name);
+    WaitForStopDialog dialog({&control});
+    const TestLib::ShownPlainText shown = TestLib::shownPlainText(dialog.findChild<QLabel *>());
+    QCOMPARE(shown.text, "Waiting for applications to stop.\n\n" + name);
+    QCOMPARE(shown.images, 0);
 }
 
 QTEST_MAIN(tst_WaitForStopDialog)

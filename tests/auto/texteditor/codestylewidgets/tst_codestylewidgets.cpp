@@ -1,4 +1,5 @@
 #include <testlib/modalbox.h>
+#include <testlib/shownplaintext.h>
 
 #include <texteditor/codestyleeditor.h>
 #include <texteditor/codestylepool.h>
@@ -131,6 +132,7 @@ private slots:
     void entriesMirrorPool();
     void entriesSkipEditedId();
     void entryTextFollowsDelegate();
+    void namesShowAsText();
     void activatingEntrySetsDelegate();
     void removeEnabled_data();
     void removeEnabled();
@@ -283,6 +285,27 @@ void tst_CodeStyleWidgets::entryTextFollowsDelegate()
                                                "Global [proxy: Renamed]",
                                                "Name [proxy: Renamed] [built-in]"}));
     QCOMPARE(combo()->itemData(3, Qt::ToolTipRole).toString(), "Name [proxy: Renamed] [built-in]");
+}
+
+// Style names come from files: tool tips never take them for markup.
+void tst_CodeStyleWidgets::namesShowAsText()
+{
+    const QString name = "a<b>x</b>&amp;<img src=&#47;dev&#47;zero>";
+    const auto shown = [](const QVariant &toolTip) {
+        const TestLib::ShownPlainText text = TestLib::shownPlainText(toolTip.toString());
+        return text.images ? QString("<image>") : text.text;
+    };
+    ICodeStylePreferences *added = m_pool->createCodeStyle("added", TabSettings(), QVariant(),
+                                                           name);
+    QVERIFY(added);
+    QCOMPARE(shown(combo()->itemData(combo()->count() - 1, Qt::ToolTipRole)), name);
+
+    m_other->setDisplayName(name);
+    m_global->setCurrentDelegate(m_other);
+    QCOMPARE(shown(combo()->itemData(1, Qt::ToolTipRole)), name);
+    QCOMPARE(shown(combo()->itemData(2, Qt::ToolTipRole)), "Global [proxy: " + name + ']');
+    QCOMPARE(shown(combo()->toolTip()), "Global [proxy: " + name + ']');
+    m_pool->removeCodeStyle(added);
 }
 
 void tst_CodeStyleWidgets::activatingEntrySetsDelegate()

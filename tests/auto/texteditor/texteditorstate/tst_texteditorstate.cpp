@@ -1,4 +1,5 @@
 #include <texteditor/basetexteditor.h>
+#include <texteditor/codecselector.h>
 #include <texteditor/generichighlighter/manager.h>
 #include <texteditor/tabsettings.h>
 #include <texteditor/textdocument.h>
@@ -12,10 +13,12 @@
 
 #include <testlib/fakeeditorenvironment.h>
 #include <testlib/modalbox.h>
+#include <testlib/shownplaintext.h>
 #include <testlib/texteditorfactory.h>
 
 #include <QDataStream>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QTextCodec>
 #include <QPointer>
@@ -25,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -101,7 +105,9 @@ private slots:
     void lineColumnLabelIsVisual();
     void expandingWidgetTakesTheStretch();
     void decodingErrorReloadsWithEncoding();
+    void failedReloadShowsFileError_data();
     void failedReloadShowsFileError();
+    void decodingErrorNamesShowAsText();
     void syntaxInfoBar_data();
     void syntaxInfoBar();
     void highlightsAfterRegistration();
@@ -110,7 +116,7 @@ private slots:
 private:
     void bind(const QString &text);
     // Opens a Latin-1 file as UTF-8 so that it cannot be decoded.
-    QString openUndecodable();
+    QString openUndecodable(const QString &name = QLatin1String("latin1.txt"));
     QString writeFile(const QString &name, const QByteArray &contents);
 
     TestLib::FakeEditorEnvironment m_environment;
@@ -335,9 +341,9 @@ void tst_TextEditorState::expandingWidgetTakesTheStretch()
     QCOMPARE(toolBar->widgetForAction(actions.at(actions.size() - 3)), expanding);
 }
 
-QString tst_TextEditorState::openUndecodable()
+QString tst_TextEditorState::openUndecodable(const QString &name)
 {
-    const QString path = writeFile("latin1.txt", "caf\xe9\n");
+    const QString path = writeFile(name, "caf\xe9\n");
     m_document->setCodec(QTextCodec::codecForName("UTF-8"));
     m_widget->setTextDocument(m_document);
     QString error;
@@ -393,9 +399,22 @@ void tst_TextEditorState::decodingErrorReloadsWithEncoding()
     QCOMPARE(::toolBarLabels(m_widget.get()).at(1)->text(), QString("ISO-8859-1"));
 }
 
+// A file name that looks like markup; the slash of "</b>" makes it a file in
+// the folder "a<b>x<".
+static const char markupName[] = "a<b>x</b>&amp;<img src=&#47;dev&#47;zero>.txt";
+
+void tst_TextEditorState::failedReloadShowsFileError_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "latin1.txt";
+    QTest::newRow("markup") << markupName;
+}
+
 void tst_TextEditorState::failedReloadShowsFileError()
 {
-    const QString path = openUndecodable();
+    QFETCH(QString, name);
+    QVERIFY(QDir(m_dir.path()).mkpath(QFileInfo(name).path()));
+    const QString path = openUndecodable(name);
     QVERIFY(!path.isEmpty());
     QVERIFY(QFile::remove(path));
     QSharedPointer<TestLib::ModalBoxSeen> box;
@@ -408,8 +427,39 @@ void tst_TextEditorState::failedReloadShowsFileError()
     QVERIFY(box);
     QVERIFY(box->shown);
     QCOMPARE(box->windowTitle, QString("File Error"));
-    QVERIFY(!box->text.isEmpty());
+    const TestLib::ShownPlainText shown = TestLib::shownPlainText(box->text, box->textFormat);
+    QVERIFY2(shown.text.contains(QDir::toNativeSeparators(path)), qPrintable(shown.text));
+    QCOMPARE(shown.images, 0);
     QCOMPARE(m_document->codec()->name(), QByteArray("UTF-8"));
+}
+
+// The info bar shows rich text, the encoding dialog plain text: a file name
+// that looks like markup shows as it is in both.
+void tst_TextEditorState::decodingErrorNamesShowAsText()
+{
+    const QString name = markupName;
+    const QString fileName = QFileInfo(name).fileName();
+    QVERIFY(QDir(m_dir.path()).mkpath(QFileInfo(name).path()));
+    const QString path = openUndecodable(name);
+    QVERIFY(!path.isEmpty());
+
+    QWidget host;
+    auto layout = new QVBoxLayout(&host);
+    Core::InfoBarDisplay display;
+    display.setTarget(layout, 0);
+    display.setInfoBar(m_document->infoBar());
+    const QList<QLabel *> labels = host.findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 1);
+    TestLib::ShownPlainText shown = TestLib::shownPlainText(labels.first());
+    QCOMPARE(shown.text, QString("Error: Could not decode \"%1\" with \"UTF-8\"-encoding. "
+                                 "Editing not possible.").arg(fileName));
+    QCOMPARE(shown.images, 0);
+
+    Internal::CodecSelector dialog(nullptr, m_document.data());
+    shown = TestLib::shownPlainText(dialog.findChild<QLabel *>());
+    QCOMPARE(shown.text, QString("Select encoding for \"%1\".\n"
+                                 "The following encodings are likely to fit:").arg(fileName));
+    QCOMPARE(shown.images, 0);
 }
 
 void tst_TextEditorState::syntaxInfoBar_data()

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "utils_global.h"
+
+#include <QMessageBox>
+#include <QString>
+
+namespace Utils {
+
+// Names of files, projects and processes are outside input: Qt takes any text
+// that looks like markup for rich text. These show such texts as they stand.
+
+// A tool tip that shows the text literally; unchanged when Qt shows it as
+// plain text anyway.
+ORBELIN_UTILS_EXPORT QString plainTextToolTip(const QString &text);
+
+// A tool tip that is taken for rich text, for markup whose names are
+// escaped: an escaped "&amp;" alone would not make Qt take it for markup.
+ORBELIN_UTILS_EXPORT QString richTextToolTip(const QString &html);
+
+// A plain text as such a rich tool tip, its line breaks kept: for action tool
+// tips, to which a shortcut may be appended in markup.
+ORBELIN_UTILS_EXPORT QString plainTextAsRichToolTip(const QString &text);
+
+// A modal message box as QMessageBox's static functions show one, with the
+// text shown as plain text; the button clicked, Cancel when it was closed.
+ORBELIN_UTILS_EXPORT QMessageBox::StandardButton
+showPlainMessageBox(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                    const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+} // namespace Utils
