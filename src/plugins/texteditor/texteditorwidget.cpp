@@ -3902,7 +3902,8 @@ void TextEditorWidget::rewrapParagraph()
 {
     const int paragraphWidth = d->m_marginSettings.marginColumn;
     const TabSettings &tabSettings = d->m_document->tabSettings();
-    static const QRegularExpression wordCharacter(QStringLiteral("\\w"));
+    static const QRegularExpression wordCharacter(QStringLiteral("\\w"),
+                                                  QRegularExpression::UseUnicodePropertiesOption);
     const auto isParagraphLine = [](const QTextBlock &block) {
         return block.text().contains(wordCharacter);
     };
@@ -3968,6 +3969,7 @@ void TextEditorWidget::rewrapParagraph()
     QString result = linePrefix;
     int currentLength = indentLevel;
     QString word;
+    bool lineHasWord = false;
     for (const QChar c : qAsConst(text)) {
         if (!c.isSpace()) {
             word.append(c);
@@ -3976,7 +3978,8 @@ void TextEditorWidget::rewrapParagraph()
         if (word.isEmpty())
             continue;
         currentLength += word.length() + 1;
-        if (currentLength > paragraphWidth) {
+        // A word longer than the width stays on its line rather than leaving an empty one.
+        if (currentLength > paragraphWidth && lineHasWord) {
             currentLength = word.length() + 1 + indentLevel;
             result.chop(1);
             result.append(QChar::ParagraphSeparator);
@@ -3985,6 +3988,7 @@ void TextEditorWidget::rewrapParagraph()
         result.append(word);
         result.append(QLatin1Char(' '));
         word.clear();
+        lineHasWord = true;
     }
     result.chop(1);
     result.append(QChar::ParagraphSeparator);

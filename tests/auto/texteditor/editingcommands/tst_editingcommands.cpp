@@ -67,6 +67,8 @@ private slots:
     void lineMovesJoinOneUndoStep();
     void selectBlockUpAndDownRoundTrip();
     void rewrapKeepsCommentPrefix();
+    void rewrap_data();
+    void rewrap();
     void copyAndCutLineUseTheClipboard();
     void viewScrollingKeepsTheCursor();
     void unchangedCaseLeavesTheDocumentAlone();
@@ -276,6 +278,44 @@ void tst_EditingCommands::rewrapKeepsCommentPrefix()
 
     widget.undo();
     QCOMPARE(widget.toPlainText(), "int a;\n\n" + paragraph + "\nint b;");
+}
+
+void tst_EditingCommands::rewrap_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("long-first-word-no-empty-line")
+            << "|averyveryverylongword short\n\nx" << 10
+            << "averyveryverylongword\nshort\n\nx";
+    QTest::newRow("long-first-word-keeps-prefix-on-its-line")
+            << "// averyveryverylongword short\n|// more\n\nx" << 10
+            << "// averyveryverylongword\n// short\n// more\n\nx";
+    QTest::newRow("non-ascii-lines-joined")
+            << "|\u0391\u03bb\u03c6\u03b1 \u03b2\u03ae\u03c4\u03b1\n"
+               "\u00e4\u00f6\u00fc\n\nx"
+            << 80
+            << "\u0391\u03bb\u03c6\u03b1 \u03b2\u03ae\u03c4\u03b1 \u00e4\u00f6\u00fc\n\nx";
+}
+
+// Rewrapping twice must give what once gives: nothing is added on each run.
+void tst_EditingCommands::rewrap()
+{
+    QFETCH(QString, text);
+    QFETCH(int, margin);
+    QFETCH(QString, expected);
+
+    TextEditorWidget widget;
+    bind(&widget, text);
+    MarginSettings settings;
+    settings.marginColumn = margin;
+    widget.setMarginSettings(settings);
+    widget.rewrapParagraph();
+    QCOMPARE(widget.toPlainText(), expected);
+    widget.setTextCursor(QTextCursor(widget.document()));
+    widget.rewrapParagraph();
+    QCOMPARE(widget.toPlainText(), expected);
 }
 
 void tst_EditingCommands::copyAndCutLineUseTheClipboard()
