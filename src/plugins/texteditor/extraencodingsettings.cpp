@@ -24,8 +24,8 @@ void ExtraEncodingSettings::toMap(const QString &prefix, QVariantMap *map) const
 
 void ExtraEncodingSettings::fromMap(const QString &prefix, const QVariantMap &map)
 {
-    utf8BomBehavior = Utf8BomMode(
-        map.value(prefix + QLatin1String(utf8BomBehaviorKey), int(utf8BomBehavior)).toInt());
+    utf8BomBehavior = Internal::enumFromMap(map, prefix + QLatin1String(utf8BomBehaviorKey),
+                                            utf8BomBehavior, AlwaysDelete);
 }
 
 bool ExtraEncodingSettings::equals(const ExtraEncodingSettings &other) const

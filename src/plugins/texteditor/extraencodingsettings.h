@@ -13,7 +13,7 @@ namespace TextEditor {
 class ExtraEncodingSettings
 {
 public:
-    // A stored number outside the list stays well defined.
+    // A stored number outside the list reads as the field's current value.
     enum Utf8BomMode : int {
         AddIfUtf8 = 0,
         KeepIfPresent = 1,

@@ -32,4 +32,14 @@ void fromSettings(const QString &postFix, const QString &category, const QSettin
     obj->fromMap(category + postFix + QLatin1Char('/'), map);
 }
 
+// A stored enumeration value outside 0 to last keeps the fallback, so that
+// combo boxes showing it always have an item for it.
+template <class Enum>
+Enum enumFromMap(const QVariantMap &map, const QString &key, Enum fallback, Enum last)
+{
+    bool ok = false;
+    const int value = map.value(key, int(fallback)).toInt(&ok);
+    return ok && value >= 0 && value <= int(last) ? Enum(value) : fallback;
+}
+
 } // namespace TextEditor::Internal

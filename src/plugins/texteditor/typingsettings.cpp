@@ -32,11 +32,11 @@ void TypingSettings::toMap(const QString &prefix, QVariantMap *map) const
 void TypingSettings::fromMap(const QString &prefix, const QVariantMap &map)
 {
     autoIndent = map.value(prefix + QLatin1String(autoIndentKey), autoIndent).toBool();
-    tabKeyBehavior = TabKeyBehavior(
-        map.value(prefix + QLatin1String(tabKeyBehaviorKey), int(tabKeyBehavior)).toInt());
-    smartBackspaceBehavior = SmartBackspaceBehavior(
-        map.value(prefix + QLatin1String(smartBackspaceBehaviorKey), int(smartBackspaceBehavior))
-            .toInt());
+    tabKeyBehavior = Internal::enumFromMap(map, prefix + QLatin1String(tabKeyBehaviorKey),
+                                           tabKeyBehavior, TabIndentsInLeadingWhiteSpace);
+    smartBackspaceBehavior
+        = Internal::enumFromMap(map, prefix + QLatin1String(smartBackspaceBehaviorKey),
+                                smartBackspaceBehavior, BackspaceUnindents);
 }
 
 bool TypingSettings::tabKeyIndents(const QTextDocument *document, QTextCursor cursor,

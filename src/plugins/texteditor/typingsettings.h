@@ -15,8 +15,7 @@ namespace TextEditor {
 class TypingSettings
 {
 public:
-    // Stored values are read back as they stand; a fixed type keeps a
-    // number outside the list well defined.
+    // A stored value outside the list reads as the field's current value.
     enum TabKeyBehavior : int {
         TabNeverIndents = 0,
         TabAlwaysIndents = 1,

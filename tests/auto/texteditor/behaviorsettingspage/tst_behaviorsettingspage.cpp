@@ -79,6 +79,7 @@ private slots:
 
     void loadsStoredValues();
     void applyWithoutWidgetDoesNothing();
+    void unchangedApplyWritesOnlyEncoding_data();
     void unchangedApplyWritesOnlyEncoding();
     void bomOnlyChange();
     void applyWritesWhatChanged_data();
@@ -185,16 +186,46 @@ void tst_BehaviorSettingsPage::applyWithoutWidgetDoesNothing()
     QCOMPARE(settings()->allKeys(), QStringList());
 }
 
+void tst_BehaviorSettingsPage::unchangedApplyWritesOnlyEncoding_data()
+{
+    QTest::addColumn<QVariantMap>("store");
+
+    QTest::newRow("empty-store") << QVariantMap();
+    // Read as the defaults, they leave no combo box empty and nothing to apply.
+    QTest::newRow("out-of-range-choices")
+        << QVariantMap{{"textTypingSettings/SmartBackspaceBehavior", 7},
+                       {"textTypingSettings/TabKeyBehavior", -1},
+                       {"EditorManager/Utf8BomBehavior", 9}};
+}
+
 void tst_BehaviorSettingsPage::unchangedApplyWritesOnlyEncoding()
 {
+    QFETCH(QVariantMap, store);
+    for (auto it = store.constBegin(); it != store.constEnd(); ++it)
+        settings()->setValue(it.key(), it.value());
+
     auto page = makePage();
     QSignalSpy typing(page.get(), &BehaviorSettingsPage::typingSettingsChanged);
     QSignalSpy storage(page.get(), &BehaviorSettingsPage::storageSettingsChanged);
     QSignalSpy behavior(page.get(), &BehaviorSettingsPage::behaviorSettingsChanged);
     QSignalSpy encoding(page.get(), &BehaviorSettingsPage::extraEncodingSettingsChanged);
-    page->widget();
+    QWidget *widget = page->widget();
+    QCOMPARE(control<QComboBox>(widget, "smartBackspaceBehavior")->currentIndex(),
+             int(TypingSettings::BackspaceNone));
+    QCOMPARE(control<QComboBox>(widget, "tabKeyBehavior")->currentIndex(),
+             int(TypingSettings::TabNeverIndents));
+    QCOMPARE(control<QComboBox>(widget, "utf8BomBox")->currentIndex(),
+             int(ExtraEncodingSettings::KeepIfPresent));
     page->apply();
-    QCOMPARE(settings()->allKeys(), QStringList("General/DefaultFileEncoding"));
+
+    QStringList keys = settings()->allKeys();
+    keys.sort();
+    QStringList expectedKeys = store.keys();
+    expectedKeys.append("General/DefaultFileEncoding");
+    expectedKeys.sort();
+    QCOMPARE(keys, expectedKeys);
+    for (auto it = store.constBegin(); it != store.constEnd(); ++it)
+        QCOMPARE(settings()->value(it.key()).toInt(), it.value().toInt());
     QCOMPARE(settings()->value("General/DefaultFileEncoding").toByteArray(), QByteArray("UTF-8"));
     QCOMPARE(typing.count() + storage.count() + behavior.count() + encoding.count(), 0);
     page->finish();

@@ -319,6 +319,26 @@ void tst_SettingsValues::readFromStore_data()
     QTest::newRow("completion split strings off")
         << "completion" << QVariantMap{{"CppTools/Completion/AutoSplitStrings", false}}
         << QVariantMap{{"AutoSplitStrings", false}};
+
+    // Out-of-range choices would show as empty combo boxes on the behaviour page.
+    QTest::newRow("typing backspace out of range reads the default")
+        << "typing" << QVariantMap{{"textTypingSettings/SmartBackspaceBehavior", 7}}
+        << QVariantMap();
+    QTest::newRow("typing tab key negative reads the default")
+        << "typing" << QVariantMap{{"textTypingSettings/TabKeyBehavior", -1}} << QVariantMap();
+    QTest::newRow("typing tab key not a number reads the default")
+        << "typing" << QVariantMap{{"textTypingSettings/TabKeyBehavior", "two"}}
+        << QVariantMap();
+    QTest::newRow("typing last choices read")
+        << "typing"
+        << QVariantMap{{"textTypingSettings/SmartBackspaceBehavior", 2},
+                       {"textTypingSettings/TabKeyBehavior", 2}}
+        << QVariantMap{{"SmartBackspaceBehavior", 2}, {"TabKeyBehavior", 2}};
+    QTest::newRow("encoding out of range reads the default")
+        << "encoding" << QVariantMap{{"EditorManager/Utf8BomBehavior", 9}} << QVariantMap();
+    QTest::newRow("encoding first choice read")
+        << "encoding" << QVariantMap{{"EditorManager/Utf8BomBehavior", 0}}
+        << QVariantMap{{"Utf8BomBehavior", 0}};
 }
 
 void tst_SettingsValues::readFromStore()
@@ -329,20 +349,27 @@ void tst_SettingsValues::readFromStore()
 
     for (auto it = store.constBegin(); it != store.constEnd(); ++it)
         m_settings->setValue(it.key(), it.value());
-    QVariantMap expected = which == "display" ? displayDefaults() : completionDefaults();
+    // Reads into a changed value, so that a default shows the reset before the read.
+    QVariantMap expected;
+    QVariantMap read;
+    const auto readBack = [&](auto value, const QString &category) {
+        decltype(value)().toMap(QString(), &expected);
+        value.fromSettings(category, m_settings.data());
+        value.toMap(QString(), &read);
+    };
+    if (which == "typing") {
+        readBack(changedTyping(), "text");
+    } else if (which == "encoding") {
+        readBack(changedEncoding(), "text");
+    } else if (which == "display") {
+        readBack(changedDisplay(), "text");
+        expected = displayDefaults();
+    } else {
+        readBack(changedCompletion(), "CppTools/");
+        expected = completionDefaults();
+    }
     for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
         expected.insert(it.key(), it.value());
-
-    QVariantMap read;
-    if (which == "display") {
-        DisplaySettings value = changedDisplay();
-        value.fromSettings("text", m_settings.data());
-        value.toMap(QString(), &read);
-    } else {
-        CompletionSettings value = changedCompletion();
-        value.fromSettings("CppTools/", m_settings.data());
-        value.toMap(QString(), &read);
-    }
     QCOMPARE(read, expected);
 }
 
