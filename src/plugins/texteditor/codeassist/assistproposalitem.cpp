@@ -17,9 +17,15 @@ QString AssistProposalItem::text() const
     return m_text;
 }
 
+// Only a string is a snippet: numbers, bools and byte arrays also convert to one.
+static bool isSnippet(const QVariant &data)
+{
+    return data.userType() == QMetaType::QString;
+}
+
 bool AssistProposalItem::implicitlyApplies() const
 {
-    return !m_data.canConvert<QString>() && !m_data.canConvert<QuickFixOperation::Ptr>();
+    return !isSnippet(m_data) && !m_data.canConvert<QuickFixOperation::Ptr>();
 }
 
 bool AssistProposalItem::prematurelyApplies(const QChar &typedCharacter) const
@@ -30,7 +36,7 @@ bool AssistProposalItem::prematurelyApplies(const QChar &typedCharacter) const
 
 void AssistProposalItem::apply(TextEditorWidget *editorWidget, int basePosition) const
 {
-    if (m_data.canConvert<QString>()) {
+    if (isSnippet(m_data)) {
         applySnippet(editorWidget, basePosition);
     } else if (m_data.canConvert<QuickFixOperation::Ptr>()) {
         applyQuickFix(editorWidget, basePosition);

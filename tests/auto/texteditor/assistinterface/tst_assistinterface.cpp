@@ -186,6 +186,10 @@ void tst_AssistInterface::implicitlyApplies_data()
     QTest::newRow("snippet") << QVariant(QLatin1String("for ($i$)")) << false;
     QTest::newRow("quick-fix") << QVariant::fromValue(QuickFixOperation::Ptr(
                                       new CountingOperation(&performed))) << false;
+    // Data that merely converts to a string is no snippet.
+    QTest::newRow("int") << QVariant(42) << true;
+    QTest::newRow("bool") << QVariant(true) << true;
+    QTest::newRow("byte-array") << QVariant(QByteArray("for ($i$)")) << true;
 }
 
 void tst_AssistInterface::implicitlyApplies()
@@ -216,6 +220,12 @@ void tst_AssistInterface::apply_data()
                                           << "int x = for (i) {};" << 14;
     QTest::newRow("quick-fix-leaves-text") << "quick-fix" << "Add cast"
                                            << "int x = getA;" << 12;
+    QTest::newRow("int-data-applies-text") << "int" << "getActionController"
+                                           << "int x = getActionController;" << 27;
+    QTest::newRow("bool-data-applies-text") << "bool" << "getActionController"
+                                            << "int x = getActionController;" << 27;
+    QTest::newRow("byte-array-data-applies-text") << "byte-array" << "getActionController"
+                                                  << "int x = getActionController;" << 27;
 }
 
 void tst_AssistInterface::apply()
@@ -240,6 +250,12 @@ void tst_AssistInterface::apply()
         item.setData(QLatin1String("for ($i$) {}"));
     else if (kind == QLatin1String("quick-fix"))
         item.setData(QVariant::fromValue(QuickFixOperation::Ptr(new CountingOperation(&performed))));
+    else if (kind == QLatin1String("int"))
+        item.setData(42);
+    else if (kind == QLatin1String("bool"))
+        item.setData(true);
+    else if (kind == QLatin1String("byte-array"))
+        item.setData(QByteArray("for ($i$) {}"));
 
     item.apply(&widget, basePosition);
     QCOMPARE(widget.toPlainText(), expectedText);
