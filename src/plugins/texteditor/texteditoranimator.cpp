@@ -4,24 +4,17 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
-#include <QtMath>
 
 namespace TextEditor {
 namespace Internal {
-
-// Rises from 0 to 1 at half time and falls back to 0.
-static qreal sineCurve(qreal t)
-{
-    return (qSin(t * M_PI * 2 - M_PI_2) + 1) / 2;
-}
 
 TextEditorAnimator::TextEditorAnimator(QObject *parent)
     : QObject(parent)
 {
     m_timeline.setDuration(256);
-    QEasingCurve curve(QEasingCurve::Custom);
-    curve.setCustomType(sineCurve);
-    m_timeline.setEasingCurve(curve);
+    // Rises from 0 to 1 at half time and falls back to 0. A curve constructed
+    // as Custom is rejected with a warning before the function is set.
+    m_timeline.setEasingCurve(QEasingCurve(QEasingCurve::SineCurve));
     connect(&m_timeline, &QTimeLine::valueChanged, this, &TextEditorAnimator::setProgress);
     connect(&m_timeline, &QTimeLine::finished, this, &QObject::deleteLater);
     m_timeline.start();

@@ -7,6 +7,7 @@
 #include <texteditor/texteditorwidget.h>
 #include <texteditor/textstyles.h>
 
+#include <testlib/messagelog.h>
 #include <testlib/recordparentheses.h>
 
 #include <extensionsystem/pluginmanager.h>
@@ -199,6 +200,7 @@ void tst_ParenthesisMatching::partnerIsAnimatedOnce()
     const QRect area = m_widget->cursorRect(partner).adjusted(-6, -6, 12, 6);
     const auto pixels = [this, area] { return m_widget->viewport()->grab(area).toImage(); };
 
+    TestLib::MessageLog log;
     QTextCursor cursor = m_widget->textCursor();
     cursor.setPosition(3);
     m_widget->setTextCursor(cursor);
@@ -207,6 +209,8 @@ void tst_ParenthesisMatching::partnerIsAnimatedOnce()
     QTest::qWait(400);
     const QImage normal = pixels();
     QVERIFY(enlarged != normal);
+    // The animation's curve is set up without complaints.
+    QCOMPARE(log.warnings(), QStringList());
 
     // Back onto the same pair after a step aside: it is shown already.
     cursor.setPosition(4);
@@ -248,7 +252,9 @@ void tst_ParenthesisMatching::animatorGrowsAndShrinks()
 void tst_ParenthesisMatching::animatorDeletesItself()
 {
     QObject parent;
+    TestLib::MessageLog log;
     QPointer<TextEditorAnimator> animator = new TextEditorAnimator(&parent);
+    QCOMPARE(log.warnings(), QStringList());
     QVERIFY(animator->isRunning());
     QElapsedTimer timer;
     timer.start();
