@@ -884,6 +884,18 @@ void DocumentManager::setFileDialogFunction(const FileDialogFunction &function)
     m_fileDialogFunction = function;
 }
 
+// The file dialog shows the parent of a folder that does not exist and types
+// the folder's name into its name box: start in the nearest folder that exists.
+static QString existingFolder(const QString &folder)
+{
+    if (folder.isEmpty() || QFileInfo(folder).isDir())
+        return folder;
+    QFileInfo info(QFileInfo(folder).absolutePath());
+    while (!info.isDir() && !info.isRoot())
+        info.setFile(info.absolutePath());
+    return info.absoluteFilePath();
+}
+
 QStringList DocumentManager::getOpenFileNames(const QString &filters, const QString &pathIn,
                                               QString *selectedFilter)
 {
@@ -895,7 +907,7 @@ QStringList DocumentManager::getOpenFileNames(const QString &filters, const QStr
         if (document && !document->isTemporary())
             path = document->filePath().toString();
         if (path.isEmpty() && d->m_useProjectsDirectory)
-            path = d->m_projectsDirectory;
+            path = existingFolder(d->m_projectsDirectory);
     }
     const QStringList files = runFileDialog(OpenFilesDialog, tr("Open File"), path, filters,
                                             selectedFilter);

@@ -15,7 +15,9 @@
 #include <QElapsedTimer>
 #include <QDateTime>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileSystemWatcher>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
@@ -143,6 +145,8 @@ private slots:
     void saveAsProposal();
     void openFileNamesStartFolder_data();
     void openFileNamesStartFolder();
+    void openDialogShowsFolderWithEmptyName_data();
+    void openDialogShowsFolderWithEmptyName();
     void normalizedPath_data();
     void normalizedPath();
     void registryAndWatchedPaths();
@@ -634,22 +638,27 @@ void tst_DocumentManager::saveAsProposal()
 
 void tst_DocumentManager::openFileNamesStartFolder_data()
 {
+    QTest::addColumn<QString>("projectsDirectory");
     QTest::addColumn<bool>("useProjectsDirectory");
     QTest::addColumn<QString>("pathIn");
     QTest::addColumn<QString>("expectedPath");
 
-    QTest::newRow("projects-directory") << true << "" << "<dir>";
-    QTest::newRow("dialog-default") << false << "" << "";
-    QTest::newRow("given-path") << true << "/given" << "/given";
+    QTest::newRow("projects-directory") << "<dir>" << true << "" << "<dir>";
+    QTest::newRow("dialog-default") << "<dir>" << false << "" << "";
+    QTest::newRow("given-path") << "<dir>" << true << "/given" << "/given";
+    // A folder path the dialog cannot enter would become its file name.
+    QTest::newRow("missing-projects-directory")
+        << "<dir>/missing/Documents" << true << "" << "<dir>";
 }
 
 void tst_DocumentManager::openFileNamesStartFolder()
 {
+    QFETCH(QString, projectsDirectory);
     QFETCH(bool, useProjectsDirectory);
     QFETCH(QString, pathIn);
     QFETCH(QString, expectedPath);
 
-    DocumentManager::setProjectsDirectory(m_dir.path());
+    DocumentManager::setProjectsDirectory(projectsDirectory.replace("<dir>", m_dir.path()));
     DocumentManager::setUseProjectsDirectory(useProjectsDirectory);
     const QString chosen = m_dir.filePath("sub/a.cpp");
     answerFileDialogs({chosen});
@@ -659,6 +668,39 @@ void tst_DocumentManager::openFileNamesStartFolder()
     QCOMPARE(m_dialogCalls, QStringList("Open File|" + expectedPath.replace("<dir>", m_dir.path())
                                         + "|Sources (*.cpp)|Sources (*.cpp)"));
     QCOMPARE(DocumentManager::lastVisitedDirectory(), m_dir.filePath("sub"));
+}
+
+void tst_DocumentManager::openDialogShowsFolderWithEmptyName_data()
+{
+    QTest::addColumn<QString>("projectsDirectory");
+
+    QTest::newRow("existing-folder") << "";
+    QTest::newRow("missing-folder") << "missing/Documents";
+}
+
+// The real dialog, as File > Open shows it on a machine without the folder.
+void tst_DocumentManager::openDialogShowsFolderWithEmptyName()
+{
+    QFETCH(QString, projectsDirectory);
+
+    DocumentManager::setProjectsDirectory(m_dir.filePath(projectsDirectory));
+    DocumentManager::setUseProjectsDirectory(true);
+    bool shown = false;
+    QString folder;
+    QString name = "<none>";
+    TestLib::onNextModalDialog([&](QDialog *dialog) {
+        if (auto fileDialog = qobject_cast<QFileDialog *>(dialog)) {
+            shown = true;
+            folder = fileDialog->directory().absolutePath();
+            if (auto edit = fileDialog->findChild<QLineEdit *>("fileNameEdit"))
+                name = edit->text();
+        }
+        dialog->reject();
+    });
+    QCOMPARE(DocumentManager::getOpenFileNames("All Files (*)"), QStringList());
+    QVERIFY(shown);
+    QCOMPARE(QFileInfo(folder).canonicalFilePath(), QFileInfo(m_dir.path()).canonicalFilePath());
+    QCOMPARE(name, QString());
 }
 
 void tst_DocumentManager::normalizedPath_data()
