@@ -278,7 +278,6 @@ int BaseTextFind::replaceAll(const QString &before, const QString &after, FindFl
         editCursor.setPosition(d->m_findScopeStart.position());
     else
         editCursor.movePosition(QTextCursor::Start);
-    editCursor.beginEditBlock();
     d->m_replacingAll = true;
     const QTextDocument::FindFlags options = textDocumentFlagsForFindFlags(findFlags);
     QRegExp regexp = regExpFromFlags(before, findFlags);
@@ -300,8 +299,11 @@ int BaseTextFind::replaceAll(const QString &before, const QString &after, FindFl
             found = findOne(regexp, next, options);
             continue;
         }
-        ++count;
         editCursor.setPosition(found.selectionStart());
+        // The undo step puts the cursor where its block began: at the first
+        // change, not at the start, whose line would also count as changed.
+        if (count++ == 0)
+            editCursor.beginEditBlock();
         editCursor.setPosition(found.selectionEnd(), QTextCursor::KeepAnchor);
         const QString matched = found.selectedText();
         regexp.exactMatch(matched);
@@ -310,7 +312,8 @@ int BaseTextFind::replaceAll(const QString &before, const QString &after, FindFl
         first = false;
     }
     d->m_replacingAll = false;
-    editCursor.endEditBlock();
+    if (count > 0)
+        editCursor.endEditBlock();
     return count;
 }
 

@@ -385,6 +385,8 @@ void tst_BaseTextFind::replaceAll_data()
     QTest::newRow("case-sensitive") << "Foo foo" << "foo" << "x" << int(FindCaseSensitive)
                                     << "Foo x" << 1;
     QTest::newRow("no-match") << "abc" << "z" << "y" << 0 << "abc" << 0;
+    QTest::newRow("first-line-untouched") << "one\ntwo x\nx three" << "x" << "y" << 0
+                                          << "one\ntwo y\ny three" << 2;
     // The tool bar passes on the direction of its last step.
     QTest::newRow("after-find-previous") << "a b a" << "a" << "c" << int(FindBackward)
                                          << "c b c" << 2;
@@ -400,13 +402,22 @@ void tst_BaseTextFind::replaceAll()
     QFETCH(int, count);
 
     m_edit->setPlainText(text);
+    const auto revisions = [this] {
+        QList<int> found;
+        for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next())
+            found << block.revision();
+        return found;
+    };
+    const QList<int> revisionsBefore = revisions();
     select(1, 1);
     QCOMPARE(m_find->replaceAll(before, after, FindFlags(flags)), count);
     QCOMPARE(m_edit->toPlainText(), expected);
     if (count > 0) {
-        // One undo step for the whole replacement.
+        // One undo step for the whole replacement, which leaves no line
+        // marked as changed.
         m_edit->undo();
         QCOMPARE(m_edit->toPlainText(), text);
+        QCOMPARE(revisions(), revisionsBefore);
     }
 }
 
