@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include <testlib/editorfixture.h>
 #include <testlib/runvortane.h>
 
 #include <core/actionmanager/actionmanager.h>
@@ -10,7 +11,6 @@
 #include <core/icore.h>
 
 #include <texteditor/basetexteditor.h>
-#include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorwidget.h>
 
 #include <utils/fancylineedit.h>
@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
 
@@ -40,19 +39,6 @@ struct FindLook
     QList<int> changedLinesAfterReplace;
     QList<int> changedLinesAfterUndo;
 };
-
-// The lines (from 1) that the margin marks as changed since the file was read.
-QList<int> changedLines(TextEditor::TextEditorWidget *widget)
-{
-    const auto layout = qobject_cast<TextEditor::TextDocumentLayout *>(
-        widget->document()->documentLayout());
-    QList<int> lines;
-    for (QTextBlock block = widget->document()->begin(); block.isValid(); block = block.next()) {
-        if (block.revision() != layout->lastSaveRevision)
-            lines << block.blockNumber() + 1;
-    }
-    return lines;
-}
 
 // A rectangle over the middle words of lines 2 and 3, Ctrl+F, "foo", Return
 // twice, "bar" and Replace All; then a click on the last line and Ctrl+Z.
@@ -100,7 +86,7 @@ void findInRectangle(TextEditor::TextEditorWidget *widget, const QString &shotPa
     QTest::keyClicks(replaceEdit, "bar");
     QTest::mouseClick(replaceAll, Qt::LeftButton);
     look->replaced = widget->toPlainText();
-    look->changedLinesAfterReplace = changedLines(widget);
+    look->changedLinesAfterReplace = TestLib::changedLines(widget->document());
 
     QTextCursor last(widget->document()->findBlockByNumber(3));
     last.movePosition(QTextCursor::EndOfBlock);
@@ -108,7 +94,7 @@ void findInRectangle(TextEditor::TextEditorWidget *widget, const QString &shotPa
     QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier);
     look->undone = widget->toPlainText();
     look->cursorLineAfterUndo = widget->textCursor().blockNumber() + 1;
-    look->changedLinesAfterUndo = changedLines(widget);
+    look->changedLinesAfterUndo = TestLib::changedLines(widget->document());
     ICore::mainWindow()->grab().save(shotPath);
 }
 

@@ -1,7 +1,5 @@
 #include <testlib/editorfixture.h>
 
-#include <texteditor/textdocumentlayout.h>
-
 #include <aggregation/aggregate.h>
 #include <core/find/ifindsupport.h>
 
@@ -27,7 +25,6 @@ private slots:
 
 private:
     bool open(const QString &text);
-    QList<int> changedLines() const;
 
     TestLib::SettingsEnvironment m_environment;
     TextEditorWidget *m_widget = nullptr;
@@ -71,18 +68,6 @@ bool tst_EditorFind::open(const QString &text)
     return m_find;
 }
 
-// The lines (from 1) that the margin marks as changed since the save.
-QList<int> tst_EditorFind::changedLines() const
-{
-    const auto layout = qobject_cast<TextDocumentLayout *>(m_widget->document()->documentLayout());
-    QList<int> lines;
-    for (QTextBlock block = m_widget->document()->begin(); block.isValid(); block = block.next()) {
-        if (block.revision() != layout->lastSaveRevision)
-            lines << block.blockNumber() + 1;
-    }
-    return lines;
-}
-
 // A rectangle over the middle column of lines 2 and 3 taken as the find
 // scope (what opening the find bar does with it): only its words are found
 // and replaced.
@@ -119,7 +104,7 @@ void tst_EditorFind::undoReplaceAll()
     const QString text("alpha\nbeta foo\ngamma\nfoo delta\nend\n");
     QVERIFY(open(text));
     QCOMPARE(m_find->replaceAll("foo", "quux", {}), 2);
-    QCOMPARE(changedLines(), QList<int>({2, 4}));
+    QCOMPARE(TestLib::changedLines(m_widget->document()), QList<int>({2, 4}));
 
     const QTextBlock last = m_widget->document()->findBlockByNumber(4);
     QTextCursor click(last);
@@ -137,7 +122,7 @@ void tst_EditorFind::undoReplaceAll()
     QTest::keyClick(m_widget, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(m_widget->toPlainText(), text);
     QCOMPARE(m_widget->textCursor().blockNumber(), 1);
-    QCOMPARE(changedLines(), QList<int>());
+    QCOMPARE(TestLib::changedLines(m_widget->document()), QList<int>());
 }
 
 QTEST_MAIN(tst_EditorFind)
