@@ -3,6 +3,7 @@
 #include <texteditor/normalindenter.h>
 #include <texteditor/tabsettings.h>
 #include <texteditor/textdocument.h>
+#include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorwidget.h>
 
 #include <extensionsystem/pluginmanager.h>
@@ -11,6 +12,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTest>
 
 #include <memory>
@@ -66,6 +68,19 @@ inline bool showUnwrappedEditor(TextEditor::TextEditorWidget *widget,
     widget->resize(400, 300);
     widget->show();
     return QTest::qWaitForWindowExposed(widget);
+}
+
+// The lines (from 1) that the margin marks as changed since the last save.
+inline QList<int> changedLines(const QTextDocument *document)
+{
+    const auto layout = qobject_cast<TextEditor::TextDocumentLayout *>(
+        document->documentLayout());
+    QList<int> lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.revision() != layout->lastSaveRevision)
+            lines << block.blockNumber() + 1;
+    }
+    return lines;
 }
 
 } // namespace TestLib

@@ -1064,6 +1064,16 @@ void TextEditorWidget::slotCodeStyleSettingsChanged(const QVariant &)
 {
 }
 
+bool TextEditorWidget::inFindScope(const QTextCursor &cursor)
+{
+    return d->inFindScope(cursor);
+}
+
+bool TextEditorWidget::inFindScope(int selectionStart, int selectionEnd)
+{
+    return d->inFindScope(selectionStart, selectionEnd);
+}
+
 // Keyboard input
 
 namespace Internal {

@@ -348,6 +348,9 @@ protected:
 protected slots:
     virtual void slotCursorPositionChanged();
     virtual void slotCodeStyleSettingsChanged(const QVariant &);
+    // Asked by name by the find support about matches in a block scope.
+    bool inFindScope(const QTextCursor &cursor);
+    bool inFindScope(int selectionStart, int selectionEnd);
 
 private:
     Internal::TextEditorWidgetPrivate *d;

@@ -30,6 +30,10 @@ struct BaseTextFindPrivate
     QString m_plainText;
     QString m_foldedText;
     bool m_plainTextValid = false;
+    int m_plainTextRevision = -1;
+    // The revision as of the last change signal. An open edit block has
+    // raised the revision but signals its changes only when it closes.
+    int m_signalledRevision = -1;
     bool m_replacingAll = false;  // every replacement would renew the copy
 };
 
@@ -274,7 +278,6 @@ int BaseTextFind::replaceAll(const QString &before, const QString &after, FindFl
         editCursor.setPosition(d->m_findScopeStart.position());
     else
         editCursor.movePosition(QTextCursor::Start);
-    editCursor.beginEditBlock();
     d->m_replacingAll = true;
     const QTextDocument::FindFlags options = textDocumentFlagsForFindFlags(findFlags);
     QRegExp regexp = regExpFromFlags(before, findFlags);
@@ -296,8 +299,11 @@ int BaseTextFind::replaceAll(const QString &before, const QString &after, FindFl
             found = findOne(regexp, next, options);
             continue;
         }
-        ++count;
         editCursor.setPosition(found.selectionStart());
+        // The undo step puts the cursor where its block began: at the first
+        // change, not at the start, whose line would also count as changed.
+        if (count++ == 0)
+            editCursor.beginEditBlock();
         editCursor.setPosition(found.selectionEnd(), QTextCursor::KeepAnchor);
         const QString matched = found.selectedText();
         regexp.exactMatch(matched);
@@ -306,7 +312,8 @@ int BaseTextFind::replaceAll(const QString &before, const QString &after, FindFl
         first = false;
     }
     d->m_replacingAll = false;
-    editCursor.endEditBlock();
+    if (count > 0)
+        editCursor.endEditBlock();
     return count;
 }
 
@@ -375,7 +382,9 @@ void BaseTextFind::updateTextCopy(QTextDocument *doc, bool fill) const
         QObject::disconnect(d->m_plainTextConnection);
         d->m_plainTextDocument = doc;
         d->m_plainTextValid = false;
+        d->m_signalledRevision = doc->revision();
         d->m_plainTextConnection = QObject::connect(doc, &QTextDocument::contentsChange, [this] {
+            d->m_signalledRevision = d->m_plainTextDocument->revision();
             if (!d->m_plainTextValid)
                 return;
             d->m_plainTextValid = false;
@@ -383,20 +392,41 @@ void BaseTextFind::updateTextCopy(QTextDocument *doc, bool fill) const
             d->m_foldedText.clear();
         });
     }
-    if (!fill || d->m_plainTextValid)
+    if (d->m_plainTextValid && doc->revision() != d->m_plainTextRevision) {
+        d->m_plainTextValid = false;
+        d->m_plainText.clear();
+        d->m_foldedText.clear();
+    }
+    if (!fill || d->m_plainTextValid || !textCopyCanBeKept(doc))
         return;
     d->m_plainText = doc->toPlainText();
     d->m_foldedText = d->m_plainText.toCaseFolded();
     d->m_plainTextValid = true;
+    d->m_plainTextRevision = doc->revision();
+}
+
+// Inside an open edit block a change neither signals nor raises the
+// revision again, so a copy made there could not tell it is stale.
+bool BaseTextFind::textCopyCanBeKept(const QTextDocument *doc) const
+{
+    return doc->revision() == d->m_signalledRevision;
 }
 
 QTextCursor BaseTextFind::findInDocument(const QRegExp &expr, const QTextCursor &from,
                                          QTextDocument::FindFlags options) const
 {
     QTextDocument *doc = document();
-    if (expr.patternSyntax() != QRegExp::FixedString || expr.isEmpty() || d->m_replacingAll)
+    // The copy joins blocks with line feeds, where the document's search
+    // looks at one block at a time and so never matches a line break.
+    const QString &pattern = expr.pattern();
+    if (expr.patternSyntax() != QRegExp::FixedString || expr.isEmpty() || d->m_replacingAll
+        || pattern.contains(QLatin1Char('\n')) || pattern.contains(QChar::LineSeparator)
+        || pattern.contains(QChar::ParagraphSeparator)) {
         return doc->find(expr, from, options);
+    }
     updateTextCopy(doc, false);
+    if (!d->m_plainTextValid && !textCopyCanBeKept(doc))
+        return doc->find(expr, from, options);
     const int position = from.isNull() ? 0
                          : (options & QTextDocument::FindBackward) ? from.selectionStart()
                                                                    : from.selectionEnd();

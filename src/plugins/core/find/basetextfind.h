@@ -52,6 +52,7 @@ private:
     QTextCursor findOne(const QRegExp &expr, const QTextCursor &from,
                         QTextDocument::FindFlags options) const;
     void updateTextCopy(QTextDocument *doc, bool fill) const;
+    bool textCopyCanBeKept(const QTextDocument *doc) const;
     QTextCursor findInDocument(const QRegExp &expr, const QTextCursor &from,
                                QTextDocument::FindFlags options) const;
     bool inScope(int startPosition, int endPosition) const;

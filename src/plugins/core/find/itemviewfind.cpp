@@ -165,6 +165,10 @@ IFindSupport::Result ItemViewFind::find(const QString &txt, FindFlags findFlags,
             break;
         }
         index = followingIndex(index, backward, &stepWrapped);
+        // The walk only descends from column 0: a current index below
+        // another column is never met again, a second wrap ends the search.
+        if (stepWrapped && anyWrapped)
+            break;
         anyWrapped = anyWrapped || stepWrapped;
         if (index == currentIndex)
             break;

@@ -26,6 +26,9 @@ private slots:
     void fixedStringAgreesWithDocumentFind_data();
     void fixedStringAgreesWithDocumentFind();
     void findSeesEditsBetweenSteps();
+    void findSeesEditsInOpenEditBlock();
+    void lineBreakInTerm_data();
+    void lineBreakInTerm();
     void incrementalKeepsAnchor();
     void incrementalEmptyText();
     void scope();
@@ -161,7 +164,7 @@ void tst_BaseTextFind::fixedStringAgreesWithDocumentFind_data()
 void tst_BaseTextFind::fixedStringAgreesWithDocumentFind()
 {
     QFETCH(int, flags);
-    const QString text = QString::fromUtf8("ab Ab\nxab ab\xc2\xa0ab\n\nab_ab abab\nab");
+    const QString text = QString::fromUtf8("ab Ab\nxab ab\xc2\xa0" "ab\n\nab_ab abab\nab");
     m_edit->setPlainText(text);
     QTextDocument *doc = m_edit->document();
     QTextDocument::FindFlags options;
@@ -200,6 +203,69 @@ void tst_BaseTextFind::findSeesEditsBetweenSteps()
     QCOMPARE(selection(), Range(0, 3));
     QCOMPARE(m_find->findStep(QStringLiteral("two"), FindFlags()), IFindSupport::Found);
     QCOMPARE(selection(), Range(8, 11));
+}
+
+// An edit block signals its changes only when it closes.
+void tst_BaseTextFind::findSeesEditsInOpenEditBlock()
+{
+    m_edit->setPlainText(QStringLiteral("one two"));
+    m_find->resetIncrementalSearch();
+    QTextCursor cursor(m_edit->document());
+    cursor.beginEditBlock();
+    cursor.insertText(QStringLiteral("xx "));
+    select(0, 0);
+    QCOMPARE(m_find->findStep(QStringLiteral("two"), FindFlags()), IFindSupport::Found);
+    QCOMPARE(selection(), Range(7, 10));
+
+    // A search started inside the block, then an edit of the same length.
+    m_find->resetIncrementalSearch();
+    cursor.setPosition(3);
+    cursor.setPosition(6, QTextCursor::KeepAnchor);
+    cursor.insertText(QStringLiteral("two"));
+    select(0, 0);
+    QCOMPARE(m_find->findStep(QStringLiteral("two"), FindFlags()), IFindSupport::Found);
+    QCOMPARE(selection(), Range(3, 6));
+    QCOMPARE(m_find->findStep(QStringLiteral("one"), FindFlags()), IFindSupport::NotFound);
+    cursor.endEditBlock();
+
+    QCOMPARE(m_find->findStep(QStringLiteral("two"), FindFlags()), IFindSupport::Found);
+    QCOMPARE(selection(), Range(7, 10));
+    m_edit->undo();
+    select(0, 0);
+    QCOMPARE(m_find->findStep(QStringLiteral("one"), FindFlags()), IFindSupport::Found);
+    QCOMPARE(selection(), Range(0, 3));
+}
+
+void tst_BaseTextFind::lineBreakInTerm_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<bool>("found");
+
+    const QChar lineSeparator(QChar::LineSeparator);
+    const QString inBlock = QString("ab") + lineSeparator + "cd";
+    QTest::newRow("line-feed") << "ab\ncd" << "b\nc" << false;
+    QTest::newRow("paragraph-separator") << "ab\ncd" << QString("b") + QChar(QChar::ParagraphSeparator) + "c"
+                                         << false;
+    QTest::newRow("line-separator-in-block") << inBlock << QString("b") + lineSeparator + "c" << true;
+    QTest::newRow("line-feed-for-separator") << inBlock << "b\nc" << false;
+}
+
+// Where the document's own search finds the term, and only there.
+void tst_BaseTextFind::lineBreakInTerm()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, term);
+    QFETCH(bool, found);
+
+    m_edit->setPlainText("x");
+    QTextCursor(m_edit->document()).insertText(text);
+    QCOMPARE(!m_edit->document()->find(term).isNull(), found);
+    m_find->resetIncrementalSearch();
+    select(0, 0);
+    QCOMPARE(m_find->findStep(term, FindFlags()), found ? IFindSupport::Found : IFindSupport::NotFound);
+    if (found)
+        QCOMPARE(selection(), Range(1, 4));
 }
 
 void tst_BaseTextFind::findStepShowsWrapIndicator()
@@ -319,6 +385,8 @@ void tst_BaseTextFind::replaceAll_data()
     QTest::newRow("case-sensitive") << "Foo foo" << "foo" << "x" << int(FindCaseSensitive)
                                     << "Foo x" << 1;
     QTest::newRow("no-match") << "abc" << "z" << "y" << 0 << "abc" << 0;
+    QTest::newRow("first-line-untouched") << "one\ntwo x\nx three" << "x" << "y" << 0
+                                          << "one\ntwo y\ny three" << 2;
     // The tool bar passes on the direction of its last step.
     QTest::newRow("after-find-previous") << "a b a" << "a" << "c" << int(FindBackward)
                                          << "c b c" << 2;
@@ -334,13 +402,22 @@ void tst_BaseTextFind::replaceAll()
     QFETCH(int, count);
 
     m_edit->setPlainText(text);
+    const auto revisions = [this] {
+        QList<int> found;
+        for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next())
+            found << block.revision();
+        return found;
+    };
+    const QList<int> revisionsBefore = revisions();
     select(1, 1);
     QCOMPARE(m_find->replaceAll(before, after, FindFlags(flags)), count);
     QCOMPARE(m_edit->toPlainText(), expected);
     if (count > 0) {
-        // One undo step for the whole replacement.
+        // One undo step for the whole replacement, which leaves no line
+        // marked as changed.
         m_edit->undo();
         QCOMPARE(m_edit->toPlainText(), text);
+        QCOMPARE(revisions(), revisionsBefore);
     }
 }
 

@@ -62,6 +62,8 @@ private slots:
     void findStep_data();
     void findStep();
     void collapsedBranchIsExpanded();
+    void currentBelowSecondColumn_data();
+    void currentBelowSecondColumn();
     void incremental();
     void fetchMore_data();
     void fetchMore();
@@ -198,6 +200,37 @@ void tst_ItemViewFind::collapsedBranchIsExpanded()
     QCOMPARE(m_find->findStep("banana", {}), IFindSupport::Found);
     QCOMPARE(pathOf(m_view->currentIndex()), QString("apple/apricot/banana:0"));
     QVERIFY(m_view->isExpanded(indexOf("apple/apricot")));
+}
+
+void tst_ItemViewFind::currentBelowSecondColumn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("nothing") << "kiwi" << 0 << QString();
+    QTest::newRow("nothing-backward") << "kiwi" << int(FindBackward) << QString();
+    QTest::newRow("match") << "grape" << 0 << "fig/grape:0";
+    QTest::newRow("match-backward") << "apricot" << int(FindBackward) << "apple/apricot:0";
+}
+
+// The walk never enters the children of a second column, so it cannot come
+// back to a current item there.
+void tst_ItemViewFind::currentBelowSecondColumn()
+{
+    QFETCH(QString, text);
+    QFETCH(int, flags);
+    QFETCH(QString, expected);
+
+    m_model->itemFromIndex(indexOf("date:1"))->appendRow(new QStandardItem("stone"));
+    const QModelIndex stone = m_model->index(0, 0, indexOf("date:1"));
+    m_view->setCurrentIndex(stone);
+    const IFindSupport::Result result = m_find->findStep(text, FindFlags(flags));
+    QCOMPARE(result, expected.isEmpty() ? IFindSupport::NotFound : IFindSupport::Found);
+    if (expected.isEmpty())
+        QCOMPARE(m_view->currentIndex(), stone);
+    else
+        QCOMPARE(pathOf(m_view->currentIndex()), expected);
 }
 
 void tst_ItemViewFind::incremental()
