@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
 
 namespace Core {
@@ -392,13 +393,15 @@ bool EditorToolBar::handleDragHandleEvent(QEvent *event)
             = DocumentModel::entryAtRow(d->m_editorList->currentIndex());
         if (!entry)
             return false;
+        // The view's current editor may have changed by the time the drop is done.
+        const QPointer<IDocument> document = entry->document;
         auto drag = new QDrag(this);
         auto data = new Utils::DropMimeData;
         data->addFile(entry->fileName().toString());
         drag->setMimeData(data);
         const Qt::DropAction action = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
-        if (action == Qt::MoveAction)
-            emit currentDocumentMoved();
+        if (action == Qt::MoveAction && document)
+            emit currentDocumentMoved(document);
         return true;
     }
     default:

@@ -50,7 +50,7 @@ signals:
     void splitNewWindowClicked();
     void closeSplitClicked();
     void listSelectionActivated(int row);
-    void currentDocumentMoved();
+    void currentDocumentMoved(Core::IDocument *document);
 
 private slots:
     void changeActiveEditor(int row);

@@ -456,8 +456,9 @@ void FontSettingsPage::askToSaveSchemeChanges()
         edited.save(d->m_value.colorSchemeFileName(), Core::ICore::mainWindow());
 }
 
-// The installation's schemes with its default first, then the embedded ones.
-static QList<SchemeListEntry> readOnlySchemes()
+// The installation's schemes with its default first, then the embedded ones
+// that it has no copy of. A selected embedded scheme left out becomes its copy.
+static QList<SchemeListEntry> readOnlySchemes(QString *selected)
 {
     QList<SchemeListEntry> entries;
     const QDir styleDir(Core::ICore::resourcePath() + QLatin1String("/styles"));
@@ -471,8 +472,13 @@ static QList<SchemeListEntry> readOnlySchemes()
         entries.append({fileName, ColorScheme::readNameOfScheme(fileName), true});
     }
 
-    for (const QString &fileName : ColorScheme::builtInSchemeFiles())
-        entries.append({fileName, ColorScheme::readNameOfScheme(fileName), true});
+    for (const QString &fileName : ColorScheme::builtInSchemeFiles()) {
+        const QString file = QFileInfo(fileName).fileName();
+        if (!files.contains(file))
+            entries.append({fileName, ColorScheme::readNameOfScheme(fileName), true});
+        else if (*selected == fileName)
+            *selected = styleDir.absoluteFilePath(file);
+    }
 
     if (entries.isEmpty())
         qWarning() << "Warning: no color schemes found in path:" << styleDir.path();
@@ -481,7 +487,8 @@ static QList<SchemeListEntry> readOnlySchemes()
 
 void FontSettingsPage::refreshColorSchemeList()
 {
-    QList<SchemeListEntry> entries = readOnlySchemes();
+    QString current = d->m_value.colorSchemeFileName();
+    QList<SchemeListEntry> entries = readOnlySchemes(&current);
 
     const QDir userDir(userStylesPath());
     const QStringList userFiles = userDir.entryList({QLatin1String("*.xml")}, QDir::Files,
@@ -493,7 +500,7 @@ void FontSettingsPage::refreshColorSchemeList()
 
     int selected = 0;
     for (int row = 0; row < entries.size(); ++row) {
-        if (entries.at(row).fileName == d->m_value.colorSchemeFileName())
+        if (entries.at(row).fileName == current)
             selected = row;
     }
 

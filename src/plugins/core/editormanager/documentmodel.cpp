@@ -246,6 +246,7 @@ void DocumentModelPrivate::addEntry(DocumentModel::Entry *entry)
         }
         // The file of a suspended entry was opened: same row, real document.
         m_entries[previousIndex] = entry;
+        m_groupNameOfEntry.remove(previous);
         delete previous;
         m_entryByNormalizedPath.insert(key, entry);
         connect(entry->document, &IDocument::changed, this, &DocumentModelPrivate::itemChanged);
@@ -293,6 +294,7 @@ void DocumentModelPrivate::removeEntryAt(int idx)
         m_entryByNormalizedPath.remove(key);
     disconnect(entry->document, &IDocument::changed, this, &DocumentModelPrivate::itemChanged);
     disambiguateDisplayNames(entry);
+    m_groupNameOfEntry.remove(entry);
     delete entry;
 }
 
@@ -308,6 +310,7 @@ void DocumentModelPrivate::removeAllRestored()
         if (!key.isEmpty() && m_entryByNormalizedPath.value(key) == entry)
             m_entryByNormalizedPath.remove(key);
         endRemoveRows();
+        m_groupNameOfEntry.remove(entry);
         delete entry;
     }
     QSet<QString> seen;
@@ -336,7 +339,10 @@ void DocumentModelPrivate::itemChanged()
             m_entryByNormalizedPath.insert(key, entry);
     }
     noteOrderAt(idx);
+    const QString previousName = m_groupNameOfEntry.value(entry);
     disambiguateDisplayNames(entry);
+    if (previousName != entry->baseDisplayName())
+        disambiguateDisplayNames(previousName, nullptr);
 }
 
 namespace {
@@ -358,7 +364,13 @@ struct GroupMember
 
 bool DocumentModelPrivate::disambiguateDisplayNames(DocumentModel::Entry *entry)
 {
-    const QString name = entry->baseDisplayName();
+    return disambiguateDisplayNames(entry->baseDisplayName(), entry);
+}
+
+// The entries named name, and entry (if any) whatever its name.
+bool DocumentModelPrivate::disambiguateDisplayNames(const QString &name,
+                                                    DocumentModel::Entry *entry)
+{
     QList<GroupMember> group;
     int first = -1;
     int last = -1;
@@ -383,6 +395,7 @@ bool DocumentModelPrivate::disambiguateDisplayNames(DocumentModel::Entry *entry)
         if (member != entry && member->baseDisplayName() != name)
             continue;
         member->document->setDisambiguatedName(QString());
+        m_groupNameOfEntry.insert(member, name);
         group.append({member});
         if (first < 0)
             first = i;
@@ -402,7 +415,9 @@ bool DocumentModelPrivate::disambiguateDisplayNames(DocumentModel::Entry *entry)
                 IDocument *document = member.entry->document;
                 if (document->isTemporary() || document->filePath().isEmpty() || passes > 10) {
                     document->setDisambiguatedName(
-                        QString::fromLatin1("%1 (%2)").arg(document->displayName()).arg(++serial));
+                        QString::fromLatin1("%1 (%2)")
+                            .arg(document->baseDisplayName())
+                            .arg(++serial));
                     continue;
                 }
                 for (int j = i + 1; j < group.count(); ++j) {

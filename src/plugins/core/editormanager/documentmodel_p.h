@@ -36,6 +36,7 @@ public:
     int indexOfFilePath(const Utils::FileName &filePath) const;
     int indexOfDocument(IDocument *document) const;
     bool disambiguateDisplayNames(DocumentModel::Entry *entry);
+    bool disambiguateDisplayNames(const QString &name, DocumentModel::Entry *entry);
     void noteOrderAt(int idx);
 
     QIcon m_lockedIcon;
@@ -43,6 +44,9 @@ public:
     QList<DocumentModel::Entry *> m_entries;
     QMap<IDocument *, QList<IEditor *>> m_editors;
     QHash<QString, DocumentModel::Entry *> m_entryByNormalizedPath;
+    // The base name each entry was last grouped under, so that a rename
+    // also works out the names of the group it left.
+    QHash<DocumentModel::Entry *, QString> m_groupNameOfEntry;
     // Entries keep their place when a name changes later; while none is out
     // of order, positions and name groups are found by binary search.
     bool m_sorted = true;

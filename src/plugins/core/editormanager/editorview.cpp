@@ -55,8 +55,12 @@ EditorView::EditorView(SplitterOrView *parentSplitterOrView, QWidget *parent)
     connect(m_toolBar, &EditorToolBar::closeClicked, this, &EditorView::closeCurrentEditor);
     connect(m_toolBar, &EditorToolBar::listSelectionActivated,
             this, &EditorView::listSelectionActivated);
-    connect(m_toolBar, &EditorToolBar::currentDocumentMoved,
-            this, &EditorView::closeCurrentEditor);
+    // A moved editor that cannot be duplicated has left this view already, and
+    // another document's editor is current here.
+    connect(m_toolBar, &EditorToolBar::currentDocumentMoved, this, [this](IDocument *document) {
+        if (IEditor *editor = editorForDocument(document))
+            EditorManagerPrivate::closeEditorOrDocument(editor);
+    });
     connect(m_toolBar, &EditorToolBar::horizontalSplitClicked,
             this, &EditorView::splitHorizontally);
     connect(m_toolBar, &EditorToolBar::verticalSplitClicked,

@@ -160,6 +160,8 @@ void tst_TextEditorPagesShot::pagesApplyWhatChanged()
                                      "Generic Highlighter", "Snippets"}));
     QVERIFY2(look.schemes.size() >= 3, qPrintable(look.schemes.join(',')));
     QCOMPARE(look.schemes.first(), QString("Default"));
+    // The installation's copy of the default scheme hides the embedded one.
+    QCOMPARE(look.schemes.count("Default"), 1);
     QVERIFY(look.schemes.contains("Dark"));
     QCOMPARE(look.schemes.last(), QString("Mine"));
     QVERIFY(QFileInfo::exists(shotPath));

@@ -41,11 +41,13 @@ private slots:
     void disambiguation_data();
     void disambiguation();
     void closingNamesakeShortensTheOther();
+    void renamingNamesakeShortensTheOther();
     void orderAndRenaming();
     void modifiedAndReadOnlyRows();
     void suspendedEntryReplacedInPlace();
     void sameFileTwiceAddsNoEntry();
     void removingSuspendedEntries();
+    void savedOntoSuspendedPathStaysFound();
     void dragging();
 
 private:
@@ -126,7 +128,8 @@ void tst_DocumentModel::noDocumentRow()
 
 void tst_DocumentModel::disambiguation_data()
 {
-    QTest::addColumn<QStringList>("paths");      // "" is a temporary document named x
+    // "*name" is a temporary document of that name without a file.
+    QTest::addColumn<QStringList>("paths");
     QTest::addColumn<QStringList>("expected");   // in model order
 
     QTest::newRow("single") << QStringList{"a/x.cpp"} << QStringList{"x.cpp"};
@@ -139,7 +142,10 @@ void tst_DocumentModel::disambiguation_data()
         << QStringList{"p/a/x.cpp", "q/a/x.cpp", "b/x.cpp"};
     QTest::newRow("different-names-untouched") << QStringList{"a/x.cpp", "b/y.cpp"}
                                                << QStringList{"x.cpp", "y.cpp"};
-    QTest::newRow("temporary") << QStringList{"", ""} << QStringList{"x (1)", "x"};
+    QTest::newRow("temporary") << QStringList{"*x", "*x"} << QStringList{"x (1)", "x"};
+    // Later passes number it again, from its own name.
+    QTest::newRow("temporary-beside-namesakes") << QStringList{"a/x.cpp", "b/x.cpp", "*x.cpp"}
+                                                << QStringList{"x.cpp (2)", "a/x.cpp", "b/x.cpp"};
 }
 
 void tst_DocumentModel::disambiguation()
@@ -147,10 +153,11 @@ void tst_DocumentModel::disambiguation()
     QFETCH(QStringList, paths);
     QFETCH(QStringList, expected);
     for (const QString &relative : qAsConst(paths)) {
-        FakeDocument *document = newDocument(relative);
-        if (relative.isEmpty()) {
+        const bool temporary = relative.startsWith('*');
+        FakeDocument *document = newDocument(temporary ? QString() : relative);
+        if (temporary) {
             document->setTemporary(true);
-            document->setPreferredDisplayName("x");
+            document->setPreferredDisplayName(relative.mid(1));
         }
         open(document);
     }
@@ -177,6 +184,22 @@ void tst_DocumentModel::closingNamesakeShortensTheOther()
     QCOMPARE(shownNames(), QStringList({"x.cpp"}));
     QVERIFY(!DocumentModel::documentForFilePath(path("a/x.cpp")));
     QCOMPARE(DocumentModel::openedDocuments(), QList<IDocument *>({b}));
+}
+
+void tst_DocumentModel::renamingNamesakeShortensTheOther()
+{
+    FakeDocument *a = newDocument("a/x.cpp");
+    FakeDocument *b = newDocument("b/x.cpp");
+    open(a);
+    open(b);
+    QCOMPARE(shownNames(), QStringList({"a/x.cpp", "b/x.cpp"}));
+
+    b->setFilePath(FileName::fromString(path("b/y.cpp")));
+    QCOMPARE(shownNames(), QStringList({"x.cpp", "y.cpp"}));
+    b->setPreferredDisplayName("x.cpp");
+    QCOMPARE(shownNames(), QStringList({"a/x.cpp", "b/y.cpp"}));
+    b->setPreferredDisplayName(QString());
+    QCOMPARE(shownNames(), QStringList({"x.cpp", "y.cpp"}));
 }
 
 void tst_DocumentModel::orderAndRenaming()
@@ -306,6 +329,21 @@ void tst_DocumentModel::removingSuspendedEntries()
     QCOMPARE(shownNames(), QStringList({"x.cpp"}));
     QVERIFY(!DocumentModel::documentForFilePath(path("a/x.cpp")));
     QVERIFY(!DocumentModel::firstRestoredEntry());
+}
+
+void tst_DocumentModel::savedOntoSuspendedPathStaysFound()
+{
+    FakeDocument *real = newDocument("untitled.cpp");
+    open(real);
+    DocumentModel::addRestoredDocument(path("saved.cpp"), "saved.cpp", Id());
+    // Saved under the suspended entry's file: the path key is now the real one's.
+    real->setFilePath(FileName::fromString(path("saved.cpp")));
+    QCOMPARE(DocumentModel::documentForFilePath(path("saved.cpp")), real);
+
+    DocumentModel::removeAllRestoredEntries();
+    QCOMPARE(DocumentModel::entryCount(), 1);
+    QCOMPARE(DocumentModel::documentForFilePath(path("saved.cpp")), real);
+    QCOMPARE(DocumentModel::editorsForFilePath(path("saved.cpp")).size(), 1);
 }
 
 void tst_DocumentModel::dragging()

@@ -8,6 +8,7 @@
 #include <core/editormanager/editormanager_p.h>
 #include <core/editormanager/editorview.h>
 #include <core/editormanager/ieditor.h>
+#include <core/editortoolbar.h>
 #include <core/idocument.h>
 #include <core/ioutputpane.h>
 #include <core/mainwindow.h>
@@ -16,6 +17,7 @@
 
 #include <extensionsystem/pluginmanager.h>
 #include <testlib/fakeeditorkit.h>
+#include <utils/dropsupport.h>
 
 #include <QAction>
 #include <QApplication>
@@ -52,6 +54,8 @@ private slots:
     void removeCurrentSplit();
     void removeAllSplitsKeepsCurrentView();
     void visibleEditorsOfSplitArea();
+    void movedDocumentClosesOnlyItsEditor_data();
+    void movedDocumentClosesOnlyItsEditor();
     void escapeFromOutputPane();
 
 private:
@@ -218,6 +222,50 @@ void tst_EditorSplits::visibleEditorsOfSplitArea()
     QCOMPARE(visible.size(), 2);
     QCOMPARE(visible.at(0)->document(), visible.at(1)->document());
     QCOMPARE(EditorManagerPrivate::visibleDocumentsCount(), 1);
+}
+
+void tst_EditorSplits::movedDocumentClosesOnlyItsEditor_data()
+{
+    QTest::addColumn<bool>("duplicates");
+    QTest::newRow("duplicated") << true;
+    QTest::newRow("moved") << false;
+}
+
+// A document dragged from one view's tool bar onto the other view. QDrag::exec
+// does not run on the offscreen platform: the drop goes to the target view and
+// the source bar's signal is sent by hand.
+void tst_EditorSplits::movedDocumentClosesOnlyItsEditor()
+{
+    QFETCH(bool, duplicates);
+    IEditor *other = EditorManager::currentEditor();
+    EditorManager::splitSideBySide();
+    EditorView *source = EditorManagerPrivate::currentEditorView();
+    EditorView *target = mainArea()->findFirstView();
+    QVERIFY(source != target);
+    QCOMPARE(source->currentEditor(), other);
+    const QString file = TestLib::writeEditorFile(QDir(m_dir.path()), "moved.txt");
+    IEditor *moved = EditorManagerPrivate::openEditor(source, file, Id(),
+                                                      EditorManager::NoFlags, nullptr);
+    QVERIFY(moved);
+    moved->setDuplicateSupported(duplicates);
+    IDocument *movedDocument = moved->document();
+
+    Utils::DropMimeData data;
+    data.addFile(file);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QTRY_VERIFY(target->currentEditor() && target->currentEditor()->document() == movedDocument);
+    emit source->toolBar()->currentDocumentMoved(movedDocument);
+
+    QCOMPARE(source->currentEditor(), other);
+    QVERIFY(!source->editorForDocument(movedDocument));
+    QCOMPARE(target->currentEditor()->document(), movedDocument);
+    QCOMPARE(DocumentModel::editorsForDocument(movedDocument).size(), 1);
+    QVERIFY(DocumentModel::editorsForDocument(other->document()).contains(other));
 }
 
 void tst_EditorSplits::escapeFromOutputPane()

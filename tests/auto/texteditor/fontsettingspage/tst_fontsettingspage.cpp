@@ -162,13 +162,23 @@ void tst_FontSettingsPage::schemeList()
     QWidget *widget = page->widget();
     auto combo = child<QComboBox>(widget, "schemeComboBox");
     // The installation's default first although dark.xml sorts before it,
-    // then the embedded schemes in list order, then the user's by name.
+    // then the embedded schemes the installation has no copy of, in list
+    // order, then the user's by name.
     QCOMPARE(schemeNames(combo),
-             QStringList({"Default", "Dark", "Default", "Dark", "Grayscale", "Inkpot",
-                          "IntelliJ IDEA", "Alpha", "Beta"}));
+             QStringList({"Default", "Dark", "Grayscale", "Inkpot", "IntelliJ IDEA", "Alpha",
+                          "Beta"}));
     QCOMPARE(combo->currentText(), QString("Alpha"));
     QCOMPARE(page->currentFontSettings().colorSchemeFileName(), alpha);
     QCOMPARE(page->currentFontSettings().colorScheme().displayName(), QString("Alpha"));
+
+    // Stored as the embedded scheme, that the installation's copy stands for.
+    settings()->setValue("TextEditor/ColorScheme", ":/styles/dark.xml");
+    page.reset();
+    page = makePage();
+    combo = child<QComboBox>(page->widget(), "schemeComboBox");
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(page->currentFontSettings().colorSchemeFileName(),
+             Core::ICore::resourcePath() + "/styles/dark.xml");
 }
 
 void tst_FontSettingsPage::sizeList_data()
@@ -209,12 +219,12 @@ void tst_FontSettingsPage::copyScheme()
     auto page = makePage();
     QWidget *widget = page->widget();
     auto combo = child<QComboBox>(widget, "schemeComboBox");
-    const int embeddedDark = 3;
-    QCOMPARE(combo->itemText(embeddedDark), QString("Dark"));
+    const int dark = 1;
+    QCOMPARE(combo->itemText(dark), QString("Dark"));
 
     const QStringList expected = {"dark_copy.xml", "dark_copy2.xml"};
     for (const QString &file : expected) {
-        combo->setCurrentIndex(embeddedDark);
+        combo->setCurrentIndex(dark);
         auto seen = TestLib::answerNextInputDialog("Night");
         child<QPushButton>(widget, "copyButton")->click();
         QTRY_VERIFY(seen->shown);
@@ -227,11 +237,11 @@ void tst_FontSettingsPage::copyScheme()
         QCOMPARE(ColorScheme::readNameOfScheme(copy), QString("Night"));
         QCOMPARE(page->currentFontSettings().colorSchemeFileName(), copy);
         QCOMPARE(combo->currentText(), QString("Night"));
-        QVERIFY(combo->currentIndex() > embeddedDark);
+        QVERIFY(combo->currentIndex() > dark);
         QVERIFY(child<QPushButton>(widget, "deleteButton")->isEnabled());
         QVERIFY(child<QCheckBox>(widget, "boldCheckBox")->isEnabled());
     }
-    QCOMPARE(combo->count(), 9);
+    QCOMPARE(combo->count(), 7);
     // Copying is no apply.
     QVERIFY(settings()->allKeys().isEmpty());
 }
