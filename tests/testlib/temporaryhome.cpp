@@ -2,11 +2,14 @@
 // its own, removed when it ends. Whatever the test or a program it starts
 // writes below the home folder (Qt's test-mode settings, the file dialog's
 // state) stays out of the user's home, and no earlier run's files reach it.
+// Its private runtime folder keeps the per-user channels (the single-instance
+// socket, the debug output capture) apart from tests running beside it.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QScopedPointer>
+#include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -39,6 +42,14 @@ public:
         qputenv("XDG_DATA_HOME", home + "/.local/share");
         qputenv("XDG_CACHE_HOME", home + "/.cache");
         qputenv("XDG_STATE_HOME", home + "/.local/state");
+        const QString runtime = m_dir->path() + QLatin1String("/.runtime");
+        if (QDir().mkdir(runtime)
+                && QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner
+                                                      | QFile::ExeOwner)) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        } else {
+            qWarning("Cannot create a private runtime folder in %s", home.constData());
+        }
     }
 
 private:

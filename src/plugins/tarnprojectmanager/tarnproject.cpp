@@ -13,6 +13,7 @@
 #include <projectexplorer/kit.h>
 #include <projectexplorer/kitmanager.h>
 #include <projectexplorer/projectexplorerconstants.h>
+#include <projectexplorer/sessionmanager.h>
 #include <projectexplorer/target.h>
 #include <projectexplorer/taskhub.h>
 #include <projectexplorer/toolchain.h>
@@ -72,6 +73,13 @@ TarnProject::TarnProject(TarnManager *manager, const QString &fileName)
     connect(&m_parseDelayTimer, &QTimer::timeout, this, &TarnProject::startParsing);
 
     m_rootNode = new TarnRootProjectNode(this);
+    // Closing the project in a session deletes the tree before the project.
+    if (SessionManager *session = SessionManager::instance()) {
+        connect(session, &SessionManager::projectRemoved, this, [this](Project *project) {
+            if (project == this)
+                m_rootNode = nullptr;
+        });
+    }
 }
 
 TarnProject::~TarnProject()
@@ -82,7 +90,7 @@ TarnProject::~TarnProject()
     }
     // A project of a session hands its tree to the session node, which
     // deletes it when the project is closed.
-    if (!m_rootNode->parentFolderNode())
+    if (m_rootNode && !m_rootNode->parentFolderNode())
         delete m_rootNode;
 }
 
