@@ -64,11 +64,11 @@ static bool flavorBelongsTo(Abi::OSFlavor f, Abi::OS os)
 Abi::Abi(Architecture a, OS o, OSFlavor so, BinaryFormat f, unsigned char w)
     : m_architecture(a), m_os(o), m_osFlavor(so), m_binaryFormat(f), m_wordWidth(w)
 {
+    // Bare metal has no flavours: keeping one would write a flavour that the
+    // string reader refuses, losing format and width on the way back.
     if (o == VxWorksOS)
         m_osFlavor = VxWorksFlavor;
-    else if (o == UnknownOS)
-        m_osFlavor = UnknownFlavor;
-    else if (o != BareMetalOS && !flavorBelongsTo(so, o))
+    else if (!flavorBelongsTo(so, o))
         m_osFlavor = UnknownFlavor;
 }
 

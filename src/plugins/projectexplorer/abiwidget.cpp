@@ -179,9 +179,12 @@ void AbiWidget::customAbiChanged()
     if (signalsBlocked())
         return;
 
+    // An OS without flavours leaves the box empty; its data would read as 0.
+    const QVariant flavor = d->osFlavorComboBox->currentData();
     const Abi current(static_cast<Abi::Architecture>(d->architectureComboBox->currentIndex()),
                       static_cast<Abi::OS>(d->osComboBox->currentIndex()),
-                      static_cast<Abi::OSFlavor>(d->osFlavorComboBox->currentData().toInt()),
+                      flavor.isValid() ? static_cast<Abi::OSFlavor>(flavor.toInt())
+                                       : Abi::UnknownFlavor,
                       static_cast<Abi::BinaryFormat>(d->binaryFormatComboBox->currentIndex()),
                       static_cast<unsigned char>(d->wordWidthComboBox->currentData().toInt()));
     d->abiComboBox->setItemData(0, current.toString());

@@ -25,7 +25,15 @@ AbstractProcessStep::AbstractProcessStep(BuildStepList *bsl, AbstractProcessStep
 {
 }
 
-AbstractProcessStep::~AbstractProcessStep() = default;
+AbstractProcessStep::~AbstractProcessStep()
+{
+    // ~QProcess would report the program's end into this half-destroyed step.
+    if (m_process) {
+        disconnect(m_process.get(), nullptr, this, nullptr);
+        m_process->blockSignals(true);
+        m_process->kill();
+    }
+}
 
 bool AbstractProcessStep::init()
 {
@@ -163,13 +171,22 @@ bool AbstractProcessStep::processSucceeded(int exitCode, QProcess::ExitStatus st
     return exitCode == 0 && status == QProcess::NormalExit;
 }
 
+// The text of a line ends at its first NUL byte; its line end stays so that
+// the next line is not joined to it.
+static QString decodedLine(const QByteArray &bytes)
+{
+    const int nul = bytes.indexOf('\0');
+    if (nul < 0)
+        return QString::fromLocal8Bit(bytes);
+    const char *lineEnd = bytes.endsWith("\r\n") ? "\r\n" : bytes.endsWith('\n') ? "\n" : "";
+    return QString::fromLocal8Bit(bytes.constData(), nul) + QLatin1String(lineEnd);
+}
+
 void AbstractProcessStep::readLines(QProcess::ProcessChannel channel)
 {
     m_process->setReadChannel(channel);
     while (m_process && m_process->canReadLine()) {
-        const QByteArray bytes = m_process->readLine();
-        // A line ends at its first NUL byte.
-        const QString line = QString::fromLocal8Bit(bytes.constData());
+        const QString line = decodedLine(m_process->readLine());
         if (channel == QProcess::StandardOutput)
             stdOutput(line);
         else
@@ -224,10 +241,10 @@ void AbstractProcessStep::slotProcessFinished(int, QProcess::ExitStatus)
     // What is left has no line feed at its end; it still gets shown and parsed.
     const QByteArray restError = m_process->readAllStandardError();
     if (!restError.isEmpty())
-        stdError(QString::fromLocal8Bit(restError.constData()));
+        stdError(decodedLine(restError));
     const QByteArray restOutput = m_process->readAllStandardOutput();
     if (!restOutput.isEmpty())
-        stdOutput(QString::fromLocal8Bit(restOutput.constData()));
+        stdOutput(decodedLine(restOutput));
 
     cleanUp();
 }

@@ -26,7 +26,7 @@ const char BUILD_STEP_LIST_PREFIX[] = "ProjectExplorer.BuildConfiguration.BuildS
 BuildConfiguration::BuildConfiguration(Target *target, Core::Id id)
     : ProjectConfiguration(target, id)
 {
-    Q_ASSERT(target);
+    ORB_HARD_ASSERT(target);
     auto buildSteps = new BuildStepList(this, Core::Id(Constants::BUILDSTEPS_BUILD));
     buildSteps->setDefaultDisplayName(tr("Build"));
     m_stepLists.append(buildSteps);
@@ -49,7 +49,7 @@ BuildConfiguration::BuildConfiguration(Target *target, BuildConfiguration *sourc
       m_userEnvironmentChanges(source->m_userEnvironmentChanges),
       m_buildDirectory(source->m_buildDirectory)
 {
-    Q_ASSERT(target);
+    ORB_HARD_ASSERT(target);
     updateCacheAndEmitEnvironmentChanged();
     connect(target, &Target::kitChanged, this, &BuildConfiguration::handleKitUpdate);
     connect(this, &BuildConfiguration::environmentChanged,

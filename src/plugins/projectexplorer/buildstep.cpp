@@ -4,6 +4,8 @@
 #include "buildsteplist.h"
 #include "target.h"
 
+#include <utils/orbassert.h>
+
 namespace ProjectExplorer {
 
 const char BUILD_STEP_ENABLED_KEY[] = "ProjectExplorer.BuildStep.Enabled";
@@ -11,14 +13,14 @@ const char BUILD_STEP_ENABLED_KEY[] = "ProjectExplorer.BuildStep.Enabled";
 BuildStep::BuildStep(BuildStepList *bsl, Core::Id id)
     : ProjectConfiguration(bsl, id)
 {
-    Q_ASSERT(bsl);
+    ORB_HARD_ASSERT(bsl);
 }
 
 // Shown under the source's name: a copied step is not presented as a clone.
 BuildStep::BuildStep(BuildStepList *bsl, BuildStep *source)
     : ProjectConfiguration(bsl, source), m_enabled(source->m_enabled)
 {
-    Q_ASSERT(bsl);
+    ORB_HARD_ASSERT(bsl);
     setDisplayName(source->displayName());
 }
 

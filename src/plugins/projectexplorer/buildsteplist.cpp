@@ -7,6 +7,7 @@
 #include "target.h"
 
 #include <extensionsystem/pluginmanager.h>
+#include <utils/orbassert.h>
 
 #include <QDebug>
 
@@ -20,20 +21,20 @@ const char STEPS_PREFIX[] = "ProjectExplorer.BuildStepList.Step.";
 BuildStepList::BuildStepList(QObject *parent, Core::Id id)
     : ProjectConfiguration(parent, id)
 {
-    Q_ASSERT(parent);
+    ORB_HARD_ASSERT(parent);
 }
 
 BuildStepList::BuildStepList(QObject *parent, BuildStepList *source)
     : ProjectConfiguration(parent, source), m_isNull(source->m_isNull)
 {
-    Q_ASSERT(parent);
+    ORB_HARD_ASSERT(parent);
     setDisplayName(source->displayName());
 }
 
 BuildStepList::BuildStepList(QObject *parent, const QVariantMap &data)
     : ProjectConfiguration(parent, Core::Id())
 {
-    Q_ASSERT(parent);
+    ORB_HARD_ASSERT(parent);
     m_isNull = !fromMap(data);
 }
 
@@ -69,7 +70,7 @@ bool BuildStepList::isNull() const
 
 Target *BuildStepList::target() const
 {
-    Q_ASSERT(parent());
+    ORB_HARD_ASSERT(parent());
     if (auto bc = qobject_cast<BuildConfiguration *>(parent()))
         return bc->target();
     if (auto dc = qobject_cast<DeployConfiguration *>(parent()))
@@ -104,7 +105,7 @@ void BuildStepList::moveStepUp(int position)
 
 void BuildStepList::cloneSteps(BuildStepList *source)
 {
-    Q_ASSERT(source);
+    ORB_HARD_ASSERT(source);
     for (BuildStep *original : source->m_steps) {
         IBuildStepFactory *factory = ExtensionSystem::PluginManager::firstObjectOfType<IBuildStepFactory>(
             [&](IBuildStepFactory *f) { return f->canClone(this, original); });

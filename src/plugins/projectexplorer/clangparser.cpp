@@ -28,7 +28,7 @@ ClangParser::ClangParser()
     , m_inLineRegExp(QLatin1String(R"(^In (.*?) included from (.*?):(\d+):$)"))
     , m_messageRegExp(QLatin1String(R"(^(<command line>|([A-Za-z]:)?[^:]+\.[^:]+))")
                       + QLatin1String(R"((:(\d+):\d+|\((\d+)\) *): +(fatal +)?(error|warning|note): (.*)$)"))
-    , m_summaryRegExp(QLatin1String(R"(^\d+ (warnings?|errors?)( and \d (warnings?|errors?))? generated.$)"))
+    , m_summaryRegExp(QLatin1String(R"(^\d+ (warnings?|errors?)( and \d+ (warnings?|errors?))? generated.$)"))
     , m_codesignRegExp(QLatin1String(R"(^Code ?Sign error: (.*)$)"))
 {
     setObjectName(QLatin1String("ClangParser"));

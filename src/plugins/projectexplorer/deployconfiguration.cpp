@@ -8,6 +8,7 @@
 
 #include <extensionsystem/pluginmanager.h>
 #include <utils/macroexpander.h>
+#include <utils/orbassert.h>
 
 #include <QDebug>
 
@@ -20,7 +21,7 @@ const char DEFAULT_DEPLOYCONFIGURATION_ID[] = "ProjectExplorer.DefaultDeployConf
 DeployConfiguration::DeployConfiguration(Target *target, Core::Id id)
     : ProjectConfiguration(target, id)
 {
-    Q_ASSERT(target);
+    ORB_HARD_ASSERT(target);
     m_stepList = new BuildStepList(this, Core::Id(Constants::BUILDSTEPS_DEPLOY));
     m_stepList->setDefaultDisplayName(tr("Deploy"));
     setDefaultDisplayName(tr("Deploy locally"));
@@ -30,7 +31,7 @@ DeployConfiguration::DeployConfiguration(Target *target, Core::Id id)
 DeployConfiguration::DeployConfiguration(Target *target, DeployConfiguration *source)
     : ProjectConfiguration(target, source)
 {
-    Q_ASSERT(target);
+    ORB_HARD_ASSERT(target);
     setupMacroExpander();
 }
 

@@ -11,6 +11,7 @@
 #include <extensionsystem/pluginmanager.h>
 #include <utils/checkablemessagebox.h>
 #include <utils/macroexpander.h>
+#include <utils/orbassert.h>
 #include <utils/outputformatter.h>
 
 #include <QPushButton>
@@ -79,14 +80,14 @@ void IRunConfigurationAspect::toMap(QVariantMap &map) const
 RunConfiguration::RunConfiguration(Target *target, Core::Id id)
     : ProjectConfiguration(target, id)
 {
-    Q_ASSERT(target);
+    ORB_HARD_ASSERT(target);
     ctor();
 }
 
 RunConfiguration::RunConfiguration(Target *target, RunConfiguration *source)
     : ProjectConfiguration(target, source), m_aspectsInitialized(true)
 {
-    Q_ASSERT(target);
+    ORB_HARD_ASSERT(target);
     ctor();
     for (IRunConfigurationAspect *aspect : qAsConst(source->m_aspects)) {
         if (IRunConfigurationAspect *clone = aspect->clone(this))

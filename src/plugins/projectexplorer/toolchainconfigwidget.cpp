@@ -14,7 +14,7 @@ namespace ProjectExplorer {
 ToolChainConfigWidget::ToolChainConfigWidget(ToolChain *tc) :
     m_toolChain(tc)
 {
-    Q_ASSERT(tc);
+    ORB_HARD_ASSERT(tc);
 
     auto centralWidget = new Utils::DetailsWidget;
     centralWidget->setState(Utils::DetailsWidget::NoSummary);

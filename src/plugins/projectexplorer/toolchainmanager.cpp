@@ -156,8 +156,7 @@ static ToolChainManagerPrivate *d = nullptr;
 ToolChainManager::ToolChainManager(QObject *parent)
     : QObject(parent)
 {
-    if (m_instance)
-        qFatal("\"!m_instance\" in file %s, line %d", __FILE__, __LINE__);
+    ORB_HARD_ASSERT(!m_instance);
     m_instance = this;
     d = new ToolChainManagerPrivate;
 

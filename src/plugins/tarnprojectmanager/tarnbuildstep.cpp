@@ -103,8 +103,7 @@ QVariantMap TarnBuildStep::toMap() const
 
 bool TarnBuildStep::init()
 {
-    TarnProject *project = tarnProject();
-    if ((project && project->isParsing()) || m_job)
+    if (!TarnJobStep::checkCanStart(this, true) || m_job)
         return false;
     auto bc = qobject_cast<TarnBuildConfiguration *>(buildConfiguration());
     if (!bc && target())

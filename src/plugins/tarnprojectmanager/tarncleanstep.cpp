@@ -58,7 +58,7 @@ QVariantMap TarnCleanStep::toMap() const
 
 bool TarnCleanStep::init()
 {
-    return TarnJobStep::init() && (buildConfiguration() || target()->activeBuildConfiguration());
+    return TarnJobStep::init() && checkCanStart(this, true);
 }
 
 void TarnCleanStep::run(QFutureInterface<bool> &fi)

@@ -2,6 +2,7 @@
 
 #include "tarnproject.h"
 
+#include <projectexplorer/target.h>
 #include <projectexplorer/task.h>
 #include <tarntools/tarnjobs.h>
 #include <utils/hostosinfo.h>
@@ -39,8 +40,23 @@ TarnJobStep::~TarnJobStep()
 
 bool TarnJobStep::init()
 {
-    TarnProject *project = tarnProject();
-    return project && !project->isParsing() && !m_job;
+    return checkCanStart(this, false) && tarnProject() && !m_job;
+}
+
+bool TarnJobStep::checkCanStart(BuildStep *step, bool needsBuildConfiguration)
+{
+    QString reason;
+    auto project = qobject_cast<TarnProject *>(step->project());
+    if (project && project->isParsing()) {
+        reason = tr("The project is still being parsed.");
+    } else if (needsBuildConfiguration && !step->buildConfiguration()
+               && !(step->target() && step->target()->activeBuildConfiguration())) {
+        reason = tr("The project has no build configuration.");
+    }
+    if (reason.isEmpty())
+        return true;
+    emit step->addOutput(reason, BuildStep::ErrorMessageOutput);
+    return false;
 }
 
 bool TarnJobStep::immutable() const

@@ -30,6 +30,11 @@ public:
     bool runInGuiThread() const override;
     void cancel() override;
 
+    // Writes into Compile Output why `step` cannot start now and returns false;
+    // true when its project is not being parsed and, where `step` needs one,
+    // there is a build configuration.
+    static bool checkCanStart(ProjectExplorer::BuildStep *step, bool needsBuildConfiguration);
+
 protected:
     TarnJobStep(ProjectExplorer::BuildStepList *bsl, Core::Id id);
 

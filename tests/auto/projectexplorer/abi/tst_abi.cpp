@@ -158,6 +158,8 @@ void tst_Abi::fromString_data()
                                          << "x86-windows-msvc2013-pe-32bit" << false;
     QTest::newRow("msvc2019-round-trip") << "x86-windows-msvc2019-pe-64bit"
                                          << "x86-windows-msvc2019-pe-64bit" << false;
+    QTest::newRow("baremetal-round-trip") << "arm-baremetal-unknown-elf-32bit"
+                                          << "arm-baremetal-unknown-elf-32bit" << false;
     QTest::newRow("linux-round-trip") << "arm-linux-android-elf-32bit"
                                       << "arm-linux-android-elf-32bit" << false;
     QTest::newRow("flavor-of-other-os-stops")
@@ -202,8 +204,8 @@ void tst_Abi::constructorCorrectsFlavor_data()
                                     << int(Abi::VxWorksFlavor);
     QTest::newRow("unknown-os-forced") << int(Abi::UnknownOS) << int(Abi::GenericLinuxFlavor)
                                        << int(Abi::UnknownFlavor);
-    QTest::newRow("baremetal-keeps-any") << int(Abi::BareMetalOS) << int(Abi::SolarisUnixFlavor)
-                                         << int(Abi::SolarisUnixFlavor);
+    QTest::newRow("baremetal-has-no-flavor") << int(Abi::BareMetalOS) << int(Abi::FreeBsdFlavor)
+                                             << int(Abi::UnknownFlavor);
     QTest::newRow("msvc2022-on-windows") << int(Abi::WindowsOS)
                                          << int(Abi::WindowsMsvc2022Flavor)
                                          << int(Abi::WindowsMsvc2022Flavor);
@@ -288,6 +290,22 @@ void tst_Abi::compatibility_data()
                                          << abi("x86-windows-msvc2013-pe-64bit") << false << false;
     QTest::newRow("widths-differ") << abi("x86-linux-generic-elf-64bit")
                                    << abi("x86-linux-generic-elf-32bit") << false << false;
+    // Generic Linux goes with any Linux flavour, other fields still matching.
+    QTest::newRow("generic-linux-with-unknown-flavor") << abi("x86-linux-unknown-elf-64bit")
+                                                       << abi("x86-linux-generic-elf-64bit")
+                                                       << true << true;
+    QTest::newRow("generic-linux-widths-differ") << abi("x86-linux-unknown-elf-64bit")
+                                                 << abi("x86-linux-generic-elf-32bit")
+                                                 << false << false;
+    QTest::newRow("generic-linux-architectures-differ") << abi("arm-linux-unknown-elf-64bit")
+                                                        << abi("x86-linux-generic-elf-64bit")
+                                                        << false << false;
+    QTest::newRow("generic-linux-formats-differ") << abi("x86-linux-unknown-pe-64bit")
+                                                  << abi("x86-linux-generic-elf-64bit")
+                                                  << false << false;
+    QTest::newRow("unknown-flavor-of-other-os") << abi("x86-bsd-unknown-elf-64bit")
+                                                << abi("x86-bsd-freebsd-elf-64bit")
+                                                << false << true;
 }
 
 void tst_Abi::compatibility()

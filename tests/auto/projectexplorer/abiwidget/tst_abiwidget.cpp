@@ -57,6 +57,7 @@ private slots:
     void setAbisEmitsNothing();
     void osChangeRefillsFlavors();
     void partEditSignalsCustomAbi();
+    void osWithoutFlavorsGivesUnknownFlavor();
 };
 
 void tst_AbiWidget::initTestCase()
@@ -157,6 +158,17 @@ void tst_AbiWidget::partEditSignalsCustomAbi()
     QVERIFY(!w.isCustomAbi());
     QVERIFY(!partsEnabled(&w));
     QCOMPARE(w.currentAbi(), linux64);
+}
+
+void tst_AbiWidget::osWithoutFlavorsGivesUnknownFlavor()
+{
+    AbiWidget w;
+    const Abi arm32(Abi::ArmArchitecture, Abi::LinuxOS, Abi::GenericLinuxFlavor, Abi::ElfFormat, 32);
+    w.setAbis({}, arm32);
+
+    boxes(&w).at(2)->setCurrentIndex(Abi::BareMetalOS);
+    QCOMPARE(boxes(&w).at(3)->count(), 0);
+    QCOMPARE(w.currentAbi().toString(), QString("arm-baremetal-unknown-elf-32bit"));
 }
 
 QTEST_MAIN(tst_AbiWidget)

@@ -9,10 +9,14 @@
 #include <testlib/messagelog.h>
 
 #include <QPointer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <cstring>
 
 using namespace ProjectExplorer;
 using TestLib::FakeBuildStep;
@@ -24,6 +28,26 @@ namespace {
 const char STEP_A[] = "Test.Step.A";
 const char STEP_B[] = "Test.Step.B";
 const char STEP_C[] = "Test.Step.C";
+
+const char nullOwnerArgument[] = "--null-owner-child";
+
+// Run as a child: builds one object without its owner; the check must stop
+// the program before "survived" is printed.
+int nullOwnerChild(const char *which)
+{
+    const Core::Id id("Test.Null");
+    QObject owner;
+    if (!std::strcmp(which, "step"))
+        new FakeBuildStep(nullptr, id);
+    else if (!std::strcmp(which, "list"))
+        new BuildStepList(nullptr, id);
+    else if (!std::strcmp(which, "clone-source"))
+        (new BuildStepList(&owner, id))->cloneSteps(nullptr);
+    else if (!std::strcmp(which, "build-configuration"))
+        new TestLib::FakeBuildConfiguration(nullptr, id);
+    std::puts("survived");
+    return 0;
+}
 
 } // namespace
 
@@ -48,6 +72,8 @@ private slots:
     void removeStep();
     void moveStepUp();
     void cloneSteps();
+    void nullOwnerStops_data();
+    void nullOwnerStops();
 
 private:
     void fillList(BuildStepList *list, const QStringList &ids);
@@ -290,6 +316,43 @@ void tst_BuildStepList::cloneSteps()
     QCOMPARE(log.warnings(), QStringList());
 }
 
-QTEST_MAIN(tst_BuildStepList)
+void tst_BuildStepList::nullOwnerStops_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("condition");
+
+    QTest::newRow("step-without-list") << "step" << "bsl";
+    QTest::newRow("list-without-parent") << "list" << "parent";
+    QTest::newRow("clone-from-null-source") << "clone-source" << "source";
+    QTest::newRow("build-configuration-without-target") << "build-configuration" << "target";
+}
+
+// The shipped build has no Q_ASSERT: the stop must hold there too.
+void tst_BuildStepList::nullOwnerStops()
+{
+    QFETCH(QString, which);
+    QFETCH(QString, condition);
+
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {nullOwnerArgument, which});
+    QVERIFY(child.waitForFinished(30000));
+    const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(err.contains('"' + condition + "\" in file "), qPrintable(err));
+    QVERIFY(!child.readAllStandardOutput().contains("survived"));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], nullOwnerArgument) == 0) {
+        QCoreApplication app(argc, argv);
+        return nullOwnerChild(argv[2]);
+    }
+    QApplication app(argc, argv);
+    QTEST_DISABLE_KEYPAD_NAVIGATION
+    tst_BuildStepList test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "tst_buildsteplist.moc"

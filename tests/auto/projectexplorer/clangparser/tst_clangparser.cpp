@@ -39,6 +39,11 @@ void tst_ClangParser::standardError_data()
     QTest::newRow("summary-with-both-counts")
         << QStringList{"a.c:1:1: error: e", "2 warnings and 1 error generated."}
         << QStringList{"task error a.c:1 1/1: e"};
+    QTest::newRow("summary-with-two-digit-second-count")
+        << QStringList{"a.c:1:1: error: e", "2 warnings and 12 errors generated.",
+                       "make: *** [Makefile:2: a.o] Error 1", "ninja: build stopped"}
+        << QStringList{"task error a.c:1 1/1: e", "err make: *** [Makefile:2: a.o] Error 1",
+                       "err ninja: build stopped"};
     QTest::newRow("parenthesis-form")
         << QStringList{"t.c(5) : error: x"} << QStringList{"task error t.c:5 1/1: x"};
     QTest::newRow("fatal-error")

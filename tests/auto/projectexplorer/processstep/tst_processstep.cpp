@@ -131,6 +131,7 @@ private slots:
     void relativeTaskFile_data();
     void relativeTaskFile();
     void cancelKillsStubbornProcess();
+    void removingRunningStepStopsProgram();
 
     void factoryServesEveryList();
     void mapRoundTripAndClone();
@@ -259,6 +260,10 @@ void tst_ProcessStep::run_data()
             << "sh" << "-c 'printf \"one\\ntwo\"'" << true
             << QStringList{"msg: Starting: \"@sh\" -c 'printf \"one\\ntwo\"'\n", "out: one\n",
                            "out: two", "msg: The process \"@sh\" exited normally.\n"};
+    QTest::newRow("nul-keeps-line-end")
+            << "sh" << "-c 'printf \"a\\0b\\nc\\n\" >&2'" << true
+            << QStringList{"msg: Starting: \"@sh\" -c 'printf \"a\\0b\\nc\\n\" >&2'\n",
+                           "err: a\n", "err: c\n", "msg: The process \"@sh\" exited normally.\n"};
     QTest::newRow("stderr-and-exit-code")
             << "sh" << "-c 'echo bad >&2; exit 2'" << false
             << QStringList{"msg: Starting: \"@sh\" -c 'echo bad >&2; exit 2'\n", "err: bad\n",
@@ -350,6 +355,28 @@ void tst_ProcessStep::cancelKillsStubbornProcess()
                                         .arg(QStandardPaths::findExecutable("sh")));
     // Terminated at the first poll, killed 5 s after it.
     QVERIFY2(run.elapsedMs >= 5000 && run.elapsedMs < 9000, QByteArray::number(run.elapsedMs));
+}
+
+void tst_ProcessStep::removingRunningStepStopsProgram()
+{
+    const QString pidFile = m_dir.path() + "/running.pid";
+    ProcessStep *step = newStep("sh", "-c 'echo $$ > " + pidFile + "; echo up; exec sleep 30'");
+    QVERIFY(step->init());
+    QStringList output;
+    connect(step, &BuildStep::addOutput, this,
+            [&output](const QString &text) { output << text; });
+    QFutureInterface<bool> fi;
+    fi.reportStarted();
+    step->run(fi);
+    QTRY_VERIFY_WITH_TIMEOUT(output.contains("up\n"), 30000);
+
+    QFile file(pidFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pid = file.readAll().trimmed();
+    BuildStepList *list = m_bc->stepList(Constants::BUILDSTEPS_BUILD);
+    QVERIFY(list->removeStep(list->count() - 1));
+    QVERIFY2(!QFile::exists("/proc/" + pid), pid.constData());
+    fi.reportFinished();
 }
 
 void tst_ProcessStep::factoryServesEveryList()

@@ -9,6 +9,7 @@
 #include <utils/fancylineedit.h>
 #include <utils/pathchooser.h>
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
@@ -92,6 +93,7 @@ private slots:
     void typingProbesOnlyExecutables();
     void unclosedQuoteIsNormalisedBeforeProbe();
     void customAbiSurvivesNewPath();
+    void applyStoresCustomBareMetalAbi();
     void applyWritesChainAndCachesMacros();
     void probeOfSameAbiIsNotDirty();
     void autoDetectedChainKeepsItsData();
@@ -271,6 +273,19 @@ void tst_ToolChainConfigWidget::customAbiSurvivesNewPath()
     QVERIFY(e.abiWidget->isCustomAbi());
     QCOMPARE(e.abiWidget->currentAbi(), mingw64);
     QVERIFY(e.abiWidget->supportedAbis().contains(linux64));
+}
+
+void tst_ToolChainConfigWidget::applyStoresCustomBareMetalAbi()
+{
+    std::unique_ptr<GccToolChain> tc(gccChain(ToolChain::ManualDetection));
+    GccEditor e(tc.get());
+    e.abiWidget->setAbis({}, Abi(Abi::ArmArchitecture, Abi::LinuxOS, Abi::GenericLinuxFlavor,
+                                 Abi::ElfFormat, 32));
+    // The ABI box, then architecture, OS, flavour, format and word width.
+    e.abiWidget->findChildren<QComboBox *>().at(2)->setCurrentIndex(Abi::BareMetalOS);
+
+    e.widget.apply();
+    QCOMPARE(tc->targetAbi().toString(), QString("arm-baremetal-unknown-elf-32bit"));
 }
 
 void tst_ToolChainConfigWidget::applyWritesChainAndCachesMacros()

@@ -2,6 +2,7 @@
 #include <testlib/requiretool.h>
 
 #include <projectexplorer/buildsteplist.h>
+#include <projectexplorer/deployconfiguration.h>
 #include <utils/fancylineedit.h>
 
 #include <QElapsedTimer>
@@ -64,6 +65,7 @@ private slots:
     void sameVariantTwiceEmitsOnce();
     void refusedBuilds_data();
     void refusedBuilds();
+    void refusedInitSaysWhy();
     void cancelWhileBuilding();
     void widgetStoresDefaultJobCount();
     void parameterMarking_data();
@@ -222,6 +224,27 @@ void tst_TarnBuildStep::refusedBuilds()
     step()->cancel(); // no job: nothing more happens
     QTest::qWait(50);
     QCOMPARE(run.finished, 1);
+}
+
+void tst_TarnBuildStep::refusedInitSaysWhy()
+{
+    StepRun parsing(step());
+    QList<bool> whileParsing;
+    connect(m_project, &TarnProject::projectParsingStarted,
+            this, [&] { whileParsing.append(step()->init()); });
+    QVERIFY(m_project->parseActiveBuildConfiguration());
+    QCOMPARE(whileParsing, QList<bool>{false});
+    QCOMPARE(parsing.output, QStringList({"The project is still being parsed."}));
+    QCOMPARE(parsing.formats, QList<BuildStep::OutputFormat>({BuildStep::ErrorMessageOutput}));
+
+    // Outside a build configuration, in a target that has none.
+    Target bare(m_project, m_env->kit);
+    DefaultDeployConfiguration dc(&bare, "Test.Deploy");
+    TarnBuildStep orphan(dc.stepList());
+    StepRun refused(&orphan);
+    QVERIFY(!orphan.init());
+    QCOMPARE(refused.output, QStringList({"The project has no build configuration."}));
+    QCOMPARE(refused.formats, QList<BuildStep::OutputFormat>({BuildStep::ErrorMessageOutput}));
 }
 
 void tst_TarnBuildStep::cancelWhileBuilding()

@@ -5,6 +5,7 @@
 #include <testlib/unprivileged.h>
 
 #include <projectexplorer/buildsteplist.h>
+#include <projectexplorer/deployconfiguration.h>
 #include <tarntools/tarnjobs.h>
 #include <utils/mimetypes/mimedatabase.h>
 
@@ -65,6 +66,7 @@ private slots:
     void factory();
     void cloneHasNoDisplayName();
     void initRefusesWhileParsing();
+    void initRefusesWithoutBuildConfiguration();
     void cleanRemovesOutputs();
     void undeletableOutputFails();
     void widgetKeepsFixedOptions();
@@ -202,11 +204,31 @@ void tst_TarnCleanStep::initRefusesWhileParsing()
     TarnCleanStep *step = cleanStep();
 
     QList<bool> whileParsing;
+    QSignalSpy output(step, &BuildStep::addOutput);
     connect(project, &TarnProject::projectParsingStarted,
             this, [&] { whileParsing.append(step->init()); });
     QVERIFY(project->parseActiveBuildConfiguration());
     QCOMPARE(whileParsing, QList<bool>{false});
+    QCOMPARE(output.count(), 1);
+    QCOMPARE(output.at(0).at(0).toString(), QString("The project is still being parsed."));
+    QCOMPARE(output.at(0).at(1).value<BuildStep::OutputFormat>(), BuildStep::ErrorMessageOutput);
     QVERIFY(step->init());
+    QCOMPARE(output.count(), 1);
+}
+
+void tst_TarnCleanStep::initRefusesWithoutBuildConfiguration()
+{
+    TarnProject *project = openHello();
+    QVERIFY(project);
+    // Outside a build configuration, in a target that has none.
+    Target bare(project, m_env->kit);
+    DefaultDeployConfiguration dc(&bare, "Test.Deploy");
+    TarnCleanStep step(dc.stepList());
+
+    QSignalSpy output(&step, &BuildStep::addOutput);
+    QVERIFY(!step.init());
+    QCOMPARE(output.count(), 1);
+    QCOMPARE(output.at(0).at(0).toString(), QString("The project has no build configuration."));
 }
 
 void tst_TarnCleanStep::cleanRemovesOutputs()

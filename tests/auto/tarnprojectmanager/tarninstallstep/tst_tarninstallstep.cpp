@@ -153,12 +153,16 @@ void tst_TarnInstallStep::initRefusesWhileParsing()
     TarnInstallStep *step = addDeployConfiguration()->installStep();
 
     QList<bool> whileParsing;
+    QSignalSpy output(step, &BuildStep::addOutput);
     connect(project, &TarnProject::projectParsingStarted, this, [&] {
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: .*tarninstallstep"));
         whileParsing.append(step->init());
     });
     QVERIFY(project->parseActiveBuildConfiguration());
     QCOMPARE(whileParsing, QList<bool>{false});
+    QCOMPARE(output.count(), 1);
+    QCOMPARE(output.at(0).at(0).toString(), QString("The project is still being parsed."));
+    QCOMPARE(output.at(0).at(1).value<BuildStep::OutputFormat>(), BuildStep::ErrorMessageOutput);
     QVERIFY(step->init());
 }
 

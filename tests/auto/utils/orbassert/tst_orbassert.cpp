@@ -6,6 +6,7 @@
 #include <cstring>
 
 static const char childArgument[] = "--assert-child";
+static const char hardChildArgument[] = "--hard-assert-child";
 
 static bool checkAndAct(bool value)
 {
@@ -30,6 +31,13 @@ static int assertChild()
     return 0;
 }
 
+static int hardAssertChild()
+{
+    ORB_HARD_ASSERT(1 + 1 == 3);
+    std::puts("survived");
+    return 0;
+}
+
 class tst_OrbAssert : public QObject
 {
     Q_OBJECT
@@ -40,6 +48,7 @@ private slots:
     void switchIsReadOnce();
     void fatal_data();
     void fatal();
+    void hardAssertStopsWithoutSwitch();
 };
 
 void tst_OrbAssert::reportText()
@@ -107,10 +116,31 @@ void tst_OrbAssert::fatal()
     QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).contains("survived"), exitCode == 0);
 }
 
+// No ORB_FATAL_ASSERTS, and a build without Q_ASSERT: the check still stops.
+void tst_OrbAssert::hardAssertStopsWithoutSwitch()
+{
+    ORB_HARD_ASSERT(1 + 1 == 2); // holds: nothing happens
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("ORB_FATAL_ASSERTS");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {hardChildArgument});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+    QVERIFY2(err.contains(QString("\"1 + 1 == 3\" in file %1, line ").arg(__FILE__)),
+             qPrintable(err));
+    QVERIFY(!err.contains("SOFT ASSERT"));
+    QVERIFY(!child.readAllStandardOutput().contains("survived"));
+}
+
 int main(int argc, char **argv)
 {
     if (argc > 1 && std::strcmp(argv[1], childArgument) == 0)
         return assertChild();
+    if (argc > 1 && std::strcmp(argv[1], hardChildArgument) == 0)
+        return hardAssertChild();
     QCoreApplication app(argc, argv);
     tst_OrbAssert test;
     return QTest::qExec(&test, argc, argv);
