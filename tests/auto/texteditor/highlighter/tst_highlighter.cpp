@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <condition_variable>
@@ -181,6 +182,7 @@ private slots:
     void endsOnLoopingDefinitions();
     void realDefinitionsByMimeTypeAndName_data();
     void realDefinitionsByMimeTypeAndName();
+    void shippedDefinitionsUseKnownStyles();
     void realSamplesFinish_data();
     void realSamplesFinish();
     void realSampleFormats_data();
@@ -610,6 +612,19 @@ void tst_Highlighter::realDefinitionsByMimeTypeAndName_data()
     QTest::newRow("c++-after-registering-again")
         << "text/x-c++src" << "" << "C++" << "int main() { return 0; } // done" << 28 << 4
         << true;
+    // These have the newer default styles.
+    QTest::newRow("c++-define") << "text/x-c++src" << "" << "C++" << "#define N 1" << 2 << 16
+                                << false;
+    QTest::newRow("c++-for") << "text/x-c++src" << "" << "C++" << "for (;;) return 0;" << 1 << 2
+                             << false;
+    QTest::newRow("c++-return") << "text/x-c++src" << "" << "C++" << "for (;;) return 0;" << 10
+                                << 2 << false;
+    QTest::newRow("c++-const") << "text/x-c++src" << "" << "C++" << "const int n = 1;" << 2 << 2
+                               << false;
+    QTest::newRow("python-import") << "text/x-python" << "" << "Python" << "import os" << 1 << 16
+                                   << false;
+    QTest::newRow("c++-raw-string") << "text/x-c++src" << "" << "C++" << "auto s = R\"(x)\";" << 12
+                                    << 9 << false;
 }
 
 void tst_Highlighter::realDefinitionsByMimeTypeAndName()
@@ -646,7 +661,36 @@ void tst_Highlighter::realDefinitionsByMimeTypeAndName()
     bool found = false;
     const QTextCharFormat format = formatAt(m_document->firstBlock(), position, &found);
     QVERIFY(found);
-    QCOMPARE(format, m_highlighter->formatForCategory(category));
+    QVERIFY2(format == m_highlighter->formatForCategory(category), formatDump().constData());
+}
+
+// A default style the highlighter does not know draws as plain text.
+void tst_Highlighter::shippedDefinitionsUseKnownStyles()
+{
+    const QDir folder(Core::ICore::resourcePath() + "/generic-highlighter");
+    const QStringList files = folder.entryList({"*.xml"}, QDir::Files, QDir::Name);
+    QVERIFY2(files.size() >= 300, qPrintable(folder.path()));
+    QSet<QString> styles;
+    QStringList unknown;
+    for (const QString &file : files) {
+        QFile definition(folder.filePath(file));
+        QVERIFY(definition.open(QIODevice::ReadOnly));
+        QXmlStreamReader reader(&definition);
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement
+                    || reader.name() != QLatin1String("itemData")) {
+                continue;
+            }
+            const QString style = reader.attributes().value("defStyleNum").toString();
+            styles.insert(style);
+            if (!style.isEmpty() && !Highlighter::isKnownDefaultStyle(style))
+                unknown.append(file + ": " + style);
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(file + ": " + reader.errorString()));
+    }
+    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join('\n')));
+    QVERIFY2(styles.contains("dsControlFlow") && styles.contains("dsPreprocessor"),
+             qPrintable(QStringList(styles.values()).join(' ')));
 }
 
 void tst_Highlighter::realSamplesFinish_data()
@@ -732,7 +776,7 @@ bool tst_Highlighter::highlightFile(const QString &fileName, QString *definition
 QByteArray tst_Highlighter::formatDump() const
 {
     QVector<QTextCharFormat> categories;
-    for (int category = 0; category < 16; ++category)
+    for (int category = 0; category < 17; ++category)
         categories.append(m_highlighter->formatForCategory(category));
     QByteArray dump;
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
