@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,7 +94,8 @@ inline QStringList cutWidgets(const QWidget *top)
         }
         // A box's own line edit is the box's business.
         if (qobject_cast<const QLineEdit *>(widget)
-                && qobject_cast<const QComboBox *>(widget->parentWidget())) {
+                && (qobject_cast<const QComboBox *>(widget->parentWidget())
+                    || qobject_cast<const QAbstractSpinBox *>(widget->parentWidget()))) {
             continue;
         }
         const QString reason = cutReason(widget, top);
