@@ -124,6 +124,7 @@ static const char kMainContexts[] =
     "  <StringDetect attribute=\"Coloured\" context=\"#stay\" String=\"red\"/>"
     "  <StringDetect attribute=\"Thin\" context=\"#stay\" String=\"thin\"/>"
     "  <StringDetect attribute=\"Missing\" context=\"#stay\" String=\"lost\"/>"
+    "  <WordDetect attribute=\"Keyword\" context=\"#stay\" String=\"word\"/>"
     "  <keyword attribute=\"Keyword\" context=\"#stay\" String=\"keywords\"/>"
     "</context>"
     "<context name=\"Comment\" attribute=\"Comment\" lineEndContext=\"#stay\">"
@@ -405,6 +406,10 @@ void tst_Highlighter::formats_data()
     QTest::newRow("keyword-not-bold") << "thin" << 0 << 2 << int(QFont::Normal);
     QTest::newRow("missing-item-data") << "lost if" << 0 << -1 << -1;
     QTest::newRow("after-missing-item-data") << "lost if" << 5 << 2 << -1;
+    QTest::newRow("word-detect") << "a word" << 3 << 2 << -1;
+    QTest::newRow("word-detect-at-line-end") << "word" << 0 << 2 << -1;
+    QTest::newRow("word-detect-not-in-word") << "swordy" << 2 << -1 << -1;
+    QTest::newRow("word-detect-not-before-letter") << "words" << 0 << -1 << -1;
     QTest::newRow("space-in-string") << "\"a b\"" << 2 << 1 << -1;
     QTest::newRow("tab-in-comment") << "/*\t*/" << 2 << 1 << -1;
 }
@@ -613,6 +618,10 @@ void tst_Highlighter::realDefinitionsByMimeTypeAndName_data()
         << "text/x-c++src" << "" << "C++" << "int main() { return 0; } // done" << 28 << 4
         << true;
     // These have the newer default styles.
+    QTest::newRow("c++-include") << "text/x-c++src" << "" << "C++" << "#include <vector>" << 2
+                                 << 16 << false;
+    QTest::newRow("c++-included-name") << "text/x-c++src" << "" << "C++" << "#include <vector>"
+                                       << 11 << 16 << false;
     QTest::newRow("c++-define") << "text/x-c++src" << "" << "C++" << "#define N 1" << 2 << 16
                                 << false;
     QTest::newRow("c++-for") << "text/x-c++src" << "" << "C++" << "for (;;) return 0;" << 1 << 2
