@@ -28,6 +28,7 @@ public:
     QWidget *q;
     DetailsButton *m_detailsButton;
     QGridLayout *m_grid;
+    QHBoxLayout *m_summaryLayout;
     QLabel *m_summaryLabelIcon;
     QLabel *m_summaryLabel;
     QCheckBox *m_summaryCheckBox;
@@ -47,31 +48,31 @@ DetailsWidgetPrivate::DetailsWidgetPrivate(QWidget *parent)
     : q(parent)
     , m_detailsButton(new DetailsButton)
     , m_grid(new QGridLayout)
+    , m_summaryLayout(new QHBoxLayout)
     , m_summaryLabelIcon(new QLabel(parent))
     , m_summaryLabel(new QLabel(parent))
     , m_summaryCheckBox(new QCheckBox(parent))
     , m_additionalSummaryLabel(new QLabel(parent))
 {
-    auto summaryLayout = new QHBoxLayout;
-    summaryLayout->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
-    summaryLayout->setSpacing(0);
+    m_summaryLayout->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
+    m_summaryLayout->setSpacing(0);
 
     m_summaryLabelIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_summaryLabelIcon->setContentsMargins(0, 0, 0, 0);
     m_summaryLabelIcon->setFixedWidth(0);
-    summaryLayout->addWidget(m_summaryLabelIcon);
+    m_summaryLayout->addWidget(m_summaryLabelIcon);
 
     m_summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse
                                             | Qt::TextSelectableByKeyboard);
     m_summaryLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     m_summaryLabel->setContentsMargins(0, 0, 0, 0);
-    summaryLayout->addWidget(m_summaryLabel);
+    m_summaryLayout->addWidget(m_summaryLabel);
 
     m_summaryCheckBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     m_summaryCheckBox->setAttribute(Qt::WA_LayoutUsesWidgetRect);
     m_summaryCheckBox->setContentsMargins(0, 0, 0, 0);
     m_summaryCheckBox->setVisible(false);
-    summaryLayout->addWidget(m_summaryCheckBox);
+    m_summaryLayout->addWidget(m_summaryCheckBox);
 
     m_additionalSummaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_additionalSummaryLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
@@ -81,7 +82,7 @@ DetailsWidgetPrivate::DetailsWidgetPrivate(QWidget *parent)
 
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(0);
-    m_grid->addLayout(summaryLayout, 0, 0);
+    m_grid->addLayout(m_summaryLayout, 0, 0);
     m_grid->addWidget(m_detailsButton, 0, 2);
     m_grid->addWidget(m_additionalSummaryLabel, 1, 0, 1, 3);
 }
@@ -126,6 +127,10 @@ void DetailsWidgetPrivate::updateControls()
     m_summaryLabelIcon->setVisible(showSummary && !m_useCheckBox);
     m_summaryLabel->setVisible(showSummary && !m_useCheckBox);
     m_summaryCheckBox->setVisible(showSummary && m_useCheckBox);
+    // Without a summary the empty row's margins would leave a strip above the details.
+    const int summaryMargin = showSummary ? MARGIN : 0;
+    m_summaryLayout->setContentsMargins(summaryMargin, summaryMargin, summaryMargin,
+                                        summaryMargin);
 
     // Scroll areas holding settings pages must adjust their size at once.
     for (QWidget *w = q; w; w = w->parentWidget()) {

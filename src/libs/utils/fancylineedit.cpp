@@ -31,6 +31,7 @@ public:
     bool m_firstChange = true;
     QString m_lastFilterText;
     QColor m_okTextColor;
+    QColor m_placeholderTextColor;
     QColor m_errorTextColor = Qt::red;
     QString m_errorMessage;
     QString m_initialText;
@@ -40,6 +41,7 @@ FancyLineEditPrivate::FancyLineEditPrivate(FancyLineEdit *parent)
     : QObject(parent)
     , m_lineEdit(parent)
     , m_okTextColor(parent->palette().color(QPalette::Active, QPalette::Text))
+    , m_placeholderTextColor(parent->palette().color(QPalette::Active, QPalette::PlaceholderText))
 {
     for (int i = 0; i < 2; ++i) {
         m_iconbutton[i] = new IconButton(parent);
@@ -208,6 +210,8 @@ void FancyLineEdit::validate()
         QPalette p = palette();
         p.setColor(QPalette::Active, QPalette::Text,
                    newState == Invalid ? d->m_errorTextColor : d->m_okTextColor);
+        // An empty field is no error to show: else the placeholder follows the text's red.
+        p.setColor(QPalette::Active, QPalette::PlaceholderText, d->m_placeholderTextColor);
         setPalette(p);
         if (validHasChanged)
             emit validChanged(newState == Valid);

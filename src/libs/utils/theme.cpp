@@ -267,6 +267,9 @@ QPalette Theme::palette() const
     set(QPalette::ToolTipText, color(TextColorNormal));
     set(QPalette::Link, color(TextColorLink));
     set(QPalette::LinkVisited, color(TextColorLinkVisited));
+    // Set, or line edits would derive it from their text: white on white where
+    // a field keeps a light base, red where a validating field shows an error.
+    set(QPalette::PlaceholderText, color(TextColorDisabled));
 
     pal.setBrush(QPalette::Disabled, QPalette::Window, QBrush(color(BackgroundColorDisabled)));
     pal.setBrush(QPalette::Disabled, QPalette::WindowText, QBrush(color(TextColorDisabled)));

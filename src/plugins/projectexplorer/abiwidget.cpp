@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace ProjectExplorer {
 namespace Internal {
@@ -50,19 +51,27 @@ AbiWidget::AbiWidget(QWidget *parent) :
     QWidget(parent),
     d(new Internal::AbiWidgetPrivate)
 {
-    auto layout = new QHBoxLayout(this);
+    // The ABI box above the part boxes: in one row beside a form label the six
+    // boxes would not fit a settings page.
+    auto layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    auto partsLayout = new QHBoxLayout;
+    partsLayout->setContentsMargins(0, 0, 0, 0);
+    partsLayout->setSpacing(2);
 
     // Each box is filled before it is followed, so filling changes nothing.
     const auto follow = [this](QComboBox *box, void (AbiWidget::*slot)()) {
         connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot);
     };
-    const auto partBox = [this, layout](bool separated) {
+    // The part boxes share the row's width and may show less than their longest entry.
+    const auto partBox = [this, partsLayout](bool separated) {
         if (separated)
-            addSeparator(layout, this);
+            addSeparator(partsLayout, this);
         auto box = new QComboBox(this);
-        layout->addWidget(box);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLength);
+        box->setMinimumContentsLength(3);
+        partsLayout->addWidget(box, 1);
         return box;
     };
 
@@ -70,6 +79,7 @@ AbiWidget::AbiWidget(QWidget *parent) :
     d->abiComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     d->abiComboBox->setMinimumContentsLength(4);
     layout->addWidget(d->abiComboBox, 1);
+    layout->addLayout(partsLayout);
     follow(d->abiComboBox, &AbiWidget::modeChanged);
 
     d->architectureComboBox = partBox(false);

@@ -101,7 +101,12 @@ void ProjectExplorerSettingsWidget::setupUi()
 
     auto buildAndRunGroupBox = named(new QGroupBox(formText("Build and Run")),
                                      "buildAndRunGroupBox");
-    auto gridLayout = named(new QGridLayout(buildAndRunGroupBox), "gridLayout");
+    // The grid gives a word-wrapped text that spans its columns too little
+    // height, so the jom text and the build directory go below it.
+    auto buildAndRunLayout = new QVBoxLayout(buildAndRunGroupBox);
+    auto gridLayout = named(new QGridLayout, "gridLayout");
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    buildAndRunLayout->addLayout(gridLayout);
     m_saveAllFilesCheckBox = checkBox("saveAllFilesCheckBox", "Save all files before build");
     m_cleanOldAppOutputCheckBox = checkBox("cleanOldAppOutputCheckBox",
                                            "Clear old application output on a new run");
@@ -175,7 +180,7 @@ void ProjectExplorerSettingsWidget::setupUi()
     m_jomLabel->setOpenExternalLinks(true);
     verticalLayout->addWidget(m_jomCheckbox);
     verticalLayout->addWidget(m_jomLabel);
-    gridLayout->addLayout(verticalLayout, 8, 0, 1, 2);
+    buildAndRunLayout->addLayout(verticalLayout);
 
     auto horizontalLayout_2 = named(new QHBoxLayout, "horizontalLayout_2");
     horizontalLayout_2->setContentsMargins(-1, 12, -1, -1);
@@ -185,7 +190,7 @@ void ProjectExplorerSettingsWidget::setupUi()
     m_resetButton = named(new QPushButton(formText("Reset")), "resetButton");
     horizontalLayout_2->addWidget(m_buildDirectoryEdit);
     horizontalLayout_2->addWidget(m_resetButton);
-    gridLayout->addLayout(horizontalLayout_2, 9, 0, 1, 2);
+    buildAndRunLayout->addLayout(horizontalLayout_2);
 
     verticalLayout_3->addWidget(buildAndRunGroupBox);
     verticalLayout_3->addStretch();

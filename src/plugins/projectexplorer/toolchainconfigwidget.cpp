@@ -5,6 +5,7 @@
 #include <utils/detailswidget.h>
 #include <utils/orbassert.h>
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,21 @@ void ToolChainConfigWidget::makeReadOnly()
 {
     m_nameLineEdit->setEnabled(false);
     makeReadOnlyImpl();
+}
+
+// The scroll area keeps its widget's size hint from the first call, but the
+// form grows when a compiler's ABIs show and the page has to make room.
+QSize ToolChainConfigWidget::sizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(frame, frame);
+}
+
+bool ToolChainConfigWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::event(event);
 }
 
 void ToolChainConfigWidget::addErrorLabel()

@@ -29,6 +29,8 @@ public:
     bool isDirty() const;
     void makeReadOnly();
 
+    QSize sizeHint() const override;
+
 signals:
     void dirty();
 
@@ -37,6 +39,8 @@ protected slots:
     void clearErrorMessage();
 
 protected:
+    bool event(QEvent *event) override;
+
     virtual void applyImpl() = 0;
     virtual void discardImpl() = 0;
     virtual bool isDirtyImpl() const = 0;

@@ -167,6 +167,8 @@ ToolChainOptionsWidget::ToolChainOptionsWidget() :
     m_container = new DetailsWidget(this);
     m_container->setObjectName(QLatin1String("toolChainDetails"));
     m_container->setState(DetailsWidget::NoSummary);
+    // The list above gives way, so that the editor never needs to scroll.
+    m_container->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     m_container->setVisible(false);
 
     auto buttonLayout = new QVBoxLayout;

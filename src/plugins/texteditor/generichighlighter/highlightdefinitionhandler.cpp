@@ -118,6 +118,13 @@ QSharedPointer<Rule> makeStringDetect(const QXmlAttributes &atts)
     return rule;
 }
 
+QSharedPointer<Rule> makeWordDetect(const QXmlAttributes &atts)
+{
+    auto rule = makeStringDetect(atts);
+    rule.staticCast<StringDetectRule>()->setWholeWord(true);
+    return rule;
+}
+
 QSharedPointer<Rule> makeRegExpr(const QXmlAttributes &atts)
 {
     auto rule = QSharedPointer<RegExprRule>::create();
@@ -146,6 +153,7 @@ const QHash<QString, RuleFactory> &ruleFactories()
         {QStringLiteral("Detect2Chars"), makeDetect2Chars},
         {QStringLiteral("AnyChar"), makeAnyChar},
         {QStringLiteral("StringDetect"), makeStringDetect},
+        {QStringLiteral("WordDetect"), makeWordDetect},
         {QStringLiteral("RegExpr"), makeRegExpr},
         {QStringLiteral("Int"), makePlainRule<IntRule>},
         {QStringLiteral("Float"), makePlainRule<FloatRule>},

@@ -45,11 +45,11 @@ const QVector<TextStyle> &formatCategories()
 {
     static const QVector<TextStyle> categories = {
         C_TEXT, C_VISUAL_WHITESPACE, C_KEYWORD, C_TYPE, C_COMMENT, C_NUMBER, C_NUMBER, C_NUMBER,
-        C_STRING, C_STRING, C_TEXT, C_TEXT, C_FUNCTION, C_TEXT, C_TEXT, C_LOCAL};
+        C_STRING, C_STRING, C_TEXT, C_TEXT, C_FUNCTION, C_TEXT, C_TEXT, C_LOCAL, C_PREPROCESSOR};
     return categories;
 }
 
-int categoryForStyle(const QString &style)
+const QHash<QString, int> &defaultStyleCategories()
 {
     static const QHash<QString, int> categories = {
         {QStringLiteral("dsNormal"), 0},   {QStringLiteral("dsKeyword"), 2},
@@ -59,8 +59,23 @@ int categoryForStyle(const QString &style)
         {QStringLiteral("dsString"), 9},   {QStringLiteral("dsAlert"), 10},
         {QStringLiteral("dsError"), 11},   {QStringLiteral("dsFunction"), 12},
         {QStringLiteral("dsRegionMarker"), 13}, {QStringLiteral("dsOthers"), 14},
-        {QStringLiteral("dsIdentifier"), 15}};
-    return categories.value(style, 0);
+        {QStringLiteral("dsIdentifier"), 15},
+        // The newer default styles, mapped to the nearest text style we have.
+        {QStringLiteral("dsControlFlow"), 2},     {QStringLiteral("dsBuiltIn"), 2},
+        {QStringLiteral("dsAttribute"), 2},       {QStringLiteral("dsPreprocessor"), 16},
+        {QStringLiteral("dsImport"), 16},         {QStringLiteral("dsConstant"), 5},
+        {QStringLiteral("dsSpecialChar"), 8},     {QStringLiteral("dsSpecialString"), 9},
+        {QStringLiteral("dsVerbatimString"), 9},  {QStringLiteral("dsDocumentation"), 4},
+        {QStringLiteral("dsAnnotation"), 4},      {QStringLiteral("dsCommentVar"), 4},
+        {QStringLiteral("dsInformation"), 4},     {QStringLiteral("dsWarning"), 4},
+        {QStringLiteral("dsExtension"), 3},       {QStringLiteral("dsOperator"), 0},
+        {QStringLiteral("dsVariable"), 0}};
+    return categories;
+}
+
+int categoryForStyle(const QString &style)
+{
+    return defaultStyleCategories().value(style, 0);
 }
 
 int observable(int state)
@@ -145,6 +160,11 @@ QList<QSharedPointer<HighlightDefinition>> reachableDefinitions(
 }
 
 } // namespace
+
+bool Highlighter::isKnownDefaultStyle(const QString &style)
+{
+    return defaultStyleCategories().contains(style);
+}
 
 Highlighter::Highlighter(QTextDocument *parent)
     : SyntaxHighlighter(parent)

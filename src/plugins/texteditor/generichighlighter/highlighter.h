@@ -45,6 +45,10 @@ public:
     void setMimeType(const Utils::MimeType &mimeType, const QString &filePath,
                      QString *foundDefinitionId = nullptr);
 
+    // Whether an item data's default style ("dsKeyword") has a format of its
+    // own; any other style is drawn as normal text.
+    static bool isKnownDefaultStyle(const QString &style);
+
 protected:
     void highlightBlock(const QString &text) override;
 

@@ -122,6 +122,15 @@ bool StringDetectRule::matchHere(const QString &text, int length, ProgressData *
     }
     if (text.midRef(progress->offset(), m_length).compare(m_string, m_caseSensitivity) != 0)
         return false;
+    if (m_wholeWord) {
+        const HighlightDefinition *owner = liveDefinition();
+        const int offset = progress->offset();
+        const int end = offset + m_length;
+        if (!owner || (offset > 0 && !owner->isDelimiter(text.at(offset - 1)))
+                || (end < length && !owner->isDelimiter(text.at(end)))) {
+            return false;
+        }
+    }
     progress->advance(m_length);
     return true;
 }

@@ -65,6 +65,9 @@ public:
     const QString &string() const { return m_string; }
     void setInsensitive(const QString &insensitive);
     Qt::CaseSensitivity caseSensitivity() const { return m_caseSensitivity; }
+    // "WordDetect": the string matches only between the definition's delimiters.
+    void setWholeWord(bool wholeWord) { m_wholeWord = wholeWord; }
+    bool isWholeWord() const { return m_wholeWord; }
 
 private:
     bool matchHere(const QString &text, int length, ProgressData *progress) override;
@@ -73,6 +76,7 @@ private:
     QString m_string;
     int m_length = 0;
     Qt::CaseSensitivity m_caseSensitivity = Qt::CaseSensitive;
+    bool m_wholeWord = false;
 };
 
 // Searches at most once per stretch of a line: a miss caches where the next

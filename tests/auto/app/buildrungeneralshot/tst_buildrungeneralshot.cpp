@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include <testlib/childprocesses.h>
+#include <testlib/cutwidgets.h>
 #include <testlib/dialoganswerer.h>
 #include <testlib/runvortane.h>
 
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -36,6 +38,7 @@ struct GeneralLook
     QStringList groups;
     bool saveAllFiles = false;
     QString stopBeforeBuild;
+    QStringList cut;
 };
 
 // Opens Tools > Options at "Build & Run" > "General" and lets `act` work on it.
@@ -48,7 +51,7 @@ void onGeneralPage(const std::function<void(QDialog *)> &act)
     ICore::showOptionsDialog(pageId);
 }
 
-void lookAt(QDialog *dialog, GeneralLook *look)
+void lookAt(QDialog *dialog, GeneralLook *look, const QString &pageShotPath = QString())
 {
     for (QGroupBox *box : dialog->findChildren<QGroupBox *>()) {
         if (box->isVisible())
@@ -58,6 +61,26 @@ void lookAt(QDialog *dialog, GeneralLook *look)
         = dialog->findChild<QCheckBox *>(QStringLiteral("saveAllFilesCheckBox"))->isChecked();
     look->stopBeforeBuild
         = dialog->findChild<QComboBox *>(QStringLiteral("stopBeforeBuildComboBox"))->currentText();
+    // The page may scroll down in its area, but shows the jom text and the
+    // build directory row whole and never scrolls sideways.
+    QWidget *page = dialog->findChild<QCheckBox *>(QStringLiteral("saveAllFilesCheckBox"));
+    while (page && !qobject_cast<QScrollArea *>(page->parentWidget()->parentWidget()))
+        page = page->parentWidget();
+    if (!page)
+        return;
+    for (const char *name : {"jomCheckbox", "jomLabel", "buildDirLabel", "buildDirectoryEdit",
+                             "resetButton"}) {
+        auto widget = page->findChild<QWidget *>(QLatin1String(name));
+        const QString reason = widget ? TestLib::cutReason(widget, page) : QString("missing");
+        if (!reason.isEmpty())
+            look->cut << QLatin1String(name) + QLatin1String(": ") + reason;
+    }
+    if (!pageShotPath.isEmpty())
+        page->grab().save(pageShotPath);
+    const QWidget *viewport = page->parentWidget();
+    if (page->width() > viewport->width())
+        look->cut << QString("the page scrolls sideways: %1 in %2").arg(page->width())
+                         .arg(viewport->width());
 }
 
 int runVortane(const QString &settingsPath, const std::function<void()> &onOpened)
@@ -98,12 +121,13 @@ void tst_BuildRunGeneralShot::changeGeneralPage()
 
     const QString settingsPath = m_root.filePath("settings");
     const QString shotPath = m_root.filePath("buildrungeneral.png");
+    const QString pageShotPath = m_root.filePath("buildrungeneral-page.png");
     GeneralLook before;
     QString program;
     const int exitCode = runVortane(settingsPath, [&] {
         program = QCoreApplication::applicationFilePath();
         onGeneralPage([&](QDialog *dialog) {
-            lookAt(dialog, &before);
+            lookAt(dialog, &before, pageShotPath);
             dialog->findChild<QCheckBox *>(QStringLiteral("saveAllFilesCheckBox"))->click();
             auto combo = dialog->findChild<QComboBox *>(QStringLiteral("stopBeforeBuildComboBox"));
             combo->setCurrentIndex(combo->findText(QStringLiteral("All")));
@@ -113,11 +137,13 @@ void tst_BuildRunGeneralShot::changeGeneralPage()
     });
 
     qInfo().noquote() << "General page picture:" << shotPath;
+    qInfo().noquote() << "Whole General page picture:" << pageShotPath;
     QCOMPARE(exitCode, 0);
     QVERIFY(QFileInfo::exists(shotPath));
     QCOMPARE(before.groups, QStringList({"Projects Directory", "Build and Run"}));
     QVERIFY(!before.saveAllFiles);
     QCOMPARE(before.stopBeforeBuild, QStringLiteral("Same Project"));
+    QVERIFY2(before.cut.isEmpty(), qPrintable(before.cut.join('\n')));
 
     QProcess restart;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -1,11 +1,13 @@
 #include "startup.h"
 
+#include <testlib/cutwidgets.h>
 #include <testlib/requiretool.h>
 #include <testlib/toolchaineditors.h>
 #include <testlib/runvortane.h>
 
 #include <core/icore.h>
 #include <projectexplorer/abiwidget.h>
+#include <projectexplorer/toolchainconfigwidget.h>
 #include <projectexplorer/toolchainmanager.h>
 
 #include <utils/pathchooser.h>
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,18 +32,27 @@ using namespace Core;
 
 namespace {
 
-const char gxx[] = "/usr/bin/g++";
+// One chain added on the page, before and after its compiler path is set.
+struct AddedLook
+{
+    QString type;
+    QString compiler;
+    QString shotPath;
+    QString abiBeforePath;
+    bool abiEnabledBeforePath = true;
+    QString abi;
+    bool abiEnabled = false;
+    QStringList supportedAbis;
+    QStringList cut;
+    int formTop = -1;
+};
 
 struct CompilersLook
 {
     int autoDetected = -1;
     QStringList addEntries;
     QStringList manual;
-    QString abiBeforePath;
-    bool abiEnabledBeforePath = true;
-    QString abi;
-    bool abiEnabled = false;
-    QStringList supportedAbis;
+    QVector<AddedLook> added;
     QString fileName;
     QVariantMap fileData;
     QStringList kitCompilers;
@@ -58,10 +70,11 @@ QTreeView *compilersView(QWidget *dialog)
     return nullptr;
 }
 
-// Adds a GCC chain for g++ on the Compilers page and accepts the dialog.
-void addGccOnCompilersPage(CompilersLook *look, const QString &shotPath)
+// Adds a chain for each of look->added on the Compilers page and accepts the
+// dialog.
+void addOnCompilersPage(CompilersLook *look)
 {
-    QTimer::singleShot(300, qApp, [look, shotPath] {
+    QTimer::singleShot(300, qApp, [look] {
         auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
@@ -73,29 +86,39 @@ void addGccOnCompilersPage(CompilersLook *look, const QString &shotPath)
         }
         QAbstractItemModel *model = view->model();
         look->autoDetected = model->rowCount(model->index(0, 0));
-        for (QAction *action : add->menu()->actions()) {
+        for (QAction *action : add->menu()->actions())
             look->addEntries << action->text();
-            if (action->text() == "GCC")
-                action->trigger();
+        for (AddedLook &added : look->added) {
+            for (QAction *action : add->menu()->actions()) {
+                if (action->text() == added.type)
+                    action->trigger();
+            }
+            auto abiWidget = TestLib::formField<ProjectExplorer::AbiWidget>(dialog, "&ABI:");
+            auto chooser = TestLib::formField<Utils::PathChooser>(dialog, "&Compiler path:");
+            if (!abiWidget || !chooser)
+                break;
+            added.abiEnabledBeforePath = abiWidget->isEnabled();
+            added.abiBeforePath = abiWidget->currentAbi().toString();
+            chooser->setPath(added.compiler);
+            added.abiEnabled = abiWidget->isEnabled();
+            added.abi = abiWidget->currentAbi().toString();
+            for (const ProjectExplorer::Abi &abi : abiWidget->supportedAbis())
+                added.supportedAbis << abi.toString();
+            QWidget *editor = chooser;
+            while (editor && !qobject_cast<ProjectExplorer::ToolChainConfigWidget *>(editor))
+                editor = editor->parentWidget();
+            if (!editor)
+                break;
+            // The page takes a few rounds of layout requests to make room.
+            QTest::qWaitFor([editor] { return TestLib::cutWidgets(editor).isEmpty(); }, 5000);
+            dialog->grab().save(added.shotPath);
+            added.cut = TestLib::cutWidgets(editor);
+            auto name = TestLib::formField<QWidget>(editor, "Name:");
+            added.formTop = name ? name->mapTo(editor, QPoint()).y() : -1;
         }
         const QModelIndex manual = model->index(1, 0);
         for (int i = 0; i < model->rowCount(manual); ++i)
             look->manual << model->index(i, 0, manual).data().toString();
-
-        auto abiWidget = TestLib::formField<ProjectExplorer::AbiWidget>(dialog, "&ABI:");
-        auto chooser = TestLib::formField<Utils::PathChooser>(dialog, "&Compiler path:");
-        if (!abiWidget || !chooser) {
-            dialog->reject();
-            return;
-        }
-        look->abiEnabledBeforePath = abiWidget->isEnabled();
-        look->abiBeforePath = abiWidget->currentAbi().toString();
-        chooser->setPath(QLatin1String(gxx));
-        look->abiEnabled = abiWidget->isEnabled();
-        look->abi = abiWidget->currentAbi().toString();
-        for (const ProjectExplorer::Abi &abi : abiWidget->supportedAbis())
-            look->supportedAbis << abi.toString();
-        dialog->grab().save(shotPath);
 
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
@@ -140,7 +163,7 @@ class tst_CompilersPageShot : public QObject
 
 private slots:
     void initTestCase();
-    void addGccByPath();
+    void addGccAndClangByPath();
 
 private:
     QTemporaryDir m_root;
@@ -153,46 +176,62 @@ void tst_CompilersPageShot::initTestCase()
     QVERIFY(TestLib::useOwnRuntimeFolder(m_root.filePath("runtime")));
 }
 
-void tst_CompilersPageShot::addGccByPath()
+void tst_CompilersPageShot::addGccAndClangByPath()
 {
-    const QFileInfo compiler{QString::fromLatin1(gxx)};
-    VORTANE_REQUIRE_TOOL(compiler.isFile() && compiler.isExecutable(), "g++");
-
-    const QString shotPath = m_root.filePath("compilerspage.png");
     CompilersLook look;
+    for (const char *type : {"GCC", "Clang"}) {
+        AddedLook added;
+        added.type = QLatin1String(type);
+        added.compiler = added.type == "GCC" ? "/usr/bin/g++" : "/usr/bin/clang++";
+        added.shotPath = m_root.filePath(added.type.toLower() + "-compilerspage.png");
+        const QFileInfo compiler(added.compiler);
+        VORTANE_REQUIRE_TOOL(compiler.isFile() && compiler.isExecutable(),
+                             compiler.fileName().toLatin1().constData());
+        look.added << added;
+    }
+
+    const QString settingsPath = m_root.filePath("settings");
     const int exitCode = TestLib::runVortaneWith(
-        "tst_compilerspageshot", {"-settingspath", m_root.filePath("settings")}, [&] {
-            QObject::connect(ICore::instance(), &ICore::coreOpened, qApp, [&] {
-                QTimer::singleShot(0, qApp, [&] {
-                    addGccOnCompilersPage(&look, shotPath);
-                    look.fileName = ProjectExplorer::ToolChainManager::userToolChainsFile().toString();
-                    Utils::PersistentSettingsReader reader;
-                    if (reader.load(Utils::FileName::fromString(look.fileName)))
-                        look.fileData = reader.restoreValues();
-                    lookAtKitsPage(&look);
-                    QCoreApplication::exit(0);
-                });
+        "tst_compilerspageshot", {"-settingspath", settingsPath}, [&] {
+            TestLib::afterStartUp(0, [&] {
+                addOnCompilersPage(&look);
+                look.fileName = ProjectExplorer::ToolChainManager::userToolChainsFile().toString();
+                Utils::PersistentSettingsReader reader;
+                if (reader.load(Utils::FileName::fromString(look.fileName)))
+                    look.fileData = reader.restoreValues();
+                lookAtKitsPage(&look);
+                QCoreApplication::exit(0);
             });
             QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
         });
 
-    qInfo().noquote() << "Compilers page picture:" << shotPath;
     QCOMPARE(exitCode, 0);
-    QVERIFY(QFileInfo::exists(shotPath));
     QCOMPARE(look.autoDetected, 0);
     QCOMPARE(look.addEntries, QStringList({"MinGW", "GCC", "Clang"}));
-    QCOMPARE(look.manual.size(), 1);
-    QVERIFY(!look.abiEnabledBeforePath);
-    QVERIFY(look.abiEnabled);
-    QCOMPARE(look.abi, QString("x86-linux-generic-elf-64bit"));
-    QVERIFY2(look.supportedAbis.contains(look.abi), qPrintable(look.supportedAbis.join(',')));
+    QCOMPARE(look.manual, QStringList({"GCC", "Clang"}));
+    QCOMPARE(look.fileData.value("ToolChain.Count").toInt(), 2);
+    QVERIFY(look.fileName.startsWith(settingsPath));
+    for (int i = 0; i < look.added.size(); ++i) {
+        const AddedLook &added = look.added.at(i);
+        qInfo().noquote() << added.type << "picture:" << added.shotPath;
+        QVERIFY(QFileInfo::exists(added.shotPath));
+        QVERIFY(!added.abiEnabledBeforePath);
+        QVERIFY(added.abiEnabled);
+        QCOMPARE(added.abi, QString("x86-linux-generic-elf-64bit"));
+        QVERIFY2(added.supportedAbis.contains(added.abi),
+                 qPrintable(added.supportedAbis.join(',')));
+        // The form neither scrolls nor cuts a label, button or box, and starts
+        // at the top of its area.
+        QVERIFY2(added.cut.isEmpty(), qPrintable(added.type + ":\n" + added.cut.join('\n')));
+        QVERIFY2(added.formTop >= 0 && added.formTop <= 12,
+                 qPrintable(added.type + ": " + QString::number(added.formTop)));
 
-    QVERIFY(look.fileName.startsWith(m_root.filePath("settings")));
-    QCOMPARE(look.fileData.value("ToolChain.Count").toInt(), 1);
-    const QVariantMap chain = look.fileData.value("ToolChain.0").toMap();
-    QCOMPARE(chain.value("ProjectExplorer.GccToolChain.Path").toString(), QString(gxx));
-    QCOMPARE(chain.value("ProjectExplorer.GccToolChain.TargetAbi").toString(), look.abi);
-    QVERIFY2(look.kitCompilers.contains(look.manual.first()), qPrintable(look.kitCompilers.join(',')));
+        const QVariantMap chain = look.fileData.value(QString("ToolChain.%1").arg(i)).toMap();
+        QCOMPARE(chain.value("ProjectExplorer.GccToolChain.Path").toString(), added.compiler);
+        QCOMPARE(chain.value("ProjectExplorer.GccToolChain.TargetAbi").toString(), added.abi);
+        QVERIFY2(look.kitCompilers.contains(look.manual.at(i)),
+                 qPrintable(look.manual.at(i) + " in " + look.kitCompilers.join(',')));
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_CompilersPageShot)

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include <testlib/placeholderlook.h>
 #include <testlib/registryprobe.h>
 #include <testlib/runvortane.h>
 
@@ -13,6 +14,7 @@
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <utils/fancylineedit.h>
 #include <utils/styledbar.h>
 #include <utils/theme.h>
 
@@ -228,6 +230,8 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
     bool closedByExit = false;
     OutputPaneLook outputPane;
     MimePageLook mimePage;
+    TestLib::PlaceholderLook locatorLook;
+    const QString locatorShotPath = m_root.filePath("locator-" + name + ".png");
     FirstShowWatcher firstShow;
     QVariant navigationVersionOnDisk;
     TestLib::RegistryProbe::walks() = 0;
@@ -252,6 +256,12 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
             shotSize = shot.size();
             shot.save(shotPath);
             titles = menuTitles(window->menuBar());
+            for (auto edit : window->findChildren<Utils::FancyLineEdit *>()) {
+                if (edit->isVisible() && edit->placeholderText().startsWith("Type to locate")) {
+                    locatorLook = TestLib::placeholderLook(edit);
+                    locatorLook.picture.save(locatorShotPath);
+                }
+            }
             modeSelectorShown = ModeManager::isModeSelectorVisible();
 
             ActionContainer *recent
@@ -275,6 +285,7 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
     });
 
     qInfo().noquote() << "Main window picture:" << shotPath;
+    qInfo().noquote() << "Locator field picture:" << locatorShotPath;
     QCOMPARE(exitCode, 0);
     QCOMPARE(themeId, theme);
     // The default theme keeps the style start-up chose, the dark one names it.
@@ -285,6 +296,8 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
     QCOMPARE(titles, QStringList({"&File", "&Edit", "&Build", "&Debug", "&Tools", "&Window",
                                     "&Help"}));
     QVERIFY(modeSelectorShown);
+    QVERIFY(!locatorLook.picture.isNull());
+    QVERIFY2(locatorLook.contrast() >= 60, qPrintable(locatorLook.describe()));
     QVERIFY(recentFilesShown);
     QVERIFY(!recentFilesEnabled);
     QVERIFY(closedByExit);

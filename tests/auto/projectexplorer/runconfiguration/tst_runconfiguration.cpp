@@ -5,14 +5,21 @@
 #include <projectexplorer/runconfigurationaspects.h>
 #include <projectexplorer/target.h>
 
+#include <utils/fancylineedit.h>
 #include <utils/macroexpander.h>
+#include <utils/pathchooser.h>
+#include <utils/theme.h>
 
 #include <testlib/fakeproject.h>
 #include <testlib/kitenvironment.h>
+#include <testlib/placeholderlook.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QFormLayout>
+#include <QSettings>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -153,6 +160,8 @@ private slots:
     void environmentWidget();
     void workingDirectory_data();
     void workingDirectory();
+    void workingDirectoryWidget_data();
+    void workingDirectoryWidget();
     void argumentsQuoteMacros();
     void ensureConfigured();
 
@@ -403,6 +412,50 @@ void tst_RunConfiguration::workingDirectory()
     // No widget was ever made.
     QVERIFY(!rc->extraAspect<WorkingDirectoryAspect>()->pathChooser());
     QCOMPARE(rc->workingDirectory(), expected);
+}
+
+void tst_RunConfiguration::workingDirectoryWidget_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("default") << "default";
+    QTest::newRow("dark") << "dark";
+}
+
+// The empty field shows the default directory readably and not as an error,
+// and Reset shows its icon; with the palette the program sets for the theme.
+void tst_RunConfiguration::workingDirectoryWidget()
+{
+    QFETCH(QString, theme);
+    Q_INIT_RESOURCE(themes);
+    Q_INIT_RESOURCE(core);
+    Utils::Theme readTheme(theme);
+    QSettings themeFile(":/themes/" + theme + ".orbelintheme", QSettings::IniFormat);
+    readTheme.readSettings(themeFile);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(readTheme.flag(Utils::Theme::ApplyThemePaletteGlobally)
+                                 ? readTheme.palette() : Utils::Theme::initialPalette());
+
+    std::unique_ptr<TestRunConfiguration> rc(
+        restored({{"Test.WorkingDirectory.default", "/default/working/directory"}}));
+    QWidget widget;
+    auto layout = new QFormLayout(&widget);
+    rc->extraAspect<WorkingDirectoryAspect>()->addToConfigurationLayout(&widget, layout);
+    widget.resize(500, 60);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    Utils::FancyLineEdit *edit = rc->extraAspect<WorkingDirectoryAspect>()->pathChooser()->lineEdit();
+    QVERIFY(edit->text().isEmpty());
+    const TestLib::PlaceholderLook look = TestLib::placeholderLook(edit);
+    const QString shotPath = m_dir.filePath("workingdirectory-" + theme + ".png");
+    widget.grab().save(shotPath);
+    qInfo().noquote() << "Working directory picture:" << shotPath;
+    auto reset = widget.findChild<QToolButton *>();
+    const bool resetHasIcon = reset && !reset->icon().pixmap(16).isNull();
+    QApplication::setPalette(before);
+
+    QVERIFY2(look.contrast() >= 60, qPrintable(look.describe()));
+    QVERIFY2(!look.looksLikeError(), qPrintable(look.describe()));
+    QVERIFY(resetHasIcon);
 }
 
 void tst_RunConfiguration::argumentsQuoteMacros()

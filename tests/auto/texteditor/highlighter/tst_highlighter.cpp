@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <condition_variable>
@@ -123,6 +124,7 @@ static const char kMainContexts[] =
     "  <StringDetect attribute=\"Coloured\" context=\"#stay\" String=\"red\"/>"
     "  <StringDetect attribute=\"Thin\" context=\"#stay\" String=\"thin\"/>"
     "  <StringDetect attribute=\"Missing\" context=\"#stay\" String=\"lost\"/>"
+    "  <WordDetect attribute=\"Keyword\" context=\"#stay\" String=\"word\"/>"
     "  <keyword attribute=\"Keyword\" context=\"#stay\" String=\"keywords\"/>"
     "</context>"
     "<context name=\"Comment\" attribute=\"Comment\" lineEndContext=\"#stay\">"
@@ -181,6 +183,7 @@ private slots:
     void endsOnLoopingDefinitions();
     void realDefinitionsByMimeTypeAndName_data();
     void realDefinitionsByMimeTypeAndName();
+    void shippedDefinitionsUseKnownStyles();
     void realSamplesFinish_data();
     void realSamplesFinish();
     void realSampleFormats_data();
@@ -403,6 +406,10 @@ void tst_Highlighter::formats_data()
     QTest::newRow("keyword-not-bold") << "thin" << 0 << 2 << int(QFont::Normal);
     QTest::newRow("missing-item-data") << "lost if" << 0 << -1 << -1;
     QTest::newRow("after-missing-item-data") << "lost if" << 5 << 2 << -1;
+    QTest::newRow("word-detect") << "a word" << 3 << 2 << -1;
+    QTest::newRow("word-detect-at-line-end") << "word" << 0 << 2 << -1;
+    QTest::newRow("word-detect-not-in-word") << "swordy" << 2 << -1 << -1;
+    QTest::newRow("word-detect-not-before-letter") << "words" << 0 << -1 << -1;
     QTest::newRow("space-in-string") << "\"a b\"" << 2 << 1 << -1;
     QTest::newRow("tab-in-comment") << "/*\t*/" << 2 << 1 << -1;
 }
@@ -610,6 +617,23 @@ void tst_Highlighter::realDefinitionsByMimeTypeAndName_data()
     QTest::newRow("c++-after-registering-again")
         << "text/x-c++src" << "" << "C++" << "int main() { return 0; } // done" << 28 << 4
         << true;
+    // These have the newer default styles.
+    QTest::newRow("c++-include") << "text/x-c++src" << "" << "C++" << "#include <vector>" << 2
+                                 << 16 << false;
+    QTest::newRow("c++-included-name") << "text/x-c++src" << "" << "C++" << "#include <vector>"
+                                       << 11 << 16 << false;
+    QTest::newRow("c++-define") << "text/x-c++src" << "" << "C++" << "#define N 1" << 2 << 16
+                                << false;
+    QTest::newRow("c++-for") << "text/x-c++src" << "" << "C++" << "for (;;) return 0;" << 1 << 2
+                             << false;
+    QTest::newRow("c++-return") << "text/x-c++src" << "" << "C++" << "for (;;) return 0;" << 10
+                                << 2 << false;
+    QTest::newRow("c++-const") << "text/x-c++src" << "" << "C++" << "const int n = 1;" << 2 << 2
+                               << false;
+    QTest::newRow("python-import") << "text/x-python" << "" << "Python" << "import os" << 1 << 16
+                                   << false;
+    QTest::newRow("c++-raw-string") << "text/x-c++src" << "" << "C++" << "auto s = R\"(x)\";" << 12
+                                    << 9 << false;
 }
 
 void tst_Highlighter::realDefinitionsByMimeTypeAndName()
@@ -646,7 +670,36 @@ void tst_Highlighter::realDefinitionsByMimeTypeAndName()
     bool found = false;
     const QTextCharFormat format = formatAt(m_document->firstBlock(), position, &found);
     QVERIFY(found);
-    QCOMPARE(format, m_highlighter->formatForCategory(category));
+    QVERIFY2(format == m_highlighter->formatForCategory(category), formatDump().constData());
+}
+
+// A default style the highlighter does not know draws as plain text.
+void tst_Highlighter::shippedDefinitionsUseKnownStyles()
+{
+    const QDir folder(Core::ICore::resourcePath() + "/generic-highlighter");
+    const QStringList files = folder.entryList({"*.xml"}, QDir::Files, QDir::Name);
+    QVERIFY2(files.size() >= 300, qPrintable(folder.path()));
+    QSet<QString> styles;
+    QStringList unknown;
+    for (const QString &file : files) {
+        QFile definition(folder.filePath(file));
+        QVERIFY(definition.open(QIODevice::ReadOnly));
+        QXmlStreamReader reader(&definition);
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement
+                    || reader.name() != QLatin1String("itemData")) {
+                continue;
+            }
+            const QString style = reader.attributes().value("defStyleNum").toString();
+            styles.insert(style);
+            if (!style.isEmpty() && !Highlighter::isKnownDefaultStyle(style))
+                unknown.append(file + ": " + style);
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(file + ": " + reader.errorString()));
+    }
+    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join('\n')));
+    QVERIFY2(styles.contains("dsControlFlow") && styles.contains("dsPreprocessor"),
+             qPrintable(QStringList(styles.values()).join(' ')));
 }
 
 void tst_Highlighter::realSamplesFinish_data()
@@ -732,7 +785,7 @@ bool tst_Highlighter::highlightFile(const QString &fileName, QString *definition
 QByteArray tst_Highlighter::formatDump() const
 {
     QVector<QTextCharFormat> categories;
-    for (int category = 0; category < 16; ++category)
+    for (int category = 0; category < 17; ++category)
         categories.append(m_highlighter->formatForCategory(category));
     QByteArray dump;
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {

@@ -29,6 +29,7 @@ private slots:
     void newWidget();
     void states_data();
     void states();
+    void noSummaryStartsAtTop();
     void setStateEmitsOnce();
     void detailsButtonToggles();
     void additionalSummary();
@@ -137,6 +138,28 @@ void tst_DetailsWidget::states()
     QCOMPARE(w.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).at(0)->isVisible(),
              labelVisible);
     QCOMPARE(checkBox(w)->isVisible(), checkBoxVisible);
+}
+
+// The hidden summary row leaves no strip above the details.
+void tst_DetailsWidget::noSummaryStartsAtTop()
+{
+    DetailsWidget w;
+    w.setSummaryText("summary");
+    auto contents = new QWidget;
+    contents->setFixedHeight(60);
+    w.setWidget(contents);
+    w.setState(DetailsWidget::NoSummary);
+    QCOMPARE(w.sizeHint().height(), 60);
+    w.resize(300, 60);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(contents->y(), 0);
+
+    // The summary row comes back with its margins.
+    w.setState(DetailsWidget::Expanded);
+    w.resize(300, 120);
+    QCOMPARE(summaryLabel(w)->y(), 8);
+    QVERIFY(contents->y() > summaryLabel(w)->geometry().bottom());
 }
 
 void tst_DetailsWidget::setStateEmitsOnce()

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <testlib/placeholderlook.h>
+
 #include <QtTest>
 
 using namespace Utils;
@@ -80,6 +82,7 @@ private slots:
     void firstTextChangeValidates();
     void initialTextIsNeitherValidNorError();
     void colorsRevalidate();
+    void placeholderIsNoError();
     void validatorIsDefault();
     void validationStepOrder();
     void toolTipFollowsValidation();
@@ -164,6 +167,22 @@ void tst_FancyLineEdit::colorsRevalidate()
     edit.setOkColor(Qt::darkCyan);
     QCOMPARE(edit.okColor(), QColor(Qt::darkCyan));
     QCOMPARE(textColor(edit), QColor(Qt::darkCyan));
+}
+
+// An empty field that does not validate shows its placeholder as the palette
+// has it, not in the error colour.
+void tst_FancyLineEdit::placeholderIsNoError()
+{
+    FancyLineEdit edit;
+    edit.setValidationFunction([](FancyLineEdit *e, QString *) { return !e->text().isEmpty(); });
+    edit.setText("x");
+    edit.clear();
+    QVERIFY(!edit.isValid());
+    edit.setPlaceholderText("WWWWWWWW");
+    edit.resize(200, 30);
+    const TestLib::PlaceholderLook look = TestLib::placeholderLook(&edit);
+    QVERIFY2(!look.looksLikeError(), qPrintable(look.describe()));
+    QCOMPARE(look.ink.rgb() != look.background.rgb(), true);
 }
 
 void tst_FancyLineEdit::validatorIsDefault()

@@ -392,6 +392,7 @@ void tst_Theme::darkTheme()
     QCOMPARE(palette.color(QPalette::Disabled, QPalette::Window).rgba(), 0xff444444u);
     QCOMPARE(palette.color(QPalette::Disabled, QPalette::Text).rgba(), 0xffa0a0a0u);
     QCOMPARE(palette.color(QPalette::Active, QPalette::Text).rgba(), 0xffe7e7e7u);
+    QCOMPARE(palette.color(QPalette::Active, QPalette::PlaceholderText).rgba(), 0xffa0a0a0u);
     QCOMPARE(palette.color(QPalette::Active, QPalette::Button).rgba(), 0xff232323u);
     QCOMPARE(palette.color(QPalette::Active, QPalette::Highlight).rgba(), 0xff909090u);
     QCOMPARE(palette.color(QPalette::Active, QPalette::Link).rgba(), 0xff007af4u);
