@@ -236,6 +236,8 @@ void tst_WinDebugInterface::lockInPrivateFolder()
     QSignalSpy refused(&capture, &WinDebugInterface::cannotRetrieveDebugOutput);
     capture.start();
     QVERIFY(capture.wait(timeoutMs));
+    // Nothing to stop; also orders the thread's last steps before the checks.
+    QVERIFY(!capture.stop());
     QCOMPARE(refused.count(), 1);
     QVERIFY(!QFileInfo::exists(target));
     QVERIFY(QFile::remove(lock));
