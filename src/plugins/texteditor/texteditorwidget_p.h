@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QRegExp>
 #include <QSharedPointer>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVector>
@@ -50,6 +52,16 @@ class TextEditorAnimator;
 class ClipboardAssistProvider;
 class TextEditorOverlay;
 struct TextAreaPaint;
+
+// The block after `block` that is shown; a folded region is skipped in one
+// step, as its hidden blocks have no lines of their own.
+inline QTextBlock nextShownBlock(const QTextBlock &block)
+{
+    QTextBlock next = block.next();
+    if (next.isValid() && !next.isVisible())
+        next = block.document()->findBlockByLineNumber(next.firstLineNumber());
+    return next;
+}
 
 // The tints of nested code blocks: level 0 is the outermost, count the base.
 QColor nestingTint(const QColor &base, int level, int count);
