@@ -3,68 +3,20 @@
 #include "editormanager_p.h"
 #include "editormanager_units_p.h"
 
-#include "autosaverecords.h"
 #include "editorarea.h"
 #include "editorview.h"
 #include "editorwindow.h"
 
 #include "ieditor.h"
-#include "ieditorfactory.h"
-#include "iexternaleditor.h"
-#include "openeditorsview.h"
-#include "openeditorswindow.h"
 
-#include <core/dialogs/openwithdialog.h>
-#include <core/actionmanager/actioncontainer.h>
-#include <core/actionmanager/actionmanager.h>
-#include <core/actionmanager/command.h>
-#include <core/context.h>
-#include <core/dialogs/readonlyfilesdialog.h>
-#include <core/documentmanager.h>
-#include <core/fileutils.h>
-#include <core/find/findtoolbarplaceholder.h>
 #include <core/icore.h>
 #include <core/idocument.h>
-#include <core/infobar.h>
-#include <core/iversioncontrol.h>
-#include <core/modemanager.h>
-#include <core/outputpane.h>
-#include <core/outputpanemanager.h>
-#include <core/rightpane.h>
-#include <core/settingsdatabase.h>
-#include <core/vcsmanager.h>
 
-#include <extensionsystem/pluginmanager.h>
-#include <utils/checkablemessagebox.h>
-#include <utils/hostosinfo.h>
-#include <utils/imagecache.h>
-#include <utils/macroexpander.h>
-#include <utils/mimetypes/mimedatabase.h>
-#include <utils/mimetypes/mimetype.h>
 #include <utils/orbassert.h>
-#include <utils/plaintext.h>
 
-#include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QDataStream>
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-#include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QQueue>
 #include <QSet>
-#include <QSettings>
-#include <QTextCodec>
-#include <QTimer>
 #include <QWidget>
-
-#include <algorithm>
-#include <functional>
-
-using namespace ExtensionSystem;
 
 namespace Core {
 namespace Internal {
