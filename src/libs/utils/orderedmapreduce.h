@@ -1,0 +1,192 @@
+// The ordered map-reduce the file search runs its searchers with.
+#pragma once
+
+#include "filesearch.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThreadPool>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Utils {
+namespace Internal {
+
+// Searches one file; the buffer is the calling worker's, for the file's bytes.
+struct SearchFunction
+{
+    std::function<FileSearchResultList(const FileIterator::Item &, QByteArray *)> search;
+    FileSearchResultList operator()(const FileIterator::Item &item, QByteArray *buffer) const
+    {
+        return search(item, buffer);
+    }
+};
+
+// A blocking mapped reduce over a single-pass file sequence on the global
+// pool: the workers take the files in chunks, and the results are reduced one
+// at a time in the order of the sequence. QtConcurrent's kernel lets a worker
+// quit whenever another one is advancing the sequence, which starves the
+// search while the directory walk runs; these workers stay until the end.
+class OrderedMapReduce
+{
+public:
+    // Takes the file's results over.
+    using Reduce = std::function<void(FileSearchResultList &&)>;
+
+    OrderedMapReduce(const FileIterator *files, const SearchFunction &map, Reduce reduce)
+        : m_current(files->begin()), m_end(files->end()), m_map(map), m_reduce(std::move(reduce))
+    {}
+
+    // Runs on the calling thread and on as many pool threads as are free.
+    void run()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int maxHelpers = std::max(pool->maxThreadCount(), 0);
+        for (int i = 0; i < maxHelpers; ++i) {
+            {
+                QMutexLocker locker(&m_helperMutex);
+                ++m_runningHelpers;
+            }
+            if (!pool->tryStart([this] { helperRun(); })) {
+                QMutexLocker locker(&m_helperMutex);
+                --m_runningHelpers;
+                break;
+            }
+        }
+        work();
+        QMutexLocker locker(&m_helperMutex);
+        while (m_runningHelpers > 0)
+            m_helpersDone.wait(&m_helperMutex);
+    }
+
+private:
+    void helperRun()
+    {
+        work();
+        QMutexLocker locker(&m_helperMutex);
+        if (--m_runningHelpers == 0)
+            m_helpersDone.wakeAll();
+    }
+
+    // Files are taken from the sequence a few at a time: with one at a time
+    // the workers spend more time waiting for the lock than searching.
+    // Any worker takes the next file of a chunk, so that the big files of
+    // one folder, which come together, are not searched one after another.
+    struct Chunk
+    {
+        int firstIndex = 0;
+        std::vector<FileIterator::Item> items;
+        std::atomic<int> next{0};
+
+        bool isTaken() const { return next.load() >= int(items.size()); }
+    };
+
+    void work()
+    {
+        QByteArray buffer;
+        std::vector<std::pair<int, FileSearchResultList>> searched;
+        while (const std::shared_ptr<Chunk> chunk = takeChunk()) {
+            searched.clear();
+            for (int i = chunk->next++; i < int(chunk->items.size()); i = chunk->next++) {
+                searched.emplace_back(chunk->firstIndex + i,
+                                      m_map(chunk->items[size_t(i)], &buffer));
+            }
+            {
+                QMutexLocker locker(&m_pendingMutex);
+                for (auto &file : searched) {
+                    const size_t slot = size_t(file.first - m_nextReduced);
+                    if (slot >= m_pending.size())
+                        m_pending.resize(slot + 1);
+                    m_pending[slot] = {std::move(file.second), true};
+                }
+            }
+            reducePending();
+        }
+    }
+
+    // A new chunk of the sequence, else one whose files are not all taken.
+    std::shared_ptr<Chunk> takeChunk()
+    {
+        static const int chunkSize = 8;
+        QMutexLocker locker(&m_takeMutex);
+        m_chunks.erase(std::remove_if(m_chunks.begin(), m_chunks.end(),
+                                      [](const std::shared_ptr<Chunk> &chunk) {
+                                          return chunk->isTaken();
+                                      }),
+                       m_chunks.end());
+        if (m_current == m_end)
+            return m_chunks.empty() ? nullptr : m_chunks.front();
+        auto chunk = std::make_shared<Chunk>();
+        chunk->firstIndex = m_nextIndex;
+        chunk->items.reserve(chunkSize);
+        for (; m_current != m_end && int(chunk->items.size()) < chunkSize; ++m_current)
+            chunk->items.push_back(*m_current);
+        m_nextIndex += int(chunk->items.size());
+        m_chunks.push_back(chunk);
+        return chunk;
+    }
+
+    // One worker at a time reduces what is next in order; the others go on
+    // searching instead of waiting behind a file with many hits.
+    void reducePending()
+    {
+        std::vector<FileSearchResultList> next;
+        while (m_reduceMutex.tryLock()) {
+            for (;;) {
+                next.clear();
+                {
+                    QMutexLocker locker(&m_pendingMutex);
+                    while (!m_pending.empty() && m_pending.front().searched) {
+                        next.push_back(std::move(m_pending.front().results));
+                        m_pending.pop_front();
+                        ++m_nextReduced;
+                    }
+                }
+                if (next.empty())
+                    break;
+                for (FileSearchResultList &results : next)
+                    m_reduce(std::move(results));
+            }
+            m_reduceMutex.unlock();
+            // Results handed over while this worker was reducing, by a worker
+            // that could not take the lock, are left to this one.
+            QMutexLocker locker(&m_pendingMutex);
+            if (m_pending.empty() || !m_pending.front().searched)
+                return;
+        }
+    }
+
+    QMutex m_takeMutex;
+    FileIterator::const_iterator m_current;
+    const FileIterator::const_iterator m_end;
+    int m_nextIndex = 0;
+    std::vector<std::shared_ptr<Chunk>> m_chunks; // the chunks being searched
+
+    const SearchFunction &m_map;
+    const Reduce m_reduce;
+    QMutex m_reduceMutex; // held by the reducing worker
+    QMutex m_pendingMutex;
+    struct Pending
+    {
+        FileSearchResultList results;
+        bool searched = false;
+    };
+    // From the file at m_nextReduced on; both guarded by m_pendingMutex.
+    std::deque<Pending> m_pending;
+    int m_nextReduced = 0;
+
+    QMutex m_helperMutex;
+    QWaitCondition m_helpersDone;
+    int m_runningHelpers = 0;
+};
+
+} // namespace Internal
+} // namespace Utils
