@@ -1,3 +1,5 @@
+/* The qmake writer: one whole, as every part works on the one generator state (Gen). */
+
 #include "tnqmakegen.h"
 
 #include "tnhost.h"

@@ -1,3 +1,5 @@
+/* Build-operation visitor and its logger: one whole, the logger being too small to stand alone. */
+
 #include "tnvisitor.h"
 
 #include "tnhost.h"
