@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QThread>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace TestLib {
@@ -28,6 +30,25 @@ inline qint64 peakMemoryKiB()
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+// The middle of a benchmark's repeated figures, or -1 for none.
+inline double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
+
+// The machine's load as uptime shows it, for the head of a benchmark's
+// figures: "load average 1.02, 0.87, 0.66 on 8 cores".
+inline QByteArray machineLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("load average unknown");
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return "load average " + fields.value(0) + ", " + fields.value(1) + ", " + fields.value(2)
+            + " on " + QByteArray::number(QThread::idealThreadCount()) + " cores";
 }
 
 // The time of `fzy -e query` over the lines of listFile, process start

@@ -1,20 +1,21 @@
 // The "Files on Disk" scope as the find dialog runs it, until the results
 // pane has every hit: a common word in a header tree (by default
 // /usr/include, *.cpp and *.h), plain and as a regular expression, beside
-// `rg --vimgrep` on the same files when ripgrep is installed (goal: at most
-// 1.5 times its time). Then the peak memory of a search with 20 large
-// modified documents open, and the longest stall of the GUI thread while
-// 50,000 files are searched (a 1 ms timer notes the gaps between its ticks).
+// `rg --vimgrep` on the same files when ripgrep is installed, started from a
+// small process (goal: at most 1.5 times its time). Then the peak memory of
+// a search with 20 large modified documents open, and the longest stall of
+// the GUI thread while 50,000 files are searched (a 1 ms timer notes the
+// gaps between its ticks).
 //
 //   bench_findinfiles [tree [word [--ripgrep-only]]]
 
 #include <testlib/benchreport.h>
+#include <testlib/panesearch.h>
+#include <testlib/peerclock.h>
 #include <testlib/texteditorpluginenvironment.h>
 
 #include <core/editormanager/editormanager.h>
 #include <core/find/findflags.h>
-#include <core/find/searchresultwindow.h>
-#include <core/progressmanager/progressmanager.h>
 #include <extensionsystem/pluginmanager.h>
 #include <texteditor/basetexteditor.h>
 #include <texteditor/findinfiles.h>
@@ -25,19 +26,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QLabel>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 
 using namespace Core;
+using TestLib::median;
 
 namespace {
 
@@ -50,81 +47,29 @@ struct Run
     double longestStallMs = 0;
 };
 
-// The hit count the newest search shows ("%n matches found.").
-int shownHits()
-{
-    static const QRegularExpression found(QStringLiteral("^(\\d+) matches found\\.$"));
-    int hits = -1;
-    for (QLabel *label : SearchResultWindow::instance()->outputWidget(nullptr)
-                             ->findChildren<QLabel *>()) {
-        const QRegularExpressionMatch match = found.match(label->text());
-        if (match.hasMatch())
-            hits = std::max(hits, match.captured(1).toInt());
-    }
-    return hits;
-}
-
 // One search through the scope, from the find dialog's request until the
 // last hit is in the pane.
 Run search(TextEditor::FindInFiles *scope, const QString &directory, const QString &text,
            FindFlags flags)
 {
-    SearchResultWindow::instance()->clearContents();
     scope->setDirectory(Utils::FileName::fromString(directory));
-    QEventLoop loop;
-    const QMetaObject::Connection finished = QObject::connect(
-        ProgressManager::instance(), &ProgressManager::allTasksFinished, &loop,
-        [&loop](Id type) {
-            if (type == "Find.Task.Search")
-                loop.quit();
-        });
-    QElapsedTimer sinceTick;
-    double longestStall = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestStall = std::max(longestStall, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
-
-    Run run;
-    QElapsedTimer timer;
-    timer.start();
-    sinceTick.start();
-    ticker.start(1);
-    scope->findAll(text, flags);
-    loop.exec();
-    QCoreApplication::processEvents();
-    run.ms = timer.nsecsElapsed() / 1e6;
-    ticker.stop();
-    QObject::disconnect(finished);
-    run.hits = shownHits();
-    run.longestStallMs = longestStall;
-    return run;
+    const TestLib::PaneSearch pane = TestLib::searchIntoPane(scope, text, flags);
+    return {pane.ms, pane.hits, pane.longestStallMs};
 }
 
 // ripgrep on the same files, one output line per match as the pane has:
 // symbolic links followed and case ignored, as the scope does by default.
+// Started by the small clock process, as from a shell.
 Run ripgrep(const QString &rg, const QString &directory, const QString &text, bool regExp)
 {
     QStringList arguments = {"--vimgrep", "--no-config", "-L", "-i", "-g", "*.cpp", "-g", "*.h"};
     if (!regExp)
         arguments << "-F";
     arguments << "-e" << text << directory;
-    QProcess process;
-    QElapsedTimer timer;
-    timer.start();
-    process.start(rg, arguments);
+    const TestLib::PeerRun peer = TestLib::runPeer(rg, arguments);
     Run run;
-    if (!process.waitForStarted())
-        return run;
-    run.hits = 0;
-    while (process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(100);
-        run.hits += int(process.readAllStandardOutput().count('\n'));
-    }
-    run.hits += int(process.readAllStandardOutput().count('\n'));
-    run.ms = timer.nsecsElapsed() / 1e6;
+    run.ms = peer.ms;
+    run.hits = peer.lines;
     return run;
 }
 
@@ -148,12 +93,6 @@ Run engineOnly(const QString &directory, const QString &text, FindFlags flags)
     return run;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
-}
-
 void compareWithRipgrep(TextEditor::FindInFiles *scope, const QString &tree, const QString &word)
 {
     const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
@@ -162,8 +101,8 @@ void compareWithRipgrep(TextEditor::FindInFiles *scope, const QString &tree, con
         {"regexp", word.left(1) + QLatin1Char('[') + word.mid(1, 1) + QLatin1Char(']')
                  + word.mid(2) + QLatin1String("\\b"), FindRegularExpression},
     };
-    std::printf("%s, %s, medians of 5 (the first run warms the file cache):\n",
-                qPrintable(tree), patterns);
+    std::printf("%s, %s, medians of 5 (the first run warms the file cache), %s:\n",
+                qPrintable(tree), patterns, TestLib::machineLoad().constData());
     for (const auto &kind : kinds) {
         search(scope, tree, kind.text, kind.flags);
         QList<double> ours;
@@ -190,8 +129,9 @@ void compareWithRipgrep(TextEditor::FindInFiles *scope, const QString &tree, con
             continue;
         }
         const double rgMs = median(theirs);
-        std::printf("   rg %6.1f ms  %6d hits   ratio %.2f%s\n", rgMs, rgHits, oursMs / rgMs,
-                    oursMs <= 1.5 * rgMs ? "" : "  OVER 1.5x");
+        std::printf("   rg %6.1f ms  %6d hits   ratio %.2f%s%s\n", rgMs, rgHits, oursMs / rgMs,
+                    oursMs <= 1.5 * rgMs ? "" : "  OVER 1.5x",
+                    rgHits == hits ? "" : "  HIT COUNTS DIFFER");
     }
 }
 

@@ -8,19 +8,25 @@
 //      its typing delay until its hits are shown; medians of 5 rounds.
 //      Beside it `fzy -e main` on the same list. Goals: 16 ms and 50 ms per
 //      keystroke.
-//   2. "All Projects" over a project of every file below /usr/include, the
-//      search for "namespace" run to its end, beside `rg -F -c namespace`.
-//      Goal: at most 1.5 times ripgrep's time.
-//   3. the selectable files model scanning /usr/share to its finished tree,
+//   2. the selectable files model scanning /usr/share to its finished tree,
 //      beside `find /usr/share | wc -l`, and the longest pause of the event
 //      loop meanwhile, with the progress shown in a label as the dialog does.
 //      Goal: at most twice find's time.
+//   3. "All Projects" over a project of every file below /usr/include, the
+//      search for "namespace" (case ignored, as by default) from the find
+//      dialog's request until the results pane holds every hit, beside
+//      `rg -F -i --vimgrep namespace` on the same files, one line per hit.
+//      Goal: at most 1.5 times ripgrep's time.
+// The tools are started from a small process, as from a shell.
 // Run by hand: bench_projectsearch [locator] [find] [selectable] (all by default)
 
 #include "../locator/locatortyping.h"
 
 #include <testlib/benchreport.h>
 #include <testlib/fakeproject.h>
+#include <testlib/filefindenvironment.h>
+#include <testlib/panesearch.h>
+#include <testlib/peerclock.h>
 
 #include <projectexplorer/allprojectsfilter.h>
 #include <projectexplorer/allprojectsfind.h>
@@ -57,6 +63,7 @@
 
 using namespace ProjectExplorer;
 using namespace ProjectExplorer::Internal;
+using TestLib::median;
 
 namespace {
 
@@ -69,16 +76,10 @@ QStringList filesBelow(const QString &root, int limit = -1)
     return files;
 }
 
+// A shell command's time, started from the small clock process.
 double toolMilliseconds(const QString &command)
 {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-    if (!process.waitForFinished(300000))
-        return -1;
-    return timer.nsecsElapsed() / 1e6;
+    return TestLib::runPeer(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}).ms;
 }
 
 void benchLocator(const QStringList &realPaths, int count, double limitMs,
@@ -99,10 +100,6 @@ void benchLocator(const QStringList &realPaths, int count, double limitMs,
     std::printf(" %d paths, %s:\n", count, inOrder ? "listed in order" : "in walking order");
     auto project = new TestLib::FakeProject(QStringLiteral("bench"), paths);
     SessionManager::addProject(project);
-    const auto median = [](QList<double> values) {
-        std::sort(values.begin(), values.end());
-        return values.at(values.size() / 2);
-    };
     AllProjectsFilter filter;
     LocatorBench::LocatorTyping locator({&filter});
     // The machine may be busy: medians of a few rounds.
@@ -164,46 +161,88 @@ void benchLocator(const QStringList &realPaths, int count, double limitMs,
     SessionManager::removeProject(project);
 }
 
+// "All Projects" as the find dialog runs it, case ignored as by default,
+// from the request until the results pane holds every hit; ripgrep with
+// case ignored on the same list of files, one line per match.
 void benchAllProjects()
 {
+    TestLib::FileFindEnvironment environment;
+    std::unique_ptr<ProjectExplorerPlugin> plugin;
+    std::unique_ptr<SessionManager> session;
+    std::unique_ptr<ProjectTree> tree;
+    AllProjectsFind *find = nullptr;
+    QString error;
+    if (!environment.setUp([&] {
+            plugin = std::make_unique<ProjectExplorerPlugin>();
+            session = std::make_unique<SessionManager>();
+            tree = std::make_unique<ProjectTree>();
+            find = new AllProjectsFind;
+            return QList<QObject *>{find};
+        }, &error)) {
+        std::printf("  cannot start the plugins: %s\n", qPrintable(error));
+        return;
+    }
+    {
+        QSettings settings(environment.dir.filePath(QStringLiteral("scope.ini")),
+                           QSettings::IniFormat);
+        find->readSettings(&settings);
+    }
     const QStringList files = filesBelow(QStringLiteral("/usr/include"));
     auto project = new TestLib::FakeProject(QStringLiteral("include"), files);
     SessionManager::addProject(project);
-    AllProjectsFind find;
+    const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
+    const QStringList rgArguments = QStringList({"--no-config", "-F", "-i", "--vimgrep",
+                                                 "namespace"}) + files;
 
-    QElapsedTimer timer;
-    timer.start();
-    QFutureWatcher<Utils::FileSearchResultList> watcher;
-    QEventLoop loop;
-    int hits = 0;
-    QObject::connect(&watcher, &QFutureWatcherBase::resultReadyAt, [&](int index) {
-        hits += watcher.resultAt(index).size();
-    });
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    Utils::FileIterator *iterator = find.files({}, QVariant());
-    const double listMs = timer.nsecsElapsed() / 1e6;
-    watcher.setFuture(Utils::searchFiles(QStringLiteral("namespace"), iterator, {}));
-    loop.exec();
-    const double ours = timer.nsecsElapsed() / 1e6;
-    // Every matching line with its number, as the results pane gets them.
-    const double rg = toolMilliseconds(
-        QStringLiteral("rg --no-config -uu -F -n namespace /usr/include"));
-    std::printf("  \"All Projects\" over %d files: %d hits in %.0f ms (of which the file"
-                " list %.1f ms); ripgrep %.0f ms\n", int(files.size()), hits, ours, listMs, rg);
-    TestLib::reportTime("\"All Projects\" over /usr/include (limit 1.5x ripgrep)",
-                        qint64(ours), qint64(rg * 1.5));
-    SessionManager::removeProject(project);
+    // The first runs warm the file cache; the machine may be busy: medians of 5.
+    TestLib::searchIntoPane(find, QStringLiteral("namespace"), {});
+    TestLib::runPeer(rg, rgArguments);
+    std::printf("  %s\n", TestLib::machineLoad().constData());
+    QList<double> ours;
+    QList<double> theirs;
+    int hits = -1;
+    int rgHits = -1;
+    for (int round = 0; round < 5; ++round) {
+        const TestLib::PaneSearch run = TestLib::searchIntoPane(find, QStringLiteral("namespace"),
+                                                                {});
+        ours << run.ms;
+        hits = run.hits;
+        if (!rg.isEmpty()) {
+            const TestLib::PeerRun peer = TestLib::runPeer(rg, rgArguments);
+            theirs << peer.ms;
+            rgHits = peer.lines;
+        }
+    }
+    const double oursMs = median(ours);
+    const double rgMs = theirs.isEmpty() ? -1 : median(theirs);
+    std::printf("  \"All Projects\" over %d files, \"namespace\" without case, until the pane has"
+                " every hit: %d hits in %.1f ms; rg -i %d hits in %.1f ms; ratio %.2f%s"
+                " (medians of 5)\n", int(files.size()), hits, oursMs, rgHits, rgMs,
+                rgMs > 0 ? oursMs / rgMs : 0.0, hits == rgHits ? "" : "  HIT COUNTS DIFFER");
+    if (rgMs > 0) {
+        TestLib::reportTime("\"All Projects\" over /usr/include (limit 1.5x ripgrep)",
+                            qint64(oursMs), qint64(rgMs * 1.5));
+    }
+    SessionManager::closeAllProjects();
+    environment.tearDown();
 }
 
-void benchSelectableFiles()
+struct ScanRun
+{
+    double ms = 0;
+    double worstGapMs = 0;
+    int progressEvents = 0;
+};
+
+ScanRun scanSelectableFiles(const QString &root)
 {
     SelectableFilesModel model;
     model.applyFilter(QStringLiteral("*.c; *.cpp; *.h"), QStringLiteral("Makefile*; *.o"));
     QLabel progress;
-    int progressEvents = 0;
+    ScanRun run;
     QObject::connect(&model, &SelectableFilesModel::parsingProgress, &progress,
                      [&](const QString &file) {
-                         ++progressEvents;
+                         ++run.progressEvents;
                          progress.setText(QStringLiteral("Generating file list...\n\n%1")
                                               .arg(file));
                      });
@@ -211,11 +250,10 @@ void benchSelectableFiles()
     QObject::connect(&model, &SelectableFilesModel::parsingFinished, &loop, &QEventLoop::quit);
 
     QElapsedTimer tick;
-    double worstGap = 0;
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        worstGap = std::max(worstGap, tick.nsecsElapsed() / 1e6);
+        run.worstGapMs = std::max(run.worstGapMs, tick.nsecsElapsed() / 1e6);
         tick.restart();
     });
 
@@ -223,27 +261,41 @@ void benchSelectableFiles()
     timer.start();
     tick.start();
     ticker.start();
-    model.startParsing(QStringLiteral("/usr/share"));
+    model.startParsing(root);
     loop.exec();
-    const double ours = timer.nsecsElapsed() / 1e6;
-    ticker.stop();
-    const double find = toolMilliseconds(QStringLiteral("find /usr/share | wc -l"));
+    run.ms = timer.nsecsElapsed() / 1e6;
+    return run;
+}
+
+void benchSelectableFiles()
+{
+    const QString root = QStringLiteral("/usr/share");
+    // The first scan warms the file system's caches; medians of 3.
+    scanSelectableFiles(root);
+    QList<double> times;
+    QList<double> gaps;
+    QList<double> finds;
+    int progressEvents = 0;
+    for (int round = 0; round < 3; ++round) {
+        const ScanRun run = scanSelectableFiles(root);
+        times << run.ms;
+        gaps << run.worstGapMs;
+        progressEvents = run.progressEvents;
+        finds << toolMilliseconds(QStringLiteral("find /usr/share | wc -l"));
+    }
+    const double ours = median(times);
+    const double find = median(finds);
     std::printf("  scan of /usr/share: %.0f ms, %d progress signals handled;"
-                " find | wc -l %.0f ms\n", ours, progressEvents, find);
+                " find | wc -l %.0f ms (medians of 3)\n", ours, progressEvents, find);
     TestLib::reportTime("Selectable files, /usr/share to the finished tree (limit 2x find)",
                         qint64(ours), qint64(find * 2));
     TestLib::reportTime("Selectable files, longest event-loop pause during the scan",
-                        qint64(worstGap), 50);
+                        qint64(median(gaps)), 50);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The locator and the selectable files model need only the managers.
+void benchWithManagers(const QStringList &parts)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir scratch;
     ExtensionSystem::PluginManager pluginManager;
     ExtensionSystem::PluginManager::setSettings(
@@ -256,9 +308,6 @@ int main(int argc, char *argv[])
     SessionManager session;
     ProjectTree tree;
 
-    QStringList parts = app.arguments().mid(1);
-    if (parts.isEmpty())
-        parts = QStringList({"locator", "find", "selectable"});
     if (parts.contains("locator")) {
         std::printf("Locator \"a\":\n");
         const QStringList realPaths = filesBelow(QStringLiteral("/usr"), 1000000);
@@ -267,13 +316,30 @@ int main(int argc, char *argv[])
             benchLocator(realPaths, 1000000, 50, scratch.path(), inOrder);
         }
     }
-    if (parts.contains("find")) {
-        std::printf("Find \"All Projects\":\n");
-        benchAllProjects();
-    }
     if (parts.contains("selectable")) {
         std::printf("Selectable files:\n");
         benchSelectableFiles();
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QStandardPaths::setTestModeEnabled(true);
+
+    QStringList parts = app.arguments().mid(1);
+    if (parts.isEmpty())
+        parts = QStringList({"locator", "find", "selectable"});
+    std::printf("%s\n", TestLib::machineLoad().constData());
+    benchWithManagers(parts);
+    // The find runs in the whole Core plugin, for its results pane.
+    if (parts.contains("find")) {
+        std::printf("Find \"All Projects\":\n");
+        benchAllProjects();
     }
     return 0;
 }

@@ -1,9 +1,10 @@
 // The search results pane under load:
 //  - a file search over a tree (default /usr/include) streaming its batches
 //    into the pane, each turned into items as the text editor's file searches
-//    do it: the time until the last hit is in the model, against `rg -n -F -L`
-//    on the same word when ripgrep is installed (the pane counts every
-//    match, rg every matching line), medians of five runs;
+//    do it: the time until the last hit is in the model, against
+//    `rg --vimgrep -F -L` on the same word when ripgrep is installed (one
+//    line per match, as the pane counts them; started from a small process),
+//    medians of five runs;
 //  - 200,000 hits over 20,000 files: adding them in batches, expanding every
 //    file, scrolling from top to bottom, and the memory that 12 kept searches
 //    of that size take;
@@ -23,6 +24,9 @@
 
 #include <texteditor/basefilefind.h>
 
+#include <testlib/benchreport.h>
+#include <testlib/peerclock.h>
+
 #include <utils/filesearch.h>
 
 #include <QApplication>
@@ -31,7 +35,6 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QPointer>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSettings>
@@ -44,6 +47,7 @@
 
 using namespace Core;
 using namespace Core::Internal;
+using TestLib::median;
 
 static long residentKiB()
 {
@@ -69,8 +73,8 @@ static SearchResultTreeView *shownTree(SearchResultWindow *window)
 
 struct GrepRun
 {
-    qint64 ms = 0;
-    qint64 addMs = 0; // spent in the pane's addResults on the GUI thread
+    double ms = 0;
+    double addMs = 0; // spent in the pane's addResults on the GUI thread
     int hits = 0;
     int batches = 0;
 };
@@ -93,7 +97,7 @@ static GrepRun grepIntoPane(SearchResultWindow *window, const QString &word, con
         QElapsedTimer addTimer;
         addTimer.start();
         search->addResults(std::move(items), SearchResult::AppendInOrder);
-        run.addMs += addTimer.elapsed();
+        run.addMs += addTimer.nsecsElapsed() / 1e6;
     });
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
@@ -103,7 +107,7 @@ static GrepRun grepIntoPane(SearchResultWindow *window, const QString &word, con
     loop.exec();
     if (search)
         search->finishSearch(false);
-    run.ms = timer.elapsed();
+    run.ms = timer.nsecsElapsed() / 1e6;
     SearchResultTreeView *view = shownTree(window);
     if (view) {
         SearchResultTreeModel *model = view->model();
@@ -114,7 +118,7 @@ static GrepRun grepIntoPane(SearchResultWindow *window, const QString &word, con
 }
 
 // The same search with its hits dropped: what the pane adds is the difference.
-static qint64 searchAlone(const QString &word, const QString &dir)
+static double searchAlone(const QString &word, const QString &dir)
 {
     QElapsedTimer timer;
     timer.start();
@@ -124,23 +128,19 @@ static qint64 searchAlone(const QString &word, const QString &dir)
     watcher.setFuture(Utils::searchFiles(word, new Utils::SubDirFileIterator({dir}, {"*"}),
                                          QTextDocument::FindCaseSensitively));
     loop.exec();
-    return timer.elapsed();
+    return timer.nsecsElapsed() / 1e6;
 }
 
-static qint64 ripgrep(const QString &word, const QString &dir, int *lines)
+// rg on the same files, one output line per match as the pane counts them,
+// started by the small clock process, as from a shell.
+static TestLib::PeerRun ripgrep(const QString &word, const QString &dir)
 {
     const QString rg = QStandardPaths::findExecutable("rg");
     if (rg.isEmpty())
-        return -1;
-    QProcess process;
-    QElapsedTimer timer;
-    timer.start();
+        return {};
     // Our file iterator follows symbolic links and reads hidden files: so does rg here.
-    process.start(rg, {"-n", "-F", "-L", "--no-config", "--hidden", "--no-ignore", word, dir});
-    process.waitForFinished(-1);
-    const qint64 ms = timer.elapsed();
-    *lines = process.readAllStandardOutput().count('\n');
-    return ms;
+    return TestLib::runPeer(rg, {"--vimgrep", "-F", "-L", "--no-config", "--hidden",
+                                 "--no-ignore", word, dir});
 }
 
 static QList<QList<SearchResultItem>> syntheticBatches(bool shuffled = false)
@@ -174,6 +174,11 @@ static QList<QList<SearchResultItem>> syntheticBatches(bool shuffled = false)
     return batches;
 }
 
+static double msSince(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -193,95 +198,111 @@ int main(int argc, char **argv)
     pane->show();
 
     // Warm the file cache for both contenders.
-    int rgLines = 0;
-    ripgrep(word, dir, &rgLines);
+    ripgrep(word, dir);
     grepIntoPane(window, word, dir);
     // The machine may be busy: the medians of a few runs of each.
     const int runs = 5;
+    std::printf("medians of %d runs, %s\n", runs, TestLib::machineLoad().constData());
     QList<GrepRun> grepRuns;
-    QList<qint64> rgTimes;
-    QList<qint64> aloneTimes;
+    QList<double> rgTimes;
+    QList<double> aloneTimes;
+    int rgHits = -1;
     for (int i = 0; i < runs; ++i) {
         grepRuns.append(grepIntoPane(window, word, dir));
-        rgTimes.append(ripgrep(word, dir, &rgLines));
+        const TestLib::PeerRun rg = ripgrep(word, dir);
+        rgTimes.append(rg.ms);
+        rgHits = rg.lines;
         aloneTimes.append(searchAlone(word, dir));
     }
     std::sort(grepRuns.begin(), grepRuns.end(),
               [](const GrepRun &a, const GrepRun &b) { return a.ms < b.ms; });
-    std::sort(rgTimes.begin(), rgTimes.end());
-    std::sort(aloneTimes.begin(), aloneTimes.end());
     const GrepRun run = grepRuns.at(runs / 2);
-    const qint64 rgMs = rgTimes.at(runs / 2);
-    const qint64 aloneMs = aloneTimes.at(runs / 2);
-    std::printf("medians of %d runs\n", runs);
-    std::printf("grep \"%s\" in %s: %d hits in %d batches, last hit in the model after %lld ms\n",
-                qPrintable(word), qPrintable(dir), run.hits, run.batches,
-                static_cast<long long>(run.ms));
-    std::printf("  the file search alone, hits dropped: %lld ms; the pane's addResults: %lld ms\n",
-                static_cast<long long>(aloneMs), static_cast<long long>(run.addMs));
+    const double rgMs = median(rgTimes);
+    std::printf("grep \"%s\" in %s: %d hits in %d batches, last hit in the model after %.1f ms\n",
+                qPrintable(word), qPrintable(dir), run.hits, run.batches, run.ms);
+    std::printf("  the file search alone, hits dropped: %.1f ms; the pane's addResults: %.1f ms\n",
+                median(aloneTimes), run.addMs);
     if (rgMs < 0) {
         std::printf("  rg not found: no comparison\n");
     } else {
-        std::printf("  rg -n -F -L: %d lines in %lld ms; ratio %.2f (goal <= 1.5)\n", rgLines,
-                    static_cast<long long>(rgMs), rgMs > 0 ? double(run.ms) / rgMs : 0.0);
+        std::printf("  rg --vimgrep -F -L: %d hits in %.1f ms; ratio %.2f (goal <= 1.5)%s\n",
+                    rgHits, rgMs, rgMs > 0 ? run.ms / rgMs : 0.0,
+                    rgHits == run.hits ? "" : "  HIT COUNTS DIFFER");
     }
     window->clearContents();
 
     const QList<QList<SearchResultItem>> batches = syntheticBatches();
-    const long rssBefore = residentKiB();
-    for (int search = 0; search < 12; ++search) {
-        QElapsedTimer timer;
-        timer.start();
+    const auto addSynthetic = [&] {
         SearchResult *result = window->startNewSearch("Synthetic", QString(), "target");
         for (const QList<SearchResultItem> &batch : batches)
             result->addResults(batch, SearchResult::AppendInOrder);
         result->finishSearch(false);
-        const qint64 addMs = timer.elapsed();
-        if (search > 0)
-            continue;
+    };
+    const long rssBefore = residentKiB();
+    QList<double> addTimes;
+    for (int search = 0; search < 12; ++search) {
+        QElapsedTimer timer;
+        timer.start();
+        addSynthetic();
+        addTimes << msSince(timer);
+    }
+    const long rssAfter = residentKiB();
+    window->clearContents();
+    QList<double> expandTimes;
+    QList<double> scrollTimes;
+    int pages = 0;
+    for (int round = 0; round < runs; ++round) {
+        addSynthetic();
         SearchResultTreeView *view = shownTree(window);
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         view->expandAll();
         app.processEvents();
-        const qint64 expandMs = timer.elapsed();
+        expandTimes << msSince(timer);
         timer.restart();
         QScrollBar *bar = view->verticalScrollBar();
-        int pages = 0;
+        pages = 0;
         for (int value = 0; value <= bar->maximum(); value += bar->pageStep() * 50, ++pages) {
             bar->setValue(value);
             view->viewport()->repaint();
         }
-        const qint64 scrollMs = timer.elapsed();
-        std::printf("200,000 hits over 20,000 files: add %lld ms in %d batches, expand all "
-                    "%lld ms, %d repaints while scrolling to the end %lld ms (%.2f ms each)\n",
-                    static_cast<long long>(addMs), int(batches.size()),
-                    static_cast<long long>(expandMs), pages, static_cast<long long>(scrollMs),
-                    pages ? double(scrollMs) / pages : 0.0);
+        scrollTimes << msSince(timer);
+        window->clearContents();
     }
-    const long rssAfter = residentKiB();
+    const double scrollMs = median(scrollTimes);
+    std::printf("200,000 hits over 20,000 files: add %.1f ms in %d batches (median of 12), "
+                "expand all %.1f ms, %d repaints while scrolling to the end %.1f ms (%.2f ms "
+                "each) (medians of %d)\n", median(addTimes), int(batches.size()),
+                median(expandTimes), pages, scrollMs, pages ? scrollMs / pages : 0.0, runs);
     std::printf("12 kept searches of 200,000 hits: %ld MiB resident more (%ld MiB in all)\n",
                 (rssAfter - rssBefore) / 1024, rssAfter / 1024);
-    window->clearContents();
 
     // The pane's expand toggle, as a former session left it.
     const QList<QList<SearchResultItem>> shuffledBatches = syntheticBatches(true);
     ExtensionSystem::PluginManager::settings()->setValue("SearchResults/ExpandResults", true);
     window->loadExpandSetting();
-    SearchResult *result = window->startNewSearch("Expanded", QString(), "target");
-    QElapsedTimer timer;
-    timer.start();
-    for (const QList<SearchResultItem> &batch : shuffledBatches)
-        result->addResults(batch, SearchResult::AppendInOrder);
-    result->finishSearch(false);
-    app.processEvents();
-    const qint64 addMs = timer.elapsed();
-    SearchResultTreeView *view = shownTree(window);
+    QList<double> expandedAddTimes;
     int expanded = 0;
-    for (int i = 0; i < view->model()->rowCount(); ++i)
-        expanded += view->isExpanded(view->model()->index(i, 0));
-    std::printf("the same hits auto-expanded, files in shuffled order: add %lld ms, "
-                "%d of %d files expanded\n", static_cast<long long>(addMs), expanded,
-                view->model()->rowCount());
+    int files = 0;
+    for (int i = 0; i < runs; ++i) {
+        window->clearContents();
+        SearchResult *result = window->startNewSearch("Expanded", QString(), "target");
+        QElapsedTimer timer;
+        timer.start();
+        for (const QList<SearchResultItem> &batch : shuffledBatches)
+            result->addResults(batch, SearchResult::AppendInOrder);
+        result->finishSearch(false);
+        app.processEvents();
+        expandedAddTimes << msSince(timer);
+        SearchResultTreeView *view = shownTree(window);
+        files = view->model()->rowCount();
+        expanded = 0;
+        for (int row = 0; row < files; ++row)
+            expanded += view->isExpanded(view->model()->index(row, 0));
+    }
+    std::printf("the same hits auto-expanded, files in shuffled order: add %.1f ms (median of "
+                "%d), %d of %d files expanded\n", median(expandedAddTimes), runs, expanded,
+                files);
     delete window;
     return 0;
 }
