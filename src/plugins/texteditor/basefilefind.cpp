@@ -261,20 +261,27 @@ QList<SearchResultItem> BaseFileFind::searchResultItems(const FileSearchResultLi
     // A search reports the hits of one file one after another: they share
     // one path list, which the results model then compares by reference.
     QString fileName;
-    QStringList pathParts;
-    for (const Utils::FileSearchResult &hit : hits) {
-        if (pathParts.isEmpty() || hit.fileName != fileName) {
+    SearchResultItem blank;
+    blank.useEditorFont = true;
+    const int count = hits.size();
+    for (int i = 0; i < count; ++i) {
+        // The hits and their lines were made on the search's threads and are
+        // cold here: each is asked for a few hits ahead of its copy.
+        if (i + 8 < count)
+            __builtin_prefetch(&hits.at(i + 8));
+        if (i + 4 < count)
+            __builtin_prefetch(const_cast<QString &>(hits.at(i + 4).lineText).data_ptr());
+        const Utils::FileSearchResult &hit = hits.at(i);
+        if (blank.pathParts.isEmpty() || hit.fileName != fileName) {
             fileName = hit.fileName;
-            pathParts = QStringList(QDir::toNativeSeparators(fileName));
+            blank.pathParts = QStringList(QDir::toNativeSeparators(fileName));
         }
-        items.append(SearchResultItem());
+        items.append(blank);
         SearchResultItem &item = items.last();
-        item.pathParts = pathParts;
         item.lineText = hit.lineText;
         item.searchTermStart = hit.matchStart;
         item.searchTermLength = hit.matchLength;
         item.lineNumber = hit.lineNumber;
-        item.useEditorFont = true;
         item.userData = hit.capturedTexts;
     }
     return items;
