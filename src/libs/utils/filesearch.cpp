@@ -108,13 +108,15 @@ private:
         }
         m_numMatches += results.size();
         if (results.size() > m_cachedResults.size()) {
-            // Copies the shorter list: a file with many hits is taken over
+            // Moves the shorter list: a file with many hits is taken over
             // as it is and the batch so far goes in front of it.
-            const FileSearchResultList front = std::exchange(m_cachedResults, std::move(results));
-            for (auto it = front.crbegin(); it != front.crend(); ++it)
-                m_cachedResults.prepend(*it);
+            FileSearchResultList front = std::exchange(m_cachedResults, std::move(results));
+            for (auto it = front.rbegin(); it != front.rend(); ++it) {
+                m_cachedResults.prepend(FileSearchResult());
+                m_cachedResults.first() = std::move(*it);
+            }
         } else {
-            m_cachedResults << results;
+            Internal::appendMoved(&m_cachedResults, std::move(results));
         }
         ++m_numFilesSearched;
         // The pane takes a batch while the search goes on; a batch held

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace Utils {
 namespace Internal {
@@ -190,6 +191,39 @@ inline bool isWordCharacter(QChar c)
     return c.isLetterOrNumber();
 }
 
+// A hit made in its place in the list: a hit built apart and copied in
+// would take and drop a reference to each of its texts, and the path's is
+// shared by every thread that searches a piece of the file.
+inline void appendHit(FileSearchResultList *results, const QString &fileName, int lineNumber,
+                      const QString &lineText, int matchStart, int matchLength,
+                      QStringList capturedTexts = QStringList())
+{
+    results->append(FileSearchResult());
+    FileSearchResult &hit = results->last();
+    hit.fileName = fileName;
+    hit.lineNumber = lineNumber;
+    hit.lineText = lineText;
+    hit.matchStart = matchStart;
+    hit.matchLength = matchLength;
+    hit.capturedTexts = std::move(capturedTexts);
+}
+
+// Appends the hits of from, moved, not copied: the list holds each hit in a
+// block of its own, which appending a list would copy with its texts.
+inline void appendMoved(FileSearchResultList *to, FileSearchResultList &&from)
+{
+    if (to->isEmpty()) {
+        *to = std::move(from);
+        return;
+    }
+    to->reserve(to->size() + from.size());
+    for (FileSearchResult &hit : from) {
+        to->append(FileSearchResult());
+        to->last() = std::move(hit);
+    }
+    from = FileSearchResultList();
+}
+
 // The searchers: each makes the function that searches one file.
 SearchFunction plainSearch(const QString &term, QTextDocument::FindFlags flags,
                            const QMap<QString, QString> &fileToContents, SearchFuture *future);
@@ -200,8 +234,9 @@ SearchFunction regExpSearch(const QString &term, QTextDocument::FindFlags flags,
 template<typename Searcher>
 SearchFunction makeSearchFunction(std::shared_ptr<const Searcher> searcher)
 {
-    return SearchFunction{[searcher](const FileIterator::Item &item, QByteArray *buffer) {
-        return (*searcher)(item, buffer);
+    return SearchFunction{[searcher](const FileIterator::Item &item, QByteArray *buffer,
+                                     SharedWork *shared) {
+        return (*searcher)(item, buffer, shared);
     }};
 }
 

@@ -1,11 +1,10 @@
 // The plain search: a term, with or without case and as a whole word.
 #include "filesearch_p.h"
 
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -36,7 +35,8 @@ public:
                                        : ByteFinder::forTerm(m_termLower, m_termUpper);
     }
 
-    FileSearchResultList operator()(const FileIterator::Item &item, QByteArray *buffer) const
+    FileSearchResultList operator()(const FileIterator::Item &item, QByteArray *buffer,
+                                    SharedWork *shared) const
     {
         FileSearchResultList results;
         if (m_termMaxIndex < 0 || m_future->isCanceled())
@@ -55,7 +55,7 @@ public:
             return results;
         }
         if (data.size() >= 2 * pieceSize)
-            searchPieces(item.filePath, data, codec, &results);
+            searchPieces(item.filePath, data, codec, shared, &results);
         else
             searchBytes(item.filePath, data.constData(), textStart(data, codec), data.size(), 1,
                         codec, &results);
@@ -77,12 +77,13 @@ private:
         });
     }
 
-    // A big file is cut at line breaks into pieces, which idle threads of
-    // the pool search along with this one, so that the search does not end
-    // waiting for the one thread that took the biggest file. Each piece
-    // numbers its lines from 1 until those of the pieces before it are counted.
+    // A big file is cut at line breaks into pieces, which the other workers
+    // and idle threads of the pool search along with this one, so that the
+    // search does not end waiting for the one thread that took the biggest
+    // file. Each piece numbers its lines from 1 until those of the pieces
+    // before it are counted.
     void searchPieces(const QString &filePath, const QByteArray &data, QTextCodec *codec,
-                      FileSearchResultList *results) const
+                      SharedWork *shared, FileSearchResultList *results) const
     {
         struct Piece
         {
@@ -105,37 +106,26 @@ private:
             pieces.push_back({start, end, FileSearchResultList(), 0});
             start = end;
         }
-        const auto search = [&](Piece &piece) {
-            searchBytes(filePath, bytes, piece.start, piece.end, 1, codec, &piece.results);
-            piece.lineBreaks = countLineBreaks(bytes + piece.start, piece.end - piece.start);
-        };
-        QSemaphore searched;
-        int helpers = 0;
-        std::vector<Piece *> ownPieces{&pieces.front()};
-        for (size_t i = 1; i < pieces.size(); ++i) {
-            Piece *piece = &pieces[i];
-            const auto searchPiece = [&search, &searched, piece] {
-                search(*piece);
-                searched.release();
-            };
-            const bool started = QThreadPool::globalInstance()->tryStart(searchPiece);
-            if (started)
-                ++helpers;
-            else
-                ownPieces.push_back(piece);
+        std::vector<std::function<void()>> tasks;
+        tasks.reserve(pieces.size());
+        for (Piece &piece : pieces) {
+            tasks.emplace_back([&, piece = &piece] {
+                // A path of the piece's own: the threads would wait for each
+                // other to count their references to a shared one, hit by hit.
+                const QString piecePath(filePath.constData(), filePath.size());
+                searchBytes(piecePath, bytes, piece->start, piece->end, 1, codec,
+                            &piece->results);
+                piece->lineBreaks = countLineBreaks(bytes + piece->start,
+                                                    piece->end - piece->start);
+            });
         }
-        for (Piece *piece : ownPieces)
-            search(*piece);
-        searched.acquire(helpers);
+        shared->run(tasks);
         int lineOffset = 0;
         for (Piece &piece : pieces) {
             for (FileSearchResult &result : piece.results)
                 result.lineNumber += lineOffset;
             lineOffset += piece.lineBreaks;
-            if (results->isEmpty())
-                *results = std::move(piece.results);
-            else
-                *results << piece.results;
+            appendMoved(results, std::move(piece.results));
         }
     }
 
@@ -164,8 +154,7 @@ private:
                         ? QString::fromLatin1(bytes, size)
                         : QString::fromLatin1(bytes, maxLineTextLength) + QChar(0x2026);
             }
-            results->append(FileSearchResult(filePath, lineNumber, lineText, p, length,
-                                             QStringList()));
+            appendHit(results, filePath, lineNumber, lineText, p, length);
             p += length;
         }
     }
@@ -218,8 +207,7 @@ private:
             }
             if (lineText.isNull())
                 lineText = clippedLineText(QStringView(chars + lineStart, lineEnd - lineStart));
-            results->append(FileSearchResult(filePath, lineNumber, lineText, p - lineStart,
-                                             length, QStringList()));
+            appendHit(results, filePath, lineNumber, lineText, p - lineStart, length);
             p += length;
         }
     }

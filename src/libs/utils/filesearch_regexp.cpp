@@ -185,7 +185,8 @@ public:
 
     // Where the pattern holds a literal, only the lines of the file's bytes
     // that hold it are decoded and matched.
-    FileSearchResultList operator()(const FileIterator::Item &item, QByteArray *buffer) const
+    FileSearchResultList operator()(const FileIterator::Item &item, QByteArray *buffer,
+                                    SharedWork *) const
     {
         FileSearchResultList results;
         // An invalid expression matches nothing.
@@ -244,9 +245,8 @@ private:
                 return;
             if (lineText.isNull())
                 lineText = clippedLineText(line);
-            results->append(FileSearchResult(fileName, lineNumber, lineText,
-                                             found.capturedStart(), found.capturedLength(),
-                                             found.capturedTexts()));
+            appendHit(results, fileName, lineNumber, lineText, found.capturedStart(),
+                      found.capturedLength(), found.capturedTexts());
             if (found.capturedLength() == 0 || found.capturedEnd() >= line.size())
                 return;
             offset = found.capturedEnd();

@@ -20,13 +20,113 @@
 namespace Utils {
 namespace Internal {
 
-// Searches one file; the buffer is the calling worker's, for the file's bytes.
+// Parts of one file's search that the other workers take on before their
+// next file, and idle pool threads beside them: the pieces of a big file.
+// Else the one worker that took it searches it alone, and the hits of the
+// files after it wait for it to be reduced.
+class SharedWork
+{
+public:
+    // Runs the tasks here and on whichever workers come by; returns when all
+    // of them have run.
+    void run(const std::vector<std::function<void()>> &tasks)
+    {
+        if (tasks.empty())
+            return;
+        const auto batch = std::make_shared<Batch>(tasks);
+        {
+            QMutexLocker locker(&m_mutex);
+            m_batches.push_back(batch);
+            m_hasWork.store(true);
+        }
+        for (size_t i = 1; i < tasks.size(); ++i) {
+            if (!QThreadPool::globalInstance()->tryStart([batch] { batch->runAll(); }))
+                break;
+        }
+        batch->runAll();
+        {
+            QMutexLocker locker(&m_mutex);
+            m_batches.erase(std::remove(m_batches.begin(), m_batches.end(), batch),
+                            m_batches.end());
+            m_hasWork.store(!m_batches.empty());
+        }
+        batch->waitUntilRun();
+    }
+
+    // Runs one task another worker handed over; false when there is none.
+    bool helpOnce()
+    {
+        if (!m_hasWork.load(std::memory_order_relaxed))
+            return false;
+        std::shared_ptr<Batch> batch;
+        {
+            QMutexLocker locker(&m_mutex);
+            for (const std::shared_ptr<Batch> &candidate : m_batches) {
+                if (!candidate->isTaken()) {
+                    batch = candidate;
+                    break;
+                }
+            }
+        }
+        return batch && batch->runOne();
+    }
+
+private:
+    class Batch
+    {
+    public:
+        explicit Batch(const std::vector<std::function<void()>> &tasks) : m_tasks(tasks) {}
+
+        bool isTaken() const { return m_next.load() >= int(m_tasks.size()); }
+
+        bool runOne()
+        {
+            const int i = m_next++;
+            if (i >= int(m_tasks.size()))
+                return false;
+            m_tasks[size_t(i)]();
+            QMutexLocker locker(&m_mutex);
+            if (++m_run == int(m_tasks.size()))
+                m_allRun.wakeAll();
+            return true;
+        }
+
+        void runAll()
+        {
+            while (runOne()) {
+            }
+        }
+
+        void waitUntilRun()
+        {
+            QMutexLocker locker(&m_mutex);
+            while (m_run < int(m_tasks.size()))
+                m_allRun.wait(&m_mutex);
+        }
+
+    private:
+        const std::vector<std::function<void()>> m_tasks;
+        std::atomic<int> m_next{0};
+        QMutex m_mutex;
+        QWaitCondition m_allRun;
+        int m_run = 0;
+    };
+
+    QMutex m_mutex;
+    std::vector<std::shared_ptr<Batch>> m_batches;
+    std::atomic<bool> m_hasWork{false};
+};
+
+// Searches one file; the buffer is the calling worker's, for the file's
+// bytes, and shared takes the parts of the search other workers may do.
 struct SearchFunction
 {
-    std::function<FileSearchResultList(const FileIterator::Item &, QByteArray *)> search;
-    FileSearchResultList operator()(const FileIterator::Item &item, QByteArray *buffer) const
+    std::function<FileSearchResultList(const FileIterator::Item &, QByteArray *, SharedWork *)>
+            search;
+    FileSearchResultList operator()(const FileIterator::Item &item, QByteArray *buffer,
+                                    SharedWork *shared) const
     {
-        return search(item, buffer);
+        return search(item, buffer, shared);
     }
 };
 
@@ -96,8 +196,10 @@ private:
         while (const std::shared_ptr<Chunk> chunk = takeChunk()) {
             searched.clear();
             for (int i = chunk->next++; i < int(chunk->items.size()); i = chunk->next++) {
+                while (m_sharedWork.helpOnce()) {
+                }
                 searched.emplace_back(chunk->firstIndex + i,
-                                      m_map(chunk->items[size_t(i)], &buffer));
+                                      m_map(chunk->items[size_t(i)], &buffer, &m_sharedWork));
             }
             {
                 QMutexLocker locker(&m_pendingMutex);
@@ -172,6 +274,7 @@ private:
 
     const SearchFunction &m_map;
     const Reduce m_reduce;
+    SharedWork m_sharedWork;
     QMutex m_reduceMutex; // held by the reducing worker
     QMutex m_pendingMutex;
     struct Pending

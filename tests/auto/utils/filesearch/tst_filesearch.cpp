@@ -86,6 +86,7 @@ private slots:
     void treeSearch_data();
     void treeSearch();
     void resultsComeInBatches();
+    void bigFilesAmongSmallOnes();
     void finalProgressText();
     void cancel();
 
@@ -820,6 +821,41 @@ void tst_FileSearch::resultsComeInBatches()
              collect(watcher.future()).size());
     QCOMPARE(watcher.progressMaximum(), files.size());
     QCOMPARE(watcher.progressValue(), files.size());
+}
+
+// The pieces of the big files are searched by the workers that would take
+// the next files, and the hits of all files are moved from list to list on
+// their way to the batches: they must come out as from the open documents,
+// which are searched whole, in the order of the files.
+void tst_FileSearch::bigFilesAmongSmallOnes()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray big;
+    for (int i = 0; big.size() < 1300 * 1024; ++i)
+        big += i % 5 == 0 ? "a needle, another NEEDLE\n" : "no hit on this line\n";
+    QStringList paths;
+    QMap<QString, QString> open;
+    for (int i = 0; i < 120; ++i) {
+        const QByteArray contents = i % 30 == 7 ? big + QByteArray::number(i) + " needle"
+                                                : treeFileContents(i);
+        const QString path = write(dir.filePath(QString::fromLatin1("f%1.txt").arg(i)), contents);
+        QVERIFY(!path.isEmpty());
+        paths << path;
+        open.insert(path, QString::fromLatin1(contents));
+    }
+    const FileSearchResultList expected = collect(
+            searchFiles("needle", new FileListIterator(paths, {}), {}, open));
+    const FileSearchResultList results = collect(
+            searchFiles("needle", new FileListIterator(paths, {}), {}));
+    QVERIFY(expected.size() > 4 * 13000);
+    QCOMPARE(results.size(), expected.size());
+    for (int i = 0; i < results.size(); ++i) {
+        QCOMPARE(results.at(i).fileName, expected.at(i).fileName);
+        QCOMPARE(results.at(i).lineNumber, expected.at(i).lineNumber);
+        QCOMPARE(results.at(i).matchStart, expected.at(i).matchStart);
+        QCOMPARE(results.at(i).lineText, expected.at(i).lineText);
+    }
 }
 
 void tst_FileSearch::finalProgressText()
