@@ -194,7 +194,9 @@ public:
             return results;
         const QRegularExpression &expression = threadExpression();
         const auto matchLineIn = [&](int lineNumber, const QStringRef &line) {
-            matchLine(expression, item.filePath, lineNumber, line, &results);
+            matchLine(expression, item.filePath, lineNumber, line, &results, [](int) {
+                return true;
+            });
         };
         const auto open = m_fileToContents.constFind(item.filePath);
         if (open != m_fileToContents.constEnd()) {
@@ -213,7 +215,14 @@ public:
                             [&](int lineNumber, const HitLine &hitLine, int) {
             const QString line = hitLine.text();
             const bool carriageReturn = line.endsWith(QLatin1Char('\r'));
-            matchLineIn(lineNumber, QStringRef(&line, 0, line.size() - int(carriageReturn)));
+            const QStringRef text(&line, 0, line.size() - int(carriageReturn));
+            // Every match holds the literal: where the rest of an ASCII line
+            // does not, no further match is tried there.
+            const int size = text.size();
+            const bool ascii = hitLine.isAscii();
+            matchLine(expression, item.filePath, lineNumber, text, &results, [&](int from) {
+                return !ascii || m_literalFinder.find(hitLine.bytes(), size, from) >= 0;
+            });
         });
         return results;
     }
@@ -233,22 +242,32 @@ private:
         return *expression;
     }
 
+    // mayMatchFrom(offset) is false where no match can start at the offset
+    // or after it.
+    template<typename MayMatchFrom>
     void matchLine(const QRegularExpression &expression, const QString &fileName,
-                   int lineNumber, const QStringRef &line, FileSearchResultList *results) const
+                   int lineNumber, const QStringRef &line, FileSearchResultList *results,
+                   const MayMatchFrom &mayMatchFrom) const
     {
-        // Matched in place: no copy of every line.
+        // Matched in place: no copy of every line. A short line that is a
+        // string of its own is shared by its hits as it is.
         QString lineText;
         int offset = 0;
         for (;;) {
             const QRegularExpressionMatch found = expression.match(line, offset);
             if (!found.hasMatch())
                 return;
-            if (lineText.isNull())
-                lineText = clippedLineText(line);
+            if (lineText.isNull()) {
+                const bool whole = line.position() == 0 && line.size() == line.string()->size();
+                lineText = whole && line.size() <= maxLineTextLength ? *line.string()
+                                                                     : clippedLineText(line);
+            }
             appendHit(results, fileName, lineNumber, lineText, found.capturedStart(),
                       found.capturedLength(), found.capturedTexts());
-            if (found.capturedLength() == 0 || found.capturedEnd() >= line.size())
+            if (found.capturedLength() == 0 || found.capturedEnd() >= line.size()
+                    || !mayMatchFrom(found.capturedEnd())) {
                 return;
+            }
             offset = found.capturedEnd();
         }
     }

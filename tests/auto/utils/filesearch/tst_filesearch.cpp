@@ -549,6 +549,9 @@ void tst_FileSearch::diskSameAsOpenDocument_data()
                                         << "st\\.at" << sensitive;
     QTest::newRow("regexp-class-with-bracket") << QByteArray("a]b a-b") << QByteArray("UTF-8")
                                                << true << "a[]-]b" << sensitive;
+    QTest::newRow("regexp-several-in-a-line") << QByteArray("static staticx static\nxstatic\n")
+                                              << QByteArray("UTF-8") << true << "(st)atic\\b"
+                                              << none;
     QTest::newRow("regexp-whole-words") << QByteArray("\xc3\xa4static static_ static")
                                         << QByteArray("UTF-8") << true << "st.tic" << words;
 }
