@@ -32,6 +32,7 @@
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThreadPool>
 
 namespace TextEditor {
 
@@ -307,6 +308,13 @@ void BaseFileFind::searchFinished()
     if (search)
         search->finishSearch(watcher->future().isCanceled());
     d->watchers.remove(watcher);
+    // The pane holds the hits now. The future's own copies, as many, go with
+    // its last reference: that is dropped on a pool thread once the watcher
+    // is gone, not in the GUI thread.
+    auto lastReference = new QFuture<FileSearchResultList>(watcher->future());
+    connect(watcher, &QObject::destroyed, [lastReference] {
+        QThreadPool::globalInstance()->start([lastReference] { delete lastReference; });
+    });
     watcher->deleteLater();
 }
 
