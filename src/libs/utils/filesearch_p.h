@@ -216,7 +216,8 @@ inline void appendMoved(FileSearchResultList *to, FileSearchResultList &&from)
         *to = std::move(from);
         return;
     }
-    to->reserve(to->size() + from.size());
+    // No reserve: it makes room for exactly these, and the next list that
+    // comes moves the whole array again.
     for (FileSearchResult &hit : from) {
         to->append(FileSearchResult());
         to->last() = std::move(hit);
