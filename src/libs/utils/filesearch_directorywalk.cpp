@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -168,8 +169,10 @@ static void sortByName(QStringList *names)
 
 // One read of a directory gives both its subdirectories and its files, the
 // kinds QDir::Dirs and QDir::Files give with QDir::Hidden: links are
-// followed, broken links and special files left out. Names in reading order.
-static void readDirectory(const QString &directory, QStringList *subDirs, QStringList *files)
+// followed, broken links and special files left out. Names in reading order;
+// the subdirectories that may be links are named in linkedDirs too.
+static void readDirectory(const QString &directory, QStringList *subDirs, QStringList *files,
+                          QSet<QString> *linkedDirs)
 {
 #ifdef Q_OS_UNIX
     DIR *dir = ::opendir(QFile::encodeName(directory).constData());
@@ -194,9 +197,11 @@ static void readDirectory(const QString &directory, QStringList *subDirs, QStrin
             continue;
         bool isDir = false;
         bool isFile = false;
+        bool mayBeLink = true;
 #ifdef _DIRENT_HAVE_D_TYPE
         if (entry->d_type == DT_DIR) {
             isDir = true;
+            mayBeLink = false;
         } else if (entry->d_type == DT_REG) {
             isFile = true;
         } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
@@ -208,10 +213,13 @@ static void readDirectory(const QString &directory, QStringList *subDirs, QStrin
                 isFile = S_ISREG(info.st_mode);
             }
         }
-        if (isDir)
+        if (isDir) {
             subDirs->append(decodeName(name));
-        else if (isFile)
+            if (mayBeLink)
+                linkedDirs->insert(subDirs->last());
+        } else if (isFile) {
             files->append(decodeName(name));
+        }
     }
     ::closedir(dir);
 #else
@@ -219,10 +227,13 @@ static void readDirectory(const QString &directory, QStringList *subDirs, QStrin
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        if (info.isDir())
+        if (info.isDir()) {
             subDirs->append(info.fileName());
-        else if (info.isFile())
+            if (info.isSymLink())
+                linkedDirs->insert(info.fileName());
+        } else if (info.isFile()) {
             files->append(info.fileName());
+        }
     }
 #endif
 }
@@ -295,19 +306,18 @@ void SubDirFileIterator::walkDirectory(const QString &directory, double share, b
         m_progress = m_progress + share;
         return;
     }
-    if (!QFileInfo(directory).isDir()) {
-        m_progress = m_progress + share;
-        return;
-    }
+    // What is not a directory, or no longer one, reads as an empty one.
     QStringList dirNames;
     QStringList fileNames;
-    readDirectory(directory, &dirNames, &fileNames);
+    QSet<QString> linkedDirs;
+    readDirectory(directory, &dirNames, &fileNames, &linkedDirs);
     QStringList subDirs;
     sortByName(&dirNames);
     for (const QString &name : qAsConst(dirNames)) {
-        const QString path = joinPath(directory, name);
-        if (!isLinkToAncestor(QFileInfo(path), directory))
+        if (!linkedDirs.contains(name)
+                || !isLinkToAncestor(QFileInfo(joinPath(directory, name)), directory)) {
             subDirs.append(name);
+        }
     }
     QStringList matching;
     matching.reserve(fileNames.size());
