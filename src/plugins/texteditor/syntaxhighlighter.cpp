@@ -28,7 +28,7 @@ public:
     void applyFormatChanges(int from, int charsRemoved, int charsAdded);
     void rehighlight(QTextCursor &cursor, QTextCursor::MoveOperation operation);
     void highlightFrom(QTextBlock block, int maxBlocks, qint64 maxMs, bool untilStable);
-    void continueLater(const QTextBlock &block);
+    void continueLater(const QTextBlock &block, bool untilStable);
     void stopFullPass();
     void noteDirty(const QTextBlock &block);
     void markDirty();
@@ -104,12 +104,13 @@ void SyntaxHighlighterPrivate::reformatBlocks(int from, int charsRemoved, int ch
     // a change of state must not carry this pass through all of them.
     const int passPosition = passCursor.isNull() ? INT_MAX : passCursor.position();
     bool forceHighlightOfNextBlock = false;
-    int forced = 0;
+    int highlighted = 0;
     while (block.isValid() && (block.position() < endPosition
                                || (forceHighlightOfNextBlock && block.position() < passPosition))) {
-        // "/*" typed near the top of a long file must not hold up the typing.
-        if (block.position() >= endPosition && ++forced > firstSliceBlocks) {
-            continueLater(block);
+        // A long paste or reload, or "/*" typed near the top of a long file,
+        // must not hold up the editor.
+        if (++highlighted > firstSliceBlocks) {
+            continueLater(block, block.position() >= endPosition);
             break;
         }
         const int stateBeforeHighlight = block.userState();
@@ -156,11 +157,12 @@ void SyntaxHighlighterPrivate::highlightFrom(QTextBlock block, int maxBlocks, qi
     }
 }
 
-// An edit's change of state runs on from block in slices. A pass that was
-// already under way is behind it, so the whole rest is highlighted again.
-void SyntaxHighlighterPrivate::continueLater(const QTextBlock &block)
+// The rest of an edit's blocks, or its change of state, goes on from block in
+// slices. A pass that was already under way is behind it, so then the whole
+// rest is highlighted again.
+void SyntaxHighlighterPrivate::continueLater(const QTextBlock &block, bool untilStable)
 {
-    passUntilStable = passCursor.isNull();
+    passUntilStable = untilStable && passCursor.isNull();
     passCursor = QTextCursor(block);
     passTimer.start();
 }

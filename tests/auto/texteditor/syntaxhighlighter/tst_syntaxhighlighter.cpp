@@ -299,6 +299,15 @@ void tst_SyntaxHighlighter::longEditGoesOnInSlices()
     QCOMPARE(highlighter.calls, lines + 1);
     QTest::qWait(20);
     QCOMPARE(highlighter.calls, lines + 1);
+
+    // So does a long insertion, up to the end of the document.
+    highlighter.calls = 0;
+    QTextCursor(doc.findBlockByNumber(10)).insertText(QString("c\n").repeated(lines));
+    QVERIFY(highlighter.calls > 1);
+    QVERIFY(highlighter.calls < lines);
+    QTRY_COMPARE_WITH_TIMEOUT(highlighter.calls, doc.blockCount() - 10, 60000);
+    QCOMPARE(doc.findBlockByNumber(lines + 5).userState(), 1);
+    QCOMPARE(doc.lastBlock().userState(), 0);
     highlighter.setDocument(nullptr);
 }
 
