@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -30,7 +31,7 @@ public:
     void highlightFrom(QTextBlock block, int maxBlocks, qint64 maxMs, bool untilStable);
     void continueLater(const QTextBlock &block, bool untilStable);
     void stopFullPass();
-    void noteDirty(const QTextBlock &block);
+    void noteDirty(const QTextBlock &block, bool laidOut);
     void markDirty();
 
     SyntaxHighlighter *q;
@@ -52,6 +53,7 @@ public:
     // the document would hand them to its next edit as changed text.
     int dirtyFrom = -1;
     int dirtyEnd = -1;
+    bool dirtyOnScreen = false;
 };
 
 // A full pass highlights this many blocks at once, so that a document of
@@ -173,11 +175,13 @@ void SyntaxHighlighterPrivate::stopFullPass()
     passCursor = QTextCursor();
 }
 
-void SyntaxHighlighterPrivate::noteDirty(const QTextBlock &block)
+void SyntaxHighlighterPrivate::noteDirty(const QTextBlock &block, bool laidOut)
 {
     const int start = block.position();
     dirtyFrom = dirtyFrom < 0 ? start : std::min(dirtyFrom, start);
     dirtyEnd = std::max(dirtyEnd, start + block.length());
+    if (laidOut)
+        dirtyOnScreen = true;
 }
 
 void SyntaxHighlighterPrivate::markDirty()
@@ -186,9 +190,15 @@ void SyntaxHighlighterPrivate::markDirty()
         return;
     const int from = dirtyFrom;
     const int length = dirtyEnd - dirtyFrom;
+    const bool onScreen = dirtyOnScreen;
     dirtyFrom = dirtyEnd = -1;
-    if (doc)
-        doc->markContentsDirty(from, length);
+    dirtyOnScreen = false;
+    if (!doc)
+        return;
+    // Blocks without lines get their formats when they are first laid out; a
+    // slice far below the view must not repaint it.
+    const QSignalBlocker blocker(onScreen ? nullptr : doc->documentLayout());
+    doc->markContentsDirty(from, length);
 }
 
 void SyntaxHighlighterPrivate::reformatBlock(const QTextBlock &block, int from, int charsRemoved,
@@ -251,8 +261,10 @@ void SyntaxHighlighterPrivate::applyFormatChanges(int from, int charsRemoved, in
         return;
 
     ranges += newRanges;
+    // Setting the formats drops the lines.
+    const bool laidOut = layout->lineCount() > 0;
     layout->setFormats(ranges);
-    noteDirty(currentBlock);
+    noteDirty(currentBlock, laidOut);
 }
 
 void SyntaxHighlighterPrivate::rehighlight(QTextCursor &cursor,

@@ -80,6 +80,7 @@ private slots:
     void editCancelsDeferredPass();
     void singleBlockRehighlightKeepsDeferredPass();
     void longPassGoesOnInSlices();
+    void slicesBelowTheViewDoNotRepaint();
     void longEditGoesOnInSlices();
     void whiteSpaceRunsAndClippedFormats();
     void rebindingClearsOldDocument();
@@ -275,6 +276,25 @@ void tst_SyntaxHighlighter::longPassGoesOnInSlices()
     QTRY_COMPARE_WITH_TIMEOUT(doc.lastBlock().userState(), 1, 60000);
     QCOMPARE(highlighter.calls, first + lines);
     QVERIFY(!doc.findBlockByNumber(lines / 2).layout()->formats().isEmpty());
+    highlighter.setDocument(nullptr);
+}
+
+// The first line is laid out, as on screen; the slices far below it must not
+// relayout and repaint the view.
+void tst_SyntaxHighlighter::slicesBelowTheViewDoNotRepaint()
+{
+    const int lines = 100000;
+    QTextDocument doc(QString("/* a */\n").repeated(lines));
+    doc.setDocumentLayout(new TextDocumentLayout(&doc));
+    doc.documentLayout()->blockBoundingRect(doc.firstBlock());
+    QSignalSpy updates(doc.documentLayout(), &QAbstractTextDocumentLayout::update);
+    CommentHighlighter highlighter;
+    highlighter.setDocument(&doc);
+    highlighter.rehighlight();
+    QCOMPARE(updates.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(highlighter.calls, lines + 1, 60000);
+    QVERIFY(!doc.lastBlock().previous().layout()->formats().isEmpty());
+    QCOMPARE(updates.count(), 1);
     highlighter.setDocument(nullptr);
 }
 
