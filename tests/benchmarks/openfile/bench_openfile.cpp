@@ -25,7 +25,6 @@
 #include <testlib/benchreport.h>
 #include <testlib/runvortane.h>
 
-#include <core/icore.h>
 #include <texteditor/texteditorwidget.h>
 
 #include <QApplication>
