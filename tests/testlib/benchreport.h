@@ -6,9 +6,21 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace TestLib {
+
+// The median of a benchmark's runs, or -1 when there are none.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // One line of a benchmark's figures against its limit.
 inline void reportTime(const char *what, qint64 ms, qint64 limitMs)
