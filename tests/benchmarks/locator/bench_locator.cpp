@@ -119,45 +119,46 @@ void run(int count, const QString &fzy, const QString &tempPath)
 
     const QStringList texts = {"m", "ma", "mai", "main"};
     // The machine may be busy: each keystroke's median over a few rounds,
-    // each typing the texts into a filter with a fresh list.
+    // each typing the texts into a filter with a fresh list. fzy takes its
+    // turn after each keystroke, so that a change of the load meets both;
+    // a spawn copies nothing of this process that could slow the next one.
     QVector<QList<double>> roundTimes(texts.size());
     QVector<QList<double>> roundMatchTimes(texts.size());
+    QVector<QList<double>> roundFzyTimes(texts.size());
+    QList<double> readTimes;
     QList<int> hits;
+    QList<int> fzyHits;
     ListFilter filter;
     LocatorBench::LocatorTyping locator({&filter});
     for (int round = 0; round < rounds; ++round) {
         filter.setPaths(paths);
         hits.clear();
+        fzyHits.clear();
         for (int t = 0; t < texts.size(); ++t) {
             roundTimes[t].append(locator.type(texts.at(t)));
             roundMatchTimes[t].append(filter.matchMs);
             hits.append(locator.rowCount());
+            if (fzy.isEmpty())
+                continue;
+            int count = -1;
+            roundFzyTimes[t].append(TestLib::fzyMilliseconds(fzy, listFile, texts.at(t), &count));
+            fzyHits.append(count);
         }
+        if (!fzy.isEmpty())
+            readTimes.append(TestLib::fzyMilliseconds(fzy, listFile, QStringLiteral("qqq")));
     }
     double total = 0;
-    QList<double> times;
-    QList<double> matchTimes;
-    for (int t = 0; t < texts.size(); ++t) {
-        times.append(TestLib::median(roundTimes.at(t)));
-        matchTimes.append(TestLib::median(roundMatchTimes.at(t)));
-        total += times.last();
-    }
-    // fzy runs only after the timed keystrokes, in turns with nothing of ours.
     double totalFzy = 0;
-    bool sameHits = true;
-    for (int i = 0; i < texts.size(); ++i) {
-        std::printf("  \"%s\": %8.2f ms (matching %7.2f ms), %7d hits",
-                    qPrintable(texts.at(i)), times.at(i), matchTimes.at(i), hits.at(i));
+    for (int t = 0; t < texts.size(); ++t) {
+        const double ms = TestLib::median(roundTimes.at(t));
+        total += ms;
+        std::printf("  \"%s\": %8.2f ms (matching %7.2f ms), %7d hits", qPrintable(texts.at(t)),
+                    ms, TestLib::median(roundMatchTimes.at(t)), hits.at(t));
         if (!fzy.isEmpty()) {
-            QList<double> fzyTimes;
-            int fzyHits = -1;
-            for (int round = 0; round < rounds; ++round)
-                fzyTimes.append(TestLib::fzyMilliseconds(fzy, listFile, texts.at(i), &fzyHits));
-            const double fzyMs = TestLib::median(fzyTimes);
+            const double fzyMs = TestLib::median(roundFzyTimes.at(t));
             totalFzy += fzyMs;
-            sameHits = sameHits && fzyHits == hits.at(i);
-            std::printf("   fzy -e: %8.2f ms, %7d hits   ratio %.2f", fzyMs, fzyHits,
-                        times.at(i) / fzyMs);
+            std::printf("   fzy -e: %8.2f ms, %7d hits   ratio %.2f", fzyMs, fzyHits.at(t),
+                        ms / fzyMs);
         }
         std::printf("\n");
     }
@@ -166,13 +167,10 @@ void run(int count, const QString &fzy, const QString &tempPath)
         std::printf(", fzy %.2f ms, ratio %.2f", totalFzy / texts.size(), total / totalFzy);
     std::printf("\n");
     if (!fzy.isEmpty()) {
-        QList<double> readTimes;
-        for (int round = 0; round < rounds; ++round)
-            readTimes.append(TestLib::fzyMilliseconds(fzy, listFile, QStringLiteral("qqq")));
         std::printf("  of each fzy run, starting and reading the list (a text with no hit): "
                     "%.2f ms\n",
                     TestLib::median(readTimes));
-        if (!sameHits)
+        if (fzyHits != hits)
             std::printf("  THE HIT COUNTS DIFFER: the figures do not compare\n");
     }
     TestLib::reportMachineLoad("after");
