@@ -8,7 +8,15 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace TestLib {
 
@@ -32,38 +40,107 @@ inline qint64 peakMemoryKiB()
     return -1;
 }
 
-// The middle of a benchmark's repeated figures, or -1 for none.
-inline double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
-}
-
-// The machine's load as uptime shows it, for the head of a benchmark's
-// figures: "load average 1.02, 0.87, 0.66 on 8 cores".
-inline QByteArray machineLoad()
+// The figures of a benchmark mean little on a busy machine: the load
+// averages of /proc/loadavg and the processor count, as one line.
+inline void reportMachineLoad(const char *when)
 {
     QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("load average unknown");
-    const QList<QByteArray> fields = file.readAll().split(' ');
-    return "load average " + fields.value(0) + ", " + fields.value(1) + ", " + fields.value(2)
-            + " on " + QByteArray::number(QThread::idealThreadCount()) + " cores";
+    QByteArray loads = "unknown";
+    if (file.open(QIODevice::ReadOnly))
+        loads = file.readAll().split(' ').mid(0, 3).join(' ');
+    std::printf("machine load %s: %s (1, 5, 15 min; %d processors)\n", when, loads.constData(),
+                QThread::idealThreadCount());
+}
+
+// The median of a benchmark's runs, or -1 when there are none.
+template<typename Values>
+double median(Values values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const auto n = values.size();
+    return n % 2 ? double(values[n / 2])
+                 : (double(values[n / 2 - 1]) + double(values[n / 2])) / 2;
+}
+
+// The milliseconds from the start of a peer program to its end, or -1 when
+// it cannot start or fails. It is spawned without a fork of this process,
+// whose size would otherwise count as the peer's: the peer starts as from a
+// shell. Standard input comes from inputFile, standard output goes to
+// outputFile (both /dev/null when empty), standard error stays this one's.
+inline double spawnedMilliseconds(const QString &program, const QStringList &arguments,
+                                  const QString &workingDir = QString(),
+                                  const QString &inputFile = QString(),
+                                  const QString &outputFile = QString())
+{
+    std::vector<QByteArray> storage{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        storage.push_back(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const QByteArray input = inputFile.isEmpty() ? QByteArray("/dev/null")
+                                                 : QFile::encodeName(inputFile);
+    const QByteArray output = outputFile.isEmpty() ? QByteArray("/dev/null")
+                                                   : QFile::encodeName(outputFile);
+    const QByteArray dir = QFile::encodeName(workingDir);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.constData(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.constData(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!dir.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, dir.constData());
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+// A peer program's run as spawnedMilliseconds times it, with the number of
+// lines it printed into outputFile, which is removed after; -1 for either
+// when it fails.
+struct SpawnedRun
+{
+    double ms = -1;
+    int lines = -1;
+};
+
+inline SpawnedRun spawnedRun(const QString &program, const QStringList &arguments,
+                             const QString &outputFile, const QString &inputFile = QString())
+{
+    SpawnedRun run;
+    run.ms = spawnedMilliseconds(program, arguments, QString(), inputFile, outputFile);
+    QFile output(outputFile);
+    if (output.open(QIODevice::ReadOnly))
+        run.lines = int(output.readAll().count('\n'));
+    output.remove();
+    return run;
 }
 
 // The time of `fzy -e query` over the lines of listFile, process start
-// included, or -1 when it does not finish.
-inline double fzyMilliseconds(const QString &fzy, const QString &listFile, const QString &query)
+// included, or -1 when it fails. hits, when given, gets the number of lines
+// fzy printed.
+inline double fzyMilliseconds(const QString &fzy, const QString &listFile, const QString &query,
+                              int *hits = nullptr)
 {
-    QProcess process;
-    process.setStandardInputFile(listFile);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(fzy, {QStringLiteral("-e"), query});
-    if (!process.waitForFinished(120000))
-        return -1;
-    return timer.nsecsElapsed() / 1e6;
+    const SpawnedRun run = spawnedRun(fzy, {QStringLiteral("-e"), query},
+                                      listFile + QLatin1String(".fzy"), listFile);
+    if (hits)
+        *hits = run.lines;
+    return run.ms;
 }
 
 } // namespace TestLib

@@ -165,12 +165,12 @@ bool SpawnedProcess::start(const QString &program, const QStringList &arguments)
         argStorage.push_back(QFile::encodeName(arg));
     std::vector<char *> argv = pointers(argStorage);
 
-    std::vector<QByteArray> envStorage;
-    const QStringList envList = m_env.toStringList();
-    envStorage.reserve(envList.size());
-    for (const QString &entry : envList)
-        envStorage.push_back(entry.toLocal8Bit());
-    std::vector<char *> envp = pointers(envStorage);
+    // The spawn reads the entries and writes none of them.
+    std::vector<char *> envp;
+    envp.reserve(m_env.size() + 1);
+    for (const QByteArray &entry : qAsConst(m_env))
+        envp.push_back(const_cast<char *>(entry.constData()));
+    envp.push_back(nullptr);
 
     int pipes[3][2]; // standard input, output and error; [0] is the read end
     for (int i = 0; i < 3; ++i) {
@@ -183,7 +183,7 @@ bool SpawnedProcess::start(const QString &program, const QStringList &arguments)
     }
     const QByteArray workingDir = QFile::encodeName(m_workingDir);
     pid_t pid = 0;
-    const int result = spawn(&pid, argv.data(), envList.isEmpty() ? environ : envp.data(),
+    const int result = spawn(&pid, argv.data(), m_env.isEmpty() ? environ : envp.data(),
                              workingDir, {pipes[0][0], pipes[1][1], pipes[2][1]});
     ::close(pipes[0][0]);
     ::close(pipes[1][1]);
@@ -194,7 +194,7 @@ bool SpawnedProcess::start(const QString &program, const QStringList &arguments)
         ::close(pipes[2][0]);
         const int dirError = workingDir.isEmpty() ? 0 : workingDirError(workingDir);
         // QProcess names the call it would have made.
-        const QLatin1String exec = envList.isEmpty() ? QLatin1String("execvp: ")
+        const QLatin1String exec = m_env.isEmpty() ? QLatin1String("execvp: ")
                                                      : QLatin1String("execve: ");
         m_errorString = dirError ? QLatin1String("chdir: ") + qt_error_string(dirError)
                                  : exec + qt_error_string(result);
@@ -360,6 +360,16 @@ bool SpawnedProcess::reap(bool)
 void SpawnedProcess::closeAll() {}
 
 #endif // Q_OS_UNIX
+
+QByteArrayList SpawnedProcess::environmentEntries(const QProcessEnvironment &env)
+{
+    QByteArrayList entries;
+    const QStringList list = env.toStringList();
+    entries.reserve(list.size());
+    for (const QString &entry : list)
+        entries.append(entry.toLocal8Bit());
+    return entries;
+}
 
 QByteArray SpawnedProcess::readAllStandardOutput()
 {

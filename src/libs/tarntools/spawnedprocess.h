@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -24,7 +25,15 @@ public:
     ~SpawnedProcess();
 
     // An empty environment means this process's own, as with QProcess.
-    void setProcessEnvironment(const QProcessEnvironment &env) { m_env = env; }
+    void setProcessEnvironment(const QProcessEnvironment &env)
+    {
+        m_env = environmentEntries(env);
+    }
+    // The same as environmentEntries made it: a caller that starts many
+    // programs in one environment encodes it once.
+    void setEnvironmentEntries(const QByteArrayList &entries) { m_env = entries; }
+    // The "name=value" entries of an environment in the local encoding.
+    static QByteArrayList environmentEntries(const QProcessEnvironment &env);
     void setWorkingDirectory(const QString &dir) { m_workingDir = dir; }
 
     // A program without a slash is looked up in this process's PATH, then
@@ -52,7 +61,7 @@ private:
     bool reap(bool block);
     void closeAll();
 
-    QProcessEnvironment m_env;
+    QByteArrayList m_env;
     QString m_workingDir;
     QString m_errorString;
     QByteArray m_stdout;

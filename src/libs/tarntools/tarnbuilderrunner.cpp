@@ -309,10 +309,27 @@ void Builder::Runner::runProcess()
     }
 }
 
+// Encoding the environment for every tool took some 15 us of each start;
+// a runner encodes it again only when env changed. Copies of one
+// environment compare at once.
+void Builder::Runner::useEnvironment(SpawnedProcess &process)
+{
+    if (env != m_encodedEnv) {
+        m_envEntries = SpawnedProcess::environmentEntries(env);
+        m_encodedEnv = env;
+    }
+    process.setEnvironmentEntries(m_envEntries);
+}
+
+void Builder::Runner::useEnvironment(QProcess &process) const
+{
+    process.setProcessEnvironment(env);
+}
+
 template<typename Process>
 void Builder::Runner::runTool(Process &process)
 {
-    process.setProcessEnvironment(env);
+    useEnvironment(process);
     process.setWorkingDirectory(workingDir);
     process.start(cmd, args);
     if (!process.waitForStarted(startTimeoutMs)) {

@@ -4,7 +4,11 @@
 
 #include <atomic>
 
+class QProcess;
+
 namespace tarn {
+
+class SpawnedProcess;
 
 // Executes one prepared operation at a time: prepare() runs in the builder's
 // thread and builds the command line; run() copies, runs a Lua script or
@@ -48,9 +52,15 @@ private:
     void runCopy();
     void runLua();
     void runProcess();
+    void useEnvironment(SpawnedProcess &process);
+    void useEnvironment(QProcess &process) const;
     template<typename Process>
     void runTool(Process &process);
 
+    // env as the last spawned tool got it, kept for the next while env
+    // stays the same; used in the runner's thread only.
+    QProcessEnvironment m_encodedEnv;
+    QByteArrayList m_envEntries;
     std::atomic<int> m_runs{0};
 };
 

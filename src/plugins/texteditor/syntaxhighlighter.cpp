@@ -6,12 +6,15 @@
 
 #include <utils/orbassert.h>
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace TextEditor {
@@ -25,6 +28,11 @@ public:
     void reformatBlock(const QTextBlock &block, int from, int charsRemoved, int charsAdded);
     void applyFormatChanges(int from, int charsRemoved, int charsAdded);
     void rehighlight(QTextCursor &cursor, QTextCursor::MoveOperation operation);
+    void highlightFrom(QTextBlock block, int maxBlocks, qint64 maxMs, bool untilStable);
+    void continueLater(const QTextBlock &block, bool untilStable);
+    void stopFullPass();
+    void noteDirty(const QTextBlock &block, bool laidOut);
+    void markDirty();
 
     SyntaxHighlighter *q;
     QPointer<QTextDocument> doc;
@@ -35,7 +43,24 @@ public:
     TextDocumentLayout::FoldValidator foldValidator;
     QVector<QTextCharFormat> formats;
     QVector<TextStyle> categoryStyles;
+    // Where a long full pass goes on from the event loop; it moves with edits.
+    QTextCursor passCursor;
+    // The pass carries an edit's change of state on and ends with it.
+    bool passUntilStable = false;
+    QTimer passTimer;
+    // The blocks whose formats changed in this pass, marked dirty at its end
+    // in one go: each mark relayouts and repaints the whole view. Unmarked,
+    // the document would hand them to its next edit as changed text.
+    int dirtyFrom = -1;
+    int dirtyEnd = -1;
+    bool dirtyOnScreen = false;
 };
+
+// A full pass highlights this many blocks at once, so that a document of
+// normal size is done when rehighlight() returns; on a longer one the rest
+// follows in slices short enough to keep the editor responsive.
+static const int firstSliceBlocks = 4096;
+static const qint64 sliceMs = 15;
 
 static bool isExtraRange(const QTextLayout::FormatRange &range)
 {
@@ -77,8 +102,19 @@ void SyntaxHighlighterPrivate::reformatBlocks(int from, int charsRemoved, int ch
     const QTextBlock endBlock = lastBlock.isValid() ? lastBlock : doc->lastBlock();
     const int endPosition = endBlock.position() + endBlock.length();
 
+    // Blocks that a running full pass has not reached yet are its business:
+    // a change of state must not carry this pass through all of them.
+    const int passPosition = passCursor.isNull() ? INT_MAX : passCursor.position();
     bool forceHighlightOfNextBlock = false;
-    while (block.isValid() && (block.position() < endPosition || forceHighlightOfNextBlock)) {
+    int highlighted = 0;
+    while (block.isValid() && (block.position() < endPosition
+                               || (forceHighlightOfNextBlock && block.position() < passPosition))) {
+        // A long paste or reload, or "/*" typed near the top of a long file,
+        // must not hold up the editor.
+        if (++highlighted > firstSliceBlocks) {
+            continueLater(block, block.position() >= endPosition);
+            break;
+        }
         const int stateBeforeHighlight = block.userState();
         reformatBlock(block, from, charsRemoved, charsAdded);
         forceHighlightOfNextBlock = block.userState() != stateBeforeHighlight;
@@ -87,6 +123,82 @@ void SyntaxHighlighterPrivate::reformatBlocks(int from, int charsRemoved, int ch
 
     pendingFormats = QVector<QTextCharFormat>();
     foldValidator.finalize();
+    markDirty();
+}
+
+// Highlights from block on, to the end of the document or, untilStable, to
+// the first block whose state stays as it was; stops after maxBlocks blocks
+// or maxMs and leaves the rest to the event loop.
+void SyntaxHighlighterPrivate::highlightFrom(QTextBlock block, int maxBlocks, qint64 maxMs,
+                                             bool untilStable)
+{
+    stopFullPass();
+    reformatting = true;
+    foldValidator.reset();
+    fullPassPending = false;
+    QElapsedTimer clock;
+    clock.start();
+    for (int done = 0; block.isValid(); block = block.next(), ++done) {
+        if (done >= maxBlocks || (done % 64 == 63 && clock.elapsed() >= maxMs))
+            break;
+        const int stateBeforeHighlight = block.userState();
+        reformatBlock(block, 0, 0, 0);
+        if (untilStable && block.userState() == stateBeforeHighlight) {
+            block = QTextBlock();
+            break;
+        }
+    }
+    pendingFormats = QVector<QTextCharFormat>();
+    foldValidator.finalize();
+    markDirty();
+    reformatting = false;
+    if (block.isValid()) {
+        passCursor = QTextCursor(block);
+        passUntilStable = untilStable;
+        passTimer.start();
+    }
+}
+
+// The rest of an edit's blocks, or its change of state, goes on from block in
+// slices. A pass that was already under way is behind it, so then the whole
+// rest is highlighted again.
+void SyntaxHighlighterPrivate::continueLater(const QTextBlock &block, bool untilStable)
+{
+    passUntilStable = untilStable && passCursor.isNull();
+    passCursor = QTextCursor(block);
+    passTimer.start();
+}
+
+void SyntaxHighlighterPrivate::stopFullPass()
+{
+    passTimer.stop();
+    passCursor = QTextCursor();
+}
+
+void SyntaxHighlighterPrivate::noteDirty(const QTextBlock &block, bool laidOut)
+{
+    const int start = block.position();
+    dirtyFrom = dirtyFrom < 0 ? start : std::min(dirtyFrom, start);
+    dirtyEnd = std::max(dirtyEnd, start + block.length());
+    if (laidOut)
+        dirtyOnScreen = true;
+}
+
+void SyntaxHighlighterPrivate::markDirty()
+{
+    if (dirtyFrom < 0)
+        return;
+    const int from = dirtyFrom;
+    const int length = dirtyEnd - dirtyFrom;
+    const bool onScreen = dirtyOnScreen;
+    dirtyFrom = dirtyEnd = -1;
+    dirtyOnScreen = false;
+    if (!doc)
+        return;
+    // Blocks without lines get their formats when they are first laid out; a
+    // slice far below the view must not repaint it.
+    const QSignalBlocker blocker(onScreen ? nullptr : doc->documentLayout());
+    doc->markContentsDirty(from, length);
 }
 
 void SyntaxHighlighterPrivate::reformatBlock(const QTextBlock &block, int from, int charsRemoved,
@@ -149,8 +261,10 @@ void SyntaxHighlighterPrivate::applyFormatChanges(int from, int charsRemoved, in
         return;
 
     ranges += newRanges;
+    // Setting the formats drops the lines.
+    const bool laidOut = layout->lineCount() > 0;
     layout->setFormats(ranges);
-    doc->markContentsDirty(currentBlock.position(), currentBlock.length());
+    noteDirty(currentBlock, laidOut);
 }
 
 void SyntaxHighlighterPrivate::rehighlight(QTextCursor &cursor,
@@ -167,6 +281,12 @@ SyntaxHighlighter::SyntaxHighlighter(QTextDocument *parent)
     : QObject(parent)
     , d(new SyntaxHighlighterPrivate(this))
 {
+    d->passTimer.setSingleShot(true);
+    d->passTimer.setInterval(0);
+    connect(&d->passTimer, &QTimer::timeout, this, [this] {
+        if (d->doc && !d->passCursor.isNull())
+            d->highlightFrom(d->passCursor.block(), INT_MAX, sliceMs, d->passUntilStable);
+    });
     if (parent)
         setDocument(parent);
 }
@@ -179,6 +299,7 @@ SyntaxHighlighter::~SyntaxHighlighter()
 
 void SyntaxHighlighter::setDocument(QTextDocument *doc)
 {
+    d->stopFullPass();
     if (d->doc) {
         disconnect(d->doc, &QTextDocument::contentsChange,
                    this, &SyntaxHighlighter::_q_reformatBlocks);
@@ -224,8 +345,7 @@ void SyntaxHighlighter::rehighlight()
 {
     if (!d->doc)
         return;
-    QTextCursor cursor(d->doc);
-    d->rehighlight(cursor, QTextCursor::End);
+    d->highlightFrom(d->doc->begin(), firstSliceBlocks, LLONG_MAX, false);
 }
 
 void SyntaxHighlighter::rehighlightBlock(const QTextBlock &block)

@@ -105,4 +105,32 @@ inline bool writeFullProject(const QString &dir)
            && writeFile(dir + "/one.cpp", program) && writeFile(dir + "/two.cpp", program);
 }
 
+// `units` one-line C sources in 20 libraries below root, and a program
+// "app" of one more source on all of them.
+inline bool writeManyUnits(const QString &root, int units)
+{
+    using TarnBackendTest::writeFile;
+    const int libraries = 20;
+    QByteArray top;
+    QByteArray deps;
+    for (int m = 0; m < libraries; ++m) {
+        const QByteArray name = "m" + QByteArray::number(m);
+        top += "submod " + name + "*\n";
+        deps += ' ' + name + ".lib";
+        QByteArray module = "let lib* : Library {\n .sources += [";
+        for (int s = m; s < units; s += libraries) {
+            const QByteArray file = "s" + QByteArray::number(s) + ".c";
+            module += " ./" + file;
+            if (!writeFile(root + '/' + name + '/' + file,
+                           "int f" + QByteArray::number(s) + "(void) { return 0; }\n"))
+                return false;
+        }
+        if (!writeFile(root + '/' + name + "/TARN", module + " ]\n}\n"))
+            return false;
+    }
+    top += "let app! : Executable {\n .sources += ./main.c\n .deps += [" + deps + " ]\n}\n";
+    return writeFile(root + "/TARN", top)
+           && writeFile(root + "/main.c", "int main(void) { return 0; }\n");
+}
+
 } // namespace TarnToolsTest

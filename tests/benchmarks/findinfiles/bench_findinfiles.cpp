@@ -1,8 +1,8 @@
 // The "Files on Disk" scope as the find dialog runs it, until the results
 // pane has every hit: a common word in a header tree (by default
 // /usr/include, *.cpp and *.h), plain and as a regular expression, beside
-// `rg --vimgrep` on the same files when ripgrep is installed, started from a
-// small process (goal: at most 1.5 times its time). Then the peak memory of
+// `rg --vimgrep` on the same files when ripgrep is installed, spawned as
+// from a shell (goal: at most 1.5 times its time). Then the peak memory of
 // a search with 20 large modified documents open, and the longest stall of
 // the GUI thread while 50,000 files are searched (a 1 ms timer notes the
 // gaps between its ticks).
@@ -11,7 +11,6 @@
 
 #include <testlib/benchreport.h>
 #include <testlib/panesearch.h>
-#include <testlib/peerclock.h>
 #include <testlib/texteditorpluginenvironment.h>
 
 #include <core/editormanager/editormanager.h>
@@ -59,14 +58,15 @@ Run search(TextEditor::FindInFiles *scope, const QString &directory, const QStri
 
 // ripgrep on the same files, one output line per match as the pane has:
 // symbolic links followed and case ignored, as the scope does by default.
-// Started by the small clock process, as from a shell.
-Run ripgrep(const QString &rg, const QString &directory, const QString &text, bool regExp)
+// Spawned as from a shell; its output goes to outputFile.
+Run ripgrep(const QString &rg, const QString &directory, const QString &text, bool regExp,
+            const QString &outputFile)
 {
     QStringList arguments = {"--vimgrep", "--no-config", "-L", "-i", "-g", "*.cpp", "-g", "*.h"};
     if (!regExp)
         arguments << "-F";
     arguments << "-e" << text << directory;
-    const TestLib::PeerRun peer = TestLib::runPeer(rg, arguments);
+    const TestLib::SpawnedRun peer = TestLib::spawnedRun(rg, arguments, outputFile);
     Run run;
     run.ms = peer.ms;
     run.hits = peer.lines;
@@ -93,7 +93,8 @@ Run engineOnly(const QString &directory, const QString &text, FindFlags flags)
     return run;
 }
 
-void compareWithRipgrep(TextEditor::FindInFiles *scope, const QString &tree, const QString &word)
+void compareWithRipgrep(TextEditor::FindInFiles *scope, const QString &tree, const QString &word,
+                        const QString &scratch)
 {
     const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
     const struct { const char *name; QString text; FindFlags flags; } kinds[] = {
@@ -101,8 +102,9 @@ void compareWithRipgrep(TextEditor::FindInFiles *scope, const QString &tree, con
         {"regexp", word.left(1) + QLatin1Char('[') + word.mid(1, 1) + QLatin1Char(']')
                  + word.mid(2) + QLatin1String("\\b"), FindRegularExpression},
     };
-    std::printf("%s, %s, medians of 5 (the first run warms the file cache), %s:\n",
-                qPrintable(tree), patterns, TestLib::machineLoad().constData());
+    TestLib::reportMachineLoad("before the comparison");
+    std::printf("%s, %s, medians of 5 (the first run warms the file cache):\n",
+                qPrintable(tree), patterns);
     for (const auto &kind : kinds) {
         search(scope, tree, kind.text, kind.flags);
         QList<double> ours;
@@ -116,7 +118,8 @@ void compareWithRipgrep(TextEditor::FindInFiles *scope, const QString &tree, con
             hits = run.hits;
             engine << engineOnly(tree, kind.text, kind.flags).ms;
             if (!rg.isEmpty()) {
-                const Run rgRun = ripgrep(rg, tree, kind.text, kind.flags & FindRegularExpression);
+                const Run rgRun = ripgrep(rg, tree, kind.text, kind.flags & FindRegularExpression,
+                                          scratch + QLatin1String("/rg.out"));
                 theirs << rgRun.ms;
                 rgHits = rgRun.hits;
             }
@@ -238,7 +241,7 @@ int main(int argc, char *argv[])
         scope->readSettings(&settings);
     }
 
-    compareWithRipgrep(scope, tree, word);
+    compareWithRipgrep(scope, tree, word, environment.dir.path());
     if (arguments.value(3) == QLatin1String("--ripgrep-only")) {
         environment.tearDown();
         return 0;

@@ -64,10 +64,12 @@ class FloorHighlighter : public SyntaxHighlighter
 {
 public:
     FloorHighlighter() { setTextFormatCategories({C_KEYWORD}); }
+    int calls = 0;
 
 protected:
     void highlightBlock(const QString &text) override
     {
+        ++calls;
         setFormat(0, text.size(), formatForCategory(0));
         setCurrentBlockState(0);
     }
@@ -142,13 +144,21 @@ static Highlighted makeHighlighted(const QString &text, const QString &fileName)
     return result;
 }
 
-// Highlights the whole document now and returns the milliseconds.
+// A long full pass ends in slices from the event loop.
+static void finishPass(const int &calls, int blocks)
+{
+    while (calls < blocks)
+        QCoreApplication::processEvents();
+}
+
+// Highlights the whole document and returns the milliseconds.
 static qint64 highlightAll(Highlighted &highlighted)
 {
     QElapsedTimer clock;
     clock.start();
     highlighted.highlighter->setDocument(highlighted.document.get());
     highlighted.highlighter->rehighlight();
+    finishPass(highlighted.highlighter->calls, highlighted.document->blockCount());
     return clock.elapsed();
 }
 
@@ -237,6 +247,7 @@ int main(int argc, char **argv)
             clock.start();
             floor.setDocument(&document);
             floor.rehighlight();
+            finishPass(floor.calls, document.blockCount());
             std::printf("  a highlighter that sets one format per line: %lld ms\n",
                         static_cast<long long>(clock.elapsed()));
         }

@@ -17,7 +17,7 @@
 //      dialog's request until the results pane holds every hit, beside
 //      `rg -F -i --vimgrep namespace` on the same files, one line per hit.
 //      Goal: at most 1.5 times ripgrep's time.
-// The tools are started from a small process, as from a shell.
+// The tools are spawned as from a shell.
 // Run by hand: bench_projectsearch [locator] [find] [selectable] (all by default)
 
 #include "../locator/locatortyping.h"
@@ -26,7 +26,6 @@
 #include <testlib/fakeproject.h>
 #include <testlib/filefindenvironment.h>
 #include <testlib/panesearch.h>
-#include <testlib/peerclock.h>
 
 #include <projectexplorer/allprojectsfilter.h>
 #include <projectexplorer/allprojectsfind.h>
@@ -76,10 +75,11 @@ QStringList filesBelow(const QString &root, int limit = -1)
     return files;
 }
 
-// A shell command's time, started from the small clock process.
+// A shell command's time, spawned as from a shell.
 double toolMilliseconds(const QString &command)
 {
-    return TestLib::runPeer(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}).ms;
+    return TestLib::spawnedMilliseconds(QStringLiteral("/bin/sh"),
+                                        {QStringLiteral("-c"), command});
 }
 
 void benchLocator(const QStringList &realPaths, int count, double limitMs,
@@ -196,8 +196,9 @@ void benchAllProjects()
 
     // The first runs warm the file cache; the machine may be busy: medians of 5.
     TestLib::searchIntoPane(find, QStringLiteral("namespace"), {});
-    TestLib::runPeer(rg, rgArguments);
-    std::printf("  %s\n", TestLib::machineLoad().constData());
+    const QString rgOutput = environment.dir.filePath(QStringLiteral("rg.out"));
+    TestLib::spawnedRun(rg, rgArguments, rgOutput);
+    TestLib::reportMachineLoad("before the runs");
     QList<double> ours;
     QList<double> theirs;
     int hits = -1;
@@ -208,7 +209,7 @@ void benchAllProjects()
         ours << run.ms;
         hits = run.hits;
         if (!rg.isEmpty()) {
-            const TestLib::PeerRun peer = TestLib::runPeer(rg, rgArguments);
+            const TestLib::SpawnedRun peer = TestLib::spawnedRun(rg, rgArguments, rgOutput);
             theirs << peer.ms;
             rgHits = peer.lines;
         }
@@ -334,7 +335,7 @@ int main(int argc, char *argv[])
     QStringList parts = app.arguments().mid(1);
     if (parts.isEmpty())
         parts = QStringList({"locator", "find", "selectable"});
-    std::printf("%s\n", TestLib::machineLoad().constData());
+    TestLib::reportMachineLoad("at the start");
     benchWithManagers(parts);
     // The find runs in the whole Core plugin, for its results pane.
     if (parts.contains("find")) {

@@ -3,7 +3,7 @@
 //    into the pane, each turned into items as the text editor's file searches
 //    do it: the time until the last hit is in the model, against
 //    `rg --vimgrep -F -L` on the same word when ripgrep is installed (one
-//    line per match, as the pane counts them; started from a small process),
+//    line per match, as the pane counts them; spawned as from a shell),
 //    medians of five runs;
 //  - 200,000 hits over 20,000 files: adding them in batches, expanding every
 //    file, scrolling from top to bottom, and the memory that 12 kept searches
@@ -25,7 +25,6 @@
 #include <texteditor/basefilefind.h>
 
 #include <testlib/benchreport.h>
-#include <testlib/peerclock.h>
 
 #include <utils/filesearch.h>
 
@@ -132,15 +131,16 @@ static double searchAlone(const QString &word, const QString &dir)
 }
 
 // rg on the same files, one output line per match as the pane counts them,
-// started by the small clock process, as from a shell.
-static TestLib::PeerRun ripgrep(const QString &word, const QString &dir)
+// spawned as from a shell; its output goes to outputFile.
+static TestLib::SpawnedRun ripgrep(const QString &word, const QString &dir,
+                                   const QString &outputFile)
 {
     const QString rg = QStandardPaths::findExecutable("rg");
     if (rg.isEmpty())
         return {};
     // Our file iterator follows symbolic links and reads hidden files: so does rg here.
-    return TestLib::runPeer(rg, {"--vimgrep", "-F", "-L", "--no-config", "--hidden",
-                                 "--no-ignore", word, dir});
+    return TestLib::spawnedRun(rg, {"--vimgrep", "-F", "-L", "--no-config", "--hidden",
+                                    "--no-ignore", word, dir}, outputFile);
 }
 
 static QList<QList<SearchResultItem>> syntheticBatches(bool shuffled = false)
@@ -198,18 +198,20 @@ int main(int argc, char **argv)
     pane->show();
 
     // Warm the file cache for both contenders.
-    ripgrep(word, dir);
+    const QString rgOutput = settingsDir.filePath("rg.out");
+    ripgrep(word, dir, rgOutput);
     grepIntoPane(window, word, dir);
     // The machine may be busy: the medians of a few runs of each.
     const int runs = 5;
-    std::printf("medians of %d runs, %s\n", runs, TestLib::machineLoad().constData());
+    TestLib::reportMachineLoad("before the runs");
+    std::printf("medians of %d runs\n", runs);
     QList<GrepRun> grepRuns;
     QList<double> rgTimes;
     QList<double> aloneTimes;
     int rgHits = -1;
     for (int i = 0; i < runs; ++i) {
         grepRuns.append(grepIntoPane(window, word, dir));
-        const TestLib::PeerRun rg = ripgrep(word, dir);
+        const TestLib::SpawnedRun rg = ripgrep(word, dir, rgOutput);
         rgTimes.append(rg.ms);
         rgHits = rg.lines;
         aloneTimes.append(searchAlone(word, dir));

@@ -80,33 +80,6 @@ static QPair<qint64, qint64> timeBuild(TarnProjectTest::TarnEnvironment &env, co
     return {finished.isEmpty() ? -1 : timer.elapsed(), firstLine};
 }
 
-// `units` one-line C sources in 20 libraries below root, and a program
-// "app" of one more source on all of them.
-static bool writeManyUnits(const QString &root, int units)
-{
-    const int libraries = 20;
-    QByteArray top;
-    QByteArray deps;
-    for (int m = 0; m < libraries; ++m) {
-        const QByteArray name = "m" + QByteArray::number(m);
-        top += "submod " + name + "*\n";
-        deps += ' ' + name + ".lib";
-        QByteArray module = "let lib* : Library {\n .sources += [";
-        for (int s = m; s < units; s += libraries) {
-            const QByteArray file = "s" + QByteArray::number(s) + ".c";
-            module += " ./" + file;
-            if (!TarnProjectTest::writeFile(root + '/' + name + '/' + file,
-                                            "int f" + QByteArray::number(s) + "(void) { return 0; }\n"))
-                return false;
-        }
-        if (!TarnProjectTest::writeFile(root + '/' + name + "/TARN", module + " ]\n}\n"))
-            return false;
-    }
-    top += "let app! : Executable {\n .sources += ./main.c\n .deps += [" + deps + " ]\n}\n";
-    return TarnProjectTest::writeFile(root + "/TARN", top)
-           && TarnProjectTest::writeFile(root + "/main.c", "int main(void) { return 0; }\n");
-}
-
 // A 1 ms timer on the GUI thread that keeps when each tick came and how late.
 class TickProbe
 {
@@ -205,7 +178,7 @@ static LateRun lateBuild(TarnProjectTest::TarnEnvironment &env, const TickProbe 
 static bool lateFigures(TarnProjectTest::TarnEnvironment &env, const QString &dir, int units)
 {
     const QString root = dir + "/many/src";
-    if (!writeManyUnits(root, units)) {
+    if (!TarnToolsTest::writeManyUnits(root, units)) {
         std::fprintf(stderr, "cannot write the generated project\n");
         return false;
     }

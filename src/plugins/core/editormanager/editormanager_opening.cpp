@@ -35,6 +35,13 @@ using namespace ExtensionSystem;
 namespace Core {
 namespace Internal {
 
+// Text beyond the limit is for a binary editor.
+static bool tooLargeForText(qint64 size, const Utils::MimeType &mimeType)
+{
+    return size > kMaxTextFileSize
+           && (!mimeType.isValid() || mimeType.name().startsWith(QLatin1String("text")));
+}
+
 IEditor *EditorManagerPrivate::openEditor(const QString &fileName, Id editorId,
                                           EditorManager::OpenEditorFlags flags, bool *newEditor)
 {
@@ -85,7 +92,16 @@ IEditor *EditorManagerPrivate::openEditor(EditorView *view, const QString &fileN
         }
     }
     if (factories.isEmpty()) {
-        const Utils::MimeType mimeType = Utils::MimeDatabase().mimeTypeForFile(fn);
+        const QFileInfo fileInfo(fn);
+        const Utils::MimeType mimeType = Utils::MimeDatabase().mimeTypeForFile(fileInfo);
+        // Until a binary editor takes such a file, its type is not the reason.
+        if (tooLargeForText(fileInfo.size(), mimeType)) {
+            showFileError(EditorManager::tr("Could not open \"%1\": The file is too large for "
+                                            "the text editor (%2 MB).")
+                              .arg(QDir::toNativeSeparators(realFn))
+                              .arg(fileInfo.size() >> 20));
+            return nullptr;
+        }
         const QString typeName = mimeType.isValid() ? mimeType.name() : QFileInfo(fn).suffix();
         showFileError(EditorManager::tr("Could not open \"%1\": Cannot open files of type \"%2\".")
                           .arg(QDir::toNativeSeparators(realFn), typeName));
@@ -288,7 +304,7 @@ QList<IEditorFactory *> EditorManagerPrivate::findFactories(Id editorId, const Q
                  Q_FUNC_INFO, qPrintable(fileName), editorId.name().constData());
         mimeType = mdb.mimeTypeForName(QLatin1String("text/plain"));
     }
-    if (fileInfo.size() > kMaxTextFileSize && mimeType.name().startsWith(QLatin1String("text")))
+    if (tooLargeForText(fileInfo.size(), mimeType))
         mimeType = mdb.mimeTypeForName(QLatin1String("application/octet-stream"));
     const QList<IEditorFactory *> factories = EditorManager::editorFactories(mimeType, false);
     if (factories.isEmpty()) {

@@ -188,6 +188,7 @@ private slots:
     void openEditorThroughPooledFactory();
     void openEditorParsesLineAndColumn_data();
     void openEditorParsesLineAndColumn();
+    void openEditorWithoutFactoryReportsError_data();
     void openEditorWithoutFactoryReportsError();
     void openEditorReadFailureReportsError();
     void openEditorOffersRemainingFactories();
@@ -459,17 +460,39 @@ void tst_EditorManager::openEditorParsesLineAndColumn()
     QCOMPARE(editor->gotoLineArguments, position);
 }
 
+void tst_EditorManager::openEditorWithoutFactoryReportsError_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("unhandled type") << "data.nbu" << qint64(0)
+                                    << "Cannot open files of type \"application/x-nb-unhandled\".";
+    // With no binary editor, a big text file is not refused for its type.
+    QTest::newRow("too large for text") << "huge.txt" << qint64(60 * 1000 * 1000)
+                                        << "The file is too large for the text editor (57 MB).";
+}
+
 void tst_EditorManager::openEditorWithoutFactoryReportsError()
 {
-    const QString path = writeFile("data.nbu");
+    QFETCH(QString, name);
+    QFETCH(qint64, size);
+    QFETCH(QString, reason);
+
+    const QString path = size ? m_dir.filePath(name) : writeFile(name);
+    if (size)
+        QVERIFY(writeSparseFile(path, size));
+    const auto reset = qScopeGuard(
+        [] { EditorManagerPrivate::setWarnBeforeOpeningBigFilesEnabled(true); });
+    EditorManagerPrivate::setWarnBeforeOpeningBigFilesEnabled(false);
     QString shownText;
     onNextMessageBox([&shownText](QMessageBox *box) {
         shownText = box->windowTitle() + '|' + box->text();
         box->accept();
     });
     QVERIFY(!EditorManager::openEditor(path));
-    QCOMPARE(shownText, QString("File Error|Could not open \"%1\": Cannot open files of type "
-                                "\"application/x-nb-unhandled\".").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(shownText, QString("File Error|Could not open \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(path), reason));
 }
 
 void tst_EditorManager::openEditorReadFailureReportsError()

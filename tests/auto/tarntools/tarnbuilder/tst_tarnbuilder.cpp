@@ -182,6 +182,7 @@ private slots:
     void failure_data();
     void failure();
     void runnersOwnTheirEnvironment();
+    void toolsGetTheCurrentEnvironment();
     void cancelBeforeStarted();
     void cancelWhileRunning();
     void cancelAfterEndAndStartWhileRunning();
@@ -854,6 +855,38 @@ void tst_TarnBuilder::runnersOwnTheirEnvironment()
         data.insert(sharedData(own));
     }
     QCOMPARE(data.size(), 4);
+}
+
+// A runner keeps the encoded environment of its last tool for the next one:
+// a new run's environment, and one changed in place, must still reach the
+// tool.
+void tst_TarnBuilder::toolsGetTheCurrentEnvironment()
+{
+    QProcessEnvironment env = fixtureEnv();
+    Builder builder(1, true, false);
+    Recorder recorder(&builder);
+    builder.start({shellOp("test \"$FOO\" = bar", 1)}, QString(), m_dir.path(), env);
+    QVERIFY(recorder.wait());
+    env.insert("FOO", "baz");
+    recorder.finishedCount = 0;
+    builder.start({shellOp("test \"$FOO\" = baz", 1)}, QString(), m_dir.path(), env);
+    QVERIFY(recorder.wait());
+    QCOMPARE(recorder.matching("result"), QStringList({"result 1 ", "result 1 "}));
+
+    Builder::Runner runner;
+    runner.env = fixtureEnv();
+    runner.workingDir = m_dir.path();
+    for (const QByteArray &value : {QByteArray("bar"), QByteArray("qux"), QByteArray("")}) {
+        if (value.isEmpty())
+            runner.env.remove("FOO");
+        else
+            runner.env.insert("FOO", value);
+        runner.prepare(shellOp("test \"${FOO-unset}\" = " + (value.isEmpty() ? "unset" : value), 0));
+        runner.start();
+        QVERIFY(runner.wait(60000));
+        runner.acquireResults();
+        QVERIFY2(runner.success, value.constData());
+    }
 }
 
 void tst_TarnBuilder::cancelBeforeStarted()

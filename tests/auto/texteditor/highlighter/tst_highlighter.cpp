@@ -17,6 +17,7 @@
 #include <testlib/requiretool.h>
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -81,6 +82,16 @@ public:
     using Highlighter::formatForCategory;
 
     int calls = 0;
+
+    // A long document's full pass ends in slices from the event loop.
+    void rehighlightAll()
+    {
+        const int target = calls + document()->blockCount();
+        rehighlight();
+        QDeadlineTimer deadline(60000);
+        while (calls < target && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+    }
 
 protected:
     void highlightBlock(const QString &text) override
@@ -254,7 +265,7 @@ bool tst_Highlighter::highlight(const QByteArray &xml, const QString &text)
     m_highlighter->setTabSettings(m_tabSettings);
     m_highlighter->setDefaultContext(m_definition->initialContext());
     m_highlighter->setDocument(m_document.get());
-    m_highlighter->rehighlight();
+    m_highlighter->rehighlightAll();
     return true;
 }
 
@@ -737,7 +748,7 @@ void tst_Highlighter::realSamplesFinish()
     {
         Watchdog watchdog(QFileInfo(fileName).fileName().toUtf8(), kWatchdogMs);
         m_highlighter->setDocument(m_document.get());
-        m_highlighter->rehighlight();
+        m_highlighter->rehighlightAll();
     }
     QVERIFY(clock.elapsed() < kWatchdogMs);
     QCOMPARE(m_highlighter->calls, m_document->blockCount());

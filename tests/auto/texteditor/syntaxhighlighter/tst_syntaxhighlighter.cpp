@@ -79,6 +79,9 @@ private slots:
     void equalRangesCauseNoRelayout();
     void editCancelsDeferredPass();
     void singleBlockRehighlightKeepsDeferredPass();
+    void longPassGoesOnInSlices();
+    void slicesBelowTheViewDoNotRepaint();
+    void longEditGoesOnInSlices();
     void whiteSpaceRunsAndClippedFormats();
     void rebindingClearsOldDocument();
     void documentWithoutLayout();
@@ -105,8 +108,8 @@ void tst_SyntaxHighlighter::init()
     m_doc->setDocumentLayout(new TextDocumentLayout(m_doc));
     m_doc->setPlainText(lines.join('\n'));
     m_highlighter = new CommentHighlighter(m_doc);
-    QTRY_VERIFY(m_highlighter->calls > 0);
-    QCOMPARE(m_highlighter->calls, 10000);
+    // The deferred pass does the first blocks at once and the rest in slices.
+    QTRY_COMPARE(m_highlighter->calls, 10000);
     m_highlighter->calls = 0;
 }
 
@@ -249,6 +252,83 @@ void tst_SyntaxHighlighter::singleBlockRehighlightKeepsDeferredPass()
     other.rehighlightBlock(block(3));
     QCOMPARE(other.calls, 1);
     QTRY_COMPARE(other.calls, 10001);
+}
+
+// A long document is highlighted a slice at a time; an edit meanwhile stops
+// where the pass has not been yet, however the states change, and the pass
+// still reaches the end with the edit's states.
+void tst_SyntaxHighlighter::longPassGoesOnInSlices()
+{
+    const int lines = 200000;
+    QTextDocument doc(QString("a\n").repeated(lines - 1) + "a");
+    doc.setDocumentLayout(new TextDocumentLayout(&doc));
+    CommentHighlighter highlighter;
+    highlighter.setDocument(&doc);
+    highlighter.rehighlight();
+    const int first = highlighter.calls;
+    QVERIFY(first > 0);
+    QVERIFY(first < lines);
+
+    QTextCursor(doc.firstBlock()).insertText("/*");
+    QCOMPARE(highlighter.calls, first + first);
+    QCOMPARE(doc.findBlockByNumber(first - 1).userState(), 1);
+
+    QTRY_COMPARE_WITH_TIMEOUT(doc.lastBlock().userState(), 1, 60000);
+    QCOMPARE(highlighter.calls, first + lines);
+    QVERIFY(!doc.findBlockByNumber(lines / 2).layout()->formats().isEmpty());
+    highlighter.setDocument(nullptr);
+}
+
+// The first line is laid out, as on screen; the slices far below it must not
+// relayout and repaint the view.
+void tst_SyntaxHighlighter::slicesBelowTheViewDoNotRepaint()
+{
+    const int lines = 100000;
+    QTextDocument doc(QString("/* a */\n").repeated(lines));
+    doc.setDocumentLayout(new TextDocumentLayout(&doc));
+    doc.documentLayout()->blockBoundingRect(doc.firstBlock());
+    QSignalSpy updates(doc.documentLayout(), &QAbstractTextDocumentLayout::update);
+    CommentHighlighter highlighter;
+    highlighter.setDocument(&doc);
+    highlighter.rehighlight();
+    QCOMPARE(updates.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(highlighter.calls, lines + 1, 60000);
+    QVERIFY(!doc.lastBlock().previous().layout()->formats().isEmpty());
+    QCOMPARE(updates.count(), 1);
+    highlighter.setDocument(nullptr);
+}
+
+// An edit whose change of state reaches far carries it on in slices, up to
+// the first block that keeps its state.
+void tst_SyntaxHighlighter::longEditGoesOnInSlices()
+{
+    const int lines = 100000;
+    QTextDocument doc(QString("a\n").repeated(lines) + "end */\nb");
+    doc.setDocumentLayout(new TextDocumentLayout(&doc));
+    CommentHighlighter highlighter;
+    highlighter.setDocument(&doc);
+    highlighter.rehighlight();
+    QTRY_COMPARE_WITH_TIMEOUT(highlighter.calls, lines + 2, 60000);
+    highlighter.calls = 0;
+
+    QTextCursor(doc.firstBlock()).insertText("/*");
+    QVERIFY(highlighter.calls > 1);
+    QVERIFY(highlighter.calls < lines);
+    QTRY_COMPARE_WITH_TIMEOUT(doc.findBlockByNumber(lines - 1).userState(), 1, 60000);
+    QCOMPARE(doc.findBlockByNumber(lines).userState(), 0);
+    QCOMPARE(highlighter.calls, lines + 1);
+    QTest::qWait(20);
+    QCOMPARE(highlighter.calls, lines + 1);
+
+    // So does a long insertion, up to the end of the document.
+    highlighter.calls = 0;
+    QTextCursor(doc.findBlockByNumber(10)).insertText(QString("c\n").repeated(lines));
+    QVERIFY(highlighter.calls > 1);
+    QVERIFY(highlighter.calls < lines);
+    QTRY_COMPARE_WITH_TIMEOUT(highlighter.calls, doc.blockCount() - 10, 60000);
+    QCOMPARE(doc.findBlockByNumber(lines + 5).userState(), 1);
+    QCOMPARE(doc.lastBlock().userState(), 0);
+    highlighter.setDocument(nullptr);
 }
 
 void tst_SyntaxHighlighter::whiteSpaceRunsAndClippedFormats()
