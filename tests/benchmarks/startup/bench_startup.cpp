@@ -2,8 +2,9 @@
 // (raster widgets, the fusion style, a central widget), both on a private Xvfb
 // server: the time from starting the process to the X server mapping its first
 // top-level window, and to the first drawing into that window that covers its
-// centre, where both programs have their central widget; then the process's
-// proportional set size (PSS) shortly after. Runs alternate between the two
+// centre, where both programs have their central widget, with the main
+// thread's processor time until then; then the process's proportional set
+// size (PSS) shortly after. Runs alternate between the two
 // programs after one uncounted warm-up start of each; the application gets a
 // fresh settings folder every time. Prints the machine load, each run, the
 // medians and the ratios.
@@ -47,6 +48,7 @@ struct Sample
 {
     double mapSeconds = -1;
     double paintSeconds = -1;
+    double cpuSeconds = -1;
     double pssMiB = -1;
 };
 
@@ -211,6 +213,16 @@ private:
     uint8_t m_damageEvent = 0;
 };
 
+// Processor time of the main thread so far, which a loaded machine stretches
+// less than the time on the clock.
+double cpuSeconds(qint64 pid)
+{
+    QFile file(QString::fromLatin1("/proc/%1/schedstat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().split(' ').first().toLongLong() / 1e9;
+}
+
 double pssMiB(qint64 pid)
 {
     QFile file(QString::fromLatin1("/proc/%1/smaps_rollup").arg(pid));
@@ -259,6 +271,7 @@ Sample startOnce(XServer &server, const QString &program, bool isVortane, int se
     process.start(program, arguments);
     if (process.waitForStarted()
             && server.waitForFirstPaint(process, timer, startTimeoutMs, &sample)) {
+        sample.cpuSeconds = cpuSeconds(process.processId());
         QThread::msleep(settleMs);
         sample.pssMiB = pssMiB(process.processId());
     }
@@ -289,7 +302,7 @@ void printRatio(const char *what, const std::vector<double> &vortane,
                 const std::vector<double> &bare, int decimals, const char *unit)
 {
     const double v = median(vortane), b = median(bare);
-    std::printf("median %-12s vortane %.*f %s, bare window %.*f %s, ratio %.2f\n", what,
+    std::printf("median %-14s vortane %.*f %s, bare window %.*f %s, ratio %.2f\n", what,
                 decimals, v, unit, decimals, b, unit, v / b);
 }
 
@@ -316,8 +329,9 @@ int main(int argc, char *argv[])
     startOnce(server, options.bare, false, 0);
 
     std::printf("load average before: %s\n", qPrintable(machineLoad()));
-    std::vector<double> vortaneMaps, bareMaps, vortanePaints, barePaints, vortanePss, barePss;
-    std::printf("run  vortane map  paint  PSS MiB   bare map  paint  PSS MiB\n");
+    std::vector<double> vortaneMaps, bareMaps, vortanePaints, barePaints, vortaneCpu, bareCpu;
+    std::vector<double> vortanePss, barePss;
+    std::printf("run  vortane map  paint    cpu  PSS MiB   bare map  paint    cpu  PSS MiB\n");
     for (int run = 1; run <= options.runs; ++run) {
         const Sample vortane = startOnce(server, options.vortane, true, options.settleMs);
         const Sample bare = startOnce(server, options.bare, false, options.settleMs);
@@ -329,17 +343,20 @@ int main(int argc, char *argv[])
         bareMaps.push_back(bare.mapSeconds);
         vortanePaints.push_back(vortane.paintSeconds);
         barePaints.push_back(bare.paintSeconds);
+        vortaneCpu.push_back(vortane.cpuSeconds);
+        bareCpu.push_back(bare.cpuSeconds);
         vortanePss.push_back(vortane.pssMiB);
         barePss.push_back(bare.pssMiB);
-        std::printf("%3d  %11.3f  %5.3f  %7.1f  %9.3f  %5.3f  %7.1f\n", run, vortane.mapSeconds,
-                    vortane.paintSeconds, vortane.pssMiB, bare.mapSeconds, bare.paintSeconds,
-                    bare.pssMiB);
+        std::printf("%3d  %11.3f  %5.3f  %5.3f  %7.1f  %9.3f  %5.3f  %5.3f  %7.1f\n", run,
+                    vortane.mapSeconds, vortane.paintSeconds, vortane.cpuSeconds, vortane.pssMiB,
+                    bare.mapSeconds, bare.paintSeconds, bare.cpuSeconds, bare.pssMiB);
         std::fflush(stdout);
     }
     std::printf("load average after:  %s\n", qPrintable(machineLoad()));
 
     printRatio("map:", vortaneMaps, bareMaps, 3, "s");
     printRatio("first paint:", vortanePaints, barePaints, 3, "s");
+    printRatio("cpu to paint:", vortaneCpu, bareCpu, 3, "s");
     printRatio("PSS:", vortanePss, barePss, 1, "MiB");
     return 0;
 }
