@@ -3,11 +3,11 @@
 // server: the time from starting the process to the X server mapping its first
 // top-level window, and to the first drawing into that window that covers its
 // centre, where both programs have their central widget, with the main
-// thread's processor time until then; then the process's proportional set
-// size (PSS) shortly after. Runs alternate between the two
-// programs after one uncounted warm-up start of each; the application gets a
-// fresh settings folder every time. Prints the machine load, each run, the
-// medians and the ratios.
+// thread's processor time until then; then the process's proportional set size
+// (PSS) shortly after. Runs alternate between the two programs after one
+// uncounted warm-up start of each; the application gets a fresh settings
+// folder every time. Prints the machine load, each run, the medians and the
+// ratios.
 //
 //   bench_startup [-runs N] [-settle MS] [-vortane PATH] [-bare PATH]
 //
