@@ -2,8 +2,9 @@
 // static library nothing would refer to these registrations and the linker
 // would drop them.
 
+#include <extensionsystem/pluginmanager.h>
+
 #include <QtGlobal>
-#include <QtPlugin>
 
 // Bundles that must be readable before any plugin object exists, in this
 // order. Q_INIT_RESOURCE must not stand in a namespace.
@@ -33,16 +34,16 @@ const StaticResources staticResources;
 } // namespace
 
 // In load-registration order.
-Q_IMPORT_PLUGIN(CorePlugin)
-Q_IMPORT_PLUGIN(TextEditorPlugin)
-Q_IMPORT_PLUGIN(ProjectExplorerPlugin)
-Q_IMPORT_PLUGIN(ResourceEditorPlugin)
-Q_IMPORT_PLUGIN(GenericProjectPlugin)
-Q_IMPORT_PLUGIN(CppToolsPlugin)
-Q_IMPORT_PLUGIN(CppEditorPlugin)
-Q_IMPORT_PLUGIN(ClassViewPlugin)
-Q_IMPORT_PLUGIN(DebuggerPlugin)
-Q_IMPORT_PLUGIN(BinEditorPlugin)
-Q_IMPORT_PLUGIN(TarnProjectManagerPlugin)
-Q_IMPORT_PLUGIN(WizardsPlugin)
-Q_IMPORT_PLUGIN(HelpPlugin)
+ORB_IMPORT_PLUGIN(CorePlugin)
+ORB_IMPORT_PLUGIN(TextEditorPlugin)
+ORB_IMPORT_PLUGIN(ProjectExplorerPlugin)
+ORB_IMPORT_PLUGIN(ResourceEditorPlugin)
+ORB_IMPORT_PLUGIN(GenericProjectPlugin)
+ORB_IMPORT_PLUGIN(CppToolsPlugin)
+ORB_IMPORT_PLUGIN(CppEditorPlugin)
+ORB_IMPORT_PLUGIN(ClassViewPlugin)
+ORB_IMPORT_PLUGIN(DebuggerPlugin)
+ORB_IMPORT_PLUGIN(BinEditorPlugin)
+ORB_IMPORT_PLUGIN(TarnProjectManagerPlugin)
+ORB_IMPORT_PLUGIN(WizardsPlugin)
+ORB_IMPORT_PLUGIN(HelpPlugin)

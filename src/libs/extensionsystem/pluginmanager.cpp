@@ -151,6 +151,23 @@ QVector<PluginSpec *> PluginManager::plugins()
     return d->pluginSpecs;
 }
 
+// Filled by static initialisers, before any plugin manager exists.
+static QVector<QStaticPlugin> &staticPluginRegistry()
+{
+    static QVector<QStaticPlugin> registry;
+    return registry;
+}
+
+void PluginManager::registerStaticPlugin(const QStaticPlugin &plugin)
+{
+    staticPluginRegistry().append(plugin);
+}
+
+QVector<QStaticPlugin> PluginManager::registeredStaticPlugins()
+{
+    return staticPluginRegistry();
+}
+
 QHash<QString, PluginCollection *> PluginManager::pluginCollections()
 {
     return d->pluginCategories;
@@ -559,7 +576,8 @@ void PluginManagerPrivate::readPluginPaths()
     if (const StaticPluginProvider &provider = staticPluginProvider()) {
         staticPlugins = provider();
     } else {
-        const QVector<QStaticPlugin> registered = QPluginLoader::staticPlugins();
+        const QVector<QStaticPlugin> registered = PluginManager::registeredStaticPlugins()
+                + QPluginLoader::staticPlugins();
         for (const QStaticPlugin &plugin : registered)
             staticPlugins.append({plugin.metaData(), plugin.instance});
     }

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QVector>
+#include <QtPlugin>
 
 QT_BEGIN_NAMESPACE
 class QSettings;
@@ -81,6 +82,10 @@ public:
     static void setPluginPaths(const QStringList &paths);
     static QStringList pluginPaths();
     static QVector<PluginSpec *> plugins();
+    // The program's statically linked plugins, in registration order
+    // (ORB_IMPORT_PLUGIN); reading the plugin list takes these, then Qt's.
+    static void registerStaticPlugin(const QStaticPlugin &plugin);
+    static QVector<QStaticPlugin> registeredStaticPlugins();
     static QHash<QString, PluginCollection *> pluginCollections();
     static void writeSettings();
     static bool hasPluginErrors();
@@ -120,3 +125,14 @@ private:
 };
 
 } // namespace ExtensionSystem
+
+// Registers a statically linked plugin with the plugin manager alone. Qt's
+// Q_IMPORT_PLUGIN would put it into Qt's registry, and every lookup there (an
+// image format for each decoded picture, an accessibility factory for each new
+// widget class, a style) converts the metadata of all its plugins anew. Stands
+// outside any namespace, like Q_IMPORT_PLUGIN.
+#define ORB_IMPORT_PLUGIN(PLUGIN) \
+    extern const QT_PREPEND_NAMESPACE(QStaticPlugin) qt_static_plugin_##PLUGIN(); \
+    [[maybe_unused]] static const bool orbStaticPlugin##PLUGIN##Registered \
+            = (ExtensionSystem::PluginManager::registerStaticPlugin(qt_static_plugin_##PLUGIN()), \
+               true);

@@ -43,7 +43,8 @@ public:
     explicit PluginManagerPrivate(PluginManager *pluginManager);
     ~PluginManagerPrivate() override;
 
-    // Process-wide; an empty provider means Qt's own static plugin registry.
+    // Process-wide; an empty provider means the registered static plugins,
+    // then those in Qt's registry.
     static void setStaticPluginProvider(StaticPluginProvider provider);
 
     // Object pool

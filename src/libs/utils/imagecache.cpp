@@ -4,8 +4,10 @@
 #include "stylehelper.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
@@ -27,6 +29,19 @@ SharedImages &sharedImages()
 {
     static SharedImages shared;
     return shared;
+}
+
+// Decoded by the format the suffix names: left to guess, Qt first loads every
+// image format plugin to let each look at the contents.
+QImage readImage(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    if (!file.exists())
+        return QImage();
+    QImageReader reader(fileName, file.suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    return image.isNull() ? QImage(fileName) : image; // another format's suffix?
 }
 
 QPixmap filled(const QPixmap &pixmap, const QColor &color)
@@ -289,7 +304,7 @@ QImage ImageCache::image(const QString &fileName)
     if (it == shared.images.end()) {
         const auto pixmap = shared.pixmaps.constFind(fileName);
         it = shared.images.insert(fileName, pixmap != shared.pixmaps.cend()
-                                                ? pixmap->toImage() : QImage(fileName));
+                                                ? pixmap->toImage() : readImage(fileName));
     }
     return *it;
 }
@@ -301,7 +316,7 @@ QPixmap ImageCache::pixmap(const QString &fileName)
     if (it == shared.pixmaps.end()) {
         const auto image = shared.images.constFind(fileName);
         it = shared.pixmaps.insert(fileName, QPixmap::fromImage(
-                                       image != shared.images.cend() ? *image : QImage(fileName)));
+                                       image != shared.images.cend() ? *image : readImage(fileName)));
     }
     return *it;
 }

@@ -44,11 +44,14 @@ QString tr(const char *text)
 // The large image with the small one added for the normal mode and the off state.
 QIcon pairIcon(const QString &name)
 {
-    // Reading an image file walks Qt's plugin registry: not at start-up.
+    // Reading an image file walks Qt's plugin registry: not at start-up. The
+    // pictures come from the cache: QIcon's own file reading lets every image
+    // format plugin look at the contents first, loading each of them.
     const QString base = QLatin1String(":/projectexplorer/images/") + name;
     return Utils::ImageCache::deferredIcon([base] {
-        QIcon icon(base + QLatin1String(".png"));
-        icon.addFile(base + QLatin1String("_small.png"), QSize(), QIcon::Normal, QIcon::Off);
+        QIcon icon;
+        icon.addPixmap(Utils::ImageCache::pixmap(base + QLatin1String(".png")));
+        icon.addPixmap(Utils::ImageCache::pixmap(base + QLatin1String("_small.png")));
         return icon;
     });
 }

@@ -1,10 +1,13 @@
-// Start-up of the application next to a bare Qt main window with a menu bar
-// and a status bar, both on a private Xvfb server: the time from starting the
-// process to the X server mapping its first top-level window, and the
-// process's proportional set size (PSS) shortly after. Runs alternate between
-// the two programs after one uncounted warm-up start of each; the application
-// gets a fresh settings folder every time. Prints each run, the medians and
-// the ratios.
+// Start-up of the application next to a bare Qt main window set up alike
+// (raster widgets, the fusion style, a central widget), both on a private Xvfb
+// server: the time from starting the process to the X server mapping its first
+// top-level window, and to the first drawing into that window that covers its
+// centre, where both programs have their central widget, with the main
+// thread's processor time until then; then the process's proportional set size
+// (PSS) shortly after. Runs alternate between the two programs after one
+// uncounted warm-up start of each; the application gets a fresh settings
+// folder every time. Prints the machine load, each run, the medians and the
+// ratios.
 //
 //   bench_startup [-runs N] [-settle MS] [-vortane PATH] [-bare PATH]
 //
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -42,7 +46,9 @@ struct Options
 
 struct Sample
 {
-    double seconds = -1;
+    double mapSeconds = -1;
+    double paintSeconds = -1;
+    double cpuSeconds = -1;
     double pssMiB = -1;
 };
 
@@ -122,22 +128,33 @@ public:
             *error = QLatin1String("cannot watch the root window");
             return false;
         }
+        const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_connection,
+                                                                            &xcb_damage_id);
+        if (!damage || !damage->present) {
+            *error = QLatin1String("the X server has no DAMAGE extension");
+            return false;
+        }
+        m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
+        // The version must be agreed before the extension may be used.
+        free(xcb_damage_query_version_reply(
+                m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
         return true;
     }
 
     QString display() const { return m_display; }
 
-    // Waits for the map of a managed (not override-redirect) top-level window.
-    bool waitForMap(QProcess &process, int timeoutMs)
+    // Waits for the map of a managed (not override-redirect) top-level window
+    // and then for the first drawing into it that covers its centre; the
+    // times are taken from the given timer.
+    bool waitForFirstPaint(QProcess &process, const QElapsedTimer &timer, int timeoutMs,
+                           Sample *sample)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < timeoutMs) {
+        xcb_window_t mapped = XCB_WINDOW_NONE;
+        while (timer.elapsed() < timeoutMs) {
             while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-                const bool found = (event->response_type & 0x7f) == XCB_MAP_NOTIFY
-                        && !reinterpret_cast<xcb_map_notify_event_t *>(event)->override_redirect;
+                const bool done = handle(event, timer, &mapped, sample);
                 free(event);
-                if (found)
+                if (done)
                     return true;
             }
             if (xcb_connection_has_error(m_connection) || process.waitForFinished(0))
@@ -158,10 +175,53 @@ public:
     }
 
 private:
+    // Returns whether the first paint of the mapped window was seen.
+    bool handle(const xcb_generic_event_t *event, const QElapsedTimer &timer,
+                xcb_window_t *mapped, Sample *sample)
+    {
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_CREATE_NOTIFY) {
+            // Watched from its creation: a program may draw as soon as the
+            // window is mapped, before this side has seen the map.
+            auto create = reinterpret_cast<const xcb_create_notify_event_t *>(event);
+            xcb_damage_create(m_connection, xcb_generate_id(m_connection), create->window,
+                              XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+            xcb_flush(m_connection);
+        } else if (type == XCB_MAP_NOTIFY && *mapped == XCB_WINDOW_NONE) {
+            auto map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
+            if (!map->override_redirect) {
+                *mapped = map->window;
+                sample->mapSeconds = timer.nsecsElapsed() / 1e9;
+            }
+        } else if (type == m_damageEvent && *mapped != XCB_WINDOW_NONE) {
+            auto damage = reinterpret_cast<const xcb_damage_notify_event_t *>(event);
+            const int x = damage->geometry.width / 2;
+            const int y = damage->geometry.height / 2;
+            if (damage->drawable == *mapped && damage->area.x <= x && damage->area.y <= y
+                    && damage->area.x + damage->area.width > x
+                    && damage->area.y + damage->area.height > y) {
+                sample->paintSeconds = timer.nsecsElapsed() / 1e9;
+                return true;
+            }
+        }
+        return false;
+    }
+
     QProcess m_process;
     QString m_display;
     xcb_connection_t *m_connection = nullptr;
+    uint8_t m_damageEvent = 0;
 };
+
+// Processor time of the main thread so far, which a loaded machine stretches
+// less than the time on the clock.
+double cpuSeconds(qint64 pid)
+{
+    QFile file(QString::fromLatin1("/proc/%1/schedstat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().split(' ').first().toLongLong() / 1e9;
+}
 
 double pssMiB(qint64 pid)
 {
@@ -209,8 +269,9 @@ Sample startOnce(XServer &server, const QString &program, bool isVortane, int se
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
-    if (process.waitForStarted() && server.waitForMap(process, startTimeoutMs)) {
-        sample.seconds = timer.nsecsElapsed() / 1e9;
+    if (process.waitForStarted()
+            && server.waitForFirstPaint(process, timer, startTimeoutMs, &sample)) {
+        sample.cpuSeconds = cpuSeconds(process.processId());
         QThread::msleep(settleMs);
         sample.pssMiB = pssMiB(process.processId());
     }
@@ -226,6 +287,23 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+QString machineLoad()
+{
+    QFile file(QLatin1String("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QLatin1String("unknown");
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return QString::fromLatin1(fields.mid(0, 3).join(' '));
+}
+
+void printRatio(const char *what, const std::vector<double> &vortane,
+                const std::vector<double> &bare, int decimals, const char *unit)
+{
+    const double v = median(vortane), b = median(bare);
+    std::printf("median %-14s vortane %.*f %s, bare window %.*f %s, ratio %.2f\n", what,
+                decimals, v, unit, decimals, b, unit, v / b);
 }
 
 } // namespace
@@ -250,29 +328,35 @@ int main(int argc, char *argv[])
     startOnce(server, options.vortane, true, 0);
     startOnce(server, options.bare, false, 0);
 
-    std::vector<double> vortaneTimes, bareTimes, vortanePss, barePss;
-    std::printf("run  vortane s  PSS MiB   bare s  PSS MiB\n");
+    std::printf("load average before: %s\n", qPrintable(machineLoad()));
+    std::vector<double> vortaneMaps, bareMaps, vortanePaints, barePaints, vortaneCpu, bareCpu;
+    std::vector<double> vortanePss, barePss;
+    std::printf("run  vortane map  paint    cpu  PSS MiB   bare map  paint    cpu  PSS MiB\n");
     for (int run = 1; run <= options.runs; ++run) {
         const Sample vortane = startOnce(server, options.vortane, true, options.settleMs);
         const Sample bare = startOnce(server, options.bare, false, options.settleMs);
-        if (vortane.seconds < 0 || bare.seconds < 0) {
-            std::fprintf(stderr, "run %d: a program showed no window\n", run);
+        if (vortane.paintSeconds < 0 || bare.paintSeconds < 0) {
+            std::fprintf(stderr, "run %d: a program painted no window\n", run);
             return 1;
         }
-        vortaneTimes.push_back(vortane.seconds);
-        bareTimes.push_back(bare.seconds);
+        vortaneMaps.push_back(vortane.mapSeconds);
+        bareMaps.push_back(bare.mapSeconds);
+        vortanePaints.push_back(vortane.paintSeconds);
+        barePaints.push_back(bare.paintSeconds);
+        vortaneCpu.push_back(vortane.cpuSeconds);
+        bareCpu.push_back(bare.cpuSeconds);
         vortanePss.push_back(vortane.pssMiB);
         barePss.push_back(bare.pssMiB);
-        std::printf("%3d  %9.3f  %7.1f  %7.3f  %7.1f\n", run, vortane.seconds, vortane.pssMiB,
-                    bare.seconds, bare.pssMiB);
+        std::printf("%3d  %11.3f  %5.3f  %5.3f  %7.1f  %9.3f  %5.3f  %5.3f  %7.1f\n", run,
+                    vortane.mapSeconds, vortane.paintSeconds, vortane.cpuSeconds, vortane.pssMiB,
+                    bare.mapSeconds, bare.paintSeconds, bare.cpuSeconds, bare.pssMiB);
         std::fflush(stdout);
     }
+    std::printf("load average after:  %s\n", qPrintable(machineLoad()));
 
-    const double vt = median(vortaneTimes), bt = median(bareTimes);
-    const double vp = median(vortanePss), bp = median(barePss);
-    std::printf("median first window: vortane %.3f s, bare window %.3f s, ratio %.2f\n", vt, bt,
-                vt / bt);
-    std::printf("median PSS:          vortane %.1f MiB, bare window %.1f MiB, ratio %.2f\n", vp,
-                bp, vp / bp);
+    printRatio("map:", vortaneMaps, bareMaps, 3, "s");
+    printRatio("first paint:", vortanePaints, barePaints, 3, "s");
+    printRatio("cpu to paint:", vortaneCpu, bareCpu, 3, "s");
+    printRatio("PSS:", vortanePss, barePss, 1, "MiB");
     return 0;
 }

@@ -444,14 +444,18 @@ void LocatorWidget::setUpLineEditImages()
     if (m_imagesSetUp)
         return;
     m_imagesSetUp = true;
-    // Filtering brings the clear button and its own placeholder.
-    const QString placeholder = m_fileLineEdit->placeholderText();
-    m_fileLineEdit->setFiltering(true);
-    m_fileLineEdit->setPlaceholderText(placeholder);
     m_fileLineEdit->setButtonPixmap(
         Utils::FancyLineEdit::Left,
         Utils::ImageCache::pixmap(
             Utils::StyleHelper::dpiSpecificImageFile(QLatin1String(":/core/images/magnifier.png"))));
+    // Filtering brings the clear button and its own placeholder. The button
+    // is hidden while the field is empty, and finding its image reads the
+    // icon theme's index, so the window's first paint does not wait for it.
+    QTimer::singleShot(0, this, [this] {
+        const QString placeholder = m_fileLineEdit->placeholderText();
+        m_fileLineEdit->setFiltering(true);
+        m_fileLineEdit->setPlaceholderText(placeholder);
+    });
 }
 
 void LocatorWidget::rebuildFilterMenu()

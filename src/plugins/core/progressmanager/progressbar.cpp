@@ -1,5 +1,6 @@
 #include "progressbar.h"
 
+#include <utils/imagecache.h>
 #include <utils/stylehelper.h>
 #include <utils/theme.h>
 
@@ -184,8 +185,8 @@ void ProgressBar::paintEvent(QPaintEvent *)
     };
 
     if (m_progressPixmap.isNull()) {
-        m_progressPixmap.load(StyleHelper::dpiSpecificImageFile(
-                                  QLatin1String(":/core/images/progressbar.png")));
+        m_progressPixmap = ImageCache::image(StyleHelper::dpiSpecificImageFile(
+                                                 QLatin1String(":/core/images/progressbar.png")));
     }
 
     double fraction = 0;

@@ -10,7 +10,6 @@
 
 #include <QFileOpenEvent>
 #include <QJsonObject>
-#include <QPluginLoader>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -97,7 +96,7 @@ void provideStaticPlugins(CoreChange change)
     }
     PluginManagerPrivate::setStaticPluginProvider([change] {
         QVector<PluginManagerPrivate::StaticPluginRecord> records;
-        for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins()) {
+        for (const QStaticPlugin &plugin : PluginManager::registeredStaticPlugins()) {
             QJsonObject metaData = plugin.metaData();
             if (metaData.value(QLatin1String("className")).toString() == QLatin1String("CorePlugin")) {
                 if (change == CoreChange::Missing)

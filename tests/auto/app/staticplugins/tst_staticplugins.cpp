@@ -1,11 +1,15 @@
 #include "resources.h"
 
+#include <extensionsystem/pluginmanager.h>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QtTest>
+
+using ExtensionSystem::PluginManager;
 
 namespace {
 
@@ -24,13 +28,15 @@ QByteArray readResource(const QString &path)
 
 } // namespace
 
-// What the executable itself registers with Qt: the plugins and the bundles.
+// What the executable itself registers: the plugins with the plugin manager,
+// the bundles with Qt.
 class tst_StaticPlugins : public QObject
 {
     Q_OBJECT
 
 private slots:
     void registryKeepsTheLoadRegistrationOrder();
+    void qtRegistryHoldsNoneOfThePlugins();
     void metaData_data();
     void metaData();
     void fontsAreReadableBeforeMain();
@@ -41,7 +47,7 @@ void tst_StaticPlugins::registryKeepsTheLoadRegistrationOrder()
 {
     QStringList classNames;
     QStringList names;
-    for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins()) {
+    for (const QStaticPlugin &plugin : PluginManager::registeredStaticPlugins()) {
         classNames.append(plugin.metaData().value(QLatin1String("className")).toString());
         names.append(pluginData(plugin).value(QLatin1String("Name")).toString());
         QCOMPARE(plugin.metaData().value(QLatin1String("IID")).toString(),
@@ -58,6 +64,16 @@ void tst_StaticPlugins::registryKeepsTheLoadRegistrationOrder()
         "Wizards", "Help"};
     QCOMPARE(classNames, expectedClassNames);
     QCOMPARE(names, expectedNames);
+}
+
+// Qt converts the metadata of every plugin in its registry at each lookup of
+// an image format or an accessibility factory.
+void tst_StaticPlugins::qtRegistryHoldsNoneOfThePlugins()
+{
+    QStringList classNames;
+    for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins())
+        classNames.append(plugin.metaData().value(QLatin1String("className")).toString());
+    QCOMPARE(classNames, QStringList());
 }
 
 void tst_StaticPlugins::metaData_data()
@@ -91,7 +107,7 @@ void tst_StaticPlugins::metaData()
 
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     QJsonObject data;
-    for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins()) {
+    for (const QStaticPlugin &plugin : PluginManager::registeredStaticPlugins()) {
         if (pluginData(plugin).value(QLatin1String("Name")).toString() == name)
             data = pluginData(plugin);
     }
