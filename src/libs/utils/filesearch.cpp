@@ -156,6 +156,7 @@ public:
 
     void run() override
     {
+        Internal::passThroughPool();
         const SearchFunction search = m_makeSearch(&m_future);
         FileSearchRun run(&m_future, m_term, m_files);
         m_files = nullptr;
@@ -175,6 +176,7 @@ QFuture<FileSearchResultList> startSearch(const QString &term, FileIterator *fil
 {
     auto task = new SearchTask(term, files, std::move(makeSearch));
     QFuture<FileSearchResultList> future = task->future();
+    Internal::passThroughPool();
     QThreadPool::globalInstance()->start(task);
     return future;
 }

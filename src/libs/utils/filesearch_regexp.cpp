@@ -1,13 +1,12 @@
 // The regular-expression search.
 #include "filesearch_p.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace Utils {
@@ -232,7 +231,7 @@ private:
     // on every match, and the threads then wait for each other line by line.
     const QRegularExpression &threadExpression() const
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         std::unique_ptr<QRegularExpression> &expression
                 = m_threadExpressions[QThread::currentThread()];
         if (!expression) {
@@ -276,7 +275,7 @@ private:
     SearchFuture * const m_future;
     QRegularExpression m_expression;
     bool m_valid = false;
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     mutable std::map<QThread *, std::unique_ptr<QRegularExpression>> m_threadExpressions;
     ByteFinder m_literalFinder;
 };

@@ -4,21 +4,29 @@
 #include "filesearch.h"
 
 #include <QByteArray>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QThreadPool>
-#include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 namespace Utils {
 namespace Internal {
+
+// Qt's pool hands a task to its thread under locks the thread sanitizer does
+// not see; taking this lock after the task is made, before it is started, and
+// first thing in the task orders what was set up for the task before it runs.
+inline void passThroughPool()
+{
+    static std::mutex handOff;
+    const std::lock_guard<std::mutex> locker(handOff);
+}
 
 // Parts of one file's search that the other workers take on before their
 // next file, and idle pool threads beside them: the pieces of a big file.
@@ -35,17 +43,22 @@ public:
             return;
         const auto batch = std::make_shared<Batch>(tasks);
         {
-            QMutexLocker locker(&m_mutex);
+            const std::lock_guard<std::mutex> locker(m_mutex);
             m_batches.push_back(batch);
             m_hasWork.store(true);
         }
         for (size_t i = 1; i < tasks.size(); ++i) {
-            if (!QThreadPool::globalInstance()->tryStart([batch] { batch->runAll(); }))
+            std::function<void()> helper = [batch] {
+                passThroughPool();
+                batch->runAll();
+            };
+            passThroughPool();
+            if (!QThreadPool::globalInstance()->tryStart(std::move(helper)))
                 break;
         }
         batch->runAll();
         {
-            QMutexLocker locker(&m_mutex);
+            const std::lock_guard<std::mutex> locker(m_mutex);
             m_batches.erase(std::remove(m_batches.begin(), m_batches.end(), batch),
                             m_batches.end());
             m_hasWork.store(!m_batches.empty());
@@ -60,7 +73,7 @@ public:
             return false;
         std::shared_ptr<Batch> batch;
         {
-            QMutexLocker locker(&m_mutex);
+            const std::lock_guard<std::mutex> locker(m_mutex);
             for (const std::shared_ptr<Batch> &candidate : m_batches) {
                 if (!candidate->isTaken()) {
                     batch = candidate;
@@ -85,9 +98,9 @@ private:
             if (i >= int(m_tasks.size()))
                 return false;
             m_tasks[size_t(i)]();
-            QMutexLocker locker(&m_mutex);
+            const std::lock_guard<std::mutex> locker(m_mutex);
             if (++m_run == int(m_tasks.size()))
-                m_allRun.wakeAll();
+                m_allRun.notify_all();
             return true;
         }
 
@@ -99,20 +112,19 @@ private:
 
         void waitUntilRun()
         {
-            QMutexLocker locker(&m_mutex);
-            while (m_run < int(m_tasks.size()))
-                m_allRun.wait(&m_mutex);
+            std::unique_lock<std::mutex> locker(m_mutex);
+            m_allRun.wait(locker, [this] { return m_run == int(m_tasks.size()); });
         }
 
     private:
         const std::vector<std::function<void()>> m_tasks;
         std::atomic<int> m_next{0};
-        QMutex m_mutex;
-        QWaitCondition m_allRun;
+        std::mutex m_mutex;
+        std::condition_variable m_allRun;
         int m_run = 0;
     };
 
-    QMutex m_mutex;
+    std::mutex m_mutex;
     std::vector<std::shared_ptr<Batch>> m_batches;
     std::atomic<bool> m_hasWork{false};
 };
@@ -152,28 +164,30 @@ public:
         const int maxHelpers = std::max(pool->maxThreadCount(), 0);
         for (int i = 0; i < maxHelpers; ++i) {
             {
-                QMutexLocker locker(&m_helperMutex);
+                const std::lock_guard<std::mutex> locker(m_helperMutex);
                 ++m_runningHelpers;
             }
-            if (!pool->tryStart([this] { helperRun(); })) {
-                QMutexLocker locker(&m_helperMutex);
+            std::function<void()> helper = [this] { helperRun(); };
+            passThroughPool();
+            if (!pool->tryStart(std::move(helper))) {
+                const std::lock_guard<std::mutex> locker(m_helperMutex);
                 --m_runningHelpers;
                 break;
             }
         }
         work();
-        QMutexLocker locker(&m_helperMutex);
-        while (m_runningHelpers > 0)
-            m_helpersDone.wait(&m_helperMutex);
+        std::unique_lock<std::mutex> locker(m_helperMutex);
+        m_helpersDone.wait(locker, [this] { return m_runningHelpers == 0; });
     }
 
 private:
     void helperRun()
     {
+        passThroughPool();
         work();
-        QMutexLocker locker(&m_helperMutex);
+        const std::lock_guard<std::mutex> locker(m_helperMutex);
         if (--m_runningHelpers == 0)
-            m_helpersDone.wakeAll();
+            m_helpersDone.notify_all();
     }
 
     // Files are taken from the sequence a few at a time: with one at a time
@@ -202,7 +216,7 @@ private:
                                       m_map(chunk->items[size_t(i)], &buffer, &m_sharedWork));
             }
             {
-                QMutexLocker locker(&m_pendingMutex);
+                const std::lock_guard<std::mutex> locker(m_pendingMutex);
                 for (auto &file : searched) {
                     const size_t slot = size_t(file.first - m_nextReduced);
                     if (slot >= m_pending.size())
@@ -218,7 +232,7 @@ private:
     std::shared_ptr<Chunk> takeChunk()
     {
         static const int chunkSize = 8;
-        QMutexLocker locker(&m_takeMutex);
+        const std::lock_guard<std::mutex> locker(m_takeMutex);
         m_chunks.erase(std::remove_if(m_chunks.begin(), m_chunks.end(),
                                       [](const std::shared_ptr<Chunk> &chunk) {
                                           return chunk->isTaken();
@@ -241,11 +255,11 @@ private:
     void reducePending()
     {
         std::vector<FileSearchResultList> next;
-        while (m_reduceMutex.tryLock()) {
+        while (m_reduceMutex.try_lock()) {
             for (;;) {
                 next.clear();
                 {
-                    QMutexLocker locker(&m_pendingMutex);
+                    const std::lock_guard<std::mutex> locker(m_pendingMutex);
                     while (!m_pending.empty() && m_pending.front().searched) {
                         next.push_back(std::move(m_pending.front().results));
                         m_pending.pop_front();
@@ -260,13 +274,14 @@ private:
             m_reduceMutex.unlock();
             // Results handed over while this worker was reducing, by a worker
             // that could not take the lock, are left to this one.
-            QMutexLocker locker(&m_pendingMutex);
+            const std::lock_guard<std::mutex> locker(m_pendingMutex);
             if (m_pending.empty() || !m_pending.front().searched)
                 return;
         }
     }
 
-    QMutex m_takeMutex;
+    // Standard locks, which the thread sanitizer sees.
+    std::mutex m_takeMutex;
     FileIterator::const_iterator m_current;
     const FileIterator::const_iterator m_end;
     int m_nextIndex = 0;
@@ -275,8 +290,8 @@ private:
     const SearchFunction &m_map;
     const Reduce m_reduce;
     SharedWork m_sharedWork;
-    QMutex m_reduceMutex; // held by the reducing worker
-    QMutex m_pendingMutex;
+    std::mutex m_reduceMutex; // held by the reducing worker
+    std::mutex m_pendingMutex;
     struct Pending
     {
         FileSearchResultList results;
@@ -286,8 +301,8 @@ private:
     std::deque<Pending> m_pending;
     int m_nextReduced = 0;
 
-    QMutex m_helperMutex;
-    QWaitCondition m_helpersDone;
+    std::mutex m_helperMutex;
+    std::condition_variable m_helpersDone;
     int m_runningHelpers = 0;
 };
 
