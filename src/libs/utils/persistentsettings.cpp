@@ -1,5 +1,6 @@
 #include "persistentsettings.h"
 
+#include "filereader.h"
 #include "filesaver.h"
 #include "orbassert.h"
 
@@ -370,13 +371,21 @@ bool PersistentSettingsWriter::save(const QVariantMap &data, QWidget *parent)
     return write(data, parent);
 }
 
+// The document without the comment that dates it.
+static QByteArray undatedDocument(const QByteArray &document)
+{
+    const int start = document.indexOf("<!-- Written by ");
+    const int end = start < 0 ? -1 : document.indexOf("-->", start);
+    return end < 0 ? document : document.left(start) + document.mid(end + 3);
+}
+
 bool PersistentSettingsWriter::write(const QVariantMap &data, QWidget *parent)
 {
     QDir().mkpath(m_fileName.toFileInfo().path());
-    FileSaver saver(m_fileName.toString(), QIODevice::Text, m_links);
-    if (!saver.hasError()) {
+    QByteArray document;
+    {
         const SettingsXmlTags tags;
-        QXmlStreamWriter w(saver.file());
+        QXmlStreamWriter w(&document);
         w.setAutoFormatting(true);
         w.setAutoFormattingIndent(1);
         w.writeStartDocument();
@@ -393,9 +402,18 @@ bool PersistentSettingsWriter::write(const QVariantMap &data, QWidget *parent)
             w.writeEndElement();
         }
         w.writeEndDocument();
-        saver.setResult(&w);
     }
-    const bool ok = saver.finalize(parent);
+    // A link that is refused stays refused, whatever it points at.
+    FileReader current;
+    bool ok = (m_links == SymLinks::Follow || !m_fileName.toFileInfo().isSymLink())
+            && current.fetch(m_fileName.toString(), QIODevice::Text)
+            && undatedDocument(current.data()) == undatedDocument(document);
+    if (!ok) {
+        FileSaver saver(m_fileName.toString(), QIODevice::Text, m_links);
+        if (!saver.hasError())
+            saver.write(document);
+        ok = saver.finalize(parent);
+    }
     if (ok) {
         m_savedData = data;
         m_hasSaved = true;

@@ -45,6 +45,9 @@ public:
     // Writes the last saved data once more.
     ~PersistentSettingsWriter();
 
+    // A save that would change no more than the date in the file's comment
+    // leaves the file alone: every write waits for the disk to flush it, and
+    // quitting saves each file, then writes it again here.
     bool save(const QVariantMap &data, QWidget *parent);
 
 private:

@@ -601,6 +601,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
     m_navigationWidget->closeSubWidgets();
 
+    // What the window and the plugins still write on the way out goes to the
+    // disk in one write, when the plugin manager deletes the settings,
+    // instead of in an event-loop turn of its own first: each write waits
+    // for the disk to flush the file. Should the window show again, the
+    // held write follows.
+    if (QSettings *settings = ICore::settings())
+        new SettingsWriteHold(settings, this);
+
     event->accept();
 }
 

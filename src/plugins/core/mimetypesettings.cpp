@@ -7,6 +7,7 @@
 #include "editormanager/iexternaleditor.h"
 #include "icore.h"
 
+#include <utils/filereader.h>
 #include <utils/fileutils.h>
 #include <utils/filesaver.h>
 #include <utils/headerviewstretcher.h>
@@ -508,10 +509,9 @@ void MimeTypeSettingsPrivate::writeUserModifiedMimeTypes()
         }
     }
 
-    // Written beside the old file and renamed over it, so a failed write keeps the old changes.
-    Utils::FileSaver saver(path);
-    if (!saver.hasError()) {
-        QXmlStreamWriter writer(saver.file());
+    QByteArray document;
+    {
+        QXmlStreamWriter writer(&document);
         writer.setAutoFormatting(true);
         writer.setAutoFormattingIndent(4);
         writer.writeStartDocument();
@@ -529,8 +529,17 @@ void MimeTypeSettingsPrivate::writeUserModifiedMimeTypes()
         }
         writer.writeEndElement();
         writer.writeEndDocument();
-        saver.setResult(&writer);
     }
+    // Every save of the settings comes here, quitting too: a write that would
+    // change nothing is not worth waiting for the disk.
+    Utils::FileReader current;
+    if (current.fetch(path) && current.data() == document)
+        return;
+
+    // Written beside the old file and renamed over it, so a failed write keeps the old changes.
+    Utils::FileSaver saver(path);
+    if (!saver.hasError())
+        saver.write(document);
     QString errorMessage;
     if (!saver.finalize(&errorMessage))
         qWarning("MIME type changes are not saved: %s", qPrintable(errorMessage));

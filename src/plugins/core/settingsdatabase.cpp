@@ -5,7 +5,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QMap>
+#include <QSet>
 #include <QSettings>
+#include <QTimer>
 
 namespace Core {
 
@@ -23,9 +25,42 @@ public:
         return g + key;
     }
 
+    bool inFile(const QString &key) const
+    {
+        return !pendingRemovals.contains(key) && settings->contains(key);
+    }
+
+    void applyRemovals()
+    {
+        removalsScheduled = false;
+        if (pendingRemovals.isEmpty())
+            return;
+        // QSettings removes a key with the keys below it; those that stay
+        // are put back.
+        QMap<QString, QVariant> kept;
+        const QStringList stored = settings->allKeys();
+        for (const QString &key : stored) {
+            if (!pendingRemovals.contains(key))
+                kept.insert(key, settings->value(key));
+        }
+        for (const QString &key : qAsConst(pendingRemovals))
+            settings->remove(key);
+        for (auto it = kept.cbegin(), end = kept.cend(); it != end; ++it) {
+            if (!settings->contains(it.key()))
+                settings->setValue(it.key(), it.value());
+        }
+        pendingRemovals.clear();
+    }
+
     QMap<QString, QVariant> values;
     QStringList groups;
     QSettings *settings = nullptr;
+    // Removed keys leave the file once the event loop turns: the plugins
+    // remove a whole group and write it again on each save, and the keys
+    // written with their old values then need no new file (nor its flush
+    // to disk, which quitting waited for).
+    QSet<QString> pendingRemovals;
+    bool removalsScheduled = false;
 };
 
 SettingsDatabase::SettingsDatabase(const QString &path, const QString &application,
@@ -46,6 +81,7 @@ SettingsDatabase::SettingsDatabase(const QString &path, const QString &applicati
 
 SettingsDatabase::~SettingsDatabase()
 {
+    d->applyRemovals();
     delete d->settings;
     delete d;
 }
@@ -56,7 +92,12 @@ void SettingsDatabase::setValue(const QString &key, const QVariant &value)
     d->values.insert(effectiveKey, value);
     if (value.type() == QVariant::ByteArray && value.toByteArray().size() > largeValueLimit)
         qWarning() << "SettingsDatabase::setValue(" << key << ") with large bytearray";
-    d->settings->setValue(effectiveKey, value);
+    // The same value again would still rewrite the file.
+    const bool unchanged = d->settings->contains(effectiveKey)
+            && d->settings->value(effectiveKey) == value;
+    d->pendingRemovals.remove(effectiveKey);
+    if (!unchanged)
+        d->settings->setValue(effectiveKey, value);
 }
 
 QVariant SettingsDatabase::value(const QString &key, const QVariant &defaultValue) const
@@ -66,7 +107,8 @@ QVariant SettingsDatabase::value(const QString &key, const QVariant &defaultValu
     const auto it = d->values.constFind(effectiveKey);
     if (it != d->values.cend() && it.value().isValid())
         value = it.value();
-    value = d->settings->value(effectiveKey, value);
+    if (!d->pendingRemovals.contains(effectiveKey))
+        value = d->settings->value(effectiveKey, value);
     d->values.insert(effectiveKey, value);
     return value;
 }
@@ -74,7 +116,7 @@ QVariant SettingsDatabase::value(const QString &key, const QVariant &defaultValu
 bool SettingsDatabase::contains(const QString &key) const
 {
     const QString effectiveKey = d->effectiveKey(key);
-    return d->values.contains(effectiveKey) || d->settings->contains(effectiveKey);
+    return d->values.contains(effectiveKey) || d->inFile(effectiveKey);
 }
 
 void SettingsDatabase::remove(const QString &key)
@@ -87,7 +129,15 @@ void SettingsDatabase::remove(const QString &key)
         else
             ++it;
     }
-    d->settings->remove(effectiveKey);
+    const QStringList stored = d->settings->allKeys();
+    for (const QString &storedKey : stored) {
+        if (effectiveKey.isEmpty() || storedKey == effectiveKey || storedKey.startsWith(below))
+            d->pendingRemovals.insert(storedKey);
+    }
+    if (!d->pendingRemovals.isEmpty() && !d->removalsScheduled) {
+        d->removalsScheduled = true;
+        QTimer::singleShot(0, this, [this] { d->applyRemovals(); });
+    }
 }
 
 void SettingsDatabase::beginGroup(const QString &prefix)
@@ -108,7 +158,12 @@ QString SettingsDatabase::group() const
 
 QStringList SettingsDatabase::childKeys() const
 {
-    QStringList keys = d->values.keys() + d->settings->allKeys();
+    QStringList keys = d->values.keys();
+    const QStringList stored = d->settings->allKeys();
+    for (const QString &key : stored) {
+        if (!d->pendingRemovals.contains(key))
+            keys.append(key);
+    }
     keys.sort();
     keys.removeDuplicates();
 

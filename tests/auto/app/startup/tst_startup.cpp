@@ -4,10 +4,13 @@
 
 #include <testlib/runvortane.h>
 
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
 #include <extensionsystem/pluginmanager.h>
 #include <extensionsystem/pluginmanager_p.h>
 #include <extensionsystem/pluginspec.h>
 
+#include <QAction>
 #include <QFileOpenEvent>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -135,6 +138,7 @@ private slots:
     void settingsPathWithBackslashes();
     void testOptionWithoutSettingsPath();
     void normalStartRunsAndShutsDownAllPlugins();
+    void exitWritesWhatIsSetWhileShuttingDown();
     void fileOpenEventBecomesRequest();
     void preformattedHtml_data();
     void preformattedHtml();
@@ -354,6 +358,29 @@ void tst_Startup::normalStartRunsAndShutsDownAllPlugins()
     QCOMPARE(statesAfterShutdown, QVector<PluginSpec::State>(13, PluginSpec::Deleted));
     const QStringList expectedApplicationData{"Vortane", "3.6.1", "SkelbProject"};
     QCOMPARE(applicationData, expectedApplicationData);
+    QCOMPARE(m_boxes, QStringList());
+}
+
+// After File > Exit the settings are written once more, when the plugin
+// manager deletes them: nothing set after the window closed is lost.
+void tst_Startup::exitWritesWhatIsSetWhileShuttingDown()
+{
+    const int exitCode = run(settingsArguments(), [] {
+        TestLib::afterStartUp(0, [] {
+            Core::ActionManager::command("Vortane.Exit")->action()->trigger();
+        });
+        // Connected after the start-up's own connection: the plugins are gone.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+            PluginManager::settings()->setValue(QLatin1String("Test/SetWhileShuttingDown"), 42);
+        });
+        QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
+    });
+
+    QCOMPARE(exitCode, 0);
+    QSettings written(m_settingsDir->path() + QLatin1String("/SkelbProject/Vortane.ini"),
+                      QSettings::IniFormat);
+    QCOMPARE(written.value(QLatin1String("Test/SetWhileShuttingDown")).toInt(), 42);
+    QVERIFY(written.contains(QLatin1String("MainWindow/WindowGeometry")));
     QCOMPARE(m_boxes, QStringList());
 }
 

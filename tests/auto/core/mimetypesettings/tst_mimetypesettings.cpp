@@ -6,6 +6,8 @@
 #include <extensionsystem/pluginmanager.h>
 #include <utils/mimetypes/mimedatabase.h>
 
+#include <testlib/backdate.h>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -210,6 +212,12 @@ void tst_MimeTypeSettings::restoreAndRoundTrip()
 
     ICore::saveSettings();
     QCOMPARE(QString::fromUtf8(readFile()), QString::fromUtf8(known + "</mime-info>\n"));
+
+    // Saved again unchanged (as on every quit), the file is left alone.
+    const QDateTime aged = TestLib::backdateFile(m_filePath);
+    QVERIFY(aged.isValid());
+    ICore::saveSettings();
+    QCOMPARE(QFileInfo(m_filePath).lastModified(), aged);
 }
 
 void tst_MimeTypeSettings::read_data()

@@ -1,8 +1,12 @@
 #include <core/settingsdatabase.h>
 
+#include <testlib/backdate.h>
+
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace Core;
 
@@ -22,6 +26,8 @@ private slots:
     void fileAndGroupsAcrossRuns();
     void defaultIsCached();
     void removeKeyAndSubkeys();
+    void rewritesOnlyChanges_data();
+    void rewritesOnlyChanges();
     void childKeys_data();
     void childKeys();
     void largeByteArrayWarning_data();
@@ -101,6 +107,77 @@ void tst_SettingsDatabase::removeKeyAndSubkeys()
     QStringList keys = raw.allKeys();
     keys.sort();
     QCOMPARE(keys, QStringList({QStringLiteral("AB"), QStringLiteral("AB/c")}));
+}
+
+using Values = QMap<QString, QVariant>;
+
+void tst_SettingsDatabase::rewritesOnlyChanges_data()
+{
+    QTest::addColumn<Values>("before"); // stored by an earlier run
+    QTest::addColumn<QString>("removed"); // a null string removes nothing
+    QTest::addColumn<Values>("written"); // after the removal
+    QTest::addColumn<Values>("after");
+    QTest::addColumn<bool>("rewritten");
+
+    const Values group{{"G/a", "1"}, {"G/b", "2"}, {"H", "3"}};
+    QTest::newRow("same values") << group << QString() << group << group << false;
+    QTest::newRow("group removed, written again the same")
+            << group << QString("G") << group << group << false;
+    QTest::newRow("group removed, one key written again")
+            << group << QString("G") << Values{{"G/a", "1"}} << Values{{"G/a", "1"}, {"H", "3"}}
+            << true;
+    QTest::newRow("group removed, a value changed")
+            << group << QString("G") << Values{{"G/a", "1"}, {"G/b", "5"}}
+            << Values{{"G/a", "1"}, {"G/b", "5"}, {"H", "3"}} << true;
+    QTest::newRow("key with keys below, one written again")
+            << Values{{"A", "1"}, {"A/b", "2"}} << QString("A") << Values{{"A/b", "2"}}
+            << Values{{"A/b", "2"}} << true;
+    QTest::newRow("everything removed, one key written again")
+            << group << QString("") << Values{{"H", "3"}} << Values{{"H", "3"}} << true;
+}
+
+// The plugins remove a group and write it again on every save of the
+// settings; when that changes nothing, the file must not be written again
+// (each write waits for the disk), and what was removed for good is gone.
+void tst_SettingsDatabase::rewritesOnlyChanges()
+{
+    QFETCH(Values, before);
+    QFETCH(QString, removed);
+    QFETCH(Values, written);
+    QFETCH(Values, after);
+    QFETCH(bool, rewritten);
+
+    {
+        SettingsDatabase db(folder(), QStringLiteral("Vortane"));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            db.setValue(it.key(), it.value());
+    }
+    const QDateTime aged = TestLib::backdateFile(fileName());
+    QVERIFY(aged.isValid());
+    {
+        SettingsDatabase db(folder(), QStringLiteral("Vortane"));
+        if (!removed.isNull())
+            db.remove(removed);
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            db.setValue(it.key(), it.value());
+        // Before the removal reaches the file, the database already answers without it.
+        QStringList topLevel = after.keys();
+        topLevel.erase(std::remove_if(topLevel.begin(), topLevel.end(),
+                                      [](const QString &key) { return key.contains('/'); }),
+                       topLevel.end());
+        QCOMPARE(db.childKeys(), topLevel);
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            QCOMPARE(db.contains(it.key()), after.contains(it.key()));
+            QCOMPARE(db.value(it.key()), after.value(it.key()));
+        }
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(QFileInfo(fileName()).lastModified() != aged, rewritten);
+    QSettings raw(fileName(), QSettings::IniFormat);
+    Values stored;
+    for (const QString &key : raw.allKeys())
+        stored.insert(key, raw.value(key));
+    QCOMPARE(stored, after);
 }
 
 void tst_SettingsDatabase::childKeys_data()

@@ -1,5 +1,6 @@
 #include <utils/persistentsettings.h>
 
+#include <testlib/backdate.h>
 #include <testlib/settingsfile.h>
 
 #include <QAbstractButton>
@@ -76,6 +77,8 @@ private slots:
     void goldenFile();
     void unchangedDataIsNotWritten();
     void rewriteOnDestruction();
+    void writesOnlyWhatChanges_data();
+    void writesOnlyWhatChanges();
     void writeFailure();
     void malformed_data();
     void malformed();
@@ -178,6 +181,53 @@ void tst_PersistentSettings::rewriteOnDestruction()
         PersistentSettingsWriter writer(untouched, "OrbelinTest");
     }
     QCOMPARE(contents(untouched.toString()), QByteArray("the user's document"));
+}
+
+void tst_PersistentSettings::writesOnlyWhatChanges_data()
+{
+    QTest::addColumn<QByteArray>("meanwhile"); // written over the file after the first save
+    QTest::addColumn<QVariantMap>("secondSave"); // by a new writer; none when empty
+    QTest::addColumn<bool>("rewritten");
+
+    QTest::newRow("untouched until destroyed") << QByteArray() << QVariantMap() << false;
+    QTest::newRow("changed by another program") << QByteArray("other") << QVariantMap() << true;
+    QTest::newRow("same data by a new writer")
+            << QByteArray() << QVariantMap{{"Kept", true}} << false;
+    QTest::newRow("other data by a new writer")
+            << QByteArray() << QVariantMap{{"Kept", false}} << true;
+}
+
+// Rewriting a file with the same data (and a new date in its comment) only
+// waits for the disk; what was changed meanwhile is still put right.
+void tst_PersistentSettings::writesOnlyWhatChanges()
+{
+    QFETCH(QByteArray, meanwhile);
+    QFETCH(QVariantMap, secondSave);
+    QFETCH(bool, rewritten);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const FileName file = FileName::fromString(dir.filePath("changes.xml"));
+    const QVariantMap data{{"Kept", true}};
+    QDateTime aged;
+    {
+        PersistentSettingsWriter writer(file, "OrbelinTest");
+        QVERIFY(writer.save(data, nullptr));
+        if (!meanwhile.isEmpty())
+            QVERIFY(writeData(file.toString(), meanwhile));
+        aged = TestLib::backdateFile(file.toString());
+        QVERIFY(aged.isValid());
+    }
+    QVariantMap expected = data;
+    if (!secondSave.isEmpty()) {
+        PersistentSettingsWriter writer(file, "OrbelinTest");
+        QVERIFY(writer.save(secondSave, nullptr));
+        expected = secondSave;
+    }
+    QCOMPARE(QFileInfo(file.toString()).lastModified() != aged, rewritten);
+    PersistentSettingsReader reader;
+    QVERIFY(reader.load(file));
+    QCOMPARE(reader.restoreValues(), expected);
 }
 
 void tst_PersistentSettings::writeFailure()
