@@ -84,10 +84,8 @@ TarnProject::TarnProject(TarnManager *manager, const QString &fileName)
 
 TarnProject::~TarnProject()
 {
-    if (m_parseProgress) {
-        m_parseProgress->reportCanceled();
-        m_parseProgress->reportFinished();
-    }
+    m_codeModelUpdate.cancel();
+    endParseProgress(false);
     // A project of a session hands its tree to the session node, which
     // deletes it when the project is closed.
     if (m_rootNode && !m_rootNode->parentFolderNode())

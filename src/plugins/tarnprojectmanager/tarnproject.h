@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cpptools/projectinfo.h>
 #include <projectexplorer/project.h>
 #include <tarntools/tarnapi.h>
 
+#include <QFuture>
 #include <QFutureInterface>
 #include <QPointer>
 #include <QTimer>
@@ -101,6 +103,8 @@ private:
     std::unique_ptr<TarnProjectFile> m_document;
     TarnRootProjectNode *m_rootNode = nullptr;
     std::unique_ptr<QFutureInterface<bool>> m_parseProgress;
+    QFuture<void> m_codeModelUpdate;
+    CppTools::ProjectInfo m_codeModelProjectInfo;
     QPointer<TarnBuildConfiguration> m_currentBuildConfiguration;
     QTimer m_parseDelayTimer;
     bool m_lastParseSucceeded = false;

@@ -3,6 +3,7 @@
 #include <testlib/testprojectmanager.h>
 
 #include <projectexplorer/kitmanager.h>
+#include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/projectexplorerplugin.h>
 #include <projectexplorer/projecttree.h>
 #include <projectexplorer/sessionmanager.h>
@@ -32,7 +33,8 @@ private slots:
     void openProject_data();
     void openProject();
     void delayedParsesCoalesce();
-    void parseWithoutToolChain();
+    void parseOutcome_data();
+    void parseOutcome();
     void buildProducts_data();
     void buildProducts();
     void profileForKit();
@@ -117,11 +119,33 @@ void tst_TarnProject::delayedParsesCoalesce()
     QCOMPARE(done.count(), 1);
 }
 
-void tst_TarnProject::parseWithoutToolChain()
+void tst_TarnProject::parseOutcome_data()
 {
-    QVERIFY(writeFile(m_dir->filePath("app/TARN"), "let hello! : Executable { .sources += ./m.cpp }\n"));
-    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"), QString());
-    // An issue is plain text: the name stands as it is.
+    QTest::addColumn<QByteArray>("tarn");
+    QTest::addColumn<QString>("compiler");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QString>("issue");
+    const QByteArray good = "let hello! : Executable { .sources += ./m.cpp }\n";
+    QTest::newRow("parsed") << good << "/usr/bin/g++" << true << QString();
+    QTest::newRow("syntax-error") << QByteArray("let hello! : Executable {\n") << "/usr/bin/g++"
+                                  << false << "*";
+    // An issue is plain text: the kit's name stands as it is.
+    QTest::newRow("no-tool-chain") << good << QString() << false
+                                   << "The kit \"Desk & <b>top</b>\" has no compiler.";
+}
+
+// Every parse, whatever its end, leaves the parsing state and announces
+// itself in order, with the build-system issues of the parse alone.
+void tst_TarnProject::parseOutcome()
+{
+    QFETCH(QByteArray, tarn);
+    QFETCH(QString, compiler);
+    QFETCH(bool, success);
+    QFETCH(QString, issue);
+    if (!compiler.isEmpty())
+        VORTANE_REQUIRE_TOOL(QFileInfo::exists(compiler), "g++");
+    QVERIFY(writeFile(m_dir->filePath("app/TARN"), tarn));
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"), compiler);
     env.kit->setUnexpandedDisplayName("Desk & <b>top</b>");
     TarnProject *project = env.open(m_dir->filePath("app/TARN"));
     QVERIFY(project);
@@ -134,20 +158,39 @@ void tst_TarnProject::parseWithoutToolChain()
             [&](bool ok) { order << QString("done %1").arg(ok); });
     QList<Task> tasks;
     connect(TaskHub::instance(), &TaskHub::taskAdded, this, [&](const Task &t) { tasks << t; });
-    QVERIFY(!project->parseActiveBuildConfiguration());
-    QCOMPARE(order, QStringList({"started", "done 0"}));
-    QVERIFY(!project->isParsing());
-    QVERIFY(!project->hasRootModule());
-    QCOMPARE(tasks.size(), 1);
-    QCOMPARE(tasks.first().description,
-             QString("The kit \"Desk & <b>top</b>\" has no compiler."));
-    QCOMPARE(tasks.first().type, Task::Error);
-    QVERIFY(tasks.first().file.isEmpty());
-    QCOMPARE(tasks.first().line, -1);
-    QCOMPARE(tasks.first().category, Core::Id("Task.Category.Buildsystem"));
+    TaskHub::addTask(Task(Task::Error, "stale", Utils::FileName(), -1,
+                          ProjectExplorer::Constants::TASK_CATEGORY_BUILDSYSTEM));
+    QSignalSpy cleared(TaskHub::instance(), &TaskHub::tasksCleared);
+    tasks.clear();
+
+    for (int round = 0; round < 2; ++round) {
+        order.clear();
+        tasks.clear();
+        QCOMPARE(project->parseActiveBuildConfiguration(), success);
+        QCOMPARE(order, QStringList({"started", QString("done %1").arg(success)}));
+        QVERIFY(!project->isParsing());
+        QCOMPARE(project->hasRootModule(), success);
+        QCOMPARE(cleared.count(), round + 1);
+        if (issue.isEmpty()) {
+            QVERIFY2(tasks.isEmpty(), qPrintable(tasks.value(0).description));
+            continue;
+        }
+        QVERIFY(!tasks.isEmpty());
+        if (issue != "*") {
+            QCOMPARE(tasks.size(), 1);
+            QCOMPARE(tasks.first().description, issue);
+            QVERIFY(tasks.first().file.isEmpty());
+            QCOMPARE(tasks.first().line, -1);
+        }
+        for (const Task &task : qAsConst(tasks)) {
+            QCOMPARE(task.type, Task::Error);
+            QCOMPARE(task.category, Core::Id("Task.Category.Buildsystem"));
+        }
+    }
 
     project->invalidate();
     QVERIFY(project->isParsing());
+    QCOMPARE(cleared.count(), 3);
 }
 
 void tst_TarnProject::buildProducts_data()
