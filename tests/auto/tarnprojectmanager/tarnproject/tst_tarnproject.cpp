@@ -2,6 +2,7 @@
 #include <testlib/requiretool.h>
 #include <testlib/testprojectmanager.h>
 
+#include <core/editormanager/documentmodel.h>
 #include <projectexplorer/kitmanager.h>
 #include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/projectexplorerplugin.h>
@@ -10,7 +11,9 @@
 
 #include <tarntools/tarnjobs.h>
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -38,6 +41,10 @@ private slots:
     void buildProducts_data();
     void buildProducts();
     void profileForKit();
+    void logLevel_data();
+    void logLevel();
+    void outsideChanges_data();
+    void outsideChanges();
     void buildDirectorySurvivesReopening();
 
 private:
@@ -245,6 +252,89 @@ void tst_TarnProject::profileForKit()
     QCOMPARE(env.manager->mimeType(), QString("text/x-tarn-project"));
     QCOMPARE(env.manager->objectName(), QString("TarnProjectManager"));
     QCOMPARE(TarnManager::instance(), env.manager.get());
+}
+
+void tst_TarnProject::logLevel_data()
+{
+    QTest::addColumn<QByteArray>("value"); // null: unset
+    QTest::addColumn<int>("level");
+    QTest::newRow("unset") << QByteArray() << 2;
+    QTest::newRow("empty") << QByteArray("") << 2;
+    QTest::newRow("above") << QByteArray("7") << 4;
+    QTest::newRow("negative") << QByteArray("-1") << 0;
+    QTest::newRow("zero") << QByteArray("0") << 0;
+    QTest::newRow("trace") << QByteArray("4") << 4;
+    QTest::newRow("word") << QByteArray("abc") << 2;
+}
+
+void tst_TarnProject::logLevel()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, level);
+    if (value.isNull())
+        qunsetenv("TARN_LOG_LEVEL");
+    else
+        qputenv("TARN_LOG_LEVEL", value);
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    qunsetenv("TARN_LOG_LEVEL");
+    QVERIFY(TarnManager::logSink());
+    QCOMPARE(TarnManager::logSink()->level, level);
+}
+
+void tst_TarnProject::outsideChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("parses");
+    QTest::newRow("touch") << "touch" << 1;
+    QTest::newRow("chmod") << "chmod" << 0;
+    QTest::newRow("rm") << "rm" << 1;
+}
+
+// The document manager sees the project file change outside; the project
+// parses once after its delay, and not at all for a permissions change.
+void tst_TarnProject::outsideChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(int, parses);
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    const QString file = m_dir->filePath("app/TARN");
+    QVERIFY(writeFile(file, "let hello! : Executable { .sources += ./m.cpp }\n"));
+    {
+        // File times have a coarse clock: the touch must give another one.
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadWrite));
+        QVERIFY(written.setFileTime(QDateTime::currentDateTime().addSecs(-10),
+                                    QFileDevice::FileModificationTime));
+    }
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    Core::DocumentModel::init();
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    TarnProject *project = env.open(file);
+    QVERIFY(project);
+    QVERIFY(project->parseActiveBuildConfiguration());
+    Core::IDocument *document = project->document();
+    QVERIFY(document);
+    QCOMPARE(document->id(), Core::Id("Tarn.ProjectFile"));
+    QVERIFY(!document->isModified());
+    QVERIFY(!Core::DocumentManager::modifiedDocuments().contains(document));
+
+    QSignalSpy done(project, &TarnProject::projectParsingDone);
+    if (change == "touch")
+        QVERIFY(QProcess::execute("touch", {file}) == 0);
+    else if (change == "chmod")
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser));
+    else
+        QVERIFY(QFile::remove(file));
+    if (parses)
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), parses, 10000);
+    // Nothing else follows, however long the change's reports keep coming.
+    QTest::qWait(2500);
+    QCOMPARE(done.count(), parses);
+    env.project.reset();
+    Core::DocumentModel::destroy();
 }
 
 void tst_TarnProject::buildDirectorySurvivesReopening()
