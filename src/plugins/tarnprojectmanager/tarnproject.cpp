@@ -337,9 +337,10 @@ void TarnProject::reportKitWithoutCompiler(const Kit *kit)
 tarn::BuildJob *TarnProject::buildProducts(const tarn::Project::BuildOptions &options,
                                            const QStringList &products, QString *errorMessage)
 {
-    ORB_ASSERT(m_tarnProject.isValid() && !isParsing(), return nullptr);
-    if (m_parseDelayTimer.isActive())
-        parseActiveBuildConfiguration();
+    ORB_ASSERT(m_tarnProject.isValid(), return nullptr);
+    ORB_ASSERT(!isParsing(), return nullptr);
+    if (m_parseDelayTimer.isActive() && !parseActiveBuildConfiguration())
+        return nullptr;
     if (!m_lastParseSucceeded)
         return nullptr;
     if (products.isEmpty())

@@ -6,7 +6,8 @@
 namespace TarnProjectManager::Internal {
 
 TarnProjectFile::TarnProjectFile(TarnProject *project, const QString &fileName)
-    : m_project(project)
+    : Core::IDocument(project),
+      m_project(project)
 {
     setId(Constants::PROJECT_FILE_ID);
     setMimeType(QLatin1String(Constants::MIME_TYPE));

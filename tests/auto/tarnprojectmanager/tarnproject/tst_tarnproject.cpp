@@ -40,6 +40,10 @@ private slots:
     void parseOutcome();
     void buildProducts_data();
     void buildProducts();
+    void buildAfterSettingsChange();
+    void productNames();
+    void watchedFilesFollowParses();
+    void files();
     void profileForKit();
     void logLevel_data();
     void logLevel();
@@ -241,6 +245,151 @@ void tst_TarnProject::buildProducts()
     }
     std::unique_ptr<tarn::CleanJob> clean(project->createCleanJob());
     QVERIFY(clean);
+}
+
+// A request soon after a change of the Tarn settings parses with the new
+// settings before it builds.
+void tst_TarnProject::buildAfterSettingsChange()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    QVERIFY(TarnProjectTest::writeFullProject(m_dir->filePath("src")));
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    TarnProject *project = env.open(m_dir->filePath("src/TARN"));
+    QVERIFY(project);
+    QVERIFY(project->parseActiveBuildConfiguration());
+    QSignalSpy done(project, &TarnProject::projectParsingDone);
+    QVERIFY(env.configuration());
+    QVariantMap config = env.configuration()->tarnConfiguration();
+    config.insert("tarn.targets", "two");
+    env.configuration()->tarnStep()->setTarnConfiguration(config);
+    QTest::qWait(500);
+    QCOMPARE(done.count(), 0);
+    std::unique_ptr<tarn::BuildJob> job(project->buildProducts({true, false, 2}, {}, nullptr));
+    QCOMPARE(done.count(), 1);
+    QVERIFY(job);
+    const QList<tarn::Builder::Operation> ops = job->operations();
+    QCOMPARE(int(std::count_if(ops.begin(), ops.end(), [](const tarn::Builder::Operation &op) {
+                 return op.op == tarn::Builder::Compile;
+             })),
+             6);
+}
+
+// Designators name products in build requests, executable names their
+// programs: the instance's name when it has one.
+void tst_TarnProject::productNames()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    const QString root = m_dir->filePath("app");
+    QVERIFY(writeFile(root + "/TARN",
+                      "submod net\n"
+                      "let app! : Executable { .name = \"prog\" .sources += ./main.cpp }\n"
+                      "let tool! : Executable { .sources += ./main.cpp }\n"));
+    QVERIFY(writeFile(root + "/net/TARN", "let n* : Library { .sources += ./n.cpp }\n"));
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    TarnProject *project = env.open(root + "/TARN");
+    QVERIFY(project);
+    QVERIFY(project->parseActiveBuildConfiguration());
+    QStringList names;
+    for (const tarn::Product &product : project->tarnProject().getProducts(0, false)) {
+        names << TarnProject::productDesignator(product) + '='
+                     + TarnProject::executableName(product);
+    }
+    names.sort();
+    QCOMPARE(names, QStringList({"app=prog", "net.n=n", "tool=tool"}));
+
+    QString message;
+    std::unique_ptr<tarn::BuildJob> job(
+        project->buildProducts({true, false, 2}, {"net.n", "tool"}, &message));
+    QVERIFY(job);
+    QVERIFY(message.isEmpty());
+    // A product renamed since the last parse is gone, even beside one that
+    // is still there.
+    job.reset(project->buildProducts({true, false, 2}, {"tool", "prog"}, &message));
+    QVERIFY(!job);
+    QCOMPARE(message, QString("Cannot build: Selected products do not exist anymore."));
+}
+
+static QStringList watchedFiles(TarnProject *project, const QString &root)
+{
+    QStringList files;
+    for (Core::IDocument *document : project->findChildren<Core::IDocument *>())
+        files << document->filePath().toString().mid(root.size() + 1);
+    files.sort();
+    return files;
+}
+
+// The watched documents follow the module files of each parse; without a
+// model the files stay watched, and fixing the broken include parses again.
+void tst_TarnProject::watchedFilesFollowParses()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    const QString root = m_dir->filePath("app");
+    const QByteArray withNet = "submod net\nlet app! : Executable { .sources += ./main.cpp }\n";
+    const QByteArray net = "let net* : Library { .sources += ./n.cpp }\n";
+    QVERIFY(writeFile(root + "/TARN", "let app! : Executable { .sources += ./main.cpp }\n"));
+    QVERIFY(writeFile(root + "/net/TARN", net));
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    TarnProject *project = env.open(root + "/TARN");
+    QVERIFY(project);
+    QCOMPARE(watchedFiles(project, root), QStringList({"TARN"}));
+    Core::IDocument *projectDocument = project->document();
+
+    QVERIFY(writeFile(root + "/TARN", withNet));
+    QVERIFY(project->parseActiveBuildConfiguration());
+    QCOMPARE(watchedFiles(project, root), QStringList({"TARN", "net/TARN"}));
+    QCOMPARE(project->document(), projectDocument);
+
+    QVERIFY(writeFile(root + "/TARN", "let app! : Executable { .sources += ./main.cpp }\n"));
+    QVERIFY(project->parseActiveBuildConfiguration());
+    QCOMPARE(watchedFiles(project, root), QStringList({"TARN"}));
+
+    QVERIFY(writeFile(root + "/TARN", withNet));
+    QVERIFY(project->parseActiveBuildConfiguration());
+    QVERIFY(writeFile(root + "/net/TARN", "let net* : Library {\n"));
+    QVERIFY(!project->parseActiveBuildConfiguration());
+    QVERIFY(!project->hasRootModule());
+    QCOMPARE(watchedFiles(project, root), QStringList({"TARN", "net/TARN"}));
+    QVERIFY(project->files(Project::AllFiles).isEmpty());
+
+    QSignalSpy done(project, &TarnProject::projectParsingDone);
+    QVERIFY(writeFile(root + "/net/TARN", net));
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+    QCOMPARE(done.first().first().toBool(), true);
+    QCOMPARE(watchedFiles(project, root), QStringList({"TARN", "net/TARN"}));
+}
+
+// Every module file, product file and existing header once; nothing while
+// a parse runs or without a model.
+void tst_TarnProject::files()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    const QString root = m_dir->filePath("app");
+    QVERIFY(writeFile(root + "/TARN",
+                      "submod net\n"
+                      "let app! : Executable { .sources += [ ./main.cpp ./src/a.cpp ] }\n"
+                      "let lib* : Library { .sources += ./src/a.cpp }\n"));
+    QVERIFY(writeFile(root + "/net/TARN", "let net* : Library { .sources += ./n.cpp }\n"));
+    for (const char *file : {"main.cpp", "src/a.cpp", "src/a.h", "net/n.cpp"})
+        QVERIFY(writeFile(root + '/' + file, "\n"));
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    TarnProject *project = env.open(root + "/TARN");
+    QVERIFY(project);
+    QVERIFY(project->files(Project::AllFiles).isEmpty());
+    QStringList whileParsing{"not asked"};
+    connect(project, &TarnProject::projectParsingStarted, this,
+            [&] { whileParsing = project->files(Project::AllFiles); });
+    QVERIFY(project->parseActiveBuildConfiguration());
+    QVERIFY(whileParsing.isEmpty());
+    QStringList files;
+    for (const QString &file : project->files(Project::AllFiles))
+        files << file.mid(root.size() + 1);
+    files.sort();
+    QCOMPARE(files, QStringList({"TARN", "main.cpp", "net/TARN", "net/n.cpp", "src/a.cpp",
+                                 "src/a.h"}));
 }
 
 void tst_TarnProject::profileForKit()
