@@ -271,6 +271,8 @@ void TarnProject::handleTarnParsingDone(bool success)
     m_rootModule = success ? m_tarnProject.getRoot() : tarn::Module();
     if (success)
         ORB_CHECK(m_rootModule.isValid());
+    if (m_rootNode)
+        m_rootNode->update();
     if (m_rootModule.isValid()) {
         syncProjectDocuments(m_tarnProject.getAllModuleFiles());
     } else {

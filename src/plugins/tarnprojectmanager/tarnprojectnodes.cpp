@@ -1,13 +1,483 @@
 #include "tarnprojectnodes.h"
 
 #include "tarnproject.h"
+#include "tarnrunconfiguration.h"
+
+#include <TARN/tnhost.h>
+#include <projectexplorer/target.h>
+#include <utils/orbassert.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+using namespace ProjectExplorer;
 
 namespace TarnProjectManager::Internal {
 
+namespace {
+
+// The folders and files of a product while its nodes are set up. Absolute
+// paths keep their leading "/" on the first segment, so that joining the
+// names gives the path back.
+struct FileTreeNode
+{
+    explicit FileTreeNode(const QString &name = QString(), FileTreeNode *parent = nullptr,
+                          bool isFile = false)
+        : parent(parent), name(name), isFile(isFile)
+    {
+        if (parent)
+            parent->children.append(this);
+    }
+    ~FileTreeNode() { qDeleteAll(children); }
+    Q_DISABLE_COPY(FileTreeNode)
+
+    FileTreeNode *addPart(const QString &part, bool file)
+    {
+        for (FileTreeNode *child : qAsConst(children)) {
+            if (child->name == part)
+                return child;
+        }
+        return new FileTreeNode(part, this, file);
+    }
+
+    QString path() const
+    {
+        QString result = name;
+        for (const FileTreeNode *node = parent; node; node = node->parent) {
+            if (!node->name.isEmpty())
+                result = node->name + QLatin1Char('/') + result;
+        }
+        return result;
+    }
+
+    void detach()
+    {
+        if (parent)
+            parent->children.removeOne(this);
+        parent = nullptr;
+    }
+
+    static FileTreeNode *moveChildrenUp(FileTreeNode *node);
+    static void reorder(FileTreeNode *node, const QString &baseDir);
+    static void simplify(FileTreeNode *node);
+
+    QList<FileTreeNode *> children;
+    FileTreeNode *parent;
+    QString name;
+    bool isFile;
+};
+
+void FileTreeNode::reorder(FileTreeNode *node, const QString &baseDir)
+{
+    ORB_CHECK(!baseDir.isEmpty());
+    if (!baseDir.isEmpty() && node->parent && node->path() == baseDir) {
+        const QString prefix = baseDir + QLatin1Char('/');
+        FileTreeNode *top = node;
+        while (top->parent)
+            top = top->parent;
+        for (FileTreeNode *child : qAsConst(node->children)) {
+            child->name = prefix + child->name;
+            child->parent = top;
+            top->children.append(child);
+        }
+        node->children.clear();
+        node->detach();
+        delete node;
+        return;
+    }
+    const QList<FileTreeNode *> children = node->children;
+    for (FileTreeNode *child : children)
+        reorder(child, baseDir);
+}
+
+void FileTreeNode::simplify(FileTreeNode *node)
+{
+    const QList<FileTreeNode *> children = node->children;
+    for (FileTreeNode *child : children)
+        simplify(child);
+    if (!node->parent)
+        return;
+    if (node->children.isEmpty() && !node->isFile) {
+        node->detach();
+        delete node;
+        return;
+    }
+    if (node->children.size() == 1 && !node->children.first()->isFile)
+        moveChildrenUp(node);
+}
+
+FileTreeNode *FileTreeNode::moveChildrenUp(FileTreeNode *node)
+{
+    ORB_ASSERT(node, return nullptr);
+    FileTreeNode *newParent = node->parent;
+    if (!newParent)
+        return nullptr;
+    node->detach();
+    for (FileTreeNode *child : qAsConst(node->children)) {
+        child->name = node->name + QLatin1Char('/') + child->name;
+        child->parent = newParent;
+        newParent->children.append(child);
+    }
+    node->children.clear();
+    delete node;
+    return newParent;
+}
+
+QList<ProjectAction> supportedNodeActions(Node *node, bool managesFiles)
+{
+    // Adding files to a product edits its Tarn file, which this tree does not
+    // do yet; nothing is offered until then.
+    Q_UNUSED(node)
+    Q_UNUSED(managesFiles)
+    return {};
+}
+
+TarnProjectNode *parentTarnProjectNode(const Node *node)
+{
+    for (FolderNode *folder = node->parentFolderNode(); folder;
+         folder = folder->parentFolderNode()) {
+        if (auto project = dynamic_cast<TarnProjectNode *>(folder))
+            return project;
+    }
+    return nullptr;
+}
+
+void setupFolder(FolderNode *root, const tarn::Product &product, const FileTreeNode *fileTree,
+                 const QString &baseDir, bool updateExisting);
+
+void setupFiles(FolderNode *root, const tarn::Product &product, const QStringList &files,
+                const QString &baseDir, bool updateExisting)
+{
+    FileTreeNode tree;
+    for (const QString &path : files) {
+        QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            continue;
+        if (path.startsWith(QLatin1Char('/')))
+            parts.first().prepend(QLatin1Char('/'));
+        FileTreeNode *node = &tree;
+        for (int i = 0; i < parts.size(); ++i)
+            node = node->addPart(parts.at(i), i == parts.size() - 1);
+    }
+    FileTreeNode::reorder(&tree, baseDir);
+    FileTreeNode::simplify(&tree);
+    setupFolder(root, product, &tree, baseDir, updateExisting);
+}
+
+void setupFolder(FolderNode *root, const tarn::Product &product, const FileTreeNode *fileTree,
+                 const QString &baseDir, bool updateExisting)
+{
+    QList<FileNode *> filesToRemove;
+    for (FileNode *file : root->fileNodes()) {
+        if (!dynamic_cast<TarnFileNode *>(file))
+            filesToRemove.append(file);
+    }
+    QList<FileNode *> filesToAdd;
+    QList<FolderNode *> foldersToRemove;
+    for (FolderNode *folder : root->subFolderNodes()) {
+        if (folder->nodeType() != ProjectNodeType)
+            foldersToRemove.append(folder);
+    }
+
+    for (const FileTreeNode *child : fileTree->children) {
+        const QString path = child->path();
+        const Utils::FileName fileName = Utils::FileName::fromString(path);
+        const FileType type = TarnNodes::fileType(product, path);
+        if (child->isFile && type != ResourceType) {
+            FileNode *existing = nullptr;
+            for (FileNode *file : root->fileNodes()) {
+                if (file->path() == fileName && file->fileType() == type) {
+                    existing = file;
+                    break;
+                }
+            }
+            if (existing) {
+                filesToRemove.removeOne(existing);
+                if (updateExisting)
+                    existing->emitNodeUpdated();
+            } else {
+                filesToAdd.append(new FileNode(fileName, type, false));
+            }
+            continue;
+        }
+        FolderNode *folder = nullptr;
+        for (FolderNode *sub : root->subFolderNodes()) {
+            if (sub->nodeType() != ProjectNodeType && sub->path() == fileName) {
+                folder = sub;
+                break;
+            }
+        }
+        const QString displayName = TarnNodes::displayNameFromPath(path, baseDir);
+        if (folder) {
+            foldersToRemove.removeOne(folder);
+            if (updateExisting)
+                folder->emitNodeUpdated();
+            folder->setDisplayName(displayName);
+        } else {
+            // A resource file shows as a folder of what it lists once the
+            // resource nodes exist; until then as a folder of its own.
+            folder = new TarnFolderNode(fileName, displayName);
+            root->addFolderNodes({folder});
+        }
+        if (!child->isFile)
+            setupFolder(folder, product, child, path, updateExisting);
+    }
+
+    root->removeFileNodes(filesToRemove);
+    root->removeFolderNodes(foldersToRemove);
+    root->addFileNodes(filesToAdd);
+}
+
+} // namespace
+
+namespace TarnNodes {
+
+FileType fileType(const tarn::Product &product, const QString &path)
+{
+    if (!product.isValid())
+        return UnknownFileType;
+    const QString fileName = QFileInfo(path).fileName();
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return UnknownFileType;
+    const QString suffix = fileName.mid(dot + 1).toLower();
+    const int kind = tn_sourceType(('.' + suffix).toUtf8().constData());
+    if (kind == TN_HeaderSource)
+        return HeaderType;
+    if (kind != TN_OtherSource)
+        return SourceType;
+    if (suffix == QLatin1String("qrc"))
+        return ResourceType;
+    if (suffix == QLatin1String("ui"))
+        return FormType;
+    return UnknownFileType;
+}
+
+QString displayNameFromPath(const QString &path, const QString &base)
+{
+    QString dir = base;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir.append(QLatin1Char('/'));
+    if (path.startsWith(dir))
+        return path.mid(dir.size());
+    const QFileInfo info(path);
+    return QCoreApplication::translate("Tarn::TarnProjectNode", "%1 in %2")
+        .arg(info.fileName(), info.absolutePath());
+}
+
+} // namespace TarnNodes
+
+// TarnFileNode
+
+QString TarnFileNode::displayName() const
+{
+    if (line() < 0)
+        return FileNode::displayName();
+    return FileNode::displayName() + QLatin1Char(':') + QString::number(line());
+}
+
+// TarnFolderNode
+
+TarnFolderNode::TarnFolderNode(const Utils::FileName &path, const QString &displayName)
+    : FolderNode(path, FolderNodeType, displayName)
+{
+}
+
+QList<ProjectAction> TarnFolderNode::supportedActions(Node *node) const
+{
+    return supportedNodeActions(node, false);
+}
+
+// TarnBaseProjectNode
+
+TarnBaseProjectNode::TarnBaseProjectNode(const Utils::FileName &path)
+    : ProjectNode(path)
+{
+}
+
+QList<ProjectAction> TarnBaseProjectNode::supportedActions(Node *) const
+{
+    return {};
+}
+
+// TarnProductNode
+
+TarnProductNode::TarnProductNode(const tarn::Product &product)
+    : TarnBaseProjectNode(Utils::FileName::fromString(product.getLoc().file))
+{
+    const tarn::SourceLoc loc = product.getLoc();
+    addFileNodes({new TarnFileNode(Utils::FileName::fromString(loc.file), ProjectFileType,
+                                   false, loc.row)});
+    setProduct(product);
+}
+
+bool TarnProductNode::isEnabled() const
+{
+    return m_product.isActive();
+}
+
+QList<ProjectAction> TarnProductNode::supportedActions(Node *node) const
+{
+    return supportedNodeActions(node, true);
+}
+
+bool TarnProductNode::addFiles(const QStringList &filePaths, QStringList *notAdded)
+{
+    if (notAdded)
+        *notAdded += filePaths;
+    return false;
+}
+
+bool TarnProductNode::removeFiles(const QStringList &filePaths, QStringList *notRemoved)
+{
+    const TarnProjectNode *projectNode = owningProjectNode();
+    if (notRemoved && (!projectNode || !projectNode->tarnProject()
+                       || !projectNode->tarnProject()->isValid())) {
+        *notRemoved += filePaths;
+    }
+    return false;
+}
+
+bool TarnProductNode::renameFile(const QString &, const QString &)
+{
+    return false;
+}
+
+QList<RunConfiguration *> TarnProductNode::runConfigurations() const
+{
+    const TarnProjectNode *projectNode = owningProjectNode();
+    if (!m_product.isActive() || !projectNode || !projectNode->tarnProject()
+        || !projectNode->tarnProject()->isValid() || m_product.getRunFile(true).isEmpty()) {
+        return {};
+    }
+    TarnProject *project = projectNode->project();
+    Target *target = project ? project->activeTarget() : nullptr;
+    if (!target)
+        return {};
+    QList<RunConfiguration *> result;
+    for (RunConfiguration *rc : target->runConfigurations()) {
+        auto tarnRc = qobject_cast<TarnRunConfiguration *>(rc);
+        if (tarnRc && tarnRc->uniqueProductName() == m_designator)
+            result.append(rc);
+    }
+    return result;
+}
+
+void TarnProductNode::setProduct(const tarn::Product &product)
+{
+    const bool wasEnabled = m_product.isValid() && m_wasActive;
+    const bool updateExisting = wasEnabled != product.isActive();
+    setDisplayName(product.getExecutableName(false));
+    const tarn::SourceLoc loc = product.getLoc();
+    const Utils::FileName file = Utils::FileName::fromString(loc.file);
+    setPath(file);
+    const QString productPath = QFileInfo(loc.file).absolutePath();
+
+    TarnFileNode *idx = nullptr;
+    for (FileNode *node : fileNodes()) {
+        if ((idx = dynamic_cast<TarnFileNode *>(node)))
+            break;
+    }
+    ORB_ASSERT(idx, return);
+    idx->setPathAndLine(file, loc.row);
+
+    const QStringList files = product.getSources(product.isCompiled(), false);
+    setupFiles(this, product, files, productPath, updateExisting);
+    m_product = product;
+    m_designator = TarnProject::productDesignator(product);
+    m_wasActive = product.isActive();
+    if (updateExisting)
+        emitNodeUpdated();
+}
+
+TarnProjectNode *TarnProductNode::owningProjectNode() const
+{
+    return parentTarnProjectNode(this);
+}
+
+// TarnProjectNode
+
+TarnProjectNode::TarnProjectNode(const Utils::FileName &path)
+    : TarnBaseProjectNode(path)
+{
+    setIcon(QIcon());
+    addFileNodes({new FileNode(path, ProjectFileType, false)});
+}
+
+TarnProject *TarnProjectNode::project() const
+{
+    auto parent = dynamic_cast<TarnProjectNode *>(parentFolderNode());
+    return parent ? parent->project() : nullptr;
+}
+
+void TarnProjectNode::setProject(const tarn::Project &tarnProject, const tarn::Module &module)
+{
+    QList<ProjectNode *> toRemove = subProjectNodes();
+    QList<ProjectNode *> toAdd;
+    for (const tarn::Module &sub : module.getSubs()) {
+        if (TarnProjectNode *node = findProjectNode(sub.getName())) {
+            node->setProject(tarnProject, sub);
+            toRemove.removeOne(node);
+            continue;
+        }
+        auto node = new TarnProjectNode(Utils::FileName::fromString(sub.getFsPath()));
+        node->setProject(tarnProject, sub);
+        toAdd.append(node);
+    }
+    for (const tarn::Product &product : module.getProducts(true)) {
+        if (TarnProductNode *node = findProductNode(TarnProject::productDesignator(product))) {
+            node->setProduct(product);
+            toRemove.removeOne(node);
+            continue;
+        }
+        toAdd.append(new TarnProductNode(product));
+    }
+
+    QString name = module.getName();
+    if (name.isEmpty()) {
+        const TarnProject *owner = project();
+        name = owner ? owner->displayName() : QLatin1String("<unknown>");
+    }
+    setDisplayName(name);
+
+    removeProjectNodes(toRemove);
+    addProjectNodes(toAdd);
+    m_tarnProject = tarnProject;
+    m_module = module;
+    m_moduleName = module.getName();
+}
+
+TarnProductNode *TarnProjectNode::findProductNode(const QString &designator) const
+{
+    for (ProjectNode *node : subProjectNodes()) {
+        auto product = dynamic_cast<TarnProductNode *>(node);
+        if (product && product->designator() == designator)
+            return product;
+    }
+    return nullptr;
+}
+
+TarnProjectNode *TarnProjectNode::findProjectNode(const QString &name) const
+{
+    for (ProjectNode *node : subProjectNodes()) {
+        auto project = dynamic_cast<TarnProjectNode *>(node);
+        if (project && project->m_moduleName == name)
+            return project;
+    }
+    return nullptr;
+}
+
+// TarnRootProjectNode
+
 TarnRootProjectNode::TarnRootProjectNode(TarnProject *project)
-    : ProjectExplorer::ProjectNode(project->projectFilePath()), m_project(project)
+    : TarnProjectNode(project->projectFilePath()), m_project(project)
 {
     setDisplayName(project->displayName());
+}
+
+void TarnRootProjectNode::update()
+{
+    setProject(m_project->tarnProject(), m_project->rootModule());
 }
 
 } // namespace TarnProjectManager::Internal
