@@ -5,6 +5,7 @@
 
 #include <TARN/tnhost.h>
 #include <projectexplorer/target.h>
+#include <resourceeditor/resourcetoplevelnode.h>
 #include <utils/orbassert.h>
 
 #include <QCoreApplication>
@@ -214,12 +215,15 @@ void setupFolder(FolderNode *root, const tarn::Product &product, const FileTreeN
                 folder->emitNodeUpdated();
             folder->setDisplayName(displayName);
         } else {
-            // A resource file shows as a folder of what it lists once the
-            // resource nodes exist; until then as a folder of its own.
-            folder = new TarnFolderNode(fileName, displayName);
+            if (type == ResourceType)
+                folder = new ResourceEditor::ResourceTopLevelNode(fileName, root);
+            else
+                folder = new TarnFolderNode(fileName, displayName);
             root->addFolderNodes({folder});
         }
-        if (!child->isFile)
+        if (auto resource = dynamic_cast<ResourceEditor::ResourceTopLevelNode *>(folder))
+            resource->update();
+        else
             setupFolder(folder, product, child, path, updateExisting);
     }
 

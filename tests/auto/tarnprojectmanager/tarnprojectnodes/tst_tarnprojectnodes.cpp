@@ -4,6 +4,7 @@
 
 #include <projectexplorer/projecttree.h>
 #include <projectexplorer/sessionmanager.h>
+#include <resourceeditor/resourcetoplevelnode.h>
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -59,8 +60,12 @@ void tst_TarnProjectNodes::init()
                       "}\n"
                       "let lib* : Library { .sources += ./src/a.cpp }\n"));
     QVERIFY(writeFile(app + "/net/TARN", "let n* : Library { .sources += ./n.cpp }\n"));
-    for (const char *file : {"app/main.cpp", "app/src/a.cpp", "app/src/a.h", "app/res.qrc",
-                             "app/form.ui", "app/a/b/c/f.cpp", "q/common/x.cpp", "app/net/n.cpp"}) {
+    QVERIFY(writeFile(app + "/res.qrc", "<RCC><qresource prefix=\"/\">\n"
+                                        "  <file>images/gear.png</file>\n"
+                                        "  <file>main.cpp</file>\n"
+                                        "</qresource></RCC>\n"));
+    for (const char *file : {"app/main.cpp", "app/src/a.cpp", "app/src/a.h", "app/form.ui",
+                             "app/a/b/c/f.cpp", "q/common/x.cpp", "app/net/n.cpp"}) {
         QVERIFY(writeFile(m_dir->filePath(file), "\n"));
     }
 }
@@ -150,6 +155,8 @@ static void dump(FolderNode *folder, int depth, QStringList &lines)
     for (auto it = folders.cbegin(); it != folders.cend(); ++it) {
         FolderNode *sub = it.value();
         const QString kind = dynamic_cast<TarnProductNode *>(sub) ? " product"
+                             : dynamic_cast<ResourceEditor::ResourceTopLevelNode *>(sub)
+                                 ? " resource"
                              : sub->nodeType() == ProjectNodeType ? " module" : " folder";
         lines << indent + it.key() + kind + (sub->isEnabled() ? "" : " off");
         dump(sub, depth + 1, lines);
@@ -178,7 +185,9 @@ void tst_TarnProjectNodes::tree()
         "      f.cpp file2",
         QString("    common in %1 folder").arg(q),
         "      x.cpp file2",
-        "    res.qrc folder",
+        "    res.qrc resource",
+        "      gear.png file0",
+        "      main.cpp file0",
         "    src folder",
         "      a.cpp file2",
         "      a.h file1",
@@ -204,8 +213,10 @@ void tst_TarnProjectNodes::tree()
     QVERIFY(rootNode->findProjectNode("net"));
     QVERIFY(!rootNode->findProjectNode("app"));
     QVERIFY(rootNode->supportedActions(rootNode).isEmpty());
-    for (FolderNode *folder : app->subFolderNodes())
-        QVERIFY(folder->supportedActions(folder).isEmpty());
+    for (FolderNode *folder : app->subFolderNodes()) {
+        if (dynamic_cast<TarnFolderNode *>(folder))
+            QVERIFY(folder->supportedActions(folder).isEmpty());
+    }
 }
 
 // An unchanged reparse announces nothing; a product whose active state
