@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 using namespace ProjectExplorer;
 
@@ -168,16 +170,22 @@ void setupFiles(FolderNode *root, const tarn::Product &product, const QStringLis
 void setupFolder(FolderNode *root, const tarn::Product &product, const FileTreeNode *fileTree,
                  const QString &baseDir, bool updateExisting)
 {
-    QList<FileNode *> filesToRemove;
+    // Looked up by path: a folder may hold thousands of files.
+    QSet<FileNode *> filesToRemove;
+    QMultiHash<Utils::FileName, FileNode *> existingFiles;
     for (FileNode *file : root->fileNodes()) {
+        existingFiles.insert(file->path(), file);
         if (!dynamic_cast<TarnFileNode *>(file))
-            filesToRemove.append(file);
+            filesToRemove.insert(file);
     }
     QList<FileNode *> filesToAdd;
-    QList<FolderNode *> foldersToRemove;
+    QSet<FolderNode *> foldersToRemove;
+    QHash<Utils::FileName, FolderNode *> existingFolders;
     for (FolderNode *folder : root->subFolderNodes()) {
-        if (folder->nodeType() != ProjectNodeType)
-            foldersToRemove.append(folder);
+        if (folder->nodeType() != ProjectNodeType) {
+            foldersToRemove.insert(folder);
+            existingFolders.insert(folder->path(), folder);
+        }
     }
 
     for (const FileTreeNode *child : fileTree->children) {
@@ -186,14 +194,13 @@ void setupFolder(FolderNode *root, const tarn::Product &product, const FileTreeN
         const FileType type = TarnNodes::fileType(product, path);
         if (child->isFile && type != ResourceType) {
             FileNode *existing = nullptr;
-            for (FileNode *file : root->fileNodes()) {
-                if (file->path() == fileName && file->fileType() == type) {
-                    existing = file;
-                    break;
-                }
+            for (auto it = existingFiles.constFind(fileName);
+                 it != existingFiles.cend() && it.key() == fileName; ++it) {
+                if (it.value()->fileType() == type)
+                    existing = it.value();
             }
             if (existing) {
-                filesToRemove.removeOne(existing);
+                filesToRemove.remove(existing);
                 if (updateExisting)
                     existing->emitNodeUpdated();
             } else {
@@ -201,16 +208,10 @@ void setupFolder(FolderNode *root, const tarn::Product &product, const FileTreeN
             }
             continue;
         }
-        FolderNode *folder = nullptr;
-        for (FolderNode *sub : root->subFolderNodes()) {
-            if (sub->nodeType() != ProjectNodeType && sub->path() == fileName) {
-                folder = sub;
-                break;
-            }
-        }
+        FolderNode *folder = existingFolders.value(fileName);
         const QString displayName = TarnNodes::displayNameFromPath(path, baseDir);
         if (folder) {
-            foldersToRemove.removeOne(folder);
+            foldersToRemove.remove(folder);
             if (updateExisting)
                 folder->emitNodeUpdated();
             folder->setDisplayName(displayName);
@@ -227,8 +228,8 @@ void setupFolder(FolderNode *root, const tarn::Product &product, const FileTreeN
             setupFolder(folder, product, child, path, updateExisting);
     }
 
-    root->removeFileNodes(filesToRemove);
-    root->removeFolderNodes(foldersToRemove);
+    root->removeFileNodes(filesToRemove.values());
+    root->removeFolderNodes(foldersToRemove.values());
     root->addFileNodes(filesToAdd);
 }
 
@@ -416,12 +417,26 @@ TarnProject *TarnProjectNode::project() const
 
 void TarnProjectNode::setProject(const tarn::Project &tarnProject, const tarn::Module &module)
 {
-    QList<ProjectNode *> toRemove = subProjectNodes();
+    // By name and designator, the first of each as the finders answer, so
+    // that a module of many products updates in one pass.
+    QSet<ProjectNode *> toRemove;
+    QHash<QString, TarnProjectNode *> modules;
+    QHash<QString, TarnProductNode *> products;
+    for (ProjectNode *node : subProjectNodes()) {
+        toRemove.insert(node);
+        if (auto product = dynamic_cast<TarnProductNode *>(node)) {
+            if (!products.contains(product->designator()))
+                products.insert(product->designator(), product);
+        } else if (auto project = dynamic_cast<TarnProjectNode *>(node)) {
+            if (!modules.contains(project->m_moduleName))
+                modules.insert(project->m_moduleName, project);
+        }
+    }
     QList<ProjectNode *> toAdd;
     for (const tarn::Module &sub : module.getSubs()) {
-        if (TarnProjectNode *node = findProjectNode(sub.getName())) {
+        if (TarnProjectNode *node = modules.value(sub.getName())) {
             node->setProject(tarnProject, sub);
-            toRemove.removeOne(node);
+            toRemove.remove(node);
             continue;
         }
         auto node = new TarnProjectNode(Utils::FileName::fromString(sub.getFsPath()));
@@ -429,9 +444,9 @@ void TarnProjectNode::setProject(const tarn::Project &tarnProject, const tarn::M
         toAdd.append(node);
     }
     for (const tarn::Product &product : module.getProducts(true)) {
-        if (TarnProductNode *node = findProductNode(TarnProject::productDesignator(product))) {
+        if (TarnProductNode *node = products.value(TarnProject::productDesignator(product))) {
             node->setProduct(product);
-            toRemove.removeOne(node);
+            toRemove.remove(node);
             continue;
         }
         toAdd.append(new TarnProductNode(product));
@@ -444,7 +459,7 @@ void TarnProjectNode::setProject(const tarn::Project &tarnProject, const tarn::M
     }
     setDisplayName(name);
 
-    removeProjectNodes(toRemove);
+    removeProjectNodes(toRemove.values());
     addProjectNodes(toAdd);
     m_tarnProject = tarnProject;
     m_module = module;
