@@ -3,6 +3,10 @@
 #include <testlib/testprojectmanager.h>
 
 #include <core/editormanager/documentmodel.h>
+#include <core/icore.h>
+#include <core/progressmanager/futureprogress.h>
+#include <core/progressmanager/progressmanager_p.h>
+#include <utils/theme.h>
 #include <projectexplorer/kitmanager.h>
 #include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/projectexplorerplugin.h>
@@ -38,6 +42,7 @@ private slots:
     void delayedParsesCoalesce();
     void parseOutcome_data();
     void parseOutcome();
+    void progressEntry();
     void buildProducts_data();
     void buildProducts();
     void buildAfterSettingsChange();
@@ -202,6 +207,40 @@ void tst_TarnProject::parseOutcome()
     project->invalidate();
     QVERIFY(project->isParsing());
     QCOMPARE(cleared.count(), 3);
+}
+
+// The parse shows an indefinite entry of its own type while it runs, gone
+// when it is done; an entry without a parse stays.
+void tst_TarnProject::progressEntry()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    QVERIFY(writeFile(m_dir->filePath("app/TARN"), "let hello! : Executable { .sources += ./m.cpp }\n"));
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    Core::ICore core(nullptr);
+    Utils::setGlobalTheme(new Utils::Theme("test"));
+    auto progress = std::make_unique<Core::Internal::ProgressManagerPrivate>();
+    progress->init();
+    TarnProject *project = env.open(m_dir->filePath("app/TARN"));
+    QVERIFY(project);
+    QSignalSpy started(progress.get(), &Core::ProgressManager::taskStarted);
+    QStringList seen;
+    connect(project, &TarnProject::projectParsingStarted, this, [&] {
+        for (Core::FutureProgress *task : progress->taskList())
+            seen << task->title() + '|' + task->type().toString();
+        seen << QString::number(progress->runningTaskCount());
+    });
+    QVERIFY(project->parseActiveBuildConfiguration());
+    QCOMPARE(seen, QStringList({"Reading Project \"app\"|Tarn.TarnEvaluate", "1"}));
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(started.first().first().value<Core::Id>(), Core::Id("Tarn.TarnEvaluate"));
+    QTRY_COMPARE(progress->runningTaskCount(), 0);
+
+    project->invalidate();
+    QTRY_COMPARE(progress->runningTaskCount(), 1);
+    env.project.reset();
+    QTRY_COMPARE(progress->runningTaskCount(), 0);
+    progress.reset();
+    Utils::setGlobalTheme(nullptr);
 }
 
 void tst_TarnProject::buildProducts_data()
