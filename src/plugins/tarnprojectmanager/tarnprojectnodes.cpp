@@ -29,18 +29,25 @@ struct FileTreeNode
         : parent(parent), name(name), isFile(isFile)
     {
         if (parent)
-            parent->children.append(this);
+            parent->adopt(this);
     }
     ~FileTreeNode() { qDeleteAll(children); }
     Q_DISABLE_COPY(FileTreeNode)
 
     FileTreeNode *addPart(const QString &part, bool file)
     {
-        for (FileTreeNode *child : qAsConst(children)) {
-            if (child->name == part)
-                return child;
-        }
+        if (FileTreeNode *child = byName.value(part))
+            return child;
         return new FileTreeNode(part, this, file);
+    }
+
+    // A folder may hold thousands of files: children are found by name.
+    void adopt(FileTreeNode *child)
+    {
+        child->parent = this;
+        children.append(child);
+        if (!byName.contains(child->name))
+            byName.insert(child->name, child);
     }
 
     QString path() const
@@ -55,8 +62,11 @@ struct FileTreeNode
 
     void detach()
     {
-        if (parent)
+        if (parent) {
             parent->children.removeOne(this);
+            if (parent->byName.value(name) == this)
+                parent->byName.remove(name);
+        }
         parent = nullptr;
     }
 
@@ -65,6 +75,7 @@ struct FileTreeNode
     static void simplify(FileTreeNode *node);
 
     QList<FileTreeNode *> children;
+    QHash<QString, FileTreeNode *> byName;
     FileTreeNode *parent;
     QString name;
     bool isFile;
@@ -80,10 +91,10 @@ void FileTreeNode::reorder(FileTreeNode *node, const QString &baseDir)
             top = top->parent;
         for (FileTreeNode *child : qAsConst(node->children)) {
             child->name = prefix + child->name;
-            child->parent = top;
-            top->children.append(child);
+            top->adopt(child);
         }
         node->children.clear();
+        node->byName.clear();
         node->detach();
         delete node;
         return;
@@ -118,10 +129,10 @@ FileTreeNode *FileTreeNode::moveChildrenUp(FileTreeNode *node)
     node->detach();
     for (FileTreeNode *child : qAsConst(node->children)) {
         child->name = node->name + QLatin1Char('/') + child->name;
-        child->parent = newParent;
-        newParent->children.append(child);
+        newParent->adopt(child);
     }
     node->children.clear();
+    node->byName.clear();
     delete node;
     return newParent;
 }
