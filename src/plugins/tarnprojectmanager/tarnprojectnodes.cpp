@@ -4,8 +4,10 @@
 #include "tarnrunconfiguration.h"
 
 #include <TARN/tnhost.h>
+#include <core/fileiconprovider.h>
 #include <projectexplorer/target.h>
 #include <resourceeditor/resourcetoplevelnode.h>
+#include <utils/imagecache.h>
 #include <utils/orbassert.h>
 
 #include <QCoreApplication>
@@ -144,6 +146,18 @@ QList<ProjectAction> supportedNodeActions(Node *node, bool managesFiles)
     Q_UNUSED(node)
     Q_UNUSED(managesFiles)
     return {};
+}
+
+// Made when a view first paints it, never before the first window.
+QIcon generateIcon()
+{
+    static const QIcon icon = Utils::ImageCache::deferredIcon([] {
+        return QIcon(Core::FileIconProvider::overlayIcon(
+            QStyle::SP_DirIcon,
+            Utils::ImageCache::icon(QLatin1String(":/tarnprojectmanager/images/productgear.png")),
+            QSize(16, 16)));
+    });
+    return icon;
 }
 
 TarnProjectNode *parentTarnProjectNode(const Node *node)
@@ -321,6 +335,7 @@ QList<ProjectAction> TarnBaseProjectNode::supportedActions(Node *) const
 TarnProductNode::TarnProductNode(const tarn::Product &product)
     : TarnBaseProjectNode(Utils::FileName::fromString(product.getLoc().file))
 {
+    setIcon(generateIcon());
     const tarn::SourceLoc loc = product.getLoc();
     addFileNodes({new TarnFileNode(Utils::FileName::fromString(loc.file), ProjectFileType,
                                    false, loc.row)});
