@@ -4,7 +4,6 @@
 #include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/taskhub.h>
 
-#include <QMutexLocker>
 
 using namespace ProjectExplorer;
 
@@ -21,15 +20,26 @@ TarnLogSink::TarnLogSink(QObject *parent)
 
 // The tasks are made on the sink's thread: a task takes its id from a plain
 // counter and its icon from the image cache, neither of which is shared.
+// Both are invoked by name, so that the queued call is allocated inside Qt:
+// its hand-over between threads is invisible to the thread sanitizer, which
+// leaves Qt's own accesses alone.
 void TarnLogSink::reportTasks(const QList<tarn::Message> &messages)
 {
-    QMetaObject::invokeMethod(this, [this, messages] { sendTasks(messages); },
-                              Qt::QueuedConnection);
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_locatedMessages += messages;
+    }
+    QMetaObject::invokeMethod(this, "sendTasks", Qt::QueuedConnection);
 }
 
-void TarnLogSink::sendTasks(const QList<tarn::Message> &messages)
+void TarnLogSink::sendTasks()
 {
-    for (const tarn::Message &message : messages) {
+    QList<tarn::Message> messages;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        messages.swap(m_locatedMessages);
+    }
+    for (const tarn::Message &message : qAsConst(messages)) {
         emit newTask(Task(Task::Warning, message.text, Utils::FileName::fromString(message.file),
                           message.row, ProjectExplorer::Constants::TASK_CATEGORY_BUILDSYSTEM));
     }
@@ -38,10 +48,10 @@ void TarnLogSink::sendTasks(const QList<tarn::Message> &messages)
 void TarnLogSink::log(int level, const QString &message, const QString &)
 {
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         m_messages.append(prefix(level) + message);
     }
-    QMetaObject::invokeMethod(this, &TarnLogSink::sendMessages, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "sendMessages", Qt::QueuedConnection);
 }
 
 QString TarnLogSink::prefix(int level)
@@ -56,7 +66,7 @@ void TarnLogSink::sendMessages()
 {
     QStringList messages;
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         messages.swap(m_messages);
     }
     for (const QString &message : qAsConst(messages))

@@ -3,9 +3,10 @@
 #include <projectexplorer/task.h>
 #include <tarntools/tarnapi.h>
 
-#include <QMutex>
 #include <QObject>
 #include <QStringList>
+
+#include <mutex>
 
 namespace TarnProjectManager::Internal {
 
@@ -30,12 +31,13 @@ signals:
 
 private slots:
     void sendMessages();
+    void sendTasks();
 
 private:
-    void sendTasks(const QList<tarn::Message> &messages);
-
     QStringList m_messages;
-    QMutex m_mutex;
+    QList<tarn::Message> m_locatedMessages;
+    // Guards both lists; a pthread mutex, which the thread sanitizer sees.
+    std::mutex m_mutex;
 };
 
 } // namespace TarnProjectManager::Internal

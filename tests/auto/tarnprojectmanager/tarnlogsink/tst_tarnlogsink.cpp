@@ -9,10 +9,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 using namespace ProjectExplorer;
 using TarnProjectManager::Internal::TarnLogSink;
@@ -110,14 +110,13 @@ void tst_TarnLogSink::textMessages()
 // posting order, and a later post adds a line at the end.
 void tst_TarnLogSink::postsFromWorkerKeepOrder()
 {
-    QThread *worker = QThread::create([this] {
+    // A plain thread: the thread sanitizer sees its join, not QThread's wait.
+    std::thread worker([this] {
         m_sink->log(tarn::ILogSink::Info, "one", QString());
         m_sink->reportTasks({{"located", "/p/TARN", 3, 5}});
         m_sink->log(tarn::ILogSink::Warning, "two", QString());
     });
-    worker->start();
-    QVERIFY(worker->wait(30000));
-    delete worker;
+    worker.join();
     QVERIFY(newLines().isEmpty());
     QVERIFY(m_tasks.isEmpty());
     QTRY_COMPARE(newLines(), QStringList({"one", "warning: two"}));

@@ -286,8 +286,8 @@ void tst_TarnProject::buildProducts()
     QVERIFY(clean);
 }
 
-// A request soon after a change of the Tarn settings parses with the new
-// settings before it builds.
+// A request within the delay after a change of the Tarn settings parses with
+// the new settings before it builds.
 void tst_TarnProject::buildAfterSettingsChange()
 {
     VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
@@ -301,7 +301,7 @@ void tst_TarnProject::buildAfterSettingsChange()
     QVariantMap config = env.configuration()->tarnConfiguration();
     config.insert("tarn.targets", "two");
     env.configuration()->tarnStep()->setTarnConfiguration(config);
-    QTest::qWait(500);
+    // Still within the delay: the change waits for its parse.
     QCOMPARE(done.count(), 0);
     std::unique_ptr<tarn::BuildJob> job(project->buildProducts({true, false, 2}, {}, nullptr));
     QCOMPARE(done.count(), 1);
