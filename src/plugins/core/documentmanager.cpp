@@ -431,6 +431,12 @@ static bool reactToChange(IDocument *document, IDocument::ChangeType type,
     if (type == IDocument::PermissionsChanged)
         return document->reload(errorString, IDocument::ReloadContents, type);
     const bool removed = type == IDocument::FileRemoved;
+    // Closing tells an editor's document of the removal; a document that no
+    // editor shows (a project's file) would never hear of it.
+    if (removed && setting != IgnoreAll && DocumentModel::editorsForDocument(document).isEmpty()
+        && document->reloadBehavior(trigger, type) == IDocument::ReloadSilently) {
+        return document->reload(errorString, IDocument::ReloadContents, type);
+    }
     if (setting == ReloadUnmodified && !document->isModified()) {
         if (!removed)
             return document->reload(errorString, IDocument::ReloadContents, type);

@@ -1,5 +1,6 @@
 #include "tarnmanager.h"
 
+#include "tarnlogsink.h"
 #include "tarnproject.h"
 #include "tarnprojectmanagerconstants.h"
 
@@ -26,6 +27,8 @@ TarnManager::TarnManager()
         if (KitManager::isLoaded())
             markAllStale();
     }
+    m_logSink = new TarnLogSink(this);
+    m_logSink->level = logLevel(QString::fromLocal8Bit(qgetenv("TARN_LOG_LEVEL")));
 }
 
 TarnManager::~TarnManager()
@@ -54,6 +57,18 @@ Project *TarnManager::openProject(const QString &fileName, QString *errorString)
 TarnManager *TarnManager::instance()
 {
     return m_instance;
+}
+
+TarnLogSink *TarnManager::logSink()
+{
+    return m_instance ? m_instance->m_logSink : nullptr;
+}
+
+int TarnManager::logLevel(const QString &value)
+{
+    bool ok = false;
+    const int level = value.toInt(&ok);
+    return ok ? qBound(0, level, 4) : int(tarn::ILogSink::Info);
 }
 
 QString TarnManager::profileForKit(const Kit *kit)

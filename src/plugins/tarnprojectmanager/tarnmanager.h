@@ -8,6 +8,8 @@ namespace ProjectExplorer { class Kit; }
 
 namespace TarnProjectManager::Internal {
 
+class TarnLogSink;
+
 // Opens "TARN" and "TARN.tarn" files as Tarn projects and keeps the Tarn
 // profile of every kit, refreshed when the kit changes.
 class TarnManager : public ProjectExplorer::IProjectManager
@@ -22,6 +24,11 @@ public:
     ProjectExplorer::Project *openProject(const QString &fileName, QString *errorString) override;
 
     static TarnManager *instance();
+    // Every parse's sink; null while no manager exists.
+    static TarnLogSink *logSink();
+    // The highest level of engine messages passed on, from the text of
+    // TARN_LOG_LEVEL: a number clamped to 0..4, else 2.
+    static int logLevel(const QString &value);
 
     // The name of the kit's profile, set up first when it is stale; empty
     // for no kit.
@@ -35,6 +42,7 @@ private:
     void kitRemoved(ProjectExplorer::Kit *kit);
 
     QList<const ProjectExplorer::Kit *> m_kitsPendingProfile;
+    TarnLogSink *m_logSink = nullptr;
     static TarnManager *m_instance;
 };
 

@@ -1,12 +1,14 @@
 #include "tarnproject.h"
 
 #include "tarnbuildconfiguration.h"
+#include "tarnlogsink.h"
 #include "tarnmanager.h"
 #include "tarnparamparser.h"
 #include "tarnprojectfile.h"
 #include "tarnprojectmanagerconstants.h"
 #include "tarnprojectnodes.h"
 
+#include <core/documentmanager.h>
 #include <core/progressmanager/progressmanager.h>
 #include <projectexplorer/abi.h>
 #include <projectexplorer/buildconfiguration.h>
@@ -59,8 +61,7 @@ TarnProject::TarnProject(TarnManager *manager, const QString &fileName)
     : m_manager(manager),
       m_projectName(projectNameFor(fileName)),
       m_fileName(fileName),
-      m_tarnProject(fileName),
-      m_document(std::make_unique<TarnProjectFile>(this, fileName))
+      m_tarnProject(fileName)
 {
     m_parseDelayTimer.setInterval(1000);
     setId(Constants::PROJECT_ID);
@@ -72,6 +73,7 @@ TarnProject::TarnProject(TarnManager *manager, const QString &fileName)
     connect(this, &Project::environmentChanged, this, &TarnProject::delayParsing);
     connect(&m_parseDelayTimer, &QTimer::timeout, this, &TarnProject::startParsing);
 
+    syncProjectDocuments({m_fileName});
     m_rootNode = new TarnRootProjectNode(this);
     // Closing the project in a session deletes the tree before the project.
     if (SessionManager *session = SessionManager::instance()) {
@@ -84,10 +86,8 @@ TarnProject::TarnProject(TarnManager *manager, const QString &fileName)
 
 TarnProject::~TarnProject()
 {
-    if (m_parseProgress) {
-        m_parseProgress->reportCanceled();
-        m_parseProgress->reportFinished();
-    }
+    m_codeModelUpdate.cancel();
+    endParseProgress(false);
     // A project of a session hands its tree to the session node, which
     // deletes it when the project is closed.
     if (m_rootNode && !m_rootNode->parentFolderNode())
@@ -101,7 +101,11 @@ QString TarnProject::displayName() const
 
 Core::IDocument *TarnProject::document() const
 {
-    return m_document.get();
+    for (Core::IDocument *document : m_projectDocuments) {
+        if (document->filePath().toString() == m_fileName)
+            return document;
+    }
+    ORB_ASSERT(false, return nullptr);
 }
 
 IProjectManager *TarnProject::projectManager() const
@@ -116,15 +120,50 @@ ProjectNode *TarnProject::rootProjectNode() const
 
 QStringList TarnProject::files(FilesMode) const
 {
-    QSet<QString> files = m_tarnProject.getAllModuleFiles();
-    files.insert(m_fileName);
-    for (const tarn::Product &product : m_tarnProject.getProducts(0, false)) {
-        for (const QString &source : product.getSources(true, false))
-            files.insert(source);
-    }
+    if (!m_rootModule.isValid() || isParsing())
+        return QStringList();
+    QSet<QString> files;
+    collectModuleFiles(m_rootModule, files);
+    files.unite(m_tarnProject.getAllModuleFiles());
     QStringList list = files.values();
     list.sort();
     return list;
+}
+
+void TarnProject::collectModuleFiles(const tarn::Module &module, QSet<QString> &files)
+{
+    files.insert(module.getFsPath());
+    for (const tarn::Product &product : module.getProducts(true)) {
+        for (const QString &source : product.getSources(true, false))
+            files.insert(source);
+        files.insert(product.getLoc().file);
+    }
+    for (const tarn::Module &submodule : module.getSubs())
+        collectModuleFiles(submodule, files);
+}
+
+void TarnProject::syncProjectDocuments(const QSet<QString> &files)
+{
+    QSet<QString> newFiles = files;
+    ORB_ASSERT(!newFiles.isEmpty(), newFiles.insert(m_fileName));
+    QSet<QString> oldFiles;
+    for (Core::IDocument *document : qAsConst(m_projectDocuments))
+        oldFiles.insert(document->filePath().toString());
+    const QSet<QString> filesToRemove = oldFiles - newFiles;
+    for (auto it = m_projectDocuments.begin(); it != m_projectDocuments.end();) {
+        if (filesToRemove.contains((*it)->filePath().toString())) {
+            delete *it;
+            it = m_projectDocuments.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    QList<Core::IDocument *> added;
+    for (const QString &file : newFiles - oldFiles)
+        added.append(new TarnProjectFile(this, file));
+    Core::DocumentManager::addDocuments(added);
+    for (Core::IDocument *document : qAsConst(added))
+        m_projectDocuments.insert(document);
 }
 
 bool TarnProject::requiresSpecialDeployment() const
@@ -216,7 +255,7 @@ bool TarnProject::parse(const QVariantMap &config, const Utils::Environment &env
     // The engine could only say that a tool chain without a name is not
     // supported; the user needs to know which kit lacks the compiler.
     const bool kitLacksCompiler = kit && !tc;
-    m_lastParseSucceeded = !kitLacksCompiler && m_tarnProject.parse(params, nullptr);
+    m_lastParseSucceeded = !kitLacksCompiler && m_tarnProject.parse(params, TarnManager::logSink());
     emit projectParsingStarted();
     if (kitLacksCompiler)
         reportKitWithoutCompiler(kit);
@@ -232,6 +271,18 @@ void TarnProject::handleTarnParsingDone(bool success)
     m_rootModule = success ? m_tarnProject.getRoot() : tarn::Module();
     if (success)
         ORB_CHECK(m_rootModule.isValid());
+    if (m_rootNode)
+        m_rootNode->update();
+    if (m_rootModule.isValid()) {
+        syncProjectDocuments(m_tarnProject.getAllModuleFiles());
+    } else {
+        // Without a model the files stay watched, so that fixing an
+        // included file parses again.
+        QSet<QString> files{m_fileName};
+        for (Core::IDocument *document : qAsConst(m_projectDocuments))
+            files.insert(document->filePath().toString());
+        syncProjectDocuments(files);
+    }
     endParseProgress(success);
     if (success) {
         updateTargetsAndCodeModel();
@@ -288,9 +339,10 @@ void TarnProject::reportKitWithoutCompiler(const Kit *kit)
 tarn::BuildJob *TarnProject::buildProducts(const tarn::Project::BuildOptions &options,
                                            const QStringList &products, QString *errorMessage)
 {
-    ORB_ASSERT(m_tarnProject.isValid() && !isParsing(), return nullptr);
-    if (m_parseDelayTimer.isActive())
-        parseActiveBuildConfiguration();
+    ORB_ASSERT(m_tarnProject.isValid(), return nullptr);
+    ORB_ASSERT(!isParsing(), return nullptr);
+    if (m_parseDelayTimer.isActive() && !parseActiveBuildConfiguration())
+        return nullptr;
     if (!m_lastParseSucceeded)
         return nullptr;
     if (products.isEmpty())

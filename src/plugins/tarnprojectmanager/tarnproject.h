@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cpptools/projectinfo.h>
 #include <projectexplorer/project.h>
 #include <tarntools/tarnapi.h>
 
+#include <QFuture>
 #include <QFutureInterface>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -92,15 +95,21 @@ private:
     void endParseProgress(bool success);
     void reportParseErrors(const QList<tarn::Message> &errors);
     void reportKitWithoutCompiler(const ProjectExplorer::Kit *kit);
+    // One watched document per file of the set, registered with the
+    // document manager; documents of files that left the set go.
+    void syncProjectDocuments(const QSet<QString> &files);
+    static void collectModuleFiles(const tarn::Module &module, QSet<QString> &files);
 
     TarnManager *m_manager;
     QString m_projectName;
     QString m_fileName;
     tarn::Project m_tarnProject;
     tarn::Module m_rootModule;
-    std::unique_ptr<TarnProjectFile> m_document;
+    QSet<Core::IDocument *> m_projectDocuments; // children of the project
     TarnRootProjectNode *m_rootNode = nullptr;
     std::unique_ptr<QFutureInterface<bool>> m_parseProgress;
+    QFuture<void> m_codeModelUpdate;
+    CppTools::ProjectInfo m_codeModelProjectInfo;
     QPointer<TarnBuildConfiguration> m_currentBuildConfiguration;
     QTimer m_parseDelayTimer;
     bool m_lastParseSucceeded = false;

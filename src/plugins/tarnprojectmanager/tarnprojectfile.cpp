@@ -6,9 +6,10 @@
 namespace TarnProjectManager::Internal {
 
 TarnProjectFile::TarnProjectFile(TarnProject *project, const QString &fileName)
-    : m_project(project)
+    : Core::IDocument(project),
+      m_project(project)
 {
-    setId(Constants::PROJECT_ID);
+    setId(Constants::PROJECT_FILE_ID);
     setMimeType(QLatin1String(Constants::MIME_TYPE));
     setFilePath(Utils::FileName::fromString(fileName));
 }
@@ -43,11 +44,12 @@ Core::IDocument::ReloadBehavior TarnProjectFile::reloadBehavior(ChangeTrigger, C
     return ReloadSilently;
 }
 
-bool TarnProjectFile::reload(QString *, ReloadFlag flag, ChangeType)
+// Whatever the flag: the project must follow its files even when the user
+// ignores outside changes of documents.
+bool TarnProjectFile::reload(QString *, ReloadFlag, ChangeType type)
 {
-    if (flag == IgnoreChange)
-        return true;
-    m_project->delayParsing();
+    if (type != PermissionsChanged)
+        m_project->delayParsing();
     return true;
 }
 

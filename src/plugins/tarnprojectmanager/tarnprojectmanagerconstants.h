@@ -4,6 +4,7 @@ namespace TarnProjectManager::Constants {
 
 const char MIME_TYPE[] = "text/x-tarn-project";
 const char PROJECT_ID[] = "Tarn.TarnProject";
+const char PROJECT_FILE_ID[] = "Tarn.ProjectFile";
 const char LANGUAGE_CXX[] = "CXX";
 const char PARSE_TASK_ID[] = "Tarn.TarnEvaluate";
 

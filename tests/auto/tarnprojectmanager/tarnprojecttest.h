@@ -4,6 +4,7 @@
 #include <tarnprojectmanager/tarnbuildconfiguration.h>
 #include <tarnprojectmanager/tarnbuildstep.h>
 #include <tarnprojectmanager/tarncleanstep.h>
+#include <tarnprojectmanager/tarnlogsink.h>
 #include <tarnprojectmanager/tarnmanager.h>
 #include <tarnprojectmanager/tarnproject.h>
 

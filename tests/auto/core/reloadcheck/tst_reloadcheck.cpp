@@ -79,6 +79,8 @@ private slots:
     void answersForAllLastOneCheck_data();
     void answersForAllLastOneCheck();
     void removedFileSavedUnderNewName();
+    void removedWithoutEditor_data();
+    void removedWithoutEditor();
     void ownSaveIsNoOutsideChange();
     void touchedWithSameContents();
     void waitsForActiveWindowAndModalDialog();
@@ -308,6 +310,44 @@ void tst_ReloadCheck::removedFileSavedUnderNewName()
     QVERIFY(document);
     QCOMPARE(document->filePath().toString(), newName);
     QVERIFY(!QFile::exists(path));
+}
+
+void tst_ReloadCheck::removedWithoutEditor_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<bool>("asksSilently");
+    QTest::addColumn<QString>("expected");
+    const QString reloadRemoved = QString("reload:%1").arg(IDocument::FileRemoved);
+    QTest::newRow("reload-unmodified-silent") << int(ReloadUnmodified) << true << reloadRemoved;
+    QTest::newRow("always-ask-silent") << int(AlwaysAsk) << true << reloadRemoved;
+    QTest::newRow("ignore-silent") << int(IgnoreAll) << true
+                                   << QString("ignore:%1").arg(IDocument::FileRemoved);
+}
+
+// A watched document that no editor shows, as a project's file is, hears of
+// the removal of its file: it cannot be closed.
+void tst_ReloadCheck::removedWithoutEditor()
+{
+    QFETCH(int, setting);
+    QFETCH(bool, asksSilently);
+    QFETCH(QString, expected);
+    TestLib::FakeEditorSwitches switches;
+    switches.ownReloadPolicy = true;
+    switches.reloadPolicy = asksSilently ? IDocument::ReloadSilently : IDocument::AskBeforeReload;
+    const QString path = writeFile("project.txt");
+    auto document = new FakeDocument(switches);
+    QPointer<FakeDocument> watched(document);
+    document->setFilePath(Utils::FileName::fromString(path));
+    DocumentManager::addDocument(document);
+    EditorManagerPrivate::setReloadSetting(setting);
+
+    DialogAnswerer boxes;
+    QVERIFY(change(path, Removed));
+    QTRY_VERIFY(!outcome(watched).isEmpty());
+    QCOMPARE(outcome(watched), expected);
+    QVERIFY(boxes.titles.isEmpty());
+    DocumentManager::removeDocument(document);
+    delete document;
 }
 
 void tst_ReloadCheck::ownSaveIsNoOutsideChange()
