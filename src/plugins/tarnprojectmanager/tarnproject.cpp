@@ -9,9 +9,13 @@
 #include "tarnprojectnodes.h"
 
 #include <core/documentmanager.h>
+#include <cpptools/cppmodelmanager.h>
+#include <cpptools/projectpartbuilder.h>
 #include <core/progressmanager/progressmanager.h>
 #include <projectexplorer/abi.h>
 #include <projectexplorer/buildconfiguration.h>
+#include <projectexplorer/buildtargetinfo.h>
+#include <projectexplorer/deploymentdata.h>
 #include <projectexplorer/kit.h>
 #include <projectexplorer/kitmanager.h>
 #include <projectexplorer/projectexplorerconstants.h>
@@ -269,8 +273,9 @@ void TarnProject::handleTarnParsingDone(bool success)
 {
     // The engine keeps the root of an earlier parse when a later one fails.
     m_rootModule = success ? m_tarnProject.getRoot() : tarn::Module();
-    if (success)
+    if (success) {
         ORB_CHECK(m_rootModule.isValid());
+    }
     if (m_rootNode)
         m_rootNode->update();
     if (m_rootModule.isValid()) {
@@ -285,7 +290,8 @@ void TarnProject::handleTarnParsingDone(bool success)
     }
     endParseProgress(success);
     if (success) {
-        updateTargetsAndCodeModel();
+        feedCodeModel();
+        refreshTargetData();
         emit fileListChanged();
     }
     emit projectParsingDone(success);
@@ -390,8 +396,107 @@ QString TarnProject::executableName(const tarn::Product &product)
 
 void TarnProject::updateTargetsAndCodeModel()
 {
+    ORB_ASSERT(m_rootModule.isValid(), return);
+    refreshTargetData();
+    refreshCompilerCallData();
+}
+
+QByteArray TarnProject::defineLines(const QStringList &defines)
+{
+    QByteArray lines;
+    for (const QString &define : defines) {
+        QByteArray line = define.toUtf8();
+        const int equals = line.indexOf('=');
+        if (equals >= 0)
+            line[equals] = ' ';
+        else
+            line += " 1";
+        lines += "#define " + line + '\n';
+    }
+    return lines;
+}
+
+void TarnProject::feedCodeModel()
+{
+    if (!m_rootModule.isValid())
+        return;
+    m_codeModelUpdate.cancel();
+
+    CppTools::ProjectInfo info(this);
+    CppTools::ProjectPartBuilder builder(info);
+    builder.setQtVersion(CppTools::ProjectPart::Qt5);
+    for (const tarn::Product &product : m_tarnProject.getProducts(2, true)) {
+        const tarn::Product::IncludePaths settings = product.getIncludePaths();
+        builder.setCxxFlags(settings[0]);
+        builder.setCFlags(settings[1]);
+        builder.setDefines(defineLines(settings[2]));
+        CppTools::ProjectPart::HeaderPaths headerPaths;
+        const auto addPaths = [&headerPaths](const QStringList &paths,
+                                             CppTools::ProjectPart::HeaderPath::Type type) {
+            for (const QString &path : paths)
+                headerPaths.append({Utils::FileName::fromUserInput(path).toString(), type});
+        };
+        addPaths(settings[3] + settings[4], CppTools::ProjectPart::HeaderPath::IncludePath);
+        addPaths(settings[5] + settings[6], CppTools::ProjectPart::HeaderPath::FrameworkPath);
+        builder.setHeaderPaths(headerPaths);
+        builder.setDisplayName(product.getDesig());
+        const tarn::SourceLoc loc = product.getLoc();
+        builder.setProjectFile(QStringLiteral("%1:%2:%3").arg(loc.file).arg(loc.row).arg(loc.col));
+        const QStringList files = product.getSources(true, true);
+        for (const Core::Id &language : builder.createProjectPartsForFiles(files))
+            setProjectLanguage(language, true);
+    }
+    info.finish();
+
+    CppTools::CppModelManager *modelManager = CppTools::CppModelManager::instance();
+    m_codeModelUpdate = modelManager->updateProjectInfo(info);
+    m_codeModelProjectInfo = modelManager->projectInfo(this);
+    ORB_CHECK(m_codeModelProjectInfo == info);
+}
+
+// Nothing a reparse needs changes, so the code model does no work.
+void TarnProject::refreshCompilerCallData()
+{
+    CppTools::CppModelManager *modelManager = CppTools::CppModelManager::instance();
+    ORB_ASSERT(m_codeModelProjectInfo == modelManager->projectInfo(this), return);
+    m_codeModelProjectInfo.setCompilerCallData({});
+    const QFuture<void> future = modelManager->updateProjectInfo(m_codeModelProjectInfo);
+    ORB_CHECK(future.isFinished());
+}
+
+void TarnProject::refreshTargetData()
+{
+    refreshApplicationTargets();
+    refreshDeploymentData();
     for (Target *target : targets())
         target->updateDefaultRunConfigurations();
+}
+
+void TarnProject::refreshApplicationTargets()
+{
+    BuildTargetInfoList applications;
+    for (const tarn::Product &product : m_tarnProject.getProducts(1, true)) {
+        const QString name = executableName(product);
+        const Utils::FileName declarationFile = Utils::FileName::fromString(product.getLoc().file);
+        const QList<tarn::Product::Artifact> outputs = product.getArtifacts();
+        if (outputs.isEmpty())
+            applications.list.append(BuildTargetInfo(name, Utils::FileName(), declarationFile));
+        for (const tarn::Product::Artifact &output : outputs) {
+            if (output.second) {
+                applications.list.append(BuildTargetInfo(
+                    name, Utils::FileName::fromString(output.first), declarationFile));
+            }
+        }
+    }
+    if (Target *target = activeTarget())
+        target->setApplicationTargets(applications);
+}
+
+// Tarn projects deploy nothing.
+void TarnProject::refreshDeploymentData()
+{
+    if (Target *target = activeTarget())
+        target->setDeploymentData(DeploymentData());
 }
 
 void TarnProject::targetWasAdded(Target *target)

@@ -70,7 +70,13 @@ public:
     static QString productDesignator(const tarn::Product &product);
     static QString executableName(const tarn::Product &product);
 
+    // After a build: the targets again and the code model its information
+    // once more.
     void updateTargetsAndCodeModel();
+
+    // The code-model text of the engine's defines: "NAME" is defined as 1,
+    // "NAME=VALUE" as VALUE.
+    static QByteArray defineLines(const QStringList &defines);
 
 signals:
     void projectParsingStarted();
@@ -99,6 +105,11 @@ private:
     // document manager; documents of files that left the set go.
     void syncProjectDocuments(const QSet<QString> &files);
     static void collectModuleFiles(const tarn::Module &module, QSet<QString> &files);
+    void feedCodeModel();
+    void refreshCompilerCallData();
+    void refreshTargetData();
+    void refreshApplicationTargets();
+    void refreshDeploymentData();
 
     TarnManager *m_manager;
     QString m_projectName;
