@@ -37,14 +37,18 @@ namespace TestLib {
 class TestToolChain : public ProjectExplorer::ToolChain
 {
 public:
-    explicit TestToolChain(const QString &name)
-        : ToolChain("Test.ToolChain", AutoDetection)
+    // Of any type, ABI and compiler, so that a kit of a foreign platform can
+    // be faked.
+    explicit TestToolChain(const QString &name, Core::Id typeId = "Test.ToolChain",
+                           const ProjectExplorer::Abi &abi = ProjectExplorer::Abi::hostAbi(),
+                           const Utils::FileName &compiler = Utils::FileName())
+        : ToolChain(typeId, AutoDetection), m_abi(abi), m_compiler(compiler)
     {
         setDisplayName(name);
     }
 
     QString typeDisplayName() const override { return QStringLiteral("Test"); }
-    ProjectExplorer::Abi targetAbi() const override { return ProjectExplorer::Abi::hostAbi(); }
+    ProjectExplorer::Abi targetAbi() const override { return m_abi; }
     bool isValid() const override { return true; }
     QByteArray predefinedMacros(const QStringList &) const override { return QByteArray(); }
     CompilerFlags compilerFlags(const QStringList &) const override { return NoFlags; }
@@ -56,10 +60,14 @@ public:
     }
     void addToEnvironment(Utils::Environment &) const override {}
     QString makeCommand(const Utils::Environment &) const override { return QString(); }
-    Utils::FileName compilerCommand() const override { return Utils::FileName(); }
+    Utils::FileName compilerCommand() const override { return m_compiler; }
     ProjectExplorer::IOutputParser *outputParser() const override { return nullptr; }
     ProjectExplorer::ToolChainConfigWidget *configurationWidget() override { return nullptr; }
     ProjectExplorer::ToolChain *clone() const override { return new TestToolChain(*this); }
+
+private:
+    ProjectExplorer::Abi m_abi;
+    Utils::FileName m_compiler;
 };
 
 class KitEnvironment

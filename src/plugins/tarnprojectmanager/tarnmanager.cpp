@@ -1,9 +1,11 @@
 #include "tarnmanager.h"
 
+#include "defaultpropertyprovider.h"
 #include "tarnlogsink.h"
 #include "tarnproject.h"
 #include "tarnprojectmanagerconstants.h"
 
+#include <extensionsystem/pluginmanager.h>
 #include <projectexplorer/kit.h>
 #include <projectexplorer/kitmanager.h>
 
@@ -16,6 +18,7 @@ namespace TarnProjectManager::Internal {
 TarnManager *TarnManager::m_instance = nullptr;
 
 TarnManager::TarnManager()
+    : m_defaultPropertyProvider(std::make_unique<DefaultPropertyProvider>())
 {
     m_instance = this;
     setObjectName(QLatin1String("TarnProjectManager"));
@@ -86,11 +89,22 @@ QString TarnManager::profileName(const Kit *kit)
     return kit ? kit->id().toString() : QString();
 }
 
-// The engine takes everything it needs from the parse parameters, so a
-// profile holds nothing beyond its name.
+QVariantMap TarnManager::kitProperties(const Kit *kit) const
+{
+    QVariantMap data = m_defaultPropertyProvider->properties(kit, QVariantMap());
+    const auto providers = ExtensionSystem::PluginManager::objectsOfType<PropertyProvider>();
+    for (PropertyProvider *provider : providers) {
+        if (provider != m_defaultPropertyProvider.get() && provider->canHandle(kit))
+            data = provider->properties(kit, data);
+    }
+    return data;
+}
+
+// The engine takes everything it needs from the parse parameters, so no
+// profile keeps the properties; a profile holds nothing beyond its name.
 void TarnManager::setupProfile(const Kit *kit)
 {
-    Q_UNUSED(kit)
+    kitProperties(kit);
 }
 
 void TarnManager::markAllStale()

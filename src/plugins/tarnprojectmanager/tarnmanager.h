@@ -3,11 +3,15 @@
 #include <projectexplorer/iprojectmanager.h>
 
 #include <QList>
+#include <QVariantMap>
+
+#include <memory>
 
 namespace ProjectExplorer { class Kit; }
 
 namespace TarnProjectManager::Internal {
 
+class DefaultPropertyProvider;
 class TarnLogSink;
 
 // Opens "TARN" and "TARN.tarn" files as Tarn projects and keeps the Tarn
@@ -34,6 +38,9 @@ public:
     // for no kit.
     QString profileForKit(const ProjectExplorer::Kit *kit);
     static QString profileName(const ProjectExplorer::Kit *kit);
+    // The kit's "tarn." build properties: the default provider's, then
+    // those of each provider in the plugin pool that takes the kit.
+    QVariantMap kitProperties(const ProjectExplorer::Kit *kit) const;
 
 private:
     void setupProfile(const ProjectExplorer::Kit *kit);
@@ -41,6 +48,7 @@ private:
     void kitUpdated(ProjectExplorer::Kit *kit);
     void kitRemoved(ProjectExplorer::Kit *kit);
 
+    std::unique_ptr<DefaultPropertyProvider> m_defaultPropertyProvider;
     QList<const ProjectExplorer::Kit *> m_kitsPendingProfile;
     TarnLogSink *m_logSink = nullptr;
     static TarnManager *m_instance;
