@@ -9,9 +9,9 @@
 #include "tarnprojectnodes.h"
 
 #include <core/documentmanager.h>
+#include <core/progressmanager/progressmanager.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/projectpartbuilder.h>
-#include <core/progressmanager/progressmanager.h>
 #include <projectexplorer/abi.h>
 #include <projectexplorer/buildconfiguration.h>
 #include <projectexplorer/buildtargetinfo.h>
