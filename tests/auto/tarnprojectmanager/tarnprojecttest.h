@@ -18,6 +18,8 @@
 #include <projectexplorer/taskhub.h>
 
 #include <QFile>
+#include <QFutureInterface>
+#include <QtTest>
 #include <QStringList>
 
 #include <memory>
@@ -81,6 +83,35 @@ inline void useGcc(ProjectExplorer::Kit *kit, const QString &compiler)
     ToolChainManager::registerToolChain(gcc);
     ToolChainKitInformation::setToolChain(kit, gcc);
 }
+
+// What a step run reported: its output lines, its result and how often it
+// said it had finished.
+struct StepRun
+{
+    explicit StepRun(TarnProjectManager::Internal::TarnBuildStep *step)
+    {
+        using ProjectExplorer::BuildStep;
+        QObject::connect(step, &BuildStep::addOutput, &context,
+                         [this](const QString &text, BuildStep::OutputFormat format) {
+                             output.append(text);
+                             formats.append(format);
+                         });
+        QObject::connect(step, &BuildStep::addTask, &context,
+                         [this](const ProjectExplorer::Task &task) { tasks.append(task); });
+        QObject::connect(step, &BuildStep::finished, &context, [this] { ++finished; });
+        fi.reportStarted();
+    }
+
+    bool wait() { return QTest::qWaitFor([this] { return finished > 0; }, 240000); }
+    bool result() const { return fi.resultCount() == 1 && fi.future().resultAt(0); }
+
+    QObject context;
+    mutable QFutureInterface<bool> fi;
+    QStringList output;
+    QList<ProjectExplorer::BuildStep::OutputFormat> formats;
+    QList<ProjectExplorer::Task> tasks;
+    int finished = 0;
+};
 
 // The build queue world with the Tarn project manager and its factories, a
 // document manager for the build directory template, and the kit on the

@@ -88,7 +88,8 @@ Kit *tst_DefaultPropertyProvider::kitWith(const QString &name, Core::Id type, co
     ToolChainKitInformation::setToolChain(kit, nullptr);
     if (!type.isValid())
         return kit;
-    auto tc = new TestLib::TestToolChain(name, type, Abi(abi), Utils::FileName::fromString(compiler));
+    auto tc = new TestLib::TestToolChain(name, type, Abi(abi),
+                                         Utils::FileName::fromString(compiler));
     ToolChainManager::registerToolChain(tc);
     ToolChainKitInformation::setToolChain(kit, tc);
     return kit;
@@ -225,8 +226,10 @@ void tst_DefaultPropertyProvider::properties()
     Map given{{"tarn.given", "caller"}};
     if (!expected.contains("tarn.given"))
         expected.insert("tarn.given", "caller");
-    if (expected.contains("tarn.sysroot"))
-        expected["tarn.sysroot"] = expected.value("tarn.sysroot").toString().replace("$DIR", m_dir->path());
+    if (expected.contains("tarn.sysroot")) {
+        expected["tarn.sysroot"]
+            = expected.value("tarn.sysroot").toString().replace("$DIR", m_dir->path());
+    }
     DefaultPropertyProvider provider;
     QVERIFY(provider.canHandle(kit));
     QCOMPARE(provider.properties(kit, given), expected);

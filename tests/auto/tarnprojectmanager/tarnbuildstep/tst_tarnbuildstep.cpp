@@ -18,37 +18,7 @@ using namespace ProjectExplorer;
 using namespace TarnProjectManager::Internal;
 using TarnProjectTest::writeFile;
 
-namespace {
-
-// What a step run reported: its output lines, its result and how often it
-// said it had finished.
-struct StepRun
-{
-    explicit StepRun(TarnBuildStep *step)
-    {
-        QObject::connect(step, &BuildStep::addOutput, &context,
-                         [this](const QString &text, BuildStep::OutputFormat format) {
-                             output.append(text);
-                             formats.append(format);
-                         });
-        QObject::connect(step, &BuildStep::addTask, &context,
-                         [this](const Task &task) { tasks.append(task); });
-        QObject::connect(step, &BuildStep::finished, &context, [this] { ++finished; });
-        fi.reportStarted();
-    }
-
-    bool wait() { return QTest::qWaitFor([this] { return finished > 0; }, 240000); }
-    bool result() const { return fi.resultCount() == 1 && fi.future().resultAt(0); }
-
-    QObject context;
-    mutable QFutureInterface<bool> fi;
-    QStringList output;
-    QList<BuildStep::OutputFormat> formats;
-    QList<Task> tasks;
-    int finished = 0;
-};
-
-} // namespace
+using TarnProjectTest::StepRun;
 
 class tst_TarnBuildStep : public QObject
 {

@@ -116,7 +116,8 @@ TarnProject *tst_TarnProjectFeed::openFixture()
     for (const char *file : {"main.cpp", "src/a.cpp", "src/a.h",
                              "a/b/c/f.cpp", "core/c.c", "unused.cpp", "zed.cpp", "net/n.cpp"}) {
         const bool program = qstrcmp(file, "main.cpp") == 0 || qstrcmp(file, "zed.cpp") == 0;
-        if (!written || !writeFile(path("app/") + file, program ? "int main() { return 0; }\n" : "\n"))
+        const QByteArray text = program ? "int main() { return 0; }\n" : "\n";
+        if (!written || !writeFile(path("app/") + file, text))
             return nullptr;
     }
     if (!writeFile(outside, "\n"))
@@ -315,19 +316,11 @@ void tst_TarnProjectFeed::buildRefreshesWithoutReindexing()
     TestLib::MessageLog log;
     TarnBuildStep *step = m_env->configuration()->tarnStep();
     QVERIFY(step);
-    QStringList output;
-    int finished = 0;
-    QObject context;
-    connect(step, &BuildStep::addOutput, &context,
-            [&output](const QString &text) { output << text; });
-    connect(step, &BuildStep::finished, &context, [&finished] { ++finished; });
+    TarnProjectTest::StepRun run(step);
     QVERIFY(step->init());
-    QFutureInterface<bool> result;
-    result.reportStarted();
-    step->run(result);
-    QVERIFY(QTest::qWaitFor([&finished] { return finished > 0; }, 240000));
-    QVERIFY2(result.resultCount() == 1 && result.future().resultAt(0),
-             qPrintable(output.join('\n')));
+    step->run(run.fi);
+    QVERIFY(run.wait());
+    QVERIFY2(run.result(), qPrintable(run.output.join('\n')));
     QCOMPARE(log.softAssertions(), QStringList());
     QVERIFY(model->projectInfo(project) == before);
     // The build told the programs' files.
