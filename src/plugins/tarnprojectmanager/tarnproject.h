@@ -30,6 +30,7 @@ namespace TarnProjectManager::Internal {
 
 class TarnBuildConfiguration;
 class TarnManager;
+class TarnProductNode;
 class TarnProjectFile;
 class TarnRootProjectNode;
 
@@ -71,6 +72,14 @@ public:
     static QString executableName(const tarn::Product &product);
 
     void updateTargetsAndCodeModel();
+
+    // Adding files edits the product's Tarn file (tarnaddfiles.cpp).
+    bool canEditProjectFiles() const;
+    bool addSourceFiles(TarnProductNode *node, const QStringList &filePaths,
+                        const tarn::Product &product, QStringList *notAdded);
+    static Core::IDocument *findDocumentByPath(const QSet<Core::IDocument *> &documents,
+                                               const QString &path);
+    static bool makeTarnFileWritable(const QString &path);
 
 signals:
     void projectParsingStarted();
