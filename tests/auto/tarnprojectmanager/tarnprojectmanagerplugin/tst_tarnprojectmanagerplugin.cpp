@@ -70,6 +70,7 @@ struct Look
     QString actionsWhileBuilding;
     QString actionsOfFolder;
     QMap<QString, AddLook> adds;
+    QMap<QString, QStringList> contexts;
 };
 
 QString menuState(const char *id)
@@ -88,6 +89,18 @@ QStringList menuStates()
     for (const char *id : menuCommands)
         lines << menuState(id);
     lines << "reparse " + menuState("Tarn.Reparse").section('|', 2);
+    return lines;
+}
+
+// The project tree's context-menu entries for the node selected in the tree.
+QStringList contextStates(Node *node, Project *project)
+{
+    emit ProjectTree::instance()->currentNodeChanged(node, project);
+    QStringList lines;
+    for (const char *id : {"Tarn.ReparseCtx", "Tarn.BuildFileCtx", "Tarn.BuildProductCtx",
+                           "Tarn.BuildSubprojectCtx"}) {
+        lines << menuState(id);
+    }
     return lines;
 }
 
@@ -231,6 +244,23 @@ Look lookAtPlugin(const QString &root)
         look.failure = "no app node";
         return look;
     }
+    // The editor's file is the tree's current node.
+    Core::EditorManager::openEditor(root + "/app/main.cpp");
+    Node *mainCpp = SessionManager::nodeForFile(root + "/app/main.cpp");
+    TarnProjectNode *net = rootNode->findProjectNode("net");
+    if (!mainCpp || !net) {
+        look.failure = "no main.cpp or net node";
+        return look;
+    }
+    look.contexts.insert("file", contextStates(mainCpp, project));
+    look.contexts.insert("product", contextStates(app, project));
+    look.contexts.insert("subproject", contextStates(net, project));
+    look.contexts.insert("root", contextStates(rootNode, project));
+    contextStates(net, project);
+    look.queued.insert("subproject context",
+                       triggerBuild(project, "Tarn.BuildSubprojectCtx", look, "building ctx"));
+    look.contexts.insert("other project", contextStates(net, nullptr));
+
     look.actionsOfProduct = actionText(app->supportedActions(app));
     for (FolderNode *folder : app->subFolderNodes())
         look.actionsOfFolder += actionText(folder->supportedActions(folder));
@@ -295,6 +325,8 @@ private slots:
     void buildMenu();
     void queued_data();
     void queued();
+    void contextMenus_data();
+    void contextMenus();
     void treeActions();
     void adding_data();
     void adding();
@@ -422,6 +454,7 @@ void tst_TarnProjectManagerPlugin::queued_data()
     QTest::newRow("file") << "file" << QStringList{m_path + "/app/main.cpp", "obj", "hpp"};
     // Only the subproject's own executables, not the root's app.
     QTest::newRow("subproject") << "subproject" << QStringList{"net.netapp"};
+    QTest::newRow("subproject from the tree") << "subproject context" << QStringList{"net.netapp"};
 }
 
 void tst_TarnProjectManagerPlugin::queued()
@@ -429,6 +462,34 @@ void tst_TarnProjectManagerPlugin::queued()
     QFETCH(QString, request);
     QFETCH(QStringList, what);
     QCOMPARE(theLook().queued.value(request), what);
+}
+
+void tst_TarnProjectManagerPlugin::contextMenus_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("file") << "file"
+                          << QStringList{"Reparse TARN|shown|on", "Build|shown|on",
+                                         "Build|shown|on", "Build|hidden|off"};
+    QTest::newRow("product") << "product"
+                             << QStringList{"Reparse TARN|shown|on", "Build|shown|off",
+                                            "Build|shown|on", "Build|hidden|off"};
+    QTest::newRow("subproject") << "subproject"
+                                << QStringList{"Reparse TARN|shown|on", "Build|shown|off",
+                                               "Build|hidden|off", "Build|shown|on"};
+    QTest::newRow("root project") << "root"
+                                  << QStringList{"Reparse TARN|shown|on", "Build|shown|off",
+                                                 "Build|hidden|off", "Build|hidden|off"};
+    QTest::newRow("no Tarn project") << "other project"
+                                     << QStringList{"Reparse TARN|shown|off", "Build|shown|off",
+                                                    "Build|hidden|off", "Build|hidden|off"};
+}
+
+void tst_TarnProjectManagerPlugin::contextMenus()
+{
+    QFETCH(QString, selection);
+    QFETCH(QStringList, entries);
+    QCOMPARE(theLook().contexts.value(selection), entries);
 }
 
 void tst_TarnProjectManagerPlugin::treeActions()
