@@ -6,6 +6,7 @@
 #include <testlib/unprivileged.h>
 #include <testlib/useractions.h>
 
+#include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
 #include <core/editormanager/editormanager.h>
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -71,6 +73,7 @@ struct Look
     QString actionsOfFolder;
     QMap<QString, AddLook> adds;
     QMap<QString, QStringList> contexts;
+    QStringList shots;
 };
 
 QString menuState(const char *id)
@@ -180,7 +183,21 @@ AddLook addFiles(TarnProject *project, const QString &tarnFile, const QStringLis
     return add;
 }
 
-Look lookAtPlugin(const QString &root)
+// The Build menu as it drops down.
+QString shootBuildMenu(const QString &path)
+{
+    Core::ActionContainer *build = Core::ActionManager::actionContainer("ProjectExplorer.Menu.Build");
+    QMenu *menu = build ? build->menu() : nullptr;
+    if (!menu)
+        return QString();
+    menu->popup(Core::ICore::mainWindow()->mapToGlobal(QPoint(200, 30)));
+    const bool shown = QTest::qWaitForWindowExposed(menu, 5000);
+    const bool saved = shown && menu->grab().save(path);
+    menu->hide();
+    return saved ? path : QString();
+}
+
+Look lookAtPlugin(const QString &root, const QString &shots)
 {
     Look look;
     for (const char *id : {"Tarn.Reparse", "Tarn.ReparseCtx", "Tarn.BuildFile", "Tarn.BuildFileCtx",
@@ -224,6 +241,7 @@ Look lookAtPlugin(const QString &root)
 
     Core::EditorManager::openEditor(root + "/app/main.cpp");
     look.states.insert("main.cpp", menuStates());
+    look.shots << shootBuildMenu(shots + "/buildmenu-main.png");
     QSignalSpy reparsed(project, &TarnProject::projectParsingDone);
     captureParse = true;
     Core::ActionManager::command("Tarn.Reparse")->action()->trigger();
@@ -233,6 +251,7 @@ Look lookAtPlugin(const QString &root)
     look.queued.insert("file", triggerBuild(project, "Tarn.BuildFile", look, "building file"));
     Core::EditorManager::openEditor(root + "/app/net/m.cpp");
     look.states.insert("net/m.cpp", menuStates());
+    look.shots << shootBuildMenu(shots + "/buildmenu-net.png");
     look.queued.insert("subproject", triggerBuild(project, "Tarn.BuildSubproduct", look,
                                                   "building subproject"));
     Core::EditorManager::openEditor(root + "/outside.cpp");
@@ -343,6 +362,7 @@ void tst_TarnProjectManagerPlugin::initTestCase()
     VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
     VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/ar"), "ar");
     QVERIFY(TestLib::useOwnRuntimeFolder(m_root.filePath("runtime")));
+    QVERIFY(QDir().mkpath(m_root.filePath("shots")));
     m_path = QFileInfo(m_root.path()).canonicalFilePath();
     // Reachable by the unprivileged user of the read-only cases.
     QVERIFY(QFile::setPermissions(m_path, QFile::Permissions(0x7755)));
@@ -368,13 +388,17 @@ void tst_TarnProjectManagerPlugin::initTestCase()
     const int exitCode = TestLib::runVortaneWith(
         "tst_tarnprojectmanagerplugin", {"-settingspath", m_root.filePath("settings")}, [&] {
             TestLib::afterStartUp(0, [this] {
-                theLook() = lookAtPlugin(m_path);
+                theLook() = lookAtPlugin(m_path, m_root.filePath("shots"));
                 QCoreApplication::exit(0);
             });
             QTimer::singleShot(280000, qApp, [] { QCoreApplication::exit(2); });
         });
+    for (const QString &shot : qAsConst(theLook().shots))
+        qInfo().noquote() << "picture:" << shot;
     QCOMPARE(exitCode, 0);
     QVERIFY2(theLook().failure.isEmpty(), qPrintable(theLook().failure));
+    QCOMPARE(theLook().shots.size(), 2);
+    QVERIFY(!theLook().shots.contains(QString()));
 }
 
 void tst_TarnProjectManagerPlugin::commands_data()
