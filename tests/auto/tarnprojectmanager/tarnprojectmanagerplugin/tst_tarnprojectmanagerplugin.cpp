@@ -70,6 +70,7 @@ struct Look
     QMap<QString, QStringList> queued;
     QString actionsOfProduct;
     QString actionsWhileBuilding;
+    QString actionsWhileParsing;
     QString actionsOfFolder;
     QMap<QString, AddLook> adds;
     QMap<QString, QStringList> contexts;
@@ -229,8 +230,12 @@ Look lookAtPlugin(const QString &root, const QString &shots)
     QObject context;
     bool captureParse = false;
     QObject::connect(project, &TarnProject::projectParsingStarted, &context, [&] {
-        if (captureParse)
-            look.states.insert("parsing", menuStates());
+        if (!captureParse)
+            return;
+        look.states.insert("parsing", menuStates());
+        auto tree = static_cast<TarnRootProjectNode *>(project->rootProjectNode());
+        TarnProductNode *app = tree->findProductNode("app");
+        look.actionsWhileParsing = app ? actionText(app->supportedActions(app)) : "no app";
     });
     if (!QTest::qWaitFor([project] { return project->hasRootModule() && !project->isParsing(); },
                          10000)) {
@@ -521,6 +526,7 @@ void tst_TarnProjectManagerPlugin::treeActions()
     QCOMPARE(theLook().actionsOfProduct, QString("%1,%2").arg(int(AddNewFile)).arg(int(AddExistingFile)));
     QCOMPARE(theLook().actionsOfFolder, QString());
     QCOMPARE(theLook().actionsWhileBuilding, QString());
+    QCOMPARE(theLook().actionsWhileParsing, QString());
 }
 
 void tst_TarnProjectManagerPlugin::adding_data()
