@@ -335,7 +335,7 @@ void TarnProjectManagerPlugin::buildSubprojectContextMenu()
     ORB_ASSERT(m_selectedProject, return);
     auto subProject = dynamic_cast<TarnProjectNode *>(m_selectedNode);
     ORB_ASSERT(subProject, return);
-    buildProducts(m_selectedProject, executableDesignators(subProject));
+    buildSubprojectProducts(m_selectedProject, subProject);
 }
 
 void TarnProjectManagerPlugin::buildSubproject()
@@ -349,9 +349,18 @@ void TarnProjectManagerPlugin::buildSubproject()
             node = dynamic_cast<TarnProjectNode *>(node->parentFolderNode());
             continue;
         }
-        buildProducts(m_editorProject, executableDesignators(subproject));
+        buildSubprojectProducts(m_editorProject, subproject);
         return;
     }
+}
+
+void TarnProjectManagerPlugin::buildSubprojectProducts(TarnProject *project,
+                                                       const TarnProjectNode *subproject)
+{
+    // A subproject of libraries only has nothing to build on its own.
+    const QStringList products = executableDesignators(subproject);
+    if (!products.isEmpty())
+        buildProducts(project, products);
 }
 
 void TarnProjectManagerPlugin::reparseSelectedProject()

@@ -17,6 +17,7 @@ namespace Utils { class ParameterAction; }
 namespace TarnProjectManager::Internal {
 
 class TarnProject;
+class TarnProjectNode;
 
 class TarnProjectManagerPlugin : public ExtensionSystem::IPlugin
 {
@@ -58,6 +59,7 @@ private:
     void buildFiles(TarnProject *project, const QStringList &files,
                     const QStringList &activeFileTags);
     void buildProducts(TarnProject *project, const QStringList &products);
+    void buildSubprojectProducts(TarnProject *project, const TarnProjectNode *subproject);
 
     QAction *m_reparseTarn = nullptr;
     QAction *m_reparseTarnCtx = nullptr;

@@ -96,6 +96,27 @@ QStringList menuStates()
     return lines;
 }
 
+QtMessageHandler &previousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+// How many soft assertions were reported since the first call.
+int softAssertions()
+{
+    static int count = 0;
+    if (!previousHandler()) {
+        previousHandler() = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+                if (text.startsWith("SOFT ASSERT"))
+                    ++count;
+                previousHandler()(type, context, text);
+            });
+    }
+    return count;
+}
+
 // The project tree's context-menu entries for the node selected in the tree.
 QStringList contextStates(Node *node, Project *project)
 {
@@ -283,6 +304,13 @@ Look lookAtPlugin(const QString &root, const QString &shots)
     contextStates(net, project);
     look.queued.insert("subproject context",
                        triggerBuild(project, "Tarn.BuildSubprojectCtx", look, "building ctx"));
+    if (TarnProjectNode *util = rootNode->findProjectNode("util")) {
+        contextStates(util, project);
+        const int asserts = softAssertions();
+        look.queued.insert("libraries only",
+                           triggerBuild(project, "Tarn.BuildSubprojectCtx", look, "no build"));
+        look.queued["libraries only"] << QString("%1 soft assertions").arg(softAssertions() - asserts);
+    }
     look.contexts.insert("other project", contextStates(net, nullptr));
 
     look.actionsOfProduct = actionText(app->supportedActions(app));
@@ -374,6 +402,7 @@ void tst_TarnProjectManagerPlugin::initTestCase()
     const QString app = m_path + "/app";
     QVERIFY(writeFile(app + "/TARN",
                       "submod net\n"
+                      "submod util\n"
                       "let app! : Executable {\n"
                       "  .sources += [ ./main.cpp ./src/a.cpp ]\n"
                       "  .deps += [ net.netapp ]\n"
@@ -382,6 +411,8 @@ void tst_TarnProjectManagerPlugin::initTestCase()
     QVERIFY(writeFile(app + "/net/TARN",
                       "let netapp! : Executable { .sources += ./m.cpp }\n"
                       "let n* : Library { .sources += ./n.cpp }\n"));
+    QVERIFY(writeFile(app + "/util/TARN", "let u* : Library { .sources += ./u.cpp }\n"));
+    QVERIFY(writeFile(app + "/util/u.cpp", "int u() { return 3; }\n"));
     QVERIFY(writeFile(app + "/main.cpp", "int main() { return 0; }\n"));
     QVERIFY(writeFile(app + "/src/a.cpp", "int a() { return 1; }\n"));
     QVERIFY(writeFile(app + "/net/m.cpp", "int main() { return 0; }\n"));
@@ -484,6 +515,8 @@ void tst_TarnProjectManagerPlugin::queued_data()
     // Only the subproject's own executables, not the root's app.
     QTest::newRow("subproject") << "subproject" << QStringList{"net.netapp"};
     QTest::newRow("subproject from the tree") << "subproject context" << QStringList{"net.netapp"};
+    QTest::newRow("libraries only") << "libraries only"
+                                    << QStringList{"nothing queued", "0 soft assertions"};
 }
 
 void tst_TarnProjectManagerPlugin::queued()
