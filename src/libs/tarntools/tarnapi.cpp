@@ -111,6 +111,19 @@ QList<Product> Module::getProducts(bool withSources) const
     return result;
 }
 
+QList<Product> Module::getAllProducts(int kind, bool onlyActive) const
+{
+    QList<Product> result;
+    if (!d)
+        return result;
+    const int engineKind = kind == 0 ? 1 : kind == 1 ? 2 : kind == 2 ? 3 : 0;
+    QList<int> refs;
+    d->engine->collectProducts(d->reference, refs, engineKind, onlyActive);
+    for (int ref : qAsConst(refs))
+        result.append(Product(handleData(d->engine.data(), ref)));
+    return result;
+}
+
 void Module::collectFiles(QSet<QString> &files) const
 {
     if (!d)
@@ -377,15 +390,7 @@ Module Project::getRoot() const
 
 QList<Product> Project::getProducts(int kind, bool onlyActive) const
 {
-    QList<Product> result;
-    if (!d->engine)
-        return result;
-    const int engineKind = kind == 0 ? 1 : kind == 1 ? 2 : kind == 2 ? 3 : 0;
-    QList<int> refs;
-    d->engine->collectProducts(d->engine->getRootModule(), refs, engineKind, onlyActive);
-    for (int ref : qAsConst(refs))
-        result.append(Product(handleData(d->engine.data(), ref)));
-    return result;
+    return getRoot().getAllProducts(kind, onlyActive);
 }
 
 QSet<QString> Project::getAllModuleFiles() const

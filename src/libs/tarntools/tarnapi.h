@@ -73,6 +73,8 @@ public:
     QString getFsPath() const;
     QList<Module> getSubs() const;
     QList<Product> getProducts(bool withSources) const;
+    // This module's and its submodules' products; kind as Project::getProducts.
+    QList<Product> getAllProducts(int kind, bool onlyActive) const;
     void collectFiles(QSet<QString> &files) const;
 
     struct Data;

@@ -1,6 +1,19 @@
 #include "tarnaddfiles.h"
 
+#include "tarnproject.h"
+#include "tarnprojectnodes.h"
+
 #include <TARN/tnlex.h>
+#include <core/documentmanager.h>
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/ieditor.h>
+#include <core/idocument.h>
+#include <core/icore.h>
+#include <core/iversioncontrol.h>
+#include <core/messagemanager.h>
+#include <core/vcsmanager.h>
+#include <projectexplorer/buildmanager.h>
+#include <utils/orbassert.h>
 #include <tarntools/lexer.h>
 #include <utils/savefile.h>
 
@@ -8,6 +21,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tarn {
 
@@ -138,3 +155,104 @@ QList<Message> addFiles(const Product &product, const QStringList &files)
 }
 
 } // namespace tarn
+
+namespace TarnProjectManager::Internal {
+
+bool TarnProject::canEditProjectFiles() const
+{
+    return m_rootModule.isValid() && !isParsing() && !ProjectExplorer::BuildManager::isBuilding();
+}
+
+Core::IDocument *TarnProject::findDocumentByPath(const QSet<Core::IDocument *> &documents,
+                                                 const QString &path)
+{
+    for (Core::IDocument *document : documents) {
+        if (document->filePath().toString() == path)
+            return document;
+    }
+    return nullptr;
+}
+
+bool TarnProject::makeTarnFileWritable(const QString &path)
+{
+    // Asked for the user the write runs as.
+    const QFileInfo info(path);
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0)
+        return true;
+    if (Core::IVersionControl *vcs
+        = Core::VcsManager::findVersionControlForDirectory(info.absolutePath())) {
+        if (vcs->vcsOpen(path))
+            return true;
+    }
+    // The owner's write bit only: what the group and others may do stays.
+    if (QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner))
+        return true;
+    QMessageBox::warning(Core::ICore::mainWindow(), tr("Failed!"),
+                         tr("Could not write project file %1.").arg(path), QMessageBox::Ok);
+    return false;
+}
+
+bool TarnProject::addSourceFiles(TarnProductNode *node, const QStringList &filePaths,
+                                 const tarn::Product &product, QStringList *notAdded)
+{
+    QStringList ignored;
+    if (!notAdded)
+        notAdded = &ignored;
+    ORB_ASSERT(m_rootModule.isValid(), return false);
+    const QString tarnPath = product.getSourcesLoc().file;
+    ORB_ASSERT(!tarnPath.isEmpty(), return false);
+    QStringList allPaths = product.getSources(product.isCompiled(), false);
+
+    // Found before anything is touched: without it nothing would reload the file.
+    Core::IDocument *tarnDoc = findDocumentByPath(m_projectDocuments, tarnPath);
+    ORB_ASSERT(tarnDoc, return false);
+    for (Core::IDocument *document : Core::DocumentManager::modifiedDocuments()) {
+        if (document != tarnDoc && document->filePath() == tarnDoc->filePath()) {
+            Core::MessageManager::write(
+                tr("Cannot add files since the TARN file has unsaved changes"));
+            *notAdded = filePaths;
+            return false;
+        }
+    }
+    makeTarnFileWritable(tarnPath);
+
+    Core::DocumentManager::expectFileChange(tarnPath);
+    const bool wasWatched = Core::DocumentManager::removeDocument(tarnDoc);
+    const QList<tarn::Message> errors = tarn::addFiles(product, filePaths);
+    Core::DocumentManager::addDocument(tarnDoc, wasWatched);
+    Core::DocumentManager::unexpectFileChange(tarnPath);
+
+    if (errors.isEmpty()) {
+        allPaths += filePaths;
+    } else {
+        Core::MessageManager::write(tarn::formatMessages(errors));
+        *notAdded = filePaths;
+    }
+    if (notAdded->size() != filePaths.size()) {
+        // The rest of the tree waits for the reparse that the reload below
+        // schedules: refreshed from the engine's model now, the product would
+        // lose the files again.
+        TarnNodes::setupFiles(node, product, allPaths, QFileInfo(tarnPath).absolutePath(), true);
+        emit fileListChanged();
+    }
+    if (errors.isEmpty()) {
+        const auto reload = [](Core::IDocument *document) {
+            QString errorString;
+            if (!document->reload(&errorString, Core::IDocument::ReloadContents,
+                                  Core::IDocument::ContentsChanged)) {
+                Core::MessageManager::write(errorString);
+            }
+        };
+        reload(tarnDoc);
+        if (Core::EditorManager::instance()) {
+            for (Core::IEditor *editor : Core::EditorManager::visibleEditors()) {
+                Core::IDocument *document = editor->document();
+                if (document && document != tarnDoc && document->filePath() == tarnDoc->filePath())
+                    reload(document);
+            }
+        }
+    }
+    return notAdded->isEmpty();
+}
+
+} // namespace TarnProjectManager::Internal

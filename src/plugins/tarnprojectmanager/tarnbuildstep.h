@@ -59,6 +59,8 @@ public:
     void setMaxJobs(int count) { m_maxJobs = quint8(count); }
 
     QStringList products() const { return m_products; }
+    QStringList changedFiles() const { return m_changedFiles; }
+    QStringList activeFileTags() const { return m_activeFileTags; }
 
 signals:
     void tarnConfigurationChanged();

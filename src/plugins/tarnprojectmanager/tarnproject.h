@@ -30,6 +30,7 @@ namespace TarnProjectManager::Internal {
 
 class TarnBuildConfiguration;
 class TarnManager;
+class TarnProductNode;
 class TarnProjectFile;
 class TarnRootProjectNode;
 
@@ -77,6 +78,14 @@ public:
     // The code-model text of the engine's defines: "NAME" is defined as 1,
     // "NAME=VALUE" as VALUE.
     static QByteArray defineLines(const QStringList &defines);
+
+    // Adding files edits the product's Tarn file (tarnaddfiles.cpp).
+    bool canEditProjectFiles() const;
+    bool addSourceFiles(TarnProductNode *node, const QStringList &filePaths,
+                        const tarn::Product &product, QStringList *notAdded);
+    static Core::IDocument *findDocumentByPath(const QSet<Core::IDocument *> &documents,
+                                               const QString &path);
+    static bool makeTarnFileWritable(const QString &path);
 
 signals:
     void projectParsingStarted();

@@ -139,14 +139,6 @@ FileTreeNode *FileTreeNode::moveChildrenUp(FileTreeNode *node)
     return newParent;
 }
 
-QList<ProjectAction> supportedNodeActions(Node *node, bool managesFiles)
-{
-    // Adding files to a product edits its Tarn file, which this tree does not
-    // do yet; nothing is offered until then.
-    Q_UNUSED(node)
-    Q_UNUSED(managesFiles)
-    return {};
-}
 
 // Made when a view first paints it, never before the first window.
 QIcon generateIcon()
@@ -170,27 +162,23 @@ TarnProjectNode *parentTarnProjectNode(const Node *node)
     return nullptr;
 }
 
+// Files are added to a product, through its node or a file right below it,
+// and only while its project can edit its Tarn files.
+QList<ProjectAction> supportedNodeActions(Node *node, bool managesFiles)
+{
+    TarnProjectNode *owner = nullptr;
+    for (FolderNode *folder = node ? node->projectNode() : nullptr; folder && !owner;
+         folder = folder->parentFolderNode()) {
+        owner = dynamic_cast<TarnProjectNode *>(folder);
+    }
+    const TarnProject *project = owner ? owner->project() : nullptr;
+    if (managesFiles && project && project->canEditProjectFiles())
+        return {AddNewFile, AddExistingFile};
+    return {};
+}
+
 void setupFolder(FolderNode *root, const tarn::Product &product, const FileTreeNode *fileTree,
                  const QString &baseDir, bool updateExisting);
-
-void setupFiles(FolderNode *root, const tarn::Product &product, const QStringList &files,
-                const QString &baseDir, bool updateExisting)
-{
-    FileTreeNode tree;
-    for (const QString &path : files) {
-        QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        if (parts.isEmpty())
-            continue;
-        if (path.startsWith(QLatin1Char('/')))
-            parts.first().prepend(QLatin1Char('/'));
-        FileTreeNode *node = &tree;
-        for (int i = 0; i < parts.size(); ++i)
-            node = node->addPart(parts.at(i), i == parts.size() - 1);
-    }
-    FileTreeNode::reorder(&tree, baseDir);
-    FileTreeNode::simplify(&tree);
-    setupFolder(root, product, &tree, baseDir, updateExisting);
-}
 
 void setupFolder(FolderNode *root, const tarn::Product &product, const FileTreeNode *fileTree,
                  const QString &baseDir, bool updateExisting)
@@ -261,6 +249,25 @@ void setupFolder(FolderNode *root, const tarn::Product &product, const FileTreeN
 } // namespace
 
 namespace TarnNodes {
+
+void setupFiles(FolderNode *root, const tarn::Product &product, const QStringList &files,
+                const QString &baseDir, bool updateExisting)
+{
+    FileTreeNode tree;
+    for (const QString &path : files) {
+        QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            continue;
+        if (path.startsWith(QLatin1Char('/')))
+            parts.first().prepend(QLatin1Char('/'));
+        FileTreeNode *node = &tree;
+        for (int i = 0; i < parts.size(); ++i)
+            node = node->addPart(parts.at(i), i == parts.size() - 1);
+    }
+    FileTreeNode::reorder(&tree, baseDir);
+    FileTreeNode::simplify(&tree);
+    setupFolder(root, product, &tree, baseDir, updateExisting);
+}
 
 FileType fileType(const tarn::Product &product, const QString &path)
 {
@@ -354,9 +361,14 @@ QList<ProjectAction> TarnProductNode::supportedActions(Node *node) const
 
 bool TarnProductNode::addFiles(const QStringList &filePaths, QStringList *notAdded)
 {
-    if (notAdded)
-        *notAdded += filePaths;
-    return false;
+    TarnProjectNode *projectNode = owningProjectNode();
+    TarnProject *project = projectNode ? projectNode->project() : nullptr;
+    if (!project || !projectNode->tarnProject() || !projectNode->tarnProject()->isValid()) {
+        if (notAdded)
+            *notAdded += filePaths;
+        return false;
+    }
+    return project->addSourceFiles(this, filePaths, m_product, notAdded);
 }
 
 bool TarnProductNode::removeFiles(const QStringList &filePaths, QStringList *notRemoved)
@@ -413,7 +425,7 @@ void TarnProductNode::setProduct(const tarn::Product &product)
     idx->setPathAndLine(file, loc.row);
 
     const QStringList files = product.getSources(product.isCompiled(), false);
-    setupFiles(this, product, files, productPath, updateExisting);
+    TarnNodes::setupFiles(this, product, files, productPath, updateExisting);
     m_product = product;
     m_designator = TarnProject::productDesignator(product);
     m_wasActive = product.isActive();

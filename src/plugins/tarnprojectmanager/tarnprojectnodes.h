@@ -102,6 +102,10 @@ private:
 
 // The parts of the tree building that tests check on their own.
 namespace TarnNodes {
+// Makes the folder mirror the files, relative to the base directory; kept
+// nodes are announced when updateExisting is set.
+void setupFiles(ProjectExplorer::FolderNode *root, const tarn::Product &product,
+                const QStringList &files, const QString &baseDir, bool updateExisting);
 ProjectExplorer::FileType fileType(const tarn::Product &product, const QString &path);
 QString displayNameFromPath(const QString &path, const QString &base);
 } // namespace TarnNodes

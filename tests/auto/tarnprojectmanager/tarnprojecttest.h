@@ -14,6 +14,7 @@
 
 #include <core/documentmanager.h>
 #include <projectexplorer/gcctoolchain.h>
+#include <projectexplorer/kitmanager.h>
 #include <projectexplorer/target.h>
 #include <projectexplorer/taskhub.h>
 
@@ -112,6 +113,16 @@ struct StepRun
     QList<ProjectExplorer::Task> tasks;
     int finished = 0;
 };
+
+// The program's default kit, on /usr/bin/g++ when it has no compiler; null
+// without a default kit.
+inline ProjectExplorer::Kit *defaultKitWithGcc()
+{
+    ProjectExplorer::Kit *kit = ProjectExplorer::KitManager::defaultKit();
+    if (kit && !ProjectExplorer::ToolChainKitInformation::toolChain(kit))
+        useGcc(kit, "/usr/bin/g++");
+    return kit;
+}
 
 // The build queue world with the Tarn project manager and its factories, a
 // document manager for the build directory template, and the kit on the

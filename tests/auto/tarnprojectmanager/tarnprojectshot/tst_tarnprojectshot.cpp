@@ -60,13 +60,11 @@ Look lookAtProject(const QString &root, const QString &shots)
 {
     Look look;
     const QString src = root + "/src";
-    Kit *kit = KitManager::defaultKit();
+    Kit *kit = TarnProjectTest::defaultKitWithGcc();
     if (!kit) {
         look.failure = "no default kit";
         return look;
     }
-    if (!ToolChainKitInformation::toolChain(kit))
-        TarnProjectTest::useGcc(kit, "/usr/bin/g++");
 
     TestLib::loadProjectThroughDialog(src + "/TARN");
     auto project = qobject_cast<TarnProject *>(SessionManager::startupProject());
