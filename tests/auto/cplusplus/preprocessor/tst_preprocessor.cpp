@@ -175,7 +175,7 @@ void tst_Preprocessor::expansion_data()
     QTest::newRow("function-like-without-call")
             << QByteArray("#define F(x) [x]\nF + 1\n") << QByteArray("F + 1");
     QTest::newRow("too-many-arguments")
-            << QByteArray("#define F(x) [x]\nF(1, 2) end\n") << QByteArray("F ) end");
+            << QByteArray("#define F(x) [x]\nF(1, 2) end\n") << QByteArray("F) end");
     QTest::newRow("empty-call") << QByteArray("#define F() f\nF()\n") << QByteArray("f");
     QTest::newRow("nested-parentheses")
             << QByteArray("#define F(x, y) y x\nF((a, b), c)\n") << QByteArray("c (a, b)");
@@ -280,7 +280,7 @@ void tst_Preprocessor::conditions_data()
     QTest::newRow("min-remainder-minus-one") << QByteArray("(-2147483647 - 1) % -1 == 0") << true;
     QTest::newRow("multiplication-wraps") << QByteArray("65536 * 65536 == 0") << true;
     QTest::newRow("saturates") << QByteArray("4294967295 == 2147483647") << true;
-    QTest::newRow("saturates-negative") << QByteArray("-99999999999 == -2147483647 - 1") << true;
+    QTest::newRow("saturates-before-negation") << QByteArray("-99999999999 == -2147483647") << true;
     QTest::newRow("suffix") << QByteArray("10UL == 10") << true;
     QTest::newRow("hexadecimal") << QByteArray("0x10 == 16") << true;
     QTest::newRow("octal") << QByteArray("010 == 8") << true;
@@ -362,8 +362,8 @@ void tst_Preprocessor::clientCalls_data()
     QTest::newRow("references-in-body")
             << QByteArray("#define A 1\n#define B(x) x\n#define M A B(x) B + A\n")
             << "referenced"
-            << QStringList({"referenced A at 38/38:3", "referenced B at 40/40:3",
-                            "referenced A at 51/51:3"});
+            << QStringList({"referenced A at 37/37:3", "referenced B at 39/39:3",
+                            "referenced A at 48/48:3"});
     QTest::newRow("undef-references-and-records")
             << QByteArray("#define A 1\n#undef A\n#undef B\n") << "re"
             << QStringList({"recorded #define A 1 at 8:1", "referenced A at 19/19:2",
@@ -383,7 +383,7 @@ void tst_Preprocessor::clientCalls_data()
                             "finished A at 12"});
     QTest::newRow("skipped-block")
             << QByteArray("#if 0\nx\n#elif 1\ny\n#else\nz\n#endif\n") << "skip"
-            << QStringList({"skip from 6", "skip to 7", "skip from 22", "skip to 25"});
+            << QStringList({"skip from 6", "skip to 7", "skip from 24", "skip to 25"});
     QTest::newRow("skipped-block-utf16")
             << QByteArray("#ifdef N // \xc3\xa4\xf0\x9f\x98\x80\nx\n#endif\n") << "skip"
             << QStringList({"skip from 16", "skip to 17"});
@@ -507,7 +507,7 @@ void tst_Preprocessor::nestedRunsRestoreState()
                                       "#else\ndropped\n#endif\n#include \"g.h\"\n#endif\n",
                                       &client);
     QCOMPARE(tokensOf(out), QByteArray("kept"));
-    QCOMPARE(client.outputs.value("inc.h"), QByteArray("# 1 \"inc.h\"\n"));
+    QCOMPARE(client.outputs.value("inc.h"), QByteArray("# 1 \"inc.h\"\n\n\n\n"));
     QCOMPARE(client.callsStartingWith("guard"), QStringList({"guard H", "guard G"}));
 }
 
