@@ -15,6 +15,11 @@ Preprocessor::State::State()
 
 Preprocessor::State::~State()
 {
+    deleteTokenBuffers();
+}
+
+void Preprocessor::State::deleteTokenBuffers()
+{
     while (tokenBuffer) {
         TokenBuffer *next = tokenBuffer->next;
         delete tokenBuffer;
@@ -64,7 +69,9 @@ void Preprocessor::preprocess(const QString &fileName, const QByteArray &source,
     }
     ++m_runDepth;
 
+    // The buffer stack is a raw chain: ownership moves by hand.
     State saved = std::move(m_state);
+    m_state.tokenBuffer = nullptr;
     m_state = State();
     const QString savedFileName = m_environment->currentFileName;
     const QByteArray savedFileNameUtf8 = m_environment->currentFileNameUtf8;
@@ -106,7 +113,9 @@ void Preprocessor::preprocess(const QString &fileName, const QByteArray &source,
     m_environment->currentFileName = savedFileName;
     m_environment->currentFileNameUtf8 = savedFileNameUtf8;
     m_environment->currentLine = savedLine;
+    m_state.deleteTokenBuffers();
     m_state = std::move(saved);
+    saved.tokenBuffer = nullptr;
     --m_runDepth;
 }
 
