@@ -104,6 +104,7 @@ private:
         GuardState guardState = GuardExpectIfndef;
         QByteArray guardName;
         PreprocessorToken openMarker; // of the expansion being collected
+        bool inputEndedArguments = false;
     };
 
     using Tokens = QVector<PreprocessorToken>;

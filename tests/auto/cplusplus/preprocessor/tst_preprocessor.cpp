@@ -217,6 +217,9 @@ void tst_Preprocessor::expansion_data()
     QTest::newRow("call-across-lines")
             << QByteArray("#define F(x) <x>\nF\n(1)\n") << QByteArray("<1>");
     QTest::newRow("unterminated-call") << QByteArray("#define F(x) <x>\nF(1") << QByteArray("<1>");
+    QTest::newRow("calls-fed-by-end-of-input")
+            << QByteArray("#define F(x) G(\n#define G(x) F(\nF(1")
+            << QByteArray("G");
     QTest::newRow("define-without-name-keeps-next-line")
             << QByteArray("#define\nx\n") << QByteArray("x");
 }
