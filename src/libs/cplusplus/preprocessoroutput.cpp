@@ -6,6 +6,7 @@
 
 #include "environment.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace CPlusPlus {
