@@ -20,8 +20,8 @@ private slots:
     void fileNamesAreEscaped();
     void withoutClient();
 
-    void expansion_data();
-    void expansion();
+    void preprocessedTokens_data();
+    void preprocessedTokens();
     void builtinDateAndTime();
     void functionLikeExpansionOff();
     void qtKeywordNames();
@@ -162,7 +162,7 @@ void tst_Preprocessor::withoutClient()
     QVERIFY(!client.calls.isEmpty());
 }
 
-void tst_Preprocessor::expansion_data()
+void tst_Preprocessor::preprocessedTokens_data()
 {
     QTest::addColumn<QByteArray>("source");
     QTest::addColumn<QByteArray>("tokens");
@@ -220,11 +220,27 @@ void tst_Preprocessor::expansion_data()
     QTest::newRow("calls-fed-by-end-of-input")
             << QByteArray("#define F(x) G(\n#define G(x) F(\nF(1")
             << QByteArray("G");
+    QTest::newRow("ifdef-of-builtin")
+            << QByteArray("#ifdef __FILE__\na\n#endif\n#ifndef __FILE__\nb\n#endif\n")
+            << QByteArray("a");
+    QTest::newRow("elif-without-if-opens-a-level")
+            << QByteArray("#elif 1\na\n#else\nb\n#endif\nc\n") << QByteArray("a c");
+    QTest::newRow("false-elif-without-if")
+            << QByteArray("#elif 0\na\n#endif\nc\n") << QByteArray("c");
+    QTest::newRow("stray-else-and-endif") << QByteArray("#else\na\n#endif\nb\n")
+                                          << QByteArray("a b");
+    QTest::newRow("elif-chain")
+            << QByteArray("#if 0\na\n#elif 0\nb\n#elif 1\nc\n#elif 1\nd\n#else\ne\n#endif\n")
+            << QByteArray("c");
+    QTest::newRow("nested-in-skipped")
+            << QByteArray("#if 0\n#if 1\na\n#else\nb\n#endif\n#else\nc\n#endif\n")
+            << QByteArray("c");
+    QTest::newRow("unterminated-skipped-block") << QByteArray("#if 0\nx\n") << QByteArray();
     QTest::newRow("define-without-name-keeps-next-line")
             << QByteArray("#define\nx\n") << QByteArray("x");
 }
 
-void tst_Preprocessor::expansion()
+void tst_Preprocessor::preprocessedTokens()
 {
     QFETCH(QByteArray, source);
     QFETCH(QByteArray, tokens);
