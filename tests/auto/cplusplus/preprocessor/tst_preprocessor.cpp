@@ -17,6 +17,7 @@ private slots:
     void output();
     void conditionRunSpacing();
     void longTokensSurvive();
+    void longLineWithManyExpansions();
     void fileNamesAreEscaped();
     void withoutClient();
 
@@ -142,6 +143,32 @@ void tst_Preprocessor::longTokensSurvive()
     QVERIFY(preprocess("#define S " + string + "\nS\n").contains("\n" + string + "\n"));
     const QByteArray comment = "/*" + text + "*/";
     QVERIFY(preprocess(comment + " x\n", nullptr, true).contains(comment + " x"));
+}
+
+void tst_Preprocessor::longLineWithManyExpansions()
+{
+    // Each argument's column is counted on a line of megabytes; counting
+    // from the line's start every time would take minutes.
+    const int count = 300000;
+    const QByteArray head("#define F(a) a\n#define A 1\n");
+    QByteArray line;
+    for (int i = 0; i < count; ++i)
+        line += "F(x" + QByteArray::number(i) + ") A ";
+    const QByteArray out = preprocess(head + line + '\n');
+    const QByteArray last = "x" + QByteArray::number(count - 1);
+    const QByteArray entry = " 3:" + QByteArray::number(line.lastIndexOf(last)) + "\n" + last + "\n";
+    QVERIFY(out.contains(entry));
+    QCOMPARE(out.count("# expansion begin"), 2 * count);
+
+    // A token after an expansion keeps its column with blanks, but not at
+    // any cost: on a long line the output would grow with its square.
+    QByteArray pairs;
+    for (int i = 0; i < 10000; ++i)
+        pairs += "A y ";
+    const QByteArray pairsOut = preprocess(head + pairs + '\n');
+    QVERIFY2(pairsOut.size() < 100 * pairs.size(), QByteArray::number(pairsOut.size()).constData());
+    QVERIFY(pairsOut.contains("# expansion end\n# 3 \"f.c\"\n  y\n"));
+    QVERIFY(pairsOut.endsWith("# expansion end\n# 3 \"f.c\"\n y\n"));
 }
 
 void tst_Preprocessor::fileNamesAreEscaped()
