@@ -155,20 +155,26 @@ void Preprocessor::lex(PreprocessorToken *tk)
         }
 
         for (;;) {
-            if (m_state.readingRaw)
+            if (m_state.readingRaw && !m_state.argumentsFromFile)
                 return;
-            if (tk->is(T_POUND) && tk->atLineStart && !tk->fromExpansion) {
+            if (tk->is(T_POUND) && tk->atLineStart && !tk->generatedByExpansion) {
                 handleDirective(tk);
                 continue;
             }
             if (tk->atLineStart && tk->isNot(T_EOF_SYMBOL) && skipping()) {
+                const bool savedRaw = m_state.readingRaw;
+                const bool savedArguments = m_state.argumentsFromFile;
                 m_state.readingRaw = true;
+                m_state.argumentsFromFile = false;
                 do {
                     lex(tk);
                 } while (tk->isNot(T_EOF_SYMBOL) && !(tk->atLineStart && !tk->continuesLine));
-                m_state.readingRaw = false;
+                m_state.readingRaw = savedRaw;
+                m_state.argumentsFromFile = savedArguments;
                 continue;
             }
+            if (m_state.readingRaw)
+                return;
             break;
         }
 

@@ -90,6 +90,9 @@ private:
         unsigned bufferDepth = 0;
         TokenBuffer *tokenBuffer = nullptr;
         bool readingRaw = false;
+        // Raw reading of an argument list from the file still carries out
+        // directives and skips lines, so conditionals may pick arguments.
+        bool argumentsFromFile = false;
         bool markExpansions = true;
         bool noLines = false;
         bool inCondition = false;

@@ -18,12 +18,15 @@ static bool onSameLine(const PreprocessorToken &tk)
 void Preprocessor::handleDirective(PreprocessorToken *tk)
 {
     const bool savedRaw = m_state.readingRaw;
+    const bool savedArguments = m_state.argumentsFromFile;
     m_state.readingRaw = true;
+    m_state.argumentsFromFile = false;
     const PreprocessorToken pound = *tk;
 
     lex(tk);
     if (tk->is(T_EOF_SYMBOL) || (tk->atLineStart && !tk->continuesLine)) {
         m_state.readingRaw = savedRaw;
+        m_state.argumentsFromFile = savedArguments;
         return;
     }
 
@@ -61,6 +64,7 @@ void Preprocessor::handleDirective(PreprocessorToken *tk)
 
     skipRestOfDirectiveLine(tk);
     m_state.readingRaw = savedRaw;
+    m_state.argumentsFromFile = savedArguments;
 }
 
 void Preprocessor::skipRestOfDirectiveLine(PreprocessorToken *tk)

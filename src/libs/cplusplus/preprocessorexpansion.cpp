@@ -23,7 +23,9 @@ bool Preprocessor::handleIdentifier(PreprocessorToken *tk)
     // Argument lists of names read from the file are read raw; those of
     // names out of an expansion are expanded as they are read.
     const bool savedRaw = m_state.readingRaw;
+    const bool savedArguments = m_state.argumentsFromFile;
     m_state.readingRaw = !tk->fromExpansion;
+    m_state.argumentsFromFile = !tk->fromExpansion;
 
     bool expanded = false;
     if (!expandBuiltin(tk)) {
@@ -32,6 +34,7 @@ bool Preprocessor::handleIdentifier(PreprocessorToken *tk)
             expanded = expandMacro(tk, macro);
     }
     m_state.readingRaw = savedRaw;
+    m_state.argumentsFromFile = savedArguments;
     return expanded;
 }
 

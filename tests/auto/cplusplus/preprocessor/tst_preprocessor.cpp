@@ -247,6 +247,11 @@ void tst_Preprocessor::preprocessedTokens_data()
     QTest::newRow("calls-fed-by-end-of-input")
             << QByteArray("#define F(x) G(\n#define G(x) F(\nF(1")
             << QByteArray("G");
+    QTest::newRow("conditional-inside-arguments")
+            << QByteArray("#define F(x, y) <x y>\n#define X\nF(1,\n#ifdef X\n2\n#else\n3\n#endif\n)\n")
+            << QByteArray("<1 2>");
+    QTest::newRow("no-directive-from-a-body")
+            << QByteArray("#define P # define\nP X 1\nX\n") << QByteArray("X 1 X");
     QTest::newRow("ifdef-of-builtin")
             << QByteArray("#ifdef __FILE__\na\n#endif\n#ifndef __FILE__\nb\n#endif\n")
             << QByteArray("a");
