@@ -66,6 +66,13 @@ Module::Data *handleData(Engine *engine, int ref)
     return ref ? new Module::Data(engine, ref) : nullptr;
 }
 
+// The lexer counts a file's first line from column 0 and every later line
+// from 1; callers get 1-based columns throughout.
+int oneBasedColumn(int row, int col)
+{
+    return row == 1 ? col + 1 : col;
+}
+
 } // namespace
 
 // Module
@@ -186,8 +193,9 @@ SourceLoc Product::getLoc() const
     const int owner = d->engine->getOwner(d->reference);
     if (!owner)
         return {};
-    return {d->engine->getPath(owner, "#file"), d->engine->getInteger(d->reference, "#row"),
-            d->engine->getInteger(d->reference, "#col") + 1};
+    const int row = d->engine->getInteger(d->reference, "#row");
+    return {d->engine->getPath(owner, "#file"), row,
+            oneBasedColumn(row, d->engine->getInteger(d->reference, "#col"))};
 }
 
 SourceLoc Product::getSourcesLoc() const
@@ -460,7 +468,7 @@ void Project::logToSink(int level, void *data, const char *file, uint32_t loc,
         Message message{text, file ? QString::fromUtf8(file) : QString(), 0, 0};
         if ((loc & 0xFFFFFu) != 0) {
             message.row = int(loc & 0xFFFFFu);
-            message.col = int(loc >> 20) + 1;
+            message.col = oneBasedColumn(message.row, int(loc >> 20));
         }
         if (level >= 4) {
             project->errors.append(message);

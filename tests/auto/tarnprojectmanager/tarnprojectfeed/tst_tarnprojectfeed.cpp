@@ -153,19 +153,17 @@ void tst_TarnProjectFeed::partsPerProduct_data()
     QTest::addColumn<QStringList>("parts"); // "language: files"
     QTest::addColumn<QByteArray>("defines");
     QTest::addColumn<QStringList>("includes");
-    // "file:line:column"; after the first line of a file the column is the
-    // engine's, which counts one more there, so only file and line are fixed.
-    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("location"); // "file:line:column"
 
     QTest::newRow("program") << "app"
                              << QStringList({"CXX: src/a.h main.cpp src/a.cpp a/b/c/f.cpp "
                                              "../q/common/x.cpp"})
                              << QByteArray("#define NDEBUG 1\n#define A B=C\n#define X \n")
-                             << QStringList({"src", "../q/common"}) << "TARN:12";
+                             << QStringList({"src", "../q/common"}) << "TARN:12:5";
     QTest::newRow("second-program") << "zed" << QStringList({"CXX: zed.cpp"}) << QByteArray()
-                                    << QStringList() << "TARN:6";
+                                    << QStringList() << "TARN:6:5";
     QTest::newRow("used-library") << "core" << QStringList({"C: core/c.c"}) << QByteArray()
-                                  << QStringList() << "TARN:2";
+                                  << QStringList() << "TARN:2:5";
     QTest::newRow("submodule") << "net.n" << QStringList({"CXX: net/n.cpp"}) << QByteArray()
                                << QStringList() << "net/TARN:1:5";
     QTest::newRow("unused-library") << "unused" << QStringList() << QByteArray()
@@ -206,10 +204,7 @@ void tst_TarnProjectFeed::partsPerProduct()
             headerPaths << QDir(root).relativeFilePath(headerPath.path);
         }
         QCOMPARE(headerPaths, includes);
-        const QString place = location.count(':') == 2 ? part->projectFile
-                                                        : part->projectFile.section(':', 0, -2);
-        QCOMPARE(place, root + location);
-        QVERIFY2(part->projectFile.section(':', -1).toInt() >= 5, qPrintable(part->projectFile));
+        QCOMPARE(part->projectFile, root + location);
         QCOMPARE(part->qtVersion, CppTools::ProjectPart::Qt5);
         QCOMPARE(part->project, project);
     }
