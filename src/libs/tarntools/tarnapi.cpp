@@ -4,9 +4,12 @@
 #include "tarnjobs.h"
 
 #include <projectexplorer/abi.h>
+#include <utils/hostosinfo.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -218,6 +221,30 @@ QStringList Product::getSources(bool withHeaders, bool withGenerated) const
         return sources;
     static const QStringList sourceSuffixes = {".cpp", ".c", ".cc", ".c++", ".cxx", ".m", ".mm"};
     static const QStringList headerSuffixes = {".h", ".hh", ".hpp", ".h++", ".hp", ".hxx"};
+    // Seven lookups per source, almost all of them for files that do not
+    // exist: each folder is listed once instead, and only names it holds are
+    // looked up (a broken link is listed but does not exist).
+    const bool caseSensitive = Utils::HostOsInfo::fileNameCaseSensitivity() == Qt::CaseSensitive;
+    QHash<QString, QSet<QString>> listings;
+    const auto listing = [&](const QString &folder) -> const QSet<QString> & {
+        auto it = listings.find(folder);
+        if (it == listings.end()) {
+            QSet<QString> names;
+            const QDir::Filters filter = QDir::AllEntries | QDir::Hidden | QDir::System
+                                         | QDir::NoDotAndDotDot;
+            for (const QString &entry : QDir(folder).entryList(filter, QDir::Unsorted))
+                names.insert(caseSensitive ? entry : entry.toLower());
+            it = listings.insert(folder, names);
+        }
+        return *it;
+    };
+    // An empty listing may be a folder that cannot be read: look it up then.
+    const auto exists = [caseSensitive](const QSet<QString> &names, const QString &folder,
+                                        const QString &name) {
+        if (!names.isEmpty() && !names.contains(caseSensitive ? name : name.toLower()))
+            return false;
+        return QFileInfo::exists(folder + '/' + name);
+    };
     QStringList headers;
     for (const QString &source : sources) {
         const bool isSource = std::any_of(sourceSuffixes.begin(), sourceSuffixes.end(),
@@ -227,16 +254,18 @@ QStringList Product::getSources(bool withHeaders, bool withGenerated) const
         if (!isSource)
             continue;
         const QFileInfo info(source);
+        const QString folder = info.absolutePath();
+        const QSet<QString> &names = listing(folder);
         const QString name = info.fileName();
-        const QString base = info.absolutePath() + '/' + name.left(name.lastIndexOf('.'));
+        const QString base = name.left(name.lastIndexOf('.'));
         for (const QString &suffix : headerSuffixes) {
-            if (QFileInfo::exists(base + suffix)) {
-                headers.append(base + suffix);
+            if (exists(names, folder, base + suffix)) {
+                headers.append(folder + '/' + base + suffix);
                 break;
             }
         }
-        if (QFileInfo::exists(base + "_p.h"))
-            headers.append(base + "_p.h");
+        if (exists(names, folder, base + "_p.h"))
+            headers.append(folder + '/' + base + "_p.h");
     }
     return headers + sources;
 }

@@ -47,6 +47,8 @@ private slots:
     void columnsOnEveryLine();
     void modulesAndProducts();
     void headersBeforeSources();
+    void headersOnDisk_data();
+    void headersOnDisk();
     void runFileFallback();
     void invalidHandles();
     void formatMessages_data();
@@ -330,6 +332,55 @@ void tst_TarnApi::headersBeforeSources()
     QCOMPARE(app.getSources(true, false),
              QStringList({src + "main.h", src + "main_p.h", src + "other.hpp", src + "main.cpp",
                           src + "other.c"}));
+}
+
+void tst_TarnApi::headersOnDisk_data()
+{
+    QTest::addColumn<QStringList>("onDisk"); // below src; "link->target" is a symbolic link
+    QTest::addColumn<QStringList>("headers"); // below src, in the order given
+
+    QTest::newRow("none") << QStringList() << QStringList();
+    QTest::newRow("broken-link-passed-over") << QStringList({"main.h->nowhere.h", "main.hh"})
+                                             << QStringList({"main.hh"});
+    QTest::newRow("link-to-a-header") << QStringList({"real.h", "main.hpp->real.h"})
+                                      << QStringList({"main.hpp"});
+    QTest::newRow("private-only") << QStringList({"main_p.h"}) << QStringList({"main_p.h"});
+    QTest::newRow("suffix-case-differs") << QStringList({"main.H", "sub/one.HH"})
+                                         << QStringList();
+    QTest::newRow("per-folder") << QStringList({"main.hxx", "sub/one.h", "sub/main.h"})
+                                << QStringList({"main.hxx", "sub/one.h"});
+    QTest::newRow("hidden-name") << QStringList({"sub/.hidden.h"})
+                                 << QStringList({"sub/.hidden.h"});
+}
+
+// Headers are the files beside a C or C++ source with its base name, also in
+// a folder that does not exist or holds nothing else.
+void tst_TarnApi::headersOnDisk()
+{
+    QFETCH(QStringList, onDisk);
+    QFETCH(QStringList, headers);
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"),
+                      "let app! : Executable {\n"
+                      "  .sources += [ ./main.cpp ./sub/one.c ./sub/.hidden.c ./gone/two.cc ]\n"
+                      "}\n"));
+    const QString src = m_dir->filePath("src") + '/';
+    QVERIFY(QDir().mkpath(src + "sub"));
+    for (const QString &entry : onDisk) {
+        const QStringList link = entry.split("->");
+        if (link.size() == 2)
+            QVERIFY(QFile::link(link.at(1), src + link.at(0)));
+        else
+            QVERIFY(writeFile(src + entry, ""));
+    }
+    Project project(m_dir->filePath("src"));
+    RecordingSink sink;
+    QVERIFY(project.parse(gccParams(m_dir->filePath("build")), &sink));
+    const Product app = project.getProducts(1, false).first();
+    QStringList expected;
+    for (const QString &header : qAsConst(headers))
+        expected.append(src + header);
+    expected += app.getSources(false, false);
+    QCOMPARE(app.getSources(true, false), expected);
 }
 
 void tst_TarnApi::runFileFallback()
