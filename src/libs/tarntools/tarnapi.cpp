@@ -442,8 +442,8 @@ BuildJob *Project::createBuildJob(const BuildOptions &options, QObject *parent)
     if (!d->engine)
         return nullptr;
     d->errors.clear();
-    return new BuildJob(parent, d->engine.data(), d->env, d->params.targets, options.maxJobs,
-                        options.stopOnError, options.trackHeaders);
+    return withErrors(new BuildJob(parent, d->engine.data(), d->env, d->params.targets,
+                                   options.maxJobs, options.stopOnError, options.trackHeaders));
 }
 
 BuildJob *Project::createBuildJob(const QList<Product> &products, const BuildOptions &options,
@@ -455,8 +455,15 @@ BuildJob *Project::createBuildJob(const QList<Product> &products, const BuildOpt
     QByteArrayList targets;
     for (const Product &product : products)
         targets.append(product.getDesig().toUtf8());
-    return new BuildJob(parent, d->engine.data(), d->env, targets, options.maxJobs,
-                        options.stopOnError, options.trackHeaders);
+    return withErrors(new BuildJob(parent, d->engine.data(), d->env, targets, options.maxJobs,
+                                   options.stopOnError, options.trackHeaders));
+}
+
+// What the engine could not plan is the job's to report with its result.
+BuildJob *Project::withErrors(BuildJob *job) const
+{
+    job->errors = d->errors;
+    return job;
 }
 
 CleanJob *Project::createCleanJob(QObject *parent)

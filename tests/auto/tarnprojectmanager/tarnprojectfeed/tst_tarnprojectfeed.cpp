@@ -89,10 +89,10 @@ static QString parseErrors(TarnProject *project)
 }
 
 // The program "app" declared at line 12, column 5 with C++ sources, a header
-// and a file outside the project (the builder does not build programs with
-// forms or resource files yet); a second program "zed"
-// before it; an active C library and the library of the submodule net that
-// app uses, an unused library, an inactive program and a group.
+// and a file outside the project (no form or resource file: a program with
+// one does not build); a second program "zed" before it; an active C library
+// and the library of the submodule net that app uses, an unused library, an
+// inactive program and a group.
 TarnProject *tst_TarnProjectFeed::openFixture()
 {
     const QString outside = path("q/common/x.cpp");
