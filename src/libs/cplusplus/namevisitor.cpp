@@ -1,0 +1,7 @@
+#include "namevisitor.h"
+
+namespace CPlusPlus {
+
+NameVisitor::~NameVisitor() = default;
+
+} // namespace CPlusPlus
