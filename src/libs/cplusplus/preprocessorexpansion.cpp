@@ -323,8 +323,12 @@ void Preprocessor::queueBody(const PreprocessorToken &identifier, const Macro *m
         body.first().atLineStart = identifier.atLineStart;
         if (opensBlock) {
             const PreprocessorToken marker = expansionMarker(identifier);
-            body.prepend(marker);
-            body.append(marker);
+            Tokens marked;
+            marked.reserve(body.size() + 2 + keptMarkers.size());
+            marked.append(marker);
+            marked += body;
+            marked.append(marker);
+            body.swap(marked);
             m_state.expansionStatus = ExpansionQueued;
             m_state.writingExpansion = false;
         }
