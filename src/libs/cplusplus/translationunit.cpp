@@ -157,6 +157,11 @@ void TranslationUnit::tokenize()
         return;
     }
 
+    if (!m_sourceBegin) {
+        static const char empty[] = "";
+        setSource(empty, 0);
+    }
+
     Lexer lex(this);
     lex.setLanguageFeatures(m_languageFeatures);
     lex.setReportComments(true);
@@ -199,22 +204,28 @@ void TranslationUnit::tokenize()
                 if (!sameLine(tk) || tk.kind != T_IDENTIFIER)
                     continue;
                 if (tk.literal == beginId) {
+                    // A cut line ends the list; tokens of the next line are not eaten.
+                    auto scanOnLine = [&] {
+                        if (sameLine(tk))
+                            lex.scan(&tk);
+                    };
+                    auto numberOnLine = [&] { return sameLine(tk) ? numberValue(tk) : 0u; };
                     // The macro name's byte offset, a comma and its length.
                     for (int i = 0; i < 4; ++i)
-                        lex.scan(&tk);
+                        scanOnLine();
                     while (sameLine(tk)) {
                         if (tk.kind == T_TILDE) {
-                            lex.scan(&tk);
-                            const unsigned count = numberValue(tk);
+                            scanOnLine();
+                            const unsigned count = numberOnLine();
                             if (count)
                                 expansion.push_back({{0, 0}, count});
-                            lex.scan(&tk);
+                            scanOnLine();
                         } else if (tk.kind == T_NUMERIC_LITERAL) {
                             const unsigned line = numberValue(tk);
-                            lex.scan(&tk); // ":"
-                            lex.scan(&tk);
-                            expansion.push_back({{line, numberValue(tk)}, 1});
-                            lex.scan(&tk);
+                            scanOnLine(); // ":"
+                            scanOnLine();
+                            expansion.push_back({{line, numberOnLine()}, 1});
+                            scanOnLine();
                         } else {
                             while (sameLine(tk))
                                 lex.scan(&tk);

@@ -120,6 +120,8 @@ void tst_TranslationUnit::tokens_data()
     QTest::addColumn<QByteArrayList>("texts");
     QTest::addColumn<QByteArrayList>("comments");
 
+    QTest::newRow("no-source-set") << QByteArray("(none)") << QByteArrayList()
+                                   << QByteArrayList();
     QTest::newRow("one-line") << QByteArray("int x;") << QByteArrayList{"int", "x", ";"}
                               << QByteArrayList();
     QTest::newRow("empty") << QByteArray() << QByteArrayList() << QByteArrayList();
@@ -155,6 +157,8 @@ void tst_TranslationUnit::tokens()
     QFETCH(QByteArrayList, comments);
 
     Unit u(source);
+    if (source == "(none)")
+        u.unit.setSource(nullptr, 0);
     u.unit.tokenize();
     QVERIFY(u.unit.isTokenized());
     // The zero token, the texts and the end.
@@ -233,6 +237,10 @@ void tst_TranslationUnit::expansionMarkers_data()
         << QByteArrayList{"a g", "b e 2:1"};
     QTest::newRow("list-cut-by-other-token")
         << QByteArray("# expansion begin 0,1 ~1 ; 9:9\na b\n") << QByteArrayList{"a g", "b -"};
+    QTest::newRow("cut-begin-line-keeps-the-next")
+        << QByteArray("# expansion begin 0\nx y\n") << QByteArrayList{"x -", "y -"};
+    QTest::newRow("cut-entry-keeps-the-next")
+        << QByteArray("# expansion begin 0,1 ~\nx\n") << QByteArrayList{"x -"};
     QTest::newRow("begin-without-line")
         << QByteArray("# expansion\nbegin") << QByteArrayList{"begin -"};
 }
