@@ -26,6 +26,9 @@ public:
 
     TranslationUnit *translationUnit() const { return m_translationUnit; }
     Control *control() const { return m_control; }
+    // Interns identifiers and literals without a unit; their tokens then hold
+    // the literal instead of the start line.
+    void setControl(Control *control) { m_control = control; }
 
     void scan(Token *tok);
     void operator()(Token *tok) { scan(tok); }
@@ -77,7 +80,7 @@ private:
     void scanNumber(Token *tok);
     void scanFraction(Token *tok);
     void scanPreprocessingNumber(Token *tok);
-    void scanIntegerSuffix();
+    bool scanIntegerSuffix();
     bool scanExponent();
     void scanUserSuffix(Token *tok);
     void finishNumber(Token *tok);
