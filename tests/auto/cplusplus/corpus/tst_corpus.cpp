@@ -156,28 +156,40 @@ QByteArray unescapedMarkerName(const QByteArray &quoted)
     return name;
 }
 
-// The tokens of `g++ -E` output that its line markers put in the file.
-QByteArrayList compilerTokensOf(const QByteArray &output, const QByteArray &file)
+// The tokens of `g++ -E` output that its line markers put in the file
+// itself (not in a file it includes, even when that is the file again), with
+// the line each is on.
+QByteArrayList compilerTokensOf(const QByteArray &output, const QByteArray &file,
+                                QVector<int> *lines)
 {
-    static const QRegularExpression marker(QStringLiteral("^# \\d+ \"((?:[^\"\\\\]|\\\\.)*)\""));
+    static const QRegularExpression marker(
+        QStringLiteral("^# (\\d+) \"((?:[^\"\\\\]|\\\\.)*)\"((?: \\d)*)"));
     static const QRegularExpression pragma(QStringLiteral("^\\s*#\\s*pragma\\b"));
-    QByteArray text;
-    bool inFile = false;
-    for (const QByteArray &line : output.split('\n')) {
-        if (line.startsWith("# ")) {
-            const QRegularExpressionMatch match = marker.match(QString::fromUtf8(line));
+    QByteArrayList tokens;
+    int depth = -1; // of includes below the file; -1 before it starts
+    int line = 0;
+    for (const QByteArray &text : output.split('\n')) {
+        if (text.startsWith("# ")) {
+            const QRegularExpressionMatch match = marker.match(QString::fromUtf8(text));
             if (match.hasMatch()) {
-                inFile = unescapedMarkerName(match.captured(1).toUtf8()) == file;
-                text += '\n';
+                const QStringList flags = match.captured(3).split(' ', Qt::SkipEmptyParts);
+                if (depth < 0 && unescapedMarkerName(match.captured(2).toUtf8()) == file)
+                    depth = 0;
+                else if (depth >= 0 && flags.contains(QLatin1String("1")))
+                    ++depth;
+                else if (depth > 0 && flags.contains(QLatin1String("2")))
+                    --depth;
+                line = match.captured(1).toInt();
                 continue;
             }
         }
-        if (inFile && !pragma.match(QString::fromUtf8(line)).hasMatch())
-            text += line;
-        text += '\n';
+        if (depth == 0 && !pragma.match(QString::fromUtf8(text)).hasMatch()) {
+            const int before = tokens.size();
+            appendTokens(text, &tokens);
+            lines->insert(lines->size(), tokens.size() - before, line);
+        }
+        ++line;
     }
-    QByteArrayList tokens;
-    appendTokens(text, &tokens);
     return tokens;
 }
 
@@ -228,10 +240,14 @@ bool isNumber(const QByteArray &token)
 //   a qFlagLocation call for SIGNAL and SLOT, nothing for the rest.
 // - "#pragma push_macro" and "pop_macro" are not carried out, so a word
 //   emptied in between stays empty (Q_REQUIRED_RESULT after qstring.h).
-// - __LINE__ inside a macro call that spans lines.
+// - __LINE__ in a macro body: the compiler gives the line of the use, which
+//   is the line its token is on; here the line of the definition or of the
+//   call's last argument.
+// - Tokens that came together in the output: the compiler writes a blank
+//   between ">" and ">" from different places, this output need not.
 // - Dates and times.
 QString compareTokens(const QByteArrayList &ours, const QByteArrayList &theirs,
-                      QSet<QString> *notes)
+                      const QVector<int> &theirLines, QSet<QString> *notes)
 {
     static const QSet<QByteArray> qtWords{
         "SIGNAL", "SLOT", "Q_SIGNAL", "Q_SLOT", "Q_SIGNALS", "Q_SLOTS", "Q_EMIT", "Q_FOREACH",
@@ -263,10 +279,16 @@ QString compareTokens(const QByteArrayList &ours, const QByteArrayList &theirs,
             j += warnUnused.size();
             continue;
         }
-        if (isNumber(a) && isNumber(b) && ours.value(i - 1) == "," && ours.value(i - 2).startsWith('"')) {
-            notes->insert(QStringLiteral("__LINE__ in a call over several lines"));
+        if (isNumber(a) && isNumber(b) && b.toInt() == theirLines.value(j)) {
+            notes->insert(QStringLiteral("__LINE__ of a macro body"));
             ++i;
             ++j;
+            continue;
+        }
+        if (!a.isEmpty() && a == b + theirs.value(j + 1)) {
+            notes->insert(QStringLiteral("%1 written without a blank").arg(QString::fromUtf8(a)));
+            ++i;
+            j += 2;
             continue;
         }
         return QStringLiteral("token %1 of ours (%2), %3 of g++ (%4) differ\n  ours: %5\n  g++:  %6")
@@ -361,11 +383,12 @@ void tst_Corpus::sample()
     QVERIFY2(!expected.isEmpty(), gcc.readAllStandardError().constData());
 
     const QByteArray name = QFile::encodeName(path);
-    QByteArrayList theirs = compilerTokensOf(expected, name);
+    QVector<int> theirLines;
+    const QByteArrayList theirs = compilerTokensOf(expected, name, &theirLines);
     QByteArrayList ours = ourTokens(output, name);
     dropPragmaOperators(&ours);
     QSet<QString> notes;
-    const QString difference = compareTokens(ours, theirs, &notes);
+    const QString difference = compareTokens(ours, theirs, theirLines, &notes);
     for (const QString &note : qAsConst(notes))
         qInfo("%s: %s", qPrintable(path), qPrintable(note));
     QVERIFY2(difference.isEmpty(),

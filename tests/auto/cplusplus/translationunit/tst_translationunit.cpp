@@ -1,6 +1,8 @@
 #include <cplusplus/control.h>
 #include <cplusplus/diagnosticclient.h>
+#include <cplusplus/environment.h>
 #include <cplusplus/literals.h>
+#include <cplusplus/preprocessor.h>
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 
@@ -105,6 +107,8 @@ private slots:
     void sourceTooLarge_data();
     void sourceTooLarge();
     void longString();
+    void preprocessorRoundTrip_data();
+    void preprocessorRoundTrip();
     void parseAndRelease();
     void currentUnitOfControl();
 };
@@ -538,6 +542,56 @@ void tst_TranslationUnit::longString()
     QCOMPARE(u.unit.commentCount(), 1u);
     QCOMPARE(u.unit.commentAt(0).byteLength, 70004u);
     QCOMPARE(u.position(u.find("z")), QByteArray("2:70006 main.cpp"));
+}
+
+void tst_TranslationUnit::preprocessorRoundTrip_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("source");
+    // Each token's text, line and file as the unit reads them back; a token
+    // the macro body made has no place of its own.
+    QTest::addColumn<QByteArrayList>("tokens");
+
+    const QByteArray body(70000, 'y');
+    const QByteArray gap(9, '\n'); // far enough for a line marker
+    QTest::newRow("long-string")
+        << QStringLiteral("main.cpp")
+        << "#define S \"" + body + "\"\nconst char *s = S;\n" + gap + "\"" + body + "\" z\n"
+        << QByteArrayList{"const 2 main.cpp", "char 2 main.cpp", "* 2 main.cpp", "s 2 main.cpp",
+                          "= 2 main.cpp",     "\"" + body + "\" generated",   "; 2 main.cpp",
+                          "\"" + body + "\" 12 main.cpp", "z 12 main.cpp"};
+    QTest::newRow("quote-and-newline-in-name")
+        << QStringLiteral("dir/a\"b\nc.h") << "int x;\n" + gap + "int y;\n"
+        << QByteArrayList{"int 1 dir/a\"b\nc.h", "x 1 dir/a\"b\nc.h", "; 1 dir/a\"b\nc.h",
+                          "int 11 dir/a\"b\nc.h", "y 11 dir/a\"b\nc.h", "; 11 dir/a\"b\nc.h"};
+    QTest::newRow("backslashes-and-controls-in-name")
+        << QStringLiteral("C:\\x\\\t\x01.h") << QByteArray("a\n")
+        << QByteArrayList{"a 1 C:\\x\\\t\x01.h"};
+}
+
+void tst_TranslationUnit::preprocessorRoundTrip()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArrayList, tokens);
+
+    Environment environment;
+    Preprocessor preprocessor(nullptr, &environment);
+    Unit u(preprocessor.run(fileName, source));
+    u.unit.tokenize();
+    QByteArrayList seen;
+    for (unsigned i = 1; i + 1 < u.unit.tokenCount(); ++i) {
+        int line = 0;
+        const StringLiteral *file = nullptr;
+        u.unit.getTokenStartPosition(i, &line, nullptr, &file);
+        if (u.unit.tokenAt(i).generatedByExpansion) {
+            seen << u.tokenText(i) + " generated";
+            continue;
+        }
+        seen << u.tokenText(i) + ' ' + QByteArray::number(line) + ' '
+                    + QByteArray(file->chars(), int(file->size()));
+    }
+    QCOMPARE(seen, tokens);
 }
 
 void tst_TranslationUnit::parseAndRelease()
