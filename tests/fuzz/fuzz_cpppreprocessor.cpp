@@ -86,12 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TranslationUnit unit(&control, control.stringLiteral("main.cpp", 8));
     unit.setSource(output.constData(), std::size_t(output.size()));
     unit.tokenize();
-    // A character takes at least as many bytes as UTF-16 units.
+    // UTF-16 offsets count as the lexer counts (a stray lead byte of a long
+    // sequence takes two units), so they are checked against the end token.
     const unsigned textSize = unsigned(output.size());
+    const unsigned utf16Size = unit.tokenCount() ? unit.tokenAt(unit.tokenCount() - 1).utf16Start : 0;
+    unsigned previousStart = 0;
     for (unsigned i = 1; i < unit.tokenCount(); ++i) {
         const Token &token = unit.tokenAt(i);
-        if (token.byteEnd() > textSize || token.utf16End() > textSize)
+        if (token.byteEnd() > textSize || token.utf16End() > utf16Size
+            || token.byteStart < previousStart) {
             std::abort();
+        }
+        previousStart = token.byteStart;
         int line = -1;
         int column = -1;
         const StringLiteral *file = nullptr;
