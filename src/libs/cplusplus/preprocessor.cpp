@@ -15,6 +15,11 @@ Preprocessor::State::State()
 
 Preprocessor::State::~State()
 {
+    deleteTokenBuffers();
+}
+
+void Preprocessor::State::deleteTokenBuffers()
+{
     while (tokenBuffer) {
         TokenBuffer *next = tokenBuffer->next;
         delete tokenBuffer;
@@ -64,7 +69,9 @@ void Preprocessor::preprocess(const QString &fileName, const QByteArray &source,
     }
     ++m_runDepth;
 
+    // The buffer stack is a raw chain: ownership moves by hand.
     State saved = std::move(m_state);
+    m_state.tokenBuffer = nullptr;
     m_state = State();
     const QString savedFileName = m_environment->currentFileName;
     const QByteArray savedFileNameUtf8 = m_environment->currentFileNameUtf8;
@@ -106,13 +113,17 @@ void Preprocessor::preprocess(const QString &fileName, const QByteArray &source,
     m_environment->currentFileName = savedFileName;
     m_environment->currentFileNameUtf8 = savedFileNameUtf8;
     m_environment->currentLine = savedLine;
+    m_state.deleteTokenBuffers();
     m_state = std::move(saved);
+    saved.tokenBuffer = nullptr;
     --m_runDepth;
 }
 
 void Preprocessor::scanFromLexer(PreprocessorToken *tk)
 {
-    tk->source = m_state.source;
+    // Sharing the bytes costs an atomic count change; most tokens already share them.
+    if (tk->source.constData() != m_state.source.constData())
+        tk->source = m_state.source;
     m_state.lexer->scan(tk);
     tk->fromExpansion = false;
     tk->generatedByExpansion = false;
@@ -199,15 +210,20 @@ void Preprocessor::endGuardDetection()
 
 bool Preprocessor::isQtKeywordName(const char *name, unsigned size)
 {
-    if (size < 4)
+    if (size < 4 || size > 18)
         return false;
-    static const char *const names[] = {
-        "SIGNAL", "SLOT", "Q_SIGNAL", "Q_SLOT", "Q_SIGNALS", "Q_SLOTS", "Q_EMIT",
-        "Q_FOREACH", "Q_ENUMS", "Q_FLAGS", "Q_PROPERTY", "Q_INVOKABLE", "Q_INTERFACES",
-        "Q_PRIVATE_PROPERTY", "signals", "slots", "emit", "foreach"
+    struct Word { const char *text; unsigned size; };
+    static const Word words[] = {
+        {"SIGNAL", 6}, {"SLOT", 4}, {"Q_SIGNAL", 8}, {"Q_SLOT", 6}, {"Q_SIGNALS", 9},
+        {"Q_SLOTS", 7}, {"Q_EMIT", 6}, {"Q_FOREACH", 9}, {"Q_ENUMS", 7}, {"Q_FLAGS", 7},
+        {"Q_PROPERTY", 10}, {"Q_INVOKABLE", 11}, {"Q_INTERFACES", 12},
+        {"Q_PRIVATE_PROPERTY", 18}, {"signals", 7}, {"slots", 5}, {"emit", 4}, {"foreach", 7}
     };
-    for (const char *candidate : names) {
-        if (std::strlen(candidate) == size && std::memcmp(candidate, name, size) == 0)
+    const char first = name[0];
+    if (first != 'S' && first != 'Q' && first != 's' && first != 'e' && first != 'f')
+        return false;
+    for (const Word &word : words) {
+        if (word.size == size && word.text[0] == first && std::memcmp(word.text, name, size) == 0)
             return true;
     }
     return false;

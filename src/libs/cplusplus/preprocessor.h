@@ -79,6 +79,7 @@ private:
         State(State &&) = default;
         State &operator=(State &&) = default;
         ~State();
+        void deleteTokenBuffers();
 
         QString fileName;
         QByteArray source;

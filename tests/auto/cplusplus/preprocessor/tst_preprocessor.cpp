@@ -503,10 +503,13 @@ void tst_Preprocessor::nestedRunsRestoreState()
     RecordingClient client;
     client.files.insert(QStringLiteral("inc.h"), "#if 0\n#if 1\nint i;\n");
     client.files.insert(QStringLiteral("g.h"), "#ifndef H\n#define H\n#endif\n");
-    const QByteArray out = preprocess("#ifndef G\n#define G\n#if 1\n#include \"inc.h\"\nkept\n"
+    // F reads the "#" ahead and pushes it back: the include runs with a
+    // token buffer pending.
+    const QByteArray out = preprocess("#ifndef G\n#define G\n#define F(x) x\n#if 1\nF\n"
+                                      "#include \"inc.h\"\nkept\n"
                                       "#else\ndropped\n#endif\n#include \"g.h\"\n#endif\n",
                                       &client);
-    QCOMPARE(tokensOf(out), QByteArray("kept"));
+    QCOMPARE(tokensOf(out), QByteArray("F kept"));
     QCOMPARE(client.outputs.value("inc.h"), QByteArray("# 1 \"inc.h\"\n\n\n\n"));
     QCOMPARE(client.callsStartingWith("guard"), QStringList({"guard H", "guard G"}));
 }
