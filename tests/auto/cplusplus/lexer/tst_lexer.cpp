@@ -385,6 +385,9 @@ void tst_Lexer::utf16Positions_data()
                                           << QList<QList<int>>({{8, 1, 6, 1}});
     QTest::newRow("broken-sequence-stops-at-ascii") << QByteArray("\xf0" "ab")
                                                     << QList<QList<int>>({{0, 3, 0, 4}});
+    // A lead byte promising more bytes than the text has left.
+    QTest::newRow("lead-byte-at-the-end") << QByteArray("a\xff")
+                                          << QList<QList<int>>({{0, 2, 0, 3}});
 }
 
 void tst_Lexer::utf16Positions()

@@ -1,3 +1,4 @@
+#include <cplusplus/cppassert.h>
 #include <cplusplus/memorypool.h>
 
 #include <testlib/capturefd.h>
@@ -38,6 +39,7 @@ private slots:
     void resetReusesBlocks();
     void requestBeyondBlockSize();
     void managedObjects();
+    void softAssertion();
 };
 
 void tst_MemoryPool::emptyPool()
@@ -162,6 +164,26 @@ void tst_MemoryPool::managedObjects()
     QVERIFY(destroyed);
     // Nothing went back to the heap: the pool still owns the memory.
     QCOMPARE(pool.allocate(8), static_cast<void *>(static_cast<char *>(before) + 8 + ((sizeof(Node) + 7) & ~size_t(7))));
+}
+
+// The front end's own assertion: a message on standard error, then it goes on.
+void tst_MemoryPool::softAssertion()
+{
+    int reached = 0;
+    TestLib::CaptureFd capture(stderr);
+    CPP_CHECK(reached == 0);
+    const int line = __LINE__ + 1;
+    CPP_CHECK(reached + 1 == 3);
+    ++reached;
+    CPP_ASSERT(reached == 2, reached = 10);
+    const QByteArray output = capture.finish();
+
+    QCOMPARE(reached, 10);
+    const QByteArray expected = "SOFT ASSERT: \"reached + 1 == 3\" in file " + QByteArray(__FILE__)
+                                + ", line " + QByteArray::number(line) + "\n"
+                                + "SOFT ASSERT: \"reached == 2\" in file " + QByteArray(__FILE__)
+                                + ", line " + QByteArray::number(line + 2) + "\n";
+    QCOMPARE(output, expected);
 }
 
 QTEST_GUILESS_MAIN(tst_MemoryPool)
