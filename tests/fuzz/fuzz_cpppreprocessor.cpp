@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // UTF-16 offsets count as the lexer counts (a stray lead byte of a long
     // sequence takes two units), so they are checked against the end token.
     const unsigned textSize = unsigned(output.size());
-    const unsigned utf16Size = unit.tokenCount() ? unit.tokenAt(unit.tokenCount() - 1).utf16Start : 0;
+    const unsigned utf16Size = unit.tokenCount() ? unit.tokenAt(unit.tokenCount() - 1).utf16End() : 0;
     unsigned previousStart = 0;
     for (unsigned i = 1; i < unit.tokenCount(); ++i) {
         const Token &token = unit.tokenAt(i);
