@@ -171,6 +171,7 @@ int main(int argc, char **argv)
     const CorpusSupport::GccConfiguration allQt = CorpusSupport::probeGcc(
         QStringList{"-fPIC", "-I", QLatin1String(qtRoot)});
     qint64 headerBytes = 0;
+    int headersMissing = 0;
     const double allMs = TestLib::median(timed(std::min(runs, 3), [&] {
         CorpusSupport::CorpusClient client(allQt);
         headerBytes = 0;
@@ -183,9 +184,11 @@ int main(int argc, char **argv)
             client.preprocess(path, source);
         }
         headerBytes += client.bytesRead;
+        headersMissing = client.missingIncludes.size();
     }));
     reportRate(qPrintable(QStringLiteral("all %1 Qt headers, one core").arg(headers.size())),
                allMs, headerBytes);
+    std::printf("%d includes not found (headers of other platforms)\n", headersMissing);
     reportMemory("all Qt headers");
 
     // Expansions: linear in their number.
