@@ -384,8 +384,10 @@ void TranslationUnit::getPosition(unsigned utf16Offset, int *line, int *column,
     }
     const std::size_t j = lastLineOffsetBelow(marker.utf16Offset);
 
+    // The end of a text that stops on a marker's own line would be the
+    // line before the marker's; for a marker of line 0 that is not a line.
     if (line)
-        *line = int(marker.line + k - j - 1);
+        *line = int(std::max<qint64>(qint64(marker.line) + qint64(k) - qint64(j) - 1, 0));
     if (column)
         *column = utf16Offset ? int(utf16Offset - lineStart) : 0;
     if (fileName)

@@ -300,6 +300,8 @@ void tst_TranslationUnit::positions_data()
     QTest::newRow("back-to-the-first-file")
         << QByteArray("# 1 \"m.c\"\n# 1 \"h.h\"\nh\n# 2 \"m.c\"\nm") << QByteArray("m")
         << QByteArray("2:1 m.c");
+    QTest::newRow("end-on-a-line-zero-marker") << QByteArray("# 0 \"z.h\"") << QByteArray()
+                                               << QByteArray("0:9 z.h");
     QTest::newRow("utf16-columns") << QByteArray("# 1 \"f\"\n\xc3\xa4 \xf0\x9f\x98\x80 x")
                                    << QByteArray("x") << QByteArray("1:6 f");
     QTest::newRow("escaped-quote") << QByteArray("# 3 \"a\\\"b.h\"\nx") << QByteArray("x")
@@ -322,7 +324,8 @@ void tst_TranslationUnit::positions()
 
     Unit u(source);
     u.unit.tokenize();
-    const unsigned index = u.find(token);
+    // An empty text names the end token.
+    const unsigned index = token.isEmpty() ? u.unit.tokenCount() - 1 : u.find(token);
     QVERIFY(index);
     QCOMPARE(u.position(index), position);
 
