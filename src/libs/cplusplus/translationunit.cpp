@@ -80,6 +80,52 @@ unsigned numberValue(const Token &token)
     return literal ? unsigned(std::strtoul(literal->chars(), nullptr, 0)) : 0;
 }
 
+bool onSameLine(const Token &token)
+{
+    return token.kind != T_EOF_SYMBOL && !token.atLineStart;
+}
+
+// Positions of the tokens of an expansion, a run of equal ones per entry;
+// line 0 for tokens that have no place in the file.
+struct PositionRun
+{
+    unsigned line;
+    unsigned column;
+    unsigned count;
+};
+
+// The rest of a "# expansion begin" line, from the token after "begin": the
+// macro name's offset and length, then "~count" and "line:column" entries.
+// A cut line ends the list; the next line's tokens are not eaten.
+void readExpansionList(Lexer &lex, Token *tk, std::vector<PositionRun> *runs)
+{
+    auto scanOnLine = [&] {
+        if (onSameLine(*tk))
+            lex.scan(tk);
+    };
+    auto numberOnLine = [&] { return onSameLine(*tk) ? numberValue(*tk) : 0u; };
+    for (int i = 0; i < 4; ++i) // "begin", offset, ",", length
+        scanOnLine();
+    while (onSameLine(*tk)) {
+        if (tk->kind == T_TILDE) {
+            scanOnLine();
+            const unsigned count = numberOnLine();
+            if (count)
+                runs->push_back({0, 0, count});
+            scanOnLine();
+        } else if (tk->kind == T_NUMERIC_LITERAL) {
+            const unsigned line = numberValue(*tk);
+            scanOnLine(); // ":"
+            scanOnLine();
+            runs->push_back({line, numberOnLine(), 1});
+            scanOnLine();
+        } else {
+            while (onSameLine(*tk))
+                lex.scan(tk);
+        }
+    }
+}
+
 } // namespace
 
 TranslationUnit::TranslationUnit(Control *control, const StringLiteral *fileId)
@@ -175,87 +221,18 @@ void TranslationUnit::tokenize()
     const Identifier *beginId = m_control->identifier("begin");
     const Identifier *endId = m_control->identifier("end");
 
-    // The positions of the tokens of the current expansion, as runs.
-    struct Run
-    {
-        LineColumn position;
-        unsigned count;
-    };
-    std::vector<Run> expansion;
+    // The positions of the tokens of the current expansion.
+    std::vector<PositionRun> expansion;
     std::size_t readRun = 0;
     unsigned readInRun = 0;
     std::vector<unsigned> braces;
 
-    auto sameLine = [](const Token &token) {
-        return token.kind != T_EOF_SYMBOL && !token.atLineStart;
-    };
     auto isIdentifier = [](const Token &token, const Identifier *id) {
         return token.kind == T_IDENTIFIER && token.literal == id;
     };
 
-    Token tk;
-    do {
-        lex.scan(&tk);
-        while (tk.kind == T_POUND && tk.atLineStart) {
-            const unsigned markerOffset = tk.utf16Start;
-            lex.scan(&tk);
-            if (sameLine(tk) && isIdentifier(tk, expansionId)) {
-                lex.scan(&tk);
-                if (!sameLine(tk) || tk.kind != T_IDENTIFIER)
-                    continue;
-                if (tk.literal == beginId) {
-                    // A cut line ends the list; tokens of the next line are not eaten.
-                    auto scanOnLine = [&] {
-                        if (sameLine(tk))
-                            lex.scan(&tk);
-                    };
-                    auto numberOnLine = [&] { return sameLine(tk) ? numberValue(tk) : 0u; };
-                    // The macro name's byte offset, a comma and its length.
-                    for (int i = 0; i < 4; ++i)
-                        scanOnLine();
-                    while (sameLine(tk)) {
-                        if (tk.kind == T_TILDE) {
-                            scanOnLine();
-                            const unsigned count = numberOnLine();
-                            if (count)
-                                expansion.push_back({{0, 0}, count});
-                            scanOnLine();
-                        } else if (tk.kind == T_NUMERIC_LITERAL) {
-                            const unsigned line = numberValue(tk);
-                            scanOnLine(); // ":"
-                            scanOnLine();
-                            expansion.push_back({{line, numberOnLine()}, 1});
-                            scanOnLine();
-                        } else {
-                            while (sameLine(tk))
-                                lex.scan(&tk);
-                        }
-                    }
-                } else if (tk.literal == endId) {
-                    expansion.clear();
-                    readRun = 0;
-                    readInRun = 0;
-                    lex.scan(&tk);
-                }
-                continue;
-            }
-            if (sameLine(tk) && isIdentifier(tk, lineId))
-                lex.scan(&tk);
-            if (sameLine(tk) && tk.kind == T_NUMERIC_LITERAL) {
-                const unsigned line = numberValue(tk);
-                lex.scan(&tk);
-                if (sameLine(tk) && tk.kind == T_STRING_LITERAL) {
-                    const Literal *text = tk.literal;
-                    const std::string name = unescapedFileName(text->chars(), text->size());
-                    addLineMarker(markerOffset, line,
-                                  m_control->stringLiteral(name.data(), unsigned(name.size())));
-                    lex.scan(&tk);
-                }
-            }
-            while (sameLine(tk))
-                lex.scan(&tk);
-        }
-
+    // Braces, comments and expansion flags of a token that stays.
+    auto append = [&](Token tk) {
         if (tk.kind == T_LBRACE) {
             braces.push_back(unsigned(m_tokens->size()));
         } else if (tk.kind == T_RBRACE && !braces.empty()) {
@@ -265,22 +242,70 @@ void TranslationUnit::tokenize()
                 (*m_tokens)[open].matchingBraceIndex = unsigned(m_tokens->size());
         } else if (tk.isComment()) {
             m_comments->push_back(tk);
-            continue;
+            return;
         }
 
         if (readRun < expansion.size()) {
             tk.fromExpansion = 1;
-            const Run &run = expansion[readRun];
-            if (run.position.line == 0)
+            const PositionRun &run = expansion[readRun];
+            if (run.line == 0)
                 tk.generatedByExpansion = 1;
             else
-                m_expansionPositions[tk.utf16Start] = run.position;
+                m_expansionPositions[tk.utf16Start] = {run.line, run.column};
             if (++readInRun == run.count) {
                 ++readRun;
                 readInRun = 0;
             }
         }
         m_tokens->push_back(tk);
+    };
+
+    bool insideExpansion = false;
+    Token tk;
+    do {
+        lex.scan(&tk);
+        while (tk.kind == T_POUND && tk.atLineStart) {
+            const Token pound = tk;
+            lex.scan(&tk);
+            if (onSameLine(tk) && isIdentifier(tk, expansionId)) {
+                lex.scan(&tk);
+                if (!onSameLine(tk) || tk.kind != T_IDENTIFIER)
+                    continue;
+                if (tk.literal == beginId) {
+                    insideExpansion = true;
+                    readExpansionList(lex, &tk, &expansion);
+                } else if (tk.literal == endId) {
+                    insideExpansion = false;
+                    expansion.clear();
+                    readRun = 0;
+                    readInRun = 0;
+                    lex.scan(&tk);
+                }
+                continue;
+            }
+            if (insideExpansion) {
+                // No line markers inside an expansion: the "#" comes from a macro body.
+                append(pound);
+                continue;
+            }
+            if (onSameLine(tk) && isIdentifier(tk, lineId))
+                lex.scan(&tk);
+            if (onSameLine(tk) && tk.kind == T_NUMERIC_LITERAL) {
+                const unsigned line = numberValue(tk);
+                lex.scan(&tk);
+                if (onSameLine(tk) && tk.kind == T_STRING_LITERAL) {
+                    const Literal *text = tk.literal;
+                    const std::string name = unescapedFileName(text->chars(), text->size());
+                    addLineMarker(pound.utf16Start, line,
+                                  m_control->stringLiteral(name.data(), unsigned(name.size())));
+                    lex.scan(&tk);
+                }
+            }
+            while (onSameLine(tk))
+                lex.scan(&tk);
+        }
+
+        append(tk);
     } while (tk.kind != T_EOF_SYMBOL);
 
     const unsigned count = unsigned(m_tokens->size());

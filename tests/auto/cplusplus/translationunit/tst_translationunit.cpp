@@ -245,6 +245,12 @@ void tst_TranslationUnit::expansionMarkers_data()
         << QByteArray("# expansion begin 0\nx y\n") << QByteArrayList{"x -", "y -"};
     QTest::newRow("cut-entry-keeps-the-next")
         << QByteArray("# expansion begin 0,1 ~\nx\n") << QByteArrayList{"x -"};
+    QTest::newRow("pound-of-a-body-stays")
+        << QByteArray("# expansion begin 0,1 ~2\n# x\n# expansion end\n# 3 \"main.cpp\"\n;")
+        << QByteArrayList{"# g", "x g", "; -"};
+    QTest::newRow("lone-pound-of-a-body-stays")
+        << QByteArray("# expansion begin 0,1 ~1\n#\n# expansion end\n;")
+        << QByteArrayList{"# g", "; -"};
     QTest::newRow("begin-without-line")
         << QByteArray("# expansion\nbegin") << QByteArrayList{"begin -"};
 }
@@ -567,6 +573,10 @@ void tst_TranslationUnit::preprocessorRoundTrip_data()
         << QStringLiteral("dir/a\"b\nc.h") << "int x;\n" + gap + "int y;\n"
         << QByteArrayList{"int 1 dir/a\"b\nc.h", "x 1 dir/a\"b\nc.h", "; 1 dir/a\"b\nc.h",
                           "int 11 dir/a\"b\nc.h", "y 11 dir/a\"b\nc.h", "; 11 dir/a\"b\nc.h"};
+    QTest::newRow("pound-in-a-macro-body")
+        << QStringLiteral("main.cpp") << QByteArray("#define H # x\nint a = H;\n")
+        << QByteArrayList{"int 2 main.cpp", "a 2 main.cpp", "= 2 main.cpp", "# generated",
+                          "x generated",    "; 2 main.cpp"};
     QTest::newRow("backslashes-and-controls-in-name")
         << QStringLiteral("C:\\x\\\t\x01.h") << QByteArray("a\n")
         << QByteArrayList{"a 1 C:\\x\\\t\x01.h"};
