@@ -208,6 +208,12 @@ void TranslationUnit::tokenize()
         setSource(empty, 0);
     }
 
+    // Released before they were ever made.
+    if (!m_tokens)
+        m_tokens = new std::vector<Token>;
+    if (!m_comments)
+        m_comments = new std::vector<Token>;
+
     Lexer lex(this);
     lex.setLanguageFeatures(m_languageFeatures);
     lex.setReportComments(true);

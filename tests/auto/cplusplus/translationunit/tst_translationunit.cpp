@@ -639,6 +639,12 @@ void tst_TranslationUnit::parseAndRelease()
     u.unit.getPosition(19, &line, &column);
     QCOMPARE(line, 1);
     QCOMPARE(column, 5);
+
+    // Released before tokenizing, the unit still tokenizes.
+    Unit early("a b");
+    early.unit.releaseAst();
+    early.unit.tokenize();
+    QCOMPARE(early.unit.tokenCount(), 4u);
 }
 
 void tst_TranslationUnit::currentUnitOfControl()
