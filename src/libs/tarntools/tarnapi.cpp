@@ -4,9 +4,12 @@
 #include "tarnjobs.h"
 
 #include <projectexplorer/abi.h>
+#include <utils/hostosinfo.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -64,6 +67,13 @@ namespace {
 Module::Data *handleData(Engine *engine, int ref)
 {
     return ref ? new Module::Data(engine, ref) : nullptr;
+}
+
+// The lexer counts a file's first line from column 0 and every later line
+// from 1; callers get 1-based columns throughout.
+int oneBasedColumn(int row, int col)
+{
+    return row == 1 ? col + 1 : col;
 }
 
 } // namespace
@@ -186,8 +196,9 @@ SourceLoc Product::getLoc() const
     const int owner = d->engine->getOwner(d->reference);
     if (!owner)
         return {};
-    return {d->engine->getPath(owner, "#file"), d->engine->getInteger(d->reference, "#row"),
-            d->engine->getInteger(d->reference, "#col") + 1};
+    const int row = d->engine->getInteger(d->reference, "#row");
+    return {d->engine->getPath(owner, "#file"), row,
+            oneBasedColumn(row, d->engine->getInteger(d->reference, "#col"))};
 }
 
 SourceLoc Product::getSourcesLoc() const
@@ -210,6 +221,30 @@ QStringList Product::getSources(bool withHeaders, bool withGenerated) const
         return sources;
     static const QStringList sourceSuffixes = {".cpp", ".c", ".cc", ".c++", ".cxx", ".m", ".mm"};
     static const QStringList headerSuffixes = {".h", ".hh", ".hpp", ".h++", ".hp", ".hxx"};
+    // Seven lookups per source, almost all of them for files that do not
+    // exist: each folder is listed once instead, and only names it holds are
+    // looked up (a broken link is listed but does not exist).
+    const bool caseSensitive = Utils::HostOsInfo::fileNameCaseSensitivity() == Qt::CaseSensitive;
+    QHash<QString, QSet<QString>> listings;
+    const auto listing = [&](const QString &folder) -> const QSet<QString> & {
+        auto it = listings.find(folder);
+        if (it == listings.end()) {
+            QSet<QString> names;
+            const QDir::Filters filter = QDir::AllEntries | QDir::Hidden | QDir::System
+                                         | QDir::NoDotAndDotDot;
+            for (const QString &entry : QDir(folder).entryList(filter, QDir::Unsorted))
+                names.insert(caseSensitive ? entry : entry.toLower());
+            it = listings.insert(folder, names);
+        }
+        return *it;
+    };
+    // An empty listing may be a folder that cannot be read: look it up then.
+    const auto exists = [caseSensitive](const QSet<QString> &names, const QString &folder,
+                                        const QString &name) {
+        if (!names.isEmpty() && !names.contains(caseSensitive ? name : name.toLower()))
+            return false;
+        return QFileInfo::exists(folder + '/' + name);
+    };
     QStringList headers;
     for (const QString &source : sources) {
         const bool isSource = std::any_of(sourceSuffixes.begin(), sourceSuffixes.end(),
@@ -219,16 +254,18 @@ QStringList Product::getSources(bool withHeaders, bool withGenerated) const
         if (!isSource)
             continue;
         const QFileInfo info(source);
+        const QString folder = info.absolutePath();
+        const QSet<QString> &names = listing(folder);
         const QString name = info.fileName();
-        const QString base = info.absolutePath() + '/' + name.left(name.lastIndexOf('.'));
+        const QString base = name.left(name.lastIndexOf('.'));
         for (const QString &suffix : headerSuffixes) {
-            if (QFileInfo::exists(base + suffix)) {
-                headers.append(base + suffix);
+            if (exists(names, folder, base + suffix)) {
+                headers.append(folder + '/' + base + suffix);
                 break;
             }
         }
-        if (QFileInfo::exists(base + "_p.h"))
-            headers.append(base + "_p.h");
+        if (exists(names, folder, base + "_p.h"))
+            headers.append(folder + '/' + base + "_p.h");
     }
     return headers + sources;
 }
@@ -405,8 +442,8 @@ BuildJob *Project::createBuildJob(const BuildOptions &options, QObject *parent)
     if (!d->engine)
         return nullptr;
     d->errors.clear();
-    return new BuildJob(parent, d->engine.data(), d->env, d->params.targets, options.maxJobs,
-                        options.stopOnError, options.trackHeaders);
+    return withErrors(new BuildJob(parent, d->engine.data(), d->env, d->params.targets,
+                                   options.maxJobs, options.stopOnError, options.trackHeaders));
 }
 
 BuildJob *Project::createBuildJob(const QList<Product> &products, const BuildOptions &options,
@@ -418,8 +455,15 @@ BuildJob *Project::createBuildJob(const QList<Product> &products, const BuildOpt
     QByteArrayList targets;
     for (const Product &product : products)
         targets.append(product.getDesig().toUtf8());
-    return new BuildJob(parent, d->engine.data(), d->env, targets, options.maxJobs,
-                        options.stopOnError, options.trackHeaders);
+    return withErrors(new BuildJob(parent, d->engine.data(), d->env, targets, options.maxJobs,
+                                   options.stopOnError, options.trackHeaders));
+}
+
+// What the engine could not plan is the job's to report with its result.
+BuildJob *Project::withErrors(BuildJob *job) const
+{
+    job->errors = d->errors;
+    return job;
 }
 
 CleanJob *Project::createCleanJob(QObject *parent)
@@ -460,7 +504,7 @@ void Project::logToSink(int level, void *data, const char *file, uint32_t loc,
         Message message{text, file ? QString::fromUtf8(file) : QString(), 0, 0};
         if ((loc & 0xFFFFFu) != 0) {
             message.row = int(loc & 0xFFFFFu);
-            message.col = int(loc >> 20) + 1;
+            message.col = oneBasedColumn(message.row, int(loc >> 20));
         }
         if (level >= 4) {
             project->errors.append(message);

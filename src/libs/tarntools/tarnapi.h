@@ -180,6 +180,7 @@ public:
 private:
     static void logToSink(int level, void *data, const char *file, uint32_t loc,
                           const char *format, va_list args);
+    BuildJob *withErrors(BuildJob *job) const;
     QExplicitlySharedDataPointer<Data> d;
 };
 

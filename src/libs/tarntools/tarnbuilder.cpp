@@ -80,7 +80,7 @@ Builder::~Builder()
 }
 
 void Builder::start(const QList<Operation> &ops, const QString &sourceDir,
-                    const QString &buildDir, const QProcessEnvironment &env)
+                    const QString &buildDir, const QProcessEnvironment &env, bool complete)
 {
     if (isRunning()) {
         if (!done)
@@ -91,7 +91,7 @@ void Builder::start(const QList<Operation> &ops, const QString &sourceDir,
     this->ops = ops;
     this->buildDir = buildDir;
     this->sourceDir = sourceDir;
-    success = true;
+    success = complete;
     cancelled = false;
     done = false;
     currentGroup = 0;

@@ -83,8 +83,10 @@ public:
     Builder(int threadCount, bool stopOnError, bool trackHeaders, QObject *parent = nullptr);
     ~Builder() override;
 
+    // A run whose list misses operations (complete false) fails as if its
+    // first operation had: with stopOnError nothing runs.
     void start(const QList<Operation> &ops, const QString &sourceDir, const QString &buildDir,
-               const QProcessEnvironment &env);
+               const QProcessEnvironment &env, bool complete = true);
 
     bool isOutdated(const Operation &op) const;
 

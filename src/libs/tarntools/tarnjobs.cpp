@@ -72,6 +72,7 @@ public:
     QString rootBuildDir;
     QString rootSourceDir;
     QList<Builder::Operation> ops;
+    bool complete = true;
 };
 
 BuildJob::BuildJob(QObject *parent, Engine *engine, const QProcessEnvironment &env,
@@ -79,12 +80,14 @@ BuildJob::BuildJob(QObject *parent, Engine *engine, const QProcessEnvironment &e
                    bool trackHeaders)
     : AbstractJob(parent)
 {
-    // Failures of both are reported through the engine's logger; the build
-    // runs what could be collected.
+    // Failures of both are reported through the engine's logger. A product
+    // the engine cannot turn into operations (a source of a type it does not
+    // build, say) fails the build: what was collected before it is not all
+    // that was asked for.
     engine->createBuildDirs();
     OpCollector collector;
-    engine->visit(OpCollector::beginOp, OpCollector::param, OpCollector::endOp,
-                  OpCollector::fork, &collector, targets);
+    const bool complete = engine->visit(OpCollector::beginOp, OpCollector::param,
+                                        OpCollector::endOp, OpCollector::fork, &collector, targets);
 
     imp = new Imp(threadCount, stopOnError, trackHeaders, nullptr);
     imp->env = env;
@@ -92,6 +95,7 @@ BuildJob::BuildJob(QObject *parent, Engine *engine, const QProcessEnvironment &e
     imp->rootBuildDir = engine->getPath(globals, "root_build_dir");
     imp->rootSourceDir = engine->getPath(globals, "root_source_dir");
     imp->ops = std::move(collector.ops);
+    imp->complete = complete;
 
     connect(imp, &Builder::taskStarted, this, &AbstractJob::taskStarted);
     connect(imp, &Builder::taskProgress, this, &AbstractJob::taskProgress);
@@ -112,7 +116,7 @@ QList<Builder::Operation> BuildJob::operations() const
 
 void BuildJob::start()
 {
-    imp->start(imp->ops, imp->rootSourceDir, imp->rootBuildDir, imp->env);
+    imp->start(imp->ops, imp->rootSourceDir, imp->rootBuildDir, imp->env, imp->complete);
 }
 
 void BuildJob::cancel()

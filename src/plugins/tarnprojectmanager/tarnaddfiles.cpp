@@ -205,7 +205,7 @@ bool TarnProject::addSourceFiles(TarnProductNode *node, const QStringList &fileP
 
     // Found before anything is touched: without it nothing would reload the file.
     Core::IDocument *tarnDoc = findDocumentByPath(m_projectDocuments, tarnPath);
-    ORB_ASSERT(tarnDoc, return false);
+    ORB_ASSERT(tarnDoc != 0, return false);
     for (Core::IDocument *document : Core::DocumentManager::modifiedDocuments()) {
         if (document != tarnDoc && document->filePath() == tarnDoc->filePath()) {
             Core::MessageManager::write(

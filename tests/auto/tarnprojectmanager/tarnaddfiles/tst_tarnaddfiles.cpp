@@ -1,7 +1,10 @@
 #include <tarnprojectmanager/tarnaddfiles.h>
+#include <tarnprojectmanager/tarnprojectnodes.h>
 
 #include <auto/TARN/tarnbackendtest.h>
+#include <auto/tarnprojectmanager/tarnprojecttest.h>
 #include <auto/tarntools/tarntoolstest.h>
+#include <testlib/messagelog.h>
 #include <testlib/requiretool.h>
 #include <testlib/unprivileged.h>
 
@@ -53,6 +56,7 @@ private slots:
     void noConstructorBlock();
     void readOnlyFileStaysUnchanged();
     void addedFileIsBuilt();
+    void tarnFileNotAProjectDocument();
 
 private:
     // Parses the project in `src` and gives its product of that name.
@@ -294,6 +298,55 @@ void tst_TarnAddFiles::addedFileIsBuilt()
     QCOMPARE(QProcess::execute(program, {}), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_TarnAddFiles)
+// A product whose Tarn file the project does not watch: nothing would
+// reload the file after the edit, so the project refuses before it looks at
+// the file's permissions.
+void tst_TarnAddFiles::tarnFileNotAProjectDocument()
+{
+    using namespace TarnProjectManager::Internal;
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    const QByteArray tarn = "let app! : Executable {\n  .sources += ./main.cpp\n}\n";
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"), tarn));
+    const QString otherFile = m_dir->filePath("other/TARN");
+    QVERIFY(writeFile(otherFile, tarn));
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    TarnProject *project = env.open(m_dir->filePath("src/TARN"));
+    QVERIFY(project);
+    QVERIFY(project->parseActiveBuildConfiguration());
+    auto root = static_cast<TarnRootProjectNode *>(project->rootProjectNode());
+    TarnProductNode *node = root->findProductNode("app");
+    QVERIFY(node);
+    Project other(otherFile);
+    RecordingSink sink;
+    QVERIFY(other.parse(gccParams(m_dir->filePath("build-other")), &sink));
+    const Product foreign = other.getProducts(0, false).value(0);
+    QCOMPARE(foreign.getSourcesLoc().file, otherFile);
+
+    // Read-only but owned by the user who adds: made writable only if the
+    // project went on.
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions listable = readOnly | QFile::ExeOwner | QFile::ExeGroup
+                                        | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(m_dir->path(), listable | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(m_dir->filePath("other"), listable | QFile::WriteOwner));
+    if (::geteuid() == 0)
+        QCOMPARE(::chown(QFile::encodeName(otherFile).constData(), 65534, 65534), 0);
+    QVERIFY(QFile::setPermissions(otherFile, readOnly));
+    QStringList notAdded{"untouched"};
+    bool added = true;
+    const TestLib::MessageLog log;
+    {
+        const TestLib::Unprivileged unprivileged;
+        added = project->addSourceFiles(node, {m_dir->filePath("other/new.cpp")}, foreign,
+                                        &notAdded);
+    }
+    QVERIFY(!added);
+    QCOMPARE(log.softAssertions(), QStringList{"tarnDoc != 0"});
+    QCOMPARE(notAdded, QStringList{"untouched"});
+    QCOMPARE(QFile::permissions(otherFile) & ~QFile::Permissions(0x0F00), readOnly);
+    QCOMPARE(readFile(otherFile), tarn);
+}
+
+QTEST_MAIN(tst_TarnAddFiles)
 
 #include "tst_tarnaddfiles.moc"

@@ -89,10 +89,10 @@ static QString parseErrors(TarnProject *project)
 }
 
 // The program "app" declared at line 12, column 5 with C++ sources, a header
-// and a file outside the project (the builder does not build programs with
-// forms or resource files yet); a second program "zed"
-// before it; an active C library and the library of the submodule net that
-// app uses, an unused library, an inactive program and a group.
+// and a file outside the project (no form or resource file: a program with
+// one does not build); a second program "zed" before it; an active C library
+// and the library of the submodule net that app uses, an unused library, an
+// inactive program and a group.
 TarnProject *tst_TarnProjectFeed::openFixture()
 {
     const QString outside = path("q/common/x.cpp");
@@ -153,19 +153,17 @@ void tst_TarnProjectFeed::partsPerProduct_data()
     QTest::addColumn<QStringList>("parts"); // "language: files"
     QTest::addColumn<QByteArray>("defines");
     QTest::addColumn<QStringList>("includes");
-    // "file:line:column"; after the first line of a file the column is the
-    // engine's, which counts one more there, so only file and line are fixed.
-    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("location"); // "file:line:column"
 
     QTest::newRow("program") << "app"
                              << QStringList({"CXX: src/a.h main.cpp src/a.cpp a/b/c/f.cpp "
                                              "../q/common/x.cpp"})
                              << QByteArray("#define NDEBUG 1\n#define A B=C\n#define X \n")
-                             << QStringList({"src", "../q/common"}) << "TARN:12";
+                             << QStringList({"src", "../q/common"}) << "TARN:12:5";
     QTest::newRow("second-program") << "zed" << QStringList({"CXX: zed.cpp"}) << QByteArray()
-                                    << QStringList() << "TARN:6";
+                                    << QStringList() << "TARN:6:5";
     QTest::newRow("used-library") << "core" << QStringList({"C: core/c.c"}) << QByteArray()
-                                  << QStringList() << "TARN:2";
+                                  << QStringList() << "TARN:2:5";
     QTest::newRow("submodule") << "net.n" << QStringList({"CXX: net/n.cpp"}) << QByteArray()
                                << QStringList() << "net/TARN:1:5";
     QTest::newRow("unused-library") << "unused" << QStringList() << QByteArray()
@@ -206,10 +204,7 @@ void tst_TarnProjectFeed::partsPerProduct()
             headerPaths << QDir(root).relativeFilePath(headerPath.path);
         }
         QCOMPARE(headerPaths, includes);
-        const QString place = location.count(':') == 2 ? part->projectFile
-                                                        : part->projectFile.section(':', 0, -2);
-        QCOMPARE(place, root + location);
-        QVERIFY2(part->projectFile.section(':', -1).toInt() >= 5, qPrintable(part->projectFile));
+        QCOMPARE(part->projectFile, root + location);
         QCOMPARE(part->qtVersion, CppTools::ProjectPart::Qt5);
         QCOMPARE(part->project, project);
     }

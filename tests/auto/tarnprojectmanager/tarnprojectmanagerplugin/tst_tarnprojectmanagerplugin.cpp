@@ -301,6 +301,14 @@ Look lookAtPlugin(const QString &root, const QString &shots)
     look.contexts.insert("product", contextStates(app, project));
     look.contexts.insert("subproject", contextStates(net, project));
     look.contexts.insert("root", contextStates(rootNode, project));
+    {
+        // The project of the node selected in the tree, not the startup one.
+        contextStates(net, project);
+        QSignalSpy parsed(project, &TarnProject::projectParsingDone);
+        Core::ActionManager::command("Tarn.ReparseCtx")->action()->trigger();
+        QTest::qWaitFor([&parsed] { return !parsed.isEmpty(); }, 10000);
+        look.states.insert("reparsed from the tree", {QString::number(parsed.count())});
+    }
     contextStates(net, project);
     look.queued.insert("subproject context",
                        triggerBuild(project, "Tarn.BuildSubprojectCtx", look, "building ctx"));
@@ -483,6 +491,7 @@ void tst_TarnProjectManagerPlugin::buildMenu_data()
                                                   "Build Product \"app\"|shown|off",
                                                   "Build Subproject|hidden|off", "reparse off"};
     QTest::newRow("reparse parses at once") << "reparsed" << QStringList{"1"};
+    QTest::newRow("reparse from the tree") << "reparsed from the tree" << QStringList{"1"};
     QTest::newRow("root product") << "main.cpp"
                                   << QStringList{"Build File \"main.cpp\"|shown|on",
                                                  "Build Product \"app\"|shown|on",

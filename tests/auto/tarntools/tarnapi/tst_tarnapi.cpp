@@ -43,8 +43,12 @@ private slots:
     void toolchainPrefix_data();
     void toolchainPrefix();
     void messagesReachSink();
+    void columnsOnEveryLine_data();
+    void columnsOnEveryLine();
     void modulesAndProducts();
     void headersBeforeSources();
+    void headersOnDisk_data();
+    void headersOnDisk();
     void runFileFallback();
     void invalidHandles();
     void formatMessages_data();
@@ -199,7 +203,6 @@ void tst_TarnApi::toolchainPrefix()
 
 void tst_TarnApi::messagesReachSink()
 {
-    // Rows count from 1, columns of the engine from 0.
     QVERIFY(writeFile(m_dir->filePath("src/TARN"),
                       "message(\"hello\")\n"
                       "\n"
@@ -210,8 +213,7 @@ void tst_TarnApi::messagesReachSink()
     QVERIFY(project.parse(gccParams(m_dir->filePath("build")), &sink));
     QVERIFY2(sink.lines.contains("2|hello"), qPrintable(sink.lines.join('\n')));
     QCOMPARE(sink.tasks.size(), 1);
-    // The engine places it at column 12, counted from 0.
-    QCOMPARE(describe(sink.tasks.first()), QStringLiteral("careful@TARN:3:13"));
+    QCOMPARE(describe(sink.tasks.first()), QStringLiteral("careful@TARN:3:12"));
     QVERIFY(project.getErrors().isEmpty());
 
     // Errors go to the list and to the sink with their prefix; a quieter sink
@@ -224,10 +226,51 @@ void tst_TarnApi::messagesReachSink()
     QVERIFY(!project.parse(gccParams(m_dir->filePath("build")), &sink));
     QVERIFY(sink.tasks.isEmpty());
     QVERIFY(!project.getErrors().isEmpty());
-    QCOMPARE(describe(project.getErrors().first()), QStringLiteral("broken@TARN:3:7"));
+    QCOMPARE(describe(project.getErrors().first()), QStringLiteral("broken@TARN:3:6"));
     QVERIFY(!sink.lines.isEmpty());
     for (const QString &line : qAsConst(sink.lines))
         QVERIFY2(line.startsWith("0|ERROR: "), qPrintable(line));
+}
+
+void tst_TarnApi::columnsOnEveryLine_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("what"); // declaration, warning or error
+    QTest::addColumn<QString>("place"); // "row:column", both from 1
+
+    const QByteArray app = "let app! : Executable { .sources += ./m.c }\n";
+    QTest::newRow("declaration-first-line") << app << "declaration" << "1:5";
+    QTest::newRow("declaration-line-12") << QByteArray(11, '\n') + app << "declaration" << "12:5";
+    QTest::newRow("declaration-indented") << "\n  " + app << "declaration" << "2:7";
+    QTest::newRow("warning-first-line") << "warning(\"w\")\n" + app << "warning" << "1:8";
+    QTest::newRow("warning-line-2") << "\n  warning(\"w\")\n" + app << "warning" << "2:10";
+    QTest::newRow("error-first-line") << QByteArray("error(\"e\")\n") << "error" << "1:6";
+    QTest::newRow("error-line-12") << QByteArray(11, '\n') + "error(\"e\")\n" << "error"
+                                   << "12:6";
+}
+
+// The same character gets the same column whichever line it is on.
+void tst_TarnApi::columnsOnEveryLine()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, what);
+    QFETCH(QString, place);
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"), text));
+    Project project(m_dir->filePath("src"));
+    RecordingSink sink;
+    const bool parsed = project.parse(gccParams(m_dir->filePath("build")), &sink);
+    QCOMPARE(parsed, what != "error");
+    SourceLoc loc;
+    if (what == "declaration") {
+        QCOMPARE(project.getProducts(0, false).size(), 1);
+        loc = project.getProducts(0, false).first().getLoc();
+    } else {
+        const QList<Message> messages = what == "warning" ? sink.tasks : project.getErrors();
+        QCOMPARE(messages.size(), 1);
+        loc = messages.first().getLoc();
+    }
+    QCOMPARE(loc.file, m_dir->filePath("src/TARN"));
+    QCOMPARE(QStringLiteral("%1:%2").arg(loc.row).arg(loc.col), place);
 }
 
 void tst_TarnApi::modulesAndProducts()
@@ -289,6 +332,55 @@ void tst_TarnApi::headersBeforeSources()
     QCOMPARE(app.getSources(true, false),
              QStringList({src + "main.h", src + "main_p.h", src + "other.hpp", src + "main.cpp",
                           src + "other.c"}));
+}
+
+void tst_TarnApi::headersOnDisk_data()
+{
+    QTest::addColumn<QStringList>("onDisk"); // below src; "link->target" is a symbolic link
+    QTest::addColumn<QStringList>("headers"); // below src, in the order given
+
+    QTest::newRow("none") << QStringList() << QStringList();
+    QTest::newRow("broken-link-passed-over") << QStringList({"main.h->nowhere.h", "main.hh"})
+                                             << QStringList({"main.hh"});
+    QTest::newRow("link-to-a-header") << QStringList({"real.h", "main.hpp->real.h"})
+                                      << QStringList({"main.hpp"});
+    QTest::newRow("private-only") << QStringList({"main_p.h"}) << QStringList({"main_p.h"});
+    QTest::newRow("suffix-case-differs") << QStringList({"main.H", "sub/one.HH"})
+                                         << QStringList();
+    QTest::newRow("per-folder") << QStringList({"main.hxx", "sub/one.h", "sub/main.h"})
+                                << QStringList({"main.hxx", "sub/one.h"});
+    QTest::newRow("hidden-name") << QStringList({"sub/.hidden.h"})
+                                 << QStringList({"sub/.hidden.h"});
+}
+
+// Headers are the files beside a C or C++ source with its base name, also in
+// a folder that does not exist or holds nothing else.
+void tst_TarnApi::headersOnDisk()
+{
+    QFETCH(QStringList, onDisk);
+    QFETCH(QStringList, headers);
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"),
+                      "let app! : Executable {\n"
+                      "  .sources += [ ./main.cpp ./sub/one.c ./sub/.hidden.c ./gone/two.cc ]\n"
+                      "}\n"));
+    const QString src = m_dir->filePath("src") + '/';
+    QVERIFY(QDir().mkpath(src + "sub"));
+    for (const QString &entry : onDisk) {
+        const QStringList link = entry.split("->");
+        if (link.size() == 2)
+            QVERIFY(QFile::link(link.at(1), src + link.at(0)));
+        else
+            QVERIFY(writeFile(src + entry, ""));
+    }
+    Project project(m_dir->filePath("src"));
+    RecordingSink sink;
+    QVERIFY(project.parse(gccParams(m_dir->filePath("build")), &sink));
+    const Product app = project.getProducts(1, false).first();
+    QStringList expected;
+    for (const QString &header : qAsConst(headers))
+        expected.append(src + header);
+    expected += app.getSources(false, false);
+    QCOMPARE(app.getSources(true, false), expected);
 }
 
 void tst_TarnApi::runFileFallback()

@@ -104,6 +104,8 @@ private slots:
     void cleanReportsEveryFile();
     void cleanStaysInsideBuildDirectory();
     void unknownTargets();
+    void unbuildableSource_data();
+    void unbuildableSource();
     void buildEndToEnd_data();
     void buildEndToEnd();
 
@@ -239,10 +241,61 @@ void tst_TarnJobs::unknownTargets()
     QVERIFY(job);
     QCOMPARE(job->operations().size(), 0);
     QVERIFY(!project.getErrors().isEmpty());
+    QCOMPARE(formatMessages(job->errors), formatMessages(project.getErrors()));
+    // Nothing of what was asked for can be built: the build fails.
     JobRecorder recorder(job.get());
     job->start();
     QVERIFY(recorder.wait());
-    QCOMPARE(recorder.events, QStringList({"started TARN build run 0", "finished 1"}));
+    QCOMPARE(recorder.events, QStringList({"started TARN build run 0", "finished 0"}));
+}
+
+void tst_TarnJobs::unbuildableSource_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("stopOnError");
+    QTest::addColumn<QStringList>("ran"); // the commands' last words
+
+    QTest::newRow("resource") << "res.qrc" << true << QStringList();
+    QTest::newRow("form") << "form.ui" << true << QStringList();
+    // The library the program needs was planned before it and still builds.
+    QTest::newRow("form, keep going")
+        << "form.ui" << false << QStringList({"src/l.c", "build/l_l.c.o"});
+}
+
+// A program with a source the engine cannot build fails the build with the
+// engine's message instead of succeeding without the program.
+void tst_TarnJobs::unbuildableSource()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, stopOnError);
+    QFETCH(QStringList, ran);
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gcc").isEmpty(), "gcc");
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("ar").isEmpty(), "ar");
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"),
+                      "let l : Library { .sources += ./l.c }\n"
+                      "let app! : Executable {\n"
+                      "  .sources += [ ./main.cpp ./" + source.toUtf8() + " ]\n"
+                      "  .deps += l\n"
+                      "}\n"));
+    for (const QString &file : {QString("l.c"), QString("main.cpp"), source})
+        QVERIFY(writeFile(m_dir->filePath("src/") + file, "\n"));
+    Project project(m_dir->filePath("src"));
+    QVERIFY(parse(project));
+    std::unique_ptr<BuildJob> job(project.createBuildJob({stopOnError, false, 1}, nullptr));
+    QVERIFY(job);
+    QCOMPARE(formatMessages(job->errors), "source file type not supported: ./" + source);
+    JobRecorder recorder(job.get());
+    job->start();
+    QVERIFY(recorder.wait());
+    QCOMPARE(recorder.events.last(), QStringLiteral("finished 0"));
+    QCOMPARE(recorder.count("result 0"), 0);
+    QStringList lastWords;
+    for (const QString &command : qAsConst(recorder.commands)) {
+        if (!command.startsWith('#'))
+            lastWords << QDir(m_dir->path()).relativeFilePath(command.section(' ', -1));
+    }
+    QCOMPARE(lastWords.mid(0, ran.size()), ran);
+    QCOMPARE(lastWords.isEmpty(), ran.isEmpty());
 }
 
 bool tst_TarnJobs::writeFullProject()
