@@ -104,6 +104,10 @@ private:
         GuardState guardState = GuardExpectIfndef;
         QByteArray guardName;
         PreprocessorToken openMarker; // of the expansion being collected
+        bool inputEndedArguments = false;
+        // The line that holds byte lineScanEnd of source starts at lineScanStart.
+        unsigned lineScanStart = 0;
+        unsigned lineScanEnd = 0;
     };
 
     using Tokens = QVector<PreprocessorToken>;
@@ -169,6 +173,7 @@ private:
     void synchronizeOutputLines(const PreprocessorToken &tk, bool forced = false);
     void writeLeadingSpace(const PreprocessorToken &tk, bool forced);
     void countLines(const PreprocessorToken &tk);
+    unsigned lineStart(const PreprocessorToken &tk);
 
     Client *m_client;
     Environment *m_environment;

@@ -6,6 +6,8 @@
 #include "lexer.h"
 #include "macro.h"
 
+#include <algorithm>
+
 namespace CPlusPlus {
 
 static bool onSameLine(const PreprocessorToken &tk)

@@ -108,6 +108,14 @@ bool Preprocessor::expandMacro(PreprocessorToken *tk, const Macro *macro)
                 || (macro->isVariadic() && arguments.size() >= parameterCount)
                 || (parameterCount == 0 && arguments.size() == 1 && arguments.first().isEmpty());
     }
+    // The end of input ends an argument list, once: bodies that open calls
+    // again would otherwise be fed the end of input for ever.
+    const bool endedByInput = collected && tk->is(T_EOF_SYMBOL) && !isExpansionMarker(*tk);
+    if (accepted && endedByInput) {
+        if (m_state.inputEndedArguments)
+            accepted = false;
+        m_state.inputEndedArguments = true;
+    }
     if (!accepted) {
         pushToken(*tk);
         for (int i = keptMarkers.size() - 1; i >= 0; --i)
@@ -115,8 +123,7 @@ bool Preprocessor::expandMacro(PreprocessorToken *tk, const Macro *macro)
         *tk = identifier;
         return false;
     }
-    // The end of input ends an argument list; it must still end the run.
-    if (tk->is(T_EOF_SYMBOL) && !isExpansionMarker(*tk))
+    if (endedByInput)
         pushToken(*tk);
 
     if (reported) {

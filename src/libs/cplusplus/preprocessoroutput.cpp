@@ -6,9 +6,12 @@
 
 #include "environment.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace CPlusPlus {
+
+static const unsigned maxKeptColumn = 4096;
 
 static bool isSpace(char c)
 {
@@ -126,9 +129,7 @@ void Preprocessor::writeToken(const PreprocessorToken &tk)
     bool forced = false;
     if (m_state.expansionStatus == InsideExpansion) {
         if (tk.fromExpansion && !tk.generatedByExpansion) {
-            int column = 0;
-            for (unsigned i = tk.byteStart; i > 0 && tk.source.at(int(i - 1)) != '\n'; --i)
-                ++column;
+            const int column = int(tk.byteStart - lineStart(tk));
             m_state.expansionTokenPositions.append(qMakePair(int(tk.line()), column));
         } else {
             m_state.expansionTokenPositions.append(qMakePair(0, -1));
@@ -168,6 +169,27 @@ void Preprocessor::countLines(const PreprocessorToken &tk)
     m_environment->currentLine += unsigned(std::count(tk.bytesBegin(), tk.bytesBegin() + tk.byteLength, '\n'));
 }
 
+// Tokens of the file come mostly in order, so the search for the start of
+// their line goes back only to where the previous one stopped: long lines
+// with many expansions cost linear time.
+unsigned Preprocessor::lineStart(const PreprocessorToken &tk)
+{
+    const char *source = tk.source.constData();
+    const bool inRunSource = source == m_state.source.constData()
+            && tk.byteStart >= m_state.lineScanEnd;
+    const unsigned stop = inRunSource ? m_state.lineScanEnd : 0;
+    unsigned start = tk.byteStart;
+    while (start > stop && source[start - 1] != '\n')
+        --start;
+    if (inRunSource) {
+        if (start == stop)
+            start = m_state.lineScanStart;
+        m_state.lineScanStart = start;
+        m_state.lineScanEnd = tk.byteStart;
+    }
+    return start;
+}
+
 void Preprocessor::synchronizeOutputLines(const PreprocessorToken &tk, bool forced)
 {
     const unsigned line = tk.line();
@@ -202,8 +224,13 @@ void Preprocessor::writeLeadingSpace(const PreprocessorToken &tk, bool forced)
     const char *source = tk.source.constData();
     unsigned begin = tk.byteStart;
     if (forced) {
-        while (begin > 0 && source[begin - 1] != '\n')
-            --begin;
+        begin = lineStart(tk);
+        // Far out on a long line the column is given up: blanks for every
+        // token after an expansion would make the text grow quadratically.
+        if (tk.byteStart - begin > maxKeptColumn) {
+            out.append(' ');
+            return;
+        }
     } else {
         while (begin > 0 && source[begin - 1] != '\n' && isSpace(source[begin - 1]))
             --begin;

@@ -17,11 +17,12 @@ private slots:
     void output();
     void conditionRunSpacing();
     void longTokensSurvive();
+    void longLineWithManyExpansions();
     void fileNamesAreEscaped();
     void withoutClient();
 
-    void expansion_data();
-    void expansion();
+    void preprocessedTokens_data();
+    void preprocessedTokens();
     void builtinDateAndTime();
     void functionLikeExpansionOff();
     void qtKeywordNames();
@@ -144,6 +145,32 @@ void tst_Preprocessor::longTokensSurvive()
     QVERIFY(preprocess(comment + " x\n", nullptr, true).contains(comment + " x"));
 }
 
+void tst_Preprocessor::longLineWithManyExpansions()
+{
+    // Each argument's column is counted on a line of megabytes; counting
+    // from the line's start every time would take minutes.
+    const int count = 300000;
+    const QByteArray head("#define F(a) a\n#define A 1\n");
+    QByteArray line;
+    for (int i = 0; i < count; ++i)
+        line += "F(x" + QByteArray::number(i) + ") A ";
+    const QByteArray out = preprocess(head + line + '\n');
+    const QByteArray last = "x" + QByteArray::number(count - 1);
+    const QByteArray entry = " 3:" + QByteArray::number(line.lastIndexOf(last)) + "\n" + last + "\n";
+    QVERIFY(out.contains(entry));
+    QCOMPARE(out.count("# expansion begin"), 2 * count);
+
+    // A token after an expansion keeps its column with blanks, but not at
+    // any cost: on a long line the output would grow with its square.
+    QByteArray pairs;
+    for (int i = 0; i < 10000; ++i)
+        pairs += "A y ";
+    const QByteArray pairsOut = preprocess(head + pairs + '\n');
+    QVERIFY2(pairsOut.size() < 100 * pairs.size(), QByteArray::number(pairsOut.size()).constData());
+    QVERIFY(pairsOut.contains("# expansion end\n# 3 \"f.c\"\n  y\n"));
+    QVERIFY(pairsOut.endsWith("# expansion end\n# 3 \"f.c\"\n y\n"));
+}
+
 void tst_Preprocessor::fileNamesAreEscaped()
 {
     Environment env;
@@ -162,7 +189,7 @@ void tst_Preprocessor::withoutClient()
     QVERIFY(!client.calls.isEmpty());
 }
 
-void tst_Preprocessor::expansion_data()
+void tst_Preprocessor::preprocessedTokens_data()
 {
     QTest::addColumn<QByteArray>("source");
     QTest::addColumn<QByteArray>("tokens");
@@ -217,11 +244,30 @@ void tst_Preprocessor::expansion_data()
     QTest::newRow("call-across-lines")
             << QByteArray("#define F(x) <x>\nF\n(1)\n") << QByteArray("<1>");
     QTest::newRow("unterminated-call") << QByteArray("#define F(x) <x>\nF(1") << QByteArray("<1>");
+    QTest::newRow("calls-fed-by-end-of-input")
+            << QByteArray("#define F(x) G(\n#define G(x) F(\nF(1")
+            << QByteArray("G");
+    QTest::newRow("ifdef-of-builtin")
+            << QByteArray("#ifdef __FILE__\na\n#endif\n#ifndef __FILE__\nb\n#endif\n")
+            << QByteArray("a");
+    QTest::newRow("elif-without-if-opens-a-level")
+            << QByteArray("#elif 1\na\n#else\nb\n#endif\nc\n") << QByteArray("a c");
+    QTest::newRow("false-elif-without-if")
+            << QByteArray("#elif 0\na\n#endif\nc\n") << QByteArray("c");
+    QTest::newRow("stray-else-and-endif") << QByteArray("#else\na\n#endif\nb\n")
+                                          << QByteArray("a b");
+    QTest::newRow("elif-chain")
+            << QByteArray("#if 0\na\n#elif 0\nb\n#elif 1\nc\n#elif 1\nd\n#else\ne\n#endif\n")
+            << QByteArray("c");
+    QTest::newRow("nested-in-skipped")
+            << QByteArray("#if 0\n#if 1\na\n#else\nb\n#endif\n#else\nc\n#endif\n")
+            << QByteArray("c");
+    QTest::newRow("unterminated-skipped-block") << QByteArray("#if 0\nx\n") << QByteArray();
     QTest::newRow("define-without-name-keeps-next-line")
             << QByteArray("#define\nx\n") << QByteArray("x");
 }
 
-void tst_Preprocessor::expansion()
+void tst_Preprocessor::preprocessedTokens()
 {
     QFETCH(QByteArray, source);
     QFETCH(QByteArray, tokens);
