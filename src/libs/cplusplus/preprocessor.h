@@ -1,0 +1,188 @@
+#pragma once
+
+#include "client.h"
+#include "preprocessortoken.h"
+
+#include <QByteArray>
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+#include <bitset>
+#include <deque>
+#include <memory>
+
+namespace CPlusPlus {
+
+class Environment;
+class Lexer;
+class Macro;
+
+// Turns one C or C++ file into marked-up text: directives carried out,
+// macros expanded from the environment, the line structure kept with line
+// markers and every expansion wrapped with the file positions of its tokens.
+// A client may run the same engine again from inside its callbacks; each
+// run saves and restores the per-run state.
+class Preprocessor
+{
+public:
+    // Why a nested run or an argument expansion was refused.
+    enum DepthLimit {
+        NoDepthLimit,
+        RunDepthLimit,       // too many runs inside runs (includes, directive lines)
+        ExpansionDepthLimit  // macro calls nested too deep inside arguments
+    };
+    static const int MaxRunDepth = 200;
+    static const int MaxExpansionDepth = 256;
+
+    Preprocessor(Client *client, Environment *environment);
+    ~Preprocessor();
+    Preprocessor(const Preprocessor &) = delete;
+    Preprocessor &operator=(const Preprocessor &) = delete;
+
+    QByteArray run(const QString &fileName, const QString &source);
+    QByteArray run(const QString &fileName, const QByteArray &source,
+                   bool noLines = false, bool markExpansions = true);
+
+    bool expandsFunctionLikeMacros() const { return m_expandsFunctionLikeMacros; }
+    void setFunctionLikeExpansion(bool on) { m_expandsFunctionLikeMacros = on; }
+    bool keepsComments() const { return m_keepsComments; }
+    void setCommentsKept(bool on) { m_keepsComments = on; }
+
+    // The latest refusal since run() was last called; a refused run writes
+    // nothing, a refused expansion leaves the macro name as it stands.
+    DepthLimit depthLimitReached() const { return m_depthLimitReached; }
+    int runDepth() const { return m_runDepth; }
+
+    struct Value
+    {
+        int kind = 0; // 0 signed, 1 unsigned
+        int value = 0;
+    };
+    class ExpressionEvaluator;
+
+private:
+    enum ExpansionStatus { Idle, ExpansionQueued, InsideExpansion, ExpansionDone };
+    enum GuardState { GuardNone, GuardExpectIfndef, GuardExpectDefine, GuardInside, GuardClosed };
+    enum { MaxLevel = 512 };
+
+    struct TokenBuffer
+    {
+        std::deque<PreprocessorToken> tokens;
+        const Macro *macro = nullptr;
+        TokenBuffer *next = nullptr;
+    };
+
+    struct State
+    {
+        State();
+        State(State &&) = default;
+        State &operator=(State &&) = default;
+        ~State();
+        void deleteTokenBuffers();
+
+        QString fileName;
+        QByteArray source;
+        std::unique_ptr<Lexer> lexer;
+        std::bitset<MaxLevel> skipping;
+        std::bitset<MaxLevel> branchTaken;
+        int level = 0;
+        unsigned bufferDepth = 0;
+        TokenBuffer *tokenBuffer = nullptr;
+        bool readingRaw = false;
+        bool markExpansions = true;
+        bool noLines = false;
+        bool inCondition = false;
+        unsigned byteBase = 0;
+        unsigned utf16Base = 0;
+        QByteArray *result = nullptr;
+        unsigned lineBase = 1;
+        ExpansionStatus expansionStatus = Idle;
+        bool writingExpansion = false; // output is expansionText, else *result
+        QByteArray expansionText;
+        QVector<QPair<int, int>> expansionTokenPositions;
+        GuardState guardState = GuardExpectIfndef;
+        QByteArray guardName;
+        PreprocessorToken openMarker; // of the expansion being collected
+        bool inputEndedArguments = false;
+        // The line that holds byte lineScanEnd of source starts at lineScanStart.
+        unsigned lineScanStart = 0;
+        unsigned lineScanEnd = 0;
+    };
+
+    using Tokens = QVector<PreprocessorToken>;
+
+    void preprocess(const QString &fileName, const QByteArray &source, QByteArray *result,
+                    QByteArray *guardName, bool noLines, bool markExpansions, bool inCondition,
+                    unsigned byteBase, unsigned utf16Base, unsigned lineBase);
+
+    // Token reading
+    void lex(PreprocessorToken *tk);
+    void scanFromLexer(PreprocessorToken *tk);
+    bool skipping() const { return m_state.skipping[size_t(m_state.level)]; }
+    void guardBookkeeping(const PreprocessorToken &tk);
+    void endGuardDetection();
+    void pushToken(const PreprocessorToken &tk);
+    void pushTokens(Tokens tokens, const Macro *macro);
+    bool isBlocked(const Macro *macro) const;
+    PreprocessorToken generatedToken(unsigned kind, const QByteArray &text, unsigned line,
+                                     bool quoted = false) const;
+    static bool isQtKeywordName(const char *name, unsigned size);
+    static bool continuesDirectiveLine(const PreprocessorToken &tk);
+
+    // Directives
+    void handleDirective(PreprocessorToken *tk);
+    void skipRestOfDirectiveLine(PreprocessorToken *tk);
+    void lexSkippingComments(PreprocessorToken *tk);
+    void handleDefineDirective(PreprocessorToken *tk);
+    void handleUndefDirective(PreprocessorToken *tk);
+    void handleIncludeDirective(PreprocessorToken *tk, bool includeNext);
+    void handleIfDirective(PreprocessorToken *tk);
+    void handleIfdefDirective(PreprocessorToken *tk, bool ifndef);
+    void handleElifDirective(PreprocessorToken *tk, const PreprocessorToken &pound);
+    void handleElseDirective(PreprocessorToken *tk, const PreprocessorToken &pound);
+    void handleEndifDirective(PreprocessorToken *tk, const PreprocessorToken &pound);
+    void guardEvent(bool ifndef, const PreprocessorToken &identifier);
+    void startSkippingBlocks(const PreprocessorToken &tk);
+    void stopSkippingBlocks(const PreprocessorToken &pound);
+
+    // Expansion
+    bool handleIdentifier(PreprocessorToken *tk);
+    bool expandBuiltin(PreprocessorToken *tk);
+    bool expandMacro(PreprocessorToken *tk, const Macro *macro);
+    bool collectArguments(PreprocessorToken *tk, QVector<Tokens> *arguments, Tokens *keptMarkers);
+    void collectOneArgument(PreprocessorToken *tk, Tokens *argument, Tokens *keptMarkers);
+    Tokens substitute(const Macro &macro, const QVector<Tokens> &arguments, unsigned line);
+    PreprocessorToken paste(const PreprocessorToken &left, const PreprocessorToken &right) const;
+    void queueBody(const PreprocessorToken &identifier, const Macro *macro, Tokens body,
+                   const Tokens &keptMarkers);
+
+    // Conditions and directive-line expansion
+    QByteArray expandRestOfLine(PreprocessorToken *tk, PreprocessorToken *lastToken);
+    Value evaluateCondition(PreprocessorToken *tk, PreprocessorToken *lastToken);
+    void handleDefined(PreprocessorToken *tk);
+
+    // Output
+    QByteArray &output() { return m_state.writingExpansion ? m_state.expansionText : *m_state.result; }
+    void handleExpansionMarkers(PreprocessorToken *tk);
+    void writeToken(const PreprocessorToken &tk);
+    void writeComment(const PreprocessorToken &tk);
+    void startNewOutputLine();
+    void writeLineMarker(unsigned line);
+    void writeExpansionBlock(const PreprocessorToken &marker);
+    void synchronizeOutputLines(const PreprocessorToken &tk, bool forced = false);
+    void writeLeadingSpace(const PreprocessorToken &tk, bool forced);
+    void countLines(const PreprocessorToken &tk);
+    unsigned lineStart(const PreprocessorToken &tk);
+
+    Client *m_client;
+    Environment *m_environment;
+    bool m_expandsFunctionLikeMacros = true;
+    bool m_keepsComments = false;
+    State m_state;
+    int m_runDepth = 0;
+    int m_expansionDepth = 0;
+    DepthLimit m_depthLimitReached = NoDepthLimit;
+};
+
+} // namespace CPlusPlus

@@ -1,0 +1,348 @@
+// Macro expansion: built-in names, argument collection, substitution,
+// stringification, pasting and the queueing of bodies with their markers.
+
+#include "preprocessor.h"
+
+#include "environment.h"
+#include "macro.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <cctype>
+
+namespace CPlusPlus {
+
+static bool isExpansionMarker(const PreprocessorToken &tk)
+{
+    return tk.is(T_EOF_SYMBOL) && tk.fromExpansion && tk.source.isEmpty();
+}
+
+bool Preprocessor::handleIdentifier(PreprocessorToken *tk)
+{
+    // Argument lists of names read from the file are read raw; those of
+    // names out of an expansion are expanded as they are read.
+    const bool savedRaw = m_state.readingRaw;
+    m_state.readingRaw = !tk->fromExpansion;
+
+    bool expanded = false;
+    if (!expandBuiltin(tk)) {
+        const Macro *macro = m_environment->lookup(tk->bytesBegin(), int(tk->byteLength));
+        if (macro && !(tk->fromExpansion && isBlocked(macro)))
+            expanded = expandMacro(tk, macro);
+    }
+    m_state.readingRaw = savedRaw;
+    return expanded;
+}
+
+bool Preprocessor::expandBuiltin(PreprocessorToken *tk)
+{
+    if (tk->byteLength != 8 || tk->bytesBegin()[0] != '_' || tk->bytesBegin()[1] != '_')
+        return false;
+    QByteArray text;
+    if (tk->textIs("__LINE__", 8)) {
+        text = QByteArray::number(tk->line());
+    } else if (tk->textIs("__FILE__", 8)) {
+        text = '"' + m_environment->currentFileNameUtf8 + '"';
+    } else if (tk->textIs("__DATE__", 8)) {
+        text = '"' + QDate::currentDate().toString(Qt::TextDate).toUtf8() + '"';
+    } else if (tk->textIs("__TIME__", 8)) {
+        text = '"' + QTime::currentTime().toString(Qt::TextDate).toUtf8() + '"';
+    } else {
+        return false;
+    }
+    PreprocessorToken value = generatedToken(T_STRING_LITERAL, text, tk->line());
+    value.precededBySpace = tk->precededBySpace;
+    value.atLineStart = tk->atLineStart;
+    *tk = value;
+    return true;
+}
+
+bool Preprocessor::expandMacro(PreprocessorToken *tk, const Macro *macro)
+{
+    const PreprocessorToken identifier = *tk;
+    const unsigned line = identifier.line();
+    const unsigned byteOffset = m_state.byteBase + identifier.byteStart;
+    const unsigned utf16Offset = m_state.utf16Base + identifier.utf16Start;
+    const bool reported = m_client && !identifier.generatedByExpansion;
+
+    if (!macro->isFunctionLike()) {
+        if (reported)
+            m_client->expansionStarted(byteOffset, utf16Offset, line, *macro, {});
+        queueBody(identifier, macro, macro->bodyTokens(), Tokens());
+        if (reported)
+            m_client->expansionFinished(byteOffset, *macro);
+        return true;
+    }
+
+    if (!m_expandsFunctionLikeMacros && m_state.expansionStatus != InsideExpansion) {
+        if (m_client)
+            m_client->macroReferenced(byteOffset, utf16Offset, line, *macro);
+        return false;
+    }
+
+    // Calls inside arguments of calls recurse; past the limit the name stays.
+    if (m_expansionDepth >= MaxExpansionDepth) {
+        m_depthLimitReached = ExpansionDepthLimit;
+        return false;
+    }
+    ++m_expansionDepth;
+    QVector<Tokens> arguments;
+    Tokens keptMarkers;
+    bool collected = collectArguments(tk, &arguments, &keptMarkers);
+    if (!collected && isExpansionMarker(*tk) && m_state.markExpansions
+            && (m_state.expansionStatus == ExpansionQueued
+                || m_state.expansionStatus == InsideExpansion)) {
+        // The "(" may follow the expansion that produced the name.
+        keptMarkers.append(*tk);
+        collected = collectArguments(tk, &arguments, &keptMarkers);
+    }
+    --m_expansionDepth;
+
+    const int parameterCount = macro->parameters().size();
+    bool accepted = false;
+    if (collected) {
+        if (macro->isVariadic() && arguments.size() == parameterCount - 1)
+            arguments.append(Tokens());
+        accepted = arguments.size() == parameterCount
+                || (macro->isVariadic() && arguments.size() >= parameterCount)
+                || (parameterCount == 0 && arguments.size() == 1 && arguments.first().isEmpty());
+    }
+    // The end of input ends an argument list, once: bodies that open calls
+    // again would otherwise be fed the end of input for ever.
+    const bool endedByInput = collected && tk->is(T_EOF_SYMBOL) && !isExpansionMarker(*tk);
+    if (accepted && endedByInput) {
+        if (m_state.inputEndedArguments)
+            accepted = false;
+        m_state.inputEndedArguments = true;
+    }
+    if (!accepted) {
+        pushToken(*tk);
+        for (int i = keptMarkers.size() - 1; i >= 0; --i)
+            pushToken(keptMarkers.at(i));
+        *tk = identifier;
+        return false;
+    }
+    if (endedByInput)
+        pushToken(*tk);
+
+    if (reported) {
+        QVector<MacroArgumentRange> ranges;
+        ranges.reserve(arguments.size());
+        for (const Tokens &argument : qAsConst(arguments)) {
+            if (argument.isEmpty()) {
+                ranges.append(MacroArgumentRange());
+                continue;
+            }
+            const PreprocessorToken &first = argument.first();
+            const PreprocessorToken &last = argument.last();
+            ranges.append(MacroArgumentRange(m_state.byteBase + first.byteStart,
+                                             last.byteEnd() - first.byteStart,
+                                             m_state.utf16Base + first.utf16Start,
+                                             last.utf16End() - first.utf16Start));
+        }
+        m_client->expansionStarted(byteOffset, utf16Offset, line, *macro, ranges);
+    }
+    queueBody(identifier, macro, substitute(*macro, arguments, line), keptMarkers);
+    if (reported)
+        m_client->expansionFinished(byteOffset, *macro);
+    return true;
+}
+
+bool Preprocessor::collectArguments(PreprocessorToken *tk, QVector<Tokens> *arguments,
+                                    Tokens *keptMarkers)
+{
+    lex(tk);
+    bool lineCommentLast = false;
+    while (tk->isComment()) {
+        writeComment(*tk);
+        lineCommentLast = tk->is(T_CPP_COMMENT) || tk->is(T_CPP_DOXY_COMMENT);
+        lex(tk);
+    }
+    if (lineCommentLast)
+        startNewOutputLine();
+    if (tk->isNot(T_LPAREN))
+        return false;
+
+    lex(tk);
+    arguments->append(Tokens());
+    collectOneArgument(tk, &arguments->last(), keptMarkers);
+    while (tk->is(T_COMMA)) {
+        lex(tk);
+        arguments->append(Tokens());
+        collectOneArgument(tk, &arguments->last(), keptMarkers);
+    }
+    return true;
+}
+
+void Preprocessor::collectOneArgument(PreprocessorToken *tk, Tokens *argument,
+                                      Tokens *keptMarkers)
+{
+    int depth = 0;
+    for (;;) {
+        if (isExpansionMarker(*tk)) {
+            // The list goes on past the end of the expansion that began it;
+            // the marker closes that expansion after this call's body.
+            keptMarkers->append(*tk);
+            lex(tk);
+            continue;
+        }
+        if (tk->is(T_EOF_SYMBOL))
+            return;
+        if (depth == 0 && (tk->is(T_RPAREN) || tk->is(T_COMMA)))
+            return;
+        if (tk->is(T_LPAREN))
+            ++depth;
+        else if (tk->is(T_RPAREN))
+            --depth;
+        if (m_keepsComments && (tk->is(T_CPP_COMMENT) || tk->is(T_CPP_DOXY_COMMENT))) {
+            // Kept inside a macro call, a line comment would swallow the rest.
+            QByteArray text = tk->text().mid(2);
+            text.replace("*/", "*|");
+            argument->append(generatedToken(T_COMMENT, "/*" + text + "*/", tk->line()));
+        } else {
+            argument->append(*tk);
+        }
+        lex(tk);
+    }
+}
+
+static QByteArray stringified(const QVector<PreprocessorToken> &tokens)
+{
+    QByteArray text;
+    for (int i = 0; i < tokens.size(); ++i) {
+        if (i && tokens.at(i).precededBySpace)
+            text += ' ';
+        text += tokens.at(i).text();
+    }
+    QByteArray escaped;
+    escaped.reserve(text.size() + 8);
+    for (const char c : qAsConst(text)) {
+        if (c == '\\' || c == '"')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+Preprocessor::Tokens Preprocessor::substitute(const Macro &macro,
+                                              const QVector<Tokens> &arguments, unsigned line)
+{
+    const int maxTokens = 5000;
+    const Tokens &body = macro.bodyTokens();
+    const QVector<QByteArray> &parameters = macro.parameters();
+    Tokens result;
+    result.reserve(qMin(maxTokens, body.size() * 2));
+
+    for (int i = 0; i < body.size() && result.size() < maxTokens; ++i) {
+        const PreprocessorToken &bodyToken = body.at(i);
+        const int before = result.size();
+
+        int k = -1;
+        if (bodyToken.is(T_IDENTIFIER)) {
+            for (int p = 0; p < parameters.size(); ++p) {
+                if (bodyToken.textIs(parameters.at(p).constData(), unsigned(parameters.at(p).size()))) {
+                    k = p;
+                    break;
+                }
+            }
+        }
+
+        if (k >= 0 && k < arguments.size()) {
+            Tokens argument = arguments.at(k);
+            const bool takesRest = parameters.at(k) == "__VA_ARGS__"
+                    || (macro.isVariadic() && k == parameters.size() - 1);
+            if (takesRest) {
+                for (int j = k + 1; j < arguments.size(); ++j) {
+                    argument.append(generatedToken(T_COMMA, ",", line));
+                    argument += arguments.at(j);
+                }
+            }
+            if (i > 0 && body.at(i - 1).is(T_POUND)) {
+                const unsigned stringLine = argument.isEmpty() ? line : argument.first().line();
+                result.append(generatedToken(T_STRING_LITERAL, stringified(argument), stringLine, true));
+            } else if (!argument.isEmpty()) {
+                for (PreprocessorToken &tk : argument) {
+                    tk.fromExpansion = true;
+                    result.append(tk);
+                }
+                result[before].precededBySpace = bodyToken.precededBySpace;
+                line = argument.last().line();
+            }
+        } else if (bodyToken.isNot(T_POUND) && bodyToken.isNot(T_POUND_POUND)) {
+            PreprocessorToken tk = bodyToken;
+            tk.fromExpansion = true;
+            tk.generatedByExpansion = true;
+            tk.startLine = line;
+            result.append(tk);
+        }
+
+        if (i >= 2 && body.at(i - 1).is(T_POUND_POUND) && before >= 1 && result.size() > before) {
+            result[before - 1] = paste(result.at(before - 1), result.at(before));
+            result.remove(before);
+        }
+    }
+    if (result.size() > maxTokens)
+        result.resize(maxTokens);
+    result.squeeze();
+    return result;
+}
+
+PreprocessorToken Preprocessor::paste(const PreprocessorToken &left,
+                                      const PreprocessorToken &right) const
+{
+    PreprocessorToken pasted = generatedToken(T_IDENTIFIER, left.text() + right.text(), left.line());
+    pasted.precededBySpace = left.precededBySpace;
+    return pasted;
+}
+
+static PreprocessorToken expansionMarker(const PreprocessorToken &identifier)
+{
+    PreprocessorToken marker;
+    marker.kind = T_EOF_SYMBOL;
+    marker.fromExpansion = true;
+    marker.byteStart = identifier.byteStart;
+    marker.byteLength = identifier.byteLength;
+    marker.startLine = identifier.line();
+    return marker;
+}
+
+void Preprocessor::queueBody(const PreprocessorToken &identifier, const Macro *macro,
+                             Tokens body, const Tokens &keptMarkers)
+{
+    if (m_state.bufferDepth > 16000)
+        return;
+
+    const bool opensBlock = m_state.markExpansions
+            && (m_state.expansionStatus == Idle || m_state.expansionStatus == ExpansionDone);
+    if (!body.isEmpty()) {
+        body.first().precededBySpace = identifier.precededBySpace;
+        body.first().atLineStart = identifier.atLineStart;
+        if (opensBlock) {
+            const PreprocessorToken marker = expansionMarker(identifier);
+            body.prepend(marker);
+            body.append(marker);
+            m_state.expansionStatus = ExpansionQueued;
+            m_state.writingExpansion = false;
+        }
+    } else if (opensBlock) {
+        // An empty expansion leaves blanks where the name and the white
+        // space before it stood, and no block.
+        const char *begin = identifier.source.constData();
+        unsigned start = identifier.byteStart;
+        while (start > 0 && begin[start - 1] != '\n' && std::isspace(uchar(begin[start - 1])))
+            --start;
+        PreprocessorToken blanks = generatedToken(
+                    T_IDENTIFIER, QByteArray(int(identifier.byteStart - start + identifier.byteLength), ' '),
+                    identifier.line());
+        blanks.fromExpansion = false;
+        blanks.generatedByExpansion = false;
+        blanks.precededBySpace = true;
+        body.append(blanks);
+    }
+    // A marker met on the way closes its expansion after this body.
+    body += keptMarkers;
+    pushTokens(std::move(body), macro);
+}
+
+} // namespace CPlusPlus

@@ -1,0 +1,242 @@
+// The marked-up text a run writes: tokens with their spacing, line breaks
+// or line markers that keep tokens on their source lines, and expansion
+// blocks with the file positions of the tokens inside them.
+
+#include "preprocessor.h"
+
+#include "environment.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace CPlusPlus {
+
+static const unsigned maxKeptColumn = 4096;
+
+static bool isSpace(char c)
+{
+    return std::isspace(uchar(c));
+}
+
+// Backslash, double quote and control characters are escaped so that any
+// file name reads back unambiguously; plain names stay as they are.
+static void appendEscapedFileName(QByteArray *out, const QByteArray &name)
+{
+    for (const char c : name) {
+        const uchar u = uchar(c);
+        if (c == '\\' || c == '"') {
+            out->append('\\');
+            out->append(c);
+        } else if (u < 0x20 || u == 0x7f) {
+            const char octal[] = {'\\', char('0' + (u >> 6)), char('0' + ((u >> 3) & 7)),
+                                  char('0' + (u & 7))};
+            out->append(octal, 4);
+        } else {
+            out->append(c);
+        }
+    }
+}
+
+void Preprocessor::startNewOutputLine()
+{
+    QByteArray &out = output();
+    if (out.isEmpty())
+        return;
+    if (!out.endsWith('\n'))
+        out.append('\n');
+    // A marker must never join a line continued by a backslash.
+    int i = out.size() - 2;
+    while (i >= 0 && out.at(i) != '\n' && isSpace(out.at(i)))
+        --i;
+    if (i >= 0 && out.at(i) == '\\')
+        out.append('\n');
+}
+
+void Preprocessor::writeLineMarker(unsigned line)
+{
+    startNewOutputLine();
+    QByteArray &out = output();
+    out.append("# ");
+    out.append(QByteArray::number(int(line)));
+    out.append(" \"");
+    appendEscapedFileName(&out, m_environment->currentFileNameUtf8);
+    out.append("\"\n");
+}
+
+void Preprocessor::writeExpansionBlock(const PreprocessorToken &marker)
+{
+    QByteArray &out = *m_state.result;
+    startNewOutputLine();
+    out.append("# expansion begin ");
+    out.append(QByteArray::number(int(marker.byteStart)));
+    out.append(',');
+    out.append(QByteArray::number(int(marker.byteLength)));
+    int withoutPosition = 0;
+    for (const QPair<int, int> &position : qAsConst(m_state.expansionTokenPositions)) {
+        if (position.second < 0) {
+            ++withoutPosition;
+            continue;
+        }
+        if (withoutPosition) {
+            out.append(" ~");
+            out.append(QByteArray::number(withoutPosition));
+            withoutPosition = 0;
+        }
+        out.append(' ');
+        out.append(QByteArray::number(position.first));
+        out.append(':');
+        out.append(QByteArray::number(position.second));
+    }
+    if (withoutPosition) {
+        out.append(" ~");
+        out.append(QByteArray::number(withoutPosition));
+    }
+    out.append('\n');
+    out.append(m_state.expansionText);
+    startNewOutputLine();
+    out.append("# expansion end\n");
+    m_state.expansionText.clear();
+    m_state.expansionTokenPositions.clear();
+}
+
+void Preprocessor::handleExpansionMarkers(PreprocessorToken *tk)
+{
+    if (!m_state.markExpansions)
+        return;
+    while (tk->is(T_EOF_SYMBOL) && tk->fromExpansion && tk->source.isEmpty()) {
+        switch (m_state.expansionStatus) {
+        case ExpansionQueued:
+            m_state.expansionStatus = InsideExpansion;
+            m_state.writingExpansion = true;
+            m_state.expansionText.clear();
+            m_state.expansionTokenPositions.clear();
+            m_state.openMarker = *tk;
+            break;
+        case InsideExpansion:
+            m_state.writingExpansion = false;
+            m_state.expansionStatus = ExpansionDone;
+            writeExpansionBlock(*tk);
+            break;
+        default:
+            break;
+        }
+        lex(tk);
+    }
+}
+
+void Preprocessor::writeToken(const PreprocessorToken &tk)
+{
+    bool forced = false;
+    if (m_state.expansionStatus == InsideExpansion) {
+        if (tk.fromExpansion && !tk.generatedByExpansion) {
+            const int column = int(tk.byteStart - lineStart(tk));
+            m_state.expansionTokenPositions.append(qMakePair(int(tk.line()), column));
+        } else {
+            m_state.expansionTokenPositions.append(qMakePair(0, -1));
+        }
+    } else if (m_state.expansionStatus == ExpansionDone) {
+        m_state.expansionStatus = Idle;
+        m_state.writingExpansion = false;
+        forced = true;
+    }
+    if (m_state.expansionStatus == Idle)
+        synchronizeOutputLines(tk, forced);
+    if (tk.isComment() || tk.isStringLiteral())
+        countLines(tk);
+    writeLeadingSpace(tk, forced);
+    output().append(tk.bytesBegin(), int(tk.byteLength));
+
+    // The input ended inside an expansion: close its block all the same.
+    if (tk.is(T_EOF_SYMBOL) && m_state.expansionStatus == InsideExpansion) {
+        m_state.writingExpansion = false;
+        m_state.expansionStatus = ExpansionDone;
+        m_state.expansionTokenPositions.removeLast();
+        writeExpansionBlock(m_state.openMarker);
+    }
+}
+
+void Preprocessor::writeComment(const PreprocessorToken &tk)
+{
+    if (m_state.expansionStatus == Idle)
+        synchronizeOutputLines(tk);
+    countLines(tk);
+    writeLeadingSpace(tk, true);
+    output().append(tk.bytesBegin(), int(tk.byteLength));
+}
+
+void Preprocessor::countLines(const PreprocessorToken &tk)
+{
+    m_environment->currentLine += unsigned(std::count(tk.bytesBegin(), tk.bytesBegin() + tk.byteLength, '\n'));
+}
+
+// Tokens of the file come mostly in order, so the search for the start of
+// their line goes back only to where the previous one stopped: long lines
+// with many expansions cost linear time.
+unsigned Preprocessor::lineStart(const PreprocessorToken &tk)
+{
+    const char *source = tk.source.constData();
+    const bool inRunSource = source == m_state.source.constData()
+            && tk.byteStart >= m_state.lineScanEnd;
+    const unsigned stop = inRunSource ? m_state.lineScanEnd : 0;
+    unsigned start = tk.byteStart;
+    while (start > stop && source[start - 1] != '\n')
+        --start;
+    if (inRunSource) {
+        if (start == stop)
+            start = m_state.lineScanStart;
+        m_state.lineScanStart = start;
+        m_state.lineScanEnd = tk.byteStart;
+    }
+    return start;
+}
+
+void Preprocessor::synchronizeOutputLines(const PreprocessorToken &tk, bool forced)
+{
+    const unsigned line = tk.line();
+    unsigned &current = m_environment->currentLine;
+    if (!forced) {
+        if (line == current)
+            return;
+        if (line > current && line - current <= 8) {
+            output().append(int(line - current), '\n');
+            current = line;
+            return;
+        }
+    }
+    if (!m_state.noLines)
+        writeLineMarker(line);
+    else if (!m_state.markExpansions)
+        output().append(' ');
+    current = line;
+}
+
+void Preprocessor::writeLeadingSpace(const PreprocessorToken &tk, bool forced)
+{
+    if (!tk.precededBySpace && !forced)
+        return;
+    QByteArray &out = output();
+    if (tk.fromExpansion && !out.isEmpty() && !out.endsWith('\n')) {
+        out.append(' ');
+        return;
+    }
+    // Bytes before the token on its own line; after an expansion block all
+    // of them, blanked, so the token keeps its column.
+    const char *source = tk.source.constData();
+    unsigned begin = tk.byteStart;
+    if (forced) {
+        begin = lineStart(tk);
+        // Far out on a long line the column is given up: blanks for every
+        // token after an expansion would make the text grow quadratically.
+        if (tk.byteStart - begin > maxKeptColumn) {
+            out.append(' ');
+            return;
+        }
+    } else {
+        while (begin > 0 && source[begin - 1] != '\n' && isSpace(source[begin - 1]))
+            --begin;
+    }
+    for (unsigned i = begin; i < tk.byteStart; ++i)
+        out.append(isSpace(source[i]) ? source[i] : ' ');
+}
+
+} // namespace CPlusPlus

@@ -1,0 +1,608 @@
+#include "recordingclient.h"
+
+#include <cplusplus/environment.h>
+#include <cplusplus/macro.h>
+#include <cplusplus/preprocessor.h>
+
+#include <QtTest>
+
+using namespace CPlusPlus;
+
+class tst_Preprocessor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void output_data();
+    void output();
+    void conditionRunSpacing();
+    void longTokensSurvive();
+    void longLineWithManyExpansions();
+    void fileNamesAreEscaped();
+    void withoutClient();
+
+    void preprocessedTokens_data();
+    void preprocessedTokens();
+    void builtinDateAndTime();
+    void functionLikeExpansionOff();
+    void qtKeywordNames();
+
+    void conditions_data();
+    void conditions();
+    void defined_data();
+    void defined();
+
+    void clientCalls_data();
+    void clientCalls();
+    void includeGuard_data();
+    void includeGuard();
+    void includes_data();
+    void includes();
+    void configurationMacros();
+    void levelLimit();
+    void nestedRunsRestoreState();
+    void selfIncludeStopsAtDepthLimit();
+    void deepNestingIsRefused_data();
+    void deepNestingIsRefused();
+};
+
+static QByteArray preprocess(const QByteArray &source, RecordingClient *client = nullptr,
+                             bool keepComments = false)
+{
+    Environment env;
+    Preprocessor pp(client, &env);
+    pp.setCommentsKept(keepComments);
+    if (client)
+        client->preprocessor = &pp;
+    const QByteArray result = pp.run(QStringLiteral("f.c"), source);
+    if (client)
+        client->preprocessor = nullptr;
+    return result;
+}
+
+// The tokens of an output without markers, blanks collapsed.
+static QByteArray tokensOf(const QByteArray &output)
+{
+    QByteArray text;
+    for (const QByteArray &line : output.split('\n')) {
+        if (!line.startsWith("# "))
+            text += line + ' ';
+    }
+    return text.simplified();
+}
+
+void tst_Preprocessor::output_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("object-like")
+            << QByteArray("#define X 1 + 2\nint a = X;\n")
+            << QByteArray("# 1 \"f.c\"\n\nint a =\n# expansion begin 24,1 ~3\n1 + 2\n"
+                          "# expansion end\n# 2 \"f.c\"\n         ;\n");
+    QTest::newRow("arguments-have-positions")
+            << QByteArray("#define F(a, b) a + b\nF(x, y)\n")
+            << QByteArray("# 1 \"f.c\"\n\n# expansion begin 22,1 2:2 ~1 2:5\nx + y\n"
+                          "# expansion end\n# 3 \"f.c\"\n");
+    QTest::newRow("gap-of-8-lines")
+            << QByteArray("a\n\n\n\n\n\n\n\nb\n")
+            << QByteArray("# 1 \"f.c\"\na\n\n\n\n\n\n\n\nb\n");
+    QTest::newRow("gap-of-9-lines")
+            << QByteArray("a\n\n\n\n\n\n\n\n\nb\n")
+            << QByteArray("# 1 \"f.c\"\na\n# 10 \"f.c\"\nb\n");
+    QTest::newRow("comment-gap-of-9-lines")
+            << QByteArray("a /*\n\n\n\n\n\n\n\n*/\nb\n")
+            << QByteArray("# 1 \"f.c\"\na\n# 10 \"f.c\"\nb\n");
+    QTest::newRow("skipped-lines")
+            << QByteArray("#if 0\n1\n2\n3\n4\n5\n6\n7\n8\n#endif\nb\n")
+            << QByteArray("# 1 \"f.c\"\n# 11 \"f.c\"\nb\n");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("empty-macro-leaves-blanks")
+            << QByteArray("#define E\n  E int x;\n")
+            << QByteArray("# 1 \"f.c\"\n\n    int x;\n");
+    QTest::newRow("raw-string-counts-its-lines")
+            << QByteArray("R\"(a\nb)\" x\ny\n")
+            << QByteArray("# 1 \"f.c\"\nR\"(a\nb)\" x\ny\n");
+    QTest::newRow("two-expansions-in-a-row")
+            << QByteArray("#define A 1\nA A\n")
+            << QByteArray("# 1 \"f.c\"\n\n# expansion begin 12,1 ~1\n1\n# expansion end\n"
+                          "# expansion begin 14,1 ~1\n1\n# expansion end\n# 3 \"f.c\"\n");
+    QTest::newRow("nested-expansion-is-one-block")
+            << QByteArray("#define A B B\n#define B 2\nA;\n")
+            << QByteArray("# 1 \"f.c\"\n\n\n# expansion begin 26,1 ~2\n2 2\n"
+                          "# expansion end\n# 3 \"f.c\"\n ;\n");
+}
+
+void tst_Preprocessor::output()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, expected);
+    RecordingClient client;
+    QCOMPARE(preprocess(source, &client), expected);
+    if (source.isEmpty())
+        QCOMPARE(client.calls, QStringList());
+}
+
+void tst_Preprocessor::conditionRunSpacing()
+{
+    // Runs without line markers and expansion markers bridge any gap of
+    // more than 8 lines with one blank.
+    Environment env;
+    Preprocessor pp(nullptr, &env);
+    QCOMPARE(pp.run(QStringLiteral("f.c"), QByteArray("a\n\n\n\n\n\n\n\n\nb"), true, false),
+             QByteArray("a b"));
+    QCOMPARE(pp.run(QStringLiteral("f.c"), QByteArray("a\n\nb"), true, false),
+             QByteArray("a\n\nb"));
+}
+
+void tst_Preprocessor::longTokensSurvive()
+{
+    const QByteArray text(70000, 'a');
+    const QByteArray string = '"' + text + '"';
+    QVERIFY(preprocess("char s[] = " + string + ";\n").contains(" " + string + ";"));
+    QVERIFY(preprocess("#define S " + string + "\nS\n").contains("\n" + string + "\n"));
+    const QByteArray comment = "/*" + text + "*/";
+    QVERIFY(preprocess(comment + " x\n", nullptr, true).contains(comment + " x"));
+}
+
+void tst_Preprocessor::longLineWithManyExpansions()
+{
+    // Each argument's column is counted on a line of megabytes; counting
+    // from the line's start every time would take minutes.
+    const int count = 300000;
+    const QByteArray head("#define F(a) a\n#define A 1\n");
+    QByteArray line;
+    for (int i = 0; i < count; ++i)
+        line += "F(x" + QByteArray::number(i) + ") A ";
+    const QByteArray out = preprocess(head + line + '\n');
+    const QByteArray last = "x" + QByteArray::number(count - 1);
+    const QByteArray entry = " 3:" + QByteArray::number(line.lastIndexOf(last)) + "\n" + last + "\n";
+    QVERIFY(out.contains(entry));
+    QCOMPARE(out.count("# expansion begin"), 2 * count);
+
+    // A token after an expansion keeps its column with blanks, but not at
+    // any cost: on a long line the output would grow with its square.
+    QByteArray pairs;
+    for (int i = 0; i < 10000; ++i)
+        pairs += "A y ";
+    const QByteArray pairsOut = preprocess(head + pairs + '\n');
+    QVERIFY2(pairsOut.size() < 100 * pairs.size(), QByteArray::number(pairsOut.size()).constData());
+    QVERIFY(pairsOut.contains("# expansion end\n# 3 \"f.c\"\n  y\n"));
+    QVERIFY(pairsOut.endsWith("# expansion end\n# 3 \"f.c\"\n y\n"));
+}
+
+void tst_Preprocessor::fileNamesAreEscaped()
+{
+    Environment env;
+    Preprocessor pp(nullptr, &env);
+    QCOMPARE(pp.run(QStringLiteral("a\"b\\c\nd\t.h"), QByteArray("x\n")),
+             QByteArray("# 1 \"a\\\"b\\\\c\\012d\\011.h\"\nx\n"));
+    QCOMPARE(pp.run(QStringLiteral("/usr/include/ä b.h"), QByteArray("x\n")),
+             QStringLiteral("# 1 \"/usr/include/ä b.h\"\nx\n").toUtf8());
+}
+
+void tst_Preprocessor::withoutClient()
+{
+    const QByteArray source("#define F(x) x + __LINE__\n#ifdef F\nF(1)\n#endif\n#include \"a.h\"\n");
+    RecordingClient client;
+    QCOMPARE(preprocess(source), preprocess(source, &client));
+    QVERIFY(!client.calls.isEmpty());
+}
+
+void tst_Preprocessor::preprocessedTokens_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("tokens");
+
+    QTest::newRow("self-reference") << QByteArray("#define A A x\nA\n") << QByteArray("A x");
+    QTest::newRow("mutual-reference")
+            << QByteArray("#define A B a\n#define B A b\nA\n") << QByteArray("A b a");
+    QTest::newRow("mutual-reference-at-end")
+            << QByteArray("#define A B\n#define B A\nA B\n") << QByteArray("A B");
+    QTest::newRow("function-like-without-call")
+            << QByteArray("#define F(x) [x]\nF + 1\n") << QByteArray("F + 1");
+    QTest::newRow("too-many-arguments")
+            << QByteArray("#define F(x) [x]\nF(1, 2) end\n") << QByteArray("F) end");
+    QTest::newRow("empty-call") << QByteArray("#define F() f\nF()\n") << QByteArray("f");
+    QTest::newRow("nested-parentheses")
+            << QByteArray("#define F(x, y) y x\nF((a, b), c)\n") << QByteArray("c (a, b)");
+    QTest::newRow("variadic-one-argument")
+            << QByteArray("#define V(x, ...) <x|__VA_ARGS__>\nV(1)\n") << QByteArray("<1|>");
+    QTest::newRow("variadic-four-arguments")
+            << QByteArray("#define V(x, ...) <x|__VA_ARGS__>\nV(1, 2, 3, 4)\n")
+            << QByteArray("<1|2, 3, 4>");
+    QTest::newRow("named-variadic")
+            << QByteArray("#define V(x, rest...) <rest>\nV(1, 2, 3)\n") << QByteArray("<2, 3>");
+    QTest::newRow("stringify-backslash-and-quote")
+            << QByteArray("#define S(x) #x\nS(\"a\\b\" c)\n")
+            << QByteArray("\"\\\"a\\\\b\\\" c\"");
+    QTest::newRow("stringify-empty") << QByteArray("#define S(x) #x\nS()\n") << QByteArray("\"\"");
+    QTest::newRow("paste-numbers")
+            << QByteArray("#define P(a, b) a ## b\nP(1, 2)\n") << QByteArray("12");
+    QTest::newRow("paste-is-rescanned")
+            << QByteArray("#define P(a, b) a ## b\n#define xy done\nP(x, y)\n")
+            << QByteArray("done");
+    QTest::newRow("line-in-file") << QByteArray("a __LINE__\n\nb __LINE__\n")
+                                  << QByteArray("a 1 b 3");
+    QTest::newRow("line-in-object-like-body")
+            << QByteArray("#define L __LINE__\n\nL\n") << QByteArray("1");
+    QTest::newRow("line-in-function-like-body")
+            << QByteArray("#define FL(x) x __LINE__\n\nFL(\nq)\n") << QByteArray("q 4");
+    QTest::newRow("file") << QByteArray("__FILE__\n") << QByteArray("\"f.c\"");
+    QTest::newRow("builtin-cannot-be-redefined")
+            << QByteArray("#define __LINE__ 99\n__LINE__\n") << QByteArray("2");
+    QTest::newRow("object-like-with-parenthesis")
+            << QByteArray("#define O (x) x\n#define F(x) x\nO F(1)\n") << QByteArray("(x) x 1");
+    QTest::newRow("call-parenthesis-after-expansion")
+            << QByteArray("#define F(x) <x>\n#define G F\nG(1) z\n") << QByteArray("<1> z");
+    QTest::newRow("call-continues-after-expansion")
+            << QByteArray("#define F(x, y) <x y>\n#define G F(1,\nG 2) z\n")
+            << QByteArray("<1 2> z");
+    QTest::newRow("argument-is-expanded")
+            << QByteArray("#define A 1\n#define F(x) <x>\nF(A)\n") << QByteArray("<1>");
+    QTest::newRow("undef") << QByteArray("#define A 1\n#undef A\nA\n") << QByteArray("A");
+    QTest::newRow("call-across-lines")
+            << QByteArray("#define F(x) <x>\nF\n(1)\n") << QByteArray("<1>");
+    QTest::newRow("unterminated-call") << QByteArray("#define F(x) <x>\nF(1") << QByteArray("<1>");
+    QTest::newRow("calls-fed-by-end-of-input")
+            << QByteArray("#define F(x) G(\n#define G(x) F(\nF(1")
+            << QByteArray("G");
+    QTest::newRow("ifdef-of-builtin")
+            << QByteArray("#ifdef __FILE__\na\n#endif\n#ifndef __FILE__\nb\n#endif\n")
+            << QByteArray("a");
+    QTest::newRow("elif-without-if-opens-a-level")
+            << QByteArray("#elif 1\na\n#else\nb\n#endif\nc\n") << QByteArray("a c");
+    QTest::newRow("false-elif-without-if")
+            << QByteArray("#elif 0\na\n#endif\nc\n") << QByteArray("c");
+    QTest::newRow("stray-else-and-endif") << QByteArray("#else\na\n#endif\nb\n")
+                                          << QByteArray("a b");
+    QTest::newRow("elif-chain")
+            << QByteArray("#if 0\na\n#elif 0\nb\n#elif 1\nc\n#elif 1\nd\n#else\ne\n#endif\n")
+            << QByteArray("c");
+    QTest::newRow("nested-in-skipped")
+            << QByteArray("#if 0\n#if 1\na\n#else\nb\n#endif\n#else\nc\n#endif\n")
+            << QByteArray("c");
+    QTest::newRow("unterminated-skipped-block") << QByteArray("#if 0\nx\n") << QByteArray();
+    QTest::newRow("define-without-name-keeps-next-line")
+            << QByteArray("#define\nx\n") << QByteArray("x");
+}
+
+void tst_Preprocessor::preprocessedTokens()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, tokens);
+    QCOMPARE(tokensOf(preprocess(source)), tokens);
+}
+
+void tst_Preprocessor::builtinDateAndTime()
+{
+    const QByteArray out = tokensOf(preprocess("__DATE__ __TIME__\n"));
+    QVERIFY2(QRegularExpression("^\"\\w{3} \\w{3} +\\d+ \\d{4}\" \"\\d\\d:\\d\\d:\\d\\d\"$")
+             .match(QString::fromUtf8(out)).hasMatch(), out.constData());
+}
+
+void tst_Preprocessor::functionLikeExpansionOff()
+{
+    Environment env;
+    RecordingClient client;
+    Preprocessor pp(&client, &env);
+    pp.setFunctionLikeExpansion(false);
+    const QByteArray out = pp.run(QStringLiteral("f.c"), QByteArray("#define F(x) x\nF(1)\n"));
+    QCOMPARE(tokensOf(out), QByteArray("F(1)"));
+    QCOMPARE(client.callsStartingWith("referenced"), QStringList("referenced F at 15/15:2"));
+}
+
+void tst_Preprocessor::qtKeywordNames()
+{
+    RecordingClient client;
+    const QByteArray out = preprocess("#define signals public\n#define Q_SLOT(x, y)\nsignals: Q_SLOT\n",
+                                      &client);
+    QCOMPARE(tokensOf(out), QByteArray("signals: Q_SLOT"));
+    QCOMPARE(client.callsStartingWith("recorded"),
+             QStringList({"recorded #define signals signals at 8:1",
+                          "recorded #define Q_SLOT(x, y) Q_SLOT(x, y) at 31:2"}));
+}
+
+void tst_Preprocessor::conditions_data()
+{
+    QTest::addColumn<QByteArray>("condition");
+    QTest::addColumn<bool>("holds");
+
+    QTest::newRow("nothing") << QByteArray() << false;
+    QTest::newRow("conditional-true") << QByteArray("1 ? 2 : 0") << true;
+    QTest::newRow("conditional-false") << QByteArray("0 ? 1 : 0") << false;
+    QTest::newRow("conditional-without-colon") << QByteArray("0 ? 1") << false;
+    QTest::newRow("precedence") << QByteArray("2 + 3 * 4 == 14") << true;
+    QTest::newRow("left-grouping") << QByteArray("1 - 1 - 1 == -1") << true;
+    QTest::newRow("minus-one-is-true") << QByteArray("1 - 1 - 1") << true;
+    QTest::newRow("or-binds-weaker") << QByteArray("1 || 0 && 0") << true;
+    QTest::newRow("parentheses") << QByteArray("(1 || 0) && 0") << false;
+    QTest::newRow("chained-comparison") << QByteArray("3 > 2 > 1") << false;
+    QTest::newRow("divide-by-zero") << QByteArray("10 / 0") << false;
+    QTest::newRow("remainder-by-zero") << QByteArray("10 % 0") << false;
+    QTest::newRow("wraps") << QByteArray("2147483647 + 1 < 0") << true;
+    QTest::newRow("min-divided-by-minus-one")
+            << QByteArray("(-2147483647 - 1) / -1 == -2147483647 - 1") << true;
+    QTest::newRow("min-remainder-minus-one") << QByteArray("(-2147483647 - 1) % -1 == 0") << true;
+    QTest::newRow("multiplication-wraps") << QByteArray("65536 * 65536 == 0") << true;
+    QTest::newRow("saturates") << QByteArray("4294967295 == 2147483647") << true;
+    QTest::newRow("saturates-before-negation") << QByteArray("-99999999999 == -2147483647") << true;
+    QTest::newRow("suffix") << QByteArray("10UL == 10") << true;
+    QTest::newRow("hexadecimal") << QByteArray("0x10 == 16") << true;
+    QTest::newRow("octal") << QByteArray("010 == 8") << true;
+    QTest::newRow("fraction-ignored") << QByteArray("1.9 == 1") << true;
+    QTest::newRow("shift-modulo-32") << QByteArray("1 << 33 == 2") << true;
+    QTest::newRow("arithmetic-shift") << QByteArray("-16 >> 2 == -4") << true;
+    QTest::newRow("complement") << QByteArray("~0 == -1") << true;
+    QTest::newRow("not") << QByteArray("!0 && !UNKNOWN") << true;
+    QTest::newRow("true-keyword") << QByteArray("true") << false;
+    QTest::newRow("character-literal") << QByteArray("'a'") << false;
+    QTest::newRow("unknown-identifier") << QByteArray("UNKNOWN") << false;
+    QTest::newRow("macro") << QByteArray("ONE + ONE == 2") << true;
+    QTest::newRow("function-like-macro") << QByteArray("TWICE(ONE) == 2") << true;
+    QTest::newRow("line") << QByteArray("__LINE__ == 3") << true;
+    QTest::newRow("continued-lines") << QByteArray("1 + \\\n  1 \\\n  == 2") << true;
+    QTest::newRow("unmatched-parenthesis") << QByteArray("(1") << true;
+    QTest::newRow("trailing-text") << QByteArray("1 2 3") << true;
+}
+
+void tst_Preprocessor::conditions()
+{
+    QFETCH(QByteArray, condition);
+    QFETCH(bool, holds);
+    RecordingClient client;
+    const QByteArray source = "#define ONE 1\n#define TWICE(x) (x + x)\n#if " + condition
+            + "\nyes\n#else\nno\n#endif\n";
+    QCOMPARE(tokensOf(preprocess(source, &client)), QByteArray(holds ? "yes" : "no"));
+    if (condition.isEmpty())
+        QCOMPARE(client.callsStartingWith("skip from"), QStringList());
+}
+
+void tst_Preprocessor::defined_data()
+{
+    QTest::addColumn<QByteArray>("condition");
+    QTest::addColumn<bool>("holds");
+    QTest::addColumn<QStringList>("checks");
+
+    QTest::newRow("bare") << QByteArray("defined X") << true << QStringList("passed X");
+    QTest::newRow("parenthesized") << QByteArray("defined(X)") << true << QStringList("passed X");
+    QTest::newRow("spaced") << QByteArray("defined ( X )") << true << QStringList("passed X");
+    QTest::newRow("pasted") << QByteArray("defined X ## Y") << true << QStringList("passed XY");
+    QTest::newRow("pasted-parenthesized")
+            << QByteArray("defined(X##Y)") << true << QStringList("passed XY");
+    QTest::newRow("unknown") << QByteArray("defined NOPE") << false << QStringList("failed NOPE");
+    QTest::newRow("builtin") << QByteArray("defined __LINE__") << false
+                             << QStringList("failed __LINE__");
+    QTest::newRow("operand-not-expanded") << QByteArray("defined Z") << true
+                                          << QStringList("passed Z");
+    QTest::newRow("no-short-circuit")
+            << QByteArray("0 && defined X || defined(NOPE)") << false
+            << QStringList({"passed X", "failed NOPE"});
+    QTest::newRow("negated") << QByteArray("!defined(NOPE)") << true << QStringList("failed NOPE");
+    QTest::newRow("from-macro") << QByteArray("HAS_X") << true << QStringList("passed X");
+}
+
+void tst_Preprocessor::defined()
+{
+    QFETCH(QByteArray, condition);
+    QFETCH(bool, holds);
+    QFETCH(QStringList, checks);
+    RecordingClient client;
+    const QByteArray source = "#define X\n#define XY\n#define Z NOPE\n#define HAS_X defined(X)\n"
+                              "#if " + condition + "\nyes\n#else\nno\n#endif\n";
+    QCOMPARE(tokensOf(preprocess(source, &client)), QByteArray(holds ? "yes" : "no"));
+    QStringList seen;
+    for (const QString &call : client.calls) {
+        if (call.startsWith("passed") || call.startsWith("failed"))
+            seen << call.section(' ', 0, 1);
+    }
+    QCOMPARE(seen, checks);
+}
+
+void tst_Preprocessor::clientCalls_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("calls");
+
+    QTest::newRow("references-in-body")
+            << QByteArray("#define A 1\n#define B(x) x\n#define M A B(x) B + A\n")
+            << "referenced"
+            << QStringList({"referenced A at 37/37:3", "referenced B at 39/39:3",
+                            "referenced A at 48/48:3"});
+    QTest::newRow("undef-references-and-records")
+            << QByteArray("#define A 1\n#undef A\n#undef B\n") << "re"
+            << QStringList({"recorded #define A 1 at 8:1", "referenced A at 19/19:2",
+                            "recorded #undef A  at 19:2", "recorded #undef B  at 28:3"});
+    QTest::newRow("expansion-inside-argument")
+            << QByteArray("#define A 1\n#define F(x) x\nF(A)\n") << "started"
+            << QStringList({"started F at 27/27:3 [29+1 29+1]", "started A at 29/29:3"});
+    QTest::newRow("no-report-from-body")
+            << QByteArray("#define A 1\n#define G A\nG\n") << "started"
+            << QStringList("started G at 24/24:3");
+    QTest::newRow("argument-ranges")
+            << QByteArray("#define F(a, b) a b\nF(x  y, )\n") << "started"
+            << QStringList("started F at 20/20:2 [22+4 22+4] [0+0 0+0]");
+    QTest::newRow("finished-after-started")
+            << QByteArray("#define A 1\nA\n") << "" 
+            << QStringList({"recorded #define A 1 at 8:1", "started A at 12/12:2",
+                            "finished A at 12"});
+    QTest::newRow("skipped-block")
+            << QByteArray("#if 0\nx\n#elif 1\ny\n#else\nz\n#endif\n") << "skip"
+            << QStringList({"skip from 6", "skip to 7", "skip from 24", "skip to 25"});
+    QTest::newRow("skipped-block-utf16")
+            << QByteArray("#ifdef N // \xc3\xa4\xf0\x9f\x98\x80\nx\n#endif\n") << "skip"
+            << QStringList({"skip from 16", "skip to 17"});
+    QTest::newRow("conditions-in-skipped-blocks-are-reported")
+            << QByteArray("#define A\n#if 0\n#ifdef A\n#endif\n#endif\n") << "passed"
+            << QStringList("passed A at 23/23:3");
+    QTest::newRow("ifdef-builtin-fails-but-holds")
+            << QByteArray("#ifdef __LINE__\nyes\n#endif\n") << "failed"
+            << QStringList("failed __LINE__ at 7/7");
+}
+
+void tst_Preprocessor::clientCalls()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, calls);
+    RecordingClient client;
+    preprocess(source, &client);
+    QCOMPARE(client.callsStartingWith(prefix), calls);
+}
+
+void tst_Preprocessor::includeGuard_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("keepComments");
+    QTest::addColumn<QString>("guard");
+
+    const QByteArray guarded("#ifndef G\n#define G\nint x;\n#endif\n");
+    QTest::newRow("plain") << guarded << false << "G";
+    QTest::newRow("pragma-first") << "#pragma once\n" + guarded << false << QString();
+    QTest::newRow("other-define-first") << "#define O 1\n" + guarded << false << "G";
+    QTest::newRow("stray-endif-first") << "#endif\n" + guarded << false << "G";
+    QTest::newRow("empty-directive-first") << "#\n" + guarded << false << "G";
+    QTest::newRow("token-first") << "int y;\n" + guarded << false << QString();
+    QTest::newRow("token-after") << guarded + "int y;\n" << false << QString();
+    QTest::newRow("define-after") << guarded + "#define Y\n" << false << "G";
+    QTest::newRow("second-conditional-after")
+            << guarded + "#ifndef H\n#define H\n#endif\n" << false << QString();
+    QTest::newRow("no-define") << QByteArray("#ifndef G\nint x;\n#endif\n") << false << QString();
+    QTest::newRow("define-of-another-name")
+            << QByteArray("#ifndef G\n#define H\n#endif\n") << false << QString();
+    QTest::newRow("function-like-define")
+            << QByteArray("#ifndef G\n#define G()\n#endif\n") << false << QString();
+    QTest::newRow("missing-endif") << QByteArray("#ifndef G\n#define G\nint x;\n") << false << "G";
+    QTest::newRow("line-comment-first") << "// c\n" + guarded << true << QString();
+    QTest::newRow("doxy-comment-first") << "/** c */\n" + guarded << true << QString();
+    QTest::newRow("block-comment-first") << "/* c */\n" + guarded << true << "G";
+    QTest::newRow("line-comment-first-not-kept") << "// c\n" + guarded << false << "G";
+}
+
+void tst_Preprocessor::includeGuard()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(bool, keepComments);
+    QFETCH(QString, guard);
+    RecordingClient client;
+    preprocess(source, &client, keepComments);
+    QCOMPARE(client.callsStartingWith("guard"),
+             guard.isEmpty() ? QStringList() : QStringList("guard " + guard));
+}
+
+void tst_Preprocessor::includes_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("calls");
+
+    QTest::newRow("quoted") << QByteArray("#include \"a.h\"\n") << QStringList("include quoted a.h at 1");
+    QTest::newRow("angle") << QByteArray("\n#include <sys/a.h>\n")
+                           << QStringList("include angle sys/a.h at 2");
+    QTest::newRow("import") << QByteArray("#import <a.h>\n") << QStringList("include angle a.h at 1");
+    QTest::newRow("next") << QByteArray("#include_next <vector>\n")
+                          << QStringList("include next vector at 1");
+    QTest::newRow("macro-named")
+            << QByteArray("#define H \"inc.h\"\n#include H\n") << QStringList("include quoted inc.h at 2");
+    QTest::newRow("macro-named-angle")
+            << QByteArray("#define H <inc.h>\n#include H\n") << QStringList("include angle inc.h at 2");
+    QTest::newRow("not-a-name") << QByteArray("#include foo\n") << QStringList();
+    QTest::newRow("nothing") << QByteArray("#include\n\"a.h\"\n") << QStringList();
+    QTest::newRow("skipped") << QByteArray("#if 0\n#include \"a.h\"\n#endif\n") << QStringList();
+}
+
+void tst_Preprocessor::includes()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, calls);
+    RecordingClient client;
+    preprocess(source, &client);
+    QCOMPARE(client.callsStartingWith("include"), calls);
+}
+
+void tst_Preprocessor::configurationMacros()
+{
+    Environment env;
+    Preprocessor pp(nullptr, &env);
+    pp.run(QStringLiteral("<configuration>"), QByteArray("#define QT_NO_A 1\n#define OTHER_B 1\n"));
+    pp.run(QStringLiteral("q.h"), QByteArray("#define QT_NO_C 1\n"));
+    const QByteArray source("#ifndef QT_NO_A\na\n#endif\n#ifndef OTHER_B\nb\n#endif\n"
+                            "#ifndef QT_NO_C\nc\n#endif\n#ifdef QT_NO_A\nd\n#endif\n");
+    QCOMPARE(tokensOf(pp.run(QStringLiteral("f.c"), source)), QByteArray("a d"));
+}
+
+void tst_Preprocessor::levelLimit()
+{
+    // Level 512 is never opened: its #endif closes the level around it.
+    QByteArray source;
+    for (int i = 0; i < 510; ++i)
+        source += "#if 1\n";
+    source += "#if 0\n#if 1\nhidden\n#endif\nshown\n";
+    for (int i = 0; i < 510; ++i)
+        source += "#endif\n";
+    source += "end\n";
+    QCOMPARE(tokensOf(preprocess(source)), QByteArray("shown end"));
+}
+
+void tst_Preprocessor::nestedRunsRestoreState()
+{
+    RecordingClient client;
+    client.files.insert(QStringLiteral("inc.h"), "#if 0\n#if 1\nint i;\n");
+    client.files.insert(QStringLiteral("g.h"), "#ifndef H\n#define H\n#endif\n");
+    // F reads the "#" ahead and pushes it back: the include runs with a
+    // token buffer pending.
+    const QByteArray out = preprocess("#ifndef G\n#define G\n#define F(x) x\n#if 1\nF\n"
+                                      "#include \"inc.h\"\nkept\n"
+                                      "#else\ndropped\n#endif\n#include \"g.h\"\n#endif\n",
+                                      &client);
+    QCOMPARE(tokensOf(out), QByteArray("F kept"));
+    QCOMPARE(client.outputs.value("inc.h"), QByteArray("# 1 \"inc.h\"\n\n\n\n"));
+    QCOMPARE(client.callsStartingWith("guard"), QStringList({"guard H", "guard G"}));
+}
+
+void tst_Preprocessor::selfIncludeStopsAtDepthLimit()
+{
+    RecordingClient client;
+    client.files.insert(QStringLiteral("self.h"), "#include \"self.h\"\nx\n");
+    Environment env;
+    Preprocessor pp(&client, &env);
+    client.preprocessor = &pp;
+    pp.run(QStringLiteral("self.h"), client.files.value("self.h"));
+    QCOMPARE(client.callsStartingWith("include").size(), Preprocessor::MaxRunDepth);
+    QVERIFY(!client.refusals.isEmpty());
+    QCOMPARE(client.refusals.first(), Preprocessor::RunDepthLimit);
+    QCOMPARE(pp.runDepth(), 0);
+    QCOMPARE(env.currentFileName, QString());
+}
+
+void tst_Preprocessor::deepNestingIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("limit");
+
+    const int depth = 20000;
+    QTest::newRow("calls-in-arguments")
+            << "#define F(x) x\n#define D " + QByteArray("F(").repeated(depth) + "1"
+               + QByteArray(")").repeated(depth) + "\nD\n"
+            << int(Preprocessor::ExpansionDepthLimit);
+    QTest::newRow("parentheses-in-condition")
+            << "#if " + QByteArray("(").repeated(depth * 5) + "1\n#endif\n"
+            << int(Preprocessor::NoDepthLimit);
+    QTest::newRow("unary-operators-in-condition")
+            << "#if " + QByteArray("-").repeated(depth * 5) + "1\n#endif\n"
+            << int(Preprocessor::NoDepthLimit);
+}
+
+void tst_Preprocessor::deepNestingIsRefused()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, limit);
+    Environment env;
+    Preprocessor pp(nullptr, &env);
+    pp.run(QStringLiteral("f.c"), source);
+    QCOMPARE(int(pp.depthLimitReached()), limit);
+}
+
+QTEST_GUILESS_MAIN(tst_Preprocessor)
+
+#include "tst_preprocessor.moc"
