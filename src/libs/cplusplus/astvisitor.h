@@ -7,6 +7,7 @@ namespace CPlusPlus {
 
 class Control;
 class Identifier;
+class NumericLiteral;
 class StringLiteral;
 
 // Base of every walk over a syntax tree. Each node's accept0 calls visit for
@@ -31,8 +32,11 @@ public:
     const Token &tokenAt(unsigned index) const;
     int tokenKind(unsigned index) const;
     const char *spell(unsigned index) const;
-    // For identifier and literal tokens only.
+    // The record of an identifier token or of a character, string or
+    // numeric literal; null for a token of another kind.
     const Identifier *identifier(unsigned index) const;
+    const NumericLiteral *numericLiteral(unsigned index) const;
+    const StringLiteral *stringLiteral(unsigned index) const;
 
     void getPosition(unsigned utf16Offset, int *line, int *column = nullptr,
                      const StringLiteral **fileName = nullptr) const;
