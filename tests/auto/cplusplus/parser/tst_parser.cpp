@@ -6,6 +6,9 @@
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 
+#include <testlib/astdump.h>
+#include <testlib/goldenfile.h>
+
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -132,6 +135,8 @@ private slots:
     void nestedBlockingIsRestored();
     void secondParseComesFromTheCache();
     void splitForgetsEntriesPastIt();
+    void golden_data();
+    void golden();
     void grouping_data();
     void grouping();
     void diagnostics_data();
@@ -284,6 +289,31 @@ void tst_Parser::splitForgetsEntriesPastIt()
 
     // Nothing but a ">>" is split.
     QVERIFY(!parser.splitShiftRight(1));
+}
+
+// data/<case>.cpp holds one expression; <case>.expected its tree and the
+// messages of the parse.
+void tst_Parser::golden_data()
+{
+    QTest::addColumn<QString>("name");
+    const QStringList cases = QDir(QStringLiteral(DATA_DIR)).entryList({"*.cpp"}, QDir::Files);
+    for (const QString &file : cases)
+        QTest::newRow(file.toUtf8().constData()) << QFileInfo(file).completeBaseName();
+}
+
+void tst_Parser::golden()
+{
+    QFETCH(QString, name);
+    const QString base = QStringLiteral(DATA_DIR "/") + name;
+    QFile source(base + ".cpp");
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    Unit u(source.readAll());
+    const bool parsed = u.unit.parse(TranslationUnit::OneExpression);
+    QByteArray actual = TestLib::AstDumper::dump(u.unit.ast(), &u.unit);
+    actual += parsed ? "parsed\n" : "not parsed\n";
+    for (const QString &message : u.diagnostics.messages)
+        actual += message.toUtf8() + '\n';
+    TESTLIB_COMPARE_GOLDEN(actual, base + ".expected");
 }
 
 void tst_Parser::grouping_data()
