@@ -144,6 +144,8 @@ private slots:
     void templateArguments_data();
     void templateArguments();
     void shiftRightClosingTwoListsIsSplit();
+    void literalOperatorName_data();
+    void literalOperatorName();
     void operatorRoundLimit_data();
     void operatorRoundLimit();
     void expressionDepthLimit_data();
@@ -442,6 +444,37 @@ void tst_Parser::shiftRightClosingTwoListsIsSplit()
     QVERIFY(shift.unit.parse(TranslationUnit::OneExpression));
     QCOMPARE(shift.show(shift.unit.ast()), QByteArray("(a >> b)"));
     QCOMPARE(shift.unit.tokenKind(2), int(T_GREATER_GREATER));
+}
+
+void tst_Parser::literalOperatorName_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("cxx11");
+    QTest::addColumn<bool>("parsed");
+    QTest::newRow("separate-suffix") << QByteArray("operator \"\" _km") << true << true;
+    // Joined, the lexer makes one user-defined literal of it.
+    QTest::newRow("joined-suffix") << QByteArray("operator \"\"_km") << true << false;
+    QTest::newRow("without-c++11") << QByteArray("operator \"\" _km") << false << false;
+    QTest::newRow("non-empty-string") << QByteArray("operator \"x\" _km") << true << false;
+    QTest::newRow("suffix-without-underscore") << QByteArray("operator \"\" km") << true << false;
+    QTest::newRow("one-character-suffix") << QByteArray("operator \"\" _") << true << false;
+}
+
+void tst_Parser::literalOperatorName()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(bool, cxx11);
+    QFETCH(bool, parsed);
+    Unit u(source, cxx11);
+    Parser parser(&u.unit);
+    NameAST *name = nullptr;
+    QCOMPARE(parser.parseName(name), parsed);
+    if (!parsed)
+        return;
+    OperatorFunctionIdAST *id = name->asOperatorFunctionId();
+    QVERIFY(id && id->op);
+    QCOMPARE(id->op->operator_token, 2u);
+    QCOMPARE(parser.LA(), int(T_EOF_SYMBOL));
 }
 
 void tst_Parser::operatorRoundLimit_data()
