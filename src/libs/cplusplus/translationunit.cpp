@@ -1,10 +1,12 @@
 #include "translationunit.h"
 
+#include "ast.h"
 #include "control.h"
 #include "diagnosticclient.h"
 #include "lexer.h"
 #include "literals.h"
 #include "memorypool.h"
+#include "parser.h"
 
 #include <algorithm>
 #include <cctype>
@@ -326,8 +328,40 @@ bool TranslationUnit::parse(ParseTarget target)
     if (!isTokenized())
         tokenize();
     setFlag(Parsed, true);
-    // The library has no parser yet: nothing is built, whatever the target.
-    (void)target;
+
+    Parser parser(this);
+    switch (target) {
+    case WholeUnit: {
+        TranslationUnitAST *node = nullptr;
+        const bool parsed = parser.parseTranslationUnit(node);
+        m_ast = node;
+        return parsed;
+    }
+    case OneDeclaration: {
+        DeclarationAST *node = nullptr;
+        const bool parsed = parser.parseDeclaration(node);
+        m_ast = node;
+        return parsed;
+    }
+    case OneExpression: {
+        ExpressionAST *node = nullptr;
+        const bool parsed = parser.parseExpression(node);
+        m_ast = node;
+        return parsed;
+    }
+    case OneDeclarator: {
+        DeclaratorAST *node = nullptr;
+        const bool parsed = parser.parseDeclarator(node, nullptr, nullptr);
+        m_ast = node;
+        return parsed;
+    }
+    case OneStatement: {
+        StatementAST *node = nullptr;
+        const bool parsed = parser.parseStatement(node, false);
+        m_ast = node;
+        return parsed;
+    }
+    }
     return false;
 }
 
