@@ -1,0 +1,100 @@
+#include "tarnparseworker.h"
+
+#include <chrono>
+
+namespace TarnProjectManager::Internal {
+
+namespace {
+
+// The module files, product files and sources with their headers.
+void collectFiles(const TarnNodes::ModuleData &module, QSet<QString> &files)
+{
+    files.insert(module.fsPath);
+    for (const TarnNodes::ProductData &product : module.products) {
+        const QStringList sources = product.compiled ? product.files
+                                                     : product.product.getSources(true, false);
+        for (const QString &source : sources)
+            files.insert(source);
+        files.insert(product.loc.file);
+    }
+    for (const TarnNodes::ModuleData &sub : module.subs)
+        collectFiles(sub, files);
+}
+
+} // namespace
+
+QList<TarnParseResult::FeedPart> TarnParseResult::feedPartsOf(const tarn::Project &project)
+{
+    QList<FeedPart> parts;
+    for (const tarn::Product &product : project.getProducts(2, true)) {
+        parts.append({product.getDesig(), product.getLoc(), product.getIncludePaths(),
+                      product.getSources(true, true)});
+    }
+    return parts;
+}
+
+QList<TarnParseResult::Application> TarnParseResult::applicationsOf(const tarn::Project &project)
+{
+    QList<Application> result;
+    for (const tarn::Product &product : project.getProducts(1, true))
+        result.append({product.getExecutableName(true), product.getLoc().file, product.getArtifacts()});
+    return result;
+}
+
+TarnParseWorker::TarnParseWorker(const QString &fileName, const tarn::Project::ParseParams &params,
+                                 tarn::ILogSink *sink, const QSet<QString> &knownNodes,
+                                 const std::function<void()> &finished)
+    : m_thread(&TarnParseWorker::run, this, fileName, params, sink, knownNodes, finished)
+{
+}
+
+TarnParseWorker::~TarnParseWorker()
+{
+    m_canceled = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool TarnParseWorker::waitForFinished(int milliseconds)
+{
+    std::unique_lock<std::mutex> locker(m_mutex);
+    return m_done.wait_for(locker, std::chrono::milliseconds(milliseconds),
+                           [this] { return m_finished; });
+}
+
+std::unique_ptr<TarnParseResult> TarnParseWorker::takeResult()
+{
+    const std::lock_guard<std::mutex> locker(m_mutex);
+    return std::move(m_result);
+}
+
+void TarnParseWorker::run(const QString &fileName, const tarn::Project::ParseParams &params,
+                          tarn::ILogSink *sink, const QSet<QString> &knownNodes,
+                          const std::function<void()> &finished)
+{
+    auto result = std::make_unique<TarnParseResult>(fileName);
+    result->success = result->project.parse(params, sink);
+    result->errors = result->project.getErrors();
+    if (result->success && !m_canceled) {
+        const tarn::Project &project = result->project;
+        result->root = project.getRoot();
+        result->moduleFiles = project.getAllModuleFiles();
+        result->tree = TarnNodes::moduleData(project, result->root, &knownNodes, &m_canceled);
+        QSet<QString> files = result->moduleFiles;
+        collectFiles(result->tree, files);
+        result->files = files.values();
+        result->files.sort();
+        result->feed = TarnParseResult::feedPartsOf(project);
+        result->applications = TarnParseResult::applicationsOf(project);
+    }
+    {
+        const std::lock_guard<std::mutex> locker(m_mutex);
+        m_result = std::move(result);
+        m_finished = true;
+    }
+    m_done.notify_all();
+    if (finished)
+        finished();
+}
+
+} // namespace TarnProjectManager::Internal

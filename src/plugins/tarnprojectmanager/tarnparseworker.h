@@ -1,0 +1,84 @@
+#pragma once
+
+#include "tarnprojectnodes.h"
+
+#include <tarntools/tarnapi.h>
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace TarnProjectManager::Internal {
+
+// Everything a parse gives the project, read from its own engine while
+// nothing else knows that engine.
+struct TarnParseResult
+{
+    explicit TarnParseResult(const QString &fileName) : project(fileName) {}
+
+    struct FeedPart
+    {
+        QString designator;
+        tarn::SourceLoc loc;
+        tarn::Product::IncludePaths settings;
+        QStringList sources;
+    };
+
+    struct Application
+    {
+        QString name;
+        QString declarationFile;
+        QList<tarn::Product::Artifact> outputs;
+    };
+
+    static QList<FeedPart> feedPartsOf(const tarn::Project &project);
+    static QList<Application> applicationsOf(const tarn::Project &project);
+
+    tarn::Project project;
+    bool success = false;
+    QList<tarn::Message> errors;
+    tarn::Module root;
+    QSet<QString> moduleFiles;
+    QStringList files; // sorted
+    TarnNodes::ModuleData tree;
+    QList<FeedPart> feed;
+    QList<Application> applications;
+};
+
+// Parses a Tarn file with a new engine on a thread of its own. The thread
+// ends with the parse; destroying the worker cancels what can still be
+// skipped and waits for the rest.
+class TarnParseWorker
+{
+public:
+    // finished runs on the worker's thread once the result can be taken.
+    TarnParseWorker(const QString &fileName, const tarn::Project::ParseParams &params,
+                    tarn::ILogSink *sink, const QSet<QString> &knownNodes,
+                    const std::function<void()> &finished);
+    ~TarnParseWorker();
+
+    bool waitForFinished(int milliseconds);
+    // Null until finished, and after the first call.
+    std::unique_ptr<TarnParseResult> takeResult();
+
+private:
+    void run(const QString &fileName, const tarn::Project::ParseParams &params,
+             tarn::ILogSink *sink, const QSet<QString> &knownNodes,
+             const std::function<void()> &finished);
+
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::unique_ptr<TarnParseResult> m_result;
+    std::atomic<bool> m_canceled{false};
+    std::thread m_thread;
+};
+
+} // namespace TarnProjectManager::Internal
