@@ -1,5 +1,7 @@
 #include "tarnparseworker.h"
 
+#include <QCryptographicHash>
+
 #include <chrono>
 
 namespace TarnProjectManager::Internal {
@@ -19,6 +21,26 @@ void collectFiles(const TarnNodes::ModuleData &module, QSet<QString> &files)
     }
     for (const TarnNodes::ModuleData &sub : module.subs)
         collectFiles(sub, files);
+}
+
+QByteArray hashOf(const QList<TarnParseResult::FeedPart> &parts)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto add = [&hash](const QStringList &texts) {
+        for (const QString &text : texts) {
+            hash.addData(text.toUtf8());
+            hash.addData("\0", 1);
+        }
+        hash.addData("\1", 1);
+    };
+    for (const TarnParseResult::FeedPart &part : parts) {
+        add({part.designator, part.loc.file, QString::number(part.loc.row),
+             QString::number(part.loc.col)});
+        for (const QStringList &setting : part.settings)
+            add(setting);
+        add(part.sources);
+    }
+    return hash.result();
 }
 
 } // namespace
@@ -85,6 +107,7 @@ void TarnParseWorker::run(const QString &fileName, const tarn::Project::ParsePar
         result->files = files.values();
         result->files.sort();
         result->feed = TarnParseResult::feedPartsOf(project);
+        result->feedHash = hashOf(result->feed);
         result->applications = TarnParseResult::applicationsOf(project);
     }
     {

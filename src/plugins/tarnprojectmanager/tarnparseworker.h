@@ -49,7 +49,32 @@ struct TarnParseResult
     QStringList files; // sorted
     TarnNodes::ModuleData tree;
     QList<FeedPart> feed;
+    QByteArray feedHash; // what the code model would be told
     QList<Application> applications;
+};
+
+// Lets go of what is big to destroy, an engine with its model above all,
+// on a thread of its own; one thing at a time.
+class TarnReleaser
+{
+public:
+    ~TarnReleaser() { wait(); }
+
+    template<typename T>
+    void release(T &&thing)
+    {
+        wait();
+        m_thread = std::thread([held = std::forward<T>(thing)]() mutable { T gone = std::move(held); });
+    }
+
+    void wait()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
 };
 
 // Parses a Tarn file with a new engine on a thread of its own. The thread

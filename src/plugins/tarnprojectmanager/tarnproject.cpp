@@ -32,6 +32,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 using namespace ProjectExplorer;
 
 namespace TarnProjectManager::Internal {
@@ -39,7 +41,7 @@ namespace TarnProjectManager::Internal {
 namespace {
 
 // Long enough for a small project's whole parse, short enough for a view.
-int s_inlineParseBudget = 30;
+int s_inlineParseBudget = 20;
 
 QString projectNameFor(const QString &fileName)
 {
@@ -69,7 +71,8 @@ TarnProject::TarnProject(TarnManager *manager, const QString &fileName)
     : m_manager(manager),
       m_projectName(projectNameFor(fileName)),
       m_fileName(fileName),
-      m_tarnProject(fileName)
+      m_tarnProject(fileName),
+      m_releaser(std::make_unique<TarnReleaser>())
 {
     m_parseDelayTimer.setInterval(1000);
     setId(Constants::PROJECT_ID);
@@ -96,6 +99,7 @@ TarnProject::~TarnProject()
 {
     // Waits for the engine's part of a running parse; nothing of it is seen.
     m_worker.reset();
+    m_releaser.reset();
     m_codeModelUpdate.cancel();
     endParseProgress(false);
     // A project of a session hands its tree to the session node, which
@@ -295,14 +299,18 @@ void TarnProject::finishWorkerParse()
     if (m_followUpParse) {
         const ParseRequest request = *m_followUpParse;
         m_followUpParse.reset();
-        result.reset();
+        m_releaser->release(std::move(result));
         startParse(request.config, request.environment, request.buildDirectory, false);
         return;
     }
+    // The nodes let go of their handles on the way: the old engine then
+    // ends with the last one here.
+    tarn::Project oldProject = m_tarnProject;
     m_tarnProject = result->project;
     m_lastParseSucceeded = result->success;
     reportParseErrors(result->errors);
     handleTarnParsingDone(result.get());
+    m_releaser->release(std::move(oldProject));
 }
 
 bool TarnProject::hasPendingParse() const
@@ -329,9 +337,9 @@ QMetaObject::Connection TarnProject::whenParsed(QObject *context,
     return *connection;
 }
 
-void TarnProject::setInlineParseBudget(int milliseconds)
+int TarnProject::setInlineParseBudget(int milliseconds)
 {
-    s_inlineParseBudget = milliseconds;
+    return std::exchange(s_inlineParseBudget, milliseconds);
 }
 
 void TarnProject::handleTarnParsingDone(TarnParseResult *result)
@@ -486,9 +494,10 @@ QByteArray TarnProject::defineLines(const QStringList &defines)
 
 void TarnProject::feedCodeModel(const TarnParseResult &result)
 {
-    if (!m_rootModule.isValid())
+    if (!m_rootModule.isValid() || result.feedHash == m_feedHash)
         return;
     m_codeModelUpdate.cancel();
+    m_feedHash = result.feedHash;
 
     CppTools::ProjectInfo info(this);
     CppTools::ProjectPartBuilder builder(info);

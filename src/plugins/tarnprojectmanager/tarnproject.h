@@ -34,6 +34,7 @@ class TarnBuildConfiguration;
 class TarnManager;
 class TarnParseWorker;
 struct TarnParseResult;
+class TarnReleaser;
 class TarnProductNode;
 class TarnProjectFile;
 class TarnRootProjectNode;
@@ -75,8 +76,9 @@ public:
     // Runs the action at once, or starts a delayed parse and runs it once the
     // pending parse is done; disconnecting the returned connection drops it.
     QMetaObject::Connection whenParsed(QObject *context, const std::function<void()> &action);
-    // How long a parse may hold the GUI thread; 0 sends every parse beside it.
-    static void setInlineParseBudget(int milliseconds);
+    // How long a parse may hold the GUI thread; 0 sends every parse beside
+    // it. Answers the budget before.
+    static int setInlineParseBudget(int milliseconds);
 
     // A new job owned by the caller, or null; an empty list builds everything.
     tarn::BuildJob *buildProducts(const tarn::Project::BuildOptions &options,
@@ -161,6 +163,8 @@ private:
         Utils::Environment environment;
         QString buildDirectory;
     };
+    QByteArray m_feedHash; // of what the code model was last told
+    std::unique_ptr<TarnReleaser> m_releaser;
     std::unique_ptr<TarnParseWorker> m_worker;
     int m_workerId = 0;
     std::optional<ParseRequest> m_followUpParse;
