@@ -84,6 +84,12 @@ bool TarnParseWorker::waitForFinished(int milliseconds)
                            [this] { return m_finished; });
 }
 
+bool TarnParseWorker::isFinished()
+{
+    const std::lock_guard<std::mutex> locker(m_mutex);
+    return m_finished;
+}
+
 std::unique_ptr<TarnParseResult> TarnParseWorker::takeResult()
 {
     const std::lock_guard<std::mutex> locker(m_mutex);

@@ -90,6 +90,7 @@ public:
     ~TarnParseWorker();
 
     bool waitForFinished(int milliseconds);
+    bool isFinished();
     // Null until finished, and after the first call.
     std::unique_ptr<TarnParseResult> takeResult();
 

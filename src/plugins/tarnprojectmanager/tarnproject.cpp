@@ -273,22 +273,23 @@ bool TarnProject::startParse(const QVariantMap &config, const Utils::Environment
     QSet<QString> knownNodes;
     if (m_rootNode)
         m_rootNode->collectKeys(knownNodes);
-    const int id = ++m_workerId;
+    // Called by name: a call that carries nothing hands over only through
+    // the worker's lock, which the thread sanitizer follows.
     m_worker = std::make_unique<TarnParseWorker>(
-        m_fileName, params, TarnManager::logSink(), knownNodes, [this, id] {
-            QMetaObject::invokeMethod(
-                this,
-                [this, id] {
-                    if (id == m_workerId && m_worker)
-                        finishWorkerParse();
-                },
-                Qt::QueuedConnection);
-        });
+        m_fileName, params, TarnManager::logSink(), knownNodes,
+        [this] { QMetaObject::invokeMethod(this, "takeWorkerResult", Qt::QueuedConnection); });
     if (announce)
         emit projectParsingStarted();
-    if (m_worker && m_worker->waitForFinished(s_inlineParseBudget))
+    if (s_inlineParseBudget > 0 && m_worker && m_worker->waitForFinished(s_inlineParseBudget))
         finishWorkerParse();
     return !m_worker && m_lastParseSucceeded;
+}
+
+void TarnProject::takeWorkerResult()
+{
+    // A parse that ended within the wait was taken then.
+    if (m_worker && m_worker->isFinished())
+        finishWorkerParse();
 }
 
 void TarnProject::finishWorkerParse()

@@ -115,7 +115,7 @@ public slots:
     void delayParsing();
 
 private slots:
-    void handleTarnParsingDone(TarnParseResult *result);
+    void takeWorkerResult();
     void targetWasAdded(ProjectExplorer::Target *target);
     void changeActiveTarget(ProjectExplorer::Target *target);
     void buildConfigurationChanged(ProjectExplorer::BuildConfiguration *bc);
@@ -128,6 +128,8 @@ private:
     bool startParse(const QVariantMap &config, const Utils::Environment &environment,
                     const QString &buildDirectory, bool announce);
     void finishWorkerParse();
+    // Without a result the parse failed before the engine ran.
+    void handleTarnParsingDone(TarnParseResult *result);
     void startParseProgress();
     void endParseProgress(bool success);
     void reportParseErrors(const QList<tarn::Message> &errors);
@@ -166,7 +168,6 @@ private:
     QByteArray m_feedHash; // of what the code model was last told
     std::unique_ptr<TarnReleaser> m_releaser;
     std::unique_ptr<TarnParseWorker> m_worker;
-    int m_workerId = 0;
     std::optional<ParseRequest> m_followUpParse;
 };
 

@@ -312,7 +312,7 @@ ModuleData moduleDataAt(const tarn::Project &project, const tarn::Module &module
             return data;
         const QString subKey = key + QLatin1Char('/') + sub.getName();
         const bool isNew = known && !known->contains(subKey);
-        ModuleData subData = moduleDataAt(project, sub, nullptr, canceled, subKey);
+        ModuleData subData = moduleDataAt(project, sub, isNew ? nullptr : known, canceled, subKey);
         if (isNew) {
             subData.node = std::make_unique<TarnProjectNode>(
                 Utils::FileName::fromString(subData.fsPath));

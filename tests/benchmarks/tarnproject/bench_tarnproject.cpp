@@ -10,6 +10,9 @@
 #include <tarnprojectmanager/tarnprojectnodes.h>
 #include <testlib/benchreport.h>
 
+#include <projectexplorer/projecttree.h>
+#include <projectexplorer/sessionmanager.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -58,9 +61,13 @@ static bool measure(const char *label, int products, int sources, bool oneFolder
     if (!writeProject(root, products, sources, oneFolder))
         return false;
     TarnProjectTest::TarnEnvironment env(dir.filePath("env"));
+    // In a session, as in the program: its tree indexes the nodes by path.
+    ProjectExplorer::SessionManager session;
+    ProjectExplorer::ProjectTree tree;
     TarnProject *project = env.open(root + "/TARN");
     if (!project)
         return false;
+    ProjectExplorer::SessionManager::addProject(env.project.release());
 
     // The longest heartbeat gap and the time from the request to the end
     // of one parse.
@@ -113,6 +120,7 @@ static bool measure(const char *label, int products, int sources, bool oneFolder
     TestLib::reportTime("  longest heartbeat gap, unchanged reparse", againGap, 50);
     TestLib::reportTime("  unchanged reparse done after the request", againMs, treeLimit);
     std::fflush(stdout);
+    ProjectExplorer::SessionManager::removeProject(project);
     return true;
 }
 
