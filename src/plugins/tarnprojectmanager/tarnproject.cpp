@@ -311,7 +311,7 @@ void TarnProject::finishWorkerParse()
     m_lastParseSucceeded = result->success;
     reportParseErrors(result->errors);
     handleTarnParsingDone(result.get());
-    m_releaser->release(std::move(oldProject));
+    m_releaser->release(std::make_pair(std::move(oldProject), std::move(result)));
 }
 
 bool TarnProject::hasPendingParse() const
