@@ -1,6 +1,7 @@
 #include "tarnparseworker.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 
 #include <chrono>
 
@@ -21,6 +22,20 @@ void collectFiles(const TarnNodes::ModuleData &module, QSet<QString> &files)
     }
     for (const TarnNodes::ModuleData &sub : module.subs)
         collectFiles(sub, files);
+}
+
+// By designator; one that stands twice is read again.
+void collectCompiled(const TarnNodes::ModuleData &module,
+                     QHash<QString, const TarnNodes::ProductData *> &products)
+{
+    for (const TarnNodes::ProductData &product : module.products) {
+        if (!product.compiled)
+            continue;
+        const auto it = products.constFind(product.designator);
+        products.insert(product.designator, it == products.cend() ? &product : nullptr);
+    }
+    for (const TarnNodes::ModuleData &sub : module.subs)
+        collectCompiled(sub, products);
 }
 
 QByteArray hashOf(const QList<TarnParseResult::FeedPart> &parts)
@@ -45,12 +60,20 @@ QByteArray hashOf(const QList<TarnParseResult::FeedPart> &parts)
 
 } // namespace
 
-QList<TarnParseResult::FeedPart> TarnParseResult::feedPartsOf(const tarn::Project &project)
+QList<TarnParseResult::FeedPart> TarnParseResult::feedPartsOf(const tarn::Project &project,
+                                                              const TarnNodes::ModuleData *tree)
 {
+    QHash<QString, const TarnNodes::ProductData *> compiled;
+    if (tree)
+        collectCompiled(*tree, compiled);
     QList<FeedPart> parts;
     for (const tarn::Product &product : project.getProducts(2, true)) {
-        parts.append({product.getDesig(), product.getLoc(), product.getIncludePaths(),
-                      product.getSources(true, true)});
+        const QString designator = product.getDesig();
+        const TarnNodes::ProductData *data = compiled.value(designator);
+        const bool reuse = data
+                           && product.getSources(false, true) == product.getSources(false, false);
+        parts.append({designator, product.getLoc(), product.getIncludePaths(),
+                      reuse ? data->files : product.getSources(true, true)});
     }
     return parts;
 }
@@ -112,7 +135,7 @@ void TarnParseWorker::run(const QString &fileName, const tarn::Project::ParsePar
         collectFiles(result->tree, files);
         result->files = files.values();
         result->files.sort();
-        result->feed = TarnParseResult::feedPartsOf(project);
+        result->feed = TarnParseResult::feedPartsOf(project, &result->tree);
         result->feedHash = hashOf(result->feed);
         result->applications = TarnParseResult::applicationsOf(project);
     }

@@ -38,7 +38,10 @@ struct TarnParseResult
         QList<tarn::Product::Artifact> outputs;
     };
 
-    static QList<FeedPart> feedPartsOf(const tarn::Project &project);
+    // Sources with headers are taken from the tree's data where a product
+    // has no generated ones: finding the headers asks the file system.
+    static QList<FeedPart> feedPartsOf(const tarn::Project &project,
+                                       const TarnNodes::ModuleData *tree = nullptr);
     static QList<Application> applicationsOf(const tarn::Project &project);
 
     tarn::Project project;
