@@ -126,6 +126,7 @@ void tst_TarnProjectNodes::fileType()
     QVERIFY(product.isValid());
     QCOMPARE(int(TarnNodes::fileType(product, path)), type);
     QCOMPARE(int(TarnNodes::fileType(tarn::Product(), path)), int(UnknownFileType));
+    SessionManager::removeProject(project);
 }
 
 void tst_TarnProjectNodes::displayNameFromPath_data()
@@ -236,6 +237,7 @@ void tst_TarnProjectNodes::tree()
         if (dynamic_cast<TarnFolderNode *>(folder))
             QVERIFY(folder->supportedActions(folder).isEmpty());
     }
+    SessionManager::removeProject(project);
 }
 
 // A resource node follows its file on the next parse, though the product
