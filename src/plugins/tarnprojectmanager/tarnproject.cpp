@@ -305,9 +305,12 @@ void TarnProject::finishWorkerParse()
         return;
     }
     // The nodes let go of their handles on the way: the old engine then
-    // ends with the last one here.
+    // ends with the last one here. A failed parse keeps the engine of the
+    // last good one, as the engine itself keeps its model: a clean still
+    // finds what that parse built.
     tarn::Project oldProject = m_tarnProject;
-    m_tarnProject = result->project;
+    if (result->success)
+        m_tarnProject = result->project;
     m_lastParseSucceeded = result->success;
     reportParseErrors(result->errors);
     handleTarnParsingDone(result.get());

@@ -76,6 +76,8 @@ private slots:
     void closedDuringParse();
     void buildWaitsForParse_data();
     void buildWaitsForParse();
+    void cleanAfterFailedParse_data();
+    void cleanAfterFailedParse();
     void buildProducts_data();
     void buildProducts();
     void buildAfterSettingsChange();
@@ -459,6 +461,43 @@ void tst_TarnProject::buildWaitsForParse()
     QVERIFY(run.wait());
     QVERIFY2(run.result(), qPrintable(run.output.join('\n')));
     QCOMPARE(order, QStringList({"parsed", "finished"}));
+}
+
+void tst_TarnProject::cleanAfterFailedParse_data()
+{
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("parsed-here") << false;
+    QTest::newRow("parsed-beside") << true;
+}
+
+// A failed parse leaves nothing to build, but a clean still deletes what the
+// last good parse built.
+void tst_TarnProject::cleanAfterFailedParse()
+{
+    QFETCH(bool, beside);
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    const QString root = m_dir->filePath("app");
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    TarnProject *project = openOneProgram(env, root);
+    QVERIFY(project);
+    std::unique_ptr<tarn::CleanJob> clean(project->createCleanJob());
+    QVERIFY(clean);
+    const QStringList outputs = clean->files;
+    QVERIFY(!outputs.isEmpty());
+
+    std::optional<ParseBeside> parseBeside;
+    if (beside)
+        parseBeside.emplace();
+    QVERIFY(writeFile(root + "/TARN", "let app! : Executable {\n"));
+    QSignalSpy done(project, &TarnProject::projectParsingDone);
+    project->parseActiveBuildConfiguration();
+    QVERIFY(!done.isEmpty() || done.wait(20000));
+    QCOMPARE(done.first().first().toBool(), false);
+    QVERIFY(!project->hasRootModule());
+    QVERIFY(!project->buildProducts({true, false, 2}, {}, nullptr));
+    clean.reset(project->createCleanJob());
+    QVERIFY(clean);
+    QCOMPARE(clean->files, outputs);
 }
 
 void tst_TarnProject::buildProducts_data()
