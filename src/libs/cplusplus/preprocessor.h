@@ -132,6 +132,7 @@ private:
                                      bool quoted = false) const;
     static bool isQtKeywordName(const char *name, unsigned size);
     static bool continuesDirectiveLine(const PreprocessorToken &tk);
+    static void appendEscapedFileName(QByteArray *out, const QByteArray &name);
 
     // Directives
     void handleDirective(PreprocessorToken *tk);

@@ -46,7 +46,9 @@ bool Preprocessor::expandBuiltin(PreprocessorToken *tk)
     if (tk->textIs("__LINE__", 8)) {
         text = QByteArray::number(tk->line());
     } else if (tk->textIs("__FILE__", 8)) {
-        text = '"' + m_environment->currentFileNameUtf8 + '"';
+        text = "\"";
+        appendEscapedFileName(&text, m_environment->currentFileNameUtf8);
+        text += '"';
     } else if (tk->textIs("__DATE__", 8)) {
         text = '"' + QDate::currentDate().toString(Qt::TextDate).toUtf8() + '"';
     } else if (tk->textIs("__TIME__", 8)) {

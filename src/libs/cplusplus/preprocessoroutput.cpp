@@ -19,8 +19,9 @@ static bool isSpace(char c)
 }
 
 // Backslash, double quote and control characters are escaped so that any
-// file name reads back unambiguously; plain names stay as they are.
-static void appendEscapedFileName(QByteArray *out, const QByteArray &name)
+// file name reads back unambiguously, in a line marker and as the string
+// of __FILE__; plain names stay as they are.
+void Preprocessor::appendEscapedFileName(QByteArray *out, const QByteArray &name)
 {
     for (const char c : name) {
         const uchar u = uchar(c);

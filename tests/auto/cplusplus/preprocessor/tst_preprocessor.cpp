@@ -179,6 +179,9 @@ void tst_Preprocessor::fileNamesAreEscaped()
              QByteArray("# 1 \"a\\\"b\\\\c\\012d\\011.h\"\nx\n"));
     QCOMPARE(pp.run(QStringLiteral("/usr/include/ä b.h"), QByteArray("x\n")),
              QStringLiteral("# 1 \"/usr/include/ä b.h\"\nx\n").toUtf8());
+    // __FILE__ stays one well-formed string literal.
+    QCOMPARE(pp.run(QStringLiteral("a\"b\\c\nd.h"), QByteArray("__FILE__\n"), true, false),
+             QByteArray("\"a\\\"b\\\\c\\012d.h\"\n"));
 }
 
 void tst_Preprocessor::withoutClient()
