@@ -2,7 +2,6 @@
 
 #include <cplusplus/ast.h>
 #include <cplusplus/astvisitor.h>
-#include <cplusplus/translationunit.h>
 
 #include <QByteArray>
 

@@ -230,6 +230,7 @@ protected:
     virtual void accept0(ASTVisitor *visitor) = 0;
 };
 
+// The abstract categories; only NameAST carries a field.
 class ExpressionAST : public AST
 {
 public:

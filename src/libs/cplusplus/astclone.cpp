@@ -18,8 +18,8 @@ T *cloneNode(const T *node, MemoryPool *pool)
 }
 
 // One cell per source cell, null values included, appended at the tail.
-// Each cell is allocated before its value is cloned, so a copy lies in its
-// pool in the order of a walk over the source.
+// A new-expression allocates before it evaluates its initializer, so each
+// cell comes before its value and a copy lies in its pool in walk order.
 template <typename T>
 List<T> *cloneList(const List<T> *list, MemoryPool *pool)
 {

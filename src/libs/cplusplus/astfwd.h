@@ -196,6 +196,7 @@ class UsingAST;
 class UsingDirectiveAST;
 class WhileStatementAST;
 
+// The node lists the syntax tree holds.
 using BaseSpecifierListAST = List<BaseSpecifierAST *>;
 using CaptureListAST = List<CaptureAST *>;
 using CatchClauseListAST = List<CatchClauseAST *>;

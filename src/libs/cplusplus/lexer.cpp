@@ -2,13 +2,7 @@
 
 #include "control.h"
 #include "literals.h"
-
-// The unit lives in its own files; without them the lexer still works on
-// character ranges.
-#if __has_include("translationunit.h")
 #include "translationunit.h"
-#define CPLUSPLUS_HAVE_TRANSLATIONUNIT
-#endif
 
 namespace CPlusPlus {
 
@@ -50,10 +44,8 @@ enum : unsigned char { EscapedLineBreak = 0x80, OpenKindMask = 0x7f };
 Lexer::Lexer(TranslationUnit *unit)
     : m_translationUnit(unit)
 {
-#ifdef CPLUSPLUS_HAVE_TRANSLATIONUNIT
     m_control = unit->control();
     init(unit->sourceBegin(), unit->sourceEnd());
-#endif
 }
 
 Lexer::Lexer(const char *firstChar, const char *lastChar)
@@ -98,10 +90,8 @@ void Lexer::advance()
     m_current = static_cast<unsigned char>(*m_pos);
     if (m_current == '\n') {
         ++m_currentLine;
-#ifdef CPLUSPLUS_HAVE_TRANSLATIONUNIT
         if (m_translationUnit)
             m_translationUnit->addLineOffset(quint32(m_utf16Pos));
-#endif
     }
 }
 

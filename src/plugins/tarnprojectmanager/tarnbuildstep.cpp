@@ -137,13 +137,23 @@ bool TarnBuildStep::init()
 void TarnBuildStep::run(QFutureInterface<bool> &fi)
 {
     m_fi = &fi;
+    m_job = nullptr;
+    // A parse that runs or waits for its delay ends first: the build takes
+    // what it finds.
+    if (TarnProject *project = tarnProject())
+        m_parseWait = project->whenParsed(this, [this] { startBuild(); });
+    else
+        startBuild();
+}
 
+void TarnBuildStep::startBuild()
+{
+    m_parseWait = {};
     tarn::Project::BuildOptions options;
     options.stopOnError = m_stopOnError;
     options.trackHeaders = m_trackHeaders;
     options.maxJobs = quint8(m_maxJobs ? m_maxJobs : defaultJobCount());
 
-    m_job = nullptr;
     QString error;
     TarnProject *project = tarnProject();
     if (project && project->lastParseSucceeded())
@@ -184,6 +194,14 @@ void TarnBuildStep::cancel()
 {
     if (m_job)
         m_job->cancel();
+    if (!m_parseWait)
+        return;
+    disconnect(m_parseWait);
+    m_parseWait = {};
+    ORB_ASSERT(m_fi, return);
+    m_fi->reportResult(false);
+    m_fi = nullptr;
+    emit finished();
 }
 
 QVariantMap TarnBuildStep::tarnConfiguration() const

@@ -78,6 +78,7 @@ private:
     void createTaskAndOutput(ProjectExplorer::Task::TaskType type, const QString &message,
                              const QString &file, int line);
     void flushPendingOutput();
+    void startBuild();
 
     QVariantMap m_tarnConfiguration;
     bool m_stopOnError = true;
@@ -89,6 +90,7 @@ private:
 
     QFutureInterface<bool> *m_fi = nullptr;
     tarn::BuildJob *m_job = nullptr;
+    QMetaObject::Connection m_parseWait; // while the run waits for a parse
     int m_progressBase = 0;
     bool m_lastWasSuccess = false;
     TarnParser *m_parser = nullptr;

@@ -4,6 +4,7 @@
 #include "tarnlogsink.h"
 #include "tarnmanager.h"
 #include "tarnparamparser.h"
+#include "tarnparseworker.h"
 #include "tarnprojectfile.h"
 #include "tarnprojectmanagerconstants.h"
 #include "tarnprojectnodes.h"
@@ -31,11 +32,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 using namespace ProjectExplorer;
 
 namespace TarnProjectManager::Internal {
 
 namespace {
+
+// Long enough for a small project's whole parse, short enough for a view.
+int s_inlineParseBudget = 20;
 
 QString projectNameFor(const QString &fileName)
 {
@@ -65,7 +71,8 @@ TarnProject::TarnProject(TarnManager *manager, const QString &fileName)
     : m_manager(manager),
       m_projectName(projectNameFor(fileName)),
       m_fileName(fileName),
-      m_tarnProject(fileName)
+      m_tarnProject(fileName),
+      m_releaser(std::make_unique<TarnReleaser>())
 {
     m_parseDelayTimer.setInterval(1000);
     setId(Constants::PROJECT_ID);
@@ -90,6 +97,9 @@ TarnProject::TarnProject(TarnManager *manager, const QString &fileName)
 
 TarnProject::~TarnProject()
 {
+    // Waits for the engine's part of a running parse; nothing of it is seen.
+    m_worker.reset();
+    m_releaser.reset();
     m_codeModelUpdate.cancel();
     endParseProgress(false);
     // A project of a session hands its tree to the session node, which
@@ -126,24 +136,7 @@ QStringList TarnProject::files(FilesMode) const
 {
     if (!m_rootModule.isValid() || isParsing())
         return QStringList();
-    QSet<QString> files;
-    collectModuleFiles(m_rootModule, files);
-    files.unite(m_tarnProject.getAllModuleFiles());
-    QStringList list = files.values();
-    list.sort();
-    return list;
-}
-
-void TarnProject::collectModuleFiles(const tarn::Module &module, QSet<QString> &files)
-{
-    files.insert(module.getFsPath());
-    for (const tarn::Product &product : module.getProducts(true)) {
-        for (const QString &source : product.getSources(true, false))
-            files.insert(source);
-        files.insert(product.getLoc().file);
-    }
-    for (const tarn::Module &submodule : module.getSubs())
-        collectModuleFiles(submodule, files);
+    return m_files;
 }
 
 void TarnProject::syncProjectDocuments(const QSet<QString> &files)
@@ -224,9 +217,19 @@ bool TarnProject::parseActiveBuildConfiguration()
 bool TarnProject::parse(const QVariantMap &config, const Utils::Environment &environment,
                         const QString &buildDirectory)
 {
-    startParseProgress();
     m_parseDelayTimer.stop();
+    if (m_worker) {
+        // The running parse may have read the files before the change.
+        m_followUpParse = ParseRequest{config, environment, buildDirectory};
+        return false;
+    }
+    startParseProgress();
+    return startParse(config, environment, buildDirectory, true);
+}
 
+bool TarnProject::startParse(const QVariantMap &config, const Utils::Environment &environment,
+                             const QString &buildDirectory, bool announce)
+{
     Kit *kit = activeTarget() ? activeTarget()->kit() : nullptr;
     if (m_manager)
         m_manager->profileForKit(kit);
@@ -258,28 +261,105 @@ bool TarnProject::parse(const QVariantMap &config, const Utils::Environment &env
 
     // The engine could only say that a tool chain without a name is not
     // supported; the user needs to know which kit lacks the compiler.
-    const bool kitLacksCompiler = kit && !tc;
-    m_lastParseSucceeded = !kitLacksCompiler && m_tarnProject.parse(params, TarnManager::logSink());
-    emit projectParsingStarted();
-    if (kitLacksCompiler)
+    if (kit && !tc) {
+        m_lastParseSucceeded = false;
+        if (announce)
+            emit projectParsingStarted();
         reportKitWithoutCompiler(kit);
-    else
-        reportParseErrors(m_tarnProject.getErrors());
-    handleTarnParsingDone(m_lastParseSucceeded);
-    return m_lastParseSucceeded;
+        handleTarnParsingDone(nullptr);
+        return false;
+    }
+
+    QSet<QString> knownNodes;
+    if (m_rootNode)
+        m_rootNode->collectKeys(knownNodes);
+    // Called by name: a call that carries nothing hands over only through
+    // the worker's lock, which the thread sanitizer follows.
+    m_worker = std::make_unique<TarnParseWorker>(
+        m_fileName, params, TarnManager::logSink(), knownNodes,
+        [this] { QMetaObject::invokeMethod(this, "takeWorkerResult", Qt::QueuedConnection); });
+    if (announce)
+        emit projectParsingStarted();
+    if (s_inlineParseBudget > 0 && m_worker && m_worker->waitForFinished(s_inlineParseBudget))
+        finishWorkerParse();
+    return !m_worker && m_lastParseSucceeded;
 }
 
-void TarnProject::handleTarnParsingDone(bool success)
+void TarnProject::takeWorkerResult()
 {
-    // The engine keeps the root of an earlier parse when a later one fails.
-    m_rootModule = success ? m_tarnProject.getRoot() : tarn::Module();
+    // A parse that ended within the wait was taken then.
+    if (m_worker && m_worker->isFinished())
+        finishWorkerParse();
+}
+
+void TarnProject::finishWorkerParse()
+{
+    std::unique_ptr<TarnParseResult> result = m_worker->takeResult();
+    m_worker.reset();
+    ORB_ASSERT(result, handleTarnParsingDone(nullptr); return);
+    if (m_followUpParse) {
+        const ParseRequest request = *m_followUpParse;
+        m_followUpParse.reset();
+        m_releaser->release(std::move(result));
+        startParse(request.config, request.environment, request.buildDirectory, false);
+        return;
+    }
+    // The nodes let go of their handles on the way: the old engine then
+    // ends with the last one here. A failed parse keeps the engine of the
+    // last good one, as the engine itself keeps its model: a clean still
+    // finds what that parse built.
+    tarn::Project oldProject = m_tarnProject;
+    if (result->success)
+        m_tarnProject = result->project;
+    m_lastParseSucceeded = result->success;
+    reportParseErrors(result->errors);
+    handleTarnParsingDone(result.get());
+    m_releaser->release(std::make_pair(std::move(oldProject), std::move(result)));
+}
+
+bool TarnProject::hasPendingParse() const
+{
+    return m_worker || m_parseDelayTimer.isActive();
+}
+
+QMetaObject::Connection TarnProject::whenParsed(QObject *context,
+                                                const std::function<void()> &action)
+{
+    if (m_parseDelayTimer.isActive()) {
+        m_parseDelayTimer.stop();
+        parseActiveBuildConfiguration();
+    }
+    if (!m_worker) {
+        action();
+        return {};
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(this, &TarnProject::projectParsingDone, context, [connection, action] {
+        QObject::disconnect(*connection);
+        action();
+    });
+    return *connection;
+}
+
+int TarnProject::setInlineParseBudget(int milliseconds)
+{
+    return std::exchange(s_inlineParseBudget, milliseconds);
+}
+
+void TarnProject::handleTarnParsingDone(TarnParseResult *result)
+{
+    const bool success = result && result->success;
+    m_rootModule = success ? result->root : tarn::Module();
     if (success) {
         ORB_CHECK(m_rootModule.isValid());
     }
-    if (m_rootNode)
-        m_rootNode->update();
+    m_files = success ? result->files : QStringList();
+    if (m_rootNode) {
+        TarnNodes::ModuleData none;
+        m_rootNode->update(success ? result->tree : none);
+    }
     if (m_rootModule.isValid()) {
-        syncProjectDocuments(m_tarnProject.getAllModuleFiles());
+        syncProjectDocuments(result->moduleFiles);
     } else {
         // Without a model the files stay watched, so that fixing an
         // included file parses again.
@@ -290,8 +370,8 @@ void TarnProject::handleTarnParsingDone(bool success)
     }
     endParseProgress(success);
     if (success) {
-        feedCodeModel();
-        refreshTargetData();
+        feedCodeModel(*result);
+        refreshTargetData(result);
         emit fileListChanged();
     }
     emit projectParsingDone(success);
@@ -397,7 +477,7 @@ QString TarnProject::executableName(const tarn::Product &product)
 void TarnProject::updateTargetsAndCodeModel()
 {
     ORB_ASSERT(m_rootModule.isValid(), return);
-    refreshTargetData();
+    refreshTargetData(nullptr);
     refreshCompilerCallData();
 }
 
@@ -416,17 +496,18 @@ QByteArray TarnProject::defineLines(const QStringList &defines)
     return lines;
 }
 
-void TarnProject::feedCodeModel()
+void TarnProject::feedCodeModel(const TarnParseResult &result)
 {
-    if (!m_rootModule.isValid())
+    if (!m_rootModule.isValid() || result.feedHash == m_feedHash)
         return;
     m_codeModelUpdate.cancel();
+    m_feedHash = result.feedHash;
 
     CppTools::ProjectInfo info(this);
     CppTools::ProjectPartBuilder builder(info);
     builder.setQtVersion(CppTools::ProjectPart::Qt5);
-    for (const tarn::Product &product : m_tarnProject.getProducts(2, true)) {
-        const tarn::Product::IncludePaths settings = product.getIncludePaths();
+    for (const TarnParseResult::FeedPart &product : result.feed) {
+        const tarn::Product::IncludePaths &settings = product.settings;
         builder.setCxxFlags(settings[0]);
         builder.setCFlags(settings[1]);
         builder.setDefines(defineLines(settings[2]));
@@ -439,11 +520,10 @@ void TarnProject::feedCodeModel()
         addPaths(settings[3] + settings[4], CppTools::ProjectPart::HeaderPath::IncludePath);
         addPaths(settings[5] + settings[6], CppTools::ProjectPart::HeaderPath::FrameworkPath);
         builder.setHeaderPaths(headerPaths);
-        builder.setDisplayName(product.getDesig());
-        const tarn::SourceLoc loc = product.getLoc();
+        builder.setDisplayName(product.designator);
+        const tarn::SourceLoc &loc = product.loc;
         builder.setProjectFile(QStringLiteral("%1:%2:%3").arg(loc.file).arg(loc.row).arg(loc.col));
-        const QStringList files = product.getSources(true, true);
-        for (const Core::Id &language : builder.createProjectPartsForFiles(files))
+        for (const Core::Id &language : builder.createProjectPartsForFiles(product.sources))
             setProjectLanguage(language, true);
     }
     info.finish();
@@ -464,27 +544,27 @@ void TarnProject::refreshCompilerCallData()
     ORB_CHECK(future.isFinished());
 }
 
-void TarnProject::refreshTargetData()
+void TarnProject::refreshTargetData(const TarnParseResult *result)
 {
-    refreshApplicationTargets();
+    refreshApplicationTargets(result);
     refreshDeploymentData();
     for (Target *target : targets())
         target->updateDefaultRunConfigurations();
 }
 
-void TarnProject::refreshApplicationTargets()
+void TarnProject::refreshApplicationTargets(const TarnParseResult *result)
 {
+    const QList<TarnParseResult::Application> programs
+        = result ? result->applications : TarnParseResult::applicationsOf(m_tarnProject);
     BuildTargetInfoList applications;
-    for (const tarn::Product &product : m_tarnProject.getProducts(1, true)) {
-        const QString name = executableName(product);
-        const Utils::FileName declarationFile = Utils::FileName::fromString(product.getLoc().file);
-        const QList<tarn::Product::Artifact> outputs = product.getArtifacts();
-        if (outputs.isEmpty())
-            applications.list.append(BuildTargetInfo(name, Utils::FileName(), declarationFile));
-        for (const tarn::Product::Artifact &output : outputs) {
+    for (const TarnParseResult::Application &program : programs) {
+        const Utils::FileName declarationFile = Utils::FileName::fromString(program.declarationFile);
+        if (program.outputs.isEmpty())
+            applications.list.append(BuildTargetInfo(program.name, Utils::FileName(), declarationFile));
+        for (const tarn::Product::Artifact &output : program.outputs) {
             if (output.second) {
                 applications.list.append(BuildTargetInfo(
-                    name, Utils::FileName::fromString(output.first), declarationFile));
+                    program.name, Utils::FileName::fromString(output.first), declarationFile));
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <cpptools/projectinfo.h>
 #include <projectexplorer/project.h>
 #include <tarntools/tarnapi.h>
+#include <utils/environment.h>
 
 #include <QFuture>
 #include <QFutureInterface>
@@ -11,9 +12,10 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
-namespace Utils { class Environment; }
 namespace ProjectExplorer {
 class BuildConfiguration;
 class Kit;
@@ -30,12 +32,18 @@ namespace TarnProjectManager::Internal {
 
 class TarnBuildConfiguration;
 class TarnManager;
+class TarnParseWorker;
+struct TarnParseResult;
+class TarnReleaser;
 class TarnProductNode;
 class TarnProjectFile;
 class TarnRootProjectNode;
 
-// The project of one TARN file. Parsing runs on the GUI thread; what
-// schedules it goes through a 1 s delay so that a burst of changes parses once.
+// The project of one TARN file. A parse runs with a new engine on a thread of
+// its own, which also reads what the tree, the watched files and the code
+// model take from it; the GUI thread waits for it only briefly, then goes on
+// with the old model while isParsing() answers true. What schedules a parse
+// goes through a 1 s delay so that a burst of changes parses once.
 class TarnProject : public ProjectExplorer::Project
 {
     Q_OBJECT
@@ -57,9 +65,20 @@ public:
     bool isParsing() const;
     bool lastParseSucceeded() const;
 
+    // True when the parse ended, successfully, before returning; a parse
+    // that goes on beside the GUI thread ends with projectParsingDone, and
+    // requests meanwhile give it one follow-up parse.
     bool parseActiveBuildConfiguration();
     bool parse(const QVariantMap &config, const Utils::Environment &environment,
                const QString &buildDirectory);
+    // A parse runs or waits for its delay.
+    bool hasPendingParse() const;
+    // Runs the action at once, or starts a delayed parse and runs it once the
+    // pending parse is done; disconnecting the returned connection drops it.
+    QMetaObject::Connection whenParsed(QObject *context, const std::function<void()> &action);
+    // How long a parse may hold the GUI thread; 0 sends every parse beside
+    // it. Answers the budget before.
+    static int setInlineParseBudget(int milliseconds);
 
     // A new job owned by the caller, or null; an empty list builds everything.
     tarn::BuildJob *buildProducts(const tarn::Project::BuildOptions &options,
@@ -96,7 +115,7 @@ public slots:
     void delayParsing();
 
 private slots:
-    void handleTarnParsingDone(bool success);
+    void takeWorkerResult();
     void targetWasAdded(ProjectExplorer::Target *target);
     void changeActiveTarget(ProjectExplorer::Target *target);
     void buildConfigurationChanged(ProjectExplorer::BuildConfiguration *bc);
@@ -106,6 +125,11 @@ protected:
     RestoreResult fromMap(const QVariantMap &map, QString *errorMessage) override;
 
 private:
+    bool startParse(const QVariantMap &config, const Utils::Environment &environment,
+                    const QString &buildDirectory, bool announce);
+    void finishWorkerParse();
+    // Without a result the parse failed before the engine ran.
+    void handleTarnParsingDone(TarnParseResult *result);
     void startParseProgress();
     void endParseProgress(bool success);
     void reportParseErrors(const QList<tarn::Message> &errors);
@@ -113,11 +137,11 @@ private:
     // One watched document per file of the set, registered with the
     // document manager; documents of files that left the set go.
     void syncProjectDocuments(const QSet<QString> &files);
-    static void collectModuleFiles(const tarn::Module &module, QSet<QString> &files);
-    void feedCodeModel();
+    void feedCodeModel(const TarnParseResult &result);
     void refreshCompilerCallData();
-    void refreshTargetData();
-    void refreshApplicationTargets();
+    // From the parse's result, or without one from the engine.
+    void refreshTargetData(const TarnParseResult *result);
+    void refreshApplicationTargets(const TarnParseResult *result);
     void refreshDeploymentData();
 
     TarnManager *m_manager;
@@ -133,6 +157,18 @@ private:
     QPointer<TarnBuildConfiguration> m_currentBuildConfiguration;
     QTimer m_parseDelayTimer;
     bool m_lastParseSucceeded = false;
+    QStringList m_files; // of the last parse
+
+    struct ParseRequest
+    {
+        QVariantMap config;
+        Utils::Environment environment;
+        QString buildDirectory;
+    };
+    QByteArray m_feedHash; // of what the code model was last told
+    std::unique_ptr<TarnReleaser> m_releaser;
+    std::unique_ptr<TarnParseWorker> m_worker;
+    std::optional<ParseRequest> m_followUpParse;
 };
 
 } // namespace TarnProjectManager::Internal

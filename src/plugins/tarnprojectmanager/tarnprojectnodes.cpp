@@ -11,6 +11,8 @@
 #include <utils/orbassert.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -250,6 +252,85 @@ void setupFolder(FolderNode *root, const tarn::Product &product, const FileTreeN
 
 namespace TarnNodes {
 
+ProductData productData(const tarn::Product &product)
+{
+    ProductData data;
+    data.product = product;
+    data.designator = TarnProject::productDesignator(product);
+    data.displayName = product.getExecutableName(false);
+    data.loc = product.getLoc();
+    data.active = product.isActive();
+    data.compiled = product.isCompiled();
+    data.files = product.getSources(data.compiled, false);
+
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto add = [&hash](const QString &text) {
+        hash.addData(text.toUtf8());
+        hash.addData("\0", 1);
+    };
+    add(data.designator);
+    add(data.displayName);
+    add(data.loc.file);
+    add(QString::number(data.loc.row));
+    add(QLatin1String(data.active ? "active" : "inactive"));
+    add(QLatin1String(data.compiled ? "compiled" : "other"));
+    for (const QString &file : qAsConst(data.files)) {
+        add(file);
+        // A resource node lists what its file lists.
+        if (fileType(product, file) == ResourceType) {
+            QFile resource(file);
+            if (resource.open(QIODevice::ReadOnly))
+                hash.addData(resource.readAll());
+            hash.addData("\0", 1);
+        }
+    }
+    data.hash = hash.result();
+    return data;
+}
+
+namespace {
+
+ModuleData moduleDataAt(const tarn::Project &project, const tarn::Module &module,
+                        const QSet<QString> *known, const std::atomic<bool> *canceled,
+                        const QString &key)
+{
+    ModuleData data;
+    data.module = module;
+    data.name = module.getName();
+    data.fsPath = module.getFsPath();
+    const auto isCanceled = [canceled] { return canceled && canceled->load(); };
+    for (const tarn::Product &product : module.getProducts(true)) {
+        if (isCanceled())
+            return data;
+        ProductData productData = TarnNodes::productData(product);
+        if (known && !known->contains(key + QLatin1Char('|') + productData.designator))
+            productData.node = std::make_unique<TarnProductNode>(productData);
+        data.products.push_back(std::move(productData));
+    }
+    for (const tarn::Module &sub : module.getSubs()) {
+        if (isCanceled())
+            return data;
+        const QString subKey = key + QLatin1Char('/') + sub.getName();
+        const bool isNew = known && !known->contains(subKey);
+        ModuleData subData = moduleDataAt(project, sub, isNew ? nullptr : known, canceled, subKey);
+        if (isNew) {
+            subData.node = std::make_unique<TarnProjectNode>(
+                Utils::FileName::fromString(subData.fsPath));
+            subData.node->setModuleData(project, subData);
+        }
+        data.subs.push_back(std::move(subData));
+    }
+    return data;
+}
+
+} // namespace
+
+ModuleData moduleData(const tarn::Project &project, const tarn::Module &module,
+                      const QSet<QString> *known, const std::atomic<bool> *canceled)
+{
+    return moduleDataAt(project, module, known, canceled, QString());
+}
+
 void setupFiles(FolderNode *root, const tarn::Product &product, const QStringList &files,
                 const QString &baseDir, bool updateExisting)
 {
@@ -340,18 +421,22 @@ QList<ProjectAction> TarnBaseProjectNode::supportedActions(Node *) const
 // TarnProductNode
 
 TarnProductNode::TarnProductNode(const tarn::Product &product)
-    : TarnBaseProjectNode(Utils::FileName::fromString(product.getLoc().file))
+    : TarnProductNode(TarnNodes::productData(product))
+{
+}
+
+TarnProductNode::TarnProductNode(const TarnNodes::ProductData &data)
+    : TarnBaseProjectNode(Utils::FileName::fromString(data.loc.file))
 {
     setIcon(generateIcon());
-    const tarn::SourceLoc loc = product.getLoc();
-    addFileNodes({new TarnFileNode(Utils::FileName::fromString(loc.file), ProjectFileType,
-                                   false, loc.row)});
-    setProduct(product);
+    addFileNodes({new TarnFileNode(Utils::FileName::fromString(data.loc.file), ProjectFileType,
+                                   false, data.loc.row)});
+    setProductData(data);
 }
 
 bool TarnProductNode::isEnabled() const
 {
-    return m_product.isActive();
+    return m_active;
 }
 
 QList<ProjectAction> TarnProductNode::supportedActions(Node *node) const
@@ -389,7 +474,7 @@ bool TarnProductNode::renameFile(const QString &, const QString &)
 QList<RunConfiguration *> TarnProductNode::runConfigurations() const
 {
     const TarnProjectNode *projectNode = owningProjectNode();
-    if (!m_product.isActive() || !projectNode || !projectNode->tarnProject()
+    if (!m_active || !projectNode || !projectNode->tarnProject()
         || !projectNode->tarnProject()->isValid() || m_product.getRunFile(true).isEmpty()) {
         return {};
     }
@@ -408,13 +493,20 @@ QList<RunConfiguration *> TarnProductNode::runConfigurations() const
 
 void TarnProductNode::setProduct(const tarn::Product &product)
 {
-    const bool wasEnabled = m_product.isValid() && m_wasActive;
-    const bool updateExisting = wasEnabled != product.isActive();
-    setDisplayName(product.getExecutableName(false));
-    const tarn::SourceLoc loc = product.getLoc();
-    const Utils::FileName file = Utils::FileName::fromString(loc.file);
+    setProductData(TarnNodes::productData(product));
+}
+
+void TarnProductNode::setProductData(const TarnNodes::ProductData &data)
+{
+    const bool fresh = m_hash.isEmpty();
+    m_product = data.product;
+    if (!fresh && data.hash == m_hash)
+        return;
+    const bool updateExisting = !fresh && m_active != data.active;
+    setDisplayName(data.displayName);
+    const Utils::FileName file = Utils::FileName::fromString(data.loc.file);
     setPath(file);
-    const QString productPath = QFileInfo(loc.file).absolutePath();
+    const QString productPath = QFileInfo(data.loc.file).absolutePath();
 
     TarnFileNode *idx = nullptr;
     for (FileNode *node : fileNodes()) {
@@ -422,13 +514,12 @@ void TarnProductNode::setProduct(const tarn::Product &product)
             break;
     }
     ORB_ASSERT(idx, return);
-    idx->setPathAndLine(file, loc.row);
+    idx->setPathAndLine(file, data.loc.row);
 
-    const QStringList files = product.getSources(product.isCompiled(), false);
-    TarnNodes::setupFiles(this, product, files, productPath, updateExisting);
-    m_product = product;
-    m_designator = TarnProject::productDesignator(product);
-    m_wasActive = product.isActive();
+    TarnNodes::setupFiles(this, data.product, data.files, productPath, updateExisting);
+    m_designator = data.designator;
+    m_hash = data.hash;
+    m_active = data.active;
     if (updateExisting)
         emitNodeUpdated();
 }
@@ -455,6 +546,12 @@ TarnProject *TarnProjectNode::project() const
 
 void TarnProjectNode::setProject(const tarn::Project &tarnProject, const tarn::Module &module)
 {
+    TarnNodes::ModuleData data = TarnNodes::moduleData(tarnProject, module);
+    setModuleData(tarnProject, data);
+}
+
+void TarnProjectNode::setModuleData(const tarn::Project &tarnProject, TarnNodes::ModuleData &data)
+{
     // By name and designator, the first of each as the finders answer, so
     // that a module of many products updates in one pass.
     QSet<ProjectNode *> toRemove;
@@ -471,26 +568,31 @@ void TarnProjectNode::setProject(const tarn::Project &tarnProject, const tarn::M
         }
     }
     QList<ProjectNode *> toAdd;
-    for (const tarn::Module &sub : module.getSubs()) {
-        if (TarnProjectNode *node = modules.value(sub.getName())) {
-            node->setProject(tarnProject, sub);
+    for (TarnNodes::ModuleData &sub : data.subs) {
+        if (TarnProjectNode *node = modules.value(sub.name)) {
+            sub.node.reset();
+            node->setModuleData(tarnProject, sub);
             toRemove.remove(node);
             continue;
         }
-        auto node = new TarnProjectNode(Utils::FileName::fromString(sub.getFsPath()));
-        node->setProject(tarnProject, sub);
+        TarnProjectNode *node = sub.node.release();
+        if (!node) {
+            node = new TarnProjectNode(Utils::FileName::fromString(sub.fsPath));
+            node->setModuleData(tarnProject, sub);
+        }
         toAdd.append(node);
     }
-    for (const tarn::Product &product : module.getProducts(true)) {
-        if (TarnProductNode *node = products.value(TarnProject::productDesignator(product))) {
-            node->setProduct(product);
+    for (TarnNodes::ProductData &product : data.products) {
+        if (TarnProductNode *node = products.value(product.designator)) {
+            product.node.reset();
+            node->setProductData(product);
             toRemove.remove(node);
             continue;
         }
-        toAdd.append(new TarnProductNode(product));
+        toAdd.append(product.node ? product.node.release() : new TarnProductNode(product));
     }
 
-    QString name = module.getName();
+    QString name = data.name;
     if (name.isEmpty()) {
         const TarnProject *owner = project();
         name = owner ? owner->displayName() : QLatin1String("<unknown>");
@@ -500,8 +602,26 @@ void TarnProjectNode::setProject(const tarn::Project &tarnProject, const tarn::M
     removeProjectNodes(toRemove.values());
     addProjectNodes(toAdd);
     m_tarnProject = tarnProject;
-    m_module = module;
-    m_moduleName = module.getName();
+    m_module = data.module;
+    m_moduleName = data.name;
+}
+
+void TarnProjectNode::collectKeys(QSet<QString> &keys) const
+{
+    collectKeys(keys, QString());
+}
+
+void TarnProjectNode::collectKeys(QSet<QString> &keys, const QString &prefix) const
+{
+    for (ProjectNode *node : subProjectNodes()) {
+        if (auto product = dynamic_cast<TarnProductNode *>(node)) {
+            keys.insert(prefix + QLatin1Char('|') + product->designator());
+        } else if (auto module = dynamic_cast<TarnProjectNode *>(node)) {
+            const QString key = prefix + QLatin1Char('/') + module->m_moduleName;
+            keys.insert(key);
+            module->collectKeys(keys, key);
+        }
+    }
 }
 
 TarnProductNode *TarnProjectNode::findProductNode(const QString &designator) const
@@ -529,12 +649,19 @@ TarnProjectNode *TarnProjectNode::findProjectNode(const QString &name) const
 TarnRootProjectNode::TarnRootProjectNode(TarnProject *project)
     : TarnProjectNode(project->projectFilePath()), m_project(project)
 {
+    // Made here, so that product nodes built beside a parse only share it.
+    generateIcon();
     setDisplayName(project->displayName());
 }
 
 void TarnRootProjectNode::update()
 {
     setProject(m_project->tarnProject(), m_project->rootModule());
+}
+
+void TarnRootProjectNode::update(TarnNodes::ModuleData &data)
+{
+    setModuleData(m_project->tarnProject(), data);
 }
 
 } // namespace TarnProjectManager::Internal

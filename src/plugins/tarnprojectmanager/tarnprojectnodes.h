@@ -4,11 +4,55 @@
 #include <projectexplorer/projectnode.h>
 #include <tarntools/tarnapi.h>
 
+#include <QByteArray>
+#include <QSet>
+
+#include <atomic>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace TarnProjectManager::Internal {
 
 class TarnProject;
+class TarnProductNode;
+class TarnProjectNode;
+
+namespace TarnNodes {
+
+// What the tree shows of one product, read from the engine that parsed it,
+// so that it can be read on the parse's thread and compared on the GUI's.
+struct ProductData
+{
+    tarn::Product product;
+    QString designator;
+    QString displayName;
+    tarn::SourceLoc loc;
+    bool active = false;
+    bool compiled = false;
+    QStringList files;
+    QByteArray hash; // of all the above but the handle, and of listed resources
+    std::unique_ptr<TarnProductNode> node; // built beside the parse: the tree had none
+};
+
+struct ModuleData
+{
+    tarn::Module module;
+    QString name;
+    QString fsPath;
+    std::vector<ProductData> products;
+    std::vector<ModuleData> subs;
+    std::unique_ptr<TarnProjectNode> node; // built beside the parse: the tree had none
+};
+
+ProductData productData(const tarn::Product &product);
+// Nodes are built for the modules and products whose keys are not known;
+// without the set nothing is built. Stops early once canceled is set.
+ModuleData moduleData(const tarn::Project &project, const tarn::Module &module,
+                      const QSet<QString> *known = nullptr,
+                      const std::atomic<bool> *canceled = nullptr);
+
+} // namespace TarnNodes
 
 // The Tarn file of a product, shown with the line of its declaration.
 class TarnFileNode : public ProjectExplorer::FileNode
@@ -43,6 +87,7 @@ class TarnProductNode : public TarnBaseProjectNode
 {
 public:
     explicit TarnProductNode(const tarn::Product &product);
+    explicit TarnProductNode(const TarnNodes::ProductData &data);
 
     bool isEnabled() const override;
     QList<ProjectExplorer::ProjectAction> supportedActions(Node *node) const override;
@@ -52,17 +97,20 @@ public:
     QList<ProjectExplorer::RunConfiguration *> runConfigurations() const override;
 
     void setProduct(const tarn::Product &product);
+    // An unchanged product only takes the new handle.
+    void setProductData(const TarnNodes::ProductData &data);
     tarn::Product product() const { return m_product; }
     QString designator() const { return m_designator; }
 
 private:
     TarnProjectNode *owningProjectNode() const;
 
-    // A handle reads the engine's current model, so what identified the
-    // product in the parse before is kept as it was then.
+    // What the node shows is kept as the parse that set it saw it: views ask
+    // while the next parse runs.
     tarn::Product m_product;
     QString m_designator;
-    bool m_wasActive = false;
+    QByteArray m_hash;
+    bool m_active = false;
 };
 
 // One module: its submodules and product declarations, found again by name
@@ -75,6 +123,10 @@ public:
     virtual TarnProject *project() const;
 
     void setProject(const tarn::Project &tarnProject, const tarn::Module &module);
+    // Takes the nodes the data brings along.
+    void setModuleData(const tarn::Project &tarnProject, TarnNodes::ModuleData &data);
+    // The keys moduleData() knows this node's modules and products by.
+    void collectKeys(QSet<QString> &keys) const;
     std::optional<tarn::Project> tarnProject() const { return m_tarnProject; }
     tarn::Module module() const { return m_module; }
 
@@ -82,6 +134,8 @@ public:
     TarnProjectNode *findProjectNode(const QString &name) const;
 
 private:
+    void collectKeys(QSet<QString> &keys, const QString &prefix) const;
+
     tarn::Module m_module;
     QString m_moduleName; // as the parse that set the module named it
     std::optional<tarn::Project> m_tarnProject;
@@ -95,13 +149,14 @@ public:
 
     TarnProject *project() const override { return m_project; }
     void update();
+    void update(TarnNodes::ModuleData &data);
 
 private:
     TarnProject *m_project;
 };
 
-// The parts of the tree building that tests check on their own.
 namespace TarnNodes {
+// The parts of the tree building that tests check on their own.
 // Makes the folder mirror the files, relative to the base directory; kept
 // nodes are announced when updateExisting is set.
 void setupFiles(ProjectExplorer::FolderNode *root, const tarn::Product &product,

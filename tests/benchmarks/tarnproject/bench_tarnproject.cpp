@@ -1,14 +1,17 @@
 // Opening generated Tarn projects on a g++ kit: 500 and 2,000 products of 50
 // sources each, and one product of 20,000 sources in one folder. For each,
 // the longest gap of a 10 ms heartbeat on the GUI thread during the first
-// parse (which runs there, tree and watched files included), the tree's
-// share of it, and an unchanged reparse of the tree alone.
+// parse, the time until the tree is populated, and the same two for an
+// unchanged reparse.
 //
 //   bench_tarnproject [products]  (default: both sizes and the one folder)
 
 #include <auto/tarnprojectmanager/tarnprojecttest.h>
 #include <tarnprojectmanager/tarnprojectnodes.h>
 #include <testlib/benchreport.h>
+
+#include <projectexplorer/projecttree.h>
+#include <projectexplorer/sessionmanager.h>
 
 #include <QApplication>
 #include <QDir>
@@ -58,52 +61,66 @@ static bool measure(const char *label, int products, int sources, bool oneFolder
     if (!writeProject(root, products, sources, oneFolder))
         return false;
     TarnProjectTest::TarnEnvironment env(dir.filePath("env"));
+    // In a session, as in the program: its tree indexes the nodes by path.
+    ProjectExplorer::SessionManager session;
+    ProjectExplorer::ProjectTree tree;
     TarnProject *project = env.open(root + "/TARN");
     if (!project)
         return false;
+    ProjectExplorer::SessionManager::addProject(env.project.release());
 
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longestGap = 0;
-    QTimer heartbeat;
-    heartbeat.setInterval(10);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longestGap = qMax(longestGap, now - last);
-        last = now;
-    });
-    qint64 treeMs = 0;
-    QElapsedTimer treeClock;
-    QObject::connect(project, &TarnProject::projectParsingStarted, [&] { treeClock.start(); });
-    QObject::connect(project, &TarnProject::projectParsingDone, [&] { treeMs = treeClock.elapsed(); });
-    clock.start();
-    heartbeat.start();
-    bool parsed = false;
-    QTimer::singleShot(50, [&] { parsed = project->parseActiveBuildConfiguration(); });
-    while (!parsed && clock.elapsed() < 600000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 100)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    heartbeat.stop();
-    if (!parsed)
+    // The longest heartbeat gap and the time from the request to the end
+    // of one parse.
+    const auto parseOnce = [project](qint64 *longestGap, qint64 *doneMs) {
+        QElapsedTimer clock;
+        qint64 last = 0;
+        *longestGap = 0;
+        QTimer heartbeat;
+        heartbeat.setInterval(10);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            *longestGap = qMax(*longestGap, now - last);
+            last = now;
+        });
+        bool done = false;
+        qint64 requested = 0;
+        const QMetaObject::Connection connection = QObject::connect(
+            project, &TarnProject::projectParsingDone, [&](bool success) {
+                *doneMs = clock.elapsed() - requested;
+                done = success;
+            });
+        clock.start();
+        heartbeat.start();
+        QTimer::singleShot(50, [&] {
+            requested = clock.elapsed();
+            project->parseActiveBuildConfiguration();
+        });
+        while (!done && clock.elapsed() < 600000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QObject::disconnect(connection);
+        return done;
+    };
+    qint64 openGap = 0;
+    qint64 openMs = 0;
+    qint64 againGap = 0;
+    qint64 againMs = 0;
+    if (!parseOnce(&openGap, &openMs) || !parseOnce(&againGap, &againMs))
         return false;
-
-    auto rootNode = static_cast<TarnRootProjectNode *>(project->rootProjectNode());
-    QElapsedTimer again;
-    again.start();
-    rootNode->update();
-    const qint64 unchangedMs = again.elapsed();
-    const int files = countFiles(rootNode);
+    const int files = countFiles(project->rootProjectNode());
 
     std::printf("%s: %d products, %d files in the tree\n", label, products, files);
-    TestLib::reportTime("  longest heartbeat gap while opening", longestGap, 50);
+    TestLib::reportTime("  longest heartbeat gap while opening", openGap, 50);
     // 1 s per 50,000 files.
-    TestLib::reportTime("  tree and watched files after the engine", treeMs,
-                        qMax<qint64>(1, files / 50));
-    TestLib::reportTime("  unchanged tree update", unchangedMs, qMax<qint64>(1, files / 50));
+    const qint64 treeLimit = qMax<qint64>(1, files / 50);
+    TestLib::reportTime("  tree populated after the request", openMs, treeLimit);
+    TestLib::reportTime("  longest heartbeat gap, unchanged reparse", againGap, 50);
+    TestLib::reportTime("  unchanged reparse done after the request", againMs, treeLimit);
     std::fflush(stdout);
+    ProjectExplorer::SessionManager::removeProject(project);
     return true;
 }
 

@@ -13,9 +13,11 @@
 #include <projectexplorer/projecttree.h>
 #include <projectexplorer/sessionmanager.h>
 
+#include <tarnprojectmanager/tarnprojectnodes.h>
 #include <tarntools/tarnjobs.h>
 
 #include <QDateTime>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -27,6 +29,31 @@ using namespace ProjectExplorer;
 using namespace TarnProjectManager::Internal;
 using TarnProjectTest::readFile;
 using TarnProjectTest::writeFile;
+
+namespace {
+
+// Sends every parse of its lifetime beside the GUI thread.
+struct ParseBeside
+{
+    ParseBeside() : before(TarnProject::setInlineParseBudget(0)) {}
+    ~ParseBeside() { TarnProject::setInlineParseBudget(before); }
+    const int before;
+};
+
+const QByteArray oneProgram = "let app! : Executable { .sources += ./main.cpp }\n";
+const QByteArray twoPrograms = "let app! : Executable { .sources += ./main.cpp }\n"
+                               "let tool! : Executable { .sources += ./main.cpp }\n";
+
+// The project of one program in the folder, parsed.
+TarnProject *openOneProgram(TarnProjectTest::TarnEnvironment &env, const QString &root)
+{
+    if (!writeFile(root + "/TARN", oneProgram) || !writeFile(root + "/main.cpp", "\n"))
+        return nullptr;
+    TarnProject *project = env.open(root + "/TARN");
+    return project && project->parseActiveBuildConfiguration() ? project : nullptr;
+}
+
+} // namespace
 
 class tst_TarnProject : public QObject
 {
@@ -43,6 +70,14 @@ private slots:
     void parseOutcome_data();
     void parseOutcome();
     void progressEntry();
+    void parseBesideKeepsOldModel();
+    void reparsesCoalesce();
+    void closedDuringParse_data();
+    void closedDuringParse();
+    void buildWaitsForParse_data();
+    void buildWaitsForParse();
+    void cleanAfterFailedParse_data();
+    void cleanAfterFailedParse();
     void buildProducts_data();
     void buildProducts();
     void buildAfterSettingsChange();
@@ -141,13 +176,16 @@ void tst_TarnProject::parseOutcome_data()
     QTest::addColumn<QString>("compiler");
     QTest::addColumn<bool>("success");
     QTest::addColumn<QString>("issue");
+    QTest::addColumn<bool>("beside"); // the parse goes on beside the GUI thread
     const QByteArray good = "let hello! : Executable { .sources += ./m.cpp }\n";
-    QTest::newRow("parsed") << good << "/usr/bin/g++" << true << QString();
-    QTest::newRow("syntax-error") << QByteArray("let hello! : Executable {\n") << "/usr/bin/g++"
-                                  << false << "*";
+    const QByteArray broken = "let hello! : Executable {\n";
+    QTest::newRow("parsed") << good << "/usr/bin/g++" << true << QString() << false;
+    QTest::newRow("syntax-error") << broken << "/usr/bin/g++" << false << "*" << false;
     // An issue is plain text: the kit's name stands as it is.
     QTest::newRow("no-tool-chain") << good << QString() << false
-                                   << "The kit \"Desk & <b>top</b>\" has no compiler.";
+                                   << "The kit \"Desk & <b>top</b>\" has no compiler." << false;
+    QTest::newRow("parsed-beside") << good << "/usr/bin/g++" << true << QString() << true;
+    QTest::newRow("syntax-error-beside") << broken << "/usr/bin/g++" << false << "*" << true;
 }
 
 // Every parse, whatever its end, leaves the parsing state and announces
@@ -158,8 +196,12 @@ void tst_TarnProject::parseOutcome()
     QFETCH(QString, compiler);
     QFETCH(bool, success);
     QFETCH(QString, issue);
+    QFETCH(bool, beside);
     if (!compiler.isEmpty())
         VORTANE_REQUIRE_TOOL(QFileInfo::exists(compiler), "g++");
+    std::optional<ParseBeside> parseBeside;
+    if (beside)
+        parseBeside.emplace();
     QVERIFY(writeFile(m_dir->filePath("app/TARN"), tarn));
     TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"), compiler);
     env.kit->setUnexpandedDisplayName("Desk & <b>top</b>");
@@ -182,7 +224,15 @@ void tst_TarnProject::parseOutcome()
     for (int round = 0; round < 2; ++round) {
         order.clear();
         tasks.clear();
-        QCOMPARE(project->parseActiveBuildConfiguration(), success);
+        const bool parsed = project->parseActiveBuildConfiguration();
+        if (beside) {
+            QVERIFY(!parsed);
+            QVERIFY(project->isParsing());
+            QCOMPARE(order, QStringList({"started"}));
+            QVERIFY(QTest::qWaitFor([&] { return order.size() > 1; }, 20000));
+        } else {
+            QCOMPARE(parsed, success);
+        }
         QCOMPARE(order, QStringList({"started", QString("done %1").arg(success)}));
         QVERIFY(!project->isParsing());
         QCOMPARE(project->hasRootModule(), success);
@@ -241,6 +291,213 @@ void tst_TarnProject::progressEntry()
     QTRY_COMPARE(progress->runningTaskCount(), 0);
     progress.reset();
     Utils::setGlobalTheme(nullptr);
+}
+
+// Until a parse beside the GUI thread is done, the old model and tree stay
+// and answer; what would change the project hears that it parses.
+void tst_TarnProject::parseBesideKeepsOldModel()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    const QString root = m_dir->filePath("app");
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    TarnProject *project = openOneProgram(env, root);
+    QVERIFY(project);
+    auto rootNode = static_cast<TarnRootProjectNode *>(project->rootProjectNode());
+    TarnProductNode *app = rootNode->findProductNode("app");
+    QVERIFY(app);
+
+    ParseBeside beside;
+    QVERIFY(writeFile(root + "/TARN", twoPrograms));
+    QSignalSpy started(project, &TarnProject::projectParsingStarted);
+    QSignalSpy done(project, &TarnProject::projectParsingDone);
+    QVERIFY(!project->parseActiveBuildConfiguration());
+    QCOMPARE(started.count(), 1);
+    QVERIFY(project->isParsing());
+    QVERIFY(project->hasPendingParse());
+    QVERIFY(project->lastParseSucceeded());
+    QVERIFY(project->files(Project::AllFiles).isEmpty());
+    QVERIFY(!project->canEditProjectFiles());
+    QCOMPARE(rootNode->findProductNode("app"), app);
+    QVERIFY(!rootNode->findProductNode("tool"));
+    QVERIFY(app->isEnabled());
+    QCOMPARE(project->rootModule().getProducts(true).size(), 1);
+
+    QVERIFY(done.wait(20000));
+    QCOMPARE(done.first().first().toBool(), true);
+    QCOMPARE(started.count(), 1);
+    QVERIFY(!project->isParsing());
+    QVERIFY(!project->hasPendingParse());
+    QCOMPARE(rootNode->findProductNode("app"), app);
+    QVERIFY(rootNode->findProductNode("tool"));
+    QCOMPARE(project->rootModule().getProducts(true).size(), 2);
+    QVERIFY(project->files(Project::AllFiles).contains(root + "/main.cpp"));
+}
+
+// Requests while a parse runs end in one parse after it, of the newest
+// files; the project announces one parse.
+void tst_TarnProject::reparsesCoalesce()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    const QString root = m_dir->filePath("app");
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    TarnProject *project = openOneProgram(env, root);
+    QVERIFY(project);
+
+    ParseBeside beside;
+    QSignalSpy started(project, &TarnProject::projectParsingStarted);
+    QSignalSpy done(project, &TarnProject::projectParsingDone);
+    QVERIFY(!project->parseActiveBuildConfiguration());
+    QVERIFY(writeFile(root + "/TARN", twoPrograms));
+    QVERIFY(!project->parseActiveBuildConfiguration());
+    QVERIFY(!project->parseActiveBuildConfiguration());
+    QVERIFY(done.wait(20000));
+    QVERIFY(!project->isParsing());
+    auto rootNode = static_cast<TarnRootProjectNode *>(project->rootProjectNode());
+    QVERIFY(rootNode->findProductNode("tool"));
+    // Long enough for a second parse of the little project to end.
+    QTest::qWait(500);
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(done.count(), 1);
+}
+
+void tst_TarnProject::closedDuringParse_data()
+{
+    QTest::addColumn<bool>("inSession");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("removed-from-session") << true;
+}
+
+// A project that goes while its parse runs waits for the engine, lets go of
+// what the parse built and says nothing more.
+void tst_TarnProject::closedDuringParse()
+{
+    QFETCH(bool, inSession);
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    const QString root = m_dir->filePath("app");
+    QByteArray tarn;
+    for (int p = 0; p < 40; ++p) {
+        const QByteArray name = "p" + QByteArray::number(p);
+        tarn += "let " + name + "! : Library { .sources += [";
+        for (int s = 0; s < 20; ++s) {
+            const QByteArray file = name + "/" + QByteArray::number(s) + ".cpp";
+            tarn += " ./" + file;
+            QVERIFY(writeFile(root + '/' + QString::fromUtf8(file), "\n"));
+        }
+        tarn += " ]\n}\n";
+    }
+    QVERIFY(writeFile(root + "/TARN", tarn));
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    std::unique_ptr<SessionManager> session;
+    std::unique_ptr<ProjectTree> tree;
+    if (inSession) {
+        session = std::make_unique<SessionManager>();
+        tree = std::make_unique<ProjectTree>();
+    }
+    QPointer<TarnProject> project = env.open(root + "/TARN");
+    QVERIFY(project);
+    if (inSession)
+        SessionManager::addProject(env.project.release());
+
+    ParseBeside beside;
+    int done = 0;
+    connect(project, &TarnProject::projectParsingDone, this, [&done] { ++done; });
+    int issues = 0;
+    connect(TaskHub::instance(), &TaskHub::taskAdded, this, [&issues] { ++issues; });
+    QVERIFY(!project->parseActiveBuildConfiguration());
+    QVERIFY(project->isParsing());
+    if (inSession)
+        SessionManager::removeProject(project);
+    else
+        env.project.reset();
+    QVERIFY(!project);
+    // Anything the gone parse still had queued would arrive now.
+    QTest::qWait(300);
+    QCOMPARE(done, 0);
+    QCOMPARE(issues, 0);
+}
+
+void tst_TarnProject::buildWaitsForParse_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("builds") << false;
+    QTest::newRow("canceled-while-waiting") << true;
+}
+
+// A build step whose run meets a pending parse starts it, waits for it and
+// builds what it found; canceled meanwhile, it ends at once and builds
+// nothing.
+void tst_TarnProject::buildWaitsForParse()
+{
+    QFETCH(bool, cancel);
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    QVERIFY(TarnProjectTest::writeFullProject(m_dir->filePath("src")));
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    TarnProject *project = env.open(m_dir->filePath("src/TARN"));
+    QVERIFY(project);
+    QVERIFY(project->parseActiveBuildConfiguration());
+    QVERIFY(env.configuration());
+    TarnBuildStep *step = env.configuration()->tarnStep();
+    QVERIFY(step);
+
+    ParseBeside beside;
+    QStringList order;
+    connect(project, &TarnProject::projectParsingDone, this, [&order] { order << "parsed"; });
+    TarnProjectTest::StepRun run(step);
+    connect(step, &BuildStep::finished, this, [&order] { order << "finished"; });
+    project->delayParsing();
+    QVERIFY(step->init());
+    step->run(run.fi);
+    QVERIFY(project->isParsing());
+    QCOMPARE(run.finished, 0);
+    if (cancel) {
+        step->cancel();
+        QCOMPARE(run.finished, 1);
+        QVERIFY(!run.result());
+        QVERIFY(QTest::qWaitFor([&] { return !project->isParsing(); }, 20000));
+        QCOMPARE(order, QStringList({"finished", "parsed"}));
+        QCOMPARE(run.finished, 1);
+        return;
+    }
+    QVERIFY(run.wait());
+    QVERIFY2(run.result(), qPrintable(run.output.join('\n')));
+    QCOMPARE(order, QStringList({"parsed", "finished"}));
+}
+
+void tst_TarnProject::cleanAfterFailedParse_data()
+{
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("parsed-here") << false;
+    QTest::newRow("parsed-beside") << true;
+}
+
+// A failed parse leaves nothing to build, but a clean still deletes what the
+// last good parse built.
+void tst_TarnProject::cleanAfterFailedParse()
+{
+    QFETCH(bool, beside);
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    const QString root = m_dir->filePath("app");
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    TarnProject *project = openOneProgram(env, root);
+    QVERIFY(project);
+    std::unique_ptr<tarn::CleanJob> clean(project->createCleanJob());
+    QVERIFY(clean);
+    const QStringList outputs = clean->files;
+    QVERIFY(!outputs.isEmpty());
+
+    std::optional<ParseBeside> parseBeside;
+    if (beside)
+        parseBeside.emplace();
+    QVERIFY(writeFile(root + "/TARN", "let app! : Executable {\n"));
+    QSignalSpy done(project, &TarnProject::projectParsingDone);
+    project->parseActiveBuildConfiguration();
+    QVERIFY(!done.isEmpty() || done.wait(20000));
+    QCOMPARE(done.first().first().toBool(), false);
+    QVERIFY(!project->hasRootModule());
+    QVERIFY(!project->buildProducts({true, false, 2}, {}, nullptr));
+    clean.reset(project->createCleanJob());
+    QVERIFY(clean);
+    QCOMPARE(clean->files, outputs);
 }
 
 void tst_TarnProject::buildProducts_data()

@@ -28,13 +28,16 @@ private slots:
     void fileType();
     void displayNameFromPath_data();
     void displayNameFromPath();
+    void tree_data();
     void tree();
+    void resourceChange();
     void announcements();
     void renames();
 
 private:
-    // Opens the fixture as a project of the session and parses it.
-    TarnProject *openFixture(TarnProjectTest::TarnEnvironment &env);
+    // Opens the fixture as a project of the session and parses it, beside
+    // the GUI thread if asked.
+    TarnProject *openFixture(TarnProjectTest::TarnEnvironment &env, bool beside = false);
     QString root() const { return m_dir->filePath("app"); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -77,7 +80,7 @@ void tst_TarnProjectNodes::cleanup()
     m_dir.reset();
 }
 
-TarnProject *tst_TarnProjectNodes::openFixture(TarnProjectTest::TarnEnvironment &env)
+TarnProject *tst_TarnProjectNodes::openFixture(TarnProjectTest::TarnEnvironment &env, bool beside)
 {
     m_session = std::make_unique<SessionManager>();
     m_tree = std::make_unique<ProjectTree>();
@@ -85,7 +88,14 @@ TarnProject *tst_TarnProjectNodes::openFixture(TarnProjectTest::TarnEnvironment 
     if (!project)
         return nullptr;
     SessionManager::addProject(env.project.release());
-    return project->parseActiveBuildConfiguration() ? project : nullptr;
+    if (!beside)
+        return project->parseActiveBuildConfiguration() ? project : nullptr;
+    const int budget = TarnProject::setInlineParseBudget(0);
+    QSignalSpy done(project, &TarnProject::projectParsingDone);
+    const bool parsed = !project->parseActiveBuildConfiguration() && done.wait(20000)
+                        && done.first().first().toBool();
+    TarnProject::setInlineParseBudget(budget);
+    return parsed ? project : nullptr;
 }
 
 void tst_TarnProjectNodes::fileType_data()
@@ -116,6 +126,7 @@ void tst_TarnProjectNodes::fileType()
     QVERIFY(product.isValid());
     QCOMPARE(int(TarnNodes::fileType(product, path)), type);
     QCOMPARE(int(TarnNodes::fileType(tarn::Product(), path)), int(UnknownFileType));
+    SessionManager::removeProject(project);
 }
 
 void tst_TarnProjectNodes::displayNameFromPath_data()
@@ -163,11 +174,20 @@ static void dump(FolderNode *folder, int depth, QStringList &lines)
     }
 }
 
+void tst_TarnProjectNodes::tree_data()
+{
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("parsed-here") << false;
+    // The nodes are then built on the parse's thread.
+    QTest::newRow("parsed-beside") << true;
+}
+
 void tst_TarnProjectNodes::tree()
 {
+    QFETCH(bool, beside);
     VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
     TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
-    TarnProject *project = openFixture(env);
+    TarnProject *project = openFixture(env, beside);
     QVERIFY(project);
     auto rootNode = static_cast<TarnRootProjectNode *>(project->rootProjectNode());
     QCOMPARE(rootNode->project(), project);
@@ -217,6 +237,39 @@ void tst_TarnProjectNodes::tree()
         if (dynamic_cast<TarnFolderNode *>(folder))
             QVERIFY(folder->supportedActions(folder).isEmpty());
     }
+    SessionManager::removeProject(project);
+}
+
+// A resource node follows its file on the next parse, though the product
+// declaration is as it was.
+void tst_TarnProjectNodes::resourceChange()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    TarnProject *project = openFixture(env);
+    QVERIFY(project);
+    auto rootNode = static_cast<TarnRootProjectNode *>(project->rootProjectNode());
+    TarnProductNode *app = rootNode->findProductNode("app");
+    QVERIFY(app);
+    const auto listed = [app] {
+        QStringList names;
+        for (FolderNode *folder : app->subFolderNodes()) {
+            if (dynamic_cast<ResourceEditor::ResourceTopLevelNode *>(folder)) {
+                for (FileNode *file : folder->fileNodes())
+                    names << file->displayName();
+            }
+        }
+        names.sort();
+        return names;
+    };
+    QCOMPARE(listed(), QStringList({"gear.png", "main.cpp"}));
+    QVERIFY(writeFile(root() + "/res.qrc", "<RCC><qresource prefix=\"/\">\n"
+                                           "  <file>form.ui</file>\n"
+                                           "</qresource></RCC>\n"));
+    QVERIFY(project->parseActiveBuildConfiguration());
+    QCOMPARE(rootNode->findProductNode("app"), app);
+    QCOMPARE(listed(), QStringList({"form.ui"}));
+    SessionManager::removeProject(project);
 }
 
 // An unchanged reparse announces nothing; a product whose active state

@@ -1,0 +1,284 @@
+#include <cplusplus/ast.h>
+#include <cplusplus/memorypool.h>
+
+#include <testlib/astbuilder.h>
+
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace CPlusPlus;
+using namespace TestLib;
+
+Q_DECLARE_METATYPE(CPlusPlus::AST *)
+
+namespace {
+
+template <typename T>
+int count(const List<T> *list)
+{
+    int cells = 0;
+    for (; list; list = list->next)
+        ++cells;
+    return cells;
+}
+
+// Stand-ins for what the binding pass stores; only their being non-null matters.
+template <typename T>
+T *fakeSlot()
+{
+    static char storage;
+    return reinterpret_cast<T *>(&storage);
+}
+
+// Bytes taken from the pool's current block by what `make` allocates, found
+// from the distance between two one-byte markers.
+template <typename Make>
+ptrdiff_t bytesAllocated(MemoryPool *pool, Make make)
+{
+    auto before = static_cast<char *>(pool->allocate(1));
+    make();
+    auto after = static_cast<char *>(pool->allocate(1));
+    return after - before - 8;
+}
+
+// A call with an identifier callee and the arguments 5, null and 7.
+CallAST *callExpression(MemoryPool *pool)
+{
+    auto call = new (pool) CallAST;
+    auto callee = new (pool) IdExpressionAST;
+    callee->name = simpleName(pool, 3);
+    call->base_expression = callee;
+    call->open_paren_token = 4;
+    call->argument_list = astList<ExpressionAST *>(
+        pool, {numericLiteral(pool, 5), nullptr, numericLiteral(pool, 7)});
+    call->close_paren_token = 8;
+    return call;
+}
+
+void checkCallCopy(const CallAST *copy)
+{
+    QVERIFY(copy);
+    QCOMPARE(copy->open_paren_token, 4u);
+    QCOMPARE(copy->close_paren_token, 8u);
+    QVERIFY(copy->base_expression->asIdExpression());
+    QCOMPARE(copy->base_expression->asIdExpression()->name->asSimpleName()->identifier_token, 3u);
+    QCOMPARE(count(copy->argument_list), 3);
+    QCOMPARE(copy->argument_list->value->asNumericLiteral()->literal_token, 5u);
+    QVERIFY(!copy->argument_list->next->value);
+    QCOMPARE(copy->argument_list->next->next->value->asNumericLiteral()->literal_token, 7u);
+    QCOMPARE(copy->firstToken(), 3u);
+    QCOMPARE(copy->lastToken(), 9u);
+}
+
+} // namespace
+
+class tst_AstClone : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nullCellsAreKept();
+    void slotsStayNull();
+    void leafIsOneNode_data();
+    void leafIsOneNode();
+    void freshNodesInWalkOrder();
+    void stringChain();
+    void outlivesTheSourcePool_data();
+    void outlivesTheSourcePool();
+
+private:
+    MemoryPool m_source;
+};
+
+void tst_AstClone::nullCellsAreKept()
+{
+    MemoryPool source;
+    MemoryPool target;
+    auto first = new (&source) EmptyDeclarationAST;
+    first->semicolon_token = 2;
+    auto third = new (&source) EmptyDeclarationAST;
+    third->semicolon_token = 3;
+    auto unit = new (&source) TranslationUnitAST;
+    unit->declaration_list = astList<DeclarationAST *>(&source, {first, nullptr, third});
+
+    TranslationUnitAST *copy = unit->clone(&target);
+
+    QCOMPARE(count(copy->declaration_list), 3);
+    const DeclarationListAST *cell = copy->declaration_list;
+    QCOMPARE(cell->value->asEmptyDeclaration()->semicolon_token, 2u);
+    QVERIFY(!cell->next->value);
+    QCOMPARE(cell->next->next->value->asEmptyDeclaration()->semicolon_token, 3u);
+
+    auto empty = new (&source) TranslationUnitAST;
+    QVERIFY(!empty->clone(&target)->declaration_list);
+}
+
+void tst_AstClone::slotsStayNull()
+{
+    MemoryPool source;
+    MemoryPool target;
+    auto classSpecifier = new (&source) ClassSpecifierAST;
+    classSpecifier->class_key_token = 1;
+    SimpleNameAST *className = simpleName(&source, 2);
+    className->name = fakeSlot<const Name>();
+    classSpecifier->name = className;
+    classSpecifier->final_token = 3;
+    classSpecifier->colon_token = 4;
+    auto base = new (&source) BaseSpecifierAST;
+    base->access_specifier_token = 5;
+    base->name = simpleName(&source, 6);
+    base->symbol = fakeSlot<BaseClass>();
+    classSpecifier->base_clause_list = astList<BaseSpecifierAST *>(&source, {base});
+    classSpecifier->ellipsis_token = 7;
+    classSpecifier->open_brace_token = 8;
+    auto member = new (&source) SimpleDeclarationAST;
+    member->semicolon_token = 9;
+    member->symbols = astList<Symbol *>(&source, {fakeSlot<Symbol>()});
+    classSpecifier->member_specifier_list = astList<DeclarationAST *>(&source, {member});
+    classSpecifier->close_brace_token = 10;
+    classSpecifier->symbol = fakeSlot<Class>();
+
+    ClassSpecifierAST *copy = classSpecifier->clone(&target);
+
+    QCOMPARE(copy->class_key_token, 1u);
+    QCOMPARE(copy->final_token, 3u);
+    QCOMPARE(copy->colon_token, 4u);
+    QCOMPARE(copy->ellipsis_token, 7u);
+    QCOMPARE(copy->open_brace_token, 8u);
+    QCOMPARE(copy->close_brace_token, 10u);
+    QVERIFY(!copy->symbol);
+    QCOMPARE(copy->name->asSimpleName()->identifier_token, 2u);
+    QVERIFY(!copy->name->name);
+    BaseSpecifierAST *baseCopy = copy->base_clause_list->value;
+    QCOMPARE(baseCopy->access_specifier_token, 5u);
+    QCOMPARE(baseCopy->name->asSimpleName()->identifier_token, 6u);
+    QVERIFY(!baseCopy->symbol);
+    SimpleDeclarationAST *memberCopy = copy->member_specifier_list->value->asSimpleDeclaration();
+    QVERIFY(memberCopy);
+    QCOMPARE(memberCopy->semicolon_token, 9u);
+    QVERIFY(!memberCopy->symbols);
+
+    // The source keeps what binding gave it.
+    QVERIFY(classSpecifier->symbol);
+    QVERIFY(className->name);
+    QVERIFY(member->symbols);
+}
+
+void tst_AstClone::leafIsOneNode_data()
+{
+    QTest::addColumn<AST *>("node");
+    QTest::addColumn<int>("size");
+
+    MemoryPool *pool = &m_source;
+    QTest::newRow("numeric-literal")
+        << static_cast<AST *>(numericLiteral(pool, 4)) << int(sizeof(NumericLiteralAST));
+    QTest::newRow("simple-name")
+        << static_cast<AST *>(simpleName(pool, 4)) << int(sizeof(SimpleNameAST));
+    auto ifStatement = new (pool) IfStatementAST;
+    ifStatement->if_token = 4;
+    ifStatement->else_token = 9;
+    QTest::newRow("if-without-children")
+        << static_cast<AST *>(ifStatement) << int(sizeof(IfStatementAST));
+}
+
+void tst_AstClone::leafIsOneNode()
+{
+    QFETCH(AST *, node);
+    QFETCH(int, size);
+
+    MemoryPool target;
+    AST *copy = nullptr;
+    const ptrdiff_t bytes = bytesAllocated(&target, [&] { copy = node->clone(&target); });
+
+    QCOMPARE(bytes, ptrdiff_t((size + 7) & ~7));
+    QCOMPARE(copy->firstToken(), 4u);
+    QCOMPARE(copy->lastToken(), node->lastToken());
+}
+
+// Every node and cell of the copy is new, and each node comes before its
+// children and each cell before its value.
+void tst_AstClone::freshNodesInWalkOrder()
+{
+    MemoryPool source;
+    MemoryPool target;
+    CallAST *call = callExpression(&source);
+
+    CallAST *copy = call->clone(&target);
+
+    checkCallCopy(copy);
+    const auto walkOf = [](const CallAST *root) {
+        const ExpressionListAST *cell = root->argument_list;
+        return std::vector<const void *>{root,
+                                         root->base_expression,
+                                         root->base_expression->asIdExpression()->name,
+                                         cell,
+                                         cell->value,
+                                         cell->next,
+                                         cell->next->next,
+                                         cell->next->next->value};
+    };
+    const std::vector<const void *> walk = walkOf(copy);
+    const std::vector<const void *> sourceWalk = walkOf(call);
+    for (size_t i = 0; i < walk.size(); ++i) {
+        QVERIFY2(walk[i] != sourceWalk[i], qPrintable(QString::number(i)));
+        if (i > 0)
+            QVERIFY2(walk[i - 1] < walk[i], qPrintable(QString::number(i)));
+    }
+}
+
+void tst_AstClone::stringChain()
+{
+    MemoryPool source;
+    MemoryPool target;
+    StringLiteralAST *head = TestLib::stringChain(&source, {3, 4, 5});
+
+    StringLiteralAST *copy = head->clone(&target);
+
+    unsigned expected = 3;
+    const StringLiteralAST *original = head;
+    for (const StringLiteralAST *literal = copy; literal; literal = literal->next) {
+        QVERIFY(literal != original);
+        QCOMPARE(literal->literal_token, expected++);
+        original = original->next;
+    }
+    QCOMPARE(expected, 6u);
+    QCOMPARE(copy->firstToken(), 3u);
+    QCOMPARE(copy->lastToken(), 6u);
+}
+
+void tst_AstClone::outlivesTheSourcePool_data()
+{
+    QTest::addColumn<bool>("destroy");
+
+    QTest::newRow("reset-and-overwritten") << false;
+    QTest::newRow("destroyed") << true;
+}
+
+// The parser keeps a tentative parse this way: clone it out of the scratch
+// pool, then reset that pool for the next attempt.
+void tst_AstClone::outlivesTheSourcePool()
+{
+    QFETCH(bool, destroy);
+
+    auto source = std::make_unique<MemoryPool>();
+    MemoryPool target;
+    CallAST *copy = callExpression(source.get())->clone(&target);
+
+    if (destroy) {
+        source.reset();
+    } else {
+        source->reset();
+        for (int i = 0; i < 4; ++i)
+            std::memset(source->allocate(MemoryPool::BLOCK_SIZE / 2), 0xa5,
+                        MemoryPool::BLOCK_SIZE / 2);
+    }
+
+    checkCallCopy(copy);
+}
+
+QTEST_GUILESS_MAIN(tst_AstClone)
+
+#include "tst_astclone.moc"

@@ -1,0 +1,205 @@
+#include <cplusplus/ast.h>
+#include <cplusplus/memorypool.h>
+
+#include <testlib/astbuilder.h>
+
+#include <QtTest>
+
+using namespace CPlusPlus;
+using namespace TestLib;
+
+Q_DECLARE_METATYPE(CPlusPlus::AST *)
+
+namespace {
+
+// An expression that covers no token at all and says so with 0 at both ends,
+// which no parsed expression does; it shows that such an answer is passed over.
+class TokenlessExpression : public ExpressionAST
+{
+public:
+    unsigned firstToken() const override { return 0; }
+    unsigned lastToken() const override { return 0; }
+    TokenlessExpression *clone(MemoryPool *pool) const override
+    {
+        return new (pool) TokenlessExpression;
+    }
+
+protected:
+    void accept0(ASTVisitor *) override {}
+};
+
+BaseSpecifierAST *baseSpecifier(MemoryPool *pool, unsigned virtualToken, unsigned accessToken,
+                                NameAST *name, unsigned ellipsisToken)
+{
+    auto ast = new (pool) BaseSpecifierAST;
+    ast->virtual_token = virtualToken;
+    ast->access_specifier_token = accessToken;
+    ast->name = name;
+    ast->ellipsis_token = ellipsisToken;
+    return ast;
+}
+
+void addRow(const char *name, AST *node, unsigned first, unsigned last)
+{
+    QTest::newRow(name) << node << first << last;
+}
+
+} // namespace
+
+class tst_AstRanges : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ranges_data();
+    void ranges();
+
+private:
+    MemoryPool m_pool;
+};
+
+void tst_AstRanges::ranges_data()
+{
+    QTest::addColumn<AST *>("node");
+    QTest::addColumn<unsigned>("first");
+    QTest::addColumn<unsigned>("last");
+
+    MemoryPool *pool = &m_pool;
+
+    auto ifOnly = new (pool) IfStatementAST;
+    ifOnly->if_token = 5;
+    addRow("if-token-only", ifOnly, 5, 6);
+
+    auto ifElse = new (pool) IfStatementAST;
+    ifElse->if_token = 5;
+    ifElse->open_paren_token = 6;
+    ifElse->condition = numericLiteral(pool, 7);
+    ifElse->close_paren_token = 8;
+    auto thenBranch = new (pool) ExpressionStatementAST;
+    thenBranch->semicolon_token = 9;
+    ifElse->statement = thenBranch;
+    ifElse->else_token = 10;
+    auto elseBranch = new (pool) ExpressionStatementAST;
+    elseBranch->expression = numericLiteral(pool, 11);
+    elseBranch->semicolon_token = 12;
+    ifElse->else_statement = elseBranch;
+    addRow("if-else", ifElse, 5, 13);
+
+    auto ifCondition = new (pool) IfStatementAST;
+    ifCondition->condition = numericLiteral(pool, 7);
+    ifCondition->statement = new (pool) ExpressionStatementAST; // holds nothing: answers 1
+    addRow("if-tokenless-statement-answers-1", ifCondition, 7, 1);
+
+    auto binary = new (pool) BinaryExpressionAST;
+    binary->left_expression = new (pool) TokenlessExpression;
+    binary->operator_token = 9;
+    binary->right_expression = new (pool) TokenlessExpression;
+    addRow("binary-tokenless-operands-fall-through", binary, 9, 10);
+
+    auto binaryFull = new (pool) BinaryExpressionAST;
+    binaryFull->left_expression = numericLiteral(pool, 3);
+    binaryFull->operator_token = 4;
+    binaryFull->right_expression = numericLiteral(pool, 5);
+    addRow("binary", binaryFull, 3, 6);
+
+    addRow("compound-empty", new (pool) CompoundStatementAST, 0, 1);
+
+    auto compoundNulls = new (pool) CompoundStatementAST;
+    compoundNulls->statement_list = astList<StatementAST *>(pool, {nullptr, nullptr});
+    addRow("compound-null-statements", compoundNulls, 0, 1);
+
+    auto compound = new (pool) CompoundStatementAST;
+    compound->open_brace_token = 2;
+    auto statement = new (pool) ExpressionStatementAST;
+    statement->semicolon_token = 4;
+    compound->statement_list = astList<StatementAST *>(pool, {statement, nullptr});
+    addRow("compound-trailing-null-statement", compound, 2, 5);
+
+    // Only a list's first cell counts at the front; its last non-null value at the back.
+    auto call = new (pool) CallAST;
+    call->argument_list =
+        astList<ExpressionAST *>(pool, {nullptr, numericLiteral(pool, 7), nullptr});
+    addRow("call-null-first-argument", call, 0, 8);
+
+    auto callBase = new (pool) CallAST;
+    callBase->base_expression = numericLiteral(pool, 3);
+    callBase->open_paren_token = 4;
+    callBase->argument_list =
+        astList<ExpressionAST *>(pool, {numericLiteral(pool, 5), numericLiteral(pool, 7)});
+    callBase->close_paren_token = 8;
+    addRow("call", callBase, 3, 9);
+
+    // Lists on both sides of a child: the class specifier's first token may sit
+    // in the attribute list, its last in the member list.
+    auto classSpecifier = new (pool) ClassSpecifierAST;
+    auto attribute = new (pool) GnuAttributeSpecifierAST;
+    attribute->attribute_token = 3;
+    attribute->second_close_paren_token = 8;
+    classSpecifier->attribute_list = astList<SpecifierAST *>(pool, {attribute});
+    classSpecifier->name = simpleName(pool, 9);
+    auto member = new (pool) EmptyDeclarationAST;
+    member->semicolon_token = 12;
+    classSpecifier->member_specifier_list = astList<DeclarationAST *>(pool, {member, nullptr});
+    addRow("class-specifier-lists", classSpecifier, 3, 13);
+
+    addRow("base-access-first", baseSpecifier(pool, 12, 11, nullptr, 0), 11, 13);
+    addRow("base-virtual-first", baseSpecifier(pool, 11, 12, nullptr, 0), 11, 13);
+    addRow("base-ellipsis", baseSpecifier(pool, 0, 11, simpleName(pool, 12), 15), 11, 16);
+    addRow("base-name-ends", baseSpecifier(pool, 0, 11, simpleName(pool, 12), 0), 11, 13);
+    addRow("base-virtual-only", baseSpecifier(pool, 4, 0, nullptr, 0), 4, 5);
+    addRow("base-name-only", baseSpecifier(pool, 0, 0, simpleName(pool, 6), 0), 6, 7);
+    // A name that answers 0 is taken as it comes, at both ends.
+    auto anonymous = new (pool) AnonymousNameAST;
+    anonymous->class_token = 14;
+    addRow("base-tokenless-name", baseSpecifier(pool, 0, 11, anonymous, 0), 11, 0);
+    addRow("base-empty", new (pool) BaseSpecifierAST, 0, 0);
+
+    auto anonymousName = new (pool) AnonymousNameAST;
+    anonymousName->class_token = 3;
+    addRow("anonymous-name", anonymousName, 0, 0);
+
+    // A class named by an anonymous name is passed over as a tokenless child.
+    auto unnamedClass = new (pool) ClassSpecifierAST;
+    unnamedClass->name = anonymous;
+    addRow("class-anonymous-name", unnamedClass, 0, 1);
+
+    auto gnuAttribute = new (pool) GnuAttributeSpecifierAST;
+    gnuAttribute->first_open_paren_token = 4;
+    gnuAttribute->second_open_paren_token = 5;
+    gnuAttribute->first_close_paren_token = 6;
+    addRow("gnu-attribute-without-keyword", gnuAttribute, 0, 7);
+
+    addRow("string-chain", stringChain(pool, {3, 4, 5}), 3, 6);
+    addRow("string-single", stringChain(pool, {3}), 3, 4);
+
+    auto declarator = new (pool) DeclaratorAST;
+    auto pointer = new (pool) PointerAST;
+    pointer->star_token = 2;
+    declarator->ptr_operator_list = astList<PtrOperatorAST *>(pool, {pointer});
+    auto declaratorId = new (pool) DeclaratorIdAST;
+    declaratorId->name = simpleName(pool, 3);
+    declarator->core_declarator = declaratorId;
+    auto arrayDeclarator = new (pool) ArrayDeclaratorAST;
+    arrayDeclarator->open_bracket_token = 4;
+    arrayDeclarator->close_bracket_token = 5;
+    declarator->postfix_declarator_list = astList<PostfixDeclaratorAST *>(pool, {arrayDeclarator});
+    addRow("declarator", declarator, 2, 6);
+
+    auto translationUnit = new (pool) TranslationUnitAST;
+    translationUnit->declaration_list = astList<DeclarationAST *>(pool, {member, member});
+    addRow("translation-unit", translationUnit, 12, 13);
+}
+
+void tst_AstRanges::ranges()
+{
+    QFETCH(AST *, node);
+    QFETCH(unsigned, first);
+    QFETCH(unsigned, last);
+
+    QCOMPARE(node->firstToken(), first);
+    QCOMPARE(node->lastToken(), last);
+}
+
+QTEST_GUILESS_MAIN(tst_AstRanges)
+
+#include "tst_astranges.moc"
