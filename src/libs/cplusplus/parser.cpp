@@ -1,0 +1,439 @@
+#include "parser_p.h"
+
+#include "control.h"
+#include "keywords.h"
+#include "literals.h"
+#include "translationunit.h"
+
+#include <cstdarg>
+#include <cstring>
+
+namespace CPlusPlus {
+
+namespace {
+
+const Token &emptyToken()
+{
+    static const Token token;
+    return token;
+}
+
+} // namespace
+
+Parser::Parser(TranslationUnit *translationUnit)
+    : translationUnit(translationUnit)
+    , control(translationUnit->control())
+    , pool(translationUnit->memoryPool())
+    , languageFeatures(translationUnit->languageFeatures())
+    , tokenIndex(1)
+    , inTemplateArguments(false)
+    , inFunctionBody(false)
+    , inExpressionStatement(false)
+    , expressionDepth(0)
+    , statementDepth(0)
+    , astCache(&unitAstCache)
+{
+}
+
+Parser::~Parser() = default;
+
+Parser::NestingGuard::NestingGuard(Parser *parser)
+    : m_parser(parser)
+    , m_exceeded(++parser->nestingDepth > MaxNestingDepth)
+{
+    // One message where the limit is hit, not one per level unwound.
+    if (m_exceeded && parser->lastNestingErrorToken != parser->tokenIndex) {
+        parser->lastNestingErrorToken = parser->tokenIndex;
+        parser->error(parser->tokenIndex, "Reached parse limit for nesting");
+    }
+}
+
+Parser::ErrorBlocker::ErrorBlocker(TranslationUnit *unit)
+    : m_unit(unit)
+    , m_previous(unit->blockErrors(true))
+{
+}
+
+Parser::ErrorBlocker::~ErrorBlocker()
+{
+    m_unit->blockErrors(m_previous);
+}
+
+int Parser::LA(int n) const
+{
+    return tok(n).kind;
+}
+
+const Token &Parser::tok(int n) const
+{
+    const qint64 index = qint64(tokenIndex) + n - 1;
+    if (index < 0 || index >= qint64(translationUnit->tokenCount()))
+        return emptyToken();
+    return translationUnit->tokenAt(unsigned(index));
+}
+
+void Parser::rewind(unsigned index)
+{
+    const unsigned count = translationUnit->tokenCount();
+    if (count == 0)
+        tokenIndex = 0;
+    else
+        tokenIndex = index >= count ? count - 1 : index;
+}
+
+void Parser::match(int kind, unsigned *token)
+{
+    if (LA() == kind) {
+        *token = consumeToken();
+        return;
+    }
+    *token = 0;
+    error(tokenIndex, "expected token `%s' got `%s'", Token::name(kind), tok().spell());
+}
+
+int Parser::find(int kind, int stopKind) const
+{
+    for (int n = 1;; ++n) {
+        const int current = LA(n);
+        if (current == T_EOF_SYMBOL || current == stopKind)
+            return 0;
+        if (current == kind)
+            return n;
+    }
+}
+
+void Parser::warning(unsigned index, const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    translationUnit->report(0, index, format, ap);
+    va_end(ap);
+}
+
+void Parser::error(unsigned index, const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    translationUnit->report(1, index, format, ap);
+    va_end(ap);
+}
+
+const Identifier *Parser::identifierOfName(NameAST *name) const
+{
+    if (!name)
+        return nullptr;
+    if (QualifiedNameAST *qualified = name->asQualifiedName())
+        name = qualified->unqualified_name;
+    if (!name)
+        return nullptr;
+    unsigned token = 0;
+    if (SimpleNameAST *simple = name->asSimpleName())
+        token = simple->identifier_token;
+    else if (TemplateIdAST *templateId = name->asTemplateId())
+        token = templateId->identifier_token;
+    if (!token)
+        return nullptr;
+    const Token &t = translationUnit->tokenAt(token);
+    if (t.kind != T_IDENTIFIER)
+        return nullptr;
+    return static_cast<const Identifier *>(t.literal);
+}
+
+bool Parser::lookAtBuiltinTypeSpecifier() const
+{
+    switch (LA()) {
+    case T_AUTO:
+    case T_DECLTYPE:
+    case T___ATTRIBUTE__:
+    case T___TYPEOF__:
+        return true;
+    default:
+        return tok().isPrimitiveType();
+    }
+}
+
+bool Parser::lookAtCvQualifier() const
+{
+    return LA() == T_CONST || LA() == T_VOLATILE;
+}
+
+bool Parser::lookAtClassKey() const
+{
+    return LA() == T_CLASS || LA() == T_STRUCT || LA() == T_UNION;
+}
+
+bool Parser::lookAtFunctionSpecifier() const
+{
+    return LA() == T_EXPLICIT || LA() == T_INLINE || LA() == T_VIRTUAL;
+}
+
+bool Parser::lookAtStorageClassSpecifier() const
+{
+    switch (LA()) {
+    case T_EXTERN:
+    case T_FRIEND:
+    case T_MUTABLE:
+    case T_REGISTER:
+    case T_STATIC:
+    case T_TYPEDEF:
+    case T___THREAD:
+        return true;
+    case T_CONSTEXPR:
+    case T_THREAD_LOCAL:
+        return languageFeatures.cxx11;
+    default:
+        return false;
+    }
+}
+
+bool Parser::lookAtObjCSelectorName() const
+{
+    const int kind = LA();
+    if (kind == T_IDENTIFIER)
+        return true;
+    // Keywords and @-keywords, but not the built-in type keywords after them.
+    if (kind >= T_ALIGNAS && kind <= T_AT_TRY)
+        return true;
+    switch (kind) {
+    case T_AMPER:
+    case T_AMPER_AMPER:
+    case T_AMPER_EQUAL:
+    case T_CARET:
+    case T_CARET_EQUAL:
+    case T_EXCLAIM:
+    case T_EXCLAIM_EQUAL:
+    case T_PIPE:
+    case T_PIPE_EQUAL:
+    case T_PIPE_PIPE:
+    case T_TILDE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Parser::lookAtTypeParameter()
+{
+    if (LA() != T_CLASS && LA() != T_TYPENAME)
+        return false;
+    if (LA(2) != T_IDENTIFIER)
+        return LA(2) != T_COLON_COLON;
+    switch (LA(3)) {
+    case T_COMMA:
+    case T_EQUAL:
+    case T_GREATER:
+        return true;
+    case T_GREATER_GREATER:
+        splitShiftRight(tokenIndex + 2);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Parser::lookAtObjCContextKeyword(int keyword) const
+{
+    if (LA() != T_IDENTIFIER)
+        return false;
+    const Identifier *id = static_cast<const Identifier *>(tok().literal);
+    return id && classifyObjCTypeQualifier(id->chars(), int(id->size())) == keyword;
+}
+
+int Parser::peekQtPropertyAttribute() const
+{
+    if (LA() != T_IDENTIFIER)
+        return QtPropertyNoAttribute;
+    const Identifier *id = static_cast<const Identifier *>(tok().literal);
+    return id ? classifyQtPropertyAttribute(id->chars(), int(id->size())) : QtPropertyNoAttribute;
+}
+
+void Parser::skipUntilDeclaration()
+{
+    for (;; consumeToken()) {
+        switch (LA()) {
+        case T_EOF_SYMBOL:
+        case T_IDENTIFIER:
+        case T_COLON_COLON:
+        case T_RBRACE:
+        case T_SEMICOLON:
+        case T_TILDE:
+        case T_ASM:
+        case T_ENUM:
+        case T_EXPORT:
+        case T_INLINE:
+        case T_NAMESPACE:
+        case T_OPERATOR:
+        case T_PRIVATE:
+        case T_PROTECTED:
+        case T_PUBLIC:
+        case T_STATIC_ASSERT:
+        case T_TEMPLATE:
+        case T_USING:
+        case T_AT_CLASS:
+        case T_AT_END:
+        case T_AT_IMPLEMENTATION:
+        case T_AT_INTERFACE:
+        case T_AT_PROTOCOL:
+        case T_Q_SIGNAL:
+        case T_Q_SLOT:
+        case T_Q_SIGNALS:
+        case T_Q_SLOTS:
+        case T_Q_INVOKABLE:
+        case T_Q_PROPERTY:
+        case T_Q_PRIVATE_PROPERTY:
+        case T_Q_INTERFACES:
+        case T_Q_ENUMS:
+        case T_Q_FLAGS:
+            return;
+        default:
+            if (lookAtCvQualifier() || lookAtClassKey() || lookAtFunctionSpecifier()
+                || lookAtStorageClassSpecifier()) {
+                return;
+            }
+        }
+    }
+}
+
+bool Parser::skipUntilStatement()
+{
+    for (;; consumeToken()) {
+        const int kind = LA();
+        switch (kind) {
+        case T_EOF_SYMBOL:
+            return false;
+        case T_IDENTIFIER:
+        case T_COLON_COLON:
+        case T_LBRACE:
+        case T_RBRACE:
+        case T_SEMICOLON:
+        case T_BREAK:
+        case T_CASE:
+        case T_CATCH:
+        case T_CLASS:
+        case T_CONST:
+        case T_CONTINUE:
+        case T_DEFAULT:
+        case T_DO:
+        case T_ENUM:
+        case T_FOR:
+        case T_GOTO:
+        case T_IF:
+        case T_RETURN:
+        case T_STRUCT:
+        case T_SWITCH:
+        case T_TEMPLATE:
+        case T_THROW:
+        case T_TRY:
+        case T_UNION:
+        case T_USING:
+        case T_VOLATILE:
+        case T_WHILE:
+            return true;
+        case T_AT_SYNCHRONIZED:
+        case T_AT_THROW:
+        case T_AT_TRY:
+            if (languageFeatures.objectiveC)
+                return true;
+            break;
+        default:
+            if (tok().isPrimitiveType())
+                return true;
+        }
+    }
+}
+
+int Parser::precedenceOf(int kind, bool inTemplateArguments)
+{
+    switch (kind) {
+    case T_GREATER:
+    case T_GREATER_GREATER:
+        if (inTemplateArguments)
+            return -1;
+        return kind == T_GREATER ? 10 : 11;
+    case T_COMMA:
+        return 1;
+    case T_EQUAL:
+    case T_STAR_EQUAL:
+    case T_SLASH_EQUAL:
+    case T_PERCENT_EQUAL:
+    case T_PLUS_EQUAL:
+    case T_MINUS_EQUAL:
+    case T_GREATER_GREATER_EQUAL:
+    case T_LESS_LESS_EQUAL:
+    case T_AMPER_EQUAL:
+    case T_CARET_EQUAL:
+    case T_PIPE_EQUAL:
+    case T_TILDE_EQUAL:
+        return 2;
+    case T_QUESTION:
+        return 3;
+    case T_PIPE_PIPE:
+        return 4;
+    case T_AMPER_AMPER:
+        return 5;
+    case T_PIPE:
+        return 6;
+    case T_CARET:
+        return 7;
+    case T_AMPER:
+        return 8;
+    case T_EQUAL_EQUAL:
+    case T_EXCLAIM_EQUAL:
+        return 9;
+    case T_LESS:
+    case T_LESS_EQUAL:
+    case T_GREATER_EQUAL:
+        return 10;
+    case T_LESS_LESS:
+        return 11;
+    case T_PLUS:
+    case T_MINUS:
+        return 12;
+    case T_STAR:
+    case T_SLASH:
+    case T_PERCENT:
+        return 13;
+    case T_DOT_STAR:
+    case T_ARROW_STAR:
+        return 14;
+    default:
+        return 0;
+    }
+}
+
+bool Parser::splitShiftRight(unsigned index)
+{
+    if (!translationUnit->splitShiftRight(index))
+        return false;
+    // Entries that start or end after the split hold indices (and nodes) of
+    // the old numbering; they are parsed again when asked for.
+    auto reachesPast = [index](unsigned start, unsigned end) { return start > index || end > index; };
+    for (ASTCache *cache : {&unitAstCache, &expressionStatementAstCache}) {
+        for (auto it = cache->begin(); it != cache->end();) {
+            if (reachesPast(it->first.start, it->second.endIndex))
+                it = cache->erase(it);
+            else
+                ++it;
+        }
+    }
+    for (auto it = templateArgumentListMemo.begin(); it != templateArgumentListMemo.end();) {
+        if (reachesPast(it->first, it->second.endIndex))
+            it = templateArgumentListMemo.erase(it);
+        else
+            ++it;
+    }
+    return true;
+}
+
+const Parser::ASTCacheEntry *Parser::findCached(ASTCacheKind kind, unsigned start) const
+{
+    const auto it = astCache->find({unsigned(kind), start});
+    return it == astCache->end() ? nullptr : &it->second;
+}
+
+void Parser::storeCached(ASTCacheKind kind, unsigned start, Managed *node, unsigned endIndex, bool result)
+{
+    astCache->emplace(ASTCacheKey{unsigned(kind), start}, ASTCacheEntry{node, endIndex, result});
+}
+
+} // namespace CPlusPlus

@@ -1,0 +1,378 @@
+#pragma once
+
+#include "astfwd.h"
+#include "memorypool.h"
+#include "token.h"
+
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace CPlusPlus {
+
+class Control;
+class Identifier;
+class TranslationUnit;
+
+// Recursive-descent parser over the tokens of one translation unit. One
+// object serves one parse call: the unit constructs it, calls one entry point
+// and keeps the node; every node lives in the unit's pool. Each rule answers
+// whether it recognised its construct and writes the node through its first
+// argument; a rule that answers false leaves the cursor where it was unless
+// its comment says otherwise.
+class Parser
+{
+public:
+    explicit Parser(TranslationUnit *translationUnit);
+    ~Parser();
+
+    // Entry points, one per parse target of the translation unit.
+    bool parseTranslationUnit(TranslationUnitAST *&node);
+    bool parseDeclaration(DeclarationAST *&node);
+    bool parseExpression(ExpressionAST *&node);
+    bool parseDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpecifiers,
+                         ClassSpecifierAST *declaringClass = nullptr);
+    bool parseStatement(StatementAST *&node, bool blockLabeledStatement = false);
+
+    // Declarations.
+    bool parseEmptyDeclaration(DeclarationAST *&node);
+    bool parseLinkageSpecification(DeclarationAST *&node);
+    bool parseLinkageBody(DeclarationAST *&node);
+    bool parseNamespace(DeclarationAST *&node);
+    bool parseNamespaceAliasDefinition(DeclarationAST *&node);
+    bool parseUsing(DeclarationAST *&node);
+    bool parseUsingDirective(DeclarationAST *&node);
+    bool parseAliasDeclaration(DeclarationAST *&node);
+    bool parseStaticAssertDeclaration(DeclarationAST *&node);
+    bool parseAsmDefinition(DeclarationAST *&node);
+    bool parseBlockDeclaration(DeclarationAST *&node);
+    bool parseSimpleDeclaration(DeclarationAST *&node, ClassSpecifierAST *declaringClass = nullptr);
+    bool parseFunctionBody(StatementAST *&node);
+    bool parseCtorInitializer(CtorInitializerAST *&node);
+    bool parseMemInitializerList(MemInitializerListAST *&node);
+    bool parseMemInitializer(MemInitializerListAST *&node);
+    bool parseMemberSpecification(DeclarationAST *&node, ClassSpecifierAST *declaringClass);
+    bool parseAccessDeclaration(DeclarationAST *&node);
+
+    // Declaration specifiers.
+    bool parseDeclSpecifierSeq(SpecifierListAST *&node, bool onlyTypeSpecifiers = false,
+                               bool simplified = false);
+    bool parseBuiltinTypeSpecifier(SpecifierListAST *&node);
+    bool parseElaboratedTypeSpecifier(SpecifierListAST *&node);
+    bool parseClassSpecifier(SpecifierListAST *&node);
+    bool parseBaseClause(BaseSpecifierListAST *&node);
+    bool parseBaseSpecifier(BaseSpecifierListAST *&node);
+    bool parseEnumSpecifier(SpecifierListAST *&node);
+    bool parseEnumerator(EnumeratorListAST *&node);
+    bool parseCvQualifiers(SpecifierListAST *&node);
+    bool parseAttributeSpecifier(SpecifierListAST *&node);
+    bool parseOptionalAttributeSpecifierSequence(SpecifierListAST *&node);
+    bool parseGnuAttributeSpecifier(SpecifierListAST *&node);
+    bool parseGnuAttributeList(GnuAttributeListAST *&node);
+
+    // Statements.
+    bool parseCompoundStatement(StatementAST *&node);
+    bool parseExpressionOrDeclarationStatement(StatementAST *&node);
+    bool parseExpressionStatement(StatementAST *&node);
+    bool parseDeclarationStatement(StatementAST *&node);
+    bool parseLabeledStatement(StatementAST *&node);
+    bool parseIfStatement(StatementAST *&node);
+    bool parseSwitchStatement(StatementAST *&node);
+    bool parseWhileStatement(StatementAST *&node);
+    bool parseDoStatement(StatementAST *&node);
+    bool parseForStatement(StatementAST *&node);
+    bool parseForeachStatement(StatementAST *&node);
+    bool parseCondition(ExpressionAST *&node);
+    bool parseBreakStatement(StatementAST *&node);
+    bool parseContinueStatement(StatementAST *&node);
+    bool parseGotoStatement(StatementAST *&node);
+    bool parseReturnStatement(StatementAST *&node);
+    bool parseTryBlockStatement(StatementAST *&node, CtorInitializerAST **ctorInitializer);
+    bool parseCatchClause(CatchClauseListAST *&node);
+    bool parseExceptionDeclaration(ExceptionDeclarationAST *&node);
+
+    // Expressions.
+    bool parseCommaExpression(ExpressionAST *&node);
+    bool parseAssignmentExpression(ExpressionAST *&node);
+    bool parseConditionalExpression(ExpressionAST *&node);
+    bool parseLogicalOrExpression(ExpressionAST *&node);
+    void parseExpressionWithOperatorPrecedence(ExpressionAST *&lhs, int minPrecedence);
+    bool parseExpressionList(ExpressionListAST *&node);
+    bool parseExpressionListParen(ExpressionAST *&node);
+    bool parseCastExpression(ExpressionAST *&node);
+    bool parseUnaryExpression(ExpressionAST *&node);
+    bool parsePostfixExpression(ExpressionAST *&node);
+    bool parseCorePostfixExpression(ExpressionAST *&node);
+    bool parsePrimaryExpression(ExpressionAST *&node);
+    bool parseNestedExpression(ExpressionAST *&node);
+    bool parseCppCastExpression(ExpressionAST *&node);
+    bool parseTypeidExpression(ExpressionAST *&node);
+    bool parseTypenameCallExpression(ExpressionAST *&node);
+    bool parseNewExpression(ExpressionAST *&node);
+    bool parseNewTypeId(NewTypeIdAST *&node);
+    bool parseNewArrayDeclarator(NewArrayDeclaratorListAST *&node);
+    bool parseNewInitializer(ExpressionAST *&node);
+    bool parseDeleteExpression(ExpressionAST *&node);
+    bool parseThrowExpression(ExpressionAST *&node);
+    bool parseNoExceptOperatorExpression(ExpressionAST *&node);
+    bool parseNumericLiteral(ExpressionAST *&node);
+    bool parseStringLiteral(ExpressionAST *&node);
+    bool parseBoolLiteral(ExpressionAST *&node);
+    bool parsePointerLiteral(ExpressionAST *&node);
+    bool parseThisExpression(ExpressionAST *&node);
+
+    // Qt extensions.
+    bool parseQtPropertyDeclaration(DeclarationAST *&node);
+    bool parseQtEnumDeclaration(DeclarationAST *&node);
+    bool parseQtFlags(DeclarationAST *&node);
+    bool parseQtInterfaces(DeclarationAST *&node);
+    bool parseQtMethod(ExpressionAST *&node);
+
+    // Objective-C extensions.
+    bool parseObjCInterface(DeclarationAST *&node, SpecifierListAST *attributes = nullptr);
+    bool parseObjCProtocol(DeclarationAST *&node, SpecifierListAST *attributes = nullptr);
+    bool parseObjCImplementation(DeclarationAST *&node);
+    bool parseObjCInterfaceMemberDeclaration(DeclarationAST *&node);
+    bool parseObjCClassInstanceVariables(ObjCInstanceVariablesDeclarationAST *&node);
+    bool parseObjCInstanceVariableDeclaration(DeclarationAST *&node);
+    bool parseObjCMethodDefinitionList(DeclarationListAST *&node);
+    bool parseObjCMethodDefinition(DeclarationAST *&node);
+    bool parseObjCMethodPrototype(ObjCMethodPrototypeAST *&node);
+    bool parseObjCKeywordDeclaration(ObjCSelectorArgumentAST *&argument,
+                                     ObjCMessageArgumentDeclarationAST *&node);
+    bool parseObjCTypeName(ObjCTypeNameAST *&node);
+    bool parseObjCPropertyDeclaration(DeclarationAST *&node, SpecifierListAST *attributes = nullptr);
+    bool parseObjCPropertyAttribute(ObjCPropertyAttributeAST *&node);
+    bool parseObjCProtocolRefs(ObjCProtocolRefsAST *&node);
+    bool parseObjCExpression(ExpressionAST *&node);
+    bool parseObjCMessageExpression(ExpressionAST *&node);
+    bool parseObjCMessageArguments(ObjCSelectorAST *&selector, ObjCMessageArgumentListAST *&arguments);
+    bool parseObjCKeywordArgument(ObjCSelectorArgumentAST *&selectorArgument,
+                                  ObjCMessageArgumentAST *&argument);
+    bool parseObjCSelectorExpression(ExpressionAST *&node);
+    bool parseObjCStringLiteral(ExpressionAST *&node);
+
+    // Names and templates.
+    bool parseName(NameAST *&node, bool acceptTemplateId = true);
+    bool parseNestedNameSpecifier(NestedNameSpecifierListAST *&node);
+    bool parseClassOrNamespaceName(NameAST *&node);
+    bool parseUnqualifiedName(NameAST *&node, bool acceptTemplateId = true);
+    bool parseNameId(NameAST *&node);
+    bool parseOperatorFunctionId(NameAST *&node);
+    bool parseOverloadableOperator(OperatorAST *&node);
+    bool parseConversionFunctionId(NameAST *&node);
+    bool parseTemplateId(NameAST *&node, unsigned templateToken = 0);
+    bool parseTemplateArgumentList(ExpressionListAST *&node);
+    bool parseTemplateArgument(ExpressionAST *&node);
+    bool parseTemplateDeclaration(DeclarationAST *&node);
+    bool parseTemplateParameterList(DeclarationListAST *&node);
+    bool parseTemplateParameter(DeclarationAST *&node);
+    bool parseTypenameTypeParameter(DeclarationAST *&node);
+    bool parseTemplateTypeParameter(DeclarationAST *&node);
+
+    // Declarators, parameters and type-ids.
+    bool parseCoreDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpecifiers,
+                             ClassSpecifierAST *declaringClass);
+    // Writes a new list (of one or more cells) to node.
+    bool parsePtrOperator(PtrOperatorListAST *&node);
+    bool parseAbstractDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpecifiers);
+    bool parseAbstractCoreDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpecifiers);
+    bool parseDeclaratorOrAbstractDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpecifiers);
+    bool parseParameterDeclarationClause(ParameterDeclarationClauseAST *&node);
+    bool parseParameterDeclarationList(ParameterDeclarationListAST *&node);
+    bool parseParameterDeclaration(ParameterDeclarationAST *&node);
+    bool parseExceptionSpecification(ExceptionSpecificationAST *&node);
+    bool parseRefQualifier(unsigned &refQualifier);
+    bool parseOverrideFinalQualifiers(SpecifierListAST *&node);
+    bool parseTrailingReturnType(TrailingReturnTypeAST *&node);
+    bool parseInitDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpecifiers,
+                             ClassSpecifierAST *declaringClass);
+    bool parseInitializer(ExpressionAST *&node, unsigned *equalToken);
+    bool parseBraceOrEqualInitializer(ExpressionAST *&node);
+    bool parseTypeId(ExpressionAST *&node);
+    bool parseTypeIdList(ExpressionListAST *&node);
+
+    // Initializers and lambdas.
+    bool parseBracedInitList(ExpressionAST *&node);
+    bool parseInitializerListCxx11(ExpressionListAST *&node);
+    bool parseInitializerClauseCxx11(ExpressionAST *&node);
+    bool parseInitializerClause(ExpressionAST *&node);
+    bool parseInitializerList(ExpressionListAST *&node);
+    bool parseDesignatedInitializer(ExpressionAST *&node);
+    bool parseDesignator(DesignatorAST *&node);
+    bool parseLambdaExpression(ExpressionAST *&node);
+    bool parseLambdaIntroducer(LambdaIntroducerAST *&node);
+    bool parseLambdaCapture(LambdaCaptureAST *&node);
+    bool parseCaptureList(CaptureListAST *&node);
+    bool parseCapture(CaptureAST *&node);
+    bool parseLambdaDeclarator(LambdaDeclaratorAST *&node);
+
+    // Token cursor.
+    int LA(int n = 1) const;
+    const Token &tok(int n = 1) const;
+    unsigned cursor() const { return tokenIndex; }
+    unsigned consumeToken() { return tokenIndex++; }
+    void rewind(unsigned index);
+    void match(int kind, unsigned *token);
+    int find(int kind, int stopKind) const;
+
+    void warning(unsigned index, const char *format, ...) __attribute__((format(printf, 3, 4)));
+    void error(unsigned index, const char *format, ...) __attribute__((format(printf, 3, 4)));
+
+    const Identifier *identifierOfName(NameAST *name) const;
+
+    // Look-ahead predicates; they consume nothing (lookAtTypeParameter may
+    // split a ">>").
+    bool lookAtBuiltinTypeSpecifier() const;
+    bool lookAtCvQualifier() const;
+    bool lookAtClassKey() const;
+    bool lookAtFunctionSpecifier() const;
+    bool lookAtStorageClassSpecifier() const;
+    bool lookAtObjCSelectorName() const;
+    bool lookAtTypeParameter();
+    bool lookAtObjCContextKeyword(int keyword) const;
+    int peekQtPropertyAttribute() const;
+
+    void skipUntilDeclaration();
+    bool skipUntilStatement();
+
+    // The binary-operator precedence of a token kind; -1 for ">" and ">>"
+    // inside template arguments, where they close the list.
+    static int precedenceOf(int kind, bool inTemplateArguments);
+
+    // Turns the ">>" at index into two ">" and forgets every memoised result
+    // that reaches past it, as the token indices after it have moved.
+    bool splitShiftRight(unsigned index);
+
+    enum ASTCacheKind {
+        Expression = 0,
+        ExpressionList = 1,
+        ParameterDeclarationClause = 2,
+        TemplateId = 3,
+        TypeId = 4
+    };
+
+    // The node is an AST node or, for ExpressionList, a list cell.
+    struct ASTCacheEntry
+    {
+        Managed *node;
+        unsigned endIndex;
+        bool result;
+    };
+
+    // Answers the stored entry for {kind, start} or null.
+    const ASTCacheEntry *findCached(ASTCacheKind kind, unsigned start) const;
+    // Keeps an existing entry: the cache only grows.
+    void storeCached(ASTCacheKind kind, unsigned start, Managed *node, unsigned endIndex, bool result);
+
+    // Limits on pathological input.
+    enum {
+        MaxExpressionDepth = 1000,
+        MaxStatementDepth = 100,
+        MaxOperatorRounds = 1000,
+        MaxInitializerClauses = 1000,
+        // Shared by the recursive rules without a limit of their own: deep
+        // enough for real code, shallow enough for an 8 MiB stack.
+        MaxNestingDepth = 2000
+    };
+
+private:
+    // Counts one level of a recursive rule; past MaxNestingDepth the rule
+    // must fail (one error at the token where the limit was hit).
+    class NestingGuard
+    {
+    public:
+        explicit NestingGuard(Parser *parser);
+        ~NestingGuard() { --m_parser->nestingDepth; }
+        bool exceeded() const { return m_exceeded; }
+
+    private:
+        Parser *m_parser;
+        bool m_exceeded;
+    };
+
+    // Blocks the unit's diagnostics for a trial and restores the previous
+    // state (an outer trial's block stays in force).
+    class ErrorBlocker
+    {
+    public:
+        explicit ErrorBlocker(TranslationUnit *unit);
+        ~ErrorBlocker();
+
+    private:
+        TranslationUnit *m_unit;
+        bool m_previous;
+    };
+
+    // Appends through a pointer to the last `next` field.
+    template<typename T>
+    void append(List<T> **&tail, T value);
+
+    // A "throw" or cast expression continued by the binary operators of at
+    // least the given precedence.
+    bool parseOperandWithOperators(ExpressionAST *&node, int minPrecedence);
+    // Serves a memoised rule from the cache: true when an entry exists,
+    // with its result in *result.
+    template<typename T>
+    bool takeCached(ASTCacheKind kind, T *&node, bool *result);
+    // Appends pointer operators while they follow.
+    void parsePtrOperators(PtrOperatorListAST *&list);
+    // Inside template arguments: whether the current token may follow a
+    // template-id (a ">>" is split for it).
+    bool isTemplateArgumentFollower();
+
+    struct ASTCacheKey
+    {
+        unsigned kind;
+        unsigned start;
+        bool operator==(const ASTCacheKey &other) const
+        { return kind == other.kind && start == other.start; }
+    };
+    struct ASTCacheKeyHash
+    {
+        size_t operator()(const ASTCacheKey &key) const
+        { return (size_t(key.start) << 3) ^ key.kind; }
+    };
+    using ASTCache = std::unordered_map<ASTCacheKey, ASTCacheEntry, ASTCacheKeyHash>;
+
+    struct TemplateArgumentListEntry
+    {
+        unsigned endIndex;
+        ExpressionListAST *list;
+    };
+
+public:
+    // Empties the template-argument-list memo; done after every top-level
+    // declaration and every declaration of a linkage body.
+    void clearTemplateArgumentListMemo() { templateArgumentListMemo.clear(); }
+    // For tests and the corpus driver: how often a memoised rule really ran.
+    unsigned ruleEntryCount() const { return m_ruleEntries; }
+
+private:
+    TranslationUnit *translationUnit;
+    Control *control;
+    MemoryPool *pool;
+    LanguageFeatures languageFeatures;
+    unsigned tokenIndex;
+    bool inTemplateArguments : 1;
+    bool inFunctionBody : 1;
+    bool inExpressionStatement : 1;
+    int expressionDepth;
+    int statementDepth;
+    std::vector<int> initializerClauseCounts;
+    MemoryPool scratchPool;
+    std::map<unsigned, TemplateArgumentListEntry> templateArgumentListMemo;
+    ASTCache unitAstCache;
+    ASTCache expressionStatementAstCache;
+    // The unit's cache, or the statement cache in the scratch mode.
+    ASTCache *astCache;
+
+    int nestingDepth = 0;
+    unsigned lastNestingErrorToken = 0;
+    unsigned m_ruleEntries = 0;
+
+    Parser(const Parser &) = delete;
+    Parser &operator=(const Parser &) = delete;
+};
+
+} // namespace CPlusPlus

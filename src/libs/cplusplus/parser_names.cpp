@@ -1,0 +1,625 @@
+#include "parser_p.h"
+
+#include "literals.h"
+#include "translationunit.h"
+
+namespace CPlusPlus {
+
+// name: "::"? nested-name-specifier? unqualified-name. Fails without giving
+// back a consumed "::" or qualifier; callers rewind.
+bool Parser::parseName(NameAST *&node, bool acceptTemplateId)
+{
+    switch (LA()) {
+    case T_IDENTIFIER:
+    case T_COLON_COLON:
+    case T_TILDE:
+    case T_OPERATOR:
+    case T_TEMPLATE:
+        break;
+    default:
+        return false;
+    }
+    unsigned globalScopeToken = 0;
+    if (LA() == T_COLON_COLON)
+        globalScopeToken = consumeToken();
+
+    const unsigned start = tokenIndex;
+    NestedNameSpecifierListAST *nestedNameSpecifiers = nullptr;
+    if (!parseNestedNameSpecifier(nestedNameSpecifiers))
+        rewind(start);
+
+    NameAST *unqualifiedName = nullptr;
+    if (!parseUnqualifiedName(unqualifiedName, acceptTemplateId || nestedNameSpecifiers))
+        return false;
+
+    if (!globalScopeToken && !nestedNameSpecifiers) {
+        node = unqualifiedName;
+        return true;
+    }
+    QualifiedNameAST *ast = new (pool) QualifiedNameAST;
+    ast->global_scope_token = globalScopeToken;
+    ast->nested_name_specifier_list = nestedNameSpecifiers;
+    ast->unqualified_name = unqualifiedName;
+    node = ast;
+    return true;
+}
+
+// nested-name-specifier: (class-or-namespace-name "::")+
+bool Parser::parseNestedNameSpecifier(NestedNameSpecifierListAST *&node)
+{
+    NestingGuard guard(this);
+    if (guard.exceeded())
+        return false;
+    const unsigned start = tokenIndex;
+    NameAST *name = nullptr;
+    if (!parseClassOrNamespaceName(name) || LA() != T_COLON_COLON) {
+        rewind(start);
+        return false;
+    }
+    NestedNameSpecifierListAST *list = nullptr;
+    NestedNameSpecifierListAST **tail = &list;
+    for (;;) {
+        NestedNameSpecifierAST *ast = new (pool) NestedNameSpecifierAST;
+        ast->class_or_namespace_name = name;
+        ast->scope_token = consumeToken();
+        append(tail, ast);
+
+        const unsigned next = tokenIndex;
+        name = nullptr;
+        if (!parseClassOrNamespaceName(name) || LA() != T_COLON_COLON) {
+            rewind(next);
+            break;
+        }
+    }
+    node = list;
+    return true;
+}
+
+// class-or-namespace-name: identifier, template-id or "template" template-id,
+// each only when a "::" follows.
+bool Parser::parseClassOrNamespaceName(NameAST *&node)
+{
+    const unsigned start = tokenIndex;
+    if (LA() == T_IDENTIFIER && LA(2) == T_LESS) {
+        NameAST *templateId = nullptr;
+        bool parsed;
+        {
+            ErrorBlocker blocker(translationUnit);
+            parsed = parseTemplateId(templateId);
+        }
+        if (parsed && LA() == T_COLON_COLON) {
+            node = templateId;
+            return true;
+        }
+        rewind(start);
+        return false;
+    }
+    if (LA() == T_IDENTIFIER && LA(2) == T_COLON_COLON) {
+        SimpleNameAST *ast = new (pool) SimpleNameAST;
+        ast->identifier_token = consumeToken();
+        node = ast;
+        return true;
+    }
+    if (LA() == T_TEMPLATE) {
+        const unsigned templateToken = consumeToken();
+        NameAST *templateId = nullptr;
+        if (parseTemplateId(templateId, templateToken) && LA() == T_COLON_COLON) {
+            node = templateId;
+            return true;
+        }
+        rewind(start);
+    }
+    return false;
+}
+
+// unqualified-name: identifier, template-id, destructor, operator or
+// conversion-function name.
+bool Parser::parseUnqualifiedName(NameAST *&node, bool acceptTemplateId)
+{
+    const unsigned start = tokenIndex;
+    switch (LA()) {
+    case T_TILDE: {
+        if (LA(2) != T_IDENTIFIER)
+            return false;
+        DestructorNameAST *ast = new (pool) DestructorNameAST;
+        ast->tilde_token = consumeToken();
+        parseUnqualifiedName(ast->unqualified_name, true);
+        node = ast;
+        return true;
+    }
+
+    case T_OPERATOR:
+        if (parseOperatorFunctionId(node))
+            return true;
+        rewind(start);
+        return parseConversionFunctionId(node);
+
+    case T_IDENTIFIER: {
+        if (acceptTemplateId && LA(2) == T_LESS) {
+            NameAST *templateId = nullptr;
+            bool parsed;
+            {
+                ErrorBlocker blocker(translationUnit);
+                parsed = parseTemplateId(templateId);
+            }
+            if (parsed && (!inTemplateArguments || isTemplateArgumentFollower())) {
+                node = templateId;
+                return true;
+            }
+            rewind(start);
+        }
+        SimpleNameAST *ast = new (pool) SimpleNameAST;
+        ast->identifier_token = consumeToken();
+        node = ast;
+        return true;
+    }
+
+    case T_TEMPLATE: {
+        const unsigned templateToken = consumeToken();
+        if (parseTemplateId(node, templateToken))
+            return true;
+        rewind(start);
+        return false;
+    }
+
+    default:
+        return false;
+    }
+}
+
+// Inside template arguments a template-id is kept only where one may end.
+bool Parser::isTemplateArgumentFollower()
+{
+    switch (LA()) {
+    case T_GREATER_GREATER:
+        splitShiftRight(tokenIndex);
+        return true;
+    case T_COMMA:
+    case T_GREATER:
+    case T_LPAREN:
+    case T_RPAREN:
+    case T_STAR:
+    case T_AMPER:
+    case T_COLON_COLON:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A name in an expression: keeps a template-id reading only where the
+// tokens after it fit a template-id better than a comparison.
+bool Parser::parseNameId(NameAST *&node)
+{
+    const unsigned start = tokenIndex;
+    NameAST *name = nullptr;
+    if (!parseName(name, true)) {
+        rewind(start);
+        return false;
+    }
+    if (LA() == T_RPAREN || LA() == T_COMMA) {
+        node = name;
+        return true;
+    }
+
+    NameAST *unqualifiedName = name;
+    if (QualifiedNameAST *qualified = name->asQualifiedName())
+        unqualifiedName = qualified->unqualified_name;
+    TemplateIdAST *templateId = unqualifiedName ? unqualifiedName->asTemplateId() : nullptr;
+    if (!templateId) {
+        node = name;
+        return true;
+    }
+
+    auto parseWithoutTemplateId = [&] {
+        rewind(start);
+        return parseName(node, false);
+    };
+
+    // «x < y + 1 > (int) z» compares when a complete cast follows.
+    ExpressionListAST *arguments = templateId->template_argument_list;
+    if (LA() == T_LPAREN && arguments && !arguments->next && arguments->value
+        && arguments->value->asBinaryExpression()) {
+        const unsigned openParen = tokenIndex;
+        ExpressionAST *expression = nullptr;
+        bool parsed;
+        {
+            ErrorBlocker blocker(translationUnit);
+            parsed = parseCastExpression(expression);
+        }
+        CastExpressionAST *cast = parsed && expression ? expression->asCastExpression() : nullptr;
+        if (cast && cast->open_paren_token && cast->type_id && cast->close_paren_token
+            && cast->expression) {
+            return parseWithoutTemplateId();
+        }
+        rewind(openParen);
+    }
+
+    const int kind = LA();
+    switch (kind) {
+    case T_IDENTIFIER:
+    case T_CONST_CAST:
+    case T_DYNAMIC_CAST:
+    case T_REINTERPRET_CAST:
+    case T_STATIC_CAST:
+    case T_THIS:
+        return parseWithoutTemplateId();
+    case T_COMMA:
+    case T_LBRACE:
+    case T_LBRACKET:
+    case T_LPAREN:
+    case T_SEMICOLON:
+        node = name;
+        return true;
+    default:
+        if (tok().isLiteral() || tok().isOperator())
+            return parseWithoutTemplateId();
+        node = name;
+        return true;
+    }
+}
+
+// operator-function-id: "operator" overloadable-operator; fails without
+// giving the "operator" back.
+bool Parser::parseOperatorFunctionId(NameAST *&node)
+{
+    if (LA() != T_OPERATOR)
+        return false;
+    const unsigned operatorToken = consumeToken();
+    OperatorAST *op = nullptr;
+    if (!parseOverloadableOperator(op))
+        return false;
+    OperatorFunctionIdAST *ast = new (pool) OperatorFunctionIdAST;
+    ast->operator_token = operatorToken;
+    ast->op = op;
+    node = ast;
+    return true;
+}
+
+bool Parser::parseOverloadableOperator(OperatorAST *&node)
+{
+    switch (LA()) {
+    case T_AMPER:
+    case T_AMPER_AMPER:
+    case T_AMPER_EQUAL:
+    case T_ARROW:
+    case T_ARROW_STAR:
+    case T_CARET:
+    case T_CARET_EQUAL:
+    case T_COMMA:
+    case T_SLASH:
+    case T_SLASH_EQUAL:
+    case T_DOT_STAR:
+    case T_EQUAL:
+    case T_EQUAL_EQUAL:
+    case T_EXCLAIM:
+    case T_EXCLAIM_EQUAL:
+    case T_GREATER:
+    case T_GREATER_EQUAL:
+    case T_GREATER_GREATER:
+    case T_GREATER_GREATER_EQUAL:
+    case T_LESS:
+    case T_LESS_EQUAL:
+    case T_LESS_LESS:
+    case T_LESS_LESS_EQUAL:
+    case T_MINUS:
+    case T_MINUS_EQUAL:
+    case T_MINUS_MINUS:
+    case T_PERCENT:
+    case T_PERCENT_EQUAL:
+    case T_PIPE:
+    case T_PIPE_EQUAL:
+    case T_PIPE_PIPE:
+    case T_PLUS:
+    case T_PLUS_EQUAL:
+    case T_PLUS_PLUS:
+    case T_STAR:
+    case T_STAR_EQUAL:
+    case T_TILDE:
+    case T_TILDE_EQUAL: {
+        OperatorAST *ast = new (pool) OperatorAST;
+        ast->operator_token = consumeToken();
+        node = ast;
+        return true;
+    }
+
+    case T_NEW:
+    case T_DELETE: {
+        OperatorAST *ast = new (pool) OperatorAST;
+        ast->operator_token = consumeToken();
+        if (LA() == T_LBRACKET) {
+            ast->open_token = consumeToken();
+            match(T_RBRACKET, &ast->close_token);
+        }
+        node = ast;
+        return true;
+    }
+
+    case T_LPAREN:
+    case T_LBRACKET: {
+        const int closeKind = LA() == T_LPAREN ? T_RPAREN : T_RBRACKET;
+        if (LA(2) != closeKind)
+            return false;
+        OperatorAST *ast = new (pool) OperatorAST;
+        ast->operator_token = ast->open_token = consumeToken();
+        ast->close_token = consumeToken();
+        node = ast;
+        return true;
+    }
+
+    default: {
+        // A literal operator: «operator "" _km». Joined into one token
+        // («""_km») it is a user-defined literal and not taken here.
+        if (!languageFeatures.cxx11 || LA() < T_STRING_LITERAL || LA() > T_RAW_UTF32_STRING_LITERAL)
+            return false;
+        const Token &literal = tok();
+        if (literal.hasUserSuffix || !literal.literal || literal.literal->size() != 0)
+            return false;
+        const Token &suffix = tok(2);
+        if (suffix.kind != T_IDENTIFIER || !suffix.literal || suffix.literal->size() < 2
+            || suffix.literal->chars()[0] != '_') {
+            return false;
+        }
+        OperatorAST *ast = new (pool) OperatorAST;
+        ast->operator_token = consumeToken();
+        consumeToken();
+        node = ast;
+        return true;
+    }
+    }
+}
+
+// conversion-function-id: "operator" type-specifiers ptr-operators; fails
+// without giving the "operator" back.
+bool Parser::parseConversionFunctionId(NameAST *&node)
+{
+    if (LA() != T_OPERATOR)
+        return false;
+    const unsigned operatorToken = consumeToken();
+    SpecifierListAST *specifiers = nullptr;
+    if (!parseDeclSpecifierSeq(specifiers, true))
+        return false;
+    ConversionFunctionIdAST *ast = new (pool) ConversionFunctionIdAST;
+    ast->operator_token = operatorToken;
+    ast->type_specifier_list = specifiers;
+    parsePtrOperators(ast->ptr_operator_list);
+    node = ast;
+    return true;
+}
+
+// template-id: identifier "<" template-argument-list? ">" (memoised).
+bool Parser::parseTemplateId(NameAST *&node, unsigned templateToken)
+{
+    const unsigned start = tokenIndex;
+    bool result = false;
+    if (takeCached(TemplateId, node, &result))
+        return result;
+    if (LA() != T_IDENTIFIER || LA(2) != T_LESS)
+        return false;
+    ++m_ruleEntries;
+
+    TemplateIdAST *ast = new (pool) TemplateIdAST;
+    ast->template_token = templateToken;
+    ast->identifier_token = consumeToken();
+    ast->less_token = consumeToken();
+    if (LA() == T_GREATER_GREATER)
+        splitShiftRight(tokenIndex);
+    bool parsed = LA() == T_GREATER || parseTemplateArgumentList(ast->template_argument_list);
+    if (parsed) {
+        if (LA() == T_GREATER_GREATER)
+            splitShiftRight(tokenIndex);
+        parsed = LA() == T_GREATER;
+    }
+    if (!parsed) {
+        // A split made on the way stays.
+        storeCached(TemplateId, start, nullptr, tokenIndex, false);
+        rewind(start);
+        return false;
+    }
+    ast->greater_token = consumeToken();
+    storeCached(TemplateId, start, ast, tokenIndex, true);
+    node = ast;
+    return true;
+}
+
+// template-argument-list, memoised by its first token until the end of the
+// current top-level declaration.
+bool Parser::parseTemplateArgumentList(ExpressionListAST *&node)
+{
+    const unsigned start = tokenIndex;
+    const auto memo = templateArgumentListMemo.find(start);
+    if (memo != templateArgumentListMemo.end()) {
+        tokenIndex = memo->second.endIndex;
+        if (!memo->second.list)
+            return false;
+        node = memo->second.list;
+        return true;
+    }
+    NestingGuard guard(this);
+    if (guard.exceeded())
+        return false;
+    ++m_ruleEntries;
+
+    ExpressionListAST *list = nullptr;
+    ExpressionListAST **tail = &list;
+    ExpressionAST *argument = nullptr;
+    const bool parsed = parseTemplateArgument(argument);
+    if (parsed) {
+        append(tail, argument);
+        if (languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT)
+            consumeToken();
+        while (LA() == T_COMMA) {
+            consumeToken();
+            argument = nullptr;
+            if (!parseTemplateArgument(argument))
+                continue;
+            append(tail, argument);
+            if (languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT)
+                consumeToken();
+        }
+        // The memo outlives an expression statement's scratch pool.
+        MemoryPool *unitPool = translationUnit->memoryPool();
+        if (pool != unitPool) {
+            ExpressionListAST *copy = nullptr;
+            ExpressionListAST **copyTail = &copy;
+            for (ExpressionListAST *it = list; it; it = it->next) {
+                *copyTail = new (unitPool) ExpressionListAST(
+                    it->value ? static_cast<ExpressionAST *>(it->value->clone(unitPool)) : nullptr);
+                copyTail = &(*copyTail)->next;
+            }
+            list = copy;
+        }
+    }
+    templateArgumentListMemo.emplace(start, TemplateArgumentListEntry{tokenIndex, parsed ? list : nullptr});
+    if (parsed)
+        node = list;
+    return parsed;
+}
+
+// template-argument: a type-id where one ends at ",", ">" or ">>";
+// otherwise a constant expression in which ">" closes the list.
+bool Parser::parseTemplateArgument(ExpressionAST *&node)
+{
+    const unsigned start = tokenIndex;
+    ExpressionAST *typeId = nullptr;
+    if (parseTypeId(typeId)) {
+        const int n = languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT ? 2 : 1;
+        if (LA(n) == T_GREATER_GREATER)
+            splitShiftRight(tokenIndex + n - 1);
+        if (LA(n) == T_COMMA || LA(n) == T_GREATER) {
+            node = typeId;
+            return true;
+        }
+    }
+    rewind(start);
+    const bool wasInTemplateArguments = inTemplateArguments;
+    inTemplateArguments = true;
+    const bool parsed = parseConditionalExpression(node);
+    inTemplateArguments = wasInTemplateArguments;
+    return parsed;
+}
+
+// template-declaration: ("export" | "extern")? "template" "<" parameters ">"
+// declaration
+bool Parser::parseTemplateDeclaration(DeclarationAST *&node)
+{
+    if (!(LA() == T_TEMPLATE || ((LA() == T_EXPORT || LA() == T_EXTERN) && LA(2) == T_TEMPLATE)))
+        return false;
+    TemplateDeclarationAST *ast = new (pool) TemplateDeclarationAST;
+    if (LA() == T_EXPORT || LA() == T_EXTERN)
+        ast->export_token = consumeToken();
+    ast->template_token = consumeToken();
+
+    if (LA() == T_LESS) {
+        ast->less_token = consumeToken();
+        if (LA() == T_GREATER_GREATER)
+            splitShiftRight(tokenIndex);
+        if (LA() == T_GREATER)
+            match(T_GREATER, &ast->greater_token);
+        else if (parseTemplateParameterList(ast->template_parameter_list))
+            match(T_GREATER, &ast->greater_token);
+    }
+
+    while (LA() != T_EOF_SYMBOL) {
+        const unsigned start = tokenIndex;
+        if (parseDeclaration(ast->declaration))
+            break;
+        error(start, "expected a declaration");
+        rewind(start + 1);
+        skipUntilDeclaration();
+    }
+    node = ast;
+    return true;
+}
+
+bool Parser::parseTemplateParameterList(DeclarationListAST *&node)
+{
+    NestingGuard guard(this);
+    if (guard.exceeded())
+        return false;
+    DeclarationListAST *list = nullptr;
+    DeclarationListAST **tail = &list;
+    DeclarationAST *parameter = nullptr;
+    if (!parseTemplateParameter(parameter))
+        return false;
+    append(tail, parameter);
+    while (LA() == T_COMMA) {
+        consumeToken();
+        parameter = nullptr;
+        if (parseTemplateParameter(parameter))
+            append(tail, parameter);
+    }
+    node = list;
+    return true;
+}
+
+// template-parameter: a type parameter, a template template parameter or a
+// parameter declaration (in which ">" closes the list).
+bool Parser::parseTemplateParameter(DeclarationAST *&node)
+{
+    const unsigned start = tokenIndex;
+    if (lookAtTypeParameter()) {
+        if (parseTypenameTypeParameter(node))
+            return true;
+        rewind(start);
+    } else if (LA() == T_TEMPLATE) {
+        if (parseTemplateTypeParameter(node))
+            return true;
+        rewind(start);
+    }
+    const bool wasInTemplateArguments = inTemplateArguments;
+    inTemplateArguments = true;
+    ParameterDeclarationAST *parameter = nullptr;
+    const bool parsed = parseParameterDeclaration(parameter);
+    inTemplateArguments = wasInTemplateArguments;
+    if (parsed)
+        node = parameter;
+    return parsed;
+}
+
+// ("class" | "typename") "..."? name? ("=" type-id)?
+bool Parser::parseTypenameTypeParameter(DeclarationAST *&node)
+{
+    if (LA() != T_CLASS && LA() != T_TYPENAME)
+        return false;
+    TypenameTypeParameterAST *ast = new (pool) TypenameTypeParameterAST;
+    ast->class_key_token = consumeToken();
+    if (languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT)
+        ast->ellipsis_token = consumeToken();
+    parseName(ast->name, true);
+    if (LA() == T_EQUAL) {
+        ast->assign_token = consumeToken();
+        parseTypeId(ast->type_id);
+    }
+    node = ast;
+    return true;
+}
+
+// "template" "<" template-parameter-list ">" "class" "..."? name? ("=" type-id)?
+bool Parser::parseTemplateTypeParameter(DeclarationAST *&node)
+{
+    if (LA() != T_TEMPLATE)
+        return false;
+    TemplateTypeParameterAST *ast = new (pool) TemplateTypeParameterAST;
+    ast->template_token = consumeToken();
+    if (LA() == T_LESS)
+        ast->less_token = consumeToken();
+    parseTemplateParameterList(ast->template_parameter_list);
+    if (LA() == T_GREATER_GREATER)
+        splitShiftRight(tokenIndex);
+    if (LA() == T_GREATER)
+        ast->greater_token = consumeToken();
+    if (LA() == T_CLASS)
+        ast->class_token = consumeToken();
+    if (languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT)
+        ast->ellipsis_token = consumeToken();
+    parseName(ast->name, true);
+    if (LA() == T_EQUAL) {
+        ast->assign_token = consumeToken();
+        parseTypeId(ast->type_id);
+    }
+    node = ast;
+    return true;
+}
+
+} // namespace CPlusPlus

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ast.h"
+#include "parser.h"
+
+// Templates the rule files of the parser share.
+
+namespace CPlusPlus {
+
+template<typename T>
+void Parser::append(List<T> **&tail, T value)
+{
+    *tail = new (pool) List<T>(value);
+    tail = &(*tail)->next;
+}
+
+template<typename T>
+bool Parser::takeCached(ASTCacheKind kind, T *&node, bool *result)
+{
+    const ASTCacheEntry *entry = findCached(kind, tokenIndex);
+    if (!entry)
+        return false;
+    // A stored failure without a node leaves the cursor where it is.
+    if (entry->node) {
+        node = static_cast<T *>(entry->node);
+        tokenIndex = entry->endIndex;
+    }
+    *result = entry->result;
+    return true;
+}
+
+} // namespace CPlusPlus

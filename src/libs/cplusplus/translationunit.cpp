@@ -1,0 +1,568 @@
+#include "translationunit.h"
+
+#include "ast.h"
+#include "control.h"
+#include "diagnosticclient.h"
+#include "lexer.h"
+#include "literals.h"
+#include "memorypool.h"
+#include "parser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace CPlusPlus {
+
+namespace {
+
+const Token &zeroToken()
+{
+    static const Token token;
+    return token;
+}
+
+// A source this large would overflow the 32-bit offsets of every table.
+const std::size_t maxSourceSize = std::size_t(0xffffffffu);
+
+// Longest diagnostic text written, so that a spelling of a huge token cannot
+// flood the terminal.
+const int maxMessageLength = 4096;
+
+// The file name of a line marker as the preprocessor escaped it: "\\", "\""
+// and the C escapes of control characters, octal and hexadecimal included.
+std::string unescapedFileName(const char *text, unsigned size)
+{
+    std::string name;
+    name.reserve(size);
+    for (unsigned i = 0; i < size; ++i) {
+        const char c = text[i];
+        if (c != '\\' || i + 1 == size) {
+            name += c;
+            continue;
+        }
+        const char e = text[++i];
+        switch (e) {
+        case 'a': name += '\a'; break;
+        case 'b': name += '\b'; break;
+        case 'f': name += '\f'; break;
+        case 'n': name += '\n'; break;
+        case 'r': name += '\r'; break;
+        case 't': name += '\t'; break;
+        case 'v': name += '\v'; break;
+        case 'x': {
+            // At most two digits, so that a name never spills into the next byte.
+            char digits[3] = {0, 0, 0};
+            for (int n = 0; n < 2 && i + 1 < size && std::isxdigit((unsigned char)text[i + 1]); ++n)
+                digits[n] = text[++i];
+            name += digits[0] ? char(std::strtoul(digits, nullptr, 16)) : 'x';
+            break;
+        }
+        default:
+            if (e >= '0' && e <= '7') {
+                int value = e - '0';
+                for (int digits = 1; digits < 3 && i + 1 < size && text[i + 1] >= '0'
+                                     && text[i + 1] <= '7'; ++digits) {
+                    value = value * 8 + (text[++i] - '0');
+                }
+                name += char(value);
+            } else {
+                name += e; // "\\", "\"" and anything unknown stand for themselves
+            }
+        }
+    }
+    return name;
+}
+
+unsigned numberValue(const Token &token)
+{
+    const Literal *literal = token.literal;
+    return literal ? unsigned(std::strtoul(literal->chars(), nullptr, 0)) : 0;
+}
+
+bool onSameLine(const Token &token)
+{
+    return token.kind != T_EOF_SYMBOL && !token.atLineStart;
+}
+
+// Positions of the tokens of an expansion, a run of equal ones per entry;
+// line 0 for tokens that have no place in the file.
+struct PositionRun
+{
+    unsigned line;
+    unsigned column;
+    unsigned count;
+};
+
+// The rest of a "# expansion begin" line, from the token after "begin": the
+// macro name's offset and length, then "~count" and "line:column" entries.
+// A cut line ends the list; the next line's tokens are not eaten.
+void readExpansionList(Lexer &lex, Token *tk, std::vector<PositionRun> *runs)
+{
+    auto scanOnLine = [&] {
+        if (onSameLine(*tk))
+            lex.scan(tk);
+    };
+    auto numberOnLine = [&] { return onSameLine(*tk) ? numberValue(*tk) : 0u; };
+    for (int i = 0; i < 4; ++i) // "begin", offset, ",", length
+        scanOnLine();
+    while (onSameLine(*tk)) {
+        if (tk->kind == T_TILDE) {
+            scanOnLine();
+            const unsigned count = numberOnLine();
+            if (count)
+                runs->push_back({0, 0, count});
+            scanOnLine();
+        } else if (tk->kind == T_NUMERIC_LITERAL) {
+            const unsigned line = numberValue(*tk);
+            scanOnLine(); // ":"
+            scanOnLine();
+            runs->push_back({line, numberOnLine(), 1});
+            scanOnLine();
+        } else {
+            while (onSameLine(*tk))
+                lex.scan(tk);
+        }
+    }
+}
+
+} // namespace
+
+TranslationUnit::TranslationUnit(Control *control, const StringLiteral *fileId)
+    : m_control(control)
+    , m_fileId(fileId)
+    , m_tokens(new std::vector<Token>)
+    , m_comments(new std::vector<Token>)
+    , m_pool(new MemoryPool)
+{
+    m_previousUnit = m_control->switchTranslationUnit(this);
+}
+
+TranslationUnit::~TranslationUnit()
+{
+    m_control->switchTranslationUnit(m_previousUnit);
+    releaseTokens();
+    delete m_pool;
+}
+
+void TranslationUnit::setSource(const char *source, std::size_t size)
+{
+    m_sourceBegin = source;
+    m_sourceEnd = source + size;
+    m_sourceSize = size;
+}
+
+bool TranslationUnit::blockErrors(bool block)
+{
+    const bool previous = m_flags & ErrorsBlocked;
+    setFlag(ErrorsBlocked, block);
+    return previous;
+}
+
+const Token &TranslationUnit::tokenAt(unsigned index) const
+{
+    if (!m_tokens || index >= m_tokens->size())
+        return zeroToken();
+    return (*m_tokens)[index];
+}
+
+const Token &TranslationUnit::commentAt(unsigned index) const
+{
+    if (!m_comments || index >= m_comments->size())
+        return zeroToken();
+    return (*m_comments)[index];
+}
+
+const Literal *TranslationUnit::literalAt(unsigned index) const
+{
+    const Token &token = tokenAt(index);
+    return token.isLiteral() || token.kind == T_IDENTIFIER ? token.literal : nullptr;
+}
+
+const char *TranslationUnit::spell(unsigned index) const
+{
+    if (!index)
+        return nullptr;
+    return tokenAt(index).spell();
+}
+
+void TranslationUnit::addLineMarker(unsigned utf16Offset, unsigned line,
+                                    const StringLiteral *fileName)
+{
+    m_lineMarkers.push_back({utf16Offset, line, fileName});
+}
+
+void TranslationUnit::tokenize()
+{
+    if (isTokenized())
+        return;
+    setFlag(Tokenized, true);
+
+    if (m_sourceSize > maxSourceSize) {
+        fatal(0, "source text of 4 GiB or more is not read");
+        return;
+    }
+
+    if (!m_sourceBegin) {
+        static const char empty[] = "";
+        setSource(empty, 0);
+    }
+
+    // Released before they were ever made.
+    if (!m_tokens)
+        m_tokens = new std::vector<Token>;
+    if (!m_comments)
+        m_comments = new std::vector<Token>;
+
+    Lexer lex(this);
+    lex.setLanguageFeatures(m_languageFeatures);
+    lex.setReportComments(true);
+
+    m_tokens->push_back(Token());
+    m_lineOffsets.push_back(0);
+    m_lineMarkers.push_back({0, 1, m_fileId});
+
+    const Identifier *lineId = m_control->identifier("line");
+    const Identifier *expansionId = m_control->identifier("expansion");
+    const Identifier *beginId = m_control->identifier("begin");
+    const Identifier *endId = m_control->identifier("end");
+
+    // The positions of the tokens of the current expansion.
+    std::vector<PositionRun> expansion;
+    std::size_t readRun = 0;
+    unsigned readInRun = 0;
+    std::vector<unsigned> braces;
+
+    auto isIdentifier = [](const Token &token, const Identifier *id) {
+        return token.kind == T_IDENTIFIER && token.literal == id;
+    };
+
+    // Braces, comments and expansion flags of a token that stays.
+    auto append = [&](Token tk) {
+        if (tk.kind == T_LBRACE) {
+            braces.push_back(unsigned(m_tokens->size()));
+        } else if (tk.kind == T_RBRACE && !braces.empty()) {
+            const unsigned open = braces.back();
+            braces.pop_back();
+            if (open < m_tokens->size())
+                (*m_tokens)[open].matchingBraceIndex = unsigned(m_tokens->size());
+        } else if (tk.isComment()) {
+            m_comments->push_back(tk);
+            return;
+        }
+
+        if (readRun < expansion.size()) {
+            tk.fromExpansion = 1;
+            const PositionRun &run = expansion[readRun];
+            if (run.line == 0)
+                tk.generatedByExpansion = 1;
+            else
+                m_expansionPositions[tk.utf16Start] = {run.line, run.column};
+            if (++readInRun == run.count) {
+                ++readRun;
+                readInRun = 0;
+            }
+        }
+        m_tokens->push_back(tk);
+    };
+
+    bool insideExpansion = false;
+    Token tk;
+    do {
+        lex.scan(&tk);
+        while (tk.kind == T_POUND && tk.atLineStart) {
+            const Token pound = tk;
+            lex.scan(&tk);
+            if (onSameLine(tk) && isIdentifier(tk, expansionId)) {
+                lex.scan(&tk);
+                if (!onSameLine(tk) || tk.kind != T_IDENTIFIER)
+                    continue;
+                if (tk.literal == beginId) {
+                    insideExpansion = true;
+                    readExpansionList(lex, &tk, &expansion);
+                } else if (tk.literal == endId) {
+                    insideExpansion = false;
+                    expansion.clear();
+                    readRun = 0;
+                    readInRun = 0;
+                    lex.scan(&tk);
+                }
+                continue;
+            }
+            if (insideExpansion) {
+                // No line markers inside an expansion: the "#" comes from a macro body.
+                append(pound);
+                continue;
+            }
+            if (onSameLine(tk) && isIdentifier(tk, lineId))
+                lex.scan(&tk);
+            if (onSameLine(tk) && tk.kind == T_NUMERIC_LITERAL) {
+                const unsigned line = numberValue(tk);
+                lex.scan(&tk);
+                if (onSameLine(tk) && tk.kind == T_STRING_LITERAL) {
+                    const Literal *text = tk.literal;
+                    const std::string name = unescapedFileName(text->chars(), text->size());
+                    addLineMarker(pound.utf16Start, line,
+                                  m_control->stringLiteral(name.data(), unsigned(name.size())));
+                    lex.scan(&tk);
+                }
+            }
+            while (onSameLine(tk))
+                lex.scan(&tk);
+        }
+
+        append(tk);
+    } while (tk.kind != T_EOF_SYMBOL);
+
+    const unsigned count = unsigned(m_tokens->size());
+    for (auto it = braces.rbegin(); it != braces.rend(); ++it)
+        (*m_tokens)[*it].matchingBraceIndex = count;
+}
+
+bool TranslationUnit::parse(ParseTarget target)
+{
+    if (isParsed())
+        return false;
+    if (!isTokenized())
+        tokenize();
+    setFlag(Parsed, true);
+
+    Parser parser(this);
+    switch (target) {
+    case WholeUnit: {
+        TranslationUnitAST *node = nullptr;
+        const bool parsed = parser.parseTranslationUnit(node);
+        m_ast = node;
+        return parsed;
+    }
+    case OneDeclaration: {
+        DeclarationAST *node = nullptr;
+        const bool parsed = parser.parseDeclaration(node);
+        m_ast = node;
+        return parsed;
+    }
+    case OneExpression: {
+        ExpressionAST *node = nullptr;
+        const bool parsed = parser.parseExpression(node);
+        m_ast = node;
+        return parsed;
+    }
+    case OneDeclarator: {
+        DeclaratorAST *node = nullptr;
+        const bool parsed = parser.parseDeclarator(node, nullptr, nullptr);
+        m_ast = node;
+        return parsed;
+    }
+    case OneStatement: {
+        StatementAST *node = nullptr;
+        const bool parsed = parser.parseStatement(node, false);
+        m_ast = node;
+        return parsed;
+    }
+    }
+    return false;
+}
+
+void TranslationUnit::releaseAst()
+{
+    delete m_pool;
+    m_pool = nullptr;
+    m_ast = nullptr;
+    releaseTokens();
+}
+
+void TranslationUnit::releaseTokens()
+{
+    delete m_tokens;
+    m_tokens = nullptr;
+    delete m_comments;
+    m_comments = nullptr;
+}
+
+bool TranslationUnit::splitShiftRight(unsigned index)
+{
+    if (!m_tokens || index >= m_tokens->size()
+        || (*m_tokens)[index].kind != T_GREATER_GREATER) {
+        return false;
+    }
+    Token &first = (*m_tokens)[index];
+    first.kind = T_GREATER;
+    first.byteLength = 1;
+    first.utf16Length = 1;
+
+    Token second;
+    second.kind = T_GREATER;
+    second.byteLength = 1;
+    second.utf16Length = 1;
+    second.byteStart = first.byteStart + 1;
+    second.utf16Start = first.utf16Start + 1;
+    second.fromExpansion = first.fromExpansion;
+    second.generatedByExpansion = first.generatedByExpansion;
+
+    const auto position = m_expansionPositions.find(first.utf16Start);
+    if (position != m_expansionPositions.end()) {
+        m_expansionPositions[second.utf16Start]
+            = {position->second.line, position->second.column + 1};
+    }
+
+    // Brace indices beyond the split move with the tokens they name.
+    for (Token &token : *m_tokens) {
+        if (token.kind == T_LBRACE && token.matchingBraceIndex > index)
+            ++token.matchingBraceIndex;
+    }
+    m_tokens->insert(m_tokens->begin() + index + 1, second);
+    return true;
+}
+
+void TranslationUnit::getPosition(unsigned utf16Offset, int *line, int *column,
+                                  const StringLiteral **fileName) const
+{
+    const auto expanded = m_expansionPositions.find(utf16Offset);
+    if (expanded != m_expansionPositions.end()) {
+        if (line)
+            *line = int(expanded->second.line);
+        if (column)
+            *column = int(expanded->second.column + 1);
+        if (fileName)
+            *fileName = m_fileId;
+        return;
+    }
+
+    // Index of the last entry below the offset, 0 when there is none.
+    auto lastLineOffsetBelow = [this](unsigned offset) -> std::size_t {
+        const auto it = std::lower_bound(m_lineOffsets.begin(), m_lineOffsets.end(), offset);
+        return it == m_lineOffsets.begin() ? 0 : std::size_t(it - m_lineOffsets.begin() - 1);
+    };
+
+    const std::size_t k = lastLineOffsetBelow(utf16Offset);
+    const unsigned lineStart = m_lineOffsets.empty() ? 0 : m_lineOffsets[k];
+
+    LineMarker marker{0, 1, m_fileId};
+    if (!m_lineMarkers.empty()) {
+        const auto it = std::lower_bound(m_lineMarkers.begin(), m_lineMarkers.end(), utf16Offset,
+                                         [](const LineMarker &m, unsigned offset) {
+                                             return m.utf16Offset < offset;
+                                         });
+        marker = it == m_lineMarkers.begin() ? m_lineMarkers.front() : *(it - 1);
+    }
+    const std::size_t j = lastLineOffsetBelow(marker.utf16Offset);
+
+    // The end of a text that stops on a marker's own line would be the
+    // line before the marker's; for a marker of line 0 that is not a line.
+    if (line)
+        *line = int(std::max<qint64>(qint64(marker.line) + qint64(k) - qint64(j) - 1, 0));
+    if (column)
+        *column = utf16Offset ? int(utf16Offset - lineStart) : 0;
+    if (fileName)
+        *fileName = marker.fileName;
+}
+
+void TranslationUnit::getTokenStartPosition(unsigned index, int *line, int *column,
+                                            const StringLiteral **fileName) const
+{
+    getPosition(tokenAt(index).utf16Start, line, column, fileName);
+}
+
+void TranslationUnit::getTokenEndPosition(unsigned index, int *line, int *column,
+                                          const StringLiteral **fileName) const
+{
+    getPosition(tokenAt(index).utf16End(), line, column, fileName);
+}
+
+void TranslationUnit::warning(unsigned index, const char *format, ...)
+{
+    if (m_flags & ErrorsBlocked)
+        return;
+    va_list ap;
+    va_start(ap, format);
+    report(DiagnosticClient::Warning, index, format, ap);
+    va_end(ap);
+}
+
+void TranslationUnit::error(unsigned index, const char *format, ...)
+{
+    if (m_flags & ErrorsBlocked)
+        return;
+    va_list ap;
+    va_start(ap, format);
+    report(DiagnosticClient::Error, index, format, ap);
+    va_end(ap);
+}
+
+void TranslationUnit::fatal(unsigned index, const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    report(DiagnosticClient::Fatal, index, format, ap);
+    va_end(ap);
+}
+
+void TranslationUnit::report(int level, unsigned index, const char *format, va_list ap)
+{
+    if (m_flags & ErrorsBlocked)
+        return;
+    const unsigned count = tokenCount();
+    if (count && index >= count)
+        index = count - 1;
+
+    int line = 0;
+    int column = 0;
+    const StringLiteral *fileName = m_fileId;
+    if (count)
+        getTokenStartPosition(index, &line, &column, &fileName);
+
+    if (DiagnosticClient *client = m_control->diagnosticClient()) {
+        client->report(level, fileName, unsigned(line), unsigned(column), format, ap);
+        return;
+    }
+
+    char *message = nullptr;
+    va_list copy;
+    va_copy(copy, ap);
+    const int length = vasprintf(&message, format, copy);
+    va_end(copy);
+    if (length < 0)
+        message = nullptr;
+
+    static const char *const levels[] = {"warning", "error", "fatal"};
+    const char *levelWord = level >= 0 && level <= 2 ? levels[level] : "error";
+    std::fprintf(stderr, "%s:%u: ", fileName ? fileName->chars() : "", unsigned(line));
+    std::fprintf(stderr, "%s: ", levelWord);
+    std::fprintf(stderr, "%.*s\n", maxMessageLength, message ? message : format);
+    std::free(message);
+    if (count)
+        writeCaretReport(index);
+    std::fflush(stderr);
+}
+
+// The text line that holds the token, and a line with a caret under it.
+void TranslationUnit::writeCaretReport(unsigned index) const
+{
+    if (!m_sourceBegin || !m_sourceSize)
+        return;
+    int column = 0;
+    getTokenStartPosition(index, nullptr, &column);
+    const Token &token = tokenAt(index);
+    const char *const begin = m_sourceBegin;
+    const char *const end = m_sourceEnd;
+    const char *at = begin + std::min<std::size_t>(token.byteStart, m_sourceSize);
+    const char *lineStart = at;
+    while (lineStart > begin && lineStart[-1] != '\n')
+        --lineStart;
+    const char *lineEnd = at;
+    while (lineEnd < end && *lineEnd != '\n')
+        ++lineEnd;
+
+    const std::size_t lineLength = std::size_t(lineEnd - lineStart);
+    std::fprintf(stderr, "%.*s\n", int(std::min<std::size_t>(lineLength, maxMessageLength)),
+                 lineStart);
+    std::string caret;
+    for (int i = 0; i + 1 < column && i < maxMessageLength; ++i)
+        caret += std::size_t(i) < lineLength && lineStart[i] == '\t' ? '\t' : ' ';
+    caret += '^';
+    std::fprintf(stderr, "%s\n", caret.c_str());
+}
+
+} // namespace CPlusPlus

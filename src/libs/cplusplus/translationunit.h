@@ -1,0 +1,134 @@
+#pragma once
+
+#include "token.h"
+
+#include <cstdarg>
+#include <cstddef>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace CPlusPlus {
+
+class AST;
+class Literal;
+class Control;
+class MemoryPool;
+class StringLiteral;
+
+// The tokens of one preprocessed document with the tables that map them back
+// to files, lines and columns of the sources, read from the preprocessor's
+// line and expansion markers, and the memory pool of its syntax tree.
+class TranslationUnit
+{
+public:
+    enum ParseTarget {
+        WholeUnit = 0,
+        OneDeclaration,
+        OneExpression,
+        OneDeclarator,
+        OneStatement
+    };
+
+    TranslationUnit(Control *control, const StringLiteral *fileId);
+    ~TranslationUnit();
+
+    Control *control() const { return m_control; }
+    const StringLiteral *fileId() const { return m_fileId; }
+
+    // The text must be followed by a NUL byte; it is not copied.
+    void setSource(const char *source, std::size_t size);
+    const char *sourceBegin() const { return m_sourceBegin; }
+    const char *sourceEnd() const { return m_sourceEnd; }
+
+    LanguageFeatures languageFeatures() const { return m_languageFeatures; }
+    void setLanguageFeatures(LanguageFeatures features) { m_languageFeatures = features; }
+
+    bool isTokenized() const { return m_flags & Tokenized; }
+    bool isParsed() const { return m_flags & Parsed; }
+    bool skipFunctionBodies() const { return m_flags & SkipFunctionBodies; }
+    void setSkipFunctionBodies(bool skip) { setFlag(SkipFunctionBodies, skip); }
+    // While blocked, warnings and errors are dropped (tentative parses).
+    bool blockErrors(bool block);
+
+    void tokenize();
+    bool parse(ParseTarget target = WholeUnit);
+    void releaseAst();
+    void releaseTokens();
+
+    MemoryPool *memoryPool() const { return m_pool; }
+    AST *ast() const { return m_ast; }
+
+    unsigned tokenCount() const { return m_tokens ? unsigned(m_tokens->size()) : 0; }
+    const Token &tokenAt(unsigned index) const;
+    int tokenKind(unsigned index) const { return int(tokenAt(index).kind); }
+    const Literal *literalAt(unsigned index) const;
+    const char *spell(unsigned index) const;
+
+    unsigned commentCount() const { return m_comments ? unsigned(m_comments->size()) : 0; }
+    const Token &commentAt(unsigned index) const;
+
+    // Splits the ">>" at index into two ">" (a template argument list ends).
+    bool splitShiftRight(unsigned index);
+
+    // Lines and columns are 1-based after a line marker.
+    void getPosition(unsigned utf16Offset, int *line, int *column = nullptr,
+                     const StringLiteral **fileName = nullptr) const;
+    void getTokenStartPosition(unsigned index, int *line, int *column = nullptr,
+                               const StringLiteral **fileName = nullptr) const;
+    void getTokenEndPosition(unsigned index, int *line, int *column = nullptr,
+                             const StringLiteral **fileName = nullptr) const;
+
+    void warning(unsigned index, const char *format, ...) __attribute__((format(printf, 3, 4)));
+    void error(unsigned index, const char *format, ...) __attribute__((format(printf, 3, 4)));
+    // level: 0 warning, 1 error, 2 fatal. Never ends the process.
+    void report(int level, unsigned index, const char *format, va_list ap);
+
+    // Called by the lexer at every line break it reaches.
+    void addLineOffset(unsigned utf16Offset) { m_lineOffsets.push_back(utf16Offset); }
+    void addLineMarker(unsigned utf16Offset, unsigned line, const StringLiteral *fileName);
+
+private:
+    enum Flag : unsigned {
+        Tokenized = 1u << 0,
+        Parsed = 1u << 1,
+        ErrorsBlocked = 1u << 2,
+        SkipFunctionBodies = 1u << 3
+    };
+    void setFlag(Flag flag, bool on) { m_flags = on ? m_flags | flag : m_flags & ~flag; }
+    void fatal(unsigned index, const char *format, ...) __attribute__((format(printf, 3, 4)));
+    void writeCaretReport(unsigned index) const;
+
+    struct LineMarker
+    {
+        unsigned utf16Offset;
+        unsigned line;
+        const StringLiteral *fileName;
+    };
+    struct LineColumn
+    {
+        unsigned line;
+        unsigned column; // 0-based, as the marker writes it
+    };
+
+    Control *m_control;
+    const StringLiteral *m_fileId;
+    const char *m_sourceBegin = nullptr;
+    const char *m_sourceEnd = nullptr;
+    std::size_t m_sourceSize = 0;
+    std::vector<Token> *m_tokens;
+    std::vector<Token> *m_comments;
+    std::vector<unsigned> m_lineOffsets;
+    std::vector<LineMarker> m_lineMarkers;
+    std::unordered_map<unsigned, LineColumn> m_expansionPositions;
+    MemoryPool *m_pool;
+    AST *m_ast = nullptr;
+    TranslationUnit *m_previousUnit;
+    unsigned m_flags = 0;
+    LanguageFeatures m_languageFeatures;
+
+    TranslationUnit(const TranslationUnit &) = delete;
+    TranslationUnit &operator=(const TranslationUnit &) = delete;
+};
+
+} // namespace CPlusPlus

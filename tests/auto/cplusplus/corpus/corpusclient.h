@@ -1,0 +1,191 @@
+#pragma once
+
+// What the corpus driver, the corpus test and the front-end benchmark share:
+// the compiler's include list and predefined macros, and a preprocessor
+// client that serves includes from that list by nested runs.
+
+#include <cplusplus/client.h>
+#include <cplusplus/environment.h>
+#include <cplusplus/macro.h>
+#include <cplusplus/preprocessor.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include <vector>
+
+namespace CorpusSupport {
+
+inline QString gccProgram()
+{
+    return QStringLiteral("g++");
+}
+
+// The include search list of `g++ -std=c++11 -E -v` and the macros of
+// `-dM -E`, for the given extra arguments (-I folders, for instance).
+struct GccConfiguration
+{
+    QStringList quoteDirs; // searched for "name" only, after the includer's folder
+    QStringList angleDirs; // searched for "name" and <name>
+    QByteArray macros;
+    QString error;
+};
+
+inline GccConfiguration probeGcc(const QStringList &extraArguments = QStringList())
+{
+    GccConfiguration configuration;
+    QProcess gcc;
+    gcc.start(gccProgram(), QStringList{"-std=c++11", "-E", "-v", "-dM"} + extraArguments
+                                + QStringList{"-x", "c++", "/dev/null"});
+    if (!gcc.waitForFinished(60000) || gcc.exitStatus() != QProcess::NormalExit
+        || gcc.exitCode() != 0) {
+        configuration.error = QLatin1String("g++ failed: ") + gcc.errorString()
+                              + QString::fromLocal8Bit(gcc.readAllStandardError());
+        return configuration;
+    }
+    configuration.macros = gcc.readAllStandardOutput();
+    QStringList *dirs = nullptr;
+    for (const QByteArray &line : gcc.readAllStandardError().split('\n')) {
+        if (line.startsWith("#include \"...\" search starts here:")) {
+            dirs = &configuration.quoteDirs;
+        } else if (line.startsWith("#include <...> search starts here:")) {
+            dirs = &configuration.angleDirs;
+        } else if (line.startsWith("End of search list.")) {
+            dirs = nullptr;
+        } else if (dirs && line.startsWith(' ')) {
+            dirs->append(QDir::cleanPath(QFile::decodeName(line.trimmed())));
+        }
+    }
+    if (configuration.angleDirs.isEmpty())
+        configuration.error = QLatin1String("g++ printed no include search list");
+    return configuration;
+}
+
+// Serves every include by a nested run of the same preprocessor, searching
+// the folders as the compiler does; the nested runs' text is dropped, as
+// each file would become a document of its own.
+class CorpusClient : public CPlusPlus::Client
+{
+public:
+    explicit CorpusClient(const GccConfiguration &configuration)
+        : m_dirs(configuration.quoteDirs + configuration.angleDirs)
+        , m_firstAngleDir(configuration.quoteDirs.size())
+        , m_preprocessor(this, &m_environment)
+    {
+        m_preprocessor.run(QStringLiteral("<configuration>"), configuration.macros);
+    }
+
+    // The marked-up text of one file; its includes are served on the way.
+    QByteArray preprocess(const QString &path, const QByteArray &source)
+    {
+        m_files.push_back({path, -1});
+        const QByteArray result = m_preprocessor.run(path, source);
+        m_files.pop_back();
+        return result;
+    }
+
+    CPlusPlus::Preprocessor &preprocessor() { return m_preprocessor; }
+    CPlusPlus::Environment &environment() { return m_environment; }
+
+    // Includes no folder had, as "name (from file:line)".
+    QStringList missingIncludes;
+    int nestedRuns = 0;
+    qint64 bytesRead = 0;
+
+    void macroRecorded(const CPlusPlus::Macro &) override {}
+    void definitionCheckPassed(unsigned, unsigned, unsigned, const CPlusPlus::Macro &) override {}
+    void definitionCheckFailed(unsigned, unsigned, const CPlusPlus::ByteSpan &) override {}
+    void macroReferenced(unsigned, unsigned, unsigned, const CPlusPlus::Macro &) override {}
+    void expansionStarted(unsigned, unsigned, unsigned, const CPlusPlus::Macro &,
+                          const QVector<CPlusPlus::MacroArgumentRange> &) override
+    {}
+    void expansionFinished(unsigned, const CPlusPlus::Macro &) override {}
+    void skippedBlockStarted(unsigned) override {}
+    void skippedBlockEnded(unsigned) override {}
+
+    void includeGuardFound(const QByteArray &name) override
+    {
+        if (!m_files.empty())
+            m_guards.insert(m_files.back().path, name);
+    }
+
+    void sourceNeeded(unsigned line, const QString &fileName, IncludeType type,
+                      const QStringList &) override
+    {
+        int dirIndex = -1;
+        const QString path = resolve(fileName, type, &dirIndex);
+        if (path.isEmpty()) {
+            const QString from = m_files.empty() ? QString() : m_files.back().path;
+            missingIncludes.append(QStringLiteral("%1 (from %2:%3)").arg(fileName, from).arg(line));
+            return;
+        }
+        if (m_onceFiles.contains(path))
+            return;
+        // A guarded file whose guard is defined would only be skipped through.
+        const auto guard = m_guards.constFind(path);
+        if (guard != m_guards.constEnd()) {
+            const CPlusPlus::Macro *macro = m_environment.lookup(guard.value());
+            if (macro && !macro->isUndefinition())
+                return;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray source = file.readAll();
+        bytesRead += source.size();
+        static const QRegularExpression pragmaOnce(QStringLiteral("^\\s*#\\s*pragma\\s+once\\b"),
+                                                   QRegularExpression::MultilineOption);
+        if (source.contains("once") && pragmaOnce.match(QString::fromUtf8(source)).hasMatch())
+            m_onceFiles.insert(path);
+        ++nestedRuns;
+        m_files.push_back({path, dirIndex});
+        m_preprocessor.run(path, source);
+        m_files.pop_back();
+    }
+
+private:
+    struct OpenFile
+    {
+        QString path;
+        int dirIndex; // where the search found it, -1 outside the list
+    };
+
+    QString resolve(const QString &name, IncludeType type, int *dirIndex) const
+    {
+        if (QFileInfo(name).isAbsolute())
+            return QFileInfo(name).isFile() ? name : QString();
+        int first = m_firstAngleDir;
+        if (type == QuotedInclude && !m_files.empty()) {
+            const QString local = QFileInfo(m_files.back().path).absolutePath() + '/' + name;
+            if (QFileInfo(local).isFile())
+                return QDir::cleanPath(local);
+            first = 0;
+        } else if (type == NextInclude && !m_files.empty() && m_files.back().dirIndex >= 0) {
+            first = m_files.back().dirIndex + 1;
+        }
+        for (int i = first; i < m_dirs.size(); ++i) {
+            const QString candidate = m_dirs.at(i) + '/' + name;
+            if (QFileInfo(candidate).isFile()) {
+                *dirIndex = i;
+                return QDir::cleanPath(candidate);
+            }
+        }
+        return QString();
+    }
+
+    QStringList m_dirs;
+    int m_firstAngleDir;
+    CPlusPlus::Environment m_environment;
+    CPlusPlus::Preprocessor m_preprocessor;
+    std::vector<OpenFile> m_files;
+    QSet<QString> m_onceFiles;
+    QHash<QString, QByteArray> m_guards;
+};
+
+} // namespace CorpusSupport

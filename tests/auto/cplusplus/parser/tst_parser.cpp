@@ -1,0 +1,514 @@
+#include <cplusplus/ast.h>
+#include <cplusplus/control.h>
+#include <cplusplus/diagnosticclient.h>
+#include <cplusplus/literals.h>
+#include <cplusplus/parser.h>
+#include <cplusplus/token.h>
+#include <cplusplus/translationunit.h>
+
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <cstdarg>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+using namespace CPlusPlus;
+
+namespace {
+
+// Keeps every report as "level line:column: text".
+class Diagnostics : public DiagnosticClient
+{
+public:
+    void report(int level, const StringLiteral *, unsigned line, unsigned column,
+                const char *format, va_list ap) override
+    {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, ap);
+        messages.append(QString::fromLatin1("%1 %2:%3: %4")
+                            .arg(level == Error ? "E" : level == Warning ? "W" : "F")
+                            .arg(line)
+                            .arg(column)
+                            .arg(QString::fromUtf8(text)));
+    }
+
+    QStringList messages;
+};
+
+// A control, a diagnostics collector and a tokenized unit over a copy of the
+// text; C++11 is off unless asked for, as the braced-initializer rules that
+// C++11 expressions go through are not part of these tests.
+struct Unit
+{
+    explicit Unit(const QByteArray &source, bool cxx11 = false)
+        : text(source)
+        , unit(&control, control.stringLiteral("main.cpp", 8))
+    {
+        control.setDiagnosticClient(&diagnostics);
+        LanguageFeatures features;
+        features.cxx11 = cxx11;
+        unit.setLanguageFeatures(features);
+        unit.setSource(text.constData(), std::size_t(text.size()));
+        unit.tokenize();
+    }
+
+    QByteArray spelling(unsigned index) const
+    {
+        if (!index)
+            return "<none>";
+        const Token &token = unit.tokenAt(index);
+        return text.mid(int(token.byteStart), int(token.byteLength));
+    }
+
+    // Shows an expression with every operator application in parentheses.
+    QByteArray show(AST *ast) const
+    {
+        if (!ast)
+            return "<null>";
+        if (BinaryExpressionAST *binary = ast->asBinaryExpression()) {
+            return '(' + show(binary->left_expression) + ' ' + spelling(binary->operator_token) + ' '
+                   + show(binary->right_expression) + ')';
+        }
+        if (ConditionalExpressionAST *conditional = ast->asConditionalExpression()) {
+            return '(' + show(conditional->condition) + " ? "
+                   + (conditional->left_expression ? show(conditional->left_expression) : "")
+                   + " : " + show(conditional->right_expression) + ')';
+        }
+        if (UnaryExpressionAST *unary = ast->asUnaryExpression())
+            return '(' + spelling(unary->unary_op_token) + show(unary->expression) + ')';
+        if (NestedExpressionAST *nested = ast->asNestedExpression())
+            return '[' + show(nested->expression) + ']';
+        if (CallAST *call = ast->asCall()) {
+            QByteArray arguments;
+            for (ExpressionListAST *it = call->argument_list; it; it = it->next)
+                arguments += (arguments.isEmpty() ? "" : ", ") + show(it->value);
+            return show(call->base_expression) + '(' + arguments + ')';
+        }
+        if (IdExpressionAST *id = ast->asIdExpression())
+            return show(id->name);
+        if (SimpleNameAST *name = ast->asSimpleName())
+            return spelling(name->identifier_token);
+        if (TemplateIdAST *templateId = ast->asTemplateId()) {
+            QByteArray arguments;
+            for (ExpressionListAST *it = templateId->template_argument_list; it; it = it->next)
+                arguments += (arguments.isEmpty() ? "" : ", ") + show(it->value);
+            return spelling(templateId->identifier_token) + '<' + arguments + '>';
+        }
+        if (NumericLiteralAST *literal = ast->asNumericLiteral())
+            return spelling(literal->literal_token);
+        return "<?>";
+    }
+
+    QByteArray text;
+    Control control;
+    Diagnostics diagnostics;
+    TranslationUnit unit;
+};
+
+QByteArray repeated(const QByteArray &piece, int count)
+{
+    QByteArray result;
+    result.reserve(piece.size() * count);
+    for (int i = 0; i < count; ++i)
+        result += piece;
+    return result;
+}
+
+} // namespace
+
+class tst_Parser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void matchReportsAndStays();
+    void findStopsAtTheStopKind_data();
+    void findStopsAtTheStopKind();
+    void cursorOutsideTheTokens();
+    void nestedBlockingIsRestored();
+    void secondParseComesFromTheCache();
+    void splitForgetsEntriesPastIt();
+    void grouping_data();
+    void grouping();
+    void diagnostics_data();
+    void diagnostics();
+    void templateArguments_data();
+    void templateArguments();
+    void shiftRightClosingTwoListsIsSplit();
+    void operatorRoundLimit_data();
+    void operatorRoundLimit();
+    void expressionDepthLimit_data();
+    void expressionDepthLimit();
+    void deepNesting_data();
+    void deepNesting();
+    void unitsParseInParallel();
+};
+
+void tst_Parser::matchReportsAndStays()
+{
+    Unit u("x }");
+    Parser parser(&u.unit);
+    unsigned token = 99;
+    parser.match(T_IDENTIFIER, &token);
+    QCOMPARE(token, 1u);
+    QCOMPARE(parser.cursor(), 2u);
+    QVERIFY(u.diagnostics.messages.isEmpty());
+
+    parser.match(T_SEMICOLON, &token);
+    QCOMPARE(token, 0u);
+    QCOMPARE(parser.cursor(), 2u);
+    QCOMPARE(u.diagnostics.messages, QStringList{"E 1:3: expected token `;' got `}'"});
+
+    // Identifiers and literals are named by their text.
+    Unit named("foo");
+    Parser other(&named.unit);
+    other.match(T_SEMICOLON, &token);
+    QCOMPARE(named.diagnostics.messages, QStringList{"E 1:1: expected token `;' got `foo'"});
+}
+
+void tst_Parser::findStopsAtTheStopKind_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("found");
+    QTest::newRow("stop-first") << QByteArray("x y ; =") << 0;
+    QTest::newRow("wanted-first") << QByteArray("x y = ;") << 3;
+    QTest::newRow("end-of-input") << QByteArray("x y") << 0;
+    QTest::newRow("current-token") << QByteArray("= ;") << 1;
+}
+
+void tst_Parser::findStopsAtTheStopKind()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, found);
+    Unit u(source);
+    Parser parser(&u.unit);
+    QCOMPARE(parser.find(T_EQUAL, T_SEMICOLON), found);
+    QCOMPARE(parser.cursor(), 1u);
+}
+
+void tst_Parser::cursorOutsideTheTokens()
+{
+    Unit u("a + b");
+    const unsigned count = u.unit.tokenCount();
+    Parser parser(&u.unit);
+    parser.rewind(count + 10);
+    QCOMPARE(parser.cursor(), count - 1);
+    parser.rewind(count);
+    QCOMPARE(parser.cursor(), count - 1);
+    QCOMPARE(parser.LA(5), int(T_EOF_SYMBOL));
+    parser.rewind(1);
+    QCOMPARE(parser.LA(0), int(T_EOF_SYMBOL));
+    QCOMPARE(parser.LA(-3), int(T_EOF_SYMBOL));
+    QCOMPARE(parser.LA(2), int(T_PLUS));
+
+    // A unit without tokens reads as the end of input everywhere.
+    Control control;
+    TranslationUnit empty(&control, control.stringLiteral("empty.cpp", 9));
+    Parser idle(&empty);
+    QCOMPARE(idle.LA(), int(T_EOF_SYMBOL));
+    QCOMPARE(idle.tok(3).kind, quint32(T_EOF_SYMBOL));
+    idle.rewind(7);
+    QCOMPARE(idle.LA(), int(T_EOF_SYMBOL));
+}
+
+void tst_Parser::nestedBlockingIsRestored()
+{
+    // «f<a>(x)» runs blocked template-id trials; the error at «-)» after them
+    // must stay blocked by the outer block.
+    const QByteArray source = "f<a>(x) + g<b>c - )";
+    Unit u(source);
+    u.unit.blockErrors(true);
+    Parser parser(&u.unit);
+    ExpressionAST *expression = nullptr;
+    QVERIFY(parser.parseExpression(expression));
+    QVERIFY(u.diagnostics.messages.isEmpty());
+    QVERIFY(u.unit.blockErrors(false));
+
+    // Unblocked, the same text reports the error.
+    Unit open(source);
+    Parser reporting(&open.unit);
+    QVERIFY(reporting.parseExpression(expression));
+    QCOMPARE(open.diagnostics.messages, QStringList{"E 1:17: expected expression after token `-'"});
+}
+
+void tst_Parser::secondParseComesFromTheCache()
+{
+    Unit u("f<a>(x, y[1]) * (b + c) ; )");
+    Parser parser(&u.unit);
+    ExpressionAST *first = nullptr;
+    QVERIFY(parser.parseExpression(first));
+    const unsigned end = parser.cursor();
+    const unsigned entries = parser.ruleEntryCount();
+    QVERIFY(entries > 0);
+
+    parser.rewind(1);
+    ExpressionAST *second = nullptr;
+    QVERIFY(parser.parseExpression(second));
+    QCOMPARE(second, first);
+    QCOMPARE(parser.cursor(), end);
+    QCOMPARE(parser.ruleEntryCount(), entries);
+
+    // A stored failure answers false without moving.
+    parser.rewind(end + 1);
+    ExpressionAST *failed = nullptr;
+    QVERIFY(!parser.parseExpression(failed));
+    const unsigned afterFailure = parser.ruleEntryCount();
+    QVERIFY(!parser.parseExpression(failed));
+    QCOMPARE(failed, nullptr);
+    QCOMPARE(parser.cursor(), end + 1);
+    QCOMPARE(parser.ruleEntryCount(), afterFailure);
+}
+
+void tst_Parser::splitForgetsEntriesPastIt()
+{
+    Unit u("a < b < c >> d ; e");
+    Parser parser(&u.unit);
+    const unsigned shift = 6;
+    QCOMPARE(u.unit.tokenKind(shift), int(T_GREATER_GREATER));
+    parser.storeCached(Parser::Expression, 1, nullptr, 3, false);
+    parser.storeCached(Parser::Expression, 2, nullptr, shift, false);
+    parser.storeCached(Parser::TemplateId, 3, nullptr, shift + 1, false);
+    parser.storeCached(Parser::TypeId, shift + 2, nullptr, shift + 3, false);
+
+    QVERIFY(parser.splitShiftRight(shift));
+    QCOMPARE(u.unit.tokenKind(shift), int(T_GREATER));
+    QCOMPARE(u.unit.tokenKind(shift + 1), int(T_GREATER));
+    QVERIFY(parser.findCached(Parser::Expression, 1));
+    QVERIFY(parser.findCached(Parser::Expression, 2));
+    QVERIFY(!parser.findCached(Parser::TemplateId, 3));
+    QVERIFY(!parser.findCached(Parser::TypeId, shift + 2));
+
+    // Nothing but a ">>" is split.
+    QVERIFY(!parser.splitShiftRight(1));
+}
+
+void tst_Parser::grouping_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("tree");
+    QTest::newRow("shift-then-xor") << QByteArray("a << b ^ c") << QByteArray("((a << b) ^ c)");
+    QTest::newRow("xor-then-shift") << QByteArray("a ^ b << c") << QByteArray("(a ^ (b << c))");
+    QTest::newRow("less-then-shift") << QByteArray("a < b << c") << QByteArray("(a < (b << c))");
+    QTest::newRow("shift-right") << QByteArray("a >> b > c") << QByteArray("((a >> b) > c)");
+    QTest::newRow("minus-left") << QByteArray("a - b - c") << QByteArray("((a - b) - c)");
+    QTest::newRow("assign-right") << QByteArray("a = b += c") << QByteArray("(a = (b += c))");
+    QTest::newRow("tilde-assign") << QByteArray("a ~= b + c") << QByteArray("(a ~= (b + c))");
+    QTest::newRow("conditional-right")
+        << QByteArray("a ? b : c ? d : e") << QByteArray("(a ? b : (c ? d : e))");
+    QTest::newRow("conditional-gnu") << QByteArray("x ?: y") << QByteArray("(x ?  : y)");
+    QTest::newRow("comma-lowest") << QByteArray("a = 1, b || c && d")
+                                  << QByteArray("((a = 1) , (b || (c && d)))");
+    QTest::newRow("member-pointer") << QByteArray("a * b .* c + d")
+                                    << QByteArray("((a * (b .* c)) + d)");
+    QTest::newRow("unary") << QByteArray("-a * !b") << QByteArray("((-a) * (!b))");
+    QTest::newRow("parentheses") << QByteArray("(a + b) * c") << QByteArray("([(a + b)] * c)");
+    QTest::newRow("call") << QByteArray("f(a, b + 1)") << QByteArray("f(a, (b + 1))");
+    QTest::newRow("comparison-chain") << QByteArray("a < b > c") << QByteArray("((a < b) > c)");
+    QTest::newRow("template-call") << QByteArray("f<T>(x)") << QByteArray("f<T>(x)");
+    QTest::newRow("template-then-comparison")
+        << QByteArray("f<T>(x) < y") << QByteArray("(f<T>(x) < y)");
+}
+
+void tst_Parser::grouping()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, tree);
+    Unit u(source);
+    QVERIFY(u.unit.parse(TranslationUnit::OneExpression));
+    QCOMPARE(u.show(u.unit.ast()), tree);
+    QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.join('\n')));
+}
+
+void tst_Parser::diagnostics_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("tree");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("unary-without-operand")
+        << QByteArray("- )") << QByteArray("(-<null>)")
+        << QStringList{"E 1:1: expected expression after token `-'"};
+    QTest::newRow("member-without-name")
+        << QByteArray("a . )") << QByteArray("<?>")
+        << QStringList{"E 1:5: expected unqualified-id before token `)'"};
+    QTest::newRow("call-without-close")
+        << QByteArray("f(a ;") << QByteArray("f(a)")
+        << QStringList{"E 1:5: expected token `)' got `;'"};
+    QTest::newRow("conditional-without-colon")
+        << QByteArray("a ? b c") << QByteArray("(a ? b : c)")
+        << QStringList{"E 1:7: expected token `:' got `c'"};
+    // The consumed operator stays consumed; the left operand is kept.
+    QTest::newRow("binary-without-right") << QByteArray("a + ;") << QByteArray("a") << QStringList();
+}
+
+void tst_Parser::diagnostics()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, tree);
+    QFETCH(QStringList, messages);
+    Unit u(source);
+    QVERIFY(u.unit.parse(TranslationUnit::OneExpression));
+    QCOMPARE(u.show(u.unit.ast()), tree);
+    QCOMPARE(u.diagnostics.messages, messages);
+}
+
+void tst_Parser::templateArguments_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("tree");
+    QTest::addColumn<QByteArray>("next");
+    // ">" ends the argument inside a template argument list.
+    QTest::newRow("greater-closes") << QByteArray("f<a > b>") << QByteArray("f<a>") << QByteArray("b");
+    QTest::newRow("parentheses-compare")
+        << QByteArray("f<(a > b)> ;") << QByteArray("f<[(a > b)]>") << QByteArray(";");
+    QTest::newRow("shift-inside-parentheses")
+        << QByteArray("f<(a >> 1), 2> ;") << QByteArray("f<[(a >> 1)], 2>") << QByteArray(";");
+    QTest::newRow("empty") << QByteArray("f<> ;") << QByteArray("f<>") << QByteArray(";");
+    QTest::newRow("arithmetic") << QByteArray("f<1 + 2 * 3> ;") << QByteArray("f<(1 + (2 * 3))>")
+                                << QByteArray(";");
+}
+
+void tst_Parser::templateArguments()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, tree);
+    QFETCH(QByteArray, next);
+    Unit u(source);
+    Parser parser(&u.unit);
+    NameAST *name = nullptr;
+    QVERIFY(parser.parseTemplateId(name));
+    QCOMPARE(u.show(name), tree);
+    QCOMPARE(u.spelling(parser.cursor()), next);
+    QVERIFY(u.diagnostics.messages.isEmpty());
+
+    // Asked again at the same start, the stored template-id answers.
+    const unsigned end = parser.cursor();
+    const unsigned entries = parser.ruleEntryCount();
+    parser.rewind(1);
+    NameAST *again = nullptr;
+    QVERIFY(parser.parseTemplateId(again));
+    QCOMPARE(again, name);
+    QCOMPARE(parser.cursor(), end);
+    QCOMPARE(parser.ruleEntryCount(), entries);
+}
+
+void tst_Parser::shiftRightClosingTwoListsIsSplit()
+{
+    Unit u("A<B<C>> ;");
+    const unsigned count = u.unit.tokenCount();
+    Parser parser(&u.unit);
+    NameAST *name = nullptr;
+    QVERIFY(parser.parseTemplateId(name));
+    QCOMPARE(u.unit.tokenCount(), count + 1);
+    QCOMPARE(u.unit.tokenKind(6), int(T_GREATER));
+    QCOMPARE(u.unit.tokenKind(7), int(T_GREATER));
+    QCOMPARE(u.unit.tokenAt(7).byteStart, u.unit.tokenAt(6).byteStart + 1);
+
+    // As an expression «a >> b» is never split: no template list is open.
+    Unit shift("a >> b");
+    QVERIFY(shift.unit.parse(TranslationUnit::OneExpression));
+    QCOMPARE(shift.show(shift.unit.ast()), QByteArray("(a >> b)"));
+    QCOMPARE(shift.unit.tokenKind(2), int(T_GREATER_GREATER));
+}
+
+void tst_Parser::operatorRoundLimit_data()
+{
+    QTest::addColumn<int>("operators");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("1000") << 1000 << 1000 << QStringList();
+    QTest::newRow("1001") << 1001 << 1000
+                          << QStringList{"W 1:4001: Reached parse limit for expression"};
+}
+
+void tst_Parser::operatorRoundLimit()
+{
+    QFETCH(int, operators);
+    QFETCH(int, kept);
+    QFETCH(QStringList, messages);
+    Unit u("a" + repeated(" + a", operators));
+    QVERIFY(u.unit.parse(TranslationUnit::OneExpression));
+    int binaries = 0;
+    for (AST *it = u.unit.ast(); it && it->asBinaryExpression();
+         it = it->asBinaryExpression()->left_expression) {
+        ++binaries;
+    }
+    QCOMPARE(binaries, kept);
+    QCOMPARE(u.diagnostics.messages, messages);
+}
+
+void tst_Parser::expressionDepthLimit_data()
+{
+    QTest::addColumn<int>("parentheses");
+    QTest::addColumn<bool>("parsed");
+    // The outermost activation plus one per parenthesis.
+    QTest::newRow("1001-active") << 1000 << true;
+    QTest::newRow("1002nd-fails") << 1001 << false;
+}
+
+void tst_Parser::expressionDepthLimit()
+{
+    QFETCH(int, parentheses);
+    QFETCH(bool, parsed);
+    Unit u(repeated("(", parentheses) + "a" + repeated(")", parentheses));
+    QCOMPARE(u.unit.parse(TranslationUnit::OneExpression), parsed);
+    QVERIFY(u.diagnostics.messages.isEmpty());
+}
+
+void tst_Parser::deepNesting_data()
+{
+    QTest::addColumn<QByteArray>("open");
+    QTest::addColumn<QByteArray>("close");
+    QTest::addColumn<int>("maxMessages");
+    QTest::newRow("parentheses") << QByteArray("(") << QByteArray(")") << 0;
+    QTest::newRow("subscripts") << QByteArray("a[") << QByteArray("]") << 0;
+    QTest::newRow("calls") << QByteArray("f(") << QByteArray(")") << 1;
+    QTest::newRow("template-ids") << QByteArray("f<") << QByteArray(">") << 1;
+    QTest::newRow("unary-minus") << QByteArray("-") << QByteArray() << 1;
+    QTest::newRow("dereference") << QByteArray("*") << QByteArray() << 1;
+    QTest::newRow("assignments") << QByteArray("a = ") << QByteArray() << 1;
+    QTest::newRow("qualifiers") << QByteArray("N::") << QByteArray() << 1;
+}
+
+void tst_Parser::deepNesting()
+{
+    QFETCH(QByteArray, open);
+    QFETCH(QByteArray, close);
+    QFETCH(int, maxMessages);
+    const int depth = 100000;
+    Unit u(repeated(open, depth) + "a" + repeated(close, depth));
+    u.unit.parse(TranslationUnit::OneExpression);
+    QVERIFY2(u.diagnostics.messages.size() <= maxMessages,
+             qPrintable(u.diagnostics.messages.mid(0, 5).join('\n')));
+}
+
+void tst_Parser::unitsParseInParallel()
+{
+    const QByteArray source = repeated("f<a>(x, y[1]) * (b + c) - g(h<1>(2), -d) + ", 200) + "e";
+    QByteArray expected;
+    {
+        Unit u(source);
+        QVERIFY(u.unit.parse(TranslationUnit::OneExpression));
+        expected = u.show(u.unit.ast());
+    }
+    std::vector<QByteArray> trees(4);
+    std::vector<std::thread> threads;
+    for (QByteArray &tree : trees) {
+        threads.emplace_back([&source, &tree] {
+            Unit u(source);
+            u.unit.parse(TranslationUnit::OneExpression);
+            tree = u.show(u.unit.ast());
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const QByteArray &tree : trees)
+        QCOMPARE(tree, expected);
+}
+
+QTEST_GUILESS_MAIN(tst_Parser)
+
+#include "tst_parser.moc"

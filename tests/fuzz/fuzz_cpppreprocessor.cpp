@@ -1,0 +1,112 @@
+// The C++ preprocessor over a file whose includes are served from pieces of
+// the input, and a translation unit over what it writes: every token must
+// lie inside the text, and every position must be computable.
+//
+// The first byte picks the options (1: keep comments, 2: no function-like
+// expansion, 4: no line markers, 8: no expansion markers); the rest is cut
+// at zero bytes into the main file and the files it may include. An include
+// names its piece by the number in its name, any other name by a hash.
+
+#include <cplusplus/client.h>
+#include <cplusplus/control.h>
+#include <cplusplus/environment.h>
+#include <cplusplus/literals.h>
+#include <cplusplus/macro.h>
+#include <cplusplus/preprocessor.h>
+#include <cplusplus/token.h>
+#include <cplusplus/translationunit.h>
+
+#include <QByteArrayList>
+#include <QHash>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace CPlusPlus;
+
+namespace {
+
+class PieceClient : public Client
+{
+public:
+    explicit PieceClient(const QByteArrayList &pieces) : m_pieces(pieces) {}
+
+    void setPreprocessor(Preprocessor *preprocessor) { m_preprocessor = preprocessor; }
+
+    void macroRecorded(const Macro &) override {}
+    void definitionCheckPassed(unsigned, unsigned, unsigned, const Macro &) override {}
+    void definitionCheckFailed(unsigned, unsigned, const ByteSpan &) override {}
+    void macroReferenced(unsigned, unsigned, unsigned, const Macro &) override {}
+    void expansionStarted(unsigned, unsigned, unsigned, const Macro &,
+                          const QVector<MacroArgumentRange> &) override
+    {}
+    void expansionFinished(unsigned, const Macro &) override {}
+    void includeGuardFound(const QByteArray &) override {}
+    void skippedBlockStarted(unsigned) override {}
+    void skippedBlockEnded(unsigned) override {}
+
+    void sourceNeeded(unsigned, const QString &fileName, IncludeType, const QStringList &) override
+    {
+        // A file that includes itself twice would otherwise double the work
+        // at every level of nesting.
+        if (m_pieces.size() < 2 || ++m_runs > 64)
+            return;
+        bool isNumber = false;
+        const uint number = fileName.section(QLatin1Char('.'), 0, 0).toUInt(&isNumber);
+        const int index = 1 + int((isNumber ? number : qHash(fileName)) % uint(m_pieces.size() - 1));
+        m_preprocessor->run(fileName, m_pieces.at(index));
+    }
+
+private:
+    QByteArrayList m_pieces;
+    Preprocessor *m_preprocessor = nullptr;
+    int m_runs = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const unsigned options = data[0];
+    const QByteArrayList pieces
+        = QByteArray(reinterpret_cast<const char *>(data) + 1, int(size - 1)).split('\0');
+
+    Environment environment;
+    PieceClient client(pieces);
+    Preprocessor engine(&client, &environment);
+    client.setPreprocessor(&engine);
+    engine.setCommentsKept(options & 1);
+    engine.setFunctionLikeExpansion(!(options & 2));
+    const QByteArray output = engine.run(QStringLiteral("main.cpp"), pieces.at(0),
+                                         options & 4, !(options & 8));
+
+    Control control;
+    TranslationUnit unit(&control, control.stringLiteral("main.cpp", 8));
+    unit.setSource(output.constData(), std::size_t(output.size()));
+    unit.tokenize();
+    // UTF-16 offsets count as the lexer counts (a stray lead byte of a long
+    // sequence takes two units), so they are checked against the end token.
+    const unsigned textSize = unsigned(output.size());
+    const unsigned utf16Size = unit.tokenCount() ? unit.tokenAt(unit.tokenCount() - 1).utf16End() : 0;
+    unsigned previousStart = 0;
+    for (unsigned i = 1; i < unit.tokenCount(); ++i) {
+        const Token &token = unit.tokenAt(i);
+        if (token.byteEnd() > textSize || token.utf16End() > utf16Size
+            || token.byteStart < previousStart) {
+            std::abort();
+        }
+        previousStart = token.byteStart;
+        int line = -1;
+        int column = -1;
+        const StringLiteral *file = nullptr;
+        unit.getTokenStartPosition(i, &line, &column, &file);
+        unit.getTokenEndPosition(i, &line, &column, &file);
+        if (line < 0 || column < 0 || !file)
+            std::abort();
+    }
+    if (unit.tokenCount() && unit.tokenKind(unit.tokenCount() - 1) != T_EOF_SYMBOL)
+        std::abort();
+    return 0;
+}
