@@ -21,12 +21,47 @@ bool Parser::parseDeclarator(DeclaratorAST *&, SpecifierListAST *, ClassSpecifie
     return false;
 }
 
-bool Parser::parseStatement(StatementAST *&, bool)
+bool Parser::parseBlockDeclaration(DeclarationAST *&)
 {
     return false;
 }
 
-bool Parser::parseCompoundStatement(StatementAST *&)
+bool Parser::parseSimpleDeclaration(DeclarationAST *&, ClassSpecifierAST *)
+{
+    return false;
+}
+
+bool Parser::parseCtorInitializer(CtorInitializerAST *&)
+{
+    return false;
+}
+
+bool Parser::parseGnuAttributeSpecifier(SpecifierListAST *&)
+{
+    return false;
+}
+
+bool Parser::parseDeclaratorOrAbstractDeclarator(DeclaratorAST *&, SpecifierListAST *)
+{
+    return false;
+}
+
+bool Parser::parseParameterDeclarationClause(ParameterDeclarationClauseAST *&)
+{
+    return false;
+}
+
+bool Parser::parseExceptionSpecification(ExceptionSpecificationAST *&)
+{
+    return false;
+}
+
+bool Parser::parseTrailingReturnType(TrailingReturnTypeAST *&)
+{
+    return false;
+}
+
+bool Parser::parseInitDeclarator(DeclaratorAST *&, SpecifierListAST *, ClassSpecifierAST *)
 {
     return false;
 }
@@ -47,31 +82,6 @@ bool Parser::parseParameterDeclaration(ParameterDeclarationAST *&)
 }
 
 bool Parser::parseTypeId(ExpressionAST *&)
-{
-    return false;
-}
-
-bool Parser::parseBracedInitList(ExpressionAST *&)
-{
-    return false;
-}
-
-bool Parser::parseInitializerListCxx11(ExpressionListAST *&)
-{
-    return false;
-}
-
-bool Parser::parseInitializerClauseCxx11(ExpressionAST *&)
-{
-    return false;
-}
-
-bool Parser::parseInitializerClause(ExpressionAST *&)
-{
-    return false;
-}
-
-bool Parser::parseLambdaExpression(ExpressionAST *&)
 {
     return false;
 }
