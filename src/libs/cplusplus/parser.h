@@ -345,7 +345,8 @@ public:
     // Empties the template-argument-list memo; done after every top-level
     // declaration and every declaration of a linkage body.
     void clearTemplateArgumentListMemo() { templateArgumentListMemo.clear(); }
-    // For tests and the corpus driver: how often a memoised rule really ran.
+    // How often the memoised rules (expression, expression list, template-id
+    // and template argument list) really ran; for tests of the caches.
     unsigned ruleEntryCount() const { return m_ruleEntries; }
 
 private:

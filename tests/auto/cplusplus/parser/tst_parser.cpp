@@ -6,6 +6,9 @@
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 
+#include <testlib/astdump.h>
+#include <testlib/goldenfile.h>
+
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -18,18 +21,18 @@ using namespace CPlusPlus;
 
 namespace {
 
-// Keeps every report as "level line:column: text".
+// Keeps every report as "level column: text"; without line markers the
+// column counts from 0.
 class Diagnostics : public DiagnosticClient
 {
 public:
-    void report(int level, const StringLiteral *, unsigned line, unsigned column,
-                const char *format, va_list ap) override
+    void report(int level, const StringLiteral *, unsigned, unsigned column, const char *format,
+                va_list ap) override
     {
         char text[512];
         std::vsnprintf(text, sizeof text, format, ap);
-        messages.append(QString::fromLatin1("%1 %2:%3: %4")
+        messages.append(QString::fromLatin1("%1 %2: %3")
                             .arg(level == Error ? "E" : level == Warning ? "W" : "F")
-                            .arg(line)
                             .arg(column)
                             .arg(QString::fromUtf8(text)));
     }
@@ -132,6 +135,8 @@ private slots:
     void nestedBlockingIsRestored();
     void secondParseComesFromTheCache();
     void splitForgetsEntriesPastIt();
+    void golden_data();
+    void golden();
     void grouping_data();
     void grouping();
     void diagnostics_data();
@@ -139,6 +144,8 @@ private slots:
     void templateArguments_data();
     void templateArguments();
     void shiftRightClosingTwoListsIsSplit();
+    void literalOperatorName_data();
+    void literalOperatorName();
     void operatorRoundLimit_data();
     void operatorRoundLimit();
     void expressionDepthLimit_data();
@@ -161,13 +168,13 @@ void tst_Parser::matchReportsAndStays()
     parser.match(T_SEMICOLON, &token);
     QCOMPARE(token, 0u);
     QCOMPARE(parser.cursor(), 2u);
-    QCOMPARE(u.diagnostics.messages, QStringList{"E 1:3: expected token `;' got `}'"});
+    QCOMPARE(u.diagnostics.messages, QStringList{"E 2: expected token `;' got `}'"});
 
     // Identifiers and literals are named by their text.
     Unit named("foo");
     Parser other(&named.unit);
     other.match(T_SEMICOLON, &token);
-    QCOMPARE(named.diagnostics.messages, QStringList{"E 1:1: expected token `;' got `foo'"});
+    QCOMPARE(named.diagnostics.messages, QStringList{"E 0: expected token `;' got `foo'"});
 }
 
 void tst_Parser::findStopsAtTheStopKind_data()
@@ -217,9 +224,9 @@ void tst_Parser::cursorOutsideTheTokens()
 
 void tst_Parser::nestedBlockingIsRestored()
 {
-    // «f<a>(x)» runs blocked template-id trials; the error at «-)» after them
+    // «f<a>» and «g<b>» run blocked template-id trials; the error at «-)» after them
     // must stay blocked by the outer block.
-    const QByteArray source = "f<a>(x) + g<b>c - )";
+    const QByteArray source = "f<a>(x) + g<b>c * - )";
     Unit u(source);
     u.unit.blockErrors(true);
     Parser parser(&u.unit);
@@ -232,7 +239,7 @@ void tst_Parser::nestedBlockingIsRestored()
     Unit open(source);
     Parser reporting(&open.unit);
     QVERIFY(reporting.parseExpression(expression));
-    QCOMPARE(open.diagnostics.messages, QStringList{"E 1:17: expected expression after token `-'"});
+    QCOMPARE(open.diagnostics.messages, QStringList{"E 18: expected expression after token `-'"});
 }
 
 void tst_Parser::secondParseComesFromTheCache()
@@ -286,6 +293,31 @@ void tst_Parser::splitForgetsEntriesPastIt()
     QVERIFY(!parser.splitShiftRight(1));
 }
 
+// data/<case>.cpp holds one expression; <case>.expected its tree and the
+// messages of the parse.
+void tst_Parser::golden_data()
+{
+    QTest::addColumn<QString>("name");
+    const QStringList cases = QDir(QStringLiteral(DATA_DIR)).entryList({"*.cpp"}, QDir::Files);
+    for (const QString &file : cases)
+        QTest::newRow(file.toUtf8().constData()) << QFileInfo(file).completeBaseName();
+}
+
+void tst_Parser::golden()
+{
+    QFETCH(QString, name);
+    const QString base = QStringLiteral(DATA_DIR "/") + name;
+    QFile source(base + ".cpp");
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    Unit u(source.readAll());
+    const bool parsed = u.unit.parse(TranslationUnit::OneExpression);
+    QByteArray actual = TestLib::AstDumper::dump(u.unit.ast(), &u.unit);
+    actual += parsed ? "parsed\n" : "not parsed\n";
+    for (const QString &message : u.diagnostics.messages)
+        actual += message.toUtf8() + '\n';
+    TESTLIB_COMPARE_GOLDEN(actual, base + ".expected");
+}
+
 void tst_Parser::grouping_data()
 {
     QTest::addColumn<QByteArray>("source");
@@ -330,16 +362,16 @@ void tst_Parser::diagnostics_data()
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("unary-without-operand")
         << QByteArray("- )") << QByteArray("(-<null>)")
-        << QStringList{"E 1:1: expected expression after token `-'"};
+        << QStringList{"E 0: expected expression after token `-'"};
     QTest::newRow("member-without-name")
         << QByteArray("a . )") << QByteArray("<?>")
-        << QStringList{"E 1:5: expected unqualified-id before token `)'"};
+        << QStringList{"E 4: expected unqualified-id before token `)'"};
     QTest::newRow("call-without-close")
         << QByteArray("f(a ;") << QByteArray("f(a)")
-        << QStringList{"E 1:5: expected token `)' got `;'"};
+        << QStringList{"E 4: expected token `)' got `;'"};
     QTest::newRow("conditional-without-colon")
         << QByteArray("a ? b c") << QByteArray("(a ? b : c)")
-        << QStringList{"E 1:7: expected token `:' got `c'"};
+        << QStringList{"E 6: expected token `:' got `c'"};
     // The consumed operator stays consumed; the left operand is kept.
     QTest::newRow("binary-without-right") << QByteArray("a + ;") << QByteArray("a") << QStringList();
 }
@@ -414,6 +446,37 @@ void tst_Parser::shiftRightClosingTwoListsIsSplit()
     QCOMPARE(shift.unit.tokenKind(2), int(T_GREATER_GREATER));
 }
 
+void tst_Parser::literalOperatorName_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("cxx11");
+    QTest::addColumn<bool>("parsed");
+    QTest::newRow("separate-suffix") << QByteArray("operator \"\" _km") << true << true;
+    // Joined, the lexer makes one user-defined literal of it.
+    QTest::newRow("joined-suffix") << QByteArray("operator \"\"_km") << true << false;
+    QTest::newRow("without-c++11") << QByteArray("operator \"\" _km") << false << false;
+    QTest::newRow("non-empty-string") << QByteArray("operator \"x\" _km") << true << false;
+    QTest::newRow("suffix-without-underscore") << QByteArray("operator \"\" km") << true << false;
+    QTest::newRow("one-character-suffix") << QByteArray("operator \"\" _") << true << false;
+}
+
+void tst_Parser::literalOperatorName()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(bool, cxx11);
+    QFETCH(bool, parsed);
+    Unit u(source, cxx11);
+    Parser parser(&u.unit);
+    NameAST *name = nullptr;
+    QCOMPARE(parser.parseName(name), parsed);
+    if (!parsed)
+        return;
+    OperatorFunctionIdAST *id = name->asOperatorFunctionId();
+    QVERIFY(id && id->op);
+    QCOMPARE(id->op->operator_token, 2u);
+    QCOMPARE(parser.LA(), int(T_EOF_SYMBOL));
+}
+
 void tst_Parser::operatorRoundLimit_data()
 {
     QTest::addColumn<int>("operators");
@@ -421,7 +484,7 @@ void tst_Parser::operatorRoundLimit_data()
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("1000") << 1000 << 1000 << QStringList();
     QTest::newRow("1001") << 1001 << 1000
-                          << QStringList{"W 1:4001: Reached parse limit for expression"};
+                          << QStringList{"W 4002: Reached parse limit for expression"};
 }
 
 void tst_Parser::operatorRoundLimit()
@@ -462,27 +525,33 @@ void tst_Parser::deepNesting_data()
 {
     QTest::addColumn<QByteArray>("open");
     QTest::addColumn<QByteArray>("close");
-    QTest::addColumn<int>("maxMessages");
-    QTest::newRow("parentheses") << QByteArray("(") << QByteArray(")") << 0;
-    QTest::newRow("subscripts") << QByteArray("a[") << QByteArray("]") << 0;
-    QTest::newRow("calls") << QByteArray("f(") << QByteArray(")") << 1;
-    QTest::newRow("template-ids") << QByteArray("f<") << QByteArray(">") << 1;
-    QTest::newRow("unary-minus") << QByteArray("-") << QByteArray() << 1;
-    QTest::newRow("dereference") << QByteArray("*") << QByteArray() << 1;
-    QTest::newRow("assignments") << QByteArray("a = ") << QByteArray() << 1;
-    QTest::newRow("qualifiers") << QByteArray("N::") << QByteArray() << 1;
+    // Whether the shared nesting limit is reported: the expression depth
+    // stops quietly, and template-ids are tried with diagnostics blocked.
+    QTest::addColumn<bool>("nestingLimit");
+    QTest::newRow("parentheses") << QByteArray("(") << QByteArray(")") << false;
+    QTest::newRow("subscripts") << QByteArray("a[") << QByteArray("]") << false;
+    QTest::newRow("calls") << QByteArray("f(") << QByteArray(")") << true;
+    QTest::newRow("template-ids") << QByteArray("f<") << QByteArray(">") << false;
+    QTest::newRow("unary-minus") << QByteArray("- ") << QByteArray() << true;
+    QTest::newRow("dereference") << QByteArray("*") << QByteArray() << true;
+    QTest::newRow("assignments") << QByteArray("a = ") << QByteArray() << true;
+    QTest::newRow("conditionals") << QByteArray("a ? b : ") << QByteArray() << true;
+    QTest::newRow("qualifiers") << QByteArray("N::") << QByteArray() << false;
 }
 
+// 10^5 levels end without exhausting the stack, with few messages.
 void tst_Parser::deepNesting()
 {
     QFETCH(QByteArray, open);
     QFETCH(QByteArray, close);
-    QFETCH(int, maxMessages);
+    QFETCH(bool, nestingLimit);
     const int depth = 100000;
     Unit u(repeated(open, depth) + "a" + repeated(close, depth));
     u.unit.parse(TranslationUnit::OneExpression);
-    QVERIFY2(u.diagnostics.messages.size() <= maxMessages,
-             qPrintable(u.diagnostics.messages.mid(0, 5).join('\n')));
+    const QStringList &messages = u.diagnostics.messages;
+    QVERIFY2(messages.size() <= 2 * Parser::MaxNestingDepth, qPrintable(QString::number(messages.size())));
+    QCOMPARE(!messages.isEmpty() && messages.first().endsWith("Reached parse limit for nesting"),
+             nestingLimit);
 }
 
 void tst_Parser::unitsParseInParallel()

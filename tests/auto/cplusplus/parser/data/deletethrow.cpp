@@ -1,0 +1,1 @@
+::delete [] p, delete q, throw e, throw

@@ -1,0 +1,1 @@
+1 + 'c' * true - this

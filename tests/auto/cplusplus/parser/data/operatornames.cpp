@@ -1,0 +1,1 @@
+p->~X() + a.operator+(b) + operator()(c) + v.operator new[]

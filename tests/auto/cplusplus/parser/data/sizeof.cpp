@@ -1,0 +1,1 @@
+sizeof x + sizeof sizeof y
