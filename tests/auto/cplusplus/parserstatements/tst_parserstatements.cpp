@@ -37,7 +37,7 @@ public:
     QStringList messages;
 };
 
-enum Feature { Cxx11 = 1, C99 = 2 };
+enum Feature { Cxx11 = 1, C99 = 2, ObjC = 4 };
 
 // A tokenized unit over a copy of the text; the Qt keywords are always on.
 struct Unit
@@ -52,6 +52,7 @@ struct Unit
         language.qtKeywords = true;
         language.cxx11 = (features & Cxx11) != 0;
         language.c99DesignatedInitializers = (features & C99) != 0;
+        language.objectiveC = (features & ObjC) != 0;
         unit.setLanguageFeatures(language);
         unit.setSource(text.constData(), std::size_t(text.size()));
         unit.tokenize();
@@ -148,6 +149,8 @@ private slots:
     void lambdaCaptures_data();
     void lambdaCaptures();
     void notALambda();
+    void deepNesting_data();
+    void deepNesting();
 };
 
 void tst_ParserStatements::statements_data()
@@ -214,6 +217,15 @@ void tst_ParserStatements::statements_data()
         << QByteArray("for (v : list) ;") << 0 << "(ForStatement (ExpressionStatement " + id + "))"
         << QStringList{"E 7: expected token `;' got `:'", "E 7: expected token `;' got `:'",
                        "E 7: expected token `)' got `:'"};
+    QTest::newRow("fast-enumeration")
+        << QByteArray("for (x in array) f(x);") << int(ObjC)
+        << "(ObjCFastEnumeration " + id + ' ' + id + " (ExpressionStatement (Call " + id + ' ' + id + ")))"
+        << QStringList();
+    // Without Objective-C "in" is a name like any other.
+    QTest::newRow("in-without-objc")
+        << QByteArray("for (x in array) ;") << int(Cxx11)
+        << "(ForStatement (ExpressionStatement " + id + ") " + id + ' ' + id + " (ExpressionStatement))"
+        << QStringList{"E 7: expected token `;' got `in'", "E 10: expected token `;' got `array'"};
     QTest::newRow("goto-return") << QByteArray("{ goto l; return; return x; }") << 0
                                  << "(CompoundStatement (GotoStatement) (ReturnStatement) (ReturnStatement "
                                         + id + "))"
@@ -482,6 +494,48 @@ void tst_ParserStatements::notALambda()
     // message expression either.
     Unit u("[x] + 1", Cxx11);
     QVERIFY(!u.unit.parse(TranslationUnit::OneExpression));
+}
+
+void tst_ParserStatements::deepNesting_data()
+{
+    QTest::addColumn<QByteArray>("open");
+    QTest::addColumn<QByteArray>("innermost");
+    QTest::addColumn<QByteArray>("close");
+    QTest::addColumn<int>("features");
+    QTest::addColumn<int>("maxMessages");
+    // The nested rule fails at the guard; the rules around it report what
+    // they miss there, so the messages grow with the guard's depth at most,
+    // never with the input's.
+    const int guardDepth = Parser::MaxNestingDepth;
+    QTest::newRow("blocks") << QByteArray("{") << QByteArray("x;") << QByteArray("}") << 0 << 0;
+    QTest::newRow("if") << QByteArray("if (a) ") << QByteArray("x;") << QByteArray() << 0 << 5;
+    QTest::newRow("while") << QByteArray("while (a) ") << QByteArray("x;") << QByteArray() << 0 << 5;
+    QTest::newRow("do") << QByteArray("do ") << QByteArray("x;") << QByteArray(" while (a);") << 0
+                        << 4 * guardDepth + 1;
+    QTest::newRow("for") << QByteArray("for (;;) ") << QByteArray("x;") << QByteArray() << 0 << 5;
+    QTest::newRow("braced-lists") << QByteArray("{") << QByteArray("1") << QByteArray("}") << int(Cxx11)
+                                  << guardDepth + 1;
+    QTest::newRow("lambdas") << QByteArray("[]{") << QByteArray("x;") << QByteArray("}();")
+                             << int(Cxx11) << 5;
+}
+
+// 10^5 levels parse within the stack; past the shared nesting guard only a
+// few messages.
+void tst_ParserStatements::deepNesting()
+{
+    QFETCH(QByteArray, open);
+    QFETCH(QByteArray, innermost);
+    QFETCH(QByteArray, close);
+    QFETCH(int, features);
+    QFETCH(int, maxMessages);
+    const int depth = 100000;
+    QByteArray source = repeated(open, depth) + innermost + repeated(close, depth);
+    if (innermost == "1")
+        source = "return " + source + ';';
+    Unit u(source, features);
+    u.unit.parse(TranslationUnit::OneStatement);
+    QVERIFY2(u.diagnostics.messages.size() <= maxMessages,
+             qPrintable(u.diagnostics.messages.mid(0, 5).join('\n')));
 }
 
 QTEST_GUILESS_MAIN(tst_ParserStatements)
