@@ -122,7 +122,8 @@ bool Parser::parseCompoundStatement(StatementAST *&node)
     while (LA() != T_EOF_SYMBOL && LA() != T_RBRACE) {
         const unsigned start = tokenIndex;
         StatementAST *statement = nullptr;
-        if (parseStatement(statement)) {
+        // A statement that took no token would hold the loop in place.
+        if (parseStatement(statement) && tokenIndex != start) {
             append(tail, statement);
         } else {
             rewind(start + 1);
