@@ -50,6 +50,7 @@ struct Unit
         LanguageFeatures language;
         language.qtMacros = true;
         language.qtKeywords = true;
+        language.qtPrivateMacros = true;
         language.cxx11 = (features & Cxx11) != 0;
         language.c99DesignatedInitializers = (features & C99) != 0;
         language.objectiveC = (features & ObjC) != 0;
@@ -141,8 +142,11 @@ private slots:
     void blockDepthLimit_data();
     void blockDepthLimit();
     void ctorInitializerInsideBody();
+    void rangeForNeedsCxx11();
     void initializers_data();
     void initializers();
+    void olderInitializers_data();
+    void olderInitializers();
     void clauseLimit_data();
     void clauseLimit();
     void nestedListsCountSeparately();
@@ -187,6 +191,108 @@ void tst_ParserStatements::statements_data()
     QTest::newRow("label-and-default")
         << QByteArray("{ l: default: ; }") << 0
         << QByteArray("(CompoundStatement (LabeledStatement) (LabeledStatement (ExpressionStatement)))")
+        << QStringList();
+    // Expression or declaration: readings only an expression has are taken
+    // at once, the rest goes to the declaration when it ends at the same ";".
+    QTest::newRow("pointer-declaration")
+        << QByteArray("a * b;") << 0
+        << QByteArray("(DeclarationStatement (SimpleDeclaration (NamedTypeSpecifier (SimpleName)) "
+                      "(Declarator (Pointer) (DeclaratorId (SimpleName)))))")
+        << QStringList();
+    QTest::newRow("assignment-through-pointer")
+        << QByteArray("a * b = c;") << 0
+        << "(DeclarationStatement (SimpleDeclaration (NamedTypeSpecifier (SimpleName)) "
+           "(Declarator (Pointer) (DeclaratorId (SimpleName)) " + id + ")))"
+        << QStringList();
+    QTest::newRow("functional-call") << QByteArray("T(x);") << 0
+                                     << "(ExpressionStatement (Call " + id + ' ' + id + "))"
+                                     << QStringList();
+    QTest::newRow("template-declaration")
+        << QByteArray("a < b > c;") << 0
+        << QByteArray("(DeclarationStatement (SimpleDeclaration (NamedTypeSpecifier (TemplateId "
+                      "(TypeId (NamedTypeSpecifier (SimpleName))))) (Declarator (DeclaratorId "
+                      "(SimpleName)))))")
+        << QStringList();
+    const QByteArray qualified = "(QualifiedName (NestedNameSpecifier (SimpleName)) (SimpleName))";
+    QTest::newRow("both-readings")
+        << QByteArray("N::N (a)[2];") << 0
+        << "(ExpressionOrDeclarationStatement (ExpressionStatement (ArrayAccess (Call (IdExpression "
+               + qualified + ") " + id + ") (NumericLiteral))) (DeclarationStatement (SimpleDeclaration "
+               "(Declarator (DeclaratorId " + qualified + ") (FunctionDeclarator (ParameterDeclarationClause "
+               "(ParameterDeclaration (NamedTypeSpecifier (SimpleName))))) (ArrayDeclarator "
+               "(NumericLiteral))))))"
+        << QStringList();
+    QTest::newRow("specifier-first")
+        << QByteArray("const int x = 1;") << 0
+        << QByteArray("(DeclarationStatement (SimpleDeclaration (SimpleSpecifier) (SimpleSpecifier) "
+                      "(Declarator (DeclaratorId (SimpleName)) (NumericLiteral))))")
+        << QStringList();
+    QTest::newRow("block-declarations")
+        << QByteArray("{ struct S { int a; } s; using N::x; static_assert(1, \"m\"); }") << int(Cxx11)
+        << "(CompoundStatement (DeclarationStatement (SimpleDeclaration (ClassSpecifier (SimpleName) "
+           "(SimpleDeclaration (SimpleSpecifier) (Declarator (DeclaratorId (SimpleName))))) "
+           "(Declarator (DeclaratorId (SimpleName))))) (DeclarationStatement (Using " + qualified
+               + ")) (DeclarationStatement (StaticAssertDeclaration (NumericLiteral) (StringLiteral))))"
+        << QStringList();
+    QTest::newRow("condition-declaration")
+        << QByteArray("if (int x = f()) ;") << 0
+        << "(IfStatement (Condition (SimpleSpecifier) (Declarator (DeclaratorId (SimpleName)) (Call "
+           + id + "))) (ExpressionStatement))"
+        << QStringList();
+    // Without a "=" initializer the condition is read as an expression.
+    QTest::newRow("condition-braced")
+        << QByteArray("if (T x{1}) ;") << int(Cxx11)
+        << "(IfStatement " + id + " (ExpressionStatement (TypenameCallExpression (SimpleName) "
+           "(BracedInitializer (NumericLiteral)))))"
+        << QStringList{"E 6: expected token `)' got `x'", "E 10: expected token `;' got `)'"};
+    QTest::newRow("for-declaration")
+        << QByteArray("for (int i = 0; i < n; ++i) ;") << 0
+        << "(ForStatement (DeclarationStatement (SimpleDeclaration (SimpleSpecifier) (Declarator "
+           "(DeclaratorId (SimpleName)) (NumericLiteral)))) (BinaryExpression " + id + ' ' + id
+               + ") (UnaryExpression " + id + ") (ExpressionStatement))"
+        << QStringList();
+    QTest::newRow("range-for")
+        << QByteArray("for (auto &v : list) ;") << int(Cxx11)
+        << "(RangeBasedForStatement (SimpleSpecifier) (Declarator (Reference) (DeclaratorId "
+           "(SimpleName))) " + id + " (ExpressionStatement))"
+        << QStringList();
+    QTest::newRow("range-for-braced")
+        << QByteArray("for (int v : {1, 2}) ;") << int(Cxx11)
+        << QByteArray("(RangeBasedForStatement (SimpleSpecifier) (Declarator (DeclaratorId "
+                      "(SimpleName))) (BracedInitializer (NumericLiteral) (NumericLiteral)) "
+                      "(ExpressionStatement))")
+        << QStringList();
+    QTest::newRow("range-for-without-declarator")
+        << QByteArray("for (v : list) ;") << int(Cxx11)
+        << "(RangeBasedForStatement (NamedTypeSpecifier (SimpleName)) " + id + " (ExpressionStatement))"
+        << QStringList{"E 0: expected declaration with type specifier"};
+    QTest::newRow("foreach-declaration")
+        << QByteArray("Q_FOREACH (const QString &s, list) ;") << 0
+        << "(ForeachStatement (SimpleSpecifier) (NamedTypeSpecifier (SimpleName)) (Declarator "
+           "(Reference) (DeclaratorId (SimpleName))) " + id + " (ExpressionStatement))"
+        << QStringList();
+    // The ";" after it is a statement of its own.
+    QTest::newRow("private-macro")
+        << QByteArray("{ Q_D(Widget); }") << 0
+        << QByteArray("(CompoundStatement (QtMemberDeclaration (TypeId (NamedTypeSpecifier "
+                      "(SimpleName)))) (ExpressionStatement))")
+        << QStringList();
+    QTest::newRow("catch-declaration")
+        << QByteArray("try { } catch (const E &e) { }") << 0
+        << QByteArray("(TryBlockStatement (CompoundStatement) (CatchClause (ExceptionDeclaration "
+                      "(SimpleSpecifier) (NamedTypeSpecifier (SimpleName)) (Declarator (Reference) "
+                      "(DeclaratorId (SimpleName)))) (CompoundStatement)))")
+        << QStringList();
+    QTest::newRow("fast-enumeration-declaration")
+        << QByteArray("for (id x in array) ;") << int(ObjC)
+        << "(ObjCFastEnumeration (NamedTypeSpecifier (SimpleName)) (Declarator (DeclaratorId "
+           "(SimpleName))) " + id + " (ExpressionStatement))"
+        << QStringList();
+    QTest::newRow("designated-declaration")
+        << QByteArray("int a[] = { .x = 1 };") << int(C99)
+        << QByteArray("(DeclarationStatement (SimpleDeclaration (SimpleSpecifier) (Declarator "
+                      "(DeclaratorId (SimpleName)) (ArrayDeclarator) (BracedInitializer "
+                      "(DesignatedInitializer (DotDesignator) (NumericLiteral))))))")
         << QStringList();
     QTest::newRow("if-else") << QByteArray("if (a) b; else { c; }") << 0
                              << "(IfStatement " + id + " (ExpressionStatement " + id
@@ -340,6 +446,15 @@ void tst_ParserStatements::ctorInitializerInsideBody()
     QVERIFY(plain.diagnostics.messages.isEmpty());
 }
 
+void tst_ParserStatements::rangeForNeedsCxx11()
+{
+    // The classic for reads it and the declaration rules complain.
+    Unit u("for (auto &v : list) ;");
+    QVERIFY(u.unit.parse(TranslationUnit::OneStatement));
+    QVERIFY(u.unit.ast()->asForStatement());
+    QVERIFY(!u.diagnostics.messages.isEmpty());
+}
+
 void tst_ParserStatements::initializers_data()
 {
     QTest::addColumn<QByteArray>("source");
@@ -389,6 +504,37 @@ void tst_ParserStatements::initializers()
     QVERIFY(parser.parseBracedInitList(node));
     QCOMPARE(shape(u.dump(node)), tree);
     QCOMPARE(u.diagnostics.messages, messages);
+}
+
+void tst_ParserStatements::olderInitializers_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("tree");
+    QTest::addColumn<int>("cells");
+    QTest::newRow("empty") << QByteArray("{}") << QByteArray("(ArrayInitializer)") << 0;
+    QTest::newRow("nested") << QByteArray("{1, {2, 3}}")
+                            << QByteArray("(ArrayInitializer (NumericLiteral) (ArrayInitializer "
+                                          "(NumericLiteral) (NumericLiteral)))")
+                            << 2;
+    // A trailing comma leaves a null last cell.
+    QTest::newRow("trailing-comma") << QByteArray("{1,}") << QByteArray("(ArrayInitializer (NumericLiteral))")
+                                    << 2;
+}
+
+// The clauses of a compound literal.
+void tst_ParserStatements::olderInitializers()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, tree);
+    QFETCH(int, cells);
+    Unit u(source);
+    Parser parser(&u.unit);
+    ExpressionAST *node = nullptr;
+    QVERIFY(parser.parseInitializerClause(node));
+    QCOMPARE(shape(u.dump(node)), tree);
+    QCOMPARE(listSize(node->asArrayInitializer()->expression_list), cells);
+    QVERIFY(u.diagnostics.messages.isEmpty());
+    QCOMPARE(parser.LA(), int(T_EOF_SYMBOL));
 }
 
 void tst_ParserStatements::clauseLimit_data()
@@ -450,7 +596,7 @@ void tst_ParserStatements::lambdaCaptures_data()
     QTest::newRow("empty") << QByteArray("[]{}") << QByteArray("") << false;
     QTest::newRow("default-copy") << QByteArray("[=]{}") << QByteArray("default=") << false;
     QTest::newRow("default-reference-and-name")
-        << QByteArray("[&, x]() mutable {}") << QByteArray("default& x") << true;
+        << QByteArray("[&, x](int a) mutable -> int { return a; }") << QByteArray("default& x") << true;
     QTest::newRow("by-reference") << QByteArray("[&x, y]{}") << QByteArray("&x y") << false;
     // «this» is consumed without a capture node.
     QTest::newRow("this") << QByteArray("[this, z]{}") << QByteArray("<this> z") << false;
@@ -484,8 +630,12 @@ void tst_ParserStatements::lambdaCaptures()
     }
     QCOMPARE(seen, captures);
     QCOMPARE(lambda->lambda_declarator != nullptr, hasDeclarator);
-    if (hasDeclarator)
-        QCOMPARE(u.spelling(lambda->lambda_declarator->mutable_token), QByteArray("mutable"));
+    if (hasDeclarator) {
+        LambdaDeclaratorAST *declarator = lambda->lambda_declarator;
+        QCOMPARE(u.spelling(declarator->mutable_token), QByteArray("mutable"));
+        QVERIFY(declarator->parameter_declaration_clause);
+        QVERIFY(declarator->trailing_return_type);
+    }
 }
 
 void tst_ParserStatements::notALambda()
