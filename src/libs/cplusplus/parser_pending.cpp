@@ -6,52 +6,12 @@
 
 namespace CPlusPlus {
 
-bool Parser::parseStatement(StatementAST *&, bool)
-{
-    return false;
-}
-
-bool Parser::parseCompoundStatement(StatementAST *&)
-{
-    return false;
-}
-
-bool Parser::parseBracedInitList(ExpressionAST *&)
-{
-    return false;
-}
-
-bool Parser::parseInitializerListCxx11(ExpressionListAST *&)
-{
-    return false;
-}
-
-bool Parser::parseInitializerClauseCxx11(ExpressionAST *&)
-{
-    return false;
-}
-
-bool Parser::parseInitializerClause(ExpressionAST *&)
-{
-    return false;
-}
-
-bool Parser::parseLambdaExpression(ExpressionAST *&)
-{
-    return false;
-}
-
 bool Parser::parseQtMethod(ExpressionAST *&)
 {
     return false;
 }
 
 bool Parser::parseObjCExpression(ExpressionAST *&)
-{
-    return false;
-}
-
-bool Parser::parseTryBlockStatement(StatementAST *&, CtorInitializerAST **)
 {
     return false;
 }
