@@ -89,6 +89,7 @@ private slots:
     void parameterClauseComesFromTheCache();
     void skippedBodyReportsNothing();
     void topLevelProcessorStops();
+    void declareInterfaceLeavesAnEmptyElement();
     void deepNesting_data();
     void deepNesting();
 };
@@ -173,6 +174,17 @@ void tst_ParserDeclarations::topLevelProcessorStops()
     for (DeclarationListAST *it = u.unit.ast()->asTranslationUnit()->declaration_list; it; it = it->next)
         ++count;
     QCOMPARE(count, 2);
+}
+
+void tst_ParserDeclarations::declareInterfaceLeavesAnEmptyElement()
+{
+    Unit u("// qt\nQ_DECLARE_INTERFACE(I, \"org.I\") int x;");
+    QVERIFY(u.unit.parse());
+    QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.join('\n')));
+    DeclarationListAST *list = u.unit.ast()->asTranslationUnit()->declaration_list;
+    QVERIFY(list && list->next && !list->next->next);
+    QVERIFY(!list->value);
+    QVERIFY(list->next->value->asSimpleDeclaration());
 }
 
 QByteArray repeated(const QByteArray &piece, int count)
