@@ -1,4 +1,5 @@
 #include <cplusplus/ast.h>
+#include <cplusplus/astvisitor.h>
 #include <cplusplus/control.h>
 #include <cplusplus/diagnosticclient.h>
 #include <cplusplus/parser.h>
@@ -65,6 +66,34 @@ struct Unit
     TranslationUnit unit;
 };
 
+// Every node's tokens lie inside its parent's, in order: first <= last.
+class RangeChecker : public ASTVisitor
+{
+public:
+    explicit RangeChecker(TranslationUnit *unit) : ASTVisitor(unit) {}
+
+    bool preVisit(AST *ast) override
+    {
+        const unsigned first = ast->firstToken();
+        const unsigned last = ast->lastToken();
+        if (first > last)
+            faults += QByteArray("reversed ") + QByteArray::number(first) + ' ' + QByteArray::number(last) + '\n';
+        if (first && !m_parents.isEmpty()) {
+            const QPair<unsigned, unsigned> parent = m_parents.last();
+            if (parent.first && (first < parent.first || last > parent.second))
+                faults += "outside its parent at " + QByteArray::number(first) + '\n';
+        }
+        m_parents.append({first, last});
+        return true;
+    }
+    void postVisit(AST *) override { m_parents.removeLast(); }
+
+    QByteArray faults;
+
+private:
+    QList<QPair<unsigned, unsigned>> m_parents;
+};
+
 class StopAfter : public TopLevelDeclarationProcessor
 {
 public:
@@ -117,6 +146,10 @@ void tst_ParserDeclarations::golden()
     for (const QString &message : u.diagnostics.messages)
         actual += message.toUtf8() + '\n';
     TESTLIB_COMPARE_GOLDEN(actual, base + ".expected");
+
+    RangeChecker checker(&u.unit);
+    checker.accept(u.unit.ast());
+    QVERIFY2(checker.faults.isEmpty(), checker.faults.constData());
 }
 
 void tst_ParserDeclarations::parameterClauseComesFromTheCache()
