@@ -56,6 +56,7 @@ bool Parser::parseDeclSpecifierSeq(SpecifierListAST *&node, bool onlyTypeSpecifi
             const unsigned specifierStart = tokenIndex;
             if (!parseElaboratedTypeSpecifier(*tail)) {
                 error(specifierStart, "expected an elaborated type specifier");
+                rewind(specifierStart);
                 break;
             }
             toEnd(tail);
@@ -64,8 +65,10 @@ bool Parser::parseDeclSpecifierSeq(SpecifierListAST *&node, bool onlyTypeSpecifi
             break;
         }
     }
-    if (!list)
+    if (!list) {
+        rewind(start);
         return false;
+    }
     node = list;
     return true;
 }
