@@ -126,9 +126,11 @@ public:
     bool parseQtEnumDeclaration(DeclarationAST *&node);
     bool parseQtFlags(DeclarationAST *&node);
     bool parseQtInterfaces(DeclarationAST *&node);
+    bool parseQtPrivateSlot(DeclarationAST *&node);
     bool parseQtMethod(ExpressionAST *&node);
 
     // Objective-C extensions.
+    bool parseObjCClassForwardDeclaration(DeclarationAST *&node);
     bool parseObjCInterface(DeclarationAST *&node, SpecifierListAST *attributes = nullptr);
     bool parseObjCProtocol(DeclarationAST *&node, SpecifierListAST *attributes = nullptr);
     bool parseObjCImplementation(DeclarationAST *&node);
@@ -317,6 +319,14 @@ private:
     bool takeCached(ASTCacheKind kind, T *&node, bool *result);
     // Appends pointer operators while they follow.
     void parsePtrOperators(PtrOperatorListAST *&list);
+    // Skips a GCC asm label («asm("name")») after a declarator: up to its
+    // ")", or, balanced, as a parenthesised group that stops before a brace,
+    // a ";" or the end.
+    void skipAsmLabel(bool balanced);
+    // Skips at most three tokens looking for "{"; goes back when none comes.
+    bool skipToLeftBrace();
+    // At "{": moves past its matching "}" (to the end when it has none).
+    void skipBraceGroup();
     // Inside template arguments: whether the current token may follow a
     // template-id (a ">>" is split for it).
     bool isTemplateArgumentFollower();
@@ -345,8 +355,9 @@ public:
     // Empties the template-argument-list memo; done after every top-level
     // declaration and every declaration of a linkage body.
     void clearTemplateArgumentListMemo() { templateArgumentListMemo.clear(); }
-    // How often the memoised rules (expression, expression list, template-id
-    // and template argument list) really ran; for tests of the caches.
+    // How often the memoised rules (expression, expression list, template-id,
+    // template argument list and parameter clause) really ran; for tests of
+    // the caches.
     unsigned ruleEntryCount() const { return m_ruleEntries; }
 
 private:

@@ -99,6 +99,15 @@ struct Unit
                 arguments += (arguments.isEmpty() ? "" : ", ") + show(it->value);
             return spelling(templateId->identifier_token) + '<' + arguments + '>';
         }
+        // A template argument that reads as a type: a named type alone.
+        if (TypeIdAST *typeId = ast->asTypeId()) {
+            SpecifierListAST *specifiers = typeId->type_specifier_list;
+            NamedTypeSpecifierAST *named = specifiers && !specifiers->next && specifiers->value
+                                               ? specifiers->value->asNamedTypeSpecifier()
+                                               : nullptr;
+            if (named && !typeId->declarator)
+                return show(named->name);
+        }
         if (NumericLiteralAST *literal = ast->asNumericLiteral())
             return spelling(literal->literal_token);
         return "<?>";

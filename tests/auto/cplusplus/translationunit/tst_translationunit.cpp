@@ -1,3 +1,4 @@
+#include <cplusplus/ast.h>
 #include <cplusplus/control.h>
 #include <cplusplus/diagnosticclient.h>
 #include <cplusplus/environment.h>
@@ -520,7 +521,9 @@ void tst_TranslationUnit::sourceTooLarge()
     QVERIFY(unit.isTokenized());
     QCOMPARE(unit.tokenCount(), 0u);
     QCOMPARE(unit.commentCount(), 0u);
-    QVERIFY(!unit.parse());
+    // Without tokens the unit parses as empty.
+    QVERIFY(unit.parse());
+    QVERIFY(!unit.ast()->asTranslationUnit()->declaration_list);
     if (withClient) {
         QCOMPARE(written, QByteArray());
         QCOMPARE(client.diagnostics.size(), std::size_t(1));
@@ -611,11 +614,11 @@ void tst_TranslationUnit::parseAndRelease()
 {
     Unit u("# 1 \"main.cpp\"\nint x;\n");
     QVERIFY(!u.unit.isTokenized());
-    // There is no parser in the library yet: parsing tokenizes and builds nothing.
-    QVERIFY(!u.unit.parse());
+    // Parsing tokenizes first; the tree is the unit's one declaration.
+    QVERIFY(u.unit.parse());
     QVERIFY(u.unit.isTokenized());
     QVERIFY(u.unit.isParsed());
-    QVERIFY(!u.unit.ast());
+    QVERIFY(u.unit.ast() && u.unit.ast()->asTranslationUnit());
     QVERIFY(!u.unit.parse(TranslationUnit::OneExpression));
     QCOMPARE(u.unit.tokenCount(), 5u);
 

@@ -1,0 +1,749 @@
+#include "parser_p.h"
+
+#include "control.h"
+#include "literals.h"
+#include "translationunit.h"
+
+namespace CPlusPlus {
+
+namespace {
+
+// «friend class A;», «enum E { a };»: an elaborated, enum or class specifier,
+// after leading "friend"s and followed only by attributes.
+bool allowsDeclarationWithoutDeclarator(TranslationUnit *unit, SpecifierListAST *specifiers)
+{
+    SpecifierListAST *it = specifiers;
+    for (; it; it = it->next) {
+        SimpleSpecifierAST *simple = it->value ? it->value->asSimpleSpecifier() : nullptr;
+        if (!simple || unit->tokenAt(simple->specifier_token).kind != T_FRIEND)
+            break;
+    }
+    if (!it || !it->value)
+        return false;
+    SpecifierAST *first = it->value;
+    if (!first->asElaboratedTypeSpecifier() && !first->asEnumSpecifier() && !first->asClassSpecifier())
+        return false;
+    for (it = it->next; it; it = it->next) {
+        if (!it->value || !it->value->asAttributeSpecifier())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Parser::parseTranslationUnit(TranslationUnitAST *&node)
+{
+    TranslationUnitAST *ast = new (pool) TranslationUnitAST;
+    DeclarationListAST **tail = &ast->declaration_list;
+    while (LA() != T_EOF_SYMBOL) {
+        const unsigned start = tokenIndex;
+        DeclarationAST *declaration = nullptr;
+        if (parseDeclaration(declaration)) {
+            append(tail, declaration);
+        } else {
+            error(start, "expected a declaration");
+            rewind(start + 1);
+            skipUntilDeclaration();
+        }
+        TopLevelDeclarationProcessor *processor = control->topLevelDeclarationProcessor();
+        const bool stop = processor && !processor->processDeclaration(declaration);
+        clearTemplateArgumentListMemo();
+        if (stop)
+            break;
+    }
+    node = ast;
+    return true;
+}
+
+bool Parser::parseDeclaration(DeclarationAST *&node)
+{
+    switch (LA()) {
+    case T_SEMICOLON:
+        return parseEmptyDeclaration(node);
+    case T_ASM:
+        return parseAsmDefinition(node);
+    case T_EXPORT:
+    case T_TEMPLATE:
+        return parseTemplateDeclaration(node);
+    case T_INLINE:
+        if (languageFeatures.cxx11 && LA(2) == T_NAMESPACE)
+            return parseNamespace(node);
+        break;
+    case T_NAMESPACE:
+        return parseNamespace(node);
+    case T_STATIC_ASSERT:
+        if (languageFeatures.cxx11)
+            return parseStaticAssertDeclaration(node);
+        break;
+    case T_USING:
+        return parseUsing(node);
+    case T_AT_CLASS:
+        return parseObjCClassForwardDeclaration(node);
+    case T_AT_END:
+        error(tokenIndex, "skip stray token `%s'", tok().spell());
+        consumeToken();
+        return false;
+    case T_AT_IMPLEMENTATION:
+        return parseObjCImplementation(node);
+    case T_AT_INTERFACE:
+        return parseObjCInterface(node);
+    case T_AT_PROTOCOL:
+        return parseObjCProtocol(node);
+    case T_Q_DECLARE_INTERFACE: {
+        consumeToken();
+        unsigned token = 0;
+        match(T_LPAREN, &token);
+        NameAST *name = nullptr;
+        parseName(name, true);
+        match(T_COMMA, &token);
+        match(T_STRING_LITERAL, &token);
+        match(T_RPAREN, &token);
+        return true;
+    }
+    default:
+        break;
+    }
+
+    if (languageFeatures.objectiveC && LA() == T___ATTRIBUTE__) {
+        const unsigned start = tokenIndex;
+        SpecifierListAST *attributes = nullptr;
+        for (SpecifierListAST **tail = &attributes; parseGnuAttributeSpecifier(*tail);) {
+            while (*tail)
+                tail = &(*tail)->next;
+        }
+        switch (LA()) {
+        case T_AT_INTERFACE:
+            return parseObjCInterface(node, attributes);
+        case T_AT_PROTOCOL:
+            return parseObjCProtocol(node, attributes);
+        case T_AT_PROPERTY:
+            return parseObjCPropertyDeclaration(node, attributes);
+        default:
+            rewind(start);
+        }
+    }
+    if (LA() == T_EXTERN && LA(2) == T_TEMPLATE)
+        return parseTemplateDeclaration(node);
+    if (LA() == T_EXTERN && LA(2) == T_STRING_LITERAL)
+        return parseLinkageSpecification(node);
+    return parseSimpleDeclaration(node);
+}
+
+bool Parser::parseEmptyDeclaration(DeclarationAST *&node)
+{
+    if (LA() != T_SEMICOLON)
+        return false;
+    EmptyDeclarationAST *ast = new (pool) EmptyDeclarationAST;
+    ast->semicolon_token = consumeToken();
+    node = ast;
+    return true;
+}
+
+// linkage-specification: "extern" string-literal (declaration | "{" ... "}")
+bool Parser::parseLinkageSpecification(DeclarationAST *&node)
+{
+    if (LA() != T_EXTERN || LA(2) != T_STRING_LITERAL)
+        return false;
+    LinkageSpecificationAST *ast = new (pool) LinkageSpecificationAST;
+    ast->extern_token = consumeToken();
+    ast->extern_type_token = consumeToken();
+    if (LA() == T_LBRACE)
+        parseLinkageBody(ast->declaration);
+    else
+        parseDeclaration(ast->declaration);
+    node = ast;
+    return true;
+}
+
+bool Parser::parseLinkageBody(DeclarationAST *&node)
+{
+    if (LA() != T_LBRACE)
+        return false;
+    NestingGuard guard(this);
+    if (guard.exceeded()) {
+        skipBraceGroup();
+        return false;
+    }
+    LinkageBodyAST *ast = new (pool) LinkageBodyAST;
+    ast->open_brace_token = consumeToken();
+    DeclarationListAST **tail = &ast->declaration_list;
+    while (LA() != T_EOF_SYMBOL && LA() != T_RBRACE) {
+        const unsigned start = tokenIndex;
+        DeclarationAST *declaration = nullptr;
+        if (parseDeclaration(declaration)) {
+            append(tail, declaration);
+        } else {
+            error(start, "expected a declaration");
+            rewind(start + 1);
+            skipUntilDeclaration();
+        }
+        clearTemplateArgumentListMemo();
+    }
+    match(T_RBRACE, &ast->close_brace_token);
+    node = ast;
+    return true;
+}
+
+// namespace: "inline"? "namespace" identifier? attributes body, or an alias.
+bool Parser::parseNamespace(DeclarationAST *&node)
+{
+    const bool inlined = languageFeatures.cxx11 && LA() == T_INLINE && LA(2) == T_NAMESPACE;
+    if (LA() != T_NAMESPACE && !inlined)
+        return false;
+    const unsigned inlineToken = inlined ? consumeToken() : 0;
+    const unsigned namespaceToken = consumeToken();
+
+    if (LA() == T_IDENTIFIER && LA(2) == T_EQUAL) {
+        if (inlineToken)
+            warning(inlineToken, "namespace alias cannot be inline");
+        NamespaceAliasDefinitionAST *ast = new (pool) NamespaceAliasDefinitionAST;
+        ast->namespace_token = namespaceToken;
+        ast->namespace_name_token = consumeToken();
+        ast->assign_token = consumeToken();
+        parseName(ast->name, true);
+        match(T_SEMICOLON, &ast->semicolon_token);
+        node = ast;
+        return true;
+    }
+
+    NamespaceAST *ast = new (pool) NamespaceAST;
+    ast->inline_token = inlineToken;
+    ast->namespace_token = namespaceToken;
+    if (LA() == T_IDENTIFIER)
+        ast->identifier_token = consumeToken();
+    parseOptionalAttributeSpecifierSequence(ast->attribute_list);
+    if (LA() == T_LBRACE) {
+        parseLinkageBody(ast->linkage_body);
+    } else {
+        // Macros between the name and the body: «namespace N EXPORT(x) {».
+        const unsigned skipStart = tokenIndex;
+        for (;; consumeToken()) {
+            const int kind = LA();
+            if (kind == T_IDENTIFIER || kind == T_LPAREN || kind == T_RPAREN || kind == T_POUND
+                || kind == T_POUND_POUND || kind == T_DEFAULT || kind == T_PRIVATE
+                || kind == T_PROTECTED || kind == T_PUBLIC || kind == T___ATTRIBUTE__
+                || tok().isLiteral()) {
+                continue;
+            }
+            break;
+        }
+        if (LA() == T_LBRACE && parseLinkageBody(ast->linkage_body))
+            warning(skipStart, "expected '{' before '%s'", translationUnit->tokenAt(skipStart).spell());
+        else
+            rewind(skipStart);
+    }
+    node = ast;
+    return true;
+}
+
+bool Parser::parseNamespaceAliasDefinition(DeclarationAST *&node)
+{
+    if (LA() != T_NAMESPACE || LA(2) != T_IDENTIFIER || LA(3) != T_EQUAL)
+        return false;
+    NamespaceAliasDefinitionAST *ast = new (pool) NamespaceAliasDefinitionAST;
+    ast->namespace_token = consumeToken();
+    ast->namespace_name_token = consumeToken();
+    ast->assign_token = consumeToken();
+    parseName(ast->name, true);
+    match(T_SEMICOLON, &ast->semicolon_token);
+    node = ast;
+    return true;
+}
+
+bool Parser::parseUsing(DeclarationAST *&node)
+{
+    if (LA() != T_USING)
+        return false;
+    if (LA(2) == T_NAMESPACE)
+        return parseUsingDirective(node);
+    if (languageFeatures.cxx11 && LA(2) == T_IDENTIFIER && parseAliasDeclaration(node))
+        return true;
+    UsingAST *ast = new (pool) UsingAST;
+    ast->using_token = consumeToken();
+    if (LA() == T_TYPENAME)
+        ast->typename_token = consumeToken();
+    parseName(ast->name, true);
+    match(T_SEMICOLON, &ast->semicolon_token);
+    node = ast;
+    return true;
+}
+
+bool Parser::parseUsingDirective(DeclarationAST *&node)
+{
+    if (LA() != T_USING || LA(2) != T_NAMESPACE)
+        return false;
+    UsingDirectiveAST *ast = new (pool) UsingDirectiveAST;
+    ast->using_token = consumeToken();
+    ast->namespace_token = consumeToken();
+    if (!parseName(ast->name, true))
+        warning(tokenIndex, "expected `namespace name' before `%s'", tok().spell());
+    match(T_SEMICOLON, &ast->semicolon_token);
+    node = ast;
+    return true;
+}
+
+// alias-declaration: "using" identifier ... "=" type-id ";"
+bool Parser::parseAliasDeclaration(DeclarationAST *&node)
+{
+    if (LA() != T_USING || LA(2) != T_IDENTIFIER)
+        return false;
+    const int assign = find(T_EQUAL, T_SEMICOLON);
+    if (!assign)
+        return false;
+    AliasDeclarationAST *ast = new (pool) AliasDeclarationAST;
+    ast->using_token = consumeToken();
+    SimpleNameAST *name = new (pool) SimpleNameAST;
+    name->identifier_token = consumeToken();
+    ast->name = name;
+    // Whatever stands between the name and "=" (attributes) is passed over.
+    rewind(ast->using_token + unsigned(assign) - 1);
+    ast->assign_token = consumeToken();
+    ExpressionAST *typeId = nullptr;
+    if (parseTypeId(typeId) && typeId)
+        ast->type_id = typeId->asTypeId();
+    match(T_SEMICOLON, &ast->semicolon_token);
+    node = ast;
+    return true;
+}
+
+bool Parser::parseStaticAssertDeclaration(DeclarationAST *&node)
+{
+    if (LA() != T_STATIC_ASSERT)
+        return false;
+    StaticAssertDeclarationAST *ast = new (pool) StaticAssertDeclarationAST;
+    ast->static_assert_token = consumeToken();
+    match(T_LPAREN, &ast->open_paren_token);
+    parseConditionalExpression(ast->expression);
+    match(T_COMMA, &ast->comma_token);
+    parseStringLiteral(ast->string_literal);
+    match(T_RPAREN, &ast->close_paren_token);
+    match(T_SEMICOLON, &ast->semicolon_token);
+    node = ast;
+    return true;
+}
+
+// asm-definition: "asm" "volatile"? "(" strings operand sections ")" ";";
+// the operands are checked but not kept.
+bool Parser::parseAsmDefinition(DeclarationAST *&node)
+{
+    if (LA() != T_ASM)
+        return false;
+    AsmDefinitionAST *ast = new (pool) AsmDefinitionAST;
+    ast->asm_token = consumeToken();
+    if (LA() == T_VOLATILE)
+        ast->volatile_token = consumeToken();
+    match(T_LPAREN, &ast->open_paren_token);
+    unsigned token = 0;
+    match(T_STRING_LITERAL, &token);
+    while (LA() == T_STRING_LITERAL)
+        consumeToken();
+
+    auto parseOperands = [this] {
+        if (LA() != T_STRING_LITERAL)
+            return;
+        for (;;) {
+            unsigned ignored = 0;
+            match(T_STRING_LITERAL, &ignored);
+            if (LA() == T_LBRACKET) {
+                consumeToken();
+                match(T_STRING_LITERAL, &ignored);
+                match(T_RBRACKET, &ignored);
+            }
+            match(T_LPAREN, &ignored);
+            ExpressionAST *expression = nullptr;
+            parseExpression(expression);
+            match(T_RPAREN, &ignored);
+            if (LA() != T_COMMA)
+                break;
+            consumeToken();
+        }
+    };
+    auto parseClobbers = [this] {
+        if (LA() != T_STRING_LITERAL)
+            return;
+        consumeToken();
+        while (LA() == T_COMMA && LA(2) == T_STRING_LITERAL) {
+            consumeToken();
+            consumeToken();
+        }
+    };
+
+    if (LA() == T_COLON) {
+        consumeToken();
+        parseOperands();
+        if (LA() == T_COLON) {
+            consumeToken();
+            parseOperands();
+            if (LA() == T_COLON) {
+                consumeToken();
+                parseClobbers();
+            }
+        } else if (LA() == T_COLON_COLON) {
+            consumeToken();
+            parseClobbers();
+        }
+    } else if (LA() == T_COLON_COLON) {
+        consumeToken();
+        parseOperands();
+        if (LA() == T_COLON) {
+            consumeToken();
+            parseClobbers();
+        }
+    }
+    match(T_RPAREN, &ast->close_paren_token);
+    match(T_SEMICOLON, &ast->semicolon_token);
+    node = ast;
+    return true;
+}
+
+bool Parser::parseBlockDeclaration(DeclarationAST *&node)
+{
+    switch (LA()) {
+    case T_ASM:
+        return parseAsmDefinition(node);
+    case T_NAMESPACE:
+        return parseNamespaceAliasDefinition(node);
+    case T_STATIC_ASSERT:
+        if (languageFeatures.cxx11)
+            return parseStaticAssertDeclaration(node);
+        break;
+    case T_USING:
+        return parseUsing(node);
+    default:
+        break;
+    }
+    return parseSimpleDeclaration(node);
+}
+
+// simple-declaration: specifiers init-declarators ";", or a function
+// definition. Fails without rewinding; the caller rewinds or recovers.
+bool Parser::parseSimpleDeclaration(DeclarationAST *&node, ClassSpecifierAST *declaringClass)
+{
+    unsigned qtTag = 0;
+    if (declaringClass && (LA() == T_Q_SIGNAL || LA() == T_Q_SLOT || LA() == T_Q_INVOKABLE))
+        qtTag = consumeToken();
+
+    SpecifierListAST *specifiers = nullptr;
+    SpecifierListAST **tail = &specifiers;
+    auto toEnd = [&tail] {
+        while (*tail)
+            tail = &(*tail)->next;
+    };
+    bool typeSeen = false;
+    bool complexSeen = false;
+    NameAST *namedType = nullptr;
+    unsigned namedTypeStart = 0;
+    SpecifierListAST **namedTypeLink = nullptr;
+    for (;;) {
+        if (lookAtCvQualifier() || lookAtFunctionSpecifier() || lookAtStorageClassSpecifier()) {
+            SimpleSpecifierAST *ast = new (pool) SimpleSpecifierAST;
+            ast->specifier_token = consumeToken();
+            append(tail, static_cast<SpecifierAST *>(ast));
+        } else if (parseAttributeSpecifier(*tail)) {
+            toEnd();
+        } else if (!namedType && !complexSeen && lookAtBuiltinTypeSpecifier()) {
+            if (!parseBuiltinTypeSpecifier(*tail))
+                break;
+            toEnd();
+            typeSeen = true;
+        } else if (typeSeen) {
+            break;
+        } else if (LA() == T_COLON_COLON || LA() == T_IDENTIFIER) {
+            const unsigned start = tokenIndex;
+            NameAST *name = nullptr;
+            if (!parseName(name, true)) {
+                rewind(start);
+                break;
+            }
+            // A constructor: the name repeats the class («X(int)» inside X,
+            // «X::X()» outside).
+            const Identifier *className = nullptr;
+            if (QualifiedNameAST *qualified = name->asQualifiedName()) {
+                NestedNameSpecifierAST *last = nullptr;
+                for (NestedNameSpecifierListAST *it = qualified->nested_name_specifier_list; it;
+                     it = it->next) {
+                    if (it->value)
+                        last = it->value;
+                }
+                if (last)
+                    className = identifierOfName(last->class_or_namespace_name);
+            } else if (declaringClass) {
+                className = identifierOfName(declaringClass->name);
+            }
+            if (LA() == T_LPAREN && className && className == identifierOfName(name)) {
+                rewind(start);
+                break;
+            }
+            NamedTypeSpecifierAST *ast = new (pool) NamedTypeSpecifierAST;
+            ast->name = name;
+            namedTypeLink = tail;
+            append(tail, static_cast<SpecifierAST *>(ast));
+            namedType = name;
+            namedTypeStart = start;
+            typeSeen = true;
+        } else if (LA() == T_ENUM) {
+            const unsigned start = tokenIndex;
+            if (!parseElaboratedTypeSpecifier(*tail) || LA() == T_LBRACE
+                || (languageFeatures.cxx11 && LA() == T_COLON)) {
+                rewind(start);
+                *tail = nullptr;
+                if (!parseEnumSpecifier(*tail)) {
+                    error(start, "expected an enum specifier");
+                    rewind(start);
+                    break;
+                }
+                complexSeen = true;
+            }
+            toEnd();
+            typeSeen = true;
+        } else if (LA() == T_TYPENAME) {
+            const unsigned start = tokenIndex;
+            if (!parseElaboratedTypeSpecifier(*tail)) {
+                error(start, "expected an elaborated type specifier");
+                rewind(start);
+                break;
+            }
+            toEnd();
+            typeSeen = true;
+        } else if (lookAtClassKey()) {
+            const unsigned start = tokenIndex;
+            const bool elaborated = parseElaboratedTypeSpecifier(*tail);
+            auto bodyFollows = [this](int n) { return LA(n) == T_COLON || LA(n) == T_LBRACE; };
+            // «class EXPORT Name {» and «class EXPORT1 EXPORT2 Name {» are
+            // class specifiers.
+            const bool exportMacro = tok(0).kind == T_IDENTIFIER && LA() == T_IDENTIFIER
+                                     && (bodyFollows(2) || (LA(2) == T_IDENTIFIER && bodyFollows(3)));
+            if (!elaborated || bodyFollows(1) || exportMacro) {
+                rewind(start);
+                *tail = nullptr;
+                if (!parseClassSpecifier(*tail)) {
+                    error(start, "wrong type specifier");
+                    rewind(start);
+                    break;
+                }
+                complexSeen = true;
+            }
+            toEnd();
+            typeSeen = true;
+        } else {
+            break;
+        }
+    }
+
+    DeclaratorAST *declarator = nullptr;
+    if (LA() != T_SEMICOLON) {
+        const bool maybeConstructor = LA() == T_LPAREN && namedType;
+        const bool parsed = parseInitDeclarator(declarator, specifiers, declaringClass);
+        if (maybeConstructor && (!parsed || LA() == T_COLON)) {
+            // The named type was the constructor's declarator.
+            rewind(namedTypeStart);
+            *namedTypeLink = nullptr;
+            declarator = nullptr;
+            if (!parseInitDeclarator(declarator, specifiers, declaringClass))
+                return false;
+        }
+    }
+    if (!declarator && !allowsDeclarationWithoutDeclarator(translationUnit, specifiers))
+        return false;
+
+    if (LA() != T_COMMA && LA() != T_SEMICOLON && !complexSeen) {
+        if (!inFunctionBody && declarator
+            && (LA() == T_COLON || LA() == T_LBRACE || LA() == T_TRY)) {
+            FunctionDefinitionAST *ast = new (pool) FunctionDefinitionAST;
+            ast->qt_tag_token = qtTag;
+            ast->decl_specifier_list = specifiers;
+            ast->declarator = declarator;
+            if (LA() == T_TRY) {
+                parseTryBlockStatement(ast->function_body, &ast->ctor_initializer);
+                node = ast;
+                return true;
+            }
+            if (LA() == T_COLON) {
+                parseCtorInitializer(ast->ctor_initializer);
+                const unsigned skipStart = tokenIndex;
+                if (LA() != T_LBRACE && !skipToLeftBrace())
+                    error(skipStart, "unexpected token `%s'", tok().spell());
+            }
+            parseFunctionBody(ast->function_body);
+            node = ast;
+            return true;
+        }
+        error(tokenIndex, "unexpected token `%s'", tok().spell());
+        return false;
+    }
+
+    DeclaratorListAST *declarators = nullptr;
+    DeclaratorListAST **declaratorTail = &declarators;
+    if (declarator)
+        append(declaratorTail, declarator);
+    while (LA() == T_COMMA) {
+        consumeToken();
+        DeclaratorAST *next = nullptr;
+        if (parseInitDeclarator(next, specifiers, declaringClass) && next)
+            append(declaratorTail, next);
+    }
+    SimpleDeclarationAST *ast = new (pool) SimpleDeclarationAST;
+    ast->qt_tag_token = qtTag;
+    ast->decl_specifier_list = specifiers;
+    ast->declarator_list = declarators;
+    match(T_SEMICOLON, &ast->semicolon_token);
+    node = ast;
+    return true;
+}
+
+// function-body: a compound statement, or with skipped bodies the braces
+// only.
+bool Parser::parseFunctionBody(StatementAST *&node)
+{
+    if (!translationUnit->skipFunctionBodies()) {
+        inFunctionBody = true;
+        const bool parsed = parseCompoundStatement(node);
+        inFunctionBody = false;
+        return parsed;
+    }
+    unsigned openBrace = 0;
+    match(T_LBRACE, &openBrace);
+    if (!openBrace)
+        return false;
+    if (const unsigned closeBrace = translationUnit->tokenAt(openBrace).matchingBraceIndex)
+        rewind(closeBrace);
+    unsigned closeBraceToken = 0;
+    match(T_RBRACE, &closeBraceToken);
+    return true;
+}
+
+bool Parser::parseCtorInitializer(CtorInitializerAST *&node)
+{
+    if (LA() != T_COLON)
+        return false;
+    CtorInitializerAST *ast = new (pool) CtorInitializerAST;
+    ast->colon_token = consumeToken();
+    parseMemInitializerList(ast->member_initializer_list);
+    if (languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT)
+        ast->ellipsis_token = consumeToken();
+    node = ast;
+    return true;
+}
+
+bool Parser::parseMemInitializerList(MemInitializerListAST *&node)
+{
+    MemInitializerListAST **tail = &node;
+    if (!parseMemInitializer(*tail))
+        return false;
+    tail = &(*tail)->next;
+    while (LA() != T_LBRACE) {
+        if (languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT && LA(2) == T_LBRACE)
+            break;
+        const bool nextInitializer = LA() == T_IDENTIFIER
+                                     && (LA(2) == T_LPAREN || LA(2) == T_COLON_COLON
+                                         || (languageFeatures.cxx11 && LA(2) == T_LBRACE));
+        if (LA() != T_COMMA && !nextInitializer)
+            break;
+        if (LA() == T_COMMA)
+            consumeToken();
+        else
+            error(tokenIndex, "expected `,'");
+        if (parseMemInitializer(*tail))
+            tail = &(*tail)->next;
+        else
+            error(tokenIndex, "expected a member initializer");
+    }
+    const int n = languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT ? 2 : 1;
+    if (LA(n) != T_LBRACE)
+        error(tokenIndex, "expected `{'");
+    return true;
+}
+
+// mem-initializer: name ("(" expressions ")" | braced-init-list); fails
+// without rewinding.
+bool Parser::parseMemInitializer(MemInitializerListAST *&node)
+{
+    NameAST *name = nullptr;
+    if (!parseName(name, true))
+        return false;
+    MemInitializerAST *ast = new (pool) MemInitializerAST;
+    ast->name = name;
+    if (LA() == T_LPAREN) {
+        parseExpressionListParen(ast->expression);
+    } else if (!languageFeatures.cxx11) {
+        error(tokenIndex, "expected '('");
+        return false;
+    } else if (LA() == T_LBRACE) {
+        parseBracedInitList(ast->expression);
+    } else {
+        error(tokenIndex, "expected '(' or '{'");
+        return false;
+    }
+    node = new (pool) MemInitializerListAST(ast);
+    return true;
+}
+
+bool Parser::parseMemberSpecification(DeclarationAST *&node, ClassSpecifierAST *declaringClass)
+{
+    switch (LA()) {
+    case T_SEMICOLON:
+        return parseEmptyDeclaration(node);
+    case T_PRIVATE:
+    case T_PROTECTED:
+    case T_PUBLIC:
+    case T_Q_SIGNALS:
+    case T_Q_SLOTS:
+        return parseAccessDeclaration(node);
+    case T_STATIC_ASSERT:
+        if (languageFeatures.cxx11)
+            return parseStaticAssertDeclaration(node);
+        break;
+    case T_TEMPLATE:
+        return parseTemplateDeclaration(node);
+    case T_USING:
+        return parseUsing(node);
+    case T_Q_PROPERTY:
+    case T_Q_PRIVATE_PROPERTY:
+        return parseQtPropertyDeclaration(node);
+    case T_Q_INTERFACES:
+        return parseQtInterfaces(node);
+    case T_Q_ENUMS:
+        return parseQtEnumDeclaration(node);
+    case T_Q_FLAGS:
+        return parseQtFlags(node);
+    case T_Q_PRIVATE_SLOT:
+        return parseQtPrivateSlot(node);
+    case T_Q_OBJECT:
+    case T_Q_GADGET: {
+        QtObjectTagAST *ast = new (pool) QtObjectTagAST;
+        ast->q_object_token = consumeToken();
+        node = ast;
+        return true;
+    }
+    default:
+        break;
+    }
+    return parseSimpleDeclaration(node, declaringClass);
+}
+
+// access-declaration: ("public" | "protected" | "private") "slots"? ":",
+// "signals" ":" or "slots" ":".
+bool Parser::parseAccessDeclaration(DeclarationAST *&node)
+{
+    switch (LA()) {
+    case T_PUBLIC:
+    case T_PROTECTED:
+    case T_PRIVATE:
+    case T_Q_SIGNALS:
+    case T_Q_SLOTS:
+        break;
+    default:
+        return false;
+    }
+    AccessDeclarationAST *ast = new (pool) AccessDeclarationAST;
+    const int kind = LA();
+    ast->access_specifier_token = consumeToken();
+    if (kind != T_Q_SIGNALS && LA() == T_Q_SLOTS)
+        ast->slots_token = consumeToken();
+    match(T_COLON, &ast->colon_token);
+    node = ast;
+    return true;
+}
+
+} // namespace CPlusPlus

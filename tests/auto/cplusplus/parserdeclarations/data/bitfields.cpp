@@ -1,0 +1,1 @@
+struct B { int a : 3, b : 4; int : 8; };

@@ -1,0 +1,3 @@
+// bodies
+void f() { int x; }
+struct S { void g() { } };

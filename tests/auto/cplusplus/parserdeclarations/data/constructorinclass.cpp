@@ -1,0 +1,1 @@
+class X { X(int); Y(int); Y(a); };

@@ -1,0 +1,4 @@
+// cxx11
+enum class E : short;
+enum struct F { a };
+enum H : int;

@@ -1,0 +1,1 @@
+struct V { virtual void h() = 0; };

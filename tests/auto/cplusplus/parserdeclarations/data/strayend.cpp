@@ -1,0 +1,3 @@
+// objc
+@end
+extern int after;

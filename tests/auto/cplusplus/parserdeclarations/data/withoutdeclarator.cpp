@@ -1,0 +1,6 @@
+friend class A;
+enum E { a };
+int;
+int x y;
+typedef unsigned long int size;
+T unsigned u;

@@ -1,0 +1,255 @@
+#include <cplusplus/ast.h>
+#include <cplusplus/astvisitor.h>
+#include <cplusplus/control.h>
+#include <cplusplus/diagnosticclient.h>
+#include <cplusplus/parser.h>
+#include <cplusplus/token.h>
+#include <cplusplus/translationunit.h>
+
+#include <testlib/astdump.h>
+#include <testlib/goldenfile.h>
+
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <cstdarg>
+#include <cstdio>
+
+using namespace CPlusPlus;
+
+namespace {
+
+// Keeps every report as "level column: text".
+class Diagnostics : public DiagnosticClient
+{
+public:
+    void report(int level, const StringLiteral *, unsigned, unsigned column, const char *format,
+                va_list ap) override
+    {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, ap);
+        messages.append(QString::fromLatin1("%1 %2: %3")
+                            .arg(level == Error ? "E" : level == Warning ? "W" : "F")
+                            .arg(column)
+                            .arg(QString::fromUtf8(text)));
+    }
+
+    QStringList messages;
+};
+
+// A tokenized unit over a copy of the text. The words of a leading «//»
+// comment switch features on: cxx11, qt, objc; bodies parses function bodies
+// (skipped otherwise, so that the trees do not depend on the statement rules).
+struct Unit
+{
+    explicit Unit(const QByteArray &source)
+        : text(source)
+        , unit(&control, control.stringLiteral("main.cpp", 8))
+    {
+        control.setDiagnosticClient(&diagnostics);
+        const QList<QByteArray> words = source.startsWith("//")
+                                            ? source.left(source.indexOf('\n')).mid(2).simplified().split(' ')
+                                            : QList<QByteArray>();
+        LanguageFeatures features;
+        features.cxx11 = words.contains("cxx11");
+        features.objectiveC = words.contains("objc");
+        features.qtKeywords = features.qtMacros = words.contains("qt");
+        unit.setLanguageFeatures(features);
+        unit.setSkipFunctionBodies(!words.contains("bodies"));
+        unit.setSource(text.constData(), std::size_t(text.size()));
+        unit.tokenize();
+    }
+
+    QByteArray text;
+    Control control;
+    Diagnostics diagnostics;
+    TranslationUnit unit;
+};
+
+// Every node's tokens lie inside its parent's, in order: first <= last.
+class RangeChecker : public ASTVisitor
+{
+public:
+    explicit RangeChecker(TranslationUnit *unit) : ASTVisitor(unit) {}
+
+    bool preVisit(AST *ast) override
+    {
+        const unsigned first = ast->firstToken();
+        const unsigned last = ast->lastToken();
+        if (first > last)
+            faults += QByteArray("reversed ") + QByteArray::number(first) + ' ' + QByteArray::number(last) + '\n';
+        if (first && !m_parents.isEmpty()) {
+            const QPair<unsigned, unsigned> parent = m_parents.last();
+            if (parent.first && (first < parent.first || last > parent.second))
+                faults += "outside its parent at " + QByteArray::number(first) + '\n';
+        }
+        m_parents.append({first, last});
+        return true;
+    }
+    void postVisit(AST *) override { m_parents.removeLast(); }
+
+    QByteArray faults;
+
+private:
+    QList<QPair<unsigned, unsigned>> m_parents;
+};
+
+class StopAfter : public TopLevelDeclarationProcessor
+{
+public:
+    explicit StopAfter(int count) : m_left(count) {}
+    bool processDeclaration(DeclarationAST *) override { return --m_left > 0; }
+
+private:
+    int m_left;
+};
+
+} // namespace
+
+class tst_ParserDeclarations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void golden_data();
+    void golden();
+    void parameterClauseComesFromTheCache();
+    void skippedBodyReportsNothing();
+    void topLevelProcessorStops();
+    void declareInterfaceLeavesAnEmptyElement();
+    void deepNesting_data();
+    void deepNesting();
+};
+
+// data/<case>.cpp holds a translation unit; <case>.expected its tree and the
+// messages of the parse.
+void tst_ParserDeclarations::golden_data()
+{
+    QTest::addColumn<QString>("name");
+    const QStringList cases = QDir(QStringLiteral(DATA_DIR)).entryList({"*.cpp"}, QDir::Files);
+    for (const QString &file : cases)
+        QTest::newRow(file.toUtf8().constData()) << QFileInfo(file).completeBaseName();
+}
+
+void tst_ParserDeclarations::golden()
+{
+    QFETCH(QString, name);
+    const QString base = QStringLiteral(DATA_DIR "/") + name;
+    QFile source(base + ".cpp");
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    Unit u(source.readAll());
+    const bool parsed = u.unit.parse(TranslationUnit::WholeUnit);
+    QByteArray actual = TestLib::AstDumper::dump(u.unit.ast(), &u.unit);
+    actual += parsed ? "parsed\n" : "not parsed\n";
+    for (const QString &message : u.diagnostics.messages)
+        actual += message.toUtf8() + '\n';
+    TESTLIB_COMPARE_GOLDEN(actual, base + ".expected");
+
+    RangeChecker checker(&u.unit);
+    checker.accept(u.unit.ast());
+    QVERIFY2(checker.faults.isEmpty(), checker.faults.constData());
+}
+
+void tst_ParserDeclarations::parameterClauseComesFromTheCache()
+{
+    Unit u("(int a, char *b = 0, ...)");
+    Parser parser(&u.unit);
+    parser.consumeToken();
+    ParameterDeclarationClauseAST *first = nullptr;
+    QVERIFY(parser.parseParameterDeclarationClause(first));
+    QVERIFY(first);
+    QVERIFY(first->ellipsis_token);
+    const unsigned end = parser.cursor();
+    QCOMPARE(parser.LA(), int(T_RPAREN));
+    const unsigned entries = parser.ruleEntryCount();
+
+    parser.rewind(2);
+    ParameterDeclarationClauseAST *second = nullptr;
+    QVERIFY(parser.parseParameterDeclarationClause(second));
+    QCOMPARE(second, first);
+    QCOMPARE(parser.cursor(), end);
+    QCOMPARE(parser.ruleEntryCount(), entries);
+
+    // An empty clause makes no node and stores nothing.
+    Unit empty("()");
+    Parser other(&empty.unit);
+    other.consumeToken();
+    ParameterDeclarationClauseAST *none = nullptr;
+    QVERIFY(other.parseParameterDeclarationClause(none));
+    QVERIFY(!none);
+    QCOMPARE(other.cursor(), 2u);
+    QCOMPARE(other.ruleEntryCount(), 0u);
+}
+
+void tst_ParserDeclarations::skippedBodyReportsNothing()
+{
+    Unit u("void f() { garbage ( } int x;");
+    QVERIFY(u.unit.parse());
+    QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.join('\n')));
+    TranslationUnitAST *ast = u.unit.ast()->asTranslationUnit();
+    QVERIFY(ast);
+    QVERIFY(ast->declaration_list && ast->declaration_list->next);
+    FunctionDefinitionAST *definition = ast->declaration_list->value->asFunctionDefinition();
+    QVERIFY(definition);
+    QVERIFY(!definition->function_body);
+    QVERIFY(ast->declaration_list->next->value->asSimpleDeclaration());
+}
+
+void tst_ParserDeclarations::topLevelProcessorStops()
+{
+    Unit u("int a; int b; int c; int d;");
+    StopAfter processor(2);
+    u.control.setTopLevelDeclarationProcessor(&processor);
+    QVERIFY(u.unit.parse());
+    int count = 0;
+    for (DeclarationListAST *it = u.unit.ast()->asTranslationUnit()->declaration_list; it; it = it->next)
+        ++count;
+    QCOMPARE(count, 2);
+}
+
+void tst_ParserDeclarations::declareInterfaceLeavesAnEmptyElement()
+{
+    Unit u("// qt\nQ_DECLARE_INTERFACE(I, \"org.I\") int x;");
+    QVERIFY(u.unit.parse());
+    QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.join('\n')));
+    DeclarationListAST *list = u.unit.ast()->asTranslationUnit()->declaration_list;
+    QVERIFY(list && list->next && !list->next->next);
+    QVERIFY(!list->value);
+    QVERIFY(list->next->value->asSimpleDeclaration());
+}
+
+QByteArray repeated(const QByteArray &piece, int count)
+{
+    QByteArray result;
+    result.reserve(piece.size() * count);
+    for (int i = 0; i < count; ++i)
+        result += piece;
+    return result;
+}
+
+void tst_ParserDeclarations::deepNesting_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    const int n = 100000;
+    QTest::newRow("namespaces") << repeated("namespace a { ", n) + repeated("} ", n);
+    QTest::newRow("linkage") << repeated("extern \"C\" { ", n) + repeated("} ", n);
+    QTest::newRow("classes") << repeated("struct a { ", n) + repeated("}; ", n);
+    QTest::newRow("declarators") << "int " + repeated("(", n) + "x" + repeated(")", n) + ";";
+    QTest::newRow("pointers") << "int " + repeated("*", n) + "p;";
+    QTest::newRow("parameters") << "void f(" + repeated("int (*)(", n) + repeated(")", n + 1) + ";";
+}
+
+// Far past the nesting limit the parse ends with few messages and without
+// exhausting the stack.
+void tst_ParserDeclarations::deepNesting()
+{
+    QFETCH(QByteArray, source);
+    Unit u(source);
+    QVERIFY(u.unit.parse());
+    QVERIFY2(u.diagnostics.messages.size() <= 8, qPrintable(u.diagnostics.messages.mid(0, 8).join('\n')));
+}
+
+QTEST_GUILESS_MAIN(tst_ParserDeclarations)
+#include "tst_parserdeclarations.moc"

@@ -1,0 +1,693 @@
+#include <cplusplus/ast.h>
+#include <cplusplus/control.h>
+#include <cplusplus/diagnosticclient.h>
+#include <cplusplus/literals.h>
+#include <cplusplus/parser.h>
+#include <cplusplus/token.h>
+#include <cplusplus/translationunit.h>
+
+#include <testlib/astdump.h>
+
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <cstdarg>
+#include <cstdio>
+
+using namespace CPlusPlus;
+
+namespace {
+
+// Keeps every report as "level column: text"; without line markers the
+// column counts from 0.
+class Diagnostics : public DiagnosticClient
+{
+public:
+    void report(int level, const StringLiteral *, unsigned, unsigned column, const char *format,
+                va_list ap) override
+    {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, ap);
+        messages.append(QString::fromLatin1("%1 %2: %3")
+                            .arg(level == Error ? "E" : level == Warning ? "W" : "F")
+                            .arg(column)
+                            .arg(QString::fromUtf8(text)));
+    }
+
+    QStringList messages;
+};
+
+enum Feature { Cxx11 = 1, C99 = 2, ObjC = 4 };
+
+// A tokenized unit over a copy of the text; the Qt keywords are always on.
+struct Unit
+{
+    explicit Unit(const QByteArray &source, int features = 0)
+        : text(source)
+        , unit(&control, control.stringLiteral("main.cpp", 8))
+    {
+        control.setDiagnosticClient(&diagnostics);
+        LanguageFeatures language;
+        language.qtMacros = true;
+        language.qtKeywords = true;
+        language.qtPrivateMacros = true;
+        language.cxx11 = (features & Cxx11) != 0;
+        language.c99DesignatedInitializers = (features & C99) != 0;
+        language.objectiveC = (features & ObjC) != 0;
+        unit.setLanguageFeatures(language);
+        unit.setSource(text.constData(), std::size_t(text.size()));
+        unit.tokenize();
+    }
+
+    QByteArray spelling(unsigned index) const
+    {
+        if (!index)
+            return "<none>";
+        const Token &token = unit.tokenAt(index);
+        return text.mid(int(token.byteStart), int(token.byteLength));
+    }
+
+    QByteArray dump(AST *ast) { return TestLib::AstDumper::dump(ast, &unit); }
+
+    QByteArray text;
+    Control control;
+    Diagnostics diagnostics;
+    TranslationUnit unit;
+};
+
+// The dump reduced to its classes on one line: «(If (IdExpression ...) ...)».
+QByteArray shape(const QByteArray &dump)
+{
+    QByteArray out;
+    int depth = 0;
+    for (const QByteArray &line : dump.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        int indent = 0;
+        while (indent < line.size() && line.at(indent) == ' ')
+            ++indent;
+        const int level = indent / 2;
+        for (; depth > level; --depth)
+            out += ')';
+        int end = indent + 1;
+        while (end < line.size() && line.at(end) != ' ' && line.at(end) != ')')
+            ++end;
+        if (!out.isEmpty())
+            out += ' ';
+        out += '(' + line.mid(indent + 1, end - indent - 1);
+        depth = level + 1;
+    }
+    for (; depth > 0; --depth)
+        out += ')';
+    return out;
+}
+
+QByteArray repeated(const QByteArray &piece, int count)
+{
+    QByteArray result;
+    result.reserve(piece.size() * count);
+    for (int i = 0; i < count; ++i)
+        result += piece;
+    return result;
+}
+
+QByteArray clauses(int count, const QByteArray &clause)
+{
+    QByteArray list = "{";
+    for (int i = 0; i < count; ++i)
+        list += (i ? ", " : " ") + clause;
+    return list + " }";
+}
+
+int listSize(ExpressionListAST *list)
+{
+    int size = 0;
+    for (; list; list = list->next)
+        ++size;
+    return size;
+}
+
+} // namespace
+
+class tst_ParserStatements : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void statements_data();
+    void statements();
+    void expressionStatementKeepsItsClone();
+    void blockDepthLimit_data();
+    void blockDepthLimit();
+    void ctorInitializerInsideBody();
+    void rangeForNeedsCxx11();
+    void initializers_data();
+    void initializers();
+    void olderInitializers_data();
+    void olderInitializers();
+    void clauseLimit_data();
+    void clauseLimit();
+    void nestedListsCountSeparately();
+    void lambdaCaptures_data();
+    void lambdaCaptures();
+    void notALambda();
+    void deepNesting_data();
+    void deepNesting();
+};
+
+void tst_ParserStatements::statements_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("features");
+    QTest::addColumn<QByteArray>("tree");
+    QTest::addColumn<QStringList>("messages");
+
+    const QByteArray id = "(IdExpression (SimpleName))";
+    QTest::newRow("empty-block") << QByteArray("{}") << 0 << QByteArray("(CompoundStatement)")
+                                 << QStringList();
+    QTest::newRow("empty-statement") << QByteArray(";") << 0 << QByteArray("(ExpressionStatement)")
+                                     << QStringList();
+    // Without a class, enum or elaborated specifier no declaration reading.
+    QTest::newRow("name-alone") << QByteArray("x;") << 0 << "(ExpressionStatement " + id + ")"
+                                << QStringList();
+    QTest::newRow("assignment") << QByteArray("a = b;") << 0
+                                << "(ExpressionStatement (BinaryExpression " + id + ' ' + id + "))"
+                                << QStringList();
+    QTest::newRow("call") << QByteArray("f(x);") << 0 << "(ExpressionStatement (Call " + id + ' ' + id + "))"
+                          << QStringList();
+    QTest::newRow("unary-start") << QByteArray("-x;") << 0
+                                 << "(ExpressionStatement (UnaryExpression " + id + "))" << QStringList();
+    QTest::newRow("missing-semicolon")
+        << QByteArray("a = b }") << 0 << "(ExpressionStatement (BinaryExpression " + id + ' ' + id + "))"
+        << QStringList{"E 6: expected token `;' got `}'"};
+    // A label right after a label is its sibling.
+    QTest::newRow("case-labels")
+        << QByteArray("{ case 1: case 2: x; }") << 0
+        << "(CompoundStatement (CaseStatement (NumericLiteral)) (CaseStatement (NumericLiteral) "
+           "(ExpressionStatement " + id + ")))"
+        << QStringList();
+    QTest::newRow("label-and-default")
+        << QByteArray("{ l: default: ; }") << 0
+        << QByteArray("(CompoundStatement (LabeledStatement) (LabeledStatement (ExpressionStatement)))")
+        << QStringList();
+    // Expression or declaration: readings only an expression has are taken
+    // at once, the rest goes to the declaration when it ends at the same ";".
+    QTest::newRow("pointer-declaration")
+        << QByteArray("a * b;") << 0
+        << QByteArray("(DeclarationStatement (SimpleDeclaration (NamedTypeSpecifier (SimpleName)) "
+                      "(Declarator (Pointer) (DeclaratorId (SimpleName)))))")
+        << QStringList();
+    QTest::newRow("assignment-through-pointer")
+        << QByteArray("a * b = c;") << 0
+        << "(DeclarationStatement (SimpleDeclaration (NamedTypeSpecifier (SimpleName)) "
+           "(Declarator (Pointer) (DeclaratorId (SimpleName)) " + id + ")))"
+        << QStringList();
+    QTest::newRow("functional-call") << QByteArray("T(x);") << 0
+                                     << "(ExpressionStatement (Call " + id + ' ' + id + "))"
+                                     << QStringList();
+    QTest::newRow("template-declaration")
+        << QByteArray("a < b > c;") << 0
+        << QByteArray("(DeclarationStatement (SimpleDeclaration (NamedTypeSpecifier (TemplateId "
+                      "(TypeId (NamedTypeSpecifier (SimpleName))))) (Declarator (DeclaratorId "
+                      "(SimpleName)))))")
+        << QStringList();
+    const QByteArray qualified = "(QualifiedName (NestedNameSpecifier (SimpleName)) (SimpleName))";
+    QTest::newRow("both-readings")
+        << QByteArray("N::N (a)[2];") << 0
+        << "(ExpressionOrDeclarationStatement (ExpressionStatement (ArrayAccess (Call (IdExpression "
+               + qualified + ") " + id + ") (NumericLiteral))) (DeclarationStatement (SimpleDeclaration "
+               "(Declarator (DeclaratorId " + qualified + ") (FunctionDeclarator (ParameterDeclarationClause "
+               "(ParameterDeclaration (NamedTypeSpecifier (SimpleName))))) (ArrayDeclarator "
+               "(NumericLiteral))))))"
+        << QStringList();
+    QTest::newRow("specifier-first")
+        << QByteArray("const int x = 1;") << 0
+        << QByteArray("(DeclarationStatement (SimpleDeclaration (SimpleSpecifier) (SimpleSpecifier) "
+                      "(Declarator (DeclaratorId (SimpleName)) (NumericLiteral))))")
+        << QStringList();
+    QTest::newRow("block-declarations")
+        << QByteArray("{ struct S { int a; } s; using N::x; static_assert(1, \"m\"); }") << int(Cxx11)
+        << "(CompoundStatement (DeclarationStatement (SimpleDeclaration (ClassSpecifier (SimpleName) "
+           "(SimpleDeclaration (SimpleSpecifier) (Declarator (DeclaratorId (SimpleName))))) "
+           "(Declarator (DeclaratorId (SimpleName))))) (DeclarationStatement (Using " + qualified
+               + ")) (DeclarationStatement (StaticAssertDeclaration (NumericLiteral) (StringLiteral))))"
+        << QStringList();
+    QTest::newRow("condition-declaration")
+        << QByteArray("if (int x = f()) ;") << 0
+        << "(IfStatement (Condition (SimpleSpecifier) (Declarator (DeclaratorId (SimpleName)) (Call "
+           + id + "))) (ExpressionStatement))"
+        << QStringList();
+    // Without a "=" initializer the condition is read as an expression.
+    QTest::newRow("condition-braced")
+        << QByteArray("if (T x{1}) ;") << int(Cxx11)
+        << "(IfStatement " + id + " (ExpressionStatement (TypenameCallExpression (SimpleName) "
+           "(BracedInitializer (NumericLiteral)))))"
+        << QStringList{"E 6: expected token `)' got `x'", "E 10: expected token `;' got `)'"};
+    QTest::newRow("for-declaration")
+        << QByteArray("for (int i = 0; i < n; ++i) ;") << 0
+        << "(ForStatement (DeclarationStatement (SimpleDeclaration (SimpleSpecifier) (Declarator "
+           "(DeclaratorId (SimpleName)) (NumericLiteral)))) (BinaryExpression " + id + ' ' + id
+               + ") (UnaryExpression " + id + ") (ExpressionStatement))"
+        << QStringList();
+    QTest::newRow("range-for")
+        << QByteArray("for (auto &v : list) ;") << int(Cxx11)
+        << "(RangeBasedForStatement (SimpleSpecifier) (Declarator (Reference) (DeclaratorId "
+           "(SimpleName))) " + id + " (ExpressionStatement))"
+        << QStringList();
+    QTest::newRow("range-for-braced")
+        << QByteArray("for (int v : {1, 2}) ;") << int(Cxx11)
+        << QByteArray("(RangeBasedForStatement (SimpleSpecifier) (Declarator (DeclaratorId "
+                      "(SimpleName))) (BracedInitializer (NumericLiteral) (NumericLiteral)) "
+                      "(ExpressionStatement))")
+        << QStringList();
+    QTest::newRow("range-for-without-declarator")
+        << QByteArray("for (v : list) ;") << int(Cxx11)
+        << "(RangeBasedForStatement (NamedTypeSpecifier (SimpleName)) " + id + " (ExpressionStatement))"
+        << QStringList{"E 0: expected declaration with type specifier"};
+    QTest::newRow("foreach-declaration")
+        << QByteArray("Q_FOREACH (const QString &s, list) ;") << 0
+        << "(ForeachStatement (SimpleSpecifier) (NamedTypeSpecifier (SimpleName)) (Declarator "
+           "(Reference) (DeclaratorId (SimpleName))) " + id + " (ExpressionStatement))"
+        << QStringList();
+    // The ";" after it is a statement of its own.
+    QTest::newRow("private-macro")
+        << QByteArray("{ Q_D(Widget); }") << 0
+        << QByteArray("(CompoundStatement (QtMemberDeclaration (TypeId (NamedTypeSpecifier "
+                      "(SimpleName)))) (ExpressionStatement))")
+        << QStringList();
+    QTest::newRow("catch-declaration")
+        << QByteArray("try { } catch (const E &e) { }") << 0
+        << QByteArray("(TryBlockStatement (CompoundStatement) (CatchClause (ExceptionDeclaration "
+                      "(SimpleSpecifier) (NamedTypeSpecifier (SimpleName)) (Declarator (Reference) "
+                      "(DeclaratorId (SimpleName)))) (CompoundStatement)))")
+        << QStringList();
+    QTest::newRow("fast-enumeration-declaration")
+        << QByteArray("for (id x in array) ;") << int(ObjC)
+        << "(ObjCFastEnumeration (NamedTypeSpecifier (SimpleName)) (Declarator (DeclaratorId "
+           "(SimpleName))) " + id + " (ExpressionStatement))"
+        << QStringList();
+    QTest::newRow("designated-declaration")
+        << QByteArray("int a[] = { .x = 1 };") << int(C99)
+        << QByteArray("(DeclarationStatement (SimpleDeclaration (SimpleSpecifier) (Declarator "
+                      "(DeclaratorId (SimpleName)) (ArrayDeclarator) (BracedInitializer "
+                      "(DesignatedInitializer (DotDesignator) (NumericLiteral))))))")
+        << QStringList();
+    QTest::newRow("if-else") << QByteArray("if (a) b; else { c; }") << 0
+                             << "(IfStatement " + id + " (ExpressionStatement " + id
+                                    + ") (CompoundStatement (ExpressionStatement " + id + ")))"
+                             << QStringList();
+    QTest::newRow("if-without-statement")
+        << QByteArray("if (a) }") << 0 << "(IfStatement " + id + ")"
+        << QStringList{"E 7: expected statement"};
+    QTest::newRow("while") << QByteArray("while (a) ;") << 0
+                           << "(WhileStatement " + id + " (ExpressionStatement))" << QStringList();
+    QTest::newRow("do") << QByteArray("do x; while (a);") << 0
+                        << "(DoStatement (ExpressionStatement " + id + ") " + id + ")" << QStringList();
+    QTest::newRow("switch") << QByteArray("switch (x) { default: break; }") << 0
+                            << "(SwitchStatement " + id
+                                   + " (CompoundStatement (LabeledStatement (BreakStatement))))"
+                            << QStringList();
+    QTest::newRow("classic-for")
+        << QByteArray("for (i = 0; i < n; ++i) continue;") << 0
+        << "(ForStatement (ExpressionStatement (BinaryExpression " + id
+               + " (NumericLiteral))) (BinaryExpression " + id + ' ' + id + ") (UnaryExpression " + id
+               + ") (ContinueStatement))"
+        << QStringList();
+    QTest::newRow("empty-for") << QByteArray("for (;;) ;") << 0
+                               << QByteArray("(ForStatement (ExpressionStatement) (ExpressionStatement))")
+                               << QStringList();
+    // Without C++11 a range-for is read as the classic one.
+    QTest::newRow("range-for-without-cxx11")
+        << QByteArray("for (v : list) ;") << 0 << "(ForStatement (ExpressionStatement " + id + "))"
+        << QStringList{"E 7: expected token `;' got `:'", "E 7: expected token `;' got `:'",
+                       "E 7: expected token `)' got `:'"};
+    QTest::newRow("fast-enumeration")
+        << QByteArray("for (x in array) f(x);") << int(ObjC)
+        << "(ObjCFastEnumeration " + id + ' ' + id + " (ExpressionStatement (Call " + id + ' ' + id + ")))"
+        << QStringList();
+    // Without Objective-C "in" is a name like any other.
+    QTest::newRow("in-without-objc")
+        << QByteArray("for (x in array) ;") << int(Cxx11)
+        << "(ForStatement (ExpressionStatement " + id + ") " + id + ' ' + id + " (ExpressionStatement))"
+        << QStringList{"E 7: expected token `;' got `in'", "E 10: expected token `;' got `array'"};
+    QTest::newRow("goto-return") << QByteArray("{ goto l; return; return x; }") << 0
+                                 << "(CompoundStatement (GotoStatement) (ReturnStatement) (ReturnStatement "
+                                        + id + "))"
+                                 << QStringList();
+    QTest::newRow("return-braced") << QByteArray("return {1, 2};") << int(Cxx11)
+                                   << QByteArray("(ReturnStatement (BracedInitializer (NumericLiteral) "
+                                                 "(NumericLiteral)))")
+                                   << QStringList();
+    QTest::newRow("try-catch-all")
+        << QByteArray("try { x; } catch (...) {}") << 0
+        << "(TryBlockStatement (CompoundStatement (ExpressionStatement " + id
+               + ")) (CatchClause (ExceptionDeclaration) (CompoundStatement)))"
+        << QStringList();
+    QTest::newRow("foreach-expression")
+        << QByteArray("Q_FOREACH (s, list) ;") << 0
+        << "(ForeachStatement " + id + ' ' + id + " (ExpressionStatement))" << QStringList();
+    QTest::newRow("foreach-keyword")
+        << QByteArray("foreach (s, list) f(s);") << 0
+        << "(ForeachStatement " + id + ' ' + id + " (ExpressionStatement (Call " + id + ' ' + id + ")))"
+        << QStringList();
+    QTest::newRow("emit") << QByteArray("emit changed(1);") << 0
+                          << "(ExpressionStatement (Call " + id + " (NumericLiteral)))" << QStringList();
+    QTest::newRow("emit-without-call") << QByteArray("Q_EMIT ;") << 0 << QByteArray()
+                                       << QStringList{"E 7: expected statement"};
+    // Recovery skips what cannot start a statement, without a message.
+    QTest::newRow("recovery") << QByteArray("{ ) ] x; }") << 0
+                              << "(CompoundStatement (ExpressionStatement " + id + "))" << QStringList();
+    QTest::newRow("unclosed-block")
+        << QByteArray("{ x;") << 0 << "(CompoundStatement (ExpressionStatement " + id + "))"
+        << QStringList{"E 4: expected token `}' got `'"};
+}
+
+void tst_ParserStatements::statements()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, features);
+    QFETCH(QByteArray, tree);
+    QFETCH(QStringList, messages);
+    Unit u(source, features);
+    QCOMPARE(u.unit.parse(TranslationUnit::OneStatement), !tree.isEmpty());
+    QCOMPARE(shape(u.dump(u.unit.ast())), tree);
+    QCOMPARE(u.diagnostics.messages, messages);
+}
+
+void tst_ParserStatements::expressionStatementKeepsItsClone()
+{
+    // Each outermost statement reuses the scratch memory of the one before:
+    // a tree that kept scratch nodes would show the later statements' nodes.
+    // The lambda's inner statement must not release the outer one's nodes.
+    const QByteArray source = "{ -a[1]; *f(b, c); [] { +d; }(e); ~g; }";
+    Unit u(source, Cxx11);
+    QVERIFY(u.unit.parse(TranslationUnit::OneStatement));
+    QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.join('\n')));
+    const QByteArray id = "(IdExpression (SimpleName))";
+    QCOMPARE(shape(u.dump(u.unit.ast())),
+             "(CompoundStatement"
+             " (ExpressionStatement (UnaryExpression (ArrayAccess " + id + " (NumericLiteral))))"
+             " (ExpressionStatement (UnaryExpression (Call " + id + ' ' + id + ' ' + id + ")))"
+             " (ExpressionStatement (Call (LambdaExpression (LambdaIntroducer) (CompoundStatement"
+             " (ExpressionStatement (UnaryExpression " + id + ")))) " + id + "))"
+             " (ExpressionStatement (UnaryExpression " + id + ")))");
+    // The clone answers the same tokens as the text.
+    CompoundStatementAST *block = u.unit.ast()->asCompoundStatement();
+    QVERIFY(block && block->statement_list);
+    ExpressionStatementAST *first = block->statement_list->value->asExpressionStatement();
+    QVERIFY(first);
+    QCOMPARE(u.spelling(first->expression->firstToken()), QByteArray("-"));
+    QCOMPARE(u.spelling(first->semicolon_token), QByteArray(";"));
+}
+
+void tst_ParserStatements::blockDepthLimit_data()
+{
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<int>("parsedDepth");
+    QTest::addColumn<int>("closedAtFromEnd");
+    QTest::newRow("101") << 101 << 101 << 1;
+    // The innermost «{» fails quietly and is skipped; its «}» then closes
+    // the block around it, so the outermost ends one «}» early.
+    QTest::newRow("102") << 102 << 101 << 2;
+}
+
+void tst_ParserStatements::blockDepthLimit()
+{
+    QFETCH(int, blocks);
+    QFETCH(int, parsedDepth);
+    QFETCH(int, closedAtFromEnd);
+    Unit u(repeated("{", blocks) + repeated("}", blocks));
+    QVERIFY(u.unit.parse(TranslationUnit::OneStatement));
+    QVERIFY(u.diagnostics.messages.isEmpty());
+    int depth = 0;
+    for (AST *it = u.unit.ast(); it && it->asCompoundStatement();) {
+        ++depth;
+        StatementListAST *list = it->asCompoundStatement()->statement_list;
+        it = list ? list->value : nullptr;
+    }
+    QCOMPARE(depth, parsedDepth);
+    const unsigned lastToken = u.unit.tokenCount() - 2;
+    QCOMPARE(u.unit.ast()->asCompoundStatement()->close_brace_token, lastToken + 1 - closedAtFromEnd);
+}
+
+void tst_ParserStatements::ctorInitializerInsideBody()
+{
+    Unit u("{ try : a(1) {} catch (...) {} }");
+    QVERIFY(u.unit.parse(TranslationUnit::OneStatement));
+    QVERIFY2(u.diagnostics.messages.contains(
+                 "E 6: constructor initializer not allowed inside function body"),
+             qPrintable(u.diagnostics.messages.join('\n')));
+
+    // A plain try block has no such message.
+    Unit plain("{ try {} catch (...) {} }");
+    QVERIFY(plain.unit.parse(TranslationUnit::OneStatement));
+    QVERIFY(plain.diagnostics.messages.isEmpty());
+}
+
+void tst_ParserStatements::rangeForNeedsCxx11()
+{
+    // The classic for reads it and the declaration rules complain.
+    Unit u("for (auto &v : list) ;");
+    QVERIFY(u.unit.parse(TranslationUnit::OneStatement));
+    QVERIFY(u.unit.ast()->asForStatement());
+    QVERIFY(!u.diagnostics.messages.isEmpty());
+}
+
+void tst_ParserStatements::initializers_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("features");
+    QTest::addColumn<QByteArray>("tree");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("empty") << QByteArray("{}") << 0 << QByteArray("(BracedInitializer)") << QStringList();
+    QTest::newRow("trailing-comma") << QByteArray("{1, 2, 3,}") << 0
+                                    << QByteArray("(BracedInitializer (NumericLiteral) (NumericLiteral) "
+                                                  "(NumericLiteral))")
+                                    << QStringList();
+    QTest::newRow("pack-expansion") << QByteArray("{args..., 1}") << int(Cxx11)
+                                    << QByteArray("(BracedInitializer (IdExpression (SimpleName)) "
+                                                  "(NumericLiteral))")
+                                    << QStringList();
+    QTest::newRow("nested") << QByteArray("{{1}, {}}") << 0
+                            << QByteArray("(BracedInitializer (BracedInitializer (NumericLiteral)) "
+                                          "(BracedInitializer))")
+                            << QStringList();
+    QTest::newRow("designators")
+        << QByteArray("{ .x = 1, [2] = 3, .p = { 4 }, .a[1].b = 5 }") << int(C99)
+        << QByteArray("(BracedInitializer"
+                      " (DesignatedInitializer (DotDesignator) (NumericLiteral))"
+                      " (DesignatedInitializer (BracketDesignator (NumericLiteral)) (NumericLiteral))"
+                      " (DesignatedInitializer (DotDesignator) (BracedInitializer (NumericLiteral)))"
+                      " (DesignatedInitializer (DotDesignator) (BracketDesignator (NumericLiteral))"
+                      " (DotDesignator) (NumericLiteral)))")
+        << QStringList();
+    // Designators are C99's only.
+    QTest::newRow("designators-without-c99")
+        << QByteArray("{ .x = 1 }") << int(Cxx11) << QByteArray("(BracedInitializer)")
+        << QStringList{"E 2: expected token `}' got `.'"};
+    QTest::newRow("designator-without-value")
+        << QByteArray("{ .x }") << int(C99) << QByteArray("(BracedInitializer)")
+        << QStringList{"E 2: expected token `}' got `.'"};
+}
+
+void tst_ParserStatements::initializers()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, features);
+    QFETCH(QByteArray, tree);
+    QFETCH(QStringList, messages);
+    Unit u(source, features);
+    Parser parser(&u.unit);
+    ExpressionAST *node = nullptr;
+    QVERIFY(parser.parseBracedInitList(node));
+    QCOMPARE(shape(u.dump(node)), tree);
+    QCOMPARE(u.diagnostics.messages, messages);
+}
+
+void tst_ParserStatements::olderInitializers_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("tree");
+    QTest::addColumn<int>("cells");
+    QTest::newRow("empty") << QByteArray("{}") << QByteArray("(ArrayInitializer)") << 0;
+    QTest::newRow("nested") << QByteArray("{1, {2, 3}}")
+                            << QByteArray("(ArrayInitializer (NumericLiteral) (ArrayInitializer "
+                                          "(NumericLiteral) (NumericLiteral)))")
+                            << 2;
+    // A trailing comma leaves a null last cell.
+    QTest::newRow("trailing-comma") << QByteArray("{1,}") << QByteArray("(ArrayInitializer (NumericLiteral))")
+                                    << 2;
+}
+
+// The clauses of a compound literal.
+void tst_ParserStatements::olderInitializers()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, tree);
+    QFETCH(int, cells);
+    Unit u(source);
+    Parser parser(&u.unit);
+    ExpressionAST *node = nullptr;
+    QVERIFY(parser.parseInitializerClause(node));
+    QCOMPARE(shape(u.dump(node)), tree);
+    QCOMPARE(listSize(node->asArrayInitializer()->expression_list), cells);
+    QVERIFY(u.diagnostics.messages.isEmpty());
+    QCOMPARE(parser.LA(), int(T_EOF_SYMBOL));
+}
+
+void tst_ParserStatements::clauseLimit_data()
+{
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("999") << 999 << 999 << QStringList();
+    // Every clause is read, then the list warns at the "}".
+    QTest::newRow("1000") << 1000 << 1000
+                          << QStringList{"W 3001: Reached parse limit for initializer clause"};
+    // Cut after 1000: the "}" is expected where the next "," stands.
+    QTest::newRow("5000") << 5000 << 1000
+                          << QStringList{"W 3000: Reached parse limit for initializer clause",
+                                         "E 3000: expected token `}' got `,'"};
+}
+
+void tst_ParserStatements::clauseLimit()
+{
+    QFETCH(int, written);
+    QFETCH(int, kept);
+    QFETCH(QStringList, messages);
+    Unit u(clauses(written, "1"), Cxx11);
+    Parser parser(&u.unit);
+    ExpressionAST *node = nullptr;
+    QVERIFY(parser.parseBracedInitList(node));
+    BracedInitializerAST *braced = node->asBracedInitializer();
+    QVERIFY(braced);
+    QCOMPARE(listSize(braced->expression_list), kept);
+    QCOMPARE(u.diagnostics.messages, messages);
+    QCOMPARE(braced->close_brace_token != 0, written == kept);
+
+    // The clause list alone answers whether it stayed within the limit.
+    Unit list(clauses(written, "1").mid(1), Cxx11);
+    Parser listParser(&list.unit);
+    ExpressionListAST *clauseList = nullptr;
+    QCOMPARE(listParser.parseInitializerListCxx11(clauseList), written < 1000);
+}
+
+void tst_ParserStatements::nestedListsCountSeparately()
+{
+    Unit u(clauses(600, "{1, 2}"), Cxx11);
+    Parser parser(&u.unit);
+    ExpressionAST *node = nullptr;
+    QVERIFY(parser.parseBracedInitList(node));
+    QVERIFY(u.diagnostics.messages.isEmpty());
+    BracedInitializerAST *braced = node->asBracedInitializer();
+    QCOMPARE(listSize(braced->expression_list), 600);
+    for (ExpressionListAST *it = braced->expression_list; it; it = it->next)
+        QCOMPARE(listSize(it->value->asBracedInitializer()->expression_list), 2);
+    QCOMPARE(parser.LA(), int(T_EOF_SYMBOL));
+}
+
+void tst_ParserStatements::lambdaCaptures_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("captures");
+    QTest::addColumn<bool>("hasDeclarator");
+    QTest::newRow("empty") << QByteArray("[]{}") << QByteArray("") << false;
+    QTest::newRow("default-copy") << QByteArray("[=]{}") << QByteArray("default=") << false;
+    QTest::newRow("default-reference-and-name")
+        << QByteArray("[&, x](int a) mutable -> int { return a; }") << QByteArray("default& x") << true;
+    QTest::newRow("by-reference") << QByteArray("[&x, y]{}") << QByteArray("&x y") << false;
+    // «this» is consumed without a capture node.
+    QTest::newRow("this") << QByteArray("[this, z]{}") << QByteArray("<this> z") << false;
+    QTest::newRow("this-later") << QByteArray("[z, this]{}") << QByteArray("z") << false;
+}
+
+void tst_ParserStatements::lambdaCaptures()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, captures);
+    QFETCH(bool, hasDeclarator);
+    Unit u(source, Cxx11);
+    QVERIFY(u.unit.parse(TranslationUnit::OneExpression));
+    QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.join('\n')));
+    LambdaExpressionAST *lambda = u.unit.ast()->asLambdaExpression();
+    QVERIFY(lambda && lambda->lambda_introducer && lambda->statement);
+    QByteArray seen;
+    if (LambdaCaptureAST *capture = lambda->lambda_introducer->lambda_capture) {
+        if (capture->default_capture_token)
+            seen += "default" + u.spelling(capture->default_capture_token);
+        for (CaptureListAST *it = capture->capture_list; it; it = it->next) {
+            seen += seen.isEmpty() ? "" : " ";
+            if (!it->value) {
+                seen += "<this>";
+                continue;
+            }
+            if (it->value->amp_token)
+                seen += '&';
+            seen += u.spelling(it->value->identifier->asSimpleName()->identifier_token);
+        }
+    }
+    QCOMPARE(seen, captures);
+    QCOMPARE(lambda->lambda_declarator != nullptr, hasDeclarator);
+    if (hasDeclarator) {
+        LambdaDeclaratorAST *declarator = lambda->lambda_declarator;
+        QCOMPARE(u.spelling(declarator->mutable_token), QByteArray("mutable"));
+        QVERIFY(declarator->parameter_declaration_clause);
+        QVERIFY(declarator->trailing_return_type);
+    }
+}
+
+void tst_ParserStatements::notALambda()
+{
+    // Neither "(" nor "{" after "]": no lambda, and without Objective-C no
+    // message expression either.
+    Unit u("[x] + 1", Cxx11);
+    QVERIFY(!u.unit.parse(TranslationUnit::OneExpression));
+}
+
+void tst_ParserStatements::deepNesting_data()
+{
+    QTest::addColumn<QByteArray>("open");
+    QTest::addColumn<QByteArray>("innermost");
+    QTest::addColumn<QByteArray>("close");
+    QTest::addColumn<int>("features");
+    QTest::addColumn<int>("maxMessages");
+    // The nested rule fails at the guard; the rules around it report what
+    // they miss there, so the messages grow with the guard's depth at most,
+    // never with the input's.
+    const int guardDepth = Parser::MaxNestingDepth;
+    QTest::newRow("blocks") << QByteArray("{") << QByteArray("x;") << QByteArray("}") << 0 << 0;
+    QTest::newRow("if") << QByteArray("if (a) ") << QByteArray("x;") << QByteArray() << 0 << 5;
+    QTest::newRow("while") << QByteArray("while (a) ") << QByteArray("x;") << QByteArray() << 0 << 5;
+    QTest::newRow("do") << QByteArray("do ") << QByteArray("x;") << QByteArray(" while (a);") << 0
+                        << 4 * guardDepth + 1;
+    QTest::newRow("for") << QByteArray("for (;;) ") << QByteArray("x;") << QByteArray() << 0 << 5;
+    QTest::newRow("braced-lists") << QByteArray("{") << QByteArray("1") << QByteArray("}") << int(Cxx11)
+                                  << guardDepth + 1;
+    QTest::newRow("lambdas") << QByteArray("[]{") << QByteArray("x;") << QByteArray("}();")
+                             << int(Cxx11) << 5;
+}
+
+// 10^5 levels parse within the stack; past the shared nesting guard only a
+// few messages.
+void tst_ParserStatements::deepNesting()
+{
+    QFETCH(QByteArray, open);
+    QFETCH(QByteArray, innermost);
+    QFETCH(QByteArray, close);
+    QFETCH(int, features);
+    QFETCH(int, maxMessages);
+    const int depth = 100000;
+    QByteArray source = repeated(open, depth) + innermost + repeated(close, depth);
+    if (innermost == "1")
+        source = "return " + source + ';';
+    Unit u(source, features);
+    u.unit.parse(TranslationUnit::OneStatement);
+    QVERIFY2(u.diagnostics.messages.size() <= maxMessages,
+             qPrintable(u.diagnostics.messages.mid(0, 5).join('\n')));
+}
+
+QTEST_GUILESS_MAIN(tst_ParserStatements)
+
+#include "tst_parserstatements.moc"
