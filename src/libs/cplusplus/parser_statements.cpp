@@ -560,7 +560,8 @@ bool Parser::parseTryBlockStatement(StatementAST *&node, CtorInitializerAST **ct
         parseCtorInitializer(initializer);
         if (LA() != T_LBRACE) {
             const unsigned afterInitializer = tokenIndex;
-            for (int skipped = 0; skipped < 3 && LA() != T_LBRACE && LA() != T_EOF_SYMBOL; ++skipped)
+            for (int skipped = 0; skipped < 3 && LA() != T_LBRACE && LA() != T_EOF_SYMBOL;
+                 ++skipped)
                 consumeToken();
             if (LA() != T_LBRACE) {
                 error(afterInitializer, "unexpected token `%s'",

@@ -175,12 +175,14 @@ void tst_ParserStatements::statements_data()
     QTest::newRow("assignment") << QByteArray("a = b;") << 0
                                 << "(ExpressionStatement (BinaryExpression " + id + ' ' + id + "))"
                                 << QStringList();
-    QTest::newRow("call") << QByteArray("f(x);") << 0 << "(ExpressionStatement (Call " + id + ' ' + id + "))"
-                          << QStringList();
+    QTest::newRow("call") << QByteArray("f(x);") << 0
+                          << "(ExpressionStatement (Call " + id + ' ' + id + "))" << QStringList();
     QTest::newRow("unary-start") << QByteArray("-x;") << 0
-                                 << "(ExpressionStatement (UnaryExpression " + id + "))" << QStringList();
+                                 << "(ExpressionStatement (UnaryExpression " + id + "))"
+                                 << QStringList();
     QTest::newRow("missing-semicolon")
-        << QByteArray("a = b }") << 0 << "(ExpressionStatement (BinaryExpression " + id + ' ' + id + "))"
+        << QByteArray("a = b }") << 0
+        << "(ExpressionStatement (BinaryExpression " + id + ' ' + id + "))"
         << QStringList{"E 6: expected token `;' got `}'"};
     // A label right after a label is its sibling.
     QTest::newRow("case-labels")
@@ -190,7 +192,8 @@ void tst_ParserStatements::statements_data()
         << QStringList();
     QTest::newRow("label-and-default")
         << QByteArray("{ l: default: ; }") << 0
-        << QByteArray("(CompoundStatement (LabeledStatement) (LabeledStatement (ExpressionStatement)))")
+        << QByteArray(
+               "(CompoundStatement (LabeledStatement) (LabeledStatement (ExpressionStatement)))")
         << QStringList();
     // Expression or declaration: readings only an expression has are taken
     // at once, the rest goes to the declaration when it ends at the same ";".
@@ -216,29 +219,32 @@ void tst_ParserStatements::statements_data()
     const QByteArray qualified = "(QualifiedName (NestedNameSpecifier (SimpleName)) (SimpleName))";
     QTest::newRow("both-readings")
         << QByteArray("N::N (a)[2];") << 0
-        << "(ExpressionOrDeclarationStatement (ExpressionStatement (ArrayAccess (Call (IdExpression "
-               + qualified + ") " + id + ") (NumericLiteral))) (DeclarationStatement (SimpleDeclaration "
-               "(Declarator (DeclaratorId " + qualified + ") (FunctionDeclarator (ParameterDeclarationClause "
-               "(ParameterDeclaration (NamedTypeSpecifier (SimpleName))))) (ArrayDeclarator "
-               "(NumericLiteral))))))"
+        << "(ExpressionOrDeclarationStatement (ExpressionStatement (ArrayAccess (Call "
+           "(IdExpression " + qualified + ") " + id + ") (NumericLiteral))) "
+           "(DeclarationStatement (SimpleDeclaration (Declarator (DeclaratorId " + qualified
+               + ") (FunctionDeclarator (ParameterDeclarationClause (ParameterDeclaration "
+                 "(NamedTypeSpecifier (SimpleName))))) (ArrayDeclarator (NumericLiteral))))))"
         << QStringList();
     QTest::newRow("specifier-first")
         << QByteArray("const int x = 1;") << 0
-        << QByteArray("(DeclarationStatement (SimpleDeclaration (SimpleSpecifier) (SimpleSpecifier) "
-                      "(Declarator (DeclaratorId (SimpleName)) (NumericLiteral))))")
+        << QByteArray(
+               "(DeclarationStatement (SimpleDeclaration (SimpleSpecifier) (SimpleSpecifier) "
+               "(Declarator (DeclaratorId (SimpleName)) (NumericLiteral))))")
         << QStringList();
     QTest::newRow("block-declarations")
-        << QByteArray("{ struct S { int a; } s; using N::x; static_assert(1, \"m\"); }") << int(Cxx11)
-        << "(CompoundStatement (DeclarationStatement (SimpleDeclaration (ClassSpecifier (SimpleName) "
-           "(SimpleDeclaration (SimpleSpecifier) (Declarator (DeclaratorId (SimpleName))))) "
-           "(Declarator (DeclaratorId (SimpleName))))) (DeclarationStatement (Using " + qualified
-               + ")) (DeclarationStatement (StaticAssertDeclaration (NumericLiteral) (StringLiteral))))"
+        << QByteArray("{ struct S { int a; } s; using N::x; static_assert(1, \"m\"); }")
+        << int(Cxx11)
+        << "(CompoundStatement (DeclarationStatement (SimpleDeclaration (ClassSpecifier "
+           "(SimpleName) (SimpleDeclaration (SimpleSpecifier) (Declarator (DeclaratorId "
+           "(SimpleName))))) (Declarator (DeclaratorId (SimpleName))))) (DeclarationStatement "
+           "(Using " + qualified + ")) (DeclarationStatement (StaticAssertDeclaration "
+           "(NumericLiteral) (StringLiteral))))"
         << QStringList();
-    QTest::newRow("condition-declaration")
-        << QByteArray("if (int x = f()) ;") << 0
-        << "(IfStatement (Condition (SimpleSpecifier) (Declarator (DeclaratorId (SimpleName)) (Call "
-           + id + "))) (ExpressionStatement))"
-        << QStringList();
+    QTest::newRow("condition-declaration") << QByteArray("if (int x = f()) ;") << 0
+                                           << "(IfStatement (Condition (SimpleSpecifier) "
+                                              "(Declarator (DeclaratorId (SimpleName)) (Call "
+                                                  + id + "))) (ExpressionStatement))"
+                                           << QStringList();
     // Without a "=" initializer the condition is read as an expression.
     QTest::newRow("condition-braced")
         << QByteArray("if (T x{1}) ;") << int(Cxx11)
@@ -264,7 +270,8 @@ void tst_ParserStatements::statements_data()
         << QStringList();
     QTest::newRow("range-for-without-declarator")
         << QByteArray("for (v : list) ;") << int(Cxx11)
-        << "(RangeBasedForStatement (NamedTypeSpecifier (SimpleName)) " + id + " (ExpressionStatement))"
+        << "(RangeBasedForStatement (NamedTypeSpecifier (SimpleName)) " + id
+               + " (ExpressionStatement))"
         << QStringList{"E 0: expected declaration with type specifier"};
     QTest::newRow("foreach-declaration")
         << QByteArray("Q_FOREACH (const QString &s, list) ;") << 0
@@ -304,19 +311,20 @@ void tst_ParserStatements::statements_data()
     QTest::newRow("while") << QByteArray("while (a) ;") << 0
                            << "(WhileStatement " + id + " (ExpressionStatement))" << QStringList();
     QTest::newRow("do") << QByteArray("do x; while (a);") << 0
-                        << "(DoStatement (ExpressionStatement " + id + ") " + id + ")" << QStringList();
+                        << "(DoStatement (ExpressionStatement " + id + ") " + id + ")"
+                        << QStringList();
     QTest::newRow("switch") << QByteArray("switch (x) { default: break; }") << 0
                             << "(SwitchStatement " + id
                                    + " (CompoundStatement (LabeledStatement (BreakStatement))))"
                             << QStringList();
-    QTest::newRow("classic-for")
-        << QByteArray("for (i = 0; i < n; ++i) continue;") << 0
-        << "(ForStatement (ExpressionStatement (BinaryExpression " + id
-               + " (NumericLiteral))) (BinaryExpression " + id + ' ' + id + ") (UnaryExpression " + id
-               + ") (ContinueStatement))"
-        << QStringList();
+    QTest::newRow("classic-for") << QByteArray("for (i = 0; i < n; ++i) continue;") << 0
+                                 << "(ForStatement (ExpressionStatement (BinaryExpression " + id
+                                        + " (NumericLiteral))) (BinaryExpression " + id + ' ' + id
+                                        + ") (UnaryExpression " + id + ") (ContinueStatement))"
+                                 << QStringList();
     QTest::newRow("empty-for") << QByteArray("for (;;) ;") << 0
-                               << QByteArray("(ForStatement (ExpressionStatement) (ExpressionStatement))")
+                               << QByteArray(
+                                      "(ForStatement (ExpressionStatement) (ExpressionStatement))")
                                << QStringList();
     // Without C++11 a range-for is read as the classic one.
     QTest::newRow("range-for-without-cxx11")
@@ -325,20 +333,23 @@ void tst_ParserStatements::statements_data()
                        "E 7: expected token `)' got `:'"};
     QTest::newRow("fast-enumeration")
         << QByteArray("for (x in array) f(x);") << int(ObjC)
-        << "(ObjCFastEnumeration " + id + ' ' + id + " (ExpressionStatement (Call " + id + ' ' + id + ")))"
+        << "(ObjCFastEnumeration " + id + ' ' + id + " (ExpressionStatement (Call " + id + ' ' + id
+               + ")))"
         << QStringList();
     // Without Objective-C "in" is a name like any other.
     QTest::newRow("in-without-objc")
         << QByteArray("for (x in array) ;") << int(Cxx11)
-        << "(ForStatement (ExpressionStatement " + id + ") " + id + ' ' + id + " (ExpressionStatement))"
+        << "(ForStatement (ExpressionStatement " + id + ") " + id + ' ' + id
+               + " (ExpressionStatement))"
         << QStringList{"E 7: expected token `;' got `in'", "E 10: expected token `;' got `array'"};
-    QTest::newRow("goto-return") << QByteArray("{ goto l; return; return x; }") << 0
-                                 << "(CompoundStatement (GotoStatement) (ReturnStatement) (ReturnStatement "
-                                        + id + "))"
-                                 << QStringList();
+    QTest::newRow("goto-return")
+        << QByteArray("{ goto l; return; return x; }") << 0
+        << "(CompoundStatement (GotoStatement) (ReturnStatement) (ReturnStatement " + id + "))"
+        << QStringList();
     QTest::newRow("return-braced") << QByteArray("return {1, 2};") << int(Cxx11)
-                                   << QByteArray("(ReturnStatement (BracedInitializer (NumericLiteral) "
-                                                 "(NumericLiteral)))")
+                                   << QByteArray(
+                                          "(ReturnStatement (BracedInitializer (NumericLiteral) "
+                                          "(NumericLiteral)))")
                                    << QStringList();
     QTest::newRow("try-catch-all")
         << QByteArray("try { x; } catch (...) {}") << 0
@@ -348,17 +359,19 @@ void tst_ParserStatements::statements_data()
     QTest::newRow("foreach-expression")
         << QByteArray("Q_FOREACH (s, list) ;") << 0
         << "(ForeachStatement " + id + ' ' + id + " (ExpressionStatement))" << QStringList();
-    QTest::newRow("foreach-keyword")
-        << QByteArray("foreach (s, list) f(s);") << 0
-        << "(ForeachStatement " + id + ' ' + id + " (ExpressionStatement (Call " + id + ' ' + id + ")))"
-        << QStringList();
+    QTest::newRow("foreach-keyword") << QByteArray("foreach (s, list) f(s);") << 0
+                                     << "(ForeachStatement " + id + ' ' + id
+                                            + " (ExpressionStatement (Call " + id + ' ' + id + ")))"
+                                     << QStringList();
     QTest::newRow("emit") << QByteArray("emit changed(1);") << 0
-                          << "(ExpressionStatement (Call " + id + " (NumericLiteral)))" << QStringList();
+                          << "(ExpressionStatement (Call " + id + " (NumericLiteral)))"
+                          << QStringList();
     QTest::newRow("emit-without-call") << QByteArray("Q_EMIT ;") << 0 << QByteArray()
                                        << QStringList{"E 7: expected statement"};
     // Recovery skips what cannot start a statement, without a message.
     QTest::newRow("recovery") << QByteArray("{ ) ] x; }") << 0
-                              << "(CompoundStatement (ExpressionStatement " + id + "))" << QStringList();
+                              << "(CompoundStatement (ExpressionStatement " + id + "))"
+                              << QStringList();
     QTest::newRow("unclosed-block")
         << QByteArray("{ x;") << 0 << "(CompoundStatement (ExpressionStatement " + id + "))"
         << QStringList{"E 4: expected token `}' got `'"};
@@ -429,7 +442,8 @@ void tst_ParserStatements::blockDepthLimit()
     }
     QCOMPARE(depth, parsedDepth);
     const unsigned lastToken = u.unit.tokenCount() - 2;
-    QCOMPARE(u.unit.ast()->asCompoundStatement()->close_brace_token, lastToken + 1 - closedAtFromEnd);
+    QCOMPARE(u.unit.ast()->asCompoundStatement()->close_brace_token,
+             lastToken + 1 - closedAtFromEnd);
 }
 
 void tst_ParserStatements::ctorInitializerInsideBody()
@@ -461,10 +475,12 @@ void tst_ParserStatements::initializers_data()
     QTest::addColumn<int>("features");
     QTest::addColumn<QByteArray>("tree");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("empty") << QByteArray("{}") << 0 << QByteArray("(BracedInitializer)") << QStringList();
+    QTest::newRow("empty") << QByteArray("{}") << 0 << QByteArray("(BracedInitializer)")
+                           << QStringList();
     QTest::newRow("trailing-comma") << QByteArray("{1, 2, 3,}") << 0
-                                    << QByteArray("(BracedInitializer (NumericLiteral) (NumericLiteral) "
-                                                  "(NumericLiteral))")
+                                    << QByteArray(
+                                           "(BracedInitializer (NumericLiteral) (NumericLiteral) "
+                                           "(NumericLiteral))")
                                     << QStringList();
     QTest::newRow("pack-expansion") << QByteArray("{args..., 1}") << int(Cxx11)
                                     << QByteArray("(BracedInitializer (IdExpression (SimpleName)) "
@@ -476,12 +492,13 @@ void tst_ParserStatements::initializers_data()
                             << QStringList();
     QTest::newRow("designators")
         << QByteArray("{ .x = 1, [2] = 3, .p = { 4 }, .a[1].b = 5 }") << int(C99)
-        << QByteArray("(BracedInitializer"
-                      " (DesignatedInitializer (DotDesignator) (NumericLiteral))"
-                      " (DesignatedInitializer (BracketDesignator (NumericLiteral)) (NumericLiteral))"
-                      " (DesignatedInitializer (DotDesignator) (BracedInitializer (NumericLiteral)))"
-                      " (DesignatedInitializer (DotDesignator) (BracketDesignator (NumericLiteral))"
-                      " (DotDesignator) (NumericLiteral)))")
+        << QByteArray(
+               "(BracedInitializer"
+               " (DesignatedInitializer (DotDesignator) (NumericLiteral))"
+               " (DesignatedInitializer (BracketDesignator (NumericLiteral)) (NumericLiteral))"
+               " (DesignatedInitializer (DotDesignator) (BracedInitializer (NumericLiteral)))"
+               " (DesignatedInitializer (DotDesignator) (BracketDesignator (NumericLiteral))"
+               " (DotDesignator) (NumericLiteral)))")
         << QStringList();
     // Designators are C99's only.
     QTest::newRow("designators-without-c99")
@@ -517,8 +534,8 @@ void tst_ParserStatements::olderInitializers_data()
                                           "(NumericLiteral) (NumericLiteral)))")
                             << 2;
     // A trailing comma leaves a null last cell.
-    QTest::newRow("trailing-comma") << QByteArray("{1,}") << QByteArray("(ArrayInitializer (NumericLiteral))")
-                                    << 2;
+    QTest::newRow("trailing-comma")
+        << QByteArray("{1,}") << QByteArray("(ArrayInitializer (NumericLiteral))") << 2;
 }
 
 // The clauses of a compound literal.
@@ -596,7 +613,8 @@ void tst_ParserStatements::lambdaCaptures_data()
     QTest::newRow("empty") << QByteArray("[]{}") << QByteArray("") << false;
     QTest::newRow("default-copy") << QByteArray("[=]{}") << QByteArray("default=") << false;
     QTest::newRow("default-reference-and-name")
-        << QByteArray("[&, x](int a) mutable -> int { return a; }") << QByteArray("default& x") << true;
+        << QByteArray("[&, x](int a) mutable -> int { return a; }") << QByteArray("default& x")
+        << true;
     QTest::newRow("by-reference") << QByteArray("[&x, y]{}") << QByteArray("&x y") << false;
     // «this» is consumed without a capture node.
     QTest::newRow("this") << QByteArray("[this, z]{}") << QByteArray("<this> z") << false;
@@ -659,12 +677,13 @@ void tst_ParserStatements::deepNesting_data()
     const int guardDepth = Parser::MaxNestingDepth;
     QTest::newRow("blocks") << QByteArray("{") << QByteArray("x;") << QByteArray("}") << 0 << 0;
     QTest::newRow("if") << QByteArray("if (a) ") << QByteArray("x;") << QByteArray() << 0 << 5;
-    QTest::newRow("while") << QByteArray("while (a) ") << QByteArray("x;") << QByteArray() << 0 << 5;
+    QTest::newRow("while") << QByteArray("while (a) ") << QByteArray("x;") << QByteArray() << 0
+                           << 5;
     QTest::newRow("do") << QByteArray("do ") << QByteArray("x;") << QByteArray(" while (a);") << 0
                         << 4 * guardDepth + 1;
     QTest::newRow("for") << QByteArray("for (;;) ") << QByteArray("x;") << QByteArray() << 0 << 5;
-    QTest::newRow("braced-lists") << QByteArray("{") << QByteArray("1") << QByteArray("}") << int(Cxx11)
-                                  << guardDepth + 1;
+    QTest::newRow("braced-lists") << QByteArray("{") << QByteArray("1") << QByteArray("}")
+                                  << int(Cxx11) << guardDepth + 1;
     QTest::newRow("lambdas") << QByteArray("[]{") << QByteArray("x;") << QByteArray("}();")
                              << int(Cxx11) << 5;
 }
