@@ -73,8 +73,10 @@ bool FindToolWindow::event(QEvent *event)
         m_ui.searchTerm->setFiltering(true);
         m_ui.searchTerm->setPlaceholderText(QString());
         const int index = m_ui.filterList->currentIndex();
-        if (index >= 0)
+        if (!m_configWidgetsWanted && index >= 0) {
+            m_configWidgetsWanted = true;
             setCurrentFilter(index);
+        }
         updateButtonStates();
         updateFindFlags();
     }
@@ -167,6 +169,9 @@ void FindToolWindow::setFindText(const QString &text)
 
 void FindToolWindow::setCurrentFilter(IFindFilter *filter)
 {
+    // The panel is about to be shown: the pane takes its height from the
+    // panel with the scope's widget in it.
+    m_configWidgetsWanted = true;
     if (!filter)
         filter = m_currentFilter;
     const int index = m_filters.indexOf(filter);
@@ -189,7 +194,7 @@ void FindToolWindow::setCurrentFilter(int index)
             m_currentFilter = m_filters.at(i);
             connect(m_currentFilter, &IFindFilter::enabledChanged,
                     this, &FindToolWindow::updateButtonStates);
-            m_configWidget = m_shown ? configWidgetAt(i) : nullptr;
+            m_configWidget = m_configWidgetsWanted ? configWidgetAt(i) : nullptr;
             updateButtonStates();
             if (m_configWidget)
                 m_ui.configWidget->layout()->addWidget(m_configWidget);
@@ -197,7 +202,7 @@ void FindToolWindow::setCurrentFilter(int index)
             configWidget->setParent(nullptr);
         }
     }
-    if (!m_shown)
+    if (!m_configWidgetsWanted)
         return;
     for (QWidget *w = m_ui.configWidget; w; w = w->parentWidget()) {
         if (auto area = qobject_cast<QScrollArea *>(w)) {

@@ -60,6 +60,7 @@ private:
     IFindFilter *m_currentFilter = nullptr;
     QWidget *m_configWidget = nullptr;
     bool m_shown = false;
+    bool m_configWidgetsWanted = false;
 };
 
 } // namespace Internal

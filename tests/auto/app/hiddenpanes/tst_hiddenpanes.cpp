@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -61,6 +63,7 @@ struct AdvancedFindLook
     bool shown = false;
     QString scope;
     QStringList editableTexts;
+    bool searchButtonInView = false;
 };
 
 // Opens the advanced find and notes the scope and its settings as shown.
@@ -87,6 +90,17 @@ AdvancedFindLook lookAtAdvancedFind()
             look.editableTexts << box->currentText();
     }
     look.editableTexts.sort();
+    // The pane grows to the panel with the scope's widget in it.
+    QCoreApplication::processEvents();
+    auto button = panel->findChild<QPushButton *>("searchButton");
+    QWidget *area = panel->parentWidget();
+    while (area && !qobject_cast<QScrollArea *>(area))
+        area = area->parentWidget();
+    if (button && area) {
+        QWidget *viewport = static_cast<QScrollArea *>(area)->viewport();
+        const QRect rect(button->mapTo(viewport, QPoint(0, 0)), button->size());
+        look.searchButtonInView = viewport->rect().contains(rect);
+    }
     return look;
 }
 
@@ -184,6 +198,7 @@ void tst_HiddenPanes::scopeSettingsRoundTrip()
         // Made when first shown, from the settings read at the start.
         QCOMPARE(look.scope, QString("Files in File System"));
         QCOMPARE(look.editableTexts, QStringList({"*.txt", QDir::toNativeSeparators(directory)}));
+        QVERIFY(look.searchButtonInView);
     }
     QSettings written(settingsFile, QSettings::IniFormat);
     for (auto it = stored.cbegin(); it != stored.cend(); ++it)
