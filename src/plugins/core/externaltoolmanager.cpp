@@ -36,6 +36,9 @@ struct ExternalToolManagerPrivate
     QMap<QString, ActionContainer *> containers;
     QAction *configureSeparator = nullptr;
     QAction *configureAction = nullptr;
+    QString presetDirectory;
+    QString userDirectory;
+    bool toolsRead = false;
 };
 
 static ExternalToolManager *m_instance = nullptr;
@@ -48,8 +51,14 @@ static void readSettings(const QMap<QString, ExternalTool *> &tools,
 ExternalToolManager::ExternalToolManager()
     : QObject(ICore::instance())
 {
+    // The start-up reads no tool files: they are read when the tools are
+    // first wanted, or once the window is up.
     initialize(ICore::resourcePath() + QLatin1String("/externaltools"),
                ICore::userResourcePath() + QLatin1String("/externaltools"));
+    if (ActionManager::instance()) {
+        if (ActionContainer *mtools = ActionManager::actionContainer("Vortane.Menu.Tools"))
+            connect(mtools->menu(), &QMenu::aboutToShow, this, &ensureToolsRead);
+    }
 }
 
 ExternalToolManager::ExternalToolManager(const QString &presetDirectory,
@@ -57,6 +66,7 @@ ExternalToolManager::ExternalToolManager(const QString &presetDirectory,
     : QObject(ICore::instance())
 {
     initialize(presetDirectory, userDirectory);
+    ensureToolsRead();
 }
 
 void ExternalToolManager::initialize(const QString &presetDirectory,
@@ -64,6 +74,8 @@ void ExternalToolManager::initialize(const QString &presetDirectory,
 {
     m_instance = this;
     d = new ExternalToolManagerPrivate;
+    d->presetDirectory = presetDirectory;
+    d->userDirectory = userDirectory;
 
     d->configureSeparator = new QAction(this);
     d->configureSeparator->setSeparator(true);
@@ -79,11 +91,17 @@ void ExternalToolManager::initialize(const QString &presetDirectory,
         if (ActionContainer *mtools = ActionManager::actionContainer("Vortane.Menu.Tools"))
             mtools->addMenu(mexternaltools, "Vortane.Group.Default.Three");
     }
+}
 
+void ExternalToolManager::ensureToolsRead()
+{
+    if (!d || d->toolsRead)
+        return;
+    d->toolsRead = true;
     QMap<QString, QMultiMap<int, ExternalTool *>> categoryMenus;
     QMap<QString, ExternalTool *> tools;
-    parseDirectory(userDirectory, &categoryMenus, &tools);
-    parseDirectory(presetDirectory, &categoryMenus, &tools, true);
+    parseDirectory(d->userDirectory, &categoryMenus, &tools);
+    parseDirectory(d->presetDirectory, &categoryMenus, &tools, true);
 
     QMap<QString, QList<ExternalTool *>> categoryMap;
     for (auto it = categoryMenus.cbegin(), end = categoryMenus.cend(); it != end; ++it)
@@ -95,7 +113,9 @@ void ExternalToolManager::initialize(const QString &presetDirectory,
 
 ExternalToolManager::~ExternalToolManager()
 {
-    writeSettings();
+    // Unread, the stored arrangement stands as it is.
+    if (d->toolsRead)
+        writeSettings();
     qDeleteAll(d->tools);
     delete d;
     d = nullptr;
@@ -150,11 +170,13 @@ void parseDirectory(const QString &directory,
 
 QMap<QString, QList<ExternalTool *>> ExternalToolManager::toolsByCategory()
 {
+    ensureToolsRead();
     return d ? d->categoryMap : QMap<QString, QList<ExternalTool *>>();
 }
 
 QMap<QString, ExternalTool *> ExternalToolManager::toolsById()
 {
+    ensureToolsRead();
     return d ? d->tools : QMap<QString, ExternalTool *>();
 }
 
@@ -168,6 +190,8 @@ static void runTool(const ExternalTool *tool)
 void ExternalToolManager::setToolsByCategory(const QMap<QString, QList<ExternalTool *>> &tools)
 {
     ORB_ASSERT(d, return);
+    // The tools read later would replace the ones given here.
+    d->toolsRead = true;
     ActionContainer *mexternaltools
         = ActionManager::instance() ? ActionManager::actionContainer(kExternalMenu) : nullptr;
     if (mexternaltools)

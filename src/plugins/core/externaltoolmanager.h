@@ -20,6 +20,9 @@ public:
     ~ExternalToolManager() override;
 
     static ExternalToolManager *instance();
+    // Reads the tools' files unless done; the installation's manager reads
+    // them only when the tools are first wanted.
+    static void ensureToolsRead();
 
     static QMap<QString, QList<Internal::ExternalTool *>> toolsByCategory();
     static QMap<QString, Internal::ExternalTool *> toolsById();

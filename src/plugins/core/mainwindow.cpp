@@ -67,6 +67,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+
 namespace Core::Internal {
 
 using ExtensionSystem::PluginManager;
@@ -116,6 +118,35 @@ protected:
 private:
     QPointer<QSettings> m_settings;
     bool m_held = false;
+};
+
+// Runs what the first window does not show once the window has painted, in
+// the next event-loop turn.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *watched, std::function<void()> step)
+        : QObject(watched)
+        , m_step(std::move(step))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_step();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
 };
 
 MainWindow::MainWindow()
@@ -693,6 +724,7 @@ void MainWindow::openDroppedFiles(const QList<Utils::DropSupport::FileSpec> &fil
 
 void MainWindow::restoreWindowState()
 {
+    new AfterFirstPaint(m_modeStack, [] { ExternalToolManager::ensureToolsRead(); });
     QSettings *settings = ICore::settings();
     if (settings) {
         settings->beginGroup(QLatin1String(kSettingsGroup));

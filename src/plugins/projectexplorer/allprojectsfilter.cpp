@@ -37,6 +37,17 @@ std::vector<Stretch> stretchesOf(int size)
     return stretches;
 }
 
+// A single stretch is done on the calling thread: for it the thread engine
+// would still start a cascade of pool threads, each finding nothing to do.
+template <typename Function>
+void forEachStretch(std::vector<Stretch> &stretches, Function function)
+{
+    if (stretches.size() == 1)
+        function(stretches.front());
+    else
+        QtConcurrent::blockingMap(stretches, function);
+}
+
 // Sorts as QStringList::sort does, in parallel: each stretch on its own,
 // then neighbours merged pairwise. Project trees often list in order
 // already: such a list is only compared, not detached from the project's.
@@ -44,7 +55,7 @@ void sortPaths(QStringList &paths)
 {
     std::vector<Stretch> stretches = stretchesOf(paths.size());
     const QStringList &constPaths = paths;
-    QtConcurrent::blockingMap(stretches, [&](Stretch &stretch) {
+    forEachStretch(stretches, [&](Stretch &stretch) {
         // In order, and after the last path of the stretch before.
         const int from = std::max(stretch.begin - 1, 0);
         stretch.inOrder = std::is_sorted(constPaths.cbegin() + from,
@@ -56,7 +67,7 @@ void sortPaths(QStringList &paths)
     }
 
     const auto first = paths.begin();
-    QtConcurrent::blockingMap(stretches, [&](const Stretch &stretch) {
+    forEachStretch(stretches, [&](const Stretch &stretch) {
         std::sort(first + stretch.begin, first + stretch.end);
     });
     while (stretches.size() > 1) {
@@ -65,7 +76,7 @@ void sortPaths(QStringList &paths)
             merged.push_back({stretches[i].begin, stretches[i + 1].begin, stretches[i + 1].end});
         if (stretches.size() % 2)
             merged.push_back(stretches.back());
-        QtConcurrent::blockingMap(merged, [&](const Stretch &stretch) {
+        forEachStretch(merged, [&](const Stretch &stretch) {
             const auto middle = first + stretch.middle;
             if (stretch.middle != stretch.begin && *middle < *(middle - 1))
                 std::inplace_merge(first + stretch.begin, middle, first + stretch.end);
@@ -83,7 +94,7 @@ QStringList namesOf(const QStringList &paths)
         names.append(QString());
     std::vector<Stretch> stretches = stretchesOf(paths.size());
     const auto nameAt = names.begin();
-    QtConcurrent::blockingMap(stretches, [&](const Stretch &stretch) {
+    forEachStretch(stretches, [&](const Stretch &stretch) {
         for (int i = stretch.begin; i < stretch.end; ++i) {
             const QString &path = paths.at(i);
             nameAt[i] = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);

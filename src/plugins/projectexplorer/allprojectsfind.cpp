@@ -24,6 +24,7 @@ namespace ProjectExplorer::Internal {
 
 AllProjectsFind::AllProjectsFind()
 {
+    setPatternOffered();
     connect(ProjectExplorerPlugin::instance(), &ProjectExplorerPlugin::fileListChanged,
             this, &AllProjectsFind::handleFileListChanged);
 }

@@ -65,6 +65,20 @@ int largestCountOf(const std::function<QList<T *>(Target *)> &configurations)
 
 } // namespace
 
+// The style's icon is read when the button first paints it, not at start-up.
+static QIcon computerIcon()
+{
+    return Utils::ImageCache::deferredIcon([] {
+        return QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
+    });
+}
+
+void MiniProjectTargetSelector::setUpProjectAction(QAction *projectAction)
+{
+    projectAction->setProperty("titledAction", true);
+    updateProjectAction(projectAction, computerIcon());
+}
+
 MiniProjectTargetSelector::MiniProjectTargetSelector(QAction *projectAction,
                                                      QWidget *parent)
     : QWidget(parent), m_projectAction(projectAction)
@@ -84,10 +98,7 @@ MiniProjectTargetSelector::MiniProjectTargetSelector(QAction *projectAction,
     setContentsMargins(0, 1, 1, 8);
     setWindowFlags(Qt::Popup);
 
-    // The style's icon is read when the button first paints it, not at start-up.
-    m_computerIcon = Utils::ImageCache::deferredIcon([] {
-        return QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
-    });
+    m_computerIcon = computerIcon();
     m_projectAction->setIcon(m_computerIcon);
     m_projectAction->setProperty("titledAction", true);
 
@@ -113,6 +124,9 @@ MiniProjectTargetSelector::MiniProjectTargetSelector(QAction *projectAction,
         m_listWidgets[i] = new GenericListWidget(this);
     }
 
+    // Made when first wanted, when projects may be open already.
+    for (Project *project : SessionManager::projects())
+        projectAdded(project);
     changeStartupProject(SessionManager::startupProject());
     if (m_project)
         activeTargetChanged(m_project->activeTarget());
@@ -529,6 +543,13 @@ void MiniProjectTargetSelector::setActiveRunConfiguration(ProjectConfiguration *
 
 void MiniProjectTargetSelector::updateActionAndSummary()
 {
+    updateProjectAction(m_projectAction, m_computerIcon);
+    refreshSummary();
+}
+
+void MiniProjectTargetSelector::updateProjectAction(QAction *projectAction,
+                                                   const QIcon &computerIcon)
+{
     QString projectName = QLatin1String(" ");
     QString fileName;
     QString targetName;
@@ -536,7 +557,7 @@ void MiniProjectTargetSelector::updateActionAndSummary()
     QString buildConfig;
     QString deployConfig;
     QString runConfig;
-    QIcon targetIcon = m_computerIcon;
+    QIcon targetIcon = computerIcon;
 
     Project *project = SessionManager::startupProject();
     if (project) {
@@ -560,12 +581,12 @@ void MiniProjectTargetSelector::updateActionAndSummary()
         }
     }
 
-    m_projectAction->setProperty("heading", projectName);
+    projectAction->setProperty("heading", projectName);
     if (project && project->requiresConfiguration())
-        m_projectAction->setProperty("subtitle", tr("Unconfigured"));
+        projectAction->setProperty("subtitle", tr("Unconfigured"));
     else
-        m_projectAction->setProperty("subtitle", buildConfig);
-    m_projectAction->setIcon(targetIcon);
+        projectAction->setProperty("subtitle", buildConfig);
+    projectAction->setIcon(targetIcon);
 
     QStringList lines;
     lines << tr("<b>Project:</b> %1").arg(projectName.toHtmlEscaped());
@@ -581,9 +602,8 @@ void MiniProjectTargetSelector::updateActionAndSummary()
         lines << tr("<b>Run:</b> %1").arg(runConfig.toHtmlEscaped());
     if (!targetToolTipText.isEmpty())
         lines << targetToolTipText;
-    m_projectAction->setToolTip(tr("<html><nobr>%1</html>")
-                                .arg(lines.join(QLatin1String("<br/>"))));
-    refreshSummary();
+    projectAction->setToolTip(tr("<html><nobr>%1</html>")
+                              .arg(lines.join(QLatin1String("<br/>"))));
 }
 
 void MiniProjectTargetSelector::refreshSummary()

@@ -40,6 +40,9 @@ class MiniProjectTargetSelector : public QWidget
 public:
     MiniProjectTargetSelector(QAction *projectAction, QWidget *parent);
 
+    // Gives the button what the popup would while no popup is made yet.
+    static void setUpProjectAction(QAction *projectAction);
+
     void setVisible(bool visible) override;
 
     // Spreads the missing room over the narrowest shown columns, or takes the
@@ -98,6 +101,7 @@ private:
     void updateColumnVisibility(Column column);
     void updateAllColumnsVisibility();
     void updateTargetColumnsVisibility();
+    static void updateProjectAction(QAction *projectAction, const QIcon &computerIcon);
     void refreshSummary();
     void relayout(bool keepSize);
     QVector<int> columnWidths(int minWidth, int maxWidth) const;

@@ -22,6 +22,9 @@ ProjectListWidget::ProjectListWidget(QWidget *parent)
     connect(session, &SessionManager::projectDisplayNameChanged,
             this, &ProjectListWidget::projectDisplayNameChanged);
     connect(this, &QListWidget::currentRowChanged, this, &ProjectListWidget::setProject);
+    // Made when first wanted, when projects may be open already.
+    for (Project *project : SessionManager::projects())
+        addProject(project);
 }
 
 Project *ProjectListWidget::projectAt(int row) const

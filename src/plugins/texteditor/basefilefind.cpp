@@ -93,9 +93,9 @@ void BaseFileFind::replaceAll(const QString &txt, Core::FindFlags findFlags)
 QStringList BaseFileFind::fileNameFilters() const
 {
     QStringList filters;
-    if (!d->filterCombo)
+    if (!d->filterCombo && !d->patternOffered)
         return filters;
-    const QString text = d->filterCombo->currentText();
+    const QString text = d->filterCombo ? d->filterCombo->currentText() : d->filterSetting;
     if (text.isEmpty())
         return filters;
     for (const QString &part : text.split(QLatin1Char(','))) {
@@ -114,6 +114,11 @@ QLabel *BaseFileFind::createPatternLabel(QWidget *patternWidget)
     filePatternLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     filePatternLabel->setBuddy(patternWidget);
     return filePatternLabel;
+}
+
+void BaseFileFind::setPatternOffered()
+{
+    d->patternOffered = true;
 }
 
 QWidget *BaseFileFind::createPatternWidget()
@@ -150,6 +155,8 @@ void BaseFileFind::writeCommonSettings(QSettings *settings)
     settings->setValue(QLatin1String("filters"), d->filterStrings.stringList());
     if (d->filterCombo)
         settings->setValue(QLatin1String("currentFilter"), d->filterCombo->currentText());
+    else if (d->patternOffered)
+        settings->setValue(QLatin1String("currentFilter"), d->filterSetting);
 }
 
 static int exactIndexOf(const QComboBox *combo, const QString &text)

@@ -64,6 +64,9 @@ protected:
     static QVariant getAdditionalParameters(Core::SearchResult *search);
 
     QStringList fileNameFilters() const;
+    // For scopes whose settings widget holds the pattern: the pattern read
+    // from the settings counts, and is saved, before that widget is made.
+    void setPatternOffered();
     QWidget *createPatternWidget();
     // "Fi&le pattern:", right-aligned before the pattern widget.
     static QLabel *createPatternLabel(QWidget *patternWidget);

@@ -23,6 +23,7 @@ public:
     QStringListModel filterStrings;
     QString filterSetting;
     QPointer<QComboBox> filterCombo;
+    bool patternOffered = false;
 };
 
 // The files, each read in the codec of its open text document, else in

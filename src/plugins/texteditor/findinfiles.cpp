@@ -23,6 +23,7 @@ static FindInFiles *m_instance = nullptr;
 FindInFiles::FindInFiles()
 {
     m_instance = this;
+    setPatternOffered();
     connect(Core::EditorManager::instance(), &Core::EditorManager::findOnFileSystemRequest,
             this, &FindInFiles::findOnFileSystem);
 }
@@ -115,7 +116,8 @@ QWidget *FindInFiles::createConfigWidget()
 Utils::FileName FindInFiles::path() const
 {
     return Utils::FileName::fromUserInput(
-        Utils::FileUtils::normalizePathName(m_directory ? m_directory->currentText() : QString()));
+        Utils::FileUtils::normalizePathName(m_directory ? m_directory->currentText()
+                                                        : m_directorySetting.toUserOutput()));
 }
 
 void FindInFiles::writeSettings(QSettings *settings)
@@ -123,8 +125,7 @@ void FindInFiles::writeSettings(QSettings *settings)
     settings->beginGroup(QLatin1String("FindInFiles"));
     writeCommonSettings(settings);
     settings->setValue(QLatin1String("directories"), m_directoryStrings.stringList());
-    if (m_directory)
-        settings->setValue(QLatin1String("currentDirectory"), path().toString());
+    settings->setValue(QLatin1String("currentDirectory"), path().toString());
     settings->endGroup();
 }
 
@@ -141,6 +142,7 @@ void FindInFiles::readSettings(QSettings *settings)
 
 void FindInFiles::setDirectory(const Utils::FileName &directory)
 {
+    m_directorySetting = directory;
     syncComboWithSettings(m_directory, directory.toUserOutput());
 }
 

@@ -54,6 +54,15 @@ FindToolWindow::~FindToolWindow()
     qDeleteAll(m_configWidgets);
 }
 
+QWidget *FindToolWindow::configWidgetAt(int index)
+{
+    if (!m_configWidgetMade.at(index)) {
+        m_configWidgetMade[index] = true;
+        m_configWidgets[index] = m_filters.at(index)->createConfigWidget();
+    }
+    return m_configWidgets.at(index);
+}
+
 bool FindToolWindow::event(QEvent *event)
 {
     // The panel exists from the start but is rarely shown: the clear
@@ -63,6 +72,11 @@ bool FindToolWindow::event(QEvent *event)
         m_shown = true;
         m_ui.searchTerm->setFiltering(true);
         m_ui.searchTerm->setPlaceholderText(QString());
+        const int index = m_ui.filterList->currentIndex();
+        if (!m_configWidgetsWanted && index >= 0) {
+            m_configWidgetsWanted = true;
+            setCurrentFilter(index);
+        }
         updateButtonStates();
         updateFindFlags();
     }
@@ -122,14 +136,16 @@ void FindToolWindow::updateFindFlags()
 void FindToolWindow::setFindFilters(const QList<IFindFilter *> &filters)
 {
     qDeleteAll(m_configWidgets);
-    m_configWidgets.clear();
+    m_configWidget = nullptr;
     m_filters = filters;
+    // A filter's settings widget is made when the panel first shows it; the
+    // filters keep their settings without one.
+    m_configWidgets = QVector<QWidget *>(filters.size(), nullptr);
+    m_configWidgetMade = QVector<bool>(filters.size(), false);
     m_ui.filterList->clear();
     QStringList names;
-    for (IFindFilter *filter : filters) {
+    for (IFindFilter *filter : filters)
         names << filter->displayName();
-        m_configWidgets.append(filter->createConfigWidget());
-    }
     m_ui.filterList->addItems(names);
     if (!m_filters.isEmpty())
         setCurrentFilter(0);
@@ -153,6 +169,9 @@ void FindToolWindow::setFindText(const QString &text)
 
 void FindToolWindow::setCurrentFilter(IFindFilter *filter)
 {
+    // The panel is about to be shown: the pane takes its height from the
+    // panel with the scope's widget in it.
+    m_configWidgetsWanted = true;
     if (!filter)
         filter = m_currentFilter;
     const int index = m_filters.indexOf(filter);
@@ -167,9 +186,7 @@ void FindToolWindow::setCurrentFilter(int index)
 {
     m_ui.filterList->setCurrentIndex(index);
     for (int i = 0; i < m_configWidgets.size(); ++i) {
-        QWidget *configWidget = m_configWidgets.at(i);
         if (i == index) {
-            m_configWidget = configWidget;
             if (m_currentFilter) {
                 disconnect(m_currentFilter, &IFindFilter::enabledChanged,
                            this, &FindToolWindow::updateButtonStates);
@@ -177,13 +194,16 @@ void FindToolWindow::setCurrentFilter(int index)
             m_currentFilter = m_filters.at(i);
             connect(m_currentFilter, &IFindFilter::enabledChanged,
                     this, &FindToolWindow::updateButtonStates);
+            m_configWidget = m_configWidgetsWanted ? configWidgetAt(i) : nullptr;
             updateButtonStates();
             if (m_configWidget)
                 m_ui.configWidget->layout()->addWidget(m_configWidget);
-        } else if (configWidget) {
+        } else if (QWidget *configWidget = m_configWidgets.at(i)) {
             configWidget->setParent(nullptr);
         }
     }
+    if (!m_configWidgetsWanted)
+        return;
     for (QWidget *w = m_ui.configWidget; w; w = w->parentWidget()) {
         if (auto area = qobject_cast<QScrollArea *>(w)) {
             area->updateGeometry();

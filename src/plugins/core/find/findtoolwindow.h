@@ -3,6 +3,7 @@
 #include "finddialog.h"
 
 #include <QList>
+#include <QVector>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
@@ -48,15 +49,18 @@ private slots:
 
 private:
     void acceptAndGetParameters(QString *term, IFindFilter **filter);
+    QWidget *configWidgetAt(int index);
 
     FindPlugin *m_plugin;
     FindDialog m_ui;
     QList<IFindFilter *> m_filters;
-    QList<QWidget *> m_configWidgets;
+    QVector<QWidget *> m_configWidgets;
+    QVector<bool> m_configWidgetMade;
     QCompleter *m_findCompleter;
     IFindFilter *m_currentFilter = nullptr;
     QWidget *m_configWidget = nullptr;
     bool m_shown = false;
+    bool m_configWidgetsWanted = false;
 };
 
 } // namespace Internal

@@ -46,9 +46,12 @@ QStringList menuTexts(QMenu *menu)
 // Opens Tools > External > Configure... and notes what the page shows.
 void lookAtTools(ToolsLook *look, const QString &shotPath)
 {
+    ActionContainer *tools = ActionManager::actionContainer("Vortane.Menu.Tools");
     ActionContainer *external = ActionManager::actionContainer("Vortane.Menu.Tools.External");
-    if (!external)
+    if (!tools || !external)
         return;
+    // Opening the Tools menu fills it, also before the window's first paint.
+    emit tools->menu()->aboutToShow();
     look->menu = menuTexts(external->menu());
     QTimer::singleShot(300, qApp, [look, shotPath] {
         auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());

@@ -145,6 +145,8 @@ void tst_MiniProjectTargetSelector::init()
         TestLib::KitEnvironment::addKit(name);
     SessionManager::setCascadeSetActive(false);
     m_projectAction.setProperty("heading", QVariant());
+    m_projectAction.setProperty("subtitle", QVariant());
+    m_projectAction.setProperty("titledAction", QVariant());
     m_projectAction.setToolTip(QString());
 }
 
@@ -198,22 +200,28 @@ void tst_MiniProjectTargetSelector::columnsShowWhereAnyProjectHasAChoice_data()
     QTest::addColumn<bool>("otherHasSecondKit");
     QTest::addColumn<QStringList>("columns");
     QTest::addColumn<QString>("summary");
+    // The popup is made when first wanted, when projects may be open already.
+    QTest::addColumn<bool>("madeAfterOpening");
 
     QTest::newRow("alone") << QStringList() << 0 << false << QStringList()
                            << "Project: <b>first</b><br/>Kit: <b>a</b><br/>Build: <b>Debug</b><br/>"
-                              "Deploy: <b>Deploy locally</b><br/>Run: <b>app</b><br/>";
+                              "Deploy: <b>Deploy locally</b><br/>Run: <b>app</b><br/>" << false;
     QTest::newRow("two-projects") << QStringList({"Debug"}) << 1 << false
                                   << QStringList({"Project"})
                                   << "Kit: <b>a</b><br/>Build: <b>Debug</b><br/>"
-                                     "Deploy: <b>Deploy locally</b><br/>Run: <b>app</b><br/>";
+                                     "Deploy: <b>Deploy locally</b><br/>Run: <b>app</b><br/>"
+                                  << false;
     QTest::newRow("other-has-two-builds") << QStringList({"Debug", "Release"}) << 1 << false
                                           << QStringList({"Project", "Build"})
                                           << "Kit: <b>a</b><br/>Deploy: <b>Deploy locally</b><br/>"
-                                             "Run: <b>app</b><br/>";
+                                             "Run: <b>app</b><br/>" << false;
     QTest::newRow("other-has-two-kits") << QStringList({"Debug"}) << 2 << true
                                         << QStringList({"Project", "Kit", "Run"})
                                         << "Build: <b>Debug</b><br/>"
-                                           "Deploy: <b>Deploy locally</b><br/>";
+                                           "Deploy: <b>Deploy locally</b><br/>" << false;
+    QTest::newRow("other-has-two-kits-made-after-opening")
+            << QStringList({"Debug"}) << 2 << true << QStringList({"Project", "Kit", "Run"})
+            << "Build: <b>Debug</b><br/>Deploy: <b>Deploy locally</b><br/>" << true;
 }
 
 void tst_MiniProjectTargetSelector::columnsShowWhereAnyProjectHasAChoice()
@@ -223,8 +231,11 @@ void tst_MiniProjectTargetSelector::columnsShowWhereAnyProjectHasAChoice()
     QFETCH(bool, otherHasSecondKit);
     QFETCH(QStringList, columns);
     QFETCH(QString, summary);
+    QFETCH(bool, madeAfterOpening);
 
-    auto selector = createSelector();
+    std::unique_ptr<MiniProjectTargetSelector> selector;
+    if (!madeAfterOpening)
+        selector = createSelector();
     Project *first = addProject("first");
     addTarget(first, "a");
     SessionManager::setStartupProject(first);
@@ -234,6 +245,8 @@ void tst_MiniProjectTargetSelector::columnsShowWhereAnyProjectHasAChoice()
         if (otherHasSecondKit)
             addTarget(other, "b");
     }
+    if (madeAfterOpening)
+        selector = createSelector();
 
     QCOMPARE(SessionManager::startupProject(), first);
     QCOMPARE(shownColumns(selector.get()), columns);
@@ -274,18 +287,24 @@ void tst_MiniProjectTargetSelector::projectRows_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("closed");
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("madeAfterOpening");
 
     const QString dir = QDir::toNativeSeparators(m_dir.path());
     QTest::newRow("case-insensitive-first") << QStringList({"abc", "ABC", "Abd"}) << -1
-                                            << QStringList({"ABC", "abc", "Abd"});
+                                            << QStringList({"ABC", "abc", "Abd"}) << false;
+    QTest::newRow("made-after-opening") << QStringList({"abc", "ABC", "Abd"}) << -1
+                                        << QStringList({"ABC", "abc", "Abd"}) << true;
     QTest::newRow("same-names-qualified")
             << QStringList({"App", "App"}) << -1
-            << QStringList({"App (" + dir + "/App0.pro)", "App (" + dir + "/App1.pro)"});
+            << QStringList({"App (" + dir + "/App0.pro)", "App (" + dir + "/App1.pro)"}) << false;
+    QTest::newRow("same-names-made-after-opening")
+            << QStringList({"App", "App"}) << -1
+            << QStringList({"App (" + dir + "/App0.pro)", "App (" + dir + "/App1.pro)"}) << true;
     QTest::newRow("closing-one-of-two") << QStringList({"App", "App"}) << 0
-                                        << QStringList({"App"});
+                                        << QStringList({"App"}) << false;
     QTest::newRow("closing-one-of-three")
             << QStringList({"App", "App", "App"}) << 1
-            << QStringList({"App (" + dir + "/App0.pro)", "App (" + dir + "/App2.pro)"});
+            << QStringList({"App (" + dir + "/App0.pro)", "App (" + dir + "/App2.pro)"}) << false;
 }
 
 void tst_MiniProjectTargetSelector::projectRows()
@@ -293,13 +312,18 @@ void tst_MiniProjectTargetSelector::projectRows()
     QFETCH(QStringList, names);
     QFETCH(int, closed);
     QFETCH(QStringList, rows);
+    QFETCH(bool, madeAfterOpening);
 
-    auto selector = createSelector();
+    std::unique_ptr<MiniProjectTargetSelector> selector;
+    if (!madeAfterOpening)
+        selector = createSelector();
     QList<Project *> projects;
     for (int i = 0; i < names.size(); ++i)
         projects << addProject(names.at(i), names.at(i) + QString::number(i));
     if (closed >= 0)
         SessionManager::removeProject(projects.at(closed));
+    if (madeAfterOpening)
+        selector = createSelector();
 
     auto list = selector->findChild<ProjectListWidget *>();
     QStringList texts = rowTexts(list);
@@ -432,22 +456,32 @@ void tst_MiniProjectTargetSelector::actionTexts_data()
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("subtitle");
     QTest::addColumn<QString>("toolTip");
+    // "before" or "after" the projects open, or "never": the button as set
+    // up while no popup is made yet.
+    QTest::addColumn<QString>("popupMade");
 
     const QString path = QDir::toNativeSeparators(m_dir.filePath("App0.pro"));
     QTest::newRow("no-project") << QStringList() << QString() << " " << QString()
-                                << "<html><nobr><b>Project:</b>  </html>";
+                                << "<html><nobr><b>Project:</b>  </html>" << "before";
+    QTest::newRow("no-project-no-popup") << QStringList() << QString() << " " << QString()
+                                         << "<html><nobr><b>Project:</b>  </html>" << "never";
     QTest::newRow("no-target") << QStringList({"App"}) << QString() << "App" << QString()
-                               << "<html><nobr><b>Project:</b> App</html>";
+                               << "<html><nobr><b>Project:</b> App</html>" << "before";
     QTest::newRow("names-escaped")
             << QStringList({"<i>App</i>"}) << "Desktop kit <b>" << "<i>App</i>" << "Debug"
             << "<html><nobr><b>Project:</b> &lt;i&gt;App&lt;/i&gt;<br/>"
                "<b>Kit:</b> Desktop kit &lt;b&gt;<br/><b>Build:</b> Debug<br/>"
-               "<b>Deploy:</b> Deploy locally<br/><b>Run:</b> app</html>";
+               "<b>Deploy:</b> Deploy locally<br/><b>Run:</b> app</html>" << "before";
     QTest::newRow("same-names-give-path")
             << QStringList({"App", "App"}) << "a" << "App" << "Debug"
             << "<html><nobr><b>Project:</b> App<br/><b>Path:</b> " + path + "<br/>"
                "<b>Kit:</b> a<br/><b>Build:</b> Debug<br/>"
-               "<b>Deploy:</b> Deploy locally<br/><b>Run:</b> app</html>";
+               "<b>Deploy:</b> Deploy locally<br/><b>Run:</b> app</html>" << "before";
+    QTest::newRow("same-names-made-after-opening")
+            << QStringList({"App", "App"}) << "a" << "App" << "Debug"
+            << "<html><nobr><b>Project:</b> App<br/><b>Path:</b> " + path + "<br/>"
+               "<b>Kit:</b> a<br/><b>Build:</b> Debug<br/>"
+               "<b>Deploy:</b> Deploy locally<br/><b>Run:</b> app</html>" << "after";
 }
 
 void tst_MiniProjectTargetSelector::actionTexts()
@@ -457,8 +491,13 @@ void tst_MiniProjectTargetSelector::actionTexts()
     QFETCH(QString, heading);
     QFETCH(QString, subtitle);
     QFETCH(QString, toolTip);
+    QFETCH(QString, popupMade);
 
-    auto selector = createSelector();
+    std::unique_ptr<MiniProjectTargetSelector> selector;
+    if (popupMade == "before")
+        selector = createSelector();
+    else if (popupMade == "never")
+        MiniProjectTargetSelector::setUpProjectAction(&m_projectAction);
     Project *startup = nullptr;
     for (int i = 0; i < projects.size(); ++i) {
         Project *project = addProject(projects.at(i), "App" + QString::number(i));
@@ -469,6 +508,8 @@ void tst_MiniProjectTargetSelector::actionTexts()
         addTarget(startup, kitName);
     if (startup)
         SessionManager::setStartupProject(startup);
+    if (popupMade == "after")
+        selector = createSelector();
 
     QCOMPARE(m_projectAction.property("heading").toString(), heading);
     QCOMPARE(m_projectAction.property("subtitle").toString(), subtitle);

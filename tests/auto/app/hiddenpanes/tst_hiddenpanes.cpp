@@ -1,0 +1,230 @@
+#include "startup.h"
+
+#include <testlib/runvortane.h>
+
+#include <core/actionmanager/actioncontainer.h>
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/icore.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Core;
+
+namespace {
+
+const char patternToolTip[] = "List of comma separated wildcard filters";
+
+// The settings of the find scopes that their widgets show.
+QVariantMap scopeSettings(const QString &directory)
+{
+    return {{"Find/CurrentFilter", "Files on Disk"},
+            {"Find/FindInFiles/currentDirectory", directory},
+            {"Find/FindInFiles/directories", QStringList({directory, "/elsewhere"})},
+            {"Find/FindInFiles/currentFilter", "*.txt"},
+            {"Find/FindInFiles/filters", QStringList({"*.cpp,*.h", "*.txt"})},
+            {"Find/AllProjectsFind/currentFilter", "*.md"},
+            {"Find/AllProjectsFind/filters", QStringList({"*", "*.md"})}};
+}
+
+int widgetsOfClass(const char *className)
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (qstrcmp(widget->metaObject()->className(), className) == 0)
+            ++count;
+    }
+    return count;
+}
+
+int patternWidgets()
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (qobject_cast<QComboBox *>(widget) && widget->toolTip() == patternToolTip)
+            ++count;
+    }
+    return count;
+}
+
+struct AdvancedFindLook
+{
+    bool shown = false;
+    QString scope;
+    QStringList editableTexts;
+    bool searchButtonInView = false;
+};
+
+// Opens the advanced find and notes the scope and its settings as shown.
+AdvancedFindLook lookAtAdvancedFind()
+{
+    AdvancedFindLook look;
+    ActionManager::command("Find.Dialog")->action()->trigger();
+    QWidget *panel = nullptr;
+    const auto findPanel = [&panel] {
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (widget->objectName() == "Core__Internal__FindDialog" && widget->isVisible())
+                panel = widget;
+        }
+        return panel != nullptr && patternWidgets() > 0;
+    };
+    QTRY_LOOP_IMPL(findPanel(), 10000, 50);
+    if (!panel)
+        return look;
+    look.shown = true;
+    if (auto scopes = panel->findChild<QComboBox *>("filterList"))
+        look.scope = scopes->currentText();
+    for (QComboBox *box : panel->findChildren<QComboBox *>()) {
+        if (box->isEditable())
+            look.editableTexts << box->currentText();
+    }
+    look.editableTexts.sort();
+    // The pane grows to the panel with the scope's widget in it.
+    QCoreApplication::processEvents();
+    auto button = panel->findChild<QPushButton *>("searchButton");
+    QWidget *area = panel->parentWidget();
+    while (area && !qobject_cast<QScrollArea *>(area))
+        area = area->parentWidget();
+    if (button && area) {
+        QWidget *viewport = static_cast<QScrollArea *>(area)->viewport();
+        const QRect rect(button->mapTo(viewport, QPoint(0, 0)), button->size());
+        look.searchButtonInView = viewport->rect().contains(rect);
+    }
+    return look;
+}
+
+int externalMenuEntries()
+{
+    ActionContainer *external = ActionManager::actionContainer("Vortane.Menu.Tools.External");
+    return external ? external->menu()->actions().size() : -1;
+}
+
+// Notes the External menu's entries when the watched window first shows.
+class FirstShowWatcher : public QObject
+{
+public:
+    int externalEntriesAtShow = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && externalEntriesAtShow < 0)
+            externalEntriesAtShow = externalMenuEntries();
+        return false;
+    }
+};
+
+} // namespace
+
+// Starts the whole program: the panes and popups that the first window does
+// not show are made when first wanted, and their settings are kept meanwhile.
+class tst_HiddenPanes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void scopeSettingsRoundTrip_data();
+    void scopeSettingsRoundTrip();
+    void externalToolsReadOnceTheWindowIsUp();
+
+private:
+    QTemporaryDir m_root;
+};
+
+void tst_HiddenPanes::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_root.isValid());
+    QVERIFY(TestLib::useOwnRuntimeFolder(m_root.filePath("runtime")));
+}
+
+void tst_HiddenPanes::scopeSettingsRoundTrip_data()
+{
+    QTest::addColumn<bool>("openAdvancedFind");
+
+    QTest::newRow("never-shown") << false;
+    QTest::newRow("shown") << true;
+}
+
+void tst_HiddenPanes::scopeSettingsRoundTrip()
+{
+    QFETCH(bool, openAdvancedFind);
+
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    const QString settingsPath = m_root.filePath("settings-" + name);
+    const QString settingsFile = settingsPath + "/SkelbProject/Vortane.ini";
+    const QString directory = m_root.filePath("sources");
+    QVERIFY(QDir().mkpath(directory));
+    const QVariantMap stored = scopeSettings(directory);
+    {
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            settings.setValue(it.key(), it.value());
+    }
+
+    int patternWidgetsAfterStart = -1;
+    int kitSelectorsAfterStart = -1;
+    AdvancedFindLook look;
+    const int exitCode = TestLib::runVortaneWith(
+        "tst_hiddenpanes", {"-settingspath", settingsPath}, [&] {
+            TestLib::afterStartUp(0, [&] {
+                patternWidgetsAfterStart = patternWidgets();
+                kitSelectorsAfterStart
+                        = widgetsOfClass("ProjectExplorer::Internal::MiniProjectTargetSelector");
+                if (openAdvancedFind)
+                    look = lookAtAdvancedFind();
+                ActionManager::command("Vortane.Exit")->action()->trigger();
+            });
+            QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
+        });
+
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(patternWidgetsAfterStart, 0);
+    QCOMPARE(kitSelectorsAfterStart, 0);
+    if (openAdvancedFind) {
+        QVERIFY(look.shown);
+        // Made when first shown, from the settings read at the start.
+        QCOMPARE(look.scope, QString("Files in File System"));
+        QCOMPARE(look.editableTexts, QStringList({"*.txt", QDir::toNativeSeparators(directory)}));
+        QVERIFY(look.searchButtonInView);
+    }
+    QSettings written(settingsFile, QSettings::IniFormat);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        QCOMPARE(written.value(it.key()), it.value());
+}
+
+void tst_HiddenPanes::externalToolsReadOnceTheWindowIsUp()
+{
+    FirstShowWatcher firstShow;
+    int entriesAfterStart = -1;
+    const int exitCode = TestLib::runVortaneWith(
+        "tst_hiddenpanes", {"-settingspath", m_root.filePath("settings-tools")}, [&] {
+            ICore::mainWindow()->installEventFilter(&firstShow);
+            TestLib::afterStartUp(0, [&] {
+                entriesAfterStart = externalMenuEntries();
+                ActionManager::command("Vortane.Exit")->action()->trigger();
+            });
+            QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
+        });
+
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(firstShow.externalEntriesAtShow, 0);
+    // The installation's tools' category, a separator and the options entry.
+    QCOMPARE(entriesAfterStart, 3);
+}
+
+QTEST_APPLESS_MAIN(tst_HiddenPanes)
+
+#include "tst_hiddenpanes.moc"
