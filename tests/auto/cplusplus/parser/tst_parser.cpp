@@ -407,6 +407,9 @@ void tst_Parser::templateArguments_data()
         << QByteArray("f<(a > b)> ;") << QByteArray("f<[(a > b)]>") << QByteArray(";");
     QTest::newRow("shift-inside-parentheses")
         << QByteArray("f<(a >> 1), 2> ;") << QByteArray("f<[(a >> 1)], 2>") << QByteArray(";");
+    // Each ">>" closing nested lists is split, also before a further argument.
+    QTest::newRow("nested-shift-then-argument")
+        << QByteArray("f<g<h<T>>, U> ;") << QByteArray("f<g<h<T>>, U>") << QByteArray(";");
     QTest::newRow("empty") << QByteArray("f<> ;") << QByteArray("f<>") << QByteArray(";");
     QTest::newRow("arithmetic") << QByteArray("f<1 + 2 * 3> ;") << QByteArray("f<(1 + (2 * 3))>")
                                 << QByteArray(";");
