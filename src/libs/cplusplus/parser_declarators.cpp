@@ -508,8 +508,12 @@ bool Parser::parseInitDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpe
     }
 
     const bool function = isFunctionDeclarator(declarator);
-    if (function && declaringClass && declarator->core_declarator && LA() == T_EQUAL
-        && LA(3) == T_SEMICOLON) {
+    // A member defined outside its class («X::X() = default;») has no
+    // declaring class here but is defaulted or deleted all the same.
+    const bool defaultedOrDeleted = languageFeatures.cxx11
+            && (LA(2) == T_DEFAULT || LA(2) == T_DELETE);
+    if (function && (declaringClass || defaultedOrDeleted) && declarator->core_declarator
+        && LA() == T_EQUAL && LA(3) == T_SEMICOLON) {
         if (languageFeatures.cxx11 && LA(2) != T_NUMERIC_LITERAL) {
             // «= default» and «= delete».
             declarator->assign_token = consumeToken();

@@ -1,0 +1,3 @@
+// cxx11
+K::K() = default;
+K::~K() = delete;
