@@ -70,8 +70,7 @@ QList<TarnParseResult::FeedPart> TarnParseResult::feedPartsOf(const tarn::Projec
     for (const tarn::Product &product : project.getProducts(2, true)) {
         const QString designator = product.getDesig();
         const TarnNodes::ProductData *data = compiled.value(designator);
-        const bool reuse = data
-                           && product.getSources(false, true) == product.getSources(false, false);
+        const bool reuse = data && !product.hasGeneratedSources();
         parts.append({designator, product.getLoc(), product.getIncludePaths(),
                       reuse ? data->files : product.getSources(true, true)});
     }
