@@ -614,6 +614,29 @@ QStringList Engine::getAllSources(int product, bool withGenerated)
     return result;
 }
 
+bool Engine::hasGeneratedSources(int product)
+{
+    lua_State *L = d_imp->L;
+    StackGuard guard(L);
+    if (!pushRef(product)) /* p */
+        return false;
+    lua_getfield(L, -1, "#inst"); /* p inst */
+    if (!lua_istable(L, -1))
+        return false;
+    lua_getfield(L, -1, "#generated"); /* p inst list */
+    const int list = lua_gettop(L);
+    if (!lua_istable(L, list))
+        return false;
+    for (int i = 1; i <= int(lua_objlen(L, list)); ++i) {
+        lua_rawgeti(L, list, i); /* list v */
+        const bool text = textAt(L, -1);
+        lua_settop(L, list); /* list */
+        if (text)
+            return true;
+    }
+    return false;
+}
+
 QByteArrayList Engine::getDefines(int product)
 {
     QStringList defines;

@@ -76,6 +76,8 @@ public:
     QList<int> getAllProducts(int module, int kind, bool onlyActive);
     void collectProducts(int module, QList<int> &list, int kind, bool onlyActive);
     QStringList getAllSources(int product, bool withGenerated);
+    // Whether getAllSources with the generated ones gives more.
+    bool hasGeneratedSources(int product);
     QByteArrayList getDefines(int product);
     QStringList getIncludePaths(int product);
     QByteArray getDesig(int ref);

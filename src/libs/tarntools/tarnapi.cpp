@@ -270,6 +270,11 @@ QStringList Product::getSources(bool withHeaders, bool withGenerated) const
     return headers + sources;
 }
 
+bool Product::hasGeneratedSources() const
+{
+    return d && d->engine->hasGeneratedSources(d->reference);
+}
+
 Product::IncludePaths Product::getIncludePaths() const
 {
     IncludePaths paths;

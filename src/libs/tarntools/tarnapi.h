@@ -107,6 +107,8 @@ public:
     SourceLoc getLoc() const;
     SourceLoc getSourcesLoc() const;
     QStringList getSources(bool withHeaders, bool withGenerated) const;
+    // Cheaper than comparing the sources with and without the generated ones.
+    bool hasGeneratedSources() const;
     IncludePaths getIncludePaths() const;
     QString getRunFile(bool fallback) const;
     QList<Artifact> getArtifacts() const;

@@ -9,7 +9,7 @@
 namespace ProjectExplorer {
 
 Node::Node(NodeType nodeType, const Utils::FileName &path, int line)
-    : m_nodeType(nodeType), m_line(line), m_path(path)
+    : m_nodeType(nodeType), m_line(line), m_path(path), m_pathKey(NodePathIndex::keyOf(path))
 {
 }
 
@@ -74,6 +74,7 @@ void Node::storePath(const Utils::FileName &path)
     if (index)
         index->remove(this);
     m_path = path;
+    m_pathKey = NodePathIndex::keyOf(path);
     if (index)
         index->insert(this);
 }

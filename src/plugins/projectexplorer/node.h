@@ -90,6 +90,7 @@ private:
     void storePath(const Utils::FileName &path);
 
     friend class FolderNode;
+    friend class NodePathIndex;
     friend class ProjectNode;
 
     NodeType m_nodeType;
@@ -97,6 +98,9 @@ private:
     ProjectNode *m_projectNode = nullptr;
     FolderNode *m_folderNode = nullptr;
     Utils::FileName m_path;
+    // The path index's key of m_path, computed where the node is made: a
+    // parse builds its nodes off the GUI thread.
+    uint m_pathKey;
 };
 
 } // namespace ProjectExplorer

@@ -29,6 +29,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <vector>
 
 namespace ProjectExplorer {
 
@@ -381,9 +382,8 @@ Project *SessionManager::projectForNode(Node *node)
     return nullptr;
 }
 
-// Folds as the case-insensitive path comparison does, unit by unit, so that
-// paths equal under either case rule share a key.
-static uint pathKey(const Utils::FileName &path)
+// Unit by unit, so that paths equal under either case rule share a key.
+uint NodePathIndex::keyOf(const Utils::FileName &path)
 {
     const QString &string = path.toString();
     uint key = 0;
@@ -458,12 +458,12 @@ void NodePathIndex::detachingNode(FolderNode *parent, Node *node)
 
 void NodePathIndex::insert(Node *node)
 {
-    m_nodes.emplace(pathKey(node->path()), node);
+    m_nodes.emplace(node->m_pathKey, node);
 }
 
 void NodePathIndex::remove(Node *node)
 {
-    const auto range = m_nodes.equal_range(pathKey(node->path()));
+    const auto range = m_nodes.equal_range(node->m_pathKey);
     for (auto it = range.first; it != range.second; ++it) {
         if (it->second == node) {
             m_nodes.erase(it);
@@ -474,7 +474,7 @@ void NodePathIndex::remove(Node *node)
 
 void NodePathIndex::collect(const Utils::FileName &path, QList<Node *> *found) const
 {
-    const auto range = m_nodes.equal_range(pathKey(path));
+    const auto range = m_nodes.equal_range(keyOf(path));
     for (auto it = range.first; it != range.second; ++it) {
         if (it->second->path() == path)
             found->append(it->second);
@@ -483,40 +483,42 @@ void NodePathIndex::collect(const Utils::FileName &path, QList<Node *> *found) c
 
 namespace {
 
-// Hands every node that a walk of a subtree visits to one index operation.
+// Lists every node that a walk of a subtree visits.
 class IndexVisitor : public NodesVisitor
 {
 public:
-    IndexVisitor(NodePathIndex *index, void (NodePathIndex::*take)(Node *))
-        : m_index(index), m_take(take)
-    {
-    }
+    explicit IndexVisitor(std::vector<Node *> *nodes) : m_nodes(nodes) {}
 
     void visitSessionNode(SessionNode *node) override { visitFolderNode(node); }
     void visitProjectNode(ProjectNode *node) override { visitFolderNode(node); }
     void visitFolderNode(FolderNode *folder) override
     {
-        (m_index->*m_take)(folder);
+        m_nodes->push_back(folder);
         const QList<FileNode *> files = folder->fileNodes();
-        for (FileNode *file : files)
-            (m_index->*m_take)(file);
+        m_nodes->insert(m_nodes->end(), files.cbegin(), files.cend());
     }
 
 private:
-    NodePathIndex *m_index;
-    void (NodePathIndex::*m_take)(Node *);
+    std::vector<Node *> *m_nodes;
 };
 
 } // namespace
 
 void NodePathIndex::takeTree(Node *node, void (NodePathIndex::*take)(Node *))
 {
-    if (FolderNode *folder = node->asFolderNode()) {
-        IndexVisitor visitor(this, take);
-        folder->accept(&visitor);
+    FolderNode *folder = node->asFolderNode();
+    if (!folder) {
+        (this->*take)(node);
         return;
     }
-    (this->*take)(node);
+    std::vector<Node *> nodes;
+    IndexVisitor visitor(&nodes);
+    folder->accept(&visitor);
+    // A parse attaches a tree of many thousand nodes at once.
+    if (take == &NodePathIndex::insert)
+        m_nodes.reserve(m_nodes.size() + nodes.size());
+    for (Node *each : nodes)
+        (this->*take)(each);
 }
 
 // The root-first chain of folders down to the node.

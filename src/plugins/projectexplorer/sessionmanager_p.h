@@ -47,6 +47,9 @@ public:
     // The index that holds the node; null when the walk does not visit it.
     static NodePathIndex *of(Node *node);
 
+    // Folds as the case-insensitive path comparison does.
+    static uint keyOf(const Utils::FileName &path);
+
     void insert(Node *node);
     void remove(Node *node);
     void collect(const Utils::FileName &path, QList<Node *> *found) const;

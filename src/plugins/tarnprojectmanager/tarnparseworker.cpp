@@ -70,8 +70,7 @@ QList<TarnParseResult::FeedPart> TarnParseResult::feedPartsOf(const tarn::Projec
     for (const tarn::Product &product : project.getProducts(2, true)) {
         const QString designator = product.getDesig();
         const TarnNodes::ProductData *data = compiled.value(designator);
-        const bool reuse = data
-                           && product.getSources(false, true) == product.getSources(false, false);
+        const bool reuse = data && !product.hasGeneratedSources();
         parts.append({designator, product.getLoc(), product.getIncludePaths(),
                       reuse ? data->files : product.getSources(true, true)});
     }
@@ -88,8 +87,10 @@ QList<TarnParseResult::Application> TarnParseResult::applicationsOf(const tarn::
 
 TarnParseWorker::TarnParseWorker(const QString &fileName, const tarn::Project::ParseParams &params,
                                  tarn::ILogSink *sink, const QSet<QString> &knownNodes,
-                                 const std::function<void()> &finished)
-    : m_thread(&TarnParseWorker::run, this, fileName, params, sink, knownNodes, finished)
+                                 const std::function<void()> &finished,
+                                 const Completion &complete)
+    : m_thread(&TarnParseWorker::run, this, fileName, params, sink, knownNodes, finished,
+               complete)
 {
 }
 
@@ -121,7 +122,8 @@ std::unique_ptr<TarnParseResult> TarnParseWorker::takeResult()
 
 void TarnParseWorker::run(const QString &fileName, const tarn::Project::ParseParams &params,
                           tarn::ILogSink *sink, const QSet<QString> &knownNodes,
-                          const std::function<void()> &finished)
+                          const std::function<void()> &finished,
+                          const Completion &complete)
 {
     auto result = std::make_unique<TarnParseResult>(fileName);
     result->success = result->project.parse(params, sink);
@@ -138,6 +140,8 @@ void TarnParseWorker::run(const QString &fileName, const tarn::Project::ParsePar
         result->feed = TarnParseResult::feedPartsOf(project, &result->tree);
         result->feedHash = hashOf(result->feed);
         result->applications = TarnParseResult::applicationsOf(project);
+        if (complete && !m_canceled)
+            complete(*result);
     }
     {
         const std::lock_guard<std::mutex> locker(m_mutex);

@@ -2,6 +2,7 @@
 
 #include "tarnprojectnodes.h"
 
+#include <cpptools/projectinfo.h>
 #include <tarntools/tarnapi.h>
 
 #include <QList>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace TarnProjectManager::Internal {
@@ -53,6 +55,9 @@ struct TarnParseResult
     TarnNodes::ModuleData tree;
     QList<FeedPart> feed;
     QByteArray feedHash; // what the code model would be told
+    // Built beside the parse when the feed changed.
+    std::optional<CppTools::ProjectInfo> codeModel;
+    QList<Core::Id> languages;
     QList<Application> applications;
 };
 
@@ -86,10 +91,12 @@ private:
 class TarnParseWorker
 {
 public:
-    // finished runs on the worker's thread once the result can be taken.
+    // finished runs on the worker's thread once the result can be taken;
+    // complete, on the worker's thread too, adds to a successful result.
+    using Completion = std::function<void(TarnParseResult &)>;
     TarnParseWorker(const QString &fileName, const tarn::Project::ParseParams &params,
                     tarn::ILogSink *sink, const QSet<QString> &knownNodes,
-                    const std::function<void()> &finished);
+                    const std::function<void()> &finished, const Completion &complete = {});
     ~TarnParseWorker();
 
     bool waitForFinished(int milliseconds);
@@ -100,7 +107,7 @@ public:
 private:
     void run(const QString &fileName, const tarn::Project::ParseParams &params,
              tarn::ILogSink *sink, const QSet<QString> &knownNodes,
-             const std::function<void()> &finished);
+             const std::function<void()> &finished, const Completion &complete);
 
     std::mutex m_mutex;
     std::condition_variable m_done;

@@ -273,11 +273,19 @@ bool TarnProject::startParse(const QVariantMap &config, const Utils::Environment
     QSet<QString> knownNodes;
     if (m_rootNode)
         m_rootNode->collectKeys(knownNodes);
+    // The code model's data is built beside the parse unless the feed is
+    // what the code model already has.
+    const TarnParseWorker::Completion buildFeed = [project = this, known = m_feedHash](
+                                                      TarnParseResult &result) {
+        if (result.feedHash != known)
+            buildCodeModel(project, result);
+    };
     // Called by name: a call that carries nothing hands over only through
     // the worker's lock, which the thread sanitizer follows.
     m_worker = std::make_unique<TarnParseWorker>(
         m_fileName, params, TarnManager::logSink(), knownNodes,
-        [this] { QMetaObject::invokeMethod(this, "takeWorkerResult", Qt::QueuedConnection); });
+        [this] { QMetaObject::invokeMethod(this, "takeWorkerResult", Qt::QueuedConnection); },
+        buildFeed);
     if (announce)
         emit projectParsingStarted();
     if (s_inlineParseBudget > 0 && m_worker && m_worker->waitForFinished(s_inlineParseBudget))
@@ -496,17 +504,12 @@ QByteArray TarnProject::defineLines(const QStringList &defines)
     return lines;
 }
 
-void TarnProject::feedCodeModel(const TarnParseResult &result)
+void TarnProject::buildCodeModel(Project *project, TarnParseResult &result)
 {
-    if (!m_rootModule.isValid() || result.feedHash == m_feedHash)
-        return;
-    m_codeModelUpdate.cancel();
-    m_feedHash = result.feedHash;
-
-    CppTools::ProjectInfo info(this);
+    CppTools::ProjectInfo info(project);
     CppTools::ProjectPartBuilder builder(info);
     builder.setQtVersion(CppTools::ProjectPart::Qt5);
-    for (const TarnParseResult::FeedPart &product : result.feed) {
+    for (const TarnParseResult::FeedPart &product : qAsConst(result.feed)) {
         const tarn::Product::IncludePaths &settings = product.settings;
         builder.setCxxFlags(settings[0]);
         builder.setCFlags(settings[1]);
@@ -523,11 +526,28 @@ void TarnProject::feedCodeModel(const TarnParseResult &result)
         builder.setDisplayName(product.designator);
         const tarn::SourceLoc &loc = product.loc;
         builder.setProjectFile(QStringLiteral("%1:%2:%3").arg(loc.file).arg(loc.row).arg(loc.col));
-        for (const Core::Id &language : builder.createProjectPartsForFiles(product.sources))
-            setProjectLanguage(language, true);
+        for (const Core::Id &language : builder.createProjectPartsForFiles(product.sources)) {
+            if (!result.languages.contains(language))
+                result.languages.append(language);
+        }
     }
     info.finish();
+    result.codeModel = std::move(info);
+}
 
+void TarnProject::feedCodeModel(TarnParseResult &result)
+{
+    if (!m_rootModule.isValid() || result.feedHash == m_feedHash)
+        return;
+    // A parse that ran while the code model had its feed builds none.
+    if (!result.codeModel)
+        buildCodeModel(this, result);
+    m_codeModelUpdate.cancel();
+    m_feedHash = result.feedHash;
+    for (const Core::Id &language : qAsConst(result.languages))
+        setProjectLanguage(language, true);
+
+    const CppTools::ProjectInfo &info = *result.codeModel;
     CppTools::CppModelManager *modelManager = CppTools::CppModelManager::instance();
     m_codeModelUpdate = modelManager->updateProjectInfo(info);
     m_codeModelProjectInfo = modelManager->projectInfo(this);

@@ -97,6 +97,9 @@ public:
     // The code-model text of the engine's defines: "NAME" is defined as 1,
     // "NAME=VALUE" as VALUE.
     static QByteArray defineLines(const QStringList &defines);
+    // What the code model is told of the result's feed; touches nothing
+    // but the result, so that it runs on the parse's thread.
+    static void buildCodeModel(ProjectExplorer::Project *project, TarnParseResult &result);
 
     // Adding files edits the product's Tarn file (tarnaddfiles.cpp).
     bool canEditProjectFiles() const;
@@ -137,7 +140,7 @@ private:
     // One watched document per file of the set, registered with the
     // document manager; documents of files that left the set go.
     void syncProjectDocuments(const QSet<QString> &files);
-    void feedCodeModel(const TarnParseResult &result);
+    void feedCodeModel(TarnParseResult &result);
     void refreshCompilerCallData();
     // From the parse's result, or without one from the engine.
     void refreshTargetData(const TarnParseResult *result);

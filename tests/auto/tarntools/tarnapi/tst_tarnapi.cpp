@@ -49,6 +49,7 @@ private slots:
     void headersBeforeSources();
     void headersOnDisk_data();
     void headersOnDisk();
+    void generatedSources();
     void runFileFallback();
     void invalidHandles();
     void formatMessages_data();
@@ -383,6 +384,32 @@ void tst_TarnApi::headersOnDisk()
     QCOMPARE(app.getSources(true, false), expected);
 }
 
+// The cheap answer agrees with comparing the two source lists, before and
+// after a build job has planned the build.
+void tst_TarnApi::generatedSources()
+{
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"),
+                      "let gen : Copy { .sources += ./x.cpp }\n"
+                      "let app! : Executable { .sources += ./main.cpp .deps += [ gen ] }\n"));
+    Project project(m_dir->filePath("src"));
+    RecordingSink sink;
+    QVERIFY2(project.parse(gccParams(m_dir->filePath("build")), &sink),
+             qPrintable(tarn::formatMessages(project.getErrors())));
+    const auto agree = [&project] {
+        const QList<Product> products = project.getProducts(0, false);
+        return products.size() == 2
+               && std::all_of(products.begin(), products.end(), [](const Product &product) {
+                      return product.hasGeneratedSources()
+                             == (product.getSources(false, true)
+                                 != product.getSources(false, false));
+                  });
+    };
+    QVERIFY(agree());
+    std::unique_ptr<BuildJob> job(project.createBuildJob(Project::BuildOptions(), nullptr));
+    QVERIFY(job);
+    QVERIFY(agree());
+}
+
 void tst_TarnApi::runFileFallback()
 {
     QVERIFY(writeProject());
@@ -404,6 +431,7 @@ void tst_TarnApi::invalidHandles()
     QCOMPARE(product.getName(), QString());
     QCOMPARE(product.getDesig(), QString());
     QCOMPARE(product.getSources(true, true), QStringList());
+    QVERIFY(!product.hasGeneratedSources());
     QCOMPARE(product.getRunFile(true), QString());
     QCOMPARE(product.getLoc().row, 0);
     QVERIFY(!product.isActive());
