@@ -2,6 +2,7 @@
 
 #include <cplusplus/ast.h>
 #include <cplusplus/astvisitor.h>
+#include <cplusplus/translationunit.h>
 
 #include <QByteArray>
 
@@ -16,7 +17,7 @@ namespace TestLib {
 // readings of ambiguous text, which span the first one's tokens again: a
 // function declarator's initializer, an expression-or-declaration's
 // declaration. `faults` names the first
-// few offending nodes by their ranges.
+// few offending nodes by their ranges and start positions.
 class AstRangeCheck : public CPlusPlus::ASTVisitor
 {
 public:
@@ -78,7 +79,14 @@ private:
         if (++m_faultCount > 8)
             return;
         faults += what;
-        faults += ' ' + QByteArray::number(first) + ".." + QByteArray::number(last) + '\n';
+        faults += ' ' + QByteArray::number(first) + ".." + QByteArray::number(last);
+        if (first && translationUnit()) {
+            int line = 0;
+            int column = 0;
+            translationUnit()->getTokenStartPosition(first, &line, &column);
+            faults += " at " + QByteArray::number(line) + ':' + QByteArray::number(column);
+        }
+        faults += '\n';
     }
 
     std::vector<Open> m_open;
