@@ -14,10 +14,11 @@ namespace TestLib {
 // Checks a syntax tree's token ranges: every node has first <= last, and a
 // node with tokens lies inside its parent and after its previous sibling.
 // Nodes without tokens (0/0) are allowed anywhere, and so are the second
-// readings of ambiguous text, which span the first one's tokens again: a
+// readings of ambiguous text, which span the first one's tokens again (a
 // function declarator's initializer, an expression-or-declaration's
-// declaration. `faults` names the first
-// few offending nodes by their ranges and start positions.
+// declaration), and a function's try block, which starts before the
+// function's constructor initializer. `faults` names the first few
+// offending nodes by their ranges and start positions.
 class AstRangeCheck : public CPlusPlus::ASTVisitor
 {
 public:
@@ -70,6 +71,12 @@ private:
         if (CPlusPlus::ExpressionOrDeclarationStatementAST *both
             = ast->asExpressionOrDeclarationStatement()) {
             return both->declaration;
+        }
+        if (CPlusPlus::FunctionDefinitionAST *function = ast->asFunctionDefinition()) {
+            if (function->ctor_initializer && function->function_body
+                && function->function_body->asTryBlockStatement()) {
+                return function->function_body;
+            }
         }
         return nullptr;
     }
