@@ -1,6 +1,8 @@
 // Real headers through the driver: no crash and no hang on a sample of the Qt
 // and standard library trees, and on each sampled file the tokens that the
-// compiler's own preprocessing attributes to that file equal ours.
+// compiler's own preprocessing attributes to that file equal ours. Parsed,
+// each sampled file's tree has ordered, nested token ranges and no more
+// errors than parse-errors.tsv allows.
 // VORTANE_CORPUS_ALL=1 takes every file of both trees instead of the sample.
 
 #include <cplusplus/control.h>
@@ -339,9 +341,12 @@ private slots:
     void initTestCase();
     void sample_data();
     void sample();
+    void parse_data() { sample_data(); }
+    void parse();
 
 private:
     QString m_driver;
+    QHash<QString, int> m_errorBaseline;
     // Predefined macros whose numbers do not fit the 32 bits conditions
     // saturate to, so that the compiler and we take other branches on them.
     QStringList m_wideMacros;
@@ -368,6 +373,15 @@ void tst_Corpus::initTestCase()
     }
     QVERIFY(m_wideMacros.contains(QLatin1String("__SIZE_MAX__")));
     QVERIFY2(QFileInfo(m_driver).isExecutable(), qPrintable(m_driver));
+
+    // "path<tab>errors" a line; the counts may only fall.
+    QFile baseline(QStringLiteral(BASELINE_FILE));
+    QVERIFY2(baseline.open(QIODevice::ReadOnly), BASELINE_FILE);
+    for (const QByteArray &line : baseline.readAll().split('\n')) {
+        const QByteArrayList fields = line.split('\t');
+        if (fields.size() == 2 && !line.startsWith('#'))
+            m_errorBaseline.insert(QFile::decodeName(fields.at(0)), fields.at(1).toInt());
+    }
 }
 
 void tst_Corpus::sample_data()
@@ -449,6 +463,36 @@ void tst_Corpus::sample()
     QVERIFY2(difference.isEmpty(),
              qPrintable(path + QLatin1String(": ") + difference + QLatin1Char('\n')
                         + QString::fromUtf8(driverErrors)));
+}
+
+void tst_Corpus::parse()
+{
+    QFETCH(QString, path);
+    QString problem;
+    QProcess driver;
+    const QStringList arguments = QStringList{"parse"} + argumentsFor(path) + QStringList{path};
+    QVERIFY2(runProcess(driver, m_driver, arguments, 60000, &problem),
+             qPrintable(problem));
+    const QByteArray driverErrors = driver.readAllStandardError();
+    QVERIFY2(driver.exitStatus() == QProcess::NormalExit, driverErrors.constData());
+    QVERIFY2(driver.exitCode() == 0, driverErrors.constData());
+    const QByteArrayList fields = driver.readAllStandardOutput().trimmed().split('\t');
+    QCOMPARE(fields.size(), 3);
+    QCOMPARE(QFile::decodeName(fields.at(0)), path);
+    const int errors = fields.at(1).toInt();
+    const auto allowed = m_errorBaseline.constFind(path);
+    if (allowed == m_errorBaseline.constEnd()) {
+        qInfo("%s: %d errors, not in the baseline", qPrintable(path), errors);
+        return;
+    }
+    QVERIFY2(errors <= allowed.value(),
+             qPrintable(QStringLiteral("%1: %2 errors, the baseline allows %3")
+                            .arg(path)
+                            .arg(errors)
+                            .arg(allowed.value())));
+    if (errors < allowed.value())
+        qInfo("%s: %d errors, fewer than the baseline's %d: lower it", qPrintable(path), errors,
+              allowed.value());
 }
 
 QTEST_GUILESS_MAIN(tst_Corpus)

@@ -1,0 +1,75 @@
+// The C++ parser over raw text, tokenized by a translation unit: the tree's
+// token ranges must be ordered and nested, and a copy of the tree in another
+// pool must dump as the tree does.
+//
+// The first byte picks the language features (1 Qt macros, 2 Qt private
+// macros, 4 Qt keywords, 8 C++11, 16 Objective-C, 32 C99 designators) and
+// 64 skips function bodies; the rest is the text.
+
+#include <cplusplus/ast.h>
+#include <cplusplus/control.h>
+#include <cplusplus/diagnosticclient.h>
+#include <cplusplus/memorypool.h>
+#include <cplusplus/token.h>
+#include <cplusplus/translationunit.h>
+
+#include <testlib/astdump.h>
+#include <testlib/astrangecheck.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace CPlusPlus;
+
+namespace {
+
+class QuietDiagnostics : public DiagnosticClient
+{
+public:
+    void report(int, const StringLiteral *, unsigned, unsigned, const char *, va_list) override {}
+};
+
+void fail(const char *what, const QByteArray &detail)
+{
+    std::fprintf(stderr, "%s\n%s\n", what, detail.constData());
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    LanguageFeatures features;
+    features.flags = data[0] & 0x3f;
+    // The unit reads the text in place, up to a NUL after its end.
+    const QByteArray text(reinterpret_cast<const char *>(data) + 1, int(size - 1));
+
+    Control control;
+    QuietDiagnostics diagnostics;
+    control.setDiagnosticClient(&diagnostics);
+    TranslationUnit unit(&control, control.stringLiteral("main.cpp", 8));
+    unit.setLanguageFeatures(features);
+    unit.setSkipFunctionBodies(data[0] & 0x40);
+    unit.setSource(text.constData(), std::size_t(text.size()));
+    unit.tokenize();
+    unit.parse();
+    AST *ast = unit.ast();
+    if (!ast)
+        return 0;
+
+    const QByteArray faults = TestLib::AstRangeCheck::check(ast, &unit);
+    if (!faults.isEmpty())
+        fail("token ranges:", faults + TestLib::AstDumper::dump(ast));
+    if (ast->lastToken() > unit.tokenCount())
+        fail("range past the last token", QByteArray::number(ast->lastToken()));
+
+    MemoryPool pool;
+    const QByteArray original = TestLib::AstDumper::dump(ast, &unit);
+    const QByteArray copy = TestLib::AstDumper::dump(ast->clone(&pool), &unit);
+    if (copy != original)
+        fail("the copy differs:", original + "\n--- copy:\n" + copy);
+    return 0;
+}
