@@ -140,7 +140,7 @@ bool Parser::parseEmptyDeclaration(DeclarationAST *&node)
     return true;
 }
 
-// linkage-specification: "extern" string-literal (declaration | "{" ... "}")
+// extern "C" linkage: "extern" string-literal (declaration | "{" ... "}")
 bool Parser::parseLinkageSpecification(DeclarationAST *&node)
 {
     if (LA() != T_EXTERN || LA(2) != T_STRING_LITERAL)

@@ -1,41 +1,20 @@
 #include <cplusplus/ast.h>
-#include <cplusplus/astvisitor.h>
 #include <cplusplus/control.h>
-#include <cplusplus/diagnosticclient.h>
 #include <cplusplus/parser.h>
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 
 #include <testlib/astdump.h>
+#include <testlib/astrangecheck.h>
+#include <testlib/diagnosticrecorder.h>
 #include <testlib/goldenfile.h>
 
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <cstdarg>
-#include <cstdio>
-
 using namespace CPlusPlus;
 
 namespace {
-
-// Keeps every report as "level column: text".
-class Diagnostics : public DiagnosticClient
-{
-public:
-    void report(int level, const StringLiteral *, unsigned, unsigned column, const char *format,
-                va_list ap) override
-    {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, ap);
-        messages.append(QString::fromLatin1("%1 %2: %3")
-                            .arg(level == Error ? "E" : level == Warning ? "W" : "F")
-                            .arg(column)
-                            .arg(QString::fromUtf8(text)));
-    }
-
-    QStringList messages;
-};
 
 // A tokenized unit over a copy of the text. The words of a leading «//»
 // comment switch features on: cxx11, qt, objc; bodies parses function bodies
@@ -62,36 +41,8 @@ struct Unit
 
     QByteArray text;
     Control control;
-    Diagnostics diagnostics;
+    TestLib::DiagnosticRecorder diagnostics;
     TranslationUnit unit;
-};
-
-// Every node's tokens lie inside its parent's, in order: first <= last.
-class RangeChecker : public ASTVisitor
-{
-public:
-    explicit RangeChecker(TranslationUnit *unit) : ASTVisitor(unit) {}
-
-    bool preVisit(AST *ast) override
-    {
-        const unsigned first = ast->firstToken();
-        const unsigned last = ast->lastToken();
-        if (first > last)
-            faults += QByteArray("reversed ") + QByteArray::number(first) + ' ' + QByteArray::number(last) + '\n';
-        if (first && !m_parents.isEmpty()) {
-            const QPair<unsigned, unsigned> parent = m_parents.last();
-            if (parent.first && (first < parent.first || last > parent.second))
-                faults += "outside its parent at " + QByteArray::number(first) + '\n';
-        }
-        m_parents.append({first, last});
-        return true;
-    }
-    void postVisit(AST *) override { m_parents.removeLast(); }
-
-    QByteArray faults;
-
-private:
-    QList<QPair<unsigned, unsigned>> m_parents;
 };
 
 class StopAfter : public TopLevelDeclarationProcessor
@@ -147,9 +98,8 @@ void tst_ParserDeclarations::golden()
         actual += message.toUtf8() + '\n';
     TESTLIB_COMPARE_GOLDEN(actual, base + ".expected");
 
-    RangeChecker checker(&u.unit);
-    checker.accept(u.unit.ast());
-    QVERIFY2(checker.faults.isEmpty(), checker.faults.constData());
+    const QByteArray faults = TestLib::AstRangeCheck::check(u.unit.ast(), &u.unit);
+    QVERIFY2(faults.isEmpty(), faults.constData());
 }
 
 void tst_ParserDeclarations::parameterClauseComesFromTheCache()

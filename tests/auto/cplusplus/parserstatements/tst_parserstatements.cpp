@@ -1,41 +1,19 @@
 #include <cplusplus/ast.h>
 #include <cplusplus/control.h>
-#include <cplusplus/diagnosticclient.h>
 #include <cplusplus/literals.h>
 #include <cplusplus/parser.h>
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 
 #include <testlib/astdump.h>
+#include <testlib/diagnosticrecorder.h>
 
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <cstdarg>
-#include <cstdio>
-
 using namespace CPlusPlus;
 
 namespace {
-
-// Keeps every report as "level column: text"; without line markers the
-// column counts from 0.
-class Diagnostics : public DiagnosticClient
-{
-public:
-    void report(int level, const StringLiteral *, unsigned, unsigned column, const char *format,
-                va_list ap) override
-    {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, ap);
-        messages.append(QString::fromLatin1("%1 %2: %3")
-                            .arg(level == Error ? "E" : level == Warning ? "W" : "F")
-                            .arg(column)
-                            .arg(QString::fromUtf8(text)));
-    }
-
-    QStringList messages;
-};
 
 enum Feature { Cxx11 = 1, C99 = 2, ObjC = 4 };
 
@@ -71,7 +49,7 @@ struct Unit
 
     QByteArray text;
     Control control;
-    Diagnostics diagnostics;
+    TestLib::DiagnosticRecorder diagnostics;
     TranslationUnit unit;
 };
 
