@@ -553,11 +553,14 @@ unsigned FunctionDeclaratorAST::firstToken() const
                    trailing_return_type, direct_initializer);
 }
 
+// «override» and «final» join the cv-qualifiers but may follow the
+// exception specification and the trailing return type.
 unsigned FunctionDeclaratorAST::lastToken() const
 {
-    return lastOf(direct_initializer, trailing_return_type, exception_specification,
-                  ref_qualifier_token, cv_qualifier_list, close_paren_token,
-                  parameter_declaration_clause, open_paren_token);
+    return std::max(lastOf(direct_initializer, trailing_return_type, exception_specification,
+                           ref_qualifier_token, cv_qualifier_list, close_paren_token,
+                           parameter_declaration_clause, open_paren_token),
+                    endOf(cv_qualifier_list));
 }
 
 unsigned FunctionDefinitionAST::firstToken() const
@@ -565,9 +568,13 @@ unsigned FunctionDefinitionAST::firstToken() const
     return firstOf(qt_tag_token, decl_specifier_list, declarator, ctor_initializer, function_body);
 }
 
+// A function try block holds the constructor initializer after its «try»,
+// so a try block without a body ends before it.
 unsigned FunctionDefinitionAST::lastToken() const
 {
-    return lastOf(function_body, ctor_initializer, declarator, decl_specifier_list, qt_tag_token);
+    return std::max(lastOf(function_body, ctor_initializer, declarator, decl_specifier_list,
+                           qt_tag_token),
+                    endOf(ctor_initializer));
 }
 
 unsigned GnuAttributeAST::firstToken() const

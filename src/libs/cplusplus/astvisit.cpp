@@ -1,4 +1,5 @@
 #include "ast.h"
+#include "astranges_p.h"
 
 #include "astvisitor.h"
 #include "cppassert.h"
@@ -441,9 +442,19 @@ void FunctionDeclaratorAST::accept0(ASTVisitor *visitor)
 {
     if (visitor->visit(this)) {
         visitor->accept(parameter_declaration_clause);
-        visitor->accept(cv_qualifier_list);
+        // «override» and «final» are appended to the cv-qualifiers but written
+        // after the exception specification and the trailing return type:
+        // they are offered after those, in the order of the text.
+        const unsigned suffixStart = Internal::firstOf(exception_specification,
+                                                       trailing_return_type);
+        SpecifierListAST *it = cv_qualifier_list;
+        for (; it && !(suffixStart && it->value && it->value->firstToken() > suffixStart);
+             it = it->next) {
+            visitor->accept(it->value);
+        }
         visitor->accept(exception_specification);
         visitor->accept(trailing_return_type);
+        visitor->accept(it);
         visitor->accept(direct_initializer);
     }
     visitor->endVisit(this);

@@ -420,6 +420,9 @@ bool Parser::parseBlockDeclaration(DeclarationAST *&node)
 // definition. Fails without rewinding; the caller rewinds or recovers.
 bool Parser::parseSimpleDeclaration(DeclarationAST *&node, ClassSpecifierAST *declaringClass)
 {
+    // The first clause of «for (...)» is no function definition, even where
+    // statements are read outside a function body.
+    const bool forHeader = LA(0) == T_LPAREN && LA(-1) == T_FOR;
     unsigned qtTag = 0;
     if (declaringClass && (LA() == T_Q_SIGNAL || LA() == T_Q_SLOT || LA() == T_Q_INVOKABLE))
         qtTag = consumeToken();
@@ -548,7 +551,7 @@ bool Parser::parseSimpleDeclaration(DeclarationAST *&node, ClassSpecifierAST *de
         return false;
 
     if (LA() != T_COMMA && LA() != T_SEMICOLON && !complexSeen) {
-        if (!inFunctionBody && declarator
+        if (!inFunctionBody && !forHeader && declarator
             && (LA() == T_COLON || LA() == T_LBRACE || LA() == T_TRY)) {
             FunctionDefinitionAST *ast = new (pool) FunctionDefinitionAST;
             ast->qt_tag_token = qtTag;

@@ -267,6 +267,12 @@ bool Parser::parseBaseSpecifier(BaseSpecifierListAST *&node)
         error(tokenIndex, "expected class-name");
     if (languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT)
         ast->ellipsis_token = consumeToken();
+    // One that read nothing («: B,» with no base after the comma) would
+    // answer no range and, being last, hide the real bases from the class's.
+    if (!ast->virtual_token && !ast->access_specifier_token && !ast->name
+        && !ast->ellipsis_token) {
+        return false;
+    }
     node = new (pool) BaseSpecifierListAST(ast);
     return true;
 }

@@ -185,6 +185,69 @@ void tst_AstRanges::ranges_data()
     declarator->postfix_declarator_list = astList<PostfixDeclaratorAST *>(pool, {arrayDeclarator});
     addRow("declarator", declarator, 2, 6);
 
+    // «override» and «final» sit in the cv-qualifiers but follow «noexcept»
+    // and the trailing return type.
+    auto specifier = [pool](unsigned token) {
+        auto ast = new (pool) SimpleSpecifierAST;
+        ast->specifier_token = token;
+        return static_cast<SpecifierAST *>(ast);
+    };
+    // «( )» at 3 and 4, then these cv-qualifiers.
+    auto functionDeclarator = [pool](std::initializer_list<SpecifierAST *> qualifiers) {
+        auto ast = new (pool) FunctionDeclaratorAST;
+        ast->open_paren_token = 3;
+        ast->close_paren_token = 4;
+        ast->cv_qualifier_list = astList<SpecifierAST *>(pool, qualifiers);
+        return ast;
+    };
+    auto noexceptSpecification = new (pool) NoExceptSpecificationAST;
+    noexceptSpecification->noexcept_token = 6;
+    auto overrideAfterNoexcept = functionDeclarator({specifier(5), specifier(7)});
+    overrideAfterNoexcept->exception_specification = noexceptSpecification;
+    addRow("function-override-after-noexcept", overrideAfterNoexcept, 3, 8);
+
+    auto constBeforeNoexcept = functionDeclarator({specifier(5)});
+    constBeforeNoexcept->exception_specification = noexceptSpecification;
+    addRow("function-const-before-noexcept", constBeforeNoexcept, 3, 7);
+
+    auto returnType = new (pool) TrailingReturnTypeAST;
+    returnType->arrow_token = 5;
+    returnType->type_specifier_list = astList<SpecifierAST *>(pool, {specifier(6)});
+    auto finalAfterReturnType = functionDeclarator({specifier(7), specifier(8)});
+    finalAfterReturnType->trailing_return_type = returnType;
+    addRow("function-final-after-trailing-return", finalAfterReturnType, 3, 9);
+
+    // «f() try : a(1)» without a body: the try block ends before the
+    // constructor initializer it holds.
+    auto definition = new (pool) FunctionDefinitionAST;
+    auto functionName = new (pool) DeclaratorIdAST;
+    functionName->name = simpleName(pool, 1);
+    auto nameDeclarator = new (pool) DeclaratorAST;
+    nameDeclarator->core_declarator = functionName;
+    definition->declarator = nameDeclarator;
+    auto ctorInitializer = new (pool) CtorInitializerAST;
+    ctorInitializer->colon_token = 5;
+    auto memInitializer = new (pool) MemInitializerAST;
+    memInitializer->name = simpleName(pool, 6);
+    ctorInitializer->member_initializer_list = astList<MemInitializerAST *>(pool, {memInitializer});
+    definition->ctor_initializer = ctorInitializer;
+    auto tryBlock = new (pool) TryBlockStatementAST;
+    tryBlock->try_token = 4;
+    definition->function_body = tryBlock;
+    addRow("function-try-without-body", definition, 1, 7);
+
+    auto tryBody = new (pool) CompoundStatementAST;
+    tryBody->open_brace_token = 7;
+    tryBody->close_brace_token = 8;
+    auto fullTryBlock = new (pool) TryBlockStatementAST;
+    fullTryBlock->try_token = 4;
+    fullTryBlock->statement = tryBody;
+    auto fullDefinition = new (pool) FunctionDefinitionAST;
+    fullDefinition->declarator = nameDeclarator;
+    fullDefinition->ctor_initializer = ctorInitializer;
+    fullDefinition->function_body = fullTryBlock;
+    addRow("function-try-block", fullDefinition, 1, 9);
+
     auto translationUnit = new (pool) TranslationUnitAST;
     translationUnit->declaration_list = astList<DeclarationAST *>(pool, {member, member});
     addRow("translation-unit", translationUnit, 12, 13);

@@ -1,0 +1,1 @@
+class W : public B,
