@@ -32,18 +32,6 @@ namespace {
 
 const char qtRoot[] = "/usr/include/x86_64-linux-gnu/qt5";
 
-std::vector<double> timed(int runs, const std::function<void()> &work)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return ms;
-}
-
 // Keeps the macros each file defines, in order, as the code model's
 // documents would hold them.
 class MacroCollector : public CorpusSupport::CorpusClient
@@ -96,18 +84,6 @@ Snapshot syntheticSnapshot(const QString &dir, int n)
     return snapshot;
 }
 
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -147,7 +123,7 @@ int main(int argc, char **argv)
     int edit = 0;
     QByteArray source = editedSource(2000, 0);
     int uses = 0;
-    const double fastMs = TestLib::median(timed(runs, [&] {
+    const double fastMs = TestLib::median(TestLib::timedRuns(runs, [&] {
         source = editedSource(2000, ++edit);
         const Document::Ptr doc = snapshot.preprocessedDocument(source, fileName);
         uses = doc->macroUses().size();
@@ -163,7 +139,7 @@ int main(int argc, char **argv)
         QTemporaryDir dir;
         const Snapshot documents = syntheticSnapshot(dir.path(), n);
         int dependents = 0;
-        const qint64 before = residentKiB();
+        const qint64 before = TestLib::residentMemoryKiB();
         std::vector<double> ms;
         DependencyTable kept;
         for (int i = 0; i < (n > 3000 ? std::min(runs, 3) : runs); ++i) {
@@ -182,7 +158,7 @@ int main(int argc, char **argv)
                     n == 3000 ? (tableMs <= 200 ? "  (limit 200 ms)" : "  (limit 200 ms)  TOO SLOW") : "");
         std::printf("  %d files depend on the last; resident memory of one table about %lld KiB "
                     "(bit rows alone %lld KiB)\n",
-                    dependents, static_cast<long long>(residentKiB() - before),
+                    dependents, static_cast<long long>(TestLib::residentMemoryKiB() - before),
                     static_cast<long long>(qint64(n) * n / 8 / 1024));
     }
 
