@@ -196,57 +196,65 @@ void tst_Snapshot::findNewerInclude()
         QVERIFY(table.findNewerInclude(root + file, 0xfffffffe));
 }
 
-// The includes of the Qt headers of one module, each resolved in the folder
-// of that module, as documents.
-static Snapshot qtModuleSnapshot(const QString &moduleDir, int *headerCount)
+// The headers of some Qt modules below root as documents, with the includes
+// of each resolved in its own folder or, for "QtModule/name.h", below root.
+static Snapshot qtSnapshot(const QString &root, const QStringList &modules, int *headerCount)
 {
     static const QRegularExpression includeLine(
-        QStringLiteral("^\\s*#\\s*include\\s*[<\"](?:QtCore/)?(\\w+\\.h)[>\"]"),
+        QStringLiteral("^\\s*#\\s*include\\s*[<\"]((?:Qt\\w+/)?\\w+\\.h)[>\"]"),
         QRegularExpression::MultilineOption);
     Snapshot snapshot;
-    const QStringList headers = QDir(moduleDir).entryList({"*.h"}, QDir::Files);
-    for (const QString &header : headers) {
-        QFile file(moduleDir + '/' + header);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        QStringList includes;
-        for (auto it = includeLine.globalMatch(text); it.hasNext();) {
-            const QString included = moduleDir + '/' + it.next().captured(1);
-            if (QFile::exists(included))
-                includes << included;
+    *headerCount = 0;
+    for (const QString &module : modules) {
+        const QString moduleDir = root + '/' + module;
+        const QStringList headers = QDir(moduleDir).entryList({"*.h"}, QDir::Files);
+        for (const QString &header : headers) {
+            QFile file(moduleDir + '/' + header);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            QStringList includes;
+            for (auto it = includeLine.globalMatch(text); it.hasNext();) {
+                const QString name = it.next().captured(1);
+                const QString included = name.contains('/') ? root + '/' + name
+                                                            : moduleDir + '/' + name;
+                if (QFile::exists(included))
+                    includes << included;
+            }
+            snapshot.insert(documentIncluding(moduleDir + '/' + header, includes));
         }
-        snapshot.insert(documentIncluding(moduleDir + '/' + header, includes));
+        *headerCount += headers.size();
     }
-    *headerCount = headers.size();
     return snapshot;
 }
 
 void tst_Snapshot::qtHeaders()
 {
-    const QString installed = QLibraryInfo::location(QLibraryInfo::HeadersPath) + "/QtCore";
-    if (!QFile::exists(installed + "/qglobal.h"))
+    const QString installed = QLibraryInfo::location(QLibraryInfo::HeadersPath);
+    if (!QFile::exists(installed + "/QtCore/qglobal.h"))
         QSKIP("The Qt headers are not installed");
 
     int count = 0;
     QElapsedTimer timer;
     timer.start();
-    Snapshot snapshot = qtModuleSnapshot(installed, &count);
-    const Utils::FileNameList dependents = snapshot.filesDependingOn(installed + "/qglobal.h");
+    const Snapshot snapshot = qtSnapshot(installed, {"QtCore", "QtGui", "QtWidgets"}, &count);
+    const Utils::FileNameList dependents
+        = snapshot.filesDependingOn(installed + "/QtCore/qglobal.h");
     qInfo("%d headers read and their table built in %lld ms", count, timer.elapsed());
-    QVERIFY2(count > 100, qPrintable(QString::number(count)));
+    QVERIFY2(count > 300, qPrintable(QString::number(count)));
     // Nearly every header reaches qglobal.h; a few are only wrappers.
     QVERIFY2(dependents.size() * 10 > count * 9,
              qPrintable(QStringLiteral("%1 of %2").arg(dependents.size()).arg(count)));
+    QVERIFY(dependents.contains(Utils::FileName::fromString(installed + "/QtWidgets/qwidget.h")));
 
     // A copy with every file old but one touched header.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString copy = dir.path() + "/QtCore";
     QVERIFY(QDir().mkpath(copy));
-    for (const QString &header : QDir(installed).entryList({"*.h"}, QDir::Files)) {
+    for (const QString &header : QDir(installed + "/QtCore").entryList({"*.h"}, QDir::Files)) {
         const QString target = copy + '/' + header;
-        QVERIFY(QFile::copy(installed + '/' + header, target));
+        QVERIFY(QFile::copy(installed + "/QtCore/" + header, target));
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(QDateTime::fromSecsSinceEpoch(1000000), QFileDevice::FileModificationTime));
@@ -257,7 +265,7 @@ void tst_Snapshot::qtHeaders()
         QVERIFY(touched.setFileTime(QDateTime::fromSecsSinceEpoch(3000000),
                                     QFileDevice::FileModificationTime));
     }
-    const DependencyTable table = qtModuleSnapshot(copy, &count).dependencyTable();
+    const DependencyTable table = qtSnapshot(dir.path(), {"QtCore"}, &count).dependencyTable();
     QString newer;
     QVERIFY(table.findNewerInclude(copy + "/qstring.h", 2000000, &newer));
     QCOMPARE(newer, copy + "/qnamespace.h");
