@@ -28,4 +28,5 @@ void registerResources()
     Q_INIT_RESOURCE(tarnprojectmanager);
     Q_INIT_RESOURCE(styles);
     Q_INIT_RESOURCE(texteditor);
+    Q_INIT_RESOURCE(codemodel);
 }

@@ -1,6 +1,8 @@
 // The C++ preprocessor over a file whose includes are served from pieces of
 // the input, and a translation unit over what it writes: every token must
-// lie inside the text, and every position must be computable.
+// lie inside the text, and every position must be computable. Then the fast
+// preprocessor over the main file against a snapshot of documents made from
+// the pieces, its output read and checked the same way.
 //
 // The first byte picks the options (1: keep comments, 2: no function-like
 // expansion, 4: no line markers, 8: no expansion markers); the rest is cut
@@ -9,10 +11,13 @@
 
 #include <cplusplus/client.h>
 #include <cplusplus/control.h>
+#include <cplusplus/document.h>
+#include <cplusplus/fastpreprocessor.h>
 #include <cplusplus/environment.h>
 #include <cplusplus/literals.h>
 #include <cplusplus/macro.h>
 #include <cplusplus/preprocessor.h>
+#include <cplusplus/snapshot.h>
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 
@@ -63,25 +68,8 @@ private:
     int m_runs = 0;
 };
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+void checkOutput(const QByteArray &output)
 {
-    if (size < 1)
-        return 0;
-    const unsigned options = data[0];
-    const QByteArrayList pieces
-        = QByteArray(reinterpret_cast<const char *>(data) + 1, int(size - 1)).split('\0');
-
-    Environment environment;
-    PieceClient client(pieces);
-    Preprocessor engine(&client, &environment);
-    client.setPreprocessor(&engine);
-    engine.setCommentsKept(options & 1);
-    engine.setFunctionLikeExpansion(!(options & 2));
-    const QByteArray output = engine.run(QStringLiteral("main.cpp"), pieces.at(0),
-                                         options & 4, !(options & 8));
-
     Control control;
     TranslationUnit unit(&control, control.stringLiteral("main.cpp", 8));
     unit.setSource(output.constData(), std::size_t(output.size()));
@@ -108,5 +96,59 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (unit.tokenCount() && unit.tokenKind(unit.tokenCount() - 1) != T_EOF_SYMBOL)
         std::abort();
+}
+
+// Piece i is "i.h" and the last one also "<configuration>"; each document
+// holds what the fast preprocessor recorded of its own text.
+Snapshot snapshotOf(const QByteArrayList &pieces)
+{
+    Snapshot snapshot;
+    for (int i = 1; i < pieces.size(); ++i) {
+        const Document::Ptr doc = Document::create(QString::number(i) + QStringLiteral(".h"));
+        doc->setUtf8Source(FastPreprocessor(snapshot).run(doc, pieces.at(i)));
+        doc->setRevision(unsigned(i));
+        snapshot.insert(doc);
+    }
+    if (pieces.size() > 1) {
+        const Document::Ptr configuration = Document::create(QStringLiteral("<configuration>"));
+        FastPreprocessor(Snapshot()).run(configuration, pieces.last());
+        snapshot.insert(configuration);
+    }
+    const Document::Ptr previous = Document::create(QStringLiteral("main.cpp"));
+    FastPreprocessor(Snapshot()).run(previous, pieces.at(0));
+    snapshot.insert(previous);
+    return snapshot;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const unsigned options = data[0];
+    const QByteArrayList pieces
+        = QByteArray(reinterpret_cast<const char *>(data) + 1, int(size - 1)).split('\0');
+
+    Environment environment;
+    PieceClient client(pieces);
+    Preprocessor engine(&client, &environment);
+    client.setPreprocessor(&engine);
+    engine.setCommentsKept(options & 1);
+    engine.setFunctionLikeExpansion(!(options & 2));
+    const QByteArray output = engine.run(QStringLiteral("main.cpp"), pieces.at(0),
+                                         options & 4, !(options & 8));
+
+    checkOutput(output);
+
+    const Document::Ptr doc = snapshotOf(pieces).preprocessedDocument(pieces.at(0),
+                                                                      QStringLiteral("main.cpp"));
+    checkOutput(doc->utf8Source());
+    for (const Document::MacroUse &use : doc->macroUses()) {
+        if (use.bytesEnd() < use.bytesBegin() || use.utf16End() < use.utf16Begin())
+            std::abort();
+        if (use.utf16Begin() < use.utf16End() && doc->macroUseAt(use.utf16Begin()) == nullptr)
+            std::abort();
+    }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include <fcntl.h>
@@ -27,17 +28,43 @@ inline void reportTime(const char *what, qint64 ms, qint64 limitMs)
                 static_cast<long long>(limitMs), ms < limitMs ? "" : "  TOO SLOW");
 }
 
-// The peak resident memory of this process so far, or -1.
-inline qint64 peakMemoryKiB()
+// A memory figure of this process from /proc/self/status ("VmRSS:",
+// "VmHWM:"), or -1.
+inline qint64 statusMemoryKiB(const char *key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const int keySize = int(qstrlen(key));
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(key))
+            return line.mid(keySize).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+// The peak resident memory of this process so far, or -1.
+inline qint64 peakMemoryKiB()
+{
+    return statusMemoryKiB("VmHWM:");
+}
+
+inline qint64 residentMemoryKiB()
+{
+    return statusMemoryKiB("VmRSS:");
+}
+
+// Milliseconds of each of the runs of work.
+inline std::vector<double> timedRuns(int runs, const std::function<void()> &work)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return ms;
 }
 
 // The figures of a benchmark mean little on a busy machine: the load

@@ -1,8 +1,10 @@
 #include "control.h"
 
 #include "literals.h"
+#include "symbols.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace CPlusPlus {
@@ -97,6 +99,9 @@ public:
     const Identifier *nonatomicId = nullptr;
     const Identifier *overrideId = nullptr;
     const Identifier *finalId = nullptr;
+
+    // Destroyed before the literals their names point to.
+    std::vector<std::unique_ptr<Symbol>> symbols;
 };
 
 Control::Control()
@@ -171,6 +176,13 @@ const NumericLiteral *Control::numericLiteral(const char *chars, quint32 size)
 const StringLiteral *Control::stringLiteral(const char *chars, quint32 size)
 {
     return d->stringLiterals.find(chars, size);
+}
+
+Namespace *Control::newNamespace(unsigned sourceLocation, const Name *name)
+{
+    auto ns = new Namespace(d->translationUnit, sourceLocation, name);
+    d->symbols.emplace_back(ns);
+    return ns;
 }
 
 const Identifier *Control::deprecatedIdentifier() const { return d->deprecatedId; }

@@ -8,6 +8,8 @@ class AST;
 class DeclarationAST;
 class DiagnosticClient;
 class Identifier;
+class Name;
+class Namespace;
 class NumericLiteral;
 class StringLiteral;
 class TranslationUnit;
@@ -47,6 +49,10 @@ public:
     const Identifier *identifier(const char *chars);
     const NumericLiteral *numericLiteral(const char *chars, quint32 size);
     const StringLiteral *stringLiteral(const char *chars, quint32 size);
+
+    // Owned by the control, placed in its current translation unit; 0 and
+    // null make the global namespace.
+    Namespace *newNamespace(unsigned sourceLocation, const Name *name);
 
     // Made once, at construction.
     const Identifier *deprecatedIdentifier() const;

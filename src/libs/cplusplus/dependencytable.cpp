@@ -1,5 +1,6 @@
 #include "dependencytable.h"
 
+#include "document.h"
 #include "snapshot.h"
 
 #include <QDateTime>
@@ -7,21 +8,58 @@
 
 namespace CPlusPlus {
 
-bool DependencyTable::findNewerInclude(const QString &fileName, quint32 time,
-                                       QString *newerFile) const
+Utils::FileNameList DependencyTable::filesDependingOn(const Utils::FileName &fileName) const
+{
+    Utils::FileNameList dependents;
+    const int index = fileIndex.value(fileName, -1);
+    if (index < 0)
+        return dependents;
+    for (int j = 0; j < includeMap.size(); ++j) {
+        const QBitArray &row = includeMap.at(j);
+        if (index < row.size() && row.testBit(index))
+            dependents.append(files.at(j).name);
+    }
+    return dependents;
+}
+
+bool DependencyTable::findNewerInclude(const Utils::FileName &fileName, quint32 time,
+                                       Utils::FileName *newerFile) const
 {
     const int index = fileIndex.value(fileName, -1);
     if (index < 0 || index >= includeMap.size())
         return false;
-    const QBitArray &bits = includeMap.at(index);
-    for (int j = 0; j < files.size() && j < bits.size(); ++j) {
-        if (bits.testBit(j) && files.at(j).time > time) {
+    const QBitArray &row = includeMap.at(index);
+    for (int k = 0; k < files.size() && k < row.size(); ++k) {
+        if (row.testBit(k) && files.at(k).time > time) {
             if (newerFile)
-                *newerFile = files.at(j).path;
+                *newerFile = files.at(k).name;
             return true;
         }
     }
     return false;
+}
+
+bool DependencyTable::findNewerInclude(const QString &fileName, quint32 time,
+                                       QString *newerFile) const
+{
+    Utils::FileName newer;
+    if (!findNewerInclude(Utils::FileName::fromString(fileName), time, &newer))
+        return false;
+    if (newerFile)
+        *newerFile = newer.toString();
+    return true;
+}
+
+quint32 DependencyTable::modificationTime(const QString &path)
+{
+    const QFileInfo info(path);
+    const QDateTime time = info.exists() ? info.lastModified() : QDateTime();
+    if (!time.isValid())
+        return UnknownTime;
+    const qint64 seconds = time.toSecsSinceEpoch();
+    if (seconds < 0 || seconds >= qint64(UnknownTime))
+        return UnknownTime;
+    return quint32(seconds);
 }
 
 void DependencyTable::build(const Snapshot &snapshot)
@@ -31,35 +69,46 @@ void DependencyTable::build(const Snapshot &snapshot)
     includes.clear();
     includeMap.clear();
 
-    const QStringList names = snapshot.fileNames();
-    for (const QString &name : names) {
-        fileIndex.insert(name, files.size());
-        files.append(File{name, quint32(QFileInfo(name).lastModified().toSecsSinceEpoch())});
+    const int n = snapshot.size();
+    files.resize(n);
+    includeMap.resize(n);
+    int i = 0;
+    for (auto it = snapshot.begin(), end = snapshot.end(); it != end; ++it, ++i) {
+        files[i] = File{it.key(), modificationTime(it.key().toString())};
+        fileIndex.insert(it.key(), i);
     }
-    const int n = files.size();
-    includes.resize(n);
-    includeMap.fill(QBitArray(n), n);
-    for (int i = 0; i < n; ++i) {
-        for (const QString &included : snapshot.includedFiles(names.at(i))) {
-            const int j = fileIndex.value(included, -1);
-            if (j < 0)
+
+    for (i = 0; i < n; ++i) {
+        const Document::Ptr document = snapshot.document(files.at(i).name);
+        if (!document)
+            continue;
+        QBitArray row(n);
+        QList<int> direct;
+        for (const QString &included : document->includedFiles()) {
+            const int k = fileIndex.value(Utils::FileName::fromString(included), -1);
+            if (k < 0)
                 continue;
-            includes[i].append(j);
-            includeMap[i].setBit(j);
+            if (!row.testBit(k)) {
+                direct.append(k);
+                row.setBit(k);
+            }
         }
+        includeMap[i] = row;
+        includes[i] = direct;
     }
-    // Transitive closure: repeat until nothing changes; include graphs are
-    // shallow, so a few rounds do.
+
+    // Fixed point: a pass that changes no row ends it.
     for (bool changed = true; changed;) {
         changed = false;
-        for (int i = 0; i < n; ++i) {
-            QBitArray closure = includeMap.at(i);
-            for (int j = 0; j < n; ++j) {
-                if (includeMap.at(i).testBit(j))
-                    closure |= includeMap.at(j);
-            }
-            if (closure != includeMap.at(i)) {
-                includeMap[i] = closure;
+        for (int j = 0; j < n; ++j) {
+            const QList<int> direct = includes.value(j);
+            if (direct.isEmpty())
+                continue;
+            QBitArray row = includeMap.at(j);
+            for (int k : direct)
+                row |= includeMap.at(k);
+            if (row != includeMap.at(j)) {
+                includeMap[j] = row;
                 changed = true;
             }
         }

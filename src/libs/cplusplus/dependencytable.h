@@ -1,37 +1,50 @@
 #pragma once
 
+#include <utils/fileutils.h>
+
 #include <QBitArray>
 #include <QHash>
 #include <QList>
-#include <QString>
 #include <QVector>
 
 namespace CPlusPlus {
 
 class Snapshot;
 
-// The include graph of a snapshot with each file's modification time as it
-// was when the table was built. Copies share their data until one changes.
+// The include graph of a snapshot's documents with its transitive closure
+// and each file's modification time as it was when the table was built.
+// Copies share their data until one changes.
 class DependencyTable
 {
 public:
+    // Seconds since 1970 as the file system told; unreadable counts as newest.
+    enum : quint32 { UnknownTime = 0xffffffff };
+
     bool isEmpty() const { return files.isEmpty(); }
 
+    // The files that include fileName, directly or not, in table order.
+    Utils::FileNameList filesDependingOn(const Utils::FileName &fileName) const;
+
     // Whether a file that fileName includes, directly or not, is newer than
-    // time; the first such file's name goes to newerFile.
+    // time; the first such file's name goes to newerFile. Never builds.
+    bool findNewerInclude(const Utils::FileName &fileName, quint32 time,
+                          Utils::FileName *newerFile = nullptr) const;
     bool findNewerInclude(const QString &fileName, quint32 time,
                           QString *newerFile = nullptr) const;
 
+    static quint32 modificationTime(const QString &path);
+
     struct File
     {
-        QString path;
-        quint32 time = 0; // seconds since 1970
+        Utils::FileName name;
+        quint32 time = 0;
     };
 
     QVector<File> files;
-    QHash<QString, int> fileIndex;
-    QVector<QList<int>> includes;
-    // Bit j of entry i: file i includes file j, directly or through others.
+    QHash<Utils::FileName, int> fileIndex;
+    // The files each file includes directly, each once, in first-seen order.
+    QHash<int, QList<int>> includes;
+    // Bit k of row j: file j includes file k, directly or through others.
     QVector<QBitArray> includeMap;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "projectinfo.h"
 
+#include <cplusplus/cppmodelmanagerbase.h>
 #include <cplusplus/snapshot.h>
 
 #include <QFuture>
@@ -16,14 +17,15 @@ namespace CppTools {
 // The code model's single manager; it holds the current snapshot, which
 // indexing replaces while the GUI thread reads copies of it, and what each
 // project told it of its parts.
-class CppModelManager : public QObject
+class CppModelManager : public CPlusPlus::CppModelManagerBase
 {
     Q_OBJECT
 
 public:
     static CppModelManager *instance();
 
-    CPlusPlus::Snapshot snapshot() const;
+    // A copy, taken under the snapshot's lock.
+    CPlusPlus::Snapshot snapshot() const override;
     void replaceSnapshot(const CPlusPlus::Snapshot &snapshot);
 
     // Replaces what the project told before. Indexing is not here yet, so

@@ -43,19 +43,6 @@ QStringList qtArguments()
     return arguments;
 }
 
-// Milliseconds of each of the runs of work.
-std::vector<double> timed(int runs, const std::function<void()> &work)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return ms;
-}
-
 void reportRate(const char *what, double ms, qint64 bytes)
 {
     std::printf("%-52s %9.1f ms  %8.1f MB/s\n", what, ms, bytes / 1e6 / (ms / 1e3));
@@ -108,7 +95,7 @@ int main(int argc, char **argv)
     std::printf("text of #include <QtWidgets>: %lld bytes\n", static_cast<long long>(plain.size()));
 
     unsigned tokens = 0;
-    const double lexMs = TestLib::median(timed(runs, [&] {
+    const double lexMs = TestLib::median(TestLib::timedRuns(runs, [&] {
         Lexer lexer(plain.constData(), plain.constData() + plain.size());
         Token token;
         tokens = 0;
@@ -116,7 +103,7 @@ int main(int argc, char **argv)
             ++tokens;
     }));
     reportRate("lexer alone (goal 100 MB/s)", lexMs, plain.size());
-    const double unitMs = TestLib::median(timed(runs, [&] {
+    const double unitMs = TestLib::median(TestLib::timedRuns(runs, [&] {
         Control control;
         TranslationUnit unit(&control, control.stringLiteral("widgets.cpp", 11));
         unit.setSource(plain.constData(), std::size_t(plain.size()));
@@ -136,7 +123,7 @@ int main(int argc, char **argv)
     qint64 inputBytes = 0;
     int nestedRuns = 0;
     QStringList missing;
-    const std::vector<double> ours = timed(runs, [&] {
+    const std::vector<double> ours = TestLib::timedRuns(runs, [&] {
         CorpusSupport::CorpusClient client(configuration);
         outputBytes = client.preprocess(unitFile, "#include <QtWidgets>\n").size();
         inputBytes = client.bytesRead;
@@ -172,7 +159,7 @@ int main(int argc, char **argv)
         QStringList{"-fPIC", "-I", QLatin1String(qtRoot)});
     qint64 headerBytes = 0;
     int headersMissing = 0;
-    const double allMs = TestLib::median(timed(std::min(runs, 3), [&] {
+    const double allMs = TestLib::median(TestLib::timedRuns(std::min(runs, 3), [&] {
         CorpusSupport::CorpusClient client(allQt);
         headerBytes = 0;
         for (const QString &path : headers) {
@@ -196,7 +183,7 @@ int main(int argc, char **argv)
     const int counts[2] = {10000, 100000};
     for (int i = 0; i < 2; ++i) {
         const QByteArray source = expansions(counts[i]);
-        expansionMs[i] = TestLib::median(timed(runs, [&] {
+        expansionMs[i] = TestLib::median(TestLib::timedRuns(runs, [&] {
             Environment environment;
             Preprocessor preprocessor(nullptr, &environment);
             preprocessor.run(QStringLiteral("expansions.cpp"), source);

@@ -70,14 +70,8 @@ qint64 nowMs()
 
 double residentMiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024.0;
-    }
-    return -1;
+    const qint64 kib = TestLib::residentMemoryKiB();
+    return kib < 0 ? -1 : kib / 1024.0;
 }
 
 // Watches the program from inside: the first paint of an editor with text,

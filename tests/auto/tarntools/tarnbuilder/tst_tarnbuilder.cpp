@@ -5,6 +5,7 @@
 #include <cpptools/cppmodelmanager.h>
 
 #include <auto/TARN/tarnbackendtest.h>
+#include <testlib/cppdocument.h>
 #include <testlib/requiretool.h>
 
 #include <QDateTime>
@@ -682,9 +683,9 @@ void tst_TarnBuilder::headerTracking()
         setTime(dir + '/' + f.first, base.addSecs(f.second));
     }
     CPlusPlus::Snapshot snapshot;
-    snapshot.insert(dir + "/a.cpp", {dir + "/b.h"});
-    snapshot.insert(dir + "/b.h", {dir + "/c.h"});
-    snapshot.insert(dir + "/c.h", {});
+    snapshot.insert(TestLib::documentIncluding(dir + "/a.cpp", {dir + "/b.h"}));
+    snapshot.insert(TestLib::documentIncluding(dir + "/b.h", {dir + "/c.h"}));
+    snapshot.insert(TestLib::documentIncluding(dir + "/c.h", {}));
     CppTools::CppModelManager::instance()->replaceSnapshot(snapshot);
 
     Builder builder(1, false, trackHeaders);

@@ -5,6 +5,7 @@
 
 #include <auto/TARN/tarnbackendtest.h>
 #include <auto/tarntools/tarntoolstest.h>
+#include <testlib/cppdocument.h>
 #include <testlib/requiretool.h>
 
 #include <QDateTime>
@@ -385,10 +386,11 @@ void tst_TarnJobs::buildEndToEnd()
     // brings every source back.
     CPlusPlus::Snapshot snapshot;
     const QString header = m_dir->filePath("src/include/shared.h");
-    snapshot.insert(header, {});
+    snapshot.insert(TestLib::documentIncluding(header, {}));
     for (const char *source : {"core/s1.cpp", "core/s2.cpp", "core/s3.cpp", "dyn/d1.cpp",
                                "dyn/d2.cpp", "one.cpp", "two.cpp"}) {
-        snapshot.insert(m_dir->filePath(QStringLiteral("src/") + source), {header});
+        snapshot.insert(TestLib::documentIncluding(m_dir->filePath(QStringLiteral("src/") + source),
+                                                   {header}));
     }
     CppTools::CppModelManager::instance()->replaceSnapshot(snapshot);
     ageTree(m_dir->path());

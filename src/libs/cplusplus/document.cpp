@@ -1,0 +1,375 @@
+#include "document.h"
+
+#include "ast.h"
+#include "bind.h"
+#include "control.h"
+#include "cppassert.h"
+#include "diagnosticclient.h"
+#include "literals.h"
+#include "symbols.h"
+#include "translationunit.h"
+
+#include <QSet>
+
+namespace CPlusPlus {
+
+// Keeps a document's own messages, at most nine errors of them.
+class DocumentDiagnosticClient : public DiagnosticClient
+{
+public:
+    enum { MaxErrorCount = 9 };
+
+    DocumentDiagnosticClient(Document *document, QList<Document::DiagnosticMessage> *messages)
+        : m_document(document), m_messages(messages)
+    {}
+
+    void report(int level, const StringLiteral *fileName, unsigned line, unsigned column,
+                const char *format, va_list ap) override
+    {
+        if (level == Error && ++m_errorCount > MaxErrorCount)
+            return;
+        const QString name = fileName
+                ? QString::fromUtf8(fileName->chars(), int(fileName->size())) : QString();
+        if (name != m_document->fileName())
+            return;
+        const int messageLevel = level == Warning ? Document::DiagnosticMessage::Warning
+                : level == Fatal ? Document::DiagnosticMessage::Fatal
+                                 : Document::DiagnosticMessage::Error;
+        m_messages->append(Document::DiagnosticMessage(messageLevel, m_document->fileName(), line,
+                                                       column, QString::vasprintf(format, ap)));
+    }
+
+private:
+    Document *m_document;
+    QList<Document::DiagnosticMessage> *m_messages;
+    int m_errorCount = 0;
+};
+
+Document::UndefinedMacroUse::UndefinedMacroUse(const QByteArray &name, unsigned bytesBegin,
+                                               unsigned utf16Begin)
+    : Block(bytesBegin, bytesBegin + unsigned(name.size()), utf16Begin,
+            utf16Begin + unsigned(QString::fromUtf8(name).size())),
+      m_name(name)
+{}
+
+Document::Document(const QString &fileName)
+    : m_fileName(fileName)
+    , m_control(new Control)
+{
+    m_diagnosticClient = new DocumentDiagnosticClient(this, &m_diagnosticMessages);
+    m_control->setDiagnosticClient(m_diagnosticClient);
+    const QByteArray name = fileName.toUtf8();
+    const StringLiteral *fileId = m_control->stringLiteral(name.constData(), quint32(name.size()));
+    m_translationUnit = new TranslationUnit(m_control, fileId);
+    LanguageFeatures all;
+    all.flags = 0xffffffff;
+    m_translationUnit->setLanguageFeatures(all);
+}
+
+Document::~Document()
+{
+    delete m_translationUnit;
+    m_translationUnit = nullptr;
+    m_control->setDiagnosticClient(nullptr);
+    delete m_diagnosticClient;
+    delete m_control;
+}
+
+Document::Ptr Document::create(const QString &fileName)
+{
+    return Ptr(new Document(fileName));
+}
+
+void Document::setUtf8Source(const QByteArray &source)
+{
+    m_source = source;
+    m_translationUnit->setSource(m_source.constData(), std::size_t(m_source.size()));
+}
+
+LanguageFeatures Document::languageFeatures() const
+{
+    if (m_translationUnit)
+        return m_translationUnit->languageFeatures();
+    LanguageFeatures all;
+    all.flags = 0xffffffff;
+    return all;
+}
+
+void Document::setLanguageFeatures(LanguageFeatures features)
+{
+    if (m_translationUnit)
+        m_translationUnit->setLanguageFeatures(features);
+}
+
+void Document::recordInclude(const Include &include)
+{
+    if (include.resolvedFileName().isEmpty())
+        m_unresolvedIncludes.append(include);
+    else
+        m_resolvedIncludes.append(include);
+}
+
+void Document::recordMacro(const Macro &macro)
+{
+    m_definedMacros.append(macro);
+}
+
+void Document::recordMacroUse(const Macro &macro, unsigned bytesOffset, unsigned bytesLength,
+                              unsigned utf16Offset, unsigned utf16Length, unsigned beginLine,
+                              const QVector<MacroArgumentRange> &arguments)
+{
+    MacroUse use(macro, bytesOffset, bytesOffset + bytesLength, utf16Offset,
+                 utf16Offset + utf16Length, beginLine);
+    for (const MacroArgumentRange &argument : arguments) {
+        use.addArgument(Block(argument.bytesOffset(),
+                              argument.bytesOffset() + argument.bytesLength(),
+                              argument.utf16charsOffset(),
+                              argument.utf16charsOffset() + argument.utf16charsLength()));
+    }
+    m_macroUses.append(use);
+}
+
+void Document::recordUndefinedMacroUse(const QByteArray &name, unsigned bytesOffset,
+                                       unsigned utf16Offset)
+{
+    m_undefinedMacroUses.append(UndefinedMacroUse(name, bytesOffset, utf16Offset));
+}
+
+void Document::beginSkippedBlock(unsigned utf16Offset)
+{
+    m_skippedBlocks.append(Block(0, 0, utf16Offset, 0));
+}
+
+void Document::endSkippedBlock(unsigned utf16Offset)
+{
+    if (m_skippedBlocks.isEmpty())
+        return;
+    const Block last = m_skippedBlocks.last();
+    if (utf16Offset < last.utf16Begin())
+        m_skippedBlocks.removeLast();
+    else
+        m_skippedBlocks.last() = Block(0, 0, last.utf16Begin(), utf16Offset);
+}
+
+QStringList Document::includedFiles() const
+{
+    QStringList files;
+    QSet<QString> seen;
+    for (const Include &include : m_resolvedIncludes) {
+        const QString name = include.resolvedFileName();
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            files.append(name);
+        }
+    }
+    return files;
+}
+
+void Document::tokenize()
+{
+    m_translationUnit->tokenize();
+}
+
+bool Document::isTokenized() const
+{
+    return m_translationUnit->isTokenized();
+}
+
+bool Document::parse(ParseKind kind)
+{
+    TranslationUnit::ParseTarget target = TranslationUnit::WholeUnit;
+    switch (kind) {
+    case ParseDeclaration: target = TranslationUnit::OneDeclaration; break;
+    case ParseExpression: target = TranslationUnit::OneExpression; break;
+    case ParseDeclarator: target = TranslationUnit::OneDeclarator; break;
+    case ParseStatement: target = TranslationUnit::OneStatement; break;
+    default: break;
+    }
+    return m_translationUnit->parse(target);
+}
+
+bool Document::isParsed() const
+{
+    return m_translationUnit->isParsed();
+}
+
+void Document::check(CheckMode mode)
+{
+    if (m_globalNamespace) {
+        writeSoftAssertion("!_globalNamespace", __FILE__, __LINE__);
+        return;
+    }
+    m_checkMode = mode;
+    if (!isParsed())
+        parse();
+
+    m_globalNamespace = m_control->newNamespace(0, nullptr);
+    Bind semantic(m_translationUnit);
+    semantic.setSkipFunctionBodies(mode == CheckWithoutBodies);
+    AST *ast = m_translationUnit->ast();
+    if (!ast)
+        return;
+    // The tests go from the widest kind to the narrowest.
+    if (TranslationUnitAST *unit = ast->asTranslationUnit())
+        semantic(unit, m_globalNamespace);
+    else if (StatementAST *statement = ast->asStatement())
+        semantic(statement, m_globalNamespace);
+    else if (ExpressionAST *expression = ast->asExpression())
+        semantic(expression, m_globalNamespace);
+    else if (DeclarationAST *declaration = ast->asDeclaration())
+        semantic(declaration, m_globalNamespace);
+}
+
+void Document::dropSourceAndAst()
+{
+    if (!m_keepCount.deref()) {
+        m_source.clear();
+        m_translationUnit->setSource(m_source.constData(), 0);
+        m_translationUnit->releaseAst();
+        m_control->squeeze();
+    }
+}
+
+int Document::globalSymbolCount() const
+{
+    return m_globalNamespace ? m_globalNamespace->memberCount() : 0;
+}
+
+Symbol *Document::globalSymbolAt(int index) const
+{
+    return m_globalNamespace ? m_globalNamespace->memberAt(index) : nullptr;
+}
+
+const Macro *Document::findMacroDefinitionAt(unsigned line) const
+{
+    for (const Macro &macro : m_definedMacros) {
+        if (macro.line() == line)
+            return &macro;
+    }
+    return nullptr;
+}
+
+const Document::MacroUse *Document::macroUseAt(unsigned utf16Offset) const
+{
+    for (const MacroUse &use : m_macroUses) {
+        if (use.contains(utf16Offset)
+            && utf16Offset < use.utf16Begin() + unsigned(use.macro().decodedName().size())) {
+            return &use;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+bool isAtOrBefore(int line, int column, int atLine, int atColumn)
+{
+    return line < atLine || (line == atLine && column <= atColumn);
+}
+
+// The last declaration that starts at or before the position; blocks and
+// the global namespace are entered but never the answer.
+class LastVisibleSymbolAt : public SymbolVisitor
+{
+public:
+    LastVisibleSymbolAt(Namespace *globalNamespace, int line, int column)
+        : m_globalNamespace(globalNamespace), m_line(line), m_column(column)
+    {}
+
+    Symbol *operator()()
+    {
+        accept(m_globalNamespace);
+        return m_symbol;
+    }
+
+    bool preVisit(Symbol *symbol) override
+    {
+        if (symbol == m_globalNamespace)
+            return true;
+        if (!isAtOrBefore(symbol->line(), symbol->column(), m_line, m_column))
+            return false;
+        if (!symbol->asBlock())
+            m_symbol = symbol;
+        return true;
+    }
+
+private:
+    Namespace *m_globalNamespace;
+    int m_line;
+    int m_column;
+    Symbol *m_symbol = nullptr;
+};
+
+// The innermost scope whose text holds the position.
+class FindScopeAt : public SymbolVisitor
+{
+public:
+    FindScopeAt(TranslationUnit *unit, int line, int column)
+        : m_unit(unit), m_line(line), m_column(column)
+    {}
+
+    Scope *operator()(Symbol *symbol)
+    {
+        accept(symbol);
+        return m_scope;
+    }
+
+    bool preVisit(Symbol *) override { return !m_scope; }
+
+    bool visit(Namespace *ns) override { return process(ns); }
+
+private:
+    bool process(Scope *scope)
+    {
+        for (int i = 0; !m_scope && i < scope->memberCount(); ++i)
+            accept(scope->memberAt(i));
+        if (m_scope)
+            return false;
+        int startLine = 0;
+        int startColumn = 0;
+        int endLine = 0;
+        int endColumn = 0;
+        m_unit->getPosition(scope->startOffset(), &startLine, &startColumn);
+        m_unit->getPosition(scope->endOffset(), &endLine, &endColumn);
+        if (isAtOrBefore(startLine, startColumn, m_line, m_column)
+            && !isAtOrBefore(endLine, endColumn, m_line, m_column)) {
+            m_scope = scope;
+        }
+        return false;
+    }
+
+    TranslationUnit *m_unit;
+    int m_line;
+    int m_column;
+    Scope *m_scope = nullptr;
+};
+
+} // namespace
+
+Symbol *Document::lastVisibleSymbolAt(int line, int column) const
+{
+    if (!m_globalNamespace)
+        return nullptr;
+    return LastVisibleSymbolAt(m_globalNamespace, line, column)();
+}
+
+Scope *Document::scopeAt(int line, int column) const
+{
+    if (!m_globalNamespace)
+        return nullptr;
+    if (Scope *scope = FindScopeAt(m_translationUnit, line, column)(m_globalNamespace))
+        return scope;
+    return m_globalNamespace;
+}
+
+QString Document::functionAt(int line, int column, int *startLine, int *endLine) const
+{
+    // Binding makes no function symbols yet, so no position lies in one.
+    Q_UNUSED(line)
+    Q_UNUSED(column)
+    Q_UNUSED(startLine)
+    Q_UNUSED(endLine)
+    return QString();
+}
+
+} // namespace CPlusPlus

@@ -1,0 +1,239 @@
+#include <cplusplus/control.h>
+#include <cplusplus/document.h>
+#include <cplusplus/literals.h>
+#include <cplusplus/symbols.h>
+#include <cplusplus/translationunit.h>
+
+#include <QtTest>
+
+using namespace CPlusPlus;
+
+class tst_Document : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void createdEmpty();
+    void diagnostics_data();
+    void diagnostics();
+    void macroUseAt_data();
+    void macroUseAt();
+    void skippedBlocks_data();
+    void skippedBlocks();
+    void includes();
+    void undefinedMacroUseLength();
+    void checkOnce();
+    void dropSourceAndAst();
+};
+
+static Document::Ptr checkedDocument(const QString &fileName, const QByteArray &source)
+{
+    const Document::Ptr doc = Document::create(fileName);
+    doc->setUtf8Source(source);
+    doc->check();
+    return doc;
+}
+
+void tst_Document::createdEmpty()
+{
+    const Document::Ptr doc = Document::create(QStringLiteral("/p/a.cpp"));
+    QCOMPARE(doc->fileName(), QStringLiteral("/p/a.cpp"));
+    QCOMPARE(doc->languageFeatures().flags, 0xffffffffu);
+    QCOMPARE(doc->revision(), 0u);
+    QCOMPARE(doc->checkMode(), Document::NotChecked);
+    QVERIFY(!doc->globalNamespace());
+    QVERIFY(!doc->lastVisibleSymbolAt(1, 1));
+    QVERIFY(!doc->scopeAt(1, 1));
+    QCOMPARE(doc->globalSymbolCount(), 0);
+    QCOMPARE(doc->control()->diagnosticClient() != nullptr, true);
+    QCOMPARE(QByteArray(doc->translationUnit()->fileId()->chars()), QByteArray("/p/a.cpp"));
+}
+
+// Each line "int x = -;" is one error where it stands.
+static QByteArray brokenLines(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += "int x = -;\n";
+    return text;
+}
+
+void tst_Document::diagnostics_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("one-error")
+            << QByteArray("# 1 \"main.cpp\"\nint x = -;\n")
+            << QStringList{"E 1:9 expected expression after token `-'"};
+    QStringList nine;
+    for (int line = 1; line <= 9; ++line)
+        nine << QStringLiteral("E %1:9 expected expression after token `-'").arg(line);
+    QTest::newRow("ten-errors-keep-nine")
+            << QByteArray("# 1 \"main.cpp\"\n") + brokenLines(10) << nine;
+    QTest::newRow("header-errors-dropped")
+            << QByteArray("# 1 \"h.h\"\n") + brokenLines(3) + "# 20 \"main.cpp\"\nint y;\n"
+            << QStringList();
+    // Errors in a header still count toward the limit of nine.
+    QTest::newRow("header-errors-count")
+            << QByteArray("# 1 \"h.h\"\n") + brokenLines(7) + "# 1 \"main.cpp\"\n" + brokenLines(5)
+            << QStringList{"E 1:9 expected expression after token `-'",
+                           "E 2:9 expected expression after token `-'"};
+}
+
+void tst_Document::diagnostics()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, expected);
+    const Document::Ptr doc = checkedDocument(QStringLiteral("main.cpp"), source);
+    QStringList seen;
+    for (const Document::DiagnosticMessage &m : doc->diagnosticMessages()) {
+        QCOMPARE(m.fileName(), QStringLiteral("main.cpp"));
+        QCOMPARE(m.length(), 0u);
+        seen << QStringLiteral("%1 %2:%3 %4")
+                    .arg(m.isError() ? "E" : m.isWarning() ? "W" : "F")
+                    .arg(m.line()).arg(m.column()).arg(m.text());
+    }
+    QCOMPARE(seen, expected);
+}
+
+void tst_Document::macroUseAt_data()
+{
+    QTest::addColumn<unsigned>("offset");
+    QTest::addColumn<bool>("found");
+
+    // "FOO(abc)" at offset 10: the name covers 10 to 12, the argument 14 to 16.
+    QTest::newRow("before") << 9u << false;
+    QTest::newRow("name-start") << 10u << true;
+    QTest::newRow("name-end") << 12u << true;
+    QTest::newRow("parenthesis") << 13u << false;
+    QTest::newRow("argument") << 14u << false;
+    QTest::newRow("closing") << 17u << false;
+    QTest::newRow("after") << 18u << false;
+}
+
+void tst_Document::macroUseAt()
+{
+    QFETCH(unsigned, offset);
+    QFETCH(bool, found);
+    const Document::Ptr doc = Document::create(QStringLiteral("a.cpp"));
+    Macro macro;
+    macro.setName("FOO");
+    macro.addParameter("x");
+    macro.setFunctionLike(true);
+    doc->recordMacroUse(macro, 20, 8, 10, 8, 2, {MacroArgumentRange(24, 3, 14, 3)});
+
+    const Document::MacroUse *use = doc->macroUseAt(offset);
+    QCOMPARE(use != nullptr, found);
+    if (!use)
+        return;
+    QCOMPARE(use->bytesBegin(), 20u);
+    QCOMPARE(use->bytesEnd(), 28u);
+    QCOMPARE(use->utf16End(), 18u);
+    QCOMPARE(use->beginLine(), 2u);
+    QCOMPARE(use->arguments().size(), 1);
+    QCOMPARE(use->arguments().first().utf16Begin(), 14u);
+    QCOMPARE(use->arguments().first().utf16End(), 17u);
+}
+
+void tst_Document::skippedBlocks_data()
+{
+    QTest::addColumn<QList<int>>("offsets"); // begin, end, begin, end...
+    QTest::addColumn<QList<int>>("expected"); // begin, end of each kept block
+
+    QTest::newRow("one") << QList<int>{10, 20} << QList<int>{10, 20};
+    QTest::newRow("end-below-begin-removes") << QList<int>{10, 5} << QList<int>{};
+    QTest::newRow("empty-at-begin-kept") << QList<int>{10, 10} << QList<int>{10, 10};
+    QTest::newRow("only-the-last-removed") << QList<int>{1, 4, 10, 5} << QList<int>{1, 4};
+    QTest::newRow("end-without-begin") << QList<int>{-1, 5} << QList<int>{};
+}
+
+void tst_Document::skippedBlocks()
+{
+    QFETCH(QList<int>, offsets);
+    QFETCH(QList<int>, expected);
+    const Document::Ptr doc = Document::create(QStringLiteral("a.cpp"));
+    for (int i = 0; i < offsets.size(); i += 2) {
+        if (offsets.at(i) >= 0)
+            doc->beginSkippedBlock(unsigned(offsets.at(i)));
+        doc->endSkippedBlock(unsigned(offsets.at(i + 1)));
+    }
+    QList<int> kept;
+    for (const Document::Block &block : doc->skippedBlocks()) {
+        QCOMPARE(block.bytesBegin(), 0u);
+        QCOMPARE(block.bytesEnd(), 0u);
+        kept << int(block.utf16Begin()) << int(block.utf16End());
+    }
+    QCOMPARE(kept, expected);
+}
+
+void tst_Document::includes()
+{
+    const Document::Ptr doc = Document::create(QStringLiteral("a.cpp"));
+    doc->recordInclude(Document::Include("h.h", "/p/h.h", 1, Client::QuotedInclude));
+    doc->recordInclude(Document::Include("missing.h", QString(), 2, Client::QuotedInclude));
+    doc->recordInclude(Document::Include("g.h", "/p/g.h", 3, Client::AngleInclude));
+    doc->recordInclude(Document::Include("../p/h.h", "/p/h.h", 4, Client::QuotedInclude));
+
+    QCOMPARE(doc->includedFiles(), (QStringList{"/p/h.h", "/p/g.h"}));
+    QCOMPARE(doc->resolvedIncludes().size(), 3);
+    QCOMPARE(doc->unresolvedIncludes().size(), 1);
+    QCOMPARE(doc->unresolvedIncludes().first().unresolvedFileName(), QStringLiteral("missing.h"));
+    QCOMPARE(doc->resolvedIncludes().at(1).type(), Client::AngleInclude);
+}
+
+void tst_Document::undefinedMacroUseLength()
+{
+    const Document::Ptr doc = Document::create(QStringLiteral("a.cpp"));
+    // Two bytes, one UTF-16 unit.
+    doc->recordUndefinedMacroUse(QByteArray("X\xc3\xa9"), 30, 20);
+    const Document::UndefinedMacroUse use = doc->undefinedMacroUses().first();
+    QCOMPARE(use.bytesEnd(), 33u);
+    QCOMPARE(use.utf16End(), 22u);
+    QCOMPARE(use.name(), QByteArray("X\xc3\xa9"));
+}
+
+void tst_Document::checkOnce()
+{
+    const Document::Ptr doc = Document::create(QStringLiteral("a.cpp"));
+    doc->setUtf8Source("namespace N { int f() { return 1; } }\n");
+    doc->check(Document::CheckWithoutBodies);
+    QVERIFY(doc->isParsed());
+    QCOMPARE(doc->checkMode(), Document::CheckWithoutBodies);
+    Namespace *global = doc->globalNamespace();
+    QVERIFY(global);
+    QVERIFY(!global->name());
+    QCOMPARE(doc->scopeAt(1, 20), global);
+    QVERIFY(!doc->lastVisibleSymbolAt(1, 20));
+    QCOMPARE(doc->functionAt(1, 20), QString());
+    QCOMPARE(doc->functionAt(0, 1), QString());
+
+    doc->check(Document::CheckWithBodies);
+    QCOMPARE(doc->globalNamespace(), global);
+    QCOMPARE(doc->checkMode(), Document::CheckWithoutBodies);
+}
+
+void tst_Document::dropSourceAndAst()
+{
+    const Document::Ptr doc = checkedDocument(QStringLiteral("a.cpp"), "int a;\n");
+    QVERIFY(doc->translationUnit()->ast());
+    doc->holdSourceAndAst();
+    doc->holdSourceAndAst();
+    doc->dropSourceAndAst();
+    QVERIFY(doc->translationUnit()->ast());
+    QCOMPARE(doc->utf8Source(), QByteArray("int a;\n"));
+    doc->dropSourceAndAst();
+    QVERIFY(!doc->translationUnit()->ast());
+    QCOMPARE(doc->translationUnit()->tokenCount(), 0u);
+    QVERIFY(doc->utf8Source().isEmpty());
+    QVERIFY(doc->globalNamespace());
+
+    // A drop without a hold frees nothing.
+    const Document::Ptr other = checkedDocument(QStringLiteral("b.cpp"), "int b;\n");
+    other->dropSourceAndAst();
+    QVERIFY(other->translationUnit()->ast());
+}
+
+QTEST_GUILESS_MAIN(tst_Document)
+
+#include "tst_document.moc"
