@@ -558,7 +558,10 @@ bool Parser::parseSimpleDeclaration(DeclarationAST *&node, ClassSpecifierAST *de
             ast->decl_specifier_list = specifiers;
             ast->declarator = declarator;
             if (LA() == T_TRY) {
+                // A function try block is a body too: no definitions nested in it.
+                inFunctionBody = true;
                 parseTryBlockStatement(ast->function_body, &ast->ctor_initializer);
+                inFunctionBody = false;
                 node = ast;
                 return true;
             }

@@ -1,0 +1,3 @@
+// bodies
+void f() try { int g() {} } catch (...) {}
+void h() { int g() {} }
