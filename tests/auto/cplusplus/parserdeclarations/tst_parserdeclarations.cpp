@@ -196,9 +196,11 @@ void tst_ParserDeclarations::deepNesting_data()
     const QByteArray bracedList = "int a[] = " + repeated("{", n) + repeated("}", n) + ";";
     QTest::newRow("braced-lists") << bracedList << 1;
     QTest::newRow("braced-lists-cxx11") << "// cxx11\n" + bracedList << 1;
-    // The block depth limit is quiet; the braces still pair up.
-    QTest::newRow("blocks") << "// cxx11\nvoid f() " + repeated("{", n) + repeated("}", n) + " int y;"
-                            << 0;
+    // The block depth limit is quiet and leaves one "}" over for the top
+    // level, not one per block past it.
+    QTest::newRow("blocks") << "// cxx11 bodies\nvoid f() " + repeated("{", n) + repeated("}", n)
+                                   + " struct Y y;"
+                            << 1;
     QTest::newRow("subscripts") << "int x = " + repeated("a[", n) + "a" + repeated("]", n) + ";"
                                 << 1;
     QTest::newRow("template-arguments")
