@@ -341,10 +341,10 @@ private:
     // template-id (a ">>" is split for it).
     bool isTemplateArgumentFollower();
     // A nesting limit was hit (the shared guard, the expression depth or the
-    // block depth). Until the next recovery skip or the end of the top-level
-    // declaration, only the first diagnostic after it is reported: the rules
-    // that unwind from there would otherwise each report their missing
-    // closer.
+    // block depth). Until the next recovery skip or the end of the current
+    // declaration at top level or in a linkage body, only the first
+    // diagnostic after it is reported: the rules that unwind from there would
+    // otherwise each report their missing closer.
     void noteLimitHit();
     // Ends the tripped state; answers whether it was on.
     bool endLimitHit();
