@@ -1,6 +1,8 @@
 // The C++ parser over raw text, tokenized by a translation unit: the tree's
-// token ranges must be ordered and nested, and a copy of the tree in another
-// pool must dump as the tree does.
+// token ranges must be ordered and nested, a copy of the tree in another
+// pool must dump as the tree does, and the diagnostics must stay within a
+// few per token (recovery that reads a stretch again and again reports it
+// again; time and memory are left to -timeout and -rss_limit_mb).
 //
 // The first byte picks the language features (1 Qt macros, 2 Qt private
 // macros, 4 Qt keywords, 8 C++11, 16 Objective-C, 32 C99 designators) and
@@ -30,6 +32,13 @@ public:
     void report(int, const StringLiteral *, unsigned, unsigned, const char *, va_list) override {}
 };
 
+// Messages one unit may give: a few per token (recovery may read a stretch
+// again from each level of nesting around it, so not one).
+unsigned diagnosticBound(unsigned tokens)
+{
+    return 8 * tokens + 64;
+}
+
 void fail(const char *what, const QByteArray &detail)
 {
     std::fprintf(stderr, "%s\n%s\n", what, detail.constData());
@@ -56,6 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     unit.setSource(text.constData(), std::size_t(text.size()));
     unit.tokenize();
     unit.parse();
+    const unsigned reported = unit.diagnosticCount() + unit.droppedDiagnosticCount();
+    if (reported > diagnosticBound(unit.tokenCount())) {
+        fail("too many diagnostics:", QByteArray::number(reported) + " for "
+                                          + QByteArray::number(unit.tokenCount()) + " tokens");
+    }
     AST *ast = unit.ast();
     if (!ast)
         return 0;

@@ -41,10 +41,56 @@ Parser::NestingGuard::NestingGuard(Parser *parser)
     : m_parser(parser)
     , m_exceeded(++parser->nestingDepth > MaxNestingDepth)
 {
+    if (!m_exceeded)
+        return;
+    parser->noteLimitHit();
     // One message where the limit is hit, not one per level unwound.
-    if (m_exceeded && parser->lastNestingErrorToken != parser->tokenIndex) {
-        parser->lastNestingErrorToken = parser->tokenIndex;
+    if (parser->lastNestingErrorToken != parser->tokenIndex) {
         parser->error(parser->tokenIndex, "Reached parse limit for nesting");
+        if (!parser->translationUnit->errorsBlocked())
+            parser->lastNestingErrorToken = parser->tokenIndex;
+    }
+}
+
+void Parser::noteLimitHit()
+{
+    if (m_limitState == NoLimitHit)
+        m_limitState = LimitHitUnreported;
+}
+
+bool Parser::endLimitHit()
+{
+    const bool wasHit = m_limitState != NoLimitHit;
+    m_limitState = NoLimitHit;
+    return wasHit;
+}
+
+void Parser::skipRestOfConstruct()
+{
+    int depth = 0;
+    for (;; consumeToken()) {
+        switch (LA()) {
+        case T_EOF_SYMBOL:
+            return;
+        case T_SEMICOLON:
+            if (!depth)
+                return;
+            break;
+        case T_LBRACE:
+        case T_LBRACKET:
+        case T_LPAREN:
+            ++depth;
+            break;
+        case T_RBRACE:
+        case T_RBRACKET:
+        case T_RPAREN:
+            if (!depth)
+                return;
+            --depth;
+            break;
+        default:
+            break;
+        }
     }
 }
 
@@ -106,7 +152,7 @@ void Parser::warning(unsigned index, const char *format, ...)
 {
     va_list ap;
     va_start(ap, format);
-    translationUnit->report(0, index, format, ap);
+    report(0, index, format, ap);
     va_end(ap);
 }
 
@@ -114,8 +160,27 @@ void Parser::error(unsigned index, const char *format, ...)
 {
     va_list ap;
     va_start(ap, format);
-    translationUnit->report(1, index, format, ap);
+    report(1, index, format, ap);
     va_end(ap);
+}
+
+void Parser::passOverBraces(unsigned *open, unsigned *close)
+{
+    const unsigned closeBrace = tok().matchingBraceIndex;
+    *open = consumeToken();
+    const bool closed = closeBrace < translationUnit->tokenCount()
+                        && translationUnit->tokenKind(closeBrace) == T_RBRACE;
+    *close = closed ? closeBrace : 0;
+    rewind(closed ? closeBrace + 1 : translationUnit->tokenCount());
+}
+
+void Parser::report(int level, unsigned index, const char *format, va_list ap)
+{
+    if (m_limitState == LimitHitReported)
+        return;
+    translationUnit->report(level, index, format, ap);
+    if (m_limitState == LimitHitUnreported && !translationUnit->errorsBlocked())
+        m_limitState = LimitHitReported;
 }
 
 const Identifier *Parser::identifierOfName(NameAST *name) const
@@ -249,6 +314,8 @@ int Parser::peekQtPropertyAttribute() const
 
 void Parser::skipUntilDeclaration()
 {
+    if (endLimitHit())
+        skipRestOfConstruct();
     for (;; consumeToken()) {
         switch (LA()) {
         case T_EOF_SYMBOL:
@@ -296,6 +363,8 @@ void Parser::skipUntilDeclaration()
 
 bool Parser::skipUntilStatement()
 {
+    if (endLimitHit())
+        skipRestOfConstruct();
     for (;; consumeToken()) {
         const int kind = LA();
         switch (kind) {
@@ -434,6 +503,34 @@ const Parser::ASTCacheEntry *Parser::findCached(ASTCacheKind kind, unsigned star
 void Parser::storeCached(ASTCacheKind kind, unsigned start, Managed *node, unsigned endIndex, bool result)
 {
     astCache->emplace(ASTCacheKey{unsigned(kind), start}, ASTCacheEntry{node, endIndex, result});
+}
+
+// A class body that runs to the end of the input is met again by the
+// recovery of each member declaration around it; without the memo every
+// level would parse (and report) the levels inside it once more.
+bool Parser::parseClassSpecifierOnce(SpecifierListAST *&node, bool *result)
+{
+    if (m_classSpecifierUncached) {
+        m_classSpecifierUncached = false;
+        return false;
+    }
+    const bool blocked = translationUnit->errorsBlocked();
+    const ASTCacheEntry *entry = findCached(ClassSpecifier, tokenIndex);
+    if (!entry && blocked)
+        entry = findCached(ClassSpecifierInTrial, tokenIndex);
+    if (entry) {
+        // A fresh cell: the old one's `next` may hold what followed it then.
+        node = new (pool) SpecifierListAST(static_cast<SpecifierAST *>(entry->node));
+        rewind(entry->endIndex);
+        *result = true;
+        return true;
+    }
+    const unsigned start = tokenIndex;
+    m_classSpecifierUncached = true;
+    *result = parseClassSpecifier(node);
+    if (*result && node)
+        storeCached(blocked ? ClassSpecifierInTrial : ClassSpecifier, start, node->value, tokenIndex, true);
+    return true;
 }
 
 } // namespace CPlusPlus

@@ -4,6 +4,7 @@
 #include "memorypool.h"
 #include "token.h"
 
+#include <cstdarg>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -235,6 +236,10 @@ public:
     bool lookAtObjCContextKeyword(int keyword) const;
     int peekQtPropertyAttribute() const;
 
+    // Recovery after a failed declaration or statement. After a nesting
+    // limit was hit they first pass over the rest of the broken construct
+    // (to its ";" or the "}" around it, brackets balanced), so that the
+    // levels left open there are not re-read one by one.
     void skipUntilDeclaration();
     bool skipUntilStatement();
 
@@ -251,7 +256,11 @@ public:
         ExpressionList = 1,
         ParameterDeclarationClause = 2,
         TemplateId = 3,
-        TypeId = 4
+        TypeId = 4,
+        // Class specifiers that succeeded, parsed with diagnostics on or, for
+        // the second kind, blocked (served only to blocked trials).
+        ClassSpecifier = 5,
+        ClassSpecifierInTrial = 6
     };
 
     // The node is an AST node or, for ExpressionList, a list cell.
@@ -280,7 +289,8 @@ public:
 
 private:
     // Counts one level of a recursive rule; past MaxNestingDepth the rule
-    // must fail (one error at the token where the limit was hit).
+    // must fail (one error at the token where the limit was hit, and the
+    // parser enters the tripped state, see noteLimitHit).
     class NestingGuard
     {
     public:
@@ -330,6 +340,25 @@ private:
     // Inside template arguments: whether the current token may follow a
     // template-id (a ">>" is split for it).
     bool isTemplateArgumentFollower();
+    // A nesting limit was hit (the shared guard, the expression depth or the
+    // block depth). Until the next recovery skip or the end of the current
+    // declaration at top level or in a linkage body, only the first
+    // diagnostic after it is reported: the rules that unwind from there would
+    // otherwise each report their missing closer.
+    void noteLimitHit();
+    // Ends the tripped state; answers whether it was on.
+    bool endLimitHit();
+    // Moves to the ";" that ends the current construct or to the closer of
+    // the group around it (not past it), brackets and braces balanced.
+    void skipRestOfConstruct();
+    void report(int level, unsigned index, const char *format, va_list ap);
+    // At "{" past the nesting limit: takes the group whole, its contents
+    // unread, so that the levels around it find their own closers (close is
+    // 0 when the group is not closed).
+    void passOverBraces(unsigned *open, unsigned *close);
+    // parseClassSpecifier's memo: true when it answered (the result in
+    // *result), false where the rule itself must run.
+    bool parseClassSpecifierOnce(SpecifierListAST *&node, bool *result);
 
     struct ASTCacheKey
     {
@@ -352,9 +381,14 @@ private:
     };
 
 public:
-    // Empties the template-argument-list memo; done after every top-level
-    // declaration and every declaration of a linkage body.
-    void clearTemplateArgumentListMemo() { templateArgumentListMemo.clear(); }
+    // Empties the template-argument-list memo and ends a tripped nesting
+    // limit; done after every top-level declaration and every declaration of
+    // a linkage body.
+    void clearTemplateArgumentListMemo()
+    {
+        templateArgumentListMemo.clear();
+        endLimitHit();
+    }
     // How often the memoised rules (expression, expression list, template-id,
     // template argument list and parameter clause) really ran; for tests of
     // the caches.
@@ -382,6 +416,9 @@ private:
     int nestingDepth = 0;
     unsigned lastNestingErrorToken = 0;
     unsigned m_ruleEntries = 0;
+    enum LimitState { NoLimitHit, LimitHitUnreported, LimitHitReported };
+    LimitState m_limitState = NoLimitHit;
+    bool m_classSpecifierUncached = false;
 
     Parser(const Parser &) = delete;
     Parser &operator=(const Parser &) = delete;

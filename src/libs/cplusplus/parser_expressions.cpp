@@ -12,8 +12,10 @@ bool Parser::parseExpression(ExpressionAST *&node)
     if (takeCached(Expression, node, &result))
         return result;
     // Past the limit the rule fails quietly and stores nothing.
-    if (expressionDepth > MaxExpressionDepth)
+    if (expressionDepth > MaxExpressionDepth) {
+        noteLimitHit();
         return false;
+    }
     ++m_ruleEntries;
     ExpressionAST *expression = nullptr;
     ++expressionDepth;

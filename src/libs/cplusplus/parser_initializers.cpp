@@ -8,9 +8,12 @@ bool Parser::parseBracedInitList(ExpressionAST *&node)
     if (LA() != T_LBRACE)
         return false;
     NestingGuard guard(this);
-    if (guard.exceeded())
-        return false;
     BracedInitializerAST *ast = new (pool) BracedInitializerAST;
+    if (guard.exceeded()) {
+        passOverBraces(&ast->open_brace_token, &ast->close_brace_token);
+        node = ast;
+        return true;
+    }
     ast->open_brace_token = consumeToken();
     // Past the clause limit the list is cut; the braces still close here.
     parseInitializerListCxx11(ast->expression_list);
@@ -82,9 +85,12 @@ bool Parser::parseInitializerClause(ExpressionAST *&node)
     if (LA() != T_LBRACE)
         return parseAssignmentExpression(node);
     NestingGuard guard(this);
-    if (guard.exceeded())
-        return false;
     ArrayInitializerAST *ast = new (pool) ArrayInitializerAST;
+    if (guard.exceeded()) {
+        passOverBraces(&ast->open_brace_token, &ast->close_brace_token);
+        node = ast;
+        return true;
+    }
     ast->open_brace_token = consumeToken();
     parseInitializerList(ast->expression_list);
     match(T_RBRACE, &ast->close_brace_token);

@@ -141,6 +141,9 @@ bool Parser::parseClassSpecifier(SpecifierListAST *&node)
 {
     if (!lookAtClassKey())
         return false;
+    bool memoised = false;
+    if (parseClassSpecifierOnce(node, &memoised))
+        return memoised;
     NestingGuard guard(this);
     ClassSpecifierAST *ast = new (pool) ClassSpecifierAST;
     ast->class_key_token = consumeToken();

@@ -113,8 +113,12 @@ bool Parser::parseStatement(StatementAST *&node, bool blockLabeledStatement)
 // enclosing block skips it.
 bool Parser::parseCompoundStatement(StatementAST *&node)
 {
-    if (LA() != T_LBRACE || statementDepth > MaxStatementDepth)
+    if (LA() != T_LBRACE)
         return false;
+    if (statementDepth > MaxStatementDepth) {
+        noteLimitHit();
+        return false;
+    }
     ++statementDepth;
     CompoundStatementAST *ast = new (pool) CompoundStatementAST;
     ast->open_brace_token = consumeToken();

@@ -503,6 +503,13 @@ void TranslationUnit::report(int level, unsigned index, const char *format, va_l
 {
     if (m_flags & ErrorsBlocked)
         return;
+    if (level != DiagnosticClient::Fatal) {
+        if (m_diagnosticCount >= MaxDiagnostics) {
+            ++m_droppedDiagnostics;
+            return;
+        }
+        ++m_diagnosticCount;
+    }
     const unsigned count = tokenCount();
     if (count && index >= count)
         index = count - 1;

@@ -50,6 +50,7 @@ public:
     void setSkipFunctionBodies(bool skip) { setFlag(SkipFunctionBodies, skip); }
     // While blocked, warnings and errors are dropped (tentative parses).
     bool blockErrors(bool block);
+    bool errorsBlocked() const { return m_flags & ErrorsBlocked; }
 
     void tokenize();
     bool parse(ParseTarget target = WholeUnit);
@@ -81,8 +82,16 @@ public:
 
     void warning(unsigned index, const char *format, ...) __attribute__((format(printf, 3, 4)));
     void error(unsigned index, const char *format, ...) __attribute__((format(printf, 3, 4)));
-    // level: 0 warning, 1 error, 2 fatal. Never ends the process.
+    // level: 0 warning, 1 error, 2 fatal. Never ends the process. Past
+    // MaxDiagnostics warnings and errors in one unit the rest are only
+    // counted, so that hostile input cannot flood the client (real headers
+    // stay far below it).
     void report(int level, unsigned index, const char *format, va_list ap);
+    enum { MaxDiagnostics = 10000 };
+    // Warnings and errors sent to the client, and those dropped past the
+    // limit.
+    unsigned diagnosticCount() const { return m_diagnosticCount; }
+    unsigned droppedDiagnosticCount() const { return m_droppedDiagnostics; }
 
     // Called by the lexer at every line break it reaches.
     void addLineOffset(unsigned utf16Offset) { m_lineOffsets.push_back(utf16Offset); }
@@ -125,6 +134,8 @@ private:
     AST *m_ast = nullptr;
     TranslationUnit *m_previousUnit;
     unsigned m_flags = 0;
+    unsigned m_diagnosticCount = 0;
+    unsigned m_droppedDiagnostics = 0;
     LanguageFeatures m_languageFeatures;
 
     TranslationUnit(const TranslationUnit &) = delete;

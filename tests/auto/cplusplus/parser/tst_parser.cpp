@@ -519,29 +519,33 @@ void tst_Parser::deepNesting_data()
     // Whether the shared nesting limit is reported: the expression depth
     // stops quietly, and template-ids are tried with diagnostics blocked.
     QTest::addColumn<bool>("nestingLimit");
-    QTest::newRow("parentheses") << QByteArray("(") << QByteArray(")") << false;
-    QTest::newRow("subscripts") << QByteArray("a[") << QByteArray("]") << false;
-    QTest::newRow("calls") << QByteArray("f(") << QByteArray(")") << true;
-    QTest::newRow("template-ids") << QByteArray("f<") << QByteArray(">") << false;
-    QTest::newRow("unary-minus") << QByteArray("- ") << QByteArray() << true;
-    QTest::newRow("dereference") << QByteArray("*") << QByteArray() << true;
-    QTest::newRow("assignments") << QByteArray("a = ") << QByteArray() << true;
-    QTest::newRow("conditionals") << QByteArray("a ? b : ") << QByteArray() << true;
-    QTest::newRow("qualifiers") << QByteArray("N::") << QByteArray() << false;
+    // Past the limit one message, not one per level left open.
+    QTest::addColumn<int>("messages");
+    QTest::newRow("parentheses") << QByteArray("(") << QByteArray(")") << false << 0;
+    QTest::newRow("subscripts") << QByteArray("a[") << QByteArray("]") << false << 1;
+    QTest::newRow("calls") << QByteArray("f(") << QByteArray(")") << true << 1;
+    // The operator rounds of «f < f < ...» report their own limit.
+    QTest::newRow("template-ids") << QByteArray("f<") << QByteArray(">") << false << 1;
+    QTest::newRow("unary-minus") << QByteArray("- ") << QByteArray() << true << 1;
+    QTest::newRow("dereference") << QByteArray("*") << QByteArray() << true << 1;
+    QTest::newRow("assignments") << QByteArray("a = ") << QByteArray() << true << 1;
+    QTest::newRow("conditionals") << QByteArray("a ? b : ") << QByteArray() << true << 1;
+    QTest::newRow("qualifiers") << QByteArray("N::") << QByteArray() << false << 0;
 }
 
-// 10^5 levels end without exhausting the stack, with few messages.
+// 10^5 levels end without exhausting the stack, with one message at most.
 void tst_Parser::deepNesting()
 {
     QFETCH(QByteArray, open);
     QFETCH(QByteArray, close);
     QFETCH(bool, nestingLimit);
+    QFETCH(int, messages);
     const int depth = 100000;
     Unit u(repeated(open, depth) + "a" + repeated(close, depth));
     u.unit.parse(TranslationUnit::OneExpression);
-    const QStringList &messages = u.diagnostics.messages;
-    QVERIFY2(messages.size() <= 2 * Parser::MaxNestingDepth, qPrintable(QString::number(messages.size())));
-    QCOMPARE(!messages.isEmpty() && messages.first().endsWith("Reached parse limit for nesting"),
+    const QStringList &found = u.diagnostics.messages;
+    QVERIFY2(found.size() == messages, qPrintable(found.mid(0, 5).join('\n')));
+    QCOMPARE(!found.isEmpty() && found.first().endsWith("Reached parse limit for nesting"),
              nestingLimit);
 }
 

@@ -182,23 +182,47 @@ QByteArray repeated(const QByteArray &piece, int count)
 void tst_ParserDeclarations::deepNesting_data()
 {
     QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("messages");
     const int n = 100000;
-    QTest::newRow("namespaces") << repeated("namespace a { ", n) + repeated("} ", n);
-    QTest::newRow("linkage") << repeated("extern \"C\" { ", n) + repeated("} ", n);
-    QTest::newRow("classes") << repeated("struct a { ", n) + repeated("}; ", n);
-    QTest::newRow("declarators") << "int " + repeated("(", n) + "x" + repeated(")", n) + ";";
-    QTest::newRow("pointers") << "int " + repeated("*", n) + "p;";
-    QTest::newRow("parameters") << "void f(" + repeated("int (*)(", n) + repeated(")", n + 1) + ";";
+    QTest::newRow("namespaces") << repeated("namespace a { ", n) + repeated("} ", n) << 1;
+    QTest::newRow("linkage") << repeated("extern \"C\" { ", n) + repeated("} ", n) << 1;
+    QTest::newRow("classes") << repeated("struct a { ", n) + repeated("}; ", n) << 1;
+    QTest::newRow("declarators") << "int " + repeated("(", n) + "x" + repeated(")", n) + ";" << 1;
+    QTest::newRow("pointers") << "int " + repeated("*", n) + "p;" << 0;
+    QTest::newRow("parameters")
+        << "void f(" + repeated("int (*)(", n) + repeated(")", n + 1) + ";" << 1;
+    // The levels left open where the limit is hit are passed over, not
+    // reported (or read as declarations) one by one.
+    const QByteArray bracedList = "int a[] = " + repeated("{", n) + repeated("}", n) + ";";
+    QTest::newRow("braced-lists") << bracedList << 1;
+    QTest::newRow("braced-lists-cxx11") << "// cxx11\n" + bracedList << 1;
+    // The block depth limit is quiet and leaves one "}" over for the top
+    // level, not one per block past it.
+    QTest::newRow("blocks") << "// cxx11 bodies\nvoid f() " + repeated("{", n) + repeated("}", n)
+                                   + " struct Y y;"
+                            << 1;
+    QTest::newRow("subscripts") << "int x = " + repeated("a[", n) + "a" + repeated("]", n) + ";"
+                                << 1;
+    QTest::newRow("template-arguments")
+        << repeated("A<", n) + "A" + repeated(">", n) + " x; int y;" << 1;
+    // Class bodies left open to the end inside failing declarations: each
+    // level's recovery meets the bodies inside it again, which are parsed
+    // (and report) once; per level its missing ";" and the failed
+    // declaration.
+    QTest::newRow("open-class-bodies") << repeated("typedef struct { ", 18) << 2 * 18;
 }
 
-// Far past the nesting limit the parse ends with few messages and without
+// Far past the nesting limit the parse ends with one message, without
 // exhausting the stack.
 void tst_ParserDeclarations::deepNesting()
 {
     QFETCH(QByteArray, source);
+    QFETCH(int, messages);
     Unit u(source);
     QVERIFY(u.unit.parse());
-    QVERIFY2(u.diagnostics.messages.size() <= 8, qPrintable(u.diagnostics.messages.mid(0, 8).join('\n')));
+    QVERIFY2(u.diagnostics.messages.size() == messages,
+             qPrintable(QString::number(u.diagnostics.messages.size()) + '\n'
+                        + u.diagnostics.messages.mid(0, 8).join('\n')));
 }
 
 QTEST_GUILESS_MAIN(tst_ParserDeclarations)

@@ -648,41 +648,43 @@ void tst_ParserStatements::deepNesting_data()
     QTest::addColumn<QByteArray>("innermost");
     QTest::addColumn<QByteArray>("close");
     QTest::addColumn<int>("features");
-    QTest::addColumn<int>("maxMessages");
-    // The nested rule fails at the guard; the rules around it report what
-    // they miss there, so the messages grow with the guard's depth at most,
-    // never with the input's.
-    const int guardDepth = Parser::MaxNestingDepth;
+    QTest::addColumn<int>("messages");
+    // The nested rule fails at the guard with one message; the rules around
+    // it do not report what they miss there.
     QTest::newRow("blocks") << QByteArray("{") << QByteArray("x;") << QByteArray("}") << 0 << 0;
-    QTest::newRow("if") << QByteArray("if (a) ") << QByteArray("x;") << QByteArray() << 0 << 5;
+    QTest::newRow("if") << QByteArray("if (a) ") << QByteArray("x;") << QByteArray() << 0 << 1;
     QTest::newRow("while") << QByteArray("while (a) ") << QByteArray("x;") << QByteArray() << 0
-                           << 5;
+                           << 1;
     QTest::newRow("do") << QByteArray("do ") << QByteArray("x;") << QByteArray(" while (a);") << 0
-                        << 4 * guardDepth + 1;
-    QTest::newRow("for") << QByteArray("for (;;) ") << QByteArray("x;") << QByteArray() << 0 << 5;
+                        << 1;
+    QTest::newRow("for") << QByteArray("for (;;) ") << QByteArray("x;") << QByteArray() << 0 << 1;
     QTest::newRow("braced-lists") << QByteArray("{") << QByteArray("1") << QByteArray("}")
-                                  << int(Cxx11) << guardDepth + 1;
+                                  << int(Cxx11) << 1;
     QTest::newRow("lambdas") << QByteArray("[]{") << QByteArray("x;") << QByteArray("}();")
-                             << int(Cxx11) << 5;
+                             << int(Cxx11) << 1;
+    // Blocks inside a block, and the statements after them still read.
+    QTest::newRow("blocks-then-statements")
+        << QByteArray("{ {") << QByteArray("x;") << QByteArray("} y; }") << 0 << 0;
 }
 
-// 10^5 levels parse within the stack; past the shared nesting guard only a
-// few messages.
+// 10^5 levels parse within the stack; past the shared nesting guard one
+// message.
 void tst_ParserStatements::deepNesting()
 {
     QFETCH(QByteArray, open);
     QFETCH(QByteArray, innermost);
     QFETCH(QByteArray, close);
     QFETCH(int, features);
-    QFETCH(int, maxMessages);
+    QFETCH(int, messages);
     const int depth = 100000;
     QByteArray source = repeated(open, depth) + innermost + repeated(close, depth);
     if (innermost == "1")
         source = "return " + source + ';';
     Unit u(source, features);
     u.unit.parse(TranslationUnit::OneStatement);
-    QVERIFY2(u.diagnostics.messages.size() <= maxMessages,
-             qPrintable(u.diagnostics.messages.mid(0, 5).join('\n')));
+    QVERIFY2(u.diagnostics.messages.size() == messages,
+             qPrintable(QString::number(u.diagnostics.messages.size()) + '\n'
+                        + u.diagnostics.messages.mid(0, 5).join('\n')));
 }
 
 QTEST_GUILESS_MAIN(tst_ParserStatements)

@@ -105,6 +105,7 @@ private slots:
     void caretReport_data();
     void caretReport();
     void diagnosticClient();
+    void diagnosticLimit();
     void sourceTooLarge_data();
     void sourceTooLarge();
     void longString();
@@ -488,6 +489,29 @@ void tst_TranslationUnit::diagnosticClient()
     const Diagnostic &clamped = client.diagnostics[2];
     QCOMPARE(clamped.line, 3u);
     QCOMPARE(clamped.column, 1u);
+}
+
+// Past the limit the client hears nothing more; the unit counts what it
+// dropped. Blocked messages count for neither.
+void tst_TranslationUnit::diagnosticLimit()
+{
+    Unit u("int x;");
+    RecordingClient client;
+    u.control.setDiagnosticClient(&client);
+    u.unit.tokenize();
+    const unsigned limit = TranslationUnit::MaxDiagnostics;
+    for (unsigned i = 0; i + 1 < limit; ++i)
+        u.unit.error(1, "error %u", i);
+    u.unit.blockErrors(true);
+    u.unit.error(1, "blocked");
+    u.unit.blockErrors(false);
+    u.unit.warning(2, "the last one sent");
+    u.unit.warning(2, "dropped");
+    u.unit.error(1, "dropped");
+    QCOMPARE(client.diagnostics.size(), std::size_t(limit));
+    QCOMPARE(client.diagnostics.back().message, QByteArray("the last one sent"));
+    QCOMPARE(u.unit.diagnosticCount(), limit);
+    QCOMPARE(u.unit.droppedDiagnosticCount(), 2u);
 }
 
 void tst_TranslationUnit::sourceTooLarge_data()
