@@ -328,7 +328,7 @@ private:
     // At "{": moves past its matching "}" (to the end when it has none).
     void skipBraceGroup();
     // Inside template arguments: whether the current token may follow a
-    // template-id (a ">>" is split for it).
+    // template-id.
     bool isTemplateArgumentFollower();
 
     struct ASTCacheKey
@@ -382,6 +382,11 @@ private:
     int nestingDepth = 0;
     unsigned lastNestingErrorToken = 0;
     unsigned m_ruleEntries = 0;
+    // The "<" of each template argument or parameter list (or named cast)
+    // being read, innermost last: a ">>" is split only where its second ">"
+    // may close the enclosing one.
+    std::vector<unsigned> openAngleBrackets;
+    bool mayCloseEnclosingList(unsigned shiftIndex) const;
 
     Parser(const Parser &) = delete;
     Parser &operator=(const Parser &) = delete;
