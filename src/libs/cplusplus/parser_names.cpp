@@ -200,7 +200,9 @@ bool Parser::parseUnqualifiedName(NameAST *&node, bool acceptTemplateId)
 }
 
 // Inside template arguments a template-id is kept only where one may end;
-// "=" and a name follow one in a template parameter («X<T> = 0», «X<T> N»).
+// the flag is also set across a template parameter, where a type goes on
+// with a name, a default, qualifiers or declarator tokens («X<T> N = 0»,
+// «tuple<T...> &&», «X<T>...»).
 bool Parser::isTemplateArgumentFollower()
 {
     switch (LA()) {
@@ -214,6 +216,10 @@ bool Parser::isTemplateArgumentFollower()
     case T_COLON_COLON:
     case T_EQUAL:
     case T_IDENTIFIER:
+    case T_AMPER_AMPER:
+    case T_DOT_DOT_DOT:
+    case T_CONST:
+    case T_VOLATILE:
         return true;
     default:
         return false;
