@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QMap>
 #include <QProcess>
 #include <QString>
@@ -60,6 +61,14 @@ inline bool matchesGoldenFile(const QByteArray &actual, const QString &expectedP
         return true;
     *message = expectedPath.toUtf8() + " differs:\n" + unifiedDiff(expectedPath, actual);
     return false;
+}
+
+// The words of a leading «//» line of a golden case's input: its options.
+inline QList<QByteArray> leadingCommentWords(const QByteArray &text)
+{
+    if (!text.startsWith("//"))
+        return QList<QByteArray>();
+    return text.left(text.indexOf('\n')).mid(2).simplified().split(' ');
 }
 
 // The files below dir by path relative to it.

@@ -342,6 +342,10 @@ static inline int classify10(const char *s, LanguageFeatures f)
                 return T_DECLTYPE;
             } else if (s[2] == 'i' && s[3] == 'n' && s[4] == 'l' && s[5] == 'i' && s[6] == 'n' && s[7] == 'e' && s[8] == '_' && s[9] == '_') {
                 return T_INLINE;
+            } else if (s[2] == 'r' && s[3] == 'e' && s[4] == 's' && s[5] == 't' && s[6] == 'r' && s[7] == 'i' && s[8] == 'c' && s[9] == 't') {
+                // GNU's restrict has no kind of its own; like volatile it
+                // qualifies without changing what a name refers to.
+                return T_VOLATILE;
             } else if (s[2] == 't' && s[3] == 'y' && s[4] == 'p' && s[5] == 'e' && s[6] == 'o' && s[7] == 'f' && s[8] == '_' && s[9] == '_') {
                 return T___TYPEOF__;
             } else if (s[2] == 'v' && s[3] == 'o' && s[4] == 'l' && s[5] == 'a' && s[6] == 't' && s[7] == 'i' && s[8] == 'l' && s[9] == 'e') {
@@ -378,6 +382,8 @@ static inline int classify12(const char *s, LanguageFeatures f)
 {
     if (s[0] == 'Q' && s[1] == '_' && s[2] == 'I' && s[3] == 'N' && s[4] == 'T' && s[5] == 'E' && s[6] == 'R' && s[7] == 'F' && s[8] == 'A' && s[9] == 'C' && s[10] == 'E' && s[11] == 'S') {
         return f.qtMacros ? T_Q_INTERFACES : T_IDENTIFIER;
+    } else if (s[0] == '_' && s[1] == '_' && s[2] == 'r' && s[3] == 'e' && s[4] == 's' && s[5] == 't' && s[6] == 'r' && s[7] == 'i' && s[8] == 'c' && s[9] == 't' && s[10] == '_' && s[11] == '_') {
+        return T_VOLATILE;
     } else if (s[0] == '_' && s[1] == '_' && s[2] == 'v' && s[3] == 'o' && s[4] == 'l' && s[5] == 'a' && s[6] == 't' && s[7] == 'i' && s[8] == 'l' && s[9] == 'e' && s[10] == '_' && s[11] == '_') {
         return T_VOLATILE;
     } else if (s[0] == 'd' && s[1] == 'y' && s[2] == 'n' && s[3] == 'a' && s[4] == 'm' && s[5] == 'i' && s[6] == 'c' && s[7] == '_' && s[8] == 'c' && s[9] == 'a' && s[10] == 's' && s[11] == 't') {

@@ -338,7 +338,7 @@ private:
     // At "{": moves past its matching "}" (to the end when it has none).
     void skipBraceGroup();
     // Inside template arguments: whether the current token may follow a
-    // template-id (a ">>" is split for it).
+    // template-id.
     bool isTemplateArgumentFollower();
     // A nesting limit was hit (the shared guard, the expression depth or the
     // block depth). Until the next recovery skip or the end of the current
@@ -419,6 +419,12 @@ private:
     enum LimitState { NoLimitHit, LimitHitUnreported, LimitHitReported };
     LimitState m_limitState = NoLimitHit;
     bool m_classSpecifierUncached = false;
+
+    // The "<" of each template argument or parameter list (or named cast)
+    // being read, innermost last: a ">>" is split only where its second ">"
+    // may close the enclosing one.
+    std::vector<unsigned> openAngleBrackets;
+    bool mayCloseEnclosingList(unsigned shiftIndex) const;
 
     Parser(const Parser &) = delete;
     Parser &operator=(const Parser &) = delete;

@@ -139,6 +139,9 @@ bool Parser::parseExpressionList(ExpressionListAST *&node)
         return false;
     ++m_ruleEntries;
 
+    // Every list is inside "(" or "{", where ">" compares again: «f<g(a >> b)>».
+    const bool wasInTemplateArguments = inTemplateArguments;
+    inTemplateArguments = false;
     ExpressionListAST *list = nullptr;
     if (languageFeatures.cxx11) {
         result = parseInitializerListCxx11(list);
@@ -156,6 +159,7 @@ bool Parser::parseExpressionList(ExpressionListAST *&node)
             }
         }
     }
+    inTemplateArguments = wasInTemplateArguments;
     if (result)
         node = list;
     storeCached(ExpressionList, start, result ? list : nullptr, tokenIndex, result);
@@ -190,7 +194,9 @@ bool Parser::parseCastExpression(ExpressionAST *&node)
 
     const unsigned openParen = consumeToken();
     ExpressionAST *typeId = nullptr;
+    bool compoundLiteralAhead = false;
     if (parseTypeId(typeId) && LA() == T_RPAREN) {
+        compoundLiteralAhead = LA(2) == T_LBRACE;
         bool isCast = true;
         TypeIdAST *plainTypeId = typeId->asTypeId();
         if (plainTypeId && plainTypeId->type_specifier_list
@@ -235,8 +241,10 @@ bool Parser::parseCastExpression(ExpressionAST *&node)
         }
     }
 
-    // Not a cast: the type-id after this "(" is not tried again.
-    storeCached(TypeId, openParen + 1, nullptr, tokenIndex, false);
+    // Not a cast: the type-id after this "(" is not tried again, unless a
+    // compound literal «(struct P){1, 2}» needs it.
+    if (!compoundLiteralAhead)
+        storeCached(TypeId, openParen + 1, nullptr, tokenIndex, false);
     rewind(openParen);
     return parseUnaryExpression(node);
 }
@@ -361,7 +369,10 @@ bool Parser::parsePostfixExpression(ExpressionAST *&node)
             ArrayAccessAST *ast = new (pool) ArrayAccessAST;
             ast->base_expression = base;
             ast->open_bracket_token = consumeToken();
+            const bool wasInTemplateArguments = inTemplateArguments;
+            inTemplateArguments = false;
             parseExpression(ast->index_expression);
+            inTemplateArguments = wasInTemplateArguments;
             match(T_RBRACKET, &ast->close_bracket_token);
             base = ast;
             continue;
@@ -582,7 +593,9 @@ bool Parser::parseCppCastExpression(ExpressionAST *&node)
     CppCastExpressionAST *ast = new (pool) CppCastExpressionAST;
     ast->cast_token = consumeToken();
     match(T_LESS, &ast->less_token);
+    openAngleBrackets.push_back(ast->less_token ? ast->less_token : tokenIndex);
     parseTypeId(ast->type_id);
+    openAngleBrackets.pop_back();
     match(T_GREATER, &ast->greater_token);
     match(T_LPAREN, &ast->open_paren_token);
     parseExpression(ast->expression);

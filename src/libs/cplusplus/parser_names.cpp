@@ -5,6 +5,38 @@
 
 namespace CPlusPlus {
 
+// Whether the tokens in [first, last) close every "(", "[" and "{" they open.
+static bool closesWhatItOpens(const TranslationUnit *unit, unsigned first, unsigned last)
+{
+    int depth = 0;
+    for (unsigned i = first; i < last; ++i) {
+        switch (unit->tokenKind(i)) {
+        case T_LPAREN:
+        case T_LBRACKET:
+        case T_LBRACE:
+            ++depth;
+            break;
+        case T_RPAREN:
+        case T_RBRACKET:
+        case T_RBRACE:
+            if (--depth < 0)
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return depth == 0;
+}
+
+// A ">>" that closes the innermost list may close the enclosing one only
+// when it is not inside brackets opened since that list's "<".
+bool Parser::mayCloseEnclosingList(unsigned shiftIndex) const
+{
+    return !openAngleBrackets.empty()
+           && closesWhatItOpens(translationUnit, openAngleBrackets.back() + 1, shiftIndex);
+}
+
 // name: "::"? nested-name-specifier? unqualified-name. Fails without giving
 // back a consumed "::" or qualifier; callers rewind.
 bool Parser::parseName(NameAST *&node, bool acceptTemplateId)
@@ -167,13 +199,14 @@ bool Parser::parseUnqualifiedName(NameAST *&node, bool acceptTemplateId)
     }
 }
 
-// Inside template arguments a template-id is kept only where one may end.
+// Inside template arguments a template-id is kept only where one may end;
+// the flag is also set across a template parameter, where a type goes on
+// with a name, a default, qualifiers or declarator tokens («X<T> N = 0»,
+// «tuple<T...> &&», «X<T>...»).
 bool Parser::isTemplateArgumentFollower()
 {
     switch (LA()) {
     case T_GREATER_GREATER:
-        splitShiftRight(tokenIndex);
-        return true;
     case T_COMMA:
     case T_GREATER:
     case T_LPAREN:
@@ -181,6 +214,12 @@ bool Parser::isTemplateArgumentFollower()
     case T_STAR:
     case T_AMPER:
     case T_COLON_COLON:
+    case T_EQUAL:
+    case T_IDENTIFIER:
+    case T_AMPER_AMPER:
+    case T_DOT_DOT_DOT:
+    case T_CONST:
+    case T_VOLATILE:
         return true;
     default:
         return false;
@@ -402,16 +441,16 @@ bool Parser::parseTemplateId(NameAST *&node, unsigned templateToken)
     ast->template_token = templateToken;
     ast->identifier_token = consumeToken();
     ast->less_token = consumeToken();
-    if (LA() == T_GREATER_GREATER)
+    openAngleBrackets.push_back(ast->less_token);
+    bool parsed = LA() == T_GREATER || LA() == T_GREATER_GREATER
+                  || parseTemplateArgumentList(ast->template_argument_list);
+    openAngleBrackets.pop_back();
+    // Split only once the list is known to close, so that a failed trial
+    // leaves the tokens as they were: «a < b >> c» stays a shift.
+    if (parsed && LA() == T_GREATER_GREATER && mayCloseEnclosingList(tokenIndex))
         splitShiftRight(tokenIndex);
-    bool parsed = LA() == T_GREATER || parseTemplateArgumentList(ast->template_argument_list);
-    if (parsed) {
-        if (LA() == T_GREATER_GREATER)
-            splitShiftRight(tokenIndex);
-        parsed = LA() == T_GREATER;
-    }
+    parsed = parsed && LA() == T_GREATER;
     if (!parsed) {
-        // A split made on the way stays.
         storeCached(TemplateId, start, nullptr, tokenIndex, false);
         rewind(start);
         return false;
@@ -477,16 +516,17 @@ bool Parser::parseTemplateArgumentList(ExpressionListAST *&node)
 }
 
 // template-argument: a type-id where one ends at ",", ">" or ">>";
-// otherwise a constant expression in which ">" closes the list.
+// otherwise a constant expression in which ">" closes the list. A type-id
+// whose declarator left a "(" open («g(a» of «g(a >> b)») does not end
+// there: the ">" or ">>" is inside the parentheses.
 bool Parser::parseTemplateArgument(ExpressionAST *&node)
 {
     const unsigned start = tokenIndex;
     ExpressionAST *typeId = nullptr;
     if (parseTypeId(typeId)) {
         const int n = languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT ? 2 : 1;
-        if (LA(n) == T_GREATER_GREATER)
-            splitShiftRight(tokenIndex + n - 1);
-        if (LA(n) == T_COMMA || LA(n) == T_GREATER) {
+        if ((LA(n) == T_COMMA || LA(n) == T_GREATER || LA(n) == T_GREATER_GREATER)
+            && closesWhatItOpens(translationUnit, start, tokenIndex)) {
             node = typeId;
             return true;
         }
@@ -514,10 +554,15 @@ bool Parser::parseTemplateDeclaration(DeclarationAST *&node)
         ast->less_token = consumeToken();
         if (LA() == T_GREATER_GREATER)
             splitShiftRight(tokenIndex);
-        if (LA() == T_GREATER)
+        if (LA() == T_GREATER) {
             match(T_GREATER, &ast->greater_token);
-        else if (parseTemplateParameterList(ast->template_parameter_list))
-            match(T_GREATER, &ast->greater_token);
+        } else {
+            openAngleBrackets.push_back(ast->less_token);
+            const bool parsed = parseTemplateParameterList(ast->template_parameter_list);
+            openAngleBrackets.pop_back();
+            if (parsed)
+                match(T_GREATER, &ast->greater_token);
+        }
     }
 
     while (LA() != T_EOF_SYMBOL) {
@@ -604,7 +649,9 @@ bool Parser::parseTemplateTypeParameter(DeclarationAST *&node)
     ast->template_token = consumeToken();
     if (LA() == T_LESS)
         ast->less_token = consumeToken();
+    openAngleBrackets.push_back(ast->less_token ? ast->less_token : tokenIndex);
     parseTemplateParameterList(ast->template_parameter_list);
+    openAngleBrackets.pop_back();
     if (LA() == T_GREATER_GREATER)
         splitShiftRight(tokenIndex);
     if (LA() == T_GREATER)

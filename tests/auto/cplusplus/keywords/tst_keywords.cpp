@@ -27,7 +27,8 @@ static const QList<QPair<QByteArray, int>> &otherSpellings()
     static const QList<QPair<QByteArray, int>> spellings = {
         {"__asm", T_ASM}, {"__asm__", T_ASM}, {"__const", T_CONST}, {"__const__", T_CONST},
         {"__inline", T_INLINE}, {"__inline__", T_INLINE}, {"__volatile", T_VOLATILE},
-        {"__volatile__", T_VOLATILE}, {"__attribute", T___ATTRIBUTE__}, {"typeof", T___TYPEOF__},
+        {"__volatile__", T_VOLATILE}, {"__restrict", T_VOLATILE}, {"__restrict__", T_VOLATILE},
+        {"__attribute", T___ATTRIBUTE__}, {"typeof", T___TYPEOF__},
         {"__typeof", T___TYPEOF__}, {"__decltype", T_DECLTYPE}, {"__alignof__", T_ALIGNOF},
         {"Q_OVERRIDE", T_Q_PROPERTY}, {"Q_SIGNALS", T_Q_SIGNALS}, {"Q_SLOTS", T_Q_SLOTS},
         {"foreach", T_Q_FOREACH},
@@ -113,6 +114,8 @@ void tst_Keywords::featureGates_data()
     QTest::newRow("char16_t-without-c++11") << QByteArray("char16_t") << quint32(0) << int(T_IDENTIFIER);
     QTest::newRow("static_assert-with-c++11") << QByteArray("static_assert") << quint32(Cxx11) << int(T_STATIC_ASSERT);
     QTest::newRow("typeof-no-features") << QByteArray("typeof") << quint32(0) << int(T_TYPEOF);
+    QTest::newRow("__restrict-no-features") << QByteArray("__restrict") << quint32(0) << int(T_VOLATILE);
+    QTest::newRow("restrict-is-a-name") << QByteArray("restrict") << quint32(AllFeatures) << int(T_IDENTIFIER);
     QTest::newRow("signals-qt-macros-only") << QByteArray("signals") << quint32(QtMacros) << int(T_IDENTIFIER);
     QTest::newRow("signals-qt-keywords") << QByteArray("signals") << quint32(QtKeywords) << int(T_Q_SIGNALS);
     QTest::newRow("Q_SIGNALS-qt-macros-only") << QByteArray("Q_SIGNALS") << quint32(QtMacros) << int(T_Q_SIGNALS);

@@ -6,6 +6,7 @@
 #include <cplusplus/translationunit.h>
 
 #include <testlib/astdump.h>
+#include <testlib/astrangecheck.h>
 #include <testlib/diagnosticrecorder.h>
 #include <testlib/goldenfile.h>
 
@@ -25,15 +26,25 @@ namespace {
 struct Unit
 {
     explicit Unit(const QByteArray &source, bool cxx11 = false)
+        : Unit(source, cxx11Features(cxx11))
+    {
+    }
+
+    Unit(const QByteArray &source, LanguageFeatures features)
         : text(source)
         , unit(&control, control.stringLiteral("main.cpp", 8))
     {
         control.setDiagnosticClient(&diagnostics);
-        LanguageFeatures features;
-        features.cxx11 = cxx11;
         unit.setLanguageFeatures(features);
         unit.setSource(text.constData(), std::size_t(text.size()));
         unit.tokenize();
+    }
+
+    static LanguageFeatures cxx11Features(bool cxx11)
+    {
+        LanguageFeatures features;
+        features.cxx11 = cxx11;
+        return features;
     }
 
     QByteArray spelling(unsigned index) const
@@ -132,6 +143,8 @@ private slots:
     void templateArguments_data();
     void templateArguments();
     void shiftRightClosingTwoListsIsSplit();
+    void failedTrialLeavesShiftWhole_data();
+    void failedTrialLeavesShiftWhole();
     void literalOperatorName_data();
     void literalOperatorName();
     void operatorRoundLimit_data();
@@ -281,7 +294,9 @@ void tst_Parser::splitForgetsEntriesPastIt()
     QVERIFY(!parser.splitShiftRight(1));
 }
 
-// data/<case>.cpp holds one expression; <case>.expected its tree and the
+// data/<case>.cpp holds one expression, or, when a leading «//» comment
+// says unit, a translation unit; the comment's other words switch features
+// on: cxx11, c99 (designators). <case>.expected holds the tree and the
 // messages of the parse.
 void tst_Parser::golden_data()
 {
@@ -297,13 +312,22 @@ void tst_Parser::golden()
     const QString base = QStringLiteral(DATA_DIR "/") + name;
     QFile source(base + ".cpp");
     QVERIFY(source.open(QIODevice::ReadOnly));
-    Unit u(source.readAll());
-    const bool parsed = u.unit.parse(TranslationUnit::OneExpression);
+    const QByteArray text = source.readAll();
+    const QList<QByteArray> words = TestLib::leadingCommentWords(text);
+    LanguageFeatures features;
+    features.cxx11 = words.contains("cxx11");
+    features.c99DesignatedInitializers = words.contains("c99");
+    Unit u(text, features);
+    const bool parsed = u.unit.parse(words.contains("unit") ? TranslationUnit::WholeUnit
+                                                            : TranslationUnit::OneExpression);
     QByteArray actual = TestLib::AstDumper::dump(u.unit.ast(), &u.unit);
     actual += parsed ? "parsed\n" : "not parsed\n";
     for (const QString &message : u.diagnostics.messages)
         actual += message.toUtf8() + '\n';
     TESTLIB_COMPARE_GOLDEN(actual, base + ".expected");
+
+    const QByteArray faults = TestLib::AstRangeCheck::check(u.unit.ast(), &u.unit);
+    QVERIFY2(faults.isEmpty(), faults.constData());
 }
 
 void tst_Parser::grouping_data()
@@ -389,6 +413,10 @@ void tst_Parser::templateArguments_data()
     // Each ">>" closing nested lists is split, also before a further argument.
     QTest::newRow("nested-shift-then-argument")
         << QByteArray("f<g<h<T>>, U> ;") << QByteArray("f<g<h<T>>, U>") << QByteArray(";");
+    // Inside a call's parentheses ">>" shifts.
+    QTest::newRow("shift-inside-call")
+        << QByteArray("f<g(a >> b)>(x)") << QByteArray("f<g((a >> b))>") << QByteArray("(");
+    QTest::newRow("nested-empty-shift") << QByteArray("f<g<>> ;") << QByteArray("f<g<>>") << QByteArray(";");
     QTest::newRow("empty") << QByteArray("f<> ;") << QByteArray("f<>") << QByteArray(";");
     QTest::newRow("arithmetic") << QByteArray("f<1 + 2 * 3> ;") << QByteArray("f<(1 + (2 * 3))>")
                                 << QByteArray(";");
@@ -435,6 +463,28 @@ void tst_Parser::shiftRightClosingTwoListsIsSplit()
     QVERIFY(shift.unit.parse(TranslationUnit::OneExpression));
     QCOMPARE(shift.show(shift.unit.ast()), QByteArray("(a >> b)"));
     QCOMPARE(shift.unit.tokenKind(2), int(T_GREATER_GREATER));
+}
+
+void tst_Parser::failedTrialLeavesShiftWhole_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    // The ">>" closes one list at most: no enclosing list to take its second ">".
+    QTest::newRow("one-list") << QByteArray("a < b >> c ;");
+    // «g(a» reads as a type-id with an open parameter clause.
+    QTest::newRow("inside-parentheses") << QByteArray("x < g(a >> b) ;");
+    QTest::newRow("inner-inside-parentheses") << QByteArray("x < f(h<a>> b) ;");
+}
+
+void tst_Parser::failedTrialLeavesShiftWhole()
+{
+    QFETCH(QByteArray, source);
+    Unit u(source);
+    const unsigned count = u.unit.tokenCount();
+    Parser parser(&u.unit);
+    NameAST *name = nullptr;
+    QVERIFY(!parser.parseTemplateId(name));
+    QCOMPARE(parser.cursor(), 1u);
+    QCOMPARE(u.unit.tokenCount(), count);
 }
 
 void tst_Parser::literalOperatorName_data()

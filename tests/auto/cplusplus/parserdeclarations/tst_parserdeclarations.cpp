@@ -26,9 +26,7 @@ struct Unit
         , unit(&control, control.stringLiteral("main.cpp", 8))
     {
         control.setDiagnosticClient(&diagnostics);
-        const QList<QByteArray> words = source.startsWith("//")
-                                            ? source.left(source.indexOf('\n')).mid(2).simplified().split(' ')
-                                            : QList<QByteArray>();
+        const QList<QByteArray> words = TestLib::leadingCommentWords(source);
         LanguageFeatures features;
         features.cxx11 = words.contains("cxx11");
         features.objectiveC = words.contains("objc");

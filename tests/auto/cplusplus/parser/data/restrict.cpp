@@ -1,0 +1,3 @@
+// unit
+void f(int *__restrict p);
+char *__restrict__ q;

@@ -1,0 +1,10 @@
+// unit cxx11
+void f()
+{
+    x < g(a >> b);
+    a < b >> c;
+    f<(a >> b)>(x);
+    f<g(a >> b)>(x);
+    A<B<C>> y;
+    x = static_cast<A<B>>(y);
+}
