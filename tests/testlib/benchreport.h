@@ -27,17 +27,23 @@ inline void reportTime(const char *what, qint64 ms, qint64 limitMs)
                 static_cast<long long>(limitMs), ms < limitMs ? "" : "  TOO SLOW");
 }
 
-// The peak resident memory of this process so far, or -1.
-inline qint64 peakMemoryKiB()
+// A KiB figure of /proc/self/status ("VmHWM:", "VmRSS:"), or -1.
+inline qint64 processStatusKiB(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+// The peak resident memory of this process so far, or -1.
+inline qint64 peakMemoryKiB()
+{
+    return processStatusKiB("VmHWM:");
 }
 
 // The figures of a benchmark mean little on a busy machine: the load
