@@ -1,5 +1,7 @@
 // The C++ front end on real and generated text, run by hand:
-//   bench_cppfrontend [runs]
+//   bench_cppfrontend [runs] [preprocess] [parse]
+// (both parts when none is named).
+// preprocess:
 // - the lexer alone, and a translation unit's tokenizing, in MB/s over the
 //   `g++ -E -P` text of `#include <QtWidgets>` (goal: the lexer at 100 MB/s);
 // - preprocessing that file, its includes served by nested runs, beside
@@ -7,41 +9,52 @@
 // - every Qt header preprocessed by one client on this one thread;
 // - 10 000 and 100 000 expansions, whose cost must grow linearly;
 // - the peak resident memory after each step.
-// Medians of the runs, with the machine's load before and after.
+// parse:
+// - preprocessing and parsing `#include <QtWidgets>`, each file it reaches
+//   a document of its own, beside `g++ -fsyntax-only` of it spawned alone
+//   (goal: at most a quarter of its time);
+// - the parse alone in MB/s, the text held in memory;
+// - every Qt header a unit of its own, parsed on 1, 4 and 15 threads, and
+//   the resident memory while all their trees are held (budget: about 20
+//   bytes per byte of preprocessed text) and after they are released;
+// - a generated 10 MB file: what the parse's caches add to the resident
+//   memory while it runs.
+// Medians of the runs, with the machine's load at each step. The exit
+// status is 1 only when a parse fails (or nothing can be measured).
 
 #include "corpusclient.h"
 
 #include <cplusplus/control.h>
 #include <cplusplus/lexer.h>
 #include <cplusplus/literals.h>
+#include <cplusplus/memorypool.h>
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 
 #include <testlib/benchreport.h>
+#include <testlib/diagnosticrecorder.h>
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <random>
+#include <thread>
 #include <vector>
+
+#include <malloc.h>
 
 using namespace CPlusPlus;
 
 namespace {
 
-const char qtRoot[] = "/usr/include/x86_64-linux-gnu/qt5";
-
-QStringList qtArguments()
-{
-    QStringList arguments{QStringLiteral("-fPIC"), QStringLiteral("-I"), QLatin1String(qtRoot)};
-    for (const char *module : {"QtWidgets", "QtGui", "QtCore"})
-        arguments << QStringLiteral("-I") << QLatin1String(qtRoot) + '/' + QLatin1String(module);
-    return arguments;
-}
+using CorpusSupport::qtRoot;
+using Document = std::pair<QString, QByteArray>;
 
 void reportRate(const char *what, double ms, qint64 bytes)
 {
@@ -54,6 +67,36 @@ void reportMemory(const char *after)
                 static_cast<long long>(TestLib::peakMemoryKiB()));
 }
 
+// The resident memory now, in KiB; trimmed first, when asked, so that what
+// the allocator keeps free is not counted.
+qint64 residentKiB(bool trimmed = false)
+{
+    if (trimmed)
+        malloc_trim(0);
+    return TestLib::statusMemoryKiB("VmRSS:");
+}
+
+// Starts VmHWM again from the resident memory of now.
+void resetPeakMemory()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+}
+
+double perByte(qint64 kib, qint64 bytes)
+{
+    return bytes > 0 ? kib * 1024.0 / bytes : -1;
+}
+
+// The allocator's bytes in use over all threads' arenas, in KiB: unlike the
+// resident memory, not hidden by free memory that earlier steps left behind.
+qint64 heapKiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64((info.uordblks + info.hblkhd) / 1024);
+}
+
 // A use of a function-like macro per line, each expanding to 9 tokens.
 QByteArray expansions(int count)
 {
@@ -64,34 +107,169 @@ QByteArray expansions(int count)
     return text;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// One document parsed as the corpus driver parses it: C++11, Qt and
+// Objective-C off. Holds what the tree needs.
+class ParsedDocument
 {
-    QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    TestLib::reportMachineLoad("before");
-
-    QTemporaryDir dir;
-    const QString unitFile = dir.filePath(QStringLiteral("widgets.cpp"));
+public:
+    ParsedDocument(const QString &path, const QByteArray &text)
     {
-        QFile file(unitFile);
-        if (!file.open(QIODevice::WriteOnly) || file.write("#include <QtWidgets>\n") <= 0) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(unitFile));
-            return 1;
-        }
+        const QByteArray name = QFile::encodeName(path);
+        m_control.setDiagnosticClient(&m_diagnostics);
+        m_unit = std::make_unique<TranslationUnit>(
+            &m_control, m_control.stringLiteral(name.constData(), unsigned(name.size())));
+        LanguageFeatures features;
+        features.cxx11 = true;
+        m_unit->setLanguageFeatures(features);
+        m_unit->setSource(text.constData(), std::size_t(text.size()));
     }
-    const QStringList arguments = qtArguments();
 
-    // The lexer over plain text.
-    QProcess gcc;
-    gcc.start(QStringLiteral("g++"), QStringList{"-std=c++11", "-E", "-P"} + arguments
-                                         + QStringList{unitFile});
-    if (!gcc.waitForFinished(120000) || gcc.exitCode() != 0) {
-        std::fprintf(stderr, "g++ -E -P failed: %s\n", gcc.readAllStandardError().constData());
-        return 1;
+    void tokenize() { m_unit->tokenize(); }
+    // False when the parse failed (no tree), not for errors in the text.
+    bool parse() { return m_unit->parse() && m_unit->ast(); }
+    TranslationUnit &unit() { return *m_unit; }
+    int diagnosticCount() const { return m_diagnostics.messages.size(); }
+    // The blocks of the tree's pool and the token table, in bytes.
+    qint64 poolBytes() const
+    {
+        return m_unit->memoryPool()
+                   ? qint64(m_unit->memoryPool()->blockCount() + 1) * MemoryPool::BLOCK_SIZE
+                   : 0;
     }
-    const QByteArray plain = gcc.readAllStandardOutput();
+    qint64 tokenBytes() const { return qint64(m_unit->tokenCount()) * qint64(sizeof(Token)); }
+
+private:
+    Control m_control;
+    TestLib::DiagnosticRecorder m_diagnostics;
+    std::unique_ptr<TranslationUnit> m_unit;
+};
+
+// The work of count items over the given number of threads, each taking
+// the next index until none is left.
+void forEachIndex(int threads, int count, const std::function<void(int)> &work)
+{
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (int i = next++; i < count; i = next++)
+                work(i);
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+}
+
+// The text of `g++ -E -P` of the file, empty (and said) when it fails.
+QByteArray compilerText(const QStringList &arguments, const QString &file)
+{
+    QProcess gcc;
+    gcc.start(CorpusSupport::gccProgram(),
+              QStringList{"-std=c++11", "-E", "-P"} + arguments + QStringList{file});
+    if (gcc.waitForFinished(120000) && gcc.exitStatus() == QProcess::NormalExit
+        && gcc.exitCode() == 0) {
+        return gcc.readAllStandardOutput();
+    }
+    std::fprintf(stderr, "g++ -E -P failed: %s\n", gcc.readAllStandardError().constData());
+    return QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size())
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// About bytes of C++ in the forms of everyday code: namespaces, class
+// templates with members, enums, functions with loops, branches, switches,
+// lambdas, casts and nested template arguments, closed by ">>" or "> >".
+// g++ accepts it (in minutes and gigabytes at 10 MB: not a peer to run here).
+QByteArray generatedSource(qint64 bytes, bool shiftClosers)
+{
+    const QByteArray closer = shiftClosers ? ">>" : "> >";
+    const QByteArray closer3 = shiftClosers ? ">>>" : "> > >";
+    QByteArray text = "#include <map>\n#include <string>\n#include <vector>\n\n";
+    for (int i = 0; i < 16; ++i)
+        text += "struct Tag" + QByteArray::number(i) + " { int tag() const { return "
+                + QByteArray::number(i) + "; } };\n";
+    std::mt19937 random(62);
+    for (int i = 0; text.size() < bytes; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray k = QByteArray::number(int(random() % 97));
+        const QByteArray tag = QByteArray::number(i % 16);
+        text += "\nnamespace ns" + n + " {\n"
+                "template<typename T, int N = " + k + ">\n"
+                "class Box : public Tag" + tag + " {\n"
+                "public:\n"
+                "    Box() : m_value(), m_count(N) {}\n"
+                "    explicit Box(const T &value) : m_value(value), m_count(N * 2) {}\n"
+                "    virtual ~Box() {}\n"
+                "    const T &value() const { return m_value; }\n"
+                "    void setValue(const T &value)\n"
+                "    {\n"
+                "        if (!(value == m_value)) {\n"
+                "            m_value = value;\n"
+                "            ++m_count;\n"
+                "        }\n"
+                "    }\n"
+                "    template<typename F> int apply(F f) const { return f(m_value) + m_count; }\n"
+                "    static int limit() { return N << 2; }\n"
+                "private:\n"
+                "    T m_value;\n"
+                "    int m_count;\n"
+                "    std::map<int, std::vector<T" + closer + " m_history;\n"
+                "};\n\n"
+                "struct Point { int x, y; double weight[4]; Point *next; };\n"
+                "enum class Kind { First, Second = " + k + ", Third };\n\n"
+                "int compute(const std::vector<int> &values, int bias)\n"
+                "{\n"
+                "    int total = bias;\n"
+                "    for (int k = 0; k < int(values.size()); ++k) {\n"
+                "        if (values[k] % 3 == 0 && k > " + k + ")\n"
+                "            total += values[k] * 2 - (k >> 1);\n"
+                "        else if (values[k] < 0)\n"
+                "            total -= -values[k];\n"
+                "        else {\n"
+                "            switch (k & 3) {\n"
+                "            case 0: total ^= k; break;\n"
+                "            case 1: total |= 1; break;\n"
+                "            default: ++total;\n"
+                "            }\n"
+                "        }\n"
+                "    }\n"
+                "    auto scale = [bias, &total](int v) -> int { return v * bias + total; };\n"
+                "    Box<int> box(total);\n"
+                "    box.setValue(scale(total) % 1000);\n"
+                "    const char *name = \"compute" + n + "\";\n"
+                "    double ratio = static_cast<double>(total) / (bias ? bias : 1);\n"
+                "    while (ratio > 1.5 && total > 0) {\n"
+                "        ratio /= 2.0;\n"
+                "        total = total - 1;\n"
+                "    }\n"
+                "    Point p = {total, bias, {1.0, 2.0, 3.0, 4.0}, nullptr};\n"
+                "    std::vector<std::pair<std::string, Box<double" + closer3 + " named;\n"
+                "    named.push_back(std::make_pair(std::string(name), Box<double>(ratio)));\n"
+                "    return int(sizeof(Point)) + p.x * p.y + box.apply([](int v) { return v + 1; })\n"
+                "           + (name[0] == 'c' ? 1 : 0) + int(ratio) + Box<char>::limit()\n"
+                "           + int(named.size()) + box.tag();\n"
+                "}\n"
+                "} // namespace ns" + n + "\n";
+    }
+    return text;
+}
+
+bool preprocessFigures(int runs, const QString &unitFile, const QByteArray &unitSource,
+                       const CorpusSupport::GccConfiguration &configuration,
+                       const QStringList &arguments, const QStringList &headers)
+{
+    TestLib::reportMachineLoad("at the lexer");
+    // The lexer over plain text.
+    const QByteArray plain = compilerText(arguments, unitFile);
+    if (plain.isEmpty())
+        return false;
     std::printf("text of #include <QtWidgets>: %lld bytes\n", static_cast<long long>(plain.size()));
 
     unsigned tokens = 0;
@@ -114,18 +292,14 @@ int main(int argc, char **argv)
     reportMemory("lexing");
 
     // Preprocessing beside the compiler.
-    const CorpusSupport::GccConfiguration configuration = CorpusSupport::probeGcc(arguments);
-    if (!configuration.error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(configuration.error));
-        return 1;
-    }
+    TestLib::reportMachineLoad("at preprocessing");
     qint64 outputBytes = 0;
     qint64 inputBytes = 0;
     int nestedRuns = 0;
     QStringList missing;
     const std::vector<double> ours = TestLib::timedRuns(runs, [&] {
         CorpusSupport::CorpusClient client(configuration);
-        outputBytes = client.preprocess(unitFile, "#include <QtWidgets>\n").size();
+        outputBytes = client.preprocess(unitFile, unitSource).size();
         inputBytes = client.bytesRead;
         nestedRuns = client.nestedRuns;
         missing = client.missingIncludes;
@@ -150,17 +324,11 @@ int main(int argc, char **argv)
     reportMemory("preprocessing");
 
     // Every Qt header, one client, this thread.
-    QStringList headers;
-    QDirIterator it(QLatin1String(qtRoot), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        headers << it.next();
-    headers.sort();
-    const CorpusSupport::GccConfiguration allQt = CorpusSupport::probeGcc(
-        QStringList{"-fPIC", "-I", QLatin1String(qtRoot)});
+    TestLib::reportMachineLoad("at all Qt headers");
     qint64 headerBytes = 0;
     int headersMissing = 0;
     const double allMs = TestLib::median(TestLib::timedRuns(std::min(runs, 3), [&] {
-        CorpusSupport::CorpusClient client(allQt);
+        CorpusSupport::CorpusClient client(configuration);
         headerBytes = 0;
         for (const QString &path : headers) {
             QFile file(path);
@@ -179,6 +347,7 @@ int main(int argc, char **argv)
     reportMemory("all Qt headers");
 
     // Expansions: linear in their number.
+    TestLib::reportMachineLoad("at expansions");
     double expansionMs[2] = {0, 0};
     const int counts[2] = {10000, 100000};
     for (int i = 0; i < 2; ++i) {
@@ -194,7 +363,319 @@ int main(int argc, char **argv)
     std::printf("100k / 10k: %.1f (linear: 10)\n",
                 expansionMs[0] > 0 ? expansionMs[1] / expansionMs[0] : -1.0);
     reportMemory("expansions");
+    return true;
+}
 
+// Counts the documents' failed parses into *failures.
+void parseAll(const std::vector<Document> &documents, int *failures, int *diagnostics = nullptr)
+{
+    for (const Document &document : documents) {
+        ParsedDocument parsed(document.first, document.second);
+        if (!parsed.parse())
+            ++*failures;
+        if (diagnostics)
+            *diagnostics += parsed.diagnosticCount();
+    }
+}
+
+qint64 textBytes(const std::vector<Document> &documents)
+{
+    qint64 bytes = 0;
+    for (const Document &document : documents)
+        bytes += document.second.size();
+    return bytes;
+}
+
+// Answers the number of failed parses.
+int parseFigures(int runs, const QString &unitFile, const QByteArray &unitSource,
+                 const CorpusSupport::GccConfiguration &configuration,
+                 const QStringList &arguments, const QStringList &headers,
+                 const QString &tempDir)
+{
+    int failures = 0;
+
+    // #include <QtWidgets>, every file it reaches parsed, beside the compiler.
+    TestLib::reportMachineLoad("at preprocess + parse");
+    std::vector<Document> documents;
+    int diagnostics = 0;
+    std::vector<double> ppMs;
+    std::vector<double> parseMs;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        documents.clear();
+        CorpusSupport::CorpusClient client(configuration);
+        client.nestedTexts = &documents;
+        QByteArray text = client.preprocess(unitFile, unitSource);
+        documents.emplace_back(unitFile, std::move(text));
+        ppMs.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        int runFailures = 0;
+        diagnostics = 0;
+        parseAll(documents, &runFailures, &diagnostics);
+        parseMs.push_back(timer.nsecsElapsed() / 1e6);
+        failures = std::max(failures, runFailures);
+    }
+    std::vector<double> totalMs;
+    for (int run = 0; run < runs; ++run)
+        totalMs.push_back(ppMs[size_t(run)] + parseMs[size_t(run)]);
+    const qint64 bytes = textBytes(documents);
+    std::printf("#include <QtWidgets>: %d documents, %lld bytes of preprocessed text, "
+                "%d diagnostics, %d failed parses\n",
+                int(documents.size()), static_cast<long long>(bytes), diagnostics, failures);
+    const double oursMs = TestLib::median(totalMs);
+    std::printf("%-52s %9.1f ms\n", "  preprocess (nested runs)", TestLib::median(ppMs));
+    reportRate("  tokenize + parse of every document", TestLib::median(parseMs), bytes);
+    std::printf("%-52s %9.1f ms\n", "preprocess + parse, one thread", oursMs);
+    for (const char *standard : {"-std=c++17", "-std=c++11"}) {
+        std::vector<double> theirs;
+        for (int i = 0; i < runs; ++i) {
+            theirs.push_back(TestLib::spawnedMilliseconds(
+                QStringLiteral("/usr/bin/g++"),
+                QStringList{standard, "-fsyntax-only"} + arguments + QStringList{unitFile}));
+        }
+        const double theirsMs = TestLib::median(theirs);
+        std::printf("%-52s %9.1f ms  ratio %.2f (goal <= 0.25)\n",
+                    qPrintable(QStringLiteral("g++ %1 -fsyntax-only, spawned alone").arg(standard)),
+                    theirsMs, theirsMs > 0 ? oursMs / theirsMs : -1.0);
+    }
+
+    // The parse alone, the text in memory.
+    TestLib::reportMachineLoad("at the parse alone");
+    std::vector<double> aloneMs;
+    for (int run = 0; run < runs; ++run) {
+        double ms = 0;
+        for (const Document &document : documents) {
+            ParsedDocument parsed(document.first, document.second);
+            parsed.tokenize();
+            QElapsedTimer timer;
+            timer.start();
+            if (!parsed.parse())
+                ++failures;
+            ms += timer.nsecsElapsed() / 1e6;
+        }
+        aloneMs.push_back(ms);
+    }
+    reportRate("parse() alone, tokens ready, every document", TestLib::median(aloneMs), bytes);
+
+    // The compiler's own text of the same, one unit.
+    const QByteArray plain = compilerText(arguments, unitFile);
+    if (!plain.isEmpty()) {
+        std::vector<double> wholeMs;
+        aloneMs.clear();
+        int plainDiagnostics = 0;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            ParsedDocument parsed(unitFile, plain);
+            parsed.tokenize();
+            const qint64 tokenized = timer.nsecsElapsed();
+            if (!parsed.parse())
+                ++failures;
+            wholeMs.push_back(timer.nsecsElapsed() / 1e6);
+            aloneMs.push_back((timer.nsecsElapsed() - tokenized) / 1e6);
+            plainDiagnostics = parsed.diagnosticCount();
+        }
+        std::printf("g++ -E -P text as one unit: %lld bytes, %d diagnostics\n",
+                    static_cast<long long>(plain.size()), plainDiagnostics);
+        reportRate("  tokenize + parse", TestLib::median(wholeMs), plain.size());
+        reportRate("  parse() alone", TestLib::median(aloneMs), plain.size());
+    }
+    documents.clear();
+
+    // Every Qt header a unit of its own, as the corpus driver preprocesses it.
+    TestLib::reportMachineLoad("at the Qt tree");
+    std::vector<Document> units(size_t(headers.size()));
+    QElapsedTimer ppTimer;
+    ppTimer.start();
+    forEachIndex(QThread::idealThreadCount(), headers.size(), [&](int i) {
+        const QString &path = headers.at(i);
+        QFile file(path);
+        units[size_t(i)].first = path;
+        if (file.open(QIODevice::ReadOnly)) {
+            CorpusSupport::CorpusClient client(configuration);
+            units[size_t(i)].second = client.preprocess(path, file.readAll());
+        }
+    });
+    const qint64 treeBytes = textBytes(units);
+    std::printf("Qt tree: %d headers, %lld bytes preprocessed alone on %d threads in %.0f ms\n",
+                headers.size(), static_cast<long long>(treeBytes), QThread::idealThreadCount(),
+                ppTimer.nsecsElapsed() / 1e6);
+    std::printf("%-8s %9s %8s %10s %10s %10s %13s %13s\n", "threads", "wall ms", "speedup",
+                "heap B/B", "RSS B/B", "peak B/B", "heap left KiB", "RSS left KiB");
+    double oneThreadMs = -1;
+    qint64 heldRss = 0, heldPeak = 0, releasedRss = 0, poolBytes = 0, tokenBytes = 0;
+    for (int threads : {1, 4, 15}) {
+        std::vector<double> wallMs;
+        qint64 heap = 0, rss = 0, peak = 0, heapLeft = 0, rssLeft = 0;
+        for (int run = 0; run < runs; ++run) {
+            std::vector<std::unique_ptr<ParsedDocument>> trees(units.size());
+            std::atomic<int> treeFailures{0};
+            const qint64 heapBefore = heapKiB();
+            const qint64 rssBefore = residentKiB(true);
+            resetPeakMemory();
+            QElapsedTimer timer;
+            timer.start();
+            forEachIndex(threads, int(units.size()), [&](int i) {
+                trees[size_t(i)] = std::make_unique<ParsedDocument>(units[size_t(i)].first,
+                                                                    units[size_t(i)].second);
+                if (!trees[size_t(i)]->parse())
+                    ++treeFailures;
+            });
+            wallMs.push_back(timer.nsecsElapsed() / 1e6);
+            failures += treeFailures;
+            if (treeFailures)
+                std::printf("%d headers failed to parse\n", int(treeFailures));
+            poolBytes = tokenBytes = 0;
+            for (const std::unique_ptr<ParsedDocument> &tree : trees) {
+                poolBytes += tree->poolBytes();
+                tokenBytes += tree->tokenBytes();
+            }
+            heldRss = residentKiB();
+            heldPeak = TestLib::peakMemoryKiB();
+            heap = heapKiB() - heapBefore;
+            rss = heldRss - rssBefore;
+            peak = heldPeak - rssBefore;
+            trees.clear();
+            heapLeft = heapKiB() - heapBefore;
+            releasedRss = residentKiB(true);
+            rssLeft = releasedRss - rssBefore;
+        }
+        const double ms = TestLib::median(wallMs);
+        if (threads == 1)
+            oneThreadMs = ms;
+        std::printf("%-8d %9.1f %8.2f %10.1f %10.1f %10.1f %13lld %13lld\n", threads, ms,
+                    ms > 0 ? oneThreadMs / ms : -1.0, perByte(heap, treeBytes),
+                    perByte(rss, treeBytes), perByte(peak, treeBytes),
+                    static_cast<long long>(heapLeft), static_cast<long long>(rssLeft));
+    }
+    std::printf("(memory of each last run above the memory before it, per byte of preprocessed "
+                "text; budget about 20 B)\n"
+                "of it tree pools %.1f B/B, token tables %.1f B/B\n"
+                "VmRSS %lld KiB and VmHWM %lld KiB with the trees held, VmRSS %lld KiB after "
+                "their release\n",
+                perByte(poolBytes / 1024, treeBytes), perByte(tokenBytes / 1024, treeBytes),
+                static_cast<long long>(heldRss), static_cast<long long>(heldPeak),
+                static_cast<long long>(releasedRss));
+    units.clear();
+
+    // A generated 10 MB file: the caches' part of the memory.
+    TestLib::reportMachineLoad("at the generated file");
+    const QByteArray generated = generatedSource(10 * 1000 * 1000, false);
+    const QString generatedFile = tempDir + QLatin1String("/generated.cpp");
+    if (!writeFile(generatedFile, generated))
+        return failures + 1;
+    CorpusSupport::CorpusClient client(configuration);
+    const QByteArray generatedText = client.preprocess(generatedFile, generated);
+    std::vector<double> tokenizeMs, generatedMs;
+    qint64 tokenHeap = 0, treeHeap = 0, releasedHeap = 0; // above the start
+    qint64 peak = 0, parsedRss = 0;                       // above the resident memory before
+    poolBytes = tokenBytes = 0;
+    int generatedDiagnostics = 0;
+    for (int run = 0; run < runs; ++run) {
+        const qint64 startHeap = heapKiB();
+        auto document = std::make_unique<ParsedDocument>(generatedFile, generatedText);
+        QElapsedTimer timer;
+        timer.start();
+        document->tokenize();
+        tokenizeMs.push_back(timer.nsecsElapsed() / 1e6);
+        tokenHeap = heapKiB() - startHeap;
+        const qint64 rssBefore = residentKiB(true);
+        resetPeakMemory();
+        timer.restart();
+        if (!document->parse())
+            ++failures;
+        generatedMs.push_back(timer.nsecsElapsed() / 1e6);
+        peak = TestLib::peakMemoryKiB() - rssBefore;
+        parsedRss = residentKiB(true) - rssBefore;
+        treeHeap = heapKiB() - startHeap - tokenHeap;
+        poolBytes = document->poolBytes();
+        tokenBytes = document->tokenBytes();
+        generatedDiagnostics = document->diagnosticCount();
+        document->unit().releaseAst();
+        releasedHeap = heapKiB() - startHeap;
+        document.reset();
+    }
+    std::printf("generated file: %lld bytes, %lld after preprocessing, %d diagnostics\n",
+                static_cast<long long>(generated.size()),
+                static_cast<long long>(generatedText.size()), generatedDiagnostics);
+    reportRate("  tokenize", TestLib::median(tokenizeMs), generatedText.size());
+    reportRate("  parse() alone", TestLib::median(generatedMs), generatedText.size());
+    std::printf("  heap KiB: tokens %lld, the parse's tree %lld (pool %lld, token table %lld), "
+                "left after releaseAst %lld\n",
+                static_cast<long long>(tokenHeap), static_cast<long long>(treeHeap),
+                static_cast<long long>(poolBytes / 1024), static_cast<long long>(tokenBytes / 1024),
+                static_cast<long long>(releasedHeap));
+    // Freed cache nodes between the pool's blocks stay resident after the
+    // parse: the peak less the tree is the better measure of the caches.
+    std::printf("  resident KiB over the parse: peak +%lld, after it +%lld; the caches and memo "
+                "tables at their peak about %lld KiB (%.1f B per byte)\n",
+                static_cast<long long>(peak), static_cast<long long>(parsedRss),
+                static_cast<long long>(peak - treeHeap),
+                perByte(peak - treeHeap, generatedText.size()));
+    // Each ">>" that closes two template argument lists costs a pass over
+    // the unit's tokens and caches: the time grows faster than the text.
+    std::printf("%-12s %14s %14s\n", "text bytes", "\"> >\" ms", "\">>\" ms");
+    for (qint64 size : {250000, 500000, 1000000}) {
+        double ms[2] = {0, 0};
+        for (bool shiftClosers : {false, true}) {
+            const QByteArray text = client.preprocess(generatedFile,
+                                                      generatedSource(size, shiftClosers));
+            QElapsedTimer timer;
+            timer.start();
+            ParsedDocument document(generatedFile, text);
+            if (!document.parse())
+                ++failures;
+            ms[shiftClosers] = timer.nsecsElapsed() / 1e6;
+        }
+        std::printf("%-12lld %14.1f %14.1f\n", static_cast<long long>(size), ms[0], ms[1]);
+    }
+    QFile::remove(generatedFile);
+    return failures;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const QStringList options = app.arguments().mid(1);
+    int runs = 5;
+    bool preprocessPart = options.contains(QLatin1String("preprocess"));
+    bool parsePart = options.contains(QLatin1String("parse"));
+    if (!preprocessPart && !parsePart)
+        preprocessPart = parsePart = true;
+    for (const QString &option : options) {
+        if (option.toInt() > 0)
+            runs = option.toInt();
+    }
+    TestLib::reportMachineLoad("before");
+
+    QTemporaryDir dir;
+    const QString unitFile = dir.filePath(QStringLiteral("widgets.cpp"));
+    const QByteArray unitSource = "#include <QtWidgets>\n";
+    if (!writeFile(unitFile, unitSource))
+        return 1;
+    const QStringList arguments = CorpusSupport::qtArguments();
+    const CorpusSupport::GccConfiguration configuration = CorpusSupport::probeGcc(arguments);
+    if (!configuration.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(configuration.error));
+        return 1;
+    }
+    const QStringList headers = CorpusSupport::filesBelow(QLatin1String(qtRoot));
+
+    if (preprocessPart
+        && !preprocessFigures(runs, unitFile, unitSource, configuration, arguments, headers)) {
+        return 1;
+    }
+    int failures = 0;
+    if (parsePart) {
+        failures = parseFigures(runs, unitFile, unitSource, configuration, arguments, headers,
+                                dir.path());
+    }
     TestLib::reportMachineLoad("after");
-    return 0;
+    if (failures)
+        std::printf("%d failed parses\n", failures);
+    return failures ? 1 : 0;
 }

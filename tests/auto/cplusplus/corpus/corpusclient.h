@@ -10,6 +10,7 @@
 #include <cplusplus/preprocessor.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -18,9 +19,33 @@
 #include <QSet>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace CorpusSupport {
+
+const char qtRoot[] = "/usr/include/x86_64-linux-gnu/qt5";
+
+// The compiler arguments of a file of the Qt tree: every module's folder.
+inline QStringList qtArguments()
+{
+    QStringList arguments{QStringLiteral("-fPIC"), QStringLiteral("-I"), QLatin1String(qtRoot)};
+    const QStringList modules = QDir(QLatin1String(qtRoot)).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                                     QDir::Name);
+    for (const QString &module : modules)
+        arguments << QStringLiteral("-I") << QLatin1String(qtRoot) + '/' + module;
+    return arguments;
+}
+
+inline QStringList filesBelow(const QString &root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
 
 inline QString gccProgram()
 {
@@ -97,6 +122,8 @@ public:
     QStringList missingIncludes;
     int nestedRuns = 0;
     qint64 bytesRead = 0;
+    // When set, each nested run's path and text, in the order they finished.
+    std::vector<std::pair<QString, QByteArray>> *nestedTexts = nullptr;
 
     void macroRecorded(const CPlusPlus::Macro &) override {}
     void definitionCheckPassed(unsigned, unsigned, unsigned, const CPlusPlus::Macro &) override {}
@@ -145,8 +172,10 @@ public:
             m_onceFiles.insert(path);
         ++nestedRuns;
         m_files.push_back({path, dirIndex});
-        m_preprocessor.run(path, source);
+        QByteArray text = m_preprocessor.run(path, source);
         m_files.pop_back();
+        if (nestedTexts)
+            nestedTexts->emplace_back(path, std::move(text));
     }
 
 private:

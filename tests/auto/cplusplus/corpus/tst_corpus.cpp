@@ -27,7 +27,7 @@ using namespace CPlusPlus;
 
 namespace {
 
-const char qtRoot[] = "/usr/include/x86_64-linux-gnu/qt5";
+using CorpusSupport::qtRoot;
 const char stdRoot[] = "/usr/include/c++/12";
 
 // The compiler's queries of itself, which this preprocessor answers as
@@ -58,24 +58,7 @@ bool sameClockText(const QByteArray &ours, const QByteArray &theirs)
 // Each file's arguments, for the driver and the compiler alike.
 QStringList argumentsFor(const QString &path)
 {
-    if (!path.startsWith(QLatin1String(qtRoot)))
-        return QStringList();
-    QStringList arguments{QStringLiteral("-fPIC"), QStringLiteral("-I"), QLatin1String(qtRoot)};
-    const QStringList modules = QDir(QLatin1String(qtRoot)).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                                     QDir::Name);
-    for (const QString &module : modules)
-        arguments << QStringLiteral("-I") << QLatin1String(qtRoot) + '/' + module;
-    return arguments;
-}
-
-QStringList filesBelow(const QString &root)
-{
-    QStringList files;
-    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
+    return path.startsWith(QLatin1String(qtRoot)) ? CorpusSupport::qtArguments() : QStringList();
 }
 
 // Every n-th file, so that the sample spreads over the whole tree.
@@ -390,7 +373,7 @@ void tst_Corpus::sample_data()
     const bool all = qEnvironmentVariableIntValue("VORTANE_CORPUS_ALL") != 0;
     const int perTree = all ? 0 : 20;
     for (const char *root : {qtRoot, stdRoot}) {
-        for (const QString &path : sampled(filesBelow(QLatin1String(root)), perTree))
+        for (const QString &path : sampled(CorpusSupport::filesBelow(QLatin1String(root)), perTree))
             QTest::newRow(qPrintable(path.mid(int(qstrlen(root)) + 1))) << path;
     }
 }
