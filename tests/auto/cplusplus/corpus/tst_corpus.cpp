@@ -1,8 +1,9 @@
 // Real headers through the driver: no crash and no hang on a sample of the Qt
 // and standard library trees, and on each sampled file the tokens that the
 // compiler's own preprocessing attributes to that file equal ours. Parsed,
-// each sampled file's tree has ordered, nested token ranges and no more
-// errors than parse-errors.tsv allows.
+// each sampled file's tree has ordered, nested token ranges, every token
+// that kept its place in the file points at its spelling there, and the
+// file has no more errors than parse-errors.tsv allows.
 // VORTANE_CORPUS_ALL=1 takes every file of both trees instead of the sample.
 
 #include <cplusplus/control.h>
