@@ -122,6 +122,16 @@ void tst_CorpusInputs::positions_data()
         << QByteArray("#include \"missing.h\"\nint a;\n#if 0\nint hidden;\n#endif\nint b;\n"
                       "\n\n\n\n\n\n\n\n\n\n\nint c;\n")
         << 9;
+    // Texts cut off in the middle of something.
+    QTest::newRow("backslash at the end") << QByteArray("int a;\n\\") << 3;
+    QTest::newRow("continued string at the end") << QByteArray("int a;\nconst char *s = \"x\\") << 8;
+    QTest::newRow("raw string at the end") << QByteArray("int a;\nconst char *s = R\"x(ab\nc") << 8;
+    QTest::newRow("raw string with a bad delimiter")
+        << QByteArray("const char *s = R\"a b(x)a b\"; int c;\nint d;\n") << 6;
+    QTest::newRow("call open at the end") << QByteArray("#define M(x) x\nint a;\nint b = M(1, ") << 3;
+    QTest::newRow("conditional open at the end") << QByteArray("#if 1\nint a;\n#if 0\nint b;") << 3;
+    QTest::newRow("directive at the end") << QByteArray("int a;\n#define") << 3;
+    QTest::newRow("question marks at the end") << QByteArray("int a;\n?\?") << 3;
     // The text is read up to the first NUL, as the lexer's end.
     QTest::newRow("NUL between declarations") << QByteArray("int a;\n\0int b;\n", 15) << 3;
     QTest::newRow("NUL in a line") << QByteArray("int a; int\0 b;\nint c;\n", 22) << 4;
