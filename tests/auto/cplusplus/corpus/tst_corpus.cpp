@@ -248,8 +248,6 @@ bool isNumber(const QByteArray &token)
 // - __LINE__ in a macro body: the compiler gives the line of the use, which
 //   is the line its token is on; here the line of the definition or of the
 //   call's last argument.
-// - Tokens that came together in the output: the compiler writes a blank
-//   between ">" and ">" from different places, this output need not.
 // - A function-like macro called in the arguments of a call of itself stays
 //   as written (the argument is read again inside the outer expansion),
 //   when the compiler's text goes on as ours does after it.
@@ -292,12 +290,6 @@ QString compareTokens(const QByteArrayList &ours, const QByteArrayList &theirs,
             notes->insert(QStringLiteral("__LINE__ of a macro body"));
             ++i;
             ++j;
-            continue;
-        }
-        if (!a.isEmpty() && a == b + theirs.value(j + 1)) {
-            notes->insert(QStringLiteral("%1 written without a blank").arg(QString::fromUtf8(a)));
-            ++i;
-            j += 2;
             continue;
         }
         static const QRegularExpression macroName(QStringLiteral("^_*[A-Z][A-Z0-9_]*$"));
