@@ -119,6 +119,12 @@ private:
                     QByteArray *guardName, bool noLines, bool markExpansions, bool inCondition,
                     unsigned byteBase, unsigned utf16Base, unsigned lineBase);
 
+    // Past this column on a line, blanks no longer keep a token's column.
+    static const unsigned MaxKeptColumn = 4096;
+    // Appends the bytes of one line blanked, white space kept: one blank
+    // per UTF-16 unit, as columns count them.
+    static void appendBlanked(QByteArray *out, const char *begin, const char *end);
+
     // Token reading
     void lex(PreprocessorToken *tk);
     void scanFromLexer(PreprocessorToken *tk);
@@ -159,7 +165,7 @@ private:
     Tokens substitute(const Macro &macro, const QVector<Tokens> &arguments, unsigned line);
     PreprocessorToken paste(const PreprocessorToken &left, const PreprocessorToken &right) const;
     void queueBody(const PreprocessorToken &identifier, const Macro *macro, Tokens body,
-                   const Tokens &keptMarkers);
+                   const Tokens &keptMarkers, const PreprocessorToken *callEnd = nullptr);
 
     // Conditions and directive-line expansion
     QByteArray expandRestOfLine(PreprocessorToken *tk, PreprocessorToken *lastToken);

@@ -148,7 +148,8 @@ bool Preprocessor::expandMacro(PreprocessorToken *tk, const Macro *macro)
         }
         m_client->expansionStarted(byteOffset, utf16Offset, line, *macro, ranges);
     }
-    queueBody(identifier, macro, substitute(*macro, arguments, line), keptMarkers);
+    queueBody(identifier, macro, substitute(*macro, arguments, line), keptMarkers,
+              endedByInput ? nullptr : tk);
     if (reported)
         m_client->expansionFinished(byteOffset, *macro);
     return true;
@@ -313,7 +314,8 @@ static PreprocessorToken expansionMarker(const PreprocessorToken &identifier)
 }
 
 void Preprocessor::queueBody(const PreprocessorToken &identifier, const Macro *macro,
-                             Tokens body, const Tokens &keptMarkers)
+                             Tokens body, const Tokens &keptMarkers,
+                             const PreprocessorToken *callEnd)
 {
     if (m_state.bufferDepth > 16000)
         return;
@@ -336,14 +338,38 @@ void Preprocessor::queueBody(const PreprocessorToken &identifier, const Macro *m
         }
     } else if (opensBlock) {
         // An empty expansion leaves blanks where the name and the white
-        // space before it stood, and no block.
+        // space before it stood, and no block. The blanks of a call cover
+        // its argument list too, on the line where the list ends, so that
+        // what follows the call keeps its column.
         const char *begin = identifier.source.constData();
         unsigned start = identifier.byteStart;
+        unsigned end = identifier.byteEnd();
+        unsigned line = identifier.line();
+        const bool callInSameText = callEnd && callEnd->source.constData() == begin
+                && callEnd->byteStart >= end;
+        if (callInSameText) {
+            end = callEnd->byteEnd();
+            line = callEnd->line();
+            if (line != identifier.line()) {
+                start = callEnd->byteStart;
+                while (start > 0 && begin[start - 1] != '\n')
+                    --start;
+            }
+        }
         while (start > 0 && begin[start - 1] != '\n' && std::isspace(uchar(begin[start - 1])))
             --start;
-        PreprocessorToken blanks = generatedToken(
-                    T_IDENTIFIER, QByteArray(int(identifier.byteStart - start + identifier.byteLength), ' '),
-                    identifier.line());
+        // Right after an expansion block the blanks start the output line,
+        // so they stand for everything before the name on its line.
+        if (m_state.expansionStatus == ExpansionDone) {
+            unsigned lineStart = start;
+            while (lineStart > 0 && begin[lineStart - 1] != '\n')
+                --lineStart;
+            if (start - lineStart <= MaxKeptColumn)
+                start = lineStart;
+        }
+        QByteArray text;
+        appendBlanked(&text, begin + start, begin + end);
+        PreprocessorToken blanks = generatedToken(T_IDENTIFIER, text.replace('\t', ' '), line);
         blanks.fromExpansion = false;
         blanks.generatedByExpansion = false;
         blanks.precededBySpace = true;

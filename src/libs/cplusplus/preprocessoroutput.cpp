@@ -11,8 +11,6 @@
 
 namespace CPlusPlus {
 
-static const unsigned maxKeptColumn = 4096;
-
 static bool isSpace(char c)
 {
     return std::isspace(uchar(c));
@@ -211,9 +209,81 @@ void Preprocessor::synchronizeOutputLines(const PreprocessorToken &tk, bool forc
     current = line;
 }
 
+// Where the white space and the comments the lexer skipped before the
+// token start on its line. Only block comments can be there; the nearest
+// "/*" before a "*/" is taken as its start.
+static unsigned gapStart(const char *source, unsigned byteStart)
+{
+    unsigned begin = byteStart;
+    for (;;) {
+        while (begin > 0 && source[begin - 1] != '\n' && isSpace(source[begin - 1]))
+            --begin;
+        if (begin < 4 || source[begin - 1] != '/' || source[begin - 2] != '*')
+            return begin;
+        unsigned open = begin - 3;
+        while (open > 0 && source[open] != '\n' && !(source[open] == '*' && source[open - 1] == '/'))
+            --open;
+        if (source[open] == '\n')
+            return open + 1;
+        if (open == 0)
+            return begin;
+        begin = open - 1;
+    }
+}
+
+static bool followsComment(const PreprocessorToken &tk)
+{
+    const char *source = tk.source.constData();
+    return tk.byteStart >= 2 && source[tk.byteStart - 1] == '/' && source[tk.byteStart - 2] == '*';
+}
+
+static bool isWordByte(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'
+           || u == '$' || u >= 0x80;
+}
+
+// Whether text written right after the output could be lexed together with
+// its end: words and numbers, encoding prefixes and literal suffixes, the
+// operators of two and three characters, comments.
+static bool couldJoin(const QByteArray &out, char first)
+{
+    const char last = out.at(out.size() - 1);
+    const bool lastWord = isWordByte(last);
+    const bool firstWord = isWordByte(first);
+    if (lastWord && (firstWord || first == '.' || first == '"' || first == '\''))
+        return true;
+    if ((last == '"' || last == '\'') && firstWord)
+        return true;
+    if (last == '.' && first >= '0' && first <= '9')
+        return true;
+    static const char pairs[][3] = {"!=", "##", "%=", "%>", "%:", "&&", "&=", "*=", "++", "+=",
+                                    "--", "-=", "->", ".*", "..", "::", ":>", "<<", "<=", "<%",
+                                    "<:", "==", ">>", ">=", "^=", "||", "|=", "~=", "/=", "//",
+                                    "/*"};
+    for (const char *pair : pairs) {
+        if (last == pair[0] && first == pair[1])
+            return true;
+    }
+    return first == '*' && out.endsWith("->");
+}
+
 void Preprocessor::writeLeadingSpace(const PreprocessorToken &tk, bool forced)
 {
-    if (!tk.precededBySpace && !forced)
+    // Tokens from different places meet inside an expansion; written
+    // together they could be read back as one, and every position after
+    // them would be taken by the wrong token.
+    if (!tk.precededBySpace && !forced && m_state.expansionStatus == InsideExpansion) {
+        const QByteArray &out = output();
+        if (!out.isEmpty() && tk.byteLength && couldJoin(out, *tk.bytesBegin()))
+            output().append(' ');
+        return;
+    }
+    // Skipped comments count as white space, so that the token keeps its
+    // column.
+    const bool skippedComment = !m_keepsComments && !tk.fromExpansion && followsComment(tk);
+    if (!tk.precededBySpace && !forced && !skippedComment)
         return;
     QByteArray &out = output();
     if (tk.fromExpansion && !out.isEmpty() && !out.endsWith('\n')) {
@@ -228,16 +298,29 @@ void Preprocessor::writeLeadingSpace(const PreprocessorToken &tk, bool forced)
         begin = lineStart(tk);
         // Far out on a long line the column is given up: blanks for every
         // token after an expansion would make the text grow quadratically.
-        if (tk.byteStart - begin > maxKeptColumn) {
+        if (tk.byteStart - begin > MaxKeptColumn) {
             out.append(' ');
             return;
         }
+    } else if (!m_keepsComments && !tk.fromExpansion) {
+        begin = gapStart(source, begin);
     } else {
         while (begin > 0 && source[begin - 1] != '\n' && isSpace(source[begin - 1]))
             --begin;
     }
-    for (unsigned i = begin; i < tk.byteStart; ++i)
-        out.append(isSpace(source[i]) ? source[i] : ' ');
+    appendBlanked(&out, source + begin, source + tk.byteStart);
+}
+
+void Preprocessor::appendBlanked(QByteArray *out, const char *begin, const char *end)
+{
+    for (const char *c = begin; c < end; ++c) {
+        const unsigned char byte = static_cast<unsigned char>(*c);
+        if (byte >= 0x80 && byte < 0xc0)
+            continue; // continuation bytes belong to their lead's unit
+        if (byte >= 0xf0)
+            out->append(' '); // a surrogate pair
+        out->append(isSpace(*c) ? *c : ' ');
+    }
 }
 
 } // namespace CPlusPlus

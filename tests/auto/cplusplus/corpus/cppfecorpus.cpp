@@ -9,10 +9,12 @@
 //
 // parse preprocesses each file alone, parses the text as C++11 (Qt and
 // Objective-C off) and writes "FILE<tab>errors<tab>warnings" a line; tree
-// nodes whose token ranges are out of order go to standard error and make
-// the exit status 1.
+// nodes whose token ranges are out of order and tokens whose positions do
+// not point at their spellings go to standard error and make the exit
+// status 1.
 
 #include "corpusclient.h"
+#include "positioncheck.h"
 
 #include <cplusplus/control.h>
 #include <cplusplus/diagnosticclient.h>
@@ -42,7 +44,8 @@ public:
     int warnings = 0;
 };
 
-// Answers false when the tree's ranges are out of order.
+// Answers false when the tree's ranges are out of order or a token's
+// position is not where it is spelled.
 bool parseFile(const QString &path, const QByteArray &text)
 {
     using namespace CPlusPlus;
@@ -60,11 +63,21 @@ bool parseFile(const QString &path, const QByteArray &text)
     std::printf("%s\t%d\t%d\n", name.constData(), diagnostics.errors, diagnostics.warnings);
     const QByteArray faults = unit.ast() ? TestLib::AstRangeCheck::check(unit.ast(), &unit)
                                          : QByteArray();
-    if (faults.isEmpty())
-        return true;
-    std::fprintf(stderr, "cppfe-corpus: %s: token ranges out of order:\n%s", name.constData(),
-                 faults.constData());
-    return false;
+    if (!faults.isEmpty()) {
+        std::fprintf(stderr, "cppfe-corpus: %s: token ranges out of order:\n%s",
+                     name.constData(), faults.constData());
+    }
+    // After the parse, so that split ">>" tokens are looked at too.
+    const QByteArray misplaced = CorpusSupport::PositionCheck::check(
+        unit, [](const QByteArray &fileName) {
+            QFile file(QFile::decodeName(fileName));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        });
+    if (!misplaced.isEmpty()) {
+        std::fprintf(stderr, "cppfe-corpus: %s: tokens not at their spellings:\n%s",
+                     name.constData(), misplaced.constData());
+    }
+    return faults.isEmpty() && misplaced.isEmpty();
 }
 
 } // namespace

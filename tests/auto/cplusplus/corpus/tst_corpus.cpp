@@ -1,8 +1,9 @@
 // Real headers through the driver: no crash and no hang on a sample of the Qt
 // and standard library trees, and on each sampled file the tokens that the
 // compiler's own preprocessing attributes to that file equal ours. Parsed,
-// each sampled file's tree has ordered, nested token ranges and no more
-// errors than parse-errors.tsv allows.
+// each sampled file's tree has ordered, nested token ranges, every token
+// that kept its place in the file points at its spelling there, and the
+// file has no more errors than parse-errors.tsv allows.
 // VORTANE_CORPUS_ALL=1 takes every file of both trees instead of the sample.
 
 #include <cplusplus/control.h>
@@ -230,8 +231,6 @@ bool isNumber(const QByteArray &token)
 // - __LINE__ in a macro body: the compiler gives the line of the use, which
 //   is the line its token is on; here the line of the definition or of the
 //   call's last argument.
-// - Tokens that came together in the output: the compiler writes a blank
-//   between ">" and ">" from different places, this output need not.
 // - A function-like macro called in the arguments of a call of itself stays
 //   as written (the argument is read again inside the outer expansion),
 //   when the compiler's text goes on as ours does after it.
@@ -274,12 +273,6 @@ QString compareTokens(const QByteArrayList &ours, const QByteArrayList &theirs,
             notes->insert(QStringLiteral("__LINE__ of a macro body"));
             ++i;
             ++j;
-            continue;
-        }
-        if (!a.isEmpty() && a == b + theirs.value(j + 1)) {
-            notes->insert(QStringLiteral("%1 written without a blank").arg(QString::fromUtf8(a)));
-            ++i;
-            j += 2;
             continue;
         }
         static const QRegularExpression macroName(QStringLiteral("^_*[A-Z][A-Z0-9_]*$"));
