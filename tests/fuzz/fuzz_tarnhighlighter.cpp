@@ -11,6 +11,7 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QPlainTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -27,11 +28,21 @@ void check(bool condition)
         std::abort();
 }
 
+// A document laid out as the editor's. Its layout goes first: once the
+// document is being destroyed the layout can no longer walk its blocks.
+struct EditorDocument
+{
+    EditorDocument() { document.setDocumentLayout(new TextDocumentLayout(&document)); }
+    ~EditorDocument() { document.setDocumentLayout(new QPlainTextDocumentLayout(&document)); }
+
+    QTextDocument document;
+};
+
 struct BlockResult
 {
     int state;
     int foldingIndent;
-    TextEditor::Parentheses parentheses;
+    QVector<int> parentheses; // type, character and place of each
     QVector<QTextLayout::FormatRange> formats;
 };
 
@@ -45,10 +56,11 @@ QList<BlockResult> results(const QTextDocument &document)
         check(TextDocumentLayout::foldingIndent(block) == previousDepth);
         previousDepth = (state >> 8) & 0xff;
         const int length = block.length() - 1;
-        const TextEditor::Parentheses parentheses = TextDocumentLayout::parentheses(block);
-        for (const TextEditor::Parenthesis &p : parentheses) {
+        QVector<int> parentheses;
+        for (const TextEditor::Parenthesis &p : TextDocumentLayout::parentheses(block)) {
             check(p.pos >= 0 && p.pos < length);
             check(QStringLiteral("([{}])").contains(p.chr) && block.text().at(p.pos) == p.chr);
+            parentheses << int(p.type) << p.chr.unicode() << p.pos;
         }
         const QVector<QTextLayout::FormatRange> formats = block.layout()->formats();
         for (const QTextLayout::FormatRange &range : formats)
@@ -56,11 +68,6 @@ QList<BlockResult> results(const QTextDocument &document)
         list.append({state, TextDocumentLayout::foldingIndent(block), parentheses, formats});
     }
     return list;
-}
-
-bool operator==(const TextEditor::Parenthesis &a, const TextEditor::Parenthesis &b)
-{
-    return a.type == b.type && a.chr == b.chr && a.pos == b.pos;
 }
 
 bool operator==(const BlockResult &a, const BlockResult &b)
@@ -77,23 +84,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > 1 << 16)
         return 0;
     FuzzSupport::ensureGuiApplication();
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
-
-    QTextDocument typed;
-    typed.setDocumentLayout(new TextDocumentLayout(&typed));
-    TarnProjectManager::Highlighter typedHighlighter(&typed);
-    QTextCursor cursor(&typed);
+    // A carriage return ends a block when text is inserted, and one before
+    // a line feed joins it into one end: typed line by line, that differs.
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size))
+                             .remove(QLatin1Char('\r'));
     const QStringList lines = text.split(QLatin1Char('\n'));
+    // Past this many lines an edit leaves the rest to the event loop.
+    if (lines.size() > 4000)
+        return 0;
+
+    EditorDocument typedDocument;
+    QTextDocument &typed = typedDocument.document;
+    TarnProjectManager::Highlighter typedHighlighter(&typed);
+    typedHighlighter.rehighlight(); // the empty first line, as a new editor does
+    QTextCursor cursor(&typed);
     for (int i = 0; i < lines.size(); ++i) {
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(i ? QLatin1Char('\n') + lines.at(i) : lines.at(i));
     }
 
-    QTextDocument whole;
-    whole.setDocumentLayout(new TextDocumentLayout(&whole));
-    whole.setPlainText(typed.toPlainText());
+    EditorDocument wholeDocument;
+    QTextDocument &whole = wholeDocument.document;
     TarnProjectManager::Highlighter wholeHighlighter(&whole);
     wholeHighlighter.rehighlight();
+    QTextCursor(&whole).insertText(text);
 
     check(results(typed) == results(whole));
     return 0;

@@ -4,7 +4,9 @@
 #include <testlib/requiretool.h>
 
 #include <projectexplorer/sessionmanager.h>
+#include <utils/itemviews.h>
 
+#include <QAbstractItemView>
 #include <QImage>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -71,6 +73,7 @@ private slots:
     void positions();
     void refilledAfterEveryParse();
     void outlivesProject();
+    void inComboBox();
 
 private:
     // Parses again and waits for the end, successful or not.
@@ -314,6 +317,37 @@ void tst_TarnEditorOutline::outlivesProject()
     QVERIFY(outline.engine());
     QCOMPARE(names(outline), before);
     QCOMPARE(outline.indexOfPosition(11, 9), rowNamed(outline, "Color"));
+}
+
+// What the editor's tool bar shows: the fixed row at first, the
+// declarations with their images in the popup, the fixed row again after
+// a parse.
+void tst_TarnEditorOutline::inComboBox()
+{
+    tarn::EditorOutline outline;
+    Utils::TreeViewComboBox combo;
+    combo.setModel(&outline);
+    combo.setMinimumContentsLength(22);
+    QCOMPARE(combo.currentText(), QString("<No Symbols>"));
+    outline.setFileName(root() + "/TARN");
+    QCOMPARE(combo.currentText(), QString("<Select Symbol>"));
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    combo.showPopup();
+    QAbstractItemView *popup = combo.view();
+    QVERIFY(QTest::qWaitFor([popup] { return popup->isVisible(); }, 5000));
+    const QModelIndex color = rowNamed(outline, "Color");
+    QVERIFY(!popup->visualRect(color).isEmpty());
+
+    const QString shotPath = m_dir->filePath("outline.png");
+    QVERIFY(popup->window()->grab().save(shotPath));
+    qInfo().noquote() << "Outline picture:" << shotPath;
+    combo.hidePopup();
+
+    combo.setCurrentIndex(color);
+    QCOMPARE(combo.currentText(), QString("Color"));
+    QVERIFY(reparse());
+    QCOMPARE(combo.currentText(), QString("<Select Symbol>"));
 }
 
 QTEST_MAIN(tst_TarnEditorOutline)

@@ -1,6 +1,7 @@
 #include <tarnprojectmanager/tarnhighlighter.h>
 #include <texteditor/textdocumentlayout.h>
 
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -28,6 +29,13 @@ struct Highlighted
         document.setPlainText(lines.join('\n'));
         highlighter = std::make_unique<Highlighter>(&document);
         highlighter->rehighlight();
+    }
+
+    // The layout goes while its document can still be walked.
+    ~Highlighted()
+    {
+        highlighter.reset();
+        document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
     }
 
     QTextBlock block(int i) const { return document.findBlockByNumber(i); }
