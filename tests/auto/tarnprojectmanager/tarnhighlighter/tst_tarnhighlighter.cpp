@@ -1,4 +1,5 @@
 #include <tarnprojectmanager/tarnhighlighter.h>
+#include <texteditor/fontsettings.h>
 #include <texteditor/textdocumentlayout.h>
 
 #include <QPlainTextDocumentLayout>
@@ -219,6 +220,11 @@ void tst_TarnHighlighter::colours()
 void tst_TarnHighlighter::formatsIgnoreColourScheme()
 {
     const Highlighted h({"let x"});
+    TextEditor::FontSettings scheme;
+    scheme.setFontSize(30);
+    h.highlighter->setFontSettings(scheme);
+    h.highlighter->rehighlight();
+    QCOMPARE(h.colourAt(0, 0), keyword);
     const QVector<QTextLayout::FormatRange> formats = h.block(0).layout()->formats();
     QCOMPARE(formats.size(), 2);
     for (const QTextLayout::FormatRange &range : formats) {
