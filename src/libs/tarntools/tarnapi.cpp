@@ -340,6 +340,11 @@ bool Project::isValid() const
     return d->engine;
 }
 
+Engine *Project::engine() const
+{
+    return d->engine.data();
+}
+
 int Project::versionNumber(const QString &version)
 {
     const QStringList parts = version.split('.');

@@ -154,6 +154,8 @@ public:
     Project &operator=(const Project &other);
 
     bool isValid() const;
+    // The same engine for the handle's whole life; null without one.
+    Engine *engine() const;
     bool parse(const ParseParams &params, ILogSink *sink);
     QList<Message> getErrors() const;
     Module getRoot() const;

@@ -1,0 +1,9 @@
+#include "tarnindenter.h"
+
+namespace TarnProjectManager {
+
+Indenter::Indenter() = default;
+
+Indenter::~Indenter() = default;
+
+} // namespace TarnProjectManager
