@@ -6,12 +6,15 @@
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
 #include <core/icore.h>
+#include <core/messagemanager.h>
+#include <projectexplorer/buildmanager.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
@@ -19,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 using namespace Core;
 
@@ -46,6 +51,17 @@ int widgetsOfClass(const char *className)
             ++count;
     }
     return count;
+}
+
+// The text of the shown view of the class, or a null string without one.
+QString shownText(const char *className)
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto view = qobject_cast<QPlainTextEdit *>(widget);
+        if (view && view->isVisible() && qstrcmp(view->metaObject()->className(), className) == 0)
+            return view->toPlainText();
+    }
+    return QString();
 }
 
 int patternWidgets()
@@ -125,7 +141,11 @@ protected:
     }
 };
 
+using Action = std::function<void()>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Action)
 
 // Starts the whole program: the panes and popups that the first window does
 // not show are made when first wanted, and their settings are kept meanwhile.
@@ -138,6 +158,8 @@ private slots:
     void scopeSettingsRoundTrip_data();
     void scopeSettingsRoundTrip();
     void externalToolsReadOnceTheWindowIsUp();
+    void outputKeptUntilPaneFirstShown_data();
+    void outputKeptUntilPaneFirstShown();
 
 private:
     QTemporaryDir m_root;
@@ -223,6 +245,60 @@ void tst_HiddenPanes::externalToolsReadOnceTheWindowIsUp()
     QCOMPARE(firstShow.externalEntriesAtShow, 0);
     // The installation's tools' category, a separator and the options entry.
     QCOMPARE(entriesAfterStart, 3);
+}
+
+void tst_HiddenPanes::outputKeptUntilPaneFirstShown_data()
+{
+    QTest::addColumn<QByteArray>("viewClass");
+    QTest::addColumn<Action>("write");
+    QTest::addColumn<Action>("show");
+
+    QTest::newRow("general messages")
+            << QByteArray("Core::OutputWindow")
+            << Action([] {
+                   MessageManager::write("first line", MessageManager::Silent);
+                   MessageManager::write("second line", MessageManager::Silent);
+               })
+            << Action([] { ActionManager::command("Vortane.Pane.GeneralMessages")->action()->trigger(); });
+    QTest::newRow("compile output")
+            << QByteArray("ProjectExplorer::Internal::CompileOutputTextEdit")
+            << Action([] {
+                   using ProjectExplorer::BuildManager;
+                   using ProjectExplorer::BuildStep;
+                   BuildManager::addToOutputWindow("first line", BuildStep::NormalOutput);
+                   BuildManager::addToOutputWindow("second line", BuildStep::ErrorOutput);
+               })
+            << Action([] { ProjectExplorer::BuildManager::toggleOutputWindow(); });
+}
+
+void tst_HiddenPanes::outputKeptUntilPaneFirstShown()
+{
+    QFETCH(QByteArray, viewClass);
+    QFETCH(Action, write);
+    QFETCH(Action, show);
+
+    int viewsAfterStart = -1;
+    QString textBeforeShow;
+    QString textShown;
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+    const int exitCode = TestLib::runVortaneWith(
+        "tst_hiddenpanes", {"-settingspath", m_root.filePath("settings-" + name)}, [&] {
+            TestLib::afterStartUp(0, [&] {
+                viewsAfterStart = widgetsOfClass(viewClass.constData());
+                write();
+                textBeforeShow = shownText(viewClass.constData());
+                show();
+                QTRY_LOOP_IMPL(!shownText(viewClass.constData()).isNull(), 10000, 50);
+                textShown = shownText(viewClass.constData());
+                ActionManager::command("Vortane.Exit")->action()->trigger();
+            });
+            QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
+        });
+
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(viewsAfterStart, 0);
+    QVERIFY(textBeforeShow.isNull());
+    QVERIFY2(textShown.contains("first line\nsecond line"), qPrintable(textShown));
 }
 
 QTEST_APPLESS_MAIN(tst_HiddenPanes)
