@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -31,16 +33,31 @@ namespace {
 
 const char patternToolTip[] = "List of comma separated wildcard filters";
 
-// The settings of the find scopes that their widgets show.
+// The settings of the find scopes that their widgets show, and of the find
+// histories and flags the advanced find offers.
 QVariantMap scopeSettings(const QString &directory)
 {
     return {{"Find/CurrentFilter", "Files on Disk"},
+            {"Find/FindStrings", QStringList({"needle", "haystack"})},
+            {"Find/ReplaceStrings", QStringList({"pin"})},
+            {"Find/WholeWords", "true"},
+            {"Find/FindToolBar/CaseSensitively", "true"},
             {"Find/FindInFiles/currentDirectory", directory},
             {"Find/FindInFiles/directories", QStringList({directory, "/elsewhere"})},
             {"Find/FindInFiles/currentFilter", "*.txt"},
             {"Find/FindInFiles/filters", QStringList({"*.cpp,*.h", "*.txt"})},
             {"Find/AllProjectsFind/currentFilter", "*.md"},
             {"Find/AllProjectsFind/filters", QStringList({"*", "*.md"})}};
+}
+
+int widgetsNamed(const QString &name)
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (widget->objectName() == name)
+            ++count;
+    }
+    return count;
 }
 
 int widgetsOfClass(const char *className)
@@ -79,6 +96,8 @@ struct AdvancedFindLook
     bool shown = false;
     QString scope;
     QStringList editableTexts;
+    bool wholeWords = false;
+    QStringList completions;
     bool searchButtonInView = false;
 };
 
@@ -106,6 +125,13 @@ AdvancedFindLook lookAtAdvancedFind()
             look.editableTexts << box->currentText();
     }
     look.editableTexts.sort();
+    if (auto wholeWords = panel->findChild<QCheckBox *>("wholeWords"))
+        look.wholeWords = wholeWords->isChecked();
+    if (auto completer = panel->findChild<QCompleter *>()) {
+        const QAbstractItemModel *model = completer->model();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            look.completions << model->index(row, 0).data().toString();
+    }
     // The pane grows to the panel with the scope's widget in it.
     QCoreApplication::processEvents();
     auto button = panel->findChild<QPushButton *>("searchButton");
@@ -198,11 +224,20 @@ void tst_HiddenPanes::scopeSettingsRoundTrip()
 
     int patternWidgetsAfterStart = -1;
     int kitSelectorsAfterStart = -1;
+    int findPanelsAfterStart = -1;
+    int searchHistoryBoxesAfterStart = -1;
     AdvancedFindLook look;
     const int exitCode = TestLib::runVortaneWith(
         "tst_hiddenpanes", {"-settingspath", settingsPath}, [&] {
             TestLib::afterStartUp(0, [&] {
                 patternWidgetsAfterStart = patternWidgets();
+                findPanelsAfterStart = widgetsNamed("Core__Internal__FindDialog");
+                searchHistoryBoxesAfterStart = 0;
+                for (QWidget *widget : QApplication::allWidgets()) {
+                    auto box = qobject_cast<QComboBox *>(widget);
+                    if (box && box->count() > 0 && box->itemText(0) == "New Search")
+                        ++searchHistoryBoxesAfterStart;
+                }
                 kitSelectorsAfterStart
                         = widgetsOfClass("ProjectExplorer::Internal::MiniProjectTargetSelector");
                 if (openAdvancedFind)
@@ -215,11 +250,15 @@ void tst_HiddenPanes::scopeSettingsRoundTrip()
     QCOMPARE(exitCode, 0);
     QCOMPARE(patternWidgetsAfterStart, 0);
     QCOMPARE(kitSelectorsAfterStart, 0);
+    QCOMPARE(findPanelsAfterStart, 0);
+    QCOMPARE(searchHistoryBoxesAfterStart, 0);
     if (openAdvancedFind) {
         QVERIFY(look.shown);
         // Made when first shown, from the settings read at the start.
         QCOMPARE(look.scope, QString("Files in File System"));
         QCOMPARE(look.editableTexts, QStringList({"*.txt", QDir::toNativeSeparators(directory)}));
+        QVERIFY(look.wholeWords);
+        QCOMPARE(look.completions, QStringList({"needle", "haystack"}));
         QVERIFY(look.searchButtonInView);
     }
     QSettings written(settingsFile, QSettings::IniFormat);
