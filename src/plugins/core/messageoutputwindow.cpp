@@ -5,25 +5,25 @@
 
 #include <aggregation/aggregate.h>
 
-#include <QPalette>
 
 namespace Core {
 namespace Internal {
 
-MessageOutputWindow::MessageOutputWindow()
+MessageOutputWindow::MessageOutputWindow() = default;
+
+// Made when the pane is first shown or first gets a message, not at start-up.
+OutputWindow *MessageOutputWindow::view()
 {
+    if (m_widget)
+        return m_widget;
     m_widget = new OutputWindow(Context(Id("Core.GeneralOutputPane")));
     m_widget->setReadOnly(true);
-
-    // A selection, and the find highlight, look the same in an inactive view.
-    QPalette p = m_widget->palette();
-    p.setColor(QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
-    p.setColor(QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
-    m_widget->setPalette(p);
+    m_widget->keepSelectionLookWhenInactive();
 
     auto aggregate = new Aggregation::Aggregate;
     aggregate->add(m_widget);
     aggregate->add(new BaseTextFind(m_widget));
+    return m_widget;
 }
 
 MessageOutputWindow::~MessageOutputWindow()
@@ -34,7 +34,7 @@ MessageOutputWindow::~MessageOutputWindow()
 
 QWidget *MessageOutputWindow::outputWidget(QWidget *parent)
 {
-    m_widget->setParent(parent);
+    view()->setParent(parent);
     return m_widget;
 }
 
@@ -55,7 +55,8 @@ int MessageOutputWindow::priorityInStatusBar() const
 
 void MessageOutputWindow::clearContents()
 {
-    m_widget->clear();
+    if (m_widget)
+        m_widget->clear();
 }
 
 void MessageOutputWindow::visibilityChanged(bool visible)
@@ -65,12 +66,12 @@ void MessageOutputWindow::visibilityChanged(bool visible)
 
 void MessageOutputWindow::setFocus()
 {
-    m_widget->setFocus();
+    view()->setFocus();
 }
 
 bool MessageOutputWindow::hasFocus() const
 {
-    return m_widget->window()->focusWidget() == m_widget;
+    return m_widget && m_widget->window()->focusWidget() == m_widget;
 }
 
 bool MessageOutputWindow::canFocus() const
@@ -103,7 +104,7 @@ void MessageOutputWindow::goToPrev()
 
 void MessageOutputWindow::append(const QString &text)
 {
-    m_widget->appendText(text);
+    view()->appendText(text);
 }
 
 } // namespace Internal

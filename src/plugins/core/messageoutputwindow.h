@@ -40,6 +40,8 @@ public:
     void append(const QString &text);
 
 private:
+    OutputWindow *view();
+
     // Guarded: the widget lives in another widget's stack and could go first.
     QPointer<OutputWindow> m_widget;
 };

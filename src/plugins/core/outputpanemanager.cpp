@@ -174,9 +174,12 @@ OutputPaneManager::~OutputPaneManager()
                                                                       Qt::FindDirectChildrenOnly))
             toolButton->setParent(nullptr);
     }
-    while (QWidget *w = m_outputWidgetPane->widget(0)) {
+    for (int i = 0; QWidget *w = m_outputWidgetPane->widget(0); ++i) {
         m_outputWidgetPane->removeWidget(w);
-        w->setParent(nullptr);
+        if (i < m_pageBuilt.size() && !m_pageBuilt.at(i))
+            delete w;
+        else
+            w->setParent(nullptr);
     }
     // The status bar may still hold the buttons; they are ours.
     delete m_buttonsWidget;
@@ -251,8 +254,11 @@ void OutputPaneManager::init()
 
     for (int i = 0; i < m_panes.size(); ++i) {
         IOutputPane *outPane = m_panes.at(i);
-        const int idx = m_outputWidgetPane->addWidget(outPane->outputWidget(this));
+        // A stand-in until the pane is first shown: most panes are never
+        // opened in a session, and their views are not cheap.
+        const int idx = m_outputWidgetPane->addWidget(new QWidget);
         ORB_CHECK(idx == i);
+        m_pageBuilt.append(false);
         connect(outPane, &IOutputPane::showPage,
                 this, qOverload<int>(&OutputPaneManager::showPage));
         connect(outPane, &IOutputPane::hidePage, this, &OutputPaneManager::slotHide);
@@ -266,12 +272,6 @@ void OutputPaneManager::init()
         // The stack is as wide as its widest page; a pane's tool bar may be
         // cut off, but must not set the window's minimum width.
         toolButtonsContainer->setMinimumWidth(1);
-        auto toolButtonsLayout = new QHBoxLayout(toolButtonsContainer);
-        toolButtonsLayout->setContentsMargins(0, 0, 0, 0);
-        toolButtonsLayout->setSpacing(0);
-        for (QWidget *toolButton : outPane->toolBarWidgets())
-            toolButtonsLayout->addWidget(toolButton);
-        toolButtonsLayout->addStretch(5);
         m_opToolBarWidgets->addWidget(toolButtonsContainer);
 
         const QString displayName = outPane->displayName();
@@ -400,6 +400,26 @@ void OutputPaneManager::togglePage(int flags)
         showPage(idx, flags);
 }
 
+// Asks the pane for its view and tool bar widgets the first time it is shown.
+void OutputPaneManager::ensurePageBuilt(int idx)
+{
+    if (m_pageBuilt.at(idx))
+        return;
+    m_pageBuilt[idx] = true;
+    IOutputPane *pane = m_panes.at(idx);
+    QWidget *standIn = m_outputWidgetPane->widget(idx);
+    m_outputWidgetPane->insertWidget(idx, pane->outputWidget(this));
+    m_outputWidgetPane->removeWidget(standIn);
+    delete standIn;
+
+    auto toolButtonsLayout = new QHBoxLayout(m_opToolBarWidgets->widget(idx));
+    toolButtonsLayout->setContentsMargins(0, 0, 0, 0);
+    toolButtonsLayout->setSpacing(0);
+    for (QWidget *toolButton : pane->toolBarWidgets())
+        toolButtonsLayout->addWidget(toolButton);
+    toolButtonsLayout->addStretch(5);
+}
+
 void OutputPaneManager::setCurrentIndex(int idx)
 {
     if (m_lastIndex != -1) {
@@ -412,6 +432,7 @@ void OutputPaneManager::setCurrentIndex(int idx)
         return;
     }
 
+    ensurePageBuilt(idx);
     m_outputWidgetPane->setCurrentIndex(idx);
     m_opToolBarWidgets->setCurrentIndex(idx);
 

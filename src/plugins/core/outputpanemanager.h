@@ -74,6 +74,7 @@ private:
     void showPage(int index, int flags);
     void buttonTriggered(int index);
     void setCurrentIndex(int index);
+    void ensurePageBuilt(int index);
     int currentIndex() const;
     void readSettings();
     void setupCommands();
@@ -82,6 +83,7 @@ private:
     int indexOfSenderPane() const;
 
     QList<IOutputPane *> m_panes;
+    QVector<bool> m_pageBuilt;
     QVector<OutputPaneToggleButton *> m_buttons;
     QVector<QAction *> m_actions;
     QVector<Id> m_ids;

@@ -285,6 +285,14 @@ bool OutputWindow::isScrollbarAtBottom() const
     return verticalScrollBar()->value() == verticalScrollBar()->maximum();
 }
 
+void OutputWindow::keepSelectionLookWhenInactive()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(p);
+}
+
 void OutputWindow::setMaxLineCount(int count)
 {
     m_maxLineCount = count;

@@ -49,6 +49,8 @@ public:
     bool isScrollbarAtBottom() const;
 
     void setMaxLineCount(int count);
+    // A selection, and the find highlight, look the same without the focus.
+    void keepSelectionLookWhenInactive();
 
     // Zoom is measured against the base font; set the font only through these.
     void setBaseFont(const QFont &newFont);

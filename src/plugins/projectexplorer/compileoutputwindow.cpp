@@ -138,20 +138,6 @@ CompileOutputWindow::CompileOutputWindow(QAction *cancelBuildAction)
       m_zoomOutButton(makeZoomButton(tr("Decrease Font Size"), ":/core/images/minus.png")),
       m_escapeCodeHandler(new Utils::AnsiEscapeCodeHandler)
 {
-    m_outputWindow = new CompileOutputTextEdit(Core::Context(contextId));
-    m_outputWindow->setWindowTitle(displayName());
-    m_outputWindow->setWindowIcon(
-        Utils::ImageCache::icon(QLatin1String(":/projectexplorer/images/window.png")));
-    m_outputWindow->setReadOnly(true);
-    m_outputWindow->setUndoRedoEnabled(false);
-    m_outputWindow->setMaxLineCount(maxLineCount);
-
-    // A selection looks the same when the pane has no focus.
-    QPalette p = m_outputWindow->palette();
-    p.setColor(QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
-    p.setColor(QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
-    m_outputWindow->setPalette(p);
-
     if (cancelBuildAction)
         m_cancelBuildButton->setDefaultAction(cancelBuildAction);
 
@@ -161,15 +147,11 @@ CompileOutputWindow::CompileOutputWindow(QAction *cancelBuildAction)
                 this, &CompileOutputWindow::updateZoomEnabled);
     }
     connect(m_zoomInButton, &QToolButton::clicked, this, [this] {
-        m_outputWindow->setFontZoom(m_outputWindow->fontZoom() + 1);
+        view()->setFontZoom(view()->fontZoom() + 1);
     });
     connect(m_zoomOutButton, &QToolButton::clicked, this, [this] {
-        m_outputWindow->setFontZoom(m_outputWindow->fontZoom() - 1);
+        view()->setFontZoom(view()->fontZoom() - 1);
     });
-
-    auto aggregate = new Aggregation::Aggregate;
-    aggregate->add(m_outputWindow);
-    aggregate->add(new Core::BaseTextFind(m_outputWindow));
 
     qRegisterMetaType<QTextCharFormat>("QTextCharFormat");
 
@@ -180,7 +162,29 @@ CompileOutputWindow::CompileOutputWindow(QAction *cancelBuildAction)
         connect(plugin, &ProjectExplorerPlugin::settingsChanged,
                 this, &CompileOutputWindow::updateWordWrapMode);
     }
+}
+
+// Made when the pane is first shown or first gets output, not at start-up.
+CompileOutputTextEdit *CompileOutputWindow::view()
+{
+    if (m_outputWindow)
+        return m_outputWindow;
+    m_outputWindow = new CompileOutputTextEdit(Core::Context(contextId));
+    m_outputWindow->setWindowTitle(displayName());
+    m_outputWindow->setWindowIcon(
+        Utils::ImageCache::icon(QLatin1String(":/projectexplorer/images/window.png")));
+    m_outputWindow->setReadOnly(true);
+    m_outputWindow->setUndoRedoEnabled(false);
+    m_outputWindow->setMaxLineCount(maxLineCount);
+
+    m_outputWindow->keepSelectionLookWhenInactive();
+
+    auto aggregate = new Aggregation::Aggregate;
+    aggregate->add(m_outputWindow);
+    aggregate->add(new Core::BaseTextFind(m_outputWindow));
     updateWordWrapMode();
+    updateZoomEnabled();
+    return m_outputWindow;
 }
 
 CompileOutputWindow::~CompileOutputWindow()
@@ -199,7 +203,7 @@ CompileOutputWindow::~CompileOutputWindow()
 QWidget *CompileOutputWindow::outputWidget(QWidget *parent)
 {
     Q_UNUSED(parent)
-    return m_outputWindow;
+    return view();
 }
 
 QList<QWidget *> CompileOutputWindow::toolBarWidgets() const
@@ -219,9 +223,11 @@ int CompileOutputWindow::priorityInStatusBar() const
 
 void CompileOutputWindow::clearContents()
 {
+    m_taskPositions.clear();
+    if (!m_outputWindow)
+        return;
     m_outputWindow->clear();
     m_outputWindow->clearTasks();
-    m_taskPositions.clear();
 }
 
 void CompileOutputWindow::visibilityChanged(bool visible)
@@ -231,12 +237,12 @@ void CompileOutputWindow::visibilityChanged(bool visible)
 
 void CompileOutputWindow::setFocus()
 {
-    m_outputWindow->setFocus();
+    view()->setFocus();
 }
 
 bool CompileOutputWindow::hasFocus() const
 {
-    return m_outputWindow->window()->focusWidget() == m_outputWindow;
+    return m_outputWindow && m_outputWindow->window()->focusWidget() == m_outputWindow;
 }
 
 bool CompileOutputWindow::canFocus() const
@@ -272,7 +278,7 @@ void CompileOutputWindow::appendText(const QString &text, BuildStep::OutputForma
     const QList<Utils::FormattedPiece> pieces
         = m_escapeCodeHandler->parseText(Utils::FormattedPiece(text, formatFor(format)));
     for (const Utils::FormattedPiece &piece : pieces)
-        m_outputWindow->appendText(piece.text, piece.format);
+        view()->appendText(piece.text, piece.format);
 }
 
 void CompileOutputWindow::registerPositionOf(const Task &task, int linkedOutputLines,
@@ -283,7 +289,7 @@ void CompileOutputWindow::registerPositionOf(const Task &task, int linkedOutputL
     // The view holds the newest line feed back, so the last block is the
     // line being parsed now. A full view drops further output (its block
     // count never exceeds the limit), so nothing is linked from there on.
-    const int blocknumber = m_outputWindow->document()->blockCount();
+    const int blocknumber = view()->document()->blockCount();
     if (blocknumber >= maxLineCount)
         return;
 
@@ -302,7 +308,7 @@ bool CompileOutputWindow::knowsPositionOf(const Task &task) const
 void CompileOutputWindow::showPositionOf(const Task &task)
 {
     const QPair<int, int> position = m_taskPositions.value(task.taskId);
-    m_outputWindow->showAppendedText();
+    view()->showAppendedText();
     QTextCursor newCursor(m_outputWindow->document()->findBlockByNumber(position.second));
     newCursor.movePosition(QTextCursor::EndOfBlock);
     m_outputWindow->setTextCursor(newCursor);
@@ -320,6 +326,8 @@ void CompileOutputWindow::flush()
 
 void CompileOutputWindow::updateWordWrapMode()
 {
+    if (!m_outputWindow)
+        return;
     m_outputWindow->setWordWrapEnabled(
         ProjectExplorerPlugin::projectExplorerSettings().wrapAppOutput);
 }
@@ -329,7 +337,8 @@ void CompileOutputWindow::updateZoomEnabled()
     const bool zoomEnabled = TextEditor::TextEditorSettings::behaviorSettings().scrollWheelZooming;
     m_zoomInButton->setEnabled(zoomEnabled);
     m_zoomOutButton->setEnabled(zoomEnabled);
-    m_outputWindow->setWheelZoomEnabled(zoomEnabled);
+    if (m_outputWindow)
+        m_outputWindow->setWheelZoomEnabled(zoomEnabled);
 }
 
 } // namespace Internal

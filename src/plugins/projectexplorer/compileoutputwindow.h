@@ -89,6 +89,8 @@ public slots:
     void updateZoomEnabled();
 
 private:
+    CompileOutputTextEdit *view();
+
     QPointer<CompileOutputTextEdit> m_outputWindow;
     QHash<unsigned int, QPair<int, int>> m_taskPositions;
     ShowOutputTaskHandler *m_handler = nullptr;

@@ -1,4 +1,5 @@
 #include "editorview.h"
+#include "richtextview.h"
 
 #include "documentmodel.h"
 #include "editormanager.h"
@@ -87,10 +88,10 @@ EditorView::EditorView(SplitterOrView *parentSplitterOrView, QWidget *parent)
     empty->hide();
     auto emptyLayout = new QGridLayout(empty);
     empty->setLayout(emptyLayout);
-    m_emptyViewLabel = new QLabel;
+    m_emptyViewLabel = new RichTextView;
     if (EditorManagerPrivate *emp = EditorManagerPrivate::instance()) {
         connect(emp, &EditorManagerPrivate::placeholderTextChanged,
-                m_emptyViewLabel, &QLabel::setText);
+                m_emptyViewLabel, &RichTextView::setText);
     }
     m_emptyViewLabel->setText(EditorManagerPrivate::placeholderText());
     emptyLayout->addWidget(m_emptyViewLabel);

@@ -14,7 +14,6 @@
 
 QT_BEGIN_NAMESPACE
 class QDropEvent;
-class QLabel;
 class QSplitter;
 class QStackedLayout;
 class QStackedWidget;
@@ -28,6 +27,8 @@ class IEditor;
 class InfoBarDisplay;
 
 namespace Internal {
+
+class RichTextView;
 
 class SplitterOrView;
 
@@ -122,7 +123,7 @@ private:
     InfoBarDisplay *m_infoBarDisplay;
     QList<IEditor *> m_editors;
     QMap<QWidget *, IEditor *> m_widgetEditorMap;
-    QLabel *m_emptyViewLabel;
+    RichTextView *m_emptyViewLabel;
     QList<EditLocation> m_navigationHistory;
     QList<EditLocation> m_editorHistory;
     int m_currentNavigationHistoryPosition = 0;

@@ -41,8 +41,12 @@ struct FindPluginPrivate
     QMap<IFindFilter *, QAction *> filterActions;
     CurrentDocumentFind *currentDocumentFind = nullptr;
     FindToolBar *findToolBar = nullptr;
+    // Made when the advanced find is first opened.
     FindToolWindow *findDialog = nullptr;
     SearchResultWindow *searchResultWindow = nullptr;
+    QList<IFindFilter *> findFilters;
+    // The scope the advanced find shows first, kept while it is not made.
+    QString currentFilterId;
     FindFlags findFlags;
     QStringListModel *findCompletionModel;
     QStringListModel *replaceCompletionModel;
@@ -88,8 +92,7 @@ void FindPlugin::initialize()
     findToolBarContext->setWidget(d->findToolBar);
     findToolBarContext->setContext(Context("Find.ToolBar"));
     ICore::addContextObject(findToolBarContext);
-    d->findDialog = new FindToolWindow(this);
-    d->searchResultWindow = new SearchResultWindow(d->findDialog);
+    d->searchResultWindow = new SearchResultWindow([this] { return findDialog(); });
     ExtensionSystem::PluginManager::addObject(d->searchResultWindow);
     connect(ICore::instance(), &ICore::saveSettingsRequested, this, &FindPlugin::writeSettings);
 }
@@ -153,9 +156,19 @@ void FindPlugin::openAdvancedFind(IFindFilter *filter)
     const QString currentFindString = d->currentDocumentFind->isEnabled()
             ? d->currentDocumentFind->currentFindString() : QString();
     if (!currentFindString.isEmpty())
-        d->findDialog->setFindText(currentFindString);
-    d->findDialog->setCurrentFilter(filter);
+        findDialog()->setFindText(currentFindString);
+    findDialog()->setCurrentFilter(filter);
     d->searchResultWindow->popupNewSearchPage();
+}
+
+FindToolWindow *FindPlugin::findDialog()
+{
+    if (!d->findDialog) {
+        d->findDialog = new FindToolWindow(this);
+        d->findDialog->setFindFilters(d->findFilters);
+        d->findDialog->selectFilter(d->currentFilterId);
+    }
+    return d->findDialog;
 }
 
 void FindPlugin::showFindToolBar(FindDirection direction)
@@ -219,6 +232,7 @@ void FindPlugin::registerFilterActions()
         connect(filter, &IFindFilter::enabledChanged, this, &FindPlugin::filterChanged);
         connect(filter, &IFindFilter::displayNameChanged, this, &FindPlugin::displayNameChanged);
     }
+    d->findFilters = findInterfaces;
     if (d->findDialog)
         d->findDialog->setFindFilters(findInterfaces);
     d->openFindDialogAction->setEnabled(haveEnabledFilters);
@@ -276,11 +290,13 @@ void FindPlugin::writeSettings()
     writeFindFlags(settings, d->findFlags);
     settings->setValue("FindStrings", d->findHistory);
     settings->setValue("ReplaceStrings", d->replaceHistory);
+    settings->setValue("CurrentFilter",
+                       d->findDialog ? d->findDialog->currentFilterId() : d->currentFilterId);
+    for (IFindFilter *filter : qAsConst(d->findFilters))
+        filter->writeSettings(settings);
     settings->endGroup();
     if (d->findToolBar)
         d->findToolBar->writeSettings();
-    if (d->findDialog)
-        d->findDialog->writeSettings();
     if (d->searchResultWindow)
         d->searchResultWindow->saveExpandSetting();
 }
@@ -295,11 +311,14 @@ void FindPlugin::readSettings()
     d->replaceHistory = settings->value("ReplaceStrings").toStringList();
     d->findCompletionModel->setStringList(d->findHistory);
     d->replaceCompletionModel->setStringList(d->replaceHistory);
+    d->currentFilterId = settings->value("CurrentFilter").toString();
+    for (IFindFilter *filter : qAsConst(d->findFilters))
+        filter->readSettings(settings);
     settings->endGroup();
+    if (d->findDialog)
+        d->findDialog->selectFilter(d->currentFilterId);
     if (d->findToolBar)
         d->findToolBar->readSettings();
-    if (d->findDialog)
-        d->findDialog->readSettings();
     emit findFlagsChanged();
 }
 

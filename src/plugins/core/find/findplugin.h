@@ -11,6 +11,7 @@ QT_END_NAMESPACE
 namespace Core {
 
 class IFindFilter;
+namespace Internal { class FindToolWindow; }
 struct FindPluginPrivate;
 
 // The centre of find and replace: the advanced find's flags, the find and
@@ -65,6 +66,7 @@ private:
     void createMenus();
     void registerFilterActions();
     void readSettings();
+    Internal::FindToolWindow *findDialog();
 
     FindPluginPrivate *d;
 };

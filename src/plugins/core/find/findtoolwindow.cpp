@@ -3,7 +3,6 @@
 #include "findplugin.h"
 #include "ifindfilter.h"
 
-#include <core/icore.h>
 
 #include <utils/fancylineedit.h>
 #include <utils/orbassert.h>
@@ -14,7 +13,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSettings>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
@@ -246,28 +244,19 @@ void FindToolWindow::replace()
     filter->replaceAll(term, m_plugin->findFlags());
 }
 
-void FindToolWindow::writeSettings()
+QString FindToolWindow::currentFilterId() const
 {
-    QSettings *settings = ICore::settings();
-    settings->beginGroup("Find");
-    settings->setValue("CurrentFilter", m_currentFilter ? m_currentFilter->id() : QString());
-    for (IFindFilter *filter : qAsConst(m_filters))
-        filter->writeSettings(settings);
-    settings->endGroup();
+    return m_currentFilter ? m_currentFilter->id() : QString();
 }
 
-void FindToolWindow::readSettings()
+void FindToolWindow::selectFilter(const QString &id)
 {
-    QSettings *settings = ICore::settings();
-    settings->beginGroup("Find");
-    const QString currentFilter = settings->value("CurrentFilter").toString();
     for (int i = 0; i < m_filters.size(); ++i) {
-        IFindFilter *filter = m_filters.at(i);
-        filter->readSettings(settings);
-        if (filter->id() == currentFilter)
+        if (m_filters.at(i)->id() == id) {
             setCurrentFilter(i);
+            return;
+        }
     }
-    settings->endGroup();
 }
 
 } // namespace Core::Internal

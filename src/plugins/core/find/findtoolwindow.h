@@ -33,8 +33,9 @@ public:
     void setCurrentFilter(IFindFilter *filter);
     void updateFindFilterNames();
 
-    void readSettings();
-    void writeSettings();
+    QString currentFilterId() const;
+    // Keeps the current scope when no filter has the id.
+    void selectFilter(const QString &id);
 
 protected:
     bool event(QEvent *event) override;

@@ -51,7 +51,11 @@ public:
 class SearchResultWindowPrivate : public QObject
 {
 public:
-    SearchResultWindowPrivate(SearchResultWindow *window, QWidget *newSearchPanel);
+    SearchResultWindowPrivate(SearchResultWindow *window,
+                              std::function<QWidget *()> newSearchPanel);
+
+    // The pane's widgets are made when it is first shown or gets a search.
+    void ensureWidgets();
 
     bool isSearchVisible() const { return m_currentIndex > 0; }
     SearchResultWidget *visibleSearchResultWidget() const
@@ -70,26 +74,41 @@ public:
     int m_currentIndex = 0;
     QAction *m_expandCollapseAction;
     QToolButton *m_expandCollapseButton = nullptr;
-    QWidget *m_spacer;
-    QLabel *m_historyLabel;
-    QWidget *m_spacer2;
-    QComboBox *m_recentSearchesBox;
-    QStackedWidget *m_widget;
+    std::function<QWidget *()> m_newSearchPanel;
+    QWidget *m_spacer = nullptr;
+    QLabel *m_historyLabel = nullptr;
+    QWidget *m_spacer2 = nullptr;
+    QComboBox *m_recentSearchesBox = nullptr;
+    QStackedWidget *m_widget = nullptr;
     QFont m_font;
     ResultColors m_colors;
     int m_tabWidth = 8;
 };
 
 SearchResultWindowPrivate::SearchResultWindowPrivate(SearchResultWindow *window,
-                                                     QWidget *newSearchPanel)
+                                                     std::function<QWidget *()> newSearchPanel)
     : q(window)
     , m_expandCollapseAction(new QAction(SearchResultWindow::tr("Expand All"), window))
-    , m_spacer(new QWidget)
-    , m_historyLabel(new QLabel(SearchResultWindow::tr("History:")))
-    , m_spacer2(new QWidget)
-    , m_recentSearchesBox(new QComboBox)
-    , m_widget(new QStackedWidget)
+    , m_newSearchPanel(std::move(newSearchPanel))
 {
+    m_expandCollapseAction->setCheckable(true);
+    m_expandCollapseAction->setIcon(Utils::ImageCache::icon(":/find/images/expand.png"));
+    Command *cmd = ActionManager::registerAction(m_expandCollapseAction, "Find.ExpandAll",
+                                                 Context("Global Context"));
+    cmd->setAttribute(Command::CA_UpdateText);
+    connect(m_expandCollapseAction, &QAction::toggled,
+            this, &SearchResultWindowPrivate::handleExpandCollapseToolButton);
+}
+
+void SearchResultWindowPrivate::ensureWidgets()
+{
+    if (m_widget)
+        return;
+    m_spacer = new QWidget;
+    m_historyLabel = new QLabel(SearchResultWindow::tr("History:"));
+    m_spacer2 = new QWidget;
+    m_recentSearchesBox = new QComboBox;
+    m_widget = new QStackedWidget;
     m_spacer->setMinimumWidth(30);
     m_spacer2->setMinimumWidth(5);
     m_recentSearchesBox->setProperty("drawleftborder", true);
@@ -100,6 +119,7 @@ SearchResultWindowPrivate::SearchResultWindowPrivate(SearchResultWindow *window,
 
     m_widget->setWindowTitle(q->displayName());
 
+    QWidget *newSearchPanel = m_newSearchPanel();
     auto newSearchArea = new InternalScrollArea(m_widget);
     newSearchArea->setWidget(newSearchPanel);
     newSearchArea->setFocusProxy(newSearchPanel);
@@ -107,19 +127,13 @@ SearchResultWindowPrivate::SearchResultWindowPrivate(SearchResultWindow *window,
 
     m_expandCollapseButton = new QToolButton(m_widget);
     m_expandCollapseButton->setAutoRaise(true);
-
-    m_expandCollapseAction->setCheckable(true);
-    m_expandCollapseAction->setIcon(Utils::ImageCache::icon(":/find/images/expand.png"));
-    Command *cmd = ActionManager::registerAction(m_expandCollapseAction, "Find.ExpandAll",
-                                                 Context("Global Context"));
-    cmd->setAttribute(Command::CA_UpdateText);
-    m_expandCollapseButton->setDefaultAction(cmd->action());
-    connect(m_expandCollapseAction, &QAction::toggled,
-            this, &SearchResultWindowPrivate::handleExpandCollapseToolButton);
+    if (Command *cmd = ActionManager::command("Find.ExpandAll"))
+        m_expandCollapseButton->setDefaultAction(cmd->action());
 }
 
 void SearchResultWindowPrivate::setCurrentIndex(int index, bool focus)
 {
+    ensureWidgets();
     if (isSearchVisible())
         visibleSearchResultWidget()->announceVisibility(false);
     m_currentIndex = index;
@@ -198,7 +212,13 @@ using namespace Internal;
 static SearchResultWindow *s_instance = nullptr;
 
 SearchResultWindow::SearchResultWindow(QWidget *newSearchPanel)
-    : d(new SearchResultWindowPrivate(this, newSearchPanel))
+    : SearchResultWindow([newSearchPanel] { return newSearchPanel; })
+{
+    d->ensureWidgets();
+}
+
+SearchResultWindow::SearchResultWindow(std::function<QWidget *()> newSearchPanel)
+    : d(new SearchResultWindowPrivate(this, std::move(newSearchPanel)))
 {
     s_instance = this;
     loadExpandSetting();
@@ -232,11 +252,13 @@ void SearchResultWindow::visibilityChanged(bool visible)
 
 QWidget *SearchResultWindow::outputWidget(QWidget *)
 {
+    d->ensureWidgets();
     return d->m_widget;
 }
 
 QList<QWidget *> SearchResultWindow::toolBarWidgets() const
 {
+    d->ensureWidgets();
     return {d->m_expandCollapseButton, d->m_spacer, d->m_historyLabel, d->m_spacer2,
             d->m_recentSearchesBox};
 }
@@ -257,6 +279,7 @@ SearchResult *SearchResultWindow::startNewSearch(const QString &label, const QSt
                                                  CaseChoice caseChoice,
                                                  const QString &settingsGroup)
 {
+    d->ensureWidgets();
     if (d->m_searchResults.size() >= MaxSearchHistory) {
         d->m_searchResultWidgets.last()->announceVisibility(false);
         delete d->m_searchResultWidgets.takeLast();
@@ -292,6 +315,8 @@ SearchResult *SearchResultWindow::startNewSearch(const QString &label, const QSt
 
 void SearchResultWindow::clearContents()
 {
+    if (!d->m_widget)
+        return;
     for (int i = d->m_recentSearchesBox->count() - 1; i > 0; --i)
         d->m_recentSearchesBox->removeItem(i);
     for (SearchResultWidget *widget : qAsConst(d->m_searchResultWidgets))
@@ -309,6 +334,8 @@ void SearchResultWindow::clearContents()
 
 bool SearchResultWindow::hasFocus() const
 {
+    if (!d->m_widget)
+        return false;
     QWidget *widget = d->m_widget->focusWidget();
     return widget && widget->window()->focusWidget() == widget;
 }
@@ -322,6 +349,7 @@ bool SearchResultWindow::canFocus() const
 
 void SearchResultWindow::setFocus()
 {
+    d->ensureWidgets();
     if (!d->isSearchVisible())
         d->m_widget->currentWidget()->setFocus(Qt::OtherFocusReason);
     else

@@ -4,6 +4,8 @@
 
 #include <core/ioutputpane.h>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QFont;
 QT_END_NAMESPACE
@@ -29,8 +31,10 @@ public:
         PreserveCaseHidden = 1
     };
 
-    // The window's stack takes ownership of the new-search panel.
+    // The window's stack takes ownership of the new-search panel, which the
+    // second form makes only when the pane's widgets are first needed.
     explicit SearchResultWindow(QWidget *newSearchPanel);
+    explicit SearchResultWindow(std::function<QWidget *()> newSearchPanel);
     ~SearchResultWindow() override;
 
     static SearchResultWindow *instance();

@@ -6,12 +6,17 @@
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
 #include <core/icore.h>
+#include <core/messagemanager.h>
+#include <projectexplorer/buildmanager.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
@@ -20,22 +25,39 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 using namespace Core;
 
 namespace {
 
 const char patternToolTip[] = "List of comma separated wildcard filters";
 
-// The settings of the find scopes that their widgets show.
+// The settings of the find scopes that their widgets show, and of the find
+// histories and flags the advanced find offers.
 QVariantMap scopeSettings(const QString &directory)
 {
     return {{"Find/CurrentFilter", "Files on Disk"},
+            {"Find/FindStrings", QStringList({"needle", "haystack"})},
+            {"Find/ReplaceStrings", QStringList({"pin"})},
+            {"Find/WholeWords", "true"},
+            {"Find/FindToolBar/CaseSensitively", "true"},
             {"Find/FindInFiles/currentDirectory", directory},
             {"Find/FindInFiles/directories", QStringList({directory, "/elsewhere"})},
             {"Find/FindInFiles/currentFilter", "*.txt"},
             {"Find/FindInFiles/filters", QStringList({"*.cpp,*.h", "*.txt"})},
             {"Find/AllProjectsFind/currentFilter", "*.md"},
             {"Find/AllProjectsFind/filters", QStringList({"*", "*.md"})}};
+}
+
+int widgetsNamed(const QString &name)
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (widget->objectName() == name)
+            ++count;
+    }
+    return count;
 }
 
 int widgetsOfClass(const char *className)
@@ -46,6 +68,17 @@ int widgetsOfClass(const char *className)
             ++count;
     }
     return count;
+}
+
+// The text of the shown view of the class, or a null string without one.
+QString shownText(const char *className)
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto view = qobject_cast<QPlainTextEdit *>(widget);
+        if (view && view->isVisible() && qstrcmp(view->metaObject()->className(), className) == 0)
+            return view->toPlainText();
+    }
+    return QString();
 }
 
 int patternWidgets()
@@ -63,6 +96,8 @@ struct AdvancedFindLook
     bool shown = false;
     QString scope;
     QStringList editableTexts;
+    bool wholeWords = false;
+    QStringList completions;
     bool searchButtonInView = false;
 };
 
@@ -90,6 +125,13 @@ AdvancedFindLook lookAtAdvancedFind()
             look.editableTexts << box->currentText();
     }
     look.editableTexts.sort();
+    if (auto wholeWords = panel->findChild<QCheckBox *>("wholeWords"))
+        look.wholeWords = wholeWords->isChecked();
+    if (auto completer = panel->findChild<QCompleter *>()) {
+        const QAbstractItemModel *model = completer->model();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            look.completions << model->index(row, 0).data().toString();
+    }
     // The pane grows to the panel with the scope's widget in it.
     QCoreApplication::processEvents();
     auto button = panel->findChild<QPushButton *>("searchButton");
@@ -125,7 +167,11 @@ protected:
     }
 };
 
+using Action = std::function<void()>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Action)
 
 // Starts the whole program: the panes and popups that the first window does
 // not show are made when first wanted, and their settings are kept meanwhile.
@@ -138,6 +184,8 @@ private slots:
     void scopeSettingsRoundTrip_data();
     void scopeSettingsRoundTrip();
     void externalToolsReadOnceTheWindowIsUp();
+    void outputKeptUntilPaneFirstShown_data();
+    void outputKeptUntilPaneFirstShown();
 
 private:
     QTemporaryDir m_root;
@@ -176,11 +224,20 @@ void tst_HiddenPanes::scopeSettingsRoundTrip()
 
     int patternWidgetsAfterStart = -1;
     int kitSelectorsAfterStart = -1;
+    int findPanelsAfterStart = -1;
+    int searchHistoryBoxesAfterStart = -1;
     AdvancedFindLook look;
     const int exitCode = TestLib::runVortaneWith(
         "tst_hiddenpanes", {"-settingspath", settingsPath}, [&] {
             TestLib::afterStartUp(0, [&] {
                 patternWidgetsAfterStart = patternWidgets();
+                findPanelsAfterStart = widgetsNamed("Core__Internal__FindDialog");
+                searchHistoryBoxesAfterStart = 0;
+                for (QWidget *widget : QApplication::allWidgets()) {
+                    auto box = qobject_cast<QComboBox *>(widget);
+                    if (box && box->count() > 0 && box->itemText(0) == "New Search")
+                        ++searchHistoryBoxesAfterStart;
+                }
                 kitSelectorsAfterStart
                         = widgetsOfClass("ProjectExplorer::Internal::MiniProjectTargetSelector");
                 if (openAdvancedFind)
@@ -193,11 +250,15 @@ void tst_HiddenPanes::scopeSettingsRoundTrip()
     QCOMPARE(exitCode, 0);
     QCOMPARE(patternWidgetsAfterStart, 0);
     QCOMPARE(kitSelectorsAfterStart, 0);
+    QCOMPARE(findPanelsAfterStart, 0);
+    QCOMPARE(searchHistoryBoxesAfterStart, 0);
     if (openAdvancedFind) {
         QVERIFY(look.shown);
         // Made when first shown, from the settings read at the start.
         QCOMPARE(look.scope, QString("Files in File System"));
         QCOMPARE(look.editableTexts, QStringList({"*.txt", QDir::toNativeSeparators(directory)}));
+        QVERIFY(look.wholeWords);
+        QCOMPARE(look.completions, QStringList({"needle", "haystack"}));
         QVERIFY(look.searchButtonInView);
     }
     QSettings written(settingsFile, QSettings::IniFormat);
@@ -223,6 +284,60 @@ void tst_HiddenPanes::externalToolsReadOnceTheWindowIsUp()
     QCOMPARE(firstShow.externalEntriesAtShow, 0);
     // The installation's tools' category, a separator and the options entry.
     QCOMPARE(entriesAfterStart, 3);
+}
+
+void tst_HiddenPanes::outputKeptUntilPaneFirstShown_data()
+{
+    QTest::addColumn<QByteArray>("viewClass");
+    QTest::addColumn<Action>("write");
+    QTest::addColumn<Action>("show");
+
+    QTest::newRow("general messages")
+            << QByteArray("Core::OutputWindow")
+            << Action([] {
+                   MessageManager::write("first line", MessageManager::Silent);
+                   MessageManager::write("second line", MessageManager::Silent);
+               })
+            << Action([] { ActionManager::command("Vortane.Pane.GeneralMessages")->action()->trigger(); });
+    QTest::newRow("compile output")
+            << QByteArray("ProjectExplorer::Internal::CompileOutputTextEdit")
+            << Action([] {
+                   using ProjectExplorer::BuildManager;
+                   using ProjectExplorer::BuildStep;
+                   BuildManager::addToOutputWindow("first line", BuildStep::NormalOutput);
+                   BuildManager::addToOutputWindow("second line", BuildStep::ErrorOutput);
+               })
+            << Action([] { ProjectExplorer::BuildManager::toggleOutputWindow(); });
+}
+
+void tst_HiddenPanes::outputKeptUntilPaneFirstShown()
+{
+    QFETCH(QByteArray, viewClass);
+    QFETCH(Action, write);
+    QFETCH(Action, show);
+
+    int viewsAfterStart = -1;
+    QString textBeforeShow;
+    QString textShown;
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+    const int exitCode = TestLib::runVortaneWith(
+        "tst_hiddenpanes", {"-settingspath", m_root.filePath("settings-" + name)}, [&] {
+            TestLib::afterStartUp(0, [&] {
+                viewsAfterStart = widgetsOfClass(viewClass.constData());
+                write();
+                textBeforeShow = shownText(viewClass.constData());
+                show();
+                QTRY_LOOP_IMPL(!shownText(viewClass.constData()).isNull(), 10000, 50);
+                textShown = shownText(viewClass.constData());
+                ActionManager::command("Vortane.Exit")->action()->trigger();
+            });
+            QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
+        });
+
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(viewsAfterStart, 0);
+    QVERIFY(textBeforeShow.isNull());
+    QVERIFY2(textShown.contains("first line\nsecond line"), qPrintable(textShown));
 }
 
 QTEST_APPLESS_MAIN(tst_HiddenPanes)

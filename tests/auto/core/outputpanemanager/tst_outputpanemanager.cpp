@@ -44,10 +44,15 @@ public:
 
     QWidget *outputWidget(QWidget *parent) override
     {
+        ++widgetRequests;
         m_widget->setParent(parent);
         return m_widget;
     }
-    QList<QWidget *> toolBarWidgets() const override { return {m_toolButton}; }
+    QList<QWidget *> toolBarWidgets() const override
+    {
+        ++toolBarRequests;
+        return {m_toolButton};
+    }
     QString displayName() const override { return m_name; }
     int priorityInStatusBar() const override { return m_priority; }
     void clearContents() override { ++clears; }
@@ -67,6 +72,8 @@ public:
     bool hasNext = false;
     bool hasPrevious = false;
     int focusRequests = 0;
+    int widgetRequests = 0;
+    mutable int toolBarRequests = 0;
     int clears = 0;
     int nexts = 0;
     int previouses = 0;
@@ -123,6 +130,7 @@ private slots:
     void settingsRoundTrip();
     void destroyedPlaceholderReleasesManager();
     void destroyHandsBackPaneWidgets();
+    void paneAskedForWidgetsWhenFirstShown();
 
 private:
     using Prepare = std::function<void(QSettings &)>;
@@ -685,6 +693,7 @@ void tst_OutputPaneManager::destroyedPlaceholderReleasesManager()
 void tst_OutputPaneManager::destroyHandsBackPaneWidgets()
 {
     setUp({50, 10});
+    m_panes[0]->popup(IOutputPane::NoModeSwitch);
     QCOMPARE(m_panes[0]->toolButton()->parentWidget()->parentWidget()->metaObject()->className(),
              "QStackedWidget");
     // Panes of other plugins may go first at shut-down.
@@ -699,6 +708,39 @@ void tst_OutputPaneManager::destroyHandsBackPaneWidgets()
     QVERIFY(!widget->parentWidget());
     QVERIFY(toolButton);
     QVERIFY(!toolButton->parentWidget());
+}
+
+void tst_OutputPaneManager::paneAskedForWidgetsWhenFirstShown()
+{
+    setUp({50, 10, 5});
+    for (const FakePane *pane : qAsConst(m_panes)) {
+        QCOMPARE(pane->widgetRequests, 0);
+        QCOMPARE(pane->toolBarRequests, 0);
+        QVERIFY(!pane->label()->parentWidget());
+    }
+    // Each way of showing a page, the first time for that pane.
+    m_panes[1]->popup(IOutputPane::NoModeSwitch);
+    button(2)->click();
+    paneCommand("Pane 0")->action()->trigger();
+    for (int i = 0; i < m_panes.size(); ++i) {
+        const FakePane *pane = m_panes.at(i);
+        QCOMPARE(pane->widgetRequests, 1);
+        QCOMPARE(pane->toolBarRequests, 1);
+        QVERIFY(OutputPaneManager::instance()->isAncestorOf(pane->label()));
+        QVERIFY(OutputPaneManager::instance()->isAncestorOf(pane->toolButton()));
+    }
+    QVERIFY(m_panes[0]->label()->isVisible());
+    QVERIFY(m_panes[0]->toolButton()->isVisible());
+    QVERIFY(!m_panes[1]->label()->isVisible());
+
+    // Later showings switch pages without asking again.
+    button(1)->click();
+    QVERIFY(m_panes[1]->label()->isVisible());
+    QVERIFY(!m_panes[0]->label()->isVisible());
+    button(2)->click();
+    QCOMPARE(m_panes[1]->widgetRequests, 1);
+    QCOMPARE(m_panes[2]->widgetRequests, 1);
+    QVERIFY(m_panes[2]->label()->isVisible());
 }
 
 QTEST_MAIN(tst_OutputPaneManager)

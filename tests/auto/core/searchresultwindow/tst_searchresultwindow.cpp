@@ -379,16 +379,14 @@ void tst_SearchResultWindow::panelRunsFilter()
 void tst_SearchResultWindow::panelRemembersFilter()
 {
     m_panel->setCurrentFilter(&m_other);
-    m_panel->writeSettings();
-    QSettings *settings = PluginManager::settings();
-    QCOMPARE(settings->value("Find/CurrentFilter").toString(), QString("Other"));
+    QCOMPARE(m_panel->currentFilterId(), QString("Other"));
     m_panel->setCurrentFilter(&m_grep);
-    m_panel->readSettings();
+    m_panel->selectFilter("Other");
     auto scopes = m_panel->findChild<QComboBox *>("filterList");
     QCOMPARE(scopes->currentText(), QString("Other Scope"));
+    QCOMPARE(m_panel->currentFilterId(), QString("Other"));
 
-    settings->setValue("Find/CurrentFilter", "Gone");
-    m_panel->readSettings();
+    m_panel->selectFilter("Gone");
     QCOMPARE(scopes->currentText(), QString("Other Scope"));
 }
 
