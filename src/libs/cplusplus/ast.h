@@ -53,6 +53,28 @@ public:
     // answered true, then postVisit in any case.
     void accept(ASTVisitor *visitor);
 
+    // Compares this tree with a pattern of the same node classes by shape
+    // alone. Along the way the pattern takes this tree's tokens, and each of
+    // its null children and lists takes this tree's subtree, shared; a failed
+    // match leaves the fields before the failing one overwritten. The pattern
+    // must not be null.
+    bool match(AST *pattern, ASTMatcher *matcher);
+    // The same pointers match without asking the matcher, null against a
+    // node never does.
+    static bool match(AST *ast, AST *pattern, ASTMatcher *matcher);
+
+    // Element by element; lists of different lengths do not match, and null
+    // elements only match null.
+    template <typename Tptr>
+    static bool match(List<Tptr> *list, List<Tptr> *pattern, ASTMatcher *matcher)
+    {
+        for (; list && pattern; list = list->next, pattern = pattern->next) {
+            if (!match(list->value, pattern->value, matcher))
+                return false;
+        }
+        return !list && !pattern;
+    }
+
     virtual unsigned firstToken() const = 0;
     virtual unsigned lastToken() const = 0;
     virtual AST *clone(MemoryPool *pool) const = 0;
@@ -228,6 +250,8 @@ public:
 
 protected:
     virtual void accept0(ASTVisitor *visitor) = 0;
+    // Hands the pattern to the matcher when it is of this node's class.
+    virtual bool match0(AST *pattern, ASTMatcher *matcher) = 0;
 };
 
 // The abstract categories; only NameAST carries a field.
@@ -345,6 +369,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class AliasDeclarationAST : public DeclarationAST
@@ -365,6 +390,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class AlignmentSpecifierAST : public AttributeSpecifierAST
@@ -384,6 +410,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class AlignofExpressionAST : public ExpressionAST
@@ -402,6 +429,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class AnonymousNameAST : public NameAST
@@ -417,6 +445,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ArrayAccessAST : public PostfixAST
@@ -435,6 +464,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ArrayDeclaratorAST : public PostfixDeclaratorAST
@@ -452,6 +482,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ArrayInitializerAST : public ExpressionAST
@@ -469,6 +500,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class AsmDefinitionAST : public DeclarationAST
@@ -488,6 +520,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class BaseSpecifierAST : public AST
@@ -507,6 +540,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class BinaryExpressionAST : public ExpressionAST
@@ -524,6 +558,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class BoolLiteralAST : public ExpressionAST
@@ -539,6 +574,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class BracedInitializerAST : public ExpressionAST
@@ -557,6 +593,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class BracketDesignatorAST : public DesignatorAST
@@ -574,6 +611,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class BreakStatementAST : public StatementAST
@@ -590,6 +628,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class CallAST : public PostfixAST
@@ -608,6 +647,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class CaptureAST : public AST
@@ -624,6 +664,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class CaseStatementAST : public StatementAST
@@ -642,6 +683,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class CastExpressionAST : public ExpressionAST
@@ -660,6 +702,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class CatchClauseAST : public StatementAST
@@ -680,6 +723,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ClassSpecifierAST : public SpecifierAST
@@ -705,6 +749,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class CompoundExpressionAST : public ExpressionAST
@@ -722,6 +767,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class CompoundLiteralAST : public ExpressionAST
@@ -740,6 +786,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class CompoundStatementAST : public StatementAST
@@ -758,6 +805,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ConditionAST : public ExpressionAST
@@ -774,6 +822,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ConditionalExpressionAST : public ExpressionAST
@@ -793,6 +842,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ContinueStatementAST : public StatementAST
@@ -809,6 +859,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ConversionFunctionIdAST : public NameAST
@@ -826,6 +877,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class CppCastExpressionAST : public ExpressionAST
@@ -847,6 +899,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class CtorInitializerAST : public AST
@@ -864,6 +917,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class DeclarationStatementAST : public StatementAST
@@ -879,6 +933,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class DeclaratorAST : public AST
@@ -900,6 +955,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class DeclaratorIdAST : public CoreDeclaratorAST
@@ -916,6 +972,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class DecltypeSpecifierAST : public SpecifierAST
@@ -934,6 +991,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class DeleteExpressionAST : public ExpressionAST
@@ -953,6 +1011,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class DesignatedInitializerAST : public ExpressionAST
@@ -970,6 +1029,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class DestructorNameAST : public NameAST
@@ -986,6 +1046,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class DoStatementAST : public StatementAST
@@ -1007,6 +1068,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class DotDesignatorAST : public DesignatorAST
@@ -1023,6 +1085,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class DynamicExceptionSpecificationAST : public ExceptionSpecificationAST
@@ -1042,6 +1105,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ElaboratedTypeSpecifierAST : public SpecifierAST
@@ -1059,6 +1123,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class EmptyDeclarationAST : public DeclarationAST
@@ -1074,6 +1139,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class EnumSpecifierAST : public SpecifierAST
@@ -1098,6 +1164,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class EnumeratorAST : public AST
@@ -1115,6 +1182,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ExceptionDeclarationAST : public DeclarationAST
@@ -1132,6 +1200,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ExpressionListParenAST : public ExpressionAST
@@ -1149,6 +1218,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 // A statement that reads both as an expression and as a declaration.
@@ -1167,6 +1237,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ExpressionStatementAST : public StatementAST
@@ -1183,6 +1254,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ForStatementAST : public StatementAST
@@ -1206,6 +1278,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ForeachStatementAST : public StatementAST
@@ -1230,6 +1303,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class FunctionDeclaratorAST : public PostfixDeclaratorAST
@@ -1253,6 +1327,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class FunctionDefinitionAST : public DeclarationAST
@@ -1273,6 +1348,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class GnuAttributeAST : public AST
@@ -1292,6 +1368,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class GnuAttributeSpecifierAST : public AttributeSpecifierAST
@@ -1312,6 +1389,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class GotoStatementAST : public StatementAST
@@ -1329,6 +1407,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class IdExpressionAST : public ExpressionAST
@@ -1344,6 +1423,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class IfStatementAST : public StatementAST
@@ -1366,6 +1446,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class LabeledStatementAST : public StatementAST
@@ -1383,6 +1464,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class LambdaCaptureAST : public AST
@@ -1399,6 +1481,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class LambdaDeclaratorAST : public AST
@@ -1421,6 +1504,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class LambdaExpressionAST : public ExpressionAST
@@ -1438,6 +1522,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class LambdaIntroducerAST : public AST
@@ -1455,6 +1540,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class LinkageBodyAST : public DeclarationAST
@@ -1472,6 +1558,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class LinkageSpecificationAST : public DeclarationAST
@@ -1489,6 +1576,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class MemInitializerAST : public AST
@@ -1505,6 +1593,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class MemberAccessAST : public PostfixAST
@@ -1523,6 +1612,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class NamedTypeSpecifierAST : public SpecifierAST
@@ -1538,6 +1628,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class NamespaceAST : public DeclarationAST
@@ -1558,6 +1649,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class NamespaceAliasDefinitionAST : public DeclarationAST
@@ -1577,6 +1669,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class NestedDeclaratorAST : public CoreDeclaratorAST
@@ -1594,6 +1687,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class NestedExpressionAST : public ExpressionAST
@@ -1611,6 +1705,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class NestedNameSpecifierAST : public AST
@@ -1627,6 +1722,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class NewArrayDeclaratorAST : public AST
@@ -1644,6 +1740,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class NewExpressionAST : public ExpressionAST
@@ -1666,6 +1763,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class NewTypeIdAST : public AST
@@ -1683,6 +1781,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class NoExceptOperatorExpressionAST : public ExpressionAST
@@ -1699,6 +1798,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class NoExceptSpecificationAST : public ExceptionSpecificationAST
@@ -1717,6 +1817,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class NumericLiteralAST : public ExpressionAST
@@ -1732,6 +1833,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCClassDeclarationAST : public DeclarationAST
@@ -1760,6 +1862,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCClassForwardDeclarationAST : public DeclarationAST
@@ -1779,6 +1882,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCDynamicPropertiesDeclarationAST : public DeclarationAST
@@ -1797,6 +1901,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCEncodeExpressionAST : public ExpressionAST
@@ -1813,6 +1918,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCFastEnumerationAST : public StatementAST
@@ -1837,6 +1943,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCInstanceVariablesDeclarationAST : public AST
@@ -1855,6 +1962,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCMessageArgumentAST : public AST
@@ -1870,6 +1978,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCMessageArgumentDeclarationAST : public AST
@@ -1888,6 +1997,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCMessageExpressionAST : public ExpressionAST
@@ -1907,6 +2017,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCMethodDeclarationAST : public DeclarationAST
@@ -1924,6 +2035,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCMethodPrototypeAST : public AST
@@ -1945,6 +2057,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCPropertyAttributeAST : public AST
@@ -1962,6 +2075,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCPropertyDeclarationAST : public DeclarationAST
@@ -1983,6 +2097,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCProtocolDeclarationAST : public DeclarationAST
@@ -2004,6 +2119,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCProtocolExpressionAST : public ExpressionAST
@@ -2022,6 +2138,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCProtocolForwardDeclarationAST : public DeclarationAST
@@ -2041,6 +2158,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCProtocolRefsAST : public AST
@@ -2058,6 +2176,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCSelectorAST : public NameAST
@@ -2073,6 +2192,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCSelectorArgumentAST : public AST
@@ -2089,6 +2209,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCSelectorExpressionAST : public ExpressionAST
@@ -2107,6 +2228,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCSynchronizedStatementAST : public StatementAST
@@ -2126,6 +2248,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCSynthesizedPropertiesDeclarationAST : public DeclarationAST
@@ -2144,6 +2267,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCSynthesizedPropertyAST : public AST
@@ -2161,6 +2285,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCTypeNameAST : public AST
@@ -2179,6 +2304,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ObjCVisibilityDeclarationAST : public DeclarationAST
@@ -2194,6 +2320,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class OperatorAST : public AST
@@ -2211,6 +2338,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class OperatorFunctionIdAST : public NameAST
@@ -2227,6 +2355,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ParameterDeclarationAST : public DeclarationAST
@@ -2246,6 +2375,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ParameterDeclarationClauseAST : public AST
@@ -2262,6 +2392,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class PointerAST : public PtrOperatorAST
@@ -2278,6 +2409,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class PointerLiteralAST : public ExpressionAST
@@ -2293,6 +2425,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class PointerToMemberAST : public PtrOperatorAST
@@ -2312,6 +2445,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class PostIncrDecrAST : public PostfixAST
@@ -2328,6 +2462,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class QtEnumDeclarationAST : public DeclarationAST
@@ -2346,6 +2481,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class QtFlagsDeclarationAST : public DeclarationAST
@@ -2364,6 +2500,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class QtInterfaceNameAST : public AST
@@ -2380,6 +2517,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class QtInterfacesDeclarationAST : public DeclarationAST
@@ -2398,6 +2536,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class QtMemberDeclarationAST : public StatementAST
@@ -2416,6 +2555,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class QtMethodAST : public ExpressionAST
@@ -2434,6 +2574,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class QtObjectTagAST : public DeclarationAST
@@ -2449,6 +2590,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class QtPrivateSlotAST : public DeclarationAST
@@ -2472,6 +2614,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class QtPropertyDeclarationAST : public DeclarationAST
@@ -2494,6 +2637,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class QtPropertyDeclarationItemAST : public AST
@@ -2510,6 +2654,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class QualifiedNameAST : public NameAST
@@ -2527,6 +2672,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class RangeBasedForStatementAST : public StatementAST
@@ -2550,6 +2696,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ReferenceAST : public PtrOperatorAST
@@ -2565,6 +2712,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ReturnStatementAST : public StatementAST
@@ -2582,6 +2730,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class SimpleDeclarationAST : public DeclarationAST
@@ -2601,6 +2750,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class SimpleNameAST : public NameAST
@@ -2616,6 +2766,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class SimpleSpecifierAST : public SpecifierAST
@@ -2631,6 +2782,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class SizeofExpressionAST : public ExpressionAST
@@ -2650,6 +2802,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class StaticAssertDeclarationAST : public DeclarationAST
@@ -2671,6 +2824,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class StringLiteralAST : public ExpressionAST
@@ -2688,6 +2842,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class SwitchStatementAST : public StatementAST
@@ -2708,6 +2863,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class TemplateDeclarationAST : public DeclarationAST
@@ -2729,6 +2885,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class TemplateIdAST : public NameAST
@@ -2748,6 +2905,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class TemplateTypeParameterAST : public DeclarationAST
@@ -2772,6 +2930,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ThisExpressionAST : public ExpressionAST
@@ -2787,6 +2946,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class ThrowExpressionAST : public ExpressionAST
@@ -2803,6 +2963,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class TrailingReturnTypeAST : public AST
@@ -2821,6 +2982,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class TranslationUnitAST : public AST
@@ -2836,6 +2998,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class TryBlockStatementAST : public StatementAST
@@ -2853,6 +3016,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class TypeConstructorCallAST : public ExpressionAST
@@ -2869,6 +3033,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class TypeIdAST : public ExpressionAST
@@ -2885,6 +3050,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class TypeidExpressionAST : public ExpressionAST
@@ -2903,6 +3069,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class TypenameCallExpressionAST : public ExpressionAST
@@ -2920,6 +3087,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class TypenameTypeParameterAST : public DeclarationAST
@@ -2940,6 +3108,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class TypeofSpecifierAST : public SpecifierAST
@@ -2958,6 +3127,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class UnaryExpressionAST : public ExpressionAST
@@ -2974,6 +3144,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class UsingAST : public DeclarationAST
@@ -2993,6 +3164,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class UsingDirectiveAST : public DeclarationAST
@@ -3012,6 +3184,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 class WhileStatementAST : public StatementAST
@@ -3032,6 +3205,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
 };
 
 } // namespace CPlusPlus

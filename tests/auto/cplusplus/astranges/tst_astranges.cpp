@@ -26,6 +26,7 @@ public:
 
 protected:
     void accept0(ASTVisitor *) override {}
+    bool match0(AST *, ASTMatcher *) override { return false; }
 };
 
 BaseSpecifierAST *baseSpecifier(MemoryPool *pool, unsigned virtualToken, unsigned accessToken,
