@@ -280,7 +280,8 @@ public:
 
     // Answers the stored entry for {kind, start} or null.
     const ASTCacheEntry *findCached(ASTCacheKind kind, unsigned start) const;
-    // Keeps an existing entry: the cache only grows.
+    // Keeps an existing entry unless a split made it stale: the cache only
+    // grows.
     void storeCached(ASTCacheKind kind, unsigned start, Managed *node, unsigned endIndex, bool result);
 
     // Limits on pathological input.
@@ -416,7 +417,7 @@ private:
         explicit TemplateArgumentListMemo(const SplitLog *log) : m_log(log) {}
         Map::iterator find(unsigned start);
         Map::iterator end() { return m_map.end(); }
-        // Keeps an existing entry, as the map does.
+        // Keeps an existing entry unless a split made it stale.
         void emplace(unsigned start, TemplateArgumentListEntry entry);
         void clear() { m_map.clear(); }
 

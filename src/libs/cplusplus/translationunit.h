@@ -122,6 +122,12 @@ private:
     void setFlag(Flag flag, bool on) { m_flags = on ? m_flags | flag : m_flags & ~flag; }
     void fatal(unsigned index, const char *format, ...) __attribute__((format(printf, 3, 4)));
     void writeCaretReport(unsigned index) const;
+    // Moves the gap in the token vector to index, growing it when empty.
+    void openGapAt(unsigned index);
+    // The token table read by tokenAt, after m_tokens changed.
+    void updateTokenView();
+
+    static const Token s_zeroToken;
 
     struct LineMarker
     {
@@ -140,13 +146,6 @@ private:
     const char *m_sourceBegin = nullptr;
     const char *m_sourceEnd = nullptr;
     std::size_t m_sourceSize = 0;
-    // Moves the gap in the token vector to index, growing it when empty.
-    void openGapAt(unsigned index);
-    // The token table read by tokenAt, after m_tokens changed.
-    void updateTokenView();
-
-    static const Token s_zeroToken;
-
     // The tokens in index order with a gap of unused entries at m_gapStart,
     // where the second halves of ">>" splits are inserted.
     std::vector<Token> *m_tokens;
