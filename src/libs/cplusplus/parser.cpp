@@ -510,7 +510,7 @@ const Parser::ASTCacheEntry *Parser::findCached(ASTCacheKind kind, unsigned star
 
 void Parser::storeCached(ASTCacheKind kind, unsigned start, Managed *node, unsigned endIndex, bool result)
 {
-    const ASTCacheEntry entry{node, endIndex, result, splitLog.count()};
+    const ASTCacheEntry entry{node, endIndex, splitLog.count(), result};
     const auto stored = astCache->emplace(ASTCacheKey{unsigned(kind), start}, entry);
     ASTCacheEntry &old = stored.first->second;
     if (!stored.second && splitLog.isStale(old.splitCount, std::max(start, old.endIndex)))

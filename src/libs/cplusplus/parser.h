@@ -273,9 +273,10 @@ public:
     {
         Managed *node;
         unsigned endIndex;
-        bool result;
-        // The number of ">>" splits made when it was stored.
-        unsigned splitCount = 0;
+        // The number of ">>" splits made when it was stored; beside the
+        // result in one word, as the caches hold an entry per rule start.
+        unsigned splitCount : 31;
+        unsigned result : 1;
     };
 
     // Answers the stored entry for {kind, start} or null.
@@ -384,9 +385,12 @@ private:
 
     struct TemplateArgumentListEntry
     {
+        TemplateArgumentListEntry(unsigned endIndex, ExpressionListAST *list)
+            : endIndex(endIndex), list(list)
+        {}
         unsigned endIndex;
-        ExpressionListAST *list;
         unsigned splitCount = 0;
+        ExpressionListAST *list;
     };
 
     // The ">>" splits of this parse in order, to tell stale memoised entries
