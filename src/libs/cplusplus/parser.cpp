@@ -5,20 +5,11 @@
 #include "literals.h"
 #include "translationunit.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 
 namespace CPlusPlus {
-
-namespace {
-
-const Token &emptyToken()
-{
-    static const Token token;
-    return token;
-}
-
-} // namespace
 
 Parser::Parser(TranslationUnit *translationUnit)
     : translationUnit(translationUnit)
@@ -31,6 +22,7 @@ Parser::Parser(TranslationUnit *translationUnit)
     , inExpressionStatement(false)
     , expressionDepth(0)
     , statementDepth(0)
+    , templateArgumentListMemo(&splitLog)
     , astCache(&unitAstCache)
 {
 }
@@ -105,19 +97,6 @@ Parser::ErrorBlocker::~ErrorBlocker()
     m_unit->blockErrors(m_previous);
 }
 
-int Parser::LA(int n) const
-{
-    return tok(n).kind;
-}
-
-const Token &Parser::tok(int n) const
-{
-    const qint64 index = qint64(tokenIndex) + n - 1;
-    if (index < 0 || index >= qint64(translationUnit->tokenCount()))
-        return emptyToken();
-    return translationUnit->tokenAt(unsigned(index));
-}
-
 void Parser::rewind(unsigned index)
 {
     const unsigned count = translationUnit->tokenCount();
@@ -166,7 +145,7 @@ void Parser::error(unsigned index, const char *format, ...)
 
 void Parser::passOverBraces(unsigned *open, unsigned *close)
 {
-    const unsigned closeBrace = tok().matchingBraceIndex;
+    const unsigned closeBrace = translationUnit->matchingBraceIndex(tokenIndex);
     *open = consumeToken();
     const bool closed = closeBrace < translationUnit->tokenCount()
                         && translationUnit->tokenKind(closeBrace) == T_RBRACE;
@@ -474,35 +453,68 @@ bool Parser::splitShiftRight(unsigned index)
 {
     if (!translationUnit->splitShiftRight(index))
         return false;
-    // Entries that start or end after the split hold indices (and nodes) of
-    // the old numbering; they are parsed again when asked for.
-    auto reachesPast = [index](unsigned start, unsigned end) { return start > index || end > index; };
-    for (ASTCache *cache : {&unitAstCache, &expressionStatementAstCache}) {
-        for (auto it = cache->begin(); it != cache->end();) {
-            if (reachesPast(it->first.start, it->second.endIndex))
-                it = cache->erase(it);
-            else
-                ++it;
-        }
-    }
-    for (auto it = templateArgumentListMemo.begin(); it != templateArgumentListMemo.end();) {
-        if (reachesPast(it->first, it->second.endIndex))
-            it = templateArgumentListMemo.erase(it);
-        else
-            ++it;
-    }
+    splitLog.add(index);
     return true;
+}
+
+void Parser::SplitLog::add(unsigned index)
+{
+    while (!m_minima.empty() && m_minima.back().second >= index)
+        m_minima.pop_back();
+    m_minima.emplace_back(m_count++, index);
+}
+
+bool Parser::SplitLog::isStale(unsigned splitCount, unsigned last) const
+{
+    if (splitCount == m_count)
+        return false;
+    const auto lowest = std::lower_bound(m_minima.begin(), m_minima.end(), splitCount,
+                                         [](const std::pair<unsigned, unsigned> &minimum,
+                                            unsigned count) { return minimum.first < count; });
+    return lowest != m_minima.end() && last > lowest->second;
+}
+
+Parser::TemplateArgumentListMemo::Map::iterator
+Parser::TemplateArgumentListMemo::find(unsigned start)
+{
+    auto it = m_map.find(start);
+    if (it != m_map.end()
+        && m_log->isStale(it->second.splitCount, std::max(start, it->second.endIndex))) {
+        m_map.erase(it);
+        return m_map.end();
+    }
+    return it;
+}
+
+void Parser::TemplateArgumentListMemo::emplace(unsigned start, TemplateArgumentListEntry entry)
+{
+    entry.splitCount = m_log->count();
+    auto it = m_map.find(start);
+    if (it == m_map.end())
+        m_map.emplace(start, entry);
+    else if (m_log->isStale(it->second.splitCount, std::max(start, it->second.endIndex)))
+        it->second = entry;
 }
 
 const Parser::ASTCacheEntry *Parser::findCached(ASTCacheKind kind, unsigned start) const
 {
     const auto it = astCache->find({unsigned(kind), start});
-    return it == astCache->end() ? nullptr : &it->second;
+    if (it == astCache->end())
+        return nullptr;
+    if (splitLog.isStale(it->second.splitCount, std::max(start, it->second.endIndex))) {
+        astCache->erase(it);
+        return nullptr;
+    }
+    return &it->second;
 }
 
 void Parser::storeCached(ASTCacheKind kind, unsigned start, Managed *node, unsigned endIndex, bool result)
 {
-    astCache->emplace(ASTCacheKey{unsigned(kind), start}, ASTCacheEntry{node, endIndex, result});
+    const ASTCacheEntry entry{node, endIndex, splitLog.count(), result};
+    const auto stored = astCache->emplace(ASTCacheKey{unsigned(kind), start}, entry);
+    ASTCacheEntry &old = stored.first->second;
+    if (!stored.second && splitLog.isStale(old.splitCount, std::max(start, old.endIndex)))
+        old = entry;
 }
 
 // A class body that runs to the end of the input is met again by the

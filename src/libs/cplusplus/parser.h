@@ -3,6 +3,7 @@
 #include "astfwd.h"
 #include "memorypool.h"
 #include "token.h"
+#include "translationunit.h"
 
 #include <cstdarg>
 #include <map>
@@ -211,8 +212,11 @@ public:
     bool parseLambdaDeclarator(LambdaDeclaratorAST *&node);
 
     // Token cursor.
-    int LA(int n = 1) const;
-    const Token &tok(int n = 1) const;
+    int LA(int n = 1) const { return tok(n).kind; }
+    // Before the first token (n < 1 at the start) and past the end: a
+    // default token.
+    const Token &tok(int n = 1) const
+    { return translationUnit->tokenAt(tokenIndex + unsigned(n - 1)); }
     unsigned cursor() const { return tokenIndex; }
     unsigned consumeToken() { return tokenIndex++; }
     void rewind(unsigned index);
@@ -248,7 +252,8 @@ public:
     static int precedenceOf(int kind, bool inTemplateArguments);
 
     // Turns the ">>" at index into two ">" and forgets every memoised result
-    // that reaches past it, as the token indices after it have moved.
+    // that reaches past it, as the token indices after it have moved (an
+    // entry is dropped when it is next looked up).
     bool splitShiftRight(unsigned index);
 
     enum ASTCacheKind {
@@ -268,12 +273,16 @@ public:
     {
         Managed *node;
         unsigned endIndex;
-        bool result;
+        // The number of ">>" splits made when it was stored; beside the
+        // result in one word, as the caches hold an entry per rule start.
+        unsigned splitCount : 31;
+        unsigned result : 1;
     };
 
     // Answers the stored entry for {kind, start} or null.
     const ASTCacheEntry *findCached(ASTCacheKind kind, unsigned start) const;
-    // Keeps an existing entry: the cache only grows.
+    // Keeps an existing entry unless a split made it stale: the cache only
+    // grows.
     void storeCached(ASTCacheKind kind, unsigned start, Managed *node, unsigned endIndex, bool result);
 
     // Limits on pathological input.
@@ -376,8 +385,49 @@ private:
 
     struct TemplateArgumentListEntry
     {
+        TemplateArgumentListEntry(unsigned endIndex, ExpressionListAST *list)
+            : endIndex(endIndex), list(list)
+        {}
         unsigned endIndex;
+        unsigned splitCount = 0;
         ExpressionListAST *list;
+    };
+
+    // The ">>" splits of this parse in order, to tell stale memoised entries
+    // without walking the tables at each split: an entry stored before a
+    // split at index s that starts or ends after s holds the old numbering.
+    class SplitLog
+    {
+    public:
+        unsigned count() const { return m_count; }
+        void add(unsigned index);
+        // Whether a split made after the entry's splitCount lies before
+        // `last`, the entry's start or end, whichever is later.
+        bool isStale(unsigned splitCount, unsigned last) const;
+
+    private:
+        // The suffix minima of the split indices as {split number, index},
+        // rising in both: the first one at or after a split number holds the
+        // lowest index split since.
+        std::vector<std::pair<unsigned, unsigned>> m_minima;
+        unsigned m_count = 0;
+    };
+
+    // The template-argument-list memo; a stale entry is dropped when found.
+    class TemplateArgumentListMemo
+    {
+    public:
+        using Map = std::map<unsigned, TemplateArgumentListEntry>;
+        explicit TemplateArgumentListMemo(const SplitLog *log) : m_log(log) {}
+        Map::iterator find(unsigned start);
+        Map::iterator end() { return m_map.end(); }
+        // Keeps an existing entry unless a split made it stale.
+        void emplace(unsigned start, TemplateArgumentListEntry entry);
+        void clear() { m_map.clear(); }
+
+    private:
+        const SplitLog *m_log;
+        Map m_map;
     };
 
 public:
@@ -407,7 +457,8 @@ private:
     int statementDepth;
     std::vector<int> initializerClauseCounts;
     MemoryPool scratchPool;
-    std::map<unsigned, TemplateArgumentListEntry> templateArgumentListMemo;
+    SplitLog splitLog;
+    TemplateArgumentListMemo templateArgumentListMemo;
     ASTCache unitAstCache;
     ASTCache expressionStatementAstCache;
     // The unit's cache, or the statement cache in the scratch mode.

@@ -612,7 +612,7 @@ bool Parser::parseFunctionBody(StatementAST *&node)
     match(T_LBRACE, &openBrace);
     if (!openBrace)
         return false;
-    if (const unsigned closeBrace = translationUnit->tokenAt(openBrace).matchingBraceIndex)
+    if (const unsigned closeBrace = translationUnit->matchingBraceIndex(openBrace))
         rewind(closeBrace);
     unsigned closeBraceToken = 0;
     match(T_RBRACE, &closeBraceToken);

@@ -227,7 +227,7 @@ bool Parser::skipToLeftBrace()
 
 void Parser::skipBraceGroup()
 {
-    const unsigned closeBrace = tok().matchingBraceIndex;
+    const unsigned closeBrace = translationUnit->matchingBraceIndex(tokenIndex);
     rewind(closeBrace ? closeBrace + 1 : translationUnit->tokenCount());
 }
 

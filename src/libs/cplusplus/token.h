@@ -319,7 +319,8 @@ struct Token
     union {
         // Identifier and literal kinds, when lexed with a Control.
         const Literal *literal;
-        // A T_LBRACE in a translation unit: index of its T_RBRACE.
+        // A T_LBRACE in a translation unit: index of its T_RBRACE as
+        // tokenized; TranslationUnit::matchingBraceIndex follows the splits.
         quint32 matchingBraceIndex;
         // Lexed without a translation unit: 1-based line of the start.
         quint32 startLine;

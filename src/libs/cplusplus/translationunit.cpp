@@ -18,12 +18,6 @@ namespace CPlusPlus {
 
 namespace {
 
-const Token &zeroToken()
-{
-    static const Token token;
-    return token;
-}
-
 // A source this large would overflow the 32-bit offsets of every table.
 const std::size_t maxSourceSize = std::size_t(0xffffffffu);
 
@@ -130,6 +124,8 @@ void readExpansionList(Lexer &lex, Token *tk, std::vector<PositionRun> *runs)
 
 } // namespace
 
+const Token TranslationUnit::s_zeroToken;
+
 TranslationUnit::TranslationUnit(Control *control, const StringLiteral *fileId)
     : m_control(control)
     , m_fileId(fileId)
@@ -161,18 +157,28 @@ bool TranslationUnit::blockErrors(bool block)
     return previous;
 }
 
-const Token &TranslationUnit::tokenAt(unsigned index) const
-{
-    if (!m_tokens || index >= m_tokens->size())
-        return zeroToken();
-    return (*m_tokens)[index];
-}
-
 const Token &TranslationUnit::commentAt(unsigned index) const
 {
     if (!m_comments || index >= m_comments->size())
-        return zeroToken();
+        return s_zeroToken;
     return (*m_comments)[index];
+}
+
+unsigned TranslationUnit::matchingBraceIndex(unsigned index) const
+{
+    const Token &token = tokenAt(index);
+    if (token.kind != T_LBRACE)
+        return 0;
+    // Every split before the "}" moved it by one.
+    const unsigned close = token.matchingBraceIndex;
+    return close + unsigned(std::lower_bound(m_splitTokens.begin(), m_splitTokens.end(), close)
+                            - m_splitTokens.begin());
+}
+
+void TranslationUnit::updateTokenView()
+{
+    m_tokenData = m_tokens ? m_tokens->data() : nullptr;
+    m_tokenCount = m_tokens ? unsigned(m_tokens->size() - m_gapSize) : 0;
 }
 
 const Literal *TranslationUnit::literalAt(unsigned index) const
@@ -220,7 +226,11 @@ void TranslationUnit::tokenize()
     lex.setLanguageFeatures(m_languageFeatures);
     lex.setReportComments(true);
 
+    // About one token per 3.5 bytes of real code; doubling past a guess that
+    // is too small would leave up to half the vector unused.
+    m_tokens->reserve(m_sourceSize / 3 + 16);
     m_tokens->push_back(Token());
+    updateTokenView();
     m_lineOffsets.push_back(0);
     m_lineMarkers.push_back({0, 1, m_fileId});
 
@@ -266,6 +276,8 @@ void TranslationUnit::tokenize()
             }
         }
         m_tokens->push_back(tk);
+        // Diagnostics of the lexer read the tokens so far.
+        updateTokenView();
     };
 
     bool insideExpansion = false;
@@ -319,6 +331,13 @@ void TranslationUnit::tokenize()
     const unsigned count = unsigned(m_tokens->size());
     for (auto it = braces.rbegin(); it != braces.rend(); ++it)
         (*m_tokens)[*it].matchingBraceIndex = count;
+
+    for (std::vector<Token> *tokens : {m_tokens, m_comments}) {
+        if (tokens->capacity() - tokens->size() > tokens->size() / 16)
+            tokens->shrink_to_fit();
+    }
+    m_gapStart = count;
+    updateTokenView();
 }
 
 bool TranslationUnit::parse(ParseTarget target)
@@ -377,17 +396,19 @@ void TranslationUnit::releaseTokens()
 {
     delete m_tokens;
     m_tokens = nullptr;
+    m_gapStart = m_gapSize = 0;
+    m_splitTokens.clear();
+    m_splitTokens.shrink_to_fit();
+    updateTokenView();
     delete m_comments;
     m_comments = nullptr;
 }
 
 bool TranslationUnit::splitShiftRight(unsigned index)
 {
-    if (!m_tokens || index >= m_tokens->size()
-        || (*m_tokens)[index].kind != T_GREATER_GREATER) {
+    if (tokenAt(index).kind != T_GREATER_GREATER)
         return false;
-    }
-    Token &first = (*m_tokens)[index];
+    Token &first = (*m_tokens)[index >= m_gapStart ? index + m_gapSize : index];
     first.kind = T_GREATER;
     first.byteLength = 1;
     first.utf16Length = 1;
@@ -407,13 +428,55 @@ bool TranslationUnit::splitShiftRight(unsigned index)
             = {position->second.line, position->second.column + 1};
     }
 
-    // Brace indices beyond the split move with the tokens they name.
-    for (Token &token : *m_tokens) {
-        if (token.kind == T_LBRACE && token.matchingBraceIndex > index)
-            ++token.matchingBraceIndex;
-    }
-    m_tokens->insert(m_tokens->begin() + index + 1, second);
+    // Brace indices keep the numbering before the splits: the k-th split
+    // in index order has its second half at (its ">>" before any split) + k + 1.
+    auto splitsBefore = [this, index] {
+        std::size_t low = 0, high = m_splitTokens.size();
+        while (low < high) {
+            const std::size_t mid = (low + high) / 2;
+            if (m_splitTokens[mid] + mid + 1 < index)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        return low;
+    };
+    const std::size_t before = splitsBefore();
+    m_splitTokens.insert(m_splitTokens.begin() + std::ptrdiff_t(before), unsigned(index - before));
+
+    openGapAt(index + 1);
+    (*m_tokens)[m_gapStart] = second;
+    ++m_gapStart;
+    --m_gapSize;
+    updateTokenView();
     return true;
+}
+
+void TranslationUnit::openGapAt(unsigned index)
+{
+    if (!m_gapSize) {
+        // A gap of a fixed share of the unit: growing costs a copy of the
+        // tokens, once per that many splits.
+        const unsigned extra = m_tokenCount / 32 + 64;
+        std::vector<Token> *grown = new std::vector<Token>;
+        grown->reserve(m_tokens->size() + extra);
+        grown->insert(grown->end(), m_tokens->begin(), m_tokens->begin() + m_gapStart);
+        grown->resize(grown->size() + extra);
+        grown->insert(grown->end(), m_tokens->begin() + m_gapStart, m_tokens->end());
+        delete m_tokens;
+        m_tokens = grown;
+        m_gapSize = extra;
+        m_splitTokenMoves += m_tokenCount;
+    }
+    Token *data = m_tokens->data();
+    if (index < m_gapStart) {
+        std::move_backward(data + index, data + m_gapStart, data + m_gapStart + m_gapSize);
+        m_splitTokenMoves += m_gapStart - index;
+    } else if (index > m_gapStart) {
+        std::move(data + m_gapStart + m_gapSize, data + index + m_gapSize, data + m_gapStart);
+        m_splitTokenMoves += index - m_gapStart;
+    }
+    m_gapStart = index;
 }
 
 void TranslationUnit::getPosition(unsigned utf16Offset, int *line, int *column,

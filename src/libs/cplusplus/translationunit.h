@@ -60,9 +60,19 @@ public:
     MemoryPool *memoryPool() const { return m_pool; }
     AST *ast() const { return m_ast; }
 
-    unsigned tokenCount() const { return m_tokens ? unsigned(m_tokens->size()) : 0; }
-    const Token &tokenAt(unsigned index) const;
+    unsigned tokenCount() const { return m_tokenCount; }
+    // A default token for an index past the end.
+    const Token &tokenAt(unsigned index) const
+    {
+        if (index >= m_tokenCount)
+            return s_zeroToken;
+        return m_tokenData[index >= m_gapStart ? index + m_gapSize : index];
+    }
     int tokenKind(unsigned index) const { return int(tokenAt(index).kind); }
+    // The index of the "}" that closes the "{" at index, where the token's
+    // own matchingBraceIndex keeps the index it had before any ">>" split;
+    // the token count when the brace is never closed, 0 for other tokens.
+    unsigned matchingBraceIndex(unsigned index) const;
     const Literal *literalAt(unsigned index) const;
     const char *spell(unsigned index) const;
 
@@ -70,7 +80,12 @@ public:
     const Token &commentAt(unsigned index) const;
 
     // Splits the ">>" at index into two ">" (a template argument list ends).
+    // The cost does not grow with the unit: the tokens sit on both sides of
+    // a gap that follows the splits, which come mostly in reading order.
     bool splitShiftRight(unsigned index);
+    // Tokens moved by the splits so far (the gap's moves and growths), a
+    // measure of their cost for tests.
+    quint64 splitTokenMoves() const { return m_splitTokenMoves; }
 
     // Lines and columns are 1-based after a line marker.
     void getPosition(unsigned utf16Offset, int *line, int *column = nullptr,
@@ -107,6 +122,12 @@ private:
     void setFlag(Flag flag, bool on) { m_flags = on ? m_flags | flag : m_flags & ~flag; }
     void fatal(unsigned index, const char *format, ...) __attribute__((format(printf, 3, 4)));
     void writeCaretReport(unsigned index) const;
+    // Moves the gap in the token vector to index, growing it when empty.
+    void openGapAt(unsigned index);
+    // The token table read by tokenAt, after m_tokens changed.
+    void updateTokenView();
+
+    static const Token s_zeroToken;
 
     struct LineMarker
     {
@@ -125,7 +146,16 @@ private:
     const char *m_sourceBegin = nullptr;
     const char *m_sourceEnd = nullptr;
     std::size_t m_sourceSize = 0;
+    // The tokens in index order with a gap of unused entries at m_gapStart,
+    // where the second halves of ">>" splits are inserted.
     std::vector<Token> *m_tokens;
+    const Token *m_tokenData = nullptr;
+    unsigned m_tokenCount = 0;
+    unsigned m_gapStart = 0;
+    unsigned m_gapSize = 0;
+    // Index before any split of each ">>" that was split, ascending.
+    std::vector<unsigned> m_splitTokens;
+    quint64 m_splitTokenMoves = 0;
     std::vector<Token> *m_comments;
     std::vector<unsigned> m_lineOffsets;
     std::vector<LineMarker> m_lineMarkers;

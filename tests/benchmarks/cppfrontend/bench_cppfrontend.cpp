@@ -613,10 +613,10 @@ int parseFigures(int runs, const QString &unitFile, const QByteArray &unitSource
                 static_cast<long long>(peak), static_cast<long long>(parsedRss),
                 static_cast<long long>(peak - treeHeap),
                 perByte(peak - treeHeap, generatedText.size()));
-    // Each ">>" that closes two template argument lists costs a pass over
-    // the unit's tokens and caches: the time grows faster than the text.
+    // A ">>" that closes two template argument lists must cost no more than
+    // "> >": both columns grow with the text alone.
     std::printf("%-12s %14s %14s\n", "text bytes", "\"> >\" ms", "\">>\" ms");
-    for (qint64 size : {250000, 500000, 1000000}) {
+    for (qint64 size : {250000, 500000, 1000000, 10000000}) {
         double ms[2] = {0, 0};
         for (bool shiftClosers : {false, true}) {
             const QByteArray text = client.preprocess(generatedFile,

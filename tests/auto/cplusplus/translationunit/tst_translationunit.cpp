@@ -12,8 +12,10 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <random>
 
 using namespace CPlusPlus;
 
@@ -102,6 +104,9 @@ private slots:
     void positions_data();
     void positions();
     void splitShiftRight();
+    void splitsInAnyOrder_data();
+    void splitsInAnyOrder();
+    void splitCostGrowsLinearly();
     void caretReport_data();
     void caretReport();
     void diagnosticClient();
@@ -217,8 +222,12 @@ void tst_TranslationUnit::braces()
     QList<unsigned> seen;
     for (unsigned i = 1; i < u.unit.tokenCount(); ++i) {
         const Token &token = u.unit.tokenAt(i);
-        if (token.kind == T_LBRACE)
+        if (token.kind == T_LBRACE) {
             seen << token.matchingBraceIndex;
+            QCOMPARE(u.unit.matchingBraceIndex(i), token.matchingBraceIndex);
+        } else {
+            QCOMPARE(u.unit.matchingBraceIndex(i), 0u);
+        }
     }
     QCOMPARE(seen, matches);
 }
@@ -371,10 +380,12 @@ void tst_TranslationUnit::splitShiftRight()
     QCOMPARE(u.position(3), QByteArray("1:5 main.cpp"));
     QCOMPARE(u.position(4), QByteArray("1:6 main.cpp"));
     QCOMPARE(u.tokenText(5), QByteArray("y"));
-    // The braces still name their partners.
-    QCOMPARE(u.unit.tokenAt(1).matchingBraceIndex, 6u);
+    // The braces still name their partners; the tokens keep the indices
+    // they had before the split.
+    QCOMPARE(u.unit.matchingBraceIndex(1), 6u);
     QCOMPARE(int(u.unit.tokenKind(6)), int(T_RBRACE));
-    QCOMPARE(u.unit.tokenAt(8).matchingBraceIndex, 10u);
+    QCOMPARE(u.unit.matchingBraceIndex(8), 10u);
+    QCOMPARE(u.unit.tokenAt(1).matchingBraceIndex, 5u);
 
     // Inside an expansion both halves keep a position of their own.
     QVERIFY(u.unit.splitShiftRight(7));
@@ -385,8 +396,128 @@ void tst_TranslationUnit::splitShiftRight()
     }
     QCOMPARE(u.position(7), QByteArray("5:7 main.cpp"));
     QCOMPARE(u.position(8), QByteArray("5:8 main.cpp"));
-    QCOMPARE(u.unit.tokenAt(9).matchingBraceIndex, 11u);
+    QCOMPARE(u.unit.matchingBraceIndex(9), 11u);
     QCOMPARE(int(u.unit.tokenKind(10)), int(T_EOF_SYMBOL));
+}
+
+// Splits in any order give the tokens and brace partners of inserting each
+// second half into a plain list.
+void tst_TranslationUnit::splitsInAnyOrder_data()
+{
+    QTest::addColumn<int>("seed");
+    QTest::newRow("reading-order") << 0;
+    QTest::newRow("reverse") << -1;
+    QTest::newRow("shuffled-1") << 1;
+    QTest::newRow("shuffled-2") << 2;
+}
+
+void tst_TranslationUnit::splitsInAnyOrder()
+{
+    QFETCH(int, seed);
+
+    QByteArray source;
+    for (int i = 0; i < 300; ++i)
+        source += i % 7 == 0 ? "{ a >> b { >> } " : i % 5 == 0 ? "} >> " : ">> x ";
+    Unit u(source);
+    u.unit.tokenize();
+    std::vector<Token> expected;
+    for (unsigned i = 0; i < u.unit.tokenCount(); ++i)
+        expected.push_back(u.unit.tokenAt(i));
+
+    std::vector<unsigned> shifts; // byte offsets, which do not move
+    for (const Token &token : expected) {
+        if (token.kind == T_GREATER_GREATER)
+            shifts.push_back(token.byteStart);
+    }
+    if (seed < 0)
+        std::reverse(shifts.begin(), shifts.end());
+    else if (seed > 0)
+        std::shuffle(shifts.begin(), shifts.end(), std::mt19937(unsigned(seed)));
+
+    auto indexOf = [&expected](unsigned byteStart) {
+        for (unsigned i = 0; i < expected.size(); ++i) {
+            if (expected[i].byteStart == byteStart)
+                return i;
+        }
+        return 0u;
+    };
+    // The unit grows by a gap share at times, so that the moves are checked
+    // across growths too.
+    for (unsigned byteStart : shifts) {
+        const unsigned index = indexOf(byteStart);
+        QVERIFY(u.unit.splitShiftRight(index));
+        Token first = expected[index];
+        first.kind = T_GREATER;
+        first.byteLength = first.utf16Length = 1;
+        Token second;
+        second.kind = T_GREATER;
+        second.byteLength = second.utf16Length = 1;
+        second.byteStart = first.byteStart + 1;
+        second.utf16Start = first.utf16Start + 1;
+        expected[index] = first;
+        expected.insert(expected.begin() + index + 1, second);
+    }
+
+    QCOMPARE(u.unit.tokenCount(), unsigned(expected.size()));
+    std::vector<unsigned> open;
+    std::vector<unsigned> partner(expected.size(), 0);
+    for (unsigned i = 1; i < expected.size(); ++i) {
+        if (expected[i].kind == T_LBRACE) {
+            open.push_back(i);
+        } else if (expected[i].kind == T_RBRACE && !open.empty()) {
+            partner[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    for (unsigned i : open)
+        partner[i] = unsigned(expected.size());
+    for (unsigned i = 0; i < expected.size(); ++i) {
+        const Token &token = u.unit.tokenAt(i);
+        QCOMPARE(int(token.kind), int(expected[i].kind));
+        QCOMPARE(token.byteStart, expected[i].byteStart);
+        QCOMPARE(token.byteLength, expected[i].byteLength);
+        QCOMPARE(token.utf16Start, expected[i].utf16Start);
+        QCOMPARE(u.unit.matchingBraceIndex(i), partner[i]);
+    }
+    QCOMPARE(int(u.unit.tokenKind(u.unit.tokenCount())), int(T_EOF_SYMBOL));
+}
+
+// Each split once cost a pass over the whole unit: ten times the splits
+// (and the text) took a hundred times the work.
+void tst_TranslationUnit::splitCostGrowsLinearly()
+{
+    auto parseWithSplits = [](int count, quint64 *moves, unsigned *tokens) {
+        QByteArray source = "# 1 \"main.cpp\"\n";
+        for (int i = 0; i < count; ++i)
+            source += "A<B<int>> x" + QByteArray::number(i) + "; void f" + QByteArray::number(i)
+                      + "() { g(); }\n";
+        Unit u(source);
+        RecordingClient client;
+        u.control.setDiagnosticClient(&client);
+        u.unit.setSkipFunctionBodies(true);
+        QVERIFY(u.unit.parse());
+        QVERIFY(client.diagnostics.empty());
+        // Both declarations of every line, the bodies skipped by their
+        // brace partners after the splits before them.
+        int declarations = 0;
+        for (DeclarationListAST *it = u.unit.ast()->asTranslationUnit()->declaration_list; it;
+             it = it->next) {
+            ++declarations;
+        }
+        QCOMPARE(declarations, 2 * count);
+        *moves = u.unit.splitTokenMoves();
+        qInfo("%d splits: %llu tokens moved", count, static_cast<unsigned long long>(*moves));
+        *tokens = u.unit.tokenCount();
+    };
+    quint64 smallMoves = 0, largeMoves = 0;
+    unsigned smallTokens = 0, largeTokens = 0;
+    parseWithSplits(2000, &smallMoves, &smallTokens);
+    parseWithSplits(20000, &largeMoves, &largeTokens);
+    // Besides the first and the end token, ten times the lines.
+    QCOMPARE(largeTokens - 2, 10 * (smallTokens - 2));
+    QVERIFY2(largeMoves < 30 * smallMoves,
+             qPrintable(QString::number(smallMoves) + " and " + QString::number(largeMoves)));
+    QVERIFY2(largeMoves < 8 * quint64(largeTokens), qPrintable(QString::number(largeMoves)));
 }
 
 void tst_TranslationUnit::caretReport_data()
