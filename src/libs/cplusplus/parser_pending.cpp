@@ -6,37 +6,7 @@
 
 namespace CPlusPlus {
 
-bool Parser::parseQtMethod(ExpressionAST *&)
-{
-    return false;
-}
-
 bool Parser::parseObjCExpression(ExpressionAST *&)
-{
-    return false;
-}
-
-bool Parser::parseQtPropertyDeclaration(DeclarationAST *&)
-{
-    return false;
-}
-
-bool Parser::parseQtEnumDeclaration(DeclarationAST *&)
-{
-    return false;
-}
-
-bool Parser::parseQtFlags(DeclarationAST *&)
-{
-    return false;
-}
-
-bool Parser::parseQtInterfaces(DeclarationAST *&)
-{
-    return false;
-}
-
-bool Parser::parseQtPrivateSlot(DeclarationAST *&)
 {
     return false;
 }

@@ -1,5 +1,5 @@
 // cppfe-corpus pp [-I FOLDER | -OPTION]... FILE...
-// cppfe-corpus parse [-I FOLDER | -OPTION]... FILE...
+// cppfe-corpus parse [--qt] [-I FOLDER | -OPTION]... FILE...
 //
 // Preprocesses each file as the code model would, its includes served by
 // nested runs from the compiler's include list (for the options given),
@@ -7,8 +7,8 @@
 // writes each file's marked-up text to standard output, includes that no
 // folder has to standard error.
 //
-// parse preprocesses each file alone, parses the text as C++11 (Qt and
-// Objective-C off) and writes "FILE<tab>errors<tab>warnings" a line; tree
+// parse preprocesses each file alone, parses the text as C++11 (Objective-C
+// off, the Qt words too unless --qt switches on all three Qt bits) and writes "FILE<tab>errors<tab>warnings" a line; tree
 // nodes whose token ranges are out of order and tokens whose positions do
 // not point at their spellings go to standard error and make the exit
 // status 1.
@@ -46,7 +46,7 @@ public:
 
 // Answers false when the tree's ranges are out of order or a token's
 // position is not where it is spelled.
-bool parseFile(const QString &path, const QByteArray &text)
+bool parseFile(const QString &path, const QByteArray &text, bool qt)
 {
     using namespace CPlusPlus;
     const QByteArray name = QFile::encodeName(path);
@@ -56,6 +56,9 @@ bool parseFile(const QString &path, const QByteArray &text)
     TranslationUnit unit(&control, control.stringLiteral(name.constData(), unsigned(name.size())));
     LanguageFeatures features;
     features.cxx11 = true;
+    features.qtMacros = qt;
+    features.qtPrivateMacros = qt;
+    features.qtKeywords = qt;
     unit.setLanguageFeatures(features);
     unit.setSource(text.constData(), std::size_t(text.size()));
     unit.tokenize();
@@ -88,7 +91,8 @@ int main(int argc, char **argv)
     QStringList arguments = app.arguments().mid(1);
     const QString mode = arguments.value(0);
     if ((mode != QLatin1String("pp") && mode != QLatin1String("parse")) || arguments.size() < 2) {
-        std::fprintf(stderr, "usage: cppfe-corpus pp|parse [-I FOLDER | -OPTION]... FILE...\n");
+        std::fprintf(stderr,
+                     "usage: cppfe-corpus pp|parse [--qt] [-I FOLDER | -OPTION]... FILE...\n");
         return 2;
     }
     arguments.removeFirst();
@@ -96,9 +100,12 @@ int main(int argc, char **argv)
 
     QStringList gccArguments;
     QStringList files;
+    bool qt = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        if (argument == QLatin1String("-I") && i + 1 < arguments.size()) {
+        if (parse && argument == QLatin1String("--qt")) {
+            qt = true;
+        } else if (argument == QLatin1String("-I") && i + 1 < arguments.size()) {
             gccArguments << argument << arguments.at(++i);
         } else if (argument.startsWith(QLatin1Char('-'))) {
             gccArguments << argument;
@@ -134,7 +141,7 @@ int main(int argc, char **argv)
         used = true;
         if (!parse)
             std::fwrite(result.constData(), 1, size_t(result.size()), stdout);
-        else if (!parseFile(path, result))
+        else if (!parseFile(path, result, qt))
             status = 1;
         std::fflush(stdout);
     }

@@ -3,7 +3,8 @@
 // compiler's own preprocessing attributes to that file equal ours. Parsed,
 // each sampled file's tree has ordered, nested token ranges, every token
 // that kept its place in the file points at its spelling there, and the
-// file has no more errors than parse-errors.tsv allows.
+// file has no more errors than parse-errors.tsv allows; parsed again with
+// the Qt words as grammar, a sampled Qt header may only have fewer.
 // VORTANE_CORPUS_ALL=1 takes every file of both trees instead of the sample.
 
 #include <cplusplus/control.h>
@@ -23,6 +24,8 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <initializer_list>
 
 using namespace CPlusPlus;
 
@@ -319,8 +322,12 @@ private slots:
     void sample();
     void parse_data() { sample_data(); }
     void parse();
+    void parseWithQtWords_data();
+    void parseWithQtWords();
 
 private:
+    void checkParse(const QString &path, const QStringList &options);
+
     QString m_driver;
     QHash<QString, int> m_errorBaseline;
     // Predefined macros whose numbers do not fit the 32 bits conditions
@@ -360,15 +367,25 @@ void tst_Corpus::initTestCase()
     }
 }
 
-void tst_Corpus::sample_data()
+namespace {
+
+// A "path" row for each sampled file of the trees.
+void addSampleRows(std::initializer_list<const char *> roots)
 {
     QTest::addColumn<QString>("path");
     const bool all = qEnvironmentVariableIntValue("VORTANE_CORPUS_ALL") != 0;
     const int perTree = all ? 0 : 20;
-    for (const char *root : {qtRoot, stdRoot}) {
+    for (const char *root : roots) {
         for (const QString &path : sampled(CorpusSupport::filesBelow(QLatin1String(root)), perTree))
             QTest::newRow(qPrintable(path.mid(int(qstrlen(root)) + 1))) << path;
     }
+}
+
+} // namespace
+
+void tst_Corpus::sample_data()
+{
+    addSampleRows({qtRoot, stdRoot});
 }
 
 void tst_Corpus::sample()
@@ -444,9 +461,27 @@ void tst_Corpus::sample()
 void tst_Corpus::parse()
 {
     QFETCH(QString, path);
+    checkParse(path, QStringList());
+}
+
+// The Qt tree's sample with the three Qt bits on, against the same baseline.
+void tst_Corpus::parseWithQtWords_data()
+{
+    addSampleRows({qtRoot});
+}
+
+void tst_Corpus::parseWithQtWords()
+{
+    QFETCH(QString, path);
+    checkParse(path, QStringList{QStringLiteral("--qt")});
+}
+
+void tst_Corpus::checkParse(const QString &path, const QStringList &options)
+{
     QString problem;
     QProcess driver;
-    const QStringList arguments = QStringList{"parse"} + argumentsFor(path) + QStringList{path};
+    const QStringList arguments = QStringList{"parse"} + options + argumentsFor(path)
+                                  + QStringList{path};
     QVERIFY2(runProcess(driver, m_driver, arguments, 60000, &problem),
              qPrintable(problem));
     const QByteArray driverErrors = driver.readAllStandardError();
@@ -466,7 +501,7 @@ void tst_Corpus::parse()
                             .arg(path)
                             .arg(errors)
                             .arg(allowed.value())));
-    if (errors < allowed.value())
+    if (errors < allowed.value() && options.isEmpty())
         qInfo("%s: %d errors, fewer than the baseline's %d: lower it", qPrintable(path), errors,
               allowed.value());
 }
