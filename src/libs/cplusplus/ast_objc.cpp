@@ -110,9 +110,10 @@ unsigned ObjCMethodDeclarationAST::firstToken() const
     return firstOf(method_prototype, function_body, semicolon_token);
 }
 
+// A definition's optional ";" comes before its body.
 unsigned ObjCMethodDeclarationAST::lastToken() const
 {
-    return lastOf(semicolon_token, function_body, method_prototype);
+    return lastOf(function_body, semicolon_token, method_prototype);
 }
 
 unsigned ObjCMethodPrototypeAST::firstToken() const

@@ -11,11 +11,6 @@ bool Parser::parseQtMethod(ExpressionAST *&)
     return false;
 }
 
-bool Parser::parseObjCExpression(ExpressionAST *&)
-{
-    return false;
-}
-
 bool Parser::parseQtPropertyDeclaration(DeclarationAST *&)
 {
     return false;
@@ -37,31 +32,6 @@ bool Parser::parseQtInterfaces(DeclarationAST *&)
 }
 
 bool Parser::parseQtPrivateSlot(DeclarationAST *&)
-{
-    return false;
-}
-
-bool Parser::parseObjCClassForwardDeclaration(DeclarationAST *&)
-{
-    return false;
-}
-
-bool Parser::parseObjCInterface(DeclarationAST *&, SpecifierListAST *)
-{
-    return false;
-}
-
-bool Parser::parseObjCProtocol(DeclarationAST *&, SpecifierListAST *)
-{
-    return false;
-}
-
-bool Parser::parseObjCImplementation(DeclarationAST *&)
-{
-    return false;
-}
-
-bool Parser::parseObjCPropertyDeclaration(DeclarationAST *&, SpecifierListAST *)
 {
     return false;
 }
