@@ -36,11 +36,20 @@ bool isParameterQualifier(int word)
     }
 }
 
+// A node that holds no token (a name whose identifier was missing, an
+// argument without a value) is left out: its range would be taken for one
+// that ends at the first token.
+template<typename T>
+T *withTokens(T *node)
+{
+    return node && node->firstToken() ? node : nullptr;
+}
+
 SimpleNameAST *matchSimpleName(Parser &parser, MemoryPool *pool)
 {
     SimpleNameAST *name = new (pool) SimpleNameAST;
     parser.match(T_IDENTIFIER, &name->identifier_token);
-    return name;
+    return withTokens(name);
 }
 
 // Appends a name for each further «, identifier».
@@ -104,6 +113,8 @@ void parseMembersToEnd(Parser &parser, MemoryPool *pool, DeclarationListAST **ta
 
 ObjCSelectorAST *selectorOf(MemoryPool *pool, ObjCSelectorArgumentAST *argument)
 {
+    if (!withTokens(argument))
+        return nullptr;
     ObjCSelectorAST *selector = new (pool) ObjCSelectorAST;
     selector->selector_argument_list = new (pool) ObjCSelectorArgumentListAST(argument);
     return selector;
@@ -331,7 +342,7 @@ bool Parser::parseObjCMethodDefinitionList(DeclarationListAST *&node)
                     property->assign_token = consumeToken();
                     match(T_IDENTIFIER, &property->alias_identifier_token);
                 }
-                append(properties, property);
+                append(properties, withTokens(property));
                 if (LA() != T_COMMA)
                     break;
                 consumeToken();
@@ -396,7 +407,7 @@ bool Parser::parseObjCMethodPrototype(ObjCMethodPrototypeAST *&node)
         ObjCMessageArgumentDeclarationAST *declaration = nullptr;
         while (parseObjCKeywordDeclaration(argument, declaration)) {
             append(selectorTail, argument);
-            append(argumentTail, declaration);
+            append(argumentTail, withTokens(declaration));
             argument = nullptr;
             declaration = nullptr;
         }
@@ -638,6 +649,8 @@ bool Parser::parseObjCMessageArguments(ObjCSelectorAST *&selector,
         parseAssignmentExpression(comma->right_expression);
         last->parameter_value_expression = comma;
     }
+    for (ObjCMessageArgumentListAST *it = arguments; it; it = it->next)
+        it->value = withTokens(it->value);
     return true;
 }
 
@@ -678,9 +691,10 @@ bool Parser::parseObjCSelectorExpression(ExpressionAST *&node)
     match(T_LPAREN, &ast->open_paren_token);
     ObjCSelectorArgumentAST *first = new (pool) ObjCSelectorArgumentAST;
     match(T_IDENTIFIER, &first->name_token);
-    ObjCSelectorAST *selector = selectorOf(pool, first);
-    if (LA() == T_COLON) {
+    if (LA() == T_COLON)
         first->colon_token = consumeToken();
+    ObjCSelectorAST *selector = selectorOf(pool, first);
+    if (first->colon_token) {
         ObjCSelectorArgumentListAST **tail = &selector->selector_argument_list->next;
         while (LA() == T_IDENTIFIER && LA(2) == T_COLON) {
             ObjCSelectorArgumentAST *argument = new (pool) ObjCSelectorArgumentAST;

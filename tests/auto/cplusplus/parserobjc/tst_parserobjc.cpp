@@ -73,6 +73,8 @@ private slots:
     void membersWithoutNodesKeepTheirElements();
     void bracketNeedsTheObjectiveCBit_data();
     void bracketNeedsTheObjectiveCBit();
+    void deepNesting_data();
+    void deepNesting();
 };
 
 // data/<case>.mm holds a translation unit; <case>.expected its tree and the
@@ -228,6 +230,40 @@ void tst_ParserObjC::bracketNeedsTheObjectiveCBit()
     QCOMPARE(parsed && ast && ast->asObjCMessageExpression(), message);
     if (message)
         QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.join('\n')));
+}
+
+void tst_ParserObjC::deepNesting_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("messages");
+    const int n = 100000;
+    const int statement = TranslationUnit::OneStatement;
+    // The expression depth limit is quiet, and a failed message expression
+    // reports nothing of its own.
+    QTest::newRow("messages")
+        << QByteArray("[").repeated(n) + "a" + QByteArray(" b]").repeated(n) + ";" << statement
+        << 0;
+    QTest::newRow("synchronized")
+        << QByteArray("@synchronized (a) ").repeated(n) + ";" << statement << 1;
+    QTest::newRow("try")
+        << QByteArray("@try { ").repeated(n) + QByteArray("} ").repeated(n) << statement << 0;
+    QTest::newRow("selectors")
+        << "@interface A - (void)" + QByteArray("a:(int)x ").repeated(n) + "; @end"
+        << int(TranslationUnit::WholeUnit) << 0;
+}
+
+// Far past the nesting limits the parse ends without exhausting the stack.
+void tst_ParserObjC::deepNesting()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, target);
+    QFETCH(int, messages);
+    Unit u(source);
+    u.unit.parse(TranslationUnit::ParseTarget(target));
+    QVERIFY2(u.diagnostics.messages.size() == messages,
+             qPrintable(QString::number(u.diagnostics.messages.size()) + '\n'
+                        + u.diagnostics.messages.mid(0, 8).join('\n')));
 }
 
 QTEST_GUILESS_MAIN(tst_ParserObjC)
