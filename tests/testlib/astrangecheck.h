@@ -16,9 +16,10 @@ namespace TestLib {
 // Nodes without tokens (0/0) are allowed anywhere, and so are the second
 // readings of ambiguous text, which span the first one's tokens again (a
 // function declarator's initializer, an expression-or-declaration's
-// declaration), and a function's try block, which starts before the
-// function's constructor initializer. `faults` names the first few
-// offending nodes by their ranges and start positions.
+// declaration), a function's try block, which starts before the
+// function's constructor initializer, and an Objective-C keyword selector,
+// whose parts lie between the arguments that follow it. `faults` names the
+// first few offending nodes by their ranges and start positions.
 class AstRangeCheck : public CPlusPlus::ASTVisitor
 {
 public:
@@ -78,6 +79,10 @@ private:
                 return function->function_body;
             }
         }
+        if (CPlusPlus::ObjCMessageExpressionAST *message = ast->asObjCMessageExpression())
+            return message->selector;
+        if (CPlusPlus::ObjCMethodPrototypeAST *method = ast->asObjCMethodPrototype())
+            return method->selector;
         return nullptr;
     }
 

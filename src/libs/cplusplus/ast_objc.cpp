@@ -1,6 +1,8 @@
 #include "ast.h"
 #include "astranges_p.h"
 
+#include <algorithm>
+
 // Token ranges of the Objective-C nodes.
 
 namespace CPlusPlus {
@@ -99,10 +101,13 @@ unsigned ObjCMessageExpressionAST::firstToken() const
                    close_bracket_token);
 }
 
+// The selector's parts lie between the arguments; without its last argument
+// the selector ends after them.
 unsigned ObjCMessageExpressionAST::lastToken() const
 {
-    return lastOf(close_bracket_token, argument_list, selector, receiver_expression,
-                  open_bracket_token);
+    return std::max(lastOf(close_bracket_token, argument_list, selector, receiver_expression,
+                           open_bracket_token),
+                    endOf(selector));
 }
 
 unsigned ObjCMethodDeclarationAST::firstToken() const
@@ -110,9 +115,10 @@ unsigned ObjCMethodDeclarationAST::firstToken() const
     return firstOf(method_prototype, function_body, semicolon_token);
 }
 
+// A definition's optional ";" comes before its body.
 unsigned ObjCMethodDeclarationAST::lastToken() const
 {
-    return lastOf(semicolon_token, function_body, method_prototype);
+    return lastOf(function_body, semicolon_token, method_prototype);
 }
 
 unsigned ObjCMethodPrototypeAST::firstToken() const
@@ -121,10 +127,12 @@ unsigned ObjCMethodPrototypeAST::firstToken() const
                    attribute_list);
 }
 
+// As for a message expression, the selector may end after the arguments.
 unsigned ObjCMethodPrototypeAST::lastToken() const
 {
-    return lastOf(attribute_list, ellipsis_token, argument_list, selector, type_name,
-                  method_type_token);
+    return std::max(lastOf(attribute_list, ellipsis_token, argument_list, selector, type_name,
+                           method_type_token),
+                    endOf(selector));
 }
 
 unsigned ObjCPropertyAttributeAST::firstToken() const

@@ -155,6 +155,7 @@ public:
                                   ObjCMessageArgumentAST *&argument);
     bool parseObjCSelectorExpression(ExpressionAST *&node);
     bool parseObjCStringLiteral(ExpressionAST *&node);
+    bool parseObjCStatement(StatementAST *&node);
 
     // Names and templates.
     bool parseName(NameAST *&node, bool acceptTemplateId = true);

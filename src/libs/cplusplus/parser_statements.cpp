@@ -60,11 +60,10 @@ bool Parser::parseStatement(StatementAST *&node, bool blockLabeledStatement)
             return false;
         return parseLabeledStatement(node);
 
-    // The Objective-C statements come with the Objective-C rules.
     case T_AT_SYNCHRONIZED:
     case T_AT_THROW:
     case T_AT_TRY:
-        return false;
+        return parseObjCStatement(node);
 
     case T_EMIT:
     case T_Q_EMIT: {
