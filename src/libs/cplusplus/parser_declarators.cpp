@@ -53,6 +53,10 @@ bool Parser::parsePtrOperator(PtrOperatorListAST *&node)
     if (LA() == T_AMPER || (languageFeatures.cxx11 && LA() == T_AMPER_AMPER)) {
         ReferenceAST *ast = new (pool) ReferenceAST;
         ast->reference_token = consumeToken();
+        // «T &__restrict p»: GNU's restrict lexes as volatile and leaves the
+        // reference's meaning alone; the node has no place for it.
+        while (LA() == T_VOLATILE)
+            consumeToken();
         node = new (pool) PtrOperatorListAST(ast);
         return true;
     }

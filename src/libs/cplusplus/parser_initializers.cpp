@@ -83,7 +83,7 @@ bool Parser::parseInitializerClauseCxx11(ExpressionAST *&node)
 bool Parser::parseInitializerClause(ExpressionAST *&node)
 {
     if (LA() != T_LBRACE)
-        return parseAssignmentExpression(node);
+        return parseAssignmentExpression(node) || parseDesignatedInitializer(node);
     NestingGuard guard(this);
     ArrayInitializerAST *ast = new (pool) ArrayInitializerAST;
     if (guard.exceeded()) {
