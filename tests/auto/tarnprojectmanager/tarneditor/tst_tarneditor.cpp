@@ -4,6 +4,9 @@
 #include <tarntools/engine.h>
 #include <testlib/requiretool.h>
 
+#include <core/actionmanager/actioncontainer.h>
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
 #include <core/editormanager/editormanager.h>
 #include <core/find/searchresulttreemodel.h>
 #include <core/find/searchresulttreeview.h>
@@ -12,6 +15,8 @@
 #include <texteditor/texteditorsettings.h>
 #include <utils/itemviews.h>
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -101,6 +106,7 @@ private slots:
     void marksInsideEditedText();
     void jumpFromOutline();
     void findUsages();
+    void contextMenu();
 
 private:
     bool reparse();
@@ -469,6 +475,46 @@ void tst_TarnEditor::findUsages()
     m_results->clearContents();
     widget->onFindUsages();
     QVERIFY(shownHits().isEmpty());
+}
+
+// The actions of the menu a right click shows, "-" for separators.
+static QStringList contextMenuOf(EditorWidget *widget)
+{
+    QStringList shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, widget, [&] {
+        QMenu *popup = widget->findChild<QMenu *>();
+        if (!popup || !popup->isVisible())
+            return;
+        poll.stop();
+        for (QAction *action : popup->actions())
+            shown << (action->isSeparator() ? QString("-") : action->text());
+        popup->close();
+    });
+    poll.start(10);
+    const QPoint pos(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(widget->viewport(), &event);
+    return shown;
+}
+
+void tst_TarnEditor::contextMenu()
+{
+    EditorWidget *widget = open(root() + "/TARN");
+    QVERIFY(widget);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget));
+    // Without the plugin's menu only the standard part shows; nothing of
+    // it is registered here.
+    QCOMPARE(contextMenuOf(widget), QStringList{"-"});
+    QVERIFY(widget->findChildren<QMenu *>().isEmpty());
+
+    Core::ActionContainer *menu = Core::ActionManager::createMenu("Tarn.ContextMenu");
+    Core::Command *follow = Core::ActionManager::command("TextEditor.FollowSymbolUnderCursor");
+    QVERIFY(follow);
+    menu->addAction(follow);
+    QCOMPARE(contextMenuOf(widget), (QStringList{follow->action()->text(), "-"}));
+    QVERIFY(widget->findChildren<QMenu *>().isEmpty());
 }
 
 QTEST_MAIN(tst_TarnEditor)
