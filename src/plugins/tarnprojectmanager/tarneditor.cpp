@@ -257,6 +257,11 @@ TextEditor::TextEditorWidget::Link EditorWidget::linkAt(const QTextCursor &curso
         if (row == 0) {
             row = 1;
             col = 0;
+        } else if (file == m_outline->fileName()) {
+            const int pos = clampedPosition(document(), row, col);
+            const QTextBlock block = document()->findBlock(pos);
+            row = block.blockNumber() + 1;
+            col = pos - block.position();
         }
         Link link;
         link.begin = start.position();

@@ -101,7 +101,8 @@ private slots:
     void opened();
     void followSymbol_data();
     void followSymbol();
-    void declarationWithoutRow();
+    void declarationPlace_data();
+    void declarationPlace();
     void usageMarks();
     void marksInsideEditedText();
     void jumpFromOutline();
@@ -335,9 +336,26 @@ void tst_TarnEditor::followSymbol()
     QVERIFY(link.begin <= pos && pos <= link.end);
 }
 
-void tst_TarnEditor::declarationWithoutRow()
+void tst_TarnEditor::declarationPlace_data()
+{
+    QTest::addColumn<int>("row"); // set as the declaration's "#row" and "#col"
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+
+    QTest::newRow("without-a-row") << 0 << 6 << 1 << 0;
+    QTest::newRow("past-the-end") << 99 << 50 << 13 << 0; // the empty last line
+    QTest::newRow("past-the-line-end") << 2 << 90 << 2 << 27;
+}
+
+// The engine's place of Color changed, as an older parse may have it.
+void tst_TarnEditor::declarationPlace()
 {
     VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(int, line);
+    QFETCH(int, column);
     EditorWidget *widget = open(root() + "/TARN");
     QVERIFY(widget);
     tarn::Engine *engine = widget->outline()->engine();
@@ -348,16 +366,18 @@ void tst_TarnEditor::declarationWithoutRow()
     lua_getglobal(L, "#refs");
     lua_rawgeti(L, -1, decls.first());
     QVERIFY(lua_istable(L, -1));
-    lua_pushinteger(L, 0);
+    lua_pushinteger(L, row);
     lua_setfield(L, -2, "#row");
+    lua_pushinteger(L, col);
+    lua_setfield(L, -2, "#col");
     lua_pop(L, 2);
 
     QTextCursor cursor(widget->document());
     cursor.setPosition(positionOf(widget->document(), "Color", 2));
     const Link link = widget->linkAt(cursor);
     QCOMPARE(link.fileName, root() + "/TARN");
-    QCOMPARE(link.line, 1);
-    QCOMPARE(link.column, 0);
+    QCOMPARE(link.line, line);
+    QCOMPARE(link.column, column);
 }
 
 void tst_TarnEditor::usageMarks()
