@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QTextBlock>
 
 #include <algorithm>

@@ -6,11 +6,9 @@
 #include <utils/fileutils.h>
 
 #include <QByteArrayList>
-#include <QPointer>
 
 #include <map>
 #include <set>
-#include <utility>
 
 namespace Utils { class TreeViewComboBox; }
 namespace tarn { class EditorOutline; }
