@@ -4,6 +4,7 @@
 #include "tarnbuildstep.h"
 #include "tarncleanstep.h"
 #include "tarndeployconfigurationfactory.h"
+#include "tarneditor.h"
 #include "tarninstallstep.h"
 #include "tarnmanager.h"
 #include "tarnproject.h"
@@ -76,6 +77,7 @@ bool TarnProjectManagerPlugin::initialize(const QStringList &arguments, QString 
     TextEditor::TextEditorSettings::registerMimeTypeForLanguageId(TARN_FILE_MIME_TYPE,
                                                                   LANGUAGE_TARN);
 
+    addAutoReleasedObject(new EditorFactory);
     addAutoReleasedObject(new TarnManager);
     addAutoReleasedObject(new TarnBuildConfigurationFactory);
     addAutoReleasedObject(new TarnBuildStepFactory);
@@ -140,6 +142,18 @@ bool TarnProjectManagerPlugin::initialize(const QStringList &arguments, QString 
     m_buildSubproject = parameterAction(tr("Build Subproject"), tr("Build Subproject \"%1\""));
     add(m_buildSubproject, &P::buildSubproject, "Tarn.BuildSubproduct", globalContext, mbuild,
         buildGroup, tr("Ctrl+Shift+B"), true);
+
+    Core::ActionContainer *contextMenu = ActionManager::createMenu("Tarn.ContextMenu");
+    contextMenu->addAction(ActionManager::command("TextEditor.FollowSymbolUnderCursor"));
+    m_findUsages = new QAction(tr("Find Usages"), this);
+    connect(m_findUsages, &QAction::triggered, this, &TarnProjectManagerPlugin::onFindUsages);
+    Command *findUsages = ActionManager::registerAction(m_findUsages, "Tarn.FindUsages",
+                                                        Core::Context("Tarn.Editor"));
+    findUsages->setKeySequence(QKeySequence(tr("Ctrl+Shift+U")));
+    contextMenu->addAction(findUsages);
+    contextMenu->addSeparator();
+    contextMenu->addAction(ActionManager::command("TextEditor.AutoIndentSelection"));
+    contextMenu->addAction(ActionManager::command("TextEditor.UnCommentSelection"));
 
     connect(ProjectTree::instance(), &ProjectTree::currentNodeChanged,
             this, &TarnProjectManagerPlugin::nodeSelectionChanged);
@@ -377,6 +391,13 @@ void TarnProjectManagerPlugin::reparseProject(TarnProject *project)
 {
     if (project)
         project->parseActiveBuildConfiguration();
+}
+
+void TarnProjectManagerPlugin::onFindUsages()
+{
+    Core::IEditor *editor = Core::EditorManager::currentEditor();
+    if (auto widget = qobject_cast<EditorWidget *>(editor ? editor->widget() : nullptr))
+        widget->onFindUsages();
 }
 
 void TarnProjectManagerPlugin::buildSingleFile(TarnProject *project, const QString &file)

@@ -49,6 +49,7 @@ private slots:
     void reparseSelectedProject();
     void reparseCurrentProject();
     void reparseProject(TarnProject *project);
+    void onFindUsages();
 
 private:
     void updateContextActions();
@@ -66,6 +67,7 @@ private:
     QAction *m_buildFileCtx = nullptr;
     QAction *m_buildProductCtx = nullptr;
     QAction *m_buildSubprojectCtx = nullptr;
+    QAction *m_findUsages = nullptr;
     Utils::ParameterAction *m_buildFile = nullptr;
     Utils::ParameterAction *m_buildProduct = nullptr;
     Utils::ParameterAction *m_buildSubproject = nullptr;

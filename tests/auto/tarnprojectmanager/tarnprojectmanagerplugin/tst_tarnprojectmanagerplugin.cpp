@@ -66,6 +66,7 @@ struct Look
 {
     QString failure;
     QMap<QString, CommandLook> commands;
+    QStringList editorMenu; // command ids, "-" for a separator
     QMap<QString, QStringList> states; // one line per Build menu entry
     QMap<QString, QStringList> queued;
     QString actionsOfProduct;
@@ -224,7 +225,7 @@ Look lookAtPlugin(const QString &root, const QString &shots)
     Look look;
     for (const char *id : {"Tarn.Reparse", "Tarn.ReparseCtx", "Tarn.BuildFile", "Tarn.BuildFileCtx",
                            "Tarn.BuildProduct", "Tarn.BuildProductCtx", "Tarn.BuildSubproduct",
-                           "Tarn.BuildSubprojectCtx"}) {
+                           "Tarn.BuildSubprojectCtx", "Tarn.FindUsages"}) {
         CommandLook command;
         if (Core::Command *c = Core::ActionManager::command(id)) {
             command.registered = true;
@@ -235,6 +236,18 @@ Look lookAtPlugin(const QString &root, const QString &shots)
         look.commands.insert(id, command);
     }
     look.states.insert("start", menuStates());
+    if (Core::ActionContainer *menu = Core::ActionManager::actionContainer("Tarn.ContextMenu")) {
+        for (QAction *action : menu->menu()->actions()) {
+            QString shown = action->isSeparator() ? "-" : "?";
+            for (const char *id : {"TextEditor.FollowSymbolUnderCursor", "Tarn.FindUsages",
+                                   "TextEditor.AutoIndentSelection",
+                                   "TextEditor.UnCommentSelection"}) {
+                if (Core::Command *c = Core::ActionManager::command(id); c && c->action() == action)
+                    shown = id;
+            }
+            look.editorMenu << shown;
+        }
+    }
 
     Kit *kit = TarnProjectTest::defaultKitWithGcc();
     if (!kit) {
@@ -381,6 +394,7 @@ private slots:
     void initTestCase();
     void commands_data();
     void commands();
+    void editorContextMenu();
     void buildMenu_data();
     void buildMenu();
     void queued_data();
@@ -461,6 +475,8 @@ void tst_TarnProjectManagerPlugin::commands_data()
     QTest::newRow("subproject") << "Tarn.BuildSubproduct" << "Ctrl+Shift+B" << "Build Subproject"
                                 << "Build Subproject";
     QTest::newRow("subproject-ctx") << "Tarn.BuildSubprojectCtx" << "" << "Build" << "Build";
+    QTest::newRow("find-usages") << "Tarn.FindUsages" << "Ctrl+Shift+U" << "Find Usages"
+                                 << "Find Usages";
 }
 
 // As registered, before any project opened.
@@ -476,6 +492,13 @@ void tst_TarnProjectManagerPlugin::commands()
     // A command without a description of its own is listed by its text.
     QCOMPARE(command.description.isEmpty() ? command.text : command.description, description);
     QCOMPARE(command.text, text);
+}
+
+void tst_TarnProjectManagerPlugin::editorContextMenu()
+{
+    QCOMPARE(theLook().editorMenu,
+             (QStringList{"TextEditor.FollowSymbolUnderCursor", "Tarn.FindUsages", "-",
+                          "TextEditor.AutoIndentSelection", "TextEditor.UnCommentSelection"}));
 }
 
 void tst_TarnProjectManagerPlugin::buildMenu_data()
