@@ -530,7 +530,12 @@ void tst_RoridarerEdada::transitionBlend()
     transition.setStartImage(start);
     transition.setEndImage(end);
     transition.setDuration(duration);
-    transition.setStartTime(QTime::currentTime().addMSecs(startOffsetMs));
+    const QTime now = QTime::currentTime();
+    const QTime startTime = now.addMSecs(startOffsetMs);
+    // The start time is a time of day: near midnight the offset wraps round.
+    if ((startOffsetMs > 0) != (startTime > now) || (startOffsetMs < 0) != (startTime < now))
+        QSKIP("the offset passes midnight");
+    transition.setStartTime(startTime);
 
     const QImage target = render([&](QPainter *p) {
         QStyleOption option;
