@@ -8,10 +8,10 @@
 // folder has to standard error.
 //
 // parse preprocesses each file alone, parses the text as C++11 (Objective-C
-// off, the Qt words too unless --qt switches on all three Qt bits) and writes "FILE<tab>errors<tab>warnings" a line; tree
-// nodes whose token ranges are out of order and tokens whose positions do
-// not point at their spellings go to standard error and make the exit
-// status 1.
+// off, the Qt words too unless --qt switches on all three Qt bits) and
+// writes "FILE<tab>errors<tab>warnings" a line; tree nodes whose token ranges
+// are out of order and tokens whose positions do not point at their
+// spellings go to standard error and make the exit status 1.
 
 #include "corpusclient.h"
 #include "positioncheck.h"

@@ -9,6 +9,7 @@
 #include <testlib/astrangecheck.h>
 #include <testlib/diagnosticrecorder.h>
 #include <testlib/goldenfile.h>
+#include <testlib/parsergolden.h>
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -300,10 +301,7 @@ void tst_Parser::splitForgetsEntriesPastIt()
 // messages of the parse.
 void tst_Parser::golden_data()
 {
-    QTest::addColumn<QString>("name");
-    const QStringList cases = QDir(QStringLiteral(DATA_DIR)).entryList({"*.cpp"}, QDir::Files);
-    for (const QString &file : cases)
-        QTest::newRow(file.toUtf8().constData()) << QFileInfo(file).completeBaseName();
+    TestLib::addParserGoldenRows(QStringLiteral(DATA_DIR), QStringLiteral("cpp"));
 }
 
 void tst_Parser::golden()
@@ -320,14 +318,7 @@ void tst_Parser::golden()
     Unit u(text, features);
     const bool parsed = u.unit.parse(words.contains("unit") ? TranslationUnit::WholeUnit
                                                             : TranslationUnit::OneExpression);
-    QByteArray actual = TestLib::AstDumper::dump(u.unit.ast(), &u.unit);
-    actual += parsed ? "parsed\n" : "not parsed\n";
-    for (const QString &message : u.diagnostics.messages)
-        actual += message.toUtf8() + '\n';
-    TESTLIB_COMPARE_GOLDEN(actual, base + ".expected");
-
-    const QByteArray faults = TestLib::AstRangeCheck::check(u.unit.ast(), &u.unit);
-    QVERIFY2(faults.isEmpty(), faults.constData());
+    TESTLIB_COMPARE_PARSE(&u.unit, parsed, u.diagnostics.messages, base);
 }
 
 void tst_Parser::grouping_data()

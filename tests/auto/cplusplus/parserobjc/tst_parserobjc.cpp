@@ -8,6 +8,7 @@
 #include <testlib/astrangecheck.h>
 #include <testlib/diagnosticrecorder.h>
 #include <testlib/goldenfile.h>
+#include <testlib/parsergolden.h>
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -81,10 +82,7 @@ private slots:
 // messages of the parse.
 void tst_ParserObjC::golden_data()
 {
-    QTest::addColumn<QString>("name");
-    const QStringList cases = QDir(QStringLiteral(DATA_DIR)).entryList({"*.mm"}, QDir::Files);
-    for (const QString &file : cases)
-        QTest::newRow(file.toUtf8().constData()) << QFileInfo(file).completeBaseName();
+    TestLib::addParserGoldenRows(QStringLiteral(DATA_DIR), QStringLiteral("mm"));
 }
 
 void tst_ParserObjC::golden()
@@ -95,14 +93,7 @@ void tst_ParserObjC::golden()
     QVERIFY(source.open(QIODevice::ReadOnly));
     Unit u(source.readAll());
     const bool parsed = u.unit.parse(TranslationUnit::WholeUnit);
-    QByteArray actual = TestLib::AstDumper::dump(u.unit.ast(), &u.unit);
-    actual += parsed ? "parsed\n" : "not parsed\n";
-    for (const QString &message : u.diagnostics.messages)
-        actual += message.toUtf8() + '\n';
-    TESTLIB_COMPARE_GOLDEN(actual, base + ".expected");
-
-    const QByteArray faults = TestLib::AstRangeCheck::check(u.unit.ast(), &u.unit);
-    QVERIFY2(faults.isEmpty(), faults.constData());
+    TESTLIB_COMPARE_PARSE(&u.unit, parsed, u.diagnostics.messages, base);
 }
 
 // The messages of the Objective-C rules, whole, in the order reported. Where

@@ -7,6 +7,7 @@
 #include <testlib/astrangecheck.h>
 #include <testlib/diagnosticrecorder.h>
 #include <testlib/goldenfile.h>
+#include <testlib/parsergolden.h>
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -76,10 +77,7 @@ private slots:
 // messages of the parse.
 void tst_ParserQt::golden_data()
 {
-    QTest::addColumn<QString>("name");
-    const QStringList cases = QDir(QStringLiteral(DATA_DIR)).entryList({"*.cpp"}, QDir::Files);
-    for (const QString &file : cases)
-        QTest::newRow(file.toUtf8().constData()) << QFileInfo(file).completeBaseName();
+    TestLib::addParserGoldenRows(QStringLiteral(DATA_DIR), QStringLiteral("cpp"));
 }
 
 void tst_ParserQt::golden()
@@ -90,14 +88,7 @@ void tst_ParserQt::golden()
     QVERIFY(source.open(QIODevice::ReadOnly));
     Unit u(source.readAll());
     const bool parsed = u.unit.parse(TranslationUnit::WholeUnit);
-    QByteArray actual = u.dump();
-    actual += parsed ? "parsed\n" : "not parsed\n";
-    for (const QString &message : u.diagnostics.messages)
-        actual += message.toUtf8() + '\n';
-    TESTLIB_COMPARE_GOLDEN(actual, base + ".expected");
-
-    const QByteArray faults = u.rangeFaults();
-    QVERIFY2(faults.isEmpty(), faults.constData());
+    TESTLIB_COMPARE_PARSE(&u.unit, parsed, u.diagnostics.messages, base);
 }
 
 // Every message of a unit, and how many members its first class keeps.
