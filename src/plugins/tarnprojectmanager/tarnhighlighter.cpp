@@ -153,7 +153,43 @@ private:
     QVector<int> m_offsets; // empty while one character is one unit
 };
 
+// Enough for the lines one edit rehighlights at once, small beside the
+// document itself.
+const int lexedCacheLimit = 1 << 15;
+
 } // namespace
+
+// The tokens of text as the highlighter needs them, with positions in it.
+// They depend on the text alone, so lines whose carried state changes are
+// not lexed again.
+QVector<Highlighter::LexedToken> Highlighter::lex(const QString &text)
+{
+    QVector<LexedToken> lexed;
+    // The lexer skips a byte-order mark without counting it.
+    const int skipped = !text.isEmpty() && text.at(0) == QChar(0xFEFF) ? 1 : 0;
+    const PositionMap map(text, 0);
+    tarn::Lexer lexer;
+    const QList<tarn::Token> tokens = lexer.tokens(text.toUtf8(), QString());
+    lexed.reserve(tokens.size());
+    int previousEnd = 0; // in characters after the skipped ones
+    for (const tarn::Token &token : tokens) {
+        const int column = int(token.loc >> 19) - 1;
+        const int first = previousEnd + ((column - previousEnd) % columnWrap + columnWrap) % columnWrap;
+        const int count = token.val.size() == token.len ? token.len : codePointCount(token.val);
+        previousEnd = first + count;
+        LexedToken item;
+        item.kind = token.type;
+        item.position = map.position(first + skipped);
+        item.length = map.position(first + skipped + count) - item.position;
+        item.first = token.val.isEmpty() ? QChar() : QChar(uchar(token.val.at(0)));
+        if (token.type == Tok_String)
+            item.openString = isOpenString(token.val);
+        else if (token.type == Tok_CommentStart)
+            item.comment = QString::fromUtf8(token.val);
+        lexed.append(item);
+    }
+    return lexed;
+}
 
 Highlighter::Highlighter(QTextDocument *parent)
     : TextEditor::SyntaxHighlighter(parent)
@@ -217,27 +253,23 @@ void Highlighter::highlightBlock(const QString &text)
     TextEditor::Parentheses parentheses;
     parentheses.reserve(20);
 
-    // The lexer skips a byte-order mark without counting it.
-    const int skipped = start < text.size() && text.at(start) == QChar(0xFEFF) ? 1 : 0;
-    const PositionMap map(text, start);
-    tarn::Lexer lexer;
-    const QList<tarn::Token> tokens = lexer.tokens(QStringView(text).mid(start).toUtf8(), QString());
-    int previousEnd = 0; // in characters after the skipped ones
-    for (const tarn::Token &token : tokens) {
-        const int column = int(token.loc >> 19) - 1;
-        const int first = previousEnd + ((column - previousEnd) % columnWrap + columnWrap) % columnWrap;
-        const int count = token.val.size() == token.len ? token.len : codePointCount(token.val);
-        previousEnd = first + count;
-        const int p = map.position(first + skipped);
-        const int n = map.position(first + skipped + count) - p;
-
-        const int kind = token.type;
+    const QString rest = text.mid(start);
+    auto cached = m_lexed.constFind(rest);
+    if (cached == m_lexed.constEnd()) {
+        if (m_lexed.size() >= lexedCacheLimit)
+            m_lexed.clear();
+        cached = m_lexed.insert(rest, lex(rest));
+    }
+    for (const LexedToken &token : cached.value()) {
+        const int p = start + token.position;
+        const int n = token.length;
+        const int kind = token.kind;
         Category category = CategoryCount;
         switch (kind) {
         case Tok_CommentStart: {
             category = Comment;
             int pos = 0;
-            level = countCommentNesting(QString::fromUtf8(token.val), pos, level);
+            level = countCommentNesting(token.comment, pos, level);
             break;
         }
         case Tok_Hash:
@@ -245,7 +277,7 @@ void Highlighter::highlightBlock(const QString &text)
             break;
         case Tok_String:
             category = String;
-            if (isOpenString(token.val))
+            if (token.openString)
                 stringOpen = 1;
             break;
         case Tok_Integer:
@@ -266,7 +298,7 @@ void Highlighter::highlightBlock(const QString &text)
                 category = Keyword;
             } else if (kind >= Tok_FirstOperator && kind <= Tok_LastOperator) {
                 category = Operator;
-                const QChar chr = token.val.isEmpty() ? QChar() : QChar(uchar(token.val.at(0)));
+                const QChar chr = token.first;
                 if (kind == Tok_LParen || kind == Tok_LBrack || kind == Tok_LBrace)
                     parentheses.append(TextEditor::Parenthesis(TextEditor::Parenthesis::Opened, chr, p));
                 else if (kind == Tok_RParen || kind == Tok_RBrack || kind == Tok_RBrace)

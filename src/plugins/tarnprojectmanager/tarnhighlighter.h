@@ -2,7 +2,9 @@
 
 #include <texteditor/syntaxhighlighter.h>
 
+#include <QHash>
 #include <QTextCharFormat>
+#include <QVector>
 
 namespace TarnProjectManager {
 
@@ -24,7 +26,19 @@ private:
     enum Category { Number, String, Keyword, Symbol, Identifier, Operator, Path, Comment,
                     CategoryCount };
 
+    struct LexedToken
+    {
+        int kind = 0;
+        int position = 0;
+        int length = 0;
+        QChar first;
+        bool openString = false;
+        QString comment; // the text of a comment token
+    };
+    static QVector<LexedToken> lex(const QString &text);
+
     QTextCharFormat m_formats[CategoryCount];
+    QHash<QString, QVector<LexedToken>> m_lexed;
 };
 
 } // namespace TarnProjectManager

@@ -96,6 +96,7 @@ private slots:
     void formatsIgnoreColourScheme();
     void foldingAndParentheses();
     void editCarriesState();
+    void sameTextAfterOtherStarts();
 };
 
 void tst_TarnHighlighter::states_data()
@@ -280,6 +281,26 @@ void tst_TarnHighlighter::editCarriesState()
     cursor.deleteChar();
     QCOMPARE(h.parentheses(2), QString("+(0 -)4"));
     QCOMPARE(h.states().at(3), state(0, 1, 0));
+}
+
+// Lines of the same text after a closed comment, a closed string or
+// nothing are lexed once; each keeps its own positions and carried state.
+void tst_TarnHighlighter::sameTextAfterOtherStarts()
+{
+    Highlighted h({"/* a", "*/x ( b", "\"s", "\"x ( b", "x ( b", "x ( b {"});
+    QCOMPARE(h.parentheses(1), QString("+(4"));
+    QCOMPARE(h.parentheses(3), QString("+(3"));
+    QCOMPARE(h.parentheses(4), QString("+(2"));
+    QCOMPARE(h.colourAt(1, 2), identifier);
+    QCOMPARE(h.colourAt(3, 1), identifier);
+    QCOMPARE(h.colourAt(3, 0), string);
+
+    QTextCursor cursor(h.block(0));
+    cursor.insertText("{ ");
+    QCOMPARE(h.states().mid(3), (QList<int>{state(0, 1, 0), state(0, 1, 0), state(0, 2, 0)}));
+    QCOMPARE(TextDocumentLayout::foldingIndent(h.block(5)), 1);
+    QCOMPARE(h.parentheses(0), QString("+{0"));
+    QCOMPARE(h.parentheses(4), QString("+(2"));
 }
 
 QTEST_MAIN(tst_TarnHighlighter)
