@@ -454,7 +454,19 @@ bool Parser::splitShiftRight(unsigned index)
     if (!translationUnit->splitShiftRight(index))
         return false;
     splitLog.add(index);
+    liveSplits.push_back(index);
     return true;
+}
+
+void Parser::joinSplitsSince(std::size_t mark, unsigned index)
+{
+    while (liveSplits.size() > mark && liveSplits.back() >= index) {
+        const unsigned split = liveSplits.back();
+        liveSplits.pop_back();
+        // Token numbering past it changes back, as at a split.
+        if (translationUnit->joinShiftRight(split))
+            splitLog.add(split);
+    }
 }
 
 void Parser::SplitLog::add(unsigned index)
