@@ -446,6 +446,8 @@ public:
     void clearTemplateArgumentListMemo()
     {
         templateArgumentListMemo.clear();
+        declarationRuleEntries = m_ruleEntries;
+        declarationStart = tokenIndex;
         endLimitHit();
     }
     // How often the memoised rules (expression, expression list, template-id,
@@ -468,6 +470,10 @@ private:
     MemoryPool scratchPool;
     SplitLog splitLog;
     std::vector<unsigned> liveSplits;
+    // The rule entries and cursor at the last top-level declaration, which
+    // bound the joins.
+    unsigned declarationRuleEntries = 0;
+    unsigned declarationStart = 0;
     TemplateArgumentListMemo templateArgumentListMemo;
     ASTCache unitAstCache;
     ASTCache expressionStatementAstCache;
