@@ -454,7 +454,26 @@ bool Parser::splitShiftRight(unsigned index)
     if (!translationUnit->splitShiftRight(index))
         return false;
     splitLog.add(index);
+    liveSplits.push_back(index);
     return true;
+}
+
+void Parser::joinSplitsSince(std::size_t mark, unsigned index)
+{
+    while (liveSplits.size() > mark && liveSplits.back() >= index) {
+        // Each join makes the readings across it run again: once the rules
+        // of this declaration ran more often than it has tokens, the split
+        // stays, so that nested dropped template-ids cannot make the parse
+        // quadratic.
+        const unsigned read = tokenIndex > declarationStart ? tokenIndex - declarationStart : 0;
+        if (m_ruleEntries - declarationRuleEntries > read + 256)
+            return;
+        const unsigned split = liveSplits.back();
+        liveSplits.pop_back();
+        // Token numbering past it changes back, as at a split.
+        if (translationUnit->joinShiftRight(split))
+            splitLog.add(split);
+    }
 }
 
 void Parser::SplitLog::add(unsigned index)

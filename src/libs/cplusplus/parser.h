@@ -159,6 +159,7 @@ public:
 
     // Names and templates.
     bool parseName(NameAST *&node, bool acceptTemplateId = true);
+    bool parseNameParts(NameAST *&node, bool acceptTemplateId);
     bool parseNestedNameSpecifier(NestedNameSpecifierListAST *&node);
     bool parseClassOrNamespaceName(NameAST *&node);
     bool parseUnqualifiedName(NameAST *&node, bool acceptTemplateId = true);
@@ -256,6 +257,13 @@ public:
     // that reaches past it, as the token indices after it have moved (an
     // entry is dropped when it is next looked up).
     bool splitShiftRight(unsigned index);
+    // The splits still in the tokens, oldest first, each at the index it
+    // has while the later ones stand: a trial notes the count at its start.
+    std::size_t liveSplitCount() const { return liveSplits.size(); }
+    // Joins back, newest first, the splits made since mark that lie at or
+    // after index, when the reading that made them is dropped; memoised
+    // results that reach past them go stale as at a split.
+    void joinSplitsSince(std::size_t mark, unsigned index);
 
     enum ASTCacheKind {
         Expression = 0,
@@ -438,6 +446,8 @@ public:
     void clearTemplateArgumentListMemo()
     {
         templateArgumentListMemo.clear();
+        declarationRuleEntries = m_ruleEntries;
+        declarationStart = tokenIndex;
         endLimitHit();
     }
     // How often the memoised rules (expression, expression list, template-id,
@@ -459,6 +469,11 @@ private:
     std::vector<int> initializerClauseCounts;
     MemoryPool scratchPool;
     SplitLog splitLog;
+    std::vector<unsigned> liveSplits;
+    // The rule entries and cursor at the last top-level declaration, which
+    // bound the joins.
+    unsigned declarationRuleEntries = 0;
+    unsigned declarationStart = 0;
     TemplateArgumentListMemo templateArgumentListMemo;
     ASTCache unitAstCache;
     ASTCache expressionStatementAstCache;

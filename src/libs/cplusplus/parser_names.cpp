@@ -41,6 +41,16 @@ bool Parser::mayCloseEnclosingList(unsigned shiftIndex) const
 // back a consumed "::" or qualifier; callers rewind.
 bool Parser::parseName(NameAST *&node, bool acceptTemplateId)
 {
+    const std::size_t mark = liveSplitCount();
+    const bool parsed = parseNameParts(node, acceptTemplateId);
+    // A ">>" split past the name's end was made by a template-id trial that
+    // was dropped (a qualifier without "::", a template-id not taken).
+    joinSplitsSince(mark, tokenIndex);
+    return parsed;
+}
+
+bool Parser::parseNameParts(NameAST *&node, bool acceptTemplateId)
+{
     switch (LA()) {
     case T_IDENTIFIER:
     case T_COLON_COLON:
@@ -231,12 +241,16 @@ bool Parser::isTemplateArgumentFollower()
 bool Parser::parseNameId(NameAST *&node)
 {
     const unsigned start = tokenIndex;
+    const std::size_t mark = liveSplitCount();
     NameAST *name = nullptr;
     if (!parseName(name, true)) {
         rewind(start);
         return false;
     }
-    if (LA() == T_RPAREN || LA() == T_COMMA) {
+    // Inside template arguments a ">" after it closes the enclosing list
+    // («bool = is_integral_v<T>>»).
+    if (LA() == T_RPAREN || LA() == T_COMMA
+        || (inTemplateArguments && (LA() == T_GREATER || LA() == T_GREATER_GREATER))) {
         node = name;
         return true;
     }
@@ -252,7 +266,10 @@ bool Parser::parseNameId(NameAST *&node)
 
     auto parseWithoutTemplateId = [&] {
         rewind(start);
-        return parseName(node, false);
+        const bool parsed = parseName(node, false);
+        // The dropped template-id's splits lie past the plain name.
+        joinSplitsSince(mark, parsed ? tokenIndex : start);
+        return parsed;
     };
 
     // «x < y + 1 > (int) z» compares when a complete cast follows.
@@ -430,6 +447,7 @@ bool Parser::parseConversionFunctionId(NameAST *&node)
 bool Parser::parseTemplateId(NameAST *&node, unsigned templateToken)
 {
     const unsigned start = tokenIndex;
+    const std::size_t mark = liveSplitCount();
     bool result = false;
     if (takeCached(TemplateId, node, &result))
         return result;
@@ -449,10 +467,16 @@ bool Parser::parseTemplateId(NameAST *&node, unsigned templateToken)
     // leaves the tokens as they were: «a < b >> c» stays a shift.
     if (parsed && LA() == T_GREATER_GREATER && mayCloseEnclosingList(tokenIndex))
         splitShiftRight(tokenIndex);
+    // A list left before a ">>" closes where an enclosing list may take its
+    // second ">": that failure holds only here (the list itself is memoised).
+    const bool endsBeforeShift = parsed && LA() == T_GREATER_GREATER;
     parsed = parsed && LA() == T_GREATER;
     if (!parsed) {
-        storeCached(TemplateId, start, nullptr, tokenIndex, false);
+        const unsigned end = tokenIndex;
         rewind(start);
+        joinSplitsSince(mark, start);
+        if (!endsBeforeShift)
+            storeCached(TemplateId, start, nullptr, end, false);
         return false;
     }
     ast->greater_token = consumeToken();

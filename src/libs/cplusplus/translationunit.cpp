@@ -428,26 +428,48 @@ bool TranslationUnit::splitShiftRight(unsigned index)
             = {position->second.line, position->second.column + 1};
     }
 
-    // Brace indices keep the numbering before the splits: the k-th split
-    // in index order has its second half at (its ">>" before any split) + k + 1.
-    auto splitsBefore = [this, index] {
-        std::size_t low = 0, high = m_splitTokens.size();
-        while (low < high) {
-            const std::size_t mid = (low + high) / 2;
-            if (m_splitTokens[mid] + mid + 1 < index)
-                low = mid + 1;
-            else
-                high = mid;
-        }
-        return low;
-    };
-    const std::size_t before = splitsBefore();
+    const std::size_t before = splitsBefore(index);
     m_splitTokens.insert(m_splitTokens.begin() + std::ptrdiff_t(before), unsigned(index - before));
 
     openGapAt(index + 1);
     (*m_tokens)[m_gapStart] = second;
     ++m_gapStart;
     --m_gapSize;
+    updateTokenView();
+    return true;
+}
+
+// Brace indices keep the numbering before the splits: the k-th split in
+// index order has its second half at (its ">>" before any split) + k + 1.
+// Answers how many second halves lie before index.
+std::size_t TranslationUnit::splitsBefore(unsigned index) const
+{
+    std::size_t low = 0, high = m_splitTokens.size();
+    while (low < high) {
+        const std::size_t mid = (low + high) / 2;
+        if (m_splitTokens[mid] + mid + 1 < index)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+bool TranslationUnit::joinShiftRight(unsigned index)
+{
+    const std::size_t split = splitsBefore(index + 1);
+    if (split == m_splitTokens.size() || m_splitTokens[split] + split != index)
+        return false;
+    m_splitTokens.erase(m_splitTokens.begin() + std::ptrdiff_t(split));
+
+    openGapAt(index + 1);
+    const Token &second = (*m_tokens)[m_gapStart + m_gapSize];
+    m_expansionPositions.erase(second.utf16Start);
+    ++m_gapSize;
+    Token &first = (*m_tokens)[index];
+    first.kind = T_GREATER_GREATER;
+    first.byteLength = 2;
+    first.utf16Length = 2;
     updateTokenView();
     return true;
 }

@@ -83,6 +83,9 @@ public:
     // The cost does not grow with the unit: the tokens sit on both sides of
     // a gap that follows the splits, which come mostly in reading order.
     bool splitShiftRight(unsigned index);
+    // Undoes the split whose first ">" is at index, when a reading that
+    // needed it was dropped.
+    bool joinShiftRight(unsigned index);
     // Tokens moved by the splits so far (the gap's moves and growths), a
     // measure of their cost for tests.
     quint64 splitTokenMoves() const { return m_splitTokenMoves; }
@@ -124,6 +127,7 @@ private:
     void writeCaretReport(unsigned index) const;
     // Moves the gap in the token vector to index, growing it when empty.
     void openGapAt(unsigned index);
+    std::size_t splitsBefore(unsigned index) const;
     // The token table read by tokenAt, after m_tokens changed.
     void updateTokenView();
 

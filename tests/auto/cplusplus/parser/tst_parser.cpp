@@ -144,6 +144,7 @@ private slots:
     void templateArguments_data();
     void templateArguments();
     void shiftRightClosingTwoListsIsSplit();
+    void droppedTemplateIdsStayLinear();
     void failedTrialLeavesShiftWhole_data();
     void failedTrialLeavesShiftWhole();
     void literalOperatorName_data();
@@ -435,6 +436,26 @@ void tst_Parser::templateArguments()
     QCOMPARE(again, name);
     QCOMPARE(parser.cursor(), end);
     QCOMPARE(parser.ruleEntryCount(), entries);
+}
+
+// Each dropped template-id that split a ">>" joins it back, which makes the
+// readings across it run again: nested ones once made the rules run a
+// number of times that grew with the square of the nesting.
+void tst_Parser::droppedTemplateIdsStayLinear()
+{
+    QByteArray source = "void f() { y = ";
+    for (int i = 0; i < 600; ++i)
+        source += "a < ";
+    source += "c";
+    for (int i = 0; i < 300; ++i)
+        source += " >> 1";
+    source += "; }";
+    Unit u(source);
+    Parser parser(&u.unit);
+    TranslationUnitAST *ast = nullptr;
+    QVERIFY(parser.parseTranslationUnit(ast));
+    QVERIFY2(parser.ruleEntryCount() < 4 * u.unit.tokenCount(),
+             QByteArray::number(parser.ruleEntryCount()).constData());
 }
 
 void tst_Parser::shiftRightClosingTwoListsIsSplit()

@@ -398,6 +398,23 @@ void tst_TranslationUnit::splitShiftRight()
     QCOMPARE(u.position(8), QByteArray("5:8 main.cpp"));
     QCOMPARE(u.unit.matchingBraceIndex(9), 11u);
     QCOMPARE(int(u.unit.tokenKind(10)), int(T_EOF_SYMBOL));
+
+    // Joining gives back the ">>" as it was; only a split pair joins.
+    QVERIFY(!u.unit.joinShiftRight(4));
+    QVERIFY(!u.unit.joinShiftRight(5));
+    QVERIFY(u.unit.joinShiftRight(7));
+    QCOMPARE(u.unit.tokenCount(), 10u);
+    QCOMPARE(int(u.unit.tokenKind(7)), int(T_GREATER_GREATER));
+    QCOMPARE(u.unit.tokenAt(7).byteLength, 2u);
+    QCOMPARE(u.position(7), QByteArray("5:7 main.cpp"));
+    QCOMPARE(u.unit.matchingBraceIndex(8), 10u);
+    QVERIFY(u.unit.joinShiftRight(3));
+    QCOMPARE(u.unit.tokenCount(), 9u);
+    QCOMPARE(u.unit.tokenAt(3).byteStart, before.byteStart);
+    QCOMPARE(u.unit.tokenAt(3).utf16Length, 2u);
+    QCOMPARE(u.tokenText(4), QByteArray("y"));
+    QCOMPARE(u.unit.matchingBraceIndex(1), 5u);
+    QCOMPARE(u.unit.matchingBraceIndex(7), 9u);
 }
 
 // Splits in any order give the tokens and brace partners of inserting each
@@ -443,8 +460,10 @@ void tst_TranslationUnit::splitsInAnyOrder()
     };
     // The unit grows by a gap share at times, so that the moves are checked
     // across growths too.
+    std::vector<unsigned> splitAt; // the indices when split, for the joins
     for (unsigned byteStart : shifts) {
         const unsigned index = indexOf(byteStart);
+        splitAt.push_back(index);
         QVERIFY(u.unit.splitShiftRight(index));
         Token first = expected[index];
         first.kind = T_GREATER;
@@ -458,27 +477,43 @@ void tst_TranslationUnit::splitsInAnyOrder()
         expected.insert(expected.begin() + index + 1, second);
     }
 
-    QCOMPARE(u.unit.tokenCount(), unsigned(expected.size()));
-    std::vector<unsigned> open;
-    std::vector<unsigned> partner(expected.size(), 0);
-    for (unsigned i = 1; i < expected.size(); ++i) {
-        if (expected[i].kind == T_LBRACE) {
-            open.push_back(i);
-        } else if (expected[i].kind == T_RBRACE && !open.empty()) {
-            partner[open.back()] = i;
-            open.pop_back();
+    auto compare = [&u, &expected] {
+        QCOMPARE(u.unit.tokenCount(), unsigned(expected.size()));
+        std::vector<unsigned> open;
+        std::vector<unsigned> partner(expected.size(), 0);
+        for (unsigned i = 1; i < expected.size(); ++i) {
+            if (expected[i].kind == T_LBRACE) {
+                open.push_back(i);
+            } else if (expected[i].kind == T_RBRACE && !open.empty()) {
+                partner[open.back()] = i;
+                open.pop_back();
+            }
         }
+        for (unsigned i : open)
+            partner[i] = unsigned(expected.size());
+        for (unsigned i = 0; i < expected.size(); ++i) {
+            const Token &token = u.unit.tokenAt(i);
+            QCOMPARE(int(token.kind), int(expected[i].kind));
+            QCOMPARE(token.byteStart, expected[i].byteStart);
+            QCOMPARE(token.byteLength, expected[i].byteLength);
+            QCOMPARE(token.utf16Start, expected[i].utf16Start);
+            QCOMPARE(u.unit.matchingBraceIndex(i), partner[i]);
+        }
+    };
+    compare();
+    if (QTest::currentTestFailed())
+        return;
+
+    // The newest half of the splits joined back, newest first, as dropped
+    // readings undo theirs.
+    for (std::size_t k = splitAt.size(); k-- > splitAt.size() / 2;) {
+        const unsigned index = splitAt[k];
+        QVERIFY(u.unit.joinShiftRight(index));
+        expected.erase(expected.begin() + index + 1);
+        expected[index].kind = T_GREATER_GREATER;
+        expected[index].byteLength = expected[index].utf16Length = 2;
     }
-    for (unsigned i : open)
-        partner[i] = unsigned(expected.size());
-    for (unsigned i = 0; i < expected.size(); ++i) {
-        const Token &token = u.unit.tokenAt(i);
-        QCOMPARE(int(token.kind), int(expected[i].kind));
-        QCOMPARE(token.byteStart, expected[i].byteStart);
-        QCOMPARE(token.byteLength, expected[i].byteLength);
-        QCOMPARE(token.utf16Start, expected[i].utf16Start);
-        QCOMPARE(u.unit.matchingBraceIndex(i), partner[i]);
-    }
+    compare();
     QCOMPARE(int(u.unit.tokenKind(u.unit.tokenCount())), int(T_EOF_SYMBOL));
 }
 
