@@ -9,6 +9,7 @@
 // Run by hand: bench_generichighlighter
 
 #include <testlib/benchreport.h>
+#include <testlib/countinghighlighter.h>
 
 #include <texteditor/generichighlighter/highlighter.h>
 #include <texteditor/generichighlighter/manager.h>
@@ -45,18 +46,7 @@ static const qint64 cppFileSize = 10 * 1000 * 1000;
 static const int phpLines = 10000;
 static const double goalMegabytesPerSecond = 8;
 
-class CountingHighlighter : public Highlighter
-{
-public:
-    int calls = 0;
-
-protected:
-    void highlightBlock(const QString &text) override
-    {
-        ++calls;
-        Highlighter::highlightBlock(text);
-    }
-};
+using CountingHighlighter = TestLib::CountingHighlighter<Highlighter>;
 
 // Sets one format per line and nothing else: what the base class and the
 // document cost on their own.

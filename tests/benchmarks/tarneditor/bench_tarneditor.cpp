@@ -6,6 +6,7 @@
 // Run by hand: bench_tarneditor
 
 #include <testlib/benchreport.h>
+#include <testlib/countinghighlighter.h>
 
 #include <tarnprojectmanager/tarneditor.h>
 #include <tarnprojectmanager/tarnhighlighter.h>
@@ -37,19 +38,7 @@ using namespace TarnProjectManager;
 
 namespace {
 
-// Counts the lines the editor's highlighter colours.
-class CountingHighlighter : public Highlighter
-{
-public:
-    int calls = 0;
-
-protected:
-    void highlightBlock(const QString &text) override
-    {
-        ++calls;
-        Highlighter::highlightBlock(text);
-    }
-};
+using CountingHighlighter = TestLib::CountingHighlighter<Highlighter>;
 
 // Modules of products with nested blocks, lists, strings and comments, as a
 // large project file has them.
