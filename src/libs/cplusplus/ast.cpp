@@ -553,8 +553,8 @@ unsigned FunctionDeclaratorAST::firstToken() const
                    trailing_return_type, direct_initializer);
 }
 
-// «override» and «final» join the cv-qualifiers but may follow the
-// exception specification and the trailing return type.
+// «override» and «final» join the cv-qualifiers but may follow «noexcept»
+// or «throw(...)» and the trailing return type.
 unsigned FunctionDeclaratorAST::lastToken() const
 {
     return std::max(lastOf(direct_initializer, trailing_return_type, exception_specification,

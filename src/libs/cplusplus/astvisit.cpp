@@ -443,8 +443,8 @@ void FunctionDeclaratorAST::accept0(ASTVisitor *visitor)
     if (visitor->visit(this)) {
         visitor->accept(parameter_declaration_clause);
         // «override» and «final» are appended to the cv-qualifiers but written
-        // after the exception specification and the trailing return type:
-        // they are offered after those, in the order of the text.
+        // after «noexcept» or «throw(...)» and the trailing return type: they
+        // are offered after those, in the order of the text.
         const unsigned suffixStart = Internal::firstOf(exception_specification,
                                                        trailing_return_type);
         SpecifierListAST *it = cv_qualifier_list;
