@@ -182,8 +182,10 @@ void tst_Symbols::findByKindOfName()
         name = control.templateNameId(vector, false, &intType, 1);
     else if (kind == "destructor")
         name = control.destructorNameId(vector);
-    else if (kind == "selector")
-        name = control.selectorNameId(reinterpret_cast<const Name *const *>(&vector), 1, true);
+    else if (kind == "selector") {
+        const Name *parts[] = {vector};
+        name = control.selectorNameId(parts, 1, true);
+    }
     else if (kind == "operator+")
         name = control.operatorNameId(OperatorNameId::PlusOp);
     else if (kind == "operator-")
