@@ -10,6 +10,7 @@
 #include <projectexplorer/buildtargetinfo.h>
 #include <projectexplorer/deploymentdata.h>
 #include <projectexplorer/devicekitinformation.h>
+#include <projectexplorer/projectexplorerconstants.h>
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -150,21 +151,22 @@ void tst_TarnProjectFeed::defineLines()
 void tst_TarnProjectFeed::partsPerProduct_data()
 {
     QTest::addColumn<QString>("product");
-    QTest::addColumn<QStringList>("parts"); // "language: files"
+    QTest::addColumn<QStringList>("parts"); // the files of each part
     QTest::addColumn<QByteArray>("defines");
     QTest::addColumn<QStringList>("includes");
     QTest::addColumn<QString>("location"); // "file:line:column"
 
+    // The C header goes with the C++ sources, after them.
     QTest::newRow("program") << "app"
-                             << QStringList({"CXX: src/a.h main.cpp src/a.cpp a/b/c/f.cpp "
-                                             "../q/common/x.cpp"})
+                             << QStringList({"main.cpp src/a.cpp a/b/c/f.cpp "
+                                             "../q/common/x.cpp src/a.h"})
                              << QByteArray("#define NDEBUG 1\n#define A B=C\n#define X \n")
                              << QStringList({"src", "../q/common"}) << "TARN:12:5";
-    QTest::newRow("second-program") << "zed" << QStringList({"CXX: zed.cpp"}) << QByteArray()
+    QTest::newRow("second-program") << "zed" << QStringList({"zed.cpp"}) << QByteArray()
                                     << QStringList() << "TARN:6:5";
-    QTest::newRow("used-library") << "core" << QStringList({"C: core/c.c"}) << QByteArray()
+    QTest::newRow("used-library") << "core" << QStringList({"core/c.c"}) << QByteArray()
                                   << QStringList() << "TARN:2:5";
-    QTest::newRow("submodule") << "net.n" << QStringList({"CXX: net/n.cpp"}) << QByteArray()
+    QTest::newRow("submodule") << "net.n" << QStringList({"net/n.cpp"}) << QByteArray()
                                << QStringList() << "net/TARN:1:5";
     QTest::newRow("unused-library") << "unused" << QStringList() << QByteArray()
                                     << QStringList() << QString();
@@ -196,21 +198,28 @@ void tst_TarnProjectFeed::partsPerProduct()
         QStringList files;
         for (const CppTools::ProjectFile &file : part->files)
             files << QDir(root).relativeFilePath(file.path);
-        found << part->languageId.toString() + ": " + files.join(' ');
+        found << files.join(' ');
         QCOMPARE(part->projectDefines, defines);
+        // The product's include folders, then the compiler's own.
         QStringList headerPaths;
         for (const CppTools::ProjectPart::HeaderPath &headerPath : part->headerPaths) {
             QCOMPARE(headerPath.type, CppTools::ProjectPart::HeaderPath::IncludePath);
             headerPaths << QDir(root).relativeFilePath(headerPath.path);
         }
-        QCOMPARE(headerPaths, includes);
+        QVERIFY(headerPaths.size() > includes.size());
+        QCOMPARE(headerPaths.mid(0, includes.size()), includes);
+        for (const QString &systemPath : headerPaths.mid(includes.size()))
+            QVERIFY2(systemPath.startsWith("../../"), qPrintable(systemPath));
+        // The kit's compiler was asked.
+        QCOMPARE(part->toolchainType, Core::Id(ProjectExplorer::Constants::GCC_TOOLCHAIN_TYPEID));
+        QVERIFY2(part->toolchainDefines.contains("#define __GNUC__ "), part->toolchainDefines);
         QCOMPARE(part->projectFile, root + location);
         QCOMPARE(part->qtVersion, CppTools::ProjectPart::Qt5);
         QCOMPARE(part->project, project);
     }
     QCOMPARE(found, parts);
-    // The languages found are the project's too.
-    QCOMPARE(project->projectLanguages(), Core::Context("CXX", "C"));
+    // The languages found are the project's too; a C part adds none.
+    QCOMPARE(project->projectLanguages(), Core::Context("CXX"));
 }
 
 // A broken TARN leaves the code model with what the last good parse said.
