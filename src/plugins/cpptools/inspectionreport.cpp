@@ -106,9 +106,10 @@ InspectionReport::InspectionReport(const CPlusPlus::Snapshot &globalSnapshot,
                    + QDateTime::currentDateTime().toString(QLatin1String("_yyMMdd_hhmmss"));
     if (!logFileId.isEmpty())
         base += QLatin1Char('_') + logFileId;
-    if (createNewFile(&m_logFile, base, QLatin1String(".txt"))) {
+    m_logFileName = createNewFile(&m_logFile, base, QLatin1String(".txt"));
+    if (!m_logFileName.isEmpty()) {
         m_out << "Code model inspection log file is "
-              << quoted(QDir::toNativeSeparators(m_logFile.fileName())) << ".\n";
+              << quoted(QDir::toNativeSeparators(m_logFileName)) << ".\n";
         m_out.flush();
         m_out.setDevice(&m_logFile);
     }
@@ -127,7 +128,7 @@ InspectionReport::~InspectionReport()
 
 QString InspectionReport::logFileName() const
 {
-    return m_logFile.isOpen() ? m_logFile.fileName() : QString();
+    return m_logFileName;
 }
 
 void InspectionReport::writeProjectInfos(const QList<ProjectInfo> &projectInfos)
@@ -453,7 +454,7 @@ QString InspectionReport::oneLine(const QString &text)
     return line;
 }
 
-bool InspectionReport::createNewFile(QFile *file, const QString &base, const QString &suffix)
+QString InspectionReport::createNewFile(QFile *file, const QString &base, const QString &suffix)
 {
     // Owner-only from the first moment: a file made readable and narrowed
     // later could be opened by another user in between.
@@ -467,25 +468,24 @@ bool InspectionReport::createNewFile(QFile *file, const QString &base, const QSt
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return false;
+            return QString();
         }
-        file->setFileName(name);
         if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            return false;
+            return QString();
         }
-        return true;
+        return name;
 #else
         file->setFileName(name);
         if (file->open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::NewOnly)) {
             file->setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            return true;
+            return name;
         }
         if (!file->exists())
-            return false;
+            return QString();
 #endif
     }
-    return false;
+    return QString();
 }
 
 } // namespace CppTools

@@ -71,9 +71,9 @@ public:
 
     // Creates a file of the name base + suffix that did not exist, with
     // "-N" before the suffix when the name is taken; only the owner may
-    // read and write it. The file is open for writing when this answers
-    // true.
-    static bool createNewFile(QFile *file, const QString &base, const QString &suffix);
+    // read and write it. Answers the name of the file, open for writing,
+    // or an empty text when none could be made.
+    static QString createNewFile(QFile *file, const QString &base, const QString &suffix);
 
 private:
     void writeDocuments(const QList<CPlusPlus::Document::Ptr> &documents, bool skipDetails = false);
@@ -82,6 +82,7 @@ private:
 
     CPlusPlus::Snapshot m_globalSnapshot;
     QFile m_logFile;
+    QString m_logFileName;
     QTextStream m_out;
 };
 
