@@ -179,6 +179,9 @@ public:
     QByteArray includeGuardName() const { return m_includeGuardName; }
     void setIncludeGuardName(const QByteArray &name) { m_includeGuardName = name; }
     CheckMode checkMode() const { return m_checkMode; }
+    // A digest of the preprocessed text and macros; equal ones need no new parse.
+    QByteArray fingerprint() const { return m_fingerprint; }
+    void setFingerprint(const QByteArray &fingerprint) { m_fingerprint = fingerprint; }
 
     // Recording, as the preprocessor's client reports.
     void recordInclude(const Include &include);
@@ -246,6 +249,7 @@ private:
     QList<MacroUse> m_macroUses;
     QList<UndefinedMacroUse> m_undefinedMacroUses;
     QByteArray m_includeGuardName;
+    QByteArray m_fingerprint;
     QByteArray m_source;
     QDateTime m_lastModified;
     QAtomicInt m_keepCount;

@@ -10,41 +10,49 @@ void ProjectInfo::appendProjectPart(const ProjectPart::Ptr &part)
 
 void ProjectInfo::finish()
 {
-    m_headerPaths.clear();
-    m_sourceFiles.clear();
-    m_defines.clear();
-    QSet<QString> seenPaths;
-    QSet<QByteArray> seenDefines;
+    QSet<ProjectPart::HeaderPath> seenHeaderPaths;
     for (const ProjectPart::Ptr &part : qAsConst(m_projectParts)) {
+        part->updateLanguageFeatures();
         for (const ProjectPart::HeaderPath &headerPath : qAsConst(part->headerPaths)) {
-            const QString key = QString::number(headerPath.type) + headerPath.path;
-            if (!seenPaths.contains(key)) {
-                seenPaths.insert(key);
+            if (!seenHeaderPaths.contains(headerPath)) {
+                seenHeaderPaths.insert(headerPath);
                 m_headerPaths.append(headerPath);
             }
         }
         for (const ProjectFile &file : qAsConst(part->files))
             m_sourceFiles.insert(file.path);
-        // Lines, so that a define two parts share is there once.
-        for (const QByteArray &line : part->projectDefines.split('\n')) {
-            if (line.isEmpty() || seenDefines.contains(line))
-                continue;
-            seenDefines.insert(line);
-            m_defines += line + '\n';
+        // Duplicates stay: the model manager merges the lines of all projects.
+        m_defines.append(part->toolchainDefines);
+        m_defines.append(part->projectDefines);
+        if (!part->projectConfigFile.isEmpty()) {
+            m_defines.append('\n');
+            m_defines.append(ProjectPart::readProjectConfigFile(part));
+            m_defines.append('\n');
         }
     }
 }
 
 bool ProjectInfo::operator==(const ProjectInfo &other) const
 {
-    if (m_project != other.m_project || m_projectParts.size() != other.m_projectParts.size())
-        return false;
-    for (int i = 0; i < m_projectParts.size(); ++i) {
-        if (!(*m_projectParts.at(i) == *other.m_projectParts.at(i)))
-            return false;
-    }
-    return m_headerPaths == other.m_headerPaths && m_sourceFiles == other.m_sourceFiles
-           && m_defines == other.m_defines && m_compilerCallData == other.m_compilerCallData;
+    return m_project == other.m_project && m_projectParts == other.m_projectParts
+           && m_compilerCallData == other.m_compilerCallData
+           && m_headerPaths == other.m_headerPaths && m_sourceFiles == other.m_sourceFiles
+           && m_defines == other.m_defines;
+}
+
+bool ProjectInfo::definesChanged(const ProjectInfo &other) const
+{
+    return m_defines != other.m_defines;
+}
+
+bool ProjectInfo::configurationChanged(const ProjectInfo &other) const
+{
+    return definesChanged(other) || m_headerPaths != other.m_headerPaths;
+}
+
+bool ProjectInfo::configurationOrFilesChanged(const ProjectInfo &other) const
+{
+    return configurationChanged(other) || m_sourceFiles != other.m_sourceFiles;
 }
 
 } // namespace CppTools

@@ -11,8 +11,8 @@
 
 namespace CppTools {
 
-// Everything the code model knows of one project: its parts and the unions
-// of their include paths, source files and defines.
+// Everything the code model knows of one project: its parts and the merged
+// header paths, source files and defines of them all.
 class ProjectInfo
 {
 public:
@@ -21,8 +21,9 @@ public:
     using CompilerCallData = QHash<QString, CompilerCallGroup>;
 
     ProjectInfo() = default;
-    explicit ProjectInfo(ProjectExplorer::Project *project) : m_project(project) {}
+    explicit ProjectInfo(QPointer<ProjectExplorer::Project> project) : m_project(project) {}
 
+    // False once the project is gone.
     bool isValid() const { return !m_project.isNull(); }
     ProjectExplorer::Project *project() const { return m_project.data(); }
 
@@ -36,19 +37,26 @@ public:
     CompilerCallData compilerCallData() const { return m_compilerCallData; }
     void setCompilerCallData(const CompilerCallData &data) { m_compilerCallData = data; }
 
-    // Gathers the unions from the parts; call once the parts are complete.
+    // Merges the parts' header paths, files and defines; called once after
+    // the last part was added.
     void finish();
 
+    // Parts compare by identity: a stored info equals what was handed over.
     bool operator==(const ProjectInfo &other) const;
     bool operator!=(const ProjectInfo &other) const { return !operator==(other); }
+
+    // How much of the project an update has to index again.
+    bool definesChanged(const ProjectInfo &other) const;
+    bool configurationChanged(const ProjectInfo &other) const;
+    bool configurationOrFilesChanged(const ProjectInfo &other) const;
 
 private:
     QPointer<ProjectExplorer::Project> m_project;
     QList<ProjectPart::Ptr> m_projectParts;
+    CompilerCallData m_compilerCallData;
     ProjectPart::HeaderPaths m_headerPaths;
     QSet<QString> m_sourceFiles;
     QByteArray m_defines;
-    CompilerCallData m_compilerCallData;
 };
 
 } // namespace CppTools

@@ -1,44 +1,184 @@
 #include "projectpart.h"
 
-#include <QFileInfo>
+#include <utils/fileutils.h>
+#include <utils/mimetypes/mimedatabase.h>
+
+#include <QFile>
 
 namespace CppTools {
 
-ProjectFile::Kind ProjectFile::classify(const QString &path)
+namespace {
+
+struct MimeKind
 {
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix == QLatin1String("c"))
-        return CSource;
-    if (suffix == QLatin1String("cpp") || suffix == QLatin1String("cc")
-        || suffix == QLatin1String("cxx") || suffix == QLatin1String("c++")
-        || suffix == QLatin1String("cp") || suffix == QLatin1String("C")) {
-        return CXXSource;
-    }
-    if (suffix == QLatin1String("m"))
-        return ObjCSource;
-    if (suffix == QLatin1String("mm"))
-        return ObjCXXSource;
-    // A header alone does not tell C from C++; C++ reads both.
-    if (suffix == QLatin1String("h") || suffix == QLatin1String("hh")
-        || suffix == QLatin1String("hpp") || suffix == QLatin1String("hxx")
-        || suffix == QLatin1String("h++") || suffix == QLatin1String("hp")) {
-        return CXXHeader;
+    const char *name;
+    ProjectFile::Kind kind;
+};
+
+// In the order the names are tried.
+const MimeKind mimeKinds[] = {
+    {"text/x-csrc", ProjectFile::CSource},
+    {"text/x-chdr", ProjectFile::CHeader},
+    {"text/x-c++src", ProjectFile::CXXSource},
+    {"text/x-c++hdr", ProjectFile::CXXHeader},
+    {"text/x-objcsrc", ProjectFile::ObjCSource},
+    {"text/x-objc++src", ProjectFile::ObjCXXSource},
+};
+
+} // namespace
+
+ProjectFile::Kind ProjectFile::kindOfMimeType(const QString &mimeTypeName)
+{
+    for (const MimeKind &entry : mimeKinds) {
+        if (mimeTypeName == QLatin1String(entry.name))
+            return entry.kind;
     }
     return Unclassified;
 }
 
-bool ProjectFile::isHeader(Kind kind)
+QStringList ProjectFile::mimeTypeNames()
 {
-    return kind == CHeader || kind == CXXHeader || kind == ObjCHeader || kind == ObjCXXHeader;
+    QStringList names;
+    for (const MimeKind &entry : mimeKinds)
+        names.append(QLatin1String(entry.name));
+    return names;
 }
 
-bool ProjectPart::operator==(const ProjectPart &other) const
+ProjectFile::Kind ProjectFile::classify(const QString &path)
 {
-    return displayName == other.displayName && projectFile == other.projectFile
-           && project == other.project && languageId == other.languageId
-           && files == other.files && cFlags == other.cFlags && cxxFlags == other.cxxFlags
-           && projectDefines == other.projectDefines && headerPaths == other.headerPaths
-           && qtVersion == other.qtVersion;
+    const Utils::MimeType mimeType = Utils::MimeDatabase().mimeTypeForFile(path);
+    if (!mimeType.isValid())
+        return Unclassified;
+    return kindOfMimeType(mimeType.name());
+}
+
+bool ProjectFile::isHeader(Kind kind)
+{
+    switch (kind) {
+    case Unclassified:
+    case CHeader:
+    case CXXHeader:
+    case ObjCHeader:
+    case ObjCXXHeader:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ProjectFile::isSource(Kind kind)
+{
+    switch (kind) {
+    case CSource:
+    case CXXSource:
+    case ObjCSource:
+    case ObjCXXSource:
+    case CudaSource:
+    case OpenCLSource:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString ProjectPart::id() const
+{
+    QString projectPartId = projectFile;
+    projectPartId.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!displayName.isEmpty())
+        projectPartId += QLatin1Char(' ') + displayName;
+    return projectPartId;
+}
+
+void ProjectPart::evaluateToolchain(const ProjectExplorer::ToolChain *toolChain,
+                                    const QStringList &commandLineFlags,
+                                    const Utils::FileName &sysRoot)
+{
+    if (!toolChain)
+        return;
+
+    using ProjectExplorer::ToolChain;
+    const ToolChain::CompilerFlags flags = toolChain->compilerFlags(commandLineFlags);
+    // The first standard the compiler names wins, C before C++.
+    if (flags & ToolChain::StandardC11)
+        languageVersion = C11;
+    else if (flags & ToolChain::StandardC99)
+        languageVersion = C99;
+    else if (flags & ToolChain::StandardCxx17)
+        languageVersion = CXX17;
+    else if (flags & ToolChain::StandardCxx14)
+        languageVersion = CXX14;
+    else if (flags & ToolChain::StandardCxx11)
+        languageVersion = CXX11;
+    else if (flags & ToolChain::StandardCxx98)
+        languageVersion = CXX98;
+    else
+        languageVersion = CXX11;
+
+    if (flags & ToolChain::GnuExtensions)
+        languageExtensions |= GnuExtensions;
+    if (flags & ToolChain::MicrosoftExtensions)
+        languageExtensions |= MicrosoftExtensions;
+    if (flags & ToolChain::BorlandExtensions)
+        languageExtensions |= BorlandExtensions;
+    if (flags & ToolChain::OpenMP)
+        languageExtensions |= OpenMPExtensions;
+    // The tool chain has no name for the Objective-C bit.
+    if (int(flags) & 0x80)
+        languageExtensions |= ObjectiveCExtensions;
+
+    warningFlags = toolChain->warningFlags(commandLineFlags);
+
+    const QList<ProjectExplorer::HeaderPath> systemHeaderPaths
+        = toolChain->systemHeaderPaths(commandLineFlags, sysRoot);
+    for (const ProjectExplorer::HeaderPath &systemPath : systemHeaderPaths) {
+        const bool framework
+            = systemPath.kind() == ProjectExplorer::HeaderPath::FrameworkHeaderPath;
+        const HeaderPath headerPath(systemPath.path(), framework ? HeaderPath::FrameworkPath
+                                                                 : HeaderPath::IncludePath);
+        if (!headerPaths.contains(headerPath))
+            headerPaths.append(headerPath);
+    }
+
+    toolchainDefines = toolChain->predefinedMacros(commandLineFlags);
+    toolchainType = toolChain->typeId();
+    updateLanguageFeatures();
+}
+
+void ProjectPart::updateLanguageFeatures()
+{
+    const bool hasQt = qtVersion != NoQt;
+    languageFeatures.cxx11 = languageVersion >= CXX11;
+    languageFeatures.qtMacros = hasQt;
+    languageFeatures.qtPrivateMacros = hasQt;
+    if (!hasQt) {
+        languageFeatures.qtKeywords = false;
+        return;
+    }
+    static const QByteArray noKeywords = "#define QT_NO_KEYWORDS";
+    const int at = projectDefines.indexOf(noKeywords);
+    if (at < 0) {
+        languageFeatures.qtKeywords = true;
+        return;
+    }
+    // A longer name such as QT_NO_KEYWORDS_X defines something else; the
+    // macro last in the text, with nothing after it, is defined too.
+    const int next = at + noKeywords.size();
+    const char after = next < projectDefines.size() ? projectDefines.at(next) : '\n';
+    languageFeatures.qtKeywords = after != '\n' && after != ' ';
+}
+
+QByteArray ProjectPart::readProjectConfigFile(const Ptr &part)
+{
+    QFile file(part->projectConfigFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QByteArray();
+    return QString::fromLocal8Bit(file.readAll()).toUtf8();
+}
+
+uint qHash(const ProjectPart::HeaderPath &key, uint seed)
+{
+    return qHash(key.path, seed) ^ uint(key.type);
 }
 
 } // namespace CppTools

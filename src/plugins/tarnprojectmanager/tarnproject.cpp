@@ -31,6 +31,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <utility>
 
@@ -506,6 +507,10 @@ QByteArray TarnProject::defineLines(const QStringList &defines)
 
 void TarnProject::buildCodeModel(Project *project, TarnParseResult &result)
 {
+    // The builder asks the kit's tool chain, which is the GUI thread's: a
+    // parse thread leaves the building to feedCodeModel.
+    if (QThread::currentThread() != project->thread())
+        return;
     CppTools::ProjectInfo info(project);
     CppTools::ProjectPartBuilder builder(info);
     builder.setQtVersion(CppTools::ProjectPart::Qt5);

@@ -10,15 +10,43 @@
 #include <projectexplorer/buildtargetinfo.h>
 #include <projectexplorer/deploymentdata.h>
 #include <projectexplorer/devicekitinformation.h>
+#include <projectexplorer/projectexplorerconstants.h>
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <mutex>
 
 using namespace ProjectExplorer;
 using namespace TarnProjectManager::Internal;
 using TarnProjectTest::writeFile;
+
+namespace {
+
+// The host's compiler, noting the threads that ask it for its macros.
+class ThreadNotingGcc : public GccToolChain
+{
+public:
+    ThreadNotingGcc() : GccToolChain(ManualDetection) {}
+
+    QByteArray predefinedMacros(const QStringList &flags) const override
+    {
+        {
+            std::lock_guard<std::mutex> locker(mutex);
+            threads.insert(QThread::currentThread());
+        }
+        return GccToolChain::predefinedMacros(flags);
+    }
+
+    mutable std::mutex mutex;
+    mutable QSet<QThread *> threads;
+};
+
+} // namespace
 
 // What a parsed Tarn project tells the code model and the targets.
 class tst_TarnProjectFeed : public QObject
@@ -40,6 +68,7 @@ private slots:
     void everyTargetGetsRunConfigurations();
     void buildRefreshesWithoutReindexing();
     void buildWithoutModel();
+    void toolChainAskedOnGuiThread();
 
 private:
     TarnProject *openFixture();
@@ -150,21 +179,22 @@ void tst_TarnProjectFeed::defineLines()
 void tst_TarnProjectFeed::partsPerProduct_data()
 {
     QTest::addColumn<QString>("product");
-    QTest::addColumn<QStringList>("parts"); // "language: files"
+    QTest::addColumn<QStringList>("parts"); // the files of each part
     QTest::addColumn<QByteArray>("defines");
     QTest::addColumn<QStringList>("includes");
     QTest::addColumn<QString>("location"); // "file:line:column"
 
+    // The C header goes with the C++ sources, after them.
     QTest::newRow("program") << "app"
-                             << QStringList({"CXX: src/a.h main.cpp src/a.cpp a/b/c/f.cpp "
-                                             "../q/common/x.cpp"})
+                             << QStringList({"main.cpp src/a.cpp a/b/c/f.cpp "
+                                             "../q/common/x.cpp src/a.h"})
                              << QByteArray("#define NDEBUG 1\n#define A B=C\n#define X \n")
                              << QStringList({"src", "../q/common"}) << "TARN:12:5";
-    QTest::newRow("second-program") << "zed" << QStringList({"CXX: zed.cpp"}) << QByteArray()
+    QTest::newRow("second-program") << "zed" << QStringList({"zed.cpp"}) << QByteArray()
                                     << QStringList() << "TARN:6:5";
-    QTest::newRow("used-library") << "core" << QStringList({"C: core/c.c"}) << QByteArray()
+    QTest::newRow("used-library") << "core" << QStringList({"core/c.c"}) << QByteArray()
                                   << QStringList() << "TARN:2:5";
-    QTest::newRow("submodule") << "net.n" << QStringList({"CXX: net/n.cpp"}) << QByteArray()
+    QTest::newRow("submodule") << "net.n" << QStringList({"net/n.cpp"}) << QByteArray()
                                << QStringList() << "net/TARN:1:5";
     QTest::newRow("unused-library") << "unused" << QStringList() << QByteArray()
                                     << QStringList() << QString();
@@ -196,21 +226,28 @@ void tst_TarnProjectFeed::partsPerProduct()
         QStringList files;
         for (const CppTools::ProjectFile &file : part->files)
             files << QDir(root).relativeFilePath(file.path);
-        found << part->languageId.toString() + ": " + files.join(' ');
+        found << files.join(' ');
         QCOMPARE(part->projectDefines, defines);
+        // The product's include folders, then the compiler's own.
         QStringList headerPaths;
         for (const CppTools::ProjectPart::HeaderPath &headerPath : part->headerPaths) {
             QCOMPARE(headerPath.type, CppTools::ProjectPart::HeaderPath::IncludePath);
             headerPaths << QDir(root).relativeFilePath(headerPath.path);
         }
-        QCOMPARE(headerPaths, includes);
+        QVERIFY(headerPaths.size() > includes.size());
+        QCOMPARE(headerPaths.mid(0, includes.size()), includes);
+        for (const QString &systemPath : headerPaths.mid(includes.size()))
+            QVERIFY2(systemPath.startsWith("../../"), qPrintable(systemPath));
+        // The kit's compiler was asked.
+        QCOMPARE(part->toolchainType, Core::Id(ProjectExplorer::Constants::GCC_TOOLCHAIN_TYPEID));
+        QVERIFY2(part->toolchainDefines.contains("#define __GNUC__ "), part->toolchainDefines);
         QCOMPARE(part->projectFile, root + location);
         QCOMPARE(part->qtVersion, CppTools::ProjectPart::Qt5);
         QCOMPARE(part->project, project);
     }
     QCOMPARE(found, parts);
-    // The languages found are the project's too.
-    QCOMPARE(project->projectLanguages(), Core::Context("CXX", "C"));
+    // The languages found are the project's too; a C part adds none.
+    QCOMPARE(project->projectLanguages(), Core::Context("CXX"));
 }
 
 // A broken TARN leaves the code model with what the last good parse said.
@@ -333,6 +370,32 @@ void tst_TarnProjectFeed::buildWithoutModel()
     QCOMPARE(log.softAssertions(), QStringList({"m_rootModule.isValid()"}));
     QCOMPARE(changed.count(), 0);
     QVERIFY(!CppTools::CppModelManager::instance()->projectInfo(project).isValid());
+}
+
+// The tool chain belongs to the GUI thread; the parse's thread must not
+// ask it while building the code model's parts.
+void tst_TarnProjectFeed::toolChainAskedOnGuiThread()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    // In place of the environment's equal one.
+    ToolChainManager::deregisterToolChain(ToolChainKitInformation::toolChain(m_env->kit));
+    auto gcc = new ThreadNotingGcc;
+    gcc->setCompilerCommand(Utils::FileName::fromString("/usr/bin/g++"));
+    gcc->setTargetAbi(Abi::hostAbi());
+    QVERIFY(ToolChainManager::registerToolChain(gcc));
+    ToolChainKitInformation::setToolChain(m_env->kit, gcc);
+    TarnProject *project = openFixture();
+    QVERIFY(project);
+    // On the parse's thread to the end.
+    const int budget = TarnProject::setInlineParseBudget(0);
+    QSignalSpy done(project, &TarnProject::projectParsingDone);
+    project->parseActiveBuildConfiguration();
+    TarnProject::setInlineParseBudget(budget);
+    QVERIFY(done.count() == 1 || done.wait(30000));
+    QCOMPARE(done.at(0).at(0).toBool(), true);
+    QCOMPARE(CppTools::CppModelManager::instance()->projectInfo(project).projectParts().size(), 4);
+    std::lock_guard<std::mutex> locker(gcc->mutex);
+    QCOMPARE(gcc->threads, QSet<QThread *>({QThread::currentThread()}));
 }
 
 QTEST_MAIN(tst_TarnProjectFeed)

@@ -1,0 +1,26 @@
+#include "cppeditordocumenthandle.h"
+
+namespace CppTools {
+
+CppEditorDocumentHandle::~CppEditorDocumentHandle() = default;
+
+QByteArray CppEditorDocumentHandle::contents() const
+{
+    std::lock_guard<std::mutex> locker(m_contentsMutex);
+    return m_contents;
+}
+
+unsigned CppEditorDocumentHandle::revision() const
+{
+    std::lock_guard<std::mutex> locker(m_contentsMutex);
+    return m_revision;
+}
+
+void CppEditorDocumentHandle::setContents(const QByteArray &contents, unsigned revision)
+{
+    std::lock_guard<std::mutex> locker(m_contentsMutex);
+    m_contents = contents;
+    m_revision = revision;
+}
+
+} // namespace CppTools

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "cppmodelmanager.h"
+#include "modelmanagersupport.h"
+#include "symbolfinder.h"
+
+#include <QMap>
+#include <QTimer>
+
+#include <memory>
+#include <mutex>
+
+namespace CppTools {
+
+namespace Internal {
+class BuiltinIndexingSupport;
+class CppFindReferences;
+} // namespace Internal
+
+// Three locks, never two at once except project before snapshot.
+class CppModelManagerPrivate
+{
+public:
+    mutable std::mutex m_snapshotMutex;
+    CPlusPlus::Snapshot m_snapshot;
+
+    mutable std::mutex m_projectMutex;
+    QMap<ProjectExplorer::Project *, ProjectInfo> m_projectInfos;
+    QMap<Utils::FileName, QList<ProjectPart::Ptr>> m_projectPartsByFile;
+    QMap<QString, ProjectPart::Ptr> m_projectPartsById;
+    bool m_projectDataDirty = true;
+    QStringList m_projectFilesCache;
+    ProjectPart::HeaderPaths m_headerPathsCache;
+    QByteArray m_definedMacrosCache;
+
+    mutable std::mutex m_cppEditorDocumentsMutex;
+    QMap<QString, CppEditorDocumentHandle *> m_cppEditorDocuments;
+    QSet<AbstractEditorSupport *> m_abstractEditorSupports;
+    quint16 m_closedEditorDocuments = 0;
+
+    ModelManagerSupportProvider *m_clangSupportProvider = nullptr;
+    ModelManagerSupport::Ptr m_builtinSupport;
+    ModelManagerSupport::Ptr m_activeSupport;
+
+    CppIndexingSupport *m_externalIndexingSupport = nullptr;
+    Internal::BuiltinIndexingSupport *m_builtinIndexingSupport = nullptr;
+    bool m_indexingEnabled = true;
+
+    Internal::CppFindReferences *m_findReferences = nullptr;
+    SymbolFinder m_symbolFinder;
+
+    bool m_gcEnabled = true;
+    QTimer m_delayedGcTimer;
+};
+
+} // namespace CppTools

@@ -1,0 +1,411 @@
+#include "cppsourceprocessor.h"
+
+#include "cpptoolsreuse.h"
+
+#include <core/editormanager/editormanager.h>
+#include <cplusplus/macro.h>
+#include <utils/orbassert.h>
+#include <utils/textfileformat.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+using namespace CPlusPlus;
+
+namespace CppTools::Internal {
+
+namespace {
+
+Q_LOGGING_CATEGORY(log, "orb.cpptools.sourceprocessor", QtWarningMsg)
+
+bool isInjectedFile(const QString &fileName)
+{
+    return fileName.startsWith(QLatin1Char('<')) && fileName.endsWith(QLatin1Char('>'));
+}
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("CppSourceProcessor", text);
+}
+
+} // namespace
+
+QString CppSourceProcessor::cleanPath(const QString &path)
+{
+    QString result = QDir::cleanPath(path);
+    if (!result.endsWith(QLatin1Char('/')))
+        result += QLatin1Char('/');
+    return result;
+}
+
+CppSourceProcessor::CppSourceProcessor(const Snapshot &snapshot, DocumentCallback documentFinished)
+    : m_snapshot(snapshot)
+    , m_documentFinished(std::move(documentFinished))
+    , m_preprocess(this, &m_env)
+    , m_defaultCodec(Core::EditorManager::defaultTextCodec())
+{
+    m_preprocess.setCommentsKept(true);
+    m_languageFeatures.flags = ~quint32(0);
+}
+
+CppSourceProcessor::~CppSourceProcessor() = default;
+
+void CppSourceProcessor::setHeaderPaths(const ProjectPart::HeaderPaths &headerPaths)
+{
+    m_headerPaths.clear();
+    for (const ProjectPart::HeaderPath &path : headerPaths) {
+        if (path.type == ProjectPart::HeaderPath::IncludePath)
+            m_headerPaths.append(ProjectPart::HeaderPath(cleanPath(path.path), path.type));
+        else
+            addFrameworkPath(path);
+    }
+}
+
+// Frameworks may hold private frameworks of their own, below "Frameworks".
+void CppSourceProcessor::addFrameworkPath(const ProjectPart::HeaderPath &frameworkPath)
+{
+    ORB_ASSERT(frameworkPath.isFrameworkPath(), return);
+
+    const ProjectPart::HeaderPath cleaned(cleanPath(frameworkPath.path), frameworkPath.type);
+    if (!m_headerPaths.contains(cleaned))
+        m_headerPaths.append(cleaned);
+
+    const QDir frameworkDir(cleaned.path);
+    const QStringList filter(QLatin1String("*.framework"));
+    const QFileInfoList frameworks = frameworkDir.entryInfoList(filter);
+    for (const QFileInfo &framework : frameworks) {
+        if (!framework.isDir())
+            continue;
+        const QFileInfo privateFrameworks(framework.absoluteFilePath() + QLatin1String("/Frameworks"));
+        if (privateFrameworks.exists() && privateFrameworks.isDir())
+            addFrameworkPath(ProjectPart::HeaderPath(privateFrameworks.absoluteFilePath(),
+                                                     frameworkPath.type));
+    }
+}
+
+void CppSourceProcessor::run(const QString &fileName, const QStringList &initialIncludes)
+{
+    sourceNeeded(0, fileName, AngleInclude, initialIncludes);
+}
+
+void CppSourceProcessor::removeFromSnapshot(const QString &fileName)
+{
+    m_snapshot.remove(fileName);
+}
+
+void CppSourceProcessor::resetEnvironment()
+{
+    m_env.clear();
+    m_processed.clear();
+    m_included.clear();
+}
+
+bool CppSourceProcessor::getFileContents(const QString &absoluteFilePath, QByteArray *contents,
+                                         unsigned *revision) const
+{
+    if (absoluteFilePath.isEmpty() || !contents || !revision)
+        return false;
+
+    const Utils::FileName fileName = Utils::FileName::fromString(absoluteFilePath);
+    if (m_workingCopy.contains(fileName)) {
+        const WorkingCopy::Entry entry = m_workingCopy.get(fileName);
+        *contents = entry.first;
+        *revision = entry.second;
+        return true;
+    }
+
+    *revision = 0;
+    QString error;
+    if (Utils::TextFileFormat::readFileUTF8(absoluteFilePath, m_defaultCodec, contents, &error)
+            != Utils::TextFileFormat::ReadSuccess) {
+        qWarning("Error reading file \"%s\": \"%s\".", qPrintable(absoluteFilePath),
+                 qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+bool CppSourceProcessor::checkFile(const QString &absoluteFilePath) const
+{
+    if (absoluteFilePath.isEmpty() || m_included.contains(absoluteFilePath)
+            || m_workingCopy.contains(absoluteFilePath)) {
+        return true;
+    }
+    const QFileInfo fileInfo(absoluteFilePath);
+    return fileInfo.isFile() && fileInfo.isReadable();
+}
+
+QString CppSourceProcessor::resolveFile(const QString &fileName, IncludeType type)
+{
+    if (type != AngleInclude)
+        return resolveFile_helper(fileName, type);
+
+    // Angle includes mean the same file for every part of a run.
+    const auto cached = m_fileNameCache.constFind(fileName);
+    if (cached != m_fileNameCache.constEnd())
+        return cached.value();
+    const QString resolved = resolveFile_helper(fileName, type);
+    m_fileNameCache.insert(fileName, resolved);
+    return resolved;
+}
+
+QString CppSourceProcessor::resolveFile_helper(const QString &fileName, IncludeType type)
+{
+    if (isInjectedFile(fileName))
+        return fileName;
+
+    if (QFileInfo(fileName).isAbsolute())
+        return checkFile(fileName) ? fileName : QString();
+
+    auto headerPathsIt = m_headerPaths.constBegin();
+    const auto headerPathsEnd = m_headerPaths.constEnd();
+    if (m_currentDoc) {
+        if (type == QuotedInclude) {
+            const QFileInfo currentFileInfo(m_currentDoc->fileName());
+            const QString path = cleanPath(currentFileInfo.absolutePath()) + fileName;
+            if (checkFile(path))
+                return path;
+        } else if (type == NextInclude) {
+            // Go on after the directory that found the current file.
+            const QString currentDirPath = cleanPath(QFileInfo(m_currentDoc->fileName()).dir().path());
+            for (; headerPathsIt != headerPathsEnd; ++headerPathsIt) {
+                if (headerPathsIt->path == currentDirPath) {
+                    ++headerPathsIt;
+                    break;
+                }
+            }
+        }
+    }
+
+    for (; headerPathsIt != headerPathsEnd; ++headerPathsIt) {
+        if (headerPathsIt->isFrameworkPath())
+            continue;
+        const QString path = headerPathsIt->path + fileName;
+        if (m_workingCopy.contains(path) || checkFile(path))
+            return path;
+    }
+
+    const int slash = fileName.indexOf(QLatin1Char('/'));
+    if (slash != -1) {
+        const QString name = fileName.left(slash) + QLatin1String(".framework/Headers/")
+                + fileName.mid(slash + 1);
+        for (const ProjectPart::HeaderPath &headerPath : qAsConst(m_headerPaths)) {
+            if (!headerPath.isFrameworkPath())
+                continue;
+            const QString path = headerPath.path + name;
+            if (checkFile(path))
+                return path;
+        }
+    }
+
+    return QString();
+}
+
+// A header's own includes come first, depth first; each document once until
+// the environment is reset.
+void CppSourceProcessor::mergeEnvironment(const Document::Ptr &document)
+{
+    if (!document)
+        return;
+    const QString fileName = document->fileName();
+    if (m_processed.contains(fileName))
+        return;
+    m_processed.insert(fileName);
+
+    for (const Document::Include &include : document->resolvedIncludes()) {
+        const QString includedFile = include.resolvedFileName();
+        if (const Document::Ptr includedDoc = m_snapshot.document(includedFile))
+            mergeEnvironment(includedDoc);
+        else if (!m_included.contains(includedFile))
+            sourceNeeded(0, includedFile, AngleInclude, QStringList());
+    }
+
+    m_env.bindAll(document->definedMacros());
+}
+
+QByteArray CppSourceProcessor::computeFingerprint(const QList<Macro> &macros,
+                                                  const QByteArray &preprocessedText)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(preprocessedText);
+    for (const Macro &macro : macros) {
+        if (macro.isUndefinition()) {
+            hash.addData("#undef ");
+            hash.addData(macro.name());
+        } else {
+            hash.addData(macro.name());
+            hash.addData(" ");
+            hash.addData("#define ");
+            hash.addData(macro.bodyText());
+        }
+        hash.addData("\n");
+    }
+    return hash.result();
+}
+
+void CppSourceProcessor::macroRecorded(const Macro &macro)
+{
+    if (m_currentDoc)
+        m_currentDoc->recordMacro(macro);
+}
+
+void CppSourceProcessor::recordMacroUse(unsigned bytesOffset, unsigned utf16Offset, unsigned line,
+                                        const Macro &macro,
+                                        const QVector<MacroArgumentRange> &arguments)
+{
+    if (!m_currentDoc)
+        return;
+    Macro revised = macro;
+    revised.setFileRevision(m_workingCopy.revision(macro.fileName()));
+    const QByteArray name = macro.name();
+    m_currentDoc->recordMacroUse(revised, bytesOffset, unsigned(name.size()), utf16Offset,
+                                 unsigned(QString::fromUtf8(name).size()), line, arguments);
+}
+
+void CppSourceProcessor::definitionCheckPassed(unsigned bytesOffset, unsigned utf16Offset,
+                                               unsigned line, const Macro &macro)
+{
+    recordMacroUse(bytesOffset, utf16Offset, line, macro, {});
+}
+
+void CppSourceProcessor::definitionCheckFailed(unsigned bytesOffset, unsigned utf16Offset,
+                                               const ByteSpan &name)
+{
+    if (m_currentDoc)
+        m_currentDoc->recordUndefinedMacroUse(name.toByteArray(), bytesOffset, utf16Offset);
+}
+
+void CppSourceProcessor::macroReferenced(unsigned bytesOffset, unsigned utf16Offset,
+                                         unsigned line, const Macro &macro)
+{
+    recordMacroUse(bytesOffset, utf16Offset, line, macro, {});
+}
+
+void CppSourceProcessor::expansionStarted(unsigned bytesOffset, unsigned utf16Offset,
+                                          unsigned line, const Macro &macro,
+                                          const QVector<MacroArgumentRange> &arguments)
+{
+    recordMacroUse(bytesOffset, utf16Offset, line, macro, arguments);
+}
+
+void CppSourceProcessor::expansionFinished(unsigned, const Macro &)
+{
+}
+
+void CppSourceProcessor::includeGuardFound(const QByteArray &name)
+{
+    if (m_currentDoc)
+        m_currentDoc->setIncludeGuardName(name);
+}
+
+void CppSourceProcessor::skippedBlockStarted(unsigned utf16Offset)
+{
+    if (m_currentDoc)
+        m_currentDoc->beginSkippedBlock(utf16Offset);
+}
+
+void CppSourceProcessor::skippedBlockEnded(unsigned utf16Offset)
+{
+    if (m_currentDoc)
+        m_currentDoc->endSkippedBlock(utf16Offset);
+}
+
+void CppSourceProcessor::addIncludeWarning(unsigned line, const QString &text)
+{
+    m_currentDoc->appendDiagnostic(Document::DiagnosticMessage(
+            Document::DiagnosticMessage::Warning, m_currentDoc->fileName(), line, 0, text));
+}
+
+void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, IncludeType type,
+                                      const QStringList &initialIncludes)
+{
+    if (fileName.isEmpty())
+        return;
+
+    const QString resolved = resolveFile(fileName, type);
+    const QString absoluteFileName = resolved.isEmpty() ? resolved : QDir::cleanPath(resolved);
+
+    if (m_currentDoc) {
+        m_currentDoc->recordInclude(Document::Include(fileName, absoluteFileName, line, type));
+        if (absoluteFileName.isEmpty()) {
+            addIncludeWarning(line, translated("%1: No such file or directory").arg(fileName));
+            return;
+        }
+    } else if (absoluteFileName.isEmpty()) {
+        qCDebug(log) << "Cannot resolve root file" << fileName;
+        return;
+    }
+
+    if (m_included.contains(absoluteFileName))
+        return;
+    // Injected files are entered anew by every root file.
+    if (!isInjectedFile(absoluteFileName))
+        m_included.insert(absoluteFileName);
+
+    if (const Document::Ptr known = m_snapshot.document(absoluteFileName)) {
+        mergeEnvironment(known);
+        return;
+    }
+
+    const QFileInfo fileInfo(absoluteFileName);
+    if (skipFileDueToSizeLimit(fileInfo, fileSizeLimitInMb()))
+        return;
+
+    QByteArray contents;
+    unsigned editorRevision = 0;
+    if (!getFileContents(absoluteFileName, &contents, &editorRevision) && m_currentDoc) {
+        addIncludeWarning(line, translated("%1: Could not get file contents").arg(fileName));
+        return;
+    }
+
+    // The preprocessor would refuse the file and leave it empty.
+    if (m_currentDoc && m_preprocess.runDepth() >= Preprocessor::MaxRunDepth) {
+        addIncludeWarning(line, translated("%1: Include nesting too deep").arg(fileName));
+        return;
+    }
+
+    qCDebug(log) << "Parsing:" << absoluteFileName << "contents:" << contents.size() << "bytes";
+
+    const Document::Ptr document = Document::create(absoluteFileName);
+    document->setEditorRevision(editorRevision);
+    document->setLanguageFeatures(m_languageFeatures);
+    for (const QString &include : initialIncludes) {
+        m_included.insert(include);
+        document->recordInclude(Document::Include(include, include, 0, QuotedInclude));
+    }
+    if (fileInfo.exists())
+        document->setLastModified(fileInfo.lastModified());
+
+    const Document::Ptr previousDocument = m_currentDoc;
+    m_currentDoc = document;
+    const QByteArray preprocessedCode = m_preprocess.run(absoluteFileName, contents, false, true);
+    document->setFingerprint(computeFingerprint(document->definedMacros(), preprocessedCode));
+
+    if (const Document::Ptr older = m_globalSnapshot.document(absoluteFileName)) {
+        if (older->fingerprint() == document->fingerprint()) {
+            m_currentDoc = previousDocument;
+            mergeEnvironment(older);
+            m_snapshot.insert(older);
+            m_todo.remove(absoluteFileName);
+            return;
+        }
+    }
+
+    document->setUtf8Source(preprocessedCode);
+    document->holdSourceAndAst();
+    document->tokenize();
+    document->check(m_workingCopy.contains(document->fileName()) ? Document::CheckWithBodies
+                                                                 : Document::CheckWithoutBodies);
+
+    if (m_documentFinished)
+        m_documentFinished(document);
+
+    m_snapshot.insert(document);
+    m_todo.remove(absoluteFileName);
+    m_currentDoc = previousDocument;
+}
+
+} // namespace CppTools::Internal

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "projectpart.h"
+#include "workingcopy.h"
+
+#include <cplusplus/client.h>
+#include <cplusplus/document.h>
+#include <cplusplus/environment.h>
+#include <cplusplus/preprocessor.h>
+#include <cplusplus/snapshot.h>
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QTextCodec;
+QT_END_NAMESPACE
+
+namespace CppTools::Internal {
+
+// Turns files into parsed and checked documents: the preprocessor's client,
+// which answers each include by resolving, reading and processing the file
+// before the includer goes on. Lives for one run on one thread; a file is
+// parsed at most once per processor.
+class CppSourceProcessor : public CPlusPlus::Client
+{
+public:
+    using DocumentCallback = std::function<void(const CPlusPlus::Document::Ptr &)>;
+
+    static QString cleanPath(const QString &path);
+
+    CppSourceProcessor(const CPlusPlus::Snapshot &snapshot, DocumentCallback documentFinished);
+    ~CppSourceProcessor() override;
+    CppSourceProcessor(const CppSourceProcessor &) = delete;
+    CppSourceProcessor &operator=(const CppSourceProcessor &) = delete;
+
+    void setWorkingCopy(const CppTools::WorkingCopy &workingCopy) { m_workingCopy = workingCopy; }
+    void setHeaderPaths(const ProjectPart::HeaderPaths &headerPaths);
+    void setLanguageFeatures(CPlusPlus::LanguageFeatures features) { m_languageFeatures = features; }
+    // Indexing never sets it: reuse by fingerprint is for editor reparses.
+    void setGlobalSnapshot(const CPlusPlus::Snapshot &snapshot) { m_globalSnapshot = snapshot; }
+    void setPendingFiles(const QSet<QString> &files) { m_todo = files; }
+    QSet<QString> pendingFiles() const { return m_todo; }
+
+    ProjectPart::HeaderPaths headerPaths() const { return m_headerPaths; }
+    CPlusPlus::Snapshot snapshot() const { return m_snapshot; }
+
+    void run(const QString &fileName, const QStringList &initialIncludes = QStringList());
+    void removeFromSnapshot(const QString &fileName);
+    void resetEnvironment();
+
+    static QByteArray computeFingerprint(const QList<CPlusPlus::Macro> &macros,
+                                         const QByteArray &preprocessedText);
+
+    // CPlusPlus::Client
+    void macroRecorded(const CPlusPlus::Macro &macro) override;
+    void definitionCheckPassed(unsigned bytesOffset, unsigned utf16Offset, unsigned line,
+                               const CPlusPlus::Macro &macro) override;
+    void definitionCheckFailed(unsigned bytesOffset, unsigned utf16Offset,
+                               const CPlusPlus::ByteSpan &name) override;
+    void macroReferenced(unsigned bytesOffset, unsigned utf16Offset, unsigned line,
+                         const CPlusPlus::Macro &macro) override;
+    void expansionStarted(unsigned bytesOffset, unsigned utf16Offset, unsigned line,
+                          const CPlusPlus::Macro &macro,
+                          const QVector<CPlusPlus::MacroArgumentRange> &arguments) override;
+    void expansionFinished(unsigned bytesOffset, const CPlusPlus::Macro &macro) override;
+    void includeGuardFound(const QByteArray &name) override;
+    void skippedBlockStarted(unsigned utf16Offset) override;
+    void skippedBlockEnded(unsigned utf16Offset) override;
+    void sourceNeeded(unsigned line, const QString &fileName, IncludeType type,
+                      const QStringList &initialIncludes) override;
+
+private:
+    void addFrameworkPath(const ProjectPart::HeaderPath &frameworkPath);
+    bool getFileContents(const QString &absoluteFilePath, QByteArray *contents,
+                         unsigned *revision) const;
+    bool checkFile(const QString &absoluteFilePath) const;
+    QString resolveFile(const QString &fileName, IncludeType type);
+    QString resolveFile_helper(const QString &fileName, IncludeType type);
+    void mergeEnvironment(const CPlusPlus::Document::Ptr &document);
+    void recordMacroUse(unsigned bytesOffset, unsigned utf16Offset, unsigned line,
+                        const CPlusPlus::Macro &macro,
+                        const QVector<CPlusPlus::MacroArgumentRange> &arguments);
+    void addIncludeWarning(unsigned line, const QString &text);
+
+    CPlusPlus::Snapshot m_snapshot;
+    CPlusPlus::Snapshot m_globalSnapshot;
+    DocumentCallback m_documentFinished;
+    CPlusPlus::Environment m_env;
+    CPlusPlus::Preprocessor m_preprocess;
+    ProjectPart::HeaderPaths m_headerPaths;
+    CPlusPlus::LanguageFeatures m_languageFeatures;
+    CppTools::WorkingCopy m_workingCopy;
+    QSet<QString> m_included;
+    CPlusPlus::Document::Ptr m_currentDoc;
+    QSet<QString> m_todo;
+    QSet<QString> m_processed;
+    QHash<QString, QString> m_fileNameCache;
+    QTextCodec *m_defaultCodec = nullptr;
+};
+
+} // namespace CppTools::Internal

@@ -1,0 +1,34 @@
+#include "modelmanagersupportinternal.h"
+
+#include <QCoreApplication>
+
+namespace CppTools::Internal {
+
+CppCompletionAssistProvider *ModelManagerSupportInternal::completionAssistProvider()
+{
+    return nullptr;
+}
+
+BaseEditorDocumentProcessor *ModelManagerSupportInternal::editorDocumentProcessor(
+        TextEditor::TextDocument *)
+{
+    return nullptr;
+}
+
+QString ModelManagerSupportProviderInternal::id() const
+{
+    return QLatin1String("CppTools.BuiltinCodeModel");
+}
+
+QString ModelManagerSupportProviderInternal::displayName() const
+{
+    return QCoreApplication::translate("ModelManagerSupportInternal::displayName",
+                                       "Vortane Built-in");
+}
+
+ModelManagerSupport::Ptr ModelManagerSupportProviderInternal::createModelManagerSupport()
+{
+    return ModelManagerSupport::Ptr(new ModelManagerSupportInternal);
+}
+
+} // namespace CppTools::Internal

@@ -1,0 +1,439 @@
+#include <cpptools/cppsourceprocessor.h>
+#include <cpptools/cpptoolsreuse.h>
+
+#include <cplusplus/macro.h>
+
+#include <QCryptographicHash>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace CPlusPlus;
+using namespace CppTools;
+using CppTools::Internal::CppSourceProcessor;
+
+namespace {
+
+// Files below a temporary folder, written from "relative/path=contents" lines;
+// "\n" in the contents stands for a line break.
+class SourceTree
+{
+public:
+    bool isValid() const { return m_dir.isValid(); }
+    QString path(const QString &relative) const { return m_dir.path() + '/' + relative; }
+
+    void write(const QString &relative, const QByteArray &contents) const
+    {
+        const QString filePath = path(relative);
+        QDir().mkpath(QFileInfo(filePath).absolutePath());
+        QFile file(filePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+
+    void writeAll(const QStringList &files) const
+    {
+        for (const QString &entry : files) {
+            const int eq = entry.indexOf('=');
+            write(entry.left(eq), entry.mid(eq + 1).replace("\\n", "\n").toUtf8());
+        }
+    }
+
+    // "F:dir" is a framework path, anything else an include path.
+    ProjectPart::HeaderPaths headerPaths(const QStringList &paths) const
+    {
+        ProjectPart::HeaderPaths result;
+        for (const QString &entry : paths) {
+            if (entry.startsWith("F:"))
+                result.append({path(entry.mid(2)), ProjectPart::HeaderPath::FrameworkPath});
+            else
+                result.append({path(entry), ProjectPart::HeaderPath::IncludePath});
+        }
+        return result;
+    }
+
+    QString relative(const QString &absolute) const
+    {
+        return absolute.isEmpty() ? QString("-") : QDir(m_dir.path()).relativeFilePath(absolute);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A processor that keeps what it publishes.
+struct Recorder
+{
+    explicit Recorder(const Snapshot &snapshot = Snapshot())
+        : processor(snapshot, [this](const Document::Ptr &doc) { published.append(doc); })
+    {}
+
+    QStringList publishedNames() const
+    {
+        QStringList names;
+        for (const Document::Ptr &doc : published)
+            names << doc->fileName();
+        return names;
+    }
+
+    QList<Document::Ptr> published;
+    CppSourceProcessor processor;
+};
+
+} // namespace
+
+class tst_SourceProcessor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void resolution_data();
+    void resolution();
+    void angleIncludesCachedAcrossHeaderPaths();
+    void sharedHeaderParsedOnce();
+    void workingCopyBeforeDisk_data();
+    void workingCopyBeforeDisk();
+    void reuseFromGlobalSnapshot_data();
+    void reuseFromGlobalSnapshot();
+    void fingerprint_data();
+    void fingerprint();
+    void sizeLimit_data();
+    void sizeLimit();
+    void oversizedIncludeLeavesNoTrace();
+    void unresolvableRootMakesNoDocument();
+    void nestingPastTheLimitWarns();
+};
+
+void tst_SourceProcessor::initTestCase()
+{
+    // Read once per process, so before anything asks.
+    qputenv("ORB_CPP_FILE_SIZE_LIMIT_MB", "1");
+    QCOMPARE(fileSizeLimitInMb(), 1);
+}
+
+void tst_SourceProcessor::resolution_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("headerPaths");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("includer");
+    QTest::addColumn<QStringList>("resolved"); // the includer's includes, "-" unresolved
+    QTest::addColumn<QStringList>("warnings"); // "line:text" in the includer
+
+    QTest::newRow("own directory first")
+        << QStringList{"p/src/x.cpp=#include \"a.h\"", "p/src/a.h=", "p/inc/a.h="}
+        << QStringList{"p/inc"} << "p/src/x.cpp" << "p/src/x.cpp"
+        << QStringList{"p/src/a.h"} << QStringList();
+    QTest::newRow("quoted falls back to header paths in order")
+        << QStringList{"p/src/x.cpp=#include \"a.h\"", "p/inc1/a.h=", "p/inc2/a.h="}
+        << QStringList{"p/inc1", "p/inc2"} << "p/src/x.cpp" << "p/src/x.cpp"
+        << QStringList{"p/inc1/a.h"} << QStringList();
+    QTest::newRow("angle skips own directory")
+        << QStringList{"p/src/x.cpp=#include <a.h>", "p/src/a.h=", "p/inc/a.h="}
+        << QStringList{"p/inc"} << "p/src/x.cpp" << "p/src/x.cpp"
+        << QStringList{"p/inc/a.h"} << QStringList();
+    QTest::newRow("not found warns at the directive's line")
+        << QStringList{"p/src/x.cpp=int a;\\n\\n#include \"a.h\"\\n#include \"b.h\""}
+        << QStringList{"p/inc"} << "p/src/x.cpp" << "p/src/x.cpp"
+        << QStringList{"-", "-"}
+        << QStringList{"3:a.h: No such file or directory", "4:b.h: No such file or directory"};
+    QTest::newRow("include_next continues after the finding directory")
+        << QStringList{"p/x.cpp=#include <b.h>", "p/inc1/b.h=#include_next <b.h>",
+                       "p/inc2/b.h=", "p/inc3/b.h="}
+        << QStringList{"p/inc1", "p/inc2", "p/inc3"} << "p/x.cpp" << "p/inc1/b.h"
+        << QStringList{"p/inc2/b.h"} << QStringList();
+    QTest::newRow("include_next outside the header paths")
+        << QStringList{"p/x.cpp=#include \"other/b.h\"", "p/other/b.h=#include_next <b.h>",
+                       "p/inc1/b.h="}
+        << QStringList{"p/inc1"} << "p/x.cpp" << "p/other/b.h"
+        << QStringList{"-"} << QStringList{"1:b.h: No such file or directory"};
+    QTest::newRow("framework headers")
+        << QStringList{"p/x.cpp=#include <QtCore/qstring.h>",
+                       "F/QtCore.framework/Headers/qstring.h="}
+        << QStringList{"p/inc", "F:F"} << "p/x.cpp" << "p/x.cpp"
+        << QStringList{"F/QtCore.framework/Headers/qstring.h"} << QStringList();
+    QTest::newRow("private framework inside a framework")
+        << QStringList{"p/x.cpp=#include <Bar/bar.h>",
+                       "F/Foo.framework/Frameworks/Bar.framework/Headers/bar.h="}
+        << QStringList{"F:F"} << "p/x.cpp" << "p/x.cpp"
+        << QStringList{"F/Foo.framework/Frameworks/Bar.framework/Headers/bar.h"}
+        << QStringList();
+    QTest::newRow("seen file recorded again, entered once")
+        << QStringList{"p/x.cpp=#include \"a.h\"\\n#include \"a.h\"", "p/a.h="}
+        << QStringList() << "p/x.cpp" << "p/x.cpp"
+        << QStringList{"p/a.h", "p/a.h"} << QStringList();
+}
+
+void tst_SourceProcessor::resolution()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, headerPaths);
+    QFETCH(QString, root);
+    QFETCH(QString, includer);
+    QFETCH(QStringList, resolved);
+    QFETCH(QStringList, warnings);
+
+    SourceTree tree;
+    QVERIFY(tree.isValid());
+    tree.writeAll(files);
+    Recorder recorder;
+    recorder.processor.setHeaderPaths(tree.headerPaths(headerPaths));
+    recorder.processor.run(tree.path(root));
+
+    const Document::Ptr doc = recorder.processor.snapshot().document(tree.path(includer));
+    QVERIFY(doc);
+    QList<Document::Include> includes = doc->resolvedIncludes() + doc->unresolvedIncludes();
+    std::sort(includes.begin(), includes.end(), [](const Document::Include &a,
+                                                   const Document::Include &b) {
+        return a.line() < b.line();
+    });
+    QStringList found;
+    for (const Document::Include &include : includes)
+        found << tree.relative(include.resolvedFileName());
+    QCOMPARE(found, resolved);
+
+    QStringList messages;
+    for (const Document::DiagnosticMessage &m : doc->diagnosticMessages()) {
+        QVERIFY(m.isWarning());
+        QCOMPARE(m.fileName(), doc->fileName());
+        QCOMPARE(m.column(), 0u);
+        messages << QString("%1:%2").arg(m.line()).arg(m.text());
+    }
+    QCOMPARE(messages, warnings);
+
+    // Every reached file is published once, includes before includers.
+    const QStringList names = recorder.publishedNames();
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    QCOMPARE(names.last(), tree.path(root));
+}
+
+void tst_SourceProcessor::angleIncludesCachedAcrossHeaderPaths()
+{
+    SourceTree tree;
+    tree.writeAll({"p/x.cpp=#include <a.h>", "p/y.cpp=#include <a.h>\\n#include \"a.h\"",
+                   "p/inc1/a.h=", "p/inc2/a.h="});
+    Recorder recorder;
+    recorder.processor.setHeaderPaths(tree.headerPaths({"p/inc1"}));
+    recorder.processor.run(tree.path("p/x.cpp"));
+    recorder.processor.resetEnvironment();
+    recorder.processor.setHeaderPaths(tree.headerPaths({"p/inc2"}));
+    recorder.processor.run(tree.path("p/y.cpp"));
+
+    const Document::Ptr y = recorder.processor.snapshot().document(tree.path("p/y.cpp"));
+    QVERIFY(y);
+    const QList<Document::Include> includes = y->resolvedIncludes();
+    QCOMPARE(includes.size(), 2);
+    // The angle include is what the run learnt; the quoted one is looked up again.
+    QCOMPARE(tree.relative(includes.at(0).resolvedFileName()), QString("p/inc1/a.h"));
+    QCOMPARE(tree.relative(includes.at(1).resolvedFileName()), QString("p/inc2/a.h"));
+}
+
+void tst_SourceProcessor::sharedHeaderParsedOnce()
+{
+    SourceTree tree;
+    tree.writeAll({"p/h.h=#define X 1\\n",
+                   "p/a.cpp=#include \"h.h\"\\n",
+                   "p/b.cpp=#include \"h.h\"\\n#if X\\nint seen;\\n#else\\nint missed;\\n#endif\\n"});
+    Recorder recorder;
+    recorder.processor.setPendingFiles({tree.path("p/a.cpp"), tree.path("p/b.cpp"),
+                                        tree.path("p/h.h")});
+    recorder.processor.run(tree.path("p/a.cpp"));
+    recorder.processor.resetEnvironment();
+    recorder.processor.run(tree.path("p/b.cpp"));
+
+    QCOMPARE(recorder.publishedNames(), QStringList({tree.path("p/h.h"), tree.path("p/a.cpp"),
+                                                     tree.path("p/b.cpp")}));
+    QVERIFY(recorder.processor.pendingFiles().isEmpty());
+    // X reached b.cpp by the merge: the #else part is the skipped one.
+    const Document::Ptr b = recorder.published.last();
+    QCOMPARE(b->skippedBlocks().size(), 1);
+    const QByteArray source = b->utf8Source();
+    QVERIFY(source.contains("seen"));
+    QVERIFY(!source.contains("missed"));
+    QCOMPARE(b->resolvedIncludes().size(), 1);
+}
+
+void tst_SourceProcessor::workingCopyBeforeDisk_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QByteArray>("expectedMacro");
+    QTest::addColumn<unsigned>("expectedRevision");
+    QTest::addColumn<int>("expectedMode");
+    QTest::newRow("open with unsaved text") << true << QByteArray("FROM_EDITOR") << 12u
+                                            << int(Document::CheckWithBodies);
+    QTest::newRow("closed") << false << QByteArray("FROM_DISK") << 0u
+                            << int(Document::CheckWithoutBodies);
+}
+
+void tst_SourceProcessor::workingCopyBeforeDisk()
+{
+    QFETCH(bool, open);
+    QFETCH(QByteArray, expectedMacro);
+    QFETCH(unsigned, expectedRevision);
+    QFETCH(int, expectedMode);
+
+    SourceTree tree;
+    tree.writeAll({"p/x.cpp=#include \"a.h\"\\n", "p/a.h=#define FROM_DISK\\n"});
+    WorkingCopy workingCopy;
+    if (open)
+        workingCopy.insert(tree.path("p/a.h"), "#define FROM_EDITOR\n", 12);
+    Recorder recorder;
+    recorder.processor.setWorkingCopy(workingCopy);
+    recorder.processor.run(tree.path("p/x.cpp"));
+
+    const Document::Ptr a = recorder.processor.snapshot().document(tree.path("p/a.h"));
+    QVERIFY(a);
+    QCOMPARE(a->definedMacros().size(), 1);
+    QCOMPARE(a->definedMacros().first().name(), expectedMacro);
+    QCOMPARE(a->editorRevision(), expectedRevision);
+    QCOMPARE(int(a->checkMode()), expectedMode);
+    QVERIFY(!a->lastModified().isNull());
+    const Document::Ptr x = recorder.processor.snapshot().document(tree.path("p/x.cpp"));
+    QCOMPARE(int(x->checkMode()), int(Document::CheckWithoutBodies));
+}
+
+void tst_SourceProcessor::reuseFromGlobalSnapshot_data()
+{
+    QTest::addColumn<QByteArray>("secondText");
+    QTest::addColumn<bool>("reused");
+    QTest::newRow("unchanged") << QByteArray("#define A 1\nint a;\n") << true;
+    QTest::newRow("other text") << QByteArray("#define A 1\nint b;\n") << false;
+    QTest::newRow("other macro") << QByteArray("#define A 2\nint a;\n") << false;
+}
+
+void tst_SourceProcessor::reuseFromGlobalSnapshot()
+{
+    QFETCH(QByteArray, secondText);
+    QFETCH(bool, reused);
+
+    SourceTree tree;
+    tree.writeAll({"p/x.cpp=#include \"a.h\"\\n"});
+    tree.write("p/a.h", "#define A 1\nint a;\n");
+    Recorder first;
+    first.processor.run(tree.path("p/x.cpp"));
+    const Document::Ptr older = first.processor.snapshot().document(tree.path("p/a.h"));
+    QVERIFY(older);
+
+    tree.write("p/a.h", secondText);
+    Recorder second;
+    second.processor.setGlobalSnapshot(first.processor.snapshot());
+    second.processor.setPendingFiles({tree.path("p/a.h")});
+    second.processor.run(tree.path("p/x.cpp"));
+
+    const Document::Ptr now = second.processor.snapshot().document(tree.path("p/a.h"));
+    QCOMPARE(now == older, reused);
+    QCOMPARE(second.publishedNames().contains(tree.path("p/a.h")), !reused);
+    QVERIFY(second.processor.pendingFiles().isEmpty());
+}
+
+void tst_SourceProcessor::fingerprint_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("macroBytes");
+    QTest::newRow("plain text") << QByteArray("int a;\n") << QByteArray();
+    QTest::newRow("defined macro")
+        << QByteArray("#define N B\n") << QByteArray("N #define B\n");
+    QTest::newRow("hidden macro")
+        << QByteArray("#undef N\n") << QByteArray("#undef N\n");
+    QTest::newRow("define then undef")
+        << QByteArray("#define N 1 + 2\n#undef N\n")
+        << QByteArray("N #define 1 + 2\n#undef N\n");
+}
+
+void tst_SourceProcessor::fingerprint()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, macroBytes);
+
+    SourceTree tree;
+    tree.write("x.cpp", source);
+    Recorder recorder;
+    recorder.processor.run(tree.path("x.cpp"));
+    QCOMPARE(recorder.published.size(), 1);
+    const Document::Ptr doc = recorder.published.first();
+    // The preprocessed text comes first, then the macros.
+    const QByteArray expected = QCryptographicHash::hash(doc->utf8Source() + macroBytes,
+                                                         QCryptographicHash::Sha1);
+    QCOMPARE(doc->fingerprint().size(), 20);
+    QCOMPARE(doc->fingerprint().toHex(), expected.toHex());
+}
+
+void tst_SourceProcessor::sizeLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("skipped");
+    QTest::newRow("no limit") << qint64(3000000) << 0 << false;
+    QTest::newRow("just below") << qint64(2999999) << 2 << false;
+    QTest::newRow("whole megabyte over") << qint64(3000000) << 2 << true;
+    QTest::newRow("empty file") << qint64(0) << 1 << false;
+}
+
+void tst_SourceProcessor::sizeLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(int, limit);
+    QFETCH(bool, skipped);
+    SourceTree tree;
+    QFile file(tree.path("big.h"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size));
+    file.close();
+    if (skipped)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Files to process limited by "
+                                                              "ORB_CPP_FILE_SIZE_LIMIT_MB, skipping"
+                                                              " \".*/big.h\"$"));
+    QCOMPARE(skipFileDueToSizeLimit(QFileInfo(file.fileName()), limit), skipped);
+}
+
+void tst_SourceProcessor::oversizedIncludeLeavesNoTrace()
+{
+    SourceTree tree;
+    tree.writeAll({"x.cpp=#include \"big.h\"\n#include \"fits.h\"\n"});
+    tree.write("big.h", QByteArray(2000000, ' '));
+    tree.write("fits.h", QByteArray(1999999, ' '));
+    Recorder recorder;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ORB_CPP_FILE_SIZE_LIMIT_MB.*big.h"));
+    recorder.processor.run(tree.path("x.cpp"));
+    QCOMPARE(recorder.publishedNames(), QStringList({tree.path("fits.h"), tree.path("x.cpp")}));
+    const Document::Ptr x = recorder.published.last();
+    QCOMPARE(x->resolvedIncludes().size(), 2);
+    QVERIFY(x->diagnosticMessages().isEmpty());
+}
+
+void tst_SourceProcessor::unresolvableRootMakesNoDocument()
+{
+    SourceTree tree;
+    Recorder recorder;
+    recorder.processor.run(tree.path("missing.cpp"));
+    recorder.processor.run("relative.cpp");
+    QVERIFY(recorder.published.isEmpty());
+    QVERIFY(recorder.processor.snapshot().isEmpty());
+}
+
+void tst_SourceProcessor::nestingPastTheLimitWarns()
+{
+    SourceTree tree;
+    const int files = Preprocessor::MaxRunDepth + 5;
+    for (int i = 0; i < files; ++i)
+        tree.write(QString("h%1.h").arg(i), QString("#include \"h%1.h\"\nint v%2;\n")
+                   .arg(i + 1).arg(i).toUtf8());
+    Recorder recorder;
+    recorder.processor.run(tree.path("h0.h"));
+
+    QStringList warnings;
+    for (const Document::Ptr &doc : recorder.published) {
+        for (const Document::DiagnosticMessage &m : doc->diagnosticMessages())
+            warnings << tree.relative(doc->fileName()) + ':' + QString::number(m.line()) + ':'
+                        + m.text();
+    }
+    const QString deepest = QString("h%1.h").arg(Preprocessor::MaxRunDepth - 1);
+    QCOMPARE(warnings, QStringList(deepest + QString(":1:h%1.h: Include nesting too deep")
+                                   .arg(Preprocessor::MaxRunDepth)));
+    QCOMPARE(recorder.published.size(), Preprocessor::MaxRunDepth);
+}
+
+QTEST_GUILESS_MAIN(tst_SourceProcessor)
+#include "tst_sourceprocessor.moc"
