@@ -31,15 +31,15 @@ struct Options
     CppTools::ProjectPart::QtVersion qtVersion = CppTools::ProjectPart::NoQt;
 };
 
-// Debian's Qt 5 headers, as a project using QtCore, QtGui and QtWidgets
-// is compiled.
+// Debian's Qt 5 headers, as a project using these modules is compiled.
 inline void addQt(Options *options)
 {
     const QString root = QStringLiteral("/usr/include/x86_64-linux-gnu/qt5");
     options->includePaths << root;
-    for (const char *module : {"QtCore", "QtGui", "QtWidgets"})
+    for (const char *module : {"QtCore", "QtGui", "QtWidgets", "QtNetwork", "QtConcurrent"})
         options->includePaths << root + '/' + QLatin1String(module);
-    options->defines += "#define QT_CORE_LIB\n#define QT_GUI_LIB\n#define QT_WIDGETS_LIB\n";
+    options->defines += "#define QT_CORE_LIB\n#define QT_GUI_LIB\n#define QT_WIDGETS_LIB\n"
+                        "#define QT_NETWORK_LIB\n#define QT_CONCURRENT_LIB\n";
     options->qtVersion = CppTools::ProjectPart::Qt5;
 }
 
