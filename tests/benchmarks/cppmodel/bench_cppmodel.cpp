@@ -62,7 +62,7 @@ OwnRun ownRun(const QString &tree)
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tool.start(QStringLiteral(VORTANE_BINARY_DIR) + "/tests/bin/cppmodel-index",
                {"--qt", "-I", root + "/src/libs", "-I", root + "/src/plugins", "-I", root + "/src",
-                "--touch", root + touchedHeader, tree});
+                "-I", "/usr/include/lua5.1", "--touch", root + touchedHeader, tree});
     OwnRun run;
     if (!tool.waitForFinished(30 * 60 * 1000) || tool.exitCode() != 0)
         return run;
@@ -171,6 +171,8 @@ struct ClangdRun
 {
     double ms = -1;
     qint64 peakKiB = -1;
+    int shards = 0; // files in its index, to see that it went through them all
+    int entries = 0;
 };
 
 // From the start of clangd until its background indexing reports its end.
@@ -183,6 +185,7 @@ ClangdRun clangdRun(const QString &clangd, const QString &tree, const QString &a
         std::printf("no compile commands for %s in the build\n", qPrintable(tree));
         return run;
     }
+    run.entries = entries;
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -231,6 +234,7 @@ ClangdRun clangdRun(const QString &clangd, const QString &tree, const QString &a
         }
     }
     run.peakKiB = processPeakKiB(process.processId());
+    run.shards = QDir(cdb.path() + "/.cache/clangd/index").entryList(QDir::Files).size();
     lsp.send({{"id", 2}, {"method", "shutdown"}});
     lsp.next(10000);
     lsp.send({{"method", "exit"}});
@@ -292,6 +296,8 @@ int index(const QString &tree, int runs, int clangdRuns)
                 std::printf("clangd: its background index did not finish\n");
                 break;
             }
+            std::printf("clangd run %d: %.0f ms, %d index shards for %d compile commands\n", i + 1,
+                        run.ms, run.shards, run.entries);
             clangdMs.push_back(run.ms);
             clangdPeak.push_back(run.peakKiB);
         }
