@@ -8,10 +8,8 @@
 #include "cppmodelmanager_p.h"
 #include "modelmanagersupportinternal.h"
 
-#if __has_include("cppsourceprocessor.h")
 #include "cppsourceprocessor.h"
-#define CPPTOOLS_HAS_SOURCE_PROCESSOR
-#endif
+#include "cpptoolsreuse.h"
 
 #include <cplusplus/symbols.h>
 #include <cplusplus/name.h>
@@ -186,14 +184,10 @@ void CppModelManager::removeFilesFromSnapshot(const QSet<QString> &files)
 
 Internal::CppSourceProcessor *CppModelManager::createSourceProcessor()
 {
-#ifdef CPPTOOLS_HAS_SOURCE_PROCESSOR
     CppModelManager *that = instance();
     return new Internal::CppSourceProcessor(that->snapshot(), [that](const Document::Ptr &doc) {
         that->documentCallback(doc);
     });
-#else
-    return nullptr;
-#endif
 }
 
 void CppModelManager::documentCallback(const Document::Ptr &newDocument)
@@ -378,16 +372,6 @@ public:
         , m_newSourceFiles(newInfo.sourceFiles())
     {}
 
-    bool definesChanged() const { return m_old.defines() != m_new.defines(); }
-    bool configurationChanged() const
-    {
-        return definesChanged() || m_old.headerPaths() != m_new.headerPaths();
-    }
-    bool configurationOrFilesChanged() const
-    {
-        return configurationChanged() || m_oldSourceFiles != m_newSourceFiles;
-    }
-
     QSet<QString> addedFiles() const { return m_newSourceFiles - m_oldSourceFiles; }
     QSet<QString> removedFiles() const { return m_oldSourceFiles - m_newSourceFiles; }
 
@@ -411,20 +395,11 @@ private:
     const QSet<QString> m_newSourceFiles;
 };
 
-QString projectPartIdOf(const ProjectPart &part)
-{
-    QString id = part.projectFile;
-    id.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!part.displayName.isEmpty())
-        id += QLatin1Char(' ') + part.displayName;
-    return id;
-}
-
 QStringList projectPartIdsOf(const ProjectInfo &info)
 {
     QStringList ids;
     for (const ProjectPart::Ptr &part : info.projectParts())
-        ids.append(projectPartIdOf(*part));
+        ids.append(part->id());
     return ids;
 }
 
@@ -454,12 +429,12 @@ QFuture<void> CppModelManager::updateProjectInfo(const ProjectInfo &newProjectIn
         const ProjectInfo oldProjectInfo = d->m_projectInfos.value(project);
         if (oldProjectInfo.isValid()) {
             const ProjectInfoDiff diff(oldProjectInfo, newProjectInfo);
-            if (diff.configurationOrFilesChanged()) {
+            if (newProjectInfo.configurationOrFilesChanged(oldProjectInfo)) {
                 d->m_projectDataDirty = true;
-                if (diff.configurationChanged()) {
+                if (newProjectInfo.configurationChanged(oldProjectInfo)) {
                     removeProjectFilesFromSnapshot(oldProjectInfo);
                     filesToReindex.unite(newSourceFiles);
-                    if (diff.definesChanged()) {
+                    if (newProjectInfo.definesChanged(oldProjectInfo)) {
                         std::lock_guard<std::mutex> snapshotLocker(d->m_snapshotMutex);
                         d->m_snapshot.remove(configurationFileName());
                     }
@@ -538,7 +513,11 @@ ProjectPart::Ptr CppModelManager::defaultProjectPart() const
     ProjectPart::Ptr part(new ProjectPart);
     part->projectDefines = definedMacros();
     part->headerPaths = headerPaths();
+    part->languageVersion = ProjectPart::CXX14;
+    part->languageExtensions = ProjectPart::LanguageExtensions(ProjectPart::AllExtensions)
+            & ~ProjectPart::LanguageExtensions(ProjectPart::ObjectiveCExtensions);
     part->qtVersion = ProjectPart::Qt5;
+    part->updateLanguageFeatures();
     return part;
 }
 
@@ -569,7 +548,7 @@ void CppModelManager::rebuildProjectPartMaps()
     d->m_projectPartsByFile.clear();
     for (const ProjectInfo &info : qAsConst(d->m_projectInfos)) {
         for (const ProjectPart::Ptr &part : info.projectParts()) {
-            d->m_projectPartsById.insert(projectPartIdOf(*part), part);
+            d->m_projectPartsById.insert(part->id(), part);
             for (const ProjectFile &file : qAsConst(part->files))
                 d->m_projectPartsByFile[Utils::FileName::fromString(file.path)].append(part);
         }
@@ -634,10 +613,30 @@ QByteArray CppModelManager::collectDefinedMacros() const
     QByteArray macros;
     QSet<QByteArray> alreadyIn;
     for (const ProjectInfo &info : qAsConst(d->m_projectInfos)) {
-        for (const ProjectPart::Ptr &part : info.projectParts())
+        for (const ProjectPart::Ptr &part : info.projectParts()) {
+            appendUniqueDefines(part->toolchainDefines.split('\n'), &macros, &alreadyIn);
             appendUniqueDefines(part->projectDefines.split('\n'), &macros, &alreadyIn);
+            if (!part->projectConfigFile.isEmpty()) {
+                macros += ProjectPart::readProjectConfigFile(part);
+                // Else its last line would run into the next part's first.
+                if (!macros.endsWith('\n'))
+                    macros += '\n';
+            }
+        }
     }
     return macros;
+}
+
+static QSet<QString> withoutTooLargeFiles(const QSet<QString> &files, int fileSizeLimitInMb)
+{
+    if (fileSizeLimitInMb <= 0)
+        return files;
+    QSet<QString> result;
+    for (const QString &file : files) {
+        if (!skipFileDueToSizeLimit(QFileInfo(file), fileSizeLimitInMb))
+            result.insert(file);
+    }
+    return result;
 }
 
 QFuture<void> CppModelManager::updateSourceFiles(const QSet<QString> &sourceFiles,
@@ -645,9 +644,10 @@ QFuture<void> CppModelManager::updateSourceFiles(const QSet<QString> &sourceFile
 {
     if (sourceFiles.isEmpty() || !d->m_indexingEnabled)
         return emptyFuture();
+    const QSet<QString> filteredFiles = withoutTooLargeFiles(sourceFiles, fileSizeLimitInMb());
     if (d->m_externalIndexingSupport)
-        d->m_externalIndexingSupport->refreshSourceFiles(sourceFiles, mode);
-    return d->m_builtinIndexingSupport->refreshSourceFiles(sourceFiles, mode);
+        d->m_externalIndexingSupport->refreshSourceFiles(filteredFiles, mode);
+    return d->m_builtinIndexingSupport->refreshSourceFiles(filteredFiles, mode);
 }
 
 void CppModelManager::updateModifiedSourceFiles()

@@ -93,6 +93,7 @@ private slots:
     void configurationChange_data();
     void configurationChange();
     void removedFilesLeaveWithoutLockHeld();
+    void definesMerge_data();
     void definesMerge();
     void headerPathsMerge();
     void partsForFile();
@@ -332,13 +333,45 @@ void tst_ModelManager::removedFilesLeaveWithoutLockHeld()
     QVERIFY(m_manager->document("/p/a.cpp"));
 }
 
+void tst_ModelManager::definesMerge_data()
+{
+    QTest::addColumn<QByteArray>("toolchainDefines");
+    QTest::addColumn<QByteArray>("firstDefines");
+    QTest::addColumn<QByteArray>("configFile"); // none when empty
+    QTest::addColumn<QByteArray>("secondDefines");
+    QTest::addColumn<QByteArray>("merged");
+    QTest::newRow("lines-once") << QByteArray() << QByteArray("A\n  \nB\nA") << QByteArray()
+                                << QByteArray("B\nC") << QByteArray("A\nB\nC\n");
+    QTest::newRow("tool-chain-first") << QByteArray("T\nA") << QByteArray("A\nB")
+                                      << QByteArray() << QByteArray() << QByteArray("T\nA\nB\n");
+    // The config file's text is taken as it is, but its last line does not
+    // run into the next part's first.
+    QTest::newRow("config-without-newline") << QByteArray() << QByteArray("A")
+                                            << QByteArray("#define X 1\nA") << QByteArray("C")
+                                            << QByteArray("A\n#define X 1\nA\nC\n");
+}
+
 void tst_ModelManager::definesMerge()
 {
+    QFETCH(QByteArray, toolchainDefines);
+    QFETCH(QByteArray, firstDefines);
+    QFETCH(QByteArray, configFile);
+    QFETCH(QByteArray, secondDefines);
+    QFETCH(QByteArray, merged);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const ProjectPart::Ptr first = part("one", {"/p/a.cpp"}, firstDefines);
+    first->toolchainDefines = toolchainDefines;
+    if (!configFile.isEmpty()) {
+        first->projectConfigFile = dir.filePath("config.h");
+        QFile file(first->projectConfigFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(configFile);
+    }
     m_projects.emplace_back(new TestLib::FakeProject("p"));
     m_projects.back()->ownsTree = true;
-    addProject(info(m_projects.back().get(), {part("one", {"/p/a.cpp"}, "A\n  \nB\nA"),
-                                              part("two", {"/p/b.cpp"}, "B\nC")}));
-    QCOMPARE(m_manager->definedMacros(), QByteArray("A\nB\nC\n"));
+    addProject(info(m_projects.back().get(), {first, part("two", {"/p/b.cpp"}, secondDefines)}));
+    QCOMPARE(m_manager->definedMacros(), merged);
 }
 
 void tst_ModelManager::headerPathsMerge()
