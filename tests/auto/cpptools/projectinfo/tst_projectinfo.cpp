@@ -600,7 +600,8 @@ void tst_ProjectInfo::storedInModelManager()
     ProjectPartBuilder(info).createProjectPartsForFiles({"/p/a.cpp"});
     info.finish();
     const QFuture<void> future = manager->updateProjectInfo(info);
-    QVERIFY(future.isFinished());
+    // The new file is indexed in the background.
+    QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 60000);
     QVERIFY(!future.isCanceled());
     QVERIFY(manager->projectInfo(project.get()) == info);
 
