@@ -293,6 +293,13 @@ int Parser::peekQtPropertyAttribute() const
 
 void Parser::skipUntilDeclaration()
 {
+    // Called one past the start of the failed declaration. A class specifier
+    // read whole there is not read again member by member: every level of
+    // classes around it would report its members once more.
+    if (const ASTCacheEntry *entry = findClassSpecifier(tokenIndex - 1)) {
+        if (entry->endIndex > tokenIndex)
+            rewind(entry->endIndex);
+    }
     if (endLimitHit())
         skipRestOfConstruct();
     for (;; consumeToken()) {
@@ -536,6 +543,14 @@ void Parser::storeCached(ASTCacheKind kind, unsigned start, Managed *node, unsig
         old = entry;
 }
 
+const Parser::ASTCacheEntry *Parser::findClassSpecifier(unsigned start) const
+{
+    const ASTCacheEntry *entry = findCached(ClassSpecifier, start);
+    if (!entry && translationUnit->errorsBlocked())
+        entry = findCached(ClassSpecifierInTrial, start);
+    return entry;
+}
+
 // A class body that runs to the end of the input is met again by the
 // recovery of each member declaration around it; without the memo every
 // level would parse (and report) the levels inside it once more.
@@ -546,10 +561,7 @@ bool Parser::parseClassSpecifierOnce(SpecifierListAST *&node, bool *result)
         return false;
     }
     const bool blocked = translationUnit->errorsBlocked();
-    const ASTCacheEntry *entry = findCached(ClassSpecifier, tokenIndex);
-    if (!entry && blocked)
-        entry = findCached(ClassSpecifierInTrial, tokenIndex);
-    if (entry) {
+    if (const ASTCacheEntry *entry = findClassSpecifier(tokenIndex)) {
         // A fresh cell: the old one's `next` may hold what followed it then.
         node = new (pool) SpecifierListAST(static_cast<SpecifierAST *>(entry->node));
         rewind(entry->endIndex);

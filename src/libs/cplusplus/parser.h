@@ -377,6 +377,9 @@ private:
     // parseClassSpecifier's memo: true when it answered (the result in
     // *result), false where the rule itself must run.
     bool parseClassSpecifierOnce(SpecifierListAST *&node, bool *result);
+    // The memoised class specifier at start that the current diagnostics
+    // state may use, or null.
+    const ASTCacheEntry *findClassSpecifier(unsigned start) const;
 
     struct ASTCacheKey
     {

@@ -199,6 +199,15 @@ void tst_ParserDeclarations::deepNesting_data()
     // (and report) once; per level its missing ";" and the failed
     // declaration.
     QTest::newRow("open-class-bodies") << repeated("typedef struct { ", 18) << 2 * 18;
+    // A class body read whole in a member declaration that then fails (at
+    // the end after "extern"): each level's recovery goes on after that body
+    // rather than reading its members (and reporting «c») once more. The
+    // body's two messages, one failed declaration per level (two with the
+    // typedef, whose recovery stops at "struct") and the last "extern".
+    QTest::newRow("closed-class-bodies")
+        << repeated("struct { ", 18) + "a b c; } extern" << 2 + 18 + 1;
+    QTest::newRow("closed-class-bodies-typedef")
+        << repeated("typedef struct { ", 18) + "a b c; } extern" << 2 + 2 * 18 + 1;
 }
 
 // Far past the nesting limit the parse ends with one message, without
