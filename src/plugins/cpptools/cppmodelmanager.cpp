@@ -6,6 +6,7 @@
 #include "cppeditordocumenthandle.h"
 #include "cppfindreferences.h"
 #include "cppmodelmanager_p.h"
+#include "inspectionreport.h"
 #include "modelmanagersupportinternal.h"
 
 #include "cppsourceprocessor.h"
@@ -354,7 +355,14 @@ void CppModelManager::onSourceFilesRefreshed() const
 
 void CppModelManager::dumpConfiguration(const QString &logFileId)
 {
-    Q_UNUSED(logFileId)
+    const Snapshot globalSnapshot = snapshot();
+    const QString globalSnapshotTitle = QString::fromLatin1("Global/Indexing Snapshot (%1 Documents)")
+            .arg(globalSnapshot.size());
+    InspectionReport report(globalSnapshot, logFileId);
+    report.writeProjectInfos(projectInfos());
+    report.writeSnapshot(globalSnapshot, globalSnapshotTitle, true);
+    report.writeWorkingCopy(workingCopy());
+    report.writeMergedEntities(headerPaths(), definedMacros());
 }
 
 // Projects

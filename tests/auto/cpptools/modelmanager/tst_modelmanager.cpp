@@ -1,8 +1,8 @@
-#include <cpptools/cppeditordocumenthandle.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/projectinfo.h>
 
 #include <testlib/cppdocument.h>
+#include <testlib/fakecppeditorhandle.h>
 #include <testlib/fakeproject.h>
 
 #include <QElapsedTimer>
@@ -17,19 +17,7 @@ using CPlusPlus::Document;
 
 namespace {
 
-// An open editor as the manager sees it; no processor.
-class FakeHandle : public CppEditorDocumentHandle
-{
-public:
-    explicit FakeHandle(const QString &filePath) : m_filePath(filePath) {}
-
-    QString filePath() const override { return m_filePath; }
-    BaseEditorDocumentProcessor *processor() const override { return nullptr; }
-    void resetProcessor() override {}
-
-private:
-    QString m_filePath;
-};
+using FakeHandle = TestLib::FakeCppEditorHandle;
 
 Document::Ptr documentWithRevision(const QString &fileName, unsigned revision)
 {

@@ -1,7 +1,7 @@
-#include <cpptools/cppeditordocumenthandle.h>
 #include <cpptools/cppmodelmanager.h>
 
 #include <testlib/cppdocument.h>
+#include <testlib/fakecppeditorhandle.h>
 #include <testlib/fakeeditorenvironment.h>
 
 #include <QSignalSpy>
@@ -14,21 +14,7 @@ using namespace CppTools;
 
 namespace {
 
-// An editor whose text the test sets, as the C++ editor keeps it current.
-class FakeHandle : public CppEditorDocumentHandle
-{
-public:
-    explicit FakeHandle(const QString &filePath) : m_filePath(filePath) {}
-
-    QString filePath() const override { return m_filePath; }
-    BaseEditorDocumentProcessor *processor() const override { return nullptr; }
-    void resetProcessor() override {}
-
-    void type(const QByteArray &text, unsigned revision) { setContents(text, revision); }
-
-private:
-    QString m_filePath;
-};
+using FakeHandle = TestLib::FakeCppEditorHandle;
 
 // Registered for as long as it lives, as the editor's document is.
 class RegisteredHandle : public FakeHandle
