@@ -4,12 +4,14 @@
 #include "baseeditordocumentprocessor.h"
 #include "builtinindexingsupport.h"
 #include "cppeditordocumenthandle.h"
+#include "cppcodemodelsettings.h"
 #include "cppfindreferences.h"
 #include "cppmodelmanager_p.h"
 #include "inspectionreport.h"
 #include "modelmanagersupportinternal.h"
 
 #include "cppsourceprocessor.h"
+#include "cpptoolsplugin.h"
 #include "cpptoolsreuse.h"
 
 #include <cplusplus/symbols.h>
@@ -125,6 +127,11 @@ CppModelManager::CppModelManager(QObject *parent)
     qRegisterMetaType<CPlusPlus::Document::Ptr>("CPlusPlus::Document::Ptr");
     qRegisterMetaType<QList<Document::DiagnosticMessage>>(
                 "QList<CPlusPlus::Document::DiagnosticMessage>");
+
+    if (const QSharedPointer<CppCodeModelSettings> settings = Internal::CppToolsPlugin::codeModelSettings()) {
+        connect(settings.data(), &CppCodeModelSettings::changed,
+                this, &CppModelManager::onCodeModelSettingsChanged);
+    }
 
     setUpModelManagerSupports();
     d->m_builtinIndexingSupport = new Internal::BuiltinIndexingSupport;

@@ -1,3 +1,4 @@
+#include <cpptools/baseeditordocumentprocessor.h>
 #include <cpptools/cppmodelmanager.h>
 
 #include <testlib/cppdocument.h>
@@ -25,6 +26,23 @@ public:
         CppModelManager::instance()->registerCppEditorDocument(this);
     }
     ~RegisteredHandle() override { CppModelManager::instance()->unregisterCppEditorDocument(filePath()); }
+};
+
+// Counts the reparses the manager asks for.
+class CountingProcessor : public BaseEditorDocumentProcessor
+{
+public:
+    CountingProcessor() : BaseEditorDocumentProcessor(nullptr) {}
+    void run() override { ++runs; }
+    int runs = 0;
+};
+
+class HandleWithProcessor : public RegisteredHandle
+{
+public:
+    using RegisteredHandle::RegisteredHandle;
+    BaseEditorDocumentProcessor *processor() const override { return &m_processor; }
+    mutable CountingProcessor m_processor;
 };
 
 QByteArray readFile(const QString &path)
@@ -56,6 +74,7 @@ private slots:
     void registryMisuse_data();
     void registryMisuse();
     void collectsEveryFifthClose();
+    void hiddenEditorReparsesWhenShown();
     void renameIncludes_data();
     void renameIncludes();
 
@@ -183,6 +202,26 @@ void tst_WorkingCopy::collectsEveryFifthClose()
     m_manager->unregisterCppEditorDocument(editors.at(9)->filePath());
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.count(), 2);
+}
+
+// A document marked while its editor was hidden reparses once when its
+// editor becomes current, and not again the next time.
+void tst_WorkingCopy::hiddenEditorReparsesWhenShown()
+{
+    const QString path = m_environment.writeFile("hidden.fake");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("SOFT ASSERT: \"document\""));
+    HandleWithProcessor handle(path);
+    auto document = QSharedPointer<TestLib::FakeDocument>::create();
+    document->setFilePath(Utils::FileName::fromString(path));
+    TestLib::FakeEditor editor(document);
+
+    handle.setNeedsRefresh(true);
+    emit Core::EditorManager::instance()->currentEditorChanged(&editor);
+    QCOMPARE(handle.m_processor.runs, 1);
+    QVERIFY(!handle.needsRefresh());
+    emit Core::EditorManager::instance()->currentEditorChanged(&editor);
+    emit Core::EditorManager::instance()->currentEditorChanged(nullptr);
+    QCOMPARE(handle.m_processor.runs, 1);
 }
 
 void tst_WorkingCopy::renameIncludes_data()
