@@ -137,10 +137,15 @@ CppModelManager::CppModelManager(QObject *parent)
     d->m_builtinIndexingSupport = new Internal::BuiltinIndexingSupport;
 }
 
+// A program started again in the same process (as whole-program tests do)
+// makes a new manager rather than reach the destroyed one.
 CppModelManager::~CppModelManager()
 {
     delete d->m_builtinIndexingSupport;
     delete d;
+    std::lock_guard<std::mutex> locker(s_instanceMutex);
+    if (s_instance.load(std::memory_order_relaxed) == this)
+        s_instance.store(nullptr, std::memory_order_release);
 }
 
 void CppModelManager::setUpModelManagerSupports()

@@ -55,6 +55,12 @@ void tst_CppToolsPlugin::initializeWiresTheManager()
     plugin.reset();
     QVERIFY(!guard);
     QVERIFY(!Internal::CppToolsPlugin::instance());
+
+    // A program started again in this process gets a manager of its own.
+    CppModelManager *again = CppModelManager::instance();
+    QCOMPARE(CPlusPlus::CppModelManagerBase::instance(), again);
+    QVERIFY(again->snapshot().isEmpty());
+    delete again;
 }
 
 QTEST_GUILESS_MAIN(tst_CppToolsPlugin)

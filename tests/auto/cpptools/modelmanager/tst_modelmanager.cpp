@@ -87,6 +87,10 @@ private slots:
     void partsForFile();
     void renamedPartIsRemoved();
     void removingProjectCollectsLater();
+    void partsForIncluders();
+    void defaultPart();
+    void changedTimeStamps_data();
+    void changedTimeStamps();
 
 private:
     void addProject(const ProjectInfo &info);
@@ -422,6 +426,80 @@ void tst_ModelManager::removingProjectCollectsLater()
     QVERIFY(m_manager->document("/p/a.cpp"));
     QVERIFY(finished.wait(10000));
     QVERIFY(!m_manager->document("/p/a.cpp"));
+}
+
+void tst_ModelManager::partsForIncluders()
+{
+    m_projects.emplace_back(new TestLib::FakeProject("p"));
+    m_projects.back()->ownsTree = true;
+    const ProjectPart::Ptr one = part("one", {"/p/main.cpp"});
+    const ProjectPart::Ptr two = part("two", {"/p/other.cpp"});
+    const ProjectPart::Ptr three = part("three", {"/p/unrelated.cpp"});
+    addProject(info(m_projects.back().get(), {one, two, three}));
+    m_manager->replaceDocument(TestLib::documentIncluding("/p/main.cpp", {"/p/a.h"}));
+    m_manager->replaceDocument(TestLib::documentIncluding("/p/other.cpp", {"/p/b.h"}));
+    m_manager->replaceDocument(TestLib::documentIncluding("/p/b.h", {"/p/a.h"}));
+    m_manager->replaceDocument(Document::create("/p/a.h"));
+    m_manager->replaceDocument(Document::create("/p/unrelated.cpp"));
+
+    const QList<ProjectPart::Ptr> parts
+            = m_manager->projectPartsForIncluders(Utils::FileName::fromString("/p/a.h"));
+    QCOMPARE(QSet<ProjectPart::Ptr>(parts.begin(), parts.end()),
+             QSet<ProjectPart::Ptr>({one, two}));
+    QCOMPARE(parts.size(), 2);
+}
+
+void tst_ModelManager::defaultPart()
+{
+    using HeaderPath = ProjectPart::HeaderPath;
+    m_projects.emplace_back(new TestLib::FakeProject("p"));
+    m_projects.back()->ownsTree = true;
+    addProject(info(m_projects.back().get(),
+                    {part("one", {"/p/a.cpp"}, "#define A 1\n",
+                          {HeaderPath("/p/inc", HeaderPath::IncludePath)})}));
+    const ProjectPart::Ptr fallback = m_manager->defaultProjectPart();
+    QVERIFY(fallback != m_manager->defaultProjectPart());
+    QCOMPARE(fallback->projectDefines, QByteArray("#define A 1\n"));
+    QCOMPARE(fallback->headerPaths, m_manager->headerPaths());
+    QCOMPARE(fallback->languageVersion, ProjectPart::CXX14);
+    QCOMPARE(int(fallback->languageExtensions), 15);
+    QCOMPARE(fallback->qtVersion, ProjectPart::Qt5);
+    QVERIFY(fallback->files.isEmpty());
+    QVERIFY(!fallback->project);
+    QVERIFY(fallback->languageFeatures.cxx11);
+    QVERIFY(fallback->languageFeatures.qtMacros);
+}
+
+void tst_ModelManager::changedTimeStamps_data()
+{
+    QTest::addColumn<int>("recordedOffset"); // seconds from the file's time; -1000: none
+    QTest::addColumn<bool>("onDisk");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("same-time") << 0 << true << false;
+    QTest::newRow("older-record") << -60 << true << true;
+    QTest::newRow("no-record") << -1000 << true << false;
+    QTest::newRow("file-gone") << -60 << false << false;
+}
+
+void tst_ModelManager::changedTimeStamps()
+{
+    QFETCH(int, recordedOffset);
+    QFETCH(bool, onDisk);
+    QFETCH(bool, changed);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("a.cpp");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QDateTime fileTime = QFileInfo(path).lastModified();
+    const Document::Ptr doc = Document::create(path);
+    if (recordedOffset != -1000)
+        doc->setLastModified(fileTime.addSecs(recordedOffset));
+    if (!onDisk)
+        QVERIFY(QFile::remove(path));
+    QCOMPARE(CppModelManager::filesWithChangedTimeStamps({doc}),
+             changed ? QSet<QString>({path}) : QSet<QString>());
 }
 
 QTEST_GUILESS_MAIN(tst_ModelManager)
