@@ -1,8 +1,14 @@
 #pragma once
 
 #include "cppindexingsupport.h"
+#include "workingcopy.h"
+
+#include <cplusplus/document.h>
+#include <cplusplus/snapshot.h>
 
 #include <QFutureSynchronizer>
+
+#include <functional>
 
 namespace CppTools::Internal {
 
@@ -18,8 +24,50 @@ public:
     SymbolSearcher *createSymbolSearcher(const SymbolSearcher::Parameters &parameters,
                                          const QSet<QString> &fileNames) override;
 
+    // The runs still held; pruned only when a run starts.
+    QList<QFuture<void>> futures() const { return m_synchronizer.futures(); }
+
+    // ORB_FIND_ERRORS_INDEXING=1: parse each file as an editor would and write
+    // the diagnostics into a task file, then quit.
+    static bool isFindErrorsIndexingActive();
+
+    // Find-errors mode parses each file as an open editor would, keeping its
+    // source and syntax tree, and runs the symbol pass over it. The editor
+    // document parser installs this; without one no file yields a document.
+    struct FindErrorsResult
+    {
+        CPlusPlus::Document::Ptr document;
+        CPlusPlus::Snapshot snapshot;
+    };
+    using FindErrorsParser = std::function<FindErrorsResult(const QString &fileName,
+                                                            const WorkingCopy &workingCopy)>;
+    static void setFindErrorsParser(const FindErrorsParser &parser);
+    static FindErrorsParser findErrorsParser();
+
 private:
     QFutureSynchronizer<void> m_synchronizer;
+};
+
+// The find-errors mode's task file: one line per diagnostic, tab-separated.
+class WriteTaskFileForDiagnostics
+{
+public:
+    // A new file below the folder; an existing name gets "-N" before the suffix.
+    explicit WriteTaskFileForDiagnostics(const QString &folder = QString());
+    ~WriteTaskFileForDiagnostics();
+    WriteTaskFileForDiagnostics(const WriteTaskFileForDiagnostics &) = delete;
+    WriteTaskFileForDiagnostics &operator=(const WriteTaskFileForDiagnostics &) = delete;
+
+    QString fileName() const;
+    bool isOpen() const;
+    int processedDiagnostics() const { return m_processedDiagnostics; }
+
+    void process(const CPlusPlus::Document::Ptr &document);
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+    int m_processedDiagnostics = 0;
 };
 
 } // namespace CppTools::Internal

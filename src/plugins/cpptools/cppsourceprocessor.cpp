@@ -169,8 +169,11 @@ QString CppSourceProcessor::resolveFile_helper(const QString &fileName, IncludeT
             if (checkFile(path))
                 return path;
         } else if (type == NextInclude) {
-            // Go on after the directory that found the current file.
-            const QString currentDirPath = cleanPath(QFileInfo(m_currentDoc->fileName()).dir().path());
+            // Go on after the header path that found the current file, which
+            // is not its own folder for a name like "bits/x.h".
+            const QString currentDirPath = m_foundInHeaderPath.value(
+                    m_currentDoc->fileName(),
+                    cleanPath(QFileInfo(m_currentDoc->fileName()).dir().path()));
             for (; headerPathsIt != headerPathsEnd; ++headerPathsIt) {
                 if (headerPathsIt->path == currentDirPath) {
                     ++headerPathsIt;
@@ -184,8 +187,10 @@ QString CppSourceProcessor::resolveFile_helper(const QString &fileName, IncludeT
         if (headerPathsIt->isFrameworkPath())
             continue;
         const QString path = headerPathsIt->path + fileName;
-        if (m_workingCopy.contains(path) || checkFile(path))
+        if (m_workingCopy.contains(path) || checkFile(path)) {
+            m_foundInHeaderPath.insert(QDir::cleanPath(path), headerPathsIt->path);
             return path;
+        }
     }
 
     const int slash = fileName.indexOf(QLatin1Char('/'));

@@ -99,6 +99,7 @@ private:
     QSet<QString> m_todo;
     QSet<QString> m_processed;
     QHash<QString, QString> m_fileNameCache;
+    QHash<QString, QString> m_foundInHeaderPath; // for include_next
     QTextCodec *m_defaultCodec = nullptr;
 };
 

@@ -144,6 +144,11 @@ void tst_SourceProcessor::resolution_data()
                        "p/inc2/b.h=", "p/inc3/b.h="}
         << QStringList{"p/inc1", "p/inc2", "p/inc3"} << "p/x.cpp" << "p/inc1/b.h"
         << QStringList{"p/inc2/b.h"} << QStringList();
+    QTest::newRow("include_next from a header found in a sub-folder")
+        << QStringList{"p/x.cpp=#include <sub/x.h>", "p/inc1/sub/x.h=#include_next <y.h>",
+                       "p/inc1/y.h=", "p/inc2/y.h="}
+        << QStringList{"p/inc1", "p/inc2"} << "p/x.cpp" << "p/inc1/sub/x.h"
+        << QStringList{"p/inc2/y.h"} << QStringList();
     QTest::newRow("include_next outside the header paths")
         << QStringList{"p/x.cpp=#include \"other/b.h\"", "p/other/b.h=#include_next <b.h>",
                        "p/inc1/b.h="}

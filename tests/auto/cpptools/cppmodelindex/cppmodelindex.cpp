@@ -1,0 +1,81 @@
+// The test-only driver: cppmodel-index [--qt] [--compiler PATH] [-I FOLDER]...
+// [--reindex FILE]... FILE|FOLDER...
+// Indexes the files as one project part on the tool chain's header paths and
+// macros and prints what the code model then holds, one fact a line.
+
+#include "cppmodelindexrun.h"
+
+#include <core/progressmanager/progressmanager_p.h>
+
+#include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Core::Internal::ProgressManagerPrivate progressManager;
+
+    CppModelIndex::Options options;
+    QStringList files;
+    QStringList reindex;
+    const QStringList arguments = app.arguments().mid(1);
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == "--qt") {
+            CppModelIndex::addQt(&options);
+        } else if (argument == "--compiler" && i + 1 < arguments.size()) {
+            options.compiler = arguments.at(++i);
+        } else if (argument == "-I" && i + 1 < arguments.size()) {
+            options.includePaths << arguments.at(++i);
+        } else if (argument == "--reindex" && i + 1 < arguments.size()) {
+            reindex << QFileInfo(arguments.at(++i)).absoluteFilePath();
+        } else if (QFileInfo(argument).isDir()) {
+            files += CppModelIndex::sourceTree(QFileInfo(argument).absoluteFilePath());
+        } else {
+            files << QFileInfo(argument).absoluteFilePath();
+        }
+    }
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "usage: cppmodel-index [--qt] [--compiler PATH] [-I FOLDER]... "
+                             "[--reindex FILE]... FILE|FOLDER...\n");
+        return 2;
+    }
+
+    QTextStream out(stdout);
+    CppModelIndex::Run run(options, files);
+    QElapsedTimer timer;
+    timer.start();
+    if (!CppModelIndex::waitFor(run.start(), 600000)) {
+        std::fprintf(stderr, "cppmodel-index: indexing did not finish\n");
+        return 1;
+    }
+    out << "ms " << timer.elapsed() << '\n';
+    unsigned revision = 1;
+    if (!reindex.isEmpty()) {
+        timer.restart();
+        if (!CppModelIndex::waitFor(run.reindex(reindex), 600000))
+            return 1;
+        out << "reindex-ms " << timer.elapsed() << '\n';
+        revision = 0; // mixed: not checked
+    }
+
+    const CppModelIndex::Report report = CppModelIndex::report(
+            CppTools::CppModelManager::instance()->snapshot(), files, revision);
+    out << "documents " << report.documents << '\n';
+    out << "bytes " << report.sourceBytes << '\n';
+    if (revision) {
+        for (const QString &line : report.wrongRevisions)
+            out << "revision " << line << '\n';
+    }
+    for (const QString &line : report.unresolved)
+        out << "unresolved " << line << '\n';
+    for (const QString &line : report.keepingSourceOrAst)
+        out << "kept " << line << '\n';
+    for (const QString &line : report.reachedWithoutDocument)
+        out << "missing " << line << '\n';
+    return 0;
+}

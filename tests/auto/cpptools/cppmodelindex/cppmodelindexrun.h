@@ -1,0 +1,167 @@
+#pragma once
+
+// Indexes files the way a project opened in the program is indexed: one part
+// on the real GCC tool chain's header paths and macros, through the code
+// model manager. Shared by the cppmodel-index tool, its test and the
+// code-model benchmark.
+
+#include <cpptools/cppmodelmanager.h>
+#include <cpptools/projectinfo.h>
+
+#include <cplusplus/translationunit.h>
+#include <projectexplorer/gcctoolchain.h>
+
+#include <testlib/fakeproject.h>
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace CppModelIndex {
+
+struct Options
+{
+    QString compiler = QStringLiteral("/usr/bin/g++");
+    QStringList flags = {QStringLiteral("-std=c++17"), QStringLiteral("-fPIC")};
+    QStringList includePaths;
+    QByteArray defines;
+    CppTools::ProjectPart::QtVersion qtVersion = CppTools::ProjectPart::NoQt;
+};
+
+// Debian's Qt 5 headers, as a project using these modules is compiled.
+inline void addQt(Options *options)
+{
+    const QString root = QStringLiteral("/usr/include/x86_64-linux-gnu/qt5");
+    options->includePaths << root;
+    for (const char *module : {"QtCore", "QtGui", "QtWidgets", "QtNetwork", "QtConcurrent"})
+        options->includePaths << root + '/' + QLatin1String(module);
+    options->defines += "#define QT_CORE_LIB\n#define QT_GUI_LIB\n#define QT_WIDGETS_LIB\n"
+                        "#define QT_NETWORK_LIB\n#define QT_CONCURRENT_LIB\n";
+    options->qtVersion = CppTools::ProjectPart::Qt5;
+}
+
+// The C and C++ files below a folder, sorted.
+inline QStringList sourceTree(const QString &folder)
+{
+    static const QStringList suffixes = {"c", "cc", "cpp", "cxx", "h", "hpp"};
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (suffixes.contains(QFileInfo(file).suffix()))
+            files << file;
+    }
+    files.sort();
+    return files;
+}
+
+inline CppTools::ProjectPart::Ptr projectPart(const Options &options, const QStringList &files)
+{
+    CppTools::ProjectPart::Ptr part(new CppTools::ProjectPart);
+    part->displayName = QStringLiteral("index");
+    part->projectFile = QStringLiteral("/index/TARN");
+    for (const QString &file : files)
+        part->files.append(CppTools::ProjectFile(file, CppTools::ProjectFile::classify(file)));
+    for (const QString &path : options.includePaths)
+        part->headerPaths.append({path, CppTools::ProjectPart::HeaderPath::IncludePath});
+    part->projectDefines = options.defines;
+    part->qtVersion = options.qtVersion;
+    ProjectExplorer::GccToolChain gcc(ProjectExplorer::ToolChain::ManualDetection);
+    gcc.setCompilerCommand(Utils::FileName::fromString(options.compiler));
+    part->evaluateToolchain(&gcc, options.flags, Utils::FileName());
+    return part;
+}
+
+// Waits with the event loop running, as the program would.
+inline bool waitFor(const QFuture<void> &future, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!future.isFinished() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return future.isFinished();
+}
+
+// What the model holds after a run.
+struct Report
+{
+    int documents = 0;
+    qint64 sourceBytes = 0;            // of the files read from disk
+    QStringList wrongRevisions;        // "file revision"
+    QStringList unresolved;            // "includer:line: name"
+    QStringList keepingSourceOrAst;
+    QStringList reachedWithoutDocument;
+};
+
+inline Report report(const CPlusPlus::Snapshot &snapshot, const QStringList &roots,
+                     unsigned expectedRevision)
+{
+    Report result;
+    QSet<QString> reached(roots.begin(), roots.end());
+    for (const CPlusPlus::Document::Ptr &doc : snapshot) {
+        ++result.documents;
+        const QString name = doc->fileName();
+        if (!name.startsWith('<'))
+            result.sourceBytes += QFileInfo(name).size();
+        if (doc->revision() != expectedRevision)
+            result.wrongRevisions << name + ' ' + QString::number(doc->revision());
+        if (!doc->utf8Source().isEmpty() || (doc->translationUnit() && doc->translationUnit()->ast()))
+            result.keepingSourceOrAst << name;
+        for (const CPlusPlus::Document::Include &include : doc->unresolvedIncludes())
+            result.unresolved << name + ':' + QString::number(include.line()) + ": "
+                                 + include.unresolvedFileName();
+        for (const CPlusPlus::Document::Include &include : doc->resolvedIncludes())
+            reached.insert(include.resolvedFileName());
+    }
+    for (const QString &file : reached) {
+        if (!snapshot.contains(file))
+            result.reachedWithoutDocument << file;
+    }
+    result.wrongRevisions.sort();
+    result.unresolved.sort();
+    result.keepingSourceOrAst.sort();
+    result.reachedWithoutDocument.sort();
+    return result;
+}
+
+// One project of the given files fed to the manager; its indexing runs on
+// the pool while the caller waits.
+class Run
+{
+public:
+    Run(const Options &options, const QStringList &files)
+        : m_project(new TestLib::FakeProject(QStringLiteral("index")))
+        , m_files(files)
+    {
+        m_project->ownsTree = true;
+        CppTools::ProjectInfo info(m_project.get());
+        info.appendProjectPart(projectPart(options, files));
+        info.finish();
+        m_info = info;
+    }
+
+    ~Run()
+    {
+        QMetaObject::invokeMethod(CppTools::CppModelManager::instance(), "onAboutToRemoveProject",
+                                  Q_ARG(ProjectExplorer::Project *, m_project.get()));
+    }
+
+    QFuture<void> start() { return CppTools::CppModelManager::instance()->updateProjectInfo(m_info); }
+    QFuture<void> reindex(const QStringList &files)
+    {
+        return CppTools::CppModelManager::instance()->updateSourceFiles(
+                QSet<QString>(files.begin(), files.end()), CppTools::ProgressAlways);
+    }
+    const QStringList &files() const { return m_files; }
+    ProjectExplorer::Project *project() const { return m_project.get(); }
+
+private:
+    std::unique_ptr<TestLib::FakeProject> m_project;
+    QStringList m_files;
+    CppTools::ProjectInfo m_info;
+};
+
+} // namespace CppModelIndex

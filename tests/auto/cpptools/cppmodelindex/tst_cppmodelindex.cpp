@@ -1,0 +1,177 @@
+#include "cppmodelindexrun.h"
+
+#include <cpptools/cppeditordocumenthandle.h>
+
+#include <core/progressmanager/progressmanager_p.h>
+
+#include <testlib/requiretool.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace CppTools;
+using CPlusPlus::Document;
+
+namespace {
+
+const int WaitMs = 120000;
+const QString QtIncludes = QStringLiteral("/usr/include/x86_64-linux-gnu/qt5");
+
+// Includes the real headers may leave unresolved on this system; none yet.
+const QStringList expectedUnresolved;
+
+class FakeHandle : public CppEditorDocumentHandle
+{
+public:
+    FakeHandle(const QString &filePath, const QByteArray &contents, unsigned revision)
+        : m_filePath(filePath)
+    {
+        setContents(contents, revision);
+    }
+    QString filePath() const override { return m_filePath; }
+    BaseEditorDocumentProcessor *processor() const override { return nullptr; }
+    void resetProcessor() override {}
+
+private:
+    QString m_filePath;
+};
+
+// Twenty sources over the Qt umbrella headers, a shared local header and a
+// few standard ones.
+QStringList writeSources(const QString &folder)
+{
+    static const char *umbrellas[] = {"QtCore", "QtGui", "QtWidgets", "QtNetwork", "QtConcurrent"};
+    QStringList files;
+    QFile common(folder + "/common.h");
+    if (!common.open(QIODevice::WriteOnly))
+        return files;
+    common.write("#pragma once\n#include <memory>\n#include <string>\n#include <vector>\n"
+                 "struct Common { std::vector<std::string> names; };\n");
+    files << common.fileName();
+    for (int i = 0; i < 20; ++i) {
+        QFile source(folder + QString("/s%1.cpp").arg(i, 2, 10, QChar('0')));
+        if (!source.open(QIODevice::WriteOnly))
+            return {};
+        source.write(QString("#include \"common.h\"\n#include <%1>\n#include <map>\n"
+                             "int f%2() { Common c; return int(c.names.size()) + %2; }\n")
+                     .arg(umbrellas[i % 5]).arg(i).toUtf8());
+        files << source.fileName();
+    }
+    return files;
+}
+
+} // namespace
+
+class tst_CppModelIndex : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void indexesQtSourcesOnTheGccKit();
+    void runsOverlapCollectionAndEditors();
+
+private:
+    std::unique_ptr<Core::Internal::ProgressManagerPrivate> m_progressManager;
+    QTemporaryDir m_dir;
+    QStringList m_files;
+};
+
+void tst_CppModelIndex::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    VORTANE_REQUIRE_TOOL(QFileInfo("/usr/bin/g++").isExecutable(), "g++");
+    VORTANE_REQUIRE_TOOL(QFileInfo(QtIncludes + "/QtWidgets/QtWidgets").exists(), "qtbase5-dev");
+    m_progressManager.reset(new Core::Internal::ProgressManagerPrivate);
+    QVERIFY(m_dir.isValid());
+    m_files = writeSources(m_dir.path());
+    QCOMPARE(m_files.size(), 21);
+}
+
+// The driver as a user runs it: its report of the model after one run.
+void tst_CppModelIndex::indexesQtSourcesOnTheGccKit()
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start(QCoreApplication::applicationDirPath() + "/cppmodel-index",
+               {"--qt", m_dir.path()});
+    QVERIFY(tool.waitForFinished(WaitMs));
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 0);
+
+    QHash<QString, QStringList> facts;
+    for (const QByteArray &line : tool.readAllStandardOutput().split('\n')) {
+        const int blank = line.indexOf(' ');
+        if (blank > 0)
+            facts[QString::fromUtf8(line.left(blank))] << QString::fromUtf8(line.mid(blank + 1));
+    }
+    // Every reached file has its one document of revision 1, without text
+    // or syntax tree.
+    QCOMPARE(facts.value("missing"), QStringList());
+    QCOMPARE(facts.value("revision"), QStringList());
+    QCOMPARE(facts.value("kept"), QStringList());
+    QStringList unresolved;
+    for (const QString &line : facts.value("unresolved")) {
+        if (!expectedUnresolved.contains(line.section(": ", 1)))
+            unresolved << line;
+    }
+    QCOMPARE(unresolved, QStringList());
+    // The sources, the configuration and hundreds of Qt and library headers.
+    QVERIFY2(facts.value("documents").value(0).toInt() > 500,
+             qPrintable(facts.value("documents").value(0)));
+}
+
+// Runs, collections and editors coming and going, all at once; what stays
+// is consistent and nothing races (this test also runs under the thread
+// sanitizer).
+void tst_CppModelIndex::runsOverlapCollectionAndEditors()
+{
+    CppModelManager *manager = CppModelManager::instance();
+    CppModelIndex::Options options;
+    CppModelIndex::addQt(&options);
+    CppModelIndex::Run run(options, m_files);
+
+    QList<QFuture<void>> runs{run.start()};
+    runs << run.reindex(m_files.mid(0, 7)) << run.reindex(m_files.mid(5, 9));
+    std::vector<std::unique_ptr<FakeHandle>> handles;
+    int rounds = 0;
+    QElapsedTimer timer;
+    timer.start();
+    auto allFinished = [&runs] {
+        return std::all_of(runs.begin(), runs.end(),
+                           [](const QFuture<void> &f) { return f.isFinished(); });
+    };
+    while (!allFinished() && timer.elapsed() < WaitMs) {
+        const QString file = m_files.at(rounds % m_files.size());
+        if (rounds % 2 == 0) {
+            handles.emplace_back(new FakeHandle(file, "#include \"common.h\"\nint edited;\n",
+                                                unsigned(rounds)));
+            manager->registerCppEditorDocument(handles.back().get());
+        } else if (!handles.empty()) {
+            manager->unregisterCppEditorDocument(handles.front()->filePath());
+            handles.erase(handles.begin());
+        }
+        manager->GC();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ++rounds;
+    }
+    QVERIFY(allFinished());
+    for (const std::unique_ptr<FakeHandle> &handle : handles)
+        manager->unregisterCppEditorDocument(handle->filePath());
+    handles.clear();
+    manager->GC();
+
+    const CPlusPlus::Snapshot snapshot = manager->snapshot();
+    for (const QString &file : m_files) {
+        const Document::Ptr doc = snapshot.document(file);
+        QVERIFY2(doc, qPrintable(file));
+        QVERIFY(doc->revision() >= 1);
+    }
+    const CppModelIndex::Report report = CppModelIndex::report(snapshot, m_files, 1);
+    QCOMPARE(report.keepingSourceOrAst, QStringList());
+}
+
+QTEST_MAIN(tst_CppModelIndex)
+#include "tst_cppmodelindex.moc"
