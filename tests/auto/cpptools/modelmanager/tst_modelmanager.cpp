@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -93,7 +94,8 @@ private slots:
     void changedTimeStamps();
 
 private:
-    void addProject(const ProjectInfo &info);
+    QSet<QString> addProject(const ProjectInfo &info);
+    QSet<QString> update(const ProjectInfo &info);
 
     CppModelManager *m_manager = nullptr;
     std::vector<std::unique_ptr<TestLib::FakeProject>> m_projects;
@@ -109,19 +111,35 @@ void tst_ModelManager::initTestCase()
 // Leaves no project, editor or document for the next function.
 void tst_ModelManager::cleanup()
 {
+    // Indexing runs on the global pool and publishes until it ends.
+    QThreadPool::globalInstance()->waitForDone();
     for (const std::unique_ptr<TestLib::FakeProject> &project : m_projects) {
         QMetaObject::invokeMethod(m_manager, "onAboutToRemoveProject",
                                   Q_ARG(ProjectExplorer::Project *, project.get()));
     }
     m_projects.clear();
+    QThreadPool::globalInstance()->waitForDone();
     m_manager->GC();
     QVERIFY(m_manager->snapshot().isEmpty());
     QVERIFY(m_manager->projectInfos().isEmpty());
 }
 
-void tst_ModelManager::addProject(const ProjectInfo &info)
+QSet<QString> tst_ModelManager::addProject(const ProjectInfo &info)
 {
-    QVERIFY(!m_manager->updateProjectInfo(info).isCanceled());
+    return update(info);
+}
+
+// What an update indexed again, once the indexing ended.
+QSet<QString> tst_ModelManager::update(const ProjectInfo &info)
+{
+    QSet<QString> refreshed;
+    const QMetaObject::Connection connection = connect(
+                m_manager, &CppModelManager::sourceFilesRefreshed, this,
+                [&](const QSet<QString> &files) { refreshed += files; }, Qt::DirectConnection);
+    QFuture<void> future = m_manager->updateProjectInfo(info);
+    future.waitForFinished();
+    disconnect(connection);
+    return refreshed;
 }
 
 void tst_ModelManager::publishing_data()
@@ -247,7 +265,7 @@ void tst_ModelManager::unchangedUpdateReindexesNothing()
     const ProjectInfo first = info(m_projects.back().get(), {part("app", {"/p/a.cpp", "/p/b.cpp"})});
     QSignalSpy updated(m_manager, &CppModelManager::projectPartsUpdated);
     QSignalSpy removed(m_manager, &CppModelManager::projectPartsRemoved);
-    addProject(first);
+    QCOMPARE(addProject(first), QSet<QString>({"/p/a.cpp", "/p/b.cpp"}));
     const QFuture<void> again = m_manager->updateProjectInfo(first);
     QVERIFY(again.isFinished());
     QVERIFY(again.isCanceled());
@@ -284,14 +302,19 @@ void tst_ModelManager::configurationChange()
     m_manager->replaceDocument(Document::create(CppModelManager::configurationFileName()));
     m_manager->replaceDocument(Document::create("/elsewhere.h"));
 
-    const QFuture<void> future = m_manager->updateProjectInfo(
-                info(project, {part("app", {"/p/a.cpp"}, defines,
+    // Seen before the new indexing run can publish anything.
+    QStringList beforeIndexing;
+    connect(m_manager, &CppModelManager::projectPartsUpdated, this,
+            [&] { beforeIndexing = sortedNames(m_manager->snapshot()); });
+    const QSet<QString> refreshed = update(
+                info(project, {part("app", {"/p/a.cpp", "/p/b.cpp"}, defines,
                                     {HeaderPath(includePath, HeaderPath::IncludePath)})}));
-    QVERIFY(!future.isCanceled());
+    disconnect(m_manager, nullptr, this, nullptr);
+    QCOMPARE(refreshed, QSet<QString>({"/p/a.cpp", "/p/b.cpp"}));
     QStringList expected{"/elsewhere.h"};
     if (configurationKept)
         expected.append(CppModelManager::configurationFileName());
-    QCOMPARE(sortedNames(m_manager->snapshot()), expected);
+    QCOMPARE(beforeIndexing, expected);
 }
 
 // Receivers of aboutToRemoveFiles may ask for project data: no lock is
@@ -316,8 +339,9 @@ void tst_ModelManager::removedFilesLeaveWithoutLockHeld()
         documentStillThere = m_manager->document("/p/b.cpp");
     });
     QSignalSpy finished(m_manager, &CppModelManager::gcFinished);
-    m_manager->updateProjectInfo(info(project, {part("app", {"/p/a.cpp", "/p/c.cpp"})}));
+    const QSet<QString> refreshed = update(info(project, {part("app", {"/p/a.cpp", "/p/c.cpp"})}));
     disconnect(m_manager, nullptr, this, nullptr);
+    QCOMPARE(refreshed, QSet<QString>({"/p/c.cpp"}));
     QCOMPARE(removedFiles, QStringList({"/p/b.cpp"}));
     QVERIFY(documentStillThere);
     QVERIFY(!m_manager->document("/p/b.cpp"));
@@ -404,7 +428,7 @@ void tst_ModelManager::renamedPartIsRemoved()
     ProjectExplorer::Project *project = m_projects.back().get();
     addProject(info(project, {part("old", {"/p/a.cpp"})}));
     QSignalSpy removed(m_manager, &CppModelManager::projectPartsRemoved);
-    m_manager->updateProjectInfo(info(project, {part("new", {"/p/a.cpp"})}));
+    QCOMPARE(update(info(project, {part("new", {"/p/a.cpp"})})), QSet<QString>());
     QCOMPARE(removed.count(), 1);
     QCOMPARE(removed.first().first().toStringList(), QStringList({"/p/TARN old"}));
 }

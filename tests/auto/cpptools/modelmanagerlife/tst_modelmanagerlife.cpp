@@ -37,6 +37,9 @@ private slots:
     void dumpSwitch_data();
     void dumpSwitch();
     void dumpSwitchChild();
+    void sizeLimit_data();
+    void sizeLimit();
+    void sizeLimitChild();
     void closingCancelsIndexing();
 
 private:
@@ -54,6 +57,7 @@ static void runChild(const char *function, const QMap<QString, QString> &variabl
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("ORB_NO_CODE_INDEXER");
     environment.remove("ORB_DUMP_PROJECT_INFO");
+    environment.remove("ORB_CPP_FILE_SIZE_LIMIT_MB");
     for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
         if (it.value().isNull())
             environment.remove(it.key());
@@ -181,9 +185,10 @@ void tst_ModelManagerLife::indexerSwitchChild()
     if (!isChild())
         QSKIP("run by indexerSwitch");
     const bool indexing = qgetenv("TST_MODELMANAGERLIFE_CHILD") == "on";
-    const QFuture<void> future
+    QFuture<void> future
             = CppModelManager::instance()->updateSourceFiles({m_dir.filePath("a.cpp")});
     QCOMPARE(!future.isCanceled(), indexing);
+    future.waitForFinished();
 }
 
 void tst_ModelManagerLife::dumpSwitch_data()
@@ -228,7 +233,47 @@ void tst_ModelManagerLife::dumpSwitchChild()
     ProjectInfo info(&project);
     info.appendProjectPart(part);
     info.finish();
-    CppModelManager::instance()->updateProjectInfo(info);
+    CppModelManager::instance()->updateProjectInfo(info).waitForFinished();
+}
+
+void tst_ModelManagerLife::sizeLimit_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("indexed");
+    QTest::newRow("2-MB") << "2" << "small";
+    QTest::newRow("no-limit") << QString() << "both";
+    QTest::newRow("invalid") << "two" << "both";
+}
+
+// Sizes count in whole decimal megabytes: 2,999,999 bytes are 2 MB.
+void tst_ModelManagerLife::sizeLimit()
+{
+    if (isChild())
+        QSKIP("child run");
+    QFETCH(QString, limit);
+    QFETCH(QString, indexed);
+    runChild("sizeLimitChild", {{"TST_MODELMANAGERLIFE_CHILD", indexed},
+                                {"ORB_CPP_FILE_SIZE_LIMIT_MB", limit}});
+}
+
+void tst_ModelManagerLife::sizeLimitChild()
+{
+    if (!isChild())
+        QSKIP("run by sizeLimit");
+    const QString small = m_dir.filePath("small.cpp");
+    const QString large = m_dir.filePath("large.cpp");
+    for (const auto &file : {qMakePair(small, 2999999), qMakePair(large, 3000000)}) {
+        QFile out(file.first);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(out.write(QByteArray(file.second, ' ')) == file.second);
+    }
+    CppModelManager *manager = CppModelManager::instance();
+    QSet<QString> refreshed;
+    connect(manager, &CppModelManager::sourceFilesRefreshed, this,
+            [&](const QSet<QString> &files) { refreshed += files; }, Qt::DirectConnection);
+    manager->updateSourceFiles({small, large}).waitForFinished();
+    const bool both = qgetenv("TST_MODELMANAGERLIFE_CHILD") == "both";
+    QCOMPARE(refreshed, both ? QSet<QString>({small, large}) : QSet<QString>({small}));
 }
 
 void tst_ModelManagerLife::closingCancelsIndexing()
