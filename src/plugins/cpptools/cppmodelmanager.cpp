@@ -172,6 +172,8 @@ Document::Ptr CppModelManager::document(const QString &fileName) const
 
 bool CppModelManager::replaceDocument(Document::Ptr newDocument)
 {
+    if (!newDocument)
+        return false;
     std::lock_guard<std::mutex> locker(d->m_snapshotMutex);
     const Document::Ptr previous = d->m_snapshot.document(newDocument->fileName());
     if (previous && newDocument->revision() != 0
@@ -359,7 +361,7 @@ void CppModelManager::onCoreAboutToClose()
 
 void CppModelManager::onSourceFilesRefreshed() const
 {
-    if (qgetenv("ORB_FIND_ERRORS_INDEXING") == "1") {
+    if (Internal::BuiltinIndexingSupport::isFindErrorsIndexingActive()) {
         QTimer::singleShot(1, QCoreApplication::instance(), &QCoreApplication::quit);
         qDebug("FindErrorsIndexing: Done, requesting Vortane to quit.");
     }
