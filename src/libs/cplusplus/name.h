@@ -1,17 +1,8 @@
 #pragma once
 
-namespace CPlusPlus {
+#include "cplusplusfwd.h"
 
-class AnonymousNameId;
-class ConversionNameId;
-class DestructorNameId;
-class Identifier;
-class Matcher;
-class NameVisitor;
-class OperatorNameId;
-class QualifiedNameId;
-class SelectorNameId;
-class TemplateNameId;
+namespace CPlusPlus {
 
 // Base of the semantic names; the Control makes them unique, so names are
 // compared by pointer. The order of the virtual operations is fixed.
@@ -37,9 +28,31 @@ public:
     // The visitor's pre-visit, the visit for this name's class when it
     // answers true, then the post-visit.
     void accept(NameVisitor *visitor) const;
+    // Does nothing for a null name.
+    static void accept(const Name *name, NameVisitor *visitor);
 
     virtual void accept0(NameVisitor *visitor) const = 0;
     virtual bool match0(const Name *otherName, Matcher *matcher) const = 0;
+
+    bool isNameId() const { return asNameId() != nullptr; }
+    bool isAnonymousNameId() const { return asAnonymousNameId() != nullptr; }
+    bool isTemplateNameId() const { return asTemplateNameId() != nullptr; }
+    bool isDestructorNameId() const { return asDestructorNameId() != nullptr; }
+    bool isOperatorNameId() const { return asOperatorNameId() != nullptr; }
+    bool isConversionNameId() const { return asConversionNameId() != nullptr; }
+    bool isQualifiedNameId() const { return asQualifiedNameId() != nullptr; }
+    bool isSelectorNameId() const { return asSelectorNameId() != nullptr; }
+
+    // Structural equality; a null matcher means the default one.
+    bool match(const Name *other, Matcher *matcher = nullptr) const;
+
+    // Orders by the characters of the names' identifiers alone, so a name,
+    // its template-ids and its qualified forms are equivalent; names without
+    // an identifier come first.
+    struct Compare
+    {
+        bool operator()(const Name *name, const Name *other) const;
+    };
 };
 
 } // namespace CPlusPlus

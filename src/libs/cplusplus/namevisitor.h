@@ -25,6 +25,8 @@ public:
     virtual void visit(const TemplateNameId *) {}
     virtual void visit(const Identifier *) {}
     virtual void visit(const AnonymousNameId *) {}
+
+    void accept(const Name *name) { Name::accept(name, this); }
 };
 
 } // namespace CPlusPlus

@@ -219,13 +219,14 @@ QFuture<void> BuiltinIndexingSupport::refreshSourceFiles(const QSet<QString> &so
     QFutureInterface<void> futureInterface;
     futureInterface.reportStarted();
     const QFuture<void> result = futureInterface.future();
-    Utils::Internal::passThroughPool();
-    QThreadPool::globalInstance()->start([futureInterface, params]() mutable {
+    std::function<void()> task = [futureInterface, params]() mutable {
         Utils::Internal::passThroughPool();
         if (!futureInterface.isCanceled())
             parse(futureInterface, params);
         futureInterface.reportFinished();
-    });
+    };
+    Utils::Internal::passThroughPool();
+    QThreadPool::globalInstance()->start(std::move(task));
 
     if (m_synchronizer.futures().size() > 10) {
         const QList<QFuture<void>> futures = m_synchronizer.futures();

@@ -275,8 +275,10 @@ void InspectionReport::writeDocuments(const QList<Document::Ptr> &documents, boo
         const QList<CPlusPlus::Macro> macros = document->definedMacros();
         if (!macros.isEmpty()) {
             m_out << i3 << "(Un)Defined Macros:{{{4\n";
-            for (const CPlusPlus::Macro &macro : macros)
-                m_out << i4 << "at line " << macro.line() << ": " << oneLine(macro.toString()) << '\n';
+            for (const CPlusPlus::Macro &macro : macros) {
+                m_out << i4 << "at line " << macro.line() << ": " << oneLine(macro.toString())
+                      << '\n';
+            }
         }
 
         const QList<Document::MacroUse> macroUses = document->macroUses();

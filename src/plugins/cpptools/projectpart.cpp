@@ -132,10 +132,10 @@ void ProjectPart::evaluateToolchain(const ProjectExplorer::ToolChain *toolChain,
     const QList<ProjectExplorer::HeaderPath> systemHeaderPaths
         = toolChain->systemHeaderPaths(commandLineFlags, sysRoot);
     for (const ProjectExplorer::HeaderPath &systemPath : systemHeaderPaths) {
-        const HeaderPath headerPath(systemPath.path(),
-                                    systemPath.kind() == ProjectExplorer::HeaderPath::FrameworkHeaderPath
-                                        ? HeaderPath::FrameworkPath
-                                        : HeaderPath::IncludePath);
+        const bool framework
+            = systemPath.kind() == ProjectExplorer::HeaderPath::FrameworkHeaderPath;
+        const HeaderPath headerPath(systemPath.path(), framework ? HeaderPath::FrameworkPath
+                                                                 : HeaderPath::IncludePath);
         if (!headerPaths.contains(headerPath))
             headerPaths.append(headerPath);
     }

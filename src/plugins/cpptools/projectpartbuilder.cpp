@@ -207,7 +207,8 @@ ProjectFileCategorizer::ProjectFileCategorizer(const QString &partName, const QS
     if (hasC || (!hasCxx && !hasObjc && !hasObjcxx))
         m_cSources += cHeaders;
 
-    for (const QStringList *group : {&m_cSources, &m_cxxSources, &m_objcSources, &m_objcxxSources}) {
+    for (const QStringList *group :
+         {&m_cSources, &m_cxxSources, &m_objcSources, &m_objcxxSources}) {
         if (!group->isEmpty())
             ++m_partCount;
     }

@@ -274,19 +274,11 @@ bool TarnProject::startParse(const QVariantMap &config, const Utils::Environment
     QSet<QString> knownNodes;
     if (m_rootNode)
         m_rootNode->collectKeys(knownNodes);
-    // The code model's data is built beside the parse unless the feed is
-    // what the code model already has.
-    const TarnParseWorker::Completion buildFeed = [project = this, known = m_feedHash](
-                                                      TarnParseResult &result) {
-        if (result.feedHash != known)
-            buildCodeModel(project, result);
-    };
     // Called by name: a call that carries nothing hands over only through
     // the worker's lock, which the thread sanitizer follows.
     m_worker = std::make_unique<TarnParseWorker>(
         m_fileName, params, TarnManager::logSink(), knownNodes,
-        [this] { QMetaObject::invokeMethod(this, "takeWorkerResult", Qt::QueuedConnection); },
-        buildFeed);
+        [this] { QMetaObject::invokeMethod(this, "takeWorkerResult", Qt::QueuedConnection); });
     if (announce)
         emit projectParsingStarted();
     if (s_inlineParseBudget > 0 && m_worker && m_worker->waitForFinished(s_inlineParseBudget))
@@ -507,10 +499,6 @@ QByteArray TarnProject::defineLines(const QStringList &defines)
 
 void TarnProject::buildCodeModel(Project *project, TarnParseResult &result)
 {
-    // The builder asks the kit's tool chain, which is the GUI thread's: a
-    // parse thread leaves the building to feedCodeModel.
-    if (QThread::currentThread() != project->thread())
-        return;
     CppTools::ProjectInfo info(project);
     CppTools::ProjectPartBuilder builder(info);
     builder.setQtVersion(CppTools::ProjectPart::Qt5);
@@ -544,9 +532,7 @@ void TarnProject::feedCodeModel(TarnParseResult &result)
 {
     if (!m_rootModule.isValid() || result.feedHash == m_feedHash)
         return;
-    // A parse that ran while the code model had its feed builds none.
-    if (!result.codeModel)
-        buildCodeModel(this, result);
+    buildCodeModel(this, result);
     m_codeModelUpdate.cancel();
     m_feedHash = result.feedHash;
     for (const Core::Id &language : qAsConst(result.languages))

@@ -97,8 +97,8 @@ public:
     // The code-model text of the engine's defines: "NAME" is defined as 1,
     // "NAME=VALUE" as VALUE.
     static QByteArray defineLines(const QStringList &defines);
-    // What the code model is told of the result's feed; touches nothing
-    // but the result, so that it runs on the parse's thread.
+    // What the code model is told of the result's feed. The builder asks
+    // the kit's tool chain, so this runs on the project's thread only.
     static void buildCodeModel(ProjectExplorer::Project *project, TarnParseResult &result);
 
     // Adding files edits the product's Tarn file (tarnaddfiles.cpp).

@@ -64,7 +64,7 @@ private slots:
     void equalTo();
     void interning();
     void tableGrowthKeepsLiteralsUnique();
-    void squeezeKeepsLiteralsValid();
+    void squeezeRenewsNumericLiterals();
     void premadeIdentifiers();
     void controlSlots();
     void identifierAsName();
@@ -191,18 +191,20 @@ void tst_Literals::tableGrowthKeepsLiteralsUnique()
     }
 }
 
-void tst_Literals::squeezeKeepsLiteralsValid()
+// The numeric literals are deleted (only the released tokens held them);
+// identifiers and string literals stay.
+void tst_Literals::squeezeRenewsNumericLiterals()
 {
     Control control;
     const Identifier *id = control.identifier("kept");
-    const NumericLiteral *number = control.numericLiteral("123", 3);
+    control.numericLiteral("123", 3);
     const StringLiteral *string = control.stringLiteral("s", 1);
     control.squeeze();
     QCOMPARE(control.identifier("kept"), id);
     QCOMPARE(control.stringLiteral("s", 1), string);
-    QCOMPARE(QByteArray(number->chars()), QByteArray("123"));
     const NumericLiteral *again = control.numericLiteral("123", 3);
-    QVERIFY(again->equalTo(number));
+    QCOMPARE(QByteArray(again->chars()), QByteArray("123"));
+    QVERIFY(again->isInt());
     QCOMPARE(control.numericLiteral("123", 3), again);
 }
 

@@ -1,11 +1,15 @@
 // The test-only driver: cppmodel-index [--qt] [--compiler PATH] [-I FOLDER]...
-// [--reindex FILE]... FILE|FOLDER...
+// [--touch HEADER] FILE|FOLDER...
 // Indexes the files as one project part on the tool chain's header paths and
-// macros and prints what the code model then holds, one fact a line.
+// macros and prints what the code model then holds, one fact a line; with
+// --touch, then indexes the header and the files depending on it again, as
+// after a change of it.
 
 #include "cppmodelindexrun.h"
 
 #include <core/progressmanager/progressmanager_p.h>
+
+#include <testlib/benchreport.h>
 
 #include <QApplication>
 #include <QTextStream>
@@ -21,7 +25,7 @@ int main(int argc, char *argv[])
 
     CppModelIndex::Options options;
     QStringList files;
-    QStringList reindex;
+    QString touched;
     const QStringList arguments = app.arguments().mid(1);
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -31,8 +35,8 @@ int main(int argc, char *argv[])
             options.compiler = arguments.at(++i);
         } else if (argument == "-I" && i + 1 < arguments.size()) {
             options.includePaths << arguments.at(++i);
-        } else if (argument == "--reindex" && i + 1 < arguments.size()) {
-            reindex << QFileInfo(arguments.at(++i)).absoluteFilePath();
+        } else if (argument == "--touch" && i + 1 < arguments.size()) {
+            touched = QFileInfo(arguments.at(++i)).absoluteFilePath();
         } else if (QFileInfo(argument).isDir()) {
             files += CppModelIndex::sourceTree(QFileInfo(argument).absoluteFilePath());
         } else {
@@ -41,7 +45,7 @@ int main(int argc, char *argv[])
     }
     if (files.isEmpty()) {
         std::fprintf(stderr, "usage: cppmodel-index [--qt] [--compiler PATH] [-I FOLDER]... "
-                             "[--reindex FILE]... FILE|FOLDER...\n");
+                             "[--touch HEADER] FILE|FOLDER...\n");
         return 2;
     }
 
@@ -55,18 +59,24 @@ int main(int argc, char *argv[])
     }
     out << "ms " << timer.elapsed() << '\n';
     unsigned revision = 1;
-    if (!reindex.isEmpty()) {
+    if (!touched.isEmpty()) {
+        QStringList reindex{touched};
+        for (const Utils::FileName &file : CppTools::CppModelManager::instance()->snapshot()
+                 .filesDependingOn(touched)) {
+            reindex << file.toString();
+        }
         timer.restart();
         if (!CppModelIndex::waitFor(run.reindex(reindex), 600000))
             return 1;
         out << "reindex-ms " << timer.elapsed() << '\n';
-        revision = 0; // mixed: not checked
+        out << "reindex-files " << reindex.size() << '\n';
+        revision = 0; // some documents are at 2 now
     }
-
     const CppModelIndex::Report report = CppModelIndex::report(
             CppTools::CppModelManager::instance()->snapshot(), files, revision);
     out << "documents " << report.documents << '\n';
     out << "bytes " << report.sourceBytes << '\n';
+    out << "peak-kib " << TestLib::peakMemoryKiB() << '\n';
     if (revision) {
         for (const QString &line : report.wrongRevisions)
             out << "revision " << line << '\n';

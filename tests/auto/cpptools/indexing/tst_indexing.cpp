@@ -42,6 +42,10 @@ public:
                          }, Qt::DirectConnection);
     }
 
+    // A run's end is seen through its future, whose lock the thread
+    // sanitizer does not see; this one it does.
+    ~Publications() { const std::lock_guard<std::mutex> locker(m_mutex); }
+
     void holdAt(const QString &fileName)
     {
         const std::lock_guard<std::mutex> locker(m_mutex);

@@ -113,9 +113,9 @@ void tst_InspectionReport::conversions_data()
     QTest::newRow("last-token") << R::toString(CPlusPlus::Kind(196)) << "T_Q_GADGET";
     QTest::newRow("token-outside") << R::toString(CPlusPlus::Kind(197)) << QString();
     QTest::newRow("header-paths")
-        << R::toString(ProjectPart::HeaderPaths({HeaderPath("/usr/include", HeaderPath::IncludePath),
-                                                 HeaderPath("/Library/Frameworks",
-                                                            HeaderPath::FrameworkPath)}))
+        << R::toString(ProjectPart::HeaderPaths(
+               {HeaderPath("/usr/include", HeaderPath::IncludePath),
+                HeaderPath("/Library/Frameworks", HeaderPath::FrameworkPath)}))
         << "/usr/include (include path)\n/Library/Frameworks (framework path)";
     QTest::newRow("string-list") << R::toString(QStringList({"/b", "/a"})) << "/b\n/a";
     QTest::newRow("project-files-sorted")
@@ -258,7 +258,8 @@ void tst_InspectionReport::standardErrorWithoutFile()
         report.writeWorkingCopy(WorkingCopy());
     }
     const QString printed = QString::fromLocal8Bit(capture.finish());
-    QVERIFY2(printed.startsWith("*** START Code Model Inspection Report for "), qPrintable(printed));
+    QVERIFY2(printed.startsWith("*** START Code Model Inspection Report for "),
+             qPrintable(printed));
     QVERIFY(printed.contains("\nWorking Copy contains 0 entries{{{1\n"));
     QVERIFY(printed.endsWith("\n*** END Code Model Inspection Report\n"));
     QCOMPARE(QDir(m_tempDir).entryList(QDir::Files), QStringList({"plain"}));

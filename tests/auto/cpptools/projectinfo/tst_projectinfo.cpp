@@ -276,7 +276,9 @@ void tst_ProjectInfo::includePaths_data()
 {
     QTest::addColumn<QStringList>("directories");
     QTest::addColumn<ProjectPart::HeaderPaths>("headerPaths");
-    const auto include = [](const QString &path) { return HeaderPath(path, HeaderPath::IncludePath); };
+    const auto include = [](const QString &path) {
+        return HeaderPath(path, HeaderPath::IncludePath);
+    };
     const auto framework = [](const QString &path) {
         return HeaderPath(path, HeaderPath::FrameworkPath);
     };
@@ -412,9 +414,10 @@ void tst_ProjectInfo::toolChainEvaluated()
     RecordingToolChain toolChain;
     toolChain.compilerBits = bits;
     toolChain.macros = "#define __GNUC__ 4\n";
-    toolChain.systemPaths = {{"/p/include", ProjectExplorer::HeaderPath::GlobalHeaderPath},
-                             {"/usr/include", ProjectExplorer::HeaderPath::UserHeaderPath},
-                             {"/Library/Frameworks", ProjectExplorer::HeaderPath::FrameworkHeaderPath}};
+    using SystemPath = ProjectExplorer::HeaderPath;
+    toolChain.systemPaths = {{"/p/include", SystemPath::GlobalHeaderPath},
+                             {"/usr/include", SystemPath::UserHeaderPath},
+                             {"/Library/Frameworks", SystemPath::FrameworkHeaderPath}};
     ProjectPart part;
     part.headerPaths = {HeaderPath("/p/include", HeaderPath::IncludePath),
                         HeaderPath("/usr/include", HeaderPath::FrameworkPath)};
@@ -454,7 +457,8 @@ void tst_ProjectInfo::kitToolChainPerLanguage()
     toolChain->compilerBits = 0x8;
     QVERIFY(ProjectExplorer::ToolChainManager::registerToolChain(toolChain));
     ProjectExplorer::ToolChainKitInformation::setToolChain(kit, toolChain);
-    ProjectExplorer::SysRootKitInformation::setSysRoot(kit, Utils::FileName::fromString("/sysroot"));
+    ProjectExplorer::SysRootKitInformation::setSysRoot(kit,
+                                                       Utils::FileName::fromString("/sysroot"));
 
     TestLib::FakeProject project("p");
     project.ownsTree = true;
@@ -596,7 +600,8 @@ void tst_ProjectInfo::storedInModelManager()
     ProjectPartBuilder(info).createProjectPartsForFiles({"/p/a.cpp"});
     info.finish();
     const QFuture<void> future = manager->updateProjectInfo(info);
-    QVERIFY(future.isFinished());
+    // The new file is indexed in the background.
+    QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 60000);
     QVERIFY(!future.isCanceled());
     QVERIFY(manager->projectInfo(project.get()) == info);
 

@@ -12,14 +12,41 @@
 #include <projectexplorer/devicekitinformation.h>
 #include <projectexplorer/projectexplorerconstants.h>
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <mutex>
 
 using namespace ProjectExplorer;
 using namespace TarnProjectManager::Internal;
 using TarnProjectTest::writeFile;
+
+namespace {
+
+// The host's compiler, noting the threads that ask it for its macros.
+class ThreadNotingGcc : public GccToolChain
+{
+public:
+    ThreadNotingGcc() : GccToolChain(ManualDetection) {}
+
+    QByteArray predefinedMacros(const QStringList &flags) const override
+    {
+        {
+            std::lock_guard<std::mutex> locker(mutex);
+            threads.insert(QThread::currentThread());
+        }
+        return GccToolChain::predefinedMacros(flags);
+    }
+
+    mutable std::mutex mutex;
+    mutable QSet<QThread *> threads;
+};
+
+} // namespace
 
 // What a parsed Tarn project tells the code model and the targets.
 class tst_TarnProjectFeed : public QObject
@@ -41,6 +68,7 @@ private slots:
     void everyTargetGetsRunConfigurations();
     void buildRefreshesWithoutReindexing();
     void buildWithoutModel();
+    void toolChainAskedOnGuiThread();
 
 private:
     TarnProject *openFixture();
@@ -342,6 +370,32 @@ void tst_TarnProjectFeed::buildWithoutModel()
     QCOMPARE(log.softAssertions(), QStringList({"m_rootModule.isValid()"}));
     QCOMPARE(changed.count(), 0);
     QVERIFY(!CppTools::CppModelManager::instance()->projectInfo(project).isValid());
+}
+
+// The tool chain belongs to the GUI thread; the parse's thread must not
+// ask it while building the code model's parts.
+void tst_TarnProjectFeed::toolChainAskedOnGuiThread()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    // In place of the environment's equal one.
+    ToolChainManager::deregisterToolChain(ToolChainKitInformation::toolChain(m_env->kit));
+    auto gcc = new ThreadNotingGcc;
+    gcc->setCompilerCommand(Utils::FileName::fromString("/usr/bin/g++"));
+    gcc->setTargetAbi(Abi::hostAbi());
+    QVERIFY(ToolChainManager::registerToolChain(gcc));
+    ToolChainKitInformation::setToolChain(m_env->kit, gcc);
+    TarnProject *project = openFixture();
+    QVERIFY(project);
+    // On the parse's thread to the end.
+    const int budget = TarnProject::setInlineParseBudget(0);
+    QSignalSpy done(project, &TarnProject::projectParsingDone);
+    project->parseActiveBuildConfiguration();
+    TarnProject::setInlineParseBudget(budget);
+    QVERIFY(done.count() == 1 || done.wait(30000));
+    QCOMPARE(done.at(0).at(0).toBool(), true);
+    QCOMPARE(CppTools::CppModelManager::instance()->projectInfo(project).projectParts().size(), 4);
+    std::lock_guard<std::mutex> locker(gcc->mutex);
+    QCOMPARE(gcc->threads, QSet<QThread *>({QThread::currentThread()}));
 }
 
 QTEST_MAIN(tst_TarnProjectFeed)
