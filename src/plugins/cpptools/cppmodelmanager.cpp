@@ -4,11 +4,14 @@
 #include "baseeditordocumentprocessor.h"
 #include "builtinindexingsupport.h"
 #include "cppeditordocumenthandle.h"
+#include "cppcodemodelsettings.h"
 #include "cppfindreferences.h"
 #include "cppmodelmanager_p.h"
+#include "inspectionreport.h"
 #include "modelmanagersupportinternal.h"
 
 #include "cppsourceprocessor.h"
+#include "cpptoolsplugin.h"
 #include "cpptoolsreuse.h"
 
 #include <cplusplus/symbols.h>
@@ -125,14 +128,24 @@ CppModelManager::CppModelManager(QObject *parent)
     qRegisterMetaType<QList<Document::DiagnosticMessage>>(
                 "QList<CPlusPlus::Document::DiagnosticMessage>");
 
+    if (const QSharedPointer<CppCodeModelSettings> settings = Internal::CppToolsPlugin::codeModelSettings()) {
+        connect(settings.data(), &CppCodeModelSettings::changed,
+                this, &CppModelManager::onCodeModelSettingsChanged);
+    }
+
     setUpModelManagerSupports();
     d->m_builtinIndexingSupport = new Internal::BuiltinIndexingSupport;
 }
 
+// A program started again in the same process (as whole-program tests do)
+// makes a new manager rather than reach the destroyed one.
 CppModelManager::~CppModelManager()
 {
     delete d->m_builtinIndexingSupport;
     delete d;
+    std::lock_guard<std::mutex> locker(s_instanceMutex);
+    if (s_instance.load(std::memory_order_relaxed) == this)
+        s_instance.store(nullptr, std::memory_order_release);
 }
 
 void CppModelManager::setUpModelManagerSupports()
@@ -159,6 +172,8 @@ Document::Ptr CppModelManager::document(const QString &fileName) const
 
 bool CppModelManager::replaceDocument(Document::Ptr newDocument)
 {
+    if (!newDocument)
+        return false;
     std::lock_guard<std::mutex> locker(d->m_snapshotMutex);
     const Document::Ptr previous = d->m_snapshot.document(newDocument->fileName());
     if (previous && newDocument->revision() != 0
@@ -346,7 +361,7 @@ void CppModelManager::onCoreAboutToClose()
 
 void CppModelManager::onSourceFilesRefreshed() const
 {
-    if (qgetenv("ORB_FIND_ERRORS_INDEXING") == "1") {
+    if (Internal::BuiltinIndexingSupport::isFindErrorsIndexingActive()) {
         QTimer::singleShot(1, QCoreApplication::instance(), &QCoreApplication::quit);
         qDebug("FindErrorsIndexing: Done, requesting Vortane to quit.");
     }
@@ -354,7 +369,14 @@ void CppModelManager::onSourceFilesRefreshed() const
 
 void CppModelManager::dumpConfiguration(const QString &logFileId)
 {
-    Q_UNUSED(logFileId)
+    const Snapshot globalSnapshot = snapshot();
+    const QString globalSnapshotTitle = QString::fromLatin1("Global/Indexing Snapshot (%1 Documents)")
+            .arg(globalSnapshot.size());
+    InspectionReport report(globalSnapshot, logFileId);
+    report.writeProjectInfos(projectInfos());
+    report.writeSnapshot(globalSnapshot, globalSnapshotTitle, true);
+    report.writeWorkingCopy(workingCopy());
+    report.writeMergedEntities(headerPaths(), definedMacros());
 }
 
 // Projects

@@ -1,12 +1,13 @@
-#include <cpptools/cppeditordocumenthandle.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/projectinfo.h>
 
 #include <testlib/cppdocument.h>
+#include <testlib/fakecppeditorhandle.h>
 #include <testlib/fakeproject.h>
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -17,19 +18,7 @@ using CPlusPlus::Document;
 
 namespace {
 
-// An open editor as the manager sees it; no processor.
-class FakeHandle : public CppEditorDocumentHandle
-{
-public:
-    explicit FakeHandle(const QString &filePath) : m_filePath(filePath) {}
-
-    QString filePath() const override { return m_filePath; }
-    BaseEditorDocumentProcessor *processor() const override { return nullptr; }
-    void resetProcessor() override {}
-
-private:
-    QString m_filePath;
-};
+using FakeHandle = TestLib::FakeCppEditorHandle;
 
 Document::Ptr documentWithRevision(const QString &fileName, unsigned revision)
 {
@@ -99,9 +88,14 @@ private slots:
     void partsForFile();
     void renamedPartIsRemoved();
     void removingProjectCollectsLater();
+    void partsForIncluders();
+    void defaultPart();
+    void changedTimeStamps_data();
+    void changedTimeStamps();
 
 private:
-    void addProject(const ProjectInfo &info);
+    QSet<QString> addProject(const ProjectInfo &info);
+    QSet<QString> update(const ProjectInfo &info);
 
     CppModelManager *m_manager = nullptr;
     std::vector<std::unique_ptr<TestLib::FakeProject>> m_projects;
@@ -117,19 +111,35 @@ void tst_ModelManager::initTestCase()
 // Leaves no project, editor or document for the next function.
 void tst_ModelManager::cleanup()
 {
+    // Indexing runs on the global pool and publishes until it ends.
+    QThreadPool::globalInstance()->waitForDone();
     for (const std::unique_ptr<TestLib::FakeProject> &project : m_projects) {
         QMetaObject::invokeMethod(m_manager, "onAboutToRemoveProject",
                                   Q_ARG(ProjectExplorer::Project *, project.get()));
     }
     m_projects.clear();
+    QThreadPool::globalInstance()->waitForDone();
     m_manager->GC();
     QVERIFY(m_manager->snapshot().isEmpty());
     QVERIFY(m_manager->projectInfos().isEmpty());
 }
 
-void tst_ModelManager::addProject(const ProjectInfo &info)
+QSet<QString> tst_ModelManager::addProject(const ProjectInfo &info)
 {
-    QVERIFY(!m_manager->updateProjectInfo(info).isCanceled());
+    return update(info);
+}
+
+// What an update indexed again, once the indexing ended.
+QSet<QString> tst_ModelManager::update(const ProjectInfo &info)
+{
+    QSet<QString> refreshed;
+    const QMetaObject::Connection connection = connect(
+                m_manager, &CppModelManager::sourceFilesRefreshed, this,
+                [&](const QSet<QString> &files) { refreshed += files; }, Qt::DirectConnection);
+    QFuture<void> future = m_manager->updateProjectInfo(info);
+    future.waitForFinished();
+    disconnect(connection);
+    return refreshed;
 }
 
 void tst_ModelManager::publishing_data()
@@ -255,7 +265,7 @@ void tst_ModelManager::unchangedUpdateReindexesNothing()
     const ProjectInfo first = info(m_projects.back().get(), {part("app", {"/p/a.cpp", "/p/b.cpp"})});
     QSignalSpy updated(m_manager, &CppModelManager::projectPartsUpdated);
     QSignalSpy removed(m_manager, &CppModelManager::projectPartsRemoved);
-    addProject(first);
+    QCOMPARE(addProject(first), QSet<QString>({"/p/a.cpp", "/p/b.cpp"}));
     const QFuture<void> again = m_manager->updateProjectInfo(first);
     QVERIFY(again.isFinished());
     QVERIFY(again.isCanceled());
@@ -292,14 +302,19 @@ void tst_ModelManager::configurationChange()
     m_manager->replaceDocument(Document::create(CppModelManager::configurationFileName()));
     m_manager->replaceDocument(Document::create("/elsewhere.h"));
 
-    const QFuture<void> future = m_manager->updateProjectInfo(
-                info(project, {part("app", {"/p/a.cpp"}, defines,
+    // Seen before the new indexing run can publish anything.
+    QStringList beforeIndexing;
+    connect(m_manager, &CppModelManager::projectPartsUpdated, this,
+            [&] { beforeIndexing = sortedNames(m_manager->snapshot()); });
+    const QSet<QString> refreshed = update(
+                info(project, {part("app", {"/p/a.cpp", "/p/b.cpp"}, defines,
                                     {HeaderPath(includePath, HeaderPath::IncludePath)})}));
-    QVERIFY(!future.isCanceled());
+    disconnect(m_manager, nullptr, this, nullptr);
+    QCOMPARE(refreshed, QSet<QString>({"/p/a.cpp", "/p/b.cpp"}));
     QStringList expected{"/elsewhere.h"};
     if (configurationKept)
         expected.append(CppModelManager::configurationFileName());
-    QCOMPARE(sortedNames(m_manager->snapshot()), expected);
+    QCOMPARE(beforeIndexing, expected);
 }
 
 // Receivers of aboutToRemoveFiles may ask for project data: no lock is
@@ -324,8 +339,9 @@ void tst_ModelManager::removedFilesLeaveWithoutLockHeld()
         documentStillThere = m_manager->document("/p/b.cpp");
     });
     QSignalSpy finished(m_manager, &CppModelManager::gcFinished);
-    m_manager->updateProjectInfo(info(project, {part("app", {"/p/a.cpp", "/p/c.cpp"})}));
+    const QSet<QString> refreshed = update(info(project, {part("app", {"/p/a.cpp", "/p/c.cpp"})}));
     disconnect(m_manager, nullptr, this, nullptr);
+    QCOMPARE(refreshed, QSet<QString>({"/p/c.cpp"}));
     QCOMPARE(removedFiles, QStringList({"/p/b.cpp"}));
     QVERIFY(documentStillThere);
     QVERIFY(!m_manager->document("/p/b.cpp"));
@@ -412,7 +428,7 @@ void tst_ModelManager::renamedPartIsRemoved()
     ProjectExplorer::Project *project = m_projects.back().get();
     addProject(info(project, {part("old", {"/p/a.cpp"})}));
     QSignalSpy removed(m_manager, &CppModelManager::projectPartsRemoved);
-    m_manager->updateProjectInfo(info(project, {part("new", {"/p/a.cpp"})}));
+    QCOMPARE(update(info(project, {part("new", {"/p/a.cpp"})})), QSet<QString>());
     QCOMPARE(removed.count(), 1);
     QCOMPARE(removed.first().first().toStringList(), QStringList({"/p/TARN old"}));
 }
@@ -434,6 +450,80 @@ void tst_ModelManager::removingProjectCollectsLater()
     QVERIFY(m_manager->document("/p/a.cpp"));
     QVERIFY(finished.wait(10000));
     QVERIFY(!m_manager->document("/p/a.cpp"));
+}
+
+void tst_ModelManager::partsForIncluders()
+{
+    m_projects.emplace_back(new TestLib::FakeProject("p"));
+    m_projects.back()->ownsTree = true;
+    const ProjectPart::Ptr one = part("one", {"/p/main.cpp"});
+    const ProjectPart::Ptr two = part("two", {"/p/other.cpp"});
+    const ProjectPart::Ptr three = part("three", {"/p/unrelated.cpp"});
+    addProject(info(m_projects.back().get(), {one, two, three}));
+    m_manager->replaceDocument(TestLib::documentIncluding("/p/main.cpp", {"/p/a.h"}));
+    m_manager->replaceDocument(TestLib::documentIncluding("/p/other.cpp", {"/p/b.h"}));
+    m_manager->replaceDocument(TestLib::documentIncluding("/p/b.h", {"/p/a.h"}));
+    m_manager->replaceDocument(Document::create("/p/a.h"));
+    m_manager->replaceDocument(Document::create("/p/unrelated.cpp"));
+
+    const QList<ProjectPart::Ptr> parts
+            = m_manager->projectPartsForIncluders(Utils::FileName::fromString("/p/a.h"));
+    QCOMPARE(QSet<ProjectPart::Ptr>(parts.begin(), parts.end()),
+             QSet<ProjectPart::Ptr>({one, two}));
+    QCOMPARE(parts.size(), 2);
+}
+
+void tst_ModelManager::defaultPart()
+{
+    using HeaderPath = ProjectPart::HeaderPath;
+    m_projects.emplace_back(new TestLib::FakeProject("p"));
+    m_projects.back()->ownsTree = true;
+    addProject(info(m_projects.back().get(),
+                    {part("one", {"/p/a.cpp"}, "#define A 1\n",
+                          {HeaderPath("/p/inc", HeaderPath::IncludePath)})}));
+    const ProjectPart::Ptr fallback = m_manager->defaultProjectPart();
+    QVERIFY(fallback != m_manager->defaultProjectPart());
+    QCOMPARE(fallback->projectDefines, QByteArray("#define A 1\n"));
+    QCOMPARE(fallback->headerPaths, m_manager->headerPaths());
+    QCOMPARE(fallback->languageVersion, ProjectPart::CXX14);
+    QCOMPARE(int(fallback->languageExtensions), 15);
+    QCOMPARE(fallback->qtVersion, ProjectPart::Qt5);
+    QVERIFY(fallback->files.isEmpty());
+    QVERIFY(!fallback->project);
+    QVERIFY(fallback->languageFeatures.cxx11);
+    QVERIFY(fallback->languageFeatures.qtMacros);
+}
+
+void tst_ModelManager::changedTimeStamps_data()
+{
+    QTest::addColumn<int>("recordedOffset"); // seconds from the file's time; -1000: none
+    QTest::addColumn<bool>("onDisk");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("same-time") << 0 << true << false;
+    QTest::newRow("older-record") << -60 << true << true;
+    QTest::newRow("no-record") << -1000 << true << false;
+    QTest::newRow("file-gone") << -60 << false << false;
+}
+
+void tst_ModelManager::changedTimeStamps()
+{
+    QFETCH(int, recordedOffset);
+    QFETCH(bool, onDisk);
+    QFETCH(bool, changed);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("a.cpp");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QDateTime fileTime = QFileInfo(path).lastModified();
+    const Document::Ptr doc = Document::create(path);
+    if (recordedOffset != -1000)
+        doc->setLastModified(fileTime.addSecs(recordedOffset));
+    if (!onDisk)
+        QVERIFY(QFile::remove(path));
+    QCOMPARE(CppModelManager::filesWithChangedTimeStamps({doc}),
+             changed ? QSet<QString>({path}) : QSet<QString>());
 }
 
 QTEST_GUILESS_MAIN(tst_ModelManager)

@@ -1,5 +1,7 @@
 #include <cpptools/cppmodelmanager.h>
 
+#include <testlib/fakeproject.h>
+
 #include <core/actionmanager/actionmanager.h>
 #include <core/icore.h>
 #include <core/progressmanager/progressmanager_p.h>
@@ -32,6 +34,12 @@ private slots:
     void indexerSwitch_data();
     void indexerSwitch();
     void indexerSwitchChild();
+    void dumpSwitch_data();
+    void dumpSwitch();
+    void dumpSwitchChild();
+    void sizeLimit_data();
+    void sizeLimit();
+    void sizeLimitChild();
     void closingCancelsIndexing();
 
 private:
@@ -41,6 +49,29 @@ private:
     std::unique_ptr<Core::ActionManager> m_actionManager;
     std::unique_ptr<Core::Internal::ProgressManagerPrivate> m_progressManager;
 };
+
+// Runs one function of this test in a process of its own with the given
+// environment; the switches are read once per process.
+static void runChild(const char *function, const QMap<QString, QString> &variables)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("ORB_NO_CODE_INDEXER");
+    environment.remove("ORB_DUMP_PROJECT_INFO");
+    environment.remove("ORB_CPP_FILE_SIZE_LIMIT_MB");
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
+        if (it.value().isNull())
+            environment.remove(it.key());
+        else
+            environment.insert(it.key(), it.value());
+    }
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function)});
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             child.readAll().constData());
+}
 
 static bool isChild()
 {
@@ -143,17 +174,10 @@ void tst_ModelManagerLife::indexerSwitch()
         QSKIP("child run");
     QFETCH(QByteArray, value);
     QFETCH(bool, indexing);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("ORB_NO_CODE_INDEXER");
+    QMap<QString, QString> variables{{"TST_MODELMANAGERLIFE_CHILD", indexing ? "on" : "off"}};
     if (!value.isEmpty())
-        environment.insert("ORB_NO_CODE_INDEXER", QString::fromLatin1(value));
-    environment.insert("TST_MODELMANAGERLIFE_CHILD", indexing ? "on" : "off");
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {"indexerSwitchChild"});
-    QVERIFY(child.waitForFinished(60000));
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-             child.readAllStandardOutput().constData());
+        variables.insert("ORB_NO_CODE_INDEXER", QString::fromLatin1(value));
+    runChild("indexerSwitchChild", variables);
 }
 
 void tst_ModelManagerLife::indexerSwitchChild()
@@ -161,9 +185,95 @@ void tst_ModelManagerLife::indexerSwitchChild()
     if (!isChild())
         QSKIP("run by indexerSwitch");
     const bool indexing = qgetenv("TST_MODELMANAGERLIFE_CHILD") == "on";
-    const QFuture<void> future
+    QFuture<void> future
             = CppModelManager::instance()->updateSourceFiles({m_dir.filePath("a.cpp")});
     QCOMPARE(!future.isCanceled(), indexing);
+    future.waitForFinished();
+}
+
+void tst_ModelManagerLife::dumpSwitch_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("reports");
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("unset") << QString() << 0;
+}
+
+// Each project update writes a report into the temporary folder.
+void tst_ModelManagerLife::dumpSwitch()
+{
+    if (isChild())
+        QSKIP("child run");
+    QFETCH(QString, value);
+    QFETCH(int, reports);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    runChild("dumpSwitchChild", {{"TST_MODELMANAGERLIFE_CHILD", "dump"},
+                                 {"ORB_DUMP_PROJECT_INFO", value},
+                                 {"TMPDIR", temp.path()}});
+    const QStringList files = QDir(temp.path()).entryList(QDir::Files);
+    QCOMPARE(files.size(), reports);
+    if (reports) {
+        QFile report(QDir(temp.path()).filePath(files.first()));
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QVERIFY(files.first().contains("updateProjectInfo"));
+        QVERIFY(report.readAll().contains("Global/Indexing Snapshot (0 Documents)"));
+    }
+}
+
+void tst_ModelManagerLife::dumpSwitchChild()
+{
+    if (!isChild())
+        QSKIP("run by dumpSwitch");
+    TestLib::FakeProject project("p");
+    project.ownsTree = true;
+    ProjectPart::Ptr part(new ProjectPart);
+    part->files.append(ProjectFile("/p/a.cpp", ProjectFile::CXXSource));
+    ProjectInfo info(&project);
+    info.appendProjectPart(part);
+    info.finish();
+    CppModelManager::instance()->updateProjectInfo(info).waitForFinished();
+}
+
+void tst_ModelManagerLife::sizeLimit_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("indexed");
+    QTest::newRow("2-MB") << "2" << "small";
+    QTest::newRow("no-limit") << QString() << "both";
+    QTest::newRow("invalid") << "two" << "both";
+}
+
+// Sizes count in whole decimal megabytes: 2,999,999 bytes are 2 MB.
+void tst_ModelManagerLife::sizeLimit()
+{
+    if (isChild())
+        QSKIP("child run");
+    QFETCH(QString, limit);
+    QFETCH(QString, indexed);
+    runChild("sizeLimitChild", {{"TST_MODELMANAGERLIFE_CHILD", indexed},
+                                {"ORB_CPP_FILE_SIZE_LIMIT_MB", limit}});
+}
+
+void tst_ModelManagerLife::sizeLimitChild()
+{
+    if (!isChild())
+        QSKIP("run by sizeLimit");
+    const QString small = m_dir.filePath("small.cpp");
+    const QString large = m_dir.filePath("large.cpp");
+    for (const auto &file : {qMakePair(small, 2999999), qMakePair(large, 3000000)}) {
+        QFile out(file.first);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(out.write(QByteArray(file.second, ' ')) == file.second);
+    }
+    CppModelManager *manager = CppModelManager::instance();
+    QSet<QString> refreshed;
+    connect(manager, &CppModelManager::sourceFilesRefreshed, this,
+            [&](const QSet<QString> &files) { refreshed += files; }, Qt::DirectConnection);
+    manager->updateSourceFiles({small, large}).waitForFinished();
+    const bool both = qgetenv("TST_MODELMANAGERLIFE_CHILD") == "both";
+    QCOMPARE(refreshed, both ? QSet<QString>({small, large}) : QSet<QString>({small}));
 }
 
 void tst_ModelManagerLife::closingCancelsIndexing()
