@@ -11,11 +11,16 @@ namespace TextEditor {
 
 TextDocumentLayout::TextDocumentLayout(QTextDocument *doc)
     : QPlainTextDocumentLayout(doc)
-{}
+{
+    // A document deletes its layout only after its own destructor has run;
+    // its blocks must not be walked then.
+    connect(doc, &QObject::destroyed, this, [this] { m_documentDestroyed = true; });
+}
 
 TextDocumentLayout::~TextDocumentLayout()
 {
-    documentClosing();
+    if (!m_documentDestroyed)
+        documentClosing();
 }
 
 TextBlockUserData *TextDocumentLayout::testUserData(const QTextBlock &block)

@@ -80,6 +80,9 @@ public:
 
 signals:
     void updateExtraArea();
+
+private:
+    bool m_documentDestroyed = false;
 };
 
 } // namespace TextEditor
