@@ -25,19 +25,23 @@ public:
     explicit SyntaxHighlighterPrivate(SyntaxHighlighter *highlighter) : q(highlighter) {}
 
     void reformatBlocks(int from, int charsRemoved, int charsAdded);
-    void reformatBlock(const QTextBlock &block, int from, int charsRemoved, int charsAdded);
+    void reformatBlock(const QTextBlock &block, int position, int from, int charsRemoved,
+                       int charsAdded);
     void applyFormatChanges(int from, int charsRemoved, int charsAdded);
+    bool nextPendingRange(int &i, QTextLayout::FormatRange &range) const;
     void rehighlight(QTextCursor &cursor, QTextCursor::MoveOperation operation);
     void highlightFrom(QTextBlock block, int maxBlocks, qint64 maxMs, bool untilStable);
     void continueLater(const QTextBlock &block, bool untilStable);
     void stopFullPass();
-    void noteDirty(const QTextBlock &block, bool laidOut);
+    void noteDirty(int start, int length, bool laidOut);
     void markDirty();
 
     SyntaxHighlighter *q;
     QPointer<QTextDocument> doc;
     QVector<QTextCharFormat> pendingFormats;
     QTextBlock currentBlock;
+    // Its position, counted along: asking a block for it costs a tree walk.
+    int currentPosition = 0;
     bool fullPassPending = false;
     bool reformatting = false;
     TextDocumentLayout::FoldValidator foldValidator;
@@ -64,7 +68,7 @@ static const qint64 sliceMs = 15;
 
 static bool isExtraRange(const QTextLayout::FormatRange &range)
 {
-    return range.format.property(QTextFormat::UserProperty).toBool();
+    return range.format.boolProperty(QTextFormat::UserProperty);
 }
 
 static bool byStart(const QTextLayout::FormatRange &a, const QTextLayout::FormatRange &b)
@@ -72,18 +76,18 @@ static bool byStart(const QTextLayout::FormatRange &a, const QTextLayout::Format
     return a.start < b.start;
 }
 
-// Moves an extra range along with an edit at offset from in its block.
-static bool adjustRange(QTextLayout::FormatRange &range, int from, int charsRemoved, int charsAdded)
+// Whether an edit at offset from in its block moves or resizes an extra range.
+static bool followsEdit(const QTextLayout::FormatRange &range, int from)
 {
-    if (range.start >= from) {
+    return range.start >= from || range.start + range.length > from;
+}
+
+static void adjustRange(QTextLayout::FormatRange &range, int from, int charsRemoved, int charsAdded)
+{
+    if (range.start >= from)
         range.start += charsAdded - charsRemoved;
-        return true;
-    }
-    if (range.start + range.length > from) {
+    else if (range.start + range.length > from)
         range.length += charsAdded - charsRemoved;
-        return true;
-    }
-    return false;
 }
 
 void SyntaxHighlighterPrivate::reformatBlocks(int from, int charsRemoved, int charsAdded)
@@ -107,17 +111,19 @@ void SyntaxHighlighterPrivate::reformatBlocks(int from, int charsRemoved, int ch
     const int passPosition = passCursor.isNull() ? INT_MAX : passCursor.position();
     bool forceHighlightOfNextBlock = false;
     int highlighted = 0;
-    while (block.isValid() && (block.position() < endPosition
-                               || (forceHighlightOfNextBlock && block.position() < passPosition))) {
+    int position = block.position();
+    while (block.isValid() && (position < endPosition
+                               || (forceHighlightOfNextBlock && position < passPosition))) {
         // A long paste or reload, or "/*" typed near the top of a long file,
         // must not hold up the editor.
         if (++highlighted > firstSliceBlocks) {
-            continueLater(block, block.position() >= endPosition);
+            continueLater(block, position >= endPosition);
             break;
         }
         const int stateBeforeHighlight = block.userState();
-        reformatBlock(block, from, charsRemoved, charsAdded);
+        reformatBlock(block, position, from, charsRemoved, charsAdded);
         forceHighlightOfNextBlock = block.userState() != stateBeforeHighlight;
+        position += block.length();
         block = block.next();
     }
 
@@ -138,11 +144,12 @@ void SyntaxHighlighterPrivate::highlightFrom(QTextBlock block, int maxBlocks, qi
     fullPassPending = false;
     QElapsedTimer clock;
     clock.start();
-    for (int done = 0; block.isValid(); block = block.next(), ++done) {
+    int position = block.isValid() ? block.position() : 0;
+    for (int done = 0; block.isValid(); position += block.length(), block = block.next(), ++done) {
         if (done >= maxBlocks || (done % 64 == 63 && clock.elapsed() >= maxMs))
             break;
         const int stateBeforeHighlight = block.userState();
-        reformatBlock(block, 0, 0, 0);
+        reformatBlock(block, position, 0, 0, 0);
         if (untilStable && block.userState() == stateBeforeHighlight) {
             block = QTextBlock();
             break;
@@ -175,11 +182,10 @@ void SyntaxHighlighterPrivate::stopFullPass()
     passCursor = QTextCursor();
 }
 
-void SyntaxHighlighterPrivate::noteDirty(const QTextBlock &block, bool laidOut)
+void SyntaxHighlighterPrivate::noteDirty(int start, int length, bool laidOut)
 {
-    const int start = block.position();
     dirtyFrom = dirtyFrom < 0 ? start : std::min(dirtyFrom, start);
-    dirtyEnd = std::max(dirtyEnd, start + block.length());
+    dirtyEnd = std::max(dirtyEnd, start + length);
     if (laidOut)
         dirtyOnScreen = true;
 }
@@ -201,14 +207,15 @@ void SyntaxHighlighterPrivate::markDirty()
     doc->markContentsDirty(from, length);
 }
 
-void SyntaxHighlighterPrivate::reformatBlock(const QTextBlock &block, int from, int charsRemoved,
-                                             int charsAdded)
+void SyntaxHighlighterPrivate::reformatBlock(const QTextBlock &block, int position, int from,
+                                             int charsRemoved, int charsAdded)
 {
     if (currentBlock.isValid())
         qt_assert_x("SyntaxHighlighter::reformatBlock()", "reFormatBlock() called recursively",
                     __FILE__, __LINE__);
 
     currentBlock = block;
+    currentPosition = position;
     pendingFormats.fill(QTextCharFormat(), block.length() - 1);
     q->highlightBlock(block.text());
     applyFormatChanges(from, charsRemoved, charsAdded);
@@ -216,55 +223,69 @@ void SyntaxHighlighterPrivate::reformatBlock(const QTextBlock &block, int from, 
     currentBlock = QTextBlock();
 }
 
+// The next run of equal formats in pendingFormats from index i on, skipping
+// characters without a format; false when there is none.
+bool SyntaxHighlighterPrivate::nextPendingRange(int &i, QTextLayout::FormatRange &range) const
+{
+    const QTextCharFormat emptyFormat;
+    const int count = pendingFormats.size();
+    while (i < count && pendingFormats.at(i) == emptyFormat)
+        ++i;
+    if (i >= count)
+        return false;
+    range.start = i;
+    range.format = pendingFormats.at(i);
+    while (i < count && pendingFormats.at(i) == range.format)
+        ++i;
+    range.length = i - range.start;
+    return true;
+}
+
 void SyntaxHighlighterPrivate::applyFormatChanges(int from, int charsRemoved, int charsAdded)
 {
-    bool formatsChanged = false;
     QTextLayout *layout = currentBlock.layout();
-    QVector<QTextLayout::FormatRange> ranges = layout->formats();
+    const QVector<QTextLayout::FormatRange> current = layout->formats();
     // An explicit re-highlight is no edit: its range must not move extra ranges.
-    const bool adjust = !reformatting && currentBlock.contains(from);
-    const int offset = from - currentBlock.position();
+    const int length = currentBlock.length();
+    const int offset = from - currentPosition;
+    const bool adjust = !reformatting && offset >= 0 && offset < length;
 
-    QVector<QTextLayout::FormatRange> oldRanges;
-    for (auto it = ranges.begin(); it != ranges.end();) {
-        if (isExtraRange(*it)) {
-            if (adjust && adjustRange(*it, offset, charsRemoved, charsAdded))
-                formatsChanged = true;
-            ++it;
-        } else {
-            oldRanges.append(*it);
-            it = ranges.erase(it);
-        }
-    }
-
-    const QTextCharFormat emptyFormat;
-    QVector<QTextLayout::FormatRange> newRanges;
-    const int count = pendingFormats.size();
+    // Most blocks of a pass come out as they were: compared in place, they
+    // cost no new vectors.
+    bool formatsChanged = false;
+    QTextLayout::FormatRange run;
     int i = 0;
-    while (i < count) {
-        while (i < count && pendingFormats.at(i) == emptyFormat)
-            ++i;
-        if (i >= count)
+    for (const QTextLayout::FormatRange &range : current) {
+        if (isExtraRange(range)) {
+            formatsChanged = adjust && followsEdit(range, offset);
+        } else {
+            formatsChanged = !nextPendingRange(i, run) || run.start != range.start
+                    || run.length != range.length || run.format != range.format;
+        }
+        if (formatsChanged)
             break;
-        QTextLayout::FormatRange range;
-        range.start = i;
-        range.format = pendingFormats.at(i);
-        while (i < count && pendingFormats.at(i) == range.format)
-            ++i;
-        range.length = i - range.start;
-        newRanges.append(range);
     }
-
     if (!formatsChanged)
-        formatsChanged = oldRanges != newRanges;
+        formatsChanged = nextPendingRange(i, run);
     if (!formatsChanged)
         return;
 
-    ranges += newRanges;
+    QVector<QTextLayout::FormatRange> ranges;
+    ranges.reserve(current.size() + 8);
+    for (const QTextLayout::FormatRange &range : current) {
+        if (!isExtraRange(range))
+            continue;
+        ranges.append(range);
+        if (adjust)
+            adjustRange(ranges.last(), offset, charsRemoved, charsAdded);
+    }
+    i = 0;
+    while (nextPendingRange(i, run))
+        ranges.append(run);
     // Setting the formats drops the lines.
     const bool laidOut = layout->lineCount() > 0;
     layout->setFormats(ranges);
-    noteDirty(currentBlock, laidOut);
+    noteDirty(currentPosition, length, laidOut);
 }
 
 void SyntaxHighlighterPrivate::rehighlight(QTextCursor &cursor,
@@ -447,8 +468,8 @@ void SyntaxHighlighter::setFormat(int start, int count, const QTextCharFormat &f
     if (start < 0 || start >= d->pendingFormats.size())
         return;
     const int end = std::min(start + count, int(d->pendingFormats.size()));
-    for (int i = start; i < end; ++i)
-        d->pendingFormats[i] = format;
+    if (end > start)
+        std::fill(d->pendingFormats.begin() + start, d->pendingFormats.begin() + end, format);
 }
 
 void SyntaxHighlighter::formatWhiteSpace(const QString &text, const QTextCharFormat &format)
