@@ -28,17 +28,24 @@ public:
     void reformatBlock(const QTextBlock &block, int position, int from, int charsRemoved,
                        int charsAdded);
     void applyFormatChanges(int from, int charsRemoved, int charsAdded);
-    bool nextPendingRange(int &i, QTextLayout::FormatRange &range) const;
+    const QVector<QTextLayout::FormatRange> &pendingRanges();
     void rehighlight(QTextCursor &cursor, QTextCursor::MoveOperation operation);
     void highlightFrom(QTextBlock block, int maxBlocks, qint64 maxMs, bool untilStable);
     void continueLater(const QTextBlock &block, bool untilStable);
     void stopFullPass();
     void noteDirty(int start, int length, bool laidOut);
     void markDirty();
+    void releasePending();
 
     SyntaxHighlighter *q;
     QPointer<QTextDocument> doc;
     QVector<QTextCharFormat> pendingFormats;
+    // What setFormat wrote into pendingFormats, call by call, while no call
+    // went back over an earlier one: then the runs need no walk over every
+    // character.
+    QVector<QTextLayout::FormatRange> pendingCalls;
+    bool pendingCallsInOrder = true;
+    QVector<QTextLayout::FormatRange> newRanges;
     QTextBlock currentBlock;
     // Its position, counted along: asking a block for it costs a tree walk.
     int currentPosition = 0;
@@ -127,7 +134,7 @@ void SyntaxHighlighterPrivate::reformatBlocks(int from, int charsRemoved, int ch
         block = block.next();
     }
 
-    pendingFormats = QVector<QTextCharFormat>();
+    releasePending();
     foldValidator.finalize();
     markDirty();
 }
@@ -155,7 +162,7 @@ void SyntaxHighlighterPrivate::highlightFrom(QTextBlock block, int maxBlocks, qi
             break;
         }
     }
-    pendingFormats = QVector<QTextCharFormat>();
+    releasePending();
     foldValidator.finalize();
     markDirty();
     reformatting = false;
@@ -190,6 +197,13 @@ void SyntaxHighlighterPrivate::noteDirty(int start, int length, bool laidOut)
         dirtyOnScreen = true;
 }
 
+void SyntaxHighlighterPrivate::releasePending()
+{
+    pendingFormats = QVector<QTextCharFormat>();
+    pendingCalls = QVector<QTextLayout::FormatRange>();
+    newRanges = QVector<QTextLayout::FormatRange>();
+}
+
 void SyntaxHighlighterPrivate::markDirty()
 {
     if (dirtyFrom < 0)
@@ -217,28 +231,51 @@ void SyntaxHighlighterPrivate::reformatBlock(const QTextBlock &block, int positi
     currentBlock = block;
     currentPosition = position;
     pendingFormats.fill(QTextCharFormat(), block.length() - 1);
+    pendingCalls.resize(0);
+    pendingCallsInOrder = true;
     q->highlightBlock(block.text());
     applyFormatChanges(from, charsRemoved, charsAdded);
     foldValidator.process(currentBlock);
     currentBlock = QTextBlock();
 }
 
-// The next run of equal formats in pendingFormats from index i on, skipping
-// characters without a format; false when there is none.
-bool SyntaxHighlighterPrivate::nextPendingRange(int &i, QTextLayout::FormatRange &range) const
+// The runs of equal formats in pendingFormats, characters without a format
+// left out.
+const QVector<QTextLayout::FormatRange> &SyntaxHighlighterPrivate::pendingRanges()
 {
+    newRanges.resize(0);
     const QTextCharFormat emptyFormat;
+    if (pendingCallsInOrder) {
+        for (const QTextLayout::FormatRange &call : qAsConst(pendingCalls)) {
+            if (call.format == emptyFormat)
+                continue;
+            if (!newRanges.isEmpty()) {
+                QTextLayout::FormatRange &last = newRanges.last();
+                if (last.start + last.length == call.start && last.format == call.format) {
+                    last.length += call.length;
+                    continue;
+                }
+            }
+            newRanges.append(call);
+        }
+        return newRanges;
+    }
     const int count = pendingFormats.size();
-    while (i < count && pendingFormats.at(i) == emptyFormat)
-        ++i;
-    if (i >= count)
-        return false;
-    range.start = i;
-    range.format = pendingFormats.at(i);
-    while (i < count && pendingFormats.at(i) == range.format)
-        ++i;
-    range.length = i - range.start;
-    return true;
+    int i = 0;
+    while (i < count) {
+        while (i < count && pendingFormats.at(i) == emptyFormat)
+            ++i;
+        if (i >= count)
+            break;
+        QTextLayout::FormatRange range;
+        range.start = i;
+        range.format = pendingFormats.at(i);
+        while (i < count && pendingFormats.at(i) == range.format)
+            ++i;
+        range.length = i - range.start;
+        newRanges.append(range);
+    }
+    return newRanges;
 }
 
 void SyntaxHighlighterPrivate::applyFormatChanges(int from, int charsRemoved, int charsAdded)
@@ -252,26 +289,24 @@ void SyntaxHighlighterPrivate::applyFormatChanges(int from, int charsRemoved, in
 
     // Most blocks of a pass come out as they were: compared in place, they
     // cost no new vectors.
+    const QVector<QTextLayout::FormatRange> &runs = pendingRanges();
     bool formatsChanged = false;
-    QTextLayout::FormatRange run;
     int i = 0;
     for (const QTextLayout::FormatRange &range : current) {
-        if (isExtraRange(range)) {
+        if (isExtraRange(range))
             formatsChanged = adjust && followsEdit(range, offset);
-        } else {
-            formatsChanged = !nextPendingRange(i, run) || run.start != range.start
-                    || run.length != range.length || run.format != range.format;
-        }
+        else
+            formatsChanged = i >= runs.size() || !(runs.at(i++) == range);
         if (formatsChanged)
             break;
     }
     if (!formatsChanged)
-        formatsChanged = nextPendingRange(i, run);
+        formatsChanged = i < runs.size();
     if (!formatsChanged)
         return;
 
     QVector<QTextLayout::FormatRange> ranges;
-    ranges.reserve(current.size() + 8);
+    ranges.reserve(current.size() + runs.size());
     for (const QTextLayout::FormatRange &range : current) {
         if (!isExtraRange(range))
             continue;
@@ -279,9 +314,7 @@ void SyntaxHighlighterPrivate::applyFormatChanges(int from, int charsRemoved, in
         if (adjust)
             adjustRange(ranges.last(), offset, charsRemoved, charsAdded);
     }
-    i = 0;
-    while (nextPendingRange(i, run))
-        ranges.append(run);
+    ranges += runs;
     // Setting the formats drops the lines.
     const bool laidOut = layout->lineCount() > 0;
     layout->setFormats(ranges);
@@ -468,8 +501,23 @@ void SyntaxHighlighter::setFormat(int start, int count, const QTextCharFormat &f
     if (start < 0 || start >= d->pendingFormats.size())
         return;
     const int end = std::min(start + count, int(d->pendingFormats.size()));
-    if (end > start)
-        std::fill(d->pendingFormats.begin() + start, d->pendingFormats.begin() + end, format);
+    if (end <= start)
+        return;
+    std::fill(d->pendingFormats.begin() + start, d->pendingFormats.begin() + end, format);
+    if (!d->pendingCallsInOrder)
+        return;
+    if (!d->pendingCalls.isEmpty()) {
+        const QTextLayout::FormatRange &last = d->pendingCalls.last();
+        if (start < last.start + last.length) {
+            d->pendingCallsInOrder = false;
+            return;
+        }
+    }
+    QTextLayout::FormatRange call;
+    call.start = start;
+    call.length = end - start;
+    call.format = format;
+    d->pendingCalls.append(call);
 }
 
 void SyntaxHighlighter::formatWhiteSpace(const QString &text, const QTextCharFormat &format)

@@ -282,6 +282,11 @@ void tst_SyntaxHighlighter::changedRangesAreSet_data()
     QTest::newRow("other format") << "0+3r 4+2b" << "0+3r 4+2r" << "0+3r 4+2r" << true;
     QTest::newRow("all gone") << "0+3r" << "" << "" << true;
     QTest::newRow("to the end") << "" << "8+5b" << "8+2b" << true;
+    QTest::newRow("gap between equal calls") << "" << "0+2r 3+2r" << "0+2r 3+2r" << true;
+    QTest::newRow("default between equal calls") << "" << "0+2r 2+1d 3+2r" << "0+2r 3+2r"
+                                                 << true;
+    QTest::newRow("calls out of order") << "" << "4+2b 0+2r 2+2r" << "0+4r 4+2b" << true;
+    QTest::newRow("call inside another") << "" << "0+6r 2+2b" << "0+2r 2+2b 4+2r" << true;
 }
 
 // A block keeps its formats unless its runs differ; only then are they set
