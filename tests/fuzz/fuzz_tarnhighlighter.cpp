@@ -11,7 +11,6 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QPlainTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -28,12 +27,10 @@ void check(bool condition)
         std::abort();
 }
 
-// A document laid out as the editor's. Its layout goes first: once the
-// document is being destroyed the layout can no longer walk its blocks.
+// A document laid out as the editor's.
 struct EditorDocument
 {
     EditorDocument() { document.setDocumentLayout(new TextDocumentLayout(&document)); }
-    ~EditorDocument() { document.setDocumentLayout(new QPlainTextDocumentLayout(&document)); }
 
     QTextDocument document;
 };

@@ -25,19 +25,30 @@ public:
     explicit SyntaxHighlighterPrivate(SyntaxHighlighter *highlighter) : q(highlighter) {}
 
     void reformatBlocks(int from, int charsRemoved, int charsAdded);
-    void reformatBlock(const QTextBlock &block, int from, int charsRemoved, int charsAdded);
+    void reformatBlock(const QTextBlock &block, int position, int from, int charsRemoved,
+                       int charsAdded);
     void applyFormatChanges(int from, int charsRemoved, int charsAdded);
+    const QVector<QTextLayout::FormatRange> &pendingRanges();
     void rehighlight(QTextCursor &cursor, QTextCursor::MoveOperation operation);
     void highlightFrom(QTextBlock block, int maxBlocks, qint64 maxMs, bool untilStable);
     void continueLater(const QTextBlock &block, bool untilStable);
     void stopFullPass();
-    void noteDirty(const QTextBlock &block, bool laidOut);
+    void noteDirty(int start, int length, bool laidOut);
     void markDirty();
+    void releasePending();
 
     SyntaxHighlighter *q;
     QPointer<QTextDocument> doc;
     QVector<QTextCharFormat> pendingFormats;
+    // What setFormat wrote into pendingFormats, call by call, while no call
+    // went back over an earlier one: then the runs need no walk over every
+    // character.
+    QVector<QTextLayout::FormatRange> pendingCalls;
+    bool pendingCallsInOrder = true;
+    QVector<QTextLayout::FormatRange> newRanges;
     QTextBlock currentBlock;
+    // Its position, counted along: asking a block for it costs a tree walk.
+    int currentPosition = 0;
     bool fullPassPending = false;
     bool reformatting = false;
     TextDocumentLayout::FoldValidator foldValidator;
@@ -64,7 +75,7 @@ static const qint64 sliceMs = 15;
 
 static bool isExtraRange(const QTextLayout::FormatRange &range)
 {
-    return range.format.property(QTextFormat::UserProperty).toBool();
+    return range.format.boolProperty(QTextFormat::UserProperty);
 }
 
 static bool byStart(const QTextLayout::FormatRange &a, const QTextLayout::FormatRange &b)
@@ -72,18 +83,18 @@ static bool byStart(const QTextLayout::FormatRange &a, const QTextLayout::Format
     return a.start < b.start;
 }
 
-// Moves an extra range along with an edit at offset from in its block.
-static bool adjustRange(QTextLayout::FormatRange &range, int from, int charsRemoved, int charsAdded)
+// Whether an edit at offset from in its block moves or resizes an extra range.
+static bool followsEdit(const QTextLayout::FormatRange &range, int from)
 {
-    if (range.start >= from) {
+    return range.start >= from || range.start + range.length > from;
+}
+
+static void adjustRange(QTextLayout::FormatRange &range, int from, int charsRemoved, int charsAdded)
+{
+    if (range.start >= from)
         range.start += charsAdded - charsRemoved;
-        return true;
-    }
-    if (range.start + range.length > from) {
+    else if (range.start + range.length > from)
         range.length += charsAdded - charsRemoved;
-        return true;
-    }
-    return false;
 }
 
 void SyntaxHighlighterPrivate::reformatBlocks(int from, int charsRemoved, int charsAdded)
@@ -107,21 +118,23 @@ void SyntaxHighlighterPrivate::reformatBlocks(int from, int charsRemoved, int ch
     const int passPosition = passCursor.isNull() ? INT_MAX : passCursor.position();
     bool forceHighlightOfNextBlock = false;
     int highlighted = 0;
-    while (block.isValid() && (block.position() < endPosition
-                               || (forceHighlightOfNextBlock && block.position() < passPosition))) {
+    int position = block.position();
+    while (block.isValid() && (position < endPosition
+                               || (forceHighlightOfNextBlock && position < passPosition))) {
         // A long paste or reload, or "/*" typed near the top of a long file,
         // must not hold up the editor.
         if (++highlighted > firstSliceBlocks) {
-            continueLater(block, block.position() >= endPosition);
+            continueLater(block, position >= endPosition);
             break;
         }
         const int stateBeforeHighlight = block.userState();
-        reformatBlock(block, from, charsRemoved, charsAdded);
+        reformatBlock(block, position, from, charsRemoved, charsAdded);
         forceHighlightOfNextBlock = block.userState() != stateBeforeHighlight;
+        position += block.length();
         block = block.next();
     }
 
-    pendingFormats = QVector<QTextCharFormat>();
+    releasePending();
     foldValidator.finalize();
     markDirty();
 }
@@ -138,17 +151,18 @@ void SyntaxHighlighterPrivate::highlightFrom(QTextBlock block, int maxBlocks, qi
     fullPassPending = false;
     QElapsedTimer clock;
     clock.start();
-    for (int done = 0; block.isValid(); block = block.next(), ++done) {
+    int position = block.isValid() ? block.position() : 0;
+    for (int done = 0; block.isValid(); position += block.length(), block = block.next(), ++done) {
         if (done >= maxBlocks || (done % 64 == 63 && clock.elapsed() >= maxMs))
             break;
         const int stateBeforeHighlight = block.userState();
-        reformatBlock(block, 0, 0, 0);
+        reformatBlock(block, position, 0, 0, 0);
         if (untilStable && block.userState() == stateBeforeHighlight) {
             block = QTextBlock();
             break;
         }
     }
-    pendingFormats = QVector<QTextCharFormat>();
+    releasePending();
     foldValidator.finalize();
     markDirty();
     reformatting = false;
@@ -175,13 +189,19 @@ void SyntaxHighlighterPrivate::stopFullPass()
     passCursor = QTextCursor();
 }
 
-void SyntaxHighlighterPrivate::noteDirty(const QTextBlock &block, bool laidOut)
+void SyntaxHighlighterPrivate::noteDirty(int start, int length, bool laidOut)
 {
-    const int start = block.position();
     dirtyFrom = dirtyFrom < 0 ? start : std::min(dirtyFrom, start);
-    dirtyEnd = std::max(dirtyEnd, start + block.length());
+    dirtyEnd = std::max(dirtyEnd, start + length);
     if (laidOut)
         dirtyOnScreen = true;
+}
+
+void SyntaxHighlighterPrivate::releasePending()
+{
+    pendingFormats = QVector<QTextCharFormat>();
+    pendingCalls = QVector<QTextLayout::FormatRange>();
+    newRanges = QVector<QTextLayout::FormatRange>();
 }
 
 void SyntaxHighlighterPrivate::markDirty()
@@ -201,44 +221,45 @@ void SyntaxHighlighterPrivate::markDirty()
     doc->markContentsDirty(from, length);
 }
 
-void SyntaxHighlighterPrivate::reformatBlock(const QTextBlock &block, int from, int charsRemoved,
-                                             int charsAdded)
+void SyntaxHighlighterPrivate::reformatBlock(const QTextBlock &block, int position, int from,
+                                             int charsRemoved, int charsAdded)
 {
     if (currentBlock.isValid())
         qt_assert_x("SyntaxHighlighter::reformatBlock()", "reFormatBlock() called recursively",
                     __FILE__, __LINE__);
 
     currentBlock = block;
+    currentPosition = position;
     pendingFormats.fill(QTextCharFormat(), block.length() - 1);
+    pendingCalls.resize(0);
+    pendingCallsInOrder = true;
     q->highlightBlock(block.text());
     applyFormatChanges(from, charsRemoved, charsAdded);
     foldValidator.process(currentBlock);
     currentBlock = QTextBlock();
 }
 
-void SyntaxHighlighterPrivate::applyFormatChanges(int from, int charsRemoved, int charsAdded)
+// The runs of equal formats in pendingFormats, characters without a format
+// left out.
+const QVector<QTextLayout::FormatRange> &SyntaxHighlighterPrivate::pendingRanges()
 {
-    bool formatsChanged = false;
-    QTextLayout *layout = currentBlock.layout();
-    QVector<QTextLayout::FormatRange> ranges = layout->formats();
-    // An explicit re-highlight is no edit: its range must not move extra ranges.
-    const bool adjust = !reformatting && currentBlock.contains(from);
-    const int offset = from - currentBlock.position();
-
-    QVector<QTextLayout::FormatRange> oldRanges;
-    for (auto it = ranges.begin(); it != ranges.end();) {
-        if (isExtraRange(*it)) {
-            if (adjust && adjustRange(*it, offset, charsRemoved, charsAdded))
-                formatsChanged = true;
-            ++it;
-        } else {
-            oldRanges.append(*it);
-            it = ranges.erase(it);
-        }
-    }
-
+    newRanges.resize(0);
     const QTextCharFormat emptyFormat;
-    QVector<QTextLayout::FormatRange> newRanges;
+    if (pendingCallsInOrder) {
+        for (const QTextLayout::FormatRange &call : qAsConst(pendingCalls)) {
+            if (call.format == emptyFormat)
+                continue;
+            if (!newRanges.isEmpty()) {
+                QTextLayout::FormatRange &last = newRanges.last();
+                if (last.start + last.length == call.start && last.format == call.format) {
+                    last.length += call.length;
+                    continue;
+                }
+            }
+            newRanges.append(call);
+        }
+        return newRanges;
+    }
     const int count = pendingFormats.size();
     int i = 0;
     while (i < count) {
@@ -254,17 +275,50 @@ void SyntaxHighlighterPrivate::applyFormatChanges(int from, int charsRemoved, in
         range.length = i - range.start;
         newRanges.append(range);
     }
+    return newRanges;
+}
 
+void SyntaxHighlighterPrivate::applyFormatChanges(int from, int charsRemoved, int charsAdded)
+{
+    QTextLayout *layout = currentBlock.layout();
+    const QVector<QTextLayout::FormatRange> current = layout->formats();
+    // An explicit re-highlight is no edit: its range must not move extra ranges.
+    const int length = currentBlock.length();
+    const int offset = from - currentPosition;
+    const bool adjust = !reformatting && offset >= 0 && offset < length;
+
+    // Most blocks of a pass come out as they were: compared in place, they
+    // cost no new vectors.
+    const QVector<QTextLayout::FormatRange> &runs = pendingRanges();
+    bool formatsChanged = false;
+    int i = 0;
+    for (const QTextLayout::FormatRange &range : current) {
+        if (isExtraRange(range))
+            formatsChanged = adjust && followsEdit(range, offset);
+        else
+            formatsChanged = i >= runs.size() || !(runs.at(i++) == range);
+        if (formatsChanged)
+            break;
+    }
     if (!formatsChanged)
-        formatsChanged = oldRanges != newRanges;
+        formatsChanged = i < runs.size();
     if (!formatsChanged)
         return;
 
-    ranges += newRanges;
+    QVector<QTextLayout::FormatRange> ranges;
+    ranges.reserve(current.size() + runs.size());
+    for (const QTextLayout::FormatRange &range : current) {
+        if (!isExtraRange(range))
+            continue;
+        ranges.append(range);
+        if (adjust)
+            adjustRange(ranges.last(), offset, charsRemoved, charsAdded);
+    }
+    ranges += runs;
     // Setting the formats drops the lines.
     const bool laidOut = layout->lineCount() > 0;
     layout->setFormats(ranges);
-    noteDirty(currentBlock, laidOut);
+    noteDirty(currentPosition, length, laidOut);
 }
 
 void SyntaxHighlighterPrivate::rehighlight(QTextCursor &cursor,
@@ -447,8 +501,23 @@ void SyntaxHighlighter::setFormat(int start, int count, const QTextCharFormat &f
     if (start < 0 || start >= d->pendingFormats.size())
         return;
     const int end = std::min(start + count, int(d->pendingFormats.size()));
-    for (int i = start; i < end; ++i)
-        d->pendingFormats[i] = format;
+    if (end <= start)
+        return;
+    std::fill(d->pendingFormats.begin() + start, d->pendingFormats.begin() + end, format);
+    if (!d->pendingCallsInOrder)
+        return;
+    if (!d->pendingCalls.isEmpty()) {
+        const QTextLayout::FormatRange &last = d->pendingCalls.last();
+        if (start < last.start + last.length) {
+            d->pendingCallsInOrder = false;
+            return;
+        }
+    }
+    QTextLayout::FormatRange call;
+    call.start = start;
+    call.length = end - start;
+    call.format = format;
+    d->pendingCalls.append(call);
 }
 
 void SyntaxHighlighter::formatWhiteSpace(const QString &text, const QTextCharFormat &format)

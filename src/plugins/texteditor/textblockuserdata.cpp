@@ -1,6 +1,7 @@
 #include "textblockuserdata.h"
 
 #include "textdocument.h"
+#include "textdocumentlayout.h"
 #include "textmark.h"
 
 #include <QTextBlock>
@@ -27,6 +28,8 @@ TextBlockUserData::~TextBlockUserData()
         mark->setBaseTextDocument(nullptr);
         mark->removedFromEditor();
     }
+    if (m_foldedIn)
+        m_foldedIn->m_foldedBlocks.remove(this);
     delete m_codeFormatterData;
 }
 

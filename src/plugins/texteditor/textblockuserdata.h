@@ -6,6 +6,7 @@
 
 namespace TextEditor {
 
+class TextDocumentLayout;
 class TextMark;
 
 // A parenthesis (or a "+"/"-" folding marker) recorded by a highlighter.
@@ -84,6 +85,7 @@ public:
 
 private:
     Q_DISABLE_COPY(TextBlockUserData)
+    friend class TextDocumentLayout;
 
     TextMarks m_marks;
     int m_foldingIndent : 16;
@@ -94,6 +96,8 @@ private:
     uint m_foldingEndIncluded : 1;
     Parentheses m_parentheses;
     CodeFormatterData *m_codeFormatterData = nullptr;
+    // The layout that lists this block among its folded ones.
+    TextDocumentLayout *m_foldedIn = nullptr;
 };
 
 } // namespace TextEditor

@@ -163,8 +163,10 @@ TextDocument::TextDocument(Core::Id id)
 
 TextDocument::~TextDocument()
 {
-    // Members go in reverse order: the marks list and the indenter before the
-    // QTextDocument, whose layout detaches the marks first.
+    // The marks leave their blocks while this document is whole: the blocks
+    // go last, after the marks list, and would tell this document otherwise.
+    if (auto documentLayout = qobject_cast<TextDocumentLayout *>(d->document.documentLayout()))
+        documentLayout->documentClosing();
     delete d;
 }
 

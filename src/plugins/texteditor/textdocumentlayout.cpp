@@ -11,11 +11,36 @@ namespace TextEditor {
 
 TextDocumentLayout::TextDocumentLayout(QTextDocument *doc)
     : QPlainTextDocumentLayout(doc)
-{}
+{
+    // A document deletes its layout only after its own destructor has run;
+    // its blocks must not be walked then.
+    connect(doc, &QObject::destroyed, this, [this] { m_documentDestroyed = true; });
+    // Blocks folded before the document had this layout.
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        TextBlockUserData *data = testUserData(block);
+        if (data && data->folded() && !data->m_foldedIn) {
+            data->m_foldedIn = this;
+            m_foldedBlocks.insert(data, block);
+        }
+    }
+}
 
 TextDocumentLayout::~TextDocumentLayout()
 {
-    documentClosing();
+    // The user data outlives the layout when the document goes.
+    for (auto it = m_foldedBlocks.cbegin(); it != m_foldedBlocks.cend(); ++it)
+        it.key()->m_foldedIn = nullptr;
+    if (!m_documentDestroyed)
+        documentClosing();
+}
+
+// Asked among the document's children: asking the document would create a
+// layout for one that has none.
+TextDocumentLayout *TextDocumentLayout::ownLayout(const QTextBlock &block)
+{
+    const QTextDocument *doc = block.document();
+    return doc ? doc->findChild<TextDocumentLayout *>(QString(), Qt::FindDirectChildrenOnly)
+               : nullptr;
 }
 
 TextBlockUserData *TextDocumentLayout::testUserData(const QTextBlock &block)
@@ -125,11 +150,18 @@ bool TextDocumentLayout::isFolded(const QTextBlock &block)
 
 void TextDocumentLayout::setFolded(const QTextBlock &block, bool folded)
 {
-    if (folded) {
-        if (TextBlockUserData *data = userData(block))
-            data->setFolded(true);
-    } else if (TextBlockUserData *data = testUserData(block)) {
-        data->setFolded(false);
+    TextBlockUserData *data = folded ? userData(block) : testUserData(block);
+    if (!data)
+        return;
+    data->setFolded(folded);
+    if (folded && !data->m_foldedIn) {
+        if (TextDocumentLayout *layout = ownLayout(block)) {
+            data->m_foldedIn = layout;
+            layout->m_foldedBlocks.insert(data, block);
+        }
+    } else if (!folded && data->m_foldedIn) {
+        data->m_foldedIn->m_foldedBlocks.remove(data);
+        data->m_foldedIn = nullptr;
     }
 }
 
@@ -242,6 +274,16 @@ void TextDocumentLayout::updateMarksBlock(const QTextBlock &block)
         for (TextMark *mark : marks)
             mark->updateBlock(block);
     }
+}
+
+QList<int> TextDocumentLayout::foldedBlockNumbers() const
+{
+    QList<int> numbers;
+    numbers.reserve(m_foldedBlocks.size());
+    for (const QTextBlock &block : m_foldedBlocks)
+        numbers.append(block.blockNumber());
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 void TextDocumentLayout::setRequiredWidth(int width)

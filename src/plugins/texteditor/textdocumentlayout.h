@@ -2,7 +2,9 @@
 
 #include "textblockuserdata.h"
 
+#include <QHash>
 #include <QPlainTextDocumentLayout>
+#include <QTextBlock>
 
 namespace TextEditor {
 
@@ -39,6 +41,8 @@ public:
     static bool clearIfdefedOut(const QTextBlock &block);
 
     static bool isFolded(const QTextBlock &block);
+    // Folding is kept track of here, so that the folded blocks are known
+    // without a walk over the document.
     static void setFolded(const QTextBlock &block, bool folded);
     static bool canFold(const QTextBlock &block);
     static void doFoldOrUnfold(const QTextBlock &block, bool unfold);
@@ -70,6 +74,9 @@ public:
     void updateMarksLineNumber();
     void updateMarksBlock(const QTextBlock &block);
 
+    // The numbers of the folded blocks, in document order.
+    QList<int> foldedBlockNumbers() const;
+
     void setRequiredWidth(int width);
     QSizeF documentSize() const override;
 
@@ -80,6 +87,14 @@ public:
 
 signals:
     void updateExtraArea();
+
+private:
+    friend class TextBlockUserData;
+    static TextDocumentLayout *ownLayout(const QTextBlock &block);
+
+    bool m_documentDestroyed = false;
+    // A block's handle stays valid as long as its user data lives.
+    QHash<TextBlockUserData *, QTextBlock> m_foldedBlocks;
 };
 
 } // namespace TextEditor

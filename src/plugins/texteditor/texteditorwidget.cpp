@@ -672,10 +672,16 @@ QByteArray TextEditorWidget::saveState() const
     stream << line;
     stream << column;
 
+    // Every keystroke saves a state for the navigation history: the layout
+    // knows its folded blocks without a walk over a long document.
     QList<int> foldedBlocks;
-    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
-        if (TextDocumentLayout::testUserData(block) && TextDocumentLayout::isFolded(block))
-            foldedBlocks += block.blockNumber();
+    if (auto documentLayout = qobject_cast<TextDocumentLayout *>(document()->documentLayout())) {
+        foldedBlocks = documentLayout->foldedBlockNumbers();
+    } else {
+        for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+            if (TextDocumentLayout::isFolded(block))
+                foldedBlocks += block.blockNumber();
+        }
     }
     stream << foldedBlocks;
     return state;

@@ -2,7 +2,6 @@
 #include <texteditor/fontsettings.h>
 #include <texteditor/textdocumentlayout.h>
 
-#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -30,13 +29,6 @@ struct Highlighted
         document.setPlainText(lines.join('\n'));
         highlighter = std::make_unique<Highlighter>(&document);
         highlighter->rehighlight();
-    }
-
-    // The layout goes while its document can still be walked.
-    ~Highlighted()
-    {
-        highlighter.reset();
-        document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
     }
 
     QTextBlock block(int i) const { return document.findBlockByNumber(i); }

@@ -77,6 +77,8 @@ private slots:
     void extraRangesSurviveAndShift();
     void explicitRehighlightKeepsExtraRanges();
     void equalRangesCauseNoRelayout();
+    void changedRangesAreSet_data();
+    void changedRangesAreSet();
     void editCancelsDeferredPass();
     void singleBlockRehighlightKeepsDeferredPass();
     void longPassGoesOnInSlices();
@@ -233,6 +235,84 @@ void tst_SyntaxHighlighter::equalRangesCauseNoRelayout()
     m_highlighter->rehighlightBlock(block(30));
     QCOMPARE(m_highlighter->calls, 2);
     QCOMPARE(updates.count(), 1);
+}
+
+// Calls of setFormat written as "start+count" and a letter: r red, b blue,
+// d the default format.
+static void applyCalls(FunctionHighlighter *h, const QString &calls)
+{
+    for (const QString &call : calls.split(' ', Qt::SkipEmptyParts)) {
+        const QStringList parts = call.left(call.size() - 1).split('+');
+        QTextCharFormat format;
+        if (call.endsWith('r'))
+            format.setForeground(Qt::red);
+        else if (call.endsWith('b'))
+            format.setForeground(Qt::blue);
+        h->setFormat(parts.at(0).toInt(), parts.at(1).toInt(), format);
+    }
+}
+
+static QString describeRanges(const QTextBlock &block)
+{
+    QStringList result;
+    const QVector<QTextLayout::FormatRange> formats = block.layout()->formats();
+    for (const QTextLayout::FormatRange &r : formats) {
+        const QColor colour = r.format.foreground().color();
+        result.append(QString("%1+%2%3").arg(r.start).arg(r.length)
+                      .arg(colour == Qt::red ? "r" : colour == Qt::blue ? "b" : "?"));
+    }
+    return result.join(' ');
+}
+
+void tst_SyntaxHighlighter::changedRangesAreSet_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("ranges");
+    QTest::addColumn<bool>("changed");
+
+    QTest::newRow("same") << "0+3r 4+2b" << "0+3r 4+2b" << "0+3r 4+2b" << false;
+    QTest::newRow("same runs, other calls") << "0+4r" << "0+2r 2+2r 6+1d" << "0+4r" << false;
+    QTest::newRow("overwritten to the same") << "0+2r 2+2b" << "0+4b 0+2r" << "0+2r 2+2b"
+                                             << false;
+    QTest::newRow("run added") << "0+3r" << "0+3r 5+1b" << "0+3r 5+1b" << true;
+    QTest::newRow("run dropped") << "0+3r 5+1b" << "0+3r" << "0+3r" << true;
+    QTest::newRow("run longer") << "0+3r" << "0+4r" << "0+4r" << true;
+    QTest::newRow("run moved") << "0+3r" << "1+3r" << "1+3r" << true;
+    QTest::newRow("other format") << "0+3r 4+2b" << "0+3r 4+2r" << "0+3r 4+2r" << true;
+    QTest::newRow("all gone") << "0+3r" << "" << "" << true;
+    QTest::newRow("to the end") << "" << "8+5b" << "8+2b" << true;
+    QTest::newRow("gap between equal calls") << "" << "0+2r 3+2r" << "0+2r 3+2r" << true;
+    QTest::newRow("default between equal calls") << "" << "0+2r 2+1d 3+2r" << "0+2r 3+2r"
+                                                 << true;
+    QTest::newRow("calls out of order") << "" << "4+2b 0+2r 2+2r" << "0+4r 4+2b" << true;
+    QTest::newRow("call inside another") << "" << "0+6r 2+2b" << "0+2r 2+2b 4+2r" << true;
+}
+
+// A block keeps its formats unless its runs differ; only then are they set
+// and the block laid out again.
+void tst_SyntaxHighlighter::changedRangesAreSet()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, ranges);
+    QFETCH(bool, changed);
+
+    QTextDocument doc("abcdefghij");
+    doc.setDocumentLayout(new TextDocumentLayout(&doc));
+    QString calls = before;
+    FunctionHighlighter highlighter;
+    highlighter.run = [&calls](FunctionHighlighter *h, const QString &) { applyCalls(h, calls); };
+    highlighter.setDocument(&doc);
+    highlighter.rehighlight();
+    calls = after;
+    // Laid out, as on screen, a changed block asks for a relayout.
+    doc.documentLayout()->blockBoundingRect(doc.firstBlock());
+    QSignalSpy marked(doc.documentLayout(), &QAbstractTextDocumentLayout::update);
+    highlighter.rehighlightBlock(doc.firstBlock());
+    QCOMPARE(describeRanges(doc.firstBlock()), ranges);
+    QCOMPARE(marked.count(), changed ? 1 : 0);
+    highlighter.setDocument(nullptr);
 }
 
 void tst_SyntaxHighlighter::editCancelsDeferredPass()

@@ -100,6 +100,7 @@ private slots:
     void revisions();
     void textAt_data();
     void textAt();
+    void closingLeavesMarksQuietly();
     void marksRefused();
 
 private:
@@ -648,6 +649,18 @@ void tst_TextDocument::textAt()
     TextDocument document;
     QVERIFY(document.setPlainText("ab\ncd"));
     QCOMPARE(document.textAt(position, length), expected);
+}
+
+void tst_TextDocument::closingLeavesMarksQuietly()
+{
+    CountingMark mark(2);
+    {
+        TextDocument document;
+        QVERIFY(document.setPlainText("a\nb\n"));
+        QVERIFY(document.addMark(&mark));
+    }
+    QVERIFY(!mark.baseTextDocument());
+    QCOMPARE(mark.removedCount, 0);
 }
 
 void tst_TextDocument::marksRefused()

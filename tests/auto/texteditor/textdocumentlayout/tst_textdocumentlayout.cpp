@@ -1,9 +1,13 @@
 #include <texteditor/textdocumentlayout.h>
 #include <texteditor/textmark.h>
 
+#include <QPlainTextDocumentLayout>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <memory>
 
 using namespace TextEditor;
 
@@ -28,6 +32,8 @@ private slots:
     void braceDepth();
     void marksKeepPriorityAndInsertionOrder();
     void destroyedUserDataReleasesMarks();
+    void marksWhenTheLayoutGoes_data();
+    void marksWhenTheLayoutGoes();
     void marksFollowTheirLines();
     void requiredWidthRaisesDocumentSize();
 };
@@ -341,6 +347,38 @@ void tst_TextDocumentLayout::destroyedUserDataReleasesMarks()
     }
     QCOMPARE(removed, QStringList{"3"});
     QVERIFY(!mark.baseTextDocument());
+}
+
+void tst_TextDocumentLayout::marksWhenTheLayoutGoes_data()
+{
+    QTest::addColumn<bool>("destroyDocument");
+    QTest::addColumn<QStringList>("removed");
+
+    // A live document hands its marks back quietly; a dying one is not
+    // walked by its layout, so its blocks let their marks go.
+    QTest::newRow("layout replaced") << false << QStringList();
+    QTest::newRow("document destroyed") << true << QStringList{"3"};
+}
+
+void tst_TextDocumentLayout::marksWhenTheLayoutGoes()
+{
+    QFETCH(bool, destroyDocument);
+    QFETCH(QStringList, removed);
+
+    QStringList log;
+    PriorityMark mark(3, &log);
+    auto doc = std::make_unique<QTextDocument>("a\nb");
+    QPointer<TextDocumentLayout> layout = new TextDocumentLayout(doc.get());
+    doc->setDocumentLayout(layout);
+    TextDocumentLayout::userData(doc->lastBlock())->addMark(&mark);
+    if (destroyDocument) {
+        doc.reset();
+    } else {
+        doc->setDocumentLayout(new QPlainTextDocumentLayout(doc.get()));
+        QVERIFY(!doc->lastBlock().userData());
+    }
+    QVERIFY(!layout);
+    QCOMPARE(log, removed);
 }
 
 void tst_TextDocumentLayout::marksFollowTheirLines()

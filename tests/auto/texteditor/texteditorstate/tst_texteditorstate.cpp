@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace TextEditor;
@@ -61,6 +62,17 @@ QList<int> foldedBlocks(QTextDocument *doc)
     return result;
 }
 
+QList<int> savedFolds(const QByteArray &state)
+{
+    QDataStream stream(state);
+    qint32 skipped = 0;
+    for (int i = 0; i < 5; ++i)
+        stream >> skipped;
+    QList<int> folds;
+    stream >> folds;
+    return folds;
+}
+
 QByteArray stateWithFolds(quint32 count, const QList<qint32> &numbers)
 {
     QByteArray state;
@@ -83,6 +95,8 @@ bool hasInfo(TextDocument *document, const char *id)
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::function<void(QTextDocument *)>)
+
 class tst_TextEditorState : public QObject
 {
     Q_OBJECT
@@ -96,6 +110,8 @@ private slots:
     void saveStateBytes_data();
     void saveStateBytes();
     void restoreRoundTripsFolds();
+    void savedFoldsFollowEdits_data();
+    void savedFoldsFollowEdits();
     void restoreSkipsBadFoldNumbers_data();
     void restoreSkipsBadFoldNumbers();
     void restoreVersionZeroFoldsNothing();
@@ -229,6 +245,84 @@ void tst_TextEditorState::restoreRoundTripsFolds()
     QCOMPARE(restored.textCursor().blockNumber(), 1);
     QCOMPARE(restored.textCursor().positionInBlock(), 1);
     QCOMPARE(restored.saveState(), state);
+}
+
+using Edit = std::function<void(QTextDocument *)>;
+
+void tst_TextEditorState::savedFoldsFollowEdits_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QList<int>>("folded");
+
+    const auto cursorAt = [](QTextDocument *doc, int line, int column = 0) {
+        QTextCursor cursor(doc->findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+        return cursor;
+    };
+    const auto removeLine = [cursorAt](QTextDocument *doc, int line) {
+        QTextCursor cursor = cursorAt(doc, line);
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    };
+    const auto unfold = [](QTextDocument *doc, int line) {
+        TextDocumentLayout::doFoldOrUnfold(doc->findBlockByNumber(line), true);
+    };
+
+    // Lines 0 and 4 are folded before the edit.
+    QTest::newRow("nothing") << Edit([](QTextDocument *) {}) << QList<int>{0, 4};
+    QTest::newRow("lines pasted above") << Edit([cursorAt](QTextDocument *doc) {
+        cursorAt(doc, 3).insertText("x\ny\n");
+    }) << QList<int>{0, 6};
+    QTest::newRow("line split above") << Edit([cursorAt](QTextDocument *doc) {
+        cursorAt(doc, 3, 1).insertText("\n");
+    }) << QList<int>{0, 5};
+    QTest::newRow("hidden line removed") << Edit([removeLine](QTextDocument *doc) {
+        removeLine(doc, 1);
+    }) << QList<int>{0, 3};
+    QTest::newRow("line above removed") << Edit([removeLine](QTextDocument *doc) {
+        removeLine(doc, 3);
+    }) << QList<int>{0, 3};
+    QTest::newRow("removal undone") << Edit([removeLine](QTextDocument *doc) {
+        removeLine(doc, 3);
+        doc->undo();
+    }) << QList<int>{0, 4};
+    QTest::newRow("unfolded") << Edit([unfold](QTextDocument *doc) { unfold(doc, 0); })
+                              << QList<int>{4};
+    QTest::newRow("all unfolded") << Edit([unfold](QTextDocument *doc) {
+        unfold(doc, 4);
+        unfold(doc, 0);
+    }) << QList<int>{};
+    QTest::newRow("text replaced") << Edit([](QTextDocument *doc) {
+        doc->setPlainText(foldableText);
+        setFoldingIndents(doc);
+    }) << QList<int>{};
+}
+
+// The saved state names the folded blocks however the text moved them.
+void tst_TextEditorState::savedFoldsFollowEdits()
+{
+    QFETCH(Edit, edit);
+    QFETCH(QList<int>, folded);
+
+    bind(foldableText);
+    QTextDocument *doc = m_widget->document();
+    TextDocumentLayout::doFoldOrUnfold(doc->findBlockByNumber(0), false);
+    TextDocumentLayout::doFoldOrUnfold(doc->findBlockByNumber(4), false);
+    edit(doc);
+    QCOMPARE(foldedBlocks(doc), folded);
+    const QByteArray state = m_widget->saveState();
+    QCOMPARE(savedFolds(state), folded);
+
+    TextDocumentPtr other(new TextDocument);
+    other->setPlainText(doc->toPlainText());
+    for (QTextBlock from = doc->firstBlock(), to = other->document()->firstBlock();
+         from.isValid(); from = from.next(), to = to.next()) {
+        TextDocumentLayout::setFoldingIndent(to, TextDocumentLayout::foldingIndent(from));
+    }
+    TextEditorWidget restored;
+    restored.setTextDocument(other);
+    QVERIFY(restored.restoreState(state));
+    QCOMPARE(foldedBlocks(restored.document()), folded);
 }
 
 void tst_TextEditorState::restoreSkipsBadFoldNumbers_data()
