@@ -218,13 +218,15 @@ bool Bind::visit(SimpleDeclarationAST *ast)
         applyDeclSpecifiers(declaration, specifiers);
 
         Function *function = type->asFunctionType();
-        if (function) {
+        // A function type that came in through the specifiers is shared by
+        // every declarator and stays with the first.
+        if (function && !function->enclosingScope()) {
             function->setEnclosingScope(m_currentScope);
             function->setSourceLocation(sourceLocation, translationUnit());
             applyDeclSpecifiers(function, specifiers);
             if (name)
                 function->setName(name);
-        } else if (type.isAuto()) {
+        } else if (!function && type.isAuto()) {
             if (declarator && declarator->initializer) {
                 declaration->setInitializer(tokenTextLiteral(declarator->initializer));
             } else if (declaratorId) {

@@ -49,6 +49,8 @@ private slots:
     void objcFastCheckKeepsMethods();
     void nestingLimit();
     void unreachableNode();
+    void quietBinding_data();
+    void quietBinding();
 };
 
 static Document::Ptr bound(const QByteArray &source,
@@ -704,6 +706,29 @@ void tst_Bind::unreachableNode()
                  line.constData());
     }
     QCOMPARE(scope->memberCount(), 0);
+}
+
+void tst_Bind::quietBinding_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("globals");
+
+    QTest::newRow("function type shared by declarators")
+        << QByteArray("__typeof__(void()) x, y;") << 2;
+    QTest::newRow("function type shared in a class")
+        << QByteArray("struct S { __typeof__(void()) a, b; };") << 1;
+}
+
+// Inputs that once made the library write a soft assertion.
+void tst_Bind::quietBinding()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, globals);
+
+    TestLib::CaptureFd capture(stderr);
+    const Document::Ptr doc = bound(source);
+    QCOMPARE(capture.finish(), QByteArray());
+    QCOMPARE(doc->globalSymbolCount(), globals);
 }
 
 QTEST_GUILESS_MAIN(tst_Bind)
