@@ -201,8 +201,6 @@ unsigned Bind::nameLocation(NameAST *ast, unsigned defaultToken) const
 {
     while (ast) {
         if (DestructorNameAST *dtor = ast->asDestructorName()) {
-            if (!dtor->unqualified_name)
-                return dtor->firstToken();
             ast = dtor->unqualified_name;
         } else if (QualifiedNameAST *q = ast->asQualifiedName()) {
             if (!q->unqualified_name)

@@ -35,6 +35,9 @@ private slots:
     void declarationDiagnostics_data();
     void declarationDiagnostics();
     void templates();
+    void repairedClassName_data();
+    void repairedClassName();
+    void templateIdsAndGlobalNames();
     void blocks();
     void rangeFor_data();
     void rangeFor();
@@ -393,6 +396,58 @@ void tst_Bind::templates()
     QCOMPARE(int(d->baseClassAt(2)->visibility()), int(Symbol::Protected));
 }
 
+void tst_Bind::repairedClassName_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("forward");
+
+    QTest::newRow("destructor name") << QByteArray("class ~A {};") << "A" << false;
+    QTest::newRow("qualified destructor name") << QByteArray("class A::~B {};") << "A::B"
+                                               << false;
+    QTest::newRow("forward destructor name") << QByteArray("class ~A;") << "A" << true;
+}
+
+void tst_Bind::repairedClassName()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, name);
+    QFETCH(bool, forward);
+
+    const Document::Ptr doc = bound(source);
+    QCOMPARE(doc->globalSymbolCount(), 1);
+    Symbol *symbol = doc->globalSymbolAt(0);
+    QCOMPARE(symbol->asForwardClassDeclaration() != nullptr, forward);
+    QCOMPARE(symbol->asClass() != nullptr, !forward);
+    QCOMPARE(nameText(symbol->name()), name);
+    QCOMPARE(diagnosticTexts(doc), QStringList{"expected a class-name"});
+}
+
+void tst_Bind::templateIdsAndGlobalNames()
+{
+    const Document::Ptr doc = bound("template <> struct C<int> {};\n"
+                                    "C<int> c;\n"
+                                    "::T t;\n");
+    QCOMPARE(doc->globalSymbolCount(), 3);
+    Template *specialization = doc->globalSymbolAt(0)->asTemplate();
+    QVERIFY(specialization);
+    const TemplateNameId *specialized = specialization->name()->asTemplateNameId();
+    QVERIFY(specialized);
+    QVERIFY(specialized->isSpecialization());
+
+    const NamedType *named = doc->globalSymbolAt(1)->type()->asNamedType();
+    QVERIFY(named && named->name()->asTemplateNameId());
+    QVERIFY(!named->name()->asTemplateNameId()->isSpecialization());
+    QCOMPARE(named->name()->asTemplateNameId()->templateArgumentCount(), 1);
+
+    const NamedType *global = doc->globalSymbolAt(2)->type()->asNamedType();
+    QVERIFY(global);
+    const QualifiedNameId *qualified = global->name()->asQualifiedNameId();
+    QVERIFY(qualified);
+    QVERIFY(!qualified->base());
+    QCOMPARE(nameText(qualified->name()), QStringLiteral("T"));
+}
+
 void tst_Bind::blocks()
 {
     const QByteArray source("void f()\n"
@@ -556,7 +611,9 @@ void tst_Bind::qtProperty_data()
 
     QTest::newRow("none") << QByteArray("") << 672;
     QTest::newRow("read notify") << QByteArray("READ x NOTIFY xChanged") << 672 + 1 + 16;
-    QTest::newRow("designable false") << QByteArray("READ x DESIGNABLE false") << 641;
+    QTest::newRow("designable false") << QByteArray("DESIGNABLE false") << 640;
+    QTest::newRow("read, designable false") << QByteArray("READ x DESIGNABLE false") << 641;
+    QTest::newRow("stored without value") << QByteArray("STORED") << 672;
     QTest::newRow("designable function") << QByteArray("DESIGNABLE isOn") << 672 - 32 + 64;
     QTest::newRow("user true") << QByteArray("USER true") << 672 + 2048;
     QTest::newRow("constant final revision")
