@@ -50,6 +50,7 @@ private slots:
     void qtMembers();
     void objcVisibility();
     void objcFastCheckKeepsMethods();
+    void objcUnnamedMethodSkipped();
     void nestingLimit();
     void unreachableNode();
     void quietBinding_data();
@@ -710,6 +711,16 @@ void tst_Bind::objcFastCheckKeepsMethods()
     QVERIFY(fullMethod);
     QCOMPARE(fullMethod->memberCount(), 1);
     QVERIFY(fullMethod->memberAt(0)->asBlock());
+}
+
+void tst_Bind::objcUnnamedMethodSkipped()
+{
+    // The prototype gives no selector, so there is no name to declare.
+    const Document::Ptr doc = bound("@interface C\n- (int);\n- (int)named;\n@end\n");
+    ObjCClass *c = doc->globalSymbolAt(0)->asObjCClass();
+    QVERIFY(c);
+    QCOMPARE(c->memberCount(), 1);
+    QCOMPARE(nameText(c->memberAt(0)->name()), QStringLiteral("named"));
 }
 
 static int namespaceDepth(Symbol *symbol)
