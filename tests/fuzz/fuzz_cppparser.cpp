@@ -4,14 +4,22 @@
 // few per token (recovery that reads a stretch again and again reports it
 // again; time and memory are left to -timeout and -rss_limit_mb).
 //
+// The tree is then bound twice, without and with function bodies, and the
+// symbols of both global namespaces are walked with their names and types
+// printed.
+//
 // The first byte picks the language features (1 Qt macros, 2 Qt private
 // macros, 4 Qt keywords, 8 C++11, 16 Objective-C, 32 C99 designators) and
 // 64 skips function bodies; the rest is the text.
 
 #include <cplusplus/ast.h>
+#include <cplusplus/bind.h>
 #include <cplusplus/control.h>
 #include <cplusplus/diagnosticclient.h>
 #include <cplusplus/memorypool.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/symbols.h>
+#include <cplusplus/symbolvisitor.h>
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 
@@ -38,6 +46,30 @@ unsigned diagnosticBound(unsigned tokens)
 {
     return 8 * tokens + 64;
 }
+
+void fail(const char *what, const QByteArray &detail);
+
+// Prints every symbol's name and type, which reads each name and type the
+// binder made, and checks that each member names its scope as enclosing.
+class SymbolWalk : public SymbolVisitor
+{
+public:
+    bool preVisit(Symbol *symbol) override
+    {
+        m_overview.prettyName(symbol->name());
+        m_overview.prettyType(symbol->type(), symbol->name());
+        if (Scope *scope = symbol->asScope()) {
+            for (int i = 0; i < scope->memberCount(); ++i) {
+                if (scope->memberAt(i)->enclosingScope() != scope)
+                    fail("a member of another scope", QByteArray::number(i));
+            }
+        }
+        return true;
+    }
+
+private:
+    Overview m_overview;
+};
 
 void fail(const char *what, const QByteArray &detail)
 {
@@ -85,5 +117,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray copy = TestLib::AstDumper::dump(ast->clone(&pool), &unit);
     if (copy != original)
         fail("the copy differs:", original + "\n--- copy:\n" + copy);
+
+    TranslationUnitAST *root = ast->asTranslationUnit();
+    if (!root)
+        return 0;
+    for (const bool skipBodies : {true, false}) {
+        Namespace *globalNamespace = control.newNamespace(0, nullptr);
+        Bind bind(&unit);
+        bind.setBodiesSkipped(skipBodies);
+        bind.bindTranslationUnit(root, globalNamespace);
+        SymbolWalk walk;
+        walk.accept(globalNamespace);
+    }
     return 0;
 }

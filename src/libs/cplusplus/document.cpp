@@ -6,6 +6,8 @@
 #include "cppassert.h"
 #include "diagnosticclient.h"
 #include "literals.h"
+#include "names.h"
+#include "overview.h"
 #include "symbols.h"
 #include "translationunit.h"
 
@@ -205,19 +207,19 @@ void Document::check(CheckMode mode)
 
     m_globalNamespace = m_control->newNamespace(0, nullptr);
     Bind semantic(m_translationUnit);
-    semantic.setSkipFunctionBodies(mode == CheckWithoutBodies);
+    semantic.setBodiesSkipped(mode == CheckWithoutBodies);
     AST *ast = m_translationUnit->ast();
     if (!ast)
         return;
     // The tests go from the widest kind to the narrowest.
     if (TranslationUnitAST *unit = ast->asTranslationUnit())
-        semantic(unit, m_globalNamespace);
+        semantic.bindTranslationUnit(unit, m_globalNamespace);
     else if (StatementAST *statement = ast->asStatement())
-        semantic(statement, m_globalNamespace);
+        semantic.bindInScope(statement, m_globalNamespace);
     else if (ExpressionAST *expression = ast->asExpression())
-        semantic(expression, m_globalNamespace);
+        semantic.bindExpressionInScope(expression, m_globalNamespace);
     else if (DeclarationAST *declaration = ast->asDeclaration())
-        semantic(declaration, m_globalNamespace);
+        semantic.bindInScope(declaration, m_globalNamespace);
 }
 
 void Document::dropSourceAndAst()
@@ -316,7 +318,40 @@ public:
 
     bool preVisit(Symbol *) override { return !m_scope; }
 
-    bool visit(Namespace *ns) override { return process(ns); }
+    bool visit(Namespace *symbol) override { return process(symbol); }
+    bool visit(Class *symbol) override { return process(symbol); }
+    bool visit(Enum *symbol) override { return process(symbol); }
+    bool visit(Function *symbol) override { return process(symbol); }
+    bool visit(Block *symbol) override { return process(symbol); }
+    bool visit(ObjCClass *symbol) override { return process(symbol); }
+    bool visit(ObjCProtocol *symbol) override { return process(symbol); }
+    bool visit(ObjCMethod *symbol) override { return process(symbol); }
+    bool visit(Template *symbol) override
+    {
+        Symbol *declaration = symbol->declaration();
+        if (declaration
+            && (declaration->asFunction() || declaration->asClass()
+                || declaration->asDeclaration())) {
+            return process(symbol);
+        }
+        return false;
+    }
+
+    bool visit(UsingNamespaceDirective *) override { return false; }
+    bool visit(UsingDeclaration *) override { return false; }
+    bool visit(NamespaceAlias *) override { return false; }
+    bool visit(Declaration *) override { return false; }
+    bool visit(Argument *) override { return false; }
+    bool visit(TypenameArgument *) override { return false; }
+    bool visit(BaseClass *) override { return false; }
+    bool visit(ForwardClassDeclaration *) override { return false; }
+    bool visit(QtPropertyDeclaration *) override { return false; }
+    bool visit(QtEnum *) override { return false; }
+    bool visit(ObjCBaseClass *) override { return false; }
+    bool visit(ObjCBaseProtocol *) override { return false; }
+    bool visit(ObjCForwardClassDeclaration *) override { return false; }
+    bool visit(ObjCForwardProtocolDeclaration *) override { return false; }
+    bool visit(ObjCPropertyDeclaration *) override { return false; }
 
 private:
     bool process(Scope *scope)
@@ -344,6 +379,34 @@ private:
     Scope *m_scope = nullptr;
 };
 
+// A qualified name as its parts, outermost first.
+void appendNameParts(const Name *name, QList<const Name *> *names)
+{
+    if (!name)
+        return;
+    if (const QualifiedNameId *qualified = name->asQualifiedNameId()) {
+        appendNameParts(qualified->base(), names);
+        appendNameParts(qualified->name(), names);
+    } else {
+        names->append(name);
+    }
+}
+
+// The names of the namespaces and classes around a symbol, and the
+// qualification its own name carries (an out-of-line member).
+void appendScopePath(Symbol *symbol, QList<const Name *> *names)
+{
+    if (!symbol)
+        return;
+    appendScopePath(symbol->enclosingScope(), names);
+    if (!symbol->name())
+        return;
+    if (symbol->asNamespace() || symbol->asClass() || symbol->asObjCClass()
+        || symbol->asObjCProtocol()) {
+        appendNameParts(symbol->name(), names);
+    }
+}
+
 } // namespace
 
 Symbol *Document::lastVisibleSymbolAt(int line, int column) const
@@ -364,12 +427,26 @@ Scope *Document::scopeAt(int line, int column) const
 
 QString Document::functionAt(int line, int column, int *startLine, int *endLine) const
 {
-    // Binding makes no function symbols yet, so no position lies in one.
-    Q_UNUSED(line)
-    Q_UNUSED(column)
-    Q_UNUSED(startLine)
-    Q_UNUSED(endLine)
-    return QString();
+    if (line < 1 || column < 1 || !m_globalNamespace)
+        return QString();
+    Symbol *symbol = lastVisibleSymbolAt(line, column);
+    if (!symbol)
+        symbol = m_globalNamespace;
+    Scope *scope = symbol->asScope() ? symbol->asScope() : symbol->enclosingScope();
+    while (scope && !scope->asFunction())
+        scope = scope->enclosingScope();
+    if (!scope)
+        return QString();
+    Function *function = scope->asFunction();
+    if (startLine)
+        m_translationUnit->getPosition(function->startOffset(), startLine);
+    if (endLine)
+        m_translationUnit->getPosition(function->endOffset(), endLine);
+
+    QList<const Name *> names;
+    appendScopePath(function->enclosingScope(), &names);
+    appendNameParts(function->name(), &names);
+    return Overview().prettyNameList(names);
 }
 
 } // namespace CPlusPlus

@@ -1,5 +1,8 @@
 #include <cplusplus/control.h>
 #include <cplusplus/document.h>
+#include <cplusplus/environment.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/preprocessor.h>
 #include <cplusplus/literals.h>
 #include <cplusplus/symbols.h>
 #include <cplusplus/translationunit.h>
@@ -23,6 +26,10 @@ private slots:
     void includes();
     void undefinedMacroUseLength();
     void checkOnce();
+    void functionAt_data();
+    void functionAt();
+    void scopeAt_data();
+    void scopeAt();
     void dropSourceAndAst();
 };
 
@@ -203,14 +210,126 @@ void tst_Document::checkOnce()
     Namespace *global = doc->globalNamespace();
     QVERIFY(global);
     QVERIFY(!global->name());
-    QCOMPARE(doc->scopeAt(1, 20), global);
-    QVERIFY(!doc->lastVisibleSymbolAt(1, 20));
-    QCOMPARE(doc->functionAt(1, 20), QString());
+    QCOMPARE(doc->globalSymbolCount(), 1);
+    QVERIFY(doc->globalSymbolAt(0)->asNamespace());
     QCOMPARE(doc->functionAt(0, 1), QString());
 
     doc->check(Document::CheckWithBodies);
     QCOMPARE(doc->globalNamespace(), global);
     QCOMPARE(doc->checkMode(), Document::CheckWithoutBodies);
+}
+
+// Lines and columns count from 1 as in the preprocessed text an editor sees.
+static const char positionsSource[] = "namespace N {\n"      // 1
+                                      "class C {\n"          // 2
+                                      "    void f() {\n"     // 3
+                                      "        int x = 0;\n" // 4
+                                      "    }\n"              // 5
+                                      "    void g();\n"      // 6
+                                      "};\n"                 // 7
+                                      "void C::g()\n"        // 8
+                                      "{\n"                  // 9
+                                      "}\n"                  // 10
+                                      "}\n"                  // 11
+                                      "int v;\n";            // 12
+
+static Document::Ptr preprocessedDocument(const QByteArray &source, Document::CheckMode mode)
+{
+    Environment environment;
+    Preprocessor preprocessor(nullptr, &environment);
+    const Document::Ptr doc = Document::create(QStringLiteral("a.cpp"));
+    doc->setUtf8Source(preprocessor.run(QStringLiteral("a.cpp"), source));
+    doc->check(mode);
+    return doc;
+}
+
+void tst_Document::functionAt_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<int>("startLine");
+    QTest::addColumn<int>("endLine");
+
+    for (const int mode : {int(Document::CheckWithBodies), int(Document::CheckWithoutBodies)}) {
+        const QByteArray tag = mode == Document::CheckWithBodies ? "full " : "fast ";
+        QTest::newRow(tag + "member body") << mode << 4 << 9 << "N::C::f" << 3 << 5;
+        QTest::newRow(tag + "out-of-line member") << mode << 9 << 1 << "N::C::g" << 8 << 10;
+        QTest::newRow(tag + "line 0") << mode << 0 << 1 << QString() << -1 << -1;
+        QTest::newRow(tag + "column 0") << mode << 4 << 0 << QString() << -1 << -1;
+        QTest::newRow(tag + "class body") << mode << 7 << 1 << QString() << -1 << -1;
+        QTest::newRow(tag + "after the namespace") << mode << 12 << 5 << QString() << -1 << -1;
+    }
+}
+
+void tst_Document::functionAt()
+{
+    QFETCH(int, mode);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, function);
+    QFETCH(int, startLine);
+    QFETCH(int, endLine);
+
+    const Document::Ptr doc = preprocessedDocument(positionsSource, Document::CheckMode(mode));
+    int foundStart = -1;
+    int foundEnd = -1;
+    QCOMPARE(doc->functionAt(line, column, &foundStart, &foundEnd), function);
+    QCOMPARE(foundStart, startLine);
+    QCOMPARE(foundEnd, endLine);
+}
+
+// A scope as "kind name", the kind from the symbol's class.
+static QString scopeText(Scope *scope)
+{
+    if (!scope)
+        return QStringLiteral("null");
+    QString kind = QStringLiteral("other");
+    if (scope->asBlock())
+        kind = QStringLiteral("block");
+    else if (scope->asFunction())
+        kind = QStringLiteral("function");
+    else if (scope->asClass())
+        kind = QStringLiteral("class");
+    else if (scope->asNamespace())
+        kind = QStringLiteral("namespace");
+    return (kind + QLatin1Char(' ') + Overview().prettyName(scope->name())).trimmed();
+}
+
+void tst_Document::scopeAt_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("scope");
+    QTest::addColumn<QString>("lastVisible");
+
+    const int full = Document::CheckWithBodies;
+    const int fast = Document::CheckWithoutBodies;
+    QTest::newRow("body block") << full << 4 << 9 << "block" << "f";
+    QTest::newRow("body without blocks") << fast << 4 << 9 << "function f" << "f";
+    QTest::newRow("variable in body") << full << 4 << 20 << "block" << "x";
+    QTest::newRow("class") << full << 6 << 5 << "class C" << "x";
+    QTest::newRow("before the class name") << full << 2 << 1 << "namespace N" << "N";
+    QTest::newRow("out-of-line body") << full << 9 << 2 << "block" << "g";
+    QTest::newRow("global") << full << 12 << 1 << "namespace" << "g";
+    QTest::newRow("before everything") << full << 1 << 1 << "namespace" << "null";
+}
+
+void tst_Document::scopeAt()
+{
+    QFETCH(int, mode);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, scope);
+    QFETCH(QString, lastVisible);
+
+    const Document::Ptr doc = preprocessedDocument(positionsSource, Document::CheckMode(mode));
+    QCOMPARE(scopeText(doc->scopeAt(line, column)), scope);
+    Symbol *symbol = doc->lastVisibleSymbolAt(line, column);
+    QCOMPARE(symbol ? Overview().prettyName(symbol->unqualifiedName()) : QStringLiteral("null"),
+             lastVisible);
 }
 
 void tst_Document::dropSourceAndAst()
