@@ -50,6 +50,7 @@ struct OwnRun
     double reindexMs = -1;
     int reindexFiles = 0;
     qint64 peakKiB = -1;
+    qint64 residentKiB = -1;
     int documents = 0;
     qint64 bytesRead = 0;
     int unresolved = 0;
@@ -78,6 +79,8 @@ OwnRun ownRun(const QString &tree)
             run.reindexFiles = value.toInt();
         else if (key == "peak-kib")
             run.peakKiB = value.toLongLong();
+        else if (key == "resident-kib")
+            run.residentKiB = value.toLongLong();
         else if (key == "documents")
             run.documents = value.toInt();
         else if (key == "bytes")
@@ -250,7 +253,7 @@ int index(const QString &tree, int runs, int clangdRuns)
     std::printf("tree %s: %.1f MB of C and C++ files\n", qPrintable(tree), mb);
     TestLib::reportMachineLoad("before");
 
-    std::vector<double> ms, reindexMs, peak;
+    std::vector<double> ms, reindexMs, peak, resident;
     OwnRun last;
     for (int i = 0; i < runs; ++i) {
         last = ownRun(tree);
@@ -261,6 +264,7 @@ int index(const QString &tree, int runs, int clangdRuns)
         ms.push_back(last.ms);
         reindexMs.push_back(last.reindexMs);
         peak.push_back(last.peakKiB);
+        resident.push_back(last.residentKiB);
     }
     const double ownMs = median(ms);
     const double ownPeak = median(peak);
@@ -269,6 +273,8 @@ int index(const QString &tree, int runs, int clangdRuns)
     std::printf("  index          %8.0f ms  %6.1f MB/s (tree)  %6.1f MB/s (read)  VmHWM %6.0f MB\n",
                 ownMs, mb / (ownMs / 1000), last.bytesRead / 1e6 / (ownMs / 1000),
                 ownPeak / 1024);
+    std::printf("  resident once indexed %6.0f MB (%.1f MB per MB read)\n",
+                median(resident) / 1024, median(resident) / 1024 / (last.bytesRead / 1e6));
     std::printf("  re-index after touching %s (%d files): %.0f ms\n", touchedHeader,
                 last.reindexFiles, median(reindexMs));
 

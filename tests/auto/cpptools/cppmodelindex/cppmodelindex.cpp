@@ -77,6 +77,8 @@ int main(int argc, char *argv[])
     out << "documents " << report.documents << '\n';
     out << "bytes " << report.sourceBytes << '\n';
     out << "peak-kib " << TestLib::peakMemoryKiB() << '\n';
+    // Published documents keep only their symbols once indexing is done.
+    out << "resident-kib " << TestLib::residentMemoryKiB() << '\n';
     if (revision) {
         for (const QString &line : report.wrongRevisions)
             out << "revision " << line << '\n';
