@@ -5,9 +5,14 @@
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
+#include <core/editormanager/editormanager.h>
+#include <core/find/findtoolbar.h>
 #include <core/icore.h>
 #include <core/messagemanager.h>
 #include <projectexplorer/buildmanager.h>
+#include <texteditor/basetexteditor.h>
+#include <texteditor/texteditorwidget.h>
+#include <utils/fancylineedit.h>
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +20,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -169,6 +175,65 @@ protected:
 
 using Action = std::function<void()>;
 
+struct FindBarLook
+{
+    int barsAfterStart = -1;
+    bool opened = false;
+    bool caseSensitiveChecked = false;
+    QStringList completions;
+    QList<int> foundAt;
+    QString replaced;
+};
+
+// Opens the find bar with `open` in the editor of the current document, finds
+// "beta" forwards and backwards and replaces the match with "gamma".
+void useFindBar(const Action &open, FindBarLook *look)
+{
+    auto editor = qobject_cast<TextEditor::BaseTextEditor *>(EditorManager::currentEditor());
+    if (!editor)
+        return;
+    TextEditor::TextEditorWidget *widget = editor->editorWidget();
+    ICore::mainWindow()->activateWindow();
+    widget->setFocus();
+    look->barsAfterStart = widgetsOfClass("Core::Internal::FindToolBar");
+    open();
+    auto findEdit = qobject_cast<Utils::FancyLineEdit *>(QApplication::focusWidget());
+    Internal::FindToolBar *bar = nullptr;
+    for (QWidget *parent = findEdit; parent && !bar; parent = parent->parentWidget())
+        bar = qobject_cast<Internal::FindToolBar *>(parent);
+    if (!findEdit || !bar || !bar->isVisible())
+        return;
+    look->opened = true;
+    look->caseSensitiveChecked
+            = ActionManager::command("Find.CaseSensitive")->action()->isChecked();
+    // The first of the bar's completers is the find edit's.
+    if (auto completer = bar->findChild<QCompleter *>()) {
+        const QAbstractItemModel *model = completer->model();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            look->completions << model->index(row, 0).data().toString();
+    }
+    const auto selectionStart = [widget] {
+        return widget->textCursor().hasSelection() ? widget->textCursor().selectionStart() : -1;
+    };
+    QTest::keyClicks(findEdit, "beta");
+    if (!QTest::qWaitFor([&] { return widget->textCursor().selectedText() == "beta"; }, 10000))
+        return;
+    look->foundAt << selectionStart();
+    for (const QKeySequence &key : {QKeySequence::FindNext, QKeySequence::FindPrevious}) {
+        const int before = selectionStart();
+        QTest::keySequence(findEdit, key);
+        if (!QTest::qWaitFor([&] { return selectionStart() != before; }, 10000))
+            return;
+        look->foundAt << selectionStart();
+    }
+    auto replaceEdit = bar->findChild<Utils::FancyLineEdit *>("replaceEdit");
+    if (!replaceEdit)
+        return;
+    QTest::keyClicks(replaceEdit, "gamma");
+    ActionManager::command("Find.Replace")->action()->trigger();
+    look->replaced = widget->toPlainText();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
@@ -186,6 +251,8 @@ private slots:
     void externalToolsReadOnceTheWindowIsUp();
     void outputKeptUntilPaneFirstShown_data();
     void outputKeptUntilPaneFirstShown();
+    void findBarMadeOnFirstUse_data();
+    void findBarMadeOnFirstUse();
 
 private:
     QTemporaryDir m_root;
@@ -226,12 +293,14 @@ void tst_HiddenPanes::scopeSettingsRoundTrip()
     int kitSelectorsAfterStart = -1;
     int findPanelsAfterStart = -1;
     int searchHistoryBoxesAfterStart = -1;
+    int findBarsAfterStart = -1;
     AdvancedFindLook look;
     const int exitCode = TestLib::runVortaneWith(
         "tst_hiddenpanes", {"-settingspath", settingsPath}, [&] {
             TestLib::afterStartUp(0, [&] {
                 patternWidgetsAfterStart = patternWidgets();
                 findPanelsAfterStart = widgetsNamed("Core__Internal__FindDialog");
+                findBarsAfterStart = widgetsOfClass("Core::Internal::FindToolBar");
                 searchHistoryBoxesAfterStart = 0;
                 for (QWidget *widget : QApplication::allWidgets()) {
                     auto box = qobject_cast<QComboBox *>(widget);
@@ -251,6 +320,7 @@ void tst_HiddenPanes::scopeSettingsRoundTrip()
     QCOMPARE(patternWidgetsAfterStart, 0);
     QCOMPARE(kitSelectorsAfterStart, 0);
     QCOMPARE(findPanelsAfterStart, 0);
+    QCOMPARE(findBarsAfterStart, 0);
     QCOMPARE(searchHistoryBoxesAfterStart, 0);
     if (openAdvancedFind) {
         QVERIFY(look.shown);
@@ -338,6 +408,69 @@ void tst_HiddenPanes::outputKeptUntilPaneFirstShown()
     QCOMPARE(viewsAfterStart, 0);
     QVERIFY(textBeforeShow.isNull());
     QVERIFY2(textShown.contains("first line\nsecond line"), qPrintable(textShown));
+}
+
+void tst_HiddenPanes::findBarMadeOnFirstUse_data()
+{
+    QTest::addColumn<Action>("open");
+
+    QTest::newRow("find shortcut") << Action([] {
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Find);
+    });
+    // Find Next with nothing to find opens the bar.
+    QTest::newRow("find next shortcut") << Action([] {
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::FindNext);
+    });
+    QTest::newRow("menu entry") << Action([] {
+        ActionContainer *menu = ActionManager::actionContainer("Find.FindMenu");
+        for (QAction *action : menu->menu()->actions()) {
+            if (action->text() == "Find/Replace")
+                action->trigger();
+        }
+    });
+}
+
+void tst_HiddenPanes::findBarMadeOnFirstUse()
+{
+    QFETCH(Action, open);
+
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+    const QString settingsPath = m_root.filePath("settings-" + name);
+    const QString settingsFile = settingsPath + "/SkelbProject/Vortane.ini";
+    const QString fileName = m_root.filePath(name + ".txt");
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("alpha beta\nBeta beta\n");
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        settings.setValue("Find/FindStrings", QStringList({"needle", "haystack"}));
+        settings.setValue("Find/FindToolBar/CaseSensitively", true);
+    }
+
+    FindBarLook look;
+    const int exitCode = TestLib::runVortaneWith(
+        "tst_hiddenpanes", {"-settingspath", settingsPath, fileName}, [&] {
+            TestLib::afterStartUp(0, [&] {
+                useFindBar(open, &look);
+                EditorManager::closeAllEditors(false);
+                ActionManager::command("Vortane.Exit")->action()->trigger();
+            });
+            QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
+        });
+
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(look.barsAfterStart, 0);
+    QVERIFY(look.opened);
+    // The flag and history read at the start are the made bar's.
+    QVERIFY(look.caseSensitiveChecked);
+    QCOMPARE(look.completions, QStringList({"needle", "haystack"}));
+    // Case sensitive, Find Next passes over "Beta".
+    QCOMPARE(look.foundAt, QList<int>({6, 16, 6}));
+    QCOMPARE(look.replaced, QString("alpha gamma\nBeta beta\n"));
+    QSettings written(settingsFile, QSettings::IniFormat);
+    QCOMPARE(written.value("Find/FindToolBar/CaseSensitively").toString(), QString("true"));
+    QCOMPARE(written.value("Find/FindStrings").toStringList(),
+             QStringList({"beta", "needle", "haystack"}));
 }
 
 QTEST_APPLESS_MAIN(tst_HiddenPanes)
