@@ -14,9 +14,15 @@
 #include <utils/orbassert.h>
 
 #include <QDir>
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#include <QDBusConnection>
+#endif
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QNetworkProxyFactory>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -169,6 +175,20 @@ void connectRunningApplication(QtSingleApplication &app, PluginManager &pluginMa
                      &pluginManager, &PluginManager::shutdown);
 }
 
+// Two waits of the first window are done in the pool while the plugins load:
+// reading the system's fonts, which the first widget that measures text
+// needs, and the session bus, which the first menu bar asks whether the
+// desktop shows menus itself (where no bus runs, that means trying to launch
+// one).
+void prepareFirstWindowInPool()
+{
+    QThreadPool::globalInstance()->start([] { QFontDatabase().families(); });
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
+#endif
+}
+
 } // namespace
 
 int runVortane(int argc, char **argv, const std::function<void()> &aboutToRunEventLoop)
@@ -185,6 +205,10 @@ int runVortane(int argc, char **argv, const std::function<void()> &aboutToRunEve
     QApplication::setStyle(QLatin1String("fusion"));
     QThreadPool *threadPool = QThreadPool::globalInstance();
     threadPool->setMaxThreadCount(globalThreadPoolMaximum(threadPool->maxThreadCount()));
+    prepareFirstWindowInPool();
+    // Pool work that asks the application for its fonts ends before it does,
+    // even when it quits at once (as with -version).
+    const auto waitForPool = qScopeGuard([threadPool] { threadPool->waitForDone(); });
     registerResources();
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 
