@@ -6,6 +6,7 @@
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
 #include <core/editormanager/editormanager.h>
+#include <core/idocument.h>
 #include <core/find/findtoolbar.h>
 #include <core/icore.h>
 #include <core/messagemanager.h>
@@ -253,6 +254,7 @@ private slots:
     void outputKeptUntilPaneFirstShown();
     void findBarMadeOnFirstUse_data();
     void findBarMadeOnFirstUse();
+    void documentSwitcherMadeOnFirstUse();
 
 private:
     QTemporaryDir m_root;
@@ -471,6 +473,42 @@ void tst_HiddenPanes::findBarMadeOnFirstUse()
     QCOMPARE(written.value("Find/FindToolBar/CaseSensitively").toString(), QString("true"));
     QCOMPARE(written.value("Find/FindStrings").toStringList(),
              QStringList({"beta", "needle", "haystack"}));
+}
+
+void tst_HiddenPanes::documentSwitcherMadeOnFirstUse()
+{
+    QStringList files;
+    for (const char *name : {"first.txt", "second.txt"}) {
+        files << m_root.filePath(name);
+        QFile file(files.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    int switchersAfterStart = -1;
+    QString before;
+    QString after;
+    const int exitCode = TestLib::runVortaneWith(
+        "tst_hiddenpanes", QStringList({"-settingspath", m_root.filePath("settings-switcher")})
+                               + files, [&] {
+            TestLib::afterStartUp(0, [&] {
+                switchersAfterStart = widgetsOfClass("Core::Internal::OpenEditorsWindow");
+                const auto current = [] {
+                    IDocument *document = EditorManager::currentDocument();
+                    return document ? document->filePath().fileName() : QString();
+                };
+                before = current();
+                // Without a modifier held the switcher takes the other document at once.
+                ActionManager::command("Vortane.GotoPreviousInHistory")->action()->trigger();
+                after = current();
+                ActionManager::command("Vortane.Exit")->action()->trigger();
+            });
+            QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
+        });
+
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(switchersAfterStart, 0);
+    QCOMPARE(before, QString("second.txt"));
+    QCOMPARE(after, QString("first.txt"));
 }
 
 QTEST_APPLESS_MAIN(tst_HiddenPanes)
