@@ -13,6 +13,10 @@
 #include <extensionsystem/pluginspec.h>
 #include <utils/orbassert.h>
 
+#ifdef VORTANE_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 #include <QDir>
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #include <QDBusConnection>
@@ -29,6 +33,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <thread>
 #include <memory>
 #include <optional>
 
@@ -201,7 +206,16 @@ int runVortane(int argc, char **argv, const std::function<void()> &aboutToRunEve
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QLoggingCategory::setFilterRules(QLatin1String("orb.*.debug=false"));
 
+#ifdef VORTANE_HAVE_FONTCONFIG
+    // Reading the system's font configuration is most of what the font
+    // database's first use costs; it needs no application object, so it is
+    // done beside the application's construction, which mostly waits.
+    std::thread fontConfiguration([] { FcInit(); });
     QtSingleApplication app(QLatin1String(appId), argc, argv);
+    fontConfiguration.join();
+#else
+    QtSingleApplication app(QLatin1String(appId), argc, argv);
+#endif
     QApplication::setStyle(QLatin1String("fusion"));
     QThreadPool *threadPool = QThreadPool::globalInstance();
     threadPool->setMaxThreadCount(globalThreadPoolMaximum(threadPool->maxThreadCount()));
