@@ -12,6 +12,7 @@
 #include <core/messagemanager.h>
 #include <projectexplorer/buildmanager.h>
 #include <texteditor/basetexteditor.h>
+#include <texteditor/snippets/snippetscollection.h>
 #include <texteditor/texteditorwidget.h>
 #include <utils/fancylineedit.h>
 
@@ -22,6 +23,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -159,22 +161,28 @@ int externalMenuEntries()
     return external ? external->menu()->actions().size() : -1;
 }
 
-// Notes the External menu's entries when the watched window first shows.
-class FirstShowWatcher : public QObject
+using Action = std::function<void()>;
+using Count = std::function<int()>;
+
+// Counts what is read when the watched widget first paints.
+class FirstPaintWatcher : public QObject
 {
 public:
-    int externalEntriesAtShow = -1;
+    explicit FirstPaintWatcher(const Count &count) : m_count(count) {}
+
+    int countAtPaint = -1;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && externalEntriesAtShow < 0)
-            externalEntriesAtShow = externalMenuEntries();
+        if (event->type() == QEvent::Paint && countAtPaint < 0)
+            countAtPaint = m_count();
         return false;
     }
-};
 
-using Action = std::function<void()>;
+private:
+    Count m_count;
+};
 
 struct FindBarLook
 {
@@ -238,6 +246,7 @@ void useFindBar(const Action &open, FindBarLook *look)
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(Count)
 
 // Starts the whole program: the panes and popups that the first window does
 // not show are made when first wanted, and their settings are kept meanwhile.
@@ -249,7 +258,8 @@ private slots:
     void initTestCase();
     void scopeSettingsRoundTrip_data();
     void scopeSettingsRoundTrip();
-    void externalToolsReadOnceTheWindowIsUp();
+    void readOnceTheWindowIsUp_data();
+    void readOnceTheWindowIsUp();
     void outputKeptUntilPaneFirstShown_data();
     void outputKeptUntilPaneFirstShown();
     void findBarMadeOnFirstUse_data();
@@ -338,24 +348,58 @@ void tst_HiddenPanes::scopeSettingsRoundTrip()
         QCOMPARE(written.value(it.key()), it.value());
 }
 
-void tst_HiddenPanes::externalToolsReadOnceTheWindowIsUp()
+void tst_HiddenPanes::readOnceTheWindowIsUp_data()
 {
-    FirstShowWatcher firstShow;
-    int entriesAfterStart = -1;
+    QTest::addColumn<Action>("prepare");
+    QTest::addColumn<Count>("count");
+    QTest::addColumn<int>("countAfterStart");
+
+    // The installation's tools' category, a separator and the options entry.
+    QTest::newRow("external tools") << Action([] {}) << Count(externalMenuEntries) << 3;
+    // The collection outlives a run in this process: a snippet put in before
+    // the window paints is gone once the files are read again.
+    using TextEditor::Internal::SnippetsCollection;
+    QTest::newRow("snippets") << Action([] {
+        SnippetsCollection *collection = SnippetsCollection::instance();
+        if (!collection->isGroupKnown("Text"))
+            return;
+        TextEditor::Snippet marker("Text");
+        marker.setTrigger("marker");
+        collection->insertSnippet(marker, collection->insertionHint(marker));
+    }) << Count([] {
+        SnippetsCollection *collection = SnippetsCollection::instance();
+        const QList<TextEditor::Snippet> snippets = collection->activeSnippets("Text");
+        const bool marked = std::any_of(snippets.cbegin(), snippets.cend(), [](const auto &s) {
+            return s.trigger() == "marker";
+        });
+        return collection->isGroupKnown("Text") && !marked ? 1 : 0;
+    }) << 1;
+}
+
+void tst_HiddenPanes::readOnceTheWindowIsUp()
+{
+    QFETCH(Action, prepare);
+    QFETCH(Count, count);
+    QFETCH(int, countAfterStart);
+
+    FirstPaintWatcher firstPaint(count);
+    int counted = -1;
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
     const int exitCode = TestLib::runVortaneWith(
-        "tst_hiddenpanes", {"-settingspath", m_root.filePath("settings-tools")}, [&] {
-            ICore::mainWindow()->installEventFilter(&firstShow);
+        "tst_hiddenpanes", {"-settingspath", m_root.filePath("settings-" + name)}, [&] {
+            prepare();
+            qobject_cast<QMainWindow *>(ICore::mainWindow())->centralWidget()->installEventFilter(
+                    &firstPaint);
             TestLib::afterStartUp(0, [&] {
-                entriesAfterStart = externalMenuEntries();
+                counted = count();
                 ActionManager::command("Vortane.Exit")->action()->trigger();
             });
             QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
         });
 
     QCOMPARE(exitCode, 0);
-    QCOMPARE(firstShow.externalEntriesAtShow, 0);
-    // The installation's tools' category, a separator and the options entry.
-    QCOMPARE(entriesAfterStart, 3);
+    QCOMPARE(firstPaint.countAtPaint, 0);
+    QCOMPARE(counted, countAfterStart);
 }
 
 void tst_HiddenPanes::outputKeptUntilPaneFirstShown_data()
