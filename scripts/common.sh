@@ -13,7 +13,7 @@ VORTANE_PACKAGES=(
   qt5-qmake qtchooser shared-mime-info xterm unicode-data clang make qhelpgenerator-qt5
   binutils ripgrep fzy procps
   libkf5syntaxhighlighting5 libsyntax-highlight-engine-kate-perl
-  libxcb-damage0-dev libfontconfig-dev
+  libxcb-damage0-dev
 )
 
 vortane_install_packages() {
