@@ -91,6 +91,8 @@ public:
 signals:
     void coreAboutToOpen();
     void coreOpened();
+    // In the event-loop turn after the main window's first paint.
+    void firstWindowPainted();
     void newItemDialogRunningChanged();
     void saveSettingsRequested();
     void optionsDialogRequested();

@@ -724,7 +724,10 @@ void MainWindow::openDroppedFiles(const QList<Utils::DropSupport::FileSpec> &fil
 
 void MainWindow::restoreWindowState()
 {
-    new AfterFirstPaint(m_modeStack, [] { ExternalToolManager::ensureToolsRead(); });
+    new AfterFirstPaint(m_modeStack, [this] {
+        ExternalToolManager::ensureToolsRead();
+        emit m_coreImpl->firstWindowPainted();
+    });
     QSettings *settings = ICore::settings();
     if (settings) {
         settings->beginGroup(QLatin1String(kSettingsGroup));

@@ -43,8 +43,10 @@ bool TextEditorPlugin::initialize(const QStringList &arguments, QString *errorSt
     addAutoReleasedObject(new PlainTextEditorFactory);
     addAutoReleasedObject(new LineNumberFilter);
     createAssistActions();
-    // Made now: it identifies the snippet groups once the core has opened.
-    SnippetsCollection::instance();
+    // The snippet files are read once the first window, which shows none,
+    // has painted.
+    connect(Core::ICore::instance(), &Core::ICore::firstWindowPainted,
+            SnippetsCollection::instance(), &SnippetsCollection::identifyGroups);
     addAutoReleasedObject(new PlainTextSnippetProvider);
     m_outlineFactory = new OutlineFactory;
     addAutoReleasedObject(m_outlineFactory);

@@ -181,8 +181,8 @@ void EditorManagerPrivate::init()
     setCurrentView(mainArea->view());
     updateActions();
 
-    m_windowPopup = new OpenEditorsWindow(mainArea);
-    m_windowPopup->hide();
+    // The document switcher is made when first asked for, in the main area.
+    m_mainArea = mainArea;
 
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setObjectName(QLatin1String("EditorManager::m_autoSaveTimer"));
@@ -626,12 +626,18 @@ void EditorManager::goForwardInNavigationHistory()
 
 OpenEditorsWindow *EditorManagerPrivate::windowPopup()
 {
-    return d ? d->m_windowPopup : nullptr;
+    if (!d)
+        return nullptr;
+    if (!d->m_windowPopup && d->m_mainArea) {
+        d->m_windowPopup = new OpenEditorsWindow(d->m_mainArea);
+        d->m_windowPopup->hide();
+    }
+    return d->m_windowPopup;
 }
 
 void EditorManagerPrivate::gotoNextDocHistory()
 {
-    if (!m_windowPopup)
+    if (!windowPopup())
         return;
     if (m_windowPopup->isVisible()) {
         m_windowPopup->moveSelectionUp();
@@ -644,7 +650,7 @@ void EditorManagerPrivate::gotoNextDocHistory()
 
 void EditorManagerPrivate::gotoPreviousDocHistory()
 {
-    if (!m_windowPopup)
+    if (!windowPopup())
         return;
     if (m_windowPopup->isVisible()) {
         m_windowPopup->moveSelectionDown();

@@ -189,6 +189,7 @@ private:
     QPointer<IEditor> m_scheduledCurrentEditor;
     QPointer<EditorView> m_currentView;
     QPointer<OpenEditorsWindow> m_windowPopup; // a child of the main area
+    QPointer<EditorArea> m_mainArea;
     QTimer *m_autoSaveTimer = nullptr;
     QMap<QString, QVariant> m_editorStates;
     DocumentModel::Entry *m_contextMenuEntry = nullptr;

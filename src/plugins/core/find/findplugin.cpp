@@ -2,6 +2,7 @@
 
 #include "currentdocumentfind.h"
 #include "findtoolbar.h"
+#include "findtoolbaractions.h"
 #include "findtoolwindow.h"
 #include "ifindfilter.h"
 #include "searchresultwindow.h"
@@ -40,7 +41,8 @@ struct FindPluginPrivate
 
     QMap<IFindFilter *, QAction *> filterActions;
     CurrentDocumentFind *currentDocumentFind = nullptr;
-    FindToolBar *findToolBar = nullptr;
+    // The find bar's commands; the bar is made when one first needs it.
+    FindToolBarActions *findToolBarActions = nullptr;
     // Made when the advanced find is first opened.
     FindToolWindow *findDialog = nullptr;
     SearchResultWindow *searchResultWindow = nullptr;
@@ -69,7 +71,7 @@ FindPlugin::~FindPlugin()
     if (FindPluginPrivate::m_instance == this)
         FindPluginPrivate::m_instance = nullptr;
     delete d->currentDocumentFind;
-    delete d->findToolBar;
+    delete d->findToolBarActions;
     delete d->findDialog;
     if (d->searchResultWindow) {
         ExtensionSystem::PluginManager::removeObject(d->searchResultWindow);
@@ -87,11 +89,7 @@ void FindPlugin::initialize()
 {
     createMenus();
     d->currentDocumentFind = new CurrentDocumentFind;
-    d->findToolBar = new FindToolBar(this, d->currentDocumentFind);
-    auto findToolBarContext = new IContext(this);
-    findToolBarContext->setWidget(d->findToolBar);
-    findToolBarContext->setContext(Context("Find.ToolBar"));
-    ICore::addContextObject(findToolBarContext);
+    d->findToolBarActions = new FindToolBarActions(this, d->currentDocumentFind);
     d->searchResultWindow = new SearchResultWindow([this] { return findDialog(); });
     ExtensionSystem::PluginManager::addObject(d->searchResultWindow);
     connect(ICore::instance(), &ICore::saveSettingsRequested, this, &FindPlugin::writeSettings);
@@ -105,9 +103,10 @@ void FindPlugin::extensionsInitialized()
 
 void FindPlugin::aboutToShutdown()
 {
-    if (d->findToolBar) {
-        d->findToolBar->setVisible(false);
-        d->findToolBar->setParent(nullptr);
+    if (FindToolBar *bar = d->findToolBarActions ? d->findToolBarActions->existingToolBar()
+                                                 : nullptr) {
+        bar->setVisible(false);
+        bar->setParent(nullptr);
     }
     if (d->currentDocumentFind)
         d->currentDocumentFind->removeConnections();
@@ -173,10 +172,11 @@ FindToolWindow *FindPlugin::findDialog()
 
 void FindPlugin::showFindToolBar(FindDirection direction)
 {
-    if (!d->findToolBar)
+    if (!d->findToolBarActions)
         return;
-    d->findToolBar->setBackward(direction == BackwardDirection);
-    d->findToolBar->openToolBar(FindToolBar::OpenAll);
+    FindToolBar *bar = d->findToolBarActions->toolBar();
+    bar->setBackward(direction == BackwardDirection);
+    bar->openToolBar(FindToolBar::OpenAll);
 }
 
 void FindPlugin::createMenus()
@@ -295,8 +295,8 @@ void FindPlugin::writeSettings()
     for (IFindFilter *filter : qAsConst(d->findFilters))
         filter->writeSettings(settings);
     settings->endGroup();
-    if (d->findToolBar)
-        d->findToolBar->writeSettings();
+    if (d->findToolBarActions)
+        d->findToolBarActions->writeSettings();
     if (d->searchResultWindow)
         d->searchResultWindow->saveExpandSetting();
 }
@@ -317,8 +317,8 @@ void FindPlugin::readSettings()
     settings->endGroup();
     if (d->findDialog)
         d->findDialog->selectFilter(d->currentFilterId);
-    if (d->findToolBar)
-        d->findToolBar->readSettings();
+    if (d->findToolBarActions)
+        d->findToolBarActions->readSettings();
     emit findFlagsChanged();
 }
 

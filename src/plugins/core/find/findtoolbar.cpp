@@ -1,16 +1,15 @@
 #include "findtoolbar.h"
 
 #include "findplugin.h"
+#include "findtoolbaractions.h"
 #include "findtoolbarplaceholder.h"
 #include "findwidget.h"
 #include "ifindfilter.h"
 #include "optionspopup.h"
 
-#include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
 #include <core/context.h>
-#include <core/icore.h>
 
 #include <extensionsystem/pluginmanager.h>
 
@@ -28,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QSettings>
 #include <QSpacerItem>
 #include <QStringListModel>
 #include <QToolButton>
@@ -46,8 +44,10 @@ static void setThemeColor(FancyLineEdit *edit, Utils::Theme::Color ok, Utils::Th
     edit->setErrorColor(Utils::globalThemeColor(error));
 }
 
-FindToolBar::FindToolBar(FindPlugin *plugin, CurrentDocumentFind *currentDocumentFind)
-    : m_plugin(plugin)
+FindToolBar::FindToolBar(FindToolBarActions *actions, FindPlugin *plugin,
+                         CurrentDocumentFind *currentDocumentFind)
+    : m_actions(actions)
+    , m_plugin(plugin)
     , m_currentDocumentFind(currentDocumentFind)
     , m_ui(new FindWidget)
     , m_findCompleter(new QCompleter(this))
@@ -108,14 +108,13 @@ FindToolBar::FindToolBar(FindPlugin *plugin, CurrentDocumentFind *currentDocumen
 
     qRegisterMetaType<QStringList>();
     createActions();
+    if (QApplication::clipboard()->supportsFindBuffer()) {
+        connect(QApplication::clipboard(), &QClipboard::findBufferChanged,
+                this, &FindToolBar::updateFromFindClipboard);
+    }
 
-    connect(m_currentDocumentFind, &CurrentDocumentFind::candidateChanged,
-            this, &FindToolBar::adaptToCandidate);
-    connect(m_currentDocumentFind, &CurrentDocumentFind::changed,
-            this, &FindToolBar::updateGlobalActions);
     connect(m_currentDocumentFind, &CurrentDocumentFind::changed,
             this, &FindToolBar::updateToolBar);
-    updateGlobalActions();
     updateToolBar();
 
     m_findIncrementalTimer.setSingleShot(true);
@@ -130,23 +129,10 @@ FindToolBar::~FindToolBar()
     delete m_ui;
 }
 
-// Registers `action` for `id` in the global context and puts it into the
-// find menu.
-static Command *registerGlobal(QAction *action, Id id, Id group,
-                               const QKeySequence &key = QKeySequence())
+// The command `id` inside the bar, where it wins over the global action.
+static QAction *registerLocal(QObject *parent, Id id, QToolButton *button)
 {
-    Command *cmd = ActionManager::registerAction(action, id, Context("Global Context"));
-    if (!key.isEmpty())
-        cmd->setDefaultKeySequence(key);
-    if (ActionContainer *mfind = ActionManager::actionContainer("Find.FindMenu"))
-        mfind->addAction(cmd, group);
-    return cmd;
-}
-
-// The same command inside the bar, where it wins over the global action.
-static QAction *registerLocal(QObject *parent, QAction *global, Id id, QToolButton *button)
-{
-    auto local = new QAction(global->text(), parent);
+    auto local = new QAction(ActionManager::command(id)->action()->text(), parent);
     Command *cmd = ActionManager::registerAction(local, id, Context("Find.ToolBar"));
     cmd->augmentActionWithShortcutToolTip(local);
     if (button)
@@ -154,131 +140,40 @@ static QAction *registerLocal(QObject *parent, QAction *global, Id id, QToolButt
     return local;
 }
 
-static QAction *createFlagAction(QObject *parent, const QString &text, const char *icon,
-                                 Id id)
-{
-    auto action = new QAction(Utils::ImageCache::icon(QLatin1String(icon)), text, parent);
-    action->setCheckable(true);
-    action->setChecked(false);
-    registerGlobal(action, id, "Find.FindMenu.Flags");
-    return action;
-}
-
 void FindToolBar::createActions()
 {
-    const Id currentDocumentGroup = "Find.FindMenu.CurrentDocument";
-    const Id actionsGroup = "Find.FindMenu.Actions";
-
     m_goToCurrentFindAction = new QAction(this);
     ActionManager::registerAction(m_goToCurrentFindAction, "Vortane.ReturnToEditor",
                                   Context("Find.ToolBar"));
     connect(m_goToCurrentFindAction, &QAction::triggered,
             this, &FindToolBar::setFocusToCurrentFindSupport);
 
-    m_findInDocumentAction = new QAction(Utils::ImageCache::themeIcon("edit-find-replace",
-                                                                      QString()),
-                                         tr("Find/Replace"), this);
-    registerGlobal(m_findInDocumentAction, "Find.FindInCurrentDocument", currentDocumentGroup,
-                   QKeySequence::Find);
-    connect(m_findInDocumentAction, &QAction::triggered, this, [this] { openFind(); });
     // Inside the bar the command keeps the find text.
-    auto localFindInDocument = new QAction(m_findInDocumentAction->text(), this);
+    auto localFindInDocument = new QAction(
+        ActionManager::command("Find.FindInCurrentDocument")->action()->text(), this);
     ActionManager::registerAction(localFindInDocument, "Find.FindInCurrentDocument",
                                   Context("Find.ToolBar"));
     connect(localFindInDocument, &QAction::triggered, this, [this] {
         openToolBar(FocusAndSelect | DefineScope | Highlight);
     });
 
-    // Only a clipboard with a find buffer has a use for this command.
-    if (QApplication::clipboard()->supportsFindBuffer()) {
-        m_enterFindStringAction = new QAction(tr("Enter Find String"), this);
-        registerGlobal(m_enterFindStringAction, "Find.EnterFindString", actionsGroup,
-                       QKeySequence(tr("Ctrl+E")));
-        connect(m_enterFindStringAction, &QAction::triggered,
-                this, &FindToolBar::putSelectionToFindClipboard);
-        connect(QApplication::clipboard(), &QClipboard::findBufferChanged,
-                this, &FindToolBar::updateFromFindClipboard);
-    }
-
-    m_findNextAction = new QAction(tr("Find Next"), this);
-    registerGlobal(m_findNextAction, "Find.FindNext", actionsGroup, QKeySequence::FindNext);
-    connect(m_findNextAction, &QAction::triggered, this, &FindToolBar::invokeGlobalFindNext);
-    m_localFindNextAction = registerLocal(this, m_findNextAction, "Find.FindNext",
-                                          m_ui->findNextButton);
+    m_localFindNextAction = registerLocal(this, "Find.FindNext", m_ui->findNextButton);
     connect(m_localFindNextAction, &QAction::triggered, this, &FindToolBar::invokeFindNext);
-
-    m_findPreviousAction = new QAction(tr("Find Previous"), this);
-    registerGlobal(m_findPreviousAction, "Find.FindPrevious", actionsGroup,
-                   QKeySequence::FindPrevious);
-    connect(m_findPreviousAction, &QAction::triggered,
-            this, &FindToolBar::invokeGlobalFindPrevious);
-    m_localFindPreviousAction = registerLocal(this, m_findPreviousAction, "Find.FindPrevious",
+    m_localFindPreviousAction = registerLocal(this, "Find.FindPrevious",
                                               m_ui->findPreviousButton);
     connect(m_localFindPreviousAction, &QAction::triggered,
             this, &FindToolBar::invokeFindPrevious);
-
-    m_findNextSelectedAction = new QAction(tr("Find Next (Selected)"), this);
-    registerGlobal(m_findNextSelectedAction, "Find.FindNextSelected", actionsGroup,
-                   QKeySequence(tr("Ctrl+F3")));
-    connect(m_findNextSelectedAction, &QAction::triggered,
-            this, &FindToolBar::findNextSelected);
-
-    m_findPreviousSelectedAction = new QAction(tr("Find Previous (Selected)"), this);
-    registerGlobal(m_findPreviousSelectedAction, "Find.FindPreviousSelected", actionsGroup,
-                   QKeySequence(tr("Ctrl+Shift+F3")));
-    connect(m_findPreviousSelectedAction, &QAction::triggered,
-            this, &FindToolBar::findPreviousSelected);
-
-    m_replaceAction = new QAction(tr("Replace"), this);
-    registerGlobal(m_replaceAction, "Find.Replace", actionsGroup);
-    connect(m_replaceAction, &QAction::triggered, this, &FindToolBar::invokeGlobalReplace);
-    m_localReplaceAction = registerLocal(this, m_replaceAction, "Find.Replace",
-                                         m_ui->replaceButton);
+    m_localReplaceAction = registerLocal(this, "Find.Replace", m_ui->replaceButton);
     connect(m_localReplaceAction, &QAction::triggered, this, &FindToolBar::invokeReplace);
-
-    m_replaceNextAction = new QAction(tr("Replace && Find"), this);
-    registerGlobal(m_replaceNextAction, "Find.ReplaceNext", actionsGroup,
-                   QKeySequence(tr("Ctrl+=")));
-    connect(m_replaceNextAction, &QAction::triggered,
-            this, &FindToolBar::invokeGlobalReplaceNext);
-    m_localReplaceNextAction = registerLocal(this, m_replaceNextAction, "Find.ReplaceNext",
-                                             m_ui->replaceNextButton);
-    m_localReplaceNextAction->setIconText(m_replaceNextAction->text());
+    m_localReplaceNextAction = registerLocal(this, "Find.ReplaceNext", m_ui->replaceNextButton);
+    m_localReplaceNextAction->setIconText(m_localReplaceNextAction->text());
     connect(m_localReplaceNextAction, &QAction::triggered,
             this, &FindToolBar::invokeReplaceNext);
-
-    m_replacePreviousAction = new QAction(tr("Replace && Find Previous"), this);
-    registerGlobal(m_replacePreviousAction, "Find.ReplacePrevious", actionsGroup);
-    connect(m_replacePreviousAction, &QAction::triggered,
-            this, &FindToolBar::invokeGlobalReplacePrevious);
-    m_localReplacePreviousAction = registerLocal(this, m_replacePreviousAction,
-                                                 "Find.ReplacePrevious", nullptr);
+    m_localReplacePreviousAction = registerLocal(this, "Find.ReplacePrevious", nullptr);
     connect(m_localReplacePreviousAction, &QAction::triggered,
             this, &FindToolBar::invokeReplacePrevious);
-
-    m_replaceAllAction = new QAction(tr("Replace All"), this);
-    registerGlobal(m_replaceAllAction, "Find.ReplaceAll", actionsGroup);
-    connect(m_replaceAllAction, &QAction::triggered, this, &FindToolBar::invokeGlobalReplaceAll);
-    m_localReplaceAllAction = registerLocal(this, m_replaceAllAction, "Find.ReplaceAll",
-                                            m_ui->replaceAllButton);
+    m_localReplaceAllAction = registerLocal(this, "Find.ReplaceAll", m_ui->replaceAllButton);
     connect(m_localReplaceAllAction, &QAction::triggered, this, &FindToolBar::invokeReplaceAll);
-
-    m_caseSensitiveAction = createFlagAction(this, tr("Case Sensitive"),
-                                             ":/find/images/casesensitively.png",
-                                             "Find.CaseSensitive");
-    connect(m_caseSensitiveAction, &QAction::toggled, this, &FindToolBar::setCaseSensitive);
-    m_wholeWordAction = createFlagAction(this, tr("Whole Words Only"),
-                                         ":/find/images/wholewords.png", "Find.WholeWords");
-    connect(m_wholeWordAction, &QAction::toggled, this, &FindToolBar::setWholeWord);
-    m_regularExpressionAction = createFlagAction(this, tr("Use Regular Expressions"),
-                                                 ":/find/images/regexp.png",
-                                                 "Find.RegularExpressions");
-    connect(m_regularExpressionAction, &QAction::toggled,
-            this, &FindToolBar::setRegularExpressions);
-    m_preserveCaseAction = createFlagAction(this, tr("Preserve Case when Replacing"),
-                                            ":/find/images/preservecase.png",
-                                            "Find.PreserveCase");
-    connect(m_preserveCaseAction, &QAction::toggled, this, &FindToolBar::setPreserveCase);
 
     if (Command *dialog = ActionManager::command("Find.Dialog"))
         m_ui->advancedButton->setDefaultAction(dialog->action());
@@ -348,33 +243,15 @@ void FindToolBar::hideEvent(QHideEvent *event)
     Utils::StyledBar::hideEvent(event);
 }
 
-void FindToolBar::adaptToCandidate()
+void FindToolBar::highlightAll()
 {
-    updateGlobalActions();
-    if (placeHolderForFocus() != FindToolBarPlaceHolder::current())
-        return;
-    m_currentDocumentFind->acceptCandidate();
     if (isVisible() && m_currentDocumentFind->isEnabled())
         m_currentDocumentFind->highlightAll(getFindText(), effectiveFindFlags());
 }
 
-void FindToolBar::updateGlobalActions()
+bool FindToolBar::hasFocusedEdit() const
 {
-    IFindSupport *candidate = m_currentDocumentFind->candidate();
-    const bool enabled = candidate != nullptr;
-    const bool replaceEnabled = enabled && candidate->supportsReplace();
-    const bool barHasFocus = focusWidget() && QApplication::focusWidget() == focusWidget();
-    m_findInDocumentAction->setEnabled(enabled || (barHasFocus && isEnabled()));
-    m_findNextSelectedAction->setEnabled(enabled);
-    m_findPreviousSelectedAction->setEnabled(enabled);
-    if (m_enterFindStringAction)
-        m_enterFindStringAction->setEnabled(enabled);
-    m_findNextAction->setEnabled(enabled);
-    m_findPreviousAction->setEnabled(enabled);
-    m_replaceAction->setEnabled(replaceEnabled);
-    m_replaceNextAction->setEnabled(replaceEnabled);
-    m_replacePreviousAction->setEnabled(replaceEnabled);
-    m_replaceAllAction->setEnabled(replaceEnabled);
+    return focusWidget() && QApplication::focusWidget() == focusWidget() && isEnabled();
 }
 
 void FindToolBar::updateToolBar()
@@ -389,14 +266,10 @@ void FindToolBar::updateToolBar()
     m_localReplacePreviousAction->setEnabled(replaceEnabled);
     m_localReplaceNextAction->setEnabled(replaceEnabled);
     m_localReplaceAllAction->setEnabled(replaceEnabled);
-    m_caseSensitiveAction->setEnabled(enabled);
-    m_wholeWordAction->setEnabled(enabled);
-    m_regularExpressionAction->setEnabled(enabled);
-    m_preserveCaseAction->setEnabled(replaceEnabled && !hasFindFlag(FindRegularExpression));
     // Until the bar first opens nobody sees it; changing the state of its
     // widgets would only make the start-up look up their accessibility.
     if (!m_eventFiltersInstalled) {
-        updateFlagActions();
+        m_actions->updateFlagActions();
         return;
     }
     const bool replaceFocus = m_ui->replaceEdit->hasFocus();
@@ -424,7 +297,7 @@ void FindToolBar::updateToolBar()
     if (!replaceEnabled && enabled && replaceFocus)
         m_ui->findEdit->setFocus(Qt::OtherFocusReason);
     updateOptionsIcon();
-    updateFlagActions();
+    m_actions->updateFlagActions();
 }
 
 bool FindToolBar::fitsAllControls(bool replaceVisible) const
@@ -659,10 +532,8 @@ void FindToolBar::updateFromFindClipboard()
 void FindToolBar::findFlagsChanged()
 {
     updateOptionsIcon();
-    updateFlagActions();
     invokeClearResults();
-    if (isVisible() && m_currentDocumentFind->isEnabled())
-        m_currentDocumentFind->highlightAll(getFindText(), effectiveFindFlags());
+    highlightAll();
 }
 
 void FindToolBar::findEditButtonClicked()
@@ -687,25 +558,6 @@ void FindToolBar::updateOptionsIcon()
         FancyLineEdit::Left,
         Utils::ImageCache::pixmap(
             Utils::StyleHelper::dpiSpecificImageFile(":/core/images/magnifier.png")));
-}
-
-void FindToolBar::updateFlagActions()
-{
-    const bool enabled = m_currentDocumentFind->isEnabled();
-    const bool replaceEnabled = enabled && m_currentDocumentFind->supportsReplace();
-    const FindFlags supportedFlags = enabled ? m_currentDocumentFind->supportedFindFlags()
-                                             : FindFlags();
-    const auto show = [this, supportedFlags](QAction *action, FindFlag flag) {
-        if (action->isChecked() != hasFindFlag(flag))
-            action->setChecked(hasFindFlag(flag));
-        action->setEnabled(supportedFlags & flag);
-    };
-    show(m_wholeWordAction, FindWholeWords);
-    show(m_caseSensitiveAction, FindCaseSensitive);
-    show(m_regularExpressionAction, FindRegularExpression);
-    show(m_preserveCaseAction, FindPreserveCase);
-    m_preserveCaseAction->setEnabled(m_preserveCaseAction->isEnabled()
-                                     && !hasFindFlag(FindRegularExpression) && replaceEnabled);
 }
 
 void FindToolBar::setFocusToCurrentFindSupport()
@@ -825,81 +677,24 @@ void FindToolBar::resizeEvent(QResizeEvent *event)
     QMetaObject::invokeMethod(this, &FindToolBar::updateToolBar, Qt::QueuedConnection);
 }
 
-void FindToolBar::writeSettings()
-{
-    QSettings *settings = ICore::settings();
-    settings->beginGroup("Find");
-    settings->beginGroup("FindToolBar");
-    writeFindFlags(settings, m_findFlags);
-    settings->endGroup();
-    settings->endGroup();
-}
-
-void FindToolBar::readSettings()
-{
-    QSettings *settings = ICore::settings();
-    settings->beginGroup("Find");
-    settings->beginGroup("FindToolBar");
-    const FindFlags flags = readFindFlags(settings);
-    settings->endGroup();
-    settings->endGroup();
-    m_findFlags = flags;
-    findFlagsChanged();
-}
-
 void FindToolBar::setBackward(bool backward)
 {
-    m_findFlags.setFlag(FindBackward, backward);
+    m_actions->setFindFlag(FindBackward, backward);
 }
 
 void FindToolBar::setFindFlag(FindFlag flag, bool enabled)
 {
-    const bool hasFlag = hasFindFlag(flag);
-    if ((hasFlag && enabled) || (!hasFlag && !enabled))
-        return;
-    m_findFlags.setFlag(flag, enabled);
-    if (flag != FindBackward)
-        findFlagsChanged();
+    m_actions->setFindFlag(flag, enabled);
 }
 
 bool FindToolBar::hasFindFlag(FindFlag flag) const
 {
-    return m_findFlags & flag;
+    return m_actions->hasFindFlag(flag);
 }
 
 FindFlags FindToolBar::effectiveFindFlags() const
 {
-    FindFlags supportedFlags;
-    bool supportsReplace = true;
-    if (m_currentDocumentFind->isEnabled()) {
-        supportedFlags = m_currentDocumentFind->supportedFindFlags();
-        supportsReplace = m_currentDocumentFind->supportsReplace();
-    } else {
-        supportedFlags = FindFlags(0xFFFFFF);
-    }
-    if (!supportsReplace || (m_findFlags & FindRegularExpression))
-        supportedFlags &= ~FindPreserveCase;
-    return supportedFlags & m_findFlags;
-}
-
-void FindToolBar::setCaseSensitive(bool sensitive)
-{
-    setFindFlag(FindCaseSensitive, sensitive);
-}
-
-void FindToolBar::setWholeWord(bool wholeOnly)
-{
-    setFindFlag(FindWholeWords, wholeOnly);
-}
-
-void FindToolBar::setRegularExpressions(bool regexp)
-{
-    setFindFlag(FindRegularExpression, regexp);
-}
-
-void FindToolBar::setPreserveCase(bool preserveCase)
-{
-    setFindFlag(FindPreserveCase, preserveCase);
+    return m_actions->effectiveFindFlags();
 }
 
 void FindToolBar::useLightCloseIcon(bool lightColored)

@@ -17,11 +17,13 @@ class FindToolBarPlaceHolder;
 
 namespace Internal {
 
+class FindToolBarActions;
 struct FindWidget;
 
 // The one find-and-replace bar. It moves into the placeholder of the focused
 // widget when opened and works on that widget's find support through the
-// current document find; its flags are its own, not the find plugin's.
+// current document find; its flags, kept by its actions, are its own, not
+// the find plugin's.
 class FindToolBar : public Utils::StyledBar
 {
     Q_OBJECT
@@ -36,58 +38,54 @@ public:
     };
     Q_DECLARE_FLAGS(OpenFlags, OpenFlag)
 
-    FindToolBar(FindPlugin *plugin, CurrentDocumentFind *currentDocumentFind);
+    FindToolBar(FindToolBarActions *actions, FindPlugin *plugin,
+                CurrentDocumentFind *currentDocumentFind);
     ~FindToolBar() override;
-
-    void readSettings();
-    void writeSettings();
 
     void openToolBar(OpenFlags flags);
     void useLightCloseIcon(bool lightColored);
 
     bool eventFilter(QObject *obj, QEvent *event) override;
 
+    // What the global commands do once the bar exists.
+    void invokeGlobalFindNext();
+    void invokeGlobalFindPrevious();
+    void invokeGlobalReplace();
+    void invokeGlobalReplaceNext();
+    void invokeGlobalReplacePrevious();
+    void invokeGlobalReplaceAll();
+    void putSelectionToFindClipboard();
+    void openFind(bool focus = true);
+    void findNextSelected();
+    void findPreviousSelected();
+    void findFlagsChanged();
+    void highlightAll();
+    bool hasFocusedEdit() const;
+
+    static FindToolBarPlaceHolder *placeHolderForFocus();
+
 public slots:
     void setBackward(bool backward);
 
 private slots:
     void invokeFindNext();
-    void invokeGlobalFindNext();
     void invokeFindPrevious();
-    void invokeGlobalFindPrevious();
     void invokeFindStep();
     void invokeReplace();
-    void invokeGlobalReplace();
     void invokeReplaceNext();
-    void invokeGlobalReplaceNext();
     void invokeReplacePrevious();
-    void invokeGlobalReplacePrevious();
     void invokeReplaceStep();
     void invokeReplaceAll();
-    void invokeGlobalReplaceAll();
     void invokeResetIncrementalSearch();
 
     void invokeFindIncremental();
     void invokeFindEnter();
     void invokeReplaceEnter();
-    void putSelectionToFindClipboard();
     void updateFromFindClipboard();
 
     void hideAndResetFocus();
-    void openFind(bool focus = true);
-    void findNextSelected();
-    void findPreviousSelected();
-    void updateGlobalActions();
     void updateToolBar();
-    void findFlagsChanged();
     void findEditButtonClicked();
-
-    void setCaseSensitive(bool sensitive);
-    void setWholeWord(bool wholeOnly);
-    void setRegularExpressions(bool regexp);
-    void setPreserveCase(bool preserveCase);
-
-    void adaptToCandidate();
 
     void setFocusToCurrentFindSupport();
 
@@ -103,9 +101,7 @@ private:
     void setFindFlag(FindFlag flag, bool enabled);
     bool hasFindFlag(FindFlag flag) const;
     FindFlags effectiveFindFlags() const;
-    static FindToolBarPlaceHolder *placeHolderForFocus();
     void updateOptionsIcon();
-    void updateFlagActions();
     bool fitsAllControls(bool replaceVisible) const;
     void takeCandidate();
     void selectFindText();
@@ -113,34 +109,19 @@ private:
     QString getFindText() const;
     QString getReplaceText() const;
 
+    FindToolBarActions *m_actions;
     FindPlugin *m_plugin;
     CurrentDocumentFind *m_currentDocumentFind;
     FindWidget *m_ui;
     QCompleter *m_findCompleter;
     QCompleter *m_replaceCompleter;
     QAction *m_goToCurrentFindAction = nullptr;
-    QAction *m_findInDocumentAction = nullptr;
-    QAction *m_findNextSelectedAction = nullptr;
-    QAction *m_findPreviousSelectedAction = nullptr;
-    QAction *m_enterFindStringAction = nullptr;
-    QAction *m_findNextAction = nullptr;
-    QAction *m_findPreviousAction = nullptr;
-    QAction *m_replaceAction = nullptr;
-    QAction *m_replaceNextAction = nullptr;
-    QAction *m_replacePreviousAction = nullptr;
-    QAction *m_replaceAllAction = nullptr;
-    QAction *m_caseSensitiveAction = nullptr;
-    QAction *m_wholeWordAction = nullptr;
-    QAction *m_regularExpressionAction = nullptr;
-    QAction *m_preserveCaseAction = nullptr;
     QAction *m_localFindNextAction = nullptr;
     QAction *m_localFindPreviousAction = nullptr;
     QAction *m_localReplaceAction = nullptr;
     QAction *m_localReplaceNextAction = nullptr;
     QAction *m_localReplacePreviousAction = nullptr;
     QAction *m_localReplaceAllAction = nullptr;
-
-    FindFlags m_findFlags;
 
     QTimer m_findIncrementalTimer;
     QTimer m_findStepTimer;

@@ -89,8 +89,6 @@ public:
         // on the GUI thread.
         if (QCoreApplication *app = QCoreApplication::instance())
             moveToThread(app->thread());
-        if (Core::ICore *core = Core::ICore::instance())
-            connect(core, &Core::ICore::coreOpened, this, &SnippetsCollection::identifyGroups);
     }
 };
 

@@ -5,9 +5,16 @@
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
+#include <core/editormanager/editormanager.h>
+#include <core/idocument.h>
+#include <core/find/findtoolbar.h>
 #include <core/icore.h>
 #include <core/messagemanager.h>
 #include <projectexplorer/buildmanager.h>
+#include <texteditor/basetexteditor.h>
+#include <texteditor/snippets/snippetscollection.h>
+#include <texteditor/texteditorwidget.h>
+#include <utils/fancylineedit.h>
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +22,8 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
+#include <QFile>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -152,26 +161,92 @@ int externalMenuEntries()
     return external ? external->menu()->actions().size() : -1;
 }
 
-// Notes the External menu's entries when the watched window first shows.
-class FirstShowWatcher : public QObject
+using Action = std::function<void()>;
+using Count = std::function<int()>;
+
+// Counts what is read when the watched widget first paints.
+class FirstPaintWatcher : public QObject
 {
 public:
-    int externalEntriesAtShow = -1;
+    explicit FirstPaintWatcher(const Count &count) : m_count(count) {}
+
+    int countAtPaint = -1;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && externalEntriesAtShow < 0)
-            externalEntriesAtShow = externalMenuEntries();
+        if (event->type() == QEvent::Paint && countAtPaint < 0)
+            countAtPaint = m_count();
         return false;
     }
+
+private:
+    Count m_count;
 };
 
-using Action = std::function<void()>;
+struct FindBarLook
+{
+    int barsAfterStart = -1;
+    bool opened = false;
+    bool caseSensitiveChecked = false;
+    QStringList completions;
+    QList<int> foundAt;
+    QString replaced;
+};
+
+// Opens the find bar with `open` in the editor of the current document, finds
+// "beta" forwards and backwards and replaces the match with "gamma".
+void useFindBar(const Action &open, FindBarLook *look)
+{
+    auto editor = qobject_cast<TextEditor::BaseTextEditor *>(EditorManager::currentEditor());
+    if (!editor)
+        return;
+    TextEditor::TextEditorWidget *widget = editor->editorWidget();
+    ICore::mainWindow()->activateWindow();
+    widget->setFocus();
+    look->barsAfterStart = widgetsOfClass("Core::Internal::FindToolBar");
+    open();
+    auto findEdit = qobject_cast<Utils::FancyLineEdit *>(QApplication::focusWidget());
+    Internal::FindToolBar *bar = nullptr;
+    for (QWidget *parent = findEdit; parent && !bar; parent = parent->parentWidget())
+        bar = qobject_cast<Internal::FindToolBar *>(parent);
+    if (!findEdit || !bar || !bar->isVisible())
+        return;
+    look->opened = true;
+    look->caseSensitiveChecked
+            = ActionManager::command("Find.CaseSensitive")->action()->isChecked();
+    // The first of the bar's completers is the find edit's.
+    if (auto completer = bar->findChild<QCompleter *>()) {
+        const QAbstractItemModel *model = completer->model();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            look->completions << model->index(row, 0).data().toString();
+    }
+    const auto selectionStart = [widget] {
+        return widget->textCursor().hasSelection() ? widget->textCursor().selectionStart() : -1;
+    };
+    QTest::keyClicks(findEdit, "beta");
+    if (!QTest::qWaitFor([&] { return widget->textCursor().selectedText() == "beta"; }, 10000))
+        return;
+    look->foundAt << selectionStart();
+    for (const QKeySequence &key : {QKeySequence::FindNext, QKeySequence::FindPrevious}) {
+        const int before = selectionStart();
+        QTest::keySequence(findEdit, key);
+        if (!QTest::qWaitFor([&] { return selectionStart() != before; }, 10000))
+            return;
+        look->foundAt << selectionStart();
+    }
+    auto replaceEdit = bar->findChild<Utils::FancyLineEdit *>("replaceEdit");
+    if (!replaceEdit)
+        return;
+    QTest::keyClicks(replaceEdit, "gamma");
+    ActionManager::command("Find.Replace")->action()->trigger();
+    look->replaced = widget->toPlainText();
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(Count)
 
 // Starts the whole program: the panes and popups that the first window does
 // not show are made when first wanted, and their settings are kept meanwhile.
@@ -183,9 +258,13 @@ private slots:
     void initTestCase();
     void scopeSettingsRoundTrip_data();
     void scopeSettingsRoundTrip();
-    void externalToolsReadOnceTheWindowIsUp();
+    void readOnceTheWindowIsUp_data();
+    void readOnceTheWindowIsUp();
     void outputKeptUntilPaneFirstShown_data();
     void outputKeptUntilPaneFirstShown();
+    void findBarMadeOnFirstUse_data();
+    void findBarMadeOnFirstUse();
+    void documentSwitcherMadeOnFirstUse();
 
 private:
     QTemporaryDir m_root;
@@ -226,12 +305,14 @@ void tst_HiddenPanes::scopeSettingsRoundTrip()
     int kitSelectorsAfterStart = -1;
     int findPanelsAfterStart = -1;
     int searchHistoryBoxesAfterStart = -1;
+    int findBarsAfterStart = -1;
     AdvancedFindLook look;
     const int exitCode = TestLib::runVortaneWith(
         "tst_hiddenpanes", {"-settingspath", settingsPath}, [&] {
             TestLib::afterStartUp(0, [&] {
                 patternWidgetsAfterStart = patternWidgets();
                 findPanelsAfterStart = widgetsNamed("Core__Internal__FindDialog");
+                findBarsAfterStart = widgetsOfClass("Core::Internal::FindToolBar");
                 searchHistoryBoxesAfterStart = 0;
                 for (QWidget *widget : QApplication::allWidgets()) {
                     auto box = qobject_cast<QComboBox *>(widget);
@@ -251,6 +332,7 @@ void tst_HiddenPanes::scopeSettingsRoundTrip()
     QCOMPARE(patternWidgetsAfterStart, 0);
     QCOMPARE(kitSelectorsAfterStart, 0);
     QCOMPARE(findPanelsAfterStart, 0);
+    QCOMPARE(findBarsAfterStart, 0);
     QCOMPARE(searchHistoryBoxesAfterStart, 0);
     if (openAdvancedFind) {
         QVERIFY(look.shown);
@@ -266,24 +348,58 @@ void tst_HiddenPanes::scopeSettingsRoundTrip()
         QCOMPARE(written.value(it.key()), it.value());
 }
 
-void tst_HiddenPanes::externalToolsReadOnceTheWindowIsUp()
+void tst_HiddenPanes::readOnceTheWindowIsUp_data()
 {
-    FirstShowWatcher firstShow;
-    int entriesAfterStart = -1;
+    QTest::addColumn<Action>("prepare");
+    QTest::addColumn<Count>("count");
+    QTest::addColumn<int>("countAfterStart");
+
+    // The installation's tools' category, a separator and the options entry.
+    QTest::newRow("external tools") << Action([] {}) << Count(externalMenuEntries) << 3;
+    // The collection outlives a run in this process: a snippet put in before
+    // the window paints is gone once the files are read again.
+    using TextEditor::Internal::SnippetsCollection;
+    QTest::newRow("snippets") << Action([] {
+        SnippetsCollection *collection = SnippetsCollection::instance();
+        if (!collection->isGroupKnown("Text"))
+            return;
+        TextEditor::Snippet marker("Text");
+        marker.setTrigger("marker");
+        collection->insertSnippet(marker, collection->insertionHint(marker));
+    }) << Count([] {
+        SnippetsCollection *collection = SnippetsCollection::instance();
+        const QList<TextEditor::Snippet> snippets = collection->activeSnippets("Text");
+        const bool marked = std::any_of(snippets.cbegin(), snippets.cend(), [](const auto &s) {
+            return s.trigger() == "marker";
+        });
+        return collection->isGroupKnown("Text") && !marked ? 1 : 0;
+    }) << 1;
+}
+
+void tst_HiddenPanes::readOnceTheWindowIsUp()
+{
+    QFETCH(Action, prepare);
+    QFETCH(Count, count);
+    QFETCH(int, countAfterStart);
+
+    FirstPaintWatcher firstPaint(count);
+    int counted = -1;
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
     const int exitCode = TestLib::runVortaneWith(
-        "tst_hiddenpanes", {"-settingspath", m_root.filePath("settings-tools")}, [&] {
-            ICore::mainWindow()->installEventFilter(&firstShow);
+        "tst_hiddenpanes", {"-settingspath", m_root.filePath("settings-" + name)}, [&] {
+            prepare();
+            qobject_cast<QMainWindow *>(ICore::mainWindow())->centralWidget()->installEventFilter(
+                    &firstPaint);
             TestLib::afterStartUp(0, [&] {
-                entriesAfterStart = externalMenuEntries();
+                counted = count();
                 ActionManager::command("Vortane.Exit")->action()->trigger();
             });
             QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
         });
 
     QCOMPARE(exitCode, 0);
-    QCOMPARE(firstShow.externalEntriesAtShow, 0);
-    // The installation's tools' category, a separator and the options entry.
-    QCOMPARE(entriesAfterStart, 3);
+    QCOMPARE(firstPaint.countAtPaint, 0);
+    QCOMPARE(counted, countAfterStart);
 }
 
 void tst_HiddenPanes::outputKeptUntilPaneFirstShown_data()
@@ -338,6 +454,105 @@ void tst_HiddenPanes::outputKeptUntilPaneFirstShown()
     QCOMPARE(viewsAfterStart, 0);
     QVERIFY(textBeforeShow.isNull());
     QVERIFY2(textShown.contains("first line\nsecond line"), qPrintable(textShown));
+}
+
+void tst_HiddenPanes::findBarMadeOnFirstUse_data()
+{
+    QTest::addColumn<Action>("open");
+
+    QTest::newRow("find shortcut") << Action([] {
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Find);
+    });
+    // Find Next with nothing to find opens the bar.
+    QTest::newRow("find next shortcut") << Action([] {
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::FindNext);
+    });
+    QTest::newRow("menu entry") << Action([] {
+        ActionContainer *menu = ActionManager::actionContainer("Find.FindMenu");
+        for (QAction *action : menu->menu()->actions()) {
+            if (action->text() == "Find/Replace")
+                action->trigger();
+        }
+    });
+}
+
+void tst_HiddenPanes::findBarMadeOnFirstUse()
+{
+    QFETCH(Action, open);
+
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+    const QString settingsPath = m_root.filePath("settings-" + name);
+    const QString settingsFile = settingsPath + "/SkelbProject/Vortane.ini";
+    const QString fileName = m_root.filePath(name + ".txt");
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("alpha beta\nBeta beta\n");
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        settings.setValue("Find/FindStrings", QStringList({"needle", "haystack"}));
+        settings.setValue("Find/FindToolBar/CaseSensitively", true);
+    }
+
+    FindBarLook look;
+    const int exitCode = TestLib::runVortaneWith(
+        "tst_hiddenpanes", {"-settingspath", settingsPath, fileName}, [&] {
+            TestLib::afterStartUp(0, [&] {
+                useFindBar(open, &look);
+                EditorManager::closeAllEditors(false);
+                ActionManager::command("Vortane.Exit")->action()->trigger();
+            });
+            QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
+        });
+
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(look.barsAfterStart, 0);
+    QVERIFY(look.opened);
+    // The flag and history read at the start are the made bar's.
+    QVERIFY(look.caseSensitiveChecked);
+    QCOMPARE(look.completions, QStringList({"needle", "haystack"}));
+    // Case sensitive, Find Next passes over "Beta".
+    QCOMPARE(look.foundAt, QList<int>({6, 16, 6}));
+    QCOMPARE(look.replaced, QString("alpha gamma\nBeta beta\n"));
+    QSettings written(settingsFile, QSettings::IniFormat);
+    QCOMPARE(written.value("Find/FindToolBar/CaseSensitively").toString(), QString("true"));
+    QCOMPARE(written.value("Find/FindStrings").toStringList(),
+             QStringList({"beta", "needle", "haystack"}));
+}
+
+void tst_HiddenPanes::documentSwitcherMadeOnFirstUse()
+{
+    QStringList files;
+    for (const char *name : {"first.txt", "second.txt"}) {
+        files << m_root.filePath(name);
+        QFile file(files.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    int switchersAfterStart = -1;
+    QString before;
+    QString after;
+    const int exitCode = TestLib::runVortaneWith(
+        "tst_hiddenpanes", QStringList({"-settingspath", m_root.filePath("settings-switcher")})
+                               + files, [&] {
+            TestLib::afterStartUp(0, [&] {
+                switchersAfterStart = widgetsOfClass("Core::Internal::OpenEditorsWindow");
+                const auto current = [] {
+                    IDocument *document = EditorManager::currentDocument();
+                    return document ? document->filePath().fileName() : QString();
+                };
+                before = current();
+                // Without a modifier held the switcher takes the other document at once.
+                ActionManager::command("Vortane.GotoPreviousInHistory")->action()->trigger();
+                after = current();
+                ActionManager::command("Vortane.Exit")->action()->trigger();
+            });
+            QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
+        });
+
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(switchersAfterStart, 0);
+    QCOMPARE(before, QString("second.txt"));
+    QCOMPARE(after, QString("first.txt"));
 }
 
 QTEST_APPLESS_MAIN(tst_HiddenPanes)

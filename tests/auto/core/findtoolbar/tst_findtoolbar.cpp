@@ -178,7 +178,12 @@ void tst_FindToolBar::initTestCase()
     m_plugin.reset(new FindPlugin);
     m_plugin->initialize();
     m_plugin->extensionsInitialized();
+    // The bar is made by the first command that needs it.
+    QVERIFY(!bar());
+    SearchWindow search;
+    commandAction("Find.FindInCurrentDocument")->trigger();
     QVERIFY(bar());
+    QVERIFY(bar()->isVisible());
 }
 
 void tst_FindToolBar::cleanup()
