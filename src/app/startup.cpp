@@ -13,17 +13,9 @@
 #include <extensionsystem/pluginspec.h>
 #include <utils/orbassert.h>
 
-#ifdef VORTANE_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
-
 #include <QDir>
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-#include <QDBusConnection>
-#endif
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QNetworkProxyFactory>
 #include <QScopeGuard>
@@ -33,7 +25,6 @@
 #include <QTranslator>
 
 #include <algorithm>
-#include <thread>
 #include <memory>
 #include <optional>
 
@@ -180,18 +171,11 @@ void connectRunningApplication(QtSingleApplication &app, PluginManager &pluginMa
                      &pluginManager, &PluginManager::shutdown);
 }
 
-// Two waits of the first window are done in the pool while the plugins load:
-// reading the system's fonts, which the first widget that measures text
-// needs, and the session bus, which the first menu bar asks whether the
-// desktop shows menus itself (where no bus runs, that means trying to launch
-// one).
+// The system's fonts, which the first widget that measures text needs, are
+// read in the pool while the plugins load.
 void prepareFirstWindowInPool()
 {
     QThreadPool::globalInstance()->start([] { QFontDatabase().families(); });
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
-#endif
 }
 
 } // namespace
@@ -206,16 +190,7 @@ int runVortane(int argc, char **argv, const std::function<void()> &aboutToRunEve
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QLoggingCategory::setFilterRules(QLatin1String("orb.*.debug=false"));
 
-#ifdef VORTANE_HAVE_FONTCONFIG
-    // Reading the system's font configuration is most of what the font
-    // database's first use costs; it needs no application object, so it is
-    // done beside the application's construction, which mostly waits.
-    std::thread fontConfiguration([] { FcInit(); });
     QtSingleApplication app(QLatin1String(appId), argc, argv);
-    fontConfiguration.join();
-#else
-    QtSingleApplication app(QLatin1String(appId), argc, argv);
-#endif
     QApplication::setStyle(QLatin1String("fusion"));
     QThreadPool *threadPool = QThreadPool::globalInstance();
     threadPool->setMaxThreadCount(globalThreadPoolMaximum(threadPool->maxThreadCount()));

@@ -6,6 +6,7 @@
 
 #include <auto/TARN/tarnbackendtest.h>
 #include <testlib/cppdocument.h>
+#include <testlib/globalsnapshot.h>
 #include <testlib/requiretool.h>
 
 #include <QDateTime>
@@ -686,14 +687,14 @@ void tst_TarnBuilder::headerTracking()
     snapshot.insert(TestLib::documentIncluding(dir + "/a.cpp", {dir + "/b.h"}));
     snapshot.insert(TestLib::documentIncluding(dir + "/b.h", {dir + "/c.h"}));
     snapshot.insert(TestLib::documentIncluding(dir + "/c.h", {}));
-    CppTools::CppModelManager::instance()->replaceSnapshot(snapshot);
+    TestLib::setGlobalSnapshot(snapshot);
 
     Builder builder(1, false, trackHeaders);
     Recorder recorder(&builder);
     builder.start({}, dir, dir, QProcessEnvironment());
     QVERIFY(recorder.wait());
     // The table is the copy taken at start: a later snapshot is not seen.
-    CppTools::CppModelManager::instance()->replaceSnapshot(CPlusPlus::Snapshot());
+    TestLib::setGlobalSnapshot(CPlusPlus::Snapshot());
     const Op op = makeOp(code, Builder::Gcc, Builder::Linux, "g++",
                          {{Builder::InFile, (dir + '/' + source).toUtf8()},
                           {Builder::OutFile, (dir + "/a.o").toUtf8()}});

@@ -6,6 +6,7 @@
 #include <auto/TARN/tarnbackendtest.h>
 #include <auto/tarntools/tarntoolstest.h>
 #include <testlib/cppdocument.h>
+#include <testlib/globalsnapshot.h>
 #include <testlib/requiretool.h>
 
 #include <QDateTime>
@@ -392,7 +393,7 @@ void tst_TarnJobs::buildEndToEnd()
         snapshot.insert(TestLib::documentIncluding(m_dir->filePath(QStringLiteral("src/") + source),
                                                    {header}));
     }
-    CppTools::CppModelManager::instance()->replaceSnapshot(snapshot);
+    TestLib::setGlobalSnapshot(snapshot);
     ageTree(m_dir->path());
     touch(header);
     JobRecorder *tracked = nullptr;
@@ -404,7 +405,7 @@ void tst_TarnJobs::buildEndToEnd()
     QCOMPARE(tracked->events.last(), QStringLiteral("finished 1"));
     QCOMPARE(tracked->count("result 1"), int(job->operations().size()) - 4);
     delete tracked;
-    CppTools::CppModelManager::instance()->replaceSnapshot({});
+    TestLib::setGlobalSnapshot({});
 
     // A syntax error fails the run, and nothing starts after it.
     ageTree(m_dir->path());
