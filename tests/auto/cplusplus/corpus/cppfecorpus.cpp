@@ -107,7 +107,8 @@ QString identifierText(const CPlusPlus::Name *name)
     return CPlusPlus::Overview().prettyName(name);
 }
 
-// The qualifiers a name carries itself, as in "void A::B::f() {}".
+// The qualifiers a name carries itself, as in "void A::B<T>::f() {}",
+// without template arguments.
 QStringList qualifiersOf(const CPlusPlus::Name *name)
 {
     QStringList qualifiers;
@@ -179,7 +180,8 @@ public:
             return write(symbol, "enumerator");
         if (symbol->type()->asFunctionType())
             return write(symbol, "prototype", m_signature.prettyType(symbol->type()));
-        if (scope && scope->asClass())
+        // Out of its class, a static member's name is qualified.
+        if ((scope && scope->asClass()) || symbol->name()->asQualifiedNameId())
             return write(symbol, "member");
         return write(symbol, "variable");
     }

@@ -51,10 +51,22 @@ struct Tag
     QString signature;
     bool hasSignature = false;
 
+    // Paths without template arguments: the tool writes them for some
+    // qualified names only.
     QString key() const
     {
-        return QString(kind + QLatin1Char('\t') + path + QLatin1Char('\t') + name + QLatin1Char('\t')
-                       + QString::number(line))
+        QString plainPath;
+        int depth = 0;
+        for (const QChar c : path) {
+            if (c == QLatin1Char('<'))
+                ++depth;
+            else if (c == QLatin1Char('>') && depth > 0)
+                --depth;
+            else if (depth == 0)
+                plainPath += c;
+        }
+        return QString(kind + QLatin1Char('\t') + plainPath + QLatin1Char('\t') + name
+                       + QLatin1Char('\t') + QString::number(line))
             .remove(QLatin1Char(' '));
     }
 };
