@@ -233,6 +233,24 @@ unsigned Bind::coreDeclaratorLocation(CoreDeclaratorAST *ast, unsigned defaultTo
     return defaultToken;
 }
 
+namespace {
+
+// A character or string literal keeps only what is between its quotes; the
+// source text has the prefix and quotes too.
+std::string literalSpelling(const Token &token, const char *spelling)
+{
+    static const char *const prefixes[] = {
+        "'",    "L'",   "u'",  "U'",  "\"",    "L\"",    "u8\"",   "u\"",
+        "U\"", "R\"", "LR\"", "u8R\"", "uR\"", "UR\"", "@\""};
+    if (token.kind < T_CHAR_LITERAL || token.kind > T_AT_STRING_LITERAL)
+        return spelling;
+    const char *prefix = prefixes[token.kind - T_CHAR_LITERAL];
+    const char quote = token.kind <= T_UTF32_CHAR_LITERAL ? '\'' : '"';
+    return prefix + std::string(spelling) + quote;
+}
+
+} // namespace
+
 const StringLiteral *Bind::tokenTextLiteral(AST *ast)
 {
     if (!ast) {
@@ -246,7 +264,7 @@ const StringLiteral *Bind::tokenTextLiteral(AST *ast)
         const Token &token = tokenAt(index);
         if (index != first && (token.precededBySpace || token.atLineStart))
             text += ' ';
-        text += spell(index);
+        text += literalSpelling(token, spell(index));
     }
     return control()->stringLiteral(text.data(), quint32(text.size()));
 }

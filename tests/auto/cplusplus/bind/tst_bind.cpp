@@ -27,6 +27,7 @@ private slots:
     void declarators_data();
     void declarators();
     void functionQualifiers();
+    void argumentDefaults_data();
     void argumentDefaults();
     void enumeratorValues_data();
     void enumeratorValues();
@@ -227,21 +228,48 @@ void tst_Bind::functionQualifiers()
     QVERIFY(!g->isConst());
 }
 
+void tst_Bind::argumentDefaults_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("preprocessed");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("defaults");
+
+    QTest::newRow("token texts")
+        << QByteArray("void f(int, int a = 1, char *p = g( 1 ), int q = x+y);") << false
+        << QStringList{QString(), "a", "p", "q"} << QStringList{"<unset>", "1", "g( 1 )", "x+y"};
+    // A default printed in a signature must read as it was written.
+    QTest::newRow("literals keep their quotes")
+        << QByteArray("void f(char c = 'g', const char *s = h(\"a b\"), wchar_t w = L'x', "
+                      "const char *t = u8\"z\", const char *r = R\"(y)\");")
+        << false << QStringList{"c", "s", "w", "t", "r"}
+        << QStringList{"'g'", "h(\"a b\")", "L'x'", "u8\"z\"", "R\"(y)\""};
+    QTest::newRow("literals from an expansion")
+        << QByteArray("#define SPACE ' '\n#define TEXT(x) #x\n"
+                      "void f(char c = SPACE, const char *s = TEXT(a));")
+        << true << QStringList{"c", "s"} << QStringList{"' '", "\"a\""};
+}
+
 void tst_Bind::argumentDefaults()
 {
-    const Document::Ptr doc = bound("void f(int, int a = 1, char *p = g( 1 ), int q = x+y);");
-    Function *f = doc->globalSymbolAt(0)->type()->asFunctionType();
+    QFETCH(QByteArray, source);
+    QFETCH(bool, preprocessed);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, defaults);
+    const Document::Ptr doc = preprocessed ? preprocessedAndBound(source) : bound(source);
+    QVERIFY(doc->globalSymbolCount() > 0);
+    Function *f = doc->globalSymbolAt(doc->globalSymbolCount() - 1)->type()->asFunctionType();
     QVERIFY(f);
-    QCOMPARE(f->argumentCount(), 4);
-    QStringList names;
-    QStringList defaults;
+    QCOMPARE(f->argumentCount(), names.size());
+    QStringList argumentNames;
+    QStringList argumentDefaults;
     for (int i = 0; i < f->argumentCount(); ++i) {
         Argument *argument = f->argumentAt(i)->asArgument();
-        names.append(nameText(argument->name()));
-        defaults.append(literalText(argument->initializer()));
+        argumentNames.append(nameText(argument->name()));
+        argumentDefaults.append(literalText(argument->initializer()));
     }
-    QCOMPARE(names, (QStringList{QString(), "a", "p", "q"}));
-    QCOMPARE(defaults, (QStringList{"<unset>", "1", "g( 1 )", "x+y"}));
+    QCOMPARE(argumentNames, names);
+    QCOMPARE(argumentDefaults, defaults);
 }
 
 void tst_Bind::enumeratorValues_data()

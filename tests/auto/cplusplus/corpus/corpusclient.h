@@ -25,6 +25,7 @@
 namespace CorpusSupport {
 
 const char qtRoot[] = "/usr/include/x86_64-linux-gnu/qt5";
+const char stdRoot[] = "/usr/include/c++/12";
 
 // The compiler arguments of a file of the Qt tree: every module's folder.
 inline QStringList qtArguments()
@@ -45,6 +46,41 @@ inline QStringList filesBelow(const QString &root)
         files << it.next();
     files.sort();
     return files;
+}
+
+// Each file's arguments, for the driver and the compiler alike.
+inline QStringList argumentsFor(const QString &path)
+{
+    return path.startsWith(QLatin1String(qtRoot)) ? qtArguments() : QStringList();
+}
+
+// Every n-th file, so that the sample spreads over the whole tree.
+inline QStringList sampled(const QStringList &files, int count)
+{
+    if (count <= 0 || files.size() <= count)
+        return files;
+    QStringList sample;
+    const double step = double(files.size()) / count;
+    for (int i = 0; i < count; ++i)
+        sample << files.at(int(i * step));
+    return sample;
+}
+
+inline bool runProcess(QProcess &process, const QString &program, const QStringList &arguments,
+                       int timeoutMs, QString *problem)
+{
+    process.start(program, arguments);
+    if (!process.waitForStarted(timeoutMs)) {
+        *problem = QStringLiteral("cannot start %1: %2").arg(program, process.errorString());
+        return false;
+    }
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        *problem = QStringLiteral("%1 did not finish within %2 s").arg(program).arg(timeoutMs / 1000);
+        return false;
+    }
+    return true;
 }
 
 inline QString gccProgram()
@@ -133,8 +169,20 @@ public:
                           const QVector<CPlusPlus::MacroArgumentRange> &) override
     {}
     void expansionFinished(unsigned, const CPlusPlus::Macro &) override {}
-    void skippedBlockStarted(unsigned) override {}
-    void skippedBlockEnded(unsigned) override {}
+    // The top file's blocks that conditions left out, as UTF-16 offsets
+    // into its source, begin and end.
+    std::vector<std::pair<unsigned, unsigned>> skippedBlocks;
+
+    void skippedBlockStarted(unsigned utf16Offset) override
+    {
+        if (m_files.size() == 1)
+            skippedBlocks.emplace_back(utf16Offset, utf16Offset);
+    }
+    void skippedBlockEnded(unsigned utf16Offset) override
+    {
+        if (m_files.size() == 1 && !skippedBlocks.empty())
+            skippedBlocks.back().second = utf16Offset;
+    }
 
     void includeGuardFound(const QByteArray &name) override
     {

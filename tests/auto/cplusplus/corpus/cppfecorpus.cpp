@@ -12,12 +12,25 @@
 // writes "FILE<tab>errors<tab>warnings" a line; tree nodes whose token ranges
 // are out of order and tokens whose positions do not point at their
 // spellings go to standard error and make the exit status 1.
+//
+// bind preprocesses and parses each file as a document (C++11, Qt words
+// off), binds it with bodies and writes "FILE<tab>symbols<tab>diagnostics"
+// a line. With --tags, each of the file's named symbols is written first as
+// "tag<tab>kind<tab>enclosing path<tab>name<tab>line<tab>signature", the
+// kinds named as the tags tool names them, and each block that conditions
+// left out as "skipped<tab>first line<tab>last line".
 
 #include "corpusclient.h"
 #include "positioncheck.h"
 
 #include <cplusplus/control.h>
 #include <cplusplus/diagnosticclient.h>
+#include <cplusplus/document.h>
+#include <cplusplus/literals.h>
+#include <cplusplus/names.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/symbols.h>
+#include <cplusplus/symbolvisitor.h>
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 
@@ -83,6 +96,138 @@ bool parseFile(const QString &path, const QByteArray &text, bool qt)
     return faults.isEmpty() && misplaced.isEmpty();
 }
 
+QString identifierText(const CPlusPlus::Name *name)
+{
+    if (const CPlusPlus::QualifiedNameId *qualified = name->asQualifiedNameId())
+        name = qualified->name();
+    const CPlusPlus::Identifier *identifier = name->identifier();
+    if (identifier && !name->asOperatorNameId() && !name->asConversionNameId()
+        && !name->asDestructorNameId())
+        return QString::fromUtf8(identifier->chars(), int(identifier->size()));
+    return CPlusPlus::Overview().prettyName(name);
+}
+
+// The qualifiers a name carries itself, as in "void A::B<T>::f() {}",
+// without template arguments.
+QStringList qualifiersOf(const CPlusPlus::Name *name)
+{
+    QStringList qualifiers;
+    const CPlusPlus::QualifiedNameId *qualified = name ? name->asQualifiedNameId() : nullptr;
+    for (const CPlusPlus::Name *base = qualified ? qualified->base() : nullptr; base;) {
+        const CPlusPlus::QualifiedNameId *outer = base->asQualifiedNameId();
+        qualifiers.prepend(identifierText(outer ? outer->name() : base));
+        base = outer ? outer->base() : nullptr;
+    }
+    return qualifiers;
+}
+
+// The names of the enclosing namespaces, classes, enums and functions;
+// template scopes add nothing, unnamed ones "<anonymous>".
+QString enclosingPath(const CPlusPlus::Symbol *symbol)
+{
+    QStringList path;
+    for (const CPlusPlus::Scope *scope = symbol->enclosingScope(); scope;
+         scope = scope->enclosingScope()) {
+        if (scope->asTemplate() || scope->asBlock())
+            continue;
+        if (!scope->asNamespace() && !scope->asClass() && !scope->asEnum() && !scope->asFunction())
+            break;
+        if (!scope->enclosingScope())
+            break; // the global namespace
+        const QStringList own = qualifiersOf(scope->name());
+        path = own + QStringList{scope->name() ? identifierText(scope->name())
+                                               : QStringLiteral("<anonymous>")} + path;
+    }
+    return (path + qualifiersOf(symbol->name())).join(QLatin1String("::"));
+}
+
+class TagWriter : public CPlusPlus::SymbolVisitor
+{
+public:
+    TagWriter(const QByteArray &fileName, bool print) : m_fileName(fileName), m_print(print)
+    {
+        m_signature.printReturnTypes = false;
+        m_signature.printArgumentNames = true;
+        m_signature.printDefaultArguments = true;
+    }
+
+    int count = 0;
+
+    bool preVisit(CPlusPlus::Symbol *) override
+    {
+        ++count;
+        return true;
+    }
+
+    bool visit(CPlusPlus::Namespace *symbol) override { return write(symbol, "namespace"); }
+    bool visit(CPlusPlus::Class *symbol) override
+    {
+        return write(symbol, symbol->isUnion() ? "union" : symbol->isStruct() ? "struct" : "class");
+    }
+    bool visit(CPlusPlus::Enum *symbol) override { return write(symbol, "enum"); }
+    bool visit(CPlusPlus::Function *symbol) override
+    {
+        return write(symbol, "function", m_signature.prettyType(symbol->type()));
+    }
+    bool visit(CPlusPlus::Declaration *symbol) override
+    {
+        const CPlusPlus::Scope *scope = symbol->enclosingScope();
+        while (scope && scope->asTemplate())
+            scope = scope->enclosingScope();
+        if (symbol->isTypedef())
+            return write(symbol, "typedef");
+        if (scope && scope->asEnum())
+            return write(symbol, "enumerator");
+        if (symbol->type()->asFunctionType())
+            return write(symbol, "prototype", m_signature.prettyType(symbol->type()));
+        // Out of its class, a static member's name is qualified.
+        if ((scope && scope->asClass()) || symbol->name()->asQualifiedNameId())
+            return write(symbol, "member");
+        return write(symbol, "variable");
+    }
+
+private:
+    bool write(CPlusPlus::Symbol *symbol, const char *kind, const QString &signature = QString())
+    {
+        if (!m_print || !symbol->name() || qstrcmp(symbol->fileName(), m_fileName.constData()) != 0)
+            return true;
+        std::printf("tag\t%s\t%s\t%s\t%u\t%s\n", kind, qPrintable(enclosingPath(symbol)),
+                    qPrintable(identifierText(symbol->name())), symbol->line(),
+                    qPrintable(signature));
+        return true;
+    }
+
+    QByteArray m_fileName;
+    bool m_print;
+    CPlusPlus::Overview m_signature;
+};
+
+void writeSkippedLines(const QString &source,
+                       const std::vector<std::pair<unsigned, unsigned>> &blocks)
+{
+    for (const auto &block : blocks) {
+        const int first = source.leftRef(int(block.first)).count(QLatin1Char('\n')) + 1;
+        const int last = source.leftRef(int(block.second)).count(QLatin1Char('\n')) + 1;
+        std::printf("skipped\t%d\t%d\n", first, last);
+    }
+}
+
+void bindFile(const QString &path, const QByteArray &text, bool tags)
+{
+    using namespace CPlusPlus;
+    const Document::Ptr document = Document::create(path);
+    LanguageFeatures features;
+    features.cxx11 = true;
+    document->setLanguageFeatures(features);
+    document->setUtf8Source(text);
+    document->check();
+    const QByteArray name = QFile::encodeName(path);
+    TagWriter writer(name, tags);
+    writer.accept(document->globalNamespace());
+    std::printf("%s\t%d\t%d\n", name.constData(), writer.count,
+                int(document->diagnosticMessages().size()));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,21 +235,27 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     const QString mode = arguments.value(0);
-    if ((mode != QLatin1String("pp") && mode != QLatin1String("parse")) || arguments.size() < 2) {
-        std::fprintf(stderr,
-                     "usage: cppfe-corpus pp|parse [--qt] [-I FOLDER | -OPTION]... FILE...\n");
+    const bool bind = mode == QLatin1String("bind");
+    if ((mode != QLatin1String("pp") && mode != QLatin1String("parse") && !bind)
+        || arguments.size() < 2) {
+        std::fprintf(stderr, "usage: cppfe-corpus pp|parse [--qt]|bind [--tags] "
+                             "[-I FOLDER | -OPTION]... FILE...\n");
         return 2;
     }
     arguments.removeFirst();
-    const bool parse = mode == QLatin1String("parse");
+    // Both give each file a fresh client and write one line per file.
+    const bool parse = mode == QLatin1String("parse") || bind;
 
     QStringList gccArguments;
     QStringList files;
     bool qt = false;
+    bool tags = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        if (parse && argument == QLatin1String("--qt")) {
+        if (parse && !bind && argument == QLatin1String("--qt")) {
             qt = true;
+        } else if (bind && argument == QLatin1String("--tags")) {
+            tags = true;
         } else if (argument == QLatin1String("-I") && i + 1 < arguments.size()) {
             gccArguments << argument << arguments.at(++i);
         } else if (argument.startsWith(QLatin1Char('-'))) {
@@ -137,12 +288,18 @@ int main(int argc, char **argv)
             missingIncludes += client->missingIncludes;
             client = std::make_unique<CorpusSupport::CorpusClient>(configuration);
         }
-        const QByteArray result = client->preprocess(path, file.readAll());
+        const QByteArray source = file.readAll();
+        const QByteArray result = client->preprocess(path, source);
         used = true;
-        if (!parse)
+        if (!parse) {
             std::fwrite(result.constData(), 1, size_t(result.size()), stdout);
-        else if (!parseFile(path, result, qt))
+        } else if (bind) {
+            if (tags)
+                writeSkippedLines(QString::fromUtf8(source), client->skippedBlocks);
+            bindFile(path, result, tags);
+        } else if (!parseFile(path, result, qt)) {
             status = 1;
+        }
         std::fflush(stdout);
     }
     missingIncludes += client->missingIncludes;

@@ -15,7 +15,7 @@
 
 #include <testlib/requiretool.h>
 
-#include "corpusclient.h"
+#include "corpustest.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -31,8 +31,11 @@ using namespace CPlusPlus;
 
 namespace {
 
+using CorpusSupport::argumentsFor;
 using CorpusSupport::qtRoot;
-const char stdRoot[] = "/usr/include/c++/12";
+using CorpusSupport::runProcess;
+using CorpusSupport::sampled;
+using CorpusSupport::stdRoot;
 
 // The compiler's queries of itself, which this preprocessor answers as
 // unknown names (0) and leaves __COUNTER__ alone: the compiler is told to do
@@ -57,41 +60,6 @@ bool sameClockText(const QByteArray &ours, const QByteArray &theirs)
         }
     }
     return false;
-}
-
-// Each file's arguments, for the driver and the compiler alike.
-QStringList argumentsFor(const QString &path)
-{
-    return path.startsWith(QLatin1String(qtRoot)) ? CorpusSupport::qtArguments() : QStringList();
-}
-
-// Every n-th file, so that the sample spreads over the whole tree.
-QStringList sampled(const QStringList &files, int count)
-{
-    if (count <= 0 || files.size() <= count)
-        return files;
-    QStringList sample;
-    const double step = double(files.size()) / count;
-    for (int i = 0; i < count; ++i)
-        sample << files.at(int(i * step));
-    return sample;
-}
-
-bool runProcess(QProcess &process, const QString &program, const QStringList &arguments,
-                int timeoutMs, QString *problem)
-{
-    process.start(program, arguments);
-    if (!process.waitForStarted(timeoutMs)) {
-        *problem = QStringLiteral("cannot start %1: %2").arg(program, process.errorString());
-        return false;
-    }
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        *problem = QStringLiteral("%1 did not finish within %2 s").arg(program).arg(timeoutMs / 1000);
-        return false;
-    }
-    return true;
 }
 
 // Token texts of plain text, lexed as the translation unit lexes.
@@ -337,13 +305,8 @@ private:
 
 void tst_Corpus::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty(), "g++");
-    VORTANE_REQUIRE_TOOL(QFileInfo(QLatin1String(qtRoot) + "/QtCore/qglobal.h").isFile(),
-                         "qtbase5-dev");
-    VORTANE_REQUIRE_TOOL(QFileInfo(QLatin1String(stdRoot) + "/vector").isFile(),
-                         "libstdc++-12-dev");
-    m_driver = QCoreApplication::applicationDirPath() + QLatin1String("/cppfe-corpus");
+    CORPUS_REQUIRE_TREES();
+    m_driver = CorpusSupport::driverPath();
     const CorpusSupport::GccConfiguration configuration = CorpusSupport::probeGcc();
     QVERIFY2(configuration.error.isEmpty(), qPrintable(configuration.error));
     static const QRegularExpression define(QStringLiteral("^#define (\\w+) \\(?-?(\\w+?)[uUlL]*\\)?$"));
