@@ -281,8 +281,12 @@ void tst_TarnProject::progressEntry()
     });
     QVERIFY(project->parseActiveBuildConfiguration());
     QCOMPARE(seen, QStringList({"Reading Project \"app\"|Tarn.TarnEvaluate", "1"}));
-    QCOMPARE(started.count(), 1);
-    QCOMPARE(started.first().first().value<Core::Id>(), Core::Id("Tarn.TarnEvaluate"));
+    // The code model's indexing of the new files has an entry of its own.
+    QStringList types;
+    for (const QList<QVariant> &arguments : qAsConst(started))
+        types << arguments.first().value<Core::Id>().toString();
+    QCOMPARE(types.count("Tarn.TarnEvaluate"), 1);
+    QCOMPARE(types.first(), QStringLiteral("Tarn.TarnEvaluate"));
     QTRY_COMPARE(progress->runningTaskCount(), 0);
 
     project->invalidate();
