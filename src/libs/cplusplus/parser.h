@@ -351,6 +351,8 @@ private:
     // ")", or, balanced, as a parenthesised group that stops before a brace,
     // a ";" or the end.
     void skipAsmLabel(bool balanced);
+    // Skips a standard attribute specifier «[[ ... ]]» (C++11 only).
+    bool skipCxx11AttributeSpecifier();
     // Skips at most three tokens looking for "{"; goes back when none comes.
     bool skipToLeftBrace();
     // At "{": moves past its matching "}" (to the end when it has none).

@@ -190,7 +190,7 @@ bool Parser::parseDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpecifi
             }
             parseOverrideFinalQualifiers(function->cv_qualifier_list);
             append(tail, static_cast<PostfixDeclaratorAST *>(function));
-        } else if (LA() == T_LBRACKET) {
+        } else if (LA() == T_LBRACKET && !(languageFeatures.cxx11 && LA(2) == T_LBRACKET)) {
             ArrayDeclaratorAST *array = new (pool) ArrayDeclaratorAST;
             array->open_bracket_token = consumeToken();
             if (LA() == T_RBRACKET || parseConditionalExpression(array->size_expression))

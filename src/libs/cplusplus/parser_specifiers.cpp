@@ -365,10 +365,43 @@ bool Parser::parseCvQualifiers(SpecifierListAST *&node)
     return consumed;
 }
 
+// «[[ ... ]]» makes no node; the brackets must close as a pair, so that an
+// Objective-C message inside a subscript is left alone.
+bool Parser::skipCxx11AttributeSpecifier()
+{
+    if (!languageFeatures.cxx11 || LA() != T_LBRACKET || LA(2) != T_LBRACKET)
+        return false;
+    const unsigned start = tokenIndex;
+    consumeToken();
+    consumeToken();
+    int depth = 0;
+    for (;; consumeToken()) {
+        const int kind = LA();
+        if (kind == T_EOF_SYMBOL)
+            break;
+        if (kind == T_LBRACKET || kind == T_LPAREN || kind == T_LBRACE) {
+            ++depth;
+        } else if (kind == T_RBRACKET || kind == T_RPAREN || kind == T_RBRACE) {
+            if (depth--)
+                continue;
+            if (kind == T_RBRACKET && LA(2) == T_RBRACKET) {
+                consumeToken();
+                consumeToken();
+                return true;
+            }
+            break;
+        }
+    }
+    rewind(start);
+    return false;
+}
+
 // attribute-specifier: "alignas" "(" type-id-or-expression "..."? ")" or a
 // run of "__attribute__" specifiers.
 bool Parser::parseAttributeSpecifier(SpecifierListAST *&node)
 {
+    if (skipCxx11AttributeSpecifier())
+        return true;
     SpecifierListAST **tail = &node;
     toEnd(tail);
     if (LA() == T_ALIGNAS) {
