@@ -300,15 +300,20 @@ bool Parser::parseNameId(NameAST *&node)
     case T_STATIC_CAST:
     case T_THIS:
         return parseWithoutTemplateId();
-    case T_COMMA:
-    case T_LBRACE:
-    case T_LBRACKET:
-    case T_LPAREN:
-    case T_SEMICOLON:
-        node = name;
-        return true;
+    // «a < b > -c» compares; an operator that cannot begin an operand
+    // («w<T> && x») leaves the template-id.
+    case T_AMPER:
+    case T_COLON_COLON:
+    case T_EXCLAIM:
+    case T_MINUS:
+    case T_MINUS_MINUS:
+    case T_PLUS:
+    case T_PLUS_PLUS:
+    case T_STAR:
+    case T_TILDE:
+        return parseWithoutTemplateId();
     default:
-        if (tok().isLiteral() || tok().isOperator())
+        if (tok().isLiteral())
             return parseWithoutTemplateId();
         node = name;
         return true;

@@ -347,6 +347,13 @@ void tst_Parser::grouping_data()
     QTest::newRow("template-call") << QByteArray("f<T>(x)") << QByteArray("f<T>(x)");
     QTest::newRow("template-then-comparison")
         << QByteArray("f<T>(x) < y") << QByteArray("(f<T>(x) < y)");
+    // Past «a < b >» only an operand may follow: an operator that cannot begin
+    // one keeps the template-id, one that can compares.
+    QTest::newRow("template-then-and")
+        << QByteArray("v<T> && (x)") << QByteArray("(v<T> && [x])");
+    QTest::newRow("template-then-equal") << QByteArray("v<T> == x") << QByteArray("(v<T> == x)");
+    QTest::newRow("comparison-then-minus") << QByteArray("a < b > -c")
+                                           << QByteArray("((a < b) > (-c))");
 }
 
 void tst_Parser::grouping()
