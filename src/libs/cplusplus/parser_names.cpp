@@ -231,6 +231,15 @@ bool Parser::isTemplateArgumentFollower()
     case T_CONST:
     case T_VOLATILE:
         return true;
+    case T_LBRACE: {
+        // A braced temporary «B<C>{}» is an argument of its own; after a
+        // base class's list «{» opens the class body instead.
+        if (!languageFeatures.cxx11)
+            return false;
+        const unsigned closeBrace = translationUnit->matchingBraceIndex(tokenIndex);
+        const int after = closeBrace ? translationUnit->tokenKind(closeBrace + 1) : T_EOF_SYMBOL;
+        return after == T_COMMA || after == T_GREATER || after == T_GREATER_GREATER;
+    }
     default:
         return false;
     }
