@@ -12,6 +12,9 @@ bool Parser::parseStatement(StatementAST *&node, bool blockLabeledStatement)
     NestingGuard guard(this);
     if (guard.exceeded())
         return false;
+    // Standard attributes before a statement («[[likely]]») make no node.
+    while (skipCxx11AttributeSpecifier()) {
+    }
 
     switch (LA()) {
     case T_LBRACE:

@@ -286,6 +286,17 @@ void tst_ParserStatements::statements_data()
     QTest::newRow("if-without-statement")
         << QByteArray("if (a) }") << 0 << "(IfStatement " + id + ")"
         << QStringList{"E 7: expected statement"};
+    // Standard attributes before a statement are skipped; a nested message
+    // send starting with «[[» is not one.
+    QTest::newRow("attributed-statement")
+        << QByteArray("if (a) [[likely]] [[gnu::hot]] { b; }") << int(Cxx11)
+        << "(IfStatement " + id + " (CompoundStatement (ExpressionStatement " + id + ")))"
+        << QStringList();
+    QTest::newRow("nested-message-statement")
+        << QByteArray("[[a b] c];") << int(Cxx11 | ObjC)
+        << "(ExpressionStatement (ObjCMessageExpression (ObjCMessageExpression " + id
+               + " (ObjCSelector (ObjCSelectorArgument))) (ObjCSelector (ObjCSelectorArgument))))"
+        << QStringList();
     QTest::newRow("while") << QByteArray("while (a) ;") << 0
                            << "(WhileStatement " + id + " (ExpressionStatement))" << QStringList();
     QTest::newRow("do") << QByteArray("do x; while (a);") << 0
