@@ -131,6 +131,14 @@ void Document::recordMacroUse(const Macro &macro, unsigned bytesOffset, unsigned
     m_macroUses.append(use);
 }
 
+void Document::recordMacroUse(const Macro &macro, unsigned bytesOffset, unsigned utf16Offset,
+                              unsigned beginLine, const QVector<MacroArgumentRange> &arguments)
+{
+    const QByteArray name = macro.name();
+    recordMacroUse(macro, bytesOffset, unsigned(name.size()), utf16Offset,
+                   unsigned(QString::fromUtf8(name).size()), beginLine, arguments);
+}
+
 void Document::recordUndefinedMacroUse(const QByteArray &name, unsigned bytesOffset,
                                        unsigned utf16Offset)
 {

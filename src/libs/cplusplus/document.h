@@ -189,6 +189,9 @@ public:
     void recordMacroUse(const Macro &macro, unsigned bytesOffset, unsigned bytesLength,
                         unsigned utf16Offset, unsigned utf16Length, unsigned beginLine,
                         const QVector<MacroArgumentRange> &arguments);
+    // A use that spans the macro's name.
+    void recordMacroUse(const Macro &macro, unsigned bytesOffset, unsigned utf16Offset,
+                        unsigned beginLine, const QVector<MacroArgumentRange> &arguments);
     void recordUndefinedMacroUse(const QByteArray &name, unsigned bytesOffset,
                                  unsigned utf16Offset);
     void beginSkippedBlock(unsigned utf16Offset);

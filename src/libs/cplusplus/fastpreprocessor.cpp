@@ -76,10 +76,7 @@ void FastPreprocessor::recordMacroUse(unsigned bytesOffset, unsigned utf16Offset
                                       const Macro &macro,
                                       const QVector<MacroArgumentRange> &arguments)
 {
-    Document *doc = currentDocument();
-    const QByteArray name = macro.name();
-    doc->recordMacroUse(revision(macro), bytesOffset, unsigned(name.size()), utf16Offset,
-                        unsigned(QString::fromUtf8(name).size()), line, arguments);
+    currentDocument()->recordMacroUse(revision(macro), bytesOffset, utf16Offset, line, arguments);
 }
 
 void FastPreprocessor::definitionCheckPassed(unsigned bytesOffset, unsigned utf16Offset,

@@ -94,8 +94,8 @@ void MimeTypeMagicDialog::buildForm()
     const QString standardUrl = QLatin1String("https://www.freedesktop.org/wiki/Software/shared-mime-info/");
     m_informationLabel = newLabel(
         QLatin1String("informationLabel"),
-        tr("<p>MIME magic data is interpreted as defined by the Shared MIME-info Database "
-           "specification from <a href=\"%1\">%1</a>.<hr/></p>").arg(standardUrl),
+        tr("<p>MIME magic data is interpreted as the Shared MIME-info Database "
+           "defines it, published at <a href=\"%1\">%1</a>.<hr/></p>").arg(standardUrl),
         this);
     m_informationLabel->setWordWrap(true);
     m_informationLabel->setTextFormat(Qt::RichText);

@@ -265,9 +265,7 @@ void CppSourceProcessor::recordMacroUse(unsigned bytesOffset, unsigned utf16Offs
         return;
     Macro revised = macro;
     revised.setFileRevision(m_workingCopy.revision(macro.fileName()));
-    const QByteArray name = macro.name();
-    m_currentDoc->recordMacroUse(revised, bytesOffset, unsigned(name.size()), utf16Offset,
-                                 unsigned(QString::fromUtf8(name).size()), line, arguments);
+    m_currentDoc->recordMacroUse(revised, bytesOffset, utf16Offset, line, arguments);
 }
 
 void CppSourceProcessor::definitionCheckPassed(unsigned bytesOffset, unsigned utf16Offset,
