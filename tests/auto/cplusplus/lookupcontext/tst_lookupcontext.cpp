@@ -34,6 +34,7 @@ private slots:
     void sameSymbol();
     void nothingToLookIn();
     void copiesShareBindings();
+    void debugOutput();
 };
 
 // "A::B" or "::x" as names of the given control.
@@ -164,6 +165,13 @@ void tst_LookupContext::lookup_data()
     QTest::newRow("a using declaration in a namespace adds its own item")
         << QByteArray("namespace N { int x; }\nnamespace M {\nusing N::x; @ }\n")
         << QByteArray("x") << QStringList{"N::x:1", "using M::N::x:3"};
+    QTest::newRow("a qualified name through a namespace's using declaration")
+        << QByteArray("namespace N { int x; }\nnamespace M {\nusing N::x; }\nvoid f() { @ }\n")
+        << QByteArray("M::x") << QStringList{"N::x:1", "using M::N::x:3"};
+    QTest::newRow("of two using declarations of one name the last wins")
+        << QByteArray("namespace N { int x; }\nnamespace O { int x; }\n"
+                      "namespace M {\nusing N::x;\nusing O::x; @ }\n")
+        << QByteArray("x") << QStringList{"O::x:2", "using M::O::x:5"};
     QTest::newRow("a using directive in a block")
         << QByteArray("namespace N { int z; }\nvoid f() { using namespace N; @ }\n")
         << QByteArray("z") << QStringList{"N::z:1"};
@@ -434,6 +442,26 @@ void tst_LookupContext::copiesShareBindings()
     QCOMPARE(context.parentBinding(s.symbol("m")), a);
 }
 
-QTEST_APPLESS_MAIN(tst_LookupContext)
+// The switch is read once at start-up, so the typedef rows run again in a
+// process that has it set.
+void tst_LookupContext::debugOutput()
+{
+    if (qEnvironmentVariableIsSet("ORB_LOOKUPCONTEXT_DEBUG"))
+        QSKIP("runs only in the parent test");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORB_LOOKUPCONTEXT_DEBUG", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"lookupType:a typedef chain in a block"});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(output.contains("Looks like \"U\" is a typedef for \"T\""), output.constData());
+    QVERIFY2(output.contains("Looks like \"T\" is a typedef for \"S\""), output.constData());
+}
+
+QTEST_GUILESS_MAIN(tst_LookupContext)
 
 #include "tst_lookupcontext.moc"
