@@ -206,6 +206,13 @@ void tst_LookupContext::lookup_data()
     QTest::newRow("an unscoped enumerator from the enclosing namespace")
         << QByteArray("namespace N { enum E { e1 }; }\nvoid f() { @ }\n") << QByteArray("N::e1")
         << QStringList{"N::e1:1"};
+    QTest::newRow("a class deriving from itself ends")
+        << QByteArray("struct A : A { void f() { @ } };\n") << QByteArray("missing")
+        << QStringList{};
+    QTest::newRow("classes deriving from each other through typedefs end")
+        << QByteArray("struct B;\ntypedef B C;\nstruct A : C { };\ntypedef A D;\n"
+                      "struct B : D { void f() { @ } };\n")
+        << QByteArray("missing") << QStringList{};
     QTest::newRow("nothing found")
         << QByteArray("namespace N { }\nvoid f() { int x; @ }\n") << QByteArray("N::x")
         << QStringList{};
