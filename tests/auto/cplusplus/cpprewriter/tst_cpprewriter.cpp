@@ -264,6 +264,6 @@ void tst_CppRewriter::names()
     QCOMPARE(rewriteName(rewritten, &env, &control), rewritten);
 }
 
-QTEST_APPLESS_MAIN(tst_CppRewriter)
+QTEST_GUILESS_MAIN(tst_CppRewriter)
 
 #include "tst_cpprewriter.moc"
