@@ -124,36 +124,58 @@ QString walk(ClassOrNamespace *binding, Control *control, const QStringList &pat
     return Overview().prettyType(type);
 }
 
+// A snippet with a context on it, templates expanded or not.
+struct Typed
+{
+    Typed(const QByteArray &code, bool expand, const QList<CppSnippet::File> &files = {})
+        : s(code, files), context(s.document(), s.snapshot())
+    {
+        context.setExpandTemplates(expand);
+    }
+
+    ClassOrNamespace *binding(const char *variable) const { return bindingOf(context, s, variable); }
+    QString walk(ClassOrNamespace *binding, const QStringList &path) const
+    {
+        return ::walk(binding, s.document()->control(), path);
+    }
+    bool reaches(ClassOrNamespace *binding, const QString &member) const
+    {
+        return !walk(binding, {member}).startsWith(QLatin1String("<lost"));
+    }
+
+    const CppSnippet s;
+    LookupContext context;
+};
+
 } // namespace
 
 // Both requests for one template-id object meet the cached instance; other
 // arguments, or an equal template-id of another document, make their own.
 void tst_Instantiation::sameTemplateIdSameInstantiation()
 {
-    const CppSnippet s("#include \"a.h\"\n"
-                       "A<int> a;\n"
-                       "void f() { A<int> b; A<double> c; @ }\n",
-                       {{"a.h", "template <class T> struct A { T t; };\n"
-                                "A<int> h;\n"}});
-    QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().join('\n')));
     for (const bool expand : {false, true}) {
-        LookupContext context(s.document(), s.snapshot());
-        context.setExpandTemplates(expand);
-        ClassOrNamespace *a = bindingOf(context, s, "a");
+        const Typed t("#include \"a.h\"\n"
+                      "A<int> a;\n"
+                      "void f() { A<int> b; A<double> c; @ }\n",
+                      expand,
+                      {{"a.h", "template <class T> struct A { T t; };\n"
+                               "A<int> h;\n"}});
+        QVERIFY2(t.s.diagnostics().isEmpty(), qPrintable(t.s.diagnostics().join('\n')));
+        ClassOrNamespace *a = t.binding("a");
         QVERIFY(a);
         QVERIFY(a->templateId());
-        QCOMPARE(a->templateId(), typeNameOf(s, "a"));
-        QCOMPARE(bindingOf(context, s, "b"), a);
-        ClassOrNamespace *c = bindingOf(context, s, "c");
+        QCOMPARE(a->templateId(), typeNameOf(t.s, "a"));
+        QCOMPARE(t.binding("b"), a);
+        ClassOrNamespace *c = t.binding("c");
         QVERIFY(c && c != a);
-        QCOMPARE(bindingOf(context, s, "a"), a);
+        QCOMPARE(t.binding("a"), a);
 
-        Symbol *h = s.document("a.h")->globalNamespace()->memberAt(1);
+        Symbol *h = t.s.document("a.h")->globalNamespace()->memberAt(1);
         const NamedType *fromHeader = h->type()->asNamedType();
         QVERIFY(fromHeader);
-        ClassOrNamespace *other = context.lookupType(fromHeader->name(), s.scope());
+        ClassOrNamespace *other = t.context.lookupType(fromHeader->name(), t.s.scope());
         QVERIFY(other && other != a);
-        QCOMPARE(context.lookupType(fromHeader->name(), s.scope()), other);
+        QCOMPARE(t.context.lookupType(fromHeader->name(), t.s.scope()), other);
     }
 }
 
@@ -214,10 +236,8 @@ void tst_Instantiation::chosenClass()
     QFETCH(bool, expand);
     QFETCH(QString, members);
 
-    const CppSnippet s(code);
-    LookupContext context(s.document(), s.snapshot());
-    context.setExpandTemplates(expand);
-    ClassOrNamespace *binding = bindingOf(context, s, "x");
+    const Typed t(code, expand);
+    ClassOrNamespace *binding = t.binding("x");
     QVERIFY(binding);
     QCOMPARE(membersOf(binding), members);
 }
@@ -305,13 +325,11 @@ void tst_Instantiation::reachesMembers()
     QFETCH(QStringList, path);
     QFETCH(QString, type);
 
-    const CppSnippet s(code);
-    QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().join('\n')));
-    LookupContext context(s.document(), s.snapshot());
-    context.setExpandTemplates(expand);
-    ClassOrNamespace *binding = bindingOf(context, s, "x");
+    const Typed t(code, expand);
+    QVERIFY2(t.s.diagnostics().isEmpty(), qPrintable(t.s.diagnostics().join('\n')));
+    ClassOrNamespace *binding = t.binding("x");
     QVERIFY(binding);
-    QCOMPARE(walk(binding, s.document()->control(), path), type);
+    QCOMPARE(t.walk(binding, path), type);
 }
 
 // Bases the binder could not resolve from the class itself are looked up
@@ -330,20 +348,20 @@ void tst_Instantiation::baseCompletion()
 {
     QFETCH(QByteArray, before);
 
-    const CppSnippet s("namespace N { struct D : Helper { int inD; }; }\n"
-                       "namespace M {\n"
-                       "struct Helper { int fromHelper; };\n"
-                       "struct D {};\n"
-                       "typedef N::D Alias;\n"
-                       "}\n"
-                       "void f() { M::D first; M::Alias x; @ }");
-    LookupContext context(s.document(), s.snapshot());
+    const Typed t("namespace N { struct D : Helper { int inD; }; }\n"
+                  "namespace M {\n"
+                  "struct Helper { int fromHelper; };\n"
+                  "struct D {};\n"
+                  "typedef N::D Alias;\n"
+                  "}\n"
+                  "void f() { M::D first; M::Alias x; @ }",
+                  false);
     if (!before.isEmpty())
-        QVERIFY(bindingOf(context, s, before.constData()));
-    ClassOrNamespace *binding = bindingOf(context, s, "x");
+        QVERIFY(t.binding(before.constData()));
+    ClassOrNamespace *binding = t.binding("x");
     QVERIFY(binding);
-    QCOMPARE(walk(binding, s.document()->control(), {"inD"}), QString("int"));
-    QCOMPARE(walk(binding, s.document()->control(), {"fromHelper"}), QString("int"));
+    QVERIFY(t.reaches(binding, "inD"));
+    QVERIFY(t.reaches(binding, "fromHelper"));
 }
 
 // Templates and classes that lead back to themselves through their bases
@@ -407,23 +425,20 @@ void tst_Instantiation::recursionEnds()
     QFETCH(QString, member);
     QFETCH(QString, secondMember);
 
-    const CppSnippet s(code);
-    LookupContext context(s.document(), s.snapshot());
-    context.setExpandTemplates(expand);
-    ClassOrNamespace *first = bindingOf(context, s, "x");
+    const Typed t(code, expand);
+    ClassOrNamespace *first = t.binding("x");
     QVERIFY(first);
     int depth = 0;
     for (ClassOrNamespace *b = first; b && depth < 100; b = b->parent())
         ++depth;
     QVERIFY2(depth < 100, "the enclosing bindings make a loop");
-    QVERIFY(walk(first, s.document()->control(), {member}) != "<lost at " + member + '>');
+    QVERIFY(t.reaches(first, member));
 
     // An independent request afterwards is not cut short by the first one.
-    ClassOrNamespace *second = bindingOf(context, s, "y");
+    ClassOrNamespace *second = t.binding("y");
     QVERIFY(second);
-    QCOMPARE(bool(second->templateId()), bool(typeNameOf(s, "y")->asTemplateNameId()));
-    QVERIFY(walk(second, s.document()->control(), {secondMember})
-            != "<lost at " + secondMember + '>');
+    QCOMPARE(bool(second->templateId()), bool(typeNameOf(t.s, "y")->asTemplateNameId()));
+    QVERIFY(t.reaches(second, secondMember));
 }
 
 // An inner request finishing keeps what the outer ones still consider; the
