@@ -120,7 +120,7 @@ void CreateBindings::lookupInScope(const Name *name, Scope *scope, QList<LookupI
             return;
 
         if (debugLookupContext) {
-            qDebug() << "Found" << id->chars() << "in"
+            qDebug() << "Found" << QByteArray(id->chars(), int(id->size())) << "in"
                      << (binding ? Overview().prettyName(binding->debugName())
                                  : QStringLiteral("<null>"));
         }

@@ -88,6 +88,7 @@ private slots:
     void longChains_data();
     void longChains();
     void contextWithoutBindings();
+    void debugOutput();
 };
 
 // Each row asks one binding, named by a path from the global binding, one
@@ -477,6 +478,26 @@ void tst_Bindings::contextWithoutBindings()
     QVERIFY(!context.lookupType(s.scope()));
 }
 
-QTEST_APPLESS_MAIN(tst_Bindings)
+// With the debug switch on, type lookups say where they look and name
+// lookups what they found.
+void tst_Bindings::debugOutput()
+{
+    if (qEnvironmentVariableIsSet("ORB_LOOKUPCONTEXT_DEBUG"))
+        QSKIP("runs only in the parent test");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORB_LOOKUPCONTEXT_DEBUG", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"query:base class member found"});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(output.contains("Looking up \"D\" in \"\""), output.constData());
+    QVERIFY2(output.contains("Looking up \"B\" in \"D\""), output.constData());
+    QVERIFY2(output.contains("Found \"m\" in \"B\""), output.constData());
+}
+
+QTEST_GUILESS_MAIN(tst_Bindings)
 
 #include "tst_bindings.moc"
