@@ -182,6 +182,9 @@ void tst_LookupContext::lookup_data()
     QTest::newRow("a using declaration in a body that declares a type")
         << QByteArray("namespace N { int x; }\nvoid f() { struct L {};\nusing N::x; @ }\n")
         << QByteArray("x") << QStringList{"N::x:1", "using N::x:3"};
+    QTest::newRow("a using declaration in a body that declares nothing else")
+        << QByteArray("namespace N { int x; }\nvoid f() {\nusing N::x; @ }\n")
+        << QByteArray("x") << QStringList{"N::x:1", "using N::x:3"};
     const QByteArray cycle("namespace N2 { }\n"
                            "namespace N1 { int a; using namespace N2; }\n"
                            "namespace N2 { int b; using namespace N1; }\n"
