@@ -24,6 +24,7 @@ private slots:
     void minimalNames_data();
     void minimalNames();
     void functionArguments();
+    void notFoundIsCopied();
     void substitutionMap_data();
     void substitutionMap();
     void laterSubstitutionFirst();
@@ -141,6 +142,33 @@ void tst_CppRewriter::functionArguments()
     QCOMPARE(Overview().prettyType(argument->type()), QString("B"));
     QVERIFY(!after->argumentAt(1)->name());
     QCOMPARE(Overview().prettyType(after->returnType()), QString("int"));
+}
+
+// A name the target place cannot find is re-made part by part in the
+// target control, so it outlives the document it came from.
+void tst_CppRewriter::notFoundIsCopied()
+{
+    const CppSnippet s("namespace A { @ }\nUnknown::X<int> *x;\n");
+    const LookupContext context(s.document(), s.snapshot());
+    SubstitutionContext env;
+    env.setContext(context);
+    env.switchScope(s.scope());
+    UseMinimalNames minimal(context.lookupType(s.scope()));
+    env.enter(&minimal);
+    Control control;
+
+    const FullySpecifiedType rewritten = rewriteType(s.symbol("x")->type(), &env, &control);
+    const NamedType *named = rewritten->asPointerType()->elementType()->asNamedType();
+    QVERIFY(named);
+    const QualifiedNameId *q = named->name()->asQualifiedNameId();
+    QVERIFY(q);
+    QCOMPARE(q->base(), control.identifier("Unknown"));
+    const TemplateNameId *x = q->name()->asTemplateNameId();
+    QVERIFY(x);
+    QCOMPARE(x->identifier(), control.identifier("X"));
+    QCOMPARE(x->templateArgumentAt(0).type(), control.integerType(IntegerType::Int));
+    QCOMPARE(rewritten->asPointerType(),
+             control.pointerType(control.namedType(q)));
 }
 
 void tst_CppRewriter::substitutionMap_data()
