@@ -103,25 +103,32 @@ const NamedType *namedTypeBehindIndirections(FullySpecifiedType type)
 }
 
 // Follows a chain of members from a binding, as p.a.b or p->a().b would,
-// and prints the last member's type; "<lost at member>" where it breaks.
+// through each declaration a member name finds, and prints the last
+// member's type; "<lost at member>" where every way breaks.
 QString walk(ClassOrNamespace *binding, Control *control, const QStringList &path)
 {
-    FullySpecifiedType type;
-    for (int i = 0; i < path.size(); ++i) {
-        const QByteArray member = path.at(i).toUtf8();
-        if (!binding)
-            return "<lost at " + path.at(i) + '>';
-        const QList<LookupItem> items
-                = binding->lookup(control->identifier(member.constData(), member.size()));
-        if (items.isEmpty())
-            return "<lost at " + path.at(i) + '>';
-        type = items.first().type();
-        if (i + 1 == path.size())
-            break;
-        const NamedType *named = namedTypeBehindIndirections(type);
-        binding = named ? binding->lookupType(named->name()) : nullptr;
+    const QString lost = "<lost at " + path.first() + '>';
+    if (!binding)
+        return lost;
+    const QByteArray member = path.first().toUtf8();
+    const QList<LookupItem> items
+            = binding->lookup(control->identifier(member.constData(), member.size()));
+    if (items.isEmpty())
+        return lost;
+    if (path.size() == 1)
+        return Overview().prettyType(items.first().type());
+    QString result = "<lost at " + path.at(1) + '>';
+    for (const LookupItem &item : items) {
+        const NamedType *named = namedTypeBehindIndirections(item.type());
+        const QString next = walk(named ? binding->lookupType(named->name()) : nullptr, control,
+                                  path.mid(1));
+        if (!next.startsWith(QLatin1String("<lost")))
+            return next;
+        // Report the way that went furthest.
+        if (next != "<lost at " + path.at(1) + '>')
+            result = next;
     }
-    return Overview().prettyType(type);
+    return result;
 }
 
 // A snippet with a context on it, templates expanded or not.
@@ -304,6 +311,13 @@ void tst_Instantiation::reachesMembers_data()
     // as they are found.
     QTest::newRow("dependent-base-unexpanded")
             << dependent << false << QStringList{"baseValue", "length"} << "int";
+    const QByteArray defaultInBase = string
+            + "template <class T> struct Alloc { T allocated; };\n"
+              "template <class U, class B> struct Base { B allocator; };\n"
+              "template <class T, class A = Alloc<T> > struct Vec : Base<T, A> {};\n"
+              "void f() { Vec<QString> x; @ }";
+    QTest::newRow("dependent-base-with-default-argument")
+            << defaultInBase << true << QStringList{"allocator", "allocated", "length"} << "int";
     QTest::newRow("qualified-dependent-base")
             << string
                    + "template <class T> struct Outer { struct Inner { T deep; }; };\n"
