@@ -23,6 +23,7 @@ private slots:
     void chosenClass();
     void reachesMembers_data();
     void reachesMembers();
+    void instancesKeepTheirNestedTypesApart();
     void baseCompletion_data();
     void baseCompletion();
     void recursionEnds_data();
@@ -230,6 +231,12 @@ void tst_Instantiation::chosenClass_data()
             << QByteArray("template <class T> struct P { T t; };\n"
                           "void f() { P<int, char> x; @ }")
             << true << "int t";
+    QTest::newRow("member-template-of-an-instance")
+            << QByteArray("template <class T> struct O {\n"
+                          "    template <class U> struct I { T t; U u; };\n"
+                          "};\n"
+                          "void f() { O<int>::I<char> x; @ }")
+            << true << "int t; char u";
     QTest::newRow("through-using-declaration")
             << QByteArray("namespace N { template <class T> struct A { T inN; }; }\n"
                           "using N::A;\n"
@@ -344,6 +351,24 @@ void tst_Instantiation::reachesMembers()
     ClassOrNamespace *binding = t.binding("x");
     QVERIFY(binding);
     QCOMPARE(t.walk(binding, path), type);
+}
+
+// Each instance of a template has its own instances of the nested classes
+// that use the parameters, whichever was made first.
+void tst_Instantiation::instancesKeepTheirNestedTypesApart()
+{
+    const Typed t("struct QString { int length; };\n"
+                  "template <class T> struct list { struct node { T value; }; node *head; };\n"
+                  "void f() { list<int> y; list<QString> x; @ }",
+                  true);
+    ClassOrNamespace *y = t.binding("y");
+    ClassOrNamespace *x = t.binding("x");
+    QVERIFY(x && y && x != y);
+    QCOMPARE(t.walk(y, {"head", "value"}), QString("int"));
+    QCOMPARE(t.walk(x, {"head", "value", "length"}), QString("int"));
+    QCOMPARE(t.walk(y, {"head", "value"}), QString("int"));
+    QVERIFY(x->lookupType(t.s.document()->control()->identifier("node"))
+            != y->lookupType(t.s.document()->control()->identifier("node")));
 }
 
 // Bases the binder could not resolve from the class itself are looked up
