@@ -57,6 +57,31 @@ void LookupContext::setExpandTemplates(bool expand)
 
 namespace {
 
+// What the using declarations of one scope make of an identifier or
+// template name; every later match replaces the earlier result.
+void usingDeclarationsIn(const LookupContext &context, const Name *name, Scope *scope,
+                         QList<LookupItem> *result)
+{
+    const Identifier *id = name->identifier();
+    if (!id)
+        return;
+    for (int i = 0; i < scope->memberCount(); ++i) {
+        UsingDeclaration *u = scope->memberAt(i)->asUsingDeclaration();
+        const QualifiedNameId *q = u && u->name() ? u->name()->asQualifiedNameId() : nullptr;
+        if (!q || !q->name() || !q->identifier() || !q->name()->identifier()
+            || !q->name()->identifier()->match(id)) {
+            continue;
+        }
+        *result = context.globalBinding()->lookup(q);
+        if (scope->enclosingScope()) {
+            LookupItem item;
+            item.setDeclaration(u);
+            item.setScope(scope);
+            result->append(item);
+        }
+    }
+}
+
 // The helpers below each handle one kind of scope of a lookup from a scope
 // outwards; they answer true when the candidates are the lookup's result.
 
@@ -95,8 +120,13 @@ bool lookupInBlock(const LookupContext &context, const Name *name, Block *block,
     }
     ClassOrNamespace *b = bindings->lookupType(block);
     ClassOrNamespace *blockBinding = b ? b->blockBinding(block) : nullptr;
-    if (!blockBinding)
-        return false;
+    if (!blockBinding) {
+        // A body that declares no type has no binding of its own, but its
+        // using declarations still name what they bring in.
+        if (name->isNameId() || name->isTemplateNameId())
+            usingDeclarationsIn(context, name, block, candidates);
+        return !candidates->isEmpty();
+    }
     *candidates = context.lookupThroughUsingDeclarations(name, blockBinding);
     if (!candidates->isEmpty())
         return true;
@@ -202,28 +232,9 @@ QList<LookupItem> LookupContext::lookupThroughUsingDeclarations(const Name *name
         return result;
 
     if (name->isNameId() || name->isTemplateNameId()) {
-        const Identifier *id = name->identifier();
         for (Symbol *symbol : binding->symbols()) {
-            Scope *scope = symbol->asScope();
-            if (!scope)
-                continue;
-            for (int i = 0; i < scope->memberCount(); ++i) {
-                UsingDeclaration *u = scope->memberAt(i)->asUsingDeclaration();
-                const QualifiedNameId *q = u && u->name() ? u->name()->asQualifiedNameId()
-                                                          : nullptr;
-                if (!q || !q->name() || !q->identifier() || !id
-                    || !q->name()->identifier() || !q->name()->identifier()->match(id)) {
-                    continue;
-                }
-                // Every later match replaces the earlier result.
-                result = globalBinding()->lookup(q);
-                if (scope->enclosingScope()) {
-                    LookupItem item;
-                    item.setDeclaration(u);
-                    item.setScope(scope);
-                    result.append(item);
-                }
-            }
+            if (Scope *scope = symbol->asScope())
+                usingDeclarationsIn(*this, name, scope, &result);
         }
     } else if (const QualifiedNameId *q = name->asQualifiedNameId()) {
         for (Symbol *symbol : binding->symbols()) {
@@ -296,8 +307,11 @@ ClassOrNamespace *LookupContext::lookupType(const Name *name, Scope *scope,
         return lookupTypeInBlock(*this, name, block, enclosingBinding, typedefsBeingResolved);
     if (ClassOrNamespace *b = m_bindings->lookupType(scope, enclosingBinding))
         return b->lookupType(name);
-    // A local class is found from the block it is declared in.
+    // A local class is found from the block it is declared in, and so are
+    // the types seen from its member functions.
     Class *klass = scope->asClass();
+    if (!klass && scope->enclosingScope() && scope->enclosingScope()->asClass())
+        return lookupType(name, scope->enclosingScope(), enclosingBinding, typedefsBeingResolved);
     if (!klass || !klass->enclosingScope() || !klass->enclosingScope()->asBlock())
         return nullptr;
     ClassOrNamespace *c = lookupType(klass->name(), klass->enclosingScope(), enclosingBinding,

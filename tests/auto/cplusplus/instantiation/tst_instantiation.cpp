@@ -23,6 +23,7 @@ private slots:
     void chosenClass();
     void reachesMembers_data();
     void reachesMembers();
+    void instancesKeepTheirNestedTypesApart();
     void baseCompletion_data();
     void baseCompletion();
     void recursionEnds_data();
@@ -103,25 +104,32 @@ const NamedType *namedTypeBehindIndirections(FullySpecifiedType type)
 }
 
 // Follows a chain of members from a binding, as p.a.b or p->a().b would,
-// and prints the last member's type; "<lost at member>" where it breaks.
+// through each declaration a member name finds, and prints the last
+// member's type; "<lost at member>" where every way breaks.
 QString walk(ClassOrNamespace *binding, Control *control, const QStringList &path)
 {
-    FullySpecifiedType type;
-    for (int i = 0; i < path.size(); ++i) {
-        const QByteArray member = path.at(i).toUtf8();
-        if (!binding)
-            return "<lost at " + path.at(i) + '>';
-        const QList<LookupItem> items
-                = binding->lookup(control->identifier(member.constData(), member.size()));
-        if (items.isEmpty())
-            return "<lost at " + path.at(i) + '>';
-        type = items.first().type();
-        if (i + 1 == path.size())
-            break;
-        const NamedType *named = namedTypeBehindIndirections(type);
-        binding = named ? binding->lookupType(named->name()) : nullptr;
+    const QString lost = "<lost at " + path.first() + '>';
+    if (!binding)
+        return lost;
+    const QByteArray member = path.first().toUtf8();
+    const QList<LookupItem> items
+            = binding->lookup(control->identifier(member.constData(), member.size()));
+    if (items.isEmpty())
+        return lost;
+    if (path.size() == 1)
+        return Overview().prettyType(items.first().type());
+    QString result = "<lost at " + path.at(1) + '>';
+    for (const LookupItem &item : items) {
+        const NamedType *named = namedTypeBehindIndirections(item.type());
+        const QString next = walk(named ? binding->lookupType(named->name()) : nullptr, control,
+                                  path.mid(1));
+        if (!next.startsWith(QLatin1String("<lost")))
+            return next;
+        // Report the way that went furthest.
+        if (next != "<lost at " + path.at(1) + '>')
+            result = next;
     }
-    return Overview().prettyType(type);
+    return result;
 }
 
 // A snippet with a context on it, templates expanded or not.
@@ -223,6 +231,12 @@ void tst_Instantiation::chosenClass_data()
             << QByteArray("template <class T> struct P { T t; };\n"
                           "void f() { P<int, char> x; @ }")
             << true << "int t";
+    QTest::newRow("member-template-of-an-instance")
+            << QByteArray("template <class T> struct O {\n"
+                          "    template <class U> struct I { T t; U u; };\n"
+                          "};\n"
+                          "void f() { O<int>::I<char> x; @ }")
+            << true << "int t; char u";
     QTest::newRow("through-using-declaration")
             << QByteArray("namespace N { template <class T> struct A { T inN; }; }\n"
                           "using N::A;\n"
@@ -304,6 +318,13 @@ void tst_Instantiation::reachesMembers_data()
     // as they are found.
     QTest::newRow("dependent-base-unexpanded")
             << dependent << false << QStringList{"baseValue", "length"} << "int";
+    const QByteArray defaultInBase = string
+            + "template <class T> struct Alloc { T allocated; };\n"
+              "template <class U, class B> struct Base { B allocator; };\n"
+              "template <class T, class A = Alloc<T> > struct Vec : Base<T, A> {};\n"
+              "void f() { Vec<QString> x; @ }";
+    QTest::newRow("dependent-base-with-default-argument")
+            << defaultInBase << true << QStringList{"allocator", "allocated", "length"} << "int";
     QTest::newRow("qualified-dependent-base")
             << string
                    + "template <class T> struct Outer { struct Inner { T deep; }; };\n"
@@ -330,6 +351,24 @@ void tst_Instantiation::reachesMembers()
     ClassOrNamespace *binding = t.binding("x");
     QVERIFY(binding);
     QCOMPARE(t.walk(binding, path), type);
+}
+
+// Each instance of a template has its own instances of the nested classes
+// that use the parameters, whichever was made first.
+void tst_Instantiation::instancesKeepTheirNestedTypesApart()
+{
+    const Typed t("struct QString { int length; };\n"
+                  "template <class T> struct list { struct node { T value; }; node *head; };\n"
+                  "void f() { list<int> y; list<QString> x; @ }",
+                  true);
+    ClassOrNamespace *y = t.binding("y");
+    ClassOrNamespace *x = t.binding("x");
+    QVERIFY(x && y && x != y);
+    QCOMPARE(t.walk(y, {"head", "value"}), QString("int"));
+    QCOMPARE(t.walk(x, {"head", "value", "length"}), QString("int"));
+    QCOMPARE(t.walk(y, {"head", "value"}), QString("int"));
+    QVERIFY(x->lookupType(t.s.document()->control()->identifier("node"))
+            != y->lookupType(t.s.document()->control()->identifier("node")));
 }
 
 // Bases the binder could not resolve from the class itself are looked up
