@@ -184,9 +184,13 @@ void tst_Bindings::query_data()
     QTest::newRow("using declaration delegates the type")
         << QByteArray("namespace N { struct X { int @m; }; }\nnamespace M { using N::X; }\n")
         << "M" << "lookup" << "X::m";
-    QTest::newRow("operator member found by its kind")
-        << QByteArray("struct A { int operator+(int); int @operator==(int); };\n") << "A"
-        << "lookup" << "operator==";
+    QTest::newRow("out-of-class member definition is no namespace member")
+        << QByteArray("void @f();\nstruct A { void f(); };\nvoid A::f() {}\n") << "" << "lookup"
+        << "f";
+    QTest::newRow("operator member found by its kind, a friend is not")
+        << QByteArray("struct A {\n  friend bool operator==(A, A);\n  int operator+(int);\n"
+                      "  int @operator==(int);\n};\n")
+        << "A" << "lookup" << "operator==";
 }
 
 void tst_Bindings::query()
