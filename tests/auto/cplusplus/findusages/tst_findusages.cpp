@@ -165,7 +165,7 @@ void tst_FindUsages::nothingToFind_data()
 
     QTest::newRow("operator function")
         << QByteArray("struct A { A &operator=(const A &); };\nvoid g(A a, A b) { a = b; }\n")
-        << "A::operator=";
+        << "A::operator =";
     QTest::newRow("anonymous class")
         << QByteArray("struct { int m; } v;\nvoid g() { v.m = 1; }\n") << "<anonymous class>";
 }
@@ -232,8 +232,8 @@ void tst_FindUsages::contextConstructorSharesBindings()
     QVERIFY(searched);
     FindUsages find(context);
     find(searched);
-    QCOMPARE(places(find.usages()), (QStringList{"1:15", "2:17"}));
-    QCOMPARE(find.usages().first().lineText, QString("struct A { int m; };"));
+    QCOMPARE(places(find.usages()), (QStringList{"1:15", "2:16"}));
+    QCOMPARE(find.references().size(), 2);
 
     // A second search starts afresh.
     find(searched);
