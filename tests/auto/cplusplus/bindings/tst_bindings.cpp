@@ -83,6 +83,10 @@ private slots:
     void blocks_data();
     void blocks();
     void functionTemplateArguments();
+    void objectiveC_data();
+    void objectiveC();
+    void longChains_data();
+    void longChains();
     void contextWithoutBindings();
 };
 
@@ -363,6 +367,93 @@ void tst_Bindings::functionTemplateArguments()
     const Overview oo;
     QCOMPARE(oo.prettyType(function->returnType()), QString("int"));
     QCOMPARE(oo.prettyType(function->argumentAt(0)->type()), QString("int"));
+}
+
+// Objective-C classes and protocols are global bindings whose base class and
+// protocols are usings.
+void tst_Bindings::objectiveC_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("marker");
+
+    QTest::newRow("own method") << "Derived" << "own" << 2;
+    QTest::newRow("base class method") << "Derived" << "fromBase" << 1;
+    QTest::newRow("protocol method") << "Derived" << "fromProtocol" << 0;
+    QTest::newRow("not in the base") << "Base" << "own" << -1;
+    QTest::newRow("forward-declared class has a binding") << "Later" << "own" << -1;
+}
+
+void tst_Bindings::objectiveC()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, name);
+    QFETCH(int, marker);
+
+    const CppSnippet s("@class Later;\n"
+                       "@protocol P\n$- (int)fromProtocol;\n@end\n"
+                       "@interface Base\n$- (int)fromBase;\n@end\n"
+                       "@interface Derived : Base <P>\n$- (int)own;\n@end\n",
+                       {}, QStringLiteral("main.m"), '$');
+    QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().join('\n')));
+    CreateBindings bindings(s.document(), s.snapshot());
+    Control *control = bindings.control().data();
+    ClassOrNamespace *binding = bindings.globalBinding()->lookupType(makeName(control, from));
+    QVERIFY(binding);
+    QVERIFY(binding->symbols().value(0)->name());
+    const QStringList found = positions(binding->lookup(makeName(control, name)));
+    const QStringList expected = marker < 0 ? QStringList()
+                                            : QStringList{QStringLiteral("%1:%2")
+                                                              .arg(s.line(marker))
+                                                              .arg(s.column(marker))};
+    QCOMPARE(found, expected);
+}
+
+// Chains of bases and using directives: one of ordinary length is followed
+// to its end, a very long one ends quickly without exhausting the stack.
+void tst_Bindings::longChains_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("ordinary class hierarchy") << "bases" << 30 << true;
+    QTest::newRow("very long class hierarchy") << "bases" << 5000 << false;
+    QTest::newRow("ordinary using-directive chain") << "usings" << 30 << true;
+    QTest::newRow("very long using-directive chain") << "usings" << 5000 << false;
+}
+
+void tst_Bindings::longChains()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, length);
+    QFETCH(bool, found);
+
+    // C0 declares m; each further Ci derives from, or uses, the one before.
+    QByteArray source;
+    const bool bases = kind == QLatin1String("bases");
+    source += bases ? "struct C0 { int m; };\n" : "namespace C0 { int m; }\n";
+    for (int i = 1; i < length; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray previous = QByteArray::number(i - 1);
+        source += bases ? "struct C" + n + " : C" + previous + " {};\n"
+                        : "namespace C" + n + " { using namespace C" + previous + "; }\n";
+    }
+    const CppSnippet s(source);
+    QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().value(0)));
+
+    QElapsedTimer timer;
+    timer.start();
+    CreateBindings bindings(s.document(), s.snapshot());
+    Control *control = bindings.control().data();
+    const QByteArray last = "C" + QByteArray::number(length - 1);
+    ClassOrNamespace *binding = bindings.globalBinding()->lookupType(control->identifier(last));
+    QVERIFY(binding);
+    const QList<LookupItem> items = binding->lookup(control->identifier("m"));
+    QCOMPARE(!items.isEmpty(), found);
+    // A later query starts with a fresh budget.
+    QVERIFY(bindings.globalBinding()->lookupType(control->identifier("C0")));
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
 }
 
 // A default-made context has no bindings; asking it gives nothing.
