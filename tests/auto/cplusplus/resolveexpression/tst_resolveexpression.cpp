@@ -25,7 +25,8 @@ namespace {
 class Resolution
 {
 public:
-    Resolution(const QByteArray &source, const QByteArray &expression)
+    Resolution(const QByteArray &source, const QByteArray &expression,
+               bool expandTemplates = false)
         : m_snippet(source, {}, QStringLiteral("main.cpp"), '$')
         , m_expressionDocument(Document::create(QStringLiteral("<completion>")))
     {
@@ -36,6 +37,7 @@ public:
                                   m_snippet.snapshot(),
                                   CreateBindings::Ptr::create(m_snippet.document(),
                                                               m_snippet.snapshot()));
+        m_context.setExpandTemplates(expandTemplates);
     }
 
     ExpressionAST *expression() const
@@ -93,6 +95,8 @@ class tst_ResolveExpression : public QObject
 private slots:
     void resolve_data();
     void resolve();
+    void templates_data();
+    void templates();
     void ranking_data();
     void ranking();
     void replacedDot_data();
@@ -104,6 +108,7 @@ private slots:
     void deduceAutoCheck_data();
     void deduceAutoCheck();
     void nullScopeAndNullAst();
+    void debugOutput();
 };
 
 void tst_ResolveExpression::resolve_data()
@@ -251,6 +256,44 @@ void tst_ResolveExpression::resolve()
     QVERIFY2(r.snippet().diagnostics().isEmpty(),
              qPrintable(r.snippet().diagnostics().join('\n')));
     QVERIFY(r.expression());
+    QCOMPARE(printed(r.resolve()), expected);
+}
+
+// Members of a class template instance: operators are seen through the
+// template-id in either mode; members of parameter type need the template's
+// symbols cloned.
+void tst_ResolveExpression::templates_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<bool>("expand");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList q{"int q"};
+    for (const bool expand : {false, true}) {
+        const char *mode = expand ? "expanded-" : "plain-";
+        QTest::addRow("%sarrow-operator", mode) << QByteArray("b->q") << expand << q;
+        QTest::addRow("%sstar-operator", mode) << QByteArray("(*b).q") << expand << q;
+        QTest::addRow("%ssubscript-operator", mode) << QByteArray("b[0].q") << expand << q;
+        QTest::addRow("%scall-operator", mode) << QByteArray("b().q") << expand << q;
+    }
+    QTest::newRow("expanded-member") << QByteArray("b.value.q") << true << q;
+    QTest::newRow("expanded-member-function") << QByteArray("b.get().q") << true << q;
+    QTest::newRow("expanded-through-pointer") << QByteArray("pb->value.q") << true << q;
+}
+
+void tst_ResolveExpression::templates()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(bool, expand);
+    QFETCH(QStringList, expected);
+
+    const Resolution r("struct Q { int q; };\n"
+                       "template <typename T> struct Box {\n"
+                       "  T value; T &get(); T *operator->(); T operator*();\n"
+                       "  T operator[](int); T operator()();\n"
+                       "};\n"
+                       "void f() { Box<Q> b; Box<Q> *pb; $ }\n",
+                       expression, expand);
     QCOMPARE(printed(r.resolve()), expected);
 }
 
@@ -419,6 +462,30 @@ void tst_ResolveExpression::nullScopeAndNullAst()
     QVERIFY(!unbound.baseExpression(resolver(r.expression(), r.scope()), T_DOT));
 }
 
-QTEST_APPLESS_MAIN(tst_ResolveExpression)
+// The switch is read once at start-up, so a row runs again in a process
+// that has it set.
+void tst_ResolveExpression::debugOutput()
+{
+    if (qEnvironmentVariableIsSet("ORB_LOOKUPCONTEXT_DEBUG"))
+        QSKIP("runs only in the parent test");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORB_LOOKUPCONTEXT_DEBUG", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"replacedDot:dot-on-typedef-pointer"});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QCOMPARE(child.exitCode(), 0);
+    for (const char *line : {"In ResolveExpression::baseExpression with 1 results...",
+                             "trying result #1",
+                             "- before typedef resolving we have: \"SP\"",
+                             "-- we have 1 candidates",
+                             "-  after typedef resolving: \"S *\""}) {
+        QVERIFY2(output.contains(line), output.constData());
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_ResolveExpression)
 
 #include "tst_resolveexpression.moc"
