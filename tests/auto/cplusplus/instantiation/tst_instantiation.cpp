@@ -7,7 +7,10 @@
 #include <cplusplus/symbols.h>
 
 #include <testlib/cppsnippet.h>
+#include <testlib/requiretool.h>
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace CPlusPlus;
@@ -26,6 +29,8 @@ private slots:
     void instancesKeepTheirNestedTypesApart();
     void baseCompletion_data();
     void baseCompletion();
+    void installedHeaders_data();
+    void installedHeaders();
     void recursionEnds_data();
     void recursionEnds();
     void consideredSetKeepsCallersUntilOutermostEnds();
@@ -401,6 +406,88 @@ void tst_Instantiation::baseCompletion()
     QVERIFY(binding);
     QVERIFY(t.reaches(binding, "inD"));
     QVERIFY(t.reaches(binding, "fromHelper"));
+}
+
+namespace {
+
+const char qtIncludes[] = "/usr/include/x86_64-linux-gnu/qt5";
+
+// QtCore and the standard containers as the compiler's preprocessor leaves
+// them, with the declarations the rows type; made once, null when that fails.
+const CppSnippet *installedHeadersSnippet()
+{
+    static const std::unique_ptr<CppSnippet> snippet = []() -> std::unique_ptr<CppSnippet> {
+        QProcess compiler;
+        const QString qt = QLatin1String(qtIncludes);
+        compiler.start(QStringLiteral("g++"),
+                       {"-std=c++17", "-fPIC", "-E", "-P", "-I", qt, "-I", qt + "/QtCore",
+                        "-x", "c++", "-"});
+        compiler.write("#include <QtCore>\n#include <vector>\n#include <map>\n");
+        compiler.closeWriteChannel();
+        if (!compiler.waitForFinished(120000) || compiler.exitCode() != 0)
+            return nullptr;
+        // The snippet's marker is ours alone.
+        QByteArray text = compiler.readAllStandardOutput().replace('@', ' ');
+        text += "\nvoid f() {\n"
+                "    QList<QString> list;\n"
+                "    QMap<int, QString>::iterator mapIterator;\n"
+                "    QHash<QString, QList<QObject *> > hashOfLists;\n"
+                "    QSharedPointer<QObject> sharedPointer;\n"
+                "    std::vector<QString> vector;\n"
+                "    std::map<int, QString>::iterator stdMapIterator;\n"
+                "    @\n"
+                "}\n";
+        return std::make_unique<CppSnippet>(text);
+    }();
+    return snippet.get();
+}
+
+} // namespace
+
+// Instances of the installed Qt and standard templates: with template
+// expansion the members of the arguments are reached behind the returned
+// types, and nothing in these headers makes a request run away.
+void tst_Instantiation::installedHeaders_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<bool>("expand");
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("type");
+
+    QTest::newRow("qlist-first") << QByteArray("list") << true << QStringList{"first", "size"}
+                                 << "() const";
+    QTest::newRow("qlist-first-unexpanded") << QByteArray("list") << false
+                                            << QStringList{"first", "size"} << "<lost at size>";
+    QTest::newRow("qmap-iterator") << QByteArray("mapIterator") << true
+                                   << QStringList{"value", "size"} << "() const";
+    QTest::newRow("qhash-of-lists") << QByteArray("hashOfLists") << true
+                                    << QStringList{"value", "first", "objectName"} << "() const";
+    QTest::newRow("qsharedpointer-data") << QByteArray("sharedPointer") << true
+                                         << QStringList{"data", "objectName"} << "() const";
+    QTest::newRow("std-vector") << QByteArray("vector") << true << QStringList{"_M_impl"}
+                                << "_Vector_impl";
+    QTest::newRow("std-map-iterator") << QByteArray("stdMapIterator") << true
+                                      << QStringList{"_M_node"} << "_Base_ptr";
+}
+
+void tst_Instantiation::installedHeaders()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(bool, expand);
+    QFETCH(QStringList, path);
+    QFETCH(QString, type);
+
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty(), "g++");
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists(QLatin1String(qtIncludes) + "/QtCore/QList"),
+                         "qtbase5-dev");
+    const CppSnippet *s = installedHeadersSnippet();
+    QVERIFY(s);
+
+    LookupContext context(s->document(), s->snapshot());
+    context.setExpandTemplates(expand);
+    ClassOrNamespace *binding = bindingOf(context, *s, variable.constData());
+    QVERIFY(binding);
+    QCOMPARE(walk(binding, s->document()->control(), path), type);
 }
 
 // Templates and classes that lead back to themselves through their bases
