@@ -336,6 +336,12 @@ void tst_Instantiation::reachesMembers_data()
                      "template <class T> struct H : Outer<T>::Inner {};\n"
                      "void f() { H<QString> x; @ }"
             << true << QStringList{"deep", "length"} << "int";
+    QTest::newRow("global-qualified-dependent-base")
+            << string
+                   + "template <class U> struct Base { U baseValue; };\n"
+                     "namespace N { template <class T> struct Derived : ::Base<T> {}; }\n"
+                     "void f() { N::Derived<QString> x; @ }"
+            << true << QStringList{"baseValue", "length"} << "int";
     QTest::newRow("pointer-partial-pointee")
             << string
                    + "template <class T> struct P { T primary; };\n"
