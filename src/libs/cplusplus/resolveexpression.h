@@ -1,1 +1,165 @@
 #pragma once
+
+#include "astvisitor.h"
+#include "bind.h"
+#include "fullyspecifiedtype.h"
+#include "lookupitem.h"
+
+#include <QList>
+#include <QSet>
+
+namespace CPlusPlus {
+
+class ClassOrNamespace;
+class Declaration;
+class Identifier;
+class LookupContext;
+class Name;
+class NamedType;
+class Symbol;
+class Scope;
+
+// What an expression denotes: the possible meanings of an expression tree
+// seen from a scope. An approximation that follows a fixed set of rules and
+// never reports errors; what it cannot type gives an empty list. The context
+// must outlive the resolver.
+class ResolveExpression : protected ASTVisitor
+{
+public:
+    explicit ResolveExpression(const LookupContext &context,
+                               const QSet<const Declaration *> &autoDeclarationsBeingResolved = {});
+    ~ResolveExpression() override;
+
+    QList<LookupItem> operator()(ExpressionAST *ast, Scope *scope);
+    // Calls are answered with the called functions, best match first.
+    QList<LookupItem> resolveReference(ExpressionAST *ast, Scope *scope);
+    QList<LookupItem> resolve(ExpressionAST *ast, Scope *scope, bool ref = false);
+
+    // The binding whose members follow "." or "->" on objects of the given
+    // results. replacedDotOperator, when given, tells whether a "." was
+    // written where the object is a pointer (the caller may offer "->").
+    ClassOrNamespace *baseExpression(const QList<LookupItem> &baseResults,
+                                     int accessOp,
+                                     bool *replacedDotOperator = nullptr) const;
+
+    const LookupContext &context() const { return _context; }
+
+    // How well an actual argument's type fits a formal parameter: 2 for a
+    // match with the same constness, 1 for one without, 0 for none.
+    static int argumentMatchScore(const FullySpecifiedType &actual,
+                                  const FullySpecifiedType &formal);
+
+protected:
+    QList<LookupItem> expression(ExpressionAST *ast);
+    QList<LookupItem> switchResults(const QList<LookupItem> &result);
+
+    void thisObject();
+    void addResult(const FullySpecifiedType &ty, Scope *scope, ClassOrNamespace *binding = nullptr);
+    void addResults(const QList<LookupItem> &items);
+
+    // Fills in a looked-up item's type from what an auto declaration's
+    // initializer types to; further meanings go to extra.
+    void deduceAuto(LookupItem *item, Declaration *declaration, const Name *name,
+                    QList<LookupItem> *extra);
+
+    ClassOrNamespace *bindingOfType(const FullySpecifiedType &type, Scope *scope,
+                                    ClassOrNamespace *enclosingBinding = nullptr) const;
+    ClassOrNamespace *bindingFromInstantiationOrigin(ClassOrNamespace *binding,
+                                                     const FullySpecifiedType &type) const;
+    // One level of an overloaded operator-> on an object of class type.
+    ClassOrNamespace *arrowBinding(const LookupItem &result, const FullySpecifiedType &ty,
+                                   Scope *scope) const;
+    // The return type of a zero-argument operator* on a named type's class.
+    bool dereferenceThroughOperator(LookupItem *item, const NamedType *namedType) const;
+    void rankCall(const QList<LookupItem> &baseResults, const QList<QList<LookupItem>> &arguments);
+    void addCallResults(const QList<LookupItem> &baseResults, int argumentCount);
+
+    bool visit(IdExpressionAST *ast) override;
+    bool visit(BinaryExpressionAST *ast) override;
+    bool visit(CastExpressionAST *ast) override;
+    bool visit(ConditionAST *ast) override;
+    bool visit(ConditionalExpressionAST *ast) override;
+    bool visit(CppCastExpressionAST *ast) override;
+    bool visit(DeleteExpressionAST *ast) override;
+    bool visit(ArrayInitializerAST *ast) override;
+    bool visit(NewExpressionAST *ast) override;
+    bool visit(TypeidExpressionAST *ast) override;
+    bool visit(TypenameCallExpressionAST *ast) override;
+    bool visit(TypeConstructorCallAST *ast) override;
+    bool visit(SizeofExpressionAST *ast) override;
+    bool visit(PointerLiteralAST *ast) override;
+    bool visit(NumericLiteralAST *ast) override;
+    bool visit(BoolLiteralAST *ast) override;
+    bool visit(ThisExpressionAST *ast) override;
+    bool visit(NestedExpressionAST *ast) override;
+    bool visit(StringLiteralAST *ast) override;
+    bool visit(ThrowExpressionAST *ast) override;
+    bool visit(TypeIdAST *ast) override;
+    bool visit(UnaryExpressionAST *ast) override;
+    bool visit(CompoundLiteralAST *ast) override;
+    bool visit(CompoundExpressionAST *ast) override;
+    bool visit(LambdaExpressionAST *ast) override;
+    bool visit(ReturnStatementAST *ast) override;
+
+    bool visit(QualifiedNameAST *ast) override;
+    bool visit(OperatorFunctionIdAST *ast) override;
+    bool visit(ConversionFunctionIdAST *ast) override;
+    bool visit(SimpleNameAST *ast) override;
+    bool visit(DestructorNameAST *ast) override;
+    bool visit(TemplateIdAST *ast) override;
+
+    bool visit(CallAST *ast) override;
+    bool visit(ArrayAccessAST *ast) override;
+    bool visit(PostIncrDecrAST *ast) override;
+    bool visit(MemberAccessAST *ast) override;
+
+    bool visit(ObjCMessageExpressionAST *ast) override;
+
+private:
+    Scope *_scope = nullptr;
+    const LookupContext &_context;
+    Bind _bind;
+    QList<LookupItem> _results;
+    QSet<const Declaration *> _autoDeclarationsBeingResolved;
+    bool _reference = false;
+};
+
+// Looks through typedefs: a named type, or a pointer to one, becomes the type
+// the typedef stands for, and the scope moves with it, so that members of a
+// class behind a typedef chain are found. Chains that loop stop at the first
+// repeated typedef, long ones after a fixed number of steps.
+class TypedefsResolver
+{
+public:
+    static constexpr int MaxSteps = 15;
+
+    explicit TypedefsResolver(const LookupContext &context);
+
+    void resolve(FullySpecifiedType *type, Scope **scope, ClassOrNamespace *binding);
+
+private:
+    bool takeTypedef(const QList<LookupItem> &candidates, bool pointer, FullySpecifiedType *type,
+                     Scope **scope, QSet<Symbol *> *visited);
+    static QList<LookupItem> localTypedefs(const Name *name, Scope *scope);
+    QList<LookupItem> candidates(const Name *name, Scope *scope) const;
+
+    const LookupContext &_context;
+    ClassOrNamespace *_binding = nullptr;
+};
+
+// Walks an initializer's tree and tells whether it names the variable being
+// deduced (the member name after "." or "->" does not count).
+class DeduceAutoCheck : public ASTVisitor
+{
+public:
+    DeduceAutoCheck(const Identifier *id, TranslationUnit *unit);
+
+    bool preVisit(AST *) override;
+    bool visit(SimpleNameAST *ast) override;
+    bool visit(MemberAccessAST *ast) override;
+
+    const Identifier *_id;
+    bool _blocked = false;
+};
+
+} // namespace CPlusPlus
