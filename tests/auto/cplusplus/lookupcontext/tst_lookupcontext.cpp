@@ -176,6 +176,15 @@ void tst_LookupContext::lookup_data()
     QTest::newRow("a using directive in a block")
         << QByteArray("namespace N { int z; }\nvoid f() { using namespace N; @ }\n")
         << QByteArray("z") << QStringList{"N::z:1"};
+    QTest::newRow("a local unscoped enum's enumerator")
+        << QByteArray("int e1;\nvoid f() {\nenum E { e1 }; @ }\n") << QByteArray("e1")
+        << QStringList{"e1:3"};
+    QTest::newRow("a using declaration in a body that declares a type")
+        << QByteArray("namespace N { int x; }\nvoid f() { struct L {};\nusing N::x; @ }\n")
+        << QByteArray("x") << QStringList{"N::x:1", "using N::x:3"};
+    QTest::newRow("a using declaration in a body that declares nothing else")
+        << QByteArray("namespace N { int x; }\nvoid f() {\nusing N::x; @ }\n")
+        << QByteArray("x") << QStringList{"N::x:1", "using N::x:3"};
     const QByteArray cycle("namespace N2 { }\n"
                            "namespace N1 { int a; using namespace N2; }\n"
                            "namespace N2 { int b; using namespace N1; }\n"
@@ -264,6 +273,9 @@ void tst_LookupContext::lookupType_data()
         << QByteArray("void f() { struct L {}; @ }\n") << QByteArray("L") << QString("L");
     QTest::newRow("from inside a local class")
         << QByteArray("void f() { struct L { struct M {}; @ }; }\n")
+        << QByteArray("M") << QString("L::M");
+    QTest::newRow("from a member function of a local class")
+        << QByteArray("void f() { struct L { struct M {}; void g() { @ } }; }\n")
         << QByteArray("M") << QString("L::M");
     QTest::newRow("a namespace from a class")
         << QByteArray("namespace N { }\nstruct A { @ };\n") << QByteArray("N")
