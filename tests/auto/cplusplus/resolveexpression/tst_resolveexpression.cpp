@@ -330,6 +330,11 @@ void tst_ResolveExpression::templateTypedefChains_data()
                           "  typedef traits<T *> Tr; typedef typename Tr::reference reference;\n"
                           "  reference front();\n"
                           "};\n");
+    QTest::newRow("default-argument")
+            << QByteArray("template <typename T> struct alloc { typedef T value_type; };\n"
+                          "template <typename T, typename A = alloc<T> > struct vec {\n"
+                          "  typedef typename A::value_type value_type; value_type front();\n"
+                          "};\n");
     QTest::newRow("alias-declarations")
             << QByteArray("template <typename T> struct tb {\n"
                           "  using value_type = T; using reference = value_type &;\n"
