@@ -212,6 +212,13 @@ void tst_ResolveExpression::resolve_data()
             << QByteArray("class QObject { public: void done(); void other(); };\n"
                           "void f() { QObject *obj; $ }\n")
             << QByteArray("obj, SIGNAL(done())") << QStringList{"void done()"};
+    QTest::newRow("qt-slot-of-this")
+            << QByteArray("class W { public: void done(); void other(); void f(); };\n"
+                          "void W::f() { $ }\n")
+            << QByteArray("SIGNAL(done()), SLOT(other())") << QStringList{"void other()"};
+    QTest::newRow("qt-comma-without-method")
+            << QByteArray("void f() { int a; double b; $ }\n") << QByteArray("a, b")
+            << QStringList{"int a"};
 
     QTest::newRow("typedef-chain")
             << QByteArray("struct A { int x; };\ntypedef A B;\ntypedef B C;\n"
@@ -444,26 +451,37 @@ void tst_ResolveExpression::replacedDot()
 void tst_ResolveExpression::typedefSteps_data()
 {
     QTest::addColumn<QByteArray>("declarations");
-    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("reached");
 
-    QTest::newRow("fifteen-typedefs") << typedefChain(15) << QByteArray("T15") << "A";
-    QTest::newRow("sixteen-stop-at-fifteen") << typedefChain(16) << QByteArray("T16") << "T1";
-    QTest::newRow("pointer") << typedefChain(2) << QByteArray("T2 *") << "A *";
-    QTest::newRow("reference") << typedefChain(2) << QByteArray("T2 &") << "A &";
-    QTest::newRow("mutual") << QByteArray("typedef B A;\ntypedef A B;\n") << QByteArray("A")
+    QTest::newRow("fifteen-typedefs") << typedefChain(15) << QByteArray("T15 v;") << "A";
+    QTest::newRow("sixteen-stop-at-fifteen") << typedefChain(16) << QByteArray("T16 v;")
+                                             << "T1";
+    QTest::newRow("pointer") << typedefChain(2) << QByteArray("T2 *v;") << "A *";
+    QTest::newRow("reference") << typedefChain(2) << QByteArray("T2 &v;") << "A &";
+    QTest::newRow("mutual") << QByteArray("typedef B A;\ntypedef A B;\n") << QByteArray("A v;")
                             << "A";
-    QTest::newRow("self") << QByteArray("typedef A A;\n") << QByteArray("A") << "A";
+    QTest::newRow("self") << QByteArray("typedef A A;\n") << QByteArray("A v;") << "A";
+    QTest::newRow("local") << QByteArray("struct A { int x; };\n")
+                           << QByteArray("typedef A L; L v;") << "A";
+    QTest::newRow("local-before-global")
+            << QByteArray("struct A { int x; };\nstruct B { int y; };\ntypedef B L;\n")
+            << QByteArray("typedef A L; L v;") << "A";
+    QTest::newRow("outer-block") << QByteArray("struct A { int x; };\n")
+                                 << QByteArray("typedef A L; { L v; $ }") << "A";
 }
 
-// The typedef resolver on its own: how far it goes, and that loops end.
+// The typedef resolver on its own: how far it goes, that loops end, and that
+// a block's own typedefs come first.
 void tst_ResolveExpression::typedefSteps()
 {
     QFETCH(QByteArray, declarations);
-    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, body);
     QFETCH(QString, reached);
 
-    const Resolution r(declarations + "void f() { " + start + " v; $ }\n", "v");
+    if (!body.contains('$'))
+        body += " $";
+    const Resolution r(declarations + "void f() { " + body + " }\n", "v");
     const QList<LookupItem> items = r.resolve();
     QCOMPARE(items.size(), 1);
     FullySpecifiedType type = items.first().type();
