@@ -474,6 +474,11 @@ void tst_Instantiation::installedHeaders_data()
                                 << "_Vector_impl";
     QTest::newRow("std-map-iterator") << QByteArray("stdMapIterator") << true
                                       << QStringList{"_M_node"} << "_Base_ptr";
+    // The tree's iterator is shared by every map; seen from the instance it
+    // belongs to, its pointee is that map's pair.
+    QTest::newRow("std-map-iterator-pointee")
+            << QByteArray("stdMapIterator") << true << QStringList{"pointer", "second", "size"}
+            << "() const";
 }
 
 void tst_Instantiation::installedHeaders()
