@@ -146,7 +146,10 @@ struct Typed
         context.setExpandTemplates(expand);
     }
 
-    ClassOrNamespace *binding(const char *variable) const { return bindingOf(context, s, variable); }
+    ClassOrNamespace *binding(const char *variable) const
+    {
+        return bindingOf(context, s, variable);
+    }
     QString walk(ClassOrNamespace *binding, const QStringList &path) const
     {
         return ::walk(binding, s.document()->control(), path);
@@ -545,7 +548,9 @@ void tst_Instantiation::recursionEnds_data()
     // A typedef in the template naming the class whose using declaration
     // brought the template in: that class must not become the instance's child.
     QTest::newRow("nested-type-encloses-the-instance")
-            << QByteArray("namespace N { template <class T> struct A { typedef M::Holder X; T t; }; }\n"
+            << QByteArray("namespace N {\n"
+                          "template <class T> struct A { typedef M::Holder X; T t; };\n"
+                          "}\n"
                           "namespace M { struct Holder { using N::A; int inHolder; }; }\n"
                           "void f() { M::Holder::A<int> x; M::Holder y; @ }")
             << true << "t" << "inHolder";
