@@ -121,6 +121,19 @@ void tst_Bindings::query_data()
     QTest::newRow("inline namespace type found from the enclosing namespace")
         << QByteArray("namespace N { inline namespace V1 { struct @X {}; } }\n") << "N"
         << "lookupType" << "X";
+    QTest::newRow("explicit instantiation outside the inline namespace hides nothing")
+        << QByteArray("namespace std {\ninline namespace __cxx11 {\n"
+                      "template <class T> class @basic_string { public: const T *c_str() const; };\n"
+                      "}\nextern template class basic_string<char>;\n}\n")
+        << "std" << "lookupType" << "basic_string";
+    QTest::newRow("specialization outside the inline namespace specializes its template")
+        << QByteArray("namespace N {\ninline namespace V {\ntemplate <class T> struct @X { int t; };\n"
+                      "}\ntemplate <> struct X<int> { int i; };\n}\n")
+        << "N" << "lookupType" << "X";
+    QTest::newRow("unnamed inline namespace around a specialization")
+        << QByteArray("namespace N {\ninline namespace {\ntemplate <class T> struct X {};\n}\n"
+                      "template <> struct X<int> {};\n}\n")
+        << "N" << "lookupType" << "Missing";
     QTest::newRow("typedef of a class is that class's binding")
         << QByteArray("struct @A { int x; };\ntypedef A B;\n") << "" << "lookupType" << "B";
     QTest::newRow("typedef of a class finds its members")
