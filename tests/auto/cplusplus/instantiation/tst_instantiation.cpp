@@ -7,7 +7,10 @@
 #include <cplusplus/symbols.h>
 
 #include <testlib/cppsnippet.h>
+#include <testlib/requiretool.h>
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace CPlusPlus;
@@ -26,6 +29,8 @@ private slots:
     void instancesKeepTheirNestedTypesApart();
     void baseCompletion_data();
     void baseCompletion();
+    void installedHeaders_data();
+    void installedHeaders();
     void recursionEnds_data();
     void recursionEnds();
     void consideredSetKeepsCallersUntilOutermostEnds();
@@ -141,7 +146,10 @@ struct Typed
         context.setExpandTemplates(expand);
     }
 
-    ClassOrNamespace *binding(const char *variable) const { return bindingOf(context, s, variable); }
+    ClassOrNamespace *binding(const char *variable) const
+    {
+        return bindingOf(context, s, variable);
+    }
     QString walk(ClassOrNamespace *binding, const QStringList &path) const
     {
         return ::walk(binding, s.document()->control(), path);
@@ -331,6 +339,12 @@ void tst_Instantiation::reachesMembers_data()
                      "template <class T> struct H : Outer<T>::Inner {};\n"
                      "void f() { H<QString> x; @ }"
             << true << QStringList{"deep", "length"} << "int";
+    QTest::newRow("global-qualified-dependent-base")
+            << string
+                   + "template <class U> struct Base { U baseValue; };\n"
+                     "namespace N { template <class T> struct Derived : ::Base<T> {}; }\n"
+                     "void f() { N::Derived<QString> x; @ }"
+            << true << QStringList{"baseValue", "length"} << "int";
     QTest::newRow("pointer-partial-pointee")
             << string
                    + "template <class T> struct P { T primary; };\n"
@@ -403,6 +417,93 @@ void tst_Instantiation::baseCompletion()
     QVERIFY(t.reaches(binding, "fromHelper"));
 }
 
+namespace {
+
+const char qtIncludes[] = "/usr/include/x86_64-linux-gnu/qt5";
+
+// QtCore and the standard containers as the compiler's preprocessor leaves
+// them, with the declarations the rows type; made once, null when that fails.
+const CppSnippet *installedHeadersSnippet()
+{
+    static const std::unique_ptr<CppSnippet> snippet = []() -> std::unique_ptr<CppSnippet> {
+        QProcess compiler;
+        const QString qt = QLatin1String(qtIncludes);
+        compiler.start(QStringLiteral("g++"),
+                       {"-std=c++17", "-fPIC", "-E", "-P", "-I", qt, "-I", qt + "/QtCore",
+                        "-x", "c++", "-"});
+        compiler.write("#include <QtCore>\n#include <vector>\n#include <map>\n");
+        compiler.closeWriteChannel();
+        if (!compiler.waitForFinished(120000) || compiler.exitCode() != 0)
+            return nullptr;
+        // The snippet's marker is ours alone.
+        QByteArray text = compiler.readAllStandardOutput().replace('@', ' ');
+        text += "\nvoid f() {\n"
+                "    QList<QString> list;\n"
+                "    QMap<int, QString>::iterator mapIterator;\n"
+                "    QHash<QString, QList<QObject *> > hashOfLists;\n"
+                "    QSharedPointer<QObject> sharedPointer;\n"
+                "    std::vector<QString> vector;\n"
+                "    std::map<int, QString>::iterator stdMapIterator;\n"
+                "    @\n"
+                "}\n";
+        return std::make_unique<CppSnippet>(text);
+    }();
+    return snippet.get();
+}
+
+} // namespace
+
+// Instances of the installed Qt and standard templates: with template
+// expansion the members of the arguments are reached behind the returned
+// types, and nothing in these headers makes a request run away.
+void tst_Instantiation::installedHeaders_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<bool>("expand");
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("type");
+
+    QTest::newRow("qlist-first") << QByteArray("list") << true << QStringList{"first", "size"}
+                                 << "() const";
+    QTest::newRow("qlist-first-unexpanded") << QByteArray("list") << false
+                                            << QStringList{"first", "size"} << "<lost at size>";
+    QTest::newRow("qmap-iterator") << QByteArray("mapIterator") << true
+                                   << QStringList{"value", "size"} << "() const";
+    QTest::newRow("qhash-of-lists") << QByteArray("hashOfLists") << true
+                                    << QStringList{"value", "first", "objectName"} << "() const";
+    QTest::newRow("qsharedpointer-data") << QByteArray("sharedPointer") << true
+                                         << QStringList{"data", "objectName"} << "() const";
+    QTest::newRow("std-vector") << QByteArray("vector") << true << QStringList{"_M_impl"}
+                                << "_Vector_impl";
+    QTest::newRow("std-map-iterator") << QByteArray("stdMapIterator") << true
+                                      << QStringList{"_M_node"} << "_Base_ptr";
+    // The tree's iterator is shared by every map; seen from the instance it
+    // belongs to, its pointee is that map's pair.
+    QTest::newRow("std-map-iterator-pointee")
+            << QByteArray("stdMapIterator") << true << QStringList{"pointer", "second", "size"}
+            << "() const";
+}
+
+void tst_Instantiation::installedHeaders()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(bool, expand);
+    QFETCH(QStringList, path);
+    QFETCH(QString, type);
+
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty(), "g++");
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists(QLatin1String(qtIncludes) + "/QtCore/QList"),
+                         "qtbase5-dev");
+    const CppSnippet *s = installedHeadersSnippet();
+    QVERIFY(s);
+
+    LookupContext context(s->document(), s->snapshot());
+    context.setExpandTemplates(expand);
+    ClassOrNamespace *binding = bindingOf(context, *s, variable.constData());
+    QVERIFY(binding);
+    QCOMPARE(walk(binding, s->document()->control(), path), type);
+}
+
 // Templates and classes that lead back to themselves through their bases
 // end, reach what they can, and leave no trace for the next request.
 void tst_Instantiation::recursionEnds_data()
@@ -447,7 +548,9 @@ void tst_Instantiation::recursionEnds_data()
     // A typedef in the template naming the class whose using declaration
     // brought the template in: that class must not become the instance's child.
     QTest::newRow("nested-type-encloses-the-instance")
-            << QByteArray("namespace N { template <class T> struct A { typedef M::Holder X; T t; }; }\n"
+            << QByteArray("namespace N {\n"
+                          "template <class T> struct A { typedef M::Holder X; T t; };\n"
+                          "}\n"
                           "namespace M { struct Holder { using N::A; int inHolder; }; }\n"
                           "void f() { M::Holder::A<int> x; M::Holder y; @ }")
             << true << "t" << "inHolder";
