@@ -227,6 +227,27 @@ void tst_Instantiation::chosenClass_data()
                           "template <class T> struct A<T[]> { T element; };\n"
                           "void f() { A<int[]> x; @ }")
             << false << "T element";
+    // A partial specialization for another template's instances binds its
+    // parameters to that instance's arguments, wherever they stand.
+    const QByteArray templateIdPartial
+            = "template <class T> struct Alloc {};\n"
+              "template <class T> struct Other {};\n"
+              "template <class T, class U> struct Pair {};\n"
+              "template <class A, class B = int> struct Traits { A primary; };\n"
+              "template <class T, class B> struct Traits<Alloc<T>, B> { B b; T t; };\n"
+              "template <class T, class U, class B> struct Traits<Pair<T, U>, B> { U u; T t; };\n";
+    QTest::newRow("template-id-partial")
+            << templateIdPartial + "void f() { Traits<Alloc<long>, char> x; @ }" << true
+            << "char b; long t";
+    QTest::newRow("template-id-partial-unexpanded")
+            << templateIdPartial + "void f() { Traits<Alloc<long>, char> x; @ }" << false
+            << "B b; T t";
+    QTest::newRow("template-id-partial-two-parameters")
+            << templateIdPartial + "void f() { Traits<Pair<long, short>, char> x; @ }" << true
+            << "short u; long t";
+    QTest::newRow("template-id-partial-other-template")
+            << templateIdPartial + "void f() { Traits<Other<long> > x; @ }" << true
+            << "Other<long> primary";
     QTest::newRow("default-argument")
             << QByteArray("template <class T, class U = T *> struct P { T t; U u; };\n"
                           "void f() { P<int> x; @ }")
@@ -310,6 +331,13 @@ void tst_Instantiation::reachesMembers_data()
                                          << "int";
     QTest::newRow("base-from-parameter-expanded")
             << fromParameter << true << QStringList{"fromX"} << "int";
+    QTest::newRow("base-from-parameter-of-template-id-partial")
+            << QByteArray("struct X { int fromX; };\n"
+                          "template <class T> struct Box {};\n"
+                          "template <class T> struct D { int primary; };\n"
+                          "template <class T> struct D<Box<T> > : T { int own; };\n"
+                          "void f() { D<Box<X> > x; @ }")
+            << false << QStringList{"fromX"} << "int";
     QTest::newRow("base-from-default-parameter")
             << QByteArray("struct X { int fromX; };\n"
                           "template <class T, class B = X> struct D : B { T own; };\n"
