@@ -472,12 +472,17 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         for (int i = 0; i < templ->templateParameterCount(); ++i)
             parameterIndexes.insert(templ->templateParameterAt(i)->name(), i);
 
+        // Ahead of the template's own bases, which the binder resolved with
+        // the parameters left in: inside those a template's name with any
+        // arguments is the template itself.
+        QList<ClassOrNamespace *> instantiatedBases;
         for (const Name *baseName : allBases) {
             ClassOrNamespace *baseBinding = instantiatedBase(this, baseName, arguments, templ,
                                                              parameterIndexes, subst, origin);
             if (baseBinding && !knownUsings.contains(baseBinding))
-                instantiation->m_usings.append(baseBinding);
+                instantiatedBases.append(baseBinding);
         }
+        instantiation->m_usings = instantiatedBases + instantiation->m_usings;
     }
 
     byName->m_instantiations[templateId] = instantiation;
