@@ -92,6 +92,182 @@ void completeBases(ClassOrNamespace *binding, ClassOrNamespace *reference,
     }
 }
 
+// The template-id a type names, from the last component of a qualified name.
+const TemplateNameId *templateIdOf(const FullySpecifiedType &type)
+{
+    const NamedType *named = validNamedType(type);
+    const Name *name = named ? named->name() : nullptr;
+    if (const QualifiedNameId *qualified = name ? name->asQualifiedNameId() : nullptr)
+        name = qualified->name();
+    return name ? name->asTemplateNameId() : nullptr;
+}
+
+// The index of the template's type parameter that a type names, or -1.
+int typeParameterIndex(Template *templ, const FullySpecifiedType &type)
+{
+    const NamedType *named = validNamedType(type);
+    if (!named || !named->name()->isNameId())
+        return -1;
+    for (int i = 0; i < templ->templateParameterCount(); ++i) {
+        const TypenameArgument *parameter = templ->templateParameterAt(i)->asTypenameArgument();
+        if (parameter && parameter->name() && sameName(parameter->name(), named->name()))
+            return i;
+    }
+    return -1;
+}
+
+// For a partial specialization written for instances of another template,
+// such as Traits<Alloc<T>, B>, the argument each of its parameters takes from
+// templateId (Traits<Alloc<int>, char> gives int, char); empty when the
+// specialization is not of that form or templateId does not fit it. A
+// parameter written twice is not compared, so such a pattern does not fit.
+QVector<FullySpecifiedType> deducedArguments(Template *templ, const TemplateNameId *templateId)
+{
+    const TemplateNameId *pattern = templ->name() ? templ->name()->asTemplateNameId() : nullptr;
+    if (!pattern || pattern->templateArgumentCount() != templateId->templateArgumentCount())
+        return {};
+    QVector<FullySpecifiedType> deduced(templ->templateParameterCount());
+    const auto deduce = [&deduced](int index, const FullySpecifiedType &argument) {
+        if (index < 0 || deduced.at(index).isValid() || !argument.isValid())
+            return false;
+        deduced[index] = argument;
+        return true;
+    };
+    bool overInstance = false;
+    for (int i = 0; i < pattern->templateArgumentCount(); ++i) {
+        const FullySpecifiedType patternArgument = pattern->templateArgumentAt(i);
+        const FullySpecifiedType argument = templateId->templateArgumentAt(i);
+        if (deduce(typeParameterIndex(templ, patternArgument), argument))
+            continue;
+        const TemplateNameId *patternInstance = templateIdOf(patternArgument);
+        const TemplateNameId *instance = templateIdOf(argument);
+        if (!patternInstance || !instance || !sameName(patternInstance, instance)
+                || patternInstance->templateArgumentCount() != instance->templateArgumentCount()) {
+            return {};
+        }
+        for (int k = 0; k < patternInstance->templateArgumentCount(); ++k) {
+            if (!deduce(typeParameterIndex(templ, patternInstance->templateArgumentAt(k)),
+                        instance->templateArgumentAt(k))) {
+                return {};
+            }
+        }
+        overInstance = true;
+    }
+    if (!overInstance)
+        return {};
+    for (const FullySpecifiedType &argument : qAsConst(deduced)) {
+        if (!argument.isValid())
+            return {};
+    }
+    return deduced;
+}
+
+// The first specialization, in map order, written for instances of another
+// template that templateId fits.
+ClassOrNamespace *instanceSpecialization(const TemplateNameId *templateId,
+                                         const ClassOrNamespace::Specializations &specializations)
+{
+    for (const auto &entry : specializations) {
+        for (Symbol *symbol : entry.second->symbols()) {
+            Class *clazz = symbol->asClass();
+            Template *templ = clazz ? clazz->enclosingTemplate() : nullptr;
+            if (templ && !deducedArguments(templ, templateId).isEmpty())
+                return entry.second;
+        }
+    }
+    return nullptr;
+}
+
+// The alias template, such as template <class U> using rebind = A<U>, that a
+// class or namespace of the binding declares under the name; null without one.
+Template *aliasTemplate(ClassOrNamespace *binding, const Name *name)
+{
+    const Identifier *id = name->identifier();
+    for (Symbol *symbol : binding->symbols()) {
+        Scope *scope = symbol->asClass();
+        if (!scope)
+            scope = symbol->asNamespace();
+        Symbol *member = scope ? scope->find(id) : nullptr;
+        Template *templ = member ? member->asTemplate() : nullptr;
+        Symbol *declaration = templ ? templ->declaration() : nullptr;
+        if (declaration && declaration->asDeclaration() && declaration->isTypedef()
+                && sameName(declaration->name(), name)) {
+            return templ;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the binding is an instance or lies inside one.
+bool insideInstance(const ClassOrNamespace *binding)
+{
+    QSet<const ClassOrNamespace *> met;
+    for (const ClassOrNamespace *b = binding; b && !met.contains(b); b = b->parent()) {
+        if (b->templateId())
+            return true;
+        met.insert(b);
+    }
+    return false;
+}
+
+// The type a typedef-named template argument stands for, followed from the
+// binding that wrote it: inside an instance such a name means something only
+// there, so as a key or for choosing a specialization it must be replaced.
+FullySpecifiedType typedefTarget(FullySpecifiedType type, ClassOrNamespace *from)
+{
+    constexpr int maxSteps = 15;
+    QSet<const Symbol *> visited;
+    for (int step = 0; step < maxSteps && from; ++step) {
+        const NamedType *named = validNamedType(type);
+        if (!named)
+            break;
+        const Name *name = named->name();
+        ClassOrNamespace *scope = from;
+        if (const QualifiedNameId *qualified = name->asQualifiedNameId()) {
+            scope = qualified->base() ? from->lookupType(qualified->base()) : from->globalBinding();
+            name = qualified->name();
+        }
+        if (!scope || !name || !name->isNameId())
+            break;
+        Symbol *typedefDeclaration = nullptr;
+        ClassOrNamespace *found = nullptr;
+        for (const LookupItem &item : scope->find(name)) {
+            Symbol *declaration = item.declaration();
+            if (declaration && declaration->isTypedef() && declaration->type().isValid()) {
+                typedefDeclaration = declaration;
+                found = item.binding();
+                break;
+            }
+        }
+        if (!typedefDeclaration || visited.contains(typedefDeclaration))
+            break;
+        visited.insert(typedefDeclaration);
+        type = typedefDeclaration->type();
+        if (found)
+            from = found;
+    }
+    return type;
+}
+
+// The template-id with its typedef-named arguments replaced; the same object
+// when none is.
+const TemplateNameId *withResolvedArguments(const TemplateNameId *templateId,
+                                            ClassOrNamespace *origin, Control *control)
+{
+    QVector<FullySpecifiedType> arguments;
+    bool changed = false;
+    for (int i = 0; i < templateId->templateArgumentCount(); ++i) {
+        const FullySpecifiedType argument = templateId->templateArgumentAt(i);
+        const FullySpecifiedType target = typedefTarget(argument, origin);
+        changed = changed || !(target == argument);
+        arguments.append(target);
+    }
+    if (!changed)
+        return templateId;
+    return control->templateNameId(templateId->identifier(), templateId->isSpecialization(),
+                                   arguments.constData(), arguments.size());
+}
+
 // Binds the template's type parameters to the arguments, or to their default
 // types; a partial specialization for T * binds T to the pointee.
 void bindParameters(Subst *subst, Clone *cloner, Template *templ,
@@ -115,6 +291,29 @@ void bindParameters(Subst *subst, Clone *cloner, Template *templ,
         }
         subst->bind(cloner->copyName(parameter->name(), nullptr), type);
     }
+}
+
+// Alias templates being followed, so that one naming itself ends.
+thread_local QSet<QPair<ClassOrNamespace *, const TemplateNameId *>> aliasesInProgress;
+
+// The binding of the type an alias template names, its parameters replaced by
+// the arguments; looked up from the binding that declares the alias.
+ClassOrNamespace *aliasedBinding(ClassOrNamespace *binding, Template *alias,
+                                 const TemplateNameId *templateId)
+{
+    const QPair<ClassOrNamespace *, const TemplateNameId *> key(binding, templateId);
+    if (aliasesInProgress.contains(key))
+        return nullptr;
+    aliasesInProgress.insert(key);
+    Control *control = binding->control().data();
+    Subst subst(control);
+    Clone cloner(control);
+    bindParameters(&subst, &cloner, alias, templateId);
+    const FullySpecifiedType type = cloner.copyType(alias->declaration()->type(), &subst);
+    const NamedType *named = validNamedType(type);
+    ClassOrNamespace *aliased = named ? binding->lookupType(named->name()) : nullptr;
+    aliasesInProgress.remove(key);
+    return aliased;
 }
 
 void printClone(Symbol *clone)
@@ -290,9 +489,22 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
             return specialization;
         }
 
+        if (origin && origin != this && insideInstance(origin)) {
+            templateId = withResolvedArguments(templateId, origin, m_control.data());
+        }
+
         const auto cached = reference->m_instantiations.find(templateId);
         if (cached != reference->m_instantiations.end())
             return cached->second;
+
+        // The binder made the alias's entry from its type with the alias's
+        // own parameters left in; the arguments go where that type puts them.
+        if (Template *alias = aliasTemplate(this, templateId)) {
+            ClassOrNamespace *aliased = aliasedBinding(this, alias, templateId);
+            if (aliased)
+                byName->m_instantiations[templateId] = aliased;
+            return aliased;
+        }
 
         // The same arguments written as a full specialization.
         const TemplateNameId asSpecialization(templateId->identifier(), true,
@@ -303,6 +515,9 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
             reference = specialization->second;
         else if (ClassOrNamespace *partial
                  = pointerOrArraySpecialization(templateId, reference->m_specializations))
+            reference = partial;
+        else if (ClassOrNamespace *partial
+                 = instanceSpecialization(templateId, reference->m_specializations))
             reference = partial;
     }
 
@@ -359,10 +574,19 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         instantiation->m_classOrNamespaces = reference->m_classOrNamespaces;
         instantiation->m_symbols.append(reference->symbols());
     } else {
+        // A specialization for instances of another template takes its
+        // arguments from inside them; they stand in the parameters' order.
+        const TemplateNameId *arguments = templateId;
+        const QVector<FullySpecifiedType> deduced = deducedArguments(templ, templateId);
+        if (!deduced.isEmpty()) {
+            arguments = m_control->templateNameId(templateId->identifier(), false,
+                                                  deduced.constData(), deduced.size());
+        }
+
         Subst subst(m_control.data());
         if (m_factory->expandTemplates()) {
             Clone cloner(m_control.data());
-            bindParameters(&subst, &cloner, templ, templateId);
+            bindParameters(&subst, &cloner, templ, arguments);
             appendClones(instantiation, reference->symbols(), &cloner, &subst, debugLookupContext);
             NestedTypeInstantiator instantiator(m_factory, cloner, subst);
             instantiator.instantiate(reference, instantiation);
@@ -374,12 +598,17 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         for (int i = 0; i < templ->templateParameterCount(); ++i)
             parameterIndexes.insert(templ->templateParameterAt(i)->name(), i);
 
+        // Ahead of the template's own bases, which the binder resolved with
+        // the parameters left in: inside those a template's name with any
+        // arguments is the template itself.
+        QList<ClassOrNamespace *> instantiatedBases;
         for (const Name *baseName : allBases) {
-            ClassOrNamespace *baseBinding = instantiatedBase(this, baseName, templateId, templ,
+            ClassOrNamespace *baseBinding = instantiatedBase(this, baseName, arguments, templ,
                                                              parameterIndexes, subst, origin);
             if (baseBinding && !knownUsings.contains(baseBinding))
-                instantiation->m_usings.append(baseBinding);
+                instantiatedBases.append(baseBinding);
         }
+        instantiation->m_usings = instantiatedBases + instantiation->m_usings;
     }
 
     byName->m_instantiations[templateId] = instantiation;
