@@ -8,6 +8,7 @@
 #include <cplusplus/symbols.h>
 
 #include <testlib/cppsnippet.h>
+#include <testlib/rerunself.h>
 
 #include <QtTest>
 
@@ -526,15 +527,10 @@ void tst_Bindings::debugOutput()
 {
     if (qEnvironmentVariableIsSet("ORB_LOOKUPCONTEXT_DEBUG"))
         QSKIP("runs only in the parent test");
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ORB_LOOKUPCONTEXT_DEBUG", "1");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"query:base class member found"});
-    QVERIFY(child.waitForFinished(60000));
-    const QByteArray output = child.readAll();
-    QCOMPARE(child.exitCode(), 0);
+    const TestLib::SelfRun run = TestLib::rerunSelf({"query:base class member found"}, "ORB_LOOKUPCONTEXT_DEBUG");
+    QVERIFY(run.finished);
+    const QByteArray &output = run.output;
+    QCOMPARE(run.exitCode, 0);
     QVERIFY2(output.contains("Looking up \"D\" in \"\""), output.constData());
     QVERIFY2(output.contains("Looking up \"B\" in \"D\""), output.constData());
     QVERIFY2(output.contains("Found \"m\" in \"B\""), output.constData());

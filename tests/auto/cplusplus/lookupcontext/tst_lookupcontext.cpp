@@ -9,6 +9,7 @@
 #include <cplusplus/types.h>
 
 #include <testlib/cppsnippet.h>
+#include <testlib/rerunself.h>
 
 #include <QtTest>
 
@@ -491,16 +492,10 @@ void tst_LookupContext::debugOutput()
 {
     if (qEnvironmentVariableIsSet("ORB_LOOKUPCONTEXT_DEBUG"))
         QSKIP("runs only in the parent test");
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ORB_LOOKUPCONTEXT_DEBUG", "1");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"lookupType:a typedef chain in a block"});
-    QVERIFY(child.waitForFinished(60000));
-    const QByteArray output = child.readAll();
-    QCOMPARE(child.exitCode(), 0);
+    const TestLib::SelfRun run = TestLib::rerunSelf({"lookupType:a typedef chain in a block"}, "ORB_LOOKUPCONTEXT_DEBUG");
+    QVERIFY(run.finished);
+    const QByteArray &output = run.output;
+    QCOMPARE(run.exitCode, 0);
     QVERIFY2(output.contains("Looks like \"U\" is a typedef for \"T\""), output.constData());
     QVERIFY2(output.contains("Looks like \"T\" is a typedef for \"S\""), output.constData());
 }

@@ -10,6 +10,7 @@
 #include <cplusplus/translationunit.h>
 
 #include <testlib/cppsnippet.h>
+#include <testlib/rerunself.h>
 
 #include <QTextCodec>
 #include <QtTest>
@@ -591,15 +592,10 @@ void tst_ResolveExpression::debugOutput()
 {
     if (qEnvironmentVariableIsSet("ORB_LOOKUPCONTEXT_DEBUG"))
         QSKIP("runs only in the parent test");
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ORB_LOOKUPCONTEXT_DEBUG", "1");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"replacedDot:dot-on-typedef-pointer"});
-    QVERIFY(child.waitForFinished(60000));
-    const QByteArray output = child.readAll();
-    QCOMPARE(child.exitCode(), 0);
+    const TestLib::SelfRun run = TestLib::rerunSelf({"replacedDot:dot-on-typedef-pointer"}, "ORB_LOOKUPCONTEXT_DEBUG");
+    QVERIFY(run.finished);
+    const QByteArray &output = run.output;
+    QCOMPARE(run.exitCode, 0);
     for (const char *line : {"In ResolveExpression::baseExpression with 1 results...",
                              "trying result #1",
                              "- before typedef resolving we have: \"SP\"",
