@@ -3,6 +3,7 @@
 #include "cppassert.h"
 #include "literals.h"
 #include "matcher.h"
+#include "templates.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +101,17 @@ Symbol *SymbolTable::lookat(OperatorNameId::Kind kind) const
 Scope::Scope(TranslationUnit *unit, unsigned sourceLocation, const Name *name)
     : Symbol(unit, sourceLocation, name)
 {}
+
+Scope::Scope(Clone *clone, Subst *subst, Scope *original)
+    : Symbol(clone, subst, original)
+    , m_startOffset(original->m_startOffset)
+    , m_endOffset(original->m_endOffset)
+{
+    for (int i = 0, count = original->memberCount(); i < count; ++i) {
+        if (Symbol *member = clone->copySymbol(original->memberAt(i), subst))
+            addMember(member);
+    }
+}
 
 Scope::~Scope()
 {

@@ -48,6 +48,8 @@ public:
     using iterator = Symbol **;
 
     Scope(TranslationUnit *unit, unsigned sourceLocation, const Name *name);
+    // Clones every member, in order, into the new scope.
+    Scope(Clone *clone, Subst *subst, Scope *original);
     ~Scope() override;
 
     void addMember(Symbol *symbol);

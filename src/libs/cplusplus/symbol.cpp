@@ -5,6 +5,7 @@
 #include "names.h"
 #include "symbols.h"
 #include "symbolvisitor.h"
+#include "templates.h"
 #include "translationunit.h"
 
 namespace CPlusPlus {
@@ -61,6 +62,18 @@ Symbol::Symbol(TranslationUnit *unit, unsigned sourceLocation, const Name *name)
     setSourceLocation(sourceLocation, unit);
     setName(name);
 }
+
+Symbol::Symbol(Clone *clone, Subst *subst, Symbol *original)
+    : m_name(clone->copyName(original->m_name, subst))
+    , m_fileId(clone->copyStringLiteral(original->m_fileId))
+    , m_sourceLocation(original->m_sourceLocation)
+    , m_hashCode(original->m_hashCode)
+    , m_storage(original->m_storage)
+    , m_visibility(original->m_visibility)
+    , m_line(original->m_line)
+    , m_column(original->m_column)
+    , m_flags(original->m_flags)
+{}
 
 Symbol::~Symbol() = default;
 

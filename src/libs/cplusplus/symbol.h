@@ -6,6 +6,9 @@
 
 namespace CPlusPlus {
 
+class Clone;
+class Subst;
+
 // A declared entity. The Control of its document makes and owns it; the
 // syntax tree and the enclosing scope only point to it. The order of the
 // virtual operations is fixed.
@@ -36,6 +39,8 @@ public:
     };
 
     Symbol(TranslationUnit *unit, unsigned sourceLocation, const Name *name);
+    // A copy for another Control: the name cloned under subst, no scope.
+    Symbol(Clone *clone, Subst *subst, Symbol *original);
     Symbol(const Symbol &) = delete;
     Symbol &operator=(const Symbol &) = delete;
     virtual ~Symbol();

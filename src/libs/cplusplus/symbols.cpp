@@ -1,6 +1,7 @@
 #include "symbols.h"
 
 #include "matcher.h"
+#include "templates.h"
 #include "typevisitor.h"
 
 namespace CPlusPlus {
@@ -214,5 +215,143 @@ int ObjCMethod::argumentCount() const
         return count - 1;
     return count;
 }
+
+// Copies for another Control; members of scopes come from Scope's own.
+
+Declaration::Declaration(Clone *clone, Subst *subst, Declaration *original)
+    : Symbol(clone, subst, original)
+    , m_type(clone->copyType(original->m_type, subst))
+    , m_initializer(clone->copyStringLiteral(original->m_initializer))
+{}
+
+Argument::Argument(Clone *clone, Subst *subst, Argument *original)
+    : Symbol(clone, subst, original)
+    , m_initializer(clone->copyStringLiteral(original->m_initializer))
+    , m_type(clone->copyType(original->m_type, subst))
+{}
+
+TypenameArgument::TypenameArgument(Clone *clone, Subst *subst, TypenameArgument *original)
+    : Symbol(clone, subst, original)
+    , m_type(clone->copyType(original->m_type, subst))
+{}
+
+BaseClass::BaseClass(Clone *clone, Subst *subst, BaseClass *original)
+    : Symbol(clone, subst, original)
+    , m_variadic(original->m_variadic)
+    , m_virtual(original->m_virtual)
+    , m_type(clone->copyType(original->m_type, subst))
+{}
+
+Block::Block(Clone *clone, Subst *subst, Block *original)
+    : Scope(clone, subst, original)
+{}
+
+Class::Class(Clone *clone, Subst *subst, Class *original)
+    : Scope(clone, subst, original)
+    , m_key(original->m_key)
+{
+    for (BaseClass *baseClass : original->m_baseClasses) {
+        if (Symbol *copy = clone->copySymbol(baseClass, subst)) {
+            if (BaseClass *copiedBase = copy->asBaseClass())
+                addBaseClass(copiedBase);
+        }
+    }
+}
+
+Enum::Enum(Clone *clone, Subst *subst, Enum *original)
+    : Scope(clone, subst, original)
+    , m_scoped(original->m_scoped)
+{}
+
+ForwardClassDeclaration::ForwardClassDeclaration(Clone *clone, Subst *subst,
+                                                 ForwardClassDeclaration *original)
+    : Symbol(clone, subst, original)
+{}
+
+Function::Function(Clone *clone, Subst *subst, Function *original)
+    : Scope(clone, subst, original)
+    , m_returnType(clone->copyType(original->m_returnType, subst))
+    , m_flags(original->m_flags)
+{}
+
+Namespace::Namespace(Clone *clone, Subst *subst, Namespace *original)
+    : Scope(clone, subst, original)
+    , m_inline(original->m_inline)
+{}
+
+NamespaceAlias::NamespaceAlias(Clone *clone, Subst *subst, NamespaceAlias *original)
+    : Symbol(clone, subst, original)
+    , m_namespaceName(clone->copyName(original->m_namespaceName, subst))
+{}
+
+Template::Template(Clone *clone, Subst *subst, Template *original)
+    : Scope(clone, subst, original)
+{}
+
+#define CPLUSPLUS_PLAIN_CLONE(Kind) \
+    Kind::Kind(Clone *clone, Subst *subst, Kind *original) : Symbol(clone, subst, original) {}
+CPLUSPLUS_PLAIN_CLONE(UsingNamespaceDirective)
+CPLUSPLUS_PLAIN_CLONE(UsingDeclaration)
+CPLUSPLUS_PLAIN_CLONE(QtEnum)
+CPLUSPLUS_PLAIN_CLONE(ObjCBaseClass)
+CPLUSPLUS_PLAIN_CLONE(ObjCBaseProtocol)
+CPLUSPLUS_PLAIN_CLONE(ObjCForwardClassDeclaration)
+CPLUSPLUS_PLAIN_CLONE(ObjCForwardProtocolDeclaration)
+#undef CPLUSPLUS_PLAIN_CLONE
+
+QtPropertyDeclaration::QtPropertyDeclaration(Clone *clone, Subst *subst,
+                                             QtPropertyDeclaration *original)
+    : Symbol(clone, subst, original)
+    , m_type(clone->copyType(original->m_type, subst))
+    , m_flags(original->m_flags)
+{}
+
+namespace {
+
+template <typename Kind>
+Kind *copyAs(Clone *clone, Subst *subst, Kind *symbol, Kind *(Symbol::*cast)())
+{
+    Symbol *copy = clone->copySymbol(symbol, subst);
+    return copy ? (copy->*cast)() : nullptr;
+}
+
+} // namespace
+
+ObjCClass::ObjCClass(Clone *clone, Subst *subst, ObjCClass *original)
+    : Scope(clone, subst, original)
+    , m_categoryName(clone->copyName(original->m_categoryName, subst))
+    , m_interface(original->m_interface)
+{
+    if (original->m_baseClass)
+        m_baseClass = copyAs(clone, subst, original->m_baseClass, &Symbol::asObjCBaseClass);
+    for (ObjCBaseProtocol *protocol : original->m_protocols) {
+        if (ObjCBaseProtocol *copy = copyAs(clone, subst, protocol, &Symbol::asObjCBaseProtocol))
+            addProtocol(copy);
+    }
+}
+
+ObjCProtocol::ObjCProtocol(Clone *clone, Subst *subst, ObjCProtocol *original)
+    : Scope(clone, subst, original)
+{
+    for (ObjCBaseProtocol *protocol : original->m_protocols) {
+        if (ObjCBaseProtocol *copy = copyAs(clone, subst, protocol, &Symbol::asObjCBaseProtocol))
+            addProtocol(copy);
+    }
+}
+
+ObjCMethod::ObjCMethod(Clone *clone, Subst *subst, ObjCMethod *original)
+    : Scope(clone, subst, original)
+    , m_returnType(clone->copyType(original->m_returnType, subst))
+    , m_flags(original->m_flags)
+{}
+
+ObjCPropertyDeclaration::ObjCPropertyDeclaration(Clone *clone, Subst *subst,
+                                                 ObjCPropertyDeclaration *original)
+    : Symbol(clone, subst, original)
+    , m_getterName(clone->copyName(original->m_getterName, subst))
+    , m_setterName(clone->copyName(original->m_setterName, subst))
+    , m_type(clone->copyType(original->m_type, subst))
+    , m_attributes(original->m_attributes)
+{}
 
 } // namespace CPlusPlus

@@ -14,6 +14,7 @@ class Declaration : public Symbol
 {
 public:
     using Symbol::Symbol;
+    Declaration(Clone *clone, Subst *subst, Declaration *original);
 
     void setType(const FullySpecifiedType &type) { m_type = type; }
     FullySpecifiedType type() const override { return m_type; }
@@ -52,6 +53,7 @@ class Argument : public Symbol
 {
 public:
     using Symbol::Symbol;
+    Argument(Clone *clone, Subst *subst, Argument *original);
 
     const StringLiteral *initializer() const { return m_initializer; }
     void setInitializer(const StringLiteral *initializer) { m_initializer = initializer; }
@@ -74,6 +76,7 @@ class TypenameArgument : public Symbol
 {
 public:
     using Symbol::Symbol;
+    TypenameArgument(Clone *clone, Subst *subst, TypenameArgument *original);
 
     void setType(const FullySpecifiedType &type) { m_type = type; }
     FullySpecifiedType type() const override { return m_type; }
@@ -92,6 +95,7 @@ class BaseClass : public Symbol
 {
 public:
     using Symbol::Symbol;
+    BaseClass(Clone *clone, Subst *subst, BaseClass *original);
 
     bool isVariadic() const { return m_variadic; }
     void setVariadic(bool on) { m_variadic = on; }
@@ -117,6 +121,7 @@ class Block : public Scope
 {
 public:
     using Scope::Scope;
+    Block(Clone *clone, Subst *subst, Block *original);
 
     FullySpecifiedType type() const override;
 
@@ -133,6 +138,7 @@ public:
     enum Key { ClassKey, StructKey, UnionKey };
 
     using Scope::Scope;
+    Class(Clone *clone, Subst *subst, Class *original);
 
     Key classKey() const { return m_key; }
     void setClassKey(Key key) { m_key = key; }
@@ -166,6 +172,7 @@ class Enum : public Scope, public Type
 {
 public:
     using Scope::Scope;
+    Enum(Clone *clone, Subst *subst, Enum *original);
 
     bool isScoped() const { return m_scoped; }
     void setScoped(bool on) { m_scoped = on; }
@@ -191,6 +198,7 @@ class ForwardClassDeclaration : public Symbol, public Type
 {
 public:
     using Symbol::Symbol;
+    ForwardClassDeclaration(Clone *clone, Subst *subst, ForwardClassDeclaration *original);
 
     FullySpecifiedType type() const override;
 
@@ -212,6 +220,7 @@ public:
     enum MethodKey { NormalMethod, SlotMethod, SignalMethod, InvokableMethod };
 
     using Scope::Scope;
+    Function(Clone *clone, Subst *subst, Function *original);
 
     FullySpecifiedType returnType() const { return m_returnType; }
     void setReturnType(const FullySpecifiedType &type) { m_returnType = type; }
@@ -288,6 +297,7 @@ class Namespace : public Scope, public Type
 {
 public:
     using Scope::Scope;
+    Namespace(Clone *clone, Subst *subst, Namespace *original);
 
     bool isInlineNamespace() const { return m_inline; }
     void setInlineNamespace(bool on) { m_inline = on; }
@@ -313,6 +323,7 @@ class NamespaceAlias : public Symbol
 {
 public:
     using Symbol::Symbol;
+    NamespaceAlias(Clone *clone, Subst *subst, NamespaceAlias *original);
 
     const Name *namespaceName() const { return m_namespaceName; }
     void setNamespaceName(const Name *name) { m_namespaceName = name; }
@@ -333,6 +344,7 @@ class Template : public Scope, public Type
 {
 public:
     using Scope::Scope;
+    Template(Clone *clone, Subst *subst, Template *original);
 
     // The templated declaration: the last member when it is a class,
     // forward declaration, template, function or declaration.
@@ -360,6 +372,7 @@ protected:
     { \
     public: \
         using Symbol::Symbol; \
+        Kind(Clone *clone, Subst *subst, Kind *original); \
         FullySpecifiedType type() const override; \
         Kind *as##Kind() override { return this; } \
         const Kind *as##Kind() const override { return this; } \
@@ -396,6 +409,7 @@ public:
     };
 
     using Symbol::Symbol;
+    QtPropertyDeclaration(Clone *clone, Subst *subst, QtPropertyDeclaration *original);
 
     void setType(const FullySpecifiedType &type) { m_type = type; }
     FullySpecifiedType type() const override { return m_type; }
@@ -417,6 +431,7 @@ class ObjCClass : public Scope, public Type
 {
 public:
     using Scope::Scope;
+    ObjCClass(Clone *clone, Subst *subst, ObjCClass *original);
 
     bool isInterface() const { return m_interface; }
     void setInterface(bool on) { m_interface = on; }
@@ -453,6 +468,7 @@ class ObjCForwardClassDeclaration : public Symbol, public Type
 {
 public:
     using Symbol::Symbol;
+    ObjCForwardClassDeclaration(Clone *clone, Subst *subst, ObjCForwardClassDeclaration *original);
 
     FullySpecifiedType type() const override;
 
@@ -474,6 +490,7 @@ class ObjCProtocol : public Scope, public Type
 {
 public:
     using Scope::Scope;
+    ObjCProtocol(Clone *clone, Subst *subst, ObjCProtocol *original);
 
     int protocolCount() const { return int(m_protocols.size()); }
     ObjCBaseProtocol *protocolAt(int index) const { return m_protocols[size_t(index)]; }
@@ -500,6 +517,7 @@ class ObjCForwardProtocolDeclaration : public Symbol, public Type
 {
 public:
     using Symbol::Symbol;
+    ObjCForwardProtocolDeclaration(Clone *clone, Subst *subst, ObjCForwardProtocolDeclaration *original);
 
     FullySpecifiedType type() const override;
 
@@ -522,6 +540,7 @@ class ObjCMethod : public Scope, public Type
 {
 public:
     using Scope::Scope;
+    ObjCMethod(Clone *clone, Subst *subst, ObjCMethod *original);
 
     FullySpecifiedType returnType() const { return m_returnType; }
     void setReturnType(const FullySpecifiedType &type) { m_returnType = type; }
@@ -556,6 +575,7 @@ class ObjCPropertyDeclaration : public Symbol
 {
 public:
     using Symbol::Symbol;
+    ObjCPropertyDeclaration(Clone *clone, Subst *subst, ObjCPropertyDeclaration *original);
 
     const Name *getterName() const { return m_getterName; }
     void setGetterName(const Name *name) { m_getterName = name; }

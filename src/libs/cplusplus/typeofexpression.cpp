@@ -1,1 +1,147 @@
 #include "typeofexpression.h"
+
+#include "ast.h"
+#include "createbindings.h"
+#include "environment.h"
+#include "lookupbudget.h"
+#include "preprocessor.h"
+#include "resolveexpression.h"
+#include "translationunit.h"
+
+#include <utils/orbassert.h>
+
+namespace CPlusPlus {
+
+TypeOfExpression::TypeOfExpression() = default;
+
+TypeOfExpression::~TypeOfExpression() = default;
+
+void TypeOfExpression::init(Document::Ptr thisDocument, const Snapshot &snapshot,
+                            QSharedPointer<CreateBindings> bindings,
+                            const QSet<const Declaration *> &autoDeclarationsBeingResolved)
+{
+    ORB_HARD_ASSERT(m_bindings.isNull());
+    m_thisDocument = thisDocument;
+    m_snapshot = snapshot;
+    m_ast = nullptr;
+    m_scope = nullptr;
+    m_lookupContext = LookupContext();
+    m_bindings = bindings;
+    if (m_bindings.isNull())
+        m_bindings = QSharedPointer<CreateBindings>::create(thisDocument, snapshot);
+    m_environment.reset();
+    m_autoDeclarationsBeingResolved = autoDeclarationsBeingResolved;
+}
+
+void TypeOfExpression::setExpandTemplates(bool expandTemplates)
+{
+    if (m_bindings)
+        m_bindings->setExpandTemplates(expandTemplates);
+    m_expandTemplates = expandTemplates;
+}
+
+QList<LookupItem> TypeOfExpression::operator()(const QByteArray &utf8code, Scope *scope,
+                                               PreprocessMode mode)
+{
+    return evaluateText(utf8code, scope, mode, false);
+}
+
+QList<LookupItem> TypeOfExpression::resolveReference(const QByteArray &utf8code, Scope *scope,
+                                                     PreprocessMode mode)
+{
+    return evaluateText(utf8code, scope, mode, true);
+}
+
+QList<LookupItem> TypeOfExpression::operator()(ExpressionAST *expression, Document::Ptr document,
+                                               Scope *scope)
+{
+    return evaluate(expression, document, scope, false);
+}
+
+QList<LookupItem> TypeOfExpression::resolveReference(ExpressionAST *expression,
+                                                     Document::Ptr document, Scope *scope)
+{
+    return evaluate(expression, document, scope, true);
+}
+
+QList<LookupItem> TypeOfExpression::evaluateText(const QByteArray &utf8code, Scope *scope,
+                                                 PreprocessMode mode, bool reference)
+{
+    const QByteArray code = mode == Preprocess ? preprocessed(utf8code) : utf8code;
+    Document::Ptr document = expressionDocumentFor(code);
+    document->check(Document::CheckWithBodies);
+    return evaluate(extractExpression(document), document, scope, reference);
+}
+
+QList<LookupItem> TypeOfExpression::evaluate(ExpressionAST *expression, Document::Ptr document,
+                                             Scope *scope, bool reference)
+{
+    m_ast = expression;
+    m_scope = scope;
+    m_documents.append(document);
+    m_lookupContext = LookupContext(document, m_thisDocument, m_snapshot, m_bindings);
+    ORB_HARD_ASSERT(!m_bindings.isNull());
+    m_lookupContext.setExpandTemplates(m_expandTemplates);
+
+    LookupBudget::Step step(m_bindings->budget());
+    if (step.spent())
+        return QList<LookupItem>();
+    ResolveExpression resolve(m_lookupContext, m_autoDeclarationsBeingResolved);
+    return reference ? resolve.resolveReference(m_ast, scope) : resolve(m_ast, scope);
+}
+
+ExpressionAST *TypeOfExpression::lastExpressionAST() const
+{
+    return extractExpression(m_lookupContext.expressionDocument());
+}
+
+QByteArray TypeOfExpression::preprocess(const QByteArray &utf8code) const
+{
+    return preprocessed(utf8code);
+}
+
+QByteArray TypeOfExpression::preprocessed(const QByteArray &utf8code) const
+{
+    if (utf8code.trimmed().isEmpty())
+        return utf8code;
+    if (!m_environment) {
+        m_environment = QSharedPointer<Environment>::create();
+        QSet<QString> processed;
+        collectMacros(m_thisDocument, &processed);
+    }
+    Preprocessor preprocessor(nullptr, m_environment.data());
+    return preprocessor.run(QStringLiteral("<expression>"), utf8code, false, true);
+}
+
+// Included files first, so that the including file's own definitions win;
+// every file counts once however often it is included.
+void TypeOfExpression::collectMacros(Document::Ptr document, QSet<QString> *processed) const
+{
+    if (!document || processed->contains(document->fileName()))
+        return;
+    processed->insert(document->fileName());
+    const QList<Document::Include> includes = document->resolvedIncludes();
+    for (const Document::Include &include : includes)
+        collectMacros(m_snapshot.document(include.resolvedFileName()), processed);
+    const QList<Macro> macros = document->definedMacros();
+    for (const Macro &macro : macros)
+        m_environment->bind(macro);
+}
+
+ExpressionAST *TypeOfExpression::extractExpression(Document::Ptr document)
+{
+    if (!document || !document->translationUnit())
+        return nullptr;
+    AST *ast = document->translationUnit()->ast();
+    return ast ? ast->asExpression() : nullptr;
+}
+
+Document::Ptr TypeOfExpression::expressionDocumentFor(const QByteArray &utf8code)
+{
+    Document::Ptr document = Document::create(QStringLiteral("<completion>"));
+    document->setUtf8Source(utf8code);
+    document->parse(Document::ParseExpression);
+    return document;
+}
+
+} // namespace CPlusPlus
