@@ -1,1 +1,426 @@
 #include "classornamespace.h"
+
+#include "cppassert.h"
+#include "cppmodelmanagerbase.h"
+#include "createbindings.h"
+#include "literals.h"
+#include "lookupcontext.h"
+#include "lookupitem.h"
+#include "overview.h"
+#include "symbols.h"
+
+#include <QDebug>
+
+namespace CPlusPlus {
+
+bool QualifiedNameKey::operator==(const QualifiedNameKey &other) const
+{
+    return sameQualifiedName(m_names, other.m_names);
+}
+
+uint qHash(const QualifiedNameKey &key, uint seed)
+{
+    Q_UNUSED(seed)
+    uint h = 0;
+    for (const Name *name : key.names()) {
+        if (const Identifier *id = name ? name->identifier() : nullptr)
+            h = (h << 1) + id->hashCode();
+    }
+    return h;
+}
+
+ClassOrNamespace::ClassOrNamespace(CreateBindings *factory, ClassOrNamespace *parent)
+    : m_factory(factory), m_parent(parent)
+{
+    CPP_CHECK(factory);
+    if (factory)
+        m_control = factory->control();
+}
+
+ClassOrNamespace::~ClassOrNamespace() = default;
+
+QList<Symbol *> ClassOrNamespace::symbols()
+{
+    flush();
+    return m_symbols;
+}
+
+QList<Enum *> ClassOrNamespace::enums()
+{
+    flush();
+    return m_enums;
+}
+
+QList<ClassOrNamespace *> ClassOrNamespace::usings()
+{
+    flush();
+    return m_usings;
+}
+
+ClassOrNamespace *ClassOrNamespace::globalBinding() const
+{
+    const ClassOrNamespace *binding = this;
+    while (binding->m_parent)
+        binding = binding->m_parent;
+    return const_cast<ClassOrNamespace *>(binding);
+}
+
+void ClassOrNamespace::addSymbol(Symbol *symbol)
+{
+    m_symbols.append(symbol);
+}
+
+void ClassOrNamespace::addUsing(ClassOrNamespace *binding)
+{
+    m_usings.append(binding);
+}
+
+void ClassOrNamespace::addEnum(Enum *e)
+{
+    m_enums.append(e);
+}
+
+void ClassOrNamespace::addTodo(Symbol *symbol)
+{
+    m_todo.append(symbol);
+}
+
+void ClassOrNamespace::addNestedType(const Name *alias, ClassOrNamespace *binding)
+{
+    m_classOrNamespaces[alias] = binding;
+}
+
+void ClassOrNamespace::addNamedAnonymousType(const AnonymousNameId *anonymousName)
+{
+    m_declaredOrTypedefedAnonymouses.insert(anonymousName);
+}
+
+void ClassOrNamespace::flush()
+{
+    if (m_todo.isEmpty())
+        return;
+    LookupBudget::Step step(m_factory->budget());
+    if (step.spent())
+        return;
+    // Visiting may queue more members here; they wait for the next flush.
+    const QList<Symbol *> todo = m_todo;
+    m_todo.clear();
+    for (Symbol *member : todo)
+        m_factory->process(member, this);
+}
+
+QList<LookupItem> ClassOrNamespace::lookup(const Name *name)
+{
+    return lookupName(name, false);
+}
+
+QList<LookupItem> ClassOrNamespace::find(const Name *name)
+{
+    return lookupName(name, true);
+}
+
+QList<LookupItem> ClassOrNamespace::lookupName(const Name *name, bool searchInEnclosingScope)
+{
+    QList<LookupItem> result;
+    if (!name)
+        return result;
+    LookupBudget::Step step(m_factory->budget());
+    if (step.spent())
+        return result;
+
+    if (const QualifiedNameId *qualified = name->asQualifiedNameId()) {
+        if (!qualified->base())
+            return globalBinding()->lookup(qualified->name());
+        ClassOrNamespace *binding = lookupType(qualified->base());
+        if (!binding)
+            return result;
+        result = binding->lookup(qualified->name());
+
+        // A nested class declared in its class and defined outside it.
+        QList<const Name *> fullName;
+        LookupContext::appendNameParts(name, &fullName, false);
+        QSet<ClassOrNamespace *> seen;
+        for (ClassOrNamespace *p = binding->m_parent; p && !seen.contains(p); p = p->m_parent) {
+            seen.insert(p);
+            if (Symbol *match = p->memberByQualifiedName(fullName)) {
+                LookupItem item;
+                item.setDeclaration(match);
+                item.setBinding(binding);
+                result.append(item);
+                break;
+            }
+        }
+        return result;
+    }
+
+    QSet<ClassOrNamespace *> processed;
+    QSet<ClassOrNamespace *> ownParents;
+    for (ClassOrNamespace *binding = this; binding; binding = binding->m_parent) {
+        if (ownParents.contains(binding))
+            break;
+        ownParents.insert(binding);
+        collectMatches(name, binding, &result, &processed, nullptr);
+        if (!searchInEnclosingScope)
+            break;
+    }
+    return result;
+}
+
+void ClassOrNamespace::collectMatches(const Name *name, ClassOrNamespace *binding,
+                                      QList<LookupItem> *result,
+                                      QSet<ClassOrNamespace *> *processed,
+                                      const TemplateNameId *templateId)
+{
+    if (!binding || processed->contains(binding))
+        return;
+    processed->insert(binding);
+    LookupBudget::Step step(m_factory->budget());
+    if (step.spent())
+        return;
+
+    const Identifier *nameId = name->identifier();
+    for (Symbol *symbol : binding->symbols()) {
+        if (symbol->isFriend() || symbol->isUsingNamespaceDirective())
+            continue;
+        Scope *scope = symbol->asScope();
+        if (!scope)
+            continue;
+        if (Class *klass = scope->asClass()) {
+            const Identifier *classId = klass->name() ? klass->name()->identifier() : nullptr;
+            if (classId && nameId && classId->match(nameId)) {
+                LookupItem item;
+                item.setDeclaration(klass);
+                item.setBinding(binding);
+                result->append(item);
+            }
+        }
+        m_factory->lookupInScope(name, scope, result, templateId, binding);
+    }
+
+    for (Enum *e : binding->enums())
+        m_factory->lookupInScope(name, e, result, templateId, binding);
+
+    for (ClassOrNamespace *u : binding->usings())
+        collectMatches(name, u, result, processed, binding->m_templateId);
+
+    // Members of an unnamed anonymous union or struct are members here.
+    const QHash<const AnonymousNameId *, ClassOrNamespace *> anonymouses = binding->m_anonymouses;
+    for (auto it = anonymouses.cbegin(); it != anonymouses.cend(); ++it) {
+        if (!binding->m_declaredOrTypedefedAnonymouses.contains(it.key()))
+            collectMatches(name, it.value(), result, processed, binding->m_templateId);
+    }
+}
+
+Symbol *ClassOrNamespace::memberByQualifiedName(const QList<const Name *> &fullName)
+{
+    if (!m_memberCache) {
+        m_memberCache.reset(new MemberCache);
+        for (Symbol *symbol : symbols()) {
+            Scope *scope = symbol->asScope();
+            if (!scope)
+                continue;
+            for (int i = 0, count = scope->memberCount(); i < count; ++i) {
+                Symbol *member = scope->memberAt(i);
+                m_memberCache->insert(QualifiedNameKey(LookupContext::fullyQualifiedName(member)),
+                                      member);
+            }
+        }
+    }
+    return m_memberCache->value(QualifiedNameKey(fullName), nullptr);
+}
+
+ClassOrNamespace *ClassOrNamespace::blockBinding(Block *block)
+{
+    QSet<ClassOrNamespace *> processed;
+    return findBlock_helper(block, &processed, true);
+}
+
+ClassOrNamespace *ClassOrNamespace::findBlock_helper(Block *block,
+                                                     QSet<ClassOrNamespace *> *processed,
+                                                     bool searchInEnclosingScope)
+{
+    LookupBudget::Step step(m_factory->budget());
+    if (step.spent())
+        return nullptr;
+    for (ClassOrNamespace *binding = this; binding; binding = binding->m_parent) {
+        if (processed->contains(binding))
+            break;
+        processed->insert(binding);
+        binding->flush();
+        const QHash<Block *, ClassOrNamespace *> blocks = binding->m_blocks;
+        if (ClassOrNamespace *found = blocks.value(block))
+            return found;
+        for (ClassOrNamespace *nested : blocks) {
+            if (ClassOrNamespace *found = nested->findBlock_helper(block, processed, false))
+                return found;
+        }
+        if (!searchInEnclosingScope)
+            break;
+    }
+    return nullptr;
+}
+
+ClassOrNamespace *ClassOrNamespace::lookupType(const Name *name)
+{
+    if (!name)
+        return nullptr;
+    QSet<ClassOrNamespace *> processed;
+    return lookupType_helper(name, &processed, true, this);
+}
+
+ClassOrNamespace *ClassOrNamespace::memberType(const Name *name)
+{
+    if (!name)
+        return nullptr;
+    QSet<ClassOrNamespace *> processed;
+    return lookupType_helper(name, &processed, false, this);
+}
+
+ClassOrNamespace *ClassOrNamespace::lookupType(const Name *name, Block *block)
+{
+    if (!name)
+        return nullptr;
+    LookupBudget::Step step(m_factory->budget());
+    if (step.spent())
+        return nullptr;
+    flush();
+    const QHash<Block *, ClassOrNamespace *> blocks = m_blocks;
+    if (ClassOrNamespace *blockBinding = blocks.value(block)) {
+        QSet<ClassOrNamespace *> processed;
+        if (ClassOrNamespace *found = blockBinding->lookupType_helper(name, &processed, true, this))
+            return found;
+    }
+    for (ClassOrNamespace *nested : blocks) {
+        if (ClassOrNamespace *found = nested->lookupType(name, block))
+            return found;
+    }
+    return nullptr;
+}
+
+void ClassOrNamespace::debugLookingUp(const Name *name) const
+{
+    const Overview oo;
+    qDebug() << "Looking up" << oo.prettyName(name) << "in" << oo.prettyName(m_name);
+}
+
+static bool sameIdentifier(const Name *declared, const Identifier *id)
+{
+    const Identifier *declaredId = declared ? declared->identifier() : nullptr;
+    return declaredId && id && declaredId->match(id);
+}
+
+ClassOrNamespace *ClassOrNamespace::lookupType_helper(const Name *name,
+                                                      QSet<ClassOrNamespace *> *processed,
+                                                      bool searchInEnclosingScope,
+                                                      ClassOrNamespace *origin)
+{
+    if (!name)
+        return nullptr;
+    LookupBudget::Step step(m_factory->budget());
+    if (step.spent())
+        return nullptr;
+    if (debugLookupContext)
+        debugLookingUp(name);
+
+    if (const QualifiedNameId *qualified = name->asQualifiedNameId()) {
+        QSet<ClassOrNamespace *> innerProcessed;
+        if (!qualified->base()) {
+            return globalBinding()->lookupType_helper(qualified->name(), &innerProcessed, true,
+                                                      origin);
+        }
+        if (ClassOrNamespace *binding = lookupType_helper(qualified->base(), processed, true,
+                                                          origin)) {
+            return binding->lookupType_helper(qualified->name(), &innerProcessed, false, origin);
+        }
+        return nullptr;
+    }
+
+    const bool typeName = name->isNameId() || name->isTemplateNameId()
+                          || name->isAnonymousNameId();
+    const Identifier *id = name->identifier();
+    for (ClassOrNamespace *binding = this; binding; binding = binding->m_parent) {
+        if (binding != this && debugLookupContext)
+            binding->debugLookingUp(name);
+        if (processed->contains(binding))
+            return nullptr;
+        processed->insert(binding);
+
+        if (typeName) {
+            binding->flush();
+            for (Symbol *symbol : binding->m_symbols) {
+                if (symbol->isClass() && sameIdentifier(symbol->name(), id))
+                    return binding;
+            }
+            for (Enum *e : binding->m_enums) {
+                if (sameIdentifier(e->name(), id))
+                    return binding;
+            }
+            if (ClassOrNamespace *nested = binding->nestedType(name, origin))
+                return nested;
+            if (binding->m_templateId) {
+                if (binding->m_usings.size() == 1) {
+                    ClassOrNamespace *delegate = binding->m_usings.first();
+                    if (ClassOrNamespace *r = delegate->lookupType_helper(name, processed, true,
+                                                                          origin)) {
+                        return r;
+                    }
+                } else if (debugLookupContext) {
+                    qDebug() << "expected one using declaration. Number of using declarations is:"
+                             << binding->m_usings.size();
+                }
+            }
+            for (ClassOrNamespace *u : binding->usings()) {
+                if (ClassOrNamespace *r = u->lookupType_helper(name, processed, false, origin))
+                    return r;
+            }
+        }
+
+        if (!searchInEnclosingScope)
+            break;
+    }
+    return nullptr;
+}
+
+ClassOrNamespace *ClassOrNamespace::findOrCreateNestedType(const Name *name,
+                                                           ClassOrNamespace *origin,
+                                                           Class *clazz)
+{
+    if (!name)
+        return this;
+    if (!origin)
+        origin = this;
+
+    if (const QualifiedNameId *qualified = name->asQualifiedNameId()) {
+        if (!qualified->base())
+            return globalBinding()->findOrCreateNestedType(qualified->name(), origin, clazz);
+        ClassOrNamespace *binding = findOrCreateNestedType(qualified->base(), origin);
+        return binding ? binding->findOrCreateNestedType(qualified->name(), origin, clazz)
+                       : nullptr;
+    }
+
+    if (!name->isNameId() && !name->isTemplateNameId() && !name->isAnonymousNameId())
+        return nullptr;
+
+    if (ClassOrNamespace *nested = nestedType(name, origin))
+        return nested;
+
+    ClassOrNamespace *binding = m_factory->allocClassOrNamespace(this);
+    binding->m_rootClass = clazz;
+    if (debugLookupContext)
+        binding->m_name = name;
+    m_classOrNamespaces[name] = binding;
+    return binding;
+}
+
+ClassOrNamespace *ClassOrNamespace::anonymousNestedType(const AnonymousNameId *anonymousName)
+{
+    if (ClassOrNamespace *binding = m_anonymouses.value(anonymousName))
+        return binding;
+    ClassOrNamespace *binding = m_factory->allocClassOrNamespace(this);
+    if (debugLookupContext)
+        binding->m_name = anonymousName;
+    m_anonymouses.insert(anonymousName, binding);
+    return binding;
+}
+
+} // namespace CPlusPlus

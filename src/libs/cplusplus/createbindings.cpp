@@ -1,1 +1,446 @@
 #include "createbindings.h"
+
+#include "control.h"
+#include "cppmodelmanagerbase.h"
+#include "deprecatedgentemplateinstance.h"
+#include "literals.h"
+#include "lookupcontext.h"
+#include "lookupitem.h"
+#include "overview.h"
+#include "symbols.h"
+#include "templates.h"
+
+#include <QDebug>
+
+namespace CPlusPlus {
+
+CreateBindings::CreateBindings(Document::Ptr thisDocument, const Snapshot &snapshot)
+    : m_snapshot(snapshot), m_control(new Control)
+{
+    m_globalNamespace = allocClassOrNamespace(nullptr);
+    m_currentClassOrNamespace = m_globalNamespace;
+    processDocument(thisDocument);
+}
+
+CreateBindings::~CreateBindings()
+{
+    qDeleteAll(m_entities);
+}
+
+ClassOrNamespace *CreateBindings::allocClassOrNamespace(ClassOrNamespace *parent)
+{
+    ClassOrNamespace *binding = new ClassOrNamespace(this, parent);
+    m_entities.append(binding);
+    return binding;
+}
+
+void CreateBindings::processDocument(Document::Ptr document)
+{
+    if (!document)
+        return;
+    Namespace *globalNamespace = document->globalNamespace();
+    if (!globalNamespace || m_processed.contains(globalNamespace))
+        return;
+    m_processed.insert(globalNamespace);
+
+    // The deepest include is bound first.
+    for (const Document::Include &include : document->resolvedIncludes())
+        processDocument(m_snapshot.document(include.resolvedFileName()));
+
+    process(globalNamespace, m_globalNamespace);
+}
+
+ClassOrNamespace *CreateBindings::lookupType(const QList<const Name *> &path,
+                                             ClassOrNamespace *enclosingBinding)
+{
+    if (path.isEmpty())
+        return m_globalNamespace;
+    if (enclosingBinding) {
+        if (ClassOrNamespace *binding = enclosingBinding->lookupType(path.last()))
+            return binding;
+    }
+    ClassOrNamespace *binding = m_globalNamespace->lookupType(path.first());
+    for (int i = 1; binding && i < path.size(); ++i)
+        binding = binding->memberType(path.at(i));
+    return binding;
+}
+
+ClassOrNamespace *CreateBindings::lookupType(Symbol *symbol, ClassOrNamespace *enclosingBinding)
+{
+    return lookupType(LookupContext::enclosingPath(symbol), enclosingBinding);
+}
+
+// Calls visit for each member of the scope that the member table chains to
+// first, in chain order: the later of two members comes first. Members on
+// one chain share a hash code with first, others never match its name.
+template <typename Visit>
+static void forEachInChain(Scope *scope, Symbol *first, Visit visit)
+{
+    if (!first)
+        return;
+    int start = first->index();
+    if (scope->memberAt(start) != first)
+        start = scope->memberCount() - 1;
+    const unsigned hash = first->hashCode();
+    for (int i = start; i >= 0; --i) {
+        Symbol *member = scope->memberAt(i);
+        if (member->hashCode() == hash)
+            visit(member);
+    }
+}
+
+void CreateBindings::lookupInScope(const Name *name, Scope *scope, QList<LookupItem> *result,
+                                   const TemplateNameId *templateId, ClassOrNamespace *binding)
+{
+    if (!name || !scope)
+        return;
+
+    if (const OperatorNameId *op = name->asOperatorNameId()) {
+        forEachInChain(scope, scope->find(op->kind()), [&](Symbol *member) {
+            if (!member->name() || member->isFriend() || !op->match(member->name()))
+                return;
+            LookupItem item;
+            item.setDeclaration(member);
+            item.setBinding(binding);
+            result->append(item);
+        });
+        return;
+    }
+
+    const Identifier *id = name->identifier();
+    if (!id)
+        return;
+    forEachInChain(scope, scope->find(id), [&](Symbol *member) {
+        if (member->isFriend() || member->isUsingNamespaceDirective())
+            return;
+        const Identifier *memberId = member->name() ? member->name()->identifier() : nullptr;
+        if (!memberId || !id->match(memberId))
+            return;
+        if (member->name()->isQualifiedNameId())
+            return;
+
+        if (debugLookupContext) {
+            qDebug() << "Found" << id->chars() << "in"
+                     << (binding ? Overview().prettyName(binding->debugName())
+                                 : QStringLiteral("<null>"));
+        }
+
+        LookupItem item;
+        item.setDeclaration(member);
+        item.setBinding(binding);
+
+        if (member->isNamespaceAlias() && binding) {
+            if (ClassOrNamespace *target = binding->lookupType(name)) {
+                const QList<Symbol *> targetSymbols = target->symbols();
+                if (!targetSymbols.isEmpty())
+                    item.setType(targetSymbols.first()->type());
+            }
+        }
+
+        if (templateId && (member->isDeclaration() || member->isFunction()))
+            item.setType(DeprecatedGenTemplateInstance::typeOfMember(templateId, member, m_control));
+
+        if (const TemplateNameId *templateName = name->asTemplateNameId()) {
+            Template *functionTemplate = member->asTemplate();
+            if (functionTemplate && functionTemplate->declaration()
+                && functionTemplate->declaration()->isFunction()) {
+                if (Symbol *instance = instantiateFunctionTemplate(templateName, functionTemplate))
+                    item.setType(instance->type());
+            }
+        }
+
+        result->append(item);
+    });
+}
+
+Symbol *CreateBindings::instantiateFunctionTemplate(const TemplateNameId *templateName,
+                                                    Template *specialization)
+{
+    if (!templateName || !specialization)
+        return nullptr;
+    Clone cloner(m_control.data());
+    Subst subst(m_control.data());
+    const int argumentCount = templateName->templateArgumentCount();
+    for (int i = 0, count = specialization->templateParameterCount(); i < count; ++i) {
+        TypenameArgument *parameter = specialization->templateParameterAt(i)->asTypenameArgument();
+        if (!parameter || !parameter->name())
+            continue;
+        const FullySpecifiedType type = i < argumentCount
+                                            ? templateName->templateArgumentAt(i)
+                                            : cloner.copyType(parameter->type(), &subst);
+        subst.bind(cloner.copyName(parameter->name(), &subst), type);
+    }
+    return cloner.copySymbol(specialization, &subst);
+}
+
+ClassOrNamespace *CreateBindings::switchCurrentClassOrNamespace(ClassOrNamespace *binding)
+{
+    ClassOrNamespace *previous = m_currentClassOrNamespace;
+    m_currentClassOrNamespace = binding;
+    return previous;
+}
+
+ClassOrNamespace *CreateBindings::enterNestedBinding(Symbol *symbol)
+{
+    ClassOrNamespace *entity = m_currentClassOrNamespace->findOrCreateNestedType(
+        symbol->name(), nullptr, symbol->asClass());
+    if (!entity)
+        return m_currentClassOrNamespace;
+    entity->addSymbol(symbol);
+    return switchCurrentClassOrNamespace(entity);
+}
+
+ClassOrNamespace *CreateBindings::enterGlobalBinding(Symbol *symbol)
+{
+    ClassOrNamespace *entity = m_globalNamespace->findOrCreateNestedType(symbol->name(), nullptr,
+                                                                         symbol->asClass());
+    if (!entity)
+        return m_currentClassOrNamespace;
+    entity->addSymbol(symbol);
+    return switchCurrentClassOrNamespace(entity);
+}
+
+void CreateBindings::process(Symbol *symbol, ClassOrNamespace *binding)
+{
+    ClassOrNamespace *previous = switchCurrentClassOrNamespace(binding);
+    accept(symbol);
+    switchCurrentClassOrNamespace(previous);
+}
+
+void CreateBindings::queue(Symbol *symbol)
+{
+    if (symbol)
+        m_currentClassOrNamespace->addTodo(symbol);
+}
+
+void CreateBindings::queueMembers(Scope *scope)
+{
+    for (int i = 0, count = scope->memberCount(); i < count; ++i)
+        queue(scope->memberAt(i));
+}
+
+bool CreateBindings::visit(Template *templ)
+{
+    if (Symbol *declaration = templ->declaration())
+        accept(declaration);
+    return false;
+}
+
+bool CreateBindings::visit(Namespace *ns)
+{
+    ClassOrNamespace *previous = enterNestedBinding(ns);
+    queueMembers(ns);
+    if (ns->isInlineNamespace() && previous)
+        previous->addUsing(m_currentClassOrNamespace);
+    switchCurrentClassOrNamespace(previous);
+    return false;
+}
+
+bool CreateBindings::visit(Class *klass)
+{
+    ClassOrNamespace *previous = m_currentClassOrNamespace;
+    ClassOrNamespace *binding = nullptr;
+    // An out-of-class definition such as A::B joins A's nested B.
+    if (klass->name() && klass->name()->isQualifiedNameId())
+        binding = m_currentClassOrNamespace->lookupType(klass->name());
+    if (!binding)
+        binding = m_currentClassOrNamespace->findOrCreateNestedType(klass->name(), nullptr, klass);
+    if (!binding)
+        return false;
+
+    switchCurrentClassOrNamespace(binding);
+    binding->addSymbol(klass);
+    for (int i = 0; i < klass->baseClassCount(); ++i)
+        queue(klass->baseClassAt(i));
+    queueMembers(klass);
+    switchCurrentClassOrNamespace(previous);
+    return false;
+}
+
+bool CreateBindings::visit(ForwardClassDeclaration *klass)
+{
+    // A friend declaration names a class without declaring it here.
+    if (!klass->isFriend()) {
+        ClassOrNamespace *previous = enterNestedBinding(klass);
+        switchCurrentClassOrNamespace(previous);
+    }
+    return false;
+}
+
+bool CreateBindings::visit(Enum *e)
+{
+    if (e->isScoped()) {
+        ClassOrNamespace *previous = enterNestedBinding(e);
+        switchCurrentClassOrNamespace(previous);
+    } else {
+        m_currentClassOrNamespace->addEnum(e);
+    }
+    return false;
+}
+
+bool CreateBindings::visit(Declaration *decl)
+{
+    const FullySpecifiedType type = decl->type();
+    if (decl->isTypedef() && decl->name() && decl->name()->identifier() && !type.isConst()
+        && !type.isVolatile()) {
+        if (const NamedType *namedType = type->asNamedType()) {
+            if (ClassOrNamespace *e = m_currentClassOrNamespace->lookupType(namedType->name()))
+                m_currentClassOrNamespace->addNestedType(decl->name(), e);
+        } else if (Class *klass = type->asClassType()) {
+            if (const Identifier *nameId = decl->name()->asNameId()) {
+                if (ClassOrNamespace *binding
+                    = m_currentClassOrNamespace->findOrCreateNestedType(nameId, nullptr, klass)) {
+                    binding->addSymbol(klass);
+                }
+            }
+        }
+    }
+    if (Class *klass = type->asClassType()) {
+        if (const AnonymousNameId *anonymous = klass->name() ? klass->name()->asAnonymousNameId()
+                                                             : nullptr) {
+            m_currentClassOrNamespace->addNamedAnonymousType(anonymous);
+        }
+    }
+    return false;
+}
+
+bool CreateBindings::visit(Function *function)
+{
+    ClassOrNamespace *binding = lookupType(function, m_currentClassOrNamespace);
+    if (!binding)
+        return false;
+    ClassOrNamespace *previous = switchCurrentClassOrNamespace(binding);
+    for (int i = 0, count = function->memberCount(); i < count; ++i) {
+        if (Block *block = function->memberAt(i)->asBlock())
+            visit(block);
+    }
+    switchCurrentClassOrNamespace(previous);
+    return false;
+}
+
+bool CreateBindings::visit(Block *block)
+{
+    LookupBudget::Step step(m_budget);
+    if (step.spent())
+        return false;
+
+    ClassOrNamespace *previous = m_currentClassOrNamespace;
+    auto binding = new ClassOrNamespace(this, previous);
+    binding->addSymbol(block);
+    for (int i = 0, count = block->memberCount(); i < count; ++i) {
+        switchCurrentClassOrNamespace(binding);
+        accept(block->memberAt(i));
+    }
+    switchCurrentClassOrNamespace(previous);
+
+    // A block that declares nothing needing a binding leaves none; its using
+    // directives are read by the lookup itself.
+    if (binding->m_blocks.isEmpty() && binding->m_classOrNamespaces.empty()
+        && binding->m_enums.isEmpty() && binding->m_anonymouses.isEmpty()) {
+        delete binding;
+    } else {
+        previous->m_blocks[block] = binding;
+        m_entities.append(binding);
+    }
+    return false;
+}
+
+void CreateBindings::addUsingOf(const Name *name, ClassOrNamespace *lookupFrom)
+{
+    if (ClassOrNamespace *used = lookupFrom->lookupType(name))
+        m_currentClassOrNamespace->addUsing(used);
+}
+
+bool CreateBindings::visit(BaseClass *b)
+{
+    addUsingOf(b->name(), m_currentClassOrNamespace);
+    return false;
+}
+
+bool CreateBindings::visit(UsingNamespaceDirective *u)
+{
+    addUsingOf(u->name(), m_currentClassOrNamespace);
+    return false;
+}
+
+bool CreateBindings::visit(UsingDeclaration *u)
+{
+    const QualifiedNameId *qualified = u->name() ? u->name()->asQualifiedNameId() : nullptr;
+    if (!qualified || !qualified->name())
+        return false;
+    if (const Identifier *unqualifiedId = qualified->name()->asNameId()) {
+        if (ClassOrNamespace *delegate = m_currentClassOrNamespace->lookupType(qualified)) {
+            if (ClassOrNamespace *b
+                = m_currentClassOrNamespace->findOrCreateNestedType(unqualifiedId)) {
+                b->addUsing(delegate);
+            }
+        }
+    }
+    return false;
+}
+
+bool CreateBindings::visit(NamespaceAlias *a)
+{
+    const Name *name = a->name();
+    if (!name || !name->identifier())
+        return false;
+    if (ClassOrNamespace *e = m_currentClassOrNamespace->lookupType(a->namespaceName())) {
+        if (name->isNameId() || name->isTemplateNameId() || name->isAnonymousNameId())
+            m_currentClassOrNamespace->addNestedType(name, e);
+    }
+    return false;
+}
+
+bool CreateBindings::visit(ObjCClass *klass)
+{
+    ClassOrNamespace *previous = enterGlobalBinding(klass);
+    queue(klass->baseClass());
+    for (int i = 0; i < klass->protocolCount(); ++i)
+        queue(klass->protocolAt(i));
+    queueMembers(klass);
+    switchCurrentClassOrNamespace(previous);
+    return false;
+}
+
+bool CreateBindings::visit(ObjCForwardClassDeclaration *klass)
+{
+    ClassOrNamespace *previous = enterGlobalBinding(klass);
+    switchCurrentClassOrNamespace(previous);
+    return false;
+}
+
+bool CreateBindings::visit(ObjCProtocol *proto)
+{
+    ClassOrNamespace *previous = enterGlobalBinding(proto);
+    for (int i = 0; i < proto->protocolCount(); ++i)
+        queue(proto->protocolAt(i));
+    queueMembers(proto);
+    switchCurrentClassOrNamespace(previous);
+    return false;
+}
+
+bool CreateBindings::visit(ObjCForwardProtocolDeclaration *proto)
+{
+    ClassOrNamespace *previous = enterGlobalBinding(proto);
+    switchCurrentClassOrNamespace(previous);
+    return false;
+}
+
+bool CreateBindings::visit(ObjCBaseClass *b)
+{
+    addUsingOf(b->name(), m_globalNamespace);
+    return false;
+}
+
+bool CreateBindings::visit(ObjCBaseProtocol *b)
+{
+    addUsingOf(b->name(), m_globalNamespace);
+    return false;
+}
+
+bool CreateBindings::visit(ObjCMethod *)
+{
+    return false;
+}
+
+} // namespace CPlusPlus

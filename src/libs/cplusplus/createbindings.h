@@ -1,1 +1,105 @@
 #pragma once
+
+#include "classornamespace.h"
+#include "lookupbudget.h"
+#include "snapshot.h"
+#include "symbolvisitor.h"
+
+#include <QList>
+#include <QSet>
+#include <QSharedPointer>
+
+namespace CPlusPlus {
+
+// Builds and owns the binding graph of one lookup context: the global
+// namespaces of a document and of everything it includes, with the members
+// of namespaces and classes queued on their bindings until first read.
+class CreateBindings : public SymbolVisitor
+{
+public:
+    using Ptr = QSharedPointer<CreateBindings>;
+
+    CreateBindings(Document::Ptr thisDocument, const Snapshot &snapshot);
+    ~CreateBindings() override;
+
+    ClassOrNamespace *globalBinding() const { return m_globalNamespace; }
+    ClassOrNamespace *globalNamespace() const { return m_globalNamespace; }
+    QSharedPointer<Control> control() const { return m_control; }
+    const Snapshot &snapshot() const { return m_snapshot; }
+
+    bool expandTemplates() const { return m_expandTemplates; }
+    void setExpandTemplates(bool expandTemplates) { m_expandTemplates = expandTemplates; }
+
+    // Shared by every query on this graph, whichever context copy asks.
+    LookupBudget &budget() { return m_budget; }
+
+    // The binding a path of names leads to, from the enclosing binding when
+    // one is given, else from the global binding.
+    ClassOrNamespace *lookupType(const QList<const Name *> &path,
+                                 ClassOrNamespace *enclosingBinding = nullptr);
+    ClassOrNamespace *lookupType(Symbol *symbol, ClassOrNamespace *enclosingBinding = nullptr);
+
+    // Appends the items for the members of one scope that the name denotes.
+    void lookupInScope(const Name *name, Scope *scope, QList<LookupItem> *result,
+                       const TemplateNameId *templateId = nullptr,
+                       ClassOrNamespace *binding = nullptr);
+
+    // The function template cloned with its type parameters bound to the
+    // name's arguments, or to their defaults.
+    Symbol *instantiateFunctionTemplate(const TemplateNameId *templateName,
+                                        Template *specialization);
+
+    ClassOrNamespace *allocClassOrNamespace(ClassOrNamespace *parent);
+
+    void processDocument(Document::Ptr document);
+
+protected:
+    // Each answers the previous current binding.
+    ClassOrNamespace *switchCurrentClassOrNamespace(ClassOrNamespace *classOrNamespace);
+    ClassOrNamespace *enterNestedBinding(Symbol *symbol);
+    ClassOrNamespace *enterGlobalBinding(Symbol *symbol);
+
+    using SymbolVisitor::visit;
+    bool visit(ObjCMethod *) override;
+    bool visit(ObjCForwardProtocolDeclaration *proto) override;
+    bool visit(ObjCProtocol *proto) override;
+    bool visit(ObjCForwardClassDeclaration *klass) override;
+    bool visit(ObjCClass *klass) override;
+    bool visit(ObjCBaseProtocol *b) override;
+    bool visit(ObjCBaseClass *b) override;
+    bool visit(ForwardClassDeclaration *klass) override;
+    bool visit(Block *block) override;
+    bool visit(Class *klass) override;
+    bool visit(Template *templ) override;
+    bool visit(Namespace *ns) override;
+    bool visit(Function *function) override;
+    bool visit(Enum *e) override;
+    bool visit(BaseClass *b) override;
+    bool visit(Declaration *decl) override;
+    bool visit(NamespaceAlias *a) override;
+    bool visit(UsingDeclaration *u) override;
+    bool visit(UsingNamespaceDirective *u) override;
+
+private:
+    friend class ClassOrNamespace;
+
+    // Visits one symbol with the binding current.
+    void process(Symbol *symbol, ClassOrNamespace *binding);
+    // Appends to the current binding's to-do list.
+    void queue(Symbol *symbol);
+    void queueMembers(Scope *scope);
+    // Appends the binding the name leads to, from lookupFrom, to the
+    // current binding's usings.
+    void addUsingOf(const Name *name, ClassOrNamespace *lookupFrom);
+
+    Snapshot m_snapshot;
+    QSharedPointer<Control> m_control;
+    QSet<Namespace *> m_processed;
+    QList<ClassOrNamespace *> m_entities;
+    ClassOrNamespace *m_globalNamespace = nullptr;
+    ClassOrNamespace *m_currentClassOrNamespace = nullptr;
+    bool m_expandTemplates = false;
+    LookupBudget m_budget;
+};
+
+} // namespace CPlusPlus

@@ -53,8 +53,58 @@ public:
     QList<Usage> usages() const { return _usages; }
     QList<int> references() const { return _references; }
 
+protected:
+    bool visit(SimpleNameAST *ast) override;
+    bool visit(TemplateIdAST *ast) override;
+    bool visit(QualifiedNameAST *ast) override;
+    bool visit(MemberAccessAST *ast) override;
+    bool visit(ObjCSelectorAST *ast) override;
+
+    bool visit(NamespaceAST *ast) override;
+    bool visit(NamespaceAliasDefinitionAST *ast) override;
+    bool visit(ClassSpecifierAST *ast) override;
+    bool visit(EnumSpecifierAST *ast) override;
+    bool visit(FunctionDefinitionAST *ast) override;
+    bool visit(MemInitializerAST *ast) override;
+    bool visit(ObjCClassDeclarationAST *ast) override;
+    bool visit(ObjCProtocolDeclarationAST *ast) override;
+    bool visit(ObjCMethodPrototypeAST *ast) override;
+
+    // Nodes whose inner parts all stand in their own scope.
+    bool visit(CompoundStatementAST *ast) override;
+    void endVisit(CompoundStatementAST *) override;
+    bool visit(IfStatementAST *ast) override;
+    void endVisit(IfStatementAST *) override;
+    bool visit(ForStatementAST *ast) override;
+    void endVisit(ForStatementAST *) override;
+    bool visit(WhileStatementAST *ast) override;
+    void endVisit(WhileStatementAST *) override;
+    bool visit(SwitchStatementAST *ast) override;
+    void endVisit(SwitchStatementAST *) override;
+    bool visit(RangeBasedForStatementAST *ast) override;
+    void endVisit(RangeBasedForStatementAST *) override;
+    bool visit(ForeachStatementAST *ast) override;
+    void endVisit(ForeachStatementAST *) override;
+    bool visit(CatchClauseAST *ast) override;
+    void endVisit(CatchClauseAST *) override;
+    bool visit(TemplateDeclarationAST *ast) override;
+    void endVisit(TemplateDeclarationAST *) override;
+
 private:
     void initLineEnds();
+    void enterScope(Scope *scope);
+    void leaveScope();
+    Scope *switchScope(Scope *scope);
+    void declarator(DeclaratorAST *ast, Scope *symbol);
+    // Names proven by lookup from the current scope.
+    void reportByLookup(unsigned tokenIndex, const Name *name);
+    // Names proven by typing the text from firstToken up to tokenIndex.
+    void checkExpression(unsigned firstToken, unsigned tokenIndex);
+    void checkNamePart(unsigned firstToken, NameAST *part);
+    bool isSearched(unsigned tokenIndex) const;
+    bool checkCandidates(const QList<LookupItem> &candidates) const;
+    void reportResult(unsigned tokenIndex);
+    QString lineTextFor(unsigned tokenIndex, int line) const;
 
     const Identifier *_searchedIdentifier = nullptr;
     Symbol *_symbol = nullptr;
@@ -70,6 +120,7 @@ private:
     QSet<unsigned> _processed;
     TypeOfExpression _typer;
     Scope *_currentScope = nullptr;
+    QList<Scope *> _scopeStack;
 };
 
 } // namespace CPlusPlus
