@@ -1,1 +1,517 @@
 #include "classornamespace.h"
+
+#include "control.h"
+#include "cppassert.h"
+#include "cppmodelmanagerbase.h"
+#include "cpprewriter.h"
+#include "createbindings.h"
+#include "lookupcontext.h"
+#include "overview.h"
+#include "safematcher.h"
+#include "symbols.h"
+#include "templates.h"
+
+#include <QDebug>
+
+namespace CPlusPlus {
+
+namespace {
+
+bool matchesItem(const Class *item, const Class *other)
+{
+    SafeMatcher matcher;
+    return Matcher::match(static_cast<const Type *>(item), static_cast<const Type *>(other),
+                          &matcher);
+}
+
+bool matchesItem(const TemplateNameId *item, const TemplateNameId *other)
+{
+    SafeMatcher matcher;
+    return Matcher::match(static_cast<const Name *>(item), static_cast<const Name *>(other),
+                          &matcher);
+}
+
+const NamedType *validNamedType(const FullySpecifiedType &type)
+{
+    return type.isValid() ? type->asNamedType() : nullptr;
+}
+
+// Clears a considered set however the request that filled it returns.
+template <typename T>
+class ConsideredScope
+{
+public:
+    ConsideredScope(ConsideredSet<T> &set, const T *item) : m_set(set), m_item(item)
+    {
+        m_set.insert(item);
+    }
+    ~ConsideredScope() { m_set.clear(m_item); }
+    ConsideredScope(const ConsideredScope &) = delete;
+    ConsideredScope &operator=(const ConsideredScope &) = delete;
+
+private:
+    ConsideredSet<T> &m_set;
+    const T *m_item;
+};
+
+// Whether binding is start or one of start's enclosing bindings.
+bool onParentChain(const ClassOrNamespace *binding, const ClassOrNamespace *start)
+{
+    QSet<const ClassOrNamespace *> met;
+    for (const ClassOrNamespace *b = start; b && !met.contains(b); b = b->parent()) {
+        if (b == binding)
+            return true;
+        met.insert(b);
+    }
+    return false;
+}
+
+// Looks up, from binding, the bases of a class that the binder could not
+// resolve (a qualified base such as B<T>::Type) and adds them to reference.
+void completeBases(ClassOrNamespace *binding, ClassOrNamespace *reference,
+                   const QList<const Name *> &allBases,
+                   const QSet<ClassOrNamespace *> &knownUsings)
+{
+    for (const Name *baseName : allBases) {
+        ClassOrNamespace *start = binding;
+        const Name *lastName = baseName;
+        if (const QualifiedNameId *qualified = baseName->asQualifiedNameId()) {
+            lastName = qualified->name();
+            if (qualified->base())
+                start = binding->lookupType(qualified->base());
+            else if (binding->parent())
+                start = binding->globalBinding();
+            else
+                continue;
+        }
+        if (!start || !lastName)
+            continue;
+        ClassOrNamespace *baseBinding = start->lookupType(lastName);
+        if (baseBinding && !knownUsings.contains(baseBinding))
+            reference->addUsing(baseBinding);
+    }
+}
+
+// Binds the template's type parameters to the arguments, or to their default
+// types; a partial specialization for T * binds T to the pointee.
+void bindParameters(Subst *subst, Clone *cloner, Template *templ,
+                    const TemplateNameId *templateId)
+{
+    const TemplateNameId *pattern = templ->name() ? templ->name()->asTemplateNameId() : nullptr;
+    const int patternArgumentCount = pattern ? pattern->templateArgumentCount() : 0;
+    const int argumentCount = templateId->templateArgumentCount();
+    for (int i = 0; i < templ->templateParameterCount(); ++i) {
+        const TypenameArgument *parameter = templ->templateParameterAt(i)->asTypenameArgument();
+        if (!parameter || !parameter->name())
+            continue;
+        FullySpecifiedType type = i < argumentCount ? templateId->templateArgumentAt(i)
+                                                    : cloner->copyType(parameter->type(), subst);
+        if (i < patternArgumentCount && type.isValid()) {
+            const FullySpecifiedType patternArgument = pattern->templateArgumentAt(i);
+            if (patternArgument.isValid() && patternArgument->asPointerType()) {
+                if (const PointerType *pointer = type->asPointerType())
+                    type = pointer->elementType();
+            }
+        }
+        subst->bind(cloner->copyName(parameter->name(), nullptr), type);
+    }
+}
+
+void printClone(Symbol *clone)
+{
+    const Overview oo;
+    qDebug() << "cloned" << oo.prettyType(clone->type());
+    Class *clonedClass = clone->asClass();
+    if (!clonedClass)
+        return;
+    for (int i = 0; i < clonedClass->memberCount(); ++i) {
+        Symbol *member = clonedClass->memberAt(i);
+        if (member->isDeclaration() && member->isTypedef())
+            qDebug() << "Member: " << oo.prettyType(member->type(), member->name());
+    }
+}
+
+// Clones of the symbols under subst, each in the scope of its source unless
+// the clone has one already.
+void appendClones(ClassOrNamespace *target, const QList<Symbol *> &symbols, Clone *cloner,
+                  Subst *subst, bool print)
+{
+    for (Symbol *symbol : symbols) {
+        Symbol *clone = cloner->copySymbol(symbol, subst);
+        if (!clone)
+            continue;
+        if (!clone->enclosingScope())
+            clone->setEnclosingScope(symbol->enclosingScope());
+        target->addSymbol(clone);
+        if (print)
+            printClone(clone);
+    }
+}
+
+// A base written with the template's parameters, such as B<T> or T::Base,
+// looked up with the instantiation's arguments put in.
+ClassOrNamespace *dependentBase(ClassOrNamespace *binding, const Name *baseName,
+                                const TemplateNameId *templateId, Template *templ,
+                                ClassOrNamespace *origin)
+{
+    SubstitutionMap map;
+    const int argumentCount = templateId->templateArgumentCount();
+    for (int i = 0; i < templ->templateParameterCount(); ++i) {
+        Symbol *parameter = templ->templateParameterAt(i);
+        if (!parameter->name())
+            continue;
+        map.bind(parameter->name(),
+                 i < argumentCount ? templateId->templateArgumentAt(i) : parameter->type());
+    }
+    SubstitutionContext env;
+    env.enter(&map);
+    const Name *rewritten = rewriteName(baseName, &env, binding->control().data());
+    if (!rewritten)
+        return nullptr;
+
+    if (const TemplateNameId *baseTemplate = rewritten->asTemplateNameId()) {
+        // A template deriving from another instance of itself is not followed.
+        if (baseTemplate->identifier() == templateId->identifier())
+            return nullptr;
+        return binding->nestedType(baseTemplate, origin);
+    }
+
+    const QualifiedNameId *qualified = rewritten->asQualifiedNameId();
+    if (!qualified || !qualified->name())
+        return nullptr;
+    ClassOrNamespace *start = binding;
+    const Name *qualifier = qualified->base();
+    if (!qualifier)
+        start = binding->globalBinding();
+    else if (!(qualifier->isTemplateNameId() && sameName(qualifier, templ->name())))
+        start = binding->lookupType(qualifier);
+    return start ? start->lookupType(qualified->name()) : nullptr;
+}
+
+// The binding of one base of an instantiation.
+ClassOrNamespace *instantiatedBase(ClassOrNamespace *binding, const Name *baseName,
+                                   const TemplateNameId *templateId, Template *templ,
+                                   const QHash<const Name *, int> &parameterIndexes,
+                                   const Subst &subst, ClassOrNamespace *origin)
+{
+    if (!baseName->isNameId())
+        return dependentBase(binding, baseName, templateId, templ, origin);
+
+    const auto index = parameterIndexes.constFind(baseName);
+    if (index != parameterIndexes.constEnd() && index.value() < templateId->templateArgumentCount()) {
+        if (const NamedType *named = validNamedType(templateId->templateArgumentAt(index.value()))) {
+            if (ClassOrNamespace *found = binding->lookupType(named->name()))
+                return found;
+        }
+    }
+    if (subst.contains(baseName)) {
+        if (const NamedType *named = validNamedType(subst.typeFor(baseName)))
+            return binding->lookupType(named->name());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+template <typename T>
+void ConsideredSet<T>::insert(const T *item)
+{
+    if (m_items.isEmpty())
+        m_first = item;
+    m_items.insert(item);
+}
+
+template <typename T>
+bool ConsideredSet<T>::contains(const T *item) const
+{
+    if (m_items.contains(item))
+        return true;
+    for (const T *member : m_items) {
+        if (matchesItem(member, item))
+            return true;
+    }
+    return false;
+}
+
+// Only the outermost request empties the set: an inner one finishing must
+// not forget what its callers are still working on, or a diamond of
+// templates deriving from each other starts over at each corner.
+template <typename T>
+void ConsideredSet<T>::clear(const T *item)
+{
+    if (item == m_first)
+        m_items.clear();
+}
+
+template class ConsideredSet<Class>;
+template class ConsideredSet<TemplateNameId>;
+
+ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespace *origin)
+{
+    CPP_ASSERT(name, return nullptr);
+    CPP_ASSERT(name->isNameId() || name->isTemplateNameId() || name->isAnonymousNameId(),
+               return nullptr);
+
+    LookupBudget::Step step(m_factory->budget());
+    if (step.spent())
+        return nullptr;
+
+    flush();
+
+    if (const AnonymousNameId *anonymousName = name->asAnonymousNameId())
+        return anonymousNestedType(anonymousName);
+
+    const auto found = m_classOrNamespaces.find(name);
+    if (found == m_classOrNamespaces.end())
+        return nullptr;
+
+    ClassOrNamespace *reference = found->second;
+    ClassOrNamespace *byName = reference;
+
+    const TemplateNameId *templateId = name->asTemplateNameId();
+    if (templateId) {
+        // A using declaration's binding holds no symbols, only what it names.
+        if (reference->symbols().isEmpty() && !reference->usings().isEmpty())
+            reference = reference->m_usings.first();
+
+        if (templateId->isSpecialization()) {
+            ClassOrNamespace *&specialization = reference->m_specializations[templateId];
+            if (!specialization) {
+                specialization = m_factory->allocClassOrNamespace(reference);
+                if (debugLookupContext)
+                    specialization->setDebugName(templateId);
+            }
+            return specialization;
+        }
+
+        const auto cached = reference->m_instantiations.find(templateId);
+        if (cached != reference->m_instantiations.end())
+            return cached->second;
+
+        // The same arguments written as a full specialization.
+        const TemplateNameId asSpecialization(templateId->identifier(), true,
+                                              templateId->firstTemplateArgument(),
+                                              templateId->lastTemplateArgument());
+        const auto specialization = reference->m_specializations.find(&asSpecialization);
+        if (specialization != reference->m_specializations.end())
+            reference = specialization->second;
+        else if (ClassOrNamespace *partial
+                 = pointerOrArraySpecialization(templateId, reference->m_specializations))
+            reference = partial;
+    }
+
+    Class *referenceClass = nullptr;
+    for (Symbol *symbol : reference->symbols()) {
+        if ((referenceClass = symbol->asClass()))
+            break;
+    }
+    if (!referenceClass)
+        return reference;
+
+    QList<const Name *> allBases;
+    for (int i = 0; i < referenceClass->baseClassCount(); ++i) {
+        if (const Name *baseName = referenceClass->baseClassAt(i)->name())
+            allBases.append(baseName);
+    }
+
+    if (!templateId && m_alreadyConsideredClasses.contains(referenceClass))
+        return reference;
+    if (templateId && m_alreadyConsideredTemplates.contains(templateId))
+        return reference;
+
+    const QList<ClassOrNamespace *> referenceUsings = reference->usings();
+    const QSet<ClassOrNamespace *> knownUsings(referenceUsings.begin(), referenceUsings.end());
+
+    if (!templateId) {
+        // Tested before the class is taken into consideration, so that this
+        // early answer leaves nothing behind in the set.
+        if (allBases.isEmpty() || allBases.size() == knownUsings.size())
+            return reference;
+        const ConsideredScope<Class> considered(m_alreadyConsideredClasses, referenceClass);
+        completeBases(this, reference, allBases, knownUsings);
+        return reference;
+    }
+
+    const ConsideredScope<TemplateNameId> considered(m_alreadyConsideredTemplates, templateId);
+
+    ClassOrNamespace *instantiation = m_factory->allocClassOrNamespace(byName);
+    if (debugLookupContext)
+        instantiation->setDebugName(templateId);
+    instantiation->m_templateId = templateId;
+
+    // Seen from a function body, an instance belongs to what encloses the body.
+    while (origin && !origin->symbols().isEmpty() && origin->symbols().first()->isBlock())
+        origin = origin->parent();
+    instantiation->m_instantiationOrigin = origin;
+
+    instantiation->m_enums.append(reference->enums());
+    instantiation->m_usings.append(reference->usings());
+    instantiation->m_rootClass = reference->m_rootClass;
+
+    Template *templ = referenceClass->enclosingTemplate();
+    if (!templ) {
+        instantiation->m_classOrNamespaces = reference->m_classOrNamespaces;
+        instantiation->m_symbols.append(reference->symbols());
+    } else {
+        Subst subst(m_control.data());
+        if (m_factory->expandTemplates()) {
+            Clone cloner(m_control.data());
+            bindParameters(&subst, &cloner, templ, templateId);
+            appendClones(instantiation, reference->symbols(), &cloner, &subst, debugLookupContext);
+            NestedTypeInstantiator instantiator(m_factory, cloner, subst);
+            instantiator.instantiate(reference, instantiation);
+        } else {
+            instantiation->m_symbols.append(reference->symbols());
+        }
+
+        QHash<const Name *, int> parameterIndexes;
+        for (int i = 0; i < templ->templateParameterCount(); ++i)
+            parameterIndexes.insert(templ->templateParameterAt(i)->name(), i);
+
+        for (const Name *baseName : allBases) {
+            ClassOrNamespace *baseBinding = instantiatedBase(this, baseName, templateId, templ,
+                                                             parameterIndexes, subst, origin);
+            if (baseBinding && !knownUsings.contains(baseBinding))
+                instantiation->m_usings.append(baseBinding);
+        }
+    }
+
+    byName->m_instantiations[templateId] = instantiation;
+    return instantiation;
+}
+
+ClassOrNamespace *ClassOrNamespace::pointerOrArraySpecialization(
+        const TemplateNameId *templateName, const Specializations &specializations)
+{
+    const int argumentCount = templateName->templateArgumentCount();
+    for (const auto &entry : specializations) {
+        const TemplateNameId *specializationName = entry.first;
+        if (specializationName->templateArgumentCount() != argumentCount)
+            continue;
+        for (int i = 0; i < argumentCount; ++i) {
+            const FullySpecifiedType pattern = specializationName->templateArgumentAt(i);
+            const FullySpecifiedType argument = templateName->templateArgumentAt(i);
+            if (!pattern.isValid() || !argument.isValid())
+                continue;
+            if (const PointerType *pointer = pattern->asPointerType()) {
+                if (argument->asPointerType() && validNamedType(pointer->elementType()))
+                    return entry.second;
+            } else if (const ArrayType *array = pattern->asArrayType()) {
+                if (!argument->asArrayType())
+                    continue;
+                if (const NamedType *element = validNamedType(array->elementType())) {
+                    if (ClassOrNamespace *found
+                            = specializationWithParameter(element->name(), entry.second))
+                        return found;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+ClassOrNamespace *ClassOrNamespace::specializationWithParameter(const Name *name,
+                                                                ClassOrNamespace *specialization)
+{
+    for (Symbol *symbol : specialization->symbols()) {
+        Class *clazz = symbol->asClass();
+        Template *templ = clazz ? clazz->enclosingTemplate() : nullptr;
+        if (!templ)
+            continue;
+        for (int i = 0; i < templ->templateParameterCount(); ++i) {
+            const TypenameArgument *parameter = templ->templateParameterAt(i)->asTypenameArgument();
+            if (parameter && parameter->name() && sameName(parameter->name(), name))
+                return specialization;
+        }
+    }
+    return nullptr;
+}
+
+ClassOrNamespace::NestedTypeInstantiator::NestedTypeInstantiator(CreateBindings *factory,
+                                                                 Clone &cloner, Subst &subst)
+    : m_factory(factory), m_cloner(cloner), m_subst(subst)
+{}
+
+void ClassOrNamespace::NestedTypeInstantiator::instantiate(
+        ClassOrNamespace *enclosingTemplateClass,
+        ClassOrNamespace *enclosingTemplateClassInstantiation)
+{
+    LookupBudget::Step step(m_factory->budget());
+    if (step.spent())
+        return;
+
+    if (m_alreadyConsideredNestedClassInstantiations.contains(enclosingTemplateClass))
+        return;
+    m_alreadyConsideredNestedClassInstantiations.insert(enclosingTemplateClass);
+
+    // The table as it stands: instantiating may add entries to it.
+    const NestedTypes nestedTypes = enclosingTemplateClass->m_classOrNamespaces;
+    for (const auto &entry : nestedTypes) {
+        ClassOrNamespace *nested = entry.second;
+        ClassOrNamespace *nestedInstantiation = nested;
+
+        const QList<Symbol *> nestedSymbols = nested->symbols();
+        if (needsInstantiation(nestedSymbols)) {
+            nestedInstantiation = m_factory->allocClassOrNamespace(nested);
+            nestedInstantiation->m_enums.append(nested->enums());
+            nestedInstantiation->m_usings.append(nested->usings());
+            nestedInstantiation->m_instantiationOrigin = nested;
+            appendClones(nestedInstantiation, nestedSymbols, &m_cloner, &m_subst, false);
+        }
+
+        // Never under itself: that would make a loop of enclosing bindings.
+        if (mayReparent(nestedInstantiation, enclosingTemplateClass)
+                && !onParentChain(nestedInstantiation, enclosingTemplateClassInstantiation)) {
+            nestedInstantiation->m_parent = enclosingTemplateClassInstantiation;
+        }
+
+        instantiate(nested, nestedInstantiation);
+
+        enclosingTemplateClassInstantiation->m_classOrNamespaces[entry.first] = nestedInstantiation;
+    }
+
+    m_alreadyConsideredNestedClassInstantiations.remove(enclosingTemplateClass);
+}
+
+bool ClassOrNamespace::NestedTypeInstantiator::needsInstantiation(
+        const QList<Symbol *> &symbols) const
+{
+    for (Symbol *symbol : symbols) {
+        const Class *clazz = symbol->asClass();
+        if (!clazz)
+            continue;
+        for (int i = 0; i < clazz->memberCount(); ++i) {
+            Symbol *member = clazz->memberAt(i);
+            const NamedType *named = nullptr;
+            if (const Declaration *declaration = member->asDeclaration())
+                named = namedTypeBehindPointers(declaration->type());
+            else if (const Function *function = member->asFunction())
+                named = namedTypeBehindPointers(function->returnType());
+            if (named && m_subst.contains(named->name()))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool ClassOrNamespace::NestedTypeInstantiator::mayReparent(
+        ClassOrNamespace *nestedInstantiation, ClassOrNamespace *enclosingTemplateClass)
+{
+    return !onParentChain(nestedInstantiation, enclosingTemplateClass);
+}
+
+const NamedType *ClassOrNamespace::NestedTypeInstantiator::namedTypeBehindPointers(
+        const FullySpecifiedType &type)
+{
+    if (!type.isValid())
+        return nullptr;
+    if (const NamedType *named = type->asNamedType())
+        return named;
+    if (const PointerType *pointer = type->asPointerType())
+        return namedTypeBehindPointers(pointer->elementType());
+    if (const ReferenceType *reference = type->asReferenceType())
+        return namedTypeBehindPointers(reference->elementType());
+    return nullptr;
+}
+
+} // namespace CPlusPlus

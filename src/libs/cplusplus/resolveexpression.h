@@ -14,6 +14,9 @@ class ClassOrNamespace;
 class Declaration;
 class Identifier;
 class LookupContext;
+class Name;
+class NamedType;
+class Symbol;
 class Scope;
 
 // What an expression denotes: the possible meanings of an expression tree
@@ -46,6 +49,72 @@ public:
     static int argumentMatchScore(const FullySpecifiedType &actual,
                                   const FullySpecifiedType &formal);
 
+protected:
+    QList<LookupItem> expression(ExpressionAST *ast);
+    QList<LookupItem> switchResults(const QList<LookupItem> &result);
+
+    void thisObject();
+    void addResult(const FullySpecifiedType &ty, Scope *scope, ClassOrNamespace *binding = nullptr);
+    void addResults(const QList<LookupItem> &items);
+
+    // Fills in a looked-up item's type from what an auto declaration's
+    // initializer types to; further meanings go to extra.
+    void deduceAuto(LookupItem *item, Declaration *declaration, const Name *name,
+                    QList<LookupItem> *extra);
+
+    ClassOrNamespace *bindingOfType(const FullySpecifiedType &type, Scope *scope,
+                                    ClassOrNamespace *enclosingBinding = nullptr) const;
+    ClassOrNamespace *bindingFromInstantiationOrigin(ClassOrNamespace *binding,
+                                                     const FullySpecifiedType &type) const;
+    // One level of an overloaded operator-> on an object of class type.
+    ClassOrNamespace *arrowBinding(const LookupItem &result, const FullySpecifiedType &ty,
+                                   Scope *scope) const;
+    // The return type of a zero-argument operator* on a named type's class.
+    bool dereferenceThroughOperator(LookupItem *item, const NamedType *namedType) const;
+    void rankCall(const QList<LookupItem> &baseResults, const QList<QList<LookupItem>> &arguments);
+    void addCallResults(const QList<LookupItem> &baseResults, int argumentCount);
+
+    bool visit(IdExpressionAST *ast) override;
+    bool visit(BinaryExpressionAST *ast) override;
+    bool visit(CastExpressionAST *ast) override;
+    bool visit(ConditionAST *ast) override;
+    bool visit(ConditionalExpressionAST *ast) override;
+    bool visit(CppCastExpressionAST *ast) override;
+    bool visit(DeleteExpressionAST *ast) override;
+    bool visit(ArrayInitializerAST *ast) override;
+    bool visit(NewExpressionAST *ast) override;
+    bool visit(TypeidExpressionAST *ast) override;
+    bool visit(TypenameCallExpressionAST *ast) override;
+    bool visit(TypeConstructorCallAST *ast) override;
+    bool visit(SizeofExpressionAST *ast) override;
+    bool visit(PointerLiteralAST *ast) override;
+    bool visit(NumericLiteralAST *ast) override;
+    bool visit(BoolLiteralAST *ast) override;
+    bool visit(ThisExpressionAST *ast) override;
+    bool visit(NestedExpressionAST *ast) override;
+    bool visit(StringLiteralAST *ast) override;
+    bool visit(ThrowExpressionAST *ast) override;
+    bool visit(TypeIdAST *ast) override;
+    bool visit(UnaryExpressionAST *ast) override;
+    bool visit(CompoundLiteralAST *ast) override;
+    bool visit(CompoundExpressionAST *ast) override;
+    bool visit(LambdaExpressionAST *ast) override;
+    bool visit(ReturnStatementAST *ast) override;
+
+    bool visit(QualifiedNameAST *ast) override;
+    bool visit(OperatorFunctionIdAST *ast) override;
+    bool visit(ConversionFunctionIdAST *ast) override;
+    bool visit(SimpleNameAST *ast) override;
+    bool visit(DestructorNameAST *ast) override;
+    bool visit(TemplateIdAST *ast) override;
+
+    bool visit(CallAST *ast) override;
+    bool visit(ArrayAccessAST *ast) override;
+    bool visit(PostIncrDecrAST *ast) override;
+    bool visit(MemberAccessAST *ast) override;
+
+    bool visit(ObjCMessageExpressionAST *ast) override;
+
 private:
     Scope *_scope = nullptr;
     const LookupContext &_context;
@@ -69,6 +138,11 @@ public:
     void resolve(FullySpecifiedType *type, Scope **scope, ClassOrNamespace *binding);
 
 private:
+    bool takeTypedef(const QList<LookupItem> &candidates, bool pointer, FullySpecifiedType *type,
+                     Scope **scope, QSet<Symbol *> *visited);
+    static QList<LookupItem> localTypedefs(const Name *name, Scope *scope);
+    QList<LookupItem> candidates(const Name *name, Scope *scope) const;
+
     const LookupContext &_context;
     ClassOrNamespace *_binding = nullptr;
 };

@@ -1,23 +1,211 @@
 #include "resolveexpression.h"
 
+#include "ast.h"
+#include "classornamespace.h"
+#include "control.h"
+#include "cppmodelmanagerbase.h"
+#include "createbindings.h"
+#include "literals.h"
+#include "lookupbudget.h"
 #include "lookupcontext.h"
+#include "names.h"
+#include "symbols.h"
+#include "templates.h"
+#include "translationunit.h"
+#include "typeofexpression.h"
+#include "types.h"
+
+#include <QDebug>
+
+#include <cstring>
 
 namespace CPlusPlus {
+
+// The name rule: lookup results completed with their declared types, and
+// auto variables typed from their initializers.
+bool ResolveExpression::visit(SimpleNameAST *ast)
+{
+    QList<LookupItem> candidates = _context.lookup(ast->name, _scope);
+    QList<LookupItem> extra;
+    for (LookupItem &item : candidates) {
+        Symbol *declaration = item.declaration();
+        const FullySpecifiedType ty = item.type();
+        if (!declaration || ty.isValid())
+            continue;
+        if (!declaration->type().isAuto()) {
+            item.setType(declaration->type());
+            item.setScope(declaration->enclosingScope());
+            continue;
+        }
+        if (Declaration *autoDeclaration = declaration->asDeclaration())
+            deduceAuto(&item, autoDeclaration, ast->name, &extra);
+    }
+    addResults(candidates);
+    addResults(extra);
+    return false;
+}
+
+void ResolveExpression::deduceAuto(LookupItem *item, Declaration *declaration, const Name *name,
+                                   QList<LookupItem> *extra)
+{
+    // Each bound stops a way the deduction could come back to itself: the
+    // declaration being deduced, an initializer naming the variable, and
+    // lambdas, whose bodies may name anything.
+    if (_autoDeclarationsBeingResolved.contains(declaration))
+        return;
+    const StringLiteral *initializer = declaration->initializer();
+    if (!initializer)
+        return;
+    const QByteArray text = QByteArray(initializer->chars(), int(initializer->size())).trimmed();
+    if (text.startsWith('['))
+        return;
+
+    const QSharedPointer<CreateBindings> bindings = _context.bindings();
+    LookupBudget::Step step(bindings->budget());
+    if (step.spent())
+        return;
+
+    QSet<const Declaration *> beingResolved = _autoDeclarationsBeingResolved;
+    beingResolved.insert(declaration);
+    const Snapshot snapshot = _context.snapshot();
+    // File names are UTF-8, as the front end writes them; not the locale's.
+    const Document::Ptr document = snapshot.document(QString::fromUtf8(declaration->fileName()));
+
+    TypeOfExpression typeOfExpression;
+    typeOfExpression.setExpandTemplates(true);
+    typeOfExpression.init(document, snapshot, bindings, beingResolved);
+
+    const Document::Ptr expressionDocument
+            = TypeOfExpression::expressionDocumentFor(typeOfExpression.preprocess(text));
+    expressionDocument->check();
+
+    const Identifier *id = name ? name->identifier() : nullptr;
+    const DeduceAutoCheck check(id, expressionDocument->translationUnit());
+    if (check._blocked)
+        return;
+
+    ExpressionAST *expression = TypeOfExpression::extractExpression(expressionDocument);
+    const QList<LookupItem> types
+            = typeOfExpression(expression, expressionDocument, declaration->enclosingScope());
+    if (types.isEmpty())
+        return;
+
+    // The typer and its documents go away with this frame: keep copies of
+    // the types in the bindings' own control.
+    Clone cloner(bindings->control().data());
+    for (int i = 0; i < types.size(); ++i) {
+        const LookupItem &typed = types.at(i);
+        LookupItem deduced = *item;
+        deduced.setType(cloner.copyType(typed.type(), nullptr));
+        deduced.setScope(typed.scope());
+        deduced.setBinding(typed.binding());
+        if (i == 0)
+            *item = deduced;
+        else
+            extra->append(deduced);
+    }
+}
 
 TypedefsResolver::TypedefsResolver(const LookupContext &context)
     : _context(context)
 {
 }
 
-void TypedefsResolver::resolve(FullySpecifiedType *, Scope **, ClassOrNamespace *binding)
+void TypedefsResolver::resolve(FullySpecifiedType *type, Scope **scope, ClassOrNamespace *binding)
 {
+    QSet<Symbol *> visited;
     _binding = binding;
+    for (int step = 0; step < MaxSteps; ++step) {
+        bool pointer = false;
+        NamedType *namedTy = (*type)->asNamedType();
+        if (!namedTy) {
+            if (PointerType *pointerTy = (*type)->asPointerType()) {
+                namedTy = pointerTy->elementType()->asNamedType();
+                pointer = namedTy != nullptr;
+            }
+        }
+        if (!namedTy)
+            return;
+
+        const QList<LookupItem> found = candidates(namedTy->name(), *scope);
+        if (debugLookupContext)
+            qDebug() << "-- we have" << found.size() << "candidates";
+        if (!takeTypedef(found, pointer, type, scope, &visited))
+            return;
+    }
+}
+
+bool TypedefsResolver::takeTypedef(const QList<LookupItem> &candidates, bool pointer,
+                                   FullySpecifiedType *type, Scope **scope,
+                                   QSet<Symbol *> *visited)
+{
+    for (const LookupItem &candidate : candidates) {
+        Symbol *declaration = candidate.declaration();
+        if (!declaration || !declaration->isTypedef())
+            continue;
+        if (visited->contains(declaration))
+            return false;
+        visited->insert(declaration);
+        if (pointer) {
+            Control *control = _context.bindings() ? _context.bindings()->control().data()
+                                                   : nullptr;
+            if (!control)
+                return false;
+            *type = FullySpecifiedType(control->pointerType(declaration->type()));
+        } else {
+            *type = declaration->type();
+        }
+        *scope = candidate.scope();
+        _binding = candidate.binding();
+        return true;
+    }
+    return false;
+}
+
+QList<LookupItem> TypedefsResolver::localTypedefs(const Name *name, Scope *scope)
+{
+    QList<LookupItem> found;
+    const Identifier *id = name ? name->identifier() : nullptr;
+    if (!id)
+        return found;
+    for (; scope && scope->isBlock(); scope = scope->enclosingScope()) {
+        for (int i = 0; i < scope->memberCount(); ++i) {
+            Declaration *declaration = scope->memberAt(i)->asDeclaration();
+            if (!declaration || !declaration->isTypedef() || !declaration->name())
+                continue;
+            const Identifier *declared = declaration->name()->identifier();
+            if (!declared || !declared->match(id))
+                continue;
+            LookupItem item;
+            item.setDeclaration(declaration);
+            item.setScope(scope);
+            item.setType(declaration->type());
+            found.append(item);
+        }
+    }
+    return found;
+}
+
+QList<LookupItem> TypedefsResolver::candidates(const Name *name, Scope *scope) const
+{
+    QList<LookupItem> found = localTypedefs(name, scope);
+    if (!found.isEmpty())
+        return found;
+    if (_binding)
+        found = _binding->find(name);
+    if (scope) {
+        if (ClassOrNamespace *scopeBinding = _context.lookupType(static_cast<Symbol *>(scope)))
+            found += scopeBinding->find(name);
+    }
+    return found;
 }
 
 DeduceAutoCheck::DeduceAutoCheck(const Identifier *id, TranslationUnit *unit)
     : ASTVisitor(unit)
     , _id(id)
 {
+    if (unit)
+        accept(unit->ast());
 }
 
 bool DeduceAutoCheck::preVisit(AST *)
@@ -25,13 +213,19 @@ bool DeduceAutoCheck::preVisit(AST *)
     return !_blocked;
 }
 
-bool DeduceAutoCheck::visit(SimpleNameAST *)
+bool DeduceAutoCheck::visit(SimpleNameAST *ast)
 {
+    const Identifier *id = ast->name ? ast->name->identifier() : identifier(ast->identifier_token);
+    if (id && _id && id->size() == _id->size()
+            && std::strncmp(id->chars(), _id->chars(), id->size()) == 0) {
+        _blocked = true;
+    }
     return false;
 }
 
-bool DeduceAutoCheck::visit(MemberAccessAST *)
+bool DeduceAutoCheck::visit(MemberAccessAST *ast)
 {
+    accept(ast->base_expression);
     return false;
 }
 
