@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cplusplus/document.h>
+#include <cplusplus/overview.h>
 #include <cplusplus/scope.h>
 #include <cplusplus/snapshot.h>
 #include <cplusplus/symbol.h>
@@ -84,6 +85,14 @@ public:
         return m_document->lastVisibleSymbolAt(at.line, at.column);
     }
 
+    // The first symbol, depth first in member order, whose unqualified name
+    // prints as the given text; with a marker, only one on the marker's line.
+    CPlusPlus::Symbol *symbol(const QString &name, int marker = -1) const
+    {
+        const int line = marker >= 0 ? position(marker).line : 0;
+        return find(m_document->globalNamespace(), name, line);
+    }
+
     // Error and warning texts, for a failing test to show.
     QStringList diagnostics() const
     {
@@ -104,6 +113,22 @@ private:
         const CPlusPlus::Document::Ptr document = m_snapshot.preprocessedDocument(text, fileName);
         document->check(mode);
         return document;
+    }
+
+    static CPlusPlus::Symbol *find(CPlusPlus::Scope *scope, const QString &name, int line)
+    {
+        if (!scope)
+            return nullptr;
+        for (int i = 0; i < scope->memberCount(); ++i) {
+            CPlusPlus::Symbol *member = scope->memberAt(i);
+            if ((line == 0 || int(member->line()) == line)
+                && CPlusPlus::Overview().prettyName(member->unqualifiedName()) == name) {
+                return member;
+            }
+            if (CPlusPlus::Symbol *found = find(member->asScope(), name, line))
+                return found;
+        }
+        return nullptr;
     }
 
     static Position positionOf(const QByteArray &text, int offset)

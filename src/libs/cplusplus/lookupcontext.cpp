@@ -1,10 +1,19 @@
 #include "lookupcontext.h"
 
+#include "classornamespace.h"
+#include "control.h"
+#include "cppmodelmanagerbase.h"
+#include "createbindings.h"
 #include "literals.h"
+#include "lookupbudget.h"
 #include "names.h"
 #include "scope.h"
 #include "symbol.h"
 #include "symbols.h"
+#include "types.h"
+#include "overview.h"
+
+#include <QDebug>
 
 #include <cstring>
 
@@ -15,7 +24,8 @@ LookupContext::LookupContext() = default;
 LookupContext::LookupContext(const Document::Ptr &thisDocument, const Snapshot &snapshot)
     : m_expressionDocument(Document::create(QStringLiteral("<LookupContext>"))),
       m_thisDocument(thisDocument),
-      m_snapshot(snapshot)
+      m_snapshot(snapshot),
+      m_bindings(new CreateBindings(thisDocument, snapshot))
 {
 }
 
@@ -35,39 +45,242 @@ LookupContext::~LookupContext() = default;
 
 ClassOrNamespace *LookupContext::globalBinding() const
 {
-    return nullptr;
+    return m_bindings ? m_bindings->globalBinding() : nullptr;
 }
 
 void LookupContext::setExpandTemplates(bool expand)
 {
+    if (m_bindings)
+        m_bindings->setExpandTemplates(expand);
     m_expandTemplates = expand;
 }
 
-QList<LookupItem> LookupContext::lookup(const Name *, Scope *) const
+QList<LookupItem> LookupContext::lookup(const Name *name, Scope *scope) const
 {
-    return {};
+    QList<LookupItem> candidates;
+    if (!name || !scope || !m_bindings)
+        return candidates;
+    LookupBudget::Step step(m_bindings->budget());
+    if (step.spent())
+        return candidates;
+
+    const bool qualified = name->isQualifiedNameId();
+    for (; scope; scope = scope->enclosingScope()) {
+        if (Block *block = name->identifier() ? scope->asBlock() : nullptr) {
+            m_bindings->lookupInScope(name, block, &candidates, nullptr, nullptr);
+            if (!candidates.isEmpty()) {
+                if (qualified)
+                    continue;
+                return candidates;
+            }
+            for (int i = 0; i < block->memberCount(); ++i) {
+                UsingNamespaceDirective *u = block->memberAt(i)->asUsingNamespaceDirective();
+                if (!u)
+                    continue;
+                if (ClassOrNamespace *used = lookupType(u->name(), block->enclosingNamespace())) {
+                    candidates = used->lookup(name);
+                    if (!candidates.isEmpty())
+                        return candidates;
+                }
+            }
+            if (ClassOrNamespace *b = m_bindings->lookupType(block)) {
+                if (ClassOrNamespace *blockBinding = b->blockBinding(block)) {
+                    candidates = lookupThroughUsingDeclarations(name, blockBinding);
+                    if (!candidates.isEmpty())
+                        return candidates;
+                    candidates = blockBinding->lookup(name);
+                    if (!candidates.isEmpty())
+                        return candidates;
+                }
+            }
+        } else if (Function *function = scope->asFunction()) {
+            m_bindings->lookupInScope(name, function, &candidates, nullptr, nullptr);
+            if (!candidates.isEmpty()) {
+                if (qualified)
+                    continue;
+                return candidates;
+            }
+            // An out-of-class member definition sees its class and what
+            // encloses the class.
+            if (function->name() && function->name()->isQualifiedNameId()) {
+                if (ClassOrNamespace *b = m_bindings->lookupType(function)) {
+                    candidates = b->lookup(name);
+                    while (candidates.isEmpty() && b->parent()) {
+                        b = b->parent();
+                        candidates = b->lookup(name);
+                    }
+                    if (!candidates.isEmpty())
+                        return candidates;
+                }
+            }
+        } else if (ObjCMethod *method = scope->asObjCMethod()) {
+            m_bindings->lookupInScope(name, method, &candidates, nullptr, nullptr);
+            if (!candidates.isEmpty())
+                return candidates;
+        } else if (Template *templ = scope->asTemplate()) {
+            m_bindings->lookupInScope(name, templ, &candidates, nullptr, nullptr);
+            if (!candidates.isEmpty()) {
+                if (qualified)
+                    continue;
+                return candidates;
+            }
+        } else if (scope->asNamespace() || scope->asClass()
+                   || (scope->asEnum() && scope->asEnum()->isScoped())) {
+            if (ClassOrNamespace *b = m_bindings->lookupType(scope)) {
+                candidates = b->lookup(name);
+                if (!candidates.isEmpty())
+                    return candidates;
+                candidates = lookupThroughUsingDeclarations(name, b);
+                if (!candidates.isEmpty())
+                    return candidates;
+            }
+            // A class local to a function body.
+            if (Block *block = scope->enclosingBlock()) {
+                if (ClassOrNamespace *e = m_bindings->lookupType(block)) {
+                    if (ClassOrNamespace *local = e->lookupType(scope->name(), block))
+                        candidates = local->lookup(name);
+                }
+                if (!candidates.isEmpty())
+                    return candidates;
+            }
+        } else if (scope->asObjCClass() || scope->asObjCProtocol()) {
+            if (ClassOrNamespace *b = m_bindings->lookupType(scope)) {
+                candidates = b->lookup(name);
+                if (!candidates.isEmpty())
+                    return candidates;
+            }
+        }
+    }
+    return candidates;
 }
 
-ClassOrNamespace *LookupContext::lookupType(const Name *, Scope *, ClassOrNamespace *,
-                                            QSet<const Declaration *>) const
+QList<LookupItem> LookupContext::lookupThroughUsingDeclarations(const Name *name,
+                                                                ClassOrNamespace *binding) const
 {
+    QList<LookupItem> result;
+    if (!name || !binding || !m_bindings)
+        return result;
+    LookupBudget::Step step(m_bindings->budget());
+    if (step.spent())
+        return result;
+
+    if (name->isNameId() || name->isTemplateNameId()) {
+        const Identifier *id = name->identifier();
+        for (Symbol *symbol : binding->symbols()) {
+            Scope *scope = symbol->asScope();
+            if (!scope)
+                continue;
+            for (int i = 0; i < scope->memberCount(); ++i) {
+                UsingDeclaration *u = scope->memberAt(i)->asUsingDeclaration();
+                const QualifiedNameId *q = u && u->name() ? u->name()->asQualifiedNameId()
+                                                          : nullptr;
+                if (!q || !q->name() || !q->identifier() || !id
+                    || !q->name()->identifier() || !q->name()->identifier()->match(id)) {
+                    continue;
+                }
+                // Every later match replaces the earlier result.
+                result = globalBinding()->lookup(q);
+                if (scope->enclosingScope()) {
+                    LookupItem item;
+                    item.setDeclaration(u);
+                    item.setScope(scope);
+                    result.append(item);
+                }
+            }
+        }
+    } else if (const QualifiedNameId *q = name->asQualifiedNameId()) {
+        for (Symbol *symbol : binding->symbols()) {
+            Scope *scope = symbol->asScope();
+            if (!scope)
+                continue;
+            if (ClassOrNamespace *base = lookupType(q->base(), scope)) {
+                const QList<LookupItem> r = lookupThroughUsingDeclarations(q->name(), base);
+                if (!r.isEmpty())
+                    return r;
+            }
+        }
+    }
+    return result;
+}
+
+ClassOrNamespace *LookupContext::lookupType(const Name *name, Scope *scope,
+                                            ClassOrNamespace *enclosingBinding,
+                                            QSet<const Declaration *> typedefsBeingResolved) const
+{
+    if (!name || !scope || !m_bindings)
+        return nullptr;
+    LookupBudget::Step step(m_bindings->budget());
+    if (step.spent())
+        return nullptr;
+
+    if (Block *block = scope->asBlock()) {
+        for (int i = 0; i < block->memberCount(); ++i) {
+            Symbol *member = block->memberAt(i);
+            if (UsingNamespaceDirective *u = member->asUsingNamespaceDirective()) {
+                if (ClassOrNamespace *used = lookupType(u->name(), block->enclosingNamespace())) {
+                    if (ClassOrNamespace *r = used->lookupType(name))
+                        return r;
+                }
+            } else if (Declaration *d = member->asDeclaration()) {
+                if (!d->name() || !d->name()->match(name))
+                    continue;
+                if (!d->isTypedef() || !d->type().isValid())
+                    continue;
+                if (debugLookupContext) {
+                    qDebug() << "Looks like" << Overview().prettyName(name)
+                             << "is a typedef for" << Overview().prettyType(d->type());
+                }
+                if (const NamedType *named = d->type()->asNamedType()) {
+                    // A typedef met again along one chain is recursive.
+                    if (typedefsBeingResolved.contains(d))
+                        return nullptr;
+                    typedefsBeingResolved.insert(d);
+                    return lookupType(named->name(), block, nullptr, typedefsBeingResolved);
+                }
+            } else if (UsingDeclaration *u = member->asUsingDeclaration()) {
+                if (!name->isNameId() || !u->name())
+                    continue;
+                const QualifiedNameId *q = u->name()->asQualifiedNameId();
+                if (q && q->name() && q->name()->match(name))
+                    return globalBinding()->lookupType(q);
+            }
+        }
+        if (ClassOrNamespace *b = m_bindings->lookupType(block, enclosingBinding)) {
+            if (ClassOrNamespace *r = b->lookupType(name, block))
+                return r;
+        }
+        return lookupType(name, block->enclosingScope());
+    }
+    if (ClassOrNamespace *b = m_bindings->lookupType(scope, enclosingBinding))
+        return b->lookupType(name);
+    if (Class *klass = scope->asClass()) {
+        if (klass->enclosingScope() && klass->enclosingScope()->asBlock()) {
+            if (ClassOrNamespace *c = lookupType(klass->name(), klass->enclosingScope(),
+                                                 enclosingBinding, typedefsBeingResolved)) {
+                return c->lookupType(name);
+            }
+        }
+    }
     return nullptr;
 }
 
-ClassOrNamespace *LookupContext::lookupType(Symbol *, ClassOrNamespace *) const
+ClassOrNamespace *LookupContext::lookupType(Symbol *symbol,
+                                            ClassOrNamespace *enclosingBinding) const
 {
-    return nullptr;
+    if (!symbol || !m_bindings)
+        return nullptr;
+    return m_bindings->lookupType(symbol, enclosingBinding);
 }
 
-ClassOrNamespace *LookupContext::parentBinding(Symbol *) const
+ClassOrNamespace *LookupContext::parentBinding(Symbol *symbol) const
 {
-    return nullptr;
-}
-
-QList<LookupItem> LookupContext::lookupThroughUsingDeclarations(const Name *,
-                                                                ClassOrNamespace *) const
-{
-    return {};
+    ClassOrNamespace *b = globalBinding();
+    for (const Name *name : enclosingPath(symbol)) {
+        if (!b)
+            break;
+        b = b->memberType(name);
+    }
+    return b;
 }
 
 void LookupContext::appendNameParts(const Name *name, QList<const Name *> *names, bool keepAll)
@@ -124,10 +337,23 @@ QList<const Name *> LookupContext::fullyQualifiedName(Symbol *symbol)
     return names;
 }
 
-const Name *LookupContext::shortestName(Symbol *symbol, ClassOrNamespace *, Control *)
+const Name *LookupContext::shortestName(Symbol *symbol, ClassOrNamespace *target,
+                                        Control *control)
 {
     const QList<const Name *> names = fullyQualifiedName(symbol);
-    return names.isEmpty() ? nullptr : names.last();
+    const Name *n = nullptr;
+    for (int i = names.size() - 1; i >= 0; --i) {
+        if (n && !control)
+            return n;
+        n = n ? control->qualifiedNameId(names.at(i), n) : names.at(i);
+        if (!target)
+            continue;
+        for (const LookupItem &item : target->find(n)) {
+            if (isSameSymbol(item.declaration(), symbol))
+                return n;
+        }
+    }
+    return n;
 }
 
 bool isSameSymbol(const Symbol *a, const Symbol *b)

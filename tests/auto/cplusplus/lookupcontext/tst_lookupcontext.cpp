@@ -1,6 +1,12 @@
+#include <cplusplus/classornamespace.h>
+#include <cplusplus/control.h>
+#include <cplusplus/createbindings.h>
+#include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
+#include <cplusplus/names.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbols.h>
+#include <cplusplus/types.h>
 
 #include <testlib/cppsnippet.h>
 
@@ -15,7 +21,53 @@ class tst_LookupContext : public QObject
 
 private slots:
     void snippet();
+    void item();
+    void lookup_data();
+    void lookup();
+    void lookupType_data();
+    void lookupType();
+    void shortestName_data();
+    void shortestName();
+    void qualifiedNames_data();
+    void qualifiedNames();
+    void sameSymbol_data();
+    void sameSymbol();
+    void nothingToLookIn();
+    void copiesShareBindings();
+    void debugOutput();
 };
+
+// "A::B" or "::x" as names of the given control.
+static const Name *nameOf(Control *control, const QByteArray &text)
+{
+    const Name *name = nullptr;
+    const bool global = text.startsWith("::");
+    for (const QByteArray &part : text.mid(global ? 2 : 0).split(':')) {
+        if (part.isEmpty())
+            continue;
+        const Name *id = control->identifier(part.constData(), quint32(part.size()));
+        name = name || global ? control->qualifiedNameId(name, id) : id;
+    }
+    return name;
+}
+
+// A declaration as "N::A::m:3", a using declaration with "using " before it.
+static QString described(Symbol *symbol)
+{
+    if (!symbol)
+        return QStringLiteral("<null>");
+    const QString text = Overview().prettyNameList(LookupContext::fullyQualifiedName(symbol))
+                         + QLatin1Char(':') + QString::number(symbol->line());
+    return symbol->asUsingDeclaration() ? QStringLiteral("using ") + text : text;
+}
+
+static QStringList described(const QList<LookupItem> &items)
+{
+    QStringList texts;
+    for (const LookupItem &item : items)
+        texts.append(described(item.declaration()));
+    return texts;
+}
 
 // The fixture every semantic test stands on: includes resolve to the extra
 // files, their macros reach the main text, and the marker finds its scope.
@@ -41,8 +93,375 @@ void tst_LookupContext::snippet()
     Symbol *local = s.lastVisibleSymbol();
     QVERIFY(local && local->asDeclaration());
     QCOMPARE(Overview().prettyType(local->type()), QString("A"));
+    QCOMPARE(s.symbol("a"), local);
 }
 
-QTEST_APPLESS_MAIN(tst_LookupContext)
+void tst_LookupContext::item()
+{
+    const CppSnippet s("namespace N { int x; }\n");
+    Symbol *x = s.symbol("x");
+    QVERIFY(x);
+
+    const LookupItem empty;
+    QVERIFY(!empty.type().isValid());
+    QVERIFY(!empty.scope() && !empty.declaration() && !empty.binding());
+
+    // Without stored values the declaration's own are reported ...
+    LookupItem item;
+    item.setDeclaration(x);
+    QCOMPARE(Overview().prettyType(item.type()), QString("int"));
+    QCOMPARE(item.scope(), x->enclosingScope());
+
+    // ... but equality looks at what was stored, and so does not take an
+    // item with a stored scope equal to its derived one for the same.
+    LookupItem withScope = item;
+    withScope.setScope(x->enclosingScope());
+    QCOMPARE(withScope.scope(), item.scope());
+    QVERIFY(withScope != item);
+    QCOMPARE(qHash(withScope), qHash(item));
+
+    LookupItem copy = item;
+    QVERIFY(copy == item);
+    QCOMPARE(qHash(copy), qHash(item));
+    Control control;
+    copy.setType(control.integerType(IntegerType::Long));
+    QCOMPARE(Overview().prettyType(copy.type()), QString("long"));
+    QVERIFY(copy != item);
+    QCOMPARE(QSet<LookupItem>({item, copy, item}).size(), 2);
+}
+
+void tst_LookupContext::lookup_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("a local shadows a namespace member")
+        << QByteArray("namespace N {\nint x;\nvoid f() { int x; @ }\n}\n") << QByteArray("x")
+        << QStringList{"N::x:3"};
+    QTest::newRow("a parameter shadows a member")
+        << QByteArray("struct A { int x; void f(int x) { @ } };\n") << QByteArray("x")
+        << QStringList{"A::x:1"};
+    QTest::newRow("an inner block's local")
+        << QByteArray("void f() { int y;\n { int y; @ } }\n") << QByteArray("y")
+        << QStringList{"y:2"};
+    QTest::newRow("N::x passes a local x")
+        << QByteArray("namespace N { int x; }\nvoid f() { int x; @ }\n") << QByteArray("N::x")
+        << QStringList{"N::x:1"};
+    QTest::newRow("::x from inside a namespace")
+        << QByteArray("int x;\nnamespace N { int x;\nvoid f() { @ } }\n") << QByteArray("::x")
+        << QStringList{"x:1"};
+    QTest::newRow("an out-of-class member sees its class")
+        << QByteArray("namespace N { int y; struct A { void f(); int m; }; }\n"
+                      "void N::A::f() { @ }\n")
+        << QByteArray("m") << QStringList{"N::A::m:1"};
+    QTest::newRow("an out-of-class member sees what encloses its class")
+        << QByteArray("namespace N { int y; struct A { void f(); int m; }; }\n"
+                      "void N::A::f() { @ }\n")
+        << QByteArray("y") << QStringList{"N::y:1"};
+    QTest::newRow("the injected class name hides a global variable")
+        << QByteArray("int A;\nstruct A {\nvoid g() { @ } };\n") << QByteArray("A")
+        << QStringList{"A:2"};
+    QTest::newRow("a using declaration in a namespace adds its own item")
+        << QByteArray("namespace N { int x; }\nnamespace M {\nusing N::x; @ }\n")
+        << QByteArray("x") << QStringList{"N::x:1", "using M::N::x:3"};
+    QTest::newRow("a qualified name through a namespace's using declaration")
+        << QByteArray("namespace N { int x; }\nnamespace M {\nusing N::x; }\nvoid f() { @ }\n")
+        << QByteArray("M::x") << QStringList{"N::x:1", "using M::N::x:3"};
+    QTest::newRow("of two using declarations of one name the last wins")
+        << QByteArray("namespace N { int x; }\nnamespace O { int x; }\n"
+                      "namespace M {\nusing N::x;\nusing O::x; @ }\n")
+        << QByteArray("x") << QStringList{"O::x:2", "using M::O::x:5"};
+    QTest::newRow("a using directive in a block")
+        << QByteArray("namespace N { int z; }\nvoid f() { using namespace N; @ }\n")
+        << QByteArray("z") << QStringList{"N::z:1"};
+    const QByteArray cycle("namespace N2 { }\n"
+                           "namespace N1 { int a; using namespace N2; }\n"
+                           "namespace N2 { int b; using namespace N1; }\n"
+                           "void f() { @ }\n");
+    QTest::newRow("a using-directive cycle: through the first")
+        << cycle << QByteArray("N1::b") << QStringList{"N2::b:3"};
+    QTest::newRow("a using-directive cycle: through the second")
+        << cycle << QByteArray("N2::a") << QStringList{"N1::a:2"};
+    QTest::newRow("a using-directive cycle: a missing name ends")
+        << cycle << QByteArray("N1::missing") << QStringList{};
+    QTest::newRow("an inline namespace's member from its enclosing namespace")
+        << QByteArray("namespace N { inline namespace V1 { int v; } }\nvoid f() { @ }\n")
+        << QByteArray("N::v") << QStringList{"N::V1::v:1"};
+    QTest::newRow("a local class's member from its member function")
+        << QByteArray("int q;\nvoid f() { struct L { int q; void g() { @ } }; }\n")
+        << QByteArray("q") << QStringList{"L::q:2"};
+    QTest::newRow("a template parameter")
+        << QByteArray("struct T {};\ntemplate <class T> struct S { void f() { @ } };\n")
+        << QByteArray("T") << QStringList{"T:2"};
+    QTest::newRow("members of both definitions of a namespace")
+        << QByteArray("namespace N { int a; }\nnamespace N { int b; }\nvoid f() { @ }\n")
+        << QByteArray("N::a") << QStringList{"N::a:1"};
+    QTest::newRow("a base class's member")
+        << QByteArray("struct B { int k; };\nstruct D : B { void f() { @ } };\n")
+        << QByteArray("k") << QStringList{"B::k:1"};
+    QTest::newRow("a scoped enumerator by its qualified name")
+        << QByteArray("enum class E { e1 };\nvoid f() { @ }\n") << QByteArray("E::e1")
+        << QStringList{"E::e1:1"};
+    QTest::newRow("an unscoped enumerator from the enclosing namespace")
+        << QByteArray("namespace N { enum E { e1 }; }\nvoid f() { @ }\n") << QByteArray("N::e1")
+        << QStringList{"N::e1:1"};
+    QTest::newRow("nothing found")
+        << QByteArray("namespace N { }\nvoid f() { int x; @ }\n") << QByteArray("N::x")
+        << QStringList{};
+}
+
+void tst_LookupContext::lookup()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, name);
+    QFETCH(QStringList, expected);
+
+    const CppSnippet s(source);
+    QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().join('\n')));
+    const LookupContext context(s.document(), s.snapshot());
+    const QList<LookupItem> items
+        = context.lookup(nameOf(s.document()->control(), name), s.scope());
+    QCOMPARE(described(items), expected);
+}
+
+void tst_LookupContext::lookupType_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("name");
+    // The class or namespace whose binding is expected; empty for none.
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("a class from a block")
+        << QByteArray("namespace N { struct A {}; }\nvoid f() { @ }\n") << QByteArray("N::A")
+        << QString("N::A");
+    QTest::newRow("a typedef in a block")
+        << QByteArray("struct S {};\nvoid f() { typedef S T; @ }\n") << QByteArray("T")
+        << QString("S");
+    QTest::newRow("a typedef chain in a block")
+        << QByteArray("struct S {};\nvoid f() { typedef S T; typedef T U; @ }\n")
+        << QByteArray("U") << QString("S");
+    QTest::newRow("typedefs naming each other")
+        << QByteArray("void f() { typedef B A; typedef A B; @ }\n") << QByteArray("A")
+        << QString();
+    QTest::newRow("a typedef naming itself")
+        << QByteArray("void f() { typedef A A; @ }\n") << QByteArray("A") << QString();
+    QTest::newRow("a using declaration in a block")
+        << QByteArray("namespace N { struct C {}; }\nvoid f() { using N::C; @ }\n")
+        << QByteArray("C") << QString("N::C");
+    QTest::newRow("a using directive in a block")
+        << QByteArray("namespace N { struct C {}; }\nvoid f() { using namespace N; @ }\n")
+        << QByteArray("C") << QString("N::C");
+    QTest::newRow("a local class")
+        << QByteArray("void f() { struct L {}; @ }\n") << QByteArray("L") << QString("L");
+    QTest::newRow("from inside a local class")
+        << QByteArray("void f() { struct L { struct M {}; @ }; }\n")
+        << QByteArray("M") << QString("L::M");
+    QTest::newRow("a namespace from a class")
+        << QByteArray("namespace N { }\nstruct A { @ };\n") << QByteArray("N")
+        << QString("N");
+    QTest::newRow("a name not there")
+        << QByteArray("void f() { @ }\n") << QByteArray("Missing") << QString();
+}
+
+void tst_LookupContext::lookupType()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, expected);
+
+    const CppSnippet s(source);
+    const LookupContext context(s.document(), s.snapshot());
+    ClassOrNamespace *binding
+        = context.lookupType(nameOf(s.document()->control(), name), s.scope());
+    if (expected.isEmpty()) {
+        QVERIFY(!binding);
+        return;
+    }
+    QVERIFY(binding);
+    QStringList symbols;
+    for (Symbol *symbol : binding->symbols())
+        symbols.append(Overview().prettyNameList(LookupContext::fullyQualifiedName(symbol)));
+    QVERIFY2(symbols.contains(expected), qPrintable(symbols.join(", ")));
+}
+
+void tst_LookupContext::shortestName_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("from inside the class") << QString("A") << QString("f");
+    QTest::newRow("from a class nested in it") << QString("B") << QString("f");
+    QTest::newRow("from the namespace") << QString("N") << QString("A::f");
+    QTest::newRow("from a sibling namespace") << QString("M") << QString("N::A::f");
+    QTest::newRow("from the global binding") << QString("::") << QString("N::A::f");
+    QTest::newRow("without a target") << QString() << QString("N::A::f");
+}
+
+void tst_LookupContext::shortestName()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, expected);
+
+    const CppSnippet s("namespace N { struct A { void f(); struct B {}; }; }\n"
+                       "namespace M { }\n");
+    const LookupContext context(s.document(), s.snapshot());
+    ClassOrNamespace *binding = nullptr;
+    if (target == "::")
+        binding = context.globalBinding();
+    else if (!target.isEmpty())
+        binding = context.lookupType(s.symbol(target));
+    QCOMPARE(!binding, target.isEmpty());
+
+    Control control;
+    const Name *name = LookupContext::shortestName(s.symbol("f"), binding, &control);
+    QCOMPARE(Overview().prettyName(name), expected);
+}
+
+void tst_LookupContext::qualifiedNames_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<QString>("enclosingPath");
+    QTest::addColumn<QString>("fullyQualifiedName");
+
+    QTest::newRow("a member function")
+        << QByteArray("namespace N { struct A { @void f(); }; }") << QString("f")
+        << QString("N::A") << QString("N::A::f");
+    QTest::newRow("a class counts itself")
+        << QByteArray("namespace N { @struct A { }; }") << QString("A") << QString("N::A")
+        << QString("N::A");
+    QTest::newRow("an out-of-class definition takes its qualifier")
+        << QByteArray("namespace N { struct A { void f(); }; }\n@void N::A::f() {}")
+        << QString("f") << QString("N::A") << QString("N::A::f");
+    QTest::newRow("an operator is kept in the full name only")
+        << QByteArray("struct A { @A &operator=(const A &); };") << QString("operator =")
+        << QString("A") << QString("A::operator =");
+    QTest::newRow("a scoped enumerator") << QByteArray("enum class E { @e1 };")
+                                         << QString("e1") << QString("E") << QString("E::e1");
+    QTest::newRow("an unscoped enumerator")
+        << QByteArray("namespace N { enum E { @e1 }; }") << QString("e1") << QString("N")
+        << QString("N::e1");
+    QTest::newRow("a local variable")
+        << QByteArray("namespace N { void f() { @int v; } }") << QString("v") << QString("N")
+        << QString("N::v");
+}
+
+void tst_LookupContext::qualifiedNames()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, symbol);
+    QFETCH(QString, enclosingPath);
+    QFETCH(QString, fullyQualifiedName);
+
+    const CppSnippet s(source);
+    Symbol *found = s.symbol(symbol, 0);
+    QVERIFY(found);
+    const Overview overview;
+    QCOMPARE(overview.prettyNameList(LookupContext::enclosingPath(found)), enclosingPath);
+    QCOMPARE(overview.prettyNameList(LookupContext::fullyQualifiedName(found)),
+             fullyQualifiedName);
+}
+
+void tst_LookupContext::sameSymbol_data()
+{
+    QTest::addColumn<QByteArray>("other");
+    QTest::addColumn<QString>("otherFile");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("reparsed") << QByteArray("int x;\nint y;\n") << QString("main.cpp") << true;
+    QTest::newRow("another line") << QByteArray("int y;\nint x;\n") << QString("main.cpp")
+                                  << false;
+    QTest::newRow("another column") << QByteArray(" int x;\nint y;\n")
+                                    << QString("main.cpp") << false;
+    QTest::newRow("another file") << QByteArray("int x;\nint y;\n") << QString("other.cpp")
+                                  << false;
+}
+
+void tst_LookupContext::sameSymbol()
+{
+    QFETCH(QByteArray, other);
+    QFETCH(QString, otherFile);
+    QFETCH(bool, same);
+
+    const CppSnippet s("int x;\nint y;\n");
+    const CppSnippet reparsed(other, {}, otherFile);
+    Symbol *x = s.symbol("x");
+    QVERIFY(isSameSymbol(x, x));
+    QVERIFY(!isSameSymbol(x, nullptr));
+    QVERIFY(!isSameSymbol(nullptr, nullptr));
+    QCOMPARE(isSameSymbol(x, reparsed.symbol("x")), same);
+}
+
+void tst_LookupContext::nothingToLookIn()
+{
+    const CppSnippet s("namespace N { int x; }\nvoid f() { @ }\n");
+    const Name *x = nameOf(s.document()->control(), "x");
+
+    const LookupContext context(s.document(), s.snapshot());
+    QVERIFY(context.lookup(nullptr, s.scope()).isEmpty());
+    QVERIFY(context.lookup(x, nullptr).isEmpty());
+    QVERIFY(!context.lookupType(nullptr, s.scope()));
+    QVERIFY(!context.lookupType(x, nullptr));
+
+    // A context without bindings answers empty instead of crashing.
+    LookupContext empty;
+    QVERIFY(!empty.bindings());
+    QVERIFY(!empty.globalBinding());
+    QVERIFY(empty.lookup(x, s.scope()).isEmpty());
+    QVERIFY(!empty.lookupType(x, s.scope()));
+    QVERIFY(!empty.lookupType(s.symbol("N")));
+    QVERIFY(!empty.parentBinding(s.symbol("x")));
+    QVERIFY(empty.lookupThroughUsingDeclarations(x, nullptr).isEmpty());
+    empty.setExpandTemplates(true);
+    QVERIFY(empty.expandTemplates());
+}
+
+void tst_LookupContext::copiesShareBindings()
+{
+    const CppSnippet s("namespace N { struct A { int m; }; }\n");
+    const LookupContext context(s.document(), s.snapshot());
+    QVERIFY(context.bindings());
+    QCOMPARE(context.expressionDocument()->fileName(), QString("<LookupContext>"));
+    QCOMPARE(context.thisDocument(), s.document());
+
+    LookupContext copy(context);
+    QCOMPARE(copy.bindings(), context.bindings());
+    QCOMPARE(copy.expressionDocument(), context.expressionDocument());
+    copy.setExpandTemplates(true);
+    QVERIFY(copy.bindings()->expandTemplates());
+    QVERIFY(!context.expandTemplates());
+
+    const LookupContext shared(Document::create("expr"), s.document(), s.snapshot(),
+                               context.bindings());
+    QCOMPARE(shared.globalBinding(), context.globalBinding());
+    ClassOrNamespace *a = context.lookupType(s.symbol("A"));
+    QVERIFY(a);
+    QCOMPARE(shared.lookupType(s.symbol("A")), a);
+    QCOMPARE(context.parentBinding(s.symbol("A")), a);
+    QCOMPARE(context.parentBinding(s.symbol("m")), a);
+}
+
+// The switch is read once at start-up, so the typedef rows run again in a
+// process that has it set.
+void tst_LookupContext::debugOutput()
+{
+    if (qEnvironmentVariableIsSet("ORB_LOOKUPCONTEXT_DEBUG"))
+        QSKIP("runs only in the parent test");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORB_LOOKUPCONTEXT_DEBUG", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"lookupType:a typedef chain in a block"});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(output.contains("Looks like \"U\" is a typedef for \"T\""), output.constData());
+    QVERIFY2(output.contains("Looks like \"T\" is a typedef for \"S\""), output.constData());
+}
+
+QTEST_GUILESS_MAIN(tst_LookupContext)
 
 #include "tst_lookupcontext.moc"

@@ -1,0 +1,250 @@
+#include <cplusplus/findusages.h>
+#include <cplusplus/literals.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/symbols.h>
+#include <cplusplus/symbolvisitor.h>
+
+#include <testlib/cppsnippet.h>
+
+#include <QtTest>
+
+using namespace CPlusPlus;
+using TestLib::CppSnippet;
+
+namespace {
+
+// Every symbol of a document, in declaration order.
+class SymbolCollector : public SymbolVisitor
+{
+public:
+    bool preVisit(Symbol *symbol) override
+    {
+        symbols.append(symbol);
+        return true;
+    }
+
+    QList<Symbol *> symbols;
+};
+
+// The nth symbol whose fully qualified name prints as the given text;
+// "<anonymous class>" picks a class without a name.
+Symbol *findSymbol(const Document::Ptr &document, const QString &qualifiedName, int nth)
+{
+    SymbolCollector collector;
+    for (int i = 0; i < document->globalSymbolCount(); ++i)
+        Symbol::visitSymbol(document->globalSymbolAt(i), &collector);
+    for (Symbol *symbol : qAsConst(collector.symbols)) {
+        const bool anonymousClass = symbol->asClass() && symbol->name()
+                                    && !symbol->name()->identifier();
+        const bool matches = qualifiedName == QLatin1String("<anonymous class>")
+            ? anonymousClass
+            : symbol->name()
+                  && Overview().prettyNameList(LookupContext::fullyQualifiedName(symbol))
+                         == qualifiedName;
+        if (matches && nth-- == 0)
+            return symbol;
+    }
+    return nullptr;
+}
+
+QStringList places(const QList<Usage> &usages)
+{
+    QStringList texts;
+    for (const Usage &usage : usages)
+        texts << QStringLiteral("%1:%2").arg(usage.line).arg(usage.column);
+    return texts;
+}
+
+QStringList markedPlaces(const CppSnippet &s)
+{
+    QStringList texts;
+    for (int i = 0; i < s.markerCount(); ++i)
+        texts << QStringLiteral("%1:%2").arg(s.line(i)).arg(s.column(i) - 1);
+    return texts;
+}
+
+} // namespace
+
+class tst_FindUsages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void usages_data();
+    void usages();
+    void nothingToFind_data();
+    void nothingToFind();
+    void lineTexts_data();
+    void lineTexts();
+    void contextConstructorSharesBindings();
+};
+
+// Each "@" stands right before a token that must be reported, and only
+// those tokens are.
+void tst_FindUsages::usages_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<int>("nth");
+
+    QTest::newRow("declaration and call")
+        << QByteArray("void @f();\nvoid g() { @f(); }\n") << "f" << 0;
+    QTest::newRow("same-namespace overload yes, another namespace's no")
+        << QByteArray("namespace N { void @f(); void @f(int); }\n"
+                      "namespace M { void f(int); }\n"
+                      "void g() { N::@f(); N::@f(1); M::f(1); }\n")
+        << "N::f" << 0;
+    QTest::newRow("an unrelated a.m is rejected")
+        << QByteArray("struct A { int @m; };\nstruct B { int m; };\n"
+                      "void g(A a, B b) { a.@m = 1; b.m = 2; }\n")
+        << "A::m" << 0;
+    QTest::newRow("p->m through a pointer typedef")
+        << QByteArray("struct A { int @m; };\ntypedef A *P;\nvoid g(P p) { p->@m = 0; }\n")
+        << "A::m" << 0;
+    QTest::newRow("constructor initializer outside the class")
+        << QByteArray("struct A { A(); int @m; };\nA::A() : @m(0) {}\n") << "A::m" << 0;
+    QTest::newRow("constructor initializer inside the class")
+        << QByteArray("struct A { A() : @m(0) {} int @m; };\n") << "A::m" << 0;
+    QTest::newRow("each part of A::B::m")
+        << QByteArray("struct A { struct B { static int @m; }; };\n"
+                      "int A::B::@m = 1;\nvoid g() { A::B::@m = 2; }\n")
+        << "A::B::m" << 0;
+    QTest::newRow("class in qualified names")
+        << QByteArray("struct A { struct @B { static int m; }; };\n"
+                      "int A::@B::m = 1;\nA::@B b;\n")
+        << "A::B" << 0;
+    QTest::newRow("macro tokens skipped, macro arguments kept")
+        << QByteArray("struct A { int @m; };\n#define GET(x) x.m\n#define SET(v) v = 1\n"
+                      "void g(A a) { GET(a); SET(a.@m); }\n")
+        << "A::m" << 0;
+    QTest::newRow("another function's local is not reported")
+        << QByteArray("void f() { int @x = 0; @x++; }\nvoid g() { int x = 1; x++; }\n")
+        << "x" << 0;
+    QTest::newRow("a shadowing local hides the global")
+        << QByteArray("int @x;\nvoid f() { int x = 0; x++; }\nvoid g() { @x++; }\n") << "x" << 0;
+    QTest::newRow("template type parameter")
+        << QByteArray("template <typename @T> @T id(@T t) { return t; }\n"
+                      "template <typename T> T other(T t) { return t; }\n")
+        << "T" << 0;
+    QTest::newRow("enumerator") << QByteArray("enum E { @One, Two };\nint v = @One;\n")
+                                << "One" << 0;
+    QTest::newRow("namespace name")
+        << QByteArray("namespace @N { int x; }\nint y = @N::x;\nnamespace @N { int z; }\n")
+        << "N" << 0;
+    QTest::newRow("member through this class's function")
+        << QByteArray("struct A { int @m; void f(); };\nvoid A::f() { @m = 1; this->@m = 2; }\n")
+        << "A::m" << 0;
+}
+
+void tst_FindUsages::usages()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(QString, symbol);
+    QFETCH(int, nth);
+
+    const CppSnippet s(code);
+    QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().join('\n')));
+    Symbol *searched = findSymbol(s.document(), symbol, nth);
+    QVERIFY(searched);
+
+    FindUsages find(s.source(), s.document(), s.snapshot());
+    find(searched);
+    QCOMPARE(places(find.usages()), markedPlaces(s));
+    QCOMPARE(find.references().size(), find.usages().size());
+    for (const Usage &usage : find.usages()) {
+        QCOMPARE(usage.fileName, s.document()->fileName());
+        QCOMPARE(usage.length, searched->name()->identifier()->size());
+    }
+}
+
+void tst_FindUsages::nothingToFind_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QString>("symbol");
+
+    QTest::newRow("operator function")
+        << QByteArray("struct A { A &operator=(const A &); };\nvoid g(A a, A b) { a = b; }\n")
+        << "A::operator=";
+    QTest::newRow("anonymous class")
+        << QByteArray("struct { int m; } v;\nvoid g() { v.m = 1; }\n") << "<anonymous class>";
+}
+
+void tst_FindUsages::nothingToFind()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(QString, symbol);
+
+    const CppSnippet s(code);
+    Symbol *searched = findSymbol(s.document(), symbol, 0);
+    QVERIFY(searched);
+    FindUsages find(s.source(), s.document(), s.snapshot());
+    find(searched);
+    QVERIFY(find.usages().isEmpty());
+    QVERIFY(find.references().isEmpty());
+    find(nullptr);
+    QVERIFY(find.usages().isEmpty());
+}
+
+// Line texts come from the text as the user sees it, line ends as written.
+void tst_FindUsages::lineTexts_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("last line without newline")
+        << QByteArray("int x;\nint y = x;") << QStringList{"int x;", "int y = x;"};
+    QTest::newRow("last line with newline")
+        << QByteArray("int x;\nint y = x;\n") << QStringList{"int x;", "int y = x;"};
+    QTest::newRow("carriage returns stay")
+        << QByteArray("int x;\r\nint y = x;\r\n") << QStringList{"int x;\r", "int y = x;\r"};
+    QTest::newRow("non-ASCII before the usage")
+        << QByteArray("int x; // \xc3\xa9t\xc3\xa9\nconst char *s = \"\xc3\xa9\"; int y = x;\n")
+        << QStringList{QString::fromUtf8("int x; // \xc3\xa9t\xc3\xa9"),
+                       QString::fromUtf8("const char *s = \"\xc3\xa9\"; int y = x;")};
+}
+
+void tst_FindUsages::lineTexts()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(QStringList, texts);
+
+    const CppSnippet s(code);
+    Symbol *searched = findSymbol(s.document(), "x", 0);
+    QVERIFY(searched);
+    FindUsages find(code, s.document(), s.snapshot());
+    find(searched);
+    QStringList found;
+    for (const Usage &usage : find.usages())
+        found << usage.lineText;
+    QCOMPARE(found, texts);
+
+    // Columns count UTF-16 units from 0.
+    const Usage last = find.usages().last();
+    QCOMPARE(last.column, texts.last().indexOf(QLatin1String("= x")) + 2);
+}
+
+void tst_FindUsages::contextConstructorSharesBindings()
+{
+    const CppSnippet s("struct A { int m; };\nvoid g(A a) { a.m = 1; }\n");
+    const LookupContext context(s.document(), s.snapshot());
+    Symbol *searched = findSymbol(s.document(), "A::m", 0);
+    QVERIFY(searched);
+    FindUsages find(context);
+    find(searched);
+    QCOMPARE(places(find.usages()), (QStringList{"1:15", "2:17"}));
+    QCOMPARE(find.usages().first().lineText, QString("struct A { int m; };"));
+
+    // A second search starts afresh.
+    find(searched);
+    QCOMPARE(find.usages().size(), 2);
+
+    // A context without a document finds nothing and does not crash.
+    FindUsages empty{LookupContext()};
+    empty(searched);
+    QVERIFY(empty.usages().isEmpty());
+}
+
+QTEST_APPLESS_MAIN(tst_FindUsages)
+
+#include "tst_findusages.moc"

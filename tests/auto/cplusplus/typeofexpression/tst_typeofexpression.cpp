@@ -1,0 +1,291 @@
+#include <cplusplus/createbindings.h>
+#include <cplusplus/lookupitem.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/symbols.h>
+#include <cplusplus/typeofexpression.h>
+
+#include <cpptools/cppmodelmanager.h>
+#include <cpptools/cppsourceprocessor.h>
+
+#include <auto/cplusplus/corpus/corpustest.h>
+#include <testlib/cppsnippet.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace CPlusPlus;
+using TestLib::CppSnippet;
+
+namespace {
+
+const char secondInitVariable[] = "TST_TYPEOFEXPRESSION_SECOND_INIT";
+
+QStringList prettyTypes(const QList<LookupItem> &items)
+{
+    QStringList types;
+    for (const LookupItem &item : items)
+        types << Overview().prettyType(item.type());
+    return types;
+}
+
+// Objects and macros that the rows type through; "a.h" is included by the
+// snippets that need it.
+const char header[] =
+    "struct A { int m; };\n"
+    "struct B { double m; };\n"
+    "extern A a;\n"
+    "extern B b;\n"
+    "#define OBJ a\n"
+    "#define MEMBER(x) x.m\n";
+
+} // namespace
+
+class tst_TypeOfExpression : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typing_data();
+    void typing();
+    void preprocess_data();
+    void preprocess();
+    void earlierResultsOutliveLaterEvaluations();
+    void sharedBindings();
+    void secondInitIsFatal();
+    void expandedTemplates_data();
+    void expandedTemplates();
+};
+
+void tst_TypeOfExpression::typing_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("reference");
+    QTest::addColumn<QStringList>("types");
+
+    const int plain = TypeOfExpression::NoPreprocess;
+    const int expand = TypeOfExpression::Preprocess;
+    const QByteArray withHeader = "#include \"a.h\"\nvoid f() { @ }\n";
+
+    QTest::newRow("plain text") << withHeader << QByteArray("b.m") << plain << false
+                                << QStringList{"double"};
+    QTest::newRow("mode 1 expands a header's macro")
+        << withHeader << QByteArray("OBJ.m") << expand << false << QStringList{"int"};
+    QTest::newRow("mode 0 looks the macro's name up")
+        << withHeader << QByteArray("OBJ.m") << plain << false << QStringList();
+    QTest::newRow("function-like macro")
+        << withHeader << QByteArray("MEMBER(b)") << expand << false << QStringList{"double"};
+    QTest::newRow("the document's own definition wins")
+        << QByteArray("#include \"a.h\"\n#define OBJ b\nvoid f() { @ }\n") << QByteArray("OBJ.m")
+        << expand << false << QStringList{"double"};
+    QTest::newRow("a macro defined after the header only")
+        << QByteArray("#include \"a.h\"\n#define OTHER b\nvoid f() { @ }\n")
+        << QByteArray("OTHER.m") << expand << false << QStringList{"double"};
+    QTest::newRow("empty text") << withHeader << QByteArray() << expand << false << QStringList();
+    QTest::newRow("white space only")
+        << withHeader << QByteArray(" \n\t") << expand << false << QStringList();
+    QTest::newRow("not an expression")
+        << withHeader << QByteArray("struct {") << plain << false << QStringList();
+    QTest::newRow("call gives the return type")
+        << QByteArray("int g(int);\nvoid f() { @ }\n") << QByteArray("g(1)") << plain << false
+        << QStringList{"int"};
+    QTest::newRow("reference gives the called function")
+        << QByteArray("int g(int);\nvoid f() { @ }\n") << QByteArray("g(1)") << plain << true
+        << QStringList{"int (int)"};
+}
+
+void tst_TypeOfExpression::typing()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, expression);
+    QFETCH(int, mode);
+    QFETCH(bool, reference);
+    QFETCH(QStringList, types);
+
+    const CppSnippet s(code, {{"a.h", header}});
+    QVERIFY(s.scope());
+    TypeOfExpression typer;
+    typer.init(s.document(), s.snapshot());
+    const auto preprocessMode = TypeOfExpression::PreprocessMode(mode);
+    const QList<LookupItem> items = reference
+        ? typer.resolveReference(expression, s.scope(), preprocessMode)
+        : typer(expression, s.scope(), preprocessMode);
+    QCOMPARE(prettyTypes(items), types);
+}
+
+void tst_TypeOfExpression::preprocess_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("expanded"); // line markers dropped, white space simplified
+
+    QTest::newRow("object-like") << QByteArray("OBJ.m") << QByteArray("a .m");
+    QTest::newRow("function-like") << QByteArray("MEMBER(OBJ)") << QByteArray("a .m");
+    QTest::newRow("no macro") << QByteArray("x + 1") << QByteArray("x + 1");
+}
+
+void tst_TypeOfExpression::preprocess()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, expanded);
+
+    const CppSnippet s("#include \"a.h\"\n", {{"a.h", header}});
+    TypeOfExpression typer;
+    typer.init(s.document(), s.snapshot());
+    QByteArray out;
+    for (const QByteArray &line : typer.preprocess(text).split('\n')) {
+        if (!line.trimmed().startsWith('#'))
+            out += line + ' ';
+    }
+    QCOMPARE(out.simplified(), expanded);
+
+    // Nothing to preprocess stays as it is, white space included.
+    QCOMPARE(typer.preprocess(" \t"), QByteArray(" \t"));
+}
+
+// Results point into the expression documents, which the typer keeps; the
+// context is that of the last evaluation.
+void tst_TypeOfExpression::earlierResultsOutliveLaterEvaluations()
+{
+    const CppSnippet s("#include \"a.h\"\nvoid f() { @ }\n", {{"a.h", header}});
+    TypeOfExpression typer;
+    typer.init(s.document(), s.snapshot());
+    QVERIFY(typer.context().bindings().isNull());
+
+    const QList<LookupItem> first = typer("(A *) 0", s.scope());
+    QCOMPARE(prettyTypes(first), QStringList{"A *"});
+    const Document::Ptr firstDocument = typer.context().expressionDocument();
+    QVERIFY(firstDocument);
+    QVERIFY(typer.lastExpressionAST());
+    QCOMPARE(typer.lastExpressionAST(), typer.expressionAST());
+
+    const QList<LookupItem> second = typer("(B *) 0", s.scope());
+    QCOMPARE(prettyTypes(second), QStringList{"B *"});
+    QVERIFY(typer.context().expressionDocument() != firstDocument);
+    QCOMPARE(typer.context().thisDocument(), s.document());
+    QCOMPARE(typer.context().bindings(), typer.bindings());
+    QCOMPARE(prettyTypes(first), QStringList{"A *"});
+}
+
+void tst_TypeOfExpression::sharedBindings()
+{
+    const CppSnippet s("#include \"a.h\"\nvoid f() { @ }\n", {{"a.h", header}});
+    TypeOfExpression own;
+    own.init(s.document(), s.snapshot());
+    QVERIFY(own.bindings());
+
+    TypeOfExpression sharing;
+    sharing.init(s.document(), s.snapshot(), own.bindings());
+    QCOMPARE(sharing.bindings(), own.bindings());
+    QVERIFY(!own.bindings()->expandTemplates());
+
+    // The flag reaches the shared bindings at the evaluation.
+    sharing.setExpandTemplates(true);
+    QVERIFY(own.bindings()->expandTemplates());
+    own.setExpandTemplates(false);
+    QCOMPARE(prettyTypes(sharing("a.m", s.scope())), QStringList{"int"});
+    QVERIFY(own.bindings()->expandTemplates());
+    QVERIFY(sharing.context().expandTemplates());
+}
+
+// The child runs the broken sequence; the parent sees it stop.
+void tst_TypeOfExpression::secondInitIsFatal()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(secondInitVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
+    const QByteArray errors = child.readAllStandardError();
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0,
+             errors.constData());
+    QVERIFY2(errors.contains("m_bindings.isNull()"), errors.constData());
+    QVERIFY2(!child.readAllStandardOutput().contains("second init returned"), errors.constData());
+}
+
+void tst_TypeOfExpression::expandedTemplates_data()
+{
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::addColumn<QByteArray>("expression");
+
+    QTest::newRow("vector front") << QByteArray("std::vector<QString> v;")
+                                  << QByteArray("v.front().");
+    QTest::newRow("map iterator") << QByteArray("std::map<int, QString>::iterator it;")
+                                  << QByteArray("it->second.");
+}
+
+// Through the real libstdc++ and Qt headers, read as the indexer reads them.
+void tst_TypeOfExpression::expandedTemplates()
+{
+    QFETCH(QByteArray, declaration);
+    QFETCH(QByteArray, expression);
+    CORPUS_REQUIRE_TREES();
+
+    const QStringList qtArguments = CorpusSupport::qtArguments();
+    const CorpusSupport::GccConfiguration gcc = CorpusSupport::probeGcc(qtArguments);
+    QVERIFY2(gcc.error.isEmpty(), qPrintable(gcc.error));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString main = dir.path() + "/main.cpp";
+    const QByteArray code = "#include <map>\n#include <vector>\n#include <QString>\n"
+                            "void f() {\n" + declaration + "\n}\n";
+    CppTools::WorkingCopy workingCopy;
+    const QString configuration = CppTools::CppModelManager::configurationFileName();
+    workingCopy.insert(configuration, gcc.macros);
+    workingCopy.insert(main, code);
+
+    CppTools::ProjectPart::HeaderPaths paths;
+    for (const QString &path : gcc.quoteDirs + gcc.angleDirs)
+        paths.append({path, CppTools::ProjectPart::HeaderPath::IncludePath});
+    CppTools::Internal::CppSourceProcessor processor(Snapshot(), {});
+    LanguageFeatures features;
+    features.cxx11 = 1;
+    features.qtKeywords = 1;
+    features.qtMacros = 1;
+    processor.setLanguageFeatures(features);
+    processor.setWorkingCopy(workingCopy);
+    processor.setHeaderPaths(paths);
+    processor.run(configuration);
+    processor.run(main);
+
+    const Snapshot snapshot = processor.snapshot();
+    const Document::Ptr document = snapshot.document(main);
+    QVERIFY(document);
+    Scope *scope = document->scopeAt(5, 1);
+    QVERIFY(scope && scope->asBlock());
+
+    TypeOfExpression typer;
+    typer.init(document, snapshot);
+    typer.setExpandTemplates(true);
+    const QByteArray object = expression.left(expression.size() - 1);
+    const QList<LookupItem> items = typer(object + "isEmpty", scope,
+                                          TypeOfExpression::Preprocess);
+    QStringList owners;
+    for (const LookupItem &item : items) {
+        Symbol *member = item.declaration();
+        Scope *owner = member ? member->enclosingScope() : nullptr;
+        owners << (owner && owner->asClass() ? Overview().prettyName(owner->name()) : QString("?"));
+    }
+    QVERIFY2(!owners.isEmpty(), qPrintable(prettyTypes(typer(object, scope)).join(", ")));
+    QVERIFY2(owners.contains("QString"), qPrintable(owners.join(", ")));
+}
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsEmpty(secondInitVariable)) {
+        const CppSnippet s("int x;\n");
+        TypeOfExpression typer;
+        typer.init(s.document(), s.snapshot());
+        typer.init(s.document(), s.snapshot());
+        printf("second init returned\n");
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    tst_TypeOfExpression test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_typeofexpression.moc"
