@@ -1,4 +1,5 @@
-// cppsem-corpus resolve [--compile-commands FILE] [--declarations] [-I FOLDER | -OPTION]... FILE...
+// cppsem-corpus resolve [--compile-commands FILE] [--declarations] [--trace]
+//                       [-I FOLDER | -OPTION]... FILE...
 //
 // Each file is preprocessed with its real headers into a snapshot (the
 // headers checked without bodies, the file with them), then every member
@@ -11,8 +12,11 @@
 // The compiler options of a file come from the compile_commands.json entry
 // for it (-I, -D, -U, -std, -include and -isystem are taken), then from the
 // command line. With --declarations, each resolved name is written first
-// as "decl<tab>line<tab>column<tab>name<tab>declaration's file<tab>line",
-// the name's line from 1 and column from 0 in UTF-16 units.
+// as "decl<tab>line<tab>column<tab>name<tab>declaration's file<tab>line"
+// (for a called name, the best candidate of the call), the name's line from
+// 1 and column from 0 in UTF-16 units. With --trace, each text is written
+// to standard error as "typing LINE:COLUMN TEXT" before it is typed, so
+// that a crash names its input.
 
 #include "snapshotclient.h"
 
@@ -47,6 +51,9 @@ struct Site
     QByteArray text;
     unsigned firstToken = 0;
     unsigned nameToken = 0;
+    // The whole call when the site is called: its ranked candidates name
+    // the overload the arguments choose.
+    QByteArray callText;
 };
 
 class SiteCollector : public ASTVisitor
@@ -58,6 +65,16 @@ public:
     {}
 
     std::vector<Site> sites;
+
+    bool visit(CallAST *ast) override
+    {
+        AST *callee = ast->base_expression;
+        if (IdExpressionAST *id = callee ? callee->asIdExpression() : nullptr)
+            callee = id->name;
+        if (callee)
+            m_calls.insert(callee, text(ast));
+        return true;
+    }
 
     bool visit(MemberAccessAST *ast) override
     {
@@ -74,22 +91,34 @@ public:
     }
 
 private:
-    void add(AST *ast, NameAST *name)
+    // The node's source text, empty when it does not lie in the source.
+    QByteArray text(AST *ast) const
     {
         const unsigned first = ast->firstToken();
         const unsigned last = ast->lastToken();
-        const unsigned nameToken = name->firstToken();
-        if (last <= first || tokenAt(nameToken).fromExpansion || tokenAt(first).fromExpansion)
-            return;
+        if (last <= first)
+            return QByteArray();
         const Token &begin = tokenAt(first);
         const Token &end = tokenAt(last - 1);
         if (end.byteEnd() <= begin.byteStart || end.byteEnd() > unsigned(m_source.size()))
+            return QByteArray();
+        return m_source.mid(int(begin.byteStart), int(end.byteEnd() - begin.byteStart));
+    }
+
+    void add(AST *ast, NameAST *name)
+    {
+        const unsigned first = ast->firstToken();
+        const unsigned nameToken = name->firstToken();
+        if (tokenAt(nameToken).fromExpansion || tokenAt(first).fromExpansion)
             return;
-        sites.push_back({m_source.mid(int(begin.byteStart), int(end.byteEnd() - begin.byteStart)),
-                         first, nameToken});
+        const QByteArray own = text(ast);
+        if (!own.isEmpty())
+            sites.push_back({own, first, nameToken, m_calls.value(ast)});
     }
 
     QByteArray m_source;
+    // Callees met so far; a call is visited before its callee.
+    QHash<AST *, QByteArray> m_calls;
 };
 
 // The options of compile_commands.json that change what the preprocessor sees.
@@ -154,8 +183,14 @@ bool isResolved(const QList<LookupItem> &items)
     return false;
 }
 
+struct Switches
+{
+    bool declarations = false;
+    bool trace = false;
+};
+
 int resolveFile(const QString &path, const CorpusSupport::GccConfiguration &configuration,
-                bool declarations)
+                const Switches &switches)
 {
     Snapshot snapshot;
     const Document::Ptr document = SemCorpus::documentWithHeaders(configuration, path, &snapshot);
@@ -176,13 +211,20 @@ int resolveFile(const QString &path, const CorpusSupport::GccConfiguration &conf
         int line = 0;
         int column = 0;
         unit->getTokenStartPosition(site.firstToken, &line, &column);
+        if (switches.trace) {
+            std::fprintf(stderr, "typing %d:%d %s\n", line, column, site.text.constData());
+            std::fflush(stderr);
+        }
         const QList<LookupItem> items = typeOf(site.text, document->scopeAt(line, column));
         if (!isResolved(items))
             continue;
         ++resolved;
-        if (!declarations)
+        if (!switches.declarations)
             continue;
-        for (const LookupItem &item : items) {
+        const QList<LookupItem> candidates = site.callText.isEmpty()
+            ? items
+            : typeOf.resolveReference(site.callText, document->scopeAt(line, column));
+        for (const LookupItem &item : candidates + items) {
             const Symbol *declaration = item.declaration();
             if (!declaration)
                 continue;
@@ -207,13 +249,13 @@ int main(int argc, char **argv)
     QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) != QLatin1String("resolve") || arguments.size() < 2) {
         std::fprintf(stderr, "usage: cppsem-corpus resolve [--compile-commands FILE] "
-                             "[--declarations] [-I FOLDER | -OPTION]... FILE...\n");
+                             "[--declarations] [--trace] [-I FOLDER | -OPTION]... FILE...\n");
         return 2;
     }
     arguments.removeFirst();
 
     QString commandsFile;
-    bool declarations = false;
+    Switches switches;
     QStringList options;
     QStringList files;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -221,7 +263,9 @@ int main(int argc, char **argv)
         if (argument == QLatin1String("--compile-commands") && i + 1 < arguments.size()) {
             commandsFile = arguments.at(++i);
         } else if (argument == QLatin1String("--declarations")) {
-            declarations = true;
+            switches.declarations = true;
+        } else if (argument == QLatin1String("--trace")) {
+            switches.trace = true;
         } else if (argument == QLatin1String("-I") && i + 1 < arguments.size()) {
             options << argument << arguments.at(++i);
         } else if (argument.startsWith(QLatin1Char('-'))) {
@@ -254,7 +298,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cppsem-corpus: %s\n", qPrintable(configuration->error));
             return 2;
         }
-        status |= resolveFile(path, *configuration, declarations);
+        status |= resolveFile(path, *configuration, switches);
     }
     return status;
 }

@@ -23,9 +23,9 @@ const char examplesRoot[] = "/usr/lib/x86_64-linux-gnu/qt5/examples";
 const char *const files[] = {
     "widgets/mainwindows/application/mainwindow.cpp",
     "widgets/widgets/calculator/calculator.cpp",
-    "widgets/itemviews/addressbook/addresswidget.cpp",
+    "widgets/itemviews/spreadsheet/spreadsheet.cpp",
     "widgets/painting/basicdrawing/window.cpp",
-    "network/fortuneclient/client.cpp",
+    "network/http/httpwindow.cpp",
     "widgets/dialogs/standarddialogs/dialog.cpp",
     "widgets/richtext/textedit/textedit.cpp",
     "corelib/serialization/savegame/game.cpp",
@@ -33,7 +33,7 @@ const char *const files[] = {
 
 // What the comparison found when it was written; a change that resolves
 // better may raise it.
-const double minimumAgreement = 0.0;
+const double minimumAgreement = 0.93;
 
 } // namespace
 

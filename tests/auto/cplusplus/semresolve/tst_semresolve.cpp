@@ -90,7 +90,7 @@ void tst_SemResolve::rates_data()
     QTest::addColumn<double>("baseline");
     const QVector<Baseline> rows = readBaseline();
     QVERIFY2(!rows.isEmpty(), RATES_FILE " has no rows");
-    for (const Baseline &row : sampledRows(rows, 6))
+    for (const Baseline &row : sampledRows(rows, 10))
         QTest::newRow(qPrintable(row.file)) << row.file << row.rate;
 }
 
