@@ -148,11 +148,13 @@ void appendClones(ClassOrNamespace *target, const QList<Symbol *> &symbols, Clon
     }
 }
 
-// A base written with the template's parameters, such as B<T> or T::Base,
-// looked up with the instantiation's arguments put in.
+// A base written with the template's parameters, such as B<T> or A<T>::Base,
+// looked up with the instantiation's arguments put in. A parameter without
+// argument stands for its default as substituted, when templates are expanded,
+// so that a default such as allocator<T> does not bring T into the base.
 ClassOrNamespace *dependentBase(ClassOrNamespace *binding, const Name *baseName,
                                 const TemplateNameId *templateId, Template *templ,
-                                ClassOrNamespace *origin)
+                                const Subst &subst, ClassOrNamespace *origin)
 {
     SubstitutionMap map;
     const int argumentCount = templateId->templateArgumentCount();
@@ -160,8 +162,14 @@ ClassOrNamespace *dependentBase(ClassOrNamespace *binding, const Name *baseName,
         Symbol *parameter = templ->templateParameterAt(i);
         if (!parameter->name())
             continue;
-        map.bind(parameter->name(),
-                 i < argumentCount ? templateId->templateArgumentAt(i) : parameter->type());
+        if (i < argumentCount) {
+            map.bind(parameter->name(), templateId->templateArgumentAt(i));
+            continue;
+        }
+        const FullySpecifiedType substituted = subst.contains(parameter->name())
+                ? subst.typeFor(parameter->name())
+                : FullySpecifiedType();
+        map.bind(parameter->name(), substituted.isValid() ? substituted : parameter->type());
     }
     SubstitutionContext env;
     env.enter(&map);
@@ -195,7 +203,7 @@ ClassOrNamespace *instantiatedBase(ClassOrNamespace *binding, const Name *baseNa
                                    const Subst &subst, ClassOrNamespace *origin)
 {
     if (!baseName->isNameId())
-        return dependentBase(binding, baseName, templateId, templ, origin);
+        return dependentBase(binding, baseName, templateId, templ, subst, origin);
 
     const auto index = parameterIndexes.constFind(baseName);
     if (index != parameterIndexes.constEnd() && index.value() < templateId->templateArgumentCount()) {

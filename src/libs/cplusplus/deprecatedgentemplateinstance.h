@@ -104,6 +104,7 @@ public:
 
     private:
         const Name *rebuild(const Name *name);
+        const TemplateNameId *templateNameId(const Identifier *id, const TemplateNameId *name);
 
         ApplySubstitution *q;
         FullySpecifiedType m_type;

@@ -55,6 +55,157 @@ void LookupContext::setExpandTemplates(bool expand)
     m_expandTemplates = expand;
 }
 
+namespace {
+
+// What the using declarations of one scope make of an identifier or
+// template name; every later match replaces the earlier result.
+void usingDeclarationsIn(const LookupContext &context, const Name *name, Scope *scope,
+                         QList<LookupItem> *result)
+{
+    const Identifier *id = name->identifier();
+    if (!id)
+        return;
+    for (int i = 0; i < scope->memberCount(); ++i) {
+        UsingDeclaration *u = scope->memberAt(i)->asUsingDeclaration();
+        const QualifiedNameId *q = u && u->name() ? u->name()->asQualifiedNameId() : nullptr;
+        if (!q || !q->name() || !q->identifier() || !q->name()->identifier()
+            || !q->name()->identifier()->match(id)) {
+            continue;
+        }
+        *result = context.globalBinding()->lookup(q);
+        if (scope->enclosingScope()) {
+            LookupItem item;
+            item.setDeclaration(u);
+            item.setScope(scope);
+            result->append(item);
+        }
+    }
+}
+
+// The helpers below each handle one kind of scope of a lookup from a scope
+// outwards; they answer true when the candidates are the lookup's result.
+
+// Parameters, template parameters and locals end an unqualified lookup;
+// a qualified name goes on outwards.
+bool foundInOwnScope(CreateBindings *bindings, const Name *name, Scope *scope,
+                     QList<LookupItem> *candidates)
+{
+    bindings->lookupInScope(name, scope, candidates, nullptr, nullptr);
+    return !candidates->isEmpty() && !name->isQualifiedNameId();
+}
+
+bool replacedByLookupIn(ClassOrNamespace *binding, const Name *name,
+                        QList<LookupItem> *candidates)
+{
+    *candidates = binding->lookup(name);
+    return !candidates->isEmpty();
+}
+
+bool lookupInBlock(const LookupContext &context, const Name *name, Block *block,
+                   QList<LookupItem> *candidates)
+{
+    CreateBindings *bindings = context.bindings().data();
+    if (foundInOwnScope(bindings, name, block, candidates))
+        return true;
+    if (!candidates->isEmpty())
+        return false;
+    for (int i = 0; i < block->memberCount(); ++i) {
+        UsingNamespaceDirective *u = block->memberAt(i)->asUsingNamespaceDirective();
+        if (!u)
+            continue;
+        if (ClassOrNamespace *used = context.lookupType(u->name(), block->enclosingNamespace())) {
+            if (replacedByLookupIn(used, name, candidates))
+                return true;
+        }
+    }
+    ClassOrNamespace *b = bindings->lookupType(block);
+    ClassOrNamespace *blockBinding = b ? b->blockBinding(block) : nullptr;
+    if (!blockBinding) {
+        // A body that declares no type has no binding of its own, but its
+        // using declarations still name what they bring in.
+        if (name->isNameId() || name->isTemplateNameId())
+            usingDeclarationsIn(context, name, block, candidates);
+        return !candidates->isEmpty();
+    }
+    *candidates = context.lookupThroughUsingDeclarations(name, blockBinding);
+    if (!candidates->isEmpty())
+        return true;
+    return replacedByLookupIn(blockBinding, name, candidates);
+}
+
+// An out-of-class member definition sees its class and what encloses the
+// class.
+bool lookupInFunction(const LookupContext &context, const Name *name, Function *function,
+                      QList<LookupItem> *candidates)
+{
+    CreateBindings *bindings = context.bindings().data();
+    if (foundInOwnScope(bindings, name, function, candidates))
+        return true;
+    if (!candidates->isEmpty() || !function->name()
+        || !function->name()->isQualifiedNameId()) {
+        return false;
+    }
+    ClassOrNamespace *b = bindings->lookupType(function);
+    if (!b)
+        return false;
+    *candidates = b->lookup(name);
+    while (candidates->isEmpty() && b->parent()) {
+        b = b->parent();
+        *candidates = b->lookup(name);
+    }
+    return !candidates->isEmpty();
+}
+
+bool lookupInClassOrNamespace(const LookupContext &context, const Name *name, Scope *scope,
+                              QList<LookupItem> *candidates)
+{
+    CreateBindings *bindings = context.bindings().data();
+    if (ClassOrNamespace *b = bindings->lookupType(scope)) {
+        if (replacedByLookupIn(b, name, candidates))
+            return true;
+        *candidates = context.lookupThroughUsingDeclarations(name, b);
+        if (!candidates->isEmpty())
+            return true;
+    }
+    // A class local to a function body is reached through the body's binding.
+    Block *block = scope->enclosingBlock();
+    if (!block)
+        return false;
+    if (ClassOrNamespace *e = bindings->lookupType(block)) {
+        if (ClassOrNamespace *local = e->lookupType(scope->name(), block))
+            *candidates = local->lookup(name);
+    }
+    return !candidates->isEmpty();
+}
+
+bool lookupFrom(const LookupContext &context, const Name *name, Scope *scope,
+                QList<LookupItem> *candidates)
+{
+    CreateBindings *bindings = context.bindings().data();
+    // Operator and conversion names pass blocks by.
+    if (Block *block = name->identifier() ? scope->asBlock() : nullptr)
+        return lookupInBlock(context, name, block, candidates);
+    if (Function *function = scope->asFunction())
+        return lookupInFunction(context, name, function, candidates);
+    if (ObjCMethod *method = scope->asObjCMethod()) {
+        bindings->lookupInScope(name, method, candidates, nullptr, nullptr);
+        return !candidates->isEmpty();
+    }
+    if (Template *templ = scope->asTemplate())
+        return foundInOwnScope(bindings, name, templ, candidates);
+    if (scope->asNamespace() || scope->asClass()
+        || (scope->asEnum() && scope->asEnum()->isScoped())) {
+        return lookupInClassOrNamespace(context, name, scope, candidates);
+    }
+    if (scope->asObjCClass() || scope->asObjCProtocol()) {
+        ClassOrNamespace *b = bindings->lookupType(scope);
+        return b && replacedByLookupIn(b, name, candidates);
+    }
+    return false;
+}
+
+} // namespace
+
 QList<LookupItem> LookupContext::lookup(const Name *name, Scope *scope) const
 {
     QList<LookupItem> candidates;
@@ -63,93 +214,9 @@ QList<LookupItem> LookupContext::lookup(const Name *name, Scope *scope) const
     LookupBudget::Step step(m_bindings->budget());
     if (step.spent())
         return candidates;
-
-    const bool qualified = name->isQualifiedNameId();
     for (; scope; scope = scope->enclosingScope()) {
-        if (Block *block = name->identifier() ? scope->asBlock() : nullptr) {
-            m_bindings->lookupInScope(name, block, &candidates, nullptr, nullptr);
-            if (!candidates.isEmpty()) {
-                if (qualified)
-                    continue;
-                return candidates;
-            }
-            for (int i = 0; i < block->memberCount(); ++i) {
-                UsingNamespaceDirective *u = block->memberAt(i)->asUsingNamespaceDirective();
-                if (!u)
-                    continue;
-                if (ClassOrNamespace *used = lookupType(u->name(), block->enclosingNamespace())) {
-                    candidates = used->lookup(name);
-                    if (!candidates.isEmpty())
-                        return candidates;
-                }
-            }
-            if (ClassOrNamespace *b = m_bindings->lookupType(block)) {
-                if (ClassOrNamespace *blockBinding = b->blockBinding(block)) {
-                    candidates = lookupThroughUsingDeclarations(name, blockBinding);
-                    if (!candidates.isEmpty())
-                        return candidates;
-                    candidates = blockBinding->lookup(name);
-                    if (!candidates.isEmpty())
-                        return candidates;
-                }
-            }
-        } else if (Function *function = scope->asFunction()) {
-            m_bindings->lookupInScope(name, function, &candidates, nullptr, nullptr);
-            if (!candidates.isEmpty()) {
-                if (qualified)
-                    continue;
-                return candidates;
-            }
-            // An out-of-class member definition sees its class and what
-            // encloses the class.
-            if (function->name() && function->name()->isQualifiedNameId()) {
-                if (ClassOrNamespace *b = m_bindings->lookupType(function)) {
-                    candidates = b->lookup(name);
-                    while (candidates.isEmpty() && b->parent()) {
-                        b = b->parent();
-                        candidates = b->lookup(name);
-                    }
-                    if (!candidates.isEmpty())
-                        return candidates;
-                }
-            }
-        } else if (ObjCMethod *method = scope->asObjCMethod()) {
-            m_bindings->lookupInScope(name, method, &candidates, nullptr, nullptr);
-            if (!candidates.isEmpty())
-                return candidates;
-        } else if (Template *templ = scope->asTemplate()) {
-            m_bindings->lookupInScope(name, templ, &candidates, nullptr, nullptr);
-            if (!candidates.isEmpty()) {
-                if (qualified)
-                    continue;
-                return candidates;
-            }
-        } else if (scope->asNamespace() || scope->asClass()
-                   || (scope->asEnum() && scope->asEnum()->isScoped())) {
-            if (ClassOrNamespace *b = m_bindings->lookupType(scope)) {
-                candidates = b->lookup(name);
-                if (!candidates.isEmpty())
-                    return candidates;
-                candidates = lookupThroughUsingDeclarations(name, b);
-                if (!candidates.isEmpty())
-                    return candidates;
-            }
-            // A class local to a function body.
-            if (Block *block = scope->enclosingBlock()) {
-                if (ClassOrNamespace *e = m_bindings->lookupType(block)) {
-                    if (ClassOrNamespace *local = e->lookupType(scope->name(), block))
-                        candidates = local->lookup(name);
-                }
-                if (!candidates.isEmpty())
-                    return candidates;
-            }
-        } else if (scope->asObjCClass() || scope->asObjCProtocol()) {
-            if (ClassOrNamespace *b = m_bindings->lookupType(scope)) {
-                candidates = b->lookup(name);
-                if (!candidates.isEmpty())
-                    return candidates;
-            }
-        }
+        if (lookupFrom(*this, name, scope, &candidates))
+            break;
     }
     return candidates;
 }
@@ -165,28 +232,9 @@ QList<LookupItem> LookupContext::lookupThroughUsingDeclarations(const Name *name
         return result;
 
     if (name->isNameId() || name->isTemplateNameId()) {
-        const Identifier *id = name->identifier();
         for (Symbol *symbol : binding->symbols()) {
-            Scope *scope = symbol->asScope();
-            if (!scope)
-                continue;
-            for (int i = 0; i < scope->memberCount(); ++i) {
-                UsingDeclaration *u = scope->memberAt(i)->asUsingDeclaration();
-                const QualifiedNameId *q = u && u->name() ? u->name()->asQualifiedNameId()
-                                                          : nullptr;
-                if (!q || !q->name() || !q->identifier() || !id
-                    || !q->name()->identifier() || !q->name()->identifier()->match(id)) {
-                    continue;
-                }
-                // Every later match replaces the earlier result.
-                result = globalBinding()->lookup(q);
-                if (scope->enclosingScope()) {
-                    LookupItem item;
-                    item.setDeclaration(u);
-                    item.setScope(scope);
-                    result.append(item);
-                }
-            }
+            if (Scope *scope = symbol->asScope())
+                usingDeclarationsIn(*this, name, scope, &result);
         }
     } else if (const QualifiedNameId *q = name->asQualifiedNameId()) {
         for (Symbol *symbol : binding->symbols()) {
@@ -203,6 +251,48 @@ QList<LookupItem> LookupContext::lookupThroughUsingDeclarations(const Name *name
     return result;
 }
 
+// Type lookup in a block: using directives, typedefs (ending where one
+// comes back along the chain) and using declarations come first, then the
+// types the block declares, then the enclosing scope.
+static ClassOrNamespace *lookupTypeInBlock(const LookupContext &context, const Name *name,
+                                           Block *block, ClassOrNamespace *enclosingBinding,
+                                           QSet<const Declaration *> typedefsBeingResolved)
+{
+    for (int i = 0; i < block->memberCount(); ++i) {
+        Symbol *member = block->memberAt(i);
+        if (UsingNamespaceDirective *u = member->asUsingNamespaceDirective()) {
+            if (ClassOrNamespace *used = context.lookupType(u->name(), block->enclosingNamespace())) {
+                if (ClassOrNamespace *r = used->lookupType(name))
+                    return r;
+            }
+        } else if (Declaration *d = member->asDeclaration()) {
+            if (!d->name() || !d->name()->match(name) || !d->isTypedef() || !d->type().isValid())
+                continue;
+            if (debugLookupContext) {
+                qDebug() << "Looks like" << Overview().prettyName(name) << "is a typedef for"
+                         << Overview().prettyType(d->type());
+            }
+            if (const NamedType *named = d->type()->asNamedType()) {
+                if (typedefsBeingResolved.contains(d))
+                    return nullptr;
+                typedefsBeingResolved.insert(d);
+                return context.lookupType(named->name(), block, nullptr, typedefsBeingResolved);
+            }
+        } else if (UsingDeclaration *u = member->asUsingDeclaration()) {
+            if (!name->isNameId() || !u->name())
+                continue;
+            const QualifiedNameId *q = u->name()->asQualifiedNameId();
+            if (q && q->name() && q->name()->match(name))
+                return context.globalBinding()->lookupType(q);
+        }
+    }
+    if (ClassOrNamespace *b = context.bindings()->lookupType(block, enclosingBinding)) {
+        if (ClassOrNamespace *r = b->lookupType(name, block))
+            return r;
+    }
+    return context.lookupType(name, block->enclosingScope());
+}
+
 ClassOrNamespace *LookupContext::lookupType(const Name *name, Scope *scope,
                                             ClassOrNamespace *enclosingBinding,
                                             QSet<const Declaration *> typedefsBeingResolved) const
@@ -213,55 +303,17 @@ ClassOrNamespace *LookupContext::lookupType(const Name *name, Scope *scope,
     if (step.spent())
         return nullptr;
 
-    if (Block *block = scope->asBlock()) {
-        for (int i = 0; i < block->memberCount(); ++i) {
-            Symbol *member = block->memberAt(i);
-            if (UsingNamespaceDirective *u = member->asUsingNamespaceDirective()) {
-                if (ClassOrNamespace *used = lookupType(u->name(), block->enclosingNamespace())) {
-                    if (ClassOrNamespace *r = used->lookupType(name))
-                        return r;
-                }
-            } else if (Declaration *d = member->asDeclaration()) {
-                if (!d->name() || !d->name()->match(name))
-                    continue;
-                if (!d->isTypedef() || !d->type().isValid())
-                    continue;
-                if (debugLookupContext) {
-                    qDebug() << "Looks like" << Overview().prettyName(name)
-                             << "is a typedef for" << Overview().prettyType(d->type());
-                }
-                if (const NamedType *named = d->type()->asNamedType()) {
-                    // A typedef met again along one chain is recursive.
-                    if (typedefsBeingResolved.contains(d))
-                        return nullptr;
-                    typedefsBeingResolved.insert(d);
-                    return lookupType(named->name(), block, nullptr, typedefsBeingResolved);
-                }
-            } else if (UsingDeclaration *u = member->asUsingDeclaration()) {
-                if (!name->isNameId() || !u->name())
-                    continue;
-                const QualifiedNameId *q = u->name()->asQualifiedNameId();
-                if (q && q->name() && q->name()->match(name))
-                    return globalBinding()->lookupType(q);
-            }
-        }
-        if (ClassOrNamespace *b = m_bindings->lookupType(block, enclosingBinding)) {
-            if (ClassOrNamespace *r = b->lookupType(name, block))
-                return r;
-        }
-        return lookupType(name, block->enclosingScope());
-    }
+    if (Block *block = scope->asBlock())
+        return lookupTypeInBlock(*this, name, block, enclosingBinding, typedefsBeingResolved);
     if (ClassOrNamespace *b = m_bindings->lookupType(scope, enclosingBinding))
         return b->lookupType(name);
-    if (Class *klass = scope->asClass()) {
-        if (klass->enclosingScope() && klass->enclosingScope()->asBlock()) {
-            if (ClassOrNamespace *c = lookupType(klass->name(), klass->enclosingScope(),
-                                                 enclosingBinding, typedefsBeingResolved)) {
-                return c->lookupType(name);
-            }
-        }
-    }
-    return nullptr;
+    // A local class is found from the block it is declared in.
+    Class *klass = scope->asClass();
+    if (!klass || !klass->enclosingScope() || !klass->enclosingScope()->asBlock())
+        return nullptr;
+    ClassOrNamespace *c = lookupType(klass->name(), klass->enclosingScope(), enclosingBinding,
+                                     typedefsBeingResolved);
+    return c ? c->lookupType(name) : nullptr;
 }
 
 ClassOrNamespace *LookupContext::lookupType(Symbol *symbol,

@@ -808,8 +808,12 @@ bool ResolveExpression::visit(ObjCMessageExpressionAST *ast)
         if (!binding)
             continue;
         for (const LookupItem &found : binding->find(selector)) {
+            // A method declared without a body is a declaration of method type.
             Symbol *declaration = found.declaration();
-            if (ObjCMethod *method = declaration ? declaration->asObjCMethod() : nullptr)
+            ObjCMethod *method = declaration ? declaration->asObjCMethod() : nullptr;
+            if (!method && declaration)
+                method = declaration->type()->asObjCMethodType();
+            if (method)
                 addResult(method->returnType(), result.scope());
         }
     }

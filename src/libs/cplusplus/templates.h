@@ -8,6 +8,7 @@
 #include "typevisitor.h"
 
 #include <map>
+#include <set>
 #include <utility>
 
 namespace CPlusPlus {
@@ -148,6 +149,7 @@ private:
 
     using Key = std::pair<Symbol *, Subst *>;
     std::map<Key, Symbol *> m_cache;
+    std::set<Key> m_inProgress;
     Clone *m_clone;
     Subst *m_subst = nullptr;
     Symbol *m_symbol = nullptr;

@@ -349,7 +349,8 @@ void tst_Bindings::blocks()
 // template with those arguments bound, its declaration the template itself.
 void tst_Bindings::functionTemplateArguments()
 {
-    const CppSnippet s("template <typename T, typename U = T> U @convert(T value);\n");
+    const CppSnippet s("template <typename T, typename U = T>\n"
+                       "U @convert(T value) { return value; }\n");
     QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().join('\n')));
     CreateBindings bindings(s.document(), s.snapshot());
     Control *control = bindings.control().data();

@@ -24,6 +24,7 @@ private slots:
     void minimalNames_data();
     void minimalNames();
     void functionArguments();
+    void notFoundIsCopied();
     void substitutionMap_data();
     void substitutionMap();
     void laterSubstitutionFirst();
@@ -46,6 +47,26 @@ static ClassOrNamespace *bindingAt(const LookupContext &context, Scope *scope)
         return context.globalBinding();
     return context.lookupType(scope);
 }
+
+// Minimal names for the place of a snippet's marker, as code inserted there
+// is written.
+struct MinimalNamesAt
+{
+    explicit MinimalNamesAt(const CppSnippet &s)
+        : context(s.document(), s.snapshot()),
+          target(bindingAt(context, s.scope())),
+          minimal(target)
+    {
+        env.setContext(context);
+        env.switchScope(s.scope());
+        env.enter(&minimal);
+    }
+
+    const LookupContext context;
+    ClassOrNamespace *const target;
+    UseMinimalNames minimal;
+    SubstitutionContext env;
+};
 
 void tst_CppRewriter::minimalNames_data()
 {
@@ -98,17 +119,10 @@ void tst_CppRewriter::minimalNames()
     QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().join('\n')));
     Symbol *symbol = s.symbol(declaration);
     QVERIFY(symbol);
-    const LookupContext context(s.document(), s.snapshot());
-    ClassOrNamespace *target = bindingAt(context, s.scope());
-    QVERIFY(target);
-
-    SubstitutionContext env;
-    env.setContext(context);
-    env.switchScope(s.scope());
-    UseMinimalNames minimal(target);
-    env.enter(&minimal);
-    Control *control = context.bindings()->control().data();
-    const FullySpecifiedType rewritten = rewriteType(symbol->type(), &env, control);
+    MinimalNamesAt place(s);
+    QVERIFY(place.target);
+    Control *control = place.context.bindings()->control().data();
+    const FullySpecifiedType rewritten = rewriteType(symbol->type(), &place.env, control);
     QCOMPARE(printed(rewritten), expected);
     if (ArrayType *array = symbol->type()->asArrayType())
         QCOMPARE(rewritten->asArrayType()->size(), array->size());
@@ -118,16 +132,11 @@ void tst_CppRewriter::minimalNames()
 void tst_CppRewriter::functionArguments()
 {
     const CppSnippet s("namespace A { struct B {}; @ }\nint (*fp)(A::B b, int);\n");
-    const LookupContext context(s.document(), s.snapshot());
-    SubstitutionContext env;
-    env.setContext(context);
-    env.switchScope(s.scope());
-    UseMinimalNames minimal(context.lookupType(s.scope()));
-    env.enter(&minimal);
+    MinimalNamesAt place(s);
     Control control;
 
     const FullySpecifiedType input = s.symbol("fp")->type();
-    const FullySpecifiedType rewritten = rewriteType(input, &env, &control);
+    const FullySpecifiedType rewritten = rewriteType(input, &place.env, &control);
     Function *before = input->asPointerType()->elementType()->asFunctionType();
     Function *after = rewritten->asPointerType()->elementType()->asFunctionType();
     QVERIFY(before && after);
@@ -141,6 +150,28 @@ void tst_CppRewriter::functionArguments()
     QCOMPARE(Overview().prettyType(argument->type()), QString("B"));
     QVERIFY(!after->argumentAt(1)->name());
     QCOMPARE(Overview().prettyType(after->returnType()), QString("int"));
+}
+
+// A name the target place cannot find is re-made part by part in the
+// target control, so it outlives the document it came from.
+void tst_CppRewriter::notFoundIsCopied()
+{
+    const CppSnippet s("namespace A { @ }\nUnknown::X<int> *x;\n");
+    MinimalNamesAt place(s);
+    Control control;
+
+    const FullySpecifiedType rewritten = rewriteType(s.symbol("x")->type(), &place.env, &control);
+    const NamedType *named = rewritten->asPointerType()->elementType()->asNamedType();
+    QVERIFY(named);
+    const QualifiedNameId *q = named->name()->asQualifiedNameId();
+    QVERIFY(q);
+    QCOMPARE(q->base(), control.identifier("Unknown"));
+    const TemplateNameId *x = q->name()->asTemplateNameId();
+    QVERIFY(x);
+    QCOMPARE(x->identifier(), control.identifier("X"));
+    QCOMPARE(x->templateArgumentAt(0).type(), control.integerType(IntegerType::Int));
+    QCOMPARE(rewritten->asPointerType(),
+             control.pointerType(control.namedType(q)));
 }
 
 void tst_CppRewriter::substitutionMap_data()
@@ -264,6 +295,6 @@ void tst_CppRewriter::names()
     QCOMPARE(rewriteName(rewritten, &env, &control), rewritten);
 }
 
-QTEST_APPLESS_MAIN(tst_CppRewriter)
+QTEST_GUILESS_MAIN(tst_CppRewriter)
 
 #include "tst_cpprewriter.moc"

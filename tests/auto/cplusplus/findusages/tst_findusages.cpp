@@ -115,7 +115,8 @@ void tst_FindUsages::usages_data()
                       "int A::@B::m = 1;\nA::@B b;\n")
         << "A::B" << 0;
     QTest::newRow("macro tokens skipped, macro arguments kept")
-        << QByteArray("struct A { int @m; };\n#define GET(x) x.m\n#define SET(v) v = 1\n"
+        << QByteArray("#define GET(x) x.m\n#define SET(v) v = 1\n#define RESET m = 0\n"
+                      "struct A { int @m; void f() { RESET; SET(@m); } };\n"
                       "void g(A a) { GET(a); SET(a.@m); }\n")
         << "A::m" << 0;
     QTest::newRow("another function's local is not reported")
@@ -132,6 +133,20 @@ void tst_FindUsages::usages_data()
     QTest::newRow("namespace name")
         << QByteArray("namespace @N { int x; }\nint y = @N::x;\nnamespace @N { int z; }\n")
         << "N" << 0;
+    QTest::newRow("a for-statement's own variable")
+        << QByteArray("void g() { for (int @i = 0; @i < 3; ++@i) {} int i = 0; i++; }\n")
+        << "i" << 0;
+    QTest::newRow("declaration or expression, reported once")
+        << QByteArray("int @x;\nint y;\nvoid g() { @x * y; }\n") << "x" << 0;
+    QTest::newRow("namespace alias names the namespace")
+        << QByteArray("namespace @N { int x; }\nnamespace M = @N;\nint y = M::x;\n") << "N" << 0;
+    QTest::newRow("using declaration and the call through it")
+        << QByteArray("namespace N { void @f(); }\nusing N::@f;\nvoid g() { @f(); }\n")
+        << "N::f" << 0;
+    QTest::newRow("class template through template-ids")
+        << QByteArray("template <typename T> struct @V { T t; };\n@V<int> v;\n"
+                      "@V<@V<char> > w;\n")
+        << "V" << 0;
     QTest::newRow("member through this class's function")
         << QByteArray("struct A { int @m; void f(); };\nvoid A::f() { @m = 1; this->@m = 2; }\n")
         << "A::m" << 0;
@@ -165,7 +180,7 @@ void tst_FindUsages::nothingToFind_data()
 
     QTest::newRow("operator function")
         << QByteArray("struct A { A &operator=(const A &); };\nvoid g(A a, A b) { a = b; }\n")
-        << "A::operator=";
+        << "A::operator =";
     QTest::newRow("anonymous class")
         << QByteArray("struct { int m; } v;\nvoid g() { v.m = 1; }\n") << "<anonymous class>";
 }
@@ -192,8 +207,10 @@ void tst_FindUsages::lineTexts_data()
     QTest::addColumn<QByteArray>("code");
     QTest::addColumn<QStringList>("texts");
 
+    // The macro makes the preprocessed line differ from the written one.
     QTest::newRow("last line without newline")
-        << QByteArray("int x;\nint y = x;") << QStringList{"int x;", "int y = x;"};
+        << QByteArray("int x;\n#define ONE 1\nint y = ONE + x;")
+        << QStringList{"int x;", "int y = ONE + x;"};
     QTest::newRow("last line with newline")
         << QByteArray("int x;\nint y = x;\n") << QStringList{"int x;", "int y = x;"};
     QTest::newRow("carriage returns stay")
@@ -221,7 +238,7 @@ void tst_FindUsages::lineTexts()
 
     // Columns count UTF-16 units from 0.
     const Usage last = find.usages().last();
-    QCOMPARE(last.column, texts.last().indexOf(QLatin1String("= x")) + 2);
+    QCOMPARE(last.column, texts.last().lastIndexOf(QLatin1Char('x')));
 }
 
 void tst_FindUsages::contextConstructorSharesBindings()
@@ -232,8 +249,8 @@ void tst_FindUsages::contextConstructorSharesBindings()
     QVERIFY(searched);
     FindUsages find(context);
     find(searched);
-    QCOMPARE(places(find.usages()), (QStringList{"1:15", "2:17"}));
-    QCOMPARE(find.usages().first().lineText, QString("struct A { int m; };"));
+    QCOMPARE(places(find.usages()), (QStringList{"1:15", "2:16"}));
+    QCOMPARE(find.references().size(), 2);
 
     // A second search starts afresh.
     find(searched);

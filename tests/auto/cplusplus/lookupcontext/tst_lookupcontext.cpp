@@ -26,6 +26,7 @@ private slots:
     void lookup();
     void lookupType_data();
     void lookupType();
+    void functionTemplateArguments();
     void shortestName_data();
     void shortestName();
     void qualifiedNames_data();
@@ -175,6 +176,15 @@ void tst_LookupContext::lookup_data()
     QTest::newRow("a using directive in a block")
         << QByteArray("namespace N { int z; }\nvoid f() { using namespace N; @ }\n")
         << QByteArray("z") << QStringList{"N::z:1"};
+    QTest::newRow("a local unscoped enum's enumerator")
+        << QByteArray("int e1;\nvoid f() {\nenum E { e1 }; @ }\n") << QByteArray("e1")
+        << QStringList{"e1:3"};
+    QTest::newRow("a using declaration in a body that declares a type")
+        << QByteArray("namespace N { int x; }\nvoid f() { struct L {};\nusing N::x; @ }\n")
+        << QByteArray("x") << QStringList{"N::x:1", "using N::x:3"};
+    QTest::newRow("a using declaration in a body that declares nothing else")
+        << QByteArray("namespace N { int x; }\nvoid f() {\nusing N::x; @ }\n")
+        << QByteArray("x") << QStringList{"N::x:1", "using N::x:3"};
     const QByteArray cycle("namespace N2 { }\n"
                            "namespace N1 { int a; using namespace N2; }\n"
                            "namespace N2 { int b; using namespace N1; }\n"
@@ -206,6 +216,13 @@ void tst_LookupContext::lookup_data()
     QTest::newRow("an unscoped enumerator from the enclosing namespace")
         << QByteArray("namespace N { enum E { e1 }; }\nvoid f() { @ }\n") << QByteArray("N::e1")
         << QStringList{"N::e1:1"};
+    QTest::newRow("a class deriving from itself ends")
+        << QByteArray("struct A : A { void f() { @ } };\n") << QByteArray("missing")
+        << QStringList{};
+    QTest::newRow("classes deriving from each other through typedefs end")
+        << QByteArray("struct B;\ntypedef B C;\nstruct A : C { };\ntypedef A D;\n"
+                      "struct B : D { void f() { @ } };\n")
+        << QByteArray("missing") << QStringList{};
     QTest::newRow("nothing found")
         << QByteArray("namespace N { }\nvoid f() { int x; @ }\n") << QByteArray("N::x")
         << QStringList{};
@@ -283,6 +300,29 @@ void tst_LookupContext::lookupType()
     for (Symbol *symbol : binding->symbols())
         symbols.append(Overview().prettyNameList(LookupContext::fullyQualifiedName(symbol)));
     QVERIFY2(symbols.contains(expected), qPrintable(symbols.join(", ")));
+}
+
+// f<int> names the template, typed as the template with T bound to int.
+void tst_LookupContext::functionTemplateArguments()
+{
+    const CppSnippet s("template <class T, class U = T *> U id(T t) { return U(); }\n@\n");
+    const LookupContext context(s.document(), s.snapshot());
+    Control *control = s.document()->control();
+    const FullySpecifiedType intType(control->integerType(IntegerType::Int));
+    const Name *name = control->templateNameId(control->identifier("id"), false, &intType, 1);
+
+    const QList<LookupItem> items = context.lookup(name, s.scope());
+    QCOMPARE(items.size(), 1);
+    QVERIFY(items.first().declaration()->asTemplate());
+    Overview overview;
+    overview.printReturnTypes = true;
+    QCOMPARE(overview.prettyType(items.first().type()), QString("int *(int)"));
+
+    // A plain name gives the template as it stands.
+    const QList<LookupItem> plain = context.lookup(control->identifier("id"), s.scope());
+    QCOMPARE(plain.size(), 1);
+    QCOMPARE(plain.first().declaration(), items.first().declaration());
+    QVERIFY(plain.first().type() != items.first().type());
 }
 
 void tst_LookupContext::shortestName_data()

@@ -1,6 +1,10 @@
+#include <cplusplus/classornamespace.h>
+#include <cplusplus/control.h>
 #include <cplusplus/createbindings.h>
+#include <cplusplus/literals.h>
 #include <cplusplus/lookupitem.h>
 #include <cplusplus/overview.h>
+#include <cplusplus/resolveexpression.h>
 #include <cplusplus/symbols.h>
 #include <cplusplus/typeofexpression.h>
 
@@ -88,12 +92,15 @@ void tst_TypeOfExpression::typing_data()
         << withHeader << QByteArray(" \n\t") << expand << false << QStringList();
     QTest::newRow("not an expression")
         << withHeader << QByteArray("struct {") << plain << false << QStringList();
-    QTest::newRow("call gives the return type")
-        << QByteArray("int g(int);\nvoid f() { @ }\n") << QByteArray("g(1)") << plain << false
-        << QStringList{"int"};
-    QTest::newRow("reference gives the called function")
-        << QByteArray("int g(int);\nvoid f() { @ }\n") << QByteArray("g(1)") << plain << true
-        << QStringList{"int (int)"};
+    const QByteArray overloads = "double g(double);\nint g(int, int = 0);\nchar g(int);\n"
+                                 "void g(int, int);\nvoid f() { @ }\n";
+    // g(int, int) cannot take one argument.
+    QTest::newRow("call gives the return types")
+        << overloads << QByteArray("g(1)") << plain << false
+        << QStringList{"double", "int", "char"};
+    QTest::newRow("reference ranks the called functions")
+        << overloads << QByteArray("g(1)") << plain << true
+        << QStringList{"(int, int = 0)", "(int)", "(double)"};
 }
 
 void tst_TypeOfExpression::typing()
@@ -112,7 +119,13 @@ void tst_TypeOfExpression::typing()
     const QList<LookupItem> items = reference
         ? typer.resolveReference(expression, s.scope(), preprocessMode)
         : typer(expression, s.scope(), preprocessMode);
-    QCOMPARE(prettyTypes(items), types);
+    QStringList found = prettyTypes(items);
+    // Only ranking orders candidates; otherwise the order is the lookup's.
+    if (!reference) {
+        found.sort();
+        types.sort();
+    }
+    QCOMPARE(found, types);
 }
 
 void tst_TypeOfExpression::preprocess_data()
@@ -260,17 +273,22 @@ void tst_TypeOfExpression::expandedTemplates()
     TypeOfExpression typer;
     typer.init(document, snapshot);
     typer.setExpandTemplates(true);
+    // What completion does after the final dot: type the object, then take
+    // the binding whose members follow the dot.
     const QByteArray object = expression.left(expression.size() - 1);
-    const QList<LookupItem> items = typer(object + "isEmpty", scope,
-                                          TypeOfExpression::Preprocess);
-    QStringList owners;
-    for (const LookupItem &item : items) {
-        Symbol *member = item.declaration();
-        Scope *owner = member ? member->enclosingScope() : nullptr;
-        owners << (owner && owner->asClass() ? Overview().prettyName(owner->name()) : QString("?"));
+    const QList<LookupItem> items = typer(object, scope, TypeOfExpression::Preprocess);
+    QVERIFY2(!items.isEmpty(), object.constData());
+    ResolveExpression resolver(typer.context());
+    ClassOrNamespace *binding = resolver.baseExpression(items, T_DOT);
+    QVERIFY2(binding, qPrintable(prettyTypes(items).join(", ")));
+    QStringList classes;
+    for (Symbol *symbol : binding->symbols()) {
+        if (symbol->asClass())
+            classes << Overview().prettyName(symbol->name());
     }
-    QVERIFY2(!owners.isEmpty(), qPrintable(prettyTypes(typer(object, scope)).join(", ")));
-    QVERIFY2(owners.contains("QString"), qPrintable(owners.join(", ")));
+    QCOMPARE(classes, QStringList{"QString"});
+    const Name *member = typer.bindings()->control()->identifier("isEmpty");
+    QVERIFY(!binding->find(member).isEmpty());
 }
 
 int main(int argc, char **argv)

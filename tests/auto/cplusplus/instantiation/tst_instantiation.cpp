@@ -1,0 +1,497 @@
+#include <cplusplus/classornamespace.h>
+#include <cplusplus/control.h>
+#include <cplusplus/createbindings.h>
+#include <cplusplus/literals.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/symbols.h>
+
+#include <testlib/cppsnippet.h>
+
+#include <QtTest>
+
+using namespace CPlusPlus;
+using TestLib::CppSnippet;
+
+class tst_Instantiation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameTemplateIdSameInstantiation();
+    void chosenClass_data();
+    void chosenClass();
+    void reachesMembers_data();
+    void reachesMembers();
+    void baseCompletion_data();
+    void baseCompletion();
+    void recursionEnds_data();
+    void recursionEnds();
+    void consideredSetKeepsCallersUntilOutermostEnds();
+};
+
+namespace {
+
+// The local or global declaration of the given name visible at the marker.
+Symbol *declarationAt(const CppSnippet &s, const char *variable)
+{
+    for (Scope *scope = s.scope(); scope; scope = scope->enclosingScope()) {
+        for (int i = 0; i < scope->memberCount(); ++i) {
+            Symbol *member = scope->memberAt(i);
+            const Identifier *id = member->name() ? member->name()->identifier() : nullptr;
+            if (member->asDeclaration() && id && qstrcmp(id->chars(), variable) == 0)
+                return member;
+        }
+    }
+    return nullptr;
+}
+
+// The name of the class a variable at the marker is declared with.
+const Name *typeNameOf(const CppSnippet &s, const char *variable)
+{
+    Symbol *declaration = declarationAt(s, variable);
+    if (!declaration || !declaration->type().isValid())
+        return nullptr;
+    const NamedType *named = declaration->type()->asNamedType();
+    return named ? named->name() : nullptr;
+}
+
+ClassOrNamespace *bindingOf(const LookupContext &context, const CppSnippet &s,
+                            const char *variable)
+{
+    const Name *name = typeNameOf(s, variable);
+    return name ? context.lookupType(name, s.scope()) : nullptr;
+}
+
+Class *firstClass(ClassOrNamespace *binding)
+{
+    for (Symbol *symbol : binding->symbols()) {
+        if (Class *clazz = symbol->asClass())
+            return clazz;
+    }
+    return nullptr;
+}
+
+// "type name" of each member of the binding's class, joined by "; ".
+QString membersOf(ClassOrNamespace *binding)
+{
+    Class *clazz = binding ? firstClass(binding) : nullptr;
+    if (!clazz)
+        return QStringLiteral("<no class>");
+    const Overview oo;
+    QStringList members;
+    for (int i = 0; i < clazz->memberCount(); ++i) {
+        Symbol *member = clazz->memberAt(i);
+        members.append(oo.prettyType(member->type(), member->name()));
+    }
+    return members.join(QStringLiteral("; "));
+}
+
+const NamedType *namedTypeBehindIndirections(FullySpecifiedType type)
+{
+    while (type.isValid()) {
+        if (Function *function = type->asFunctionType())
+            type = function->returnType();
+        else if (PointerType *pointer = type->asPointerType())
+            type = pointer->elementType();
+        else if (ReferenceType *reference = type->asReferenceType())
+            type = reference->elementType();
+        else
+            return type->asNamedType();
+    }
+    return nullptr;
+}
+
+// Follows a chain of members from a binding, as p.a.b or p->a().b would,
+// through each declaration a member name finds, and prints the last
+// member's type; "<lost at member>" where every way breaks.
+QString walk(ClassOrNamespace *binding, Control *control, const QStringList &path)
+{
+    const QString lost = "<lost at " + path.first() + '>';
+    if (!binding)
+        return lost;
+    const QByteArray member = path.first().toUtf8();
+    const QList<LookupItem> items
+            = binding->lookup(control->identifier(member.constData(), member.size()));
+    if (items.isEmpty())
+        return lost;
+    if (path.size() == 1)
+        return Overview().prettyType(items.first().type());
+    QString result = "<lost at " + path.at(1) + '>';
+    for (const LookupItem &item : items) {
+        const NamedType *named = namedTypeBehindIndirections(item.type());
+        const QString next = walk(named ? binding->lookupType(named->name()) : nullptr, control,
+                                  path.mid(1));
+        if (!next.startsWith(QLatin1String("<lost")))
+            return next;
+        // Report the way that went furthest.
+        if (next != "<lost at " + path.at(1) + '>')
+            result = next;
+    }
+    return result;
+}
+
+// A snippet with a context on it, templates expanded or not.
+struct Typed
+{
+    Typed(const QByteArray &code, bool expand, const QList<CppSnippet::File> &files = {})
+        : s(code, files), context(s.document(), s.snapshot())
+    {
+        context.setExpandTemplates(expand);
+    }
+
+    ClassOrNamespace *binding(const char *variable) const { return bindingOf(context, s, variable); }
+    QString walk(ClassOrNamespace *binding, const QStringList &path) const
+    {
+        return ::walk(binding, s.document()->control(), path);
+    }
+    bool reaches(ClassOrNamespace *binding, const QString &member) const
+    {
+        return !walk(binding, {member}).startsWith(QLatin1String("<lost"));
+    }
+
+    const CppSnippet s;
+    LookupContext context;
+};
+
+} // namespace
+
+// Both requests for one template-id object meet the cached instance; other
+// arguments, or an equal template-id of another document, make their own.
+void tst_Instantiation::sameTemplateIdSameInstantiation()
+{
+    for (const bool expand : {false, true}) {
+        const Typed t("#include \"a.h\"\n"
+                      "A<int> a;\n"
+                      "void f() { A<int> b; A<double> c; @ }\n",
+                      expand,
+                      {{"a.h", "template <class T> struct A { T t; };\n"
+                               "A<int> h;\n"}});
+        QVERIFY2(t.s.diagnostics().isEmpty(), qPrintable(t.s.diagnostics().join('\n')));
+        ClassOrNamespace *a = t.binding("a");
+        QVERIFY(a);
+        QVERIFY(a->templateId());
+        QCOMPARE(a->templateId(), typeNameOf(t.s, "a"));
+        QCOMPARE(t.binding("b"), a);
+        ClassOrNamespace *c = t.binding("c");
+        QVERIFY(c && c != a);
+        QCOMPARE(t.binding("a"), a);
+
+        Symbol *h = t.s.document("a.h")->globalNamespace()->memberAt(1);
+        const NamedType *fromHeader = h->type()->asNamedType();
+        QVERIFY(fromHeader);
+        ClassOrNamespace *other = t.context.lookupType(fromHeader->name(), t.s.scope());
+        QVERIFY(other && other != a);
+        QCOMPARE(t.context.lookupType(fromHeader->name(), t.s.scope()), other);
+    }
+}
+
+// Which class an instance is made from, shown by its members as cloned (or
+// shared, without template expansion).
+void tst_Instantiation::chosenClass_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<bool>("expand");
+    QTest::addColumn<QString>("members");
+
+    const QByteArray pointerPartial = "template <class T> struct A { T primary; };\n"
+                                      "template <class T> struct A<T *> { T pointee; };\n";
+    const QByteArray explicitInt = "template <class T> struct A { T primary; };\n"
+                                   "template <> struct A<int> { int special; };\n";
+
+    QTest::newRow("primary") << pointerPartial + "void f() { A<double> x; @ }" << true
+                             << "double primary";
+    QTest::newRow("primary-unexpanded") << pointerPartial + "void f() { A<double> x; @ }"
+                                        << false << "T primary";
+    QTest::newRow("pointer-partial") << pointerPartial + "void f() { A<int *> x; @ }" << true
+                                     << "int pointee";
+    QTest::newRow("pointer-partial-unexpanded")
+            << pointerPartial + "void f() { A<int *> x; @ }" << false << "T pointee";
+    QTest::newRow("pointer-partial-two-levels")
+            << pointerPartial + "void f() { A<char **> x; @ }" << true << "char *pointee";
+    QTest::newRow("explicit") << explicitInt + "void f() { A<int> x; @ }" << true
+                              << "int special";
+    QTest::newRow("explicit-other-argument") << explicitInt + "void f() { A<char> x; @ }"
+                                             << true << "char primary";
+    QTest::newRow("array-partial")
+            << QByteArray("template <class T> struct A { T primary; };\n"
+                          "template <class T> struct A<T[]> { T element; };\n"
+                          "void f() { A<int[]> x; @ }")
+            << false << "T element";
+    QTest::newRow("default-argument")
+            << QByteArray("template <class T, class U = T *> struct P { T t; U u; };\n"
+                          "void f() { P<int> x; @ }")
+            << true << "int t; int *u";
+    QTest::newRow("missing-argument-without-default")
+            << QByteArray("template <class T, class U> struct P { T t; U u; };\n"
+                          "void f() { P<int> x; @ }")
+            << true << "int t; U u";
+    QTest::newRow("extra-argument-ignored")
+            << QByteArray("template <class T> struct P { T t; };\n"
+                          "void f() { P<int, char> x; @ }")
+            << true << "int t";
+    QTest::newRow("through-using-declaration")
+            << QByteArray("namespace N { template <class T> struct A { T inN; }; }\n"
+                          "using N::A;\n"
+                          "void f() { A<long> x; @ }")
+            << true << "long inN";
+}
+
+void tst_Instantiation::chosenClass()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(bool, expand);
+    QFETCH(QString, members);
+
+    const Typed t(code, expand);
+    ClassOrNamespace *binding = t.binding("x");
+    QVERIFY(binding);
+    QCOMPARE(membersOf(binding), members);
+}
+
+// What a member chain typed at the marker reaches through an instance:
+// template arguments as bases, dependent bases, and with template expansion
+// the argument's own members behind returned and nested types.
+void tst_Instantiation::reachesMembers_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<bool>("expand");
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("type");
+
+    const QByteArray string = "struct QString { int length; };\n";
+    const QByteArray vector = string
+            + "namespace std {\n"
+              "template <class T> class vector {\n"
+              "public:\n"
+              "    T &front() { return *data_; }\n"
+              "    T *data_;\n"
+              "};\n"
+              "}\n"
+              "void f() { std::vector<QString> x; @ }";
+    QTest::newRow("vector-front") << vector << true << QStringList{"front", "length"} << "int";
+    QTest::newRow("vector-front-unexpanded")
+            << vector << false << QStringList{"front", "length"} << "<lost at length>";
+
+    const QByteArray list = string
+            + "template <class T> struct list {\n"
+              "    struct node { T value; node *next; };\n"
+              "    struct counter { int count; };\n"
+              "    node *head;\n"
+              "    counter size;\n"
+              "};\n"
+              "void f() { list<QString> x; @ }";
+    QTest::newRow("nested-class") << list << true << QStringList{"head", "value", "length"}
+                                  << "int";
+    QTest::newRow("nested-class-twice")
+            << list << true << QStringList{"head", "next", "next", "value", "length"} << "int";
+    QTest::newRow("nested-independent-class")
+            << list << true << QStringList{"size", "count"} << "int";
+
+    const QByteArray fromParameter = "struct X { int fromX; };\n"
+                                     "template <class T> struct D : T { int own; };\n"
+                                     "void f() { D<X> x; @ }";
+    QTest::newRow("base-from-parameter") << fromParameter << false << QStringList{"fromX"}
+                                         << "int";
+    QTest::newRow("base-from-parameter-expanded")
+            << fromParameter << true << QStringList{"fromX"} << "int";
+    QTest::newRow("base-from-default-parameter")
+            << QByteArray("struct X { int fromX; };\n"
+                          "template <class T, class B = X> struct D : B { T own; };\n"
+                          "void f() { D<int> x; @ }")
+            << true << QStringList{"fromX"} << "int";
+
+    const QByteArray dependent = string
+            + "template <class T> struct Base { T baseValue; };\n"
+              "template <class T> struct Derived : Base<T> {};\n"
+              "void f() { Derived<QString> x; @ }";
+    QTest::newRow("dependent-base") << dependent << true
+                                    << QStringList{"baseValue", "length"} << "int";
+    // Unexpanded, members of a base instance are typed for its arguments
+    // as they are found.
+    QTest::newRow("dependent-base-unexpanded")
+            << dependent << false << QStringList{"baseValue", "length"} << "int";
+    const QByteArray defaultInBase = string
+            + "template <class T> struct Alloc { T allocated; };\n"
+              "template <class U, class B> struct Base { B allocator; };\n"
+              "template <class T, class A = Alloc<T> > struct Vec : Base<T, A> {};\n"
+              "void f() { Vec<QString> x; @ }";
+    QTest::newRow("dependent-base-with-default-argument")
+            << defaultInBase << true << QStringList{"allocator", "allocated", "length"} << "int";
+    QTest::newRow("qualified-dependent-base")
+            << string
+                   + "template <class T> struct Outer { struct Inner { T deep; }; };\n"
+                     "template <class T> struct H : Outer<T>::Inner {};\n"
+                     "void f() { H<QString> x; @ }"
+            << true << QStringList{"deep", "length"} << "int";
+    QTest::newRow("pointer-partial-pointee")
+            << string
+                   + "template <class T> struct P { T primary; };\n"
+                     "template <class T> struct P<T *> { T pointee; };\n"
+                     "void f() { P<QString *> x; @ }"
+            << true << QStringList{"pointee", "length"} << "int";
+}
+
+void tst_Instantiation::reachesMembers()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(bool, expand);
+    QFETCH(QStringList, path);
+    QFETCH(QString, type);
+
+    const Typed t(code, expand);
+    QVERIFY2(t.s.diagnostics().isEmpty(), qPrintable(t.s.diagnostics().join('\n')));
+    ClassOrNamespace *binding = t.binding("x");
+    QVERIFY(binding);
+    QCOMPARE(t.walk(binding, path), type);
+}
+
+// Bases the binder could not resolve from the class itself are looked up
+// from the binding the class is requested from, here through a typedef.
+void tst_Instantiation::baseCompletion_data()
+{
+    QTest::addColumn<QByteArray>("before");
+
+    QTest::newRow("first-request") << QByteArray();
+    // A class answered at once must not stay under consideration, or a
+    // later class of the same name counts as considered and is not completed.
+    QTest::newRow("after-a-class-of-the-same-name") << QByteArray("first");
+}
+
+void tst_Instantiation::baseCompletion()
+{
+    QFETCH(QByteArray, before);
+
+    const Typed t("namespace N { struct D : Helper { int inD; }; }\n"
+                  "namespace M {\n"
+                  "struct Helper { int fromHelper; };\n"
+                  "struct D {};\n"
+                  "typedef N::D Alias;\n"
+                  "}\n"
+                  "void f() { M::D first; M::Alias x; @ }",
+                  false);
+    if (!before.isEmpty())
+        QVERIFY(t.binding(before.constData()));
+    ClassOrNamespace *binding = t.binding("x");
+    QVERIFY(binding);
+    QVERIFY(t.reaches(binding, "inD"));
+    QVERIFY(t.reaches(binding, "fromHelper"));
+}
+
+// Templates and classes that lead back to themselves through their bases
+// end, reach what they can, and leave no trace for the next request.
+void tst_Instantiation::recursionEnds_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<bool>("expand");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("secondMember");
+
+    const QByteArray mutual = "template <class T> struct C;\n"
+                              "template <class T> struct B : C<T> { T inB; };\n"
+                              "template <class T> struct C : B<T> { T inC; };\n"
+                              "void f() { B<int> x; C<int> y; @ }";
+    QTest::newRow("mutual") << mutual << false << "inC" << "inB";
+    QTest::newRow("mutual-expanded") << mutual << true << "inC" << "inB";
+
+    const QByteArray diamond = "template <class T> struct A;\n"
+                               "template <class T> struct B : A<T> { T inB; };\n"
+                               "template <class T> struct C : A<T> { T inC; };\n"
+                               "template <class T> struct A : B<T>, C<T> { T inA; };\n"
+                               "void f() { A<int> x; C<int> y; @ }";
+    QTest::newRow("diamond") << diamond << false << "inC" << "inA";
+    QTest::newRow("diamond-expanded") << diamond << true << "inC" << "inA";
+
+    // Each step asks for a new, longer template-id; only the bound on the
+    // depth of one query ends it.
+    QTest::newRow("growing-arguments")
+            << QByteArray("template <class T> struct B;\n"
+                          "template <class T> struct A : B<A<T> > { T inA; };\n"
+                          "template <class T> struct B : A<B<T> > { T inB; };\n"
+                          "void f() { A<int> x; B<int> y; @ }")
+            << true << "inA" << "inB";
+    QTest::newRow("base-is-own-other-instance")
+            << QByteArray("template <class T> struct S : S<T *> { T inS; };\n"
+                          "void f() { S<int> x; S<char> y; @ }")
+            << true << "inS" << "inS";
+    QTest::newRow("class-through-template-of-itself")
+            << QByteArray("template <class T> struct W : T { int inW; };\n"
+                          "struct X : W<X> { int inX; };\n"
+                          "void f() { W<X> x; W<X> y; @ }")
+            << false << "inX" << "inW";
+    // A typedef in the template naming the class whose using declaration
+    // brought the template in: that class must not become the instance's child.
+    QTest::newRow("nested-type-encloses-the-instance")
+            << QByteArray("namespace N { template <class T> struct A { typedef M::Holder X; T t; }; }\n"
+                          "namespace M { struct Holder { using N::A; int inHolder; }; }\n"
+                          "void f() { M::Holder::A<int> x; M::Holder y; @ }")
+            << true << "t" << "inHolder";
+    QTest::newRow("class-deriving-from-itself")
+            << QByteArray("struct S : S { int inS; };\n"
+                          "void f() { S x; S y; @ }")
+            << false << "inS" << "inS";
+}
+
+void tst_Instantiation::recursionEnds()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(bool, expand);
+    QFETCH(QString, member);
+    QFETCH(QString, secondMember);
+
+    const Typed t(code, expand);
+    ClassOrNamespace *first = t.binding("x");
+    QVERIFY(first);
+    int depth = 0;
+    for (ClassOrNamespace *b = first; b && depth < 100; b = b->parent())
+        ++depth;
+    QVERIFY2(depth < 100, "the enclosing bindings make a loop");
+    QVERIFY(t.reaches(first, member));
+
+    // An independent request afterwards is not cut short by the first one.
+    ClassOrNamespace *second = t.binding("y");
+    QVERIFY(second);
+    QCOMPARE(bool(second->templateId()), bool(typeNameOf(t.s, "y")->asTemplateNameId()));
+    QVERIFY(t.reaches(second, secondMember));
+}
+
+// An inner request finishing keeps what the outer ones still consider; the
+// outermost one finishing empties the set. Equal names of another Control
+// count as considered.
+void tst_Instantiation::consideredSetKeepsCallersUntilOutermostEnds()
+{
+    Control control;
+    Control other;
+    const auto make = [](Control &c, const char *id) {
+        const FullySpecifiedType argument(c.integerType(IntegerType::Int));
+        return c.templateNameId(c.identifier(id), false, &argument, 1);
+    };
+    const TemplateNameId *a = make(control, "A");
+    const TemplateNameId *b = make(control, "B");
+    const TemplateNameId *c = make(control, "C");
+
+    ConsideredSet<TemplateNameId> set;
+    set.insert(a);
+    set.insert(b);
+    set.clear(b);
+    QVERIFY(set.contains(a));
+    QVERIFY(set.contains(b));
+    QVERIFY(set.contains(make(other, "B")));
+    QVERIFY(!set.contains(c));
+    set.insert(c);
+    set.clear(c);
+    QCOMPARE(set.size(), 3);
+    set.clear(a);
+    QVERIFY(set.isEmpty());
+    QVERIFY(!set.contains(a));
+
+    // The next outermost request starts afresh.
+    set.insert(c);
+    QCOMPARE(set.first(), c);
+    set.clear(c);
+    QVERIFY(set.isEmpty());
+}
+
+QTEST_APPLESS_MAIN(tst_Instantiation)
+
+#include "tst_instantiation.moc"

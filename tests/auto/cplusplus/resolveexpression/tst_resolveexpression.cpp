@@ -1,0 +1,491 @@
+#include <cplusplus/ast.h>
+#include <cplusplus/classornamespace.h>
+#include <cplusplus/control.h>
+#include <cplusplus/createbindings.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/resolveexpression.h>
+#include <cplusplus/symbols.h>
+#include <cplusplus/token.h>
+#include <cplusplus/translationunit.h>
+
+#include <testlib/cppsnippet.h>
+
+#include <QtTest>
+
+using namespace CPlusPlus;
+using TestLib::CppSnippet;
+
+namespace {
+
+// A snippet and one expression typed at its marker ("$", since "@" is
+// Objective-C), as the editor's typer
+// does it: the expression is a document of its own, the lookup context
+// shares the snippet's bindings.
+class Resolution
+{
+public:
+    Resolution(const QByteArray &source, const QByteArray &expression,
+               bool expandTemplates = false)
+        : m_snippet(source, {}, QStringLiteral("main.cpp"), '$')
+        , m_expressionDocument(Document::create(QStringLiteral("<completion>")))
+    {
+        m_expressionDocument->setUtf8Source(expression);
+        m_expressionDocument->parse(Document::ParseExpression);
+        m_expressionDocument->check();
+        m_context = LookupContext(m_expressionDocument, m_snippet.document(),
+                                  m_snippet.snapshot(),
+                                  CreateBindings::Ptr::create(m_snippet.document(),
+                                                              m_snippet.snapshot()));
+        m_context.setExpandTemplates(expandTemplates);
+    }
+
+    ExpressionAST *expression() const
+    {
+        AST *ast = m_expressionDocument->translationUnit()->ast();
+        return ast ? ast->asExpression() : nullptr;
+    }
+    Scope *scope() const { return m_snippet.scope(); }
+    const LookupContext &context() const { return m_context; }
+    const CppSnippet &snippet() const { return m_snippet; }
+
+    QList<LookupItem> resolve(bool reference = false) const
+    {
+        ResolveExpression resolver(m_context);
+        return reference ? resolver.resolveReference(expression(), scope())
+                         : resolver(expression(), scope());
+    }
+
+private:
+    CppSnippet m_snippet;
+    Document::Ptr m_expressionDocument;
+    LookupContext m_context;
+};
+
+// "type" for an expression result, "type name" for one that carries the
+// declaration it was found as.
+QStringList printed(const QList<LookupItem> &items)
+{
+    Overview overview;
+    overview.printReturnTypes = true;
+    overview.printDefaultArguments = true;
+    QStringList texts;
+    for (const LookupItem &item : items) {
+        const Symbol *declaration = item.declaration();
+        texts.append(declaration ? overview.prettyType(item.type(), declaration->name())
+                                 : overview.prettyType(item.type()));
+    }
+    return texts;
+}
+
+QByteArray typedefChain(int length)
+{
+    QByteArray text = "struct A { int x; };\ntypedef A T1;\n";
+    for (int i = 2; i <= length; ++i)
+        text += "typedef T" + QByteArray::number(i - 1) + " T" + QByteArray::number(i) + ";\n";
+    return text;
+}
+
+} // namespace
+
+class tst_ResolveExpression : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void resolve_data();
+    void resolve();
+    void templates_data();
+    void templates();
+    void ranking_data();
+    void ranking();
+    void replacedDot_data();
+    void replacedDot();
+    void typedefSteps_data();
+    void typedefSteps();
+    void autoStaysUndeduced_data();
+    void autoStaysUndeduced();
+    void deduceAutoCheck_data();
+    void deduceAutoCheck();
+    void nullScopeAndNullAst();
+    void debugOutput();
+};
+
+void tst_ResolveExpression::resolve_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray inFunction = "void f() { $ }\n";
+    QTest::newRow("char") << inFunction << QByteArray("'a'") << QStringList{"char"};
+    QTest::newRow("wide-char") << inFunction << QByteArray("L'a'") << QStringList{"wchar_t"};
+    QTest::newRow("utf16-char") << inFunction << QByteArray("u'a'") << QStringList{"char16_t"};
+    QTest::newRow("utf32-char") << inFunction << QByteArray("U'a'") << QStringList{"char32_t"};
+    QTest::newRow("int") << inFunction << QByteArray("42") << QStringList{"int"};
+    QTest::newRow("unsigned-long") << inFunction << QByteArray("42ul")
+                                   << QStringList{"unsigned long"};
+    QTest::newRow("long-long") << inFunction << QByteArray("42LL") << QStringList{"long long"};
+    QTest::newRow("float") << inFunction << QByteArray("1.5f") << QStringList{"float"};
+    QTest::newRow("double") << inFunction << QByteArray("1.5") << QStringList{"double"};
+    QTest::newRow("long-double") << inFunction << QByteArray("1.5L")
+                                 << QStringList{"long double"};
+    QTest::newRow("string") << inFunction << QByteArray("\"s\"")
+                            << QStringList{"const char *"};
+    QTest::newRow("wide-string") << inFunction << QByteArray("L\"s\"")
+                                 << QStringList{"const wchar_t *"};
+    QTest::newRow("utf8-string") << inFunction << QByteArray("u8\"s\"")
+                                 << QStringList{"const char *"};
+    QTest::newRow("utf16-string") << inFunction << QByteArray("u\"s\"")
+                                  << QStringList{"const char16_t *"};
+    QTest::newRow("bool") << inFunction << QByteArray("true") << QStringList{"bool"};
+    QTest::newRow("nullptr-is-int") << inFunction << QByteArray("nullptr") << QStringList{"int"};
+    QTest::newRow("sizeof") << inFunction << QByteArray("sizeof(long)")
+                            << QStringList{"unsigned int"};
+
+    const QByteArray locals = "struct S { int m; };\n"
+                              "void f() { int a; double b; int *p; S s; bool c; $ }\n";
+    QTest::newRow("binary-takes-left") << locals << QByteArray("a + b") << QStringList{"int a"};
+    QTest::newRow("assignment-takes-left") << locals << QByteArray("b = a")
+                                           << QStringList{"double b"};
+    QTest::newRow("address-of") << locals << QByteArray("&a") << QStringList{"int *a"};
+    QTest::newRow("minus") << locals << QByteArray("-a") << QStringList{"int a"};
+    QTest::newRow("dereference") << locals << QByteArray("*p") << QStringList{"int p"};
+    QTest::newRow("dereference-int-vanishes") << locals << QByteArray("*a") << QStringList{};
+    QTest::newRow("conditional") << locals << QByteArray("c ? a : b") << QStringList{"int a"};
+    QTest::newRow("conditional-elvis") << locals << QByteArray("c ?: b")
+                                       << QStringList{"double b"};
+    QTest::newRow("subscript-pointer") << locals << QByteArray("p[1]") << QStringList{"int"};
+    QTest::newRow("post-increment") << locals << QByteArray("a++") << QStringList{"int a"};
+    QTest::newRow("member") << locals << QByteArray("s.m") << QStringList{"int m"};
+    QTest::newRow("new") << locals << QByteArray("new S") << QStringList{"S *"};
+    QTest::newRow("c-cast") << locals << QByteArray("(char) a") << QStringList{"char"};
+    QTest::newRow("cpp-cast") << locals << QByteArray("static_cast<long>(a)")
+                              << QStringList{"long"};
+    QTest::newRow("delete") << locals << QByteArray("delete p") << QStringList{"void"};
+    QTest::newRow("type-constructor-gives-nothing") << locals << QByteArray("int(1)")
+                                                    << QStringList{};
+
+    QTest::newRow("this-in-class")
+            << QByteArray("struct A { int m; void f() { $ } };\n") << QByteArray("this")
+            << QStringList{"A *"};
+    QTest::newRow("this-out-of-class")
+            << QByteArray("struct A { int m; void f(); };\nvoid A::f() { $ }\n")
+            << QByteArray("this->m") << QStringList{"int m"};
+    QTest::newRow("this-in-free-function")
+            << QByteArray("void g() { $ }\n") << QByteArray("this") << QStringList{};
+
+    const QByteArray arrows = "struct T { int t; };\n"
+                              "struct U { int u; T *operator->(); };\n"
+                              "struct P { T *operator->(); };\n"
+                              "struct V { U operator->(); };\n"
+                              "struct I { int operator->(); int x; };\n"
+                              "void f() { P p; V v; I i; $ }\n";
+    QTest::newRow("arrow-operator-pointer") << arrows << QByteArray("p->t")
+                                            << QStringList{"int t"};
+    QTest::newRow("arrow-operator-by-value") << arrows << QByteArray("v->u")
+                                             << QStringList{"int u"};
+    QTest::newRow("arrow-operator-one-level") << arrows << QByteArray("v->t") << QStringList{};
+    QTest::newRow("arrow-operator-int-skipped") << arrows << QByteArray("i->x")
+                                                << QStringList{};
+
+    const QByteArray calls = "struct R { int r; };\n"
+                             "struct F { R operator()(int); };\n"
+                             "struct D { double operator*(); };\n"
+                             "struct K { char operator[](int); };\n"
+                             "R make();\n"
+                             "void f() { F fn; D d; K k; R arr[3]; $ }\n";
+    QTest::newRow("call-function") << calls << QByteArray("make().r") << QStringList{"int r"};
+    QTest::newRow("call-operator") << calls << QByteArray("fn(1)") << QStringList{"R"};
+    QTest::newRow("call-class") << calls << QByteArray("R()") << QStringList{"R"};
+    QTest::newRow("star-operator") << calls << QByteArray("*d") << QStringList{"double d"};
+    QTest::newRow("subscript-operator") << calls << QByteArray("k[0]") << QStringList{"char"};
+    QTest::newRow("subscript-array") << calls << QByteArray("arr[0].r") << QStringList{"int r"};
+
+    QTest::newRow("qt-signal")
+            << QByteArray("class QObject { public: void done(); void other(); };\n"
+                          "void f() { QObject *obj; $ }\n")
+            << QByteArray("obj, SIGNAL(done())") << QStringList{"void done()"};
+
+    QTest::newRow("typedef-chain")
+            << QByteArray("struct A { int x; };\ntypedef A B;\ntypedef B C;\n"
+                          "void f() { C *p; $ }\n")
+            << QByteArray("p->x") << QStringList{"int x"};
+    QTest::newRow("local-typedef")
+            << QByteArray("struct T { int y; };\n"
+                          "void f() { struct S { int x; }; typedef S T; T t; $ }\n")
+            << QByteArray("t.x") << QStringList{"int x"};
+
+    const QByteArray autos = "struct S { int m; };\n"
+                             "S make();\n"
+                             "struct O { S member; } obj;\n"
+                             "int over();\n"
+                             "double over(int);\n"
+                             "void f() {\n"
+                             "  S s;\n"
+                             "  auto b = s;\n"
+                             "  auto a = b;\n"
+                             "  auto x = make();\n"
+                             "  auto member = obj.member;\n"
+                             "  auto several = over;\n"
+                             "  $\n"
+                             "}\n";
+    QTest::newRow("auto-from-call") << autos << QByteArray("x.m") << QStringList{"int m"};
+    QTest::newRow("auto-through-auto") << autos << QByteArray("a.m") << QStringList{"int m"};
+    QTest::newRow("auto-member-name-not-compared") << autos << QByteArray("member.m")
+                                                   << QStringList{"int m"};
+    QTest::newRow("auto-several-candidates") << autos << QByteArray("several")
+                                             << QStringList{"double several(int)",
+                                                            "int several()"};
+
+    const QByteArray objc = "@interface Foo\n- (int) bar;\n+ (Foo *) make;\n@end\n"
+                            "void f() { Foo *obj; $ }\n";
+    QTest::newRow("objc-instance-message") << objc << QByteArray("[obj bar]")
+                                           << QStringList{"int"};
+    QTest::newRow("objc-class-message") << objc << QByteArray("[Foo make]")
+                                        << QStringList{"Foo *"};
+}
+
+void tst_ResolveExpression::resolve()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, expression);
+    QFETCH(QStringList, expected);
+
+    const Resolution r(source, expression);
+    QVERIFY2(r.snippet().diagnostics().isEmpty(),
+             qPrintable(r.snippet().diagnostics().join('\n')));
+    QVERIFY(r.expression());
+    QCOMPARE(printed(r.resolve()), expected);
+}
+
+// Members of a class template instance: operators are seen through the
+// template-id in either mode; members of parameter type need the template's
+// symbols cloned.
+void tst_ResolveExpression::templates_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<bool>("expand");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList q{"int q"};
+    for (const bool expand : {false, true}) {
+        const char *mode = expand ? "expanded-" : "plain-";
+        QTest::addRow("%sarrow-operator", mode) << QByteArray("b->q") << expand << q;
+        QTest::addRow("%sstar-operator", mode) << QByteArray("(*b).q") << expand << q;
+        QTest::addRow("%ssubscript-operator", mode) << QByteArray("b[0].q") << expand << q;
+        QTest::addRow("%scall-operator", mode) << QByteArray("b().q") << expand << q;
+    }
+    QTest::newRow("expanded-member") << QByteArray("b.value.q") << true << q;
+    QTest::newRow("expanded-member-function") << QByteArray("b.get().q") << true << q;
+    QTest::newRow("expanded-through-pointer") << QByteArray("pb->value.q") << true << q;
+}
+
+void tst_ResolveExpression::templates()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(bool, expand);
+    QFETCH(QStringList, expected);
+
+    const Resolution r("struct Q { int q; };\n"
+                       "template <typename T> struct Box {\n"
+                       "  T value; T &get(); T *operator->(); T operator*();\n"
+                       "  T operator[](int); T operator()();\n"
+                       "};\n"
+                       "void f() { Box<Q> b; Box<Q> *pb; $ }\n",
+                       expression, expand);
+    QCOMPARE(printed(r.resolve()), expected);
+}
+
+// The function a call calls: candidates ranked by how well the arguments
+// fit, a defaulted parameter counting as a good fit.
+void tst_ResolveExpression::ranking_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("defaulted-first") << QByteArray("f(1)")
+                                     << QStringList{"int f(int, int = 0)", "char f(int)",
+                                                    "double f(double)"};
+    QTest::newRow("none-qualifies-unranked") << QByteArray("g(1)")
+                                             << QStringList{"void g(char, char)",
+                                                            "void g(int, int)"};
+}
+
+void tst_ResolveExpression::ranking()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QStringList, expected);
+
+    const Resolution r("double f(double);\n"
+                       "char f(int);\n"
+                       "long f(long, long);\n"
+                       "int f(int, int = 0);\n"
+                       "void g(int, int);\n"
+                       "void g(char, char);\n"
+                       "void h() { $ }\n",
+                       expression);
+    QCOMPARE(printed(r.resolve(true)), expected);
+}
+
+void tst_ResolveExpression::replacedDot_data()
+{
+    QTest::addColumn<QByteArray>("object");
+    QTest::addColumn<int>("accessOp");
+    QTest::addColumn<bool>("replaced");
+
+    QTest::newRow("dot-on-pointer") << QByteArray("p") << int(T_DOT) << true;
+    QTest::newRow("dot-on-object") << QByteArray("s") << int(T_DOT) << false;
+    QTest::newRow("dot-on-typedef-pointer") << QByteArray("tp") << int(T_DOT) << true;
+    QTest::newRow("arrow-leaves-flag") << QByteArray("p") << int(T_ARROW) << false;
+}
+
+// p.x on a pointer still finds the members, and the caller learns that the
+// "." should be "->".
+void tst_ResolveExpression::replacedDot()
+{
+    QFETCH(QByteArray, object);
+    QFETCH(int, accessOp);
+    QFETCH(bool, replaced);
+
+    const Resolution r("struct S { int x; };\ntypedef S *SP;\n"
+                       "void f() { S *p; S s; SP tp; $ }\n",
+                       object);
+    ResolveExpression resolver(r.context());
+    const QList<LookupItem> objects = resolver(r.expression(), r.scope());
+    QCOMPARE(objects.size(), 1);
+    bool flag = !replaced;
+    ClassOrNamespace *binding = resolver.baseExpression(objects, accessOp, &flag);
+    QVERIFY(binding);
+    QCOMPARE(flag, accessOp == T_DOT ? replaced : !replaced);
+    const QList<Symbol *> symbols = binding->symbols();
+    QVERIFY(!symbols.isEmpty());
+    QVERIFY(symbols.first()->asClass());
+    QCOMPARE(Overview().prettyName(symbols.first()->name()), QString("S"));
+}
+
+void tst_ResolveExpression::typedefSteps_data()
+{
+    QTest::addColumn<QByteArray>("declarations");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QString>("reached");
+
+    QTest::newRow("fifteen-typedefs") << typedefChain(15) << QByteArray("T15") << "A";
+    QTest::newRow("sixteen-stop-at-fifteen") << typedefChain(16) << QByteArray("T16") << "T1";
+    QTest::newRow("pointer") << typedefChain(2) << QByteArray("T2 *") << "A *";
+    QTest::newRow("mutual") << QByteArray("typedef B A;\ntypedef A B;\n") << QByteArray("A")
+                            << "A";
+    QTest::newRow("self") << QByteArray("typedef A A;\n") << QByteArray("A") << "A";
+}
+
+// The typedef resolver on its own: how far it goes, and that loops end.
+void tst_ResolveExpression::typedefSteps()
+{
+    QFETCH(QByteArray, declarations);
+    QFETCH(QByteArray, start);
+    QFETCH(QString, reached);
+
+    const Resolution r(declarations + "void f() { " + start + " v; $ }\n", "v");
+    const QList<LookupItem> items = r.resolve();
+    QCOMPARE(items.size(), 1);
+    FullySpecifiedType type = items.first().type();
+    Scope *scope = items.first().scope();
+    TypedefsResolver resolver(r.context());
+    resolver.resolve(&type, &scope, nullptr);
+    QCOMPARE(Overview().prettyType(type), reached);
+}
+
+void tst_ResolveExpression::autoStaysUndeduced_data()
+{
+    QTest::addColumn<QByteArray>("source");
+
+    QTest::newRow("reads-itself") << QByteArray("void f() { auto x = x + 1; $ }\n");
+    QTest::newRow("lambda") << QByteArray("void f() { auto x = [] { return 1; }; $ }\n");
+    QTest::newRow("cycle") << QByteArray("void f() { auto x = y; auto y = x; $ }\n");
+    QTest::newRow("no-initializer") << QByteArray("void f() { auto x; $ }\n");
+}
+
+// Deductions that must not happen, or must end: x stays found, still auto.
+void tst_ResolveExpression::autoStaysUndeduced()
+{
+    QFETCH(QByteArray, source);
+
+    const Resolution r(source, "x");
+    const QList<LookupItem> items = r.resolve();
+    QCOMPARE(items.size(), 1);
+    QVERIFY(items.first().declaration());
+    QVERIFY(!items.first().type().isValid());
+    QVERIFY(items.first().type().isAuto());
+}
+
+void tst_ResolveExpression::deduceAutoCheck_data()
+{
+    QTest::addColumn<QByteArray>("initializer");
+    QTest::addColumn<bool>("blocked");
+
+    QTest::newRow("names-it") << QByteArray("x + 1") << true;
+    QTest::newRow("in-call") << QByteArray("f(1, x)") << true;
+    QTest::newRow("object-of-member") << QByteArray("x.y") << true;
+    QTest::newRow("member-name-only") << QByteArray("obj.x") << false;
+    QTest::newRow("arrow-member-name-only") << QByteArray("p->x") << false;
+    QTest::newRow("longer-name") << QByteArray("xx") << false;
+    QTest::newRow("other") << QByteArray("y * 2") << false;
+}
+
+void tst_ResolveExpression::deduceAutoCheck()
+{
+    QFETCH(QByteArray, initializer);
+    QFETCH(bool, blocked);
+
+    const Document::Ptr document = Document::create(QStringLiteral("<completion>"));
+    document->setUtf8Source(initializer);
+    QVERIFY(document->parse(Document::ParseExpression));
+    document->check();
+    // The searched identifier comes from another document: spellings count.
+    Control control;
+    const DeduceAutoCheck check(control.identifier("x"), document->translationUnit());
+    QCOMPARE(check._blocked, blocked);
+}
+
+void tst_ResolveExpression::nullScopeAndNullAst()
+{
+    const Resolution r("int a;\nvoid f() { $ }\n", "a");
+    ResolveExpression resolver(r.context());
+    QVERIFY(resolver(r.expression(), nullptr).isEmpty());
+    QVERIFY(resolver(nullptr, r.scope()).isEmpty());
+    QCOMPARE(printed(resolver(r.expression(), r.scope())), QStringList{"int a"});
+
+    // A context without bindings answers nothing rather than crashing.
+    const LookupContext empty;
+    ResolveExpression unbound(empty);
+    QVERIFY(unbound(r.expression(), r.scope()).isEmpty());
+    QVERIFY(!unbound.baseExpression(resolver(r.expression(), r.scope()), T_DOT));
+}
+
+// The switch is read once at start-up, so a row runs again in a process
+// that has it set.
+void tst_ResolveExpression::debugOutput()
+{
+    if (qEnvironmentVariableIsSet("ORB_LOOKUPCONTEXT_DEBUG"))
+        QSKIP("runs only in the parent test");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORB_LOOKUPCONTEXT_DEBUG", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"replacedDot:dot-on-typedef-pointer"});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QCOMPARE(child.exitCode(), 0);
+    for (const char *line : {"In ResolveExpression::baseExpression with 1 results...",
+                             "trying result #1",
+                             "- before typedef resolving we have: \"SP\"",
+                             "-- we have 1 candidates",
+                             "-  after typedef resolving: \"S *\""}) {
+        QVERIFY2(output.contains(line), output.constData());
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_ResolveExpression)
+
+#include "tst_resolveexpression.moc"
