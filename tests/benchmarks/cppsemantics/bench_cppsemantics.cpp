@@ -37,6 +37,8 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QMap>
+#include <QSet>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -279,6 +281,7 @@ void benchGeneratedFile(int runs, bool peer)
     std::vector<double> definitions;
     int found = 0;
     int members = 0;
+    QMap<QByteArray, int> missed; // objects whose members were not found, by text
     for (int run = 0; run < runs; ++run) {
         TypeOfExpression typeOf;
         typeOf.init(document, snapshot);
@@ -289,8 +292,11 @@ void benchGeneratedFile(int runs, bool peer)
                 timer.start();
                 const int count = completionMembers(typeOf, document, access);
                 series->push_back(timer.nsecsElapsed() / 1e6);
-                if (run == 0 && series == &first)
+                if (run == 0 && series == &first) {
                     members += count > 0;
+                    if (!count)
+                        ++missed[access.object + (access.accessToken == T_ARROW ? "->" : ".")];
+                }
             }
         }
         for (const Access &access : accesses) {
@@ -304,6 +310,8 @@ void benchGeneratedFile(int runs, bool peer)
     }
     std::printf("positions with members: %d of %d; definitions found: %d of %d\n", members,
                 int(accesses.size()), found, int(accesses.size()));
+    for (auto it = missed.cbegin(); it != missed.cend(); ++it)
+        std::printf("  no members after \"%s\": %d positions\n", it.key().constData(), it.value());
     reportSeries("member lookup, first in a fresh context", first);
     reportSeries("member lookup, repeated (warm)", repeated);
     reportSeries("go-to-definition (warm)", definitions);
@@ -402,7 +410,7 @@ void benchReferences(int fileCount, bool peer)
     TestLib::reportMachineLoad("before the references");
     std::vector<double> snapshots;
     std::vector<double> searches;
-    int usages = 0;
+    QSet<QString> usages; // an overload's search may report another's calls too
     for (const ArgCall &call : calls) {
         const CorpusSupport::GccConfiguration configuration
             = configurationFor(QFileInfo(call.file).absolutePath());
@@ -419,11 +427,15 @@ void benchReferences(int fileCount, bool peer)
         for (Symbol *overload : argOverloads(context)) {
             FindUsages find(context);
             find(overload);
-            usages += find.usages().size();
+            for (const Usage &usage : find.usages()) {
+                usages.insert(QStringLiteral("%1:%2:%3").arg(usage.fileName).arg(usage.line)
+                                  .arg(usage.column));
+            }
         }
         searches.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("QString::arg in %d example files: %d usages found\n", int(calls.size()), usages);
+    std::printf("QString::arg in %d example files: %d places found\n", int(calls.size()),
+                usages.size());
     reportSeries("references: snapshot of a file with its headers", snapshots);
     reportSeries("references: context and FindUsages of every overload", searches);
     double total = 0;

@@ -11,12 +11,12 @@
 //
 // The compiler options of a file come from the compile_commands.json entry
 // for it (-I, -D, -U, -std, -include and -isystem are taken), then from the
-// command line. With --declarations, each resolved name is written first
-// as "decl<tab>line<tab>column<tab>name<tab>declaration's file<tab>line"
-// (for a called name, the best candidate of the call), the name's line from
-// 1 and column from 0 in UTF-16 units. With --trace, each text is written
-// to standard error as "typing LINE:COLUMN TEXT" before it is typed, so
-// that a crash names its input.
+// command line. With --declarations, each name is written first as
+// "decl<tab>line<tab>column<tab>name<tab>declaration's file<tab>line" (for
+// a called name, the best candidate of the call; "-" and 0 when nothing
+// declares it), the name's line from 1 and column from 0 in UTF-16 units.
+// With --trace, each text is written to standard error as "typing
+// LINE:COLUMN TEXT" before it is typed, so that a crash names its input.
 
 #include "snapshotclient.h"
 
@@ -215,24 +215,24 @@ int resolveFile(const QString &path, const CorpusSupport::GccConfiguration &conf
             std::fprintf(stderr, "typing %d:%d %s\n", line, column, site.text.constData());
             std::fflush(stderr);
         }
-        const QList<LookupItem> items = typeOf(site.text, document->scopeAt(line, column));
-        if (!isResolved(items))
-            continue;
-        ++resolved;
+        Scope *scope = document->scopeAt(line, column);
+        const QList<LookupItem> items = typeOf(site.text, scope);
+        if (isResolved(items))
+            ++resolved;
         if (!switches.declarations)
             continue;
-        const QList<LookupItem> candidates = site.callText.isEmpty()
+        const QList<LookupItem> candidates = site.callText.isEmpty() || items.isEmpty()
             ? items
-            : typeOf.resolveReference(site.callText, document->scopeAt(line, column));
+            : typeOf.resolveReference(site.callText, scope);
+        const Symbol *declaration = nullptr;
         for (const LookupItem &item : candidates + items) {
-            const Symbol *declaration = item.declaration();
-            if (!declaration)
-                continue;
-            unit->getTokenStartPosition(site.nameToken, &line, &column);
-            std::printf("decl\t%d\t%d\t%s\t%s\t%u\n", line, column - 1, unit->spell(site.nameToken),
-                        declaration->fileName(), declaration->line());
-            break;
+            if ((declaration = item.declaration()))
+                break;
         }
+        unit->getTokenStartPosition(site.nameToken, &line, &column);
+        std::printf("decl\t%d\t%d\t%s\t%s\t%u\n", line, column - 1, unit->spell(site.nameToken),
+                    declaration ? declaration->fileName() : "-",
+                    declaration ? declaration->line() : 0u);
     }
     const int total = int(collector.sites.size());
     std::printf("%s\t%d\t%d\t%.3f\n", qPrintable(path), resolved, total,

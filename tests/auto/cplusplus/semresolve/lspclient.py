@@ -7,7 +7,8 @@ to ask a C++ server where names are declared and to time its answers.
         DECLARATIONS is what `cppsem-corpus resolve --declarations` wrote:
         "decl" lines, each file's closed by its "FILE<tab>..." line. N of the
         names (500 by default) are sampled and the server is asked for their
-        definition, and for their declaration when that differs from ours.
+        definition, and for their declaration when that differs from ours; a
+        name we found no declaration for ("-") never agrees.
         Writes "differ<tab>file:line:column<tab>name<tab>ours<tab>theirs" a
         disagreement and last "agreed A of N".
 
@@ -137,8 +138,9 @@ def read_declarations(path):
                 pending.append(fields[1:])
             elif len(fields) == 4:
                 for record in pending:
+                    declared = os.path.realpath(record[3]) if record[3] != "-" else "-"
                     records.append((fields[0], int(record[0]), int(record[1]), record[2],
-                                    os.path.realpath(record[3]), int(record[4])))
+                                    declared, int(record[4])))
                 pending = []
     return records
 
