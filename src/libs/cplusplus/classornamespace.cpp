@@ -103,10 +103,17 @@ void ClassOrNamespace::flush()
     if (step.spent())
         return;
     // Visiting may queue more members here; they wait for the next flush.
+    // A member is bound only with budget left: bound without, it would miss
+    // its links for good.
     const QList<Symbol *> todo = m_todo;
     m_todo.clear();
-    for (Symbol *member : todo)
-        m_factory->process(member, this);
+    QList<Symbol *> postponed;
+    for (Symbol *member : todo) {
+        if (step.spent() || !m_factory->process(member, this))
+            postponed.append(member);
+    }
+    if (!postponed.isEmpty())
+        m_todo = postponed + m_todo;
 }
 
 QList<LookupItem> ClassOrNamespace::lookup(const Name *name)
@@ -403,6 +410,9 @@ ClassOrNamespace *ClassOrNamespace::findOrCreateNestedType(const Name *name,
 
     if (ClassOrNamespace *nested = nestedType(name, origin))
         return nested;
+    // The search may have been cut short; a second binding would hide the first.
+    if (m_factory->budget().spent())
+        return nullptr;
 
     ClassOrNamespace *binding = m_factory->allocClassOrNamespace(this);
     binding->m_rootClass = clazz;

@@ -120,7 +120,7 @@ void CreateBindings::lookupInScope(const Name *name, Scope *scope, QList<LookupI
             return;
 
         if (debugLookupContext) {
-            qDebug() << "Found" << id->chars() << "in"
+            qDebug() << "Found" << QByteArray(id->chars(), int(id->size())) << "in"
                      << (binding ? Overview().prettyName(binding->debugName())
                                  : QStringLiteral("<null>"));
         }
@@ -180,31 +180,45 @@ ClassOrNamespace *CreateBindings::switchCurrentClassOrNamespace(ClassOrNamespace
     return previous;
 }
 
-ClassOrNamespace *CreateBindings::enterNestedBinding(Symbol *symbol)
+ClassOrNamespace *CreateBindings::enterBinding(ClassOrNamespace *enclosing, Symbol *symbol)
 {
-    ClassOrNamespace *entity = m_currentClassOrNamespace->findOrCreateNestedType(
-        symbol->name(), nullptr, symbol->asClass());
-    if (!entity)
-        return m_currentClassOrNamespace;
+    ClassOrNamespace *entity = enclosing->findOrCreateNestedType(symbol->name(), nullptr,
+                                                                 symbol->asClass());
+    if (!entity) {
+        postponeWhenSpent();
+        return nullptr;
+    }
     entity->addSymbol(symbol);
     return switchCurrentClassOrNamespace(entity);
+}
+
+ClassOrNamespace *CreateBindings::enterNestedBinding(Symbol *symbol)
+{
+    return enterBinding(m_currentClassOrNamespace, symbol);
 }
 
 ClassOrNamespace *CreateBindings::enterGlobalBinding(Symbol *symbol)
 {
-    ClassOrNamespace *entity = m_globalNamespace->findOrCreateNestedType(symbol->name(), nullptr,
-                                                                         symbol->asClass());
-    if (!entity)
-        return m_currentClassOrNamespace;
-    entity->addSymbol(symbol);
-    return switchCurrentClassOrNamespace(entity);
+    return enterBinding(m_globalNamespace, symbol);
 }
 
-void CreateBindings::process(Symbol *symbol, ClassOrNamespace *binding)
+bool CreateBindings::process(Symbol *symbol, ClassOrNamespace *binding)
 {
     ClassOrNamespace *previous = switchCurrentClassOrNamespace(binding);
+    const bool outerPostponed = m_postponed;
+    m_postponed = false;
     accept(symbol);
+    const bool done = !m_postponed;
+    m_postponed = outerPostponed;
     switchCurrentClassOrNamespace(previous);
+    return done;
+}
+
+bool CreateBindings::postponeWhenSpent()
+{
+    if (m_budget.spent())
+        m_postponed = true;
+    return m_postponed;
 }
 
 void CreateBindings::queue(Symbol *symbol)
@@ -229,6 +243,8 @@ bool CreateBindings::visit(Template *templ)
 bool CreateBindings::visit(Namespace *ns)
 {
     ClassOrNamespace *previous = enterNestedBinding(ns);
+    if (!previous)
+        return false;
     queueMembers(ns);
     if (ns->isInlineNamespace() && previous)
         previous->addUsing(m_currentClassOrNamespace);
@@ -243,10 +259,12 @@ bool CreateBindings::visit(Class *klass)
     // An out-of-class definition such as A::B joins A's nested B.
     if (klass->name() && klass->name()->isQualifiedNameId())
         binding = m_currentClassOrNamespace->lookupType(klass->name());
-    if (!binding)
+    if (!binding && !postponeWhenSpent())
         binding = m_currentClassOrNamespace->findOrCreateNestedType(klass->name(), nullptr, klass);
-    if (!binding)
+    if (!binding) {
+        postponeWhenSpent();
         return false;
+    }
 
     switchCurrentClassOrNamespace(binding);
     binding->addSymbol(klass);
@@ -261,8 +279,8 @@ bool CreateBindings::visit(ForwardClassDeclaration *klass)
 {
     // A friend declaration names a class without declaring it here.
     if (!klass->isFriend()) {
-        ClassOrNamespace *previous = enterNestedBinding(klass);
-        switchCurrentClassOrNamespace(previous);
+        if (ClassOrNamespace *previous = enterNestedBinding(klass))
+            switchCurrentClassOrNamespace(previous);
     }
     return false;
 }
@@ -270,8 +288,8 @@ bool CreateBindings::visit(ForwardClassDeclaration *klass)
 bool CreateBindings::visit(Enum *e)
 {
     if (e->isScoped()) {
-        ClassOrNamespace *previous = enterNestedBinding(e);
-        switchCurrentClassOrNamespace(previous);
+        if (ClassOrNamespace *previous = enterNestedBinding(e))
+            switchCurrentClassOrNamespace(previous);
     } else {
         m_currentClassOrNamespace->addEnum(e);
     }
@@ -286,12 +304,16 @@ bool CreateBindings::visit(Declaration *decl)
         if (const NamedType *namedType = type->asNamedType()) {
             if (ClassOrNamespace *e = m_currentClassOrNamespace->lookupType(namedType->name()))
                 m_currentClassOrNamespace->addNestedType(decl->name(), e);
+            else if (postponeWhenSpent())
+                return false;
         } else if (Class *klass = type->asClassType()) {
             if (const Identifier *nameId = decl->name()->asNameId()) {
-                if (ClassOrNamespace *binding
-                    = m_currentClassOrNamespace->findOrCreateNestedType(nameId, nullptr, klass)) {
+                ClassOrNamespace *binding
+                    = m_currentClassOrNamespace->findOrCreateNestedType(nameId, nullptr, klass);
+                if (!binding && postponeWhenSpent())
+                    return false;
+                if (binding)
                     binding->addSymbol(klass);
-                }
             }
         }
     }
@@ -307,8 +329,10 @@ bool CreateBindings::visit(Declaration *decl)
 bool CreateBindings::visit(Function *function)
 {
     ClassOrNamespace *binding = lookupType(function, m_currentClassOrNamespace);
-    if (!binding)
+    if (!binding) {
+        postponeWhenSpent();
         return false;
+    }
     ClassOrNamespace *previous = switchCurrentClassOrNamespace(binding);
     for (int i = 0, count = function->memberCount(); i < count; ++i) {
         if (Block *block = function->memberAt(i)->asBlock())
@@ -321,8 +345,10 @@ bool CreateBindings::visit(Function *function)
 bool CreateBindings::visit(Block *block)
 {
     LookupBudget::Step step(m_budget);
-    if (step.spent())
+    if (step.spent()) {
+        postponeWhenSpent();
         return false;
+    }
 
     ClassOrNamespace *previous = m_currentClassOrNamespace;
     auto binding = new ClassOrNamespace(this, previous);
@@ -349,6 +375,8 @@ void CreateBindings::addUsingOf(const Name *name, ClassOrNamespace *lookupFrom)
 {
     if (ClassOrNamespace *used = lookupFrom->lookupType(name))
         m_currentClassOrNamespace->addUsing(used);
+    else
+        postponeWhenSpent();
 }
 
 bool CreateBindings::visit(BaseClass *b)
@@ -369,12 +397,15 @@ bool CreateBindings::visit(UsingDeclaration *u)
     if (!qualified || !qualified->name())
         return false;
     if (const Identifier *unqualifiedId = qualified->name()->asNameId()) {
-        if (ClassOrNamespace *delegate = m_currentClassOrNamespace->lookupType(qualified)) {
-            if (ClassOrNamespace *b
-                = m_currentClassOrNamespace->findOrCreateNestedType(unqualifiedId)) {
-                b->addUsing(delegate);
-            }
+        ClassOrNamespace *delegate = m_currentClassOrNamespace->lookupType(qualified);
+        if (!delegate) {
+            postponeWhenSpent();
+            return false;
         }
+        if (ClassOrNamespace *b = m_currentClassOrNamespace->findOrCreateNestedType(unqualifiedId))
+            b->addUsing(delegate);
+        else
+            postponeWhenSpent();
     }
     return false;
 }
@@ -384,16 +415,21 @@ bool CreateBindings::visit(NamespaceAlias *a)
     const Name *name = a->name();
     if (!name || !name->identifier())
         return false;
-    if (ClassOrNamespace *e = m_currentClassOrNamespace->lookupType(a->namespaceName())) {
-        if (name->isNameId() || name->isTemplateNameId() || name->isAnonymousNameId())
-            m_currentClassOrNamespace->addNestedType(name, e);
+    ClassOrNamespace *e = m_currentClassOrNamespace->lookupType(a->namespaceName());
+    if (!e) {
+        postponeWhenSpent();
+        return false;
     }
+    if (name->isNameId() || name->isTemplateNameId() || name->isAnonymousNameId())
+        m_currentClassOrNamespace->addNestedType(name, e);
     return false;
 }
 
 bool CreateBindings::visit(ObjCClass *klass)
 {
     ClassOrNamespace *previous = enterGlobalBinding(klass);
+    if (!previous)
+        return false;
     queue(klass->baseClass());
     for (int i = 0; i < klass->protocolCount(); ++i)
         queue(klass->protocolAt(i));
@@ -404,14 +440,16 @@ bool CreateBindings::visit(ObjCClass *klass)
 
 bool CreateBindings::visit(ObjCForwardClassDeclaration *klass)
 {
-    ClassOrNamespace *previous = enterGlobalBinding(klass);
-    switchCurrentClassOrNamespace(previous);
+    if (ClassOrNamespace *previous = enterGlobalBinding(klass))
+        switchCurrentClassOrNamespace(previous);
     return false;
 }
 
 bool CreateBindings::visit(ObjCProtocol *proto)
 {
     ClassOrNamespace *previous = enterGlobalBinding(proto);
+    if (!previous)
+        return false;
     for (int i = 0; i < proto->protocolCount(); ++i)
         queue(proto->protocolAt(i));
     queueMembers(proto);
@@ -421,8 +459,8 @@ bool CreateBindings::visit(ObjCProtocol *proto)
 
 bool CreateBindings::visit(ObjCForwardProtocolDeclaration *proto)
 {
-    ClassOrNamespace *previous = enterGlobalBinding(proto);
-    switchCurrentClassOrNamespace(previous);
+    if (ClassOrNamespace *previous = enterGlobalBinding(proto))
+        switchCurrentClassOrNamespace(previous);
     return false;
 }
 

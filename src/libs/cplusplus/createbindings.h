@@ -54,8 +54,9 @@ public:
     void processDocument(Document::Ptr document);
 
 protected:
-    // Each answers the previous current binding.
     ClassOrNamespace *switchCurrentClassOrNamespace(ClassOrNamespace *classOrNamespace);
+    // Make the symbol's binding current and answer the previous current one;
+    // null when no binding could be had (the current one stays).
     ClassOrNamespace *enterNestedBinding(Symbol *symbol);
     ClassOrNamespace *enterGlobalBinding(Symbol *symbol);
 
@@ -83,8 +84,13 @@ protected:
 private:
     friend class ClassOrNamespace;
 
-    // Visits one symbol with the binding current.
-    void process(Symbol *symbol, ClassOrNamespace *binding);
+    ClassOrNamespace *enterBinding(ClassOrNamespace *enclosing, Symbol *symbol);
+    // Visits one symbol with the binding current; false when the visit was
+    // postponed, having changed nothing.
+    bool process(Symbol *symbol, ClassOrNamespace *binding);
+    // A visit whose lookups ran out of budget may have missed what it looked
+    // for; it changes nothing and is tried again at a later flush.
+    bool postponeWhenSpent();
     // Appends to the current binding's to-do list.
     void queue(Symbol *symbol);
     void queueMembers(Scope *scope);
@@ -99,6 +105,7 @@ private:
     ClassOrNamespace *m_globalNamespace = nullptr;
     ClassOrNamespace *m_currentClassOrNamespace = nullptr;
     bool m_expandTemplates = false;
+    bool m_postponed = false;
     LookupBudget m_budget;
 };
 

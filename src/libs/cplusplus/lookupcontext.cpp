@@ -307,8 +307,11 @@ ClassOrNamespace *LookupContext::lookupType(const Name *name, Scope *scope,
         return lookupTypeInBlock(*this, name, block, enclosingBinding, typedefsBeingResolved);
     if (ClassOrNamespace *b = m_bindings->lookupType(scope, enclosingBinding))
         return b->lookupType(name);
-    // A local class is found from the block it is declared in.
+    // A local class is found from the block it is declared in, and so are
+    // the types seen from its member functions.
     Class *klass = scope->asClass();
+    if (!klass && scope->enclosingScope() && scope->enclosingScope()->asClass())
+        return lookupType(name, scope->enclosingScope(), enclosingBinding, typedefsBeingResolved);
     if (!klass || !klass->enclosingScope() || !klass->enclosingScope()->asBlock())
         return nullptr;
     ClassOrNamespace *c = lookupType(klass->name(), klass->enclosingScope(), enclosingBinding,

@@ -172,12 +172,6 @@ public:
     const Name *copyName(const Name *name, Subst *subst);
     Symbol *copySymbol(Symbol *symbol, Subst *subst);
 
-    // Short forms used by the symbols' clone constructors.
-    FullySpecifiedType type(const FullySpecifiedType &type, Subst *subst)
-    { return copyType(type, subst); }
-    const Name *name(const Name *name, Subst *subst) { return copyName(name, subst); }
-    Symbol *symbol(Symbol *symbol, Subst *subst) { return copySymbol(symbol, subst); }
-
 private:
     Control *m_control;
     CloneType m_type;

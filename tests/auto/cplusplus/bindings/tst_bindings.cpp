@@ -88,6 +88,7 @@ private slots:
     void longChains_data();
     void longChains();
     void contextWithoutBindings();
+    void debugOutput();
 };
 
 // Each row asks one binding, named by a path from the global binding, one
@@ -183,9 +184,13 @@ void tst_Bindings::query_data()
     QTest::newRow("using declaration delegates the type")
         << QByteArray("namespace N { struct X { int @m; }; }\nnamespace M { using N::X; }\n")
         << "M" << "lookup" << "X::m";
-    QTest::newRow("operator member found by its kind")
-        << QByteArray("struct A { int operator+(int); int @operator==(int); };\n") << "A"
-        << "lookup" << "operator==";
+    QTest::newRow("out-of-class member definition is no namespace member")
+        << QByteArray("void @f();\nstruct A { void f(); };\nvoid A::f() {}\n") << "" << "lookup"
+        << "f";
+    QTest::newRow("operator member found by its kind, a friend is not")
+        << QByteArray("struct A {\n  friend bool operator==(A, A);\n  int operator+(int);\n"
+                      "  int @operator==(int);\n};\n")
+        << "A" << "lookup" << "operator==";
 }
 
 void tst_Bindings::query()
@@ -430,15 +435,17 @@ void tst_Bindings::longChains()
     QFETCH(int, length);
     QFETCH(bool, found);
 
-    // C0 declares m; each further Ci derives from, or uses, the one before.
+    // Each Ci declares mi and derives from, or uses, the one before.
     QByteArray source;
     const bool bases = kind == QLatin1String("bases");
-    source += bases ? "struct C0 { int m; };\n" : "namespace C0 { int m; }\n";
-    for (int i = 1; i < length; ++i) {
+    for (int i = 0; i < length; ++i) {
         const QByteArray n = QByteArray::number(i);
         const QByteArray previous = QByteArray::number(i - 1);
-        source += bases ? "struct C" + n + " : C" + previous + " {};\n"
-                        : "namespace C" + n + " { using namespace C" + previous + "; }\n";
+        if (bases)
+            source += "struct C" + n + (i ? " : C" + previous : QByteArray()) + " { int m" + n + "; };\n";
+        else
+            source += "namespace C" + n + " { int m" + n
+                      + (i ? "; using namespace C" + previous : QByteArray()) + "; }\n";
     }
     const CppSnippet s(source);
     QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().value(0)));
@@ -447,13 +454,18 @@ void tst_Bindings::longChains()
     timer.start();
     CreateBindings bindings(s.document(), s.snapshot());
     Control *control = bindings.control().data();
-    const QByteArray last = "C" + QByteArray::number(length - 1);
-    ClassOrNamespace *binding = bindings.globalBinding()->lookupType(control->identifier(last));
-    QVERIFY(binding);
-    const QList<LookupItem> items = binding->lookup(control->identifier("m"));
-    QCOMPARE(!items.isEmpty(), found);
-    // A later query starts with a fresh budget.
-    QVERIFY(bindings.globalBinding()->lookupType(control->identifier("C0")));
+    const auto binding = [&](int i) {
+        return bindings.globalBinding()->lookupType(control->identifier("C" + QByteArray::number(i)));
+    };
+    const auto member = [&](int i) { return control->identifier("m" + QByteArray::number(i)); };
+    QVERIFY(binding(length - 1));
+    QCOMPARE(!binding(length - 1)->lookup(member(0)).isEmpty(), found);
+
+    // Later queries start afresh, and what the spent one left half bound is
+    // bound in full: every link of the chain is still there.
+    const int reach = 10;
+    for (int i = length - 1; i >= reach && i >= length - 300; --i)
+        QVERIFY2(!binding(i)->lookup(member(i - reach)).isEmpty(), qPrintable(QString::number(i)));
     QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
 }
 
@@ -470,6 +482,26 @@ void tst_Bindings::contextWithoutBindings()
     QVERIFY(!context.lookupType(s.scope()));
 }
 
-QTEST_APPLESS_MAIN(tst_Bindings)
+// With the debug switch on, type lookups say where they look and name
+// lookups what they found.
+void tst_Bindings::debugOutput()
+{
+    if (qEnvironmentVariableIsSet("ORB_LOOKUPCONTEXT_DEBUG"))
+        QSKIP("runs only in the parent test");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORB_LOOKUPCONTEXT_DEBUG", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"query:base class member found"});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(output.contains("Looking up \"D\" in \"\""), output.constData());
+    QVERIFY2(output.contains("Looking up \"B\" in \"D\""), output.constData());
+    QVERIFY2(output.contains("Found \"m\" in \"B\""), output.constData());
+}
+
+QTEST_GUILESS_MAIN(tst_Bindings)
 
 #include "tst_bindings.moc"

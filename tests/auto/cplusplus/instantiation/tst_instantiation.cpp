@@ -7,7 +7,10 @@
 #include <cplusplus/symbols.h>
 
 #include <testlib/cppsnippet.h>
+#include <testlib/requiretool.h>
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace CPlusPlus;
@@ -23,8 +26,11 @@ private slots:
     void chosenClass();
     void reachesMembers_data();
     void reachesMembers();
+    void instancesKeepTheirNestedTypesApart();
     void baseCompletion_data();
     void baseCompletion();
+    void installedHeaders_data();
+    void installedHeaders();
     void recursionEnds_data();
     void recursionEnds();
     void consideredSetKeepsCallersUntilOutermostEnds();
@@ -230,6 +236,12 @@ void tst_Instantiation::chosenClass_data()
             << QByteArray("template <class T> struct P { T t; };\n"
                           "void f() { P<int, char> x; @ }")
             << true << "int t";
+    QTest::newRow("member-template-of-an-instance")
+            << QByteArray("template <class T> struct O {\n"
+                          "    template <class U> struct I { T t; U u; };\n"
+                          "};\n"
+                          "void f() { O<int>::I<char> x; @ }")
+            << true << "int t; char u";
     QTest::newRow("through-using-declaration")
             << QByteArray("namespace N { template <class T> struct A { T inN; }; }\n"
                           "using N::A;\n"
@@ -324,6 +336,12 @@ void tst_Instantiation::reachesMembers_data()
                      "template <class T> struct H : Outer<T>::Inner {};\n"
                      "void f() { H<QString> x; @ }"
             << true << QStringList{"deep", "length"} << "int";
+    QTest::newRow("global-qualified-dependent-base")
+            << string
+                   + "template <class U> struct Base { U baseValue; };\n"
+                     "namespace N { template <class T> struct Derived : ::Base<T> {}; }\n"
+                     "void f() { N::Derived<QString> x; @ }"
+            << true << QStringList{"baseValue", "length"} << "int";
     QTest::newRow("pointer-partial-pointee")
             << string
                    + "template <class T> struct P { T primary; };\n"
@@ -344,6 +362,24 @@ void tst_Instantiation::reachesMembers()
     ClassOrNamespace *binding = t.binding("x");
     QVERIFY(binding);
     QCOMPARE(t.walk(binding, path), type);
+}
+
+// Each instance of a template has its own instances of the nested classes
+// that use the parameters, whichever was made first.
+void tst_Instantiation::instancesKeepTheirNestedTypesApart()
+{
+    const Typed t("struct QString { int length; };\n"
+                  "template <class T> struct list { struct node { T value; }; node *head; };\n"
+                  "void f() { list<int> y; list<QString> x; @ }",
+                  true);
+    ClassOrNamespace *y = t.binding("y");
+    ClassOrNamespace *x = t.binding("x");
+    QVERIFY(x && y && x != y);
+    QCOMPARE(t.walk(y, {"head", "value"}), QString("int"));
+    QCOMPARE(t.walk(x, {"head", "value", "length"}), QString("int"));
+    QCOMPARE(t.walk(y, {"head", "value"}), QString("int"));
+    QVERIFY(x->lookupType(t.s.document()->control()->identifier("node"))
+            != y->lookupType(t.s.document()->control()->identifier("node")));
 }
 
 // Bases the binder could not resolve from the class itself are looked up
@@ -376,6 +412,88 @@ void tst_Instantiation::baseCompletion()
     QVERIFY(binding);
     QVERIFY(t.reaches(binding, "inD"));
     QVERIFY(t.reaches(binding, "fromHelper"));
+}
+
+namespace {
+
+const char qtIncludes[] = "/usr/include/x86_64-linux-gnu/qt5";
+
+// QtCore and the standard containers as the compiler's preprocessor leaves
+// them, with the declarations the rows type; made once, null when that fails.
+const CppSnippet *installedHeadersSnippet()
+{
+    static const std::unique_ptr<CppSnippet> snippet = []() -> std::unique_ptr<CppSnippet> {
+        QProcess compiler;
+        const QString qt = QLatin1String(qtIncludes);
+        compiler.start(QStringLiteral("g++"),
+                       {"-std=c++17", "-fPIC", "-E", "-P", "-I", qt, "-I", qt + "/QtCore",
+                        "-x", "c++", "-"});
+        compiler.write("#include <QtCore>\n#include <vector>\n#include <map>\n");
+        compiler.closeWriteChannel();
+        if (!compiler.waitForFinished(120000) || compiler.exitCode() != 0)
+            return nullptr;
+        // The snippet's marker is ours alone.
+        QByteArray text = compiler.readAllStandardOutput().replace('@', ' ');
+        text += "\nvoid f() {\n"
+                "    QList<QString> list;\n"
+                "    QMap<int, QString>::iterator mapIterator;\n"
+                "    QHash<QString, QList<QObject *> > hashOfLists;\n"
+                "    QSharedPointer<QObject> sharedPointer;\n"
+                "    std::vector<QString> vector;\n"
+                "    std::map<int, QString>::iterator stdMapIterator;\n"
+                "    @\n"
+                "}\n";
+        return std::make_unique<CppSnippet>(text);
+    }();
+    return snippet.get();
+}
+
+} // namespace
+
+// Instances of the installed Qt and standard templates: with template
+// expansion the members of the arguments are reached behind the returned
+// types, and nothing in these headers makes a request run away.
+void tst_Instantiation::installedHeaders_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<bool>("expand");
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("type");
+
+    QTest::newRow("qlist-first") << QByteArray("list") << true << QStringList{"first", "size"}
+                                 << "() const";
+    QTest::newRow("qlist-first-unexpanded") << QByteArray("list") << false
+                                            << QStringList{"first", "size"} << "<lost at size>";
+    QTest::newRow("qmap-iterator") << QByteArray("mapIterator") << true
+                                   << QStringList{"value", "size"} << "() const";
+    QTest::newRow("qhash-of-lists") << QByteArray("hashOfLists") << true
+                                    << QStringList{"value", "first", "objectName"} << "() const";
+    QTest::newRow("qsharedpointer-data") << QByteArray("sharedPointer") << true
+                                         << QStringList{"data", "objectName"} << "() const";
+    QTest::newRow("std-vector") << QByteArray("vector") << true << QStringList{"_M_impl"}
+                                << "_Vector_impl";
+    QTest::newRow("std-map-iterator") << QByteArray("stdMapIterator") << true
+                                      << QStringList{"_M_node"} << "_Base_ptr";
+}
+
+void tst_Instantiation::installedHeaders()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(bool, expand);
+    QFETCH(QStringList, path);
+    QFETCH(QString, type);
+
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty(), "g++");
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists(QLatin1String(qtIncludes) + "/QtCore/QList"),
+                         "qtbase5-dev");
+    const CppSnippet *s = installedHeadersSnippet();
+    QVERIFY(s);
+
+    LookupContext context(s->document(), s->snapshot());
+    context.setExpandTemplates(expand);
+    ClassOrNamespace *binding = bindingOf(context, *s, variable.constData());
+    QVERIFY(binding);
+    QCOMPARE(walk(binding, s->document()->control(), path), type);
 }
 
 // Templates and classes that lead back to themselves through their bases

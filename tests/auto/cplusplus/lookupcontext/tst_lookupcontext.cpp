@@ -274,6 +274,9 @@ void tst_LookupContext::lookupType_data()
     QTest::newRow("from inside a local class")
         << QByteArray("void f() { struct L { struct M {}; @ }; }\n")
         << QByteArray("M") << QString("L::M");
+    QTest::newRow("from a member function of a local class")
+        << QByteArray("void f() { struct L { struct M {}; void g() { @ } }; }\n")
+        << QByteArray("M") << QString("L::M");
     QTest::newRow("a namespace from a class")
         << QByteArray("namespace N { }\nstruct A { @ };\n") << QByteArray("N")
         << QString("N");

@@ -11,6 +11,7 @@
 
 #include <testlib/cppsnippet.h>
 
+#include <QTextCodec>
 #include <QtTest>
 
 using namespace CPlusPlus;
@@ -26,8 +27,9 @@ class Resolution
 {
 public:
     Resolution(const QByteArray &source, const QByteArray &expression,
-               bool expandTemplates = false)
-        : m_snippet(source, {}, QStringLiteral("main.cpp"), '$')
+               bool expandTemplates = false,
+               const QString &fileName = QStringLiteral("main.cpp"))
+        : m_snippet(source, {}, fileName, '$')
         , m_expressionDocument(Document::create(QStringLiteral("<completion>")))
     {
         m_expressionDocument->setUtf8Source(expression);
@@ -105,6 +107,8 @@ private slots:
     void typedefSteps();
     void autoStaysUndeduced_data();
     void autoStaysUndeduced();
+    void deductionSeesLaterMacros_data();
+    void deductionSeesLaterMacros();
     void deduceAutoCheck_data();
     void deduceAutoCheck();
     void nullScopeAndNullAst();
@@ -416,6 +420,33 @@ void tst_ResolveExpression::autoStaysUndeduced()
     QVERIFY(items.first().declaration());
     QVERIFY(!items.first().type().isValid());
     QVERIFY(items.first().type().isAuto());
+}
+
+void tst_ResolveExpression::deductionSeesLaterMacros_data()
+{
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("ascii-file-name") << QStringLiteral("main.cpp");
+    QTest::newRow("utf8-file-name") << QStringLiteral("gr\u00fc\u00dfe.cpp");
+}
+
+// The initializer is preprocessed again with all macros of the declaring
+// document, so that document must be found from the symbol's file name,
+// which is UTF-8 whatever the locale (C under ctest).
+void tst_ResolveExpression::deductionSeesLaterMacros()
+{
+    QFETCH(QString, fileName);
+
+    QTextCodec *locale = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+    const Resolution r("struct S { int m; };\n"
+                       "S make();\n"
+                       "void f() { auto x = MAKE; $ }\n"
+                       "#define MAKE make()\n",
+                       "x.m", false, fileName);
+    const QStringList results = printed(r.resolve());
+    QTextCodec::setCodecForLocale(locale);
+    QCOMPARE(results, QStringList{"int m"});
 }
 
 void tst_ResolveExpression::deduceAutoCheck_data()

@@ -93,6 +93,8 @@ private slots:
     void clonedTemplateKeepsItsShape();
     void memberCopiesInScopesAreNotReused();
     void selfContainingClassEnds();
+    void kindsKeepTheirFields();
+    void objectiveCKindsKeepTheirFields();
     void cloneName_data();
     void cloneName();
     void typeOfMember_data();
@@ -346,6 +348,151 @@ void tst_Templates::selfContainingClassEnds()
     QVERIFY(copy);
     QCOMPARE(copy->memberCount(), 1);
     QCOMPARE(spelling(copy->memberAt(0)->name()), QStringLiteral("self"));
+}
+
+// The fields each kind adds come across, types substituted.
+void tst_Templates::kindsKeepTheirFields()
+{
+    const CppSnippet snippet("namespace N { struct Base {}; }\n"
+                             "namespace M = N;\n"
+                             "using N::Base;\n"
+                             "template <class T>\n"
+                             "class Q : public virtual N::Base {\n"
+                             "    Q_OBJECT\n"
+                             "    Q_PROPERTY(T value READ value WRITE setValue NOTIFY changed)\n"
+                             "    Q_ENUMS(Kind)\n"
+                             "public:\n"
+                             "    enum class Kind { A };\n"
+                             "    virtual T value() const = 0;\n"
+                             "    void setValue(T v = T());\n"
+                             "signals:\n"
+                             "    void changed(T);\n"
+                             "};\n");
+    QVERIFY2(snippet.diagnostics().isEmpty(), qPrintable(snippet.diagnostics().join('\n')));
+    Namespace *global = snippet.document()->globalNamespace();
+
+    Control target;
+    Subst subst(&target);
+    bindAll(&subst, snippet, "T=int");
+    Clone clone(&target);
+    Namespace *copy = clone.copySymbol(global, &subst)->asNamespace();
+    QVERIFY(copy);
+    QCOMPARE(copy->memberCount(), global->memberCount());
+
+    NamespaceAlias *alias = copy->memberAt(1)->asNamespaceAlias();
+    QVERIFY(alias);
+    QCOMPARE(spelling(alias->namespaceName()), QStringLiteral("N"));
+    QVERIFY(alias->namespaceName() != global->memberAt(1)->asNamespaceAlias()->namespaceName());
+    QVERIFY(copy->memberAt(2)->asUsingDeclaration());
+    QCOMPARE(spelling(copy->memberAt(2)->name()), QStringLiteral("N::Base"));
+
+    Class *sourceQ = global->memberAt(3)->asTemplate()->declaration()->asClass();
+    Class *q = copy->memberAt(3)->asTemplate()->declaration()->asClass();
+    QVERIFY(q);
+    QCOMPARE(q->baseClassCount(), 1);
+    QVERIFY(q->baseClassAt(0)->isVirtual());
+    QCOMPARE(spelling(q->baseClassAt(0)->name()), QStringLiteral("N::Base"));
+    QVERIFY(q->baseClassAt(0) != sourceQ->baseClassAt(0));
+    QCOMPARE(q->memberCount(), sourceQ->memberCount());
+
+    Overview overview;
+    for (int i = 0; i < q->memberCount(); ++i) {
+        Symbol *from = sourceQ->memberAt(i);
+        Symbol *to = q->memberAt(i);
+        const QString what = spelling(from->name());
+        QCOMPARE(spelling(to->name()), what);
+        QCOMPARE(to->visibility(), from->visibility());
+        if (QtPropertyDeclaration *property = to->asQtPropertyDeclaration()) {
+            QCOMPARE(property->flags(), from->asQtPropertyDeclaration()->flags());
+            QCOMPARE(overview.prettyType(property->type()), QStringLiteral("int"));
+        } else if (Enum *e = to->asEnum()) {
+            QVERIFY(e->isScoped());
+            QCOMPARE(e->memberCount(), 1);
+        } else if (Declaration *declaration = to->asDeclaration()) {
+            Function *function = declaration->type()->asFunctionType();
+            Function *sourceFunction = from->type()->asFunctionType();
+            QVERIFY2(function && sourceFunction, qPrintable(what));
+            QCOMPARE(function->flags(), sourceFunction->flags());
+            QCOMPARE(function->argumentCount(), sourceFunction->argumentCount());
+            if (what == QLatin1String("value")) {
+                QVERIFY(function->isPureVirtual());
+                QCOMPARE(overview.prettyType(function->returnType()), QStringLiteral("int"));
+            } else if (what == QLatin1String("changed")) {
+                QVERIFY(function->isSignal());
+            } else if (what == QLatin1String("setValue")) {
+                const Argument *v = function->argumentAt(0)->asArgument();
+                QCOMPARE(overview.prettyType(v->type()), QStringLiteral("int"));
+                QVERIFY(v->initializer());
+                QCOMPARE(QByteArray(v->initializer()->chars()),
+                         QByteArray(sourceFunction->argumentAt(0)->asArgument()->initializer()->chars()));
+            }
+        }
+    }
+    QVERIFY(q->memberCount() >= 5);
+}
+
+void tst_Templates::objectiveCKindsKeepTheirFields()
+{
+    const CppSnippet snippet("@protocol P1 @end\n"
+                             "@protocol P2 <P1> @end\n"
+                             "@class Fwd;\n"
+                             "@interface Base @end\n"
+                             "@interface Thing : Base <P1, P2>\n"
+                             "- (int)value:(int)x with:(char)y, ...;\n"
+                             "@end\n"
+                             "@interface Thing (Extra) @end\n",
+                             {}, QStringLiteral("main.m"), '$');
+    QVERIFY2(snippet.diagnostics().isEmpty(), qPrintable(snippet.diagnostics().join('\n')));
+    Namespace *global = snippet.document()->globalNamespace();
+
+    Control target;
+    Subst subst(&target);
+    Clone clone(&target);
+    Namespace *copy = clone.copySymbol(global, &subst)->asNamespace();
+    QVERIFY(copy);
+    QCOMPARE(copy->memberCount(), global->memberCount());
+
+    ObjCProtocol *p2 = copy->memberAt(1)->asObjCProtocol();
+    QVERIFY(p2);
+    QCOMPARE(p2->protocolCount(), 1);
+    QCOMPARE(spelling(p2->protocolAt(0)->name()), QStringLiteral("P1"));
+    QVERIFY(copy->memberAt(2)->asObjCForwardClassDeclaration());
+
+    ObjCClass *thing = copy->memberAt(4)->asObjCClass();
+    QVERIFY(thing);
+    QVERIFY(thing->isInterface());
+    QVERIFY(thing->baseClass());
+    QCOMPARE(spelling(thing->baseClass()->name()), QStringLiteral("Base"));
+    QCOMPARE(thing->protocolCount(), 2);
+    QCOMPARE(spelling(thing->protocolAt(1)->name()), QStringLiteral("P2"));
+    QVERIFY(thing->protocolAt(1) != global->memberAt(4)->asObjCClass()->protocolAt(1));
+    // A method declaration is a declaration of the method's type.
+    ObjCMethod *method = thing->memberAt(0)->type()->asObjCMethodType();
+    QVERIFY(method);
+    QVERIFY(method != global->memberAt(4)->asObjCClass()->memberAt(0)->type()->asObjCMethodType());
+    QVERIFY(method->isVariadic());
+    QCOMPARE(method->argumentCount(), 2);
+    QCOMPARE(Overview().prettyType(method->returnType()), QStringLiteral("int"));
+    QCOMPARE(Overview().prettyType(method->argumentAt(1)->type()), QStringLiteral("char"));
+
+    ObjCClass *category = copy->memberAt(5)->asObjCClass();
+    QVERIFY(category);
+    QCOMPARE(spelling(category->categoryName()), QStringLiteral("Extra"));
+
+    // No binder path makes properties; one made by hand.
+    Control source;
+    auto property = new ObjCPropertyDeclaration(nullptr, 0, source.identifier("on"));
+    source.addSymbol(property);
+    property->setGetterName(source.identifier("isOn"));
+    property->setSetterName(source.identifier("setOn"));
+    property->setType(FullySpecifiedType(source.integerType(IntegerType::Bool)));
+    property->setAttributes(0x15);
+    ObjCPropertyDeclaration *propertyCopy = clone.copySymbol(property, &subst)->asObjCPropertyDeclaration();
+    QVERIFY(propertyCopy);
+    QCOMPARE(spelling(propertyCopy->getterName()), QStringLiteral("isOn"));
+    QCOMPARE(spelling(propertyCopy->setterName()), QStringLiteral("setOn"));
+    QCOMPARE(propertyCopy->attributes(), 0x15u);
+    QCOMPARE(propertyCopy->type().type(), static_cast<Type *>(target.integerType(IntegerType::Bool)));
 }
 
 namespace {
