@@ -51,7 +51,7 @@ using namespace CPlusPlus;
 
 namespace {
 
-const char examplesRoot[] = "/usr/lib/x86_64-linux-gnu/qt5/examples";
+using SemCorpus::examplesRoot;
 
 double percentile95(std::vector<double> values)
 {

@@ -15,6 +15,9 @@
 
 namespace SemCorpus {
 
+// Where qtbase5-examples puts its sources.
+const char examplesRoot[] = "/usr/lib/x86_64-linux-gnu/qt5/examples";
+
 class SnapshotClient : public CorpusSupport::CorpusClient
 {
 public:

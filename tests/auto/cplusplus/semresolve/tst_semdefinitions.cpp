@@ -5,20 +5,14 @@
 // The share of names whose file and line agree, those we leave unresolved
 // counted as disagreeing, must not fall below the committed rate.
 
-#include "corpustest.h"
+#include "semcorpustest.h"
 
-#include <testlib/requiretool.h>
-
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
 
 using CorpusSupport::runProcess;
+using SemCorpus::examplesRoot;
 
 namespace {
-
-const char examplesRoot[] = "/usr/lib/x86_64-linux-gnu/qt5/examples";
 
 // Files with many member accesses, from several modules.
 const char *const files[] = {
@@ -49,23 +43,14 @@ private slots:
 
 void tst_SemDefinitions::agreement()
 {
-    CORPUS_REQUIRE_TREES();
-    VORTANE_REQUIRE_TOOL(QFileInfo(QLatin1String(examplesRoot)).isDir(), "qtbase5-examples");
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    VORTANE_REQUIRE_TOOL(!python.isEmpty(), "python3");
+    SEMCORPUS_REQUIRE_EXAMPLES();
     const QString clangd = QStandardPaths::findExecutable(QStringLiteral("clangd-14"));
     VORTANE_REQUIRE_TOOL(!clangd.isEmpty(), "clangd-14");
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QProcess writer;
-    QString problem;
-    QVERIFY2(runProcess(writer, python,
-                        {QStringLiteral(SCRIPTS_DIR "/compilecommands.py"),
-                         dir.filePath(QStringLiteral("compile_commands.json"))},
-                        120000, &problem),
-             qPrintable(problem));
-    QVERIFY2(writer.exitCode() == 0, writer.readAllStandardError().constData());
+    QString problem = SemCorpus::writeCompileCommands(dir.path());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     QStringList arguments{QStringLiteral("resolve"), QStringLiteral("--declarations"),
                           QStringLiteral("--compile-commands"),
@@ -82,7 +67,7 @@ void tst_SemDefinitions::agreement()
              driver.readAllStandardError().constData());
 
     QProcess client;
-    QVERIFY2(runProcess(client, python,
+    QVERIFY2(runProcess(client, SemCorpus::python(),
                         {QStringLiteral(SCRIPTS_DIR "/lspclient.py"), QStringLiteral("definitions"),
                          QStringLiteral("--server"), clangd,
                          QStringLiteral("--compile-commands-dir"), dir.path(),

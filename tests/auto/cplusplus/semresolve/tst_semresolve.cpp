@@ -4,20 +4,14 @@
 // row. A change that resolves more may raise the rows (HACKING.md tells
 // how to write them anew). VORTANE_CORPUS_ALL=1 takes every row.
 
-#include "corpustest.h"
+#include "semcorpustest.h"
 
-#include <testlib/requiretool.h>
-
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
 
 using CorpusSupport::runProcess;
+using SemCorpus::examplesRoot;
 
 namespace {
-
-const char examplesRoot[] = "/usr/lib/x86_64-linux-gnu/qt5/examples";
 
 struct Baseline
 {
@@ -69,19 +63,11 @@ private:
 
 void tst_SemResolve::initTestCase()
 {
-    CORPUS_REQUIRE_TREES();
-    VORTANE_REQUIRE_TOOL(QFileInfo(QLatin1String(examplesRoot)).isDir(), "qtbase5-examples");
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    VORTANE_REQUIRE_TOOL(!python.isEmpty(), "python3");
+    SEMCORPUS_REQUIRE_EXAMPLES();
     QVERIFY(m_dir.isValid());
     m_commands = m_dir.filePath(QStringLiteral("compile_commands.json"));
-    QProcess writer;
-    QString problem;
-    QVERIFY2(runProcess(writer, python,
-                        {QStringLiteral(SCRIPTS_DIR "/compilecommands.py"), m_commands}, 120000,
-                        &problem),
-             qPrintable(problem));
-    QVERIFY2(writer.exitCode() == 0, writer.readAllStandardError().constData());
+    const QString problem = SemCorpus::writeCompileCommands(m_dir.path());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void tst_SemResolve::rates_data()
