@@ -11,6 +11,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace CPlusPlus {
 
 bool QualifiedNameKey::operator==(const QualifiedNameKey &other) const
@@ -413,6 +415,13 @@ ClassOrNamespace *ClassOrNamespace::findOrCreateNestedType(const Name *name,
     // The search may have been cut short; a second binding would hide the first.
     if (m_factory->budget().spent())
         return nullptr;
+    // A specialization or explicit instantiation written around an inline
+    // namespace belongs to the inline namespace's template; an entry here
+    // would hide that template.
+    if (name->isTemplateNameId()) {
+        if (ClassOrNamespace *nested = inlineNamespaceTemplate(name, origin))
+            return nested;
+    }
 
     ClassOrNamespace *binding = m_factory->allocClassOrNamespace(this);
     binding->m_rootClass = clazz;
@@ -420,6 +429,30 @@ ClassOrNamespace *ClassOrNamespace::findOrCreateNestedType(const Name *name,
         binding->m_name = name;
     m_classOrNamespaces[name] = binding;
     return binding;
+}
+
+ClassOrNamespace *ClassOrNamespace::inlineNamespaceTemplate(const Name *name,
+                                                            ClassOrNamespace *origin)
+{
+    LookupBudget::Step step(m_factory->budget());
+    if (step.spent())
+        return nullptr;
+    for (ClassOrNamespace *u : m_usings) {
+        if (u == this)
+            continue;
+        const bool isInline = std::any_of(u->m_symbols.cbegin(), u->m_symbols.cend(),
+                                          [](Symbol *symbol) {
+                                              Namespace *ns = symbol->asNamespace();
+                                              return ns && ns->isInlineNamespace();
+                                          });
+        if (!isInline)
+            continue;
+        if (ClassOrNamespace *nested = u->nestedType(name, origin))
+            return nested;
+        if (ClassOrNamespace *nested = u->inlineNamespaceTemplate(name, origin))
+            return nested;
+    }
+    return nullptr;
 }
 
 ClassOrNamespace *ClassOrNamespace::anonymousNestedType(const AnonymousNameId *anonymousName)

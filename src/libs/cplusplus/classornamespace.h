@@ -166,6 +166,8 @@ private:
     ClassOrNamespace *findBlock_helper(Block *block, QSet<ClassOrNamespace *> *processed,
                                        bool searchInEnclosingScope);
     void debugLookingUp(const Name *name) const;
+    // The nested type of the name in an inline namespace used here, or null.
+    ClassOrNamespace *inlineNamespaceTemplate(const Name *name, ClassOrNamespace *origin);
 
     static ClassOrNamespace *pointerOrArraySpecialization(const TemplateNameId *templateName,
                                                           const Specializations &specializations);

@@ -166,9 +166,7 @@ ClassOrNamespace *dependentBase(ClassOrNamespace *binding, const Name *baseName,
             map.bind(parameter->name(), templateId->templateArgumentAt(i));
             continue;
         }
-        const FullySpecifiedType substituted = subst.contains(parameter->name())
-                ? subst.typeFor(parameter->name())
-                : FullySpecifiedType();
+        const FullySpecifiedType substituted = subst.typeFor(parameter->name());
         map.bind(parameter->name(), substituted.isValid() ? substituted : parameter->type());
     }
     SubstitutionContext env;
@@ -205,9 +203,9 @@ ClassOrNamespace *instantiatedBase(ClassOrNamespace *binding, const Name *baseNa
     if (!baseName->isNameId())
         return dependentBase(binding, baseName, templateId, templ, subst, origin);
 
-    const auto index = parameterIndexes.constFind(baseName);
-    if (index != parameterIndexes.constEnd() && index.value() < templateId->templateArgumentCount()) {
-        if (const NamedType *named = validNamedType(templateId->templateArgumentAt(index.value()))) {
+    const int index = parameterIndexes.value(baseName, -1);
+    if (index >= 0 && index < templateId->templateArgumentCount()) {
+        if (const NamedType *named = validNamedType(templateId->templateArgumentAt(index))) {
             if (ClassOrNamespace *found = binding->lookupType(named->name()))
                 return found;
         }

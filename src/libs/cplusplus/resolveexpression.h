@@ -124,9 +124,9 @@ private:
     bool _reference = false;
 };
 
-// Looks through typedefs: a named type, or a pointer to one, becomes the type
-// the typedef stands for, and the scope moves with it, so that members of a
-// class behind a typedef chain are found. Chains that loop stop at the first
+// Looks through typedefs: a named type, or a pointer or reference to one,
+// becomes the type the typedef stands for, and the scope moves with it, so
+// that members of a class behind a typedef chain are found. Chains that loop stop at the first
 // repeated typedef, long ones after a fixed number of steps.
 class TypedefsResolver
 {
@@ -138,7 +138,7 @@ public:
     void resolve(FullySpecifiedType *type, Scope **scope, ClassOrNamespace *binding);
 
 private:
-    bool takeTypedef(const QList<LookupItem> &candidates, bool pointer, FullySpecifiedType *type,
+    bool takeTypedef(const QList<LookupItem> &candidates, FullySpecifiedType *type,
                      Scope **scope, QSet<Symbol *> *visited);
     static QList<LookupItem> localTypedefs(const Name *name, Scope *scope);
     QList<LookupItem> candidates(const Name *name, Scope *scope) const;

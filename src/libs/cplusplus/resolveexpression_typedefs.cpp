@@ -116,13 +116,14 @@ void TypedefsResolver::resolve(FullySpecifiedType *type, Scope **scope, ClassOrN
     QSet<Symbol *> visited;
     _binding = binding;
     for (int step = 0; step < MaxSteps; ++step) {
-        bool pointer = false;
+        // A reference is looked through like a pointer: library typedefs
+        // such as a container's reference are references to typedefs.
         NamedType *namedTy = (*type)->asNamedType();
         if (!namedTy) {
-            if (PointerType *pointerTy = (*type)->asPointerType()) {
+            if (PointerType *pointerTy = (*type)->asPointerType())
                 namedTy = pointerTy->elementType()->asNamedType();
-                pointer = namedTy != nullptr;
-            }
+            else if (ReferenceType *referenceTy = (*type)->asReferenceType())
+                namedTy = referenceTy->elementType()->asNamedType();
         }
         if (!namedTy)
             return;
@@ -130,12 +131,12 @@ void TypedefsResolver::resolve(FullySpecifiedType *type, Scope **scope, ClassOrN
         const QList<LookupItem> found = candidates(namedTy->name(), *scope);
         if (debugLookupContext)
             qDebug() << "-- we have" << found.size() << "candidates";
-        if (!takeTypedef(found, pointer, type, scope, &visited))
+        if (!takeTypedef(found, type, scope, &visited))
             return;
     }
 }
 
-bool TypedefsResolver::takeTypedef(const QList<LookupItem> &candidates, bool pointer,
+bool TypedefsResolver::takeTypedef(const QList<LookupItem> &candidates,
                                    FullySpecifiedType *type, Scope **scope,
                                    QSet<Symbol *> *visited)
 {
@@ -146,12 +147,19 @@ bool TypedefsResolver::takeTypedef(const QList<LookupItem> &candidates, bool poi
         if (visited->contains(declaration))
             return false;
         visited->insert(declaration);
-        if (pointer) {
+        PointerType *pointerTy = (*type)->asPointerType();
+        ReferenceType *referenceTy = (*type)->asReferenceType();
+        if (pointerTy || referenceTy) {
             Control *control = _context.bindings() ? _context.bindings()->control().data()
                                                    : nullptr;
             if (!control)
                 return false;
-            *type = FullySpecifiedType(control->pointerType(declaration->type()));
+            if (pointerTy) {
+                *type = FullySpecifiedType(control->pointerType(declaration->type()));
+            } else {
+                *type = FullySpecifiedType(control->referenceType(
+                        declaration->type(), referenceTy->isRvalueReference()));
+            }
         } else {
             *type = declaration->type();
         }

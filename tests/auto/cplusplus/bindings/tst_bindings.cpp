@@ -11,6 +11,9 @@
 
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 using namespace CPlusPlus;
 using TestLib::CppSnippet;
 
@@ -87,6 +90,7 @@ private slots:
     void objectiveC();
     void longChains_data();
     void longChains();
+    void spentBudgetMakesNoBinding();
     void contextWithoutBindings();
     void debugOutput();
 };
@@ -121,6 +125,19 @@ void tst_Bindings::query_data()
     QTest::newRow("inline namespace type found from the enclosing namespace")
         << QByteArray("namespace N { inline namespace V1 { struct @X {}; } }\n") << "N"
         << "lookupType" << "X";
+    QTest::newRow("explicit instantiation outside the inline namespace hides nothing")
+        << QByteArray("namespace std {\ninline namespace __cxx11 {\n"
+                      "template <class T> class @basic_string { public: const T *c_str() const; };\n"
+                      "}\nextern template class basic_string<char>;\n}\n")
+        << "std" << "lookupType" << "basic_string";
+    QTest::newRow("specialization outside the inline namespace specializes its template")
+        << QByteArray("namespace N {\ninline namespace V {\ntemplate <class T> struct @X { int t; };\n"
+                      "}\ntemplate <> struct X<int> { int i; };\n}\n")
+        << "N" << "lookupType" << "X";
+    QTest::newRow("unnamed inline namespace around a specialization")
+        << QByteArray("namespace N {\ninline namespace {\ntemplate <class T> struct X {};\n}\n"
+                      "template <> struct X<int> {};\n}\n")
+        << "N" << "lookupType" << "Missing";
     QTest::newRow("typedef of a class is that class's binding")
         << QByteArray("struct @A { int x; };\ntypedef A B;\n") << "" << "lookupType" << "B";
     QTest::newRow("typedef of a class finds its members")
@@ -467,6 +484,27 @@ void tst_Bindings::longChains()
     for (int i = length - 1; i >= reach && i >= length - 300; --i)
         QVERIFY2(!binding(i)->lookup(member(i - reach)).isEmpty(), qPrintable(QString::number(i)));
     QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+}
+
+// A search cut short by the budget may miss a nested type that exists; it
+// must not make a second binding that would hide the first.
+void tst_Bindings::spentBudgetMakesNoBinding()
+{
+    const CppSnippet s("namespace N { struct @A { int x; }; }\n");
+    CreateBindings bindings(s.document(), s.snapshot());
+    Control *control = bindings.control().data();
+    ClassOrNamespace *n = bindings.globalBinding()->lookupType(control->identifier("N"));
+    QVERIFY(n);
+    QCOMPARE(positions(n->lookupType(control->identifier("A"))), markers(s));
+    {
+        std::vector<std::unique_ptr<LookupBudget::Step>> steps;
+        while (!bindings.budget().spent())
+            steps.emplace_back(new LookupBudget::Step(bindings.budget()));
+        QVERIFY(!n->findOrCreateNestedType(control->identifier("A")));
+        QVERIFY(!n->findOrCreateNestedType(control->identifier("B")));
+    }
+    QCOMPARE(positions(n->lookupType(control->identifier("A"))), markers(s));
+    QVERIFY(!n->lookupType(control->identifier("B")));
 }
 
 // A default-made context has no bindings; asking it gives nothing.

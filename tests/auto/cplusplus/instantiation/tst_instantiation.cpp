@@ -146,7 +146,10 @@ struct Typed
         context.setExpandTemplates(expand);
     }
 
-    ClassOrNamespace *binding(const char *variable) const { return bindingOf(context, s, variable); }
+    ClassOrNamespace *binding(const char *variable) const
+    {
+        return bindingOf(context, s, variable);
+    }
     QString walk(ClassOrNamespace *binding, const QStringList &path) const
     {
         return ::walk(binding, s.document()->control(), path);
@@ -474,6 +477,11 @@ void tst_Instantiation::installedHeaders_data()
                                 << "_Vector_impl";
     QTest::newRow("std-map-iterator") << QByteArray("stdMapIterator") << true
                                       << QStringList{"_M_node"} << "_Base_ptr";
+    // The tree's iterator is shared by every map; seen from the instance it
+    // belongs to, its pointee is that map's pair.
+    QTest::newRow("std-map-iterator-pointee")
+            << QByteArray("stdMapIterator") << true << QStringList{"pointer", "second", "size"}
+            << "() const";
 }
 
 void tst_Instantiation::installedHeaders()
@@ -540,7 +548,9 @@ void tst_Instantiation::recursionEnds_data()
     // A typedef in the template naming the class whose using declaration
     // brought the template in: that class must not become the instance's child.
     QTest::newRow("nested-type-encloses-the-instance")
-            << QByteArray("namespace N { template <class T> struct A { typedef M::Holder X; T t; }; }\n"
+            << QByteArray("namespace N {\n"
+                          "template <class T> struct A { typedef M::Holder X; T t; };\n"
+                          "}\n"
                           "namespace M { struct Holder { using N::A; int inHolder; }; }\n"
                           "void f() { M::Holder::A<int> x; M::Holder y; @ }")
             << true << "t" << "inHolder";

@@ -97,6 +97,8 @@ class tst_ResolveExpression : public QObject
 private slots:
     void resolve_data();
     void resolve();
+    void templateTypedefChains_data();
+    void templateTypedefChains();
     void templates_data();
     void templates();
     void ranking_data();
@@ -210,6 +212,13 @@ void tst_ResolveExpression::resolve_data()
             << QByteArray("class QObject { public: void done(); void other(); };\n"
                           "void f() { QObject *obj; $ }\n")
             << QByteArray("obj, SIGNAL(done())") << QStringList{"void done()"};
+    QTest::newRow("qt-slot-of-this")
+            << QByteArray("class W { public: void done(); void other(); void f(); };\n"
+                          "void W::f() { $ }\n")
+            << QByteArray("SIGNAL(done()), SLOT(other())") << QStringList{"void other()"};
+    QTest::newRow("qt-comma-without-method")
+            << QByteArray("void f() { int a; double b; $ }\n") << QByteArray("a, b")
+            << QStringList{"int a"};
 
     QTest::newRow("typedef-chain")
             << QByteArray("struct A { int x; };\ntypedef A B;\ntypedef B C;\n"
@@ -283,6 +292,77 @@ void tst_ResolveExpression::templates_data()
     QTest::newRow("expanded-member") << QByteArray("b.value.q") << true << q;
     QTest::newRow("expanded-member-function") << QByteArray("b.get().q") << true << q;
     QTest::newRow("expanded-through-pointer") << QByteArray("pb->value.q") << true << q;
+}
+
+// Library containers name their element through chains of member typedefs
+// of templates, some of them references or alias declarations.
+void tst_ResolveExpression::templateTypedefChains_data()
+{
+    QTest::addColumn<QByteArray>("declarations");
+
+    QTest::newRow("plain-typedef")
+            << QByteArray("template <typename T> struct vec {\n"
+                          "  typedef T value_type; typedef value_type reference; reference front();\n"
+                          "};\n");
+    QTest::newRow("reference-typedef")
+            << QByteArray("template <typename T> struct vec {\n"
+                          "  typedef T value_type; typedef value_type &reference; reference front();\n"
+                          "};\n");
+    QTest::newRow("traits-reference")
+            << QByteArray("template <typename T> struct traits { typedef T &reference; };\n"
+                          "template <typename T> struct vec {\n"
+                          "  typedef traits<T> Tr; typedef typename Tr::reference reference;\n"
+                          "  reference front();\n"
+                          "};\n");
+    QTest::newRow("traits-reference-to-typedef")
+            << QByteArray("template <typename T> struct traits {\n"
+                          "  typedef T value_type; typedef value_type &reference;\n"
+                          "};\n"
+                          "template <typename T> struct vec {\n"
+                          "  typedef traits<T> Tr; typedef typename Tr::reference reference;\n"
+                          "  reference front();\n"
+                          "};\n");
+    QTest::newRow("typedef-of-a-base")
+            << QByteArray("template <typename T> struct traits { typedef T &reference; };\n"
+                          "template <typename T> struct base { typedef T alloc_type; };\n"
+                          "template <typename T> struct vec : base<T> {\n"
+                          "  typedef base<T> Base; typedef typename Base::alloc_type alloc_type;\n"
+                          "  typedef traits<alloc_type> Tr; typedef typename Tr::reference reference;\n"
+                          "  reference front();\n"
+                          "};\n");
+    QTest::newRow("partial-specialization")
+            << QByteArray("template <typename T> struct traits;\n"
+                          "template <typename T> struct traits<T *> { typedef T &reference; };\n"
+                          "template <typename T> struct vec {\n"
+                          "  typedef traits<T *> Tr; typedef typename Tr::reference reference;\n"
+                          "  reference front();\n"
+                          "};\n");
+    QTest::newRow("default-argument")
+            << QByteArray("template <typename T> struct alloc { typedef T value_type; };\n"
+                          "template <typename T, typename A = alloc<T> > struct vec {\n"
+                          "  typedef typename A::value_type value_type; value_type front();\n"
+                          "};\n");
+    QTest::newRow("alias-declarations")
+            << QByteArray("template <typename T> struct tb {\n"
+                          "  using value_type = T; using reference = value_type &;\n"
+                          "};\n"
+                          "template <typename T> struct traits : tb<T> {\n"
+                          "  typedef tb<T> B; typedef typename B::reference reference;\n"
+                          "};\n"
+                          "template <typename T> struct vec {\n"
+                          "  typedef traits<T> Tr; typedef typename Tr::reference reference;\n"
+                          "  reference front();\n"
+                          "};\n");
+}
+
+void tst_ResolveExpression::templateTypedefChains()
+{
+    QFETCH(QByteArray, declarations);
+
+    const Resolution r("struct Q { int q; };\n" + declarations
+                           + "void f() { vec<Q> v; $ }\n",
+                       "v.front().q", true);
+    QCOMPARE(printed(r.resolve()), QStringList{"int q"});
 }
 
 void tst_ResolveExpression::templates()
@@ -371,25 +451,37 @@ void tst_ResolveExpression::replacedDot()
 void tst_ResolveExpression::typedefSteps_data()
 {
     QTest::addColumn<QByteArray>("declarations");
-    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("reached");
 
-    QTest::newRow("fifteen-typedefs") << typedefChain(15) << QByteArray("T15") << "A";
-    QTest::newRow("sixteen-stop-at-fifteen") << typedefChain(16) << QByteArray("T16") << "T1";
-    QTest::newRow("pointer") << typedefChain(2) << QByteArray("T2 *") << "A *";
-    QTest::newRow("mutual") << QByteArray("typedef B A;\ntypedef A B;\n") << QByteArray("A")
+    QTest::newRow("fifteen-typedefs") << typedefChain(15) << QByteArray("T15 v;") << "A";
+    QTest::newRow("sixteen-stop-at-fifteen") << typedefChain(16) << QByteArray("T16 v;")
+                                             << "T1";
+    QTest::newRow("pointer") << typedefChain(2) << QByteArray("T2 *v;") << "A *";
+    QTest::newRow("reference") << typedefChain(2) << QByteArray("T2 &v;") << "A &";
+    QTest::newRow("mutual") << QByteArray("typedef B A;\ntypedef A B;\n") << QByteArray("A v;")
                             << "A";
-    QTest::newRow("self") << QByteArray("typedef A A;\n") << QByteArray("A") << "A";
+    QTest::newRow("self") << QByteArray("typedef A A;\n") << QByteArray("A v;") << "A";
+    QTest::newRow("local") << QByteArray("struct A { int x; };\n")
+                           << QByteArray("typedef A L; L v;") << "A";
+    QTest::newRow("local-before-global")
+            << QByteArray("struct A { int x; };\nstruct B { int y; };\ntypedef B L;\n")
+            << QByteArray("typedef A L; L v;") << "A";
+    QTest::newRow("outer-block") << QByteArray("struct A { int x; };\n")
+                                 << QByteArray("typedef A L; { L v; $ }") << "A";
 }
 
-// The typedef resolver on its own: how far it goes, and that loops end.
+// The typedef resolver on its own: how far it goes, that loops end, and that
+// a block's own typedefs come first.
 void tst_ResolveExpression::typedefSteps()
 {
     QFETCH(QByteArray, declarations);
-    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, body);
     QFETCH(QString, reached);
 
-    const Resolution r(declarations + "void f() { " + start + " v; $ }\n", "v");
+    if (!body.contains('$'))
+        body += " $";
+    const Resolution r(declarations + "void f() { " + body + " }\n", "v");
     const QList<LookupItem> items = r.resolve();
     QCOMPARE(items.size(), 1);
     FullySpecifiedType type = items.first().type();
