@@ -92,6 +92,92 @@ void completeBases(ClassOrNamespace *binding, ClassOrNamespace *reference,
     }
 }
 
+// The template-id a type names, from the last component of a qualified name.
+const TemplateNameId *templateIdOf(const FullySpecifiedType &type)
+{
+    const NamedType *named = validNamedType(type);
+    const Name *name = named ? named->name() : nullptr;
+    if (const QualifiedNameId *qualified = name ? name->asQualifiedNameId() : nullptr)
+        name = qualified->name();
+    return name ? name->asTemplateNameId() : nullptr;
+}
+
+// The index of the template's type parameter that a type names, or -1.
+int typeParameterIndex(Template *templ, const FullySpecifiedType &type)
+{
+    const NamedType *named = validNamedType(type);
+    if (!named || !named->name()->isNameId())
+        return -1;
+    for (int i = 0; i < templ->templateParameterCount(); ++i) {
+        const TypenameArgument *parameter = templ->templateParameterAt(i)->asTypenameArgument();
+        if (parameter && parameter->name() && sameName(parameter->name(), named->name()))
+            return i;
+    }
+    return -1;
+}
+
+// For a partial specialization written for instances of another template,
+// such as Traits<Alloc<T>, B>, the argument each of its parameters takes from
+// templateId (Traits<Alloc<int>, char> gives int, char); empty when the
+// specialization is not of that form or templateId does not fit it. A
+// parameter written twice is not compared, so such a pattern does not fit.
+QVector<FullySpecifiedType> deducedArguments(Template *templ, const TemplateNameId *templateId)
+{
+    const TemplateNameId *pattern = templ->name() ? templ->name()->asTemplateNameId() : nullptr;
+    if (!pattern || pattern->templateArgumentCount() != templateId->templateArgumentCount())
+        return {};
+    QVector<FullySpecifiedType> deduced(templ->templateParameterCount());
+    const auto deduce = [&deduced](int index, const FullySpecifiedType &argument) {
+        if (index < 0 || deduced.at(index).isValid() || !argument.isValid())
+            return false;
+        deduced[index] = argument;
+        return true;
+    };
+    bool overInstance = false;
+    for (int i = 0; i < pattern->templateArgumentCount(); ++i) {
+        const FullySpecifiedType patternArgument = pattern->templateArgumentAt(i);
+        const FullySpecifiedType argument = templateId->templateArgumentAt(i);
+        if (deduce(typeParameterIndex(templ, patternArgument), argument))
+            continue;
+        const TemplateNameId *patternInstance = templateIdOf(patternArgument);
+        const TemplateNameId *instance = templateIdOf(argument);
+        if (!patternInstance || !instance || !sameName(patternInstance, instance)
+                || patternInstance->templateArgumentCount() != instance->templateArgumentCount()) {
+            return {};
+        }
+        for (int k = 0; k < patternInstance->templateArgumentCount(); ++k) {
+            if (!deduce(typeParameterIndex(templ, patternInstance->templateArgumentAt(k)),
+                        instance->templateArgumentAt(k))) {
+                return {};
+            }
+        }
+        overInstance = true;
+    }
+    if (!overInstance)
+        return {};
+    for (const FullySpecifiedType &argument : qAsConst(deduced)) {
+        if (!argument.isValid())
+            return {};
+    }
+    return deduced;
+}
+
+// The first specialization, in map order, written for instances of another
+// template that templateId fits.
+ClassOrNamespace *instanceSpecialization(const TemplateNameId *templateId,
+                                         const ClassOrNamespace::Specializations &specializations)
+{
+    for (const auto &entry : specializations) {
+        for (Symbol *symbol : entry.second->symbols()) {
+            Class *clazz = symbol->asClass();
+            Template *templ = clazz ? clazz->enclosingTemplate() : nullptr;
+            if (templ && !deducedArguments(templ, templateId).isEmpty())
+                return entry.second;
+        }
+    }
+    return nullptr;
+}
+
 // Binds the template's type parameters to the arguments, or to their default
 // types; a partial specialization for T * binds T to the pointee.
 void bindParameters(Subst *subst, Clone *cloner, Template *templ,
@@ -304,6 +390,9 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         else if (ClassOrNamespace *partial
                  = pointerOrArraySpecialization(templateId, reference->m_specializations))
             reference = partial;
+        else if (ClassOrNamespace *partial
+                 = instanceSpecialization(templateId, reference->m_specializations))
+            reference = partial;
     }
 
     Class *referenceClass = nullptr;
@@ -359,10 +448,19 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         instantiation->m_classOrNamespaces = reference->m_classOrNamespaces;
         instantiation->m_symbols.append(reference->symbols());
     } else {
+        // A specialization for instances of another template takes its
+        // arguments from inside them; they stand in the parameters' order.
+        const TemplateNameId *arguments = templateId;
+        const QVector<FullySpecifiedType> deduced = deducedArguments(templ, templateId);
+        if (!deduced.isEmpty()) {
+            arguments = m_control->templateNameId(templateId->identifier(), false,
+                                                  deduced.constData(), deduced.size());
+        }
+
         Subst subst(m_control.data());
         if (m_factory->expandTemplates()) {
             Clone cloner(m_control.data());
-            bindParameters(&subst, &cloner, templ, templateId);
+            bindParameters(&subst, &cloner, templ, arguments);
             appendClones(instantiation, reference->symbols(), &cloner, &subst, debugLookupContext);
             NestedTypeInstantiator instantiator(m_factory, cloner, subst);
             instantiator.instantiate(reference, instantiation);
@@ -374,12 +472,17 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         for (int i = 0; i < templ->templateParameterCount(); ++i)
             parameterIndexes.insert(templ->templateParameterAt(i)->name(), i);
 
+        // Ahead of the template's own bases, which the binder resolved with
+        // the parameters left in: inside those a template's name with any
+        // arguments is the template itself.
+        QList<ClassOrNamespace *> instantiatedBases;
         for (const Name *baseName : allBases) {
-            ClassOrNamespace *baseBinding = instantiatedBase(this, baseName, templateId, templ,
+            ClassOrNamespace *baseBinding = instantiatedBase(this, baseName, arguments, templ,
                                                              parameterIndexes, subst, origin);
             if (baseBinding && !knownUsings.contains(baseBinding))
-                instantiation->m_usings.append(baseBinding);
+                instantiatedBases.append(baseBinding);
         }
+        instantiation->m_usings = instantiatedBases + instantiation->m_usings;
     }
 
     byName->m_instantiations[templateId] = instantiation;

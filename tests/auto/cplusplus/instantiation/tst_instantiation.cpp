@@ -4,7 +4,9 @@
 #include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/overview.h>
+#include <cplusplus/resolveexpression.h>
 #include <cplusplus/symbols.h>
+#include <cplusplus/typeofexpression.h>
 
 #include <testlib/cppsnippet.h>
 #include <testlib/requiretool.h>
@@ -27,6 +29,8 @@ private slots:
     void reachesMembers_data();
     void reachesMembers();
     void instancesKeepTheirNestedTypesApart();
+    void typedThroughInstances_data();
+    void typedThroughInstances();
     void baseCompletion_data();
     void baseCompletion();
     void installedHeaders_data();
@@ -227,6 +231,27 @@ void tst_Instantiation::chosenClass_data()
                           "template <class T> struct A<T[]> { T element; };\n"
                           "void f() { A<int[]> x; @ }")
             << false << "T element";
+    // A partial specialization for another template's instances binds its
+    // parameters to that instance's arguments, wherever they stand.
+    const QByteArray templateIdPartial
+            = "template <class T> struct Alloc {};\n"
+              "template <class T> struct Other {};\n"
+              "template <class T, class U> struct Pair {};\n"
+              "template <class A, class B = int> struct Traits { A primary; };\n"
+              "template <class T, class B> struct Traits<Alloc<T>, B> { B b; T t; };\n"
+              "template <class T, class U, class B> struct Traits<Pair<T, U>, B> { U u; T t; };\n";
+    QTest::newRow("template-id-partial")
+            << templateIdPartial + "void f() { Traits<Alloc<long>, char> x; @ }" << true
+            << "char b; long t";
+    QTest::newRow("template-id-partial-unexpanded")
+            << templateIdPartial + "void f() { Traits<Alloc<long>, char> x; @ }" << false
+            << "B b; T t";
+    QTest::newRow("template-id-partial-two-parameters")
+            << templateIdPartial + "void f() { Traits<Pair<long, short>, char> x; @ }" << true
+            << "short u; long t";
+    QTest::newRow("template-id-partial-other-template")
+            << templateIdPartial + "void f() { Traits<Other<long> > x; @ }" << true
+            << "Other<long> primary";
     QTest::newRow("default-argument")
             << QByteArray("template <class T, class U = T *> struct P { T t; U u; };\n"
                           "void f() { P<int> x; @ }")
@@ -310,6 +335,13 @@ void tst_Instantiation::reachesMembers_data()
                                          << "int";
     QTest::newRow("base-from-parameter-expanded")
             << fromParameter << true << QStringList{"fromX"} << "int";
+    QTest::newRow("base-from-parameter-of-template-id-partial")
+            << QByteArray("struct X { int fromX; };\n"
+                          "template <class T> struct Box {};\n"
+                          "template <class T> struct D { int primary; };\n"
+                          "template <class T> struct D<Box<T> > : T { int own; };\n"
+                          "void f() { D<Box<X> > x; @ }")
+            << false << QStringList{"fromX"} << "int";
     QTest::newRow("base-from-default-parameter")
             << QByteArray("struct X { int fromX; };\n"
                           "template <class T, class B = X> struct D : B { T own; };\n"
@@ -345,6 +377,20 @@ void tst_Instantiation::reachesMembers_data()
                      "namespace N { template <class T> struct Derived : ::Base<T> {}; }\n"
                      "void f() { N::Derived<QString> x; @ }"
             << true << QStringList{"baseValue", "length"} << "int";
+    // A member typedef naming an instance of another template with the
+    // parameters names, in an instance, the instance with the arguments.
+    const QByteArray typedefOfInstance
+            = string
+            + "template <class T> struct Base { T value; typedef T type; };\n"
+              "template <class T> struct D {\n"
+              "    typedef Base<T> base;\n"
+              "    typedef typename base::type type;\n"
+              "    base b;\n"
+              "    type t;\n"
+              "};\n"
+              "void f() { D<QString> x; @ }";
+    QTest::newRow("typedef-of-an-instance")
+            << typedefOfInstance << true << QStringList{"b", "value", "length"} << "int";
     QTest::newRow("pointer-partial-pointee")
             << string
                    + "template <class T> struct P { T primary; };\n"
@@ -383,6 +429,104 @@ void tst_Instantiation::instancesKeepTheirNestedTypesApart()
     QCOMPARE(t.walk(y, {"head", "value"}), QString("int"));
     QVERIFY(x->lookupType(t.s.document()->control()->identifier("node"))
             != y->lookupType(t.s.document()->control()->identifier("node")));
+}
+
+// What an expression typed at the marker has for its class with template
+// expansion on, through typedefs that name members of other instances as the
+// standard library's allocator traits do: a partial specialization for the
+// allocator's instances and an alias template member.
+void tst_Instantiation::typedThroughInstances_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QString>("elementClass");
+
+    const QByteArray string = "struct QString { int length; };\n";
+    QTest::newRow("typedef-through-an-instance")
+            << string
+                   + "template <class T> struct Base { typedef T type; };\n"
+                     "template <class T> struct D {\n"
+                     "    typedef Base<T> base;\n"
+                     "    typedef typename base::type type;\n"
+                     "    type t;\n"
+                     "};\n"
+                     "void f() { D<QString> x; @ }"
+            << QByteArray("x.t") << "QString";
+
+    const QByteArray vector
+            = string
+            + "namespace std {\n"
+              "template <class T> struct allocator { typedef T value_type; };\n"
+              "template <class T> struct counting { typedef T value_type; };\n"
+              // The primary template makes the allocator itself the value
+              // type, to tell it from the specialization.
+              "template <class A> struct allocator_traits {\n"
+              "    typedef A value_type;\n"
+              "    template <class U> using rebind_alloc = A;\n"
+              "};\n"
+              "template <class T> struct allocator_traits<allocator<T> > {\n"
+              "    using value_type = T;\n"
+              "    template <class U> using rebind_alloc = allocator<U>;\n"
+              "};\n"
+              "template <class A> struct alloc_traits : allocator_traits<A> {\n"
+              "    typedef allocator_traits<A> base_type;\n"
+              "    typedef typename base_type::value_type value_type;\n"
+              "    typedef value_type &reference;\n"
+              "    template <class T> struct rebind\n"
+              "    { typedef typename base_type::template rebind_alloc<T> other; };\n"
+              "};\n"
+              "template <class T, class A> struct vector_base {\n"
+              "    typedef typename alloc_traits<A>::template rebind<T>::other alloc_type;\n"
+              "    T first;\n"
+              "};\n"
+              "template <class T, class A = allocator<T> >\n"
+              "class vector : protected vector_base<T, A> {\n"
+              "    typedef vector_base<T, A> base;\n"
+              "    typedef typename base::alloc_type alloc_type;\n"
+              "    typedef alloc_traits<alloc_type> traits;\n"
+              "public:\n"
+              "    typedef typename traits::reference reference;\n"
+              "    reference front();\n"
+              "    base impl;\n"
+              "};\n"
+              "}\n";
+    // The instance named by a typedef is first found among the instance's
+    // bases, not as the template's own base with the parameters left in.
+    QTest::newRow("base-instance-named-by-a-typedef")
+            << vector + "void f() { std::vector<QString> v; @ }" << QByteArray("v.impl.first")
+            << "QString";
+    QTest::newRow("specialization-for-the-allocator")
+            << vector + "void f() { std::vector<QString> v; @ }" << QByteArray("v.front()")
+            << "QString";
+    QTest::newRow("primary-for-another-allocator")
+            << vector + "void f() { std::vector<QString, std::counting<QString> > v; @ }"
+            << QByteArray("v.front()") << "counting";
+}
+
+void tst_Instantiation::typedThroughInstances()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, expression);
+    QFETCH(QString, elementClass);
+
+    const CppSnippet s(code);
+    QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().join('\n')));
+    TypeOfExpression typer;
+    typer.init(s.document(), s.snapshot());
+    typer.setExpandTemplates(true);
+    const QList<LookupItem> items = typer(expression, s.scope(), TypeOfExpression::Preprocess);
+    QVERIFY(!items.isEmpty());
+    ClassOrNamespace *element = ResolveExpression(typer.context()).baseExpression(items, T_DOT);
+    // The typedef resolution loses the alias template's argument and the
+    // typedef named as a template argument (allocator_traits<alloc_type>).
+    QEXPECT_FAIL("specialization-for-the-allocator", "alias and typedef arguments unresolved",
+                 Abort);
+    QEXPECT_FAIL("primary-for-another-allocator", "alias and typedef arguments unresolved",
+                 Abort);
+    QVERIFY2(element, qPrintable(Overview().prettyType(items.first().type())));
+    Class *clazz = firstClass(element);
+    QVERIFY(clazz);
+    QCOMPARE(Overview().prettyName(clazz->name()), elementClass);
 }
 
 // Bases the binder could not resolve from the class itself are looked up

@@ -23,7 +23,7 @@ using TestLib::CppSnippet;
 
 namespace {
 
-const char secondInitVariable[] = "TST_TYPEOFEXPRESSION_SECOND_INIT";
+const char brokenContractVariable[] = "TST_TYPEOFEXPRESSION_BROKEN_CONTRACT";
 
 QStringList prettyTypes(const QList<LookupItem> &items)
 {
@@ -56,7 +56,8 @@ private slots:
     void preprocess();
     void earlierResultsOutliveLaterEvaluations();
     void sharedBindings();
-    void secondInitIsFatal();
+    void brokenContractIsFatal_data();
+    void brokenContractIsFatal();
     void expandedTemplates_data();
     void expandedTemplates();
 };
@@ -202,20 +203,33 @@ void tst_TypeOfExpression::sharedBindings()
     QVERIFY(sharing.context().expandTemplates());
 }
 
-// The child runs the broken sequence; the parent sees it stop.
-void tst_TypeOfExpression::secondInitIsFatal()
+void tst_TypeOfExpression::brokenContractIsFatal_data()
 {
+    QTest::addColumn<QString>("contract");
+    QTest::addColumn<QByteArray>("condition");
+
+    QTest::newRow("second init") << "second init" << QByteArray("\"m_bindings.isNull()\"");
+    QTest::newRow("evaluation before init")
+        << "no init" << QByteArray("\"!m_bindings.isNull()\"");
+}
+
+// The child runs the broken sequence; the parent sees it stop.
+void tst_TypeOfExpression::brokenContractIsFatal()
+{
+    QFETCH(QString, contract);
+    QFETCH(QByteArray, condition);
+
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(secondInitVariable), QStringLiteral("1"));
+    environment.insert(QLatin1String(brokenContractVariable), contract);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
     const QByteArray errors = child.readAllStandardError();
     QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0,
              errors.constData());
-    QVERIFY2(errors.contains("m_bindings.isNull()"), errors.constData());
-    QVERIFY2(!child.readAllStandardOutput().contains("second init returned"), errors.constData());
+    QVERIFY2(errors.contains(condition), errors.constData());
+    QVERIFY2(!child.readAllStandardOutput().contains("went on"), errors.constData());
 }
 
 void tst_TypeOfExpression::expandedTemplates_data()
@@ -293,12 +307,17 @@ void tst_TypeOfExpression::expandedTemplates()
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsEmpty(secondInitVariable)) {
+    const QByteArray contract = qgetenv(brokenContractVariable);
+    if (!contract.isEmpty()) {
         const CppSnippet s("int x;\n");
         TypeOfExpression typer;
-        typer.init(s.document(), s.snapshot());
-        typer.init(s.document(), s.snapshot());
-        printf("second init returned\n");
+        if (contract == "second init") {
+            typer.init(s.document(), s.snapshot());
+            typer.init(s.document(), s.snapshot());
+        } else {
+            typer("x", s.document()->globalNamespace());
+        }
+        printf("went on\n");
         return 0;
     }
     QCoreApplication app(argc, argv);
