@@ -178,6 +178,26 @@ ClassOrNamespace *instanceSpecialization(const TemplateNameId *templateId,
     return nullptr;
 }
 
+// The alias template, such as template <class U> using rebind = A<U>, that a
+// class or namespace of the binding declares under the name; null without one.
+Template *aliasTemplate(ClassOrNamespace *binding, const Name *name)
+{
+    const Identifier *id = name->identifier();
+    for (Symbol *symbol : binding->symbols()) {
+        Scope *scope = symbol->asClass();
+        if (!scope)
+            scope = symbol->asNamespace();
+        Symbol *member = scope ? scope->find(id) : nullptr;
+        Template *templ = member ? member->asTemplate() : nullptr;
+        Symbol *declaration = templ ? templ->declaration() : nullptr;
+        if (declaration && declaration->asDeclaration() && declaration->isTypedef()
+                && sameName(declaration->name(), name)) {
+            return templ;
+        }
+    }
+    return nullptr;
+}
+
 // Binds the template's type parameters to the arguments, or to their default
 // types; a partial specialization for T * binds T to the pointee.
 void bindParameters(Subst *subst, Clone *cloner, Template *templ,
@@ -201,6 +221,29 @@ void bindParameters(Subst *subst, Clone *cloner, Template *templ,
         }
         subst->bind(cloner->copyName(parameter->name(), nullptr), type);
     }
+}
+
+// Alias templates being followed, so that one naming itself ends.
+thread_local QSet<QPair<ClassOrNamespace *, const TemplateNameId *>> aliasesInProgress;
+
+// The binding of the type an alias template names, its parameters replaced by
+// the arguments; looked up from the binding that declares the alias.
+ClassOrNamespace *aliasedBinding(ClassOrNamespace *binding, Template *alias,
+                                 const TemplateNameId *templateId)
+{
+    const QPair<ClassOrNamespace *, const TemplateNameId *> key(binding, templateId);
+    if (aliasesInProgress.contains(key))
+        return nullptr;
+    aliasesInProgress.insert(key);
+    Control *control = binding->control().data();
+    Subst subst(control);
+    Clone cloner(control);
+    bindParameters(&subst, &cloner, alias, templateId);
+    const FullySpecifiedType type = cloner.copyType(alias->declaration()->type(), &subst);
+    const NamedType *named = validNamedType(type);
+    ClassOrNamespace *aliased = named ? binding->lookupType(named->name()) : nullptr;
+    aliasesInProgress.remove(key);
+    return aliased;
 }
 
 void printClone(Symbol *clone)
@@ -379,6 +422,15 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         const auto cached = reference->m_instantiations.find(templateId);
         if (cached != reference->m_instantiations.end())
             return cached->second;
+
+        // The binder made the alias's entry from its type with the alias's
+        // own parameters left in; the arguments go where that type puts them.
+        if (Template *alias = aliasTemplate(this, templateId)) {
+            ClassOrNamespace *aliased = aliasedBinding(this, alias, templateId);
+            if (aliased)
+                byName->m_instantiations[templateId] = aliased;
+            return aliased;
+        }
 
         // The same arguments written as a full specialization.
         const TemplateNameId asSpecialization(templateId->identifier(), true,

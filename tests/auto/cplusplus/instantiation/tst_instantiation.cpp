@@ -391,6 +391,21 @@ void tst_Instantiation::reachesMembers_data()
               "void f() { D<QString> x; @ }";
     QTest::newRow("typedef-of-an-instance")
             << typedefOfInstance << true << QStringList{"b", "value", "length"} << "int";
+    // An alias template's arguments go where its own type puts them.
+    const QByteArray alias
+            = string
+            + "template <class T, class U> struct Pair { T first; U second; };\n"
+              "struct Holder { template <class U> using rebound = Pair<int, U>; };\n"
+              "template <class V> struct Traits { template <class U> using rebound = Pair<V, U>; };\n";
+    QTest::newRow("alias-template-member")
+            << alias + "void f() { Holder::rebound<QString> x; @ }" << true
+            << QStringList{"second", "length"} << "int";
+    QTest::newRow("alias-template-member-of-an-instance")
+            << alias + "void f() { Traits<char>::rebound<QString> x; @ }" << true
+            << QStringList{"second", "length"} << "int";
+    QTest::newRow("alias-template-member-takes-the-instance-argument")
+            << alias + "void f() { Traits<QString>::rebound<char> x; @ }" << true
+            << QStringList{"first", "length"} << "int";
     QTest::newRow("pointer-partial-pointee")
             << string
                    + "template <class T> struct P { T primary; };\n"
@@ -517,12 +532,12 @@ void tst_Instantiation::typedThroughInstances()
     const QList<LookupItem> items = typer(expression, s.scope(), TypeOfExpression::Preprocess);
     QVERIFY(!items.isEmpty());
     ClassOrNamespace *element = ResolveExpression(typer.context()).baseExpression(items, T_DOT);
-    // The typedef resolution loses the alias template's argument and the
-    // typedef named as a template argument (allocator_traits<alloc_type>).
-    QEXPECT_FAIL("specialization-for-the-allocator", "alias and typedef arguments unresolved",
-                 Abort);
-    QEXPECT_FAIL("primary-for-another-allocator", "alias and typedef arguments unresolved",
-                 Abort);
+    // Not reached yet: a typedef named as a template argument
+    // (allocator_traits<alloc_type>) is not resolved before a specialization
+    // is chosen, and inside a base with the parameters left in, the
+    // template's name with other arguments finds that base itself.
+    QEXPECT_FAIL("specialization-for-the-allocator", "typedef arguments unresolved", Abort);
+    QEXPECT_FAIL("primary-for-another-allocator", "typedef arguments unresolved", Abort);
     QVERIFY2(element, qPrintable(Overview().prettyType(items.first().type())));
     Class *clazz = firstClass(element);
     QVERIFY(clazz);
