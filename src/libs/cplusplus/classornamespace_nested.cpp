@@ -198,6 +198,76 @@ Template *aliasTemplate(ClassOrNamespace *binding, const Name *name)
     return nullptr;
 }
 
+// Whether the binding is an instance or lies inside one.
+bool insideInstance(const ClassOrNamespace *binding)
+{
+    QSet<const ClassOrNamespace *> met;
+    for (const ClassOrNamespace *b = binding; b && !met.contains(b); b = b->parent()) {
+        if (b->templateId())
+            return true;
+        met.insert(b);
+    }
+    return false;
+}
+
+// The type a typedef-named template argument stands for, followed from the
+// binding that wrote it: inside an instance such a name means something only
+// there, so as a key or for choosing a specialization it must be replaced.
+FullySpecifiedType typedefTarget(FullySpecifiedType type, ClassOrNamespace *from)
+{
+    constexpr int maxSteps = 15;
+    QSet<const Symbol *> visited;
+    for (int step = 0; step < maxSteps && from; ++step) {
+        const NamedType *named = validNamedType(type);
+        if (!named)
+            break;
+        const Name *name = named->name();
+        ClassOrNamespace *scope = from;
+        if (const QualifiedNameId *qualified = name->asQualifiedNameId()) {
+            scope = qualified->base() ? from->lookupType(qualified->base()) : from->globalBinding();
+            name = qualified->name();
+        }
+        if (!scope || !name || !name->isNameId())
+            break;
+        Symbol *typedefDeclaration = nullptr;
+        ClassOrNamespace *found = nullptr;
+        for (const LookupItem &item : scope->find(name)) {
+            Symbol *declaration = item.declaration();
+            if (declaration && declaration->isTypedef() && declaration->type().isValid()) {
+                typedefDeclaration = declaration;
+                found = item.binding();
+                break;
+            }
+        }
+        if (!typedefDeclaration || visited.contains(typedefDeclaration))
+            break;
+        visited.insert(typedefDeclaration);
+        type = typedefDeclaration->type();
+        if (found)
+            from = found;
+    }
+    return type;
+}
+
+// The template-id with its typedef-named arguments replaced; the same object
+// when none is.
+const TemplateNameId *withResolvedArguments(const TemplateNameId *templateId,
+                                            ClassOrNamespace *origin, Control *control)
+{
+    QVector<FullySpecifiedType> arguments;
+    bool changed = false;
+    for (int i = 0; i < templateId->templateArgumentCount(); ++i) {
+        const FullySpecifiedType argument = templateId->templateArgumentAt(i);
+        const FullySpecifiedType target = typedefTarget(argument, origin);
+        changed = changed || !(target == argument);
+        arguments.append(target);
+    }
+    if (!changed)
+        return templateId;
+    return control->templateNameId(templateId->identifier(), templateId->isSpecialization(),
+                                   arguments.constData(), arguments.size());
+}
+
 // Binds the template's type parameters to the arguments, or to their default
 // types; a partial specialization for T * binds T to the pointee.
 void bindParameters(Subst *subst, Clone *cloner, Template *templ,
@@ -417,6 +487,10 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
                     specialization->setDebugName(templateId);
             }
             return specialization;
+        }
+
+        if (origin && origin != this && insideInstance(origin)) {
+            templateId = withResolvedArguments(templateId, origin, m_control.data());
         }
 
         const auto cached = reference->m_instantiations.find(templateId);

@@ -468,6 +468,21 @@ void tst_Instantiation::typedThroughInstances_data()
                      "void f() { D<QString> x; @ }"
             << QByteArray("x.t") << "QString";
 
+    // The argument is a typedef of the instance; only its target fits the
+    // specialization.
+    QTest::newRow("typedef-argument-chooses-the-specialization")
+            << string
+                   + "template <class T> struct wrap {};\n"
+                     "template <class T> struct traits { typedef wrap<T> type; };\n"
+                     "template <class T> struct traits<wrap<T> > { typedef T type; };\n"
+                     "template <class T> struct holder {\n"
+                     "    typedef wrap<T> wrapped;\n"
+                     "    typedef typename traits<wrapped>::type type;\n"
+                     "    type t;\n"
+                     "};\n"
+                     "void f() { holder<QString> h; @ }"
+            << QByteArray("h.t") << "QString";
+
     const QByteArray vector
             = string
             + "namespace std {\n"
