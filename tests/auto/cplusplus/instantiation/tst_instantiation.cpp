@@ -482,6 +482,19 @@ void tst_Instantiation::typedThroughInstances_data()
                      "};\n"
                      "void f() { holder<QString> h; @ }"
             << QByteArray("h.t") << "QString";
+    QTest::newRow("typedef-argument-through-an-alias-template")
+            << string
+                   + "template <class T> struct wrap {};\n"
+                     "template <class T> struct traits { typedef wrap<T> type; };\n"
+                     "template <class T> struct traits<wrap<T> > { typedef T type; };\n"
+                     "struct maker { template <class U> using make = wrap<U>; };\n"
+                     "template <class T> struct holder {\n"
+                     "    typedef maker::make<T> wrapped;\n"
+                     "    typedef typename traits<wrapped>::type type;\n"
+                     "    type t;\n"
+                     "};\n"
+                     "void f() { holder<QString> h; @ }"
+            << QByteArray("h.t") << "QString";
 
     const QByteArray vector
             = string
