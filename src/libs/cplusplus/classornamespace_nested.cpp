@@ -333,6 +333,34 @@ const TemplateNameId *withResolvedArguments(const TemplateNameId *templateId,
                                    arguments.constData(), arguments.size());
 }
 
+// Typedefs of instances being followed, so that one naming itself ends.
+thread_local QSet<QPair<ClassOrNamespace *, const Name *>> typedefsInProgress;
+
+// The binding of the instance that a typedef member of the binding's classes
+// names, looked up from the binding; null when there is no such typedef.
+ClassOrNamespace *typedefInstance(ClassOrNamespace *binding, const Name *name,
+                                  ClassOrNamespace *current)
+{
+    const QPair<ClassOrNamespace *, const Name *> key(binding, name);
+    if (typedefsInProgress.contains(key))
+        return nullptr;
+    for (Symbol *symbol : binding->symbols()) {
+        Class *clazz = symbol->asClass();
+        Symbol *member = clazz ? clazz->find(name->identifier()) : nullptr;
+        if (!member || !member->asDeclaration() || !member->isTypedef())
+            continue;
+        const NamedType *named = validNamedType(member->type());
+        const TemplateNameId *target = templateIdOf(member->type());
+        if (!named || !target || target == current->templateId())
+            return nullptr;
+        typedefsInProgress.insert(key);
+        ClassOrNamespace *found = binding->lookupType(named->name());
+        typedefsInProgress.remove(key);
+        return found;
+    }
+    return nullptr;
+}
+
 void printClone(Symbol *clone)
 {
     const Overview oo;
@@ -488,9 +516,21 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         return nullptr;
 
     ClassOrNamespace *reference = found->second;
+    const TemplateNameId *templateId = name->asTemplateNameId();
+
+    // The binder made a typedef's instance with this template's parameters
+    // and typedefs left in; in an expanded instance the typedef's clone
+    // names the right one.
+    if (!templateId && m_templateId && m_factory->expandTemplates()) {
+        if (ClassOrNamespace *retyped = typedefInstance(this, name, reference)) {
+            // A typedef naming the instance itself stays out of its own table.
+            if (retyped != this)
+                found->second = retyped;
+            reference = retyped;
+        }
+    }
     ClassOrNamespace *byName = reference;
 
-    const TemplateNameId *templateId = name->asTemplateNameId();
     if (templateId) {
         // A using declaration's binding holds no symbols, only what it names.
         if (reference->symbols().isEmpty() && !reference->usings().isEmpty())
