@@ -198,6 +198,60 @@ Template *aliasTemplate(ClassOrNamespace *binding, const Name *name)
     return nullptr;
 }
 
+// Binds the template's type parameters to the arguments, or to their default
+// types; a partial specialization for T * binds T to the pointee.
+void bindParameters(Subst *subst, Clone *cloner, Template *templ,
+                    const TemplateNameId *templateId)
+{
+    const TemplateNameId *pattern = templ->name() ? templ->name()->asTemplateNameId() : nullptr;
+    const int patternArgumentCount = pattern ? pattern->templateArgumentCount() : 0;
+    const int argumentCount = templateId->templateArgumentCount();
+    for (int i = 0; i < templ->templateParameterCount(); ++i) {
+        const TypenameArgument *parameter = templ->templateParameterAt(i)->asTypenameArgument();
+        if (!parameter || !parameter->name())
+            continue;
+        FullySpecifiedType type = i < argumentCount ? templateId->templateArgumentAt(i)
+                                                    : cloner->copyType(parameter->type(), subst);
+        if (i < patternArgumentCount && type.isValid()) {
+            const FullySpecifiedType patternArgument = pattern->templateArgumentAt(i);
+            if (patternArgument.isValid() && patternArgument->asPointerType()) {
+                if (const PointerType *pointer = type->asPointerType())
+                    type = pointer->elementType();
+            }
+        }
+        subst->bind(cloner->copyName(parameter->name(), nullptr), type);
+    }
+}
+
+// The type an alias template names, its parameters replaced by the arguments.
+FullySpecifiedType aliasedType(ClassOrNamespace *binding, Template *alias,
+                               const TemplateNameId *templateId)
+{
+    Control *control = binding->control().data();
+    Subst subst(control);
+    Clone cloner(control);
+    bindParameters(&subst, &cloner, alias, templateId);
+    return cloner.copyType(alias->declaration()->type(), &subst);
+}
+
+// Alias templates being followed, so that one naming itself ends.
+thread_local QSet<QPair<ClassOrNamespace *, const TemplateNameId *>> aliasesInProgress;
+
+// The binding of the type an alias template names, its parameters replaced by
+// the arguments; looked up from the binding that declares the alias.
+ClassOrNamespace *aliasedBinding(ClassOrNamespace *binding, Template *alias,
+                                 const TemplateNameId *templateId)
+{
+    const QPair<ClassOrNamespace *, const TemplateNameId *> key(binding, templateId);
+    if (aliasesInProgress.contains(key))
+        return nullptr;
+    aliasesInProgress.insert(key);
+    const NamedType *named = validNamedType(aliasedType(binding, alias, templateId));
+    ClassOrNamespace *aliased = named ? binding->lookupType(named->name()) : nullptr;
+    aliasesInProgress.remove(key);
+    return aliased;
+}
+
 // Whether the binding is an instance or lies inside one.
 bool insideInstance(const ClassOrNamespace *binding)
 {
@@ -227,7 +281,18 @@ FullySpecifiedType typedefTarget(FullySpecifiedType type, ClassOrNamespace *from
             scope = qualified->base() ? from->lookupType(qualified->base()) : from->globalBinding();
             name = qualified->name();
         }
-        if (!scope || !name || !name->isNameId())
+        if (!scope || !name)
+            break;
+        if (const TemplateNameId *aliasId = name->asTemplateNameId()) {
+            Template *alias = aliasTemplate(scope, aliasId);
+            if (!alias || visited.contains(alias))
+                break;
+            visited.insert(alias);
+            type = aliasedType(scope, alias, aliasId);
+            from = scope;
+            continue;
+        }
+        if (!name->isNameId())
             break;
         Symbol *typedefDeclaration = nullptr;
         ClassOrNamespace *found = nullptr;
@@ -268,52 +333,32 @@ const TemplateNameId *withResolvedArguments(const TemplateNameId *templateId,
                                    arguments.constData(), arguments.size());
 }
 
-// Binds the template's type parameters to the arguments, or to their default
-// types; a partial specialization for T * binds T to the pointee.
-void bindParameters(Subst *subst, Clone *cloner, Template *templ,
-                    const TemplateNameId *templateId)
-{
-    const TemplateNameId *pattern = templ->name() ? templ->name()->asTemplateNameId() : nullptr;
-    const int patternArgumentCount = pattern ? pattern->templateArgumentCount() : 0;
-    const int argumentCount = templateId->templateArgumentCount();
-    for (int i = 0; i < templ->templateParameterCount(); ++i) {
-        const TypenameArgument *parameter = templ->templateParameterAt(i)->asTypenameArgument();
-        if (!parameter || !parameter->name())
-            continue;
-        FullySpecifiedType type = i < argumentCount ? templateId->templateArgumentAt(i)
-                                                    : cloner->copyType(parameter->type(), subst);
-        if (i < patternArgumentCount && type.isValid()) {
-            const FullySpecifiedType patternArgument = pattern->templateArgumentAt(i);
-            if (patternArgument.isValid() && patternArgument->asPointerType()) {
-                if (const PointerType *pointer = type->asPointerType())
-                    type = pointer->elementType();
-            }
-        }
-        subst->bind(cloner->copyName(parameter->name(), nullptr), type);
-    }
-}
+// Typedefs of instances being followed, so that one naming itself ends.
+thread_local QSet<QPair<ClassOrNamespace *, const Name *>> typedefsInProgress;
 
-// Alias templates being followed, so that one naming itself ends.
-thread_local QSet<QPair<ClassOrNamespace *, const TemplateNameId *>> aliasesInProgress;
-
-// The binding of the type an alias template names, its parameters replaced by
-// the arguments; looked up from the binding that declares the alias.
-ClassOrNamespace *aliasedBinding(ClassOrNamespace *binding, Template *alias,
-                                 const TemplateNameId *templateId)
+// The binding of the instance that a typedef member of the binding's classes
+// names, looked up from the binding; null when there is no such typedef.
+ClassOrNamespace *typedefInstance(ClassOrNamespace *binding, const Name *name,
+                                  ClassOrNamespace *current)
 {
-    const QPair<ClassOrNamespace *, const TemplateNameId *> key(binding, templateId);
-    if (aliasesInProgress.contains(key))
+    const QPair<ClassOrNamespace *, const Name *> key(binding, name);
+    if (typedefsInProgress.contains(key))
         return nullptr;
-    aliasesInProgress.insert(key);
-    Control *control = binding->control().data();
-    Subst subst(control);
-    Clone cloner(control);
-    bindParameters(&subst, &cloner, alias, templateId);
-    const FullySpecifiedType type = cloner.copyType(alias->declaration()->type(), &subst);
-    const NamedType *named = validNamedType(type);
-    ClassOrNamespace *aliased = named ? binding->lookupType(named->name()) : nullptr;
-    aliasesInProgress.remove(key);
-    return aliased;
+    for (Symbol *symbol : binding->symbols()) {
+        Class *clazz = symbol->asClass();
+        Symbol *member = clazz ? clazz->find(name->identifier()) : nullptr;
+        if (!member || !member->asDeclaration() || !member->isTypedef())
+            continue;
+        const NamedType *named = validNamedType(member->type());
+        const TemplateNameId *target = templateIdOf(member->type());
+        if (!named || !target || target == current->templateId())
+            return nullptr;
+        typedefsInProgress.insert(key);
+        ClassOrNamespace *found = binding->lookupType(named->name());
+        typedefsInProgress.remove(key);
+        return found;
+    }
+    return nullptr;
 }
 
 void printClone(Symbol *clone)
@@ -471,9 +516,21 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         return nullptr;
 
     ClassOrNamespace *reference = found->second;
+    const TemplateNameId *templateId = name->asTemplateNameId();
+
+    // The binder made a typedef's instance with this template's parameters
+    // and typedefs left in; in an expanded instance the typedef's clone
+    // names the right one.
+    if (!templateId && m_templateId && m_factory->expandTemplates()) {
+        if (ClassOrNamespace *retyped = typedefInstance(this, name, reference)) {
+            // A typedef naming the instance itself stays out of its own table.
+            if (retyped != this)
+                found->second = retyped;
+            reference = retyped;
+        }
+    }
     ClassOrNamespace *byName = reference;
 
-    const TemplateNameId *templateId = name->asTemplateNameId();
     if (templateId) {
         // A using declaration's binding holds no symbols, only what it names.
         if (reference->symbols().isEmpty() && !reference->usings().isEmpty())

@@ -482,6 +482,38 @@ void tst_Instantiation::typedThroughInstances_data()
                      "};\n"
                      "void f() { holder<QString> h; @ }"
             << QByteArray("h.t") << "QString";
+    QTest::newRow("typedef-argument-through-an-alias-template")
+            << string
+                   + "template <class T> struct wrap {};\n"
+                     "template <class T> struct traits { typedef wrap<T> type; };\n"
+                     "template <class T> struct traits<wrap<T> > { typedef T type; };\n"
+                     "struct maker { template <class U> using make = wrap<U>; };\n"
+                     "template <class T> struct holder {\n"
+                     "    typedef maker::make<T> wrapped;\n"
+                     "    typedef typename traits<wrapped>::type type;\n"
+                     "    type t;\n"
+                     "};\n"
+                     "void f() { holder<QString> h; @ }"
+            << QByteArray("h.t") << "QString";
+
+    // A typedef of the template naming an instance with a typedef argument:
+    // the binder's instance of it knows nothing of that argument.
+    QTest::newRow("typedef-naming-an-instance-with-a-typedef-argument")
+            << string
+                   + "template <class A> struct traits_base { typedef A value_type; };\n"
+                     "template <class A> struct traits {\n"
+                     "    typedef traits_base<A> base_type;\n"
+                     "    typedef typename base_type::value_type value_type;\n"
+                     "    typedef value_type &reference;\n"
+                     "};\n"
+                     "template <class T> struct holder {\n"
+                     "    typedef T item;\n"
+                     "    typedef traits<item> item_traits;\n"
+                     "    typedef typename item_traits::reference reference;\n"
+                     "    reference front();\n"
+                     "};\n"
+                     "void f() { holder<QString> h; @ }"
+            << QByteArray("h.front()") << "QString";
 
     const QByteArray vector
             = string
@@ -547,12 +579,6 @@ void tst_Instantiation::typedThroughInstances()
     const QList<LookupItem> items = typer(expression, s.scope(), TypeOfExpression::Preprocess);
     QVERIFY(!items.isEmpty());
     ClassOrNamespace *element = ResolveExpression(typer.context()).baseExpression(items, T_DOT);
-    // Not reached yet: a typedef named as a template argument
-    // (allocator_traits<alloc_type>) is not resolved before a specialization
-    // is chosen, and inside a base with the parameters left in, the
-    // template's name with other arguments finds that base itself.
-    QEXPECT_FAIL("specialization-for-the-allocator", "typedef arguments unresolved", Abort);
-    QEXPECT_FAIL("primary-for-another-allocator", "typedef arguments unresolved", Abort);
     QVERIFY2(element, qPrintable(Overview().prettyType(items.first().type())));
     Class *clazz = firstClass(element);
     QVERIFY(clazz);
