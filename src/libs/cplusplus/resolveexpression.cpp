@@ -687,7 +687,8 @@ ClassOrNamespace *ResolveExpression::baseExpression(const QList<LookupItem> &bas
                 }
                 if (ClassOrNamespace *binding = bindingOfType(element, scope))
                     return binding;
-            } else if (ClassOrNamespace *binding = arrowBinding(result, ty, scope)) {
+            } else if (ClassOrNamespace *binding
+                       = arrowBinding(result, ty, scope, typedefsResolver.binding())) {
                 return binding;
             }
         } else if (accessOp == T_DOT) {
@@ -709,9 +710,16 @@ ClassOrNamespace *ResolveExpression::baseExpression(const QList<LookupItem> &bas
 
 ClassOrNamespace *ResolveExpression::arrowBinding(const LookupItem &result,
                                                   const FullySpecifiedType &ty,
-                                                  Scope *scope) const
+                                                  Scope *scope,
+                                                  ClassOrNamespace *typedefBinding) const
 {
     ClassOrNamespace *binding = bindingFromInstantiationOrigin(result.binding(), ty);
+    // A typedef met inside an instance (a container's iterator) names its
+    // type with the instance's arguments: look it up from there first.
+    if (!binding && typedefBinding && typedefBinding != result.binding()
+            && typedefBinding->instantiationOrigin()) {
+        binding = bindingOfType(ty, scope, typedefBinding);
+    }
     if (!binding)
         binding = bindingOfType(ty, scope, result.binding());
     if (!binding)

@@ -68,7 +68,7 @@ protected:
                                                      const FullySpecifiedType &type) const;
     // One level of an overloaded operator-> on an object of class type.
     ClassOrNamespace *arrowBinding(const LookupItem &result, const FullySpecifiedType &ty,
-                                   Scope *scope) const;
+                                   Scope *scope, ClassOrNamespace *typedefBinding) const;
     // The return type of a zero-argument operator* on a named type's class.
     bool dereferenceThroughOperator(LookupItem *item, const NamedType *namedType) const;
     void rankCall(const QList<LookupItem> &baseResults, const QList<QList<LookupItem>> &arguments);
@@ -136,6 +136,8 @@ public:
     explicit TypedefsResolver(const LookupContext &context);
 
     void resolve(FullySpecifiedType *type, Scope **scope, ClassOrNamespace *binding);
+    // The binding the last typedef was found in, else the one given to resolve.
+    ClassOrNamespace *binding() const { return _binding; }
 
 private:
     bool takeTypedef(const QList<LookupItem> &candidates, FullySpecifiedType *type,

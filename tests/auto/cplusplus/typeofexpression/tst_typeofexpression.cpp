@@ -291,13 +291,9 @@ void tst_TypeOfExpression::expandedTemplates()
     // the binding whose members follow the dot.
     const QByteArray object = expression.left(expression.size() - 1);
     const QList<LookupItem> items = typer(object, scope, TypeOfExpression::Preprocess);
-    // Not reached yet: a member typedef of an instance (typedef T value_type)
-    // is found by find but not by lookupType, so "value_type &" stops there.
-    QEXPECT_FAIL("map iterator", "typedefs inside class template instances", Abort);
     QVERIFY2(!items.isEmpty(), object.constData());
     ResolveExpression resolver(typer.context());
     ClassOrNamespace *binding = resolver.baseExpression(items, T_DOT);
-    QEXPECT_FAIL("vector front", "typedefs inside class template instances", Abort);
     QVERIFY2(binding, qPrintable(prettyTypes(items).join(", ")));
     QStringList classes;
     for (Symbol *symbol : binding->symbols()) {
