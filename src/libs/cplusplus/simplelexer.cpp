@@ -1,0 +1,1 @@
+#include "simplelexer.h"
