@@ -11,6 +11,7 @@ enum { GCTimeOut = 10 * 1000 }; // 10 seconds
 
 StringTable::StringTable()
     : m_gcRunner(*this)
+    , m_gcCountDown(this)
 {
     m_strings.reserve(1000);
 
