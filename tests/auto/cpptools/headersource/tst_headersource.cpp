@@ -33,6 +33,7 @@ private slots:
     void staleCacheEntryIsSearchedAgain();
     void projectFiles_data();
     void projectFiles();
+    void projectFileGone();
 
 private:
     QString path(const QString &relativePath) const { return m_dir->filePath(relativePath); }
@@ -290,6 +291,16 @@ void tst_HeaderSource::projectFiles()
     for (const std::unique_ptr<TestLib::FakeProject> &project : m_projects)
         project->setFiles({});
     QCOMPARE(CppToolsPlugin::correspondingHeaderOrSource(path(expected)), path(fileName));
+}
+
+// A project still listing a file that was removed gives no answer.
+void tst_HeaderSource::projectFileGone()
+{
+    QVERIFY(createFiles({"src/c/x.h"}));
+    addProject({"src/a/x.cpp"});
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("SOFT ASSERT: \"candidateFi.isFile\\(\\)\""));
+    QCOMPARE(CppToolsPlugin::correspondingHeaderOrSource(path("src/c/x.h")), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_HeaderSource)
