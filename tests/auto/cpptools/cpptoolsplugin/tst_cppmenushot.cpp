@@ -1,0 +1,153 @@
+#include "startup.h"
+
+#include <testlib/runvortane.h>
+
+#include <core/actionmanager/actioncontainer.h>
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/icore.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Core;
+
+namespace {
+
+struct Entry
+{
+    QString text;
+    QString shortcut;
+    bool visible = false;
+    bool enabled = true;
+};
+
+struct Look
+{
+    bool toolsHasCpp = false;
+    bool cppEntryEnabled = true;
+    QString cppTitle;
+    QList<Entry> entries;
+    QList<Entry> commands;
+    QString picture;
+};
+
+Entry entryOf(const QAction *action)
+{
+    return {action->text(), action->shortcut().toString(), action->isVisible(),
+            action->isEnabled()};
+}
+
+// Opens Tools and its C++ submenu where a user finds them and paints both
+// over the window, as the screen shows them.
+void lookAtCppMenu(Look *look, const QString &picturePath)
+{
+    auto window = qobject_cast<QMainWindow *>(ICore::mainWindow());
+    ActionContainer *toolsContainer = ActionManager::actionContainer("Vortane.Menu.Tools");
+    ActionContainer *cppContainer = ActionManager::actionContainer("CppTools.Tools.Menu");
+    if (!window || !toolsContainer || !cppContainer)
+        return;
+    QMenu *tools = toolsContainer->menu();
+    QMenu *cpp = cppContainer->menu();
+    look->toolsHasCpp = tools->actions().contains(cpp->menuAction());
+    look->cppEntryEnabled = cpp->menuAction()->isEnabled();
+    look->cppTitle = cpp->title();
+    for (const char *id : {"CppTools.SwitchHeaderSource", "CppTools.OpenHeaderSourceInNextSplit"}) {
+        if (Command *command = ActionManager::command(id))
+            look->commands.append(entryOf(command->action()));
+    }
+
+    QMenuBar *bar = window->menuBar();
+    tools->popup(bar->mapToGlobal(bar->actionGeometry(tools->menuAction()).bottomLeft()));
+    const QRect cppEntry = tools->actionGeometry(cpp->menuAction());
+    cpp->popup(tools->mapToGlobal(cppEntry.topRight()));
+    QCoreApplication::processEvents();
+    for (QAction *action : cpp->actions())
+        look->entries.append(entryOf(action));
+
+    // The test screen is smaller than the window: the menus are placed as on
+    // a large one, and the picture grows where they stand out.
+    const QPoint toolsAt = bar->mapTo(window, bar->actionGeometry(tools->menuAction()).bottomLeft());
+    const QPoint cppAt = toolsAt + cppEntry.topRight();
+    const QRect area = window->rect().united(QRect(cppAt, cpp->sizeHint()));
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(Qt::darkGray);
+    QPainter painter(&picture);
+    painter.drawPixmap(0, 0, window->grab());
+    painter.drawPixmap(toolsAt, tools->grab());
+    painter.drawPixmap(cppAt, cpp->grab());
+    painter.end();
+    if (picture.save(picturePath))
+        look->picture = picturePath;
+    cpp->hide();
+    tools->hide();
+}
+
+} // namespace
+
+// The whole program as a user starts it, with Tools > C++ open and no C++
+// editor: both commands are there with their shortcuts, and disabled.
+class tst_CppMenuShot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cppMenuWithoutCppEditor();
+
+private:
+    QTemporaryDir m_root;
+};
+
+void tst_CppMenuShot::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_root.isValid());
+    QVERIFY(TestLib::useOwnRuntimeFolder(m_root.filePath("runtime")));
+}
+
+void tst_CppMenuShot::cppMenuWithoutCppEditor()
+{
+    Look look;
+    const QString picturePath = m_root.filePath("cppmenu.png");
+    const int exitCode = TestLib::runVortaneWith(
+        "tst_cppmenushot", {"-settingspath", m_root.filePath("settings")}, [&] {
+            TestLib::afterStartUp(200, [&] {
+                lookAtCppMenu(&look, picturePath);
+                ActionManager::command("Vortane.Exit")->action()->trigger();
+            });
+            QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(2); });
+        });
+    qInfo().noquote() << "picture:" << look.picture;
+
+    QCOMPARE(exitCode, 0);
+    QVERIFY(look.toolsHasCpp);
+    QCOMPARE(look.cppTitle, QString("&C++"));
+    // A menu of inactive commands only is greyed in the Tools menu.
+    QVERIFY(!look.cppEntryEnabled);
+    QCOMPARE(look.entries.size(), 2);
+    const QStringList texts{"Switch Header/Source", "Open Corresponding Header/Source in Next Split"};
+    const QStringList shortcuts{QKeySequence(Qt::Key_F4).toString(),
+                                QKeySequence(Qt::CTRL + Qt::Key_E, Qt::Key_F4).toString()};
+    for (int i = 0; i < 2; ++i) {
+        const Entry &entry = look.entries.at(i);
+        QCOMPARE(entry.text, texts.at(i));
+        QCOMPARE(entry.shortcut, shortcuts.at(i));
+        QVERIFY(entry.visible);
+        QVERIFY(!entry.enabled);
+        QCOMPARE(look.commands.value(i).text, entry.text);
+    }
+    QVERIFY(!look.picture.isEmpty());
+}
+
+QTEST_APPLESS_MAIN(tst_CppMenuShot)
+
+#include "tst_cppmenushot.moc"
