@@ -2,8 +2,6 @@
 
 #include "stringtable.h"
 
-#include <cplusplus/literals.h>
-#include <cplusplus/names.h>
 #include <cplusplus/scope.h>
 #include <cplusplus/symbols.h>
 #include <utils/orbassert.h>
@@ -11,9 +9,6 @@
 using namespace CPlusPlus;
 
 namespace CppTools {
-
-SearchSymbols::SymbolTypes SearchSymbols::AllTypes = SymbolSearcher::Classes
-        | SymbolSearcher::Functions | SymbolSearcher::Enums | SymbolSearcher::Declarations;
 
 SearchSymbols::SearchSymbols(Internal::StringTable &stringTable)
     : strings(stringTable)

@@ -21,8 +21,6 @@ class SearchSymbols : public CPlusPlus::SymbolVisitor
 public:
     using SymbolTypes = SymbolSearcher::SymbolTypes;
 
-    static SymbolTypes AllTypes;
-
     explicit SearchSymbols(Internal::StringTable &stringTable);
 
     void setSymbolsToSearchFor(const SymbolTypes &types);
