@@ -12,7 +12,8 @@ class Symbol;
 class Icons
 {
 public:
-    enum IconType {
+    // On int, so that iconForType can be handed any int and answer it.
+    enum IconType : int {
         Class = 0,
         Struct,
         Enum,

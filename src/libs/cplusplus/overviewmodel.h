@@ -43,6 +43,9 @@ public slots:
     void rebuild(CPlusPlus::Document::Ptr document);
 
 private:
+    QString nameText(const Symbol *symbol) const;
+    QString displayText(const Symbol *symbol) const;
+
     Document::Ptr m_document;
     Overview m_overview;
     Icons m_icons;

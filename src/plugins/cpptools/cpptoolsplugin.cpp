@@ -152,15 +152,15 @@ static void applySuffixes(CppFileSettings *settings)
         qWarning("Unable to apply cpp suffixes to mime database (cpp mime types not found).\n");
 }
 
-// Reading the suffixes into the MIME database parses it, which the start-up
-// must not do before the window is up.
+// Setting the suffixes parses the MIME database: at coreOpened that would
+// still hold up the window's first paint, so it waits for that.
 void CppToolsPlugin::extensionsInitialized()
 {
     if (QSettings *settings = Core::ICore::settings())
         m_fileSettings->fromSettings(settings);
     if (Core::ICore *core = Core::ICore::instance()) {
         const QSharedPointer<CppFileSettings> fileSettings = m_fileSettings;
-        connect(core, &Core::ICore::coreOpened, this, [fileSettings] {
+        connect(core, &Core::ICore::firstWindowPainted, this, [fileSettings] {
             applySuffixes(fileSettings.data());
         });
     } else {

@@ -5,7 +5,11 @@
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/ieditor.h>
 #include <core/icore.h>
+#include <core/idocument.h>
+#include <cpptools/cpptoolsplugin.h>
 
 #include <QAction>
 #include <QApplication>
@@ -91,17 +95,61 @@ void lookAtCppMenu(Look *look, const QString &picturePath)
     tools->hide();
 }
 
+struct Switching
+{
+    QString opened;
+    QString afterSwitch;
+    QStringList visibleAfterSwitch;
+    QString afterNextSplit;
+    QStringList visibleAfterNextSplit;
+    QString picture;
+};
+
+QString currentFile()
+{
+    IDocument *document = EditorManager::currentDocument();
+    return document ? document->filePath().toString() : QString();
+}
+
+QStringList visibleFiles()
+{
+    QStringList files;
+    for (IEditor *editor : EditorManager::visibleEditors())
+        files.append(editor->document()->filePath().toString());
+    files.sort();
+    return files;
+}
+
+// The switches as the C++ editor will offer them, on the file opened from
+// the command line (in whatever editor opens it until then).
+void switchFromOpenedFile(Switching *look, const QString &picturePath)
+{
+    auto plugin = CppTools::Internal::CppToolsPlugin::instance();
+    if (!plugin)
+        return;
+    look->opened = currentFile();
+    plugin->switchHeaderSource();
+    look->afterSwitch = currentFile();
+    look->visibleAfterSwitch = visibleFiles();
+    plugin->switchHeaderSourceInNextSplit();
+    look->afterNextSplit = currentFile();
+    look->visibleAfterNextSplit = visibleFiles();
+    if (ICore::mainWindow()->grab().save(picturePath))
+        look->picture = picturePath;
+}
+
 } // namespace
 
-// The whole program as a user starts it, with Tools > C++ open and no C++
-// editor: both commands are there with their shortcuts, and disabled.
+// The whole program as a user starts it, with a source file open but no C++
+// editor: Tools > C++ shows both commands with their shortcuts, disabled;
+// the plugin's switches open the header, then the source in a new split.
 class tst_CppMenuShot : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cppMenuWithoutCppEditor();
+    void cppMenuAndSwitching();
 
 private:
     QTemporaryDir m_root;
@@ -114,19 +162,32 @@ void tst_CppMenuShot::initTestCase()
     QVERIFY(TestLib::useOwnRuntimeFolder(m_root.filePath("runtime")));
 }
 
-void tst_CppMenuShot::cppMenuWithoutCppEditor()
+void tst_CppMenuShot::cppMenuAndSwitching()
 {
+    const QString source = m_root.filePath("src/foo.cpp");
+    const QString header = m_root.filePath("src/foo.h");
+    QVERIFY(QDir().mkpath(m_root.filePath("src")));
+    for (const QString &file : {source, header}) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("int foo();\n");
+    }
+
     Look look;
+    Switching switching;
     const QString picturePath = m_root.filePath("cppmenu.png");
+    const QString switchedPath = m_root.filePath("switched.png");
     const int exitCode = TestLib::runVortaneWith(
-        "tst_cppmenushot", {"-settingspath", m_root.filePath("settings")}, [&] {
+        "tst_cppmenushot", {"-settingspath", m_root.filePath("settings"), source}, [&] {
             TestLib::afterStartUp(200, [&] {
                 lookAtCppMenu(&look, picturePath);
+                switchFromOpenedFile(&switching, switchedPath);
                 ActionManager::command("Vortane.Exit")->action()->trigger();
             });
             QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(2); });
         });
     qInfo().noquote() << "picture:" << look.picture;
+    qInfo().noquote() << "picture:" << switching.picture;
 
     QCOMPARE(exitCode, 0);
     QVERIFY(look.toolsHasCpp);
@@ -146,6 +207,15 @@ void tst_CppMenuShot::cppMenuWithoutCppEditor()
         QCOMPARE(look.commands.value(i).text, entry.text);
     }
     QVERIFY(!look.picture.isEmpty());
+
+    // The switch replaces the editor in its split, the other one opens
+    // beside it.
+    QCOMPARE(switching.opened, source);
+    QCOMPARE(switching.afterSwitch, header);
+    QCOMPARE(switching.visibleAfterSwitch, QStringList{header});
+    QCOMPARE(switching.afterNextSplit, source);
+    QCOMPARE(switching.visibleAfterNextSplit, (QStringList{source, header}));
+    QVERIFY(!switching.picture.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(tst_CppMenuShot)

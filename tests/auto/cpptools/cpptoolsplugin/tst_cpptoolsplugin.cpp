@@ -284,7 +284,7 @@ void tst_CppToolsPlugin::macroVariables()
 }
 
 // Setting the preferred suffixes parses the MIME database, which the
-// start-up leaves to the time after the window is up.
+// start-up leaves to the time after the window has painted.
 void tst_CppToolsPlugin::suffixesWaitForTheWindow()
 {
     const auto preferred = [](const char *mimeType) {
@@ -295,7 +295,10 @@ void tst_CppToolsPlugin::suffixesWaitForTheWindow()
     QCOMPARE(Internal::CppToolsPlugin::fileSettings()->headerSuffix, QString("hxx"));
     QVERIFY(preferred("text/x-c++hdr") != "hxx");
     QVERIFY(preferred("text/x-c++src") != "cxx");
+    // Even the core's opening comes before the window has painted.
     emit host.core.coreOpened();
+    QVERIFY(preferred("text/x-c++hdr") != "hxx");
+    emit host.core.firstWindowPainted();
     QCOMPARE(preferred("text/x-c++hdr"), QString("hxx"));
     QCOMPARE(preferred("text/x-c++src"), QString("cxx"));
 }
