@@ -244,6 +244,7 @@ void tst_SymbolSearcher::resultItems()
         QCOMPARE(item.searchTermStart, -1);
         QCOMPARE(item.searchTermLength, 0);
         QCOMPARE(item.lineNumber, -1);
+        QVERIFY(!item.icon.isNull());
         QCOMPARE(item.icon.cacheKey(),
                  item.userData.value<IndexItem::Ptr>()->icon().cacheKey());
     }
