@@ -38,7 +38,10 @@ QString StringTable::insert(const QString &string)
     if (string.isEmpty())
         return string;
 
-    ORB_ASSERT(const_cast<QString&>(string).data_ptr()->ref.isSharable(), return string);
+    // A copy of an unsharable string would share its buffer uncounted and
+    // free it twice: hand back the text in a buffer of its own.
+    ORB_ASSERT(const_cast<QString&>(string).data_ptr()->ref.isSharable(),
+               return QString(string.constData(), string.size()));
 
     m_stopGCRequest.exchange(1);
     const std::lock_guard<std::mutex> locker(m_lock);

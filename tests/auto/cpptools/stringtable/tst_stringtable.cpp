@@ -2,6 +2,7 @@
 
 #include <utils/orderedmapreduce.h>
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QTimer>
@@ -118,6 +119,7 @@ private slots:
     void equalStringsShareOneBuffer();
     void emptyStringsPassThrough_data();
     void emptyStringsPassThrough();
+    void unsharableStringComesBackAsACopy();
     void collectionDropsOnlyUnreferencedStrings_data();
     void collectionDropsOnlyUnreferencedStrings();
     void countDownIsTenSingleShotSeconds();
@@ -160,6 +162,21 @@ void tst_StringTable::emptyStringsPassThrough()
     const QString result = table.insert(string);
     QVERIFY(sameBuffer(result, string));
     QCOMPARE(result.isNull(), string.isNull());
+}
+
+void tst_StringTable::unsharableStringComesBackAsACopy()
+{
+    StringTable table;
+    QString string = built(QLatin1String("unsharable"));
+    string.data_ptr()->ref.setSharable(false);
+
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QLatin1String(
+        "^SOFT ASSERT: \"const_cast<QString&>\\(string\\).data_ptr\\(\\)->ref.isSharable\\(\\)\" "
+        "in file .*stringtable.cpp, line \\d+$")));
+    const QString result = table.insert(string);
+    QCOMPARE(result, QLatin1String("unsharable"));
+    QVERIFY(!sameBuffer(result, string));
+    QVERIFY(!holds(table, QLatin1String("unsharable")));
 }
 
 void tst_StringTable::collectionDropsOnlyUnreferencedStrings_data()
