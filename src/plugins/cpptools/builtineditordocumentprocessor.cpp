@@ -116,8 +116,8 @@ void BuiltinEditorDocumentProcessor::run()
 {
     // The working copy is taken here, on the GUI thread: the parse never
     // reads the editor's QTextDocument.
-    BaseEditorDocumentParser::InMemoryInfo info;
-    info.workingCopy = CppModelManager::instance()->workingCopy();
+    const BaseEditorDocumentParser::InMemoryInfo info
+            = BaseEditorDocumentParser::InMemoryInfo::fromModelManager();
 
     QFutureInterface<void> futureInterface;
     futureInterface.reportStarted();
