@@ -11,8 +11,9 @@ namespace CPlusPlus {
 // The tokens before a text cursor, walked backwards. Index 0 is the first
 // token of the cursor's line, startToken() - 1 the last one before the
 // cursor; earlier lines are tokenized on demand and get negative indexes,
-// up to a maximum number of blocks. Past that limit, or before the start of
-// the document, an index gives the empty token (kind T_EOF_SYMBOL).
+// up to a maximum number of blocks. Past that limit, before the start of the
+// document and after the cursor, an index gives the empty token (kind
+// T_EOF_SYMBOL). A copy copies the cache.
 class BackwardsScanner
 {
 public:
@@ -24,9 +25,10 @@ public:
     // The document position that token offsets are relative to.
     int startPosition() const;
 
-    // The token at startToken() - index: LA(1) is the last one before the cursor.
-    const Token &LA(int index) const;
-    const Token &operator[](int index) const;
+    // The token at startToken() - index: LA(1) is the last one before the
+    // cursor. Tokens are copies: fetching may move the cache.
+    Token LA(int index) const;
+    Token operator[](int index) const;
     // The token's text.
     QStringRef textRef(int index) const;
     QString text(int index) const;
@@ -45,7 +47,7 @@ public:
     static int previousBlockState(const QTextBlock &block);
 
 private:
-    const Token &fetchToken(int index) const;
+    Token fetchToken(int index) const;
 
     mutable Tokens m_tokens;
     mutable int m_offset = 0;

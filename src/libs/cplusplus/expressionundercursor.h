@@ -27,8 +27,9 @@ public:
     int startOfFunctionCall(const QTextCursor &cursor) const;
 
 private:
-    int startOfExpression(BackwardsScanner &tk, int index);
-    int startOfExpression_helper(BackwardsScanner &tk, int index);
+    int startOfExpression(const BackwardsScanner &tk, int index);
+    int step(const BackwardsScanner &tk, int index, bool *again);
+    int startOfLambdaCall(const BackwardsScanner &tk, int lbraceIndex) const;
 
     bool m_jumpedComma = false;
     LanguageFeatures m_languageFeatures;

@@ -11,7 +11,8 @@ using Tokens = QVector<Token>;
 
 // Tokenizes one line of an editor's text at a time, starting in the state the
 // previous line ended in, so that highlighters and the token scanners need
-// no parse of the file. Offsets of the tokens are UTF-16 positions in the line.
+// no parse of the file. Token offsets are UTF-16 positions in the line;
+// identifiers and literals carry no interned text, their text is the line's.
 class SimpleLexer
 {
 public:
