@@ -1,3 +1,4 @@
+#include <cpptools/baseeditordocumentprocessor.h>
 #include <cpptools/builtineditordocumentparser.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/projectinfo.h>
@@ -8,6 +9,7 @@
 #include <cplusplus/symbol.h>
 #include <testlib/fakecppeditorhandle.h>
 #include <testlib/fakeproject.h>
+#include <texteditor/textdocument.h>
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -58,6 +60,45 @@ QString partName(const ProjectPart::Ptr &part)
     return part->displayName;
 }
 
+// A parser of some other back end.
+class OtherParser : public BaseEditorDocumentParser
+{
+public:
+    using BaseEditorDocumentParser::BaseEditorDocumentParser;
+
+private:
+    void updateHelper(const InMemoryInfo &) override {}
+};
+
+// Only hands out its parser.
+class ParserHolder : public BaseEditorDocumentProcessor
+{
+public:
+    ParserHolder(TextEditor::TextDocument *document, const BaseEditorDocumentParser::Ptr &parser)
+        : BaseEditorDocumentProcessor(document), m_parser(parser)
+    {}
+
+    void run() override {}
+    void semanticRehighlight() override {}
+    void recalculateSemanticInfoDetached(bool) override {}
+    SemanticInfo recalculateSemanticInfo() override { return SemanticInfo(); }
+    CPlusPlus::Snapshot snapshot() override { return CPlusPlus::Snapshot(); }
+    QSharedPointer<BaseEditorDocumentParser> parser() override { return m_parser; }
+    bool isParserRunning() const override { return false; }
+
+private:
+    BaseEditorDocumentParser::Ptr m_parser;
+};
+
+class HandleWithProcessor : public TestLib::FakeCppEditorHandle
+{
+public:
+    using FakeCppEditorHandle::FakeCppEditorHandle;
+    BaseEditorDocumentProcessor *processor() const override { return m_processor.get(); }
+
+    std::unique_ptr<BaseEditorDocumentProcessor> m_processor;
+};
+
 } // namespace
 
 // The parser of an open file against the real code-model manager and
@@ -71,6 +112,8 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void get_data();
+    void get();
     void emptyPathDoesNothing();
     void unchangedUpdateParsesNothing();
     void editorDefines_data();
@@ -202,6 +245,43 @@ Run tst_EditorDocumentParser::update(BuiltinEditorDocumentParser &parser)
         }
     }
     return run;
+}
+
+void tst_EditorDocumentParser::get_data()
+{
+    QTest::addColumn<QString>("editor"); // "", "bare", "builtin", "other"
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("builtinFound");
+    QTest::newRow("no-editor") << "" << false << false;
+    QTest::newRow("no-processor") << "bare" << false << false;
+    QTest::newRow("builtin") << "builtin" << true << true;
+    QTest::newRow("other-kind") << "other" << true << false;
+}
+
+// The parser of the editor open on a file comes through its processor.
+void tst_EditorDocumentParser::get()
+{
+    QFETCH(QString, editor);
+    QFETCH(bool, found);
+    QFETCH(bool, builtinFound);
+    const QString main = write("main.cpp", "int main;\n");
+    TextEditor::TextDocument textDocument;
+    BaseEditorDocumentParser::Ptr parser;
+    if (editor == "builtin")
+        parser.reset(new BuiltinEditorDocumentParser(main));
+    else if (editor == "other")
+        parser.reset(new OtherParser(main));
+    if (!editor.isEmpty()) {
+        auto handle = new HandleWithProcessor(main);
+        if (parser)
+            handle->m_processor.reset(new ParserHolder(&textDocument, parser));
+        m_handles.emplace_back(handle);
+        m_manager->registerCppEditorDocument(handle);
+    }
+    QCOMPARE(BaseEditorDocumentParser::get(main), found ? parser : BaseEditorDocumentParser::Ptr());
+    QCOMPARE(BuiltinEditorDocumentParser::get(main).data(),
+             builtinFound ? parser.data() : nullptr);
+    QVERIFY(!BaseEditorDocumentParser::get(path("other.cpp")));
 }
 
 void tst_EditorDocumentParser::emptyPathDoesNothing()
