@@ -151,6 +151,8 @@ private slots:
     void recalculateSemanticInfoDoesNotEmit();
     void semanticRehighlightSendsTheWarningsOnceAgain();
     void withoutHighlighterNoCodeWarnings();
+    void staleResultsAreDropped_data();
+    void staleResultsAreDropped();
     void toTextEditorSelections_data();
     void toTextEditorSelections();
     void toTextEditorBlocksUsesUtf16Offsets();
@@ -403,6 +405,57 @@ void tst_EditorDocumentProcessor::withoutHighlighterNoCodeWarnings()
     deliverQueued();
     QCOMPARE(recorder.order, QStringList({"ifdefedOutBlocksUpdated", "cppDocumentUpdated",
                                           "semanticInfoUpdated", "semanticInfoUpdated"}));
+}
+
+void tst_EditorDocumentProcessor::staleResultsAreDropped_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("revisionDelta");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("current") << "main.cpp" << 0 << true;
+    QTest::newRow("another file") << "header.h" << 0 << false;
+    QTest::newRow("older revision") << "main.cpp" << -1 << false;
+    QTest::newRow("newer revision") << "main.cpp" << 1 << false;
+}
+
+// What the workers queue is checked against the file and the revision on
+// screen when it arrives: the parse result, and the pass's warnings (those
+// only once per parse).
+void tst_EditorDocumentProcessor::staleResultsAreDropped()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, revisionDelta);
+    QFETCH(bool, accepted);
+
+    TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(MainText));
+    BaseEditorDocumentProcessor *processor = editor.processor();
+    Recorder recorder(processor);
+    const Document::Ptr document = Document::create(path(fileName));
+    document->setEditorRevision(editor.currentRevision() + unsigned(revisionDelta));
+    Snapshot snapshot;
+    snapshot.insert(document);
+
+    QVERIFY(QMetaObject::invokeMethod(processor, "onParserFinished",
+                                      Q_ARG(CPlusPlus::Document::Ptr, document),
+                                      Q_ARG(CPlusPlus::Snapshot, snapshot)));
+    QCOMPARE(recorder.order, accepted ? QStringList({"ifdefedOutBlocksUpdated",
+                                                     "cppDocumentUpdated"})
+                                      : QStringList());
+    recorder.order.clear();
+
+    const QList<Document::DiagnosticMessage> warnings{
+            Document::DiagnosticMessage(Document::DiagnosticMessage::Warning, path(fileName),
+                                        1, 1, "semantic warning")};
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(QMetaObject::invokeMethod(
+                processor, "onCodeWarningsUpdated", Q_ARG(CPlusPlus::Document::Ptr, document),
+                Q_ARG(QList<CPlusPlus::Document::DiagnosticMessage>, warnings)));
+    }
+    QCOMPARE(recorder.order, accepted ? QStringList{"codeWarningsUpdated"} : QStringList());
+    if (accepted) {
+        QCOMPARE(recorder.warnings.size(), 1);
+        QCOMPARE(recorder.warnings.first().format.toolTip(), QString("semantic warning"));
+    }
 }
 
 void tst_EditorDocumentProcessor::toTextEditorSelections_data()
