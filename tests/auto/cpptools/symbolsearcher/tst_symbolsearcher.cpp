@@ -1,4 +1,6 @@
 #include <cpptools/builtinsymbolsearcher.h>
+#include <cpptools/cppindexingsupport.h>
+#include <cpptools/cppmodelmanager.h>
 #include <cpptools/cppsourceprocessor.h>
 #include <cpptools/cpptoolsplugin.h>
 #include <cpptools/indexitem.h>
@@ -88,6 +90,7 @@ private slots:
     void pausedSearch_data();
     void pausedSearch();
     void emptySnapshot();
+    void indexingSupportSearchesTheModel();
 
 private:
     QString write(const QString &name, const QByteArray &text);
@@ -362,6 +365,27 @@ void tst_SymbolSearcher::emptySnapshot()
     QCOMPARE(search.progressMinimum, 0);
     QCOMPARE(search.progressMaximum, 0);
     QCOMPARE(search.progressValue, 0);
+}
+
+// The find filter asks the back end for its searcher: it must see what the
+// code model holds now.
+void tst_SymbolSearcher::indexingSupportSearchesTheModel()
+{
+    CppModelManager *manager = CppModelManager::instance();
+    for (const CPlusPlus::Document::Ptr &document : m_snapshot)
+        QVERIFY(manager->replaceDocument(document));
+
+    const std::unique_ptr<SymbolSearcher> searcher(
+            manager->indexingSupport()->createSymbolSearcher(parameters("foo"), {m_names}));
+    QVERIFY(searcher);
+    const Search search = run(*searcher);
+
+    QStringList found;
+    for (const Core::SearchResultItem &item : search.results)
+        found << item.userData.value<IndexItem::Ptr>()->symbolName();
+    found.sort();
+    QCOMPARE(found, (QStringList{"Foo", "foobar", "myfoo"}));
+    manager->removeFilesFromSnapshot({m_names, m_shapes, m_other});
 }
 
 QTEST_GUILESS_MAIN(tst_SymbolSearcher)
