@@ -42,6 +42,15 @@ protected:
     bool visit(BreakStatementAST *ast) override;
 
 private:
+    // The breakpoint line becomes the line where the token starts.
+    void foundLine(unsigned tokenIndex);
+    // Finds the node's last token; false: its children are not visited.
+    bool foundLastToken(AST *ast);
+    quint32 endLine(unsigned tokenIndex) const;
+    // The end line of the node's last token, 0 for no node.
+    quint32 endLine(AST *ast) const;
+    bool handleParenthesized(unsigned closeParenToken, StatementAST *body);
+
     quint32 m_initialLine = 0;
     quint32 m_breakpointLine = 0;
 };
