@@ -52,6 +52,18 @@ public:
         }
     }
 
+    // Asks the server to stop and waits for its end, killing it when it
+    // takes more than 10 s.
+    void shutdown(int id)
+    {
+        send({{"id", id}, {"method", "shutdown"}});
+        next(10000);
+        send({{"method", "exit"}});
+        if (!m_process->waitForFinished(10000))
+            m_process->kill();
+        m_process->waitForFinished();
+    }
+
 private:
     QProcess *m_process;
     QByteArray m_buffer;

@@ -194,12 +194,7 @@ ClangdRun clangdRun(const QString &clangd, const QString &tree, const QString &a
     }
     run.peakKiB = processPeakKiB(process.processId());
     run.shards = QDir(cdb.path() + "/.cache/clangd/index").entryList(QDir::Files).size();
-    lsp.send({{"id", 2}, {"method", "shutdown"}});
-    lsp.next(10000);
-    lsp.send({{"method", "exit"}});
-    if (!process.waitForFinished(10000))
-        process.kill();
-    process.waitForFinished();
+    lsp.shutdown(2);
     return run;
 }
 
