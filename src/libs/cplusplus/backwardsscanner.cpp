@@ -1,1 +1,141 @@
 #include "backwardsscanner.h"
+
+#include "cppassert.h"
+
+#include <QTextDocument>
+
+namespace CPlusPlus {
+
+BackwardsScanner::BackwardsScanner(const QTextCursor &cursor, LanguageFeatures languageFeatures,
+                                   int maxBlockCount, const QString &suffix, bool skipComments)
+    : m_block(cursor.block())
+    , m_maxBlockCount(maxBlockCount)
+{
+    m_tokenize.setLanguageFeatures(languageFeatures);
+    m_tokenize.setSkipComments(skipComments);
+
+    m_text = m_block.text().left(cursor.positionInBlock());
+    if (!suffix.isEmpty())
+        m_text += suffix;
+    m_tokens = m_tokenize(m_text, previousBlockState(m_block));
+    m_startToken = m_tokens.size();
+}
+
+int BackwardsScanner::startPosition() const
+{
+    return m_block.position();
+}
+
+Token BackwardsScanner::LA(int index) const
+{
+    return fetchToken(m_startToken - index);
+}
+
+Token BackwardsScanner::operator[](int index) const
+{
+    return fetchToken(index);
+}
+
+Token BackwardsScanner::fetchToken(int index) const
+{
+    while (m_offset + index < 0) {
+        const QTextBlock previous = m_block.previous();
+        if (m_blocksTokenized == m_maxBlockCount || !previous.isValid()) {
+            ++m_offset;
+            m_tokens.prepend(Token());
+            break;
+        }
+        // The block field stays on the earliest line whose text is held, so
+        // that startPosition() and the token offsets agree.
+        m_block = previous;
+        ++m_blocksTokenized;
+
+        const QString blockText = m_block.text();
+        m_text.prepend(QLatin1Char('\n'));
+        m_text.prepend(blockText);
+
+        const quint32 shift = quint32(blockText.size() + 1);
+        for (Token &tok : m_tokens)
+            tok.utf16Start += shift;
+        Tokens adds = m_tokenize(blockText, previousBlockState(m_block));
+        m_offset += adds.size();
+        adds += m_tokens;
+        m_tokens = adds;
+    }
+
+    // An index further back than one past the limit, or past the cursor.
+    const int at = m_offset + index;
+    if (at < 0 || at >= m_tokens.size())
+        return Token();
+    return m_tokens.at(at);
+}
+
+QStringRef BackwardsScanner::textRef(int index) const
+{
+    const Token tok = fetchToken(index);
+    return QStringRef(&m_text, int(tok.utf16Start), int(tok.utf16Length));
+}
+
+QString BackwardsScanner::text(int index) const
+{
+    return textRef(index).toString();
+}
+
+QString BackwardsScanner::mid(int index) const
+{
+    const Token tok = fetchToken(index);
+    return m_text.mid(int(tok.utf16Start));
+}
+
+int BackwardsScanner::startOfLine(int index) const
+{
+    const BackwardsScanner copy(*this);
+    for (;;) {
+        const Token tok = copy[index - 1];
+        if (tok.kind == T_EOF_SYMBOL)
+            return index;
+        if (tok.atLineStart)
+            return index - 1;
+        --index;
+    }
+}
+
+int BackwardsScanner::startOfMatchingBrace(int index) const
+{
+    const int closeKind = fetchToken(index - 1).kind;
+    int openKind = T_EOF_SYMBOL;
+    switch (closeKind) {
+    case T_RPAREN: openKind = T_LPAREN; break;
+    case T_RBRACKET: openKind = T_LBRACKET; break;
+    case T_RBRACE: openKind = T_LBRACE; break;
+    case T_GREATER: openKind = T_LESS; break;
+    default: break;
+    }
+    CPP_ASSERT(openKind != T_EOF_SYMBOL, return index);
+
+    int i = index - 1;
+    int count = 0;
+    do {
+        const int kind = fetchToken(i).kind;
+        if (kind == openKind) {
+            if (count == -1)
+                return i;
+            ++count;
+        } else if (kind == closeKind) {
+            --count;
+        }
+        --i;
+    } while (count != 0 && fetchToken(i).kind != T_EOF_SYMBOL);
+    return index;
+}
+
+int BackwardsScanner::previousBlockState(const QTextBlock &block)
+{
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid())
+        return 0;
+    const int state = previous.userState();
+    return state == -1 ? 0 : state;
+}
+
+} // namespace CPlusPlus

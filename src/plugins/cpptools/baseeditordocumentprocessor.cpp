@@ -1,6 +1,19 @@
 #include "baseeditordocumentprocessor.h"
 
+#include "cppeditordocumenthandle.h"
+#include "cppmodelmanager.h"
+
+#include <texteditor/fontsettings.h>
+#include <texteditor/textdocument.h>
+#include <texteditor/texteditorsettings.h>
+#include <texteditor/textstyles.h>
 #include <utils/orbassert.h>
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace CPlusPlus;
 
 namespace CppTools {
 
@@ -11,5 +24,99 @@ BaseEditorDocumentProcessor::BaseEditorDocumentProcessor(TextEditor::TextDocumen
 }
 
 BaseEditorDocumentProcessor::~BaseEditorDocumentProcessor() = default;
+
+QString BaseEditorDocumentProcessor::filePath() const
+{
+    return m_textDocument ? m_textDocument->filePath().toString() : QString();
+}
+
+unsigned BaseEditorDocumentProcessor::revision() const
+{
+    if (!m_textDocument || !m_textDocument->document())
+        return 0;
+    return unsigned(m_textDocument->document()->revision());
+}
+
+TextEditor::QuickFixOperations BaseEditorDocumentProcessor::extraRefactoringOperations(
+        const TextEditor::AssistInterface &)
+{
+    return TextEditor::QuickFixOperations();
+}
+
+BaseEditorDocumentProcessor *BaseEditorDocumentProcessor::get(const QString &filePath)
+{
+    CppModelManager *cmm = CppModelManager::instance();
+    if (CppEditorDocumentHandle *handle = cmm->cppEditorDocument(filePath))
+        return handle->processor();
+    return nullptr;
+}
+
+void BaseEditorDocumentProcessor::runParser(QFutureInterface<void> &future,
+                                            QSharedPointer<BaseEditorDocumentParser> parser,
+                                            BaseEditorDocumentParser::InMemoryInfo info)
+{
+    future.setProgressRange(0, 1);
+    if (!future.isCanceled()) {
+        parser->update(info);
+        CppModelManager::instance()->emitSourceFilesRefreshed(
+                QSet<QString>{parser->filePath()});
+    }
+    future.setProgressValue(1);
+}
+
+QList<QTextEdit::ExtraSelection> BaseEditorDocumentProcessor::toTextEditorSelections(
+        const QList<Document::DiagnosticMessage> &diagnostics, QTextDocument *textDocument)
+{
+    QList<QTextEdit::ExtraSelection> result;
+    ORB_ASSERT(textDocument, return result);
+
+    const TextEditor::FontSettings &fontSettings = TextEditor::TextEditorSettings::fontSettings();
+    const QTextCharFormat warningFormat = fontSettings.toTextCharFormat(TextEditor::C_WARNING);
+    const QTextCharFormat errorFormat = fontSettings.toTextCharFormat(TextEditor::C_ERROR);
+
+    for (const Document::DiagnosticMessage &m : diagnostics) {
+        const QTextBlock block = textDocument->findBlockByNumber(int(m.line()) - 1);
+        if (!block.isValid())
+            continue;
+        QTextCursor cursor(block);
+        const QString text = block.text();
+        const int start = m.column() > 0 ? int(m.column()) - 1 : 0;
+        const int length = int(m.length());
+        if (length > 0 && start + length <= text.length()) {
+            cursor.setPosition(block.position() + start);
+            // Lengths are in UTF-16 units, not in cursor steps.
+            cursor.setPosition(block.position() + start + length, QTextCursor::KeepAnchor);
+        } else {
+            int firstNonSpace = 0;
+            while (firstNonSpace < text.length() && text.at(firstNonSpace).isSpace())
+                ++firstNonSpace;
+            if (firstNonSpace == text.length())
+                firstNonSpace = 0;
+            cursor.setPosition(block.position() + firstNonSpace);
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        }
+
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = cursor;
+        selection.format = m.isWarning() ? warningFormat : errorFormat;
+        selection.format.setToolTip(m.text());
+        result.append(selection);
+    }
+    return result;
+}
+
+QList<TextEditor::BlockRange> BaseEditorDocumentProcessor::toTextEditorBlocks(
+        const QList<Document::Block> &skippedBlocks)
+{
+    QList<TextEditor::BlockRange> result;
+    result.reserve(skippedBlocks.size());
+    for (const Document::Block &block : skippedBlocks) {
+        TextEditor::BlockRange range;
+        range.first = int(block.utf16Begin());
+        range.last = int(block.utf16End());
+        result.append(range);
+    }
+    return result;
+}
 
 } // namespace CppTools

@@ -1,1 +1,61 @@
 #pragma once
+
+#include "baseeditordocumentparser.h"
+
+#include <cplusplus/document.h>
+#include <cplusplus/snapshot.h>
+
+#include <QStringList>
+
+namespace CppTools {
+
+// Parses with the built-in front end and keeps a private snapshot of the
+// file and all it includes, so a reparse skips the headers that did not
+// change.
+class BuiltinEditorDocumentParser : public BaseEditorDocumentParser
+{
+    Q_OBJECT
+
+public:
+    using Ptr = QSharedPointer<BuiltinEditorDocumentParser>;
+
+    // Null also when the editor's parser is of another kind.
+    static Ptr get(const QString &filePath);
+
+    explicit BuiltinEditorDocumentParser(const QString &filePath);
+    ~BuiltinEditorDocumentParser() override;
+
+    // True by default; the indexer's parsers keep text and syntax trees.
+    bool releaseSourceAndAst() const;
+    void setReleaseSourceAndAst(bool release);
+
+    CPlusPlus::Document::Ptr document() const;
+    CPlusPlus::Snapshot snapshot() const;
+    ProjectPart::HeaderPaths headerPaths() const;
+
+signals:
+    // On the updating thread, after an update that rebuilt the snapshot.
+    void finished(CPlusPlus::Document::Ptr document, CPlusPlus::Snapshot snapshot);
+
+private:
+    // What decides whether the private snapshot can be reused.
+    struct ExtraState {
+        QByteArray configFile;
+        ProjectPart::HeaderPaths headerPaths;
+        QString projectConfigFile;
+        QStringList precompiledHeaders;
+        CPlusPlus::Snapshot snapshot;
+    };
+
+    void updateHelper(const InMemoryInfo &info) override;
+
+    ExtraState extraState() const;
+    void setExtraState(const ExtraState &extraState);
+
+    bool m_releaseSourceAndAst = true;
+    ExtraState m_extraState;
+};
+
+} // namespace CppTools
+
+Q_DECLARE_METATYPE(CPlusPlus::Snapshot)

@@ -1,10 +1,13 @@
 #include "builtinindexingsupport.h"
 
+#include "builtineditordocumentparser.h"
+#include "checksymbols.h"
 #include "cppmodelmanager.h"
 #include "cppsourceprocessor.h"
 #include "projectpart.h"
 
 #include <core/progressmanager/progressmanager.h>
+#include <cplusplus/lookupcontext.h>
 #include <utils/orbassert.h>
 #include <utils/orderedmapreduce.h>
 
@@ -19,25 +22,12 @@
 #include <QTime>
 
 #include <algorithm>
-#include <mutex>
 
 using namespace CPlusPlus;
 
 namespace CppTools::Internal {
 
 namespace {
-
-std::mutex &findErrorsParserMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-BuiltinIndexingSupport::FindErrorsParser &findErrorsParserSlot()
-{
-    static BuiltinIndexingSupport::FindErrorsParser parser;
-    return parser;
-}
 
 struct ParseParams
 {
@@ -127,8 +117,6 @@ void indexFindErrors(QFutureInterface<void> &future, const ParseParams &params)
     QElapsedTimer timer;
     timer.start();
 
-    const BuiltinIndexingSupport::FindErrorsParser parser
-            = BuiltinIndexingSupport::findErrorsParser();
     for (int i = 0, end = files.size(); i < end; ++i) {
         if (!waitWhilePaused(future))
             break;
@@ -136,14 +124,19 @@ void indexFindErrors(QFutureInterface<void> &future, const ParseParams &params)
         const QString file = files.at(i);
         qDebug("FindErrorsIndexing: \"%s\"", qPrintable(file));
 
-        // The model's working copy of now, not the run's.
-        const BuiltinIndexingSupport::FindErrorsResult result
-                = parser ? parser(file, CppModelManager::instance()->workingCopy())
-                         : BuiltinIndexingSupport::FindErrorsResult();
-        const Document::Ptr document = result.document;
+        // Parsed as an open editor would, against the model's working copy
+        // of now, not the run's.
+        BuiltinEditorDocumentParser parser(file);
+        parser.setReleaseSourceAndAst(false);
+        parser.update(BaseEditorDocumentParser::InMemoryInfo::fromModelManager());
+        const Document::Ptr document = parser.document();
         ORB_ASSERT(document, return);
 
         taskFileWriter.process(document);
+
+        const LookupContext context(document, parser.snapshot());
+        CheckSymbols::createAndStart(document, context, {}).waitForFinished();
+
         document->dropSourceAndAst();
         future.setProgressValue(i + 1);
     }
@@ -192,18 +185,6 @@ bool BuiltinIndexingSupport::isFindErrorsIndexingActive()
 {
     static const bool active = qgetenv("ORB_FIND_ERRORS_INDEXING") == "1";
     return active;
-}
-
-void BuiltinIndexingSupport::setFindErrorsParser(const FindErrorsParser &parser)
-{
-    const std::lock_guard<std::mutex> locker(findErrorsParserMutex());
-    findErrorsParserSlot() = parser;
-}
-
-BuiltinIndexingSupport::FindErrorsParser BuiltinIndexingSupport::findErrorsParser()
-{
-    const std::lock_guard<std::mutex> locker(findErrorsParserMutex());
-    return findErrorsParserSlot();
 }
 
 QFuture<void> BuiltinIndexingSupport::refreshSourceFiles(const QSet<QString> &sourceFiles,

@@ -4,11 +4,8 @@
 #include "workingcopy.h"
 
 #include <cplusplus/document.h>
-#include <cplusplus/snapshot.h>
 
 #include <QFutureSynchronizer>
-
-#include <functional>
 
 namespace CppTools::Internal {
 
@@ -31,18 +28,6 @@ public:
     // the diagnostics into a task file, then quit.
     static bool isFindErrorsIndexingActive();
 
-    // Find-errors mode parses each file as an open editor would, keeping its
-    // source and syntax tree, and runs the symbol pass over it. The editor
-    // document parser installs this; without one no file yields a document.
-    struct FindErrorsResult
-    {
-        CPlusPlus::Document::Ptr document;
-        CPlusPlus::Snapshot snapshot;
-    };
-    using FindErrorsParser = std::function<FindErrorsResult(const QString &fileName,
-                                                            const WorkingCopy &workingCopy)>;
-    static void setFindErrorsParser(const FindErrorsParser &parser);
-    static FindErrorsParser findErrorsParser();
 
 private:
     QFutureSynchronizer<void> m_synchronizer;

@@ -1,5 +1,7 @@
 #include "modelmanagersupportinternal.h"
 
+#include "builtineditordocumentprocessor.h"
+
 #include <QCoreApplication>
 
 namespace CppTools::Internal {
@@ -10,9 +12,9 @@ CppCompletionAssistProvider *ModelManagerSupportInternal::completionAssistProvid
 }
 
 BaseEditorDocumentProcessor *ModelManagerSupportInternal::editorDocumentProcessor(
-        TextEditor::TextDocument *)
+        TextEditor::TextDocument *baseTextDocument)
 {
-    return nullptr;
+    return new BuiltinEditorDocumentProcessor(baseTextDocument, true);
 }
 
 QString ModelManagerSupportProviderInternal::id() const

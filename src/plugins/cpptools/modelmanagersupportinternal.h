@@ -4,8 +4,8 @@
 
 namespace CppTools::Internal {
 
-// The built-in back end. Its completion and editor processors come later;
-// until then it offers none.
+// The built-in back end. Its completion comes later; until then it offers
+// none.
 class ModelManagerSupportInternal : public ModelManagerSupport
 {
 public:

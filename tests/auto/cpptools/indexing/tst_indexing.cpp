@@ -4,6 +4,7 @@
 
 #include <core/progressmanager/progressmanager_p.h>
 
+#include <testlib/fakecppeditorhandle.h>
 #include <testlib/fakeproject.h>
 
 #include <QProcess>
@@ -442,14 +443,17 @@ void tst_Indexing::findErrorsSwitch()
         return;
     QVERIFY2(QRegularExpression("FindErrorsIndexing: Finished after \\d\\d:\\d\\d:\\d\\d\\.")
              .match(output).hasMatch(), qPrintable(output));
-    QVERIFY(output.contains("FindErrorsIndexing: 2 diagnostic messages written to"));
+    QVERIFY2(output.contains("FindErrorsIndexing: 2 diagnostic messages written to"),
+             qPrintable(output));
     QFile file(tmp.path() + '/' + tasks.first());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
     // Sorted: the source first, then the header.
     QCOMPARE(lines.size(), 3);
-    QVERIFY(lines.at(0).endsWith("a.cpp\t1\terr\tparsed a.cpp"));
-    QVERIFY(lines.at(1).endsWith("b.h\t1\terr\tparsed b.h"));
+    QVERIFY2(lines.at(0).endsWith("a.cpp\t2\twarn\tnosuch_a.h: No such file or directory"),
+             lines.at(0).constData());
+    QVERIFY2(lines.at(1).endsWith("b.h\t1\twarn\tnosuch_b.h: No such file or directory"),
+             lines.at(1).constData());
 }
 
 // Only in the child of findErrorsSwitch.
@@ -457,22 +461,19 @@ void tst_Indexing::findErrorsChild()
 {
     if (qgetenv("VORTANE_INDEXING_CHILD") != "1")
         QSKIP("runs as a child of findErrorsSwitch");
-    BuiltinIndexingSupport::setFindErrorsParser([](const QString &fileName, const WorkingCopy &) {
-        BuiltinIndexingSupport::FindErrorsResult result;
-        result.document = Document::create(fileName);
-        result.document->holdSourceAndAst();
-        result.document->appendDiagnostic(Document::DiagnosticMessage(
-                1, fileName, 1, 1, "parsed " + QFileInfo(fileName).fileName()));
-        return result;
-    });
-    const QString b = write("b.h", "int b;\n");
-    const QString a = write("a.cpp", "int a;\n");
+    const QString b = write("b.h", "#include \"nosuch_b.h\"\nint b;\n");
+    const QString a = write("a.cpp", "#include \"b.h\"\nint a;\n");
+    // Each file is parsed as its editor would: from the manager's working
+    // copy, not from the disk.
+    TestLib::FakeCppEditorHandle editor(a);
+    editor.type("int a;\n#include \"nosuch_a.h\"\n", 3);
+    m_manager->registerCppEditorDocument(&editor);
     Publications publications(m_manager);
     const QFuture<void> future = indexer()->refreshSourceFiles({b, a}, ProgressAlways);
     QVERIFY(waitFor(future));
+    m_manager->unregisterCppEditorDocument(a);
     qInfo(BuiltinIndexingSupport::isFindErrorsIndexingActive() ? "find-errors run" : "plain run");
     QCOMPARE(publications.refreshed().size(), 1);
-    BuiltinIndexingSupport::setFindErrorsParser({});
     m_manager->removeFilesFromSnapshot({a, b});
 }
 
