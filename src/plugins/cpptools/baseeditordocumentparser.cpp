@@ -1,5 +1,6 @@
 #include "baseeditordocumentparser.h"
 
+#include "baseeditordocumentprocessor.h"
 #include "cppmodelmanager.h"
 
 namespace CppTools {
@@ -53,7 +54,8 @@ void BaseEditorDocumentParser::update(const InMemoryInfo &info)
 
 BaseEditorDocumentParser::Ptr BaseEditorDocumentParser::get(const QString &filePath)
 {
-    Q_UNUSED(filePath)
+    if (BaseEditorDocumentProcessor *processor = BaseEditorDocumentProcessor::get(filePath))
+        return processor->parser();
     return Ptr();
 }
 

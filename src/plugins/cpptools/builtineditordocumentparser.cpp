@@ -101,7 +101,159 @@ void BuiltinEditorDocumentParser::setExtraState(const ExtraState &extraState)
 
 void BuiltinEditorDocumentParser::updateHelper(const InMemoryInfo &info)
 {
-    Q_UNUSED(info)
+    const QString ownFile = filePath();
+    if (ownFile.isEmpty())
+        return;
+
+    const Configuration baseConfig = configuration();
+    const bool releaseSourceAndAst_ = releaseSourceAndAst();
+    State baseState = state();
+    ExtraState state = extraState();
+    WorkingCopy workingCopy = info.workingCopy;
+
+    bool invalidateSnapshot = false;
+    bool invalidateConfig = false;
+    bool editorDefinesChanged = false;
+
+    CppModelManager *modelManager = CppModelManager::instance();
+    QByteArray configFile = modelManager->configurationFileContents();
+    ProjectPart::HeaderPaths headerPaths;
+    QString projectConfigFile;
+    QStringList precompiledHeaders;
+    CPlusPlus::LanguageFeatures features;
+    features.flags = 0xffffffff;
+
+    baseState.projectPart = determineProjectPart(ownFile, baseConfig, baseState);
+    if (const ProjectPart::Ptr part = baseState.projectPart) {
+        configFile += part->toolchainDefines;
+        configFile += part->projectDefines;
+        headerPaths = part->headerPaths;
+        projectConfigFile = part->projectConfigFile;
+        if (baseConfig.usePrecompiledHeaders)
+            precompiledHeaders = part->precompiledHeaders;
+        features = part->languageFeatures;
+    }
+
+    if (configFile != state.configFile) {
+        state.configFile = configFile;
+        invalidateSnapshot = true;
+        invalidateConfig = true;
+    }
+    if (baseConfig.editorDefines != baseState.editorDefines) {
+        baseState.editorDefines = baseConfig.editorDefines;
+        invalidateSnapshot = true;
+        editorDefinesChanged = true;
+    }
+    if (headerPaths != state.headerPaths) {
+        state.headerPaths = headerPaths;
+        invalidateSnapshot = true;
+    }
+    if (projectConfigFile != state.projectConfigFile) {
+        state.projectConfigFile = projectConfigFile;
+        invalidateSnapshot = true;
+    }
+    if (precompiledHeaders != state.precompiledHeaders) {
+        state.precompiledHeaders = precompiledHeaders;
+        invalidateSnapshot = true;
+    }
+
+    unsigned previousRevision = 0;
+    if (const CPlusPlus::Document::Ptr previous = state.snapshot.document(ownFile))
+        previousRevision = previous->revision();
+    else
+        invalidateSnapshot = true;
+
+    const CPlusPlus::Snapshot globalSnapshot = modelManager->snapshot();
+
+    if (invalidateSnapshot) {
+        state.snapshot = CPlusPlus::Snapshot();
+    } else {
+        const QSet<Utils::FileName> toRemove
+                = staleFiles(state.snapshot, globalSnapshot, workingCopy, ownFile);
+        if (!toRemove.isEmpty()) {
+            invalidateSnapshot = true;
+            for (const Utils::FileName &fileName : toRemove)
+                state.snapshot.remove(fileName);
+        }
+    }
+
+    if (invalidateSnapshot) {
+        const QString configurationFileName = CppModelManager::configurationFileName();
+        if (invalidateConfig)
+            state.snapshot.remove(configurationFileName);
+        if (!state.snapshot.contains(configurationFileName))
+            workingCopy.insert(configurationFileName, state.configFile);
+        state.snapshot.remove(ownFile);
+
+        static const QString editorDefinesFileName = CppModelManager::editorDefinesFileName();
+        if (editorDefinesChanged)
+            state.snapshot.remove(editorDefinesFileName);
+        // Also after the snapshot was emptied for another reason: the defines
+        // are nowhere else to be read.
+        if (!state.snapshot.contains(editorDefinesFileName))
+            workingCopy.insert(editorDefinesFileName, baseState.editorDefines);
+
+        Internal::CppSourceProcessor sourceProcessor(state.snapshot,
+                [&](const CPlusPlus::Document::Ptr &doc) {
+            unsigned newRevision = 1;
+            if (const CPlusPlus::Document::Ptr globalDoc = modelManager->document(doc->fileName()))
+                newRevision = globalDoc->revision() + 1;
+            // The editor's own document must always count as newer than the
+            // one it had, also when the global one is older.
+            if (doc->fileName() == ownFile)
+                newRevision = std::max(newRevision, previousRevision + 1);
+            doc->setRevision(newRevision);
+            modelManager->emitDocumentUpdated(doc);
+            if (releaseSourceAndAst_)
+                doc->dropSourceAndAst();
+        });
+        CPlusPlus::Snapshot globalSnapshotWithoutOwnFile = modelManager->snapshot();
+        globalSnapshotWithoutOwnFile.remove(ownFile);
+        sourceProcessor.setGlobalSnapshot(globalSnapshotWithoutOwnFile);
+        sourceProcessor.setWorkingCopy(workingCopy);
+        sourceProcessor.setHeaderPaths(state.headerPaths);
+        sourceProcessor.setLanguageFeatures(features);
+        sourceProcessor.run(configurationFileName);
+        if (!state.projectConfigFile.isEmpty())
+            sourceProcessor.run(state.projectConfigFile);
+        if (baseConfig.usePrecompiledHeaders) {
+            for (const QString &precompiledHeader : qAsConst(state.precompiledHeaders))
+                sourceProcessor.run(precompiledHeader);
+        }
+        if (!baseState.editorDefines.isEmpty())
+            sourceProcessor.run(editorDefinesFileName);
+        sourceProcessor.run(ownFile, baseConfig.usePrecompiledHeaders ? state.precompiledHeaders
+                                                                      : QStringList());
+        state.snapshot = reducedSnapshot(sourceProcessor.snapshot(), ownFile);
+    }
+
+    setState(baseState);
+    setExtraState(state);
+
+    if (invalidateSnapshot)
+        emit finished(state.snapshot.document(ownFile), state.snapshot);
+}
+
+QSet<Utils::FileName> BuiltinEditorDocumentParser::staleFiles(const CPlusPlus::Snapshot &snapshot,
+                                                              const CPlusPlus::Snapshot &globalSnapshot,
+                                                              const WorkingCopy &workingCopy,
+                                                              const QString &ownFile)
+{
+    const Utils::FileName ownFileName = Utils::FileName::fromString(ownFile);
+    QSet<Utils::FileName> toRemove;
+    for (auto it = snapshot.begin(), end = snapshot.end(); it != end; ++it) {
+        const Utils::FileName &fileName = it.key();
+        const CPlusPlus::Document::Ptr &doc = it.value();
+        bool stale = false;
+        if (workingCopy.contains(fileName)) {
+            stale = doc->editorRevision() != workingCopy.revision(fileName);
+        } else if (const CPlusPlus::Document::Ptr globalDoc = globalSnapshot.document(fileName)) {
+            stale = globalDoc->revision() != doc->revision();
+        }
+        if (stale)
+            addFileAndDependents(snapshot, &toRemove, fileName, ownFileName);
+    }
+    return toRemove;
 }
 
 } // namespace CppTools

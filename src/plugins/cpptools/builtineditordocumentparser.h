@@ -5,6 +5,7 @@
 #include <cplusplus/document.h>
 #include <cplusplus/snapshot.h>
 
+#include <QSet>
 #include <QStringList>
 
 namespace CppTools {
@@ -48,6 +49,10 @@ private:
     };
 
     void updateHelper(const InMemoryInfo &info) override;
+    static QSet<Utils::FileName> staleFiles(const CPlusPlus::Snapshot &snapshot,
+                                            const CPlusPlus::Snapshot &globalSnapshot,
+                                            const WorkingCopy &workingCopy,
+                                            const QString &ownFile);
 
     ExtraState extraState() const;
     void setExtraState(const ExtraState &extraState);

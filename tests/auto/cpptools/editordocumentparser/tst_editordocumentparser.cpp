@@ -1,0 +1,574 @@
+#include <cpptools/baseeditordocumentprocessor.h>
+#include <cpptools/builtineditordocumentparser.h>
+#include <cpptools/cppmodelmanager.h>
+#include <cpptools/projectinfo.h>
+#include <cpptools/projectpartbuilder.h>
+
+#include <core/progressmanager/progressmanager_p.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/symbol.h>
+#include <testlib/fakecppeditorhandle.h>
+#include <testlib/fakeproject.h>
+#include <texteditor/textdocument.h>
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using namespace CppTools;
+using CPlusPlus::Document;
+
+namespace {
+
+struct PartSpec {
+    QString name;
+    QStringList files;
+    QByteArray defines;
+    QStringList precompiledHeaders;
+};
+
+// What one update did: the documents it published, in order, and whether
+// it announced a new private snapshot.
+struct Run {
+    QStringList published;
+    int finished = 0;
+};
+
+QStringList globalNames(const Document::Ptr &doc)
+{
+    QStringList names;
+    if (!doc)
+        return names;
+    const CPlusPlus::Overview overview;
+    for (int i = 0; i < doc->globalSymbolCount(); ++i)
+        names << overview.prettyName(doc->globalSymbolAt(i)->name());
+    return names;
+}
+
+// The parts a file can end up with, by name; the fallback has no project.
+QString partName(const ProjectPart::Ptr &part)
+{
+    if (!part)
+        return QString();
+    if (!part->project && part->files.isEmpty())
+        return QStringLiteral("fallback");
+    return part->displayName;
+}
+
+// A parser of some other back end.
+class OtherParser : public BaseEditorDocumentParser
+{
+public:
+    using BaseEditorDocumentParser::BaseEditorDocumentParser;
+
+private:
+    void updateHelper(const InMemoryInfo &) override {}
+};
+
+// Only hands out its parser.
+class ParserHolder : public BaseEditorDocumentProcessor
+{
+public:
+    ParserHolder(TextEditor::TextDocument *document, const BaseEditorDocumentParser::Ptr &parser)
+        : BaseEditorDocumentProcessor(document), m_parser(parser)
+    {}
+
+    void run() override {}
+    void semanticRehighlight() override {}
+    void recalculateSemanticInfoDetached(bool) override {}
+    SemanticInfo recalculateSemanticInfo() override { return SemanticInfo(); }
+    CPlusPlus::Snapshot snapshot() override { return CPlusPlus::Snapshot(); }
+    QSharedPointer<BaseEditorDocumentParser> parser() override { return m_parser; }
+    bool isParserRunning() const override { return false; }
+
+private:
+    BaseEditorDocumentParser::Ptr m_parser;
+};
+
+class HandleWithProcessor : public TestLib::FakeCppEditorHandle
+{
+public:
+    using FakeCppEditorHandle::FakeCppEditorHandle;
+    BaseEditorDocumentProcessor *processor() const override { return m_processor.get(); }
+
+    std::unique_ptr<BaseEditorDocumentProcessor> m_processor;
+};
+
+} // namespace
+
+// The parser of an open file against the real code-model manager and
+// source processor, with real files; updates run on the test thread, so
+// what they publish is seen in order.
+class tst_EditorDocumentParser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void get_data();
+    void get();
+    void emptyPathDoesNothing();
+    void unchangedUpdateParsesNothing();
+    void editorDefines_data();
+    void editorDefines();
+    void editorDefinesSurviveRebuild_data();
+    void editorDefinesSurviveRebuild();
+    void projectPart_data();
+    void projectPart();
+    void headerEditedInAnotherEditor();
+    void ownRevision_data();
+    void ownRevision();
+    void precompiledHeaders_data();
+    void precompiledHeaders();
+
+private:
+    QString write(const QString &name, const QByteArray &text);
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QList<ProjectPart::Ptr> addProject(const QList<PartSpec> &parts);
+    ProjectPart::Ptr part(const QString &name) const;
+    Run update(BuiltinEditorDocumentParser &parser);
+    QString shortName(const QString &fileName) const;
+
+    std::unique_ptr<Core::Internal::ProgressManagerPrivate> m_progressManager;
+    CppModelManager *m_manager = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::vector<std::unique_ptr<TestLib::FakeProject>> m_projects;
+    QList<ProjectPart::Ptr> m_parts;
+    std::vector<std::unique_ptr<TestLib::FakeCppEditorHandle>> m_handles;
+};
+
+void tst_EditorDocumentParser::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // Indexing several files shows its progress.
+    m_progressManager.reset(new Core::Internal::ProgressManagerPrivate);
+    m_manager = CppModelManager::instance();
+}
+
+// Leaves no project, editor, file or document for the next function.
+void tst_EditorDocumentParser::cleanup()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    for (const std::unique_ptr<TestLib::FakeCppEditorHandle> &handle : m_handles)
+        m_manager->unregisterCppEditorDocument(handle->filePath());
+    m_handles.clear();
+    for (const std::unique_ptr<TestLib::FakeProject> &project : m_projects) {
+        QMetaObject::invokeMethod(m_manager, "onAboutToRemoveProject",
+                                  Q_ARG(ProjectExplorer::Project *, project.get()));
+    }
+    m_projects.clear();
+    m_parts.clear();
+    QThreadPool::globalInstance()->waitForDone();
+    m_manager->GC();
+    QVERIFY(m_manager->snapshot().isEmpty());
+    m_dir.reset();
+}
+
+QString tst_EditorDocumentParser::write(const QString &name, const QByteArray &text)
+{
+    if (!m_dir)
+        m_dir.reset(new QTemporaryDir);
+    QFile file(m_dir->filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+    return file.fileName();
+}
+
+// Made the way a project manager makes them; returns once indexing ended.
+QList<ProjectPart::Ptr> tst_EditorDocumentParser::addProject(const QList<PartSpec> &parts)
+{
+    m_projects.emplace_back(new TestLib::FakeProject("p"));
+    m_projects.back()->ownsTree = true;
+    ProjectInfo info(m_projects.back().get());
+    ProjectPartBuilder builder(info);
+    for (const PartSpec &spec : parts) {
+        QStringList files;
+        for (const QString &file : spec.files)
+            files << path(file);
+        builder.setDisplayName(spec.name);
+        builder.setDefines(spec.defines);
+        builder.createProjectPartsForFiles(files);
+    }
+    for (const ProjectPart::Ptr &made : info.projectParts()) {
+        for (const PartSpec &spec : parts) {
+            if (spec.name == made->displayName) {
+                for (const QString &header : spec.precompiledHeaders)
+                    made->precompiledHeaders << path(header);
+            }
+        }
+    }
+    info.finish();
+    m_manager->updateProjectInfo(info).waitForFinished();
+    m_parts += info.projectParts();
+    return info.projectParts();
+}
+
+ProjectPart::Ptr tst_EditorDocumentParser::part(const QString &name) const
+{
+    for (const ProjectPart::Ptr &part : m_parts) {
+        if (part->displayName == name)
+            return part;
+    }
+    return ProjectPart::Ptr();
+}
+
+QString tst_EditorDocumentParser::shortName(const QString &fileName) const
+{
+    if (fileName.startsWith(QLatin1Char('<')))
+        return fileName;
+    return QDir(m_dir->path()).relativeFilePath(fileName);
+}
+
+Run tst_EditorDocumentParser::update(BuiltinEditorDocumentParser &parser)
+{
+    Run run;
+    const QMetaObject::Connection connection = connect(
+                m_manager, &CppModelManager::documentUpdated, this,
+                [&](const Document::Ptr &doc) { run.published << shortName(doc->fileName()); },
+                Qt::DirectConnection);
+    QSignalSpy finished(&parser, &BuiltinEditorDocumentParser::finished);
+    parser.update(BaseEditorDocumentParser::InMemoryInfo::fromModelManager());
+    disconnect(connection);
+    run.finished = finished.count();
+    if (run.finished == 1) {
+        const QList<QVariant> arguments = finished.first();
+        if (arguments.at(0).value<Document::Ptr>() != parser.document()
+                || arguments.at(1).value<CPlusPlus::Snapshot>() != parser.snapshot()) {
+            run.finished = -1; // announced something else than it stored
+        }
+    }
+    return run;
+}
+
+void tst_EditorDocumentParser::get_data()
+{
+    QTest::addColumn<QString>("editor"); // "", "bare", "builtin", "other"
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("builtinFound");
+    QTest::newRow("no-editor") << "" << false << false;
+    QTest::newRow("no-processor") << "bare" << false << false;
+    QTest::newRow("builtin") << "builtin" << true << true;
+    QTest::newRow("other-kind") << "other" << true << false;
+}
+
+// The parser of the editor open on a file comes through its processor.
+void tst_EditorDocumentParser::get()
+{
+    QFETCH(QString, editor);
+    QFETCH(bool, found);
+    QFETCH(bool, builtinFound);
+    const QString main = write("main.cpp", "int main;\n");
+    TextEditor::TextDocument textDocument;
+    BaseEditorDocumentParser::Ptr parser;
+    if (editor == "builtin")
+        parser.reset(new BuiltinEditorDocumentParser(main));
+    else if (editor == "other")
+        parser.reset(new OtherParser(main));
+    if (!editor.isEmpty()) {
+        auto handle = new HandleWithProcessor(main);
+        if (parser)
+            handle->m_processor.reset(new ParserHolder(&textDocument, parser));
+        m_handles.emplace_back(handle);
+        m_manager->registerCppEditorDocument(handle);
+    }
+    QCOMPARE(BaseEditorDocumentParser::get(main), found ? parser : BaseEditorDocumentParser::Ptr());
+    QCOMPARE(BuiltinEditorDocumentParser::get(main).data(),
+             builtinFound ? parser.data() : nullptr);
+    QVERIFY(!BaseEditorDocumentParser::get(path("other.cpp")));
+}
+
+void tst_EditorDocumentParser::emptyPathDoesNothing()
+{
+    write("main.cpp", "int main;\n");
+    addProject({{"A", {"main.cpp"}, "#define A\n", {}}});
+    BuiltinEditorDocumentParser parser{QString()};
+    const Run run = update(parser);
+    QCOMPARE(run.published, QStringList());
+    QCOMPARE(run.finished, 0);
+    QVERIFY(!parser.projectPart());
+    QVERIFY(parser.snapshot().isEmpty());
+}
+
+// The second update compares and keeps, but parses nothing; the part it
+// chose is stored all the same.
+void tst_EditorDocumentParser::unchangedUpdateParsesNothing()
+{
+    const QString main = write("main.cpp", "#include \"a.h\"\nint fromMain;\n");
+    write("a.h", "int fromA;\n");
+    addProject({{"A", {"main.cpp"}, "#define A\n", {}}});
+    BuiltinEditorDocumentParser parser(main);
+
+    const Run first = update(parser);
+    QCOMPARE(first.finished, 1);
+    QVERIFY(first.published.contains("main.cpp"));
+    QCOMPARE(partName(parser.projectPart()), QString("A"));
+    const Document::Ptr doc = parser.document();
+    QCOMPARE(globalNames(doc), QStringList({"fromMain"}));
+    QVERIFY(parser.snapshot().contains(path("a.h")));
+    QVERIFY(parser.snapshot().contains(CppModelManager::configurationFileName()));
+
+    // An equal part: nothing to reparse, but it is the one used from now on.
+    BaseEditorDocumentParser::Configuration configuration = parser.configuration();
+    configuration.manualProjectPart = part("A")->copy();
+    parser.setConfiguration(configuration);
+    const Run second = update(parser);
+    QCOMPARE(second.published, QStringList());
+    QCOMPARE(second.finished, 0);
+    QCOMPARE(parser.document(), doc);
+    QCOMPARE(parser.projectPart(), configuration.manualProjectPart);
+}
+
+void tst_EditorDocumentParser::editorDefines_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QStringList>("published");
+    QTest::addColumn<QStringList>("names");
+    const QString defines = CppModelManager::editorDefinesFileName();
+    QTest::newRow("add") << QByteArray() << QByteArray("#define EXTRA\n")
+                         << QStringList({defines, "main.cpp"})
+                         << QStringList({"extra", "always"});
+    QTest::newRow("drop") << QByteArray("#define EXTRA\n") << QByteArray()
+                          << QStringList({"main.cpp"}) << QStringList({"always"});
+    QTest::newRow("change") << QByteArray("#define EXTRA\n") << QByteArray("#define OTHER\n")
+                            << QStringList({defines, "main.cpp"}) << QStringList({"always"});
+}
+
+void tst_EditorDocumentParser::editorDefines()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QStringList, published);
+    QFETCH(QStringList, names);
+    const QString main = write("main.cpp", "#ifdef EXTRA\nint extra;\n#endif\nint always;\n");
+    addProject({{"A", {"main.cpp"}, "#define A\n", {}}});
+    BuiltinEditorDocumentParser parser(main);
+    BaseEditorDocumentParser::Configuration configuration;
+    configuration.editorDefines = before;
+    parser.setConfiguration(configuration);
+    QCOMPARE(update(parser).finished, 1);
+
+    configuration.editorDefines = after;
+    parser.setConfiguration(configuration);
+    const Run run = update(parser);
+    QCOMPARE(run.finished, 1);
+    QCOMPARE(run.published, published);
+    QCOMPARE(globalNames(parser.document()), names);
+    QCOMPARE(parser.snapshot().contains(CppModelManager::editorDefinesFileName()),
+             !after.isEmpty());
+}
+
+// Unchanged defines must still reach the file when the private snapshot
+// is rebuilt for another reason.
+void tst_EditorDocumentParser::editorDefinesSurviveRebuild_data()
+{
+    QTest::addColumn<bool>("otherEditor");
+    QTest::newRow("other-part-defines") << false;
+    QTest::newRow("other-editor-defines") << true;
+}
+
+void tst_EditorDocumentParser::editorDefinesSurviveRebuild()
+{
+    QFETCH(bool, otherEditor);
+    const QString main = write("main.cpp", "#ifdef EXTRA\nint extra;\n#endif\nint always;\n");
+    const QString other = write("other.cpp", "int other;\n");
+    write("unused.cpp", "int unused;\n");
+    addProject({{"A", {"main.cpp", "other.cpp"}, "#define A\n", {}},
+                {"B", {"unused.cpp"}, "#define B\n", {}}});
+    BuiltinEditorDocumentParser parser(main);
+    BaseEditorDocumentParser::Configuration configuration;
+    configuration.editorDefines = "#define EXTRA\n";
+    parser.setConfiguration(configuration);
+    QCOMPARE(update(parser).finished, 1);
+    QCOMPARE(globalNames(parser.document()), QStringList({"extra", "always"}));
+
+    std::unique_ptr<BuiltinEditorDocumentParser> otherParser;
+    if (otherEditor) {
+        // Its own defines replace the global pseudo-document this parser had.
+        otherParser.reset(new BuiltinEditorDocumentParser(other));
+        BaseEditorDocumentParser::Configuration otherConfiguration;
+        otherConfiguration.editorDefines = "#define SOMETHING_ELSE\n";
+        otherParser->setConfiguration(otherConfiguration);
+        QCOMPARE(update(*otherParser).finished, 1);
+    } else {
+        configuration.manualProjectPart = part("B");
+        parser.setConfiguration(configuration);
+    }
+    QCOMPARE(update(parser).finished, 1);
+    QCOMPARE(globalNames(parser.document()), QStringList({"extra", "always"}));
+}
+
+void tst_EditorDocumentParser::projectPart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("manual");
+    QTest::addColumn<QString>("previous");
+    QTest::addColumn<bool>("keepPrevious");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("rebuilds"); // after a previous part
+
+    QTest::newRow("manual-wins") << "a.cpp" << "B" << "" << true << "B" << true;
+    QTest::newRow("listed") << "a.cpp" << "" << "" << true << "A" << true;
+    QTest::newRow("listed-first") << "both.cpp" << "" << "" << true << "A" << true;
+    QTest::newRow("listed-keeps-previous") << "both.cpp" << "" << "B" << true << "B" << false;
+    QTest::newRow("unlisted-previous-dropped") << "a.cpp" << "" << "B" << true << "A" << true;
+    QTest::newRow("no-project-keeps-previous") << "orphan.h" << "" << "A" << true << "A"
+                                               << false;
+    QTest::newRow("includers") << "inc.h" << "" << "" << true << "B" << true;
+    QTest::newRow("includers-not-keeping") << "inc.h" << "" << "A" << false << "B" << true;
+    QTest::newRow("fallback") << "orphan.h" << "" << "" << true << "fallback" << true;
+}
+
+void tst_EditorDocumentParser::projectPart()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, manual);
+    QFETCH(QString, previous);
+    QFETCH(bool, keepPrevious);
+    QFETCH(QString, expected);
+    QFETCH(bool, rebuilds);
+    write("a.cpp", "int a;\n");
+    write("b.cpp", "#include \"inc.h\"\nint b;\n");
+    write("both.cpp", "int both;\n");
+    write("inc.h", "int inc;\n");
+    write("orphan.h", "int orphan;\n");
+    addProject({{"A", {"a.cpp", "both.cpp"}, "#define PART_A\n", {}},
+                {"B", {"b.cpp", "both.cpp"}, "#define PART_B\n", {}}});
+    QVERIFY(part("A") && part("B"));
+
+    BuiltinEditorDocumentParser parser(path(file));
+    BaseEditorDocumentParser::Configuration configuration;
+    configuration.keepPreviousProjectPart = keepPrevious;
+    if (!previous.isEmpty()) {
+        configuration.manualProjectPart = part(previous);
+        parser.setConfiguration(configuration);
+        QCOMPARE(update(parser).finished, 1);
+        QCOMPARE(partName(parser.projectPart()), previous);
+    }
+    configuration.manualProjectPart = part(manual);
+    parser.setConfiguration(configuration);
+    const Run run = update(parser);
+    QCOMPARE(partName(parser.projectPart()), expected);
+    QCOMPARE(run.finished, previous.isEmpty() || rebuilds ? 1 : 0);
+    if (expected == "fallback")
+        QCOMPARE(parser.projectPart()->projectDefines, m_manager->definedMacros());
+}
+
+// The other editor's unsaved text of c.h makes c.h and what includes it in
+// this file's snapshot be parsed again, and nothing else.
+void tst_EditorDocumentParser::headerEditedInAnotherEditor()
+{
+    const QString main = write("main.cpp", "#include \"a.h\"\n#include \"b.h\"\nint fromMain;\n");
+    write("a.h", "#include \"c.h\"\n#if C_VALUE == 2\nint fromA2;\n#endif\n");
+    write("b.h", "int fromB;\n");
+    const QString header = write("c.h", "#define C_VALUE 1\n");
+    addProject({{"A", {"main.cpp"}, "#define A\n", {}}});
+    BuiltinEditorDocumentParser parser(main);
+    QCOMPARE(update(parser).finished, 1);
+    QCOMPARE(globalNames(parser.snapshot().document(path("a.h"))), QStringList());
+    const Document::Ptr b = parser.snapshot().document(path("b.h"));
+    QVERIFY(b);
+
+    m_handles.emplace_back(new TestLib::FakeCppEditorHandle(header));
+    m_handles.back()->type("#define C_VALUE 2\n", 1);
+    m_manager->registerCppEditorDocument(m_handles.back().get());
+    const Run run = update(parser);
+    QCOMPARE(run.finished, 1);
+    QCOMPARE(run.published, QStringList({"c.h", "a.h", "main.cpp"}));
+    QCOMPARE(globalNames(parser.snapshot().document(path("a.h"))), QStringList({"fromA2"}));
+    QCOMPARE(parser.snapshot().document(path("b.h")), b);
+    QCOMPARE(parser.snapshot().document(header)->editorRevision(), 1u);
+
+    const Run unchanged = update(parser);
+    QCOMPARE(unchanged.published, QStringList());
+    QCOMPARE(unchanged.finished, 0);
+}
+
+// The file's own document always counts up from its last private one, so
+// an older global one never makes a reparse look stale to its editor.
+void tst_EditorDocumentParser::ownRevision_data()
+{
+    QTest::addColumn<int>("globalAfter"); // -1: none
+    QTest::addColumn<unsigned>("expected");
+    QTest::newRow("global-lower") << 3 << 12u;
+    QTest::newRow("global-equal") << 11 << 12u;
+    QTest::newRow("global-higher") << 20 << 21u;
+    QTest::newRow("no-global") << -1 << 12u;
+}
+
+void tst_EditorDocumentParser::ownRevision()
+{
+    QFETCH(int, globalAfter);
+    QFETCH(unsigned, expected);
+    const QString main = write("main.cpp", "int fromMain;\n");
+    const auto publishGlobal = [&](int revision) {
+        m_manager->removeFilesFromSnapshot({main});
+        if (revision < 0)
+            return;
+        const Document::Ptr doc = Document::create(main);
+        doc->setRevision(unsigned(revision));
+        QVERIFY(m_manager->replaceDocument(doc));
+    };
+    publishGlobal(10);
+    BuiltinEditorDocumentParser parser(main);
+    QCOMPARE(update(parser).finished, 1);
+    QCOMPARE(parser.document()->revision(), 11u);
+
+    publishGlobal(globalAfter);
+    BaseEditorDocumentParser::Configuration configuration;
+    configuration.editorDefines = "#define REBUILD\n";
+    parser.setConfiguration(configuration);
+    QCOMPARE(update(parser).finished, 1);
+    QCOMPARE(parser.document()->revision(), expected);
+    QCOMPARE(m_manager->document(main), parser.document());
+}
+
+void tst_EditorDocumentParser::precompiledHeaders_data()
+{
+    QTest::addColumn<bool>("first");
+    QTest::addColumn<bool>("second");
+    QTest::addColumn<bool>("rebuilds");
+    QTest::addColumn<QStringList>("names");
+    const QStringList without({"always"});
+    const QStringList with({"withPch", "always"});
+    QTest::newRow("off-off") << false << false << false << without;
+    QTest::newRow("off-on") << false << true << true << with;
+    QTest::newRow("on-off") << true << false << true << without;
+    QTest::newRow("on-on") << true << true << false << with;
+}
+
+void tst_EditorDocumentParser::precompiledHeaders()
+{
+    QFETCH(bool, first);
+    QFETCH(bool, second);
+    QFETCH(bool, rebuilds);
+    QFETCH(QStringList, names);
+    const QString main = write("main.cpp", "#ifdef FROM_PCH\nint withPch;\n#endif\nint always;\n");
+    const QString pch = write("pch.h", "#define FROM_PCH\n");
+    addProject({{"A", {"main.cpp"}, "#define A\n", {"pch.h"}}});
+    QCOMPARE(part("A")->precompiledHeaders, QStringList({pch}));
+    BuiltinEditorDocumentParser parser(main);
+    BaseEditorDocumentParser::Configuration configuration;
+    configuration.usePrecompiledHeaders = first;
+    parser.setConfiguration(configuration);
+    QCOMPARE(update(parser).finished, 1);
+
+    configuration.usePrecompiledHeaders = second;
+    parser.setConfiguration(configuration);
+    const Run run = update(parser);
+    QCOMPARE(run.finished, rebuilds ? 1 : 0);
+    QCOMPARE(run.published.contains("pch.h"), rebuilds && second);
+    QCOMPARE(globalNames(parser.document()), names);
+    QCOMPARE(parser.snapshot().contains(pch), second);
+}
+
+QTEST_MAIN(tst_EditorDocumentParser)
+
+#include "tst_editordocumentparser.moc"

@@ -1,0 +1,511 @@
+#include <auto/cpptools/cppmodelindex/cppmodelindexrun.h>
+
+#include <cpptools/builtineditordocumentparser.h>
+#include <cpptools/builtineditordocumentprocessor.h>
+#include <cpptools/checksymbols.h>
+#include <cpptools/cppcodemodelsettings.h>
+#include <cpptools/cppmodelmanager.h>
+#include <cpptools/cppsemanticinfo.h>
+#include <cpptools/cpptoolsplugin.h>
+
+#include <core/progressmanager/progressmanager_p.h>
+#include <cplusplus/lookupcontext.h>
+#include <texteditor/fontsettings.h>
+#include <texteditor/texteditorsettings.h>
+#include <texteditor/textstyles.h>
+
+#include <testlib/assistenvironment.h>
+#include <testlib/requiretool.h>
+#include <testlib/textdocumentcppeditorhandle.h>
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <memory>
+
+using namespace CppTools;
+using CPlusPlus::Document;
+using CPlusPlus::Snapshot;
+using TestLib::TextDocumentCppEditorHandle;
+
+namespace {
+
+const int WaitMs = 120000;
+const QString QtIncludes = QStringLiteral("/usr/include/x86_64-linux-gnu/qt5");
+
+const char MainText[] =
+        "#include <QtWidgets>\n"
+        "#include \"header.h\"\n"
+        "#include \"nosuch.h\"\n"
+        "#if 0\n"
+        "int hidden;\n"
+        "#endif\n"
+        "int main(int argc, char **argv)\n"
+        "{\n"
+        "    QApplication app(argc, argv);\n"
+        "    QWidget widget;\n"
+        "    return fromHeader + app.exec();\n"
+        "}\n";
+
+// What one processor told its editor, in order of arrival.
+class Recorder
+{
+public:
+    explicit Recorder(BaseEditorDocumentProcessor *processor)
+    {
+        QObject::connect(processor, &BaseEditorDocumentProcessor::ifdefedOutBlocksUpdated,
+                         &m_context, [this](unsigned revision,
+                                            const QList<TextEditor::BlockRange> &blocks) {
+            order << "ifdefedOutBlocksUpdated";
+            blockRevisions << revision;
+            this->blocks = blocks;
+        });
+        QObject::connect(processor, &BaseEditorDocumentProcessor::cppDocumentUpdated,
+                         &m_context, [this](const Document::Ptr &document) {
+            order << "cppDocumentUpdated";
+            documents << document;
+        });
+        QObject::connect(processor, &BaseEditorDocumentProcessor::semanticInfoUpdated,
+                         &m_context, [this](const SemanticInfo &info) {
+            order << "semanticInfoUpdated";
+            infos << info;
+        });
+        QObject::connect(processor, &BaseEditorDocumentProcessor::codeWarningsUpdated,
+                         &m_context, [this](unsigned revision,
+                                            const QList<QTextEdit::ExtraSelection> &selections) {
+            order << "codeWarningsUpdated";
+            warningRevisions << revision;
+            warnings = selections;
+        });
+    }
+
+    QStringList order;
+    QList<unsigned> blockRevisions;
+    QList<TextEditor::BlockRange> blocks;
+    QList<Document::Ptr> documents;
+    QList<SemanticInfo> infos;
+    QList<unsigned> warningRevisions;
+    QList<QTextEdit::ExtraSelection> warnings;
+
+private:
+    QObject m_context;
+};
+
+// Delivers what the workers queued for the GUI thread so far.
+void deliverQueued()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+QString selectedText(const QTextEdit::ExtraSelection &selection)
+{
+    return selection.cursor.selectedText();
+}
+
+} // namespace
+
+class tst_EditorDocumentProcessor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void processorRoad();
+    void diagnosticsInTheWarningStyle();
+    void typingDuringAParseDropsItsResult();
+    void unchangedRerunParsesNothing();
+    void headerEditedInAnotherEditorIsReparsed();
+    void recalculateSemanticInfoDoesNotEmit();
+    void withoutHighlighterNoCodeWarnings();
+    void toTextEditorSelections_data();
+    void toTextEditorSelections();
+    void toTextEditorBlocksUsesUtf16Offsets();
+    void macroResults_data();
+    void macroResults();
+    void precompiledHeaderUsage_data();
+    void precompiledHeaderUsage();
+    void processorOfAnOpenEditor();
+
+private:
+    QString path(const QString &name) const { return m_dir.path() + '/' + name; }
+    void write(const QString &name, const QByteArray &contents);
+    // Runs the processor and waits for the complete semantic info of the
+    // editor's current revision.
+    bool runUntilSemanticInfo(TextDocumentCppEditorHandle &editor, Recorder &recorder);
+
+    TestLib::AssistEnvironment m_environment;
+    std::unique_ptr<Core::Internal::ProgressManagerPrivate> m_progressManager;
+    std::unique_ptr<CppModelIndex::Run> m_project;
+    QTemporaryDir m_dir;
+};
+
+void tst_EditorDocumentProcessor::write(const QString &name, const QByteArray &contents)
+{
+    QFile file(path(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+void tst_EditorDocumentProcessor::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    VORTANE_REQUIRE_TOOL(QFileInfo("/usr/bin/g++").isExecutable(), "g++");
+    VORTANE_REQUIRE_TOOL(QFileInfo(QtIncludes + "/QtWidgets/QtWidgets").exists(), "qtbase5-dev");
+    // The font settings of the editor settings, not the empty fallback.
+    QVERIFY(m_environment.setUp());
+    m_progressManager.reset(new Core::Internal::ProgressManagerPrivate);
+    QVERIFY(m_dir.isValid());
+    write("main.cpp", MainText);
+    write("header.h", "#pragma once\nextern int fromHeader;\n");
+
+    CppModelIndex::Options options;
+    CppModelIndex::addQt(&options);
+    m_project.reset(new CppModelIndex::Run(options, {path("main.cpp"), path("header.h")}));
+    QVERIFY(CppModelIndex::waitFor(m_project->start(), WaitMs));
+}
+
+void tst_EditorDocumentProcessor::cleanupTestCase()
+{
+    m_project.reset();
+    m_environment.tearDown();
+}
+
+bool tst_EditorDocumentProcessor::runUntilSemanticInfo(TextDocumentCppEditorHandle &editor,
+                                                       Recorder &recorder)
+{
+    const int before = recorder.infos.size();
+    editor.processor()->run();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < WaitMs) {
+        for (int i = before; i < recorder.infos.size(); ++i) {
+            const SemanticInfo &info = recorder.infos.at(i);
+            if (info.complete && info.revision == editor.currentRevision())
+                return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return false;
+}
+
+// The whole road for a file over the Qt headers: each result for the
+// revision on screen, in the order the editor needs them.
+void tst_EditorDocumentProcessor::processorRoad()
+{
+    TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(MainText));
+    Recorder recorder(editor.processor());
+    QVERIFY(runUntilSemanticInfo(editor, recorder));
+    const unsigned revision = editor.currentRevision();
+
+    QCOMPARE(recorder.order.mid(0, 3), QStringList({"ifdefedOutBlocksUpdated",
+                                                    "cppDocumentUpdated",
+                                                    "semanticInfoUpdated"}));
+    QCOMPARE(recorder.blockRevisions, QList<unsigned>{revision});
+    QCOMPARE(recorder.blocks.size(), 1);
+    const QString text = QString::fromUtf8(MainText);
+    const int hidden = text.indexOf("int hidden;");
+    QVERIFY2(recorder.blocks.first().first <= hidden
+             && recorder.blocks.first().first > text.indexOf("#if 0"),
+             qPrintable(QString::number(recorder.blocks.first().first)));
+    QVERIFY2(recorder.blocks.first().last >= hidden + int(strlen("int hidden;"))
+             && recorder.blocks.first().last <= text.indexOf("#endif") + int(strlen("#endif")),
+             qPrintable(QString::number(recorder.blocks.first().last)));
+
+    QCOMPARE(recorder.documents.size(), 1);
+    const Document::Ptr document = recorder.documents.first();
+    QCOMPARE(document->fileName(), path("main.cpp"));
+    QCOMPARE(document->editorRevision(), revision);
+
+    QCOMPARE(recorder.infos.size(), 1);
+    const SemanticInfo info = recorder.infos.first();
+    QVERIFY(info.complete);
+    QCOMPARE(info.revision, revision);
+    QVERIFY(info.doc);
+    QCOMPARE(info.doc->fileName(), path("main.cpp"));
+    QVERIFY(info.doc->globalSymbolCount() > 0);
+    QVERIFY(info.snapshot.contains(QtIncludes + "/QtWidgets/QtWidgets"));
+    QVERIFY(info.snapshot.contains(path("header.h")));
+    QVERIFY(editor.processor()->snapshot().contains(QtIncludes + "/QtWidgets/qwidget.h"));
+}
+
+void tst_EditorDocumentProcessor::diagnosticsInTheWarningStyle()
+{
+    TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(MainText));
+    Recorder recorder(editor.processor());
+    QVERIFY(runUntilSemanticInfo(editor, recorder));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.warningRevisions.size(), 1, WaitMs);
+    QCOMPARE(recorder.warningRevisions.first(), editor.currentRevision());
+
+    QList<QTextEdit::ExtraSelection> nosuch;
+    for (const QTextEdit::ExtraSelection &selection : recorder.warnings) {
+        if (selection.format.toolTip() == "nosuch.h: No such file or directory")
+            nosuch << selection;
+    }
+    QCOMPARE(nosuch.size(), 1);
+    QCOMPARE(selectedText(nosuch.first()), QString("#include \"nosuch.h\""));
+    const QTextCharFormat warning = TextEditor::TextEditorSettings::fontSettings()
+            .toTextCharFormat(TextEditor::C_WARNING);
+    QCOMPARE(nosuch.first().format.underlineStyle(), warning.underlineStyle());
+    QCOMPARE(nosuch.first().format.underlineColor(), warning.underlineColor());
+}
+
+// The parse started before the keystroke is for a revision nobody shows.
+void tst_EditorDocumentProcessor::typingDuringAParseDropsItsResult()
+{
+    TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(MainText));
+    BaseEditorDocumentProcessor *processor = editor.processor();
+    Recorder recorder(processor);
+    QSignalSpy refreshed(CppModelManager::instance(), &CppModelManager::sourceFilesRefreshed);
+
+    processor->run();
+    editor.typeAtEnd("int typed;\n");
+    QTRY_VERIFY_WITH_TIMEOUT(!processor->isParserRunning() && !refreshed.isEmpty(), WaitMs);
+    deliverQueued();
+    QCOMPARE(recorder.order, QStringList());
+
+    QVERIFY(runUntilSemanticInfo(editor, recorder));
+    QCOMPARE(recorder.documents.size(), 1);
+    QCOMPARE(recorder.documents.first()->editorRevision(), editor.currentRevision());
+    QCOMPARE(recorder.blockRevisions, QList<unsigned>{editor.currentRevision()});
+}
+
+void tst_EditorDocumentProcessor::unchangedRerunParsesNothing()
+{
+    TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(MainText));
+    BaseEditorDocumentProcessor *processor = editor.processor();
+    Recorder recorder(processor);
+    QVERIFY(runUntilSemanticInfo(editor, recorder));
+    recorder.order.clear();
+
+    QSignalSpy published(CppModelManager::instance(), &CppModelManager::documentUpdated);
+    QSignalSpy refreshed(CppModelManager::instance(), &CppModelManager::sourceFilesRefreshed);
+    processor->run();
+    QTRY_VERIFY_WITH_TIMEOUT(!processor->isParserRunning() && !refreshed.isEmpty(), WaitMs);
+    deliverQueued();
+    QCOMPARE(refreshed.first().first().value<QSet<QString>>(), QSet<QString>{path("main.cpp")});
+    QCOMPARE(published.size(), 0);
+    QCOMPARE(recorder.order, QStringList());
+}
+
+void tst_EditorDocumentProcessor::headerEditedInAnotherEditorIsReparsed()
+{
+    TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(MainText));
+    Recorder recorder(editor.processor());
+    QVERIFY(runUntilSemanticInfo(editor, recorder));
+    const Document::Ptr oldHeader = editor.processor()->snapshot().document(path("header.h"));
+    QVERIFY(oldHeader);
+
+    TextDocumentCppEditorHandle header(path("header.h"),
+                                       "#pragma once\nextern int fromHeader;\n", false);
+    header.typeAtEnd("#define EDITED_IN_HEADER 1\n");
+    QVERIFY(runUntilSemanticInfo(editor, recorder));
+
+    QCOMPARE(recorder.documents.size(), 2);
+    const Snapshot snapshot = editor.processor()->snapshot();
+    const Document::Ptr newHeader = snapshot.document(path("header.h"));
+    QVERIFY(newHeader);
+    QVERIFY(newHeader != oldHeader);
+    QCOMPARE(newHeader->editorRevision(), header.currentRevision());
+    bool defined = false;
+    for (const CPlusPlus::Macro &macro : newHeader->definedMacros())
+        defined = defined || macro.name() == "EDITED_IN_HEADER";
+    QVERIFY(defined);
+}
+
+void tst_EditorDocumentProcessor::recalculateSemanticInfoDoesNotEmit()
+{
+    TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(MainText));
+    Recorder recorder(editor.processor());
+    QVERIFY(runUntilSemanticInfo(editor, recorder));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.warningRevisions.size(), 1, WaitMs);
+    recorder.order.clear();
+
+    editor.typeAtEnd("int more;\n");
+    const SemanticInfo info = editor.processor()->recalculateSemanticInfo();
+    QCOMPARE(info.revision, editor.currentRevision());
+    QVERIFY(info.complete);
+    QVERIFY(info.doc);
+    deliverQueued();
+    QCOMPARE(recorder.order, QStringList());
+}
+
+void tst_EditorDocumentProcessor::withoutHighlighterNoCodeWarnings()
+{
+    TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(MainText), false);
+    BuiltinEditorDocumentProcessor processor(editor.textDocument(), false);
+    Recorder recorder(&processor);
+    QSignalSpy refreshed(CppModelManager::instance(), &CppModelManager::sourceFilesRefreshed);
+    processor.run();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.infos.size() == 1, WaitMs);
+    // A pass would have been started at once; give its answer the time of a
+    // second, complete road.
+    processor.recalculateSemanticInfoDetached(true);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.infos.size() == 2, WaitMs);
+    deliverQueued();
+    QCOMPARE(recorder.order, QStringList({"ifdefedOutBlocksUpdated", "cppDocumentUpdated",
+                                          "semanticInfoUpdated", "semanticInfoUpdated"}));
+}
+
+void tst_EditorDocumentProcessor::toTextEditorSelections_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+
+    const QString text = "int a;\n    foo(bar);\n\nint b;";
+    // Block starts: 0, 7, 21, 22.
+    QTest::newRow("column and length") << text << 1 << 2 << 5 << 3 << 11 << 14;
+    QTest::newRow("column 0 starts the line") << text << 1 << 2 << 0 << 4 << 7 << 11;
+    QTest::newRow("up to the line end") << text << 0 << 2 << 9 << 5 << 15 << 20;
+    QTest::newRow("over-long: first non-blank to the end") << text << 0 << 2 << 9 << 6 << 11 << 20;
+    QTest::newRow("no length: first non-blank to the end") << text << 2 << 2 << 1 << 0 << 11 << 20;
+    QTest::newRow("empty line") << text << 1 << 3 << 1 << 4 << 21 << 21;
+    QTest::newRow("last line without newline") << text << 1 << 4 << 1 << 3 << 22 << 25;
+    QTest::newRow("blank line from its start") << "a\n   \nb" << 1 << 2 << 2 << 9 << 2 << 5;
+    QTest::newRow("UTF-16 length past a surrogate pair")
+            << QString::fromUtf8("s = \"\xF0\x9F\x98\x80\";") << 1 << 1 << 6 << 2 << 5 << 7;
+}
+
+// Columns count from 1, lengths in UTF-16 units; a warning gets the Warning
+// style, errors and fatal errors the Error style, each its message as tip.
+void tst_EditorDocumentProcessor::toTextEditorSelections()
+{
+    QFETCH(QString, text);
+    QFETCH(int, level);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, length);
+    QFETCH(int, start);
+    QFETCH(int, end);
+
+    QTextDocument document(text);
+    const Document::DiagnosticMessage message(level, "f.cpp", unsigned(line), unsigned(column),
+                                              "the message", unsigned(length));
+    const QList<QTextEdit::ExtraSelection> selections
+            = BaseEditorDocumentProcessor::toTextEditorSelections({message}, &document);
+    QCOMPARE(selections.size(), 1);
+    const QTextEdit::ExtraSelection &selection = selections.first();
+    QCOMPARE(selection.cursor.selectionStart(), start);
+    QCOMPARE(selection.cursor.selectionEnd(), end);
+    QCOMPARE(selection.format.toolTip(), QString("the message"));
+
+    const TextEditor::FontSettings &fonts = TextEditor::TextEditorSettings::fontSettings();
+    const QTextCharFormat expected = fonts.toTextCharFormat(
+            level == Document::DiagnosticMessage::Warning ? TextEditor::C_WARNING
+                                                          : TextEditor::C_ERROR);
+    QCOMPARE(selection.format.underlineStyle(), expected.underlineStyle());
+    QCOMPARE(selection.format.underlineColor(), expected.underlineColor());
+    QVERIFY(fonts.toTextCharFormat(TextEditor::C_WARNING).underlineColor()
+            != fonts.toTextCharFormat(TextEditor::C_ERROR).underlineColor());
+}
+
+void tst_EditorDocumentProcessor::toTextEditorBlocksUsesUtf16Offsets()
+{
+    const QList<TextEditor::BlockRange> ranges = BaseEditorDocumentProcessor::toTextEditorBlocks(
+            {Document::Block(10, 40, 8, 30), Document::Block(50, 50, 44, 44)});
+    QCOMPARE(ranges.size(), 2);
+    QCOMPARE(ranges.at(0).first, 8);
+    QCOMPARE(ranges.at(0).last, 30);
+    QCOMPARE(ranges.at(1).first, 44);
+    QCOMPARE(ranges.at(1).last, 44);
+}
+
+void tst_EditorDocumentProcessor::macroResults_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("functionLike");
+    QTest::addColumn<bool>("highlighted");
+    QTest::newRow("function-like macro") << QByteArray("APPLY") << true << true;
+    QTest::newRow("object-like macro") << QByteArray("VALUE_2") << false << true;
+    QTest::newRow("function-like Qt keyword SIGNAL") << QByteArray("SIGNAL") << true << false;
+    QTest::newRow("function-like Qt keyword foreach") << QByteArray("foreach") << true << false;
+    QTest::newRow("object-like Qt keyword") << QByteArray("SIGNAL") << false << true;
+    QTest::newRow("named like a keyword") << QByteArray("inline") << false << false;
+    QTest::newRow("named like a function-like keyword") << QByteArray("sizeof") << true << false;
+}
+
+// Definitions and uses of macros become the pass's macro results, except
+// uses of Qt keywords written as function-like macros and of macros named
+// like keywords (the preprocessor does not expand those names; a use is
+// recorded here as another preprocessor could).
+void tst_EditorDocumentProcessor::macroResults()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, functionLike);
+    QFETCH(bool, highlighted);
+
+    const QByteArray source = "#define VALUE 1\nint v = VALUE;\nint w = " + name + "(v);\n";
+    CPlusPlus::LanguageFeatures features;
+    features.flags = ~quint32(0);
+    const Document::Ptr document = Snapshot().preprocessedDocument(source, "/m/macros.cpp");
+    document->setLanguageFeatures(features);
+    document->check();
+    CPlusPlus::Macro macro;
+    macro.setName(name);
+    macro.setFunctionLike(functionLike);
+    const unsigned offset = unsigned(source.indexOf("int w = ")) + 8;
+    document->recordMacroUse(macro, offset, offset, 3, {});
+    QTextDocument textDocument(QString::fromUtf8(source));
+
+    CheckSymbols *pass = BuiltinEditorDocumentProcessor::createHighlighter(
+            document, Snapshot(), &textDocument);
+    QVERIFY(pass);
+    QFuture<TextEditor::HighlightingResult> future = pass->start();
+    future.waitForFinished();
+
+    QStringList results;
+    for (const TextEditor::HighlightingResult &result : future.results()) {
+        QCOMPARE(result.kind, int(MacroKind));
+        const QTextBlock block = textDocument.findBlockByNumber(result.line - 1);
+        results << QString("%1:%2 %3").arg(result.line).arg(result.column)
+                   .arg(block.text().mid(result.column - 1, result.length));
+    }
+    QStringList expected = {"1:9 VALUE", "2:9 VALUE"};
+    if (highlighted)
+        expected << "3:9 " + QString::fromUtf8(name);
+    QCOMPARE(results, expected);
+}
+
+void tst_EditorDocumentProcessor::precompiledHeaderUsage_data()
+{
+    QTest::addColumn<int>("pchUsage");
+    QTest::addColumn<bool>("usePrecompiledHeaders");
+    QTest::newRow("1: none") << 1 << false;
+    QTest::newRow("2: build system") << 2 << true;
+    QTest::newRow("0: any other value") << 0 << true;
+}
+
+void tst_EditorDocumentProcessor::precompiledHeaderUsage()
+{
+    QFETCH(int, pchUsage);
+    QFETCH(bool, usePrecompiledHeaders);
+    Internal::CppToolsPlugin plugin;
+    Internal::CppToolsPlugin::codeModelSettings()->setPchUsage(pchUsage);
+    TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(MainText));
+    QCOMPARE(editor.processor()->parser()->configuration().usePrecompiledHeaders,
+             usePrecompiledHeaders);
+}
+
+void tst_EditorDocumentProcessor::processorOfAnOpenEditor()
+{
+    QCOMPARE(BaseEditorDocumentProcessor::get(path("main.cpp")),
+             static_cast<BaseEditorDocumentProcessor *>(nullptr));
+    TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(MainText));
+    QVERIFY(qobject_cast<BuiltinEditorDocumentProcessor *>(editor.processor()));
+    QCOMPARE(BaseEditorDocumentProcessor::get(path("main.cpp")), editor.processor());
+    QCOMPARE(BaseEditorDocumentProcessor::get(path("other.cpp")),
+             static_cast<BaseEditorDocumentProcessor *>(nullptr));
+}
+
+QTEST_MAIN(tst_EditorDocumentProcessor)
+#include "tst_editordocumentprocessor.moc"
