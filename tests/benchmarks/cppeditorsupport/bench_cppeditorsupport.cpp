@@ -13,14 +13,14 @@
 
 #include "cppmodelindexrun.h"
 
-#include <cpptools/builtineditordocumentprocessor.h>
+#include <cpptools/baseeditordocumentprocessor.h>
 #include <cpptools/cppsemanticinfo.h>
 
 #include <texteditor/textdocument.h>
 
 #include <testlib/benchreport.h>
-#include <testlib/fakecppeditorhandle.h>
 #include <testlib/lspclient.h>
+#include <testlib/textdocumentcppeditorhandle.h>
 #include <testlib/texteditorpluginenvironment.h>
 
 #include <QApplication>
@@ -146,14 +146,6 @@ struct Figures
     Series semanticInfo; // run() to semanticInfoUpdated
 };
 
-class Handle : public TestLib::FakeCppEditorHandle
-{
-public:
-    using FakeCppEditorHandle::FakeCppEditorHandle;
-    BaseEditorDocumentProcessor *processor() const override { return m_processor; }
-    BaseEditorDocumentProcessor *m_processor = nullptr;
-};
-
 bool waitUntil(const std::function<bool()> &condition)
 {
     QElapsedTimer timer;
@@ -176,16 +168,13 @@ void waitForQuiet()
 // One processor on the file: its first run, then the edits.
 bool ownRun(const QString &path, const QByteArray &text, int edits, Figures *figures)
 {
-    TextEditor::TextDocument textDocument;
-    textDocument.setFilePath(Utils::FileName::fromString(path));
-    if (!textDocument.setPlainText(QString::fromUtf8(text))) {
-        std::printf("%s: the editor does not take a text this large\n", qPrintable(path));
+    // As the C++ editor opens it: its processor from the manager's back end.
+    TestLib::TextDocumentCppEditorHandle handle(path, QString::fromUtf8(text));
+    if (!handle.processor()) {
+        std::printf("%s: no processor for the document\n", qPrintable(path));
         return false;
     }
-    Handle handle(path);
-    CppModelManager::instance()->registerCppEditorDocument(&handle);
-    BuiltinEditorDocumentProcessor processor(&textDocument, true);
-    handle.m_processor = &processor;
+    BaseEditorDocumentProcessor &processor = *handle.processor();
 
     QElapsedTimer timer;
     double documentMs = -1;
@@ -201,7 +190,7 @@ bool ownRun(const QString &path, const QByteArray &text, int edits, Figures *fig
             semanticInfoMs = timer.nsecsElapsed() / 1e6;
     });
 
-    QTextDocument *document = textDocument.document();
+    QTextDocument *document = handle.textDocument()->document();
     const int position = editPosition(text);
     bool ok = true;
     for (int edit = 0; edit <= edits && ok; ++edit) {
@@ -215,8 +204,6 @@ bool ownRun(const QString &path, const QByteArray &text, int edits, Figures *fig
                 cursor.removeSelectedText();
             }
         }
-        // As the editor keeps the handle current after each change.
-        handle.type(document->toPlainText().toUtf8(), unsigned(document->revision()));
         documentMs = semanticInfoMs = -1;
         timer.start();
         processor.run();
@@ -240,8 +227,6 @@ bool ownRun(const QString &path, const QByteArray &text, int edits, Figures *fig
         }
         waitForQuiet();
     }
-    handle.m_processor = nullptr;
-    CppModelManager::instance()->unregisterCppEditorDocument(path);
     return ok;
 }
 
@@ -371,6 +356,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
+    // Progress shows while a long run goes on, also into a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     int edits = 50;
     int repeats = 3;
