@@ -99,6 +99,8 @@ BuiltinEditorDocumentProcessor::BuiltinEditorDocumentProcessor(
         });
     }
 
+    // The updater's result comes from a worker.
+    qRegisterMetaType<SemanticInfo>("CppTools::SemanticInfo");
     connect(m_parser.data(), &BuiltinEditorDocumentParser::finished,
             this, &BuiltinEditorDocumentProcessor::onParserFinished);
     connect(&m_semanticInfoUpdater, &SemanticInfoUpdater::updated,

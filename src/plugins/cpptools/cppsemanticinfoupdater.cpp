@@ -141,6 +141,8 @@ void SemanticInfoUpdaterPrivate::updateInBackground(QFutureInterface<void> &futu
 SemanticInfoUpdater::SemanticInfoUpdater()
     : d(new SemanticInfoUpdaterPrivate(this))
 {
+    // Background results reach their receivers queued.
+    qRegisterMetaType<SemanticInfo>("CppTools::SemanticInfo");
 }
 
 SemanticInfoUpdater::~SemanticInfoUpdater()

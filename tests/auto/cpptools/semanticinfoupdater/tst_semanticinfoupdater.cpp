@@ -1,0 +1,226 @@
+#include <cpptools/cppsemanticinfoupdater.h>
+
+#include <QSemaphore>
+#include <QStandardPaths>
+#include <QThreadPool>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+using namespace CppTools;
+using CPlusPlus::Document;
+
+namespace {
+
+const int Declarations = 50;
+const int WaitMs = 30000;
+
+QByteArray declarations()
+{
+    QByteArray code;
+    for (int i = 0; i < Declarations; ++i)
+        code += "int v" + QByteArray::number(i) + ";\n";
+    return code;
+}
+
+CPlusPlus::Snapshot snapshotWith(const QString &fileName)
+{
+    CPlusPlus::Snapshot snapshot;
+    snapshot.insert(Document::create(fileName));
+    return snapshot;
+}
+
+SemanticInfo::Source source(unsigned revision, const CPlusPlus::Snapshot &snapshot,
+                            const QString &fileName = QStringLiteral("/p/main.cpp"))
+{
+    return SemanticInfo::Source(fileName, declarations(), revision, snapshot, false);
+}
+
+// One pool thread, held until release: a background run queued meanwhile
+// has not started yet when the test cancels it.
+class HeldPool
+{
+public:
+    HeldPool() : m_maxThreads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        QSemaphore *gate = &m_gate;
+        QThreadPool::globalInstance()->start([gate] { gate->acquire(); });
+    }
+    ~HeldPool()
+    {
+        release();
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(m_maxThreads);
+    }
+    void release()
+    {
+        if (!m_released.exchange(true))
+            m_gate.release();
+    }
+
+private:
+    QSemaphore m_gate;
+    std::atomic<bool> m_released{false};
+    const int m_maxThreads;
+};
+
+} // namespace
+
+class tst_SemanticInfoUpdater : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void reuse_data();
+    void reuse();
+    void synchronousUpdateNeverEmits();
+    void cancelledRunIsIncompleteAndNotReused();
+    void destructorWaitsForTheRun();
+
+private:
+    // Received on this thread, as the processor receives them.
+    void record(SemanticInfoUpdater &updater, QList<SemanticInfo> *received)
+    {
+        connect(&updater, &SemanticInfoUpdater::updated, this,
+                [received](const SemanticInfo &info) { received->append(info); });
+    }
+};
+
+void tst_SemanticInfoUpdater::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_SemanticInfoUpdater::reuse_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("reused");
+    QTest::newRow("same") << "" << true;
+    QTest::newRow("force") << "force" << false;
+    QTest::newRow("empty-snapshot") << "empty-snapshot" << false;
+    QTest::newRow("other-revision") << "revision" << false;
+    QTest::newRow("other-file") << "file" << false;
+    QTest::newRow("other-snapshot") << "snapshot" << false;
+}
+
+// Asking again for what is there answers at once with the same document;
+// anything that may change the result makes a new one in the background.
+void tst_SemanticInfoUpdater::reuse()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, reused);
+    const CPlusPlus::Snapshot snapshot
+            = change == "empty-snapshot" ? CPlusPlus::Snapshot() : snapshotWith("/p/a.h");
+    SemanticInfoUpdater updater;
+    QList<SemanticInfo> received;
+    record(updater, &received);
+    const SemanticInfo::Source first = source(1, snapshot);
+    updater.updateDetached(first);
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, WaitMs);
+    const SemanticInfo computed = received.first();
+    QCOMPARE(computed.revision, 1u);
+    QVERIFY(computed.complete);
+    QCOMPARE(computed.doc->globalSymbolCount(), Declarations);
+    QCOMPARE(computed.snapshot, snapshot);
+
+    SemanticInfo::Source second = first;
+    if (change == "force")
+        second.force = true;
+    else if (change == "revision")
+        second.revision = 2;
+    else if (change == "file")
+        second.fileName = "/p/other.cpp";
+    else if (change == "snapshot")
+        second.snapshot = snapshotWith("/p/a.h");
+    updater.updateDetached(second);
+    if (reused) {
+        QCOMPARE(received.size(), 2);
+        QCOMPARE(received.at(1).doc, computed.doc);
+    } else {
+        QCOMPARE(received.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, WaitMs);
+        QVERIFY(received.at(1).doc != computed.doc);
+        QCOMPARE(received.at(1).doc->fileName(), second.fileName);
+    }
+    const SemanticInfo last = received.at(1);
+    QCOMPARE(last.revision, second.revision);
+    QCOMPARE(last.snapshot, second.snapshot);
+    QVERIFY(last.complete);
+    QVERIFY(last.localUses.isEmpty());
+    QVERIFY(!last.localUsesUpdated);
+    QCOMPARE(updater.semanticInfo().doc, last.doc);
+}
+
+// Also when it reuses, and also over a result that was sent before.
+void tst_SemanticInfoUpdater::synchronousUpdateNeverEmits()
+{
+    SemanticInfoUpdater updater;
+    QList<SemanticInfo> received;
+    record(updater, &received);
+    const SemanticInfo::Source first = source(1, snapshotWith("/p/a.h"));
+    const SemanticInfo computed = updater.update(first);
+    QVERIFY(computed.complete);
+    QCOMPARE(computed.doc->globalSymbolCount(), Declarations);
+    QCOMPARE(updater.update(first).doc, computed.doc);
+
+    const SemanticInfo::Source second = source(2, first.snapshot);
+    updater.updateDetached(second);
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, WaitMs);
+    QCOMPARE(updater.update(second).doc, received.first().doc);
+    const SemanticInfo recomputed = updater.update(first);
+    QCOMPARE(recomputed.revision, 1u);
+    QVERIFY(recomputed.doc != computed.doc);
+    QCoreApplication::processEvents();
+    QCOMPARE(received.size(), 1);
+}
+
+// A run cancelled before it got far still reports, incomplete; asking
+// again for that revision computes it in full.
+void tst_SemanticInfoUpdater::cancelledRunIsIncompleteAndNotReused()
+{
+    SemanticInfoUpdater updater;
+    QList<SemanticInfo> received;
+    record(updater, &received);
+    const SemanticInfo::Source cancelled = source(1, snapshotWith("/p/a.h"));
+    {
+        HeldPool pool;
+        updater.updateDetached(cancelled);
+        // Cancels the queued run without starting another.
+        QCOMPARE(updater.update(source(5, cancelled.snapshot)).revision, 5u);
+        pool.release();
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, WaitMs);
+    }
+    const SemanticInfo incomplete = received.first();
+    QCOMPARE(incomplete.revision, 1u);
+    QVERIFY(!incomplete.complete);
+    QVERIFY(incomplete.doc->globalSymbolCount() < Declarations);
+    QCOMPARE(updater.semanticInfo().doc, incomplete.doc);
+
+    updater.updateDetached(cancelled);
+    QCOMPARE(received.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, WaitMs);
+    QCOMPARE(received.at(1).revision, 1u);
+    QVERIFY(received.at(1).complete);
+    QCOMPARE(received.at(1).doc->globalSymbolCount(), Declarations);
+}
+
+// The run reports before the updater is gone, never after.
+void tst_SemanticInfoUpdater::destructorWaitsForTheRun()
+{
+    std::atomic<int> emitted{0};
+    HeldPool pool;
+    auto updater = std::make_unique<SemanticInfoUpdater>();
+    connect(updater.get(), &SemanticInfoUpdater::updated, updater.get(),
+            [&emitted] { ++emitted; }, Qt::DirectConnection);
+    updater->updateDetached(source(1, snapshotWith("/p/a.h")));
+    pool.release();
+    updater.reset();
+    QCOMPARE(emitted.load(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_SemanticInfoUpdater)
+
+#include "tst_semanticinfoupdater.moc"
