@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cpptools/baseeditordocumentprocessor.h>
 #include <cpptools/cppeditordocumenthandle.h>
 
 #include <QByteArray>
@@ -22,6 +23,26 @@ public:
 
 private:
     QString m_filePath;
+};
+
+// A processor that only counts the reparses it is asked for; everything
+// else answers empty.
+class CountingEditorDocumentProcessor : public CppTools::BaseEditorDocumentProcessor
+{
+public:
+    explicit CountingEditorDocumentProcessor(TextEditor::TextDocument *document = nullptr)
+        : BaseEditorDocumentProcessor(document)
+    {}
+
+    void run() override { ++runs; }
+    void semanticRehighlight() override {}
+    void recalculateSemanticInfoDetached(bool) override {}
+    CppTools::SemanticInfo recalculateSemanticInfo() override { return CppTools::SemanticInfo(); }
+    CPlusPlus::Snapshot snapshot() override { return CPlusPlus::Snapshot(); }
+    QSharedPointer<CppTools::BaseEditorDocumentParser> parser() override { return {}; }
+    bool isParserRunning() const override { return false; }
+
+    int runs = 0;
 };
 
 } // namespace TestLib

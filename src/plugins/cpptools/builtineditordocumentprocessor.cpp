@@ -82,8 +82,7 @@ BuiltinEditorDocumentProcessor::BuiltinEditorDocumentProcessor(
     BaseEditorDocumentParser::Configuration config = m_parser->configuration();
     const QSharedPointer<CppCodeModelSettings> settings
             = Internal::CppToolsPlugin::codeModelSettings();
-    const int pchUsage = settings ? settings->pchUsage() : int(CppCodeModelSettings::PchUseNone);
-    config.usePrecompiledHeaders = pchUsage != CppCodeModelSettings::PchUseNone;
+    config.usePrecompiledHeaders = settings && settings->usePrecompiledHeaders();
     m_parser->setConfiguration(config);
 
     if (m_semanticHighlighter) {

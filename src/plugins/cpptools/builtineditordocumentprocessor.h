@@ -40,12 +40,15 @@ public:
                                            const CPlusPlus::Snapshot &snapshot,
                                            QTextDocument *textDocument);
 
-private:
+private slots:
+    // Results of the workers, queued; each is dropped when it is for another
+    // file or another revision than the one on screen.
     void onParserFinished(CPlusPlus::Document::Ptr document, CPlusPlus::Snapshot snapshot);
     void onSemanticInfoUpdated(const CppTools::SemanticInfo semanticInfo);
     void onCodeWarningsUpdated(CPlusPlus::Document::Ptr document,
                                const QList<CPlusPlus::Document::DiagnosticMessage> &codeWarnings);
 
+private:
     SemanticInfo::Source createSemanticInfoSource(bool force) const;
 
     QSharedPointer<BuiltinEditorDocumentParser> m_parser;

@@ -1,6 +1,7 @@
 #include "builtinindexingsupport.h"
 
 #include "builtineditordocumentparser.h"
+#include "builtinsymbolsearcher.h"
 #include "checksymbols.h"
 #include "cppmodelmanager.h"
 #include "cppsourceprocessor.h"
@@ -229,10 +230,10 @@ QFuture<void> BuiltinIndexingSupport::refreshSourceFiles(const QSet<QString> &so
     return result;
 }
 
-SymbolSearcher *BuiltinIndexingSupport::createSymbolSearcher(const SymbolSearcher::Parameters &,
-                                                             const QSet<QString> &)
+SymbolSearcher *BuiltinIndexingSupport::createSymbolSearcher(const SymbolSearcher::Parameters &parameters,
+                                                             const QSet<QString> &fileNames)
 {
-    return nullptr;
+    return new BuiltinSymbolSearcher(CppModelManager::instance()->snapshot(), parameters, fileNames);
 }
 
 class WriteTaskFileForDiagnostics::Private

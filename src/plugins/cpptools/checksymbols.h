@@ -57,8 +57,6 @@ public:
 
     void run() override;
 
-    unsigned chunkSize() const { return m_chunkSize; }
-
 signals:
     // Once, from the worker, at the end of the run (also when cancelled).
     void codeWarningsUpdated(CPlusPlus::Document::Ptr document,

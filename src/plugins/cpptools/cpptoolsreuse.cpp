@@ -1,5 +1,12 @@
 #include "cpptoolsreuse.h"
 
+#include "cpptoolsplugin.h"
+
+#include <core/editormanager/editormanager.h>
+#include <core/idocument.h>
+#include <utils/fileutils.h>
+#include <utils/orbassert.h>
+
 #include <QFileInfo>
 #include <QtDebug>
 
@@ -27,6 +34,16 @@ bool skipFileDueToSizeLimit(const QFileInfo &fileInfo, int limitInMB)
         return true;
     }
     return false;
+}
+
+void switchHeaderSource()
+{
+    const Core::IDocument *currentDocument = Core::EditorManager::currentDocument();
+    ORB_ASSERT(currentDocument, return);
+    const QString otherFile = Internal::CppToolsPlugin::correspondingHeaderOrSource(
+                currentDocument->filePath().toString());
+    if (!otherFile.isEmpty())
+        Core::EditorManager::openEditor(otherFile);
 }
 
 } // namespace CppTools

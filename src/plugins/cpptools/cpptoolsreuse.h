@@ -12,4 +12,7 @@ int fileSizeLimitInMb();
 // down); a skipped file is logged.
 bool skipFileDueToSizeLimit(const QFileInfo &fileInfo, int limitInMB);
 
+// Opens the header or source of the current document in the current split.
+void switchHeaderSource();
+
 } // namespace CppTools

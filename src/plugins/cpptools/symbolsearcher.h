@@ -14,6 +14,14 @@ class SymbolSearcher : public QObject
     Q_OBJECT
 
 public:
+    enum SymbolType {
+        Classes      = 0x1,
+        Functions    = 0x2,
+        Enums        = 0x4,
+        Declarations = 0x8
+    };
+    Q_DECLARE_FLAGS(SymbolTypes, SymbolType)
+
     enum SearchScope {
         SearchProjectsOnly,
         SearchGlobal
@@ -23,14 +31,18 @@ public:
     {
         QString text;
         Core::FindFlags flags;
-        uint types = 0;
+        SymbolTypes types;
+        // Applied by the caller when it picks the files.
         SearchScope scope = SearchProjectsOnly;
     };
 
     explicit SymbolSearcher(QObject *parent = nullptr) : QObject(parent) {}
     ~SymbolSearcher() override = default;
 
+    // Reports a batch of hits per document; the caller finishes the future.
     virtual void runSearch(QFutureInterface<Core::SearchResultItem> &future) = 0;
 };
 
 } // namespace CppTools
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(CppTools::SymbolSearcher::SymbolTypes)

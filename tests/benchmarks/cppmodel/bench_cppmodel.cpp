@@ -10,6 +10,7 @@
 //   cppmodel-bench index [tree [runs [clangd-runs]]]
 
 #include <testlib/benchreport.h>
+#include <testlib/lspclient.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,52 +112,7 @@ bool writeCompileCommands(const QString &tree, const QString &folder, int *entri
     return true;
 }
 
-// A minimal language-server client: requests and notifications with their
-// length headers, and the messages as they come.
-class LspClient
-{
-public:
-    explicit LspClient(QProcess *process) : m_process(process) {}
-
-    void send(const QJsonObject &message)
-    {
-        QJsonObject full = message;
-        full.insert("jsonrpc", "2.0");
-        const QByteArray body = QJsonDocument(full).toJson(QJsonDocument::Compact);
-        m_process->write("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    }
-
-    // The next message, or an empty object when none came in time.
-    QJsonObject next(int timeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
-            const int headerEnd = m_buffer.indexOf("\r\n\r\n");
-            if (headerEnd >= 0) {
-                int length = -1;
-                for (const QByteArray &line : m_buffer.left(headerEnd).split('\n')) {
-                    if (line.toLower().startsWith("content-length:"))
-                        length = line.mid(15).trimmed().toInt();
-                }
-                if (length >= 0 && m_buffer.size() >= headerEnd + 4 + length) {
-                    const QByteArray body = m_buffer.mid(headerEnd + 4, length);
-                    m_buffer.remove(0, headerEnd + 4 + length);
-                    return QJsonDocument::fromJson(body).object();
-                }
-            }
-            const int left = timeoutMs - int(timer.elapsed());
-            if (left <= 0 || m_process->state() != QProcess::Running)
-                return {};
-            if (m_process->waitForReadyRead(std::min(left, 1000)))
-                m_buffer += m_process->readAllStandardOutput();
-        }
-    }
-
-private:
-    QProcess *m_process;
-    QByteArray m_buffer;
-};
+using TestLib::LspClient;
 
 qint64 processPeakKiB(qint64 pid)
 {
@@ -238,12 +194,7 @@ ClangdRun clangdRun(const QString &clangd, const QString &tree, const QString &a
     }
     run.peakKiB = processPeakKiB(process.processId());
     run.shards = QDir(cdb.path() + "/.cache/clangd/index").entryList(QDir::Files).size();
-    lsp.send({{"id", 2}, {"method", "shutdown"}});
-    lsp.next(10000);
-    lsp.send({{"method", "exit"}});
-    if (!process.waitForFinished(10000))
-        process.kill();
-    process.waitForFinished();
+    lsp.shutdown(2);
     return run;
 }
 

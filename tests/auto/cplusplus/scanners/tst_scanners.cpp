@@ -10,8 +10,6 @@
 
 using namespace CPlusPlus;
 
-Q_DECLARE_METATYPE(QList<int>)
-
 static const quint32 QtKeywords = 4;
 static const quint32 ObjectiveC = 16;
 

@@ -7,6 +7,7 @@
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/cppsemanticinfo.h>
 #include <cpptools/cpptoolsplugin.h>
+#include <cpptools/semantichighlighter.h>
 
 #include <core/progressmanager/progressmanager_p.h>
 #include <cplusplus/lookupcontext.h>
@@ -15,9 +16,12 @@
 #include <texteditor/textstyles.h>
 
 #include <testlib/assistenvironment.h>
+#include <testlib/messagelog.h>
 #include <testlib/requiretool.h>
 #include <testlib/textdocumentcppeditorhandle.h>
 
+#include <QFutureInterface>
+#include <QFutureWatcher>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -106,6 +110,29 @@ QString selectedText(const QTextEdit::ExtraSelection &selection)
     return selection.cursor.selectedText();
 }
 
+// (start, length, foreground) of the semantic ranges of a block.
+QList<QVariantList> semanticSpans(const QTextBlock &block)
+{
+    QList<QVariantList> spans;
+    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+        if (range.format.property(QTextFormat::UserProperty).toBool())
+            spans.append({range.start, range.length, range.format.foreground().color()});
+    }
+    return spans;
+}
+
+// A document of numbered lines, 1-based.
+Document::Ptr parsedDocument(int lines, const QByteArray &eachLine = "int v%1;")
+{
+    QByteArray source;
+    for (int i = 1; i <= lines; ++i)
+        source += QString::fromLatin1(eachLine).arg(i).toLatin1() + '\n';
+    const Document::Ptr document = Document::create("/m/lines.cpp");
+    document->setUtf8Source(source);
+    document->check();
+    return document;
+}
+
 } // namespace
 
 class tst_EditorDocumentProcessor : public QObject
@@ -122,7 +149,10 @@ private slots:
     void unchangedRerunParsesNothing();
     void headerEditedInAnotherEditorIsReparsed();
     void recalculateSemanticInfoDoesNotEmit();
+    void semanticRehighlightSendsTheWarningsOnceAgain();
     void withoutHighlighterNoCodeWarnings();
+    void staleResultsAreDropped_data();
+    void staleResultsAreDropped();
     void toTextEditorSelections_data();
     void toTextEditorSelections();
     void toTextEditorBlocksUsesUtf16Offsets();
@@ -131,6 +161,13 @@ private slots:
     void precompiledHeaderUsage_data();
     void precompiledHeaderUsage();
     void processorOfAnOpenEditor();
+    void destroyedWhileParsing();
+    void passWithoutDocumentOrAst();
+    void passBatches_data();
+    void passBatches();
+    void highlighterRunWithoutRunner();
+    void highlighterPaintsTheCurrentRunOnly();
+    void highlighterSkipsResultsAfterTyping();
 
 private:
     QString path(const QString &name) const { return m_dir.path() + '/' + name; }
@@ -281,6 +318,7 @@ void tst_EditorDocumentProcessor::unchangedRerunParsesNothing()
     BaseEditorDocumentProcessor *processor = editor.processor();
     Recorder recorder(processor);
     QVERIFY(runUntilSemanticInfo(editor, recorder));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.warningRevisions.size(), 1, WaitMs);
     recorder.order.clear();
 
     QSignalSpy published(CppModelManager::instance(), &CppModelManager::documentUpdated);
@@ -335,6 +373,23 @@ void tst_EditorDocumentProcessor::recalculateSemanticInfoDoesNotEmit()
     QCOMPARE(recorder.order, QStringList());
 }
 
+// The semantic warnings are added once per parse or rehighlight, never on
+// top of the last ones.
+void tst_EditorDocumentProcessor::semanticRehighlightSendsTheWarningsOnceAgain()
+{
+    TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(MainText));
+    Recorder recorder(editor.processor());
+    QVERIFY(runUntilSemanticInfo(editor, recorder));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.warningRevisions.size(), 1, WaitMs);
+    const int warnings = recorder.warnings.size();
+    QVERIFY(warnings > 0);
+
+    editor.processor()->semanticRehighlight();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.warningRevisions.size(), 2, WaitMs);
+    QCOMPARE(recorder.warningRevisions.last(), editor.currentRevision());
+    QCOMPARE(recorder.warnings.size(), warnings);
+}
+
 void tst_EditorDocumentProcessor::withoutHighlighterNoCodeWarnings()
 {
     TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(MainText), false);
@@ -350,6 +405,57 @@ void tst_EditorDocumentProcessor::withoutHighlighterNoCodeWarnings()
     deliverQueued();
     QCOMPARE(recorder.order, QStringList({"ifdefedOutBlocksUpdated", "cppDocumentUpdated",
                                           "semanticInfoUpdated", "semanticInfoUpdated"}));
+}
+
+void tst_EditorDocumentProcessor::staleResultsAreDropped_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("revisionDelta");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("current") << "main.cpp" << 0 << true;
+    QTest::newRow("another file") << "header.h" << 0 << false;
+    QTest::newRow("older revision") << "main.cpp" << -1 << false;
+    QTest::newRow("newer revision") << "main.cpp" << 1 << false;
+}
+
+// What the workers queue is checked against the file and the revision on
+// screen when it arrives: the parse result, and the pass's warnings (those
+// only once per parse).
+void tst_EditorDocumentProcessor::staleResultsAreDropped()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, revisionDelta);
+    QFETCH(bool, accepted);
+
+    TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(MainText));
+    BaseEditorDocumentProcessor *processor = editor.processor();
+    Recorder recorder(processor);
+    const Document::Ptr document = Document::create(path(fileName));
+    document->setEditorRevision(editor.currentRevision() + unsigned(revisionDelta));
+    Snapshot snapshot;
+    snapshot.insert(document);
+
+    QVERIFY(QMetaObject::invokeMethod(processor, "onParserFinished",
+                                      Q_ARG(CPlusPlus::Document::Ptr, document),
+                                      Q_ARG(CPlusPlus::Snapshot, snapshot)));
+    QCOMPARE(recorder.order, accepted ? QStringList({"ifdefedOutBlocksUpdated",
+                                                     "cppDocumentUpdated"})
+                                      : QStringList());
+    recorder.order.clear();
+
+    const QList<Document::DiagnosticMessage> warnings{
+            Document::DiagnosticMessage(Document::DiagnosticMessage::Warning, path(fileName),
+                                        1, 1, "semantic warning")};
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(QMetaObject::invokeMethod(
+                processor, "onCodeWarningsUpdated", Q_ARG(CPlusPlus::Document::Ptr, document),
+                Q_ARG(QList<CPlusPlus::Document::DiagnosticMessage>, warnings)));
+    }
+    QCOMPARE(recorder.order, accepted ? QStringList{"codeWarningsUpdated"} : QStringList());
+    if (accepted) {
+        QCOMPARE(recorder.warnings.size(), 1);
+        QCOMPARE(recorder.warnings.first().format.toolTip(), QString("semantic warning"));
+    }
 }
 
 void tst_EditorDocumentProcessor::toTextEditorSelections_data()
@@ -505,6 +611,155 @@ void tst_EditorDocumentProcessor::processorOfAnOpenEditor()
     QCOMPARE(BaseEditorDocumentProcessor::get(path("main.cpp")), editor.processor());
     QCOMPARE(BaseEditorDocumentProcessor::get(path("other.cpp")),
              static_cast<BaseEditorDocumentProcessor *>(nullptr));
+}
+
+// The parse in flight holds its own reference to the parser; the processor
+// waits for it and nothing of it reaches the next processor.
+void tst_EditorDocumentProcessor::destroyedWhileParsing()
+{
+    TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(MainText));
+    editor.processor()->run();
+    editor.resetProcessor();
+    Recorder recorder(editor.processor());
+    QVERIFY(runUntilSemanticInfo(editor, recorder));
+    QCOMPARE(recorder.documents.size(), 1);
+}
+
+void tst_EditorDocumentProcessor::passWithoutDocumentOrAst()
+{
+    const TestLib::MessageLog log;
+    const CPlusPlus::LookupContext context;
+    QVERIFY(!CheckSymbols::create(Document::Ptr(), context, {}));
+    const Document::Ptr unparsed = Document::create("/m/unparsed.cpp");
+    QVERIFY(!CheckSymbols::create(unparsed, context, {}));
+    const QFuture<TextEditor::HighlightingResult> future
+            = CheckSymbols::createAndStart(unparsed, context, {});
+    QVERIFY(future.isFinished());
+    QVERIFY(future.isCanceled());
+    QCOMPARE(future.resultCount(), 0);
+    QCOMPARE(log.softAssertions(), QStringList({"doc", "doc->translationUnit()->ast()",
+                                                "doc->translationUnit()->ast()"}));
+}
+
+void tst_EditorDocumentProcessor::passBatches_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("batch");
+    QTest::newRow("150 lines") << 150 << 50;
+    QTest::newRow("10,199 lines") << 10199 << 50;
+    QTest::newRow("25,000 lines") << 25000 << 125;
+}
+
+// One result a line: the batches have the document's chunk size, are sorted
+// and end with the rest; the warnings come once, also when there are none.
+void tst_EditorDocumentProcessor::passBatches()
+{
+    QFETCH(int, lines);
+    QFETCH(int, batch);
+    const Document::Ptr document = parsedDocument(lines);
+    QList<TextEditor::HighlightingResult> macroUses;
+    for (int line = lines; line >= 1; --line)
+        macroUses.append(TextEditor::HighlightingResult(line, 5, 2, MacroKind));
+
+    CheckSymbols *pass = CheckSymbols::create(document, CPlusPlus::LookupContext(), macroUses);
+    QVERIFY(pass);
+    int warningSignals = 0;
+    connect(pass, &CheckSymbols::codeWarningsUpdated, this,
+            [&](const Document::Ptr &doc, const QList<Document::DiagnosticMessage> &warnings) {
+        QCOMPARE(doc, document);
+        QVERIFY(warnings.isEmpty());
+        ++warningSignals;
+    }, Qt::QueuedConnection);
+    QFutureWatcher<TextEditor::HighlightingResult> watcher;
+    QList<int> batches;
+    connect(&watcher, &QFutureWatcherBase::resultsReadyAt, this,
+            [&](int from, int to) { batches << to - from; });
+    watcher.setFuture(pass->start());
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.isFinished() && warningSignals == 1, WaitMs);
+    deliverQueued();
+    QCOMPARE(warningSignals, 1);
+
+    const QList<TextEditor::HighlightingResult> results = watcher.future().results();
+    QCOMPARE(results.size(), lines);
+    for (int i = 0; i < results.size(); ++i)
+        QCOMPARE(results.at(i).line, i + 1);
+    QCOMPARE(batches.size(), (lines + batch - 1) / batch);
+    for (int i = 0; i + 1 < batches.size(); ++i)
+        QCOMPARE(batches.at(i), batch);
+}
+
+void tst_EditorDocumentProcessor::highlighterRunWithoutRunner()
+{
+    TextDocumentCppEditorHandle editor(path("plain.cpp"), "int a;\n", false);
+    SemanticHighlighter highlighter(editor.textDocument());
+    const TestLib::MessageLog log;
+    highlighter.run();
+    QCOMPARE(log.softAssertions(), QStringList{"m_highlightingRunner"});
+}
+
+// A second run drops the first; the results of the current one are painted
+// with the formats of the document's font settings, and the lines after the
+// last result lose their old ranges when it ends.
+void tst_EditorDocumentProcessor::highlighterPaintsTheCurrentRunOnly()
+{
+    TextDocumentCppEditorHandle editor(path("plain.cpp"), "int a;\nint b;\nint c;\n", false);
+    TextEditor::TextDocument *textDocument = editor.textDocument();
+    textDocument->setFontSettings(TextEditor::TextEditorSettings::fontSettings());
+    auto highlighter = new SemanticHighlighter(textDocument);
+    QList<QFutureInterface<TextEditor::HighlightingResult>> runs;
+    highlighter->setHighlightingRunner([&runs] {
+        runs.append(QFutureInterface<TextEditor::HighlightingResult>());
+        runs.last().reportStarted();
+        return runs.last().future();
+    });
+
+    highlighter->run();
+    QVector<TextEditor::HighlightingResult> stale{{3, 1, 3, TypeKind}};
+    runs[0].reportResults(stale);
+    QTRY_COMPARE_WITH_TIMEOUT(semanticSpans(textDocument->document()->findBlockByNumber(2)).size(),
+                              1, WaitMs);
+
+    highlighter->run();
+    QVERIFY(runs[0].isCanceled());
+    runs[0].reportResults(QVector<TextEditor::HighlightingResult>{{2, 1, 3, FieldKind}});
+    runs[1].reportResults(QVector<TextEditor::HighlightingResult>{{1, 5, 1, TypeKind}});
+    const QColor type = textDocument->fontSettings().toTextCharFormat(TextEditor::C_TYPE)
+            .foreground().color();
+    QVERIFY(type.isValid());
+    const QTextBlock first = textDocument->document()->firstBlock();
+    QTRY_COMPARE_WITH_TIMEOUT(semanticSpans(first), QList<QVariantList>({{4, 1, type}}), WaitMs);
+    runs[1].reportFinished();
+    QTRY_VERIFY_WITH_TIMEOUT(semanticSpans(first.next().next()).isEmpty(), WaitMs);
+    QVERIFY(semanticSpans(first.next()).isEmpty());
+    runs[0].reportFinished();
+    delete highlighter;
+}
+
+void tst_EditorDocumentProcessor::highlighterSkipsResultsAfterTyping()
+{
+    TextDocumentCppEditorHandle editor(path("plain.cpp"), "int a;\nint b;\n", false);
+    TextEditor::TextDocument *textDocument = editor.textDocument();
+    textDocument->setFontSettings(TextEditor::TextEditorSettings::fontSettings());
+    SemanticHighlighter highlighter(textDocument);
+    QFutureInterface<TextEditor::HighlightingResult> run;
+    highlighter.setHighlightingRunner([&run] {
+        run.reportStarted();
+        return run.future();
+    });
+
+    highlighter.run();
+    run.reportResults(QVector<TextEditor::HighlightingResult>{{1, 5, 1, TypeKind}});
+    const QTextBlock first = textDocument->document()->firstBlock();
+    QTRY_COMPARE_WITH_TIMEOUT(semanticSpans(first).size(), 1, WaitMs);
+    editor.typeAtEnd("int c;\n");
+    run.reportResults(QVector<TextEditor::HighlightingResult>{{2, 5, 1, TypeKind}});
+    run.reportFinished();
+    QFutureWatcher<TextEditor::HighlightingResult> watcher;
+    watcher.setFuture(run.future());
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.isFinished(), WaitMs);
+    deliverQueued();
+    QCOMPARE(semanticSpans(first).size(), 1);
+    QVERIFY(semanticSpans(first.next()).isEmpty());
 }
 
 QTEST_MAIN(tst_EditorDocumentProcessor)

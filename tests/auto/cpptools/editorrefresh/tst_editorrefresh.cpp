@@ -24,13 +24,7 @@ using namespace CppTools;
 
 namespace {
 
-class CountingProcessor : public BaseEditorDocumentProcessor
-{
-public:
-    CountingProcessor() : BaseEditorDocumentProcessor(nullptr) {}
-    void run() override { ++runs; }
-    int runs = 0;
-};
+using CountingProcessor = TestLib::CountingEditorDocumentProcessor;
 
 class Handle : public TestLib::FakeCppEditorHandle
 {

@@ -29,13 +29,7 @@ public:
 };
 
 // Counts the reparses the manager asks for.
-class CountingProcessor : public BaseEditorDocumentProcessor
-{
-public:
-    CountingProcessor() : BaseEditorDocumentProcessor(nullptr) {}
-    void run() override { ++runs; }
-    int runs = 0;
-};
+using CountingProcessor = TestLib::CountingEditorDocumentProcessor;
 
 class HandleWithProcessor : public RegisteredHandle
 {
