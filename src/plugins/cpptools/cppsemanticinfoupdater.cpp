@@ -62,6 +62,10 @@ SemanticInfoUpdaterPrivate::~SemanticInfoUpdaterPrivate()
     future.cancel();
     runs.setCancelOnWait(true);
     runs.waitForFinished();
+    // Orders the runs' last writes before the destruction: the wait above
+    // goes through Qt's locks, which the thread sanitizer does not see.
+    const std::lock_guard<std::mutex> locker(lock);
+    semanticInfo = SemanticInfo();
 }
 
 void SemanticInfoUpdaterPrivate::cancelFuture()

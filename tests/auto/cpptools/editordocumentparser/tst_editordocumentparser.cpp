@@ -9,6 +9,7 @@
 #include <cplusplus/symbol.h>
 #include <testlib/fakecppeditorhandle.h>
 #include <testlib/fakeproject.h>
+#include <utils/orderedmapreduce.h>
 #include <texteditor/textdocument.h>
 
 #include <QSignalSpy>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -585,12 +587,15 @@ void tst_EditorDocumentParser::readersDuringUpdates()
     const int Updates = 20;
     // Shared: a failed check returns while the updates still run.
     const auto done = std::make_shared<std::atomic<int>>(0);
-    QThreadPool::globalInstance()->start([parser, info, done] {
+    std::function<void()> updates = [parser, info, done] {
+        Utils::Internal::passThroughPool();
         for (int i = 0; i < Updates; ++i) {
             parser->update(info);
             ++*done;
         }
-    });
+    };
+    Utils::Internal::passThroughPool();
+    QThreadPool::globalInstance()->start(std::move(updates));
     BaseEditorDocumentParser::Configuration configuration;
     bool extra = false;
     while (done->load() < Updates) {
