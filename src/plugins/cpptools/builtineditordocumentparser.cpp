@@ -45,6 +45,56 @@ CPlusPlus::Snapshot reducedSnapshot(const CPlusPlus::Snapshot &snapshot, const Q
     return reduced;
 }
 
+// What one rebuild of the private snapshot reads.
+struct RebuildInput {
+    QString ownFile;
+    CPlusPlus::Snapshot snapshot; // the documents kept
+    WorkingCopy workingCopy;
+    ProjectPart::HeaderPaths headerPaths;
+    CPlusPlus::LanguageFeatures features;
+    QString projectConfigFile;
+    QStringList precompiledHeaders; // empty unless they are used
+    bool parseEditorDefines = false;
+    unsigned previousRevision = 0;
+    bool releaseSourceAndAst = true;
+};
+
+// Parses what the kept documents lack and publishes each new document.
+CPlusPlus::Snapshot rebuild(const RebuildInput &input)
+{
+    CppModelManager *modelManager = CppModelManager::instance();
+    Internal::CppSourceProcessor sourceProcessor(input.snapshot,
+            [&](const CPlusPlus::Document::Ptr &doc) {
+        unsigned newRevision = 1;
+        if (const CPlusPlus::Document::Ptr globalDoc = modelManager->document(doc->fileName()))
+            newRevision = globalDoc->revision() + 1;
+        // The editor's own document must always count as newer than the one
+        // it had, also when the global one is older.
+        if (doc->fileName() == input.ownFile)
+            newRevision = std::max(newRevision, input.previousRevision + 1);
+        doc->setRevision(newRevision);
+        modelManager->emitDocumentUpdated(doc);
+        if (input.releaseSourceAndAst)
+            doc->dropSourceAndAst();
+    });
+    CPlusPlus::Snapshot globalSnapshot = modelManager->snapshot();
+    globalSnapshot.remove(input.ownFile);
+    sourceProcessor.setGlobalSnapshot(globalSnapshot);
+    sourceProcessor.setWorkingCopy(input.workingCopy);
+    sourceProcessor.setHeaderPaths(input.headerPaths);
+    sourceProcessor.setLanguageFeatures(input.features);
+
+    sourceProcessor.run(CppModelManager::configurationFileName());
+    if (!input.projectConfigFile.isEmpty())
+        sourceProcessor.run(input.projectConfigFile);
+    for (const QString &precompiledHeader : input.precompiledHeaders)
+        sourceProcessor.run(precompiledHeader);
+    if (input.parseEditorDefines)
+        sourceProcessor.run(CppModelManager::editorDefinesFileName());
+    sourceProcessor.run(input.ownFile, input.precompiledHeaders);
+    return reducedSnapshot(sourceProcessor.snapshot(), input.ownFile);
+}
+
 } // namespace
 
 BuiltinEditorDocumentParser::BuiltinEditorDocumentParser(const QString &filePath)
@@ -185,7 +235,7 @@ void BuiltinEditorDocumentParser::updateHelper(const InMemoryInfo &info)
             workingCopy.insert(configurationFileName, state.configFile);
         state.snapshot.remove(ownFile);
 
-        static const QString editorDefinesFileName = CppModelManager::editorDefinesFileName();
+        const QString editorDefinesFileName = CppModelManager::editorDefinesFileName();
         if (editorDefinesChanged)
             state.snapshot.remove(editorDefinesFileName);
         // Also after the snapshot was emptied for another reason: the defines
@@ -193,38 +243,18 @@ void BuiltinEditorDocumentParser::updateHelper(const InMemoryInfo &info)
         if (!state.snapshot.contains(editorDefinesFileName))
             workingCopy.insert(editorDefinesFileName, baseState.editorDefines);
 
-        Internal::CppSourceProcessor sourceProcessor(state.snapshot,
-                [&](const CPlusPlus::Document::Ptr &doc) {
-            unsigned newRevision = 1;
-            if (const CPlusPlus::Document::Ptr globalDoc = modelManager->document(doc->fileName()))
-                newRevision = globalDoc->revision() + 1;
-            // The editor's own document must always count as newer than the
-            // one it had, also when the global one is older.
-            if (doc->fileName() == ownFile)
-                newRevision = std::max(newRevision, previousRevision + 1);
-            doc->setRevision(newRevision);
-            modelManager->emitDocumentUpdated(doc);
-            if (releaseSourceAndAst_)
-                doc->dropSourceAndAst();
-        });
-        CPlusPlus::Snapshot globalSnapshotWithoutOwnFile = modelManager->snapshot();
-        globalSnapshotWithoutOwnFile.remove(ownFile);
-        sourceProcessor.setGlobalSnapshot(globalSnapshotWithoutOwnFile);
-        sourceProcessor.setWorkingCopy(workingCopy);
-        sourceProcessor.setHeaderPaths(state.headerPaths);
-        sourceProcessor.setLanguageFeatures(features);
-        sourceProcessor.run(configurationFileName);
-        if (!state.projectConfigFile.isEmpty())
-            sourceProcessor.run(state.projectConfigFile);
-        if (baseConfig.usePrecompiledHeaders) {
-            for (const QString &precompiledHeader : qAsConst(state.precompiledHeaders))
-                sourceProcessor.run(precompiledHeader);
-        }
-        if (!baseState.editorDefines.isEmpty())
-            sourceProcessor.run(editorDefinesFileName);
-        sourceProcessor.run(ownFile, baseConfig.usePrecompiledHeaders ? state.precompiledHeaders
-                                                                      : QStringList());
-        state.snapshot = reducedSnapshot(sourceProcessor.snapshot(), ownFile);
+        RebuildInput input;
+        input.ownFile = ownFile;
+        input.snapshot = state.snapshot;
+        input.workingCopy = workingCopy;
+        input.headerPaths = state.headerPaths;
+        input.features = features;
+        input.projectConfigFile = state.projectConfigFile;
+        input.precompiledHeaders = state.precompiledHeaders;
+        input.parseEditorDefines = !baseState.editorDefines.isEmpty();
+        input.previousRevision = previousRevision;
+        input.releaseSourceAndAst = releaseSourceAndAst_;
+        state.snapshot = rebuild(input);
     }
 
     setState(baseState);

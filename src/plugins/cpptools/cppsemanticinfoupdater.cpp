@@ -6,6 +6,7 @@
 
 #include <QFuture>
 #include <QFutureInterface>
+#include <QFutureSynchronizer>
 #include <QLoggingCategory>
 #include <QThreadPool>
 
@@ -51,12 +52,20 @@ public:
     mutable std::mutex lock;
     SemanticInfo semanticInfo;
     QFuture<void> future;
+    // A cancelled run may still be finishing when the next one starts; all
+    // of them use this object.
+    QFutureSynchronizer<void> runs;
 };
 
 SemanticInfoUpdaterPrivate::~SemanticInfoUpdaterPrivate()
 {
     future.cancel();
-    future.waitForFinished();
+    runs.setCancelOnWait(true);
+    runs.waitForFinished();
+    // Orders the runs' last writes before the destruction: the wait above
+    // goes through Qt's locks, which the thread sanitizer does not see.
+    const std::lock_guard<std::mutex> locker(lock);
+    semanticInfo = SemanticInfo();
 }
 
 void SemanticInfoUpdaterPrivate::cancelFuture()
@@ -180,6 +189,13 @@ void SemanticInfoUpdater::updateDetached(SemanticInfo::Source source)
     QFutureInterface<void> futureInterface;
     futureInterface.reportStarted();
     d->future = futureInterface.future();
+    const QList<QFuture<void>> runs = d->runs.futures();
+    d->runs.clearFutures();
+    for (const QFuture<void> &run : runs) {
+        if (!run.isFinished())
+            d->runs.addFuture(run);
+    }
+    d->runs.addFuture(d->future);
     SemanticInfoUpdaterPrivate *priv = d;
     std::function<void()> task = [priv, futureInterface, source]() mutable {
         Utils::Internal::passThroughPool();

@@ -9,6 +9,7 @@
 #include <cplusplus/symbol.h>
 #include <testlib/fakecppeditorhandle.h>
 #include <testlib/fakeproject.h>
+#include <utils/orderedmapreduce.h>
 #include <texteditor/textdocument.h>
 
 #include <QSignalSpy>
@@ -17,6 +18,8 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -127,6 +130,7 @@ private slots:
     void ownRevision();
     void precompiledHeaders_data();
     void precompiledHeaders();
+    void readersDuringUpdates();
 
 private:
     QString write(const QString &name, const QByteArray &text);
@@ -567,6 +571,51 @@ void tst_EditorDocumentParser::precompiledHeaders()
     QCOMPARE(run.published.contains("pch.h"), rebuilds && second);
     QCOMPARE(globalNames(parser.document()), names);
     QCOMPARE(parser.snapshot().contains(pch), second);
+}
+
+// The owner reads and sets the records on its thread while updates run on
+// the pool; each read sees one whole record.
+void tst_EditorDocumentParser::readersDuringUpdates()
+{
+    const QString main = write("main.cpp", "#include \"a.h\"\n#ifdef EXTRA\nint extra;\n#endif\n");
+    write("a.h", "int fromA;\n");
+    addProject({{"A", {"main.cpp"}, "#define A\n", {}}});
+    const QSharedPointer<BuiltinEditorDocumentParser> parser(
+                new BuiltinEditorDocumentParser(main));
+    const BaseEditorDocumentParser::InMemoryInfo info
+            = BaseEditorDocumentParser::InMemoryInfo::fromModelManager();
+    const int Updates = 20;
+    // Shared: a failed check returns while the updates still run.
+    const auto done = std::make_shared<std::atomic<int>>(0);
+    std::function<void()> updates = [parser, info, done] {
+        Utils::Internal::passThroughPool();
+        for (int i = 0; i < Updates; ++i) {
+            parser->update(info);
+            ++*done;
+        }
+    };
+    Utils::Internal::passThroughPool();
+    QThreadPool::globalInstance()->start(std::move(updates));
+    BaseEditorDocumentParser::Configuration configuration;
+    bool extra = false;
+    while (done->load() < Updates) {
+        extra = !extra;
+        configuration.editorDefines = extra ? QByteArray("#define EXTRA\n") : QByteArray();
+        parser->setConfiguration(configuration);
+        QCOMPARE(parser->configuration().editorDefines, configuration.editorDefines);
+        const CPlusPlus::Snapshot snapshot = parser->snapshot();
+        if (const Document::Ptr doc = snapshot.document(main)) {
+            QVERIFY(snapshot.contains(path("a.h")));
+            QCOMPARE(doc->fileName(), main);
+        }
+        if (const ProjectPart::Ptr part = parser->projectPart())
+            QCOMPARE(partName(part), QString("A"));
+        QVERIFY(parser->headerPaths().isEmpty());
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    parser->update(info);
+    QCOMPARE(globalNames(parser->document()),
+             extra ? QStringList({"extra"}) : QStringList());
 }
 
 QTEST_MAIN(tst_EditorDocumentParser)

@@ -37,16 +37,18 @@ SemanticInfo::Source source(unsigned revision, const CPlusPlus::Snapshot &snapsh
     return SemanticInfo::Source(fileName, declarations(), revision, snapshot, false);
 }
 
-// One pool thread, held until release: a background run queued meanwhile
+// Pool threads, held until release: a background run queued meanwhile
 // has not started yet when the test cancels it.
 class HeldPool
 {
 public:
-    HeldPool() : m_maxThreads(QThreadPool::globalInstance()->maxThreadCount())
+    explicit HeldPool(int threads = 1)
+        : m_threads(threads), m_maxThreads(QThreadPool::globalInstance()->maxThreadCount())
     {
-        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
         QSemaphore *gate = &m_gate;
-        QThreadPool::globalInstance()->start([gate] { gate->acquire(); });
+        for (int i = 0; i < threads; ++i)
+            QThreadPool::globalInstance()->start([gate] { gate->acquire(); });
     }
     ~HeldPool()
     {
@@ -57,12 +59,13 @@ public:
     void release()
     {
         if (!m_released.exchange(true))
-            m_gate.release();
+            m_gate.release(m_threads);
     }
 
 private:
     QSemaphore m_gate;
     std::atomic<bool> m_released{false};
+    const int m_threads;
     const int m_maxThreads;
 };
 
@@ -79,6 +82,7 @@ private slots:
     void synchronousUpdateNeverEmits();
     void cancelledRunIsIncompleteAndNotReused();
     void destructorWaitsForTheRun();
+    void destructorWaitsForACancelledRun();
 
 private:
     // Received on this thread, as the processor receives them.
@@ -219,6 +223,28 @@ void tst_SemanticInfoUpdater::destructorWaitsForTheRun()
     pool.release();
     updater.reset();
     QCOMPARE(emitted.load(), 1);
+}
+
+// A cancelled run checks for it only between declarations; one long
+// declaration keeps it busy after the newer, short run ended.
+void tst_SemanticInfoUpdater::destructorWaitsForACancelledRun()
+{
+    QByteArray longDeclaration = "int values[] = {";
+    for (int i = 0; i < 200000; ++i)
+        longDeclaration += QByteArray::number(i) + ", ";
+    longDeclaration += "0};\nint after;\n";
+    const CPlusPlus::Snapshot snapshot = snapshotWith("/p/a.h");
+    std::atomic<int> emitted{0};
+    HeldPool pool(2);
+    auto updater = std::make_unique<SemanticInfoUpdater>();
+    connect(updater.get(), &SemanticInfoUpdater::updated, updater.get(),
+            [&emitted] { ++emitted; }, Qt::DirectConnection);
+    updater->updateDetached(SemanticInfo::Source("/p/long.cpp", longDeclaration, 1, snapshot,
+                                                 false));
+    updater->updateDetached(SemanticInfo::Source("/p/short.cpp", "int s;\n", 2, snapshot, false));
+    pool.release();
+    updater.reset();
+    QCOMPARE(emitted.load(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_SemanticInfoUpdater)
