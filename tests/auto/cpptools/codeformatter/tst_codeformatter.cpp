@@ -223,6 +223,14 @@ void tst_CodeFormatter::chainedRecordsRecomputeNothing()
     QCOMPARE(stateNames(record(formatter, document.findBlockByNumber(2)).endStack),
              QString("topmost_intro declaration_start defun_open if_statement substatement"));
     QCOMPARE(record(formatter, document.findBlockByNumber(3)).revision, -1);
+
+    // A style change drops every record; the next refresh starts over.
+    formatter.clearBlockStates(nullptr);
+    formatter.clearBlockStates(&document);
+    QCOMPARE(record(formatter, document.firstBlock()).revision, -1);
+    formatter.linesLexed = 0;
+    formatter.refreshStatesUpTo(last);
+    QCOMPARE(formatter.linesLexed, 5);
 }
 
 void tst_CodeFormatter::deepIndentSaturates()
