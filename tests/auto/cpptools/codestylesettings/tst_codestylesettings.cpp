@@ -35,6 +35,22 @@ public:
     CppCodeStyleSettings lastCurrent;
 };
 
+// Two C++ code styles of one pool, the first able to delegate to the second.
+struct TwoStyles
+{
+    TwoStyles()
+    {
+        style->setId("own");
+        target->setId("target");
+        pool.addCodeStyle(style);
+        pool.addCodeStyle(target);
+    }
+
+    TextEditor::CodeStylePool pool{nullptr};
+    CppCodeStylePreferences *style = new CppCodeStylePreferences;
+    CppCodeStylePreferences *target = new CppCodeStylePreferences;
+};
+
 static CppCodeStyleSettings alignedAssignments()
 {
     CppCodeStyleSettings s;
@@ -170,13 +186,9 @@ void tst_CodeStyleSettings::setCodeStyleSettingsSignals()
 {
     QFETCH(bool, delegating);
     QFETCH(bool, sameValue);
-    TextEditor::CodeStylePool pool(nullptr);
-    auto style = new CppCodeStylePreferences;
-    style->setId("own");
-    auto target = new CppCodeStylePreferences;
-    target->setId("target");
-    pool.addCodeStyle(style);
-    pool.addCodeStyle(target);
+    TwoStyles styles;
+    CppCodeStylePreferences *style = styles.style;
+    CppCodeStylePreferences *target = styles.target;
     if (delegating) {
         style->setCurrentDelegate(target);
         QCOMPARE(style->currentDelegate(), target);
@@ -193,13 +205,9 @@ void tst_CodeStyleSettings::setCodeStyleSettingsSignals()
 
 void tst_CodeStyleSettings::currentSettingsFollowDelegate()
 {
-    TextEditor::CodeStylePool pool(nullptr);
-    auto global = new CppCodeStylePreferences;
-    global->setId("global");
-    auto target = new CppCodeStylePreferences;
-    target->setId("target");
-    pool.addCodeStyle(global);
-    pool.addCodeStyle(target);
+    TwoStyles styles;
+    CppCodeStylePreferences *global = styles.style;
+    CppCodeStylePreferences *target = styles.target;
     global->setCurrentDelegate(target);
 
     ValueSignalLog log(global);
@@ -212,13 +220,9 @@ void tst_CodeStyleSettings::currentSettingsFollowDelegate()
 
 void tst_CodeStyleSettings::delegatingStyleWritesNoOwnSettings()
 {
-    TextEditor::CodeStylePool pool(nullptr);
-    auto global = new CppCodeStylePreferences;
-    global->setId("global");
-    auto target = new CppCodeStylePreferences;
-    target->setId("target");
-    pool.addCodeStyle(global);
-    pool.addCodeStyle(target);
+    TwoStyles styles;
+    CppCodeStylePreferences *global = styles.style;
+    CppCodeStylePreferences *target = styles.target;
     global->setCodeStyleSettings(alignedAssignments());
 
     QVariantMap own;
