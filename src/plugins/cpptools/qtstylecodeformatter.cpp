@@ -11,16 +11,6 @@ using namespace TextEditor;
 
 namespace CppTools {
 
-namespace Internal {
-
-class CppCodeFormatterData : public CodeFormatterData
-{
-public:
-    CodeFormatter::BlockStates m_data;
-};
-
-} // namespace Internal
-
 QtStyleCodeFormatter::QtStyleCodeFormatter()
 {
     setTabSize(4);
@@ -53,7 +43,7 @@ static bool isBracelessConstruct(int type)
 
 void QtStyleCodeFormatter::computeEntryIndent(int newState, int *indentDepth,
                                               int *savedIndentDepth, int *paddingDepth,
-                                              int *savedPaddingDepth) const
+                                              int *savedPaddingDepth)
 {
     const int indentSize = m_tabSettings.indentSize;
     const Tokens &lineTokens = tokens();

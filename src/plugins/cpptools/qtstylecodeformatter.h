@@ -19,7 +19,7 @@ public:
 
 protected:
     void computeEntryIndent(int newState, int *indentDepth, int *savedIndentDepth,
-                            int *paddingDepth, int *savedPaddingDepth) const override;
+                            int *paddingDepth, int *savedPaddingDepth) override;
     void adjustLineIndent(const CPlusPlus::Tokens &tokens, int lexerState,
                           int *indentDepth, int *paddingDepth) const override;
 

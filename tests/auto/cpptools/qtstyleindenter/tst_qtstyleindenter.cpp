@@ -17,7 +17,7 @@ using namespace CppTools;
 using namespace TextEditor;
 
 using Option = bool CppCodeStyleSettings::*;
-Q_DECLARE_METATYPE(QList<int>)
+Q_DECLARE_METATYPE(Option)
 
 namespace {
 
