@@ -254,24 +254,26 @@ void tst_QtStyleIndenter::typedCharacter_data()
     QTest::addColumn<QChar>("typed");
     QTest::addColumn<QString>("lastLine");
 
-    const QString inSwitch = QStringLiteral("void f()\n{\nswitch (x) {\n");
-    QTest::newRow("colon after case") << inSwitch + "          case 1:" << QChar(':')
-                                      << "    case 1:";
-    QTest::newRow("colon in ternary") << "void f()\n{\n  x = a ? b : c" << QChar(':')
-                                      << "  x = a ? b : c";
-    QTest::newRow("ternary re-indented without typing") << "void f()\n{\n  x = a ? b : c"
-                                                        << QChar() << "    x = a ? b : c";
-    QTest::newRow("scope colon inside expression") << "void f()\n{\n  x = A::b" << QChar(':')
-                                                   << "  x = A::b";
-    QTest::newRow("semicolon with break") << inSwitch + "case 1:\n  break;" << QChar(';')
-                                          << "        break;";
-    QTest::newRow("semicolon without break") << "void f()\n{\n  foo();" << QChar(';')
-                                             << "  foo();";
-    QTest::newRow("less in the middle") << "void f()\n{\n  out << b" << QChar('<')
-                                        << "  out << b";
-    QTest::newRow("less at the start") << "void f()\n{\nout << a\n<< b" << QChar('<')
+    // Every last line starts where a fresh line after the one above would, so
+    // only the typed character decides whether it moves.
+    const QString inCase = QStringLiteral("void f()\n{\nswitch (x) {\ncase 1:\nfoo();\n");
+    QTest::newRow("colon after case") << inCase + "        case 2:" << QChar(':')
+                                      << "    case 2:";
+    QTest::newRow("colon in ternary") << inCase + "        end: x = a ? b : c" << QChar(':')
+                                      << "        end: x = a ? b : c";
+    QTest::newRow("label without typing") << inCase + "        end: x = a ? b : c" << QChar()
+                                          << "end: x = a ? b : c";
+    QTest::newRow("scope colon inside expression") << inCase + "        end: x = A::b"
+                                                   << QChar(':') << "        end: x = A::b";
+    QTest::newRow("semicolon with break") << inCase + "        #define B break;" << QChar(';')
+                                          << "#define B break;";
+    QTest::newRow("semicolon without break") << inCase + "        #define F foo();" << QChar(';')
+                                             << "        #define F foo();";
+    QTest::newRow("less in the middle") << inCase + "        #if a << b" << QChar('<')
+                                        << "        #if a << b";
+    QTest::newRow("hash") << inCase + "        #if a << b" << QChar('#') << "#if a << b";
+    QTest::newRow("less at the start") << "void f()\n{\nout << a\n           << b" << QChar('<')
                                        << "        << b";
-    // A fresh line after "int x;" would start at 4, so a '}' there is re-indented.
     QTest::newRow("brace where a new line starts") << "void f()\n{\nint x;\n    }" << QChar('}')
                                                    << "}";
     QTest::newRow("brace indented by hand") << "void f()\n{\nint x;\n  }" << QChar('}')
