@@ -216,7 +216,7 @@ private:
     bool startStatement();
     bool startExpression(bool alsoExpression = false);
     void handlePreprocessorDirective();
-    void dispatch(bool *reexamine);
+    void dispatch(int lexerState, bool *reexamine);
 
     QVector<StackEntry> m_beginState;
     QVector<StackEntry> m_currentState;
@@ -238,6 +238,11 @@ class CppCodeFormatterData : public TextEditor::CodeFormatterData
 {
 public:
     ~CppCodeFormatterData() override;
+
+    // Attaches the data to the block's user data when it has none yet.
+    static void store(const QTextBlock &block, const CodeFormatter::BlockStates &record);
+    // False when the block holds no formatter data.
+    static bool fetch(const QTextBlock &block, CodeFormatter::BlockStates *record);
 
     CodeFormatter::BlockStates m_data;
 };
