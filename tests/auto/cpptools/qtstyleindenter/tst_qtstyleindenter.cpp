@@ -179,7 +179,9 @@ void tst_QtStyleIndenter::lineColumns_data()
             << "void f()\n{\nswitch (x) {\ncase 1:\nfoo();\nbreak;\n}\n}"
             << &CppCodeStyleSettings::indentSwitchLabels << QList<int>{0, 0, 4, 8, 12, 12, 4, 0};
     QTest::newRow("call broken after parenthesis")
-            << "int a = foo(\nb);" << none << QList<int>{0, 8};
+            << "foo(\nb);" << none << QList<int>{0, 8};
+    QTest::newRow("call broken after parenthesis in an initializer")
+            << "int a = foo(\nb);" << none << QList<int>{0, 12};
     QTest::newRow("call broken after parenthesis with padding")
             << "void f()\n{\nint a = foo(\nb);\n}" << none << QList<int>{0, 0, 4, 16, 0};
     QTest::newRow("call broken after argument")
@@ -201,7 +203,7 @@ void tst_QtStyleIndenter::lineColumns_data()
     QTest::newRow("stream continuation")
             << "void f()\n{\nout << a\n<< b;\n}" << none << QList<int>{0, 0, 4, 8, 0};
     QTest::newRow("ternary continuation")
-            << "int a = b ? c\n: d;" << none << QList<int>{0, 8};
+            << "int a = b ? c\n: d;" << none << QList<int>{0, 10};
     QTest::newRow("constructor initializer")
             << "A::A()\n: x(1)\n, y(2)\n{\n}" << none << QList<int>{0, 4, 4, 0, 0};
     QTest::newRow("namespace body")
