@@ -1,0 +1,238 @@
+#include <cpptools/cppcodeformatter.h>
+#include <texteditor/textdocumentlayout.h>
+
+#include <testlib/messagelog.h>
+
+#include <QMetaEnum>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+using namespace CppTools;
+
+namespace {
+
+// The machine alone: every push indents by a fixed step, lines are not
+// adjusted, and the records live where the editor keeps them.
+class StackFormatter : public CodeFormatter
+{
+public:
+    int step = 0;
+    int linesLexed = 0;
+
+    void computeEntryIndent(int, int *indentDepth, int *, int *, int *) override
+    {
+        *indentDepth += step;
+    }
+    void adjustLineIndent(const CPlusPlus::Tokens &, int, int *, int *) const override {}
+    void storeBlockData(const QTextBlock &block, const BlockStates &data) override
+    {
+        Internal::CppCodeFormatterData::store(block, data);
+    }
+    bool fetchBlockData(const QTextBlock &block, BlockStates *data) const override
+    {
+        return Internal::CppCodeFormatterData::fetch(block, data);
+    }
+    void storeLexerState(const QTextBlock &block, int state) override
+    {
+        ++linesLexed;
+        TextEditor::TextDocumentLayout::setLexerState(block, state);
+    }
+    int fetchLexerState(const QTextBlock &block) const override
+    {
+        return TextEditor::TextDocumentLayout::lexerState(block);
+    }
+};
+
+QString stateNames(const QVector<CodeFormatter::StackEntry> &stack)
+{
+    const QMetaEnum names = QMetaEnum::fromType<CodeFormatter::StateType>();
+    QStringList result;
+    for (const CodeFormatter::StackEntry &entry : stack)
+        result << QString::fromLatin1(names.valueToKey(entry.type));
+    return result.join(' ');
+}
+
+QString savedIndents(const QVector<CodeFormatter::StackEntry> &stack)
+{
+    QStringList result;
+    for (const CodeFormatter::StackEntry &entry : stack)
+        result << QString::number(entry.savedIndent);
+    return result.join(' ');
+}
+
+CodeFormatter::BlockStates record(const StackFormatter &formatter, const QTextBlock &block)
+{
+    CodeFormatter::BlockStates states;
+    formatter.fetchBlockData(block, &states);
+    return states;
+}
+
+// The stack at the end of the line, after the lines up to it were brought up to date.
+CodeFormatter::BlockStates endStates(StackFormatter &formatter, QTextDocument &document, int line)
+{
+    const QTextBlock block = document.findBlockByNumber(line);
+    formatter.refreshStatesUpTo(block);
+    formatter.refreshBlockState(block);
+    return record(formatter, block);
+}
+
+} // namespace
+
+class tst_CodeFormatter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stackAtEndOfLine_data();
+    void stackAtEndOfLine();
+    void chainedRecordsRecomputeNothing();
+    void deepIndentSaturates();
+    void damagedRecord_data();
+    void damagedRecord();
+};
+
+void tst_CodeFormatter::stackAtEndOfLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("stack");
+
+    QTest::newRow("first-line ifdef")
+        << "#ifdef A\nint x;\n" << 0
+        << "topmost_intro cpp_macro_start cpp_macro_conditional topmost_intro";
+    QTest::newRow("top level after first-line ifdef")
+        << "#ifdef A\nint x;\n" << 1
+        << "topmost_intro cpp_macro_start cpp_macro_conditional topmost_intro";
+    const QString ifElse = "#if A\nint f() {\n#else\nint f(int x) {\n#endif\n}\n";
+    QTest::newRow("if branch") << ifElse << 1
+        << "topmost_intro cpp_macro_start cpp_macro_conditional topmost_intro "
+           "declaration_start defun_open";
+    QTest::newRow("else restarts from before if") << ifElse << 2
+        << "topmost_intro cpp_macro_start cpp_macro_conditional topmost_intro";
+    QTest::newRow("endif keeps the last branch") << ifElse << 4
+        << "topmost_intro declaration_start defun_open";
+    QTest::newRow("brace after endif closes the body") << ifElse << 5 << "topmost_intro";
+    QTest::newRow("endif without if") << "#endif\n#else\nint a;\n" << 1 << "topmost_intro";
+    QTest::newRow("lone hash stays open") << "#\ndefine X\nint a;\n" << 0
+        << "topmost_intro cpp_macro_start";
+    QTest::newRow("line after lone hash is a directive") << "#\ndefine X {\nint a;\n" << 1
+        << "topmost_intro";
+    QTest::newRow("if else on one line closes all")
+        << "void f() {\nif (a) x; else y;\n}\n" << 1 << "topmost_intro declaration_start defun_open";
+    QTest::newRow("if without else waits for it")
+        << "void f() {\nif (a) x;\n}\n" << 1
+        << "topmost_intro declaration_start defun_open if_statement maybe_else";
+    QTest::newRow("Q_OBJECT without semicolon")
+        << "class C {\nQ_OBJECT\n" << 1 << "topmost_intro class_start class_open";
+    QTest::newRow("QDOC_ prefix is a macro")
+        << "class C {\nQDOC_PROPERTY(int x)\n" << 1 << "topmost_intro class_start class_open";
+    const QString comment = "/* a\n b\n c */\n";
+    QTest::newRow("comment opens") << comment << 0 << "topmost_intro multiline_comment_start";
+    QTest::newRow("comment continues") << comment << 1 << "topmost_intro multiline_comment_cont";
+    QTest::newRow("comment ends") << comment << 2 << "topmost_intro";
+    const QString define = "#define A \\\n  1 \\\n  2\nint a;\n";
+    QTest::newRow("define continued") << define << 0 << "topmost_intro cpp_macro_cont";
+    QTest::newRow("define still continued") << define << 1 << "topmost_intro cpp_macro_cont";
+    QTest::newRow("define ends") << define << 2 << "topmost_intro";
+    QTest::newRow("unbalanced braces at top level") << "}\n}\n" << 1 << "topmost_intro";
+}
+
+void tst_CodeFormatter::stackAtEndOfLine()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(QString, stack);
+
+    QTextDocument document(text);
+    StackFormatter formatter;
+    TestLib::MessageLog log;
+    const CodeFormatter::BlockStates states = endStates(formatter, document, line);
+    QCOMPARE(stateNames(states.endStack), stack);
+    QCOMPARE(states.revision, document.findBlockByNumber(line).revision());
+    QCOMPARE(log.softAssertions(), QStringList());
+}
+
+void tst_CodeFormatter::chainedRecordsRecomputeNothing()
+{
+    QTextDocument document("int a;\nvoid f() {\nif (a)\nx = 1;\n}\n");
+    const QTextBlock last = document.lastBlock();
+    StackFormatter formatter;
+    formatter.refreshStatesUpTo(last);
+    QCOMPARE(formatter.linesLexed, 5);
+    QCOMPARE(record(formatter, last).revision, -1);
+
+    formatter.linesLexed = 0;
+    formatter.refreshStatesUpTo(last);
+    QCOMPARE(formatter.linesLexed, 0);
+
+    // An edit makes its own line stale; lines above keep their records.
+    QTextCursor cursor(document.findBlockByNumber(2));
+    cursor.insertText(" ");
+    formatter.refreshStatesUpTo(document.findBlockByNumber(3));
+    QCOMPARE(formatter.linesLexed, 1);
+    QCOMPARE(stateNames(record(formatter, document.findBlockByNumber(2)).endStack),
+             QString("topmost_intro declaration_start defun_open if_statement substatement"));
+    QCOMPARE(record(formatter, document.findBlockByNumber(3)).revision, -1);
+}
+
+void tst_CodeFormatter::deepIndentSaturates()
+{
+    QTextDocument document("int f() {\n");
+    StackFormatter formatter;
+    formatter.step = 70000;
+    const CodeFormatter::BlockStates states = endStates(formatter, document, 0);
+    QCOMPARE(stateNames(states.endStack), QString("topmost_intro declaration_start defun_open"));
+    // Wrapping would leave 4464, far less than the line really has.
+    QCOMPARE(savedIndents(states.endStack), QString("0 0 65535"));
+}
+
+void tst_CodeFormatter::damagedRecord_data()
+{
+    QTest::addColumn<QVector<int>>("previousStack");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("stack");
+    QTest::addColumn<QStringList>("softAssertions");
+    QTest::addColumn<QString>("warning");
+
+    // The closing braces ask for a pop the guard refuses; the machine must
+    // go on to the next token instead of dispatching the same one forever.
+    QTest::newRow("stack without its bottom")
+        << QVector<int>{CodeFormatter::class_open} << "} }" << "class_open"
+        << QStringList({"m_currentState.size() > 1", "m_currentState.size() > 1"}) << QString();
+    QTest::newRow("marker on top")
+        << QVector<int>{CodeFormatter::topmost_intro, CodeFormatter::cpp_macro_conditional}
+        << "x" << "topmost_intro cpp_macro_conditional" << QStringList() << "Unhandled state 7";
+    QTest::newRow("else clause on top")
+        << QVector<int>{CodeFormatter::topmost_intro, CodeFormatter::else_clause}
+        << "x;" << "topmost_intro" << QStringList("false") << "Current state:";
+}
+
+void tst_CodeFormatter::damagedRecord()
+{
+    QFETCH(QVector<int>, previousStack);
+    QFETCH(QString, line);
+    QFETCH(QString, stack);
+    QFETCH(QStringList, softAssertions);
+    QFETCH(QString, warning);
+
+    QTextDocument document("int a;\n" + line + "\n");
+    StackFormatter formatter;
+    const QTextBlock first = document.firstBlock();
+    CodeFormatter::BlockStates damaged;
+    damaged.revision = first.revision();
+    damaged.beginStack = CodeFormatter::initialStack();
+    for (int type : previousStack)
+        damaged.endStack.append(CodeFormatter::StackEntry(0, 0, quint8(type)));
+    formatter.storeBlockData(first, damaged);
+
+    TestLib::MessageLog log;
+    formatter.recalculateStateAfter(first.next());
+    QCOMPARE(stateNames(record(formatter, first.next()).endStack), stack);
+    QCOMPARE(log.softAssertions(), softAssertions);
+    if (!warning.isEmpty())
+        QVERIFY2(log.warnings().contains(warning), qPrintable(log.warnings().join('\n')));
+}
+
+QTEST_GUILESS_MAIN(tst_CodeFormatter)
+#include "tst_codeformatter.moc"
