@@ -4,8 +4,14 @@
 
 namespace CppTools {
 
-// The one C++ tools settings object; code styles, tab preferences and the
-// comment settings come with their own issue.
+class CommentsSettings;
+class CppCodeStylePreferences;
+
+namespace Internal { class CppToolsSettingsPrivate; }
+
+// The one C++ tools settings object: the global C++ code style with the
+// built-in styles and their registration, the comment settings and the
+// outline sorting.
 class CppToolsSettings : public QObject
 {
     Q_OBJECT
@@ -15,6 +21,20 @@ public:
     ~CppToolsSettings() override;
 
     static CppToolsSettings *instance();
+
+    CppCodeStylePreferences *cppCodeStyle() const;
+
+    const CommentsSettings &commentsSettings() const;
+    void setCommentsSettings(const CommentsSettings &commentsSettings);
+
+    bool sortedEditorDocumentOutline() const;
+    void setSortedEditorDocumentOutline(bool sorted);
+
+signals:
+    void editorDocumentOutlineSortingChanged(bool isSorted);
+
+private:
+    Internal::CppToolsSettingsPrivate *d;
 };
 
 } // namespace CppTools
