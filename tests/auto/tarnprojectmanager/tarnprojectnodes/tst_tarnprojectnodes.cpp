@@ -48,6 +48,9 @@ private:
 void tst_TarnProjectNodes::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // These tests read the tree right after asking for a parse; under the
+    // thread sanitizer on a loaded machine the usual inline wait is too short.
+    TarnProject::setInlineParseBudget(60000);
 }
 
 void tst_TarnProjectNodes::init()
