@@ -122,6 +122,7 @@ private slots:
     void batchesKeepFunctionsWhole();
     void macroResultsMerged();
     void cancelledBeforeRun();
+    void unpreprocessedDocument();
 };
 
 void tst_CheckSymbols::initTestCase()
@@ -162,8 +163,8 @@ void tst_CheckSymbols::batchesKeepFunctionsWhole_data()
     QTest::newRow("plain functions")
         << QByteArray("void f%1()\n{\n    E; E;\n    E; E;\n    E; E;\n    E;\n}\n") << 8;
     QTest::newRow("a member function inside")
-        << QByteArray("void f%1()\n{\n    E; E;\n    struct L {\n        void m() { E; E; E; }\n"
-                      "    };\n    E; E;\n}\n") << 10;
+        << QByteArray("void f%1()\n{\n    E; E; E;\n    struct L {\n        void m() { E; E; E; }\n"
+                      "    };\n    E;\n}\n") << 10;
 }
 
 // A batch is reported only between outermost function definitions: no
@@ -270,6 +271,24 @@ void tst_CheckSymbols::cancelledBeforeRun()
     QCOMPARE(run.warningSignals, 1);
     QVERIFY(run.warnings.isEmpty());
     QVERIFY(run.batches.isEmpty());
+}
+
+// A document checked without the preprocessor counts its lines from 0, and
+// results on its first line are dropped; the warning test after a function
+// declaration there must not rely on a pending result.
+void tst_CheckSymbols::unpreprocessedDocument()
+{
+    const Document::Ptr document = Document::create(QStringLiteral("/m/raw.cpp"));
+    document->setUtf8Source("struct S { void f() override; };\n");
+    document->check();
+    Snapshot snapshot;
+    snapshot.insert(document);
+    PassRun run;
+    runToEnd(CheckSymbols::create(document, LookupContext(document, snapshot), {}), &run);
+    QCOMPARE(run.warningSignals, 1);
+    QCOMPARE(run.warnings.size(), 1);
+    QCOMPARE(run.warnings.first().text(),
+             QStringLiteral("Only virtual functions can be marked 'override'"));
 }
 
 QTEST_GUILESS_MAIN(tst_CheckSymbols)
