@@ -988,7 +988,7 @@ bool CheckSymbols::visit(SimpleDeclarationAST *ast)
                     if (m_usages.isEmpty() || m_usages.last().kind != VirtualFunctionKind) {
                         if (funTy->isOverride()) {
                             addWarning(declId, QCoreApplication::translate(
-                                "CplusPlus::CheckSymbols",
+                                "CPlusplus::CheckSymbols",
                                 "Only virtual functions can be marked 'override'"));
                         } else if (funTy->isFinal()) {
                             addWarning(declId, QCoreApplication::translate(

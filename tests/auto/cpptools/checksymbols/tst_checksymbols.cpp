@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QThreadPool>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace CPlusPlus;
@@ -118,6 +119,7 @@ class tst_CheckSymbols : public QObject
 private slots:
     void initTestCase();
     void sample();
+    void warningContexts();
     void batchesKeepFunctionsWhole_data();
     void batchesKeepFunctionsWhole();
     void macroResultsMerged();
@@ -153,6 +155,46 @@ void tst_CheckSymbols::sample()
     QVERIFY2(TestLib::matchesGoldenFile(describe(run.results(), run.warnings, text),
                                         QStringLiteral(DATA_DIR "/sample.expected"), &message),
              message.constData());
+}
+
+namespace {
+
+// Shows the context a text was translated in.
+class ContextTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const
+        override
+    {
+        return QString::fromLatin1("%1: %2").arg(QLatin1String(context), QLatin1String(sourceText));
+    }
+};
+
+} // namespace
+
+// Catalogs find the warnings under the pass's three context spellings.
+void tst_CheckSymbols::warningContexts()
+{
+    ContextTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    const TestLib::CppSnippet snippet(readData("sample.cpp"));
+    PassRun run;
+    runToEnd(CheckSymbols::create(snippet.document(),
+                                  LookupContext(snippet.document(), snippet.snapshot()), {}),
+             &run);
+    QCoreApplication::removeTranslator(&translator);
+
+    QStringList texts;
+    for (const Document::DiagnosticMessage &w : qAsConst(run.warnings))
+        texts << w.text();
+    texts.sort();
+    QCOMPARE(texts, QStringList({
+        "CPlusPlus::CheckSymbols: Only virtual functions can be marked 'final'",
+        "CPlusPlus::CheckSymbols: Too many arguments",
+        "CPlusplus::CheckSymbols: Only virtual functions can be marked 'override'",
+        "CplusPlus::CheckSymbols: Too few arguments",
+        "CplusPlus::CheckSymbols: Too few arguments"}));
 }
 
 void tst_CheckSymbols::batchesKeepFunctionsWhole_data()
