@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -65,6 +66,19 @@ inline std::vector<double> timedRuns(int runs, const std::function<void()> &work
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
     return ms;
+}
+
+// Turns the event loop until the condition holds; false once limitMs passed.
+inline bool waitUntil(const std::function<bool()> &condition, int limitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
 }
 
 // The figures of a benchmark mean little on a busy machine: the load

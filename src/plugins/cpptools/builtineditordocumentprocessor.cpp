@@ -155,7 +155,7 @@ void BuiltinEditorDocumentProcessor::semanticRehighlight()
                                                 textDocument()->document());
         m_semanticWarningsAdded = false;
     }
-    m_semanticHighlighter->updateFormatMapFromFontSettings();
+    m_semanticHighlighter->updateFormatMap();
     m_semanticHighlighter->run();
 }
 

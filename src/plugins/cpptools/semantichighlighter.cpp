@@ -25,7 +25,7 @@ SemanticHighlighter::SemanticHighlighter(TextEditor::TextDocument *baseTextDocum
     , m_baseTextDocument(baseTextDocument)
 {
     ORB_CHECK(m_baseTextDocument);
-    updateFormatMapFromFontSettings();
+    updateFormatMap();
 }
 
 SemanticHighlighter::~SemanticHighlighter()
@@ -114,7 +114,7 @@ int SemanticHighlighter::documentRevision() const
     return m_baseTextDocument->document()->revision();
 }
 
-void SemanticHighlighter::updateFormatMapFromFontSettings()
+void SemanticHighlighter::updateFormatMap()
 {
     ORB_ASSERT(m_baseTextDocument, return);
 

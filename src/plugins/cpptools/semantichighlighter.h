@@ -34,7 +34,7 @@ public:
     // Starts a fresh computation and drops the running one.
     void run();
 
-    void updateFormatMapFromFontSettings();
+    void updateFormatMap();
 
 private slots:
     void onHighlighterResultAvailable(int from, int to);

@@ -148,14 +148,7 @@ struct Figures
 
 bool waitUntil(const std::function<bool()> &condition)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > waitLimitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
+    return TestLib::waitUntil(condition, waitLimitMs);
 }
 
 // Highlighting and other work of the last run must not overlap the next.

@@ -650,18 +650,23 @@ void tst_EditorDocumentProcessor::passBatches_data()
     QTest::newRow("25,000 lines") << 25000 << 125;
 }
 
-// One result a line: the batches have the document's chunk size, are sorted
-// and end with the rest; the warnings come once, also when there are none.
+// One result a line (an enumerator): the batches have the document's chunk
+// size, are sorted and end with the rest; the warnings come once, also when
+// there are none.
 void tst_EditorDocumentProcessor::passBatches()
 {
     QFETCH(int, lines);
     QFETCH(int, batch);
-    const Document::Ptr document = parsedDocument(lines);
-    QList<TextEditor::HighlightingResult> macroUses;
-    for (int line = lines; line >= 1; --line)
-        macroUses.append(TextEditor::HighlightingResult(line, 5, 2, MacroKind));
+    // Preprocessed, as the code model's documents are: their lines count from
+    // 1. No line break after the last line, whose end then sets the size.
+    QByteArrayList sourceLines;
+    for (int i = 1; i <= lines; ++i)
+        sourceLines += "enum { E" + QByteArray::number(i) + " };";
+    const QByteArray source = sourceLines.join('\n');
+    const Document::Ptr document = Snapshot().preprocessedDocument(source, "/m/lines.cpp");
+    document->check();
 
-    CheckSymbols *pass = CheckSymbols::create(document, CPlusPlus::LookupContext(), macroUses);
+    CheckSymbols *pass = CheckSymbols::create(document, CPlusPlus::LookupContext(), {});
     QVERIFY(pass);
     int warningSignals = 0;
     connect(pass, &CheckSymbols::codeWarningsUpdated, this,

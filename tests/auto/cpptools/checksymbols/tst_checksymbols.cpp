@@ -1,0 +1,338 @@
+#include <cpptools/builtineditordocumentprocessor.h>
+#include <cpptools/checksymbols.h>
+
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/symbols.h>
+
+#include <testlib/cppsnippet.h>
+#include <testlib/goldenfile.h>
+
+#include <QFile>
+#include <QFutureWatcher>
+#include <QSemaphore>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QThreadPool>
+#include <QTranslator>
+#include <QtTest>
+
+using namespace CPlusPlus;
+using namespace CppTools;
+using TextEditor::HighlightingResult;
+
+namespace {
+
+const int WaitMs = 120000;
+
+using Batches = QList<QList<HighlightingResult>>;
+using Warnings = QList<Document::DiagnosticMessage>;
+
+// Runs a pass to its end and keeps its batches in arrival order and the
+// warnings of its one signal.
+struct PassRun
+{
+    Batches batches;
+    Warnings warnings;
+    int warningSignals = 0;
+
+    QList<HighlightingResult> results() const
+    {
+        QList<HighlightingResult> all;
+        for (const QList<HighlightingResult> &batch : batches)
+            all += batch;
+        return all;
+    }
+};
+
+void runToEnd(CheckSymbols *pass, PassRun *run, const std::function<void(QFuture<HighlightingResult>)>
+                  &beforeRun = {})
+{
+    QObject receiver;
+    QObject::connect(pass, &CheckSymbols::codeWarningsUpdated, &receiver,
+                     [run](const Document::Ptr &, const Warnings &warnings) {
+        run->warnings = warnings;
+        ++run->warningSignals;
+    }, Qt::QueuedConnection);
+    QFutureWatcher<HighlightingResult> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::resultsReadyAt, &receiver,
+                     [run, &watcher](int from, int to) {
+        QList<HighlightingResult> batch;
+        for (int i = from; i < to; ++i)
+            batch.append(watcher.resultAt(i));
+        run->batches.append(batch);
+    });
+    const QFuture<HighlightingResult> future = pass->start();
+    if (beforeRun)
+        beforeRun(future);
+    watcher.setFuture(future);
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.isFinished() && run->warningSignals > 0, WaitMs);
+    QCoreApplication::processEvents();
+}
+
+QString kindName(int kind)
+{
+    static const QStringList names = {"?", "type", "local", "field", "enumerator", "virtual",
+                                      "label", "macro", "function", "keyword", "string"};
+    return names.value(kind, QString::number(kind));
+}
+
+QByteArray describe(const QList<HighlightingResult> &results, const Warnings &warnings,
+                    const QTextDocument &text)
+{
+    QByteArray out;
+    for (const HighlightingResult &r : results) {
+        const QString spelled = text.findBlockByNumber(r.line - 1).text().mid(r.column - 1,
+                                                                              r.length);
+        out += QString("%1:%2:%3:%4 %5\n").arg(r.line).arg(r.column).arg(r.length)
+                   .arg(kindName(r.kind), spelled).toUtf8();
+    }
+    for (const Document::DiagnosticMessage &w : warnings) {
+        out += QString("warning %1:%2:%3 %4\n").arg(w.line()).arg(w.column()).arg(w.length())
+                   .arg(w.text()).toUtf8();
+    }
+    return out;
+}
+
+bool sortedByPosition(const QList<HighlightingResult> &results)
+{
+    for (int i = 1; i < results.size(); ++i) {
+        const HighlightingResult &a = results.at(i - 1);
+        const HighlightingResult &b = results.at(i);
+        if (a.line > b.line || (a.line == b.line && a.column > b.column))
+            return false;
+    }
+    return true;
+}
+
+QByteArray readData(const QString &name)
+{
+    QFile f(QStringLiteral(DATA_DIR "/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_CheckSymbols : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sample();
+    void warningContexts();
+    void batchesKeepFunctionsWhole_data();
+    void batchesKeepFunctionsWhole();
+    void macroResultsMerged();
+    void cancelledBeforeRun();
+    void unpreprocessedDocument();
+};
+
+void tst_CheckSymbols::initTestCase()
+{
+    // As the code model's manager does, for the queued warnings.
+    qRegisterMetaType<Document::Ptr>("CPlusPlus::Document::Ptr");
+    qRegisterMetaType<Warnings>("QList<CPlusPlus::Document::DiagnosticMessage>");
+}
+
+// Every kind of result and warning over one fixture, as the editor's
+// processor makes the pass (macro results included), against the golden list.
+void tst_CheckSymbols::sample()
+{
+    const QByteArray source = readData("sample.cpp");
+    QVERIFY(!source.isEmpty());
+    const TestLib::CppSnippet snippet(source, {}, QStringLiteral("/m/sample.cpp"));
+    QTextDocument text(QString::fromUtf8(snippet.source()));
+    CheckSymbols *pass = BuiltinEditorDocumentProcessor::createHighlighter(
+        snippet.document(), snippet.snapshot(), &text);
+    QVERIFY(pass);
+    PassRun run;
+    runToEnd(pass, &run);
+    QCOMPARE(run.warningSignals, 1);
+    for (const QList<HighlightingResult> &batch : qAsConst(run.batches))
+        QVERIFY(sortedByPosition(batch));
+
+    QByteArray message;
+    QVERIFY2(TestLib::matchesGoldenFile(describe(run.results(), run.warnings, text),
+                                        QStringLiteral(DATA_DIR "/sample.expected"), &message),
+             message.constData());
+}
+
+namespace {
+
+// Shows the context a text was translated in.
+class ContextTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const
+        override
+    {
+        return QString::fromLatin1("%1: %2").arg(QLatin1String(context), QLatin1String(sourceText));
+    }
+};
+
+} // namespace
+
+// Catalogs find the warnings under the pass's three context spellings.
+void tst_CheckSymbols::warningContexts()
+{
+    ContextTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    const TestLib::CppSnippet snippet(readData("sample.cpp"));
+    PassRun run;
+    runToEnd(CheckSymbols::create(snippet.document(),
+                                  LookupContext(snippet.document(), snippet.snapshot()), {}),
+             &run);
+    QCoreApplication::removeTranslator(&translator);
+
+    QStringList texts;
+    for (const Document::DiagnosticMessage &w : qAsConst(run.warnings))
+        texts << w.text();
+    texts.sort();
+    QCOMPARE(texts, QStringList({
+        "CPlusPlus::CheckSymbols: Only virtual functions can be marked 'final'",
+        "CPlusPlus::CheckSymbols: Too many arguments",
+        "CPlusplus::CheckSymbols: Only virtual functions can be marked 'override'",
+        "CplusPlus::CheckSymbols: Too few arguments",
+        "CplusPlus::CheckSymbols: Too few arguments"}));
+}
+
+void tst_CheckSymbols::batchesKeepFunctionsWhole_data()
+{
+    QTest::addColumn<QByteArray>("function");
+    QTest::addColumn<int>("results");
+    // Several results in each function, so that 50 are reached inside one.
+    QTest::newRow("plain functions")
+        << QByteArray("void f%1()\n{\n    E; E;\n    E; E;\n    E; E;\n    E;\n}\n") << 8;
+    QTest::newRow("a member function inside")
+        << QByteArray("void f%1()\n{\n    E; E; E;\n    struct L {\n        void m() { E; E; E; }\n"
+                      "    };\n    E;\n}\n") << 10;
+}
+
+// A batch is reported only between outermost function definitions: no
+// function's results are split, every batch but the last holds at least the
+// chunk size, and each batch is sorted.
+void tst_CheckSymbols::batchesKeepFunctionsWhole()
+{
+    QFETCH(QByteArray, function);
+    QFETCH(int, results);
+    QByteArray source = "enum { E };\n";
+    QList<int> firstLines; // of each function
+    const int functions = 40;
+    for (int i = 0; i < functions; ++i) {
+        firstLines.append(source.count('\n') + 1);
+        source += QString::fromLatin1(function).arg(i).toLatin1();
+    }
+    const TestLib::CppSnippet snippet(source);
+    const LookupContext context(snippet.document(), snippet.snapshot());
+    PassRun run;
+    runToEnd(CheckSymbols::create(snippet.document(), context, {}), &run);
+
+    QCOMPARE(run.results().size(), 1 + results * functions);
+    QVERIFY(run.batches.size() > 2);
+    auto functionOf = [&](int line) {
+        return int(std::upper_bound(firstLines.begin(), firstLines.end(), line)
+                   - firstLines.begin()) - 1;
+    };
+    for (int i = 0; i < run.batches.size(); ++i) {
+        const QList<HighlightingResult> &batch = run.batches.at(i);
+        QVERIFY(sortedByPosition(batch));
+        if (i + 1 < run.batches.size()) {
+            QVERIFY2(batch.size() >= 50, qPrintable(QString::number(batch.size())));
+            QVERIFY(functionOf(batch.last().line) != functionOf(run.batches.at(i + 1).first().line));
+        }
+    }
+}
+
+// Macro results join the pending results at the first semantic result of
+// their line or later, so a macro result lands in the batch of its line's
+// semantic result; those before all land first, those after all last.
+void tst_CheckSymbols::macroResultsMerged()
+{
+    QByteArray source = "enum { E };\n";
+    for (int i = 2; i <= 130; ++i)
+        source += "int v" + QByteArray::number(i) + " = E;\n";
+    const TestLib::CppSnippet snippet(source);
+    const LookupContext context(snippet.document(), snippet.snapshot());
+    // Unsorted on purpose: the pass sorts them first.
+    const QList<HighlightingResult> macroUses = {
+        {500, 1, 3, MacroKind}, {75, 1, 2, MacroKind}, {1, 1, 4, MacroKind},
+        {75, 20, 2, MacroKind}, {120, 1, 2, MacroKind}};
+    PassRun run;
+    runToEnd(CheckSymbols::create(snippet.document(), context, macroUses), &run);
+    QCOMPARE(run.results().size(), 130 + macroUses.size());
+    QVERIFY(run.batches.size() >= 3);
+    QVERIFY(sortedByPosition(run.results()));
+
+    QCOMPARE(run.batches.first().first().line, 1);
+    QCOMPARE(run.batches.first().first().kind, int(MacroKind));
+    QCOMPARE(run.batches.last().last().line, 500);
+    for (const QList<HighlightingResult> &batch : qAsConst(run.batches)) {
+        for (const HighlightingResult &r : batch) {
+            if (r.kind != MacroKind || r.line > 130)
+                continue;
+            const bool withItsLine = std::any_of(batch.begin(), batch.end(),
+                                                 [&](const HighlightingResult &s) {
+                return s.kind == EnumeratorKind && s.line == r.line;
+            });
+            QVERIFY2(withItsLine, qPrintable(QString("macro result at line %1").arg(r.line)));
+        }
+    }
+}
+
+// A pass whose future is cancelled before it runs reports nothing, still
+// emits its signal once (without the warnings the text would give), and its
+// future finishes.
+void tst_CheckSymbols::cancelledBeforeRun()
+{
+    const TestLib::CppSnippet snippet(readData("sample.cpp"));
+    const LookupContext context(snippet.document(), snippet.snapshot());
+    CheckSymbols *pass = CheckSymbols::create(snippet.document(), context,
+                                              {{1, 9, 5, MacroKind}});
+    QVERIFY(pass);
+
+    // One pool thread, held busy, so that the pass waits in the queue.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int maxThreads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore held;
+    QSemaphore running;
+    pool->start([&] {
+        running.release();
+        held.acquire();
+    });
+    running.acquire();
+
+    PassRun run;
+    runToEnd(pass, &run, [&](QFuture<HighlightingResult> future) {
+        future.cancel();
+        held.release();
+    });
+    pool->setMaxThreadCount(maxThreads);
+
+    QCOMPARE(run.warningSignals, 1);
+    QVERIFY(run.warnings.isEmpty());
+    QVERIFY(run.batches.isEmpty());
+}
+
+// A document checked without the preprocessor counts its lines from 0, and
+// results on its first line are dropped; the warning test after a function
+// declaration there must not rely on a pending result.
+void tst_CheckSymbols::unpreprocessedDocument()
+{
+    const Document::Ptr document = Document::create(QStringLiteral("/m/raw.cpp"));
+    document->setUtf8Source("struct S { void f() override; };\n");
+    document->check();
+    Snapshot snapshot;
+    snapshot.insert(document);
+    PassRun run;
+    runToEnd(CheckSymbols::create(document, LookupContext(document, snapshot), {}), &run);
+    QCOMPARE(run.warningSignals, 1);
+    QCOMPARE(run.warnings.size(), 1);
+    QCOMPARE(run.warnings.first().text(),
+             QStringLiteral("Only virtual functions can be marked 'override'"));
+}
+
+QTEST_GUILESS_MAIN(tst_CheckSymbols)
+
+#include "tst_checksymbols.moc"
