@@ -984,10 +984,11 @@ bool CheckSymbols::visit(SimpleDeclarationAST *ast)
                 } else if (addFunctionUse(m_context.lookup(decl->name(), decl->enclosingScope()),
                                           declId, unsigned(funTy->argumentCount()))) {
                     declrIdNameAST = declId;
-                    if (m_usages.last().kind != VirtualFunctionKind) {
+                    // The result may have been dropped (a line of 0).
+                    if (m_usages.isEmpty() || m_usages.last().kind != VirtualFunctionKind) {
                         if (funTy->isOverride()) {
                             addWarning(declId, QCoreApplication::translate(
-                                "CplusPlus::CheckSymbols",
+                                "CPlusplus::CheckSymbols",
                                 "Only virtual functions can be marked 'override'"));
                         } else if (funTy->isFinal()) {
                             addWarning(declId, QCoreApplication::translate(

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QThreadPool>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace CPlusPlus;
@@ -118,10 +119,12 @@ class tst_CheckSymbols : public QObject
 private slots:
     void initTestCase();
     void sample();
+    void warningContexts();
     void batchesKeepFunctionsWhole_data();
     void batchesKeepFunctionsWhole();
     void macroResultsMerged();
     void cancelledBeforeRun();
+    void unpreprocessedDocument();
 };
 
 void tst_CheckSymbols::initTestCase()
@@ -154,6 +157,46 @@ void tst_CheckSymbols::sample()
              message.constData());
 }
 
+namespace {
+
+// Shows the context a text was translated in.
+class ContextTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const
+        override
+    {
+        return QString::fromLatin1("%1: %2").arg(QLatin1String(context), QLatin1String(sourceText));
+    }
+};
+
+} // namespace
+
+// Catalogs find the warnings under the pass's three context spellings.
+void tst_CheckSymbols::warningContexts()
+{
+    ContextTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    const TestLib::CppSnippet snippet(readData("sample.cpp"));
+    PassRun run;
+    runToEnd(CheckSymbols::create(snippet.document(),
+                                  LookupContext(snippet.document(), snippet.snapshot()), {}),
+             &run);
+    QCoreApplication::removeTranslator(&translator);
+
+    QStringList texts;
+    for (const Document::DiagnosticMessage &w : qAsConst(run.warnings))
+        texts << w.text();
+    texts.sort();
+    QCOMPARE(texts, QStringList({
+        "CPlusPlus::CheckSymbols: Only virtual functions can be marked 'final'",
+        "CPlusPlus::CheckSymbols: Too many arguments",
+        "CPlusplus::CheckSymbols: Only virtual functions can be marked 'override'",
+        "CplusPlus::CheckSymbols: Too few arguments",
+        "CplusPlus::CheckSymbols: Too few arguments"}));
+}
+
 void tst_CheckSymbols::batchesKeepFunctionsWhole_data()
 {
     QTest::addColumn<QByteArray>("function");
@@ -162,8 +205,8 @@ void tst_CheckSymbols::batchesKeepFunctionsWhole_data()
     QTest::newRow("plain functions")
         << QByteArray("void f%1()\n{\n    E; E;\n    E; E;\n    E; E;\n    E;\n}\n") << 8;
     QTest::newRow("a member function inside")
-        << QByteArray("void f%1()\n{\n    E; E;\n    struct L {\n        void m() { E; E; E; }\n"
-                      "    };\n    E; E;\n}\n") << 10;
+        << QByteArray("void f%1()\n{\n    E; E; E;\n    struct L {\n        void m() { E; E; E; }\n"
+                      "    };\n    E;\n}\n") << 10;
 }
 
 // A batch is reported only between outermost function definitions: no
@@ -270,6 +313,24 @@ void tst_CheckSymbols::cancelledBeforeRun()
     QCOMPARE(run.warningSignals, 1);
     QVERIFY(run.warnings.isEmpty());
     QVERIFY(run.batches.isEmpty());
+}
+
+// A document checked without the preprocessor counts its lines from 0, and
+// results on its first line are dropped; the warning test after a function
+// declaration there must not rely on a pending result.
+void tst_CheckSymbols::unpreprocessedDocument()
+{
+    const Document::Ptr document = Document::create(QStringLiteral("/m/raw.cpp"));
+    document->setUtf8Source("struct S { void f() override; };\n");
+    document->check();
+    Snapshot snapshot;
+    snapshot.insert(document);
+    PassRun run;
+    runToEnd(CheckSymbols::create(document, LookupContext(document, snapshot), {}), &run);
+    QCOMPARE(run.warningSignals, 1);
+    QCOMPARE(run.warnings.size(), 1);
+    QCOMPARE(run.warnings.first().text(),
+             QStringLiteral("Only virtual functions can be marked 'override'"));
 }
 
 QTEST_GUILESS_MAIN(tst_CheckSymbols)

@@ -29,6 +29,7 @@ public:
     Derived() : Base(), extra(0) {}
     void draw(int times) override;
     void f() override;
+    void g() final;
     int extra;
 };
 
