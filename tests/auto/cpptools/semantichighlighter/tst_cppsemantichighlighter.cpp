@@ -1,4 +1,7 @@
 #include <cpptools/checksymbols.h>
+
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/symbols.h>
 #include <cpptools/semantichighlighter.h>
 
 #include <texteditor/colorscheme.h>
@@ -8,6 +11,7 @@
 #include <texteditor/textdocument.h>
 #include <texteditor/textstyles.h>
 
+#include <testlib/cppsnippet.h>
 #include <testlib/messagelog.h>
 #include <utils/orderedmapreduce.h>
 
@@ -60,6 +64,17 @@ TextEditor::FontSettings numberedFonts(int shift = 0)
 // (start, length, red) of the semantic ranges of a line counted from 1.
 using Spans = QList<QList<int>>;
 
+Spans semanticSpans(const QTextDocument *document, int line)
+{
+    Spans result;
+    const QTextBlock block = document->findBlockByNumber(line - 1);
+    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+        if (range.format.property(QTextFormat::UserProperty).toBool())
+            result.append({range.start, range.length, range.format.foreground().color().red()});
+    }
+    return result;
+}
+
 // A text document of numbered lines with a plain highlighter, a stale range
 // on every line, and a runner whose runs the test reports into by hand.
 class Fixture
@@ -94,16 +109,7 @@ public:
             run->reportFinished();
     }
 
-    Spans spans(int line) const
-    {
-        Spans result;
-        const QTextBlock block = document->document()->findBlockByNumber(line - 1);
-        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
-            if (range.format.property(QTextFormat::UserProperty).toBool())
-                result.append({range.start, range.length, range.format.foreground().color().red()});
-        }
-        return result;
-    }
+    Spans spans(int line) const { return semanticSpans(document->document(), line); }
     bool isStale(int line) const { return spans(line) == Spans{{0, 1, StaleStyle}}; }
 
     // Returns once every signal posted so far has been delivered: a watcher
@@ -160,6 +166,7 @@ private slots:
     void runWithoutRunnerOnlyReports();
     void newFormatsOnlyAfterUpdateFormatMap();
     void closingTheDocumentWaitsForTheComputation();
+    void realPassPaintsTheDocument();
 };
 
 void tst_CppSemanticHighlighter::kindsPaintWithTheirTextStyles_data()
@@ -354,6 +361,48 @@ void tst_CppSemanticHighlighter::closingTheDocumentWaitsForTheComputation()
     QVERIFY(f.highlighter.isNull());
     QVERIFY(stopped->load());
     QVERIFY(run->isFinished());
+}
+
+// The pass of the code model on the global pool, over the real front end.
+void tst_CppSemanticHighlighter::realPassPaintsTheDocument()
+{
+    const QByteArray source = "struct Point { int x; };\n"
+                              "int f(Point p)\n"
+                              "{\n"
+                              "    int local = p.x;\n"
+                              "    return local;\n"
+                              "}\n"
+                              "int g;\n"
+                              "int h;";
+    const TestLib::CppSnippet snippet(source);
+    TextEditor::TextDocument document;
+    document.setPlainText(QString::fromUtf8(source));
+    document.setFontSettings(numberedFonts());
+    document.setSyntaxHighlighter(new PlainHighlighter);
+    QTextCharFormat stale;
+    stale.setForeground(QColor(StaleStyle, 0, 0));
+    QVector<QTextLayout::FormatRange> ranges{{0, 1, stale}};
+    const QTextBlock last = document.document()->lastBlock();
+    document.syntaxHighlighter()->setExtraAdditionalFormats(last, ranges);
+
+    auto highlighter = new SemanticHighlighter(&document);
+    QFuture<HighlightingResult> future;
+    highlighter->setHighlightingRunner([&snippet, &future] {
+        future = CheckSymbols::createAndStart(
+                    snippet.document(),
+                    CPlusPlus::LookupContext(snippet.document(), snippet.snapshot()), {});
+        return future;
+    });
+    highlighter->run();
+    QVERIFY(QTest::qWaitFor([&future] { return future.isFinished(); }, WaitMs));
+    QVERIFY(Fixture::deliver());
+
+    const auto spansOf = [&document](int line) {
+        return semanticSpans(document.document(), line);
+    };
+    QCOMPARE(spansOf(2), Spans({{4, 1, 20}, {6, 5, 15}, {12, 1, 16}})); // f, Point, p
+    QCOMPARE(spansOf(4), Spans({{8, 5, 16}, {16, 1, 16}, {18, 1, 17}})); // local, p, x
+    QCOMPARE(spansOf(8), Spans()); // after the last result: cleared
 }
 
 QTEST_MAIN(tst_CppSemanticHighlighter)
