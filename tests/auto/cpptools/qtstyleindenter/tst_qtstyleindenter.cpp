@@ -278,6 +278,8 @@ void tst_QtStyleIndenter::typedCharacter_data()
                                        << "        << b";
     QTest::newRow("brace where a new line starts") << "void f()\n{\nint x;\n    }" << QChar('}')
                                                    << "}";
+    QTest::newRow("brace after return") << "void f()\n{\nreturn sum;\n    }" << QChar('}')
+                                        << "}";
     QTest::newRow("brace indented by hand") << "void f()\n{\nint x;\n  }" << QChar('}')
                                             << "  }";
 }
