@@ -46,7 +46,8 @@ void CodeFormatter::refreshStatesUpTo(const QTextBlock &endBlock)
             || record.beginStack != previous || fetchLexerState(block) == -1) {
             break;
         }
-        previous = record.endStack;
+        // A swap spares two reference count updates per block on long walks.
+        previous.swap(record.endStack);
     }
     if (block == endBlock)
         return;

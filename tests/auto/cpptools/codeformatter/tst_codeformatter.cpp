@@ -19,12 +19,20 @@ class StackFormatter : public CodeFormatter
 public:
     int step = 0;
     int linesLexed = 0;
+    QVector<int> pushed;
 
-    void computeEntryIndent(int, int *indentDepth, int *, int *, int *) override
+    void computeEntryIndent(int newState, int *indentDepth, int *, int *, int *) override
     {
+        pushed.append(newState);
         *indentDepth += step;
     }
-    void adjustLineIndent(const CPlusPlus::Tokens &, int, int *, int *) const override {}
+    void adjustLineIndent(const CPlusPlus::Tokens &tokens, int lexerState, int *, int *) const override
+    {
+        adjustedTokens = tokens.size();
+        adjustedLexerState = lexerState;
+    }
+    mutable int adjustedTokens = -1;
+    mutable int adjustedLexerState = -1;
     void storeBlockData(const QTextBlock &block, const BlockStates &data) override
     {
         Internal::CppCodeFormatterData::store(block, data);
@@ -88,6 +96,9 @@ private slots:
     void stackAtEndOfLine();
     void chainedRecordsRecomputeNothing();
     void deepIndentSaturates();
+    void depthsForLine();
+    void pushedOnLine_data();
+    void pushedOnLine();
     void damagedRecord_data();
     void damagedRecord();
 };
@@ -136,6 +147,44 @@ void tst_CodeFormatter::stackAtEndOfLine_data()
     QTest::newRow("define still continued") << define << 1 << "topmost_intro cpp_macro_cont";
     QTest::newRow("define ends") << define << 2 << "topmost_intro";
     QTest::newRow("unbalanced braces at top level") << "}\n}\n" << 1 << "topmost_intro";
+
+    const QString body = "void f() {\n";
+    const QString inBody = "topmost_intro declaration_start defun_open";
+    QTest::newRow("stream operator") << body + "out << a\n" << 1
+        << inBody + " declaration_start expression stream_op";
+    QTest::newRow("shift inside an argument list") << body + "foo(a << b,\n" << 1
+        << inBody + " declaration_start expression arglist_open";
+    const QString forLoop = body + "for (int i = 0; i < n; ++i)\nx;\n";
+    QTest::newRow("for header") << forLoop << 1 << inBody + " for_statement substatement";
+    QTest::newRow("for body ends the loop") << forLoop << 2 << inBody;
+    const QString switchCase = body + "switch (a) {\ncase 1:\nbreak;\n}\n";
+    QTest::newRow("case") << switchCase << 2
+        << inBody + " switch_statement substatement_open case_cont";
+    QTest::newRow("brace ends case and switch") << switchCase << 4 << inBody;
+    const QString elseLine = body + "if (a)\nx;\nelse\ny;\n";
+    QTest::newRow("else on its own line") << elseLine << 3
+        << inBody + " if_statement else_clause substatement";
+    QTest::newRow("else statement ends the if") << elseLine << 4 << inBody;
+    QTest::newRow("do while") << body + "do x; while (a);\n" << 1 << inBody;
+    QTest::newRow("return continued") << body + "return a +\n" << 1
+        << inBody + " return_statement expression";
+    const QString lambda = "auto l = [&](int x) {\n};\n";
+    QTest::newRow("lambda body") << lambda << 0
+        << "topmost_intro declaration_start assign_open_or_initializer assign_open "
+           "substatement_open";
+    QTest::newRow("lambda closed") << lambda << 1 << "topmost_intro";
+    const QString init = "A::A()\n    : a(1), b(2)\n{\n";
+    QTest::newRow("member initializers") << init << 1
+        << "topmost_intro declaration_start member_init_open";
+    QTest::newRow("constructor body") << init << 2 << inBody;
+    QTest::newRow("nested template closed by >>")
+        << "template <typename T = A<B>>\n" << 0 << "topmost_intro";
+    QTest::newRow("extern C block") << "extern \"C\" {\n" << 0
+        << "topmost_intro extern_start extern_open";
+    QTest::newRow("access specifier") << "class C {\npublic:\n" << 1
+        << "topmost_intro class_start class_open";
+    QTest::newRow("namespace closed") << "namespace N {\nint a;\n}\n" << 2 << "topmost_intro";
+    QTest::newRow("enum open") << "enum E {\n" << 0 << "topmost_intro enum_start enum_open";
 }
 
 void tst_CodeFormatter::stackAtEndOfLine()
@@ -174,6 +223,14 @@ void tst_CodeFormatter::chainedRecordsRecomputeNothing()
     QCOMPARE(stateNames(record(formatter, document.findBlockByNumber(2)).endStack),
              QString("topmost_intro declaration_start defun_open if_statement substatement"));
     QCOMPARE(record(formatter, document.findBlockByNumber(3)).revision, -1);
+
+    // A style change drops every record; the next refresh starts over.
+    formatter.clearBlockStates(nullptr);
+    formatter.clearBlockStates(&document);
+    QCOMPARE(record(formatter, document.firstBlock()).revision, -1);
+    formatter.linesLexed = 0;
+    formatter.refreshStatesUpTo(last);
+    QCOMPARE(formatter.linesLexed, 5);
 }
 
 void tst_CodeFormatter::deepIndentSaturates()
@@ -185,6 +242,65 @@ void tst_CodeFormatter::deepIndentSaturates()
     QCOMPARE(stateNames(states.endStack), QString("topmost_intro declaration_start defun_open"));
     // Wrapping would leave 4464, far less than the line really has.
     QCOMPARE(savedIndents(states.endStack), QString("0 0 65535"));
+}
+
+void tst_CodeFormatter::depthsForLine()
+{
+    QTextDocument document("int f() {\n/* open\n");
+    StackFormatter formatter;
+    formatter.step = 4;
+    const QTextBlock body = document.findBlockByNumber(1);
+    formatter.refreshStatesUpTo(body.next());
+
+    int indent = -1;
+    int padding = -1;
+    formatter.indentationAfter(document.firstBlock(), &indent, &padding);
+    QCOMPARE(indent, 8);
+    QCOMPARE(padding, 0);
+    QCOMPARE(formatter.adjustedTokens, 0);
+    QCOMPARE(formatter.adjustedLexerState, 0);
+
+    // The line's own tokens and lexer state reach the adjustment.
+    formatter.indentationFor(body, &indent, &padding);
+    QCOMPARE(indent, 8);
+    QCOMPARE(formatter.adjustedTokens, 1);
+    QCOMPARE(formatter.adjustedLexerState & 0x7f, int(CPlusPlus::T_COMMENT));
+
+    formatter.indentationAfter(body, &indent, &padding);
+    QCOMPARE(indent, 12);
+    QCOMPARE(formatter.adjustedLexerState & 0x7f, int(CPlusPlus::T_COMMENT));
+}
+
+void tst_CodeFormatter::pushedOnLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("pushed");
+
+    QTest::newRow("label") << "foo:" << int(CodeFormatter::label) << true;
+    QTest::newRow("label pair after another token") << "x; foo:" << int(CodeFormatter::label)
+                                                    << false;
+    QTest::newRow("QT_ prefix") << "QT_BEGIN_NAMESPACE" << int(CodeFormatter::qt_like_macro)
+                                << true;
+    QTest::newRow("Q_EMIT is no declaration macro") << "Q_EMIT changed();"
+                                                    << int(CodeFormatter::qt_like_macro) << false;
+    QTest::newRow("C++11 words stay identifiers") << "nullptr;"
+                                                  << int(CodeFormatter::declaration_start) << true;
+}
+
+// Whether the last line, in a function body, pushed the state.
+void tst_CodeFormatter::pushedOnLine()
+{
+    QFETCH(QString, line);
+    QFETCH(int, state);
+    QFETCH(bool, pushed);
+
+    QTextDocument document("void f() {\n" + line + "\n");
+    StackFormatter formatter;
+    endStates(formatter, document, 0);
+    formatter.pushed.clear();
+    endStates(formatter, document, 1);
+    QCOMPARE(formatter.pushed.contains(state), pushed);
 }
 
 void tst_CodeFormatter::damagedRecord_data()
