@@ -326,13 +326,13 @@ void tst_QtStyleIndenter::preferences()
     CppCodeStyleSettings braces;
     braces.indentFunctionBraces = true;
     m_preferences.setCodeStyleSettings(braces);
+    SimpleCodeStylePreferences other;
+    m_indenter.setCodeStylePreferences(&other);
+    m_indenter.setCodeStylePreferences(nullptr);
     QTextDocument document(text);
     indentEveryBlock(&document, tabs);
     QCOMPARE(columns(document, tabs), (QList<int>{0, 4, 8, 4}));
 
-    SimpleCodeStylePreferences other;
-    m_indenter.setCodeStylePreferences(&other);
-    m_indenter.setCodeStylePreferences(nullptr);
     m_preferences.setCodeStyleSettings(CppCodeStyleSettings());
     m_indenter.invalidateCache(&document);
     indentEveryBlock(&document, tabs);
