@@ -37,6 +37,14 @@ QString withoutLeadingSpace(const QString &line)
     return line.mid(TabSettings::firstNonSpaceIndex(line));
 }
 
+QStringList blockTexts(const QTextDocument &document)
+{
+    QStringList texts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        texts.append(block.text());
+    return texts;
+}
+
 void indentEveryLine(const QString &text, const TabSettings &tabs,
                      const CppCodeStyleSettings &settings)
 {
@@ -46,6 +54,8 @@ void indentEveryLine(const QString &text, const TabSettings &tabs,
     indenter.setCodeStylePreferences(&preferences);
 
     QTextDocument document(text);
+    // The document's own lines: it also breaks at carriage returns.
+    const QStringList before = blockTexts(document);
     QTextCursor all(&document);
     all.select(QTextCursor::Document);
     indenter.indent(&document, all, QChar::Null, tabs);
@@ -53,8 +63,7 @@ void indentEveryLine(const QString &text, const TabSettings &tabs,
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         indenter.indentBlock(&document, block, QLatin1Char('}'), tabs);
 
-    const QStringList before = text.split(QLatin1Char('\n'));
-    const QStringList after = document.toPlainText().split(QLatin1Char('\n'));
+    const QStringList after = blockTexts(document);
     check(before.size() == after.size());
     for (int i = 0; i < before.size(); ++i)
         check(withoutLeadingSpace(before.at(i)) == withoutLeadingSpace(after.at(i)));

@@ -190,8 +190,8 @@ void TabSettings::replaceIndentation(const QTextBlock &block, const QString &ind
         return;
     QTextCursor cursor(block);
     cursor.beginEditBlock();
-    cursor.movePosition(QTextCursor::StartOfBlock);
-    cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, firstNonSpaceIndex(text));
+    // In text order: moving "right" goes backwards on a right-to-left line.
+    cursor.setPosition(block.position() + firstNonSpaceIndex(text), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     cursor.insertText(indent);
     cursor.endEditBlock();

@@ -3,7 +3,8 @@
 //     of several runs; limit 5 ms;
 //   - the same right after an edit at line 10, which outdates the records
 //     from there on;
-//   - the first indentation at line 90,000 (cold) and a whole-file re-indent.
+//   - a whole-file re-indent of the flattened file and the first indentation
+//     at line 90,000 after the records were cleared (cold).
 // Run by hand: bench_cppindenter [runs]
 
 #include <testlib/benchreport.h>
@@ -12,6 +13,7 @@
 #include <cpptools/cppcodestylesettings.h>
 #include <cpptools/cppqtstyleindenter.h>
 #include <texteditor/tabsettings.h>
+#include <texteditor/textdocumentlayout.h>
 
 #include <QGuiApplication>
 #include <QTextBlock>
@@ -39,7 +41,8 @@ static QString generatedSource()
     const int bodyLines = int(sizeof(body) / sizeof(body[0]));
     QString text;
     for (int line = 0; line < fileLines; ++line) {
-        text += QString::fromLatin1(body[line % bodyLines]).arg(line / bodyLines);
+        text += QString::fromLatin1(body[line % bodyLines])
+                .replace(QLatin1String("%1"), QString::number(line / bodyLines));
         text += QLatin1Char('\n');
     }
     return text;
@@ -64,6 +67,8 @@ int main(int argc, char *argv[])
     indenter.setCodeStylePreferences(&preferences);
 
     QTextDocument document(generatedSource());
+    // The editor's layout: edits then cost what they cost in the editor.
+    document.setDocumentLayout(new TextDocumentLayout(&document));
     QTextBlock typed = document.findBlockByNumber(typedLine - 1);
     while (typed.text() != QLatin1String("}"))
         typed = typed.previous();
@@ -79,12 +84,25 @@ int main(int argc, char *argv[])
         }).front();
     };
 
+    // The whole file first: typing then happens in indented code, as the
+    // formatter takes the columns of statement starts from the text.
+    QTextCursor all(&document);
+    all.select(QTextCursor::Document);
+    const double whole = TestLib::timedRuns(1, [&] {
+        indenter.indent(&document, all, QChar::Null, tabs);
+    }).front();
+
+    indenter.invalidateCache(&document);
     const double cold = typeBrace();
     std::vector<double> warmRuns;
     for (int i = 0; i < runs; ++i)
         warmRuns.push_back(typeBrace());
     const double warm = median(warmRuns);
     const bool reindented = typed.text() == QLatin1String("}");
+    // The same request on the unchanged line: the walk over the cached records alone.
+    const double unchanged = median(TestLib::timedRuns(runs, [&] {
+        indenter.indentBlock(&document, typed, QChar::Null, tabs);
+    }));
 
     std::vector<double> afterEdit;
     for (int i = 0; i < runs; ++i) {
@@ -93,18 +111,14 @@ int main(int argc, char *argv[])
         afterEdit.push_back(typeBrace());
     }
 
-    QTextCursor all(&document);
-    all.select(QTextCursor::Document);
-    const double whole = TestLib::timedRuns(1, [&] {
-        indenter.indent(&document, all, QChar::Null, tabs);
-    }).front();
-
     TestLib::reportTime("'}' at line 90,000, first (cold)", qint64(cold), 1000);
     TestLib::reportTime("'}' at line 90,000, warm (median)", qint64(warm), 5);
-    std::printf("  warm median %.3f ms over %d runs\n", warm, runs);
+    std::printf("  warm median %.3f ms over %d runs; on the unchanged line %.3f ms\n", warm, runs,
+                unchanged);
     TestLib::reportTime("'}' at line 90,000 after an edit at line 10 (median)",
                         qint64(median(afterEdit)), 1000);
-    TestLib::reportTime("whole-file re-indent, 100,000 lines", qint64(whole), 10000);
+    TestLib::reportTime("whole-file re-indent, 100,000 flattened lines (cold)", qint64(whole),
+                        10000);
     if (!reindented)
         std::printf("the typed '}' was not re-indented: the figures measure nothing\n");
     TestLib::reportMachineLoad("after");

@@ -278,6 +278,8 @@ void tst_QtStyleIndenter::typedCharacter_data()
                                        << "        << b";
     QTest::newRow("brace where a new line starts") << "void f()\n{\nint x;\n    }" << QChar('}')
                                                    << "}";
+    QTest::newRow("brace after return") << "void f()\n{\nreturn sum;\n    }" << QChar('}')
+                                        << "}";
     QTest::newRow("brace indented by hand") << "void f()\n{\nint x;\n  }" << QChar('}')
                                             << "  }";
 }
@@ -324,13 +326,13 @@ void tst_QtStyleIndenter::preferences()
     CppCodeStyleSettings braces;
     braces.indentFunctionBraces = true;
     m_preferences.setCodeStyleSettings(braces);
+    SimpleCodeStylePreferences other;
+    m_indenter.setCodeStylePreferences(&other);
+    m_indenter.setCodeStylePreferences(nullptr);
     QTextDocument document(text);
     indentEveryBlock(&document, tabs);
     QCOMPARE(columns(document, tabs), (QList<int>{0, 4, 8, 4}));
 
-    SimpleCodeStylePreferences other;
-    m_indenter.setCodeStylePreferences(&other);
-    m_indenter.setCodeStylePreferences(nullptr);
     m_preferences.setCodeStyleSettings(CppCodeStyleSettings());
     m_indenter.invalidateCache(&document);
     indentEveryBlock(&document, tabs);

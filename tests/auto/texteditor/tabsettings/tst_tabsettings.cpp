@@ -147,6 +147,10 @@ void tst_TabSettings::indentation_data()
         << "foo" << 0 << 10 << 2 << "\t\tfoo";
     QTest::newRow("indentLine replaces tabs by spaces") << "indentLine" << spaces << "\t foo" << 0
                                                         << 4 << 0 << "    foo";
+    // A right-to-left line: the leading white space is taken in text order.
+    QTest::newRow("indentLine right-to-left line")
+        << "indentLine" << spaces << QString("a\n ") + QChar(0x05d0) + "x" << 1 << 4 << 0
+        << QString("    ") + QChar(0x05d0) + "x";
     QTest::newRow("shift below column 0") << "shift" << spaces << "  x" << 0 << -5 << 0 << "x";
     QTest::newRow("shift keeps tabs-only padding")
         << "shift" << makeSettings(TabSettings::TabsOnly, 4, 4) << "\t  x" << 0 << 4 << 0
