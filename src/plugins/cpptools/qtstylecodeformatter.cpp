@@ -473,25 +473,12 @@ void QtStyleCodeFormatter::adjustLineIndent(const Tokens &tokens, int lexerState
 
 void QtStyleCodeFormatter::storeBlockData(const QTextBlock &block, const BlockStates &record)
 {
-    TextBlockUserData *userData = TextDocumentLayout::userData(block);
-    auto data = static_cast<Internal::CppCodeFormatterData *>(userData->codeFormatterData());
-    if (!data) {
-        data = new Internal::CppCodeFormatterData;
-        userData->setCodeFormatterData(data);
-    }
-    data->m_data = record;
+    Internal::CppCodeFormatterData::store(block, record);
 }
 
 bool QtStyleCodeFormatter::fetchBlockData(const QTextBlock &block, BlockStates *record) const
 {
-    auto userData = static_cast<TextBlockUserData *>(block.userData());
-    if (!userData)
-        return false;
-    auto data = static_cast<const Internal::CppCodeFormatterData *>(userData->codeFormatterData());
-    if (!data)
-        return false;
-    *record = data->m_data;
-    return true;
+    return Internal::CppCodeFormatterData::fetch(block, record);
 }
 
 void QtStyleCodeFormatter::storeLexerState(const QTextBlock &block, int state)
