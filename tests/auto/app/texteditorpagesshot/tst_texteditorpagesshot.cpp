@@ -157,7 +157,7 @@ void tst_TextEditorPagesShot::pagesApplyWhatChanged()
     QCOMPARE(exitCode, 0);
     QVERIFY(schemeWritten);
     QCOMPARE(look.tabs, QStringList({"Font & Colors", "Behavior", "Display",
-                                     "Generic Highlighter", "Snippets"}));
+                                     "Generic Highlighter", "Snippets", "Completion"}));
     QVERIFY2(look.schemes.size() >= 3, qPrintable(look.schemes.join(',')));
     QCOMPARE(look.schemes.first(), QString("Default"));
     // The installation's copy of the default scheme hides the embedded one.
