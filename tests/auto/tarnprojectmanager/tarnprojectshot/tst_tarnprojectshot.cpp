@@ -153,11 +153,9 @@ void tst_TarnProjectShot::loadBuildBreakRun()
     Look look;
     const int exitCode = TestLib::runVortaneWith(
         "tst_tarnprojectshot", {"-settingspath", m_root.filePath("settings")}, [&] {
-            QObject::connect(Core::ICore::instance(), &Core::ICore::coreOpened, qApp, [&] {
-                QTimer::singleShot(200, qApp, [&] {
-                    look = lookAtProject(root, root);
-                    QCoreApplication::exit(0);
-                });
+            TestLib::afterStartUp(200, [&] {
+                look = lookAtProject(root, root);
+                QCoreApplication::exit(0);
             });
             QTimer::singleShot(280000, qApp, [] { QCoreApplication::exit(2); });
         });
