@@ -79,7 +79,9 @@ inline bool buildWithCtrlB()
            && finished.first().first().toBool();
 }
 
-// "Load Project...", its file dialog picking `fileName`.
+// "Load Project...", its file dialog picking `fileName`. The dialog opens
+// right after, so the watch may last: a loaded machine can take seconds to
+// build a file dialog, and a watch that gave up would leave it open for good.
 inline void loadProjectThroughDialog(const QString &fileName)
 {
     onNextModalDialog([fileName](QDialog *dialog) {
@@ -89,7 +91,7 @@ inline void loadProjectThroughDialog(const QString &fileName)
         } else {
             dialog->reject();
         }
-    });
+    }, 120000);
     Core::ActionManager::command("ProjectExplorer.Load")->action()->trigger();
 }
 
