@@ -10,7 +10,6 @@
 #include <cplusplus/names.h>
 #include <cplusplus/scope.h>
 #include <cplusplus/symbols.h>
-#include <cplusplus/symbolvisitor.h>
 #include <cplusplus/translationunit.h>
 #include <utils/orbassert.h>
 #include <utils/orderedmapreduce.h>
@@ -42,100 +41,6 @@ bool acceptable(const Document::Ptr &doc)
     ORB_ASSERT(doc->translationUnit()->ast(), return false);
     return true;
 }
-
-// The identifier spellings of a document and of everything it includes,
-// so that only names which can mean something get looked up.
-class CollectSymbols : protected SymbolVisitor
-{
-public:
-    CollectSymbols(Document::Ptr doc, const Snapshot &snapshot)
-        : m_document(doc), m_snapshot(snapshot)
-    {
-        QSet<Namespace *> processed;
-        process(doc, &processed);
-    }
-
-    QSet<QByteArray> types, fields, functions, statics;
-
-protected:
-    void process(Document::Ptr doc, QSet<Namespace *> *processed)
-    {
-        if (!doc || processed->contains(doc->globalNamespace()))
-            return;
-        processed->insert(doc->globalNamespace());
-        const QList<Document::Include> includes = doc->resolvedIncludes();
-        for (const Document::Include &i : includes)
-            process(m_snapshot.document(i.resolvedFileName()), processed);
-        Namespace *global = doc->globalNamespace();
-        if (!global)
-            return;
-        for (int i = 0; i < global->memberCount(); ++i)
-            accept(global->memberAt(i));
-    }
-
-    static void addIdentifier(QSet<QByteArray> *set, const Identifier *id)
-    {
-        if (id)
-            set->insert(QByteArray(id->chars(), int(id->size())));
-    }
-
-    void addType(const Name *name)
-    {
-        if (!name)
-            return;
-        if (const QualifiedNameId *q = name->asQualifiedNameId()) {
-            addType(q->base());
-            addType(q->name());
-        } else if (name->isNameId() || name->isTemplateNameId()) {
-            addIdentifier(&types, name->identifier());
-        }
-    }
-
-    void addPlain(QSet<QByteArray> *set, const Name *name)
-    {
-        if (name && name->isNameId())
-            addIdentifier(set, name->identifier());
-    }
-
-    void addStatic(const Name *name)
-    {
-        if (name && (name->isNameId() || name->isTemplateNameId()))
-            addIdentifier(&statics, name->identifier());
-    }
-
-    bool visit(UsingNamespaceDirective *) override { return true; }
-    bool visit(UsingDeclaration *) override { return true; }
-    bool visit(NamespaceAlias *symbol) override { addType(symbol->name()); return true; }
-    bool visit(Declaration *symbol) override
-    {
-        if (symbol->enclosingEnum())
-            addStatic(symbol->name());
-        const bool isFunction = symbol->type()->asFunctionType();
-        if (isFunction)
-            addPlain(&functions, symbol->name());
-        if (symbol->isTypedef())
-            addType(symbol->name());
-        else if (!isFunction && symbol->enclosingScope()->asClass())
-            addPlain(&fields, symbol->name());
-        return true;
-    }
-    bool visit(Function *symbol) override { addPlain(&functions, symbol->name()); return true; }
-    bool visit(Namespace *symbol) override { addType(symbol->name()); return true; }
-    bool visit(Class *symbol) override { addType(symbol->name()); return true; }
-    bool visit(Enum *symbol) override { addType(symbol->name()); return true; }
-    bool visit(ForwardClassDeclaration *symbol) override { addType(symbol->name()); return true; }
-    bool visit(TypenameArgument *symbol) override { addType(symbol->name()); return true; }
-    bool visit(ObjCClass *symbol) override { addType(symbol->name()); return true; }
-    bool visit(ObjCForwardClassDeclaration *symbol) override
-    { addType(symbol->name()); return true; }
-    bool visit(ObjCProtocol *symbol) override { addType(symbol->name()); return true; }
-    bool visit(ObjCForwardProtocolDeclaration *symbol) override
-    { addType(symbol->name()); return true; }
-
-private:
-    Document::Ptr m_document;
-    Snapshot m_snapshot;
-};
 
 bool isTemplateClass(Symbol *symbol)
 {
@@ -230,12 +135,8 @@ CheckSymbols::Future CheckSymbols::start()
 void CheckSymbols::run()
 {
     Utils::Internal::passThroughPool();
-    CollectSymbols collected(m_doc, m_context.snapshot());
+    m_potentialNames = Internal::PotentialNames(m_doc, m_context.snapshot());
     m_fileName = m_doc->fileName();
-    m_potentialTypes = collected.types;
-    m_potentialFields = collected.fields;
-    m_potentialFunctions = collected.functions;
-    m_potentialStatics = collected.statics;
     std::stable_sort(m_macroUses.begin(), m_macroUses.end(), sortByLinePredicate);
 
     if (!isCanceled() && m_doc->translationUnit()) {
@@ -388,32 +289,24 @@ FunctionDefinitionAST *CheckSymbols::enclosingFunctionDefinition(bool skipTopOfS
     return nullptr;
 }
 
-static bool inSet(const QSet<QByteArray> &set, const Name *name)
-{
-    if (!name)
-        return false;
-    const Identifier *id = name->identifier();
-    return id && set.contains(QByteArray::fromRawData(id->chars(), int(id->size())));
-}
-
 bool CheckSymbols::isPotentialType(const Name *name) const
 {
-    return inSet(m_potentialTypes, name);
+    return m_potentialNames.isType(name);
 }
 
 bool CheckSymbols::isPotentialField(const Name *name) const
 {
-    return inSet(m_potentialFields, name);
+    return m_potentialNames.isField(name);
 }
 
 bool CheckSymbols::isPotentialFunction(const Name *name) const
 {
-    return inSet(m_potentialFunctions, name);
+    return m_potentialNames.isFunction(name);
 }
 
 bool CheckSymbols::isPotentialStatic(const Name *name) const
 {
-    return inSet(m_potentialStatics, name);
+    return m_potentialNames.isStatic(name);
 }
 
 void CheckSymbols::checkName(NameAST *ast, Scope *scope)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "potentialnames.h"
+
 #include <cplusplus/astvisitor.h>
 #include <cplusplus/document.h>
 #include <cplusplus/lookupcontext.h>
@@ -133,10 +135,7 @@ private:
     CPlusPlus::LookupContext m_context;
     CPlusPlus::TypeOfExpression m_typeOfExpression;
     QString m_fileName;
-    QSet<QByteArray> m_potentialTypes;
-    QSet<QByteArray> m_potentialFields;
-    QSet<QByteArray> m_potentialFunctions;
-    QSet<QByteArray> m_potentialStatics;
+    Internal::PotentialNames m_potentialNames;
     QList<CPlusPlus::AST *> m_astStack;
     QVector<Result> m_usages;
     QList<CPlusPlus::Document::DiagnosticMessage> m_diagMsgs;

@@ -3,6 +3,7 @@
 #include <texteditor/textdocumentlayout.h>
 #include <utils/orbassert.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QDebug>
 #include <QMetaEnum>
 #include <QTextDocument>
@@ -35,11 +36,105 @@ const QVector<CodeFormatter::StackEntry> &CodeFormatter::initialStack()
     return stack;
 }
 
+namespace {
+
+// How many leading blocks of a document hold current, chained records. Any
+// change of the text lowers it to the block it starts in, so a refresh after
+// typing far down the file need not walk every record above it. A document
+// without a layout tells only that it changed, not where: then it drops to 0
+// (with one, a change without a place changed no text).
+class VerifiedBlocks : public QObject
+{
+public:
+    static VerifiedBlocks *of(QTextDocument *document)
+    {
+        VerifiedBlocks *watch = existing(document);
+        if (!watch) {
+            watch = new VerifiedBlocks;
+            watch->setObjectName(name());
+            watch->moveToThread(document->thread());
+            watch->setParent(document);
+            connect(document, &QTextDocument::contentsChange, watch,
+                    [watch, document](int position) {
+                watch->m_whereKnown = true;
+                if (watch->count > 0)
+                    watch->lowerTo(document->findBlock(position).blockNumber());
+            }, Qt::DirectConnection);
+            connect(document, &QTextDocument::contentsChanged, watch, [watch, document] {
+                if (!watch->m_whereKnown
+                    && !document->findChild<QAbstractTextDocumentLayout *>(
+                        QString(), Qt::FindDirectChildrenOnly)) {
+                    watch->count = 0;
+                }
+                watch->m_whereKnown = false;
+            }, Qt::DirectConnection);
+        }
+        return watch;
+    }
+
+    static VerifiedBlocks *existing(const QTextDocument *document)
+    {
+        return document ? document->findChild<VerifiedBlocks *>(name(), Qt::FindDirectChildrenOnly)
+                        : nullptr;
+    }
+
+    void lowerTo(int blockNumber) { count = qBound(0, blockNumber, count); }
+
+    // A record written at block breaks the chain from there on.
+    static void forget(const QTextBlock &block)
+    {
+        VerifiedBlocks *verified = existing(block.document());
+        if (verified && verified->count > 0)
+            verified->lowerTo(block.blockNumber());
+    }
+
+    int count = 0;
+
+private:
+    bool m_whereKnown = false;
+
+    static const QString &name()
+    {
+        static const QString name = QStringLiteral("CppTools.CodeFormatter.verifiedBlocks");
+        return name;
+    }
+};
+
+} // namespace
+
 void CodeFormatter::refreshStatesUpTo(const QTextBlock &endBlock)
 {
+    // The watch is attached to the document; the text is not changed.
+    auto document = const_cast<QTextDocument *>(endBlock.document());
+    if (!document)
+        return;
+    VerifiedBlocks *verified = VerifiedBlocks::of(document);
+    const int endNumber = endBlock.blockNumber();
+
     QVector<StackEntry> previous = initialStack();
-    QTextBlock block = endBlock.document() ? endBlock.document()->firstBlock() : QTextBlock();
+    QTextBlock block = document->firstBlock();
     BlockStates record;
+    if (verified->count > 0) {
+        if (verified->count >= endNumber) {
+            // Still check the record the caller reads, in case someone else
+            // dropped the user data without touching the text.
+            const QTextBlock last = endBlock.previous();
+            if (!last.isValid()
+                || (fetchBlockData(last, &record) && record.revision == last.revision()
+                    && fetchLexerState(last) != -1)) {
+                return;
+            }
+            verified->count = 0;
+        } else {
+            const QTextBlock lastVerified = document->findBlockByNumber(verified->count - 1);
+            if (fetchBlockData(lastVerified, &record) && !record.endStack.isEmpty()) {
+                previous.swap(record.endStack);
+                block = lastVerified.next();
+            } else {
+                verified->count = 0;
+            }
+        }
+    }
     for (; block.isValid() && block != endBlock; block = block.next()) {
         if (!fetchBlockData(block, &record) || record.revision != block.revision()
             || previous.isEmpty() || record.beginStack.isEmpty()
@@ -49,12 +144,13 @@ void CodeFormatter::refreshStatesUpTo(const QTextBlock &endBlock)
         // A swap spares two reference count updates per block on long walks.
         previous.swap(record.endStack);
     }
-    if (block == endBlock)
-        return;
-    for (; block.isValid() && block != endBlock; block = block.next())
-        recalculateStateAfter(block);
-    if (endBlock.isValid())
-        storeBlockData(endBlock, BlockStates());
+    if (block != endBlock) {
+        for (; block.isValid() && block != endBlock; block = block.next())
+            recalculateStateAfter(block);
+        if (endBlock.isValid())
+            storeBlockData(endBlock, BlockStates());
+    }
+    verified->count = endNumber;
 }
 
 void CodeFormatter::refreshBlockState(const QTextBlock &block)
@@ -66,8 +162,10 @@ void CodeFormatter::refreshBlockState(const QTextBlock &block)
         return;
     recalculateStateAfter(block);
     const QTextBlock next = block.next();
-    if (next.isValid())
+    if (next.isValid()) {
+        VerifiedBlocks::forget(next);
         storeBlockData(next, BlockStates());
+    }
 }
 
 void CodeFormatter::indentationFor(const QTextBlock &block, int *indent, int *padding)
@@ -95,6 +193,8 @@ void CodeFormatter::clearBlockStates(QTextDocument *document)
 {
     if (!document)
         return;
+    if (VerifiedBlocks *verified = VerifiedBlocks::existing(document))
+        verified->count = 0;
     for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
         storeBlockData(block, BlockStates());
 }
@@ -941,6 +1041,7 @@ void CodeFormatter::storeEndState(const QTextBlock &block)
     record.endStack = m_currentState;
     record.indentDepth = m_indentDepth;
     record.paddingDepth = m_paddingDepth;
+    VerifiedBlocks::forget(block);
     storeBlockData(block, record);
 }
 

@@ -125,6 +125,7 @@ private slots:
     void macroResultsMerged();
     void cancelledBeforeRun();
     void unpreprocessedDocument();
+    void includedNamesFollowTheHeader();
 };
 
 void tst_CheckSymbols::initTestCase()
@@ -331,6 +332,28 @@ void tst_CheckSymbols::unpreprocessedDocument()
     QCOMPARE(run.warnings.size(), 1);
     QCOMPARE(run.warnings.first().text(),
              QStringLiteral("Only virtual functions can be marked 'override'"));
+}
+
+// What the included headers declare is kept between passes; a pass over a
+// header parsed anew must still see that header's names, not the old ones.
+void tst_CheckSymbols::includedNamesFollowTheHeader()
+{
+    const QByteArray main = "#include \"a.h\"\nGadget g;\n";
+    const auto typesOnLine2 = [&](const QByteArray &header) {
+        const TestLib::CppSnippet snippet(main, {{"a.h", header}});
+        PassRun run;
+        runToEnd(CheckSymbols::create(snippet.document(),
+                                      LookupContext(snippet.document(), snippet.snapshot()), {}),
+                 &run);
+        int types = 0;
+        for (const HighlightingResult &result : run.results())
+            types += result.line == 2 && result.kind == TypeKind;
+        return types;
+    };
+    QCOMPARE(typesOnLine2("struct Gadget {};\n"), 1);
+    QCOMPARE(typesOnLine2("int Gadget;\n"), 0);
+    QCOMPARE(typesOnLine2("struct Gadget {};\n"), 1);
+    QCOMPARE(typesOnLine2("typedef int Gadget;\n"), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_CheckSymbols)

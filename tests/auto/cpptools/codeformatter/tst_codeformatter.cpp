@@ -95,6 +95,8 @@ private slots:
     void stackAtEndOfLine_data();
     void stackAtEndOfLine();
     void chainedRecordsRecomputeNothing();
+    void changesAboveReachBelow_data();
+    void changesAboveReachBelow();
     void deepIndentSaturates();
     void depthsForLine();
     void pushedOnLine_data();
@@ -233,6 +235,46 @@ void tst_CodeFormatter::chainedRecordsRecomputeNothing()
     QCOMPARE(formatter.linesLexed, 5);
 }
 
+void tst_CodeFormatter::changesAboveReachBelow_data()
+{
+    QTest::addColumn<bool>("editorLayout");
+    // Only a laid-out document tells where it changed.
+    QTest::newRow("editor's layout") << true;
+    QTest::newRow("no layout") << false;
+}
+
+// Records far below an edit were verified before it; the edit, its undo and a
+// record dropped behind the formatter's back must all be seen there.
+void tst_CodeFormatter::changesAboveReachBelow()
+{
+    QFETCH(bool, editorLayout);
+    QTextDocument document("int a;\nint b;\nint c;\nint d;\n");
+    if (editorLayout)
+        document.setDocumentLayout(new TextEditor::TextDocumentLayout(&document));
+    StackFormatter formatter;
+    formatter.refreshStatesUpTo(document.lastBlock());
+    const auto beforeLast = [&] {
+        formatter.refreshStatesUpTo(document.lastBlock());
+        return stateNames(record(formatter, document.lastBlock().previous()).endStack);
+    };
+    QCOMPARE(beforeLast(), QString("topmost_intro"));
+
+    QTextCursor cursor(document.findBlockByNumber(1));
+    cursor.insertText("void f() {\n");
+    QCOMPARE(beforeLast(), QString("topmost_intro declaration_start defun_open"));
+
+    document.undo();
+    QCOMPARE(beforeLast(), QString("topmost_intro"));
+
+    cursor = QTextCursor(document.findBlockByNumber(2));
+    cursor.insertText("struct S {");
+    QCOMPARE(beforeLast(), QString("topmost_intro class_start class_open"));
+    formatter.linesLexed = 0;
+    document.lastBlock().previous().setUserData(nullptr);
+    QCOMPARE(beforeLast(), QString("topmost_intro class_start class_open"));
+    QVERIFY(formatter.linesLexed > 0);
+}
+
 void tst_CodeFormatter::deepIndentSaturates()
 {
     QTextDocument document("int f() {\n");
@@ -350,5 +392,5 @@ void tst_CodeFormatter::damagedRecord()
         QVERIFY2(log.warnings().contains(warning), qPrintable(log.warnings().join('\n')));
 }
 
-QTEST_GUILESS_MAIN(tst_CodeFormatter)
+QTEST_MAIN(tst_CodeFormatter)
 #include "tst_codeformatter.moc"
