@@ -89,7 +89,40 @@ void ClassOrNamespace::addTodo(Symbol *symbol)
 
 void ClassOrNamespace::addNestedType(const Name *alias, ClassOrNamespace *binding)
 {
+    // The later declaration wins, as if the earlier typedef had been looked up.
+    m_typedefs.erase(alias);
     m_classOrNamespaces[alias] = binding;
+}
+
+void ClassOrNamespace::addTypedef(const Name *alias, const Name *type)
+{
+    m_typedefs[alias] = type;
+}
+
+void ClassOrNamespace::resolveTypedef(const Name *alias)
+{
+    const auto pending = m_typedefs.find(alias);
+    if (pending == m_typedefs.end())
+        return;
+    const Name *type = pending->second;
+    // Taken out first: the lookup may ask for the alias again.
+    m_typedefs.erase(pending);
+    if (ClassOrNamespace *binding = lookupType(type))
+        m_classOrNamespaces[alias] = binding;
+    else if (m_factory->budget().spent())
+        m_typedefs.emplace(alias, type);
+}
+
+void ClassOrNamespace::resolveTypedefs()
+{
+    flush();
+    while (!m_typedefs.empty()) {
+        const Name *alias = m_typedefs.begin()->first;
+        resolveTypedef(alias);
+        // Put back for want of budget: the next call tries again.
+        if (m_typedefs.count(alias))
+            return;
+    }
 }
 
 void ClassOrNamespace::addNamedAnonymousType(const AnonymousNameId *anonymousName)

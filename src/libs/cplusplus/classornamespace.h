@@ -121,6 +121,10 @@ public:
     void addEnum(Enum *e);
     void addTodo(Symbol *symbol);
     void addNestedType(const Name *alias, ClassOrNamespace *binding);
+    // A typedef of a named type, looked up from here when the alias is first
+    // asked for: most aliases in headers (flag types, standard library
+    // helpers) are never used, and each would instantiate its template.
+    void addTypedef(const Name *alias, const Name *type);
     void addNamedAnonymousType(const AnonymousNameId *anonymousName);
     void setRootClass(Class *clazz) { m_rootClass = clazz; }
     void setDebugName(const Name *name) { m_name = name; }
@@ -134,6 +138,8 @@ public:
 
     // Binds the queued members.
     void flush();
+    // Looks up the types of the typedefs not yet asked for.
+    void resolveTypedefs();
 
 private:
     friend class CreateBindings;
@@ -166,6 +172,7 @@ private:
     ClassOrNamespace *findBlock_helper(Block *block, QSet<ClassOrNamespace *> *processed,
                                        bool searchInEnclosingScope);
     void debugLookingUp(const Name *name) const;
+    void resolveTypedef(const Name *alias);
     // The nested type of the name in an inline namespace used here, or null.
     ClassOrNamespace *inlineNamespaceTemplate(const Name *name, ClassOrNamespace *origin);
 
@@ -179,6 +186,7 @@ private:
     QList<Symbol *> m_symbols;
     QList<ClassOrNamespace *> m_usings;
     NestedTypes m_classOrNamespaces;
+    std::map<const Name *, const Name *, Name::Compare> m_typedefs;
     QHash<Block *, ClassOrNamespace *> m_blocks;
     QList<Enum *> m_enums;
     QList<Symbol *> m_todo;

@@ -511,6 +511,7 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
     if (const AnonymousNameId *anonymousName = name->asAnonymousNameId())
         return anonymousNestedType(anonymousName);
 
+    resolveTypedef(name);
     const auto found = m_classOrNamespaces.find(name);
     if (found == m_classOrNamespaces.end())
         return nullptr;
@@ -628,6 +629,7 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
 
     Template *templ = referenceClass->enclosingTemplate();
     if (!templ) {
+        reference->resolveTypedefs();
         instantiation->m_classOrNamespaces = reference->m_classOrNamespaces;
         instantiation->m_symbols.append(reference->symbols());
     } else {
@@ -737,6 +739,7 @@ void ClassOrNamespace::NestedTypeInstantiator::instantiate(
     m_alreadyConsideredNestedClassInstantiations.insert(enclosingTemplateClass);
 
     // The table as it stands: instantiating may add entries to it.
+    enclosingTemplateClass->resolveTypedefs();
     const NestedTypes nestedTypes = enclosingTemplateClass->m_classOrNamespaces;
     for (const auto &entry : nestedTypes) {
         ClassOrNamespace *nested = entry.second;

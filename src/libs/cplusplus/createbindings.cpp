@@ -302,10 +302,7 @@ bool CreateBindings::visit(Declaration *decl)
     if (decl->isTypedef() && decl->name() && decl->name()->identifier() && !type.isConst()
         && !type.isVolatile()) {
         if (const NamedType *namedType = type->asNamedType()) {
-            if (ClassOrNamespace *e = m_currentClassOrNamespace->lookupType(namedType->name()))
-                m_currentClassOrNamespace->addNestedType(decl->name(), e);
-            else if (postponeWhenSpent())
-                return false;
+            m_currentClassOrNamespace->addTypedef(decl->name(), namedType->name());
         } else if (Class *klass = type->asClassType()) {
             if (const Identifier *nameId = decl->name()->asNameId()) {
                 ClassOrNamespace *binding
@@ -362,6 +359,7 @@ bool CreateBindings::visit(Block *block)
     // A block that declares nothing needing a binding leaves none; its using
     // directives are read by the lookup itself.
     if (binding->m_blocks.isEmpty() && binding->m_classOrNamespaces.empty()
+        && binding->m_typedefs.empty()
         && binding->m_enums.isEmpty() && binding->m_anonymouses.isEmpty()) {
         delete binding;
     } else {

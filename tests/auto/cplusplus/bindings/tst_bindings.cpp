@@ -145,6 +145,19 @@ void tst_Bindings::query_data()
         << QByteArray("struct A { int @x; };\ntypedef A B;\n") << "" << "lookup" << "B::x";
     QTest::newRow("const typedef of a class is no nested type")
         << QByteArray("struct A { int x; };\ntypedef const A B;\n") << "" << "lookupType" << "B";
+    QTest::newRow("typedef of a template instance finds its members")
+        << QByteArray("template <class T> struct L { T @at; };\ntypedef L<int> IntList;\n") << ""
+        << "lookup" << "IntList::at";
+    QTest::newRow("typedef of a type declared after it")
+        << QByteArray("namespace N { struct @A; typedef A B; struct @A {}; }\n") << "N" << "lookupType"
+        << "B";
+    QTest::newRow("later namespace alias of the typedef's name wins")
+        << QByteArray("struct A {};\nnamespace @M {}\ntypedef A B;\nnamespace B = M;\n") << ""
+        << "lookupType" << "B";
+    QTest::newRow("typedef's name taken by a later class joins the typedef's class")
+        << QByteArray("struct @A {};\ntypedef A B;\nstruct @B;\n") << "" << "lookupType" << "B";
+    QTest::newRow("typedef naming itself gives no type")
+        << QByteArray("typedef B B;\n") << "" << "lookupType" << "B";
     QTest::newRow("mutual typedefs give no type")
         << QByteArray("typedef A B;\ntypedef B A;\n") << "" << "lookupType" << "A";
     QTest::newRow("friend class makes no binding")
@@ -325,6 +338,8 @@ void tst_Bindings::blocks_data()
         << QByteArray("void f() { struct { int m; } s; @ }\n") << QString() << true;
     QTest::newRow("member function body")
         << QByteArray("struct A { void f() { struct Local {}; @ } };\n") << "Local" << true;
+    QTest::newRow("local typedef only")
+        << QByteArray("struct A {};\nvoid f() { typedef A Alias; @ }\n") << QString() << true;
     QTest::newRow("out-of-class member function body")
         << QByteArray("namespace N { struct A { void f(); }; }\n"
                       "void N::A::f() { struct Local {}; @ }\n")
