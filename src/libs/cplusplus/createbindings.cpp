@@ -323,8 +323,36 @@ bool CreateBindings::visit(Declaration *decl)
     return false;
 }
 
+// Whether binding a function body's blocks can leave anything: a block keeps
+// a binding only for what it declares besides plain locals and using
+// directives. Most bodies declare none, and finding their enclosing binding
+// instantiates the class template of each out-of-line member.
+static bool blocksDeclareTypes(Block *block)
+{
+    for (int i = 0, count = block->memberCount(); i < count; ++i) {
+        Symbol *member = block->memberAt(i);
+        if (Block *nested = member->asBlock()) {
+            if (blocksDeclareTypes(nested))
+                return true;
+        } else if (Declaration *declaration = member->asDeclaration()) {
+            if (declaration->isTypedef() || declaration->type()->asClassType())
+                return true;
+        } else if (!member->asUsingNamespaceDirective()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CreateBindings::visit(Function *function)
 {
+    bool declaresTypes = false;
+    for (int i = 0, count = function->memberCount(); i < count && !declaresTypes; ++i) {
+        if (Block *block = function->memberAt(i)->asBlock())
+            declaresTypes = blocksDeclareTypes(block);
+    }
+    if (!declaresTypes)
+        return false;
     ClassOrNamespace *binding = lookupType(function, m_currentClassOrNamespace);
     if (!binding) {
         postponeWhenSpent();

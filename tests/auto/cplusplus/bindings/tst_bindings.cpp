@@ -338,6 +338,13 @@ void tst_Bindings::blocks_data()
         << QByteArray("void f() { struct { int m; } s; @ }\n") << QString() << true;
     QTest::newRow("member function body")
         << QByteArray("struct A { void f() { struct Local {}; @ } };\n") << "Local" << true;
+    QTest::newRow("using directive only")
+        << QByteArray("namespace N { int n; }\nvoid f() { using namespace N; { int x; } @ }\n")
+        << QString() << false;
+    QTest::newRow("local class in a nested block of a class template's member")
+        << QByteArray("template <class T> struct A { void f(); };\n"
+                      "template <class T> void A<T>::f() { { struct Inner {}; @ } }\n")
+        << "Inner" << true;
     QTest::newRow("local typedef only")
         << QByteArray("struct A {};\nvoid f() { typedef A Alias; @ }\n") << QString() << true;
     QTest::newRow("out-of-class member function body")
