@@ -2,9 +2,11 @@
 
 #include "builtineditordocumentprocessor.h"
 
-#include <QCoreApplication>
-
 namespace CppTools::Internal {
+
+ModelManagerSupportInternal::ModelManagerSupportInternal() = default;
+
+ModelManagerSupportInternal::~ModelManagerSupportInternal() = default;
 
 CppCompletionAssistProvider *ModelManagerSupportInternal::completionAssistProvider()
 {
@@ -15,22 +17,6 @@ BaseEditorDocumentProcessor *ModelManagerSupportInternal::editorDocumentProcesso
         TextEditor::TextDocument *baseTextDocument)
 {
     return new BuiltinEditorDocumentProcessor(baseTextDocument, true);
-}
-
-QString ModelManagerSupportProviderInternal::id() const
-{
-    return QLatin1String("CppTools.BuiltinCodeModel");
-}
-
-QString ModelManagerSupportProviderInternal::displayName() const
-{
-    return QCoreApplication::translate("ModelManagerSupportInternal::displayName",
-                                       "Vortane Built-in");
-}
-
-ModelManagerSupport::Ptr ModelManagerSupportProviderInternal::createModelManagerSupport()
-{
-    return ModelManagerSupport::Ptr(new ModelManagerSupportInternal);
 }
 
 } // namespace CppTools::Internal
