@@ -9,7 +9,7 @@ using namespace CPlusPlus;
 
 namespace CppTools::Internal {
 
-CppFunctionHintModel::CppFunctionHintModel(const QList<Function *> &functions,
+CppFunctionHintModel::CppFunctionHintModel(const QVector<Function *> &functions,
                                            const TypeOfExpression::Ptr &typeOfExpression)
     : m_functions(functions)
     , m_typeOfExpression(typeOfExpression)

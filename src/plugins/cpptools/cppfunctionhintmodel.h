@@ -3,7 +3,7 @@
 #include <cplusplus/typeofexpression.h>
 #include <texteditor/codeassist/ifunctionhintproposalmodel.h>
 
-#include <QList>
+#include <QVector>
 
 namespace CPlusPlus { class Function; }
 
@@ -14,7 +14,7 @@ namespace CppTools::Internal {
 class CppFunctionHintModel : public TextEditor::IFunctionHintProposalModel
 {
 public:
-    CppFunctionHintModel(const QList<CPlusPlus::Function *> &functions,
+    CppFunctionHintModel(const QVector<CPlusPlus::Function *> &functions,
                          const CPlusPlus::TypeOfExpression::Ptr &typeOfExpression);
     ~CppFunctionHintModel() override;
 
@@ -27,7 +27,7 @@ public:
     int activeArgument(const QString &prefix) const override;
 
 private:
-    QList<CPlusPlus::Function *> m_functions;
+    QVector<CPlusPlus::Function *> m_functions;
     CPlusPlus::TypeOfExpression::Ptr m_typeOfExpression;
     mutable int m_currentArgument = -1;
 };
