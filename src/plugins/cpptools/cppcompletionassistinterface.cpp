@@ -46,7 +46,16 @@ CPlusPlus::LanguageFeatures CppCompletionAssistInterface::languageFeatures() con
 
 void CppCompletionAssistInterface::fetchParserData() const
 {
+    if (m_fetched)
+        return;
     m_fetched = true;
+    if (!m_parser)
+        return;
+    // The working copy is the one of this moment, not of the keystroke: the
+    // request's own text is carried separately.
+    m_parser->update(BaseEditorDocumentParser::InMemoryInfo::fromModelManager());
+    m_snapshot = m_parser->snapshot();
+    m_headerPaths = m_parser->headerPaths();
 }
 
 } // namespace CppTools::Internal

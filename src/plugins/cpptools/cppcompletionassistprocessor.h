@@ -27,6 +27,8 @@ protected:
     void addSnippetItems();
 
     int m_positionForProposal = -1;
+    // Owned until loaded into a model: clear the list when handing them over,
+    // the destructor deletes what is left.
     QList<TextEditor::AssistProposalItem *> m_completions;
     const QStringList m_preprocessorCompletions;
     TextEditor::IAssistProposal *m_hintProposal = nullptr;

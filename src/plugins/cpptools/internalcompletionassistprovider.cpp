@@ -1,11 +1,17 @@
 #include "internalcompletionassistprovider.h"
 
+#include "builtineditordocumentparser.h"
+#include "cppcompletionassistinterface.h"
+#include "cpptoolsreuse.h"
+
+#include <texteditor/texteditorwidget.h>
+#include <utils/orbassert.h>
+
 namespace CppTools::Internal {
 
 bool InternalCompletionAssistProvider::supportsEditor(Core::Id editorId) const
 {
-    Q_UNUSED(editorId)
-    return false;
+    return editorId == "CppEditor.C++Editor";
 }
 
 TextEditor::IAssistProcessor *InternalCompletionAssistProvider::createProcessor() const
@@ -20,14 +26,18 @@ int InternalCompletionAssistProvider::activationCharSequenceLength() const
 
 bool InternalCompletionAssistProvider::isActivationCharSequence(const QString &sequence) const
 {
-    Q_UNUSED(sequence)
-    return false;
+    // The framework pads the text at the front, but a shorter one must not
+    // read out of range either.
+    const auto at = [&sequence](int index) {
+        return index >= 0 && index < sequence.size() ? sequence.at(index) : QChar();
+    };
+    const int last = sequence.size() - 1;
+    return activationLength(at(last), at(last - 1), at(last - 2), nullptr, true, false) != 0;
 }
 
 bool InternalCompletionAssistProvider::isContinuationChar(const QChar &c) const
 {
-    Q_UNUSED(c)
-    return false;
+    return isValidIdentifierChar(c);
 }
 
 TextEditor::AssistInterface *InternalCompletionAssistProvider::createAssistInterface(
@@ -35,12 +45,10 @@ TextEditor::AssistInterface *InternalCompletionAssistProvider::createAssistInter
         const CPlusPlus::LanguageFeatures &languageFeatures, int position,
         TextEditor::AssistReason reason) const
 {
-    Q_UNUSED(filePath)
-    Q_UNUSED(textEditorWidget)
-    Q_UNUSED(languageFeatures)
-    Q_UNUSED(position)
-    Q_UNUSED(reason)
-    return nullptr;
+    ORB_ASSERT(textEditorWidget, return nullptr);
+    return new CppCompletionAssistInterface(filePath, textEditorWidget->document(),
+                                            BuiltinEditorDocumentParser::get(filePath),
+                                            languageFeatures, position, reason);
 }
 
 } // namespace CppTools::Internal
