@@ -1,5 +1,7 @@
 #include <cpptools/cpptoolsreuse.h>
 
+#include <core/documentmanager.h>
+#include <core/idocument.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/macro.h>
 #include <cplusplus/symbols.h>
@@ -7,7 +9,10 @@
 #include <testlib/cppsnippet.h>
 #include <testlib/rerunself.h>
 
+#include <extensionsystem/pluginmanager.h>
+
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -25,6 +30,25 @@ bool isLimitChild()
 {
     return QCoreApplication::arguments().contains(QLatin1String(ChildFunction));
 }
+
+class EditedDocument : public Core::IDocument
+{
+public:
+    EditedDocument(const QString &path, bool modified) : m_modified(modified)
+    {
+        setId("Test.Document");
+        setFilePath(Utils::FileName::fromString(path));
+    }
+    bool save(QString *, const QString &, bool) override { return false; }
+    QString defaultPath() const override { return QString(); }
+    QString suggestedFileName() const override { return QString(); }
+    bool isModified() const override { return m_modified; }
+    bool isSaveAsAllowed() const override { return false; }
+    bool reload(QString *, ReloadFlag, ChangeType) override { return true; }
+
+private:
+    bool m_modified;
+};
 
 } // anonymous namespace
 
@@ -52,6 +76,7 @@ private slots:
     void macroAtCursor_data();
     void macroAtCursor();
     void linkToSymbol();
+    void modifiedFilesOncePerFile();
 };
 
 void tst_CppToolsReuse::initTestCase()
@@ -318,6 +343,41 @@ void tst_CppToolsReuse::linkToSymbol()
     QVERIFY(generated->isGenerated());
     QVERIFY(generated->column() > 1);
     QCOMPARE(CppTools::linkToSymbol(generated).column, 0);
+}
+
+void tst_CppToolsReuse::modifiedFilesOncePerFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ExtensionSystem::PluginManager pluginManager;
+    ExtensionSystem::PluginManager::setSettings(
+                new QSettings(dir.filePath("user.ini"), QSettings::IniFormat));
+    Core::DocumentManager documentManager(nullptr);
+
+    const QString shared = dir.filePath("shared.cpp");
+    const QString other = dir.filePath("other.cpp");
+    EditedDocument first(shared, true);
+    EditedDocument second(other, true);
+    EditedDocument sameFile(shared, true);
+    EditedDocument clean(dir.filePath("clean.cpp"), false);
+    for (Core::IDocument *document :
+         std::initializer_list<Core::IDocument *>{&first, &second, &sameFile, &clean}) {
+        Core::DocumentManager::addDocument(document, false);
+    }
+    QCOMPARE(Core::DocumentManager::modifiedDocuments().size(), 3);
+
+    const QList<Utils::FileName> files = modifiedFiles();
+    QCOMPARE(files.size(), 2);
+    QCOMPARE(files.count(Utils::FileName::fromString(shared)), 1);
+    QCOMPARE(files.count(Utils::FileName::fromString(other)), 1);
+    // In the manager's order: the first document of each file decides.
+    QCOMPARE(files.first(), Core::DocumentManager::modifiedDocuments().first()->filePath());
+
+    for (Core::IDocument *document :
+         std::initializer_list<Core::IDocument *>{&first, &second, &sameFile, &clean}) {
+        Core::DocumentManager::removeDocument(document);
+    }
+    ExtensionSystem::PluginManager::setSettings(nullptr);
 }
 
 QTEST_GUILESS_MAIN(tst_CppToolsReuse)
