@@ -2,14 +2,12 @@
 #include <cpptools/cppcompletionassistinterface.h>
 #include <cpptools/internalcompletionassistprovider.h>
 
-#include <texteditor/codeassist/iassistproposal.h>
-#include <texteditor/codeassist/iassistproposalmodel.h>
-#include <texteditor/codeassist/processorrunner.h>
 
 #include <cplusplus/token.h>
 #include <core/progressmanager/progressmanager_p.h>
 
 #include <testlib/assistenvironment.h>
+#include <testlib/cppcompletionrequest.h>
 #include <testlib/markedtext.h>
 #include <testlib/messagelog.h>
 #include <testlib/textdocumentcppeditorhandle.h>
@@ -54,42 +52,15 @@ const QStringList Directives = {
     "pragma omp flush", "pragma omp threadprivate", "undef", "if", "ifdef", "ifndef", "elif",
     "else", "endif"};
 
-// One request as the code assistant runs it: the interface made on this
-// thread, the processor's perform on the assist worker. Gives the texts of
-// the proposal's items, or NoProposal.
-QStringList runRequest(TextEditor::TextEditorWidget *widget, const QString &filePath,
-                       TextEditor::AssistReason reason)
+// The items of a request at the widget's cursor, or NoProposal.
+QStringList requestTexts(TextEditor::TextEditorWidget *widget, const QString &filePath,
+                         TextEditor::AssistReason reason)
 {
-    InternalCompletionAssistProvider provider;
-    CPlusPlus::LanguageFeatures features;
-    features.cxx11 = true;
-    TextEditor::AssistInterface *interface = provider.createAssistInterface(
-            filePath, widget, features, widget->textCursor().position(), reason);
-    if (!interface)
-        return {"<no interface>"};
-    interface->prepareForAsyncUse();
-    auto runner = new TextEditor::Internal::ProcessorRunner;
-    runner->setProcessor(provider.createProcessor());
-    runner->setAssistInterface(interface);
-    runner->setReason(reason);
-    runner->setDiscardProposal(true);
-    runner->start();
-    const bool finished = runner->wait(120000);
-    QStringList texts;
-    if (!finished) {
-        texts << "<still running>";
-        return texts;
-    }
-    TextEditor::IAssistProposal *proposal = runner->proposal();
-    if (!proposal) {
-        texts << NoProposal;
-    } else {
-        TextEditor::IAssistProposalModel *model = proposal->model();
-        for (int i = 0; i < model->size(); ++i)
-            texts << model->text(i);
-    }
-    delete runner;
-    return texts;
+    const TestLib::CppCompletionResult result
+            = TestLib::runCppCompletionRequest(widget, filePath, reason);
+    if (!result.finished)
+        return {"<still running>"};
+    return result.proposal ? result.texts : QStringList(NoProposal);
 }
 
 } // namespace
@@ -315,6 +286,10 @@ void tst_CompletionProvider::requests_data()
     QTest::newRow("# after blanks, invoked") << "  #|" << invoked << false << Directives << 27;
     QTest::newRow("2 characters typed") << globals + "ab|;\n}\n" << idle << true
                                         << QStringList(NoProposal) << 1;
+    QTest::newRow("3 characters typed") << globals + "abc|;\n}\n" << idle << true
+                                        << QStringList("abcdef") << -1;
+    QTest::newRow("2 characters invoked") << globals + "ab|;\n}\n" << invoked << true
+                                          << QStringList("abcdef") << -1;
     QTest::newRow("identifier character after the cursor")
             << globals + "abc|d;\n}\n" << idle << true << QStringList(NoProposal) << 1;
     QTest::newRow("line comment") << "int abcdef;\n// abc|\n" << idle << true
@@ -358,7 +333,7 @@ void tst_CompletionProvider::requests()
     widget.setTextDocument(document);
     widget.setTextCursor(TestLib::setMarkedText(document->document(), text));
 
-    const QStringList items = runRequest(&widget, filePath, TextEditor::AssistReason(reason));
+    const QStringList items = requestTexts(&widget, filePath, TextEditor::AssistReason(reason));
     for (const QString &item : expected)
         QVERIFY2(items.contains(item), qPrintable(item + " not in " + items.join(", ")));
     if (count >= 0)
