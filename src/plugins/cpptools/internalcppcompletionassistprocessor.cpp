@@ -540,8 +540,11 @@ bool InternalCppCompletionAssistProcessor::completeIncludeDirective(QTextCursor 
     if (!headerPaths.contains(currentFilePath))
         headerPaths.append(currentFilePath);
 
+    // The shared MIME data gives ".h" to C headers alone.
+    const Utils::MimeDatabase mimeDatabase;
     const QStringList suffixes
-        = Utils::MimeDatabase().mimeTypeForName(QLatin1String("text/x-c++hdr")).suffixes();
+        = mimeDatabase.mimeTypeForName(QLatin1String("text/x-c++hdr")).suffixes()
+          + mimeDatabase.mimeTypeForName(QLatin1String("text/x-chdr")).suffixes();
 
     for (const ProjectPart::HeaderPath &headerPath : qAsConst(headerPaths)) {
         QString directory = headerPath.path;
