@@ -3,6 +3,7 @@
 #include "builtineditordocumentparser.h"
 #include "cppcompletionassistinterface.h"
 #include "cpptoolsreuse.h"
+#include "internalcppcompletionassistprocessor.h"
 
 #include <texteditor/texteditorwidget.h>
 #include <utils/orbassert.h>
@@ -16,7 +17,7 @@ bool InternalCompletionAssistProvider::supportsEditor(Core::Id editorId) const
 
 TextEditor::IAssistProcessor *InternalCompletionAssistProvider::createProcessor() const
 {
-    return nullptr;
+    return new InternalCppCompletionAssistProcessor;
 }
 
 int InternalCompletionAssistProvider::activationCharSequenceLength() const

@@ -2,10 +2,13 @@
 #include <cpptools/cppcompletionassistinterface.h>
 #include <cpptools/internalcompletionassistprovider.h>
 
+
 #include <cplusplus/token.h>
 #include <core/progressmanager/progressmanager_p.h>
 
 #include <testlib/assistenvironment.h>
+#include <testlib/cppcompletionrequest.h>
+#include <testlib/markedtext.h>
 #include <testlib/messagelog.h>
 #include <testlib/textdocumentcppeditorhandle.h>
 
@@ -39,6 +42,27 @@ QChar at(const QString &text, int index)
     return index >= 0 ? text.at(index) : QChar();
 }
 
+const char NoProposal[] = "<no proposal>";
+
+const QStringList Directives = {
+    "define", "error", "include", "line", "pragma", "pragma once", "pragma omp atomic",
+    "pragma omp parallel", "pragma omp for", "pragma omp ordered", "pragma omp parallel for",
+    "pragma omp section", "pragma omp sections", "pragma omp parallel sections",
+    "pragma omp single", "pragma omp master", "pragma omp critical", "pragma omp barrier",
+    "pragma omp flush", "pragma omp threadprivate", "undef", "if", "ifdef", "ifndef", "elif",
+    "else", "endif"};
+
+// The items of a request at the widget's cursor, or NoProposal.
+QStringList requestTexts(TextEditor::TextEditorWidget *widget, const QString &filePath,
+                         TextEditor::AssistReason reason)
+{
+    const TestLib::CppCompletionResult result
+            = TestLib::runCppCompletionRequest(widget, filePath, reason);
+    if (!result.finished)
+        return {"<still running>"};
+    return result.proposal ? result.texts : QStringList(NoProposal);
+}
+
 } // namespace
 
 class tst_CompletionProvider : public QObject
@@ -56,6 +80,8 @@ private slots:
     void providerIdentity();
     void interfaceWithoutWidget();
     void interfaceFetchesParserDataOnFirstUse();
+    void requests_data();
+    void requests();
 
 private:
     TestLib::AssistEnvironment m_environment;
@@ -236,6 +262,78 @@ void tst_CompletionProvider::interfaceFetchesParserDataOnFirstUse()
     QVERIFY(snapshot.contains(mainFile));
     QVERIFY(snapshot.contains(m_dir.filePath("inc/lib.h")));
     QCOMPARE(cppInterface->headerPaths(), headerPaths);
+}
+
+// Typed and invoked requests through the provider's processor: what is
+// answered at all, and the textual items.
+void tst_CompletionProvider::requests_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("editorDocument");
+    QTest::addColumn<QStringList>("expected"); // all of them among the items
+    QTest::addColumn<int>("count");            // -1: any
+
+    const int typed = TextEditor::ActivationSequence;
+    const int idle = TextEditor::Idle;
+    const int invoked = TextEditor::Explicit;
+    const QString globals = "int abcdef;\nint f()\n{\n    return ";
+
+    QTest::newRow("# at column 0, no editor document")
+            << "int a;\n#|" << typed << false << Directives << 27;
+    QTest::newRow("# after blanks, typed") << "  #|" << typed << false
+                                            << QStringList(NoProposal) << 1;
+    QTest::newRow("# after blanks, invoked") << "  #|" << invoked << false << Directives << 27;
+    QTest::newRow("2 characters typed") << globals + "ab|;\n}\n" << idle << true
+                                        << QStringList(NoProposal) << 1;
+    QTest::newRow("identifier character after the cursor")
+            << globals + "abc|d;\n}\n" << idle << true << QStringList(NoProposal) << 1;
+    QTest::newRow("line comment") << "int abcdef;\n// abc|\n" << idle << true
+                                  << QStringList(NoProposal) << 1;
+    QTest::newRow("block comment") << "int abcdef;\n/* abc|\n" << idle << true
+                                   << QStringList(NoProposal) << 1;
+    QTest::newRow("string") << "int abcdef;\nconst char *s = \"abc|" << idle << true
+                            << QStringList(NoProposal) << 1;
+    QTest::newRow("include name") << "#include \"abc|" << idle << false
+                                  << QStringList("abcheader.hpp") << -1;
+    QTest::newRow("include directory") << "#include \"inc|" << idle << false
+                                       << QStringList("inc/") << -1;
+    QTest::newRow("include_next name") << "#include_next \"abc|" << idle << false
+                                       << QStringList("abcheader.hpp") << -1;
+}
+
+void tst_CompletionProvider::requests()
+{
+    QFETCH(QString, text);
+    QFETCH(int, reason);
+    QFETCH(bool, editorDocument);
+    QFETCH(QStringList, expected);
+    QFETCH(int, count);
+
+    {
+        QFile header(m_dir.filePath("abcheader.hpp"));
+        QVERIFY(header.open(QIODevice::WriteOnly));
+    }
+    const QString filePath = m_dir.filePath(editorDocument ? "open.cpp" : "plain.cpp");
+    std::unique_ptr<TextDocumentCppEditorHandle> handle;
+    TextEditor::TextDocumentPtr document;
+    if (editorDocument) {
+        handle.reset(new TextDocumentCppEditorHandle(filePath, QString()));
+        document = TextEditor::TextDocumentPtr(handle->textDocument(),
+                                               [](TextEditor::TextDocument *) {});
+    } else {
+        document.reset(new TextEditor::TextDocument);
+        document->setFilePath(Utils::FileName::fromString(filePath));
+    }
+    TextEditor::TextEditorWidget widget;
+    widget.setTextDocument(document);
+    widget.setTextCursor(TestLib::setMarkedText(document->document(), text));
+
+    const QStringList items = requestTexts(&widget, filePath, TextEditor::AssistReason(reason));
+    for (const QString &item : expected)
+        QVERIFY2(items.contains(item), qPrintable(item + " not in " + items.join(", ")));
+    if (count >= 0)
+        QCOMPARE(items.size(), count);
 }
 
 QTEST_MAIN(tst_CompletionProvider)
