@@ -388,8 +388,9 @@ int InternalCppCompletionAssistProcessor::prepareCompletion()
                 kind = T_SIGNAL;
             } else if (expression.endsWith(QLatin1String("SLOT"))) {
                 kind = T_SLOT;
-            } else if (m_request->position() != endOfOperator) {
-                // A name typed after the '(': complete it globally.
+            } else if (m_request->position() != startOfName) {
+                // A name typed after the '(': complete it globally. Blanks
+                // after the '(' or a ',' still give the hint.
                 expression.clear();
                 kind = T_EOF_SYMBOL;
                 m_positionForProposal = startOfName;

@@ -6,9 +6,11 @@
 #include <cpptools/projectpart.h>
 
 #include <core/progressmanager/progressmanager_p.h>
+#include <texteditor/codeassist/assistproposalitem.h>
 #include <texteditor/codeassist/genericproposalmodel.h>
 #include <texteditor/codeassist/iassistprocessor.h>
 #include <texteditor/codeassist/iassistproposal.h>
+#include <texteditor/codeassist/ifunctionhintproposalmodel.h>
 #include <texteditor/codeassist/processorrunner.h>
 
 #include <QDir>
@@ -44,6 +46,14 @@ struct Answer
     bool isList = false;
     int basePosition = -1;
     QStringList texts;
+    QList<int> orders;
+    int hintCount = 0;
+
+    int orderOf(const QString &text) const
+    {
+        const int index = texts.indexOf(text);
+        return index == -1 ? -100 : orders.at(index);
+    }
 };
 
 LanguageFeatures features(bool objectiveC, bool cxx11 = true)
@@ -77,6 +87,12 @@ private slots:
     void documentationTags();
     void refused_data();
     void refused();
+    void keywords_data();
+    void keywords();
+    void macros();
+    void dispatch_data();
+    void dispatch();
+    void sameTextOnce();
 
 private:
     QString write(const QString &name, const QByteArray &text);
@@ -88,6 +104,8 @@ private:
     std::unique_ptr<Core::Internal::ProgressManagerPrivate> m_progressManager;
     std::unique_ptr<QTemporaryDir> m_dir;
     ProjectPart::HeaderPaths m_headerPaths;
+    // Where a '^' in the last completed text stood, or -1.
+    int m_basePosition = -1;
 };
 
 void tst_CompletionProcessor::initTestCase()
@@ -137,6 +155,9 @@ void tst_CompletionProcessor::writeHeaderTree()
 Answer tst_CompletionProcessor::complete(const QString &fileName, QByteArray text,
                                          AssistReason reason, LanguageFeatures languageFeatures)
 {
+    m_basePosition = text.indexOf('^');
+    if (m_basePosition != -1)
+        text.remove(m_basePosition, 1);
     const int position = text.lastIndexOf('|');
     text.remove(position, 1);
     const QString path = write(fileName, text);
@@ -172,10 +193,14 @@ Answer tst_CompletionProcessor::complete(const QString &fileName, QByteArray tex
     answer.proposed = true;
     answer.basePosition = proposal->basePosition();
     std::unique_ptr<TextEditor::IAssistProposalModel> model(proposal->model());
+    if (auto hint = dynamic_cast<TextEditor::IFunctionHintProposalModel *>(model.get()))
+        answer.hintCount = hint->size();
     if (auto list = dynamic_cast<TextEditor::GenericProposalModel *>(model.get())) {
         answer.isList = true;
-        for (int i = 0; i < list->size(); ++i)
+        for (int i = 0; i < list->size(); ++i) {
             answer.texts << list->text(i);
+            answer.orders << list->proposalItem(i)->order();
+        }
     }
     return answer;
 }
@@ -345,6 +370,140 @@ void tst_CompletionProcessor::refused()
 
     const Answer answer = complete("src/main.cpp", text, reason);
     QVERIFY2(!answer.proposed, qPrintable(answer.texts.join(' ')));
+}
+
+void tst_CompletionProcessor::keywords_data()
+{
+    QTest::addColumn<bool>("cxx11");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("notListed");
+
+    const QStringList common = {"alignas", "return", "__typeof__", "bool", "wchar_t"};
+    const QStringList qtWords = {"emit", "signals", "slots", "SIGNAL", "Q_OBJECT", "foreach"};
+    QTest::newRow("c++11") << true << (QStringList(common) << "override" << "final") << qtWords;
+    QTest::newRow("c++98") << false << common
+                           << (QStringList(qtWords) << "override" << "final");
+}
+
+// Keywords rank below every name, and Qt's words are none of them.
+void tst_CompletionProcessor::keywords()
+{
+    QFETCH(bool, cxx11);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, notListed);
+
+    const Answer answer = complete("src/main.cpp", "int f(int arg) { re| }",
+                                   TextEditor::Explicit, features(false, cxx11));
+    QVERIFY(answer.proposed);
+    for (const QString &keyword : listed) {
+        QVERIFY2(answer.texts.contains(keyword), qPrintable(keyword));
+        QCOMPARE(answer.orderOf(keyword), -2);
+    }
+    for (const QString &word : notListed)
+        QVERIFY2(!answer.texts.contains(word), qPrintable(word));
+    QCOMPARE(answer.orderOf("arg"), 2);
+}
+
+// The macros of the file and all it includes; an #undef after an include
+// removes the header's macro.
+void tst_CompletionProcessor::macros()
+{
+    write("src/inner.h", "#define FROM_INNER 1\n");
+    write("src/defs.h", "#include \"inner.h\"\n#define FROM_HEADER 1\n#define UNDONE 2\n");
+    const Answer answer = complete("src/main.cpp",
+                                   "#include \"defs.h\"\n#undef UNDONE\n#define OWN(x) x\n"
+                                   "int f() { return FR| }",
+                                   TextEditor::Explicit);
+    QVERIFY(answer.proposed);
+    for (const char *macro : {"FROM_INNER", "FROM_HEADER", "OWN"}) {
+        QVERIFY2(answer.texts.contains(macro), macro);
+        QCOMPARE(answer.orderOf(macro), -2);
+    }
+    QVERIFY(!answer.texts.contains("UNDONE"));
+}
+
+// Overloads and a macro of a member's name give one item.
+void tst_CompletionProcessor::sameTextOnce()
+{
+    const Answer answer = complete("src/main.cpp",
+                                   "#define value 1\n"
+                                   "struct S { void value(int); void value(double); void g(); };\n"
+                                   "void S::g() { val| }",
+                                   TextEditor::Explicit);
+    QVERIFY(answer.proposed);
+    QCOMPARE(answer.texts.count("value"), 1);
+    QCOMPARE(answer.texts.count("g"), 1);
+}
+
+void tst_CompletionProcessor::dispatch_data()
+{
+    QTest::addColumn<QByteArray>("text"); // '^' marks the base of the proposal
+    QTest::addColumn<int>("hints");       // 0: a list
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("notListed");
+
+    const QByteArray functions = "int foo(int a);\nint foo(int a, int b);\nint bar;\n";
+    QTest::newRow("call") << functions + "void g() { foo(^|"
+                          << 2 << QStringList() << QStringList();
+    QTest::newRow("call-after-comma") << functions + "void g() { foo(^1, |"
+                                      << 2 << QStringList() << QStringList();
+    QTest::newRow("call-with-space") << functions + "void g() { foo (^|"
+                                     << 2 << QStringList() << QStringList();
+    QTest::newRow("call-space-after-parenthesis") << functions + "void g() { foo( ^|"
+                                                  << 2 << QStringList() << QStringList();
+    QTest::newRow("call-after-comma-without-space") << functions + "void g() { foo(^1,|"
+                                                    << 2 << QStringList() << QStringList();
+    QTest::newRow("name-in-call") << functions + "void g() { foo(^ba|"
+                                  << 0 << QStringList{"bar", "foo"} << QStringList();
+    QTest::newRow("constructor") << QByteArray("struct P { P(int); P(int, int); };\n"
+                                               "void g() { P p(^|")
+                                 << 2 << QStringList() << QStringList();
+
+    const QByteArray qobject = "class QObject { public: template<class A, class B, class C, "
+                               "class D> static void connect(A, B, C, D); };\n"
+                               "class Sender : public QObject { signals: void sent(); "
+                               "void other(int); public slots: void received(); };\n"
+                               "class Plain { public: void member(); };\n";
+    QTest::newRow("connect-sender-class")
+        << qobject + "void g(Sender *sender) { QObject::connect(sender, &^|"
+        << 0 << QStringList{"Sender"} << QStringList();
+    QTest::newRow("connect-signal")
+        << qobject + "void g(Sender *sender) { QObject::connect(sender, &Sender::^|"
+        << 0 << QStringList{"sent", "other"} << QStringList{"received"};
+    QTest::newRow("connect-slot")
+        << qobject + "void g(Sender *s) { QObject::connect(s, &Sender::sent, s, &Sender::^|"
+        << 0 << QStringList{"received", "sent"} << QStringList();
+    QTest::newRow("address-of-scope-outside-connect")
+        << qobject + "void g() { auto m = &Plain::^|"
+        << 0 << QStringList{"member"} << QStringList();
+    QTest::newRow("address-of-name")
+        << qobject + "void g(int value) { int *p = &^va|"
+        << 0 << QStringList{"value"} << QStringList();
+    QTest::newRow("signal-of-untypeable-sender")
+        << qobject + "void Sender::received() { connect(nothing, SIGNAL(^|"
+        << 0 << QStringList{"sent()", "other(int)"} << QStringList{"received()"};
+    QTest::newRow("slot")
+        << qobject + "void Sender::received() { connect(this, SIGNAL(sent()), this, SLOT(^|"
+        << 0 << QStringList{"received()"} << QStringList{"sent()"};
+}
+
+// Which completion a request reaches, and where its proposal is based.
+void tst_CompletionProcessor::dispatch()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, hints);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, notListed);
+
+    const Answer answer = complete("src/main.cpp", text, TextEditor::Explicit);
+    QVERIFY(answer.proposed);
+    QCOMPARE(answer.basePosition, m_basePosition);
+    QCOMPARE(answer.hintCount, hints);
+    QCOMPARE(answer.isList, hints == 0);
+    for (const QString &text : listed)
+        QVERIFY2(answer.texts.contains(text), qPrintable(answer.texts.join(' ')));
+    for (const QString &text : notListed)
+        QVERIFY2(!answer.texts.contains(text), qPrintable(text));
 }
 
 QTEST_MAIN(tst_CompletionProcessor)
