@@ -119,6 +119,8 @@ private slots:
     void orders();
     void dotOnPointer_data();
     void dotOnPointer();
+    void calls_data();
+    void calls();
     void signalSignatures();
     void pointerToMemberGivesNothing();
     void hintBoldsCurrentArgument();
@@ -154,6 +156,14 @@ void tst_SymbolCompletion::listedNames_data()
                           "void f() { N::@ }")
             << QStringList{"Color", "Red", "Green", "Mode", "value"}
             << QStringList{"Fast"};
+    QTest::newRow("connect: the sender's signals as bare names")
+            << QByteArray("#include \"qobject.h\"\n"
+                          "class Sender : public QObject { Q_OBJECT\n"
+                          "public: void plain();\n"
+                          "signals: void changed(int); };\n"
+                          "void f(Sender *s) { QObject::connect(s, &Sender::@ }\n")
+            << QStringList{"changed"}
+            << QStringList{"plain", "changed(int)"};
     QTest::newRow("global scope after ::")
             << QByteArray("int globalValue;\nnamespace N { int inner; }\n"
                           "void f() { ::@ }")
@@ -257,6 +267,51 @@ void tst_SymbolCompletion::dotOnPointer()
     QCOMPARE(answer->proposal && answer->proposal->isCorrective(), corrective);
     if (corrective)
         QCOMPARE(answer->proposal->basePosition(), text.indexOf("obj.") + 4);
+}
+
+void tst_SymbolCompletion::calls_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("hintEntries"); // -1: no hint
+    QTest::addColumn<QStringList>("listed"); // none: no proposal at all
+
+    const QByteArray shapes =
+            "struct Shape {\n"
+            "    Shape();\n"
+            "    explicit Shape(int sides);\n"
+            "    ~Shape();\n"
+            "    void resize(int width, int height = 2) const;\n"
+            "};\n"
+            "void draw(int);\n"
+            "void draw(double);\n"
+            "void draw(int);\n";
+
+    QTest::newRow("constructors of a class")
+            << shapes + "void f() { Shape(@ }" << 2 << QStringList();
+    QTest::newRow("overloads, redeclaration once")
+            << shapes + "void f() { draw(@ }" << 2 << QStringList();
+    QTest::newRow("signature of a member in a definition, without defaults")
+            << shapes + "void Shape::resize(@" << -1 << QStringList{"int width, int height) const"};
+    QTest::newRow("destructor: nothing")
+            << shapes + "Shape::~Shape(@" << -1 << QStringList();
+}
+
+void tst_SymbolCompletion::calls()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, hintEntries);
+    QFETCH(QStringList, listed);
+
+    const std::unique_ptr<Answer> answer = complete(text);
+    if (hintEntries >= 0) {
+        QVERIFY(answer->hint());
+        QCOMPARE(answer->hint()->size(), hintEntries);
+    } else if (listed.isEmpty()) {
+        QVERIFY(!answer->proposal);
+    } else {
+        QVERIFY(!answer->hint());
+        QCOMPARE(answer->texts(), listed);
+    }
 }
 
 void tst_SymbolCompletion::signalSignatures()
