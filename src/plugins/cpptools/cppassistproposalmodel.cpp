@@ -22,11 +22,12 @@ TextEditor::AssistProposalItem *CppAssistProposalModel::proposalItem(int index) 
     TextEditor::AssistProposalItem *item = GenericProposalModel::proposalItem(index);
     if (item->data().canConvert<QString>())
         return item;
-    // Every item of this model is one of ours.
-    auto cppItem = static_cast<CppAssistProposalItem *>(item);
-    cppItem->setCompletionOperator(m_completionOperator);
-    cppItem->setTypeOfExpression(m_typeOfExpression);
-    return cppItem;
+    // Snippet items come from the generic collector.
+    if (auto cppItem = dynamic_cast<CppAssistProposalItem *>(item)) {
+        cppItem->setCompletionOperator(m_completionOperator);
+        cppItem->setTypeOfExpression(m_typeOfExpression);
+    }
+    return item;
 }
 
 unsigned CppAssistProposalModel::completionOperator() const

@@ -388,8 +388,9 @@ int InternalCppCompletionAssistProcessor::prepareCompletion()
                 kind = T_SIGNAL;
             } else if (expression.endsWith(QLatin1String("SLOT"))) {
                 kind = T_SLOT;
-            } else if (m_request->position() != endOfOperator) {
-                // A name typed after the '(': complete it globally.
+            } else if (m_request->position() != startOfName) {
+                // A name typed after the '(': complete it globally. Blanks
+                // after the '(' or a ',' still give the hint.
                 expression.clear();
                 kind = T_EOF_SYMBOL;
                 m_positionForProposal = startOfName;
@@ -540,8 +541,11 @@ bool InternalCppCompletionAssistProcessor::completeIncludeDirective(QTextCursor 
     if (!headerPaths.contains(currentFilePath))
         headerPaths.append(currentFilePath);
 
+    // The shared MIME data gives ".h" to C headers alone.
+    const Utils::MimeDatabase mimeDatabase;
     const QStringList suffixes
-        = Utils::MimeDatabase().mimeTypeForName(QLatin1String("text/x-c++hdr")).suffixes();
+        = mimeDatabase.mimeTypeForName(QLatin1String("text/x-c++hdr")).suffixes()
+          + mimeDatabase.mimeTypeForName(QLatin1String("text/x-chdr")).suffixes();
 
     for (const ProjectPart::HeaderPath &headerPath : qAsConst(headerPaths)) {
         QString directory = headerPath.path;
