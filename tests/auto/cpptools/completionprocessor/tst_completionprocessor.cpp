@@ -1,11 +1,11 @@
 #include <cpptools/builtineditordocumentparser.h>
+#include <cpptools/cppassistproposalitem.h>
 #include <cpptools/cppcompletionassistinterface.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/documentationtags.h>
 #include <cpptools/internalcppcompletionassistprocessor.h>
 #include <cpptools/projectpart.h>
 
-#include <core/progressmanager/progressmanager_p.h>
 #include <texteditor/codeassist/assistproposalitem.h>
 #include <texteditor/codeassist/genericproposalmodel.h>
 #include <texteditor/codeassist/iassistprocessor.h>
@@ -48,6 +48,7 @@ struct Answer
     QStringList texts;
     QList<int> orders;
     int hintCount = 0;
+    QStringList overloaded;
 
     int orderOf(const QString &text) const
     {
@@ -101,7 +102,6 @@ private:
     Answer complete(const QString &fileName, QByteArray text, AssistReason reason,
                     LanguageFeatures languageFeatures = features(false));
 
-    std::unique_ptr<Core::Internal::ProgressManagerPrivate> m_progressManager;
     std::unique_ptr<QTemporaryDir> m_dir;
     ProjectPart::HeaderPaths m_headerPaths;
     // Where a '^' in the last completed text stood, or -1.
@@ -111,7 +111,6 @@ private:
 void tst_CompletionProcessor::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    m_progressManager.reset(new Core::Internal::ProgressManagerPrivate);
     CppModelManager::instance();
 }
 
@@ -200,6 +199,9 @@ Answer tst_CompletionProcessor::complete(const QString &fileName, QByteArray tex
         for (int i = 0; i < list->size(); ++i) {
             answer.texts << list->text(i);
             answer.orders << list->proposalItem(i)->order();
+            auto item = dynamic_cast<Internal::CppAssistProposalItem *>(list->proposalItem(i));
+            if (item && item->isOverloaded())
+                answer.overloaded << item->text();
         }
     }
     return answer;
@@ -426,13 +428,17 @@ void tst_CompletionProcessor::macros()
 void tst_CompletionProcessor::sameTextOnce()
 {
     const Answer answer = complete("src/main.cpp",
-                                   "#define value 1\n"
                                    "struct S { void value(int); void value(double); void g(); };\n"
-                                   "void S::g() { val| }",
+                                   "void S::g() { val| }\n"
+                                   "#define value 1\n",
                                    TextEditor::Explicit);
     QVERIFY(answer.proposed);
     QCOMPARE(answer.texts.count("value"), 1);
     QCOMPARE(answer.texts.count("g"), 1);
+    // The kept item stands for functions with arguments: accepting it
+    // leaves the cursor inside the parentheses.
+    QVERIFY(answer.overloaded.contains("value"));
+    QVERIFY(!answer.overloaded.contains("g"));
 }
 
 void tst_CompletionProcessor::dispatch_data()
@@ -506,6 +512,6 @@ void tst_CompletionProcessor::dispatch()
         QVERIFY2(!answer.texts.contains(text), qPrintable(text));
 }
 
-QTEST_MAIN(tst_CompletionProcessor)
+QTEST_GUILESS_MAIN(tst_CompletionProcessor)
 
 #include "tst_completionprocessor.moc"
