@@ -376,26 +376,37 @@ void tst_CompletionProcessor::refused()
 
 void tst_CompletionProcessor::keywords_data()
 {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("objectiveC");
     QTest::addColumn<bool>("cxx11");
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QStringList>("notListed");
 
     const QStringList common = {"alignas", "return", "__typeof__", "bool", "wchar_t"};
     const QStringList qtWords = {"emit", "signals", "slots", "SIGNAL", "Q_OBJECT", "foreach"};
-    QTest::newRow("c++11") << true << (QStringList(common) << "override" << "final") << qtWords;
-    QTest::newRow("c++98") << false << common
+    const QStringList objectiveC = {"@catch", "@try"};
+    QTest::newRow("c++11") << "main.cpp" << false << true
+                           << (QStringList(common) << "override" << "final")
+                           << (QStringList(qtWords) << objectiveC);
+    QTest::newRow("c++98") << "main.cpp" << false << false << common
                            << (QStringList(qtWords) << "override" << "final");
+    QTest::newRow("objective-c-file") << "main.m" << true << false
+                                      << (QStringList(common) << objectiveC) << qtWords;
+    QTest::newRow("objective-c-bit-in-cpp-file") << "main.cpp" << true << false << common
+                                                 << objectiveC;
 }
 
 // Keywords rank below every name, and Qt's words are none of them.
 void tst_CompletionProcessor::keywords()
 {
+    QFETCH(QString, fileName);
+    QFETCH(bool, objectiveC);
     QFETCH(bool, cxx11);
     QFETCH(QStringList, listed);
     QFETCH(QStringList, notListed);
 
-    const Answer answer = complete("src/main.cpp", "int f(int arg) { re| }",
-                                   TextEditor::Explicit, features(false, cxx11));
+    const Answer answer = complete("src/" + fileName, "int f(int arg) { re| }",
+                                   TextEditor::Explicit, features(objectiveC, cxx11));
     QVERIFY(answer.proposed);
     for (const QString &keyword : listed) {
         QVERIFY2(answer.texts.contains(keyword), qPrintable(keyword));
