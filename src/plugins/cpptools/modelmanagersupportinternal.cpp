@@ -1,16 +1,20 @@
 #include "modelmanagersupportinternal.h"
 
 #include "builtineditordocumentprocessor.h"
+#include "internalcompletionassistprovider.h"
 
 namespace CppTools::Internal {
 
-ModelManagerSupportInternal::ModelManagerSupportInternal() = default;
+ModelManagerSupportInternal::ModelManagerSupportInternal()
+    : m_completionProvider(new InternalCompletionAssistProvider)
+{
+}
 
 ModelManagerSupportInternal::~ModelManagerSupportInternal() = default;
 
 CppCompletionAssistProvider *ModelManagerSupportInternal::completionAssistProvider()
 {
-    return nullptr;
+    return m_completionProvider.get();
 }
 
 BaseEditorDocumentProcessor *ModelManagerSupportInternal::editorDocumentProcessor(

@@ -2,6 +2,8 @@
 
 #include "modelmanagersupport.h"
 
+#include <memory>
+
 namespace CppTools::Internal {
 
 class InternalCompletionAssistProvider;
@@ -21,7 +23,7 @@ public:
 private:
     Q_DISABLE_COPY(ModelManagerSupportInternal)
 
-    InternalCompletionAssistProvider *m_completionProvider = nullptr;
+    const std::unique_ptr<InternalCompletionAssistProvider> m_completionProvider;
 };
 
 } // namespace CppTools::Internal

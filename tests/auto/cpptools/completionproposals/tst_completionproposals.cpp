@@ -13,10 +13,12 @@
 #include <cpptools/cpptoolsreuse.h>
 
 #include <cplusplus/token.h>
+#include <texteditor/codeassist/genericproposalwidget.h>
 #include <texteditor/completionsettings.h>
 #include <texteditor/texteditorsettings.h>
 #include <texteditor/texteditorwidget.h>
 
+#include <QListView>
 #include <QtTest>
 
 #include <memory>
@@ -59,6 +61,37 @@ ItemSpec parseSpec(const QString &spec)
     return {SymbolData, spec};
 }
 
+// Proposes its items at the cursor, through a model marked for the '.' to
+// "->" correction.
+class ArrowProcessor : public IAssistProcessor
+{
+public:
+    explicit ArrowProcessor(const QList<AssistProposalItem *> &items) : m_items(items) {}
+
+    IAssistProposal *perform(const AssistInterface *interface) override
+    {
+        std::unique_ptr<const AssistInterface> owned(interface);
+        auto model = new CppAssistProposalModel;
+        model->setCompletionOperator(T_DOT);
+        model->setDotToArrow(true);
+        model->loadContent(m_items);
+        return new CppAssistProposal(interface->position(), model);
+    }
+
+private:
+    QList<AssistProposalItem *> m_items;
+};
+
+class ArrowProvider : public CompletionAssistProvider
+{
+public:
+    RunType runType() const override { return Synchronous; }
+    bool supportsEditor(Core::Id) const override { return true; }
+    IAssistProcessor *createProcessor() const override { return new ArrowProcessor(items); }
+
+    QList<AssistProposalItem *> items;
+};
+
 } // namespace
 
 class tst_CompletionProposals : public QObject
@@ -81,6 +114,7 @@ private slots:
     void modelSortsOnlyWithOperatorOrPrefix();
     void modelHandsOperatorAndTyperToSymbolItems();
     void dotBecomesArrow();
+    void correctedProposalAppliesAfterArrow();
 
     void hintActiveArgument_data();
     void hintActiveArgument();
@@ -107,6 +141,7 @@ void tst_CompletionProposals::initTestCase()
 void tst_CompletionProposals::cleanupTestCase()
 {
     m_editor.reset();
+    m_environment.destroyEditor();
     m_environment.tearDown();
 }
 
@@ -381,6 +416,27 @@ void tst_CompletionProposals::dotBecomesArrow()
     proposal.makeCorrection(m_editor.get());
     QCOMPARE(TestLib::markedText(m_editor->textCursor()), QString("p->me|;"));
     QCOMPARE(proposal.basePosition(), base + 1);
+}
+
+// The assistant corrects before it shows the popup; the accepted item then
+// replaces nothing of the "->".
+void tst_CompletionProposals::correctedProposalAppliesAfterArrow()
+{
+    QVERIFY(m_environment.createEditor(QPoint(50, 50)));
+    TextEditorWidget *editor = m_environment.editor.get();
+    editor->setPlainText("p.");
+    editor->moveCursor(QTextCursor::End);
+    ArrowProvider provider;
+    // Two, so that the popup shows rather than one applying at once.
+    provider.items = {makeItem("method", "method"), makeItem("value", "value")};
+
+    m_environment.assistant->invoke(Completion, &provider);
+    QCOMPARE(editor->toPlainText(), QString("p->"));
+    QWidget *popup = TestLib::shownPopup<GenericProposalWidget>();
+    QVERIFY(popup);
+    QTest::keyClick(popup->findChild<QListView *>(), Qt::Key_Return);
+    QCOMPARE(TestLib::markedText(editor->textCursor()), QString("p->method();|"));
+    m_environment.destroyEditor();
 }
 
 void tst_CompletionProposals::hintActiveArgument_data()

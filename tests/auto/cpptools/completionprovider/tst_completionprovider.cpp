@@ -286,6 +286,10 @@ void tst_CompletionProvider::requests_data()
     QTest::newRow("# after blanks, invoked") << "  #|" << invoked << false << Directives << 27;
     QTest::newRow("2 characters typed") << globals + "ab|;\n}\n" << idle << true
                                         << QStringList(NoProposal) << 1;
+    QTest::newRow("3 characters typed") << globals + "abc|;\n}\n" << idle << true
+                                        << QStringList("abcdef") << -1;
+    QTest::newRow("2 characters invoked") << globals + "ab|;\n}\n" << invoked << true
+                                          << QStringList("abcdef") << -1;
     QTest::newRow("identifier character after the cursor")
             << globals + "abc|d;\n}\n" << idle << true << QStringList(NoProposal) << 1;
     QTest::newRow("line comment") << "int abcdef;\n// abc|\n" << idle << true
