@@ -1,11 +1,11 @@
 #include <cpptools/builtineditordocumentparser.h>
+#include <cpptools/cppassistproposalitem.h>
 #include <cpptools/cppcompletionassistinterface.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/documentationtags.h>
 #include <cpptools/internalcppcompletionassistprocessor.h>
 #include <cpptools/projectpart.h>
 
-#include <core/progressmanager/progressmanager_p.h>
 #include <texteditor/codeassist/assistproposalitem.h>
 #include <texteditor/codeassist/genericproposalmodel.h>
 #include <texteditor/codeassist/iassistprocessor.h>
@@ -48,6 +48,7 @@ struct Answer
     QStringList texts;
     QList<int> orders;
     int hintCount = 0;
+    QStringList overloaded;
 
     int orderOf(const QString &text) const
     {
@@ -101,7 +102,6 @@ private:
     Answer complete(const QString &fileName, QByteArray text, AssistReason reason,
                     LanguageFeatures languageFeatures = features(false));
 
-    std::unique_ptr<Core::Internal::ProgressManagerPrivate> m_progressManager;
     std::unique_ptr<QTemporaryDir> m_dir;
     ProjectPart::HeaderPaths m_headerPaths;
     // Where a '^' in the last completed text stood, or -1.
@@ -111,7 +111,6 @@ private:
 void tst_CompletionProcessor::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    m_progressManager.reset(new Core::Internal::ProgressManagerPrivate);
     CppModelManager::instance();
 }
 
@@ -200,6 +199,9 @@ Answer tst_CompletionProcessor::complete(const QString &fileName, QByteArray tex
         for (int i = 0; i < list->size(); ++i) {
             answer.texts << list->text(i);
             answer.orders << list->proposalItem(i)->order();
+            auto item = dynamic_cast<Internal::CppAssistProposalItem *>(list->proposalItem(i));
+            if (item && item->isOverloaded())
+                answer.overloaded << item->text();
         }
     }
     return answer;
@@ -374,26 +376,37 @@ void tst_CompletionProcessor::refused()
 
 void tst_CompletionProcessor::keywords_data()
 {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("objectiveC");
     QTest::addColumn<bool>("cxx11");
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QStringList>("notListed");
 
     const QStringList common = {"alignas", "return", "__typeof__", "bool", "wchar_t"};
     const QStringList qtWords = {"emit", "signals", "slots", "SIGNAL", "Q_OBJECT", "foreach"};
-    QTest::newRow("c++11") << true << (QStringList(common) << "override" << "final") << qtWords;
-    QTest::newRow("c++98") << false << common
+    const QStringList objectiveC = {"@catch", "@try"};
+    QTest::newRow("c++11") << "main.cpp" << false << true
+                           << (QStringList(common) << "override" << "final")
+                           << (QStringList(qtWords) << objectiveC);
+    QTest::newRow("c++98") << "main.cpp" << false << false << common
                            << (QStringList(qtWords) << "override" << "final");
+    QTest::newRow("objective-c-file") << "main.m" << true << false
+                                      << (QStringList(common) << objectiveC) << qtWords;
+    QTest::newRow("objective-c-bit-in-cpp-file") << "main.cpp" << true << false << common
+                                                 << objectiveC;
 }
 
 // Keywords rank below every name, and Qt's words are none of them.
 void tst_CompletionProcessor::keywords()
 {
+    QFETCH(QString, fileName);
+    QFETCH(bool, objectiveC);
     QFETCH(bool, cxx11);
     QFETCH(QStringList, listed);
     QFETCH(QStringList, notListed);
 
-    const Answer answer = complete("src/main.cpp", "int f(int arg) { re| }",
-                                   TextEditor::Explicit, features(false, cxx11));
+    const Answer answer = complete("src/" + fileName, "int f(int arg) { re| }",
+                                   TextEditor::Explicit, features(objectiveC, cxx11));
     QVERIFY(answer.proposed);
     for (const QString &keyword : listed) {
         QVERIFY2(answer.texts.contains(keyword), qPrintable(keyword));
@@ -426,13 +439,17 @@ void tst_CompletionProcessor::macros()
 void tst_CompletionProcessor::sameTextOnce()
 {
     const Answer answer = complete("src/main.cpp",
-                                   "#define value 1\n"
                                    "struct S { void value(int); void value(double); void g(); };\n"
-                                   "void S::g() { val| }",
+                                   "void S::g() { val| }\n"
+                                   "#define value 1\n",
                                    TextEditor::Explicit);
     QVERIFY(answer.proposed);
     QCOMPARE(answer.texts.count("value"), 1);
     QCOMPARE(answer.texts.count("g"), 1);
+    // The kept item stands for functions with arguments: accepting it
+    // leaves the cursor inside the parentheses.
+    QVERIFY(answer.overloaded.contains("value"));
+    QVERIFY(!answer.overloaded.contains("g"));
 }
 
 void tst_CompletionProcessor::dispatch_data()
@@ -506,6 +523,6 @@ void tst_CompletionProcessor::dispatch()
         QVERIFY2(!answer.texts.contains(text), qPrintable(text));
 }
 
-QTEST_MAIN(tst_CompletionProcessor)
+QTEST_GUILESS_MAIN(tst_CompletionProcessor)
 
 #include "tst_completionprocessor.moc"

@@ -4,6 +4,9 @@
 
 
 #include <cplusplus/token.h>
+#include <extensionsystem/pluginmanager.h>
+#include <texteditor/snippets/plaintextsnippetprovider.h>
+#include <texteditor/snippets/snippetscollection.h>
 #include <core/progressmanager/progressmanager_p.h>
 
 #include <testlib/assistenvironment.h>
@@ -63,6 +66,15 @@ QStringList requestTexts(TextEditor::TextEditorWidget *widget, const QString &fi
     return result.proposal ? result.texts : QStringList(NoProposal);
 }
 
+// The C++ editor's snippet group, which this plugin does not provide.
+class CppGroup : public TextEditor::ISnippetProvider
+{
+public:
+    QString groupId() const override { return QLatin1String("C++"); }
+    QString displayName() const override { return QLatin1String("C++"); }
+    void decorateEditor(TextEditor::TextEditorWidget *) const override {}
+};
+
 } // namespace
 
 class tst_CompletionProvider : public QObject
@@ -85,6 +97,8 @@ private slots:
 
 private:
     TestLib::AssistEnvironment m_environment;
+    TextEditor::Internal::PlainTextSnippetProvider m_textSnippets;
+    CppGroup m_cppSnippets;
     std::unique_ptr<Core::Internal::ProgressManagerPrivate> m_progressManager;
     QTemporaryDir m_dir;
 };
@@ -95,10 +109,16 @@ void tst_CompletionProvider::initTestCase()
     QVERIFY(m_environment.setUp());
     m_progressManager.reset(new Core::Internal::ProgressManagerPrivate);
     QVERIFY(m_dir.isValid());
+    // The built-in snippets of both groups.
+    ExtensionSystem::PluginManager::addObject(&m_textSnippets);
+    ExtensionSystem::PluginManager::addObject(&m_cppSnippets);
+    TextEditor::Internal::SnippetsCollection::instance()->identifyGroups();
 }
 
 void tst_CompletionProvider::cleanupTestCase()
 {
+    ExtensionSystem::PluginManager::removeObject(&m_cppSnippets);
+    ExtensionSystem::PluginManager::removeObject(&m_textSnippets);
     m_progressManager.reset();
     m_environment.tearDown();
 }
@@ -290,6 +310,10 @@ void tst_CompletionProvider::requests_data()
                                         << QStringList("abcdef") << -1;
     QTest::newRow("2 characters invoked") << globals + "ab|;\n}\n" << invoked << true
                                           << QStringList("abcdef") << -1;
+    // Both loops survive the removal of repeated texts: they carry text data.
+    QTest::newRow("snippets") << globals + "fo|;\n}\n" << invoked << true
+                              << QStringList({"for index loop", "for range loop", "todo "})
+                              << -1;
     QTest::newRow("identifier character after the cursor")
             << globals + "abc|d;\n}\n" << idle << true << QStringList(NoProposal) << 1;
     QTest::newRow("line comment") << "int abcdef;\n// abc|\n" << idle << true
