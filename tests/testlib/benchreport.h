@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -103,6 +104,17 @@ double median(Values values)
     const auto n = values.size();
     return n % 2 ? double(values[n / 2])
                  : (double(values[n / 2 - 1]) + double(values[n / 2])) / 2;
+}
+
+// The value below which the given fraction of the values lie (nearest
+// rank), or -1 when there are none: 0.95 gives the p95.
+inline double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const std::size_t index = std::size_t(std::ceil(fraction * double(values.size()))) - 1;
+    return values[std::min(index, values.size() - 1)];
 }
 
 // The milliseconds from the start of a peer program to its end, or -1 when

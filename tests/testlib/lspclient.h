@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -23,6 +25,27 @@ public:
         full.insert("jsonrpc", "2.0");
         const QByteArray body = QJsonDocument(full).toJson(QJsonDocument::Compact);
         m_process->write("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    }
+
+    // The initialize request for a root folder with the given id, its answer
+    // awaited, then the initialized notification; false when the server
+    // stopped or did not answer in time.
+    bool initialize(const QString &rootFolder, int id, int timeoutMs,
+                    const QJsonObject &capabilities = QJsonObject())
+    {
+        send({{"id", id}, {"method", "initialize"},
+              {"params", QJsonObject{{"processId", int(QCoreApplication::applicationPid())},
+                                     {"rootUri", QUrl::fromLocalFile(rootFolder).toString()},
+                                     {"capabilities", capabilities}}}});
+        for (;;) {
+            const QJsonObject message = next(timeoutMs);
+            if (message.isEmpty())
+                return false;
+            if (message.value("id").toInt() == id && !message.contains("method"))
+                break;
+        }
+        send({{"method", "initialized"}, {"params", QJsonObject()}});
+        return true;
     }
 
     // The next message, or an empty object when none came in time.
@@ -49,6 +72,22 @@ public:
                 return {};
             if (m_process->waitForReadyRead(std::min(left, 1000)))
                 m_buffer += m_process->readAllStandardOutput();
+        }
+    }
+
+    // Waits for the diagnostics published for that version of the document,
+    // skipping other messages; false when they did not come in time.
+    bool waitForDiagnostics(const QString &uri, int version, int timeoutMs)
+    {
+        for (;;) {
+            const QJsonObject message = next(timeoutMs);
+            if (message.isEmpty())
+                return false;
+            if (message.value("method").toString() != "textDocument/publishDiagnostics")
+                continue;
+            const QJsonObject params = message.value("params").toObject();
+            if (params.value("uri").toString() == uri && params.value("version").toInt() == version)
+                return true;
         }
     }
 

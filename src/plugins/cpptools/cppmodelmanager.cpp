@@ -8,7 +8,7 @@
 #include "cppfindreferences.h"
 #include "cppmodelmanager_p.h"
 #include "inspectionreport.h"
-#include "modelmanagersupportinternal.h"
+#include "modelmanagersupportproviderinternal.h"
 
 #include "cppsourceprocessor.h"
 #include "cpptoolsplugin.h"

@@ -1,1 +1,55 @@
 #include "internalcompletionassistprovider.h"
+
+#include "builtineditordocumentparser.h"
+#include "cppcompletionassistinterface.h"
+#include "cpptoolsreuse.h"
+#include "internalcppcompletionassistprocessor.h"
+
+#include <texteditor/texteditorwidget.h>
+#include <utils/orbassert.h>
+
+namespace CppTools::Internal {
+
+bool InternalCompletionAssistProvider::supportsEditor(Core::Id editorId) const
+{
+    return editorId == "CppEditor.C++Editor";
+}
+
+TextEditor::IAssistProcessor *InternalCompletionAssistProvider::createProcessor() const
+{
+    return new InternalCppCompletionAssistProcessor;
+}
+
+int InternalCompletionAssistProvider::activationCharSequenceLength() const
+{
+    return 3;
+}
+
+bool InternalCompletionAssistProvider::isActivationCharSequence(const QString &sequence) const
+{
+    // The framework pads the text at the front, but a shorter one must not
+    // read out of range either.
+    const auto at = [&sequence](int index) {
+        return index >= 0 && index < sequence.size() ? sequence.at(index) : QChar();
+    };
+    const int last = sequence.size() - 1;
+    return activationLength(at(last), at(last - 1), at(last - 2), nullptr, true, false) != 0;
+}
+
+bool InternalCompletionAssistProvider::isContinuationChar(const QChar &c) const
+{
+    return isValidIdentifierChar(c);
+}
+
+TextEditor::AssistInterface *InternalCompletionAssistProvider::createAssistInterface(
+        const QString &filePath, const TextEditor::TextEditorWidget *textEditorWidget,
+        const CPlusPlus::LanguageFeatures &languageFeatures, int position,
+        TextEditor::AssistReason reason) const
+{
+    ORB_ASSERT(textEditorWidget, return nullptr);
+    return new CppCompletionAssistInterface(filePath, textEditorWidget->document(),
+                                            BuiltinEditorDocumentParser::get(filePath),
+                                            languageFeatures, position, reason);
+}
+
+} // namespace CppTools::Internal

@@ -1,36 +1,26 @@
 #include "modelmanagersupportinternal.h"
 
 #include "builtineditordocumentprocessor.h"
-
-#include <QCoreApplication>
+#include "internalcompletionassistprovider.h"
 
 namespace CppTools::Internal {
 
+ModelManagerSupportInternal::ModelManagerSupportInternal()
+    : m_completionProvider(new InternalCompletionAssistProvider)
+{
+}
+
+ModelManagerSupportInternal::~ModelManagerSupportInternal() = default;
+
 CppCompletionAssistProvider *ModelManagerSupportInternal::completionAssistProvider()
 {
-    return nullptr;
+    return m_completionProvider.get();
 }
 
 BaseEditorDocumentProcessor *ModelManagerSupportInternal::editorDocumentProcessor(
         TextEditor::TextDocument *baseTextDocument)
 {
     return new BuiltinEditorDocumentProcessor(baseTextDocument, true);
-}
-
-QString ModelManagerSupportProviderInternal::id() const
-{
-    return QLatin1String("CppTools.BuiltinCodeModel");
-}
-
-QString ModelManagerSupportProviderInternal::displayName() const
-{
-    return QCoreApplication::translate("ModelManagerSupportInternal::displayName",
-                                       "Vortane Built-in");
-}
-
-ModelManagerSupport::Ptr ModelManagerSupportProviderInternal::createModelManagerSupport()
-{
-    return ModelManagerSupport::Ptr(new ModelManagerSupportInternal);
 }
 
 } // namespace CppTools::Internal

@@ -2,24 +2,28 @@
 
 #include "modelmanagersupport.h"
 
+#include <memory>
+
 namespace CppTools::Internal {
 
-// The built-in back end. Its completion comes later; until then it offers
-// none.
+class InternalCompletionAssistProvider;
+
+// The built-in back end: one completion provider for all documents, and a
+// fresh processor for each document that asks.
 class ModelManagerSupportInternal : public ModelManagerSupport
 {
 public:
+    ModelManagerSupportInternal();
+    ~ModelManagerSupportInternal() override;
+
     CppCompletionAssistProvider *completionAssistProvider() override;
     BaseEditorDocumentProcessor *editorDocumentProcessor(
             TextEditor::TextDocument *baseTextDocument) override;
-};
 
-class ModelManagerSupportProviderInternal : public ModelManagerSupportProvider
-{
-public:
-    QString id() const override;
-    QString displayName() const override;
-    ModelManagerSupport::Ptr createModelManagerSupport() override;
+private:
+    Q_DISABLE_COPY(ModelManagerSupportInternal)
+
+    const std::unique_ptr<InternalCompletionAssistProvider> m_completionProvider;
 };
 
 } // namespace CppTools::Internal

@@ -6,6 +6,7 @@
 #include "behaviorsettings.h"
 #include "codeassist/assistinterface.h"
 #include "completionsettings.h"
+#include "convenience.h"
 #include "extraencodingsettings.h"
 #include "fontsettings.h"
 #include "icodestylepreferences.h"
@@ -583,15 +584,7 @@ QString TextEditorWidget::textAt(int pos, int length) const
 
 bool TextEditorWidget::convertPosition(int pos, int *line, int *column) const
 {
-    const QTextBlock block = document()->findBlock(pos);
-    if (!block.isValid()) {
-        *line = -1;
-        *column = -1;
-        return false;
-    }
-    *line = block.blockNumber() + 1;
-    *column = pos - block.position();
-    return true;
+    return Convenience::convertPosition(document(), pos, line, column);
 }
 
 int TextEditorWidget::position(TextPositionOperation posOp, int at) const

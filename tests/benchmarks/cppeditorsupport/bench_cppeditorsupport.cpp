@@ -49,15 +49,6 @@ namespace {
 
 const int waitLimitMs = 10 * 60 * 1000;
 
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    const std::size_t index = std::size_t(std::ceil(fraction * double(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
-}
-
 QByteArray smallFile()
 {
     return "#include <QtWidgets>\n"
@@ -223,47 +214,6 @@ bool ownRun(const QString &path, const QByteArray &text, int edits, Figures *fig
     return ok;
 }
 
-// Every file compiled as the project part compiles it.
-bool writeCompileCommands(const QString &folder, const QStringList &files,
-                          const CppModelIndex::Options &options)
-{
-    QStringList arguments{options.compiler};
-    arguments << options.flags;
-    for (const QString &path : options.includePaths)
-        arguments << "-I" + path;
-    for (const QByteArray &line : options.defines.split('\n')) {
-        const QList<QByteArray> words = line.split(' ');
-        if (words.size() >= 2 && words.first() == "#define")
-            arguments << "-D" + QString::fromUtf8(words.at(1));
-    }
-    QJsonArray commands;
-    for (const QString &file : files) {
-        commands.append(QJsonObject{{"directory", folder}, {"file", file},
-                                    {"arguments", QJsonArray::fromStringList(
-                                         QStringList(arguments) << "-c" << file)}});
-    }
-    QFile out(folder + "/compile_commands.json");
-    return out.open(QIODevice::WriteOnly)
-           && out.write(QJsonDocument(commands).toJson()) > 0;
-}
-
-// Waits for the diagnostics of that version of the file, the time from
-// the timer's start; -1 when they do not come.
-double diagnosticsMs(TestLib::LspClient &lsp, const QString &uri, int version,
-                     const QElapsedTimer &timer)
-{
-    for (;;) {
-        const QJsonObject message = lsp.next(waitLimitMs);
-        if (message.isEmpty())
-            return -1;
-        if (message.value("method").toString() != "textDocument/publishDiagnostics")
-            continue;
-        const QJsonObject params = message.value("params").toObject();
-        if (params.value("uri").toString() == uri && params.value("version").toInt() == version)
-            return timer.nsecsElapsed() / 1e6;
-    }
-}
-
 // One clangd on the file: didOpen, then the same edits as the processor's.
 bool clangdRun(const QString &clangd, const QString &folder, const QString &path,
                const QByteArray &text, int edits, Series *series)
@@ -276,15 +226,8 @@ bool clangdRun(const QString &clangd, const QString &folder, const QString &path
         return false;
     TestLib::LspClient lsp(&process);
     const QString uri = QUrl::fromLocalFile(path).toString();
-    lsp.send({{"id", 1}, {"method", "initialize"},
-              {"params", QJsonObject{{"processId", int(QCoreApplication::applicationPid())},
-                                     {"rootUri", QUrl::fromLocalFile(folder).toString()},
-                                     {"capabilities", QJsonObject()}}}});
-    while (lsp.next(waitLimitMs).value("id").toInt() != 1) {
-        if (process.state() != QProcess::Running)
-            return false;
-    }
-    lsp.send({{"method", "initialized"}, {"params", QJsonObject()}});
+    if (!lsp.initialize(folder, 1, waitLimitMs))
+        return false;
 
     const int position = editPosition(text);
     bool ok = true;
@@ -304,7 +247,8 @@ bool clangdRun(const QString &clangd, const QString &folder, const QString &path
                           {"textDocument", QJsonObject{{"uri", uri}, {"version", version}}},
                           {"contentChanges", QJsonArray{QJsonObject{{"text", current}}}}}}});
         }
-        const double ms = diagnosticsMs(lsp, uri, version, timer);
+        const double ms = lsp.waitForDiagnostics(uri, version, waitLimitMs)
+                          ? timer.nsecsElapsed() / 1e6 : -1;
         ok = ms >= 0;
         if (edit == 0)
             series->cold = ms;
@@ -325,8 +269,8 @@ struct Row
     void add(const Series &series)
     {
         cold.push_back(series.cold);
-        p50.push_back(percentile(series.warm, 0.5));
-        p95.push_back(percentile(series.warm, 0.95));
+        p50.push_back(TestLib::percentile(series.warm, 0.5));
+        p95.push_back(TestLib::percentile(series.warm, 0.95));
     }
     double medianP95() const { return TestLib::median(p95); }
 };
@@ -413,7 +357,7 @@ int main(int argc, char *argv[])
     const QString clangd = QStandardPaths::findExecutable("clangd-14");
     if (peer && clangd.isEmpty())
         std::printf("clangd-14: not installed, no peer figures\n");
-    peer = peer && !clangd.isEmpty() && writeCompileCommands(folder, paths, options);
+    peer = peer && !clangd.isEmpty() && CppModelIndex::writeCompileCommands(folder, paths, options);
 
     struct FileRows
     {

@@ -14,6 +14,9 @@
 #include <testlib/fakeproject.h>
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -83,6 +86,31 @@ inline bool waitFor(const QFuture<void> &future, int timeoutMs)
     while (!future.isFinished() && timer.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return future.isFinished();
+}
+
+// A compile_commands.json in the folder for a language server: every file
+// compiled as the project part compiles it.
+inline bool writeCompileCommands(const QString &folder, const QStringList &files,
+                                 const Options &options)
+{
+    QStringList arguments{options.compiler};
+    arguments << options.flags;
+    for (const QString &path : options.includePaths)
+        arguments << "-I" + path;
+    for (const QByteArray &line : options.defines.split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() >= 2 && words.first() == "#define")
+            arguments << "-D" + QString::fromUtf8(words.at(1));
+    }
+    QJsonArray commands;
+    for (const QString &file : files) {
+        commands.append(QJsonObject{{"directory", folder}, {"file", file},
+                                    {"arguments", QJsonArray::fromStringList(
+                                         QStringList(arguments) << "-c" << file)}});
+    }
+    QFile out(folder + "/compile_commands.json");
+    return out.open(QIODevice::WriteOnly)
+           && out.write(QJsonDocument(commands).toJson()) > 0;
 }
 
 // What the model holds after a run.

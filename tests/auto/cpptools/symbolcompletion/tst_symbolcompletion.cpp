@@ -1,0 +1,361 @@
+#include <cpptools/cppcompletionassistinterface.h>
+#include <cpptools/internalcompletionassistprovider.h>
+
+#include <texteditor/codeassist/assistproposalitem.h>
+#include <texteditor/codeassist/genericproposalmodel.h>
+#include <texteditor/codeassist/iassistprocessor.h>
+#include <texteditor/codeassist/iassistproposal.h>
+#include <texteditor/codeassist/ifunctionhintproposalmodel.h>
+#include <texteditor/codeassist/processorrunner.h>
+
+#include <cplusplus/symbols.h>
+#include <testlib/cppsnippet.h>
+
+#include <QTest>
+#include <QTextDocument>
+
+#include <memory>
+
+using namespace TextEditor;
+using CppTools::Internal::CppCompletionAssistInterface;
+using CppTools::Internal::InternalCompletionAssistProvider;
+using TextEditor::Internal::ProcessorRunner;
+
+namespace {
+
+const char qobjectHeader[] =
+        "class QObject {\n"
+        "public:\n"
+        "    template <typename A, typename B, typename C, typename D>\n"
+        "    static bool connect(A, B, C, D);\n"
+        "    static bool connect(const QObject *, const char *, const QObject *, const char *);\n"
+        "};\n"
+        "#define SIGNAL(a) \"2\" #a\n"
+        "#define SLOT(a) \"1\" #a\n";
+
+// What one request through the provider and its processor on the worker gave.
+struct Answer
+{
+    ~Answer()
+    {
+        if (proposal)
+            delete proposal->model();
+    }
+
+    GenericProposalModel *list() const
+    {
+        return proposal ? dynamic_cast<GenericProposalModel *>(proposal->model()) : nullptr;
+    }
+    IFunctionHintProposalModel *hint() const
+    {
+        return proposal ? dynamic_cast<IFunctionHintProposalModel *>(proposal->model()) : nullptr;
+    }
+    QStringList texts() const
+    {
+        QStringList result;
+        if (GenericProposalModel *model = list()) {
+            for (int i = 0; i < model->size(); ++i)
+                result.append(model->text(i));
+        }
+        return result;
+    }
+    // The order of the first item with the text; none gives a value no item has.
+    int order(const QString &text) const
+    {
+        if (GenericProposalModel *model = list()) {
+            for (int i = 0; i < model->size(); ++i) {
+                if (model->text(i) == text)
+                    return model->proposalItem(i)->order();
+            }
+        }
+        return -100;
+    }
+
+    std::unique_ptr<IAssistProposal> proposal;
+};
+
+// The text with '@' at the cursor, checked as main.cpp after qobject.h.
+std::unique_ptr<Answer> complete(const QByteArray &markedText, bool objectiveC = false)
+{
+    const TestLib::CppSnippet snippet(markedText, {{"qobject.h", qobjectHeader}});
+    auto answer = std::make_unique<Answer>();
+    if (snippet.markerCount() != 1) {
+        qWarning("the text needs one cursor marker");
+        return answer;
+    }
+    QTextDocument text(QString::fromUtf8(snippet.source()));
+    CPlusPlus::LanguageFeatures features;
+    features.qtMacros = features.qtKeywords = features.cxx11 = true;
+    features.objectiveC = objectiveC;
+    auto interface = new CppCompletionAssistInterface(
+                snippet.document()->fileName(), &text, snippet.position().offset,
+                Explicit, snippet.snapshot(), {}, features);
+    interface->prepareForAsyncUse();
+
+    InternalCompletionAssistProvider provider;
+    ProcessorRunner runner;
+    runner.setProcessor(provider.createProcessor());
+    runner.setAssistInterface(interface);
+    runner.setReason(Explicit);
+    runner.start();
+    if (!runner.wait(60000)) {
+        qWarning("the request did not finish");
+        return answer;
+    }
+    answer->proposal.reset(runner.proposal());
+    return answer;
+}
+
+} // namespace
+
+class tst_SymbolCompletion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listedNames_data();
+    void listedNames();
+    void orders_data();
+    void orders();
+    void dotOnPointer_data();
+    void dotOnPointer();
+    void calls_data();
+    void calls();
+    void signalSignatures();
+    void pointerToMemberGivesNothing();
+    void hintBoldsCurrentArgument();
+};
+
+void tst_SymbolCompletion::listedNames_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("absent");
+
+    const QByteArray widget =
+            "struct Base { int inherited; };\n"
+            "class Widget : public Base {\n"
+            "    Q_OBJECT\n"
+            "    Q_PROPERTY(int depth READ width)\n"
+            "    friend class Pal;\n"
+            "    friend void befriended();\n"
+            "public:\n"
+            "    int width() const;\n"
+            "    union { int asInt; float asFloat; };\n"
+            "private:\n"
+            "    int m_width;\n"
+            "};\n";
+
+    QTest::newRow("members, bases and anonymous unions; no friends or property")
+            << widget + "void f(Widget w) { w.@ }"
+            << QStringList{"width", "m_width", "inherited", "asInt", "asFloat"}
+            << QStringList{"depth", "Pal", "befriended"};
+    QTest::newRow("namespace lists its unscoped enumerators, not scoped ones")
+            << QByteArray("namespace N { enum Color { Red, Green }; enum class Mode { Fast };"
+                          " int value; }\n"
+                          "void f() { N::@ }")
+            << QStringList{"Color", "Red", "Green", "Mode", "value"}
+            << QStringList{"Fast"};
+    QTest::newRow("connect: the sender's signals as bare names")
+            << QByteArray("#include \"qobject.h\"\n"
+                          "class Sender : public QObject { Q_OBJECT\n"
+                          "public: void plain();\n"
+                          "signals: void changed(int); };\n"
+                          "void f(Sender *s) { QObject::connect(s, &Sender::@ }\n")
+            << QStringList{"changed"}
+            << QStringList{"plain", "changed(int)"};
+    QTest::newRow("global scope after ::")
+            << QByteArray("int globalValue;\nnamespace N { int inner; }\n"
+                          "void f() { ::@ }")
+            << QStringList{"globalValue", "N", "f"}
+            << QStringList{"inner"};
+}
+
+void tst_SymbolCompletion::listedNames()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, absent);
+
+    const std::unique_ptr<Answer> answer = complete(text);
+    const QStringList texts = answer->texts();
+    for (const QString &name : listed)
+        QVERIFY2(texts.contains(name), qPrintable(name + " missing from " + texts.join(' ')));
+    for (const QString &name : absent)
+        QVERIFY2(!texts.contains(name), qPrintable(name + " listed in " + texts.join(' ')));
+}
+
+void tst_SymbolCompletion::orders_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("order");
+
+    const QByteArray klass =
+            "#define LIMIT 10\n"
+            "namespace Space { int spaceMember; }\n"
+            "using namespace Space;\n"
+            "template <typename T>\n"
+            "class Holder {\n"
+            "public:\n"
+            "    void run(int argument);\n"
+            "    int publicMember;\n"
+            "private:\n"
+            "    int privateMember;\n"
+            "};\n";
+    const QByteArray body = klass
+            + "template <typename T>\n"
+              "void Holder<T>::run(int argument) { int local = 0; @ }\n";
+
+    QTest::newRow("local") << body << "local" << 2;
+    QTest::newRow("argument") << body << "argument" << 2;
+    QTest::newRow("template parameter") << body << "T" << 2;
+    QTest::newRow("public member") << body << "publicMember" << 1;
+    QTest::newRow("private member") << body << "privateMember" << 0;
+    QTest::newRow("namespace member") << body << "spaceMember" << 0;
+    QTest::newRow("keyword") << body << "while" << -2;
+    QTest::newRow("macro") << body << "LIMIT" << -2;
+
+    const QByteArray scope = "class Shape { public: static int count(); enum Kind { Round }; };\n"
+                             "void f() { Shape::@ }\n";
+    QTest::newRow("class's own name") << scope << "Shape" << -1;
+    QTest::newRow("public static member") << scope << "count" << 1;
+    QTest::newRow("enumerator of a member enum") << scope << "Round" << 1;
+
+    const QByteArray connect = QByteArray(
+            "#include \"qobject.h\"\n"
+            "class Sender : public QObject { Q_OBJECT\n"
+            "signals: void changed(); };\n"
+            "class Receiver : public QObject { Q_OBJECT\n"
+            "public: void plain();\n"
+            "public slots: void react(); };\n"
+            "void f(Sender *s, Receiver *r) { QObject::connect(s, &Sender::changed, r, &Receiver::@ }\n");
+    QTest::newRow("connect: slot first") << connect << "react" << 1;
+    QTest::newRow("connect: other member function") << connect << "plain" << 0;
+}
+
+void tst_SymbolCompletion::orders()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, name);
+    QFETCH(int, order);
+
+    const std::unique_ptr<Answer> answer = complete(text);
+    QVERIFY2(answer->texts().contains(name), qPrintable(answer->texts().join(' ')));
+    QCOMPARE(answer->order(name), order);
+}
+
+void tst_SymbolCompletion::dotOnPointer_data()
+{
+    QTest::addColumn<bool>("objectiveC");
+    QTest::addColumn<bool>("corrective");
+
+    QTest::newRow("C++: members, corrected to ->") << false << true;
+    // There a '.' on a pointer reaches no members.
+    QTest::newRow("Objective-C: no correction") << true << false;
+}
+
+void tst_SymbolCompletion::dotOnPointer()
+{
+    QFETCH(bool, objectiveC);
+    QFETCH(bool, corrective);
+
+    const QByteArray text = "struct Point { int x; };\n"
+                            "void f(Point *obj) { obj.@ }\n";
+    const std::unique_ptr<Answer> answer = complete(text, objectiveC);
+    QCOMPARE(answer->texts().contains("x"), corrective);
+    QCOMPARE(answer->proposal && answer->proposal->isCorrective(), corrective);
+    if (corrective)
+        QCOMPARE(answer->proposal->basePosition(), text.indexOf("obj.") + 4);
+}
+
+void tst_SymbolCompletion::calls_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("hintEntries"); // -1: no hint
+    QTest::addColumn<QStringList>("listed"); // none: no proposal at all
+
+    const QByteArray shapes =
+            "struct Shape {\n"
+            "    Shape();\n"
+            "    explicit Shape(int sides);\n"
+            "    ~Shape();\n"
+            "    void resize(int width, int height = 2) const;\n"
+            "};\n"
+            "void draw(int);\n"
+            "void draw(double);\n"
+            "void draw(int);\n";
+
+    QTest::newRow("constructors of a class")
+            << shapes + "void f() { Shape(@ }" << 2 << QStringList();
+    QTest::newRow("overloads, redeclaration once")
+            << shapes + "void f() { draw(@ }" << 2 << QStringList();
+    QTest::newRow("signature of a member in a definition, without defaults")
+            << shapes + "void Shape::resize(@" << -1 << QStringList{"int width, int height) const"};
+    QTest::newRow("destructor: nothing")
+            << shapes + "Shape::~Shape(@" << -1 << QStringList();
+}
+
+void tst_SymbolCompletion::calls()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, hintEntries);
+    QFETCH(QStringList, listed);
+
+    const std::unique_ptr<Answer> answer = complete(text);
+    if (hintEntries >= 0) {
+        QVERIFY(answer->hint());
+        QCOMPARE(answer->hint()->size(), hintEntries);
+    } else if (listed.isEmpty()) {
+        QVERIFY(!answer->proposal);
+    } else {
+        QVERIFY(!answer->hint());
+        QCOMPARE(answer->texts(), listed);
+    }
+}
+
+void tst_SymbolCompletion::signalSignatures()
+{
+    const QByteArray text =
+            "#include \"qobject.h\"\n"
+            "struct Range : QObject { Q_OBJECT\n"
+            "signals:\n"
+            "    void valueChanged(int value, bool notify = true, const char *why = 0);\n"
+            "    void reset(QPrivateSignal);\n"
+            "public slots:\n"
+            "    void apply();\n"
+            "};\n"
+            "void f(Range *r) { QObject::connect(r, SIGNAL(valueChanged@ }\n";
+    const std::unique_ptr<Answer> answer = complete(text);
+    QStringList texts = answer->texts();
+    texts.sort();
+    QCOMPARE(texts, (QStringList{"reset()", "valueChanged(int)", "valueChanged(int,bool)",
+                                 "valueChanged(int,bool,const char*)"}));
+}
+
+void tst_SymbolCompletion::pointerToMemberGivesNothing()
+{
+    const QByteArray text = "struct Point { int x; };\n"
+                            "void f(Point *p) { p->*@ }\n";
+    const std::unique_ptr<Answer> answer = complete(text);
+    QVERIFY(!answer->proposal);
+}
+
+void tst_SymbolCompletion::hintBoldsCurrentArgument()
+{
+    const QByteArray text = "int g(int b, int c);\n"
+                            "void f(int a, int second, int third);\n"
+                            "void h(int a, int b, int c) { f(a, g(b, c),@ }\n";
+    const std::unique_ptr<Answer> answer = complete(text);
+    IFunctionHintProposalModel *hint = answer->hint();
+    QVERIFY(hint);
+    QCOMPARE(hint->size(), 1);
+    QCOMPARE(answer->proposal->basePosition(), text.indexOf("{ f(") + 4);
+    QCOMPARE(hint->activeArgument("a, g(b, c), "), 2);
+    QCOMPARE(hint->text(0), QString("void f(int a, int second, <b>int third</b>)"));
+    QCOMPARE(hint->activeArgument("a, g(b, c), x)"), -1);
+}
+
+QTEST_MAIN(tst_SymbolCompletion)
+
+#include "tst_symbolcompletion.moc"
