@@ -1,10 +1,31 @@
 #include "cppcompletionassistprovider.h"
 
+#include "builtineditordocumentparser.h"
+
+#include <texteditor/textdocument.h>
+#include <texteditor/texteditorwidget.h>
+
 namespace CppTools {
 
 CppCompletionAssistProvider::CppCompletionAssistProvider(QObject *parent)
     : TextEditor::CompletionAssistProvider(parent)
 {
+}
+
+TextEditor::AssistInterface *CppCompletionAssistProvider::createInterface(
+        const TextEditor::TextEditorWidget *widget, TextEditor::AssistReason reason) const
+{
+    if (!widget || !widget->textDocument())
+        return nullptr;
+    const QString filePath = widget->textDocument()->filePath().toString();
+    // What the parser itself assumes without a project part: everything on.
+    CPlusPlus::LanguageFeatures features;
+    features.flags = 0xffffffff;
+    if (const BuiltinEditorDocumentParser::Ptr parser = BuiltinEditorDocumentParser::get(filePath)) {
+        if (const ProjectPart::Ptr part = parser->projectPart())
+            features = part->languageFeatures;
+    }
+    return createAssistInterface(filePath, widget, features, widget->position(), reason);
 }
 
 int CppCompletionAssistProvider::activationLength(const QChar &ch, const QChar &ch2,

@@ -31,6 +31,10 @@ public:
             const CPlusPlus::LanguageFeatures &languageFeatures,
             int position,
             TextEditor::AssistReason reason) const = 0;
+    // From any editor widget on a C++ file: its path and cursor, the language
+    // of the file's project part.
+    TextEditor::AssistInterface *createInterface(const TextEditor::TextEditorWidget *widget,
+                                                 TextEditor::AssistReason reason) const override;
 
     // The length of the completion operator that ch (just before the cursor),
     // ch2 and ch3 end with, 0 for none; writes its token kind into kind when

@@ -162,8 +162,15 @@ InternalCppCompletionAssistProcessor::~InternalCppCompletionAssistProcessor() = 
 TextEditor::IAssistProposal *InternalCppCompletionAssistProcessor::perform(
     const TextEditor::AssistInterface *interface)
 {
-    if (m_request.data() != interface)
-        m_request.reset(static_cast<const CppCompletionAssistInterface *>(interface));
+    if (m_request.data() != interface) {
+        auto request = dynamic_cast<const CppCompletionAssistInterface *>(interface);
+        // Only the C++ provider's own requests carry the parser and features.
+        if (!request) {
+            delete interface;
+            return nullptr;
+        }
+        m_request.reset(request);
+    }
 
     if (interface->reason() != TextEditor::Explicit && !acceptsRequest())
         return nullptr;

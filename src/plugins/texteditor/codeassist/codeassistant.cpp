@@ -224,7 +224,11 @@ void CodeAssistantPrivate::requestProposal(AssistReason reason, AssistKind kind,
     IAssistProcessor *processor = provider->createProcessor();
     if (!processor)
         return;
-    AssistInterface *interface = m_editorWidget->createAssistInterface(kind, reason);
+    AssistInterface *interface = nullptr;
+    if (auto completion = qobject_cast<CompletionAssistProvider *>(provider))
+        interface = completion->createInterface(m_editorWidget, reason);
+    if (!interface)
+        interface = m_editorWidget->createAssistInterface(kind, reason);
     if (!interface) {
         delete processor;
         return;

@@ -30,4 +30,12 @@ bool CompletionAssistProvider::isContinuationChar(const QChar &c) const
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
+AssistInterface *CompletionAssistProvider::createInterface(const TextEditorWidget *widget,
+                                                           AssistReason reason) const
+{
+    Q_UNUSED(widget)
+    Q_UNUSED(reason)
+    return nullptr;
+}
+
 } // namespace TextEditor
