@@ -74,10 +74,12 @@ struct Answer
     std::unique_ptr<IAssistProposal> proposal;
 };
 
-// The text with '@' at the cursor, checked as main.cpp after qobject.h.
-std::unique_ptr<Answer> complete(const QByteArray &markedText, bool objectiveC = false)
+// The text with the marker at the cursor, checked as main.cpp after qobject.h.
+std::unique_ptr<Answer> complete(const QByteArray &markedText, bool objectiveC = false,
+                                 char marker = '@')
 {
-    const TestLib::CppSnippet snippet(markedText, {{"qobject.h", qobjectHeader}});
+    const TestLib::CppSnippet snippet(markedText, {{"qobject.h", qobjectHeader}},
+                                      QStringLiteral("main.cpp"), marker);
     auto answer = std::make_unique<Answer>();
     if (snippet.markerCount() != 1) {
         qWarning("the text needs one cursor marker");
@@ -122,6 +124,7 @@ private slots:
     void calls_data();
     void calls();
     void signalSignatures();
+    void objectiveCSelectors();
     void pointerToMemberGivesNothing();
     void hintBoldsCurrentArgument();
 };
@@ -331,6 +334,22 @@ void tst_SymbolCompletion::signalSignatures()
     texts.sort();
     QCOMPARE(texts, (QStringList{"reset()", "valueChanged(int)", "valueChanged(int,bool)",
                                  "valueChanged(int,bool,const char*)"}));
+}
+
+void tst_SymbolCompletion::objectiveCSelectors()
+{
+    // The message goes to what the inner message gives: instance methods as
+    // snippets with the argument names as placeholders, no class methods.
+    const QByteArray text = "@interface Mover\n"
+                            "- (void)moveTo:(int)x y:(int)y;\n"
+                            "- (void)stop;\n"
+                            "+ (Mover *)create;\n"
+                            "@end\n"
+                            "void f() { [[Mover create] #]; }\n";
+    const std::unique_ptr<Answer> answer = complete(text, true, '#');
+    QStringList shown = answer->texts();
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"moveTo:$(int)x$ y:$(int)y$", "stop"}));
 }
 
 void tst_SymbolCompletion::pointerToMemberGivesNothing()
