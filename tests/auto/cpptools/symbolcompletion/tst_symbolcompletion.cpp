@@ -167,6 +167,16 @@ void tst_SymbolCompletion::listedNames_data()
                           "void f(Sender *s) { QObject::connect(s, &Sender::@ }\n")
             << QStringList{"changed"}
             << QStringList{"plain", "changed(int)"};
+    QTest::newRow("in a body: local enum, namespace used there, anonymous struct")
+            << QByteArray("namespace Space { int spaceMember; }\n"
+                          "void f() {\n"
+                          "    enum Local { Alpha, Beta };\n"
+                          "    using namespace Space;\n"
+                          "    struct { int field; } unnamed;\n"
+                          "    @\n"
+                          "}\n")
+            << QStringList{"Alpha", "Beta", "spaceMember", "unnamed"}
+            << QStringList{"field"};
     QTest::newRow("global scope after ::")
             << QByteArray("int globalValue;\nnamespace N { int inner; }\n"
                           "void f() { ::@ }")
