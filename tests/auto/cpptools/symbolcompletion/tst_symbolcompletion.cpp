@@ -11,6 +11,7 @@
 #include <cplusplus/symbols.h>
 #include <testlib/cppsnippet.h>
 
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
 
@@ -115,6 +116,7 @@ class tst_SymbolCompletion : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void listedNames_data();
     void listedNames();
     void orders_data();
@@ -128,6 +130,12 @@ private slots:
     void pointerToMemberGivesNothing();
     void hintBoldsCurrentArgument();
 };
+
+void tst_SymbolCompletion::initTestCase()
+{
+    // The snippet items read the user's snippets.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void tst_SymbolCompletion::listedNames_data()
 {
