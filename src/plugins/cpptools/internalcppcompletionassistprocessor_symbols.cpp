@@ -120,9 +120,11 @@ protected:
 
     void visit(const TemplateNameId *name) override
     {
+        const Identifier *id = name->identifier();
+        if (!id)
+            return;
         m_item = new CppAssistProposalItem;
-        m_item->setText(QString::fromUtf8(name->identifier()->chars(),
-                                          int(name->identifier()->size())));
+        m_item->setText(QString::fromUtf8(id->chars(), int(id->size())));
     }
 
     void visit(const Identifier *name) override
