@@ -38,10 +38,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 using namespace CPlusPlus;
 
-namespace CppTools {
-namespace Internal {
+namespace CppTools::Internal {
 
 namespace {
 
@@ -119,9 +120,11 @@ protected:
 
     void visit(const TemplateNameId *name) override
     {
+        const Identifier *id = name->identifier();
+        if (!id)
+            return;
         m_item = new CppAssistProposalItem;
-        m_item->setText(QString::fromUtf8(name->identifier()->chars(),
-                                          int(name->identifier()->size())));
+        m_item->setText(QString::fromUtf8(id->chars(), int(id->size())));
     }
 
     void visit(const Identifier *name) override
@@ -285,7 +288,144 @@ void forEachBindingScope(ClassOrNamespace *start, ScopeOf scopeOf, Visit visit)
     }
 }
 
+// The constructors of the first named class among the results.
+QVector<Function *> constructorsOf(const QList<LookupItem> &results)
+{
+    QVector<Function *> functions;
+    for (const LookupItem &result : results) {
+        Class *klass = classOf(result.type().simplified());
+        if (!klass || !klass->name())
+            continue;
+        for (int i = 0, count = klass->memberCount(); i < count; ++i) {
+            Symbol *member = klass->memberAt(i);
+            if (!member->name() || member->name()->asQualifiedNameId())
+                continue;
+            Function *function = member->type()->asFunctionType();
+            if (function && member->name()->match(klass->name()))
+                functions.append(function);
+        }
+        break;
+    }
+    return functions;
+}
+
+// The overloads of the first function's scope; a redeclaration counts once.
+QVector<Function *> functionsOf(const QList<LookupItem> &results)
+{
+    QVector<Function *> functions;
+    for (const LookupItem &result : results) {
+        Function *function = functionOf(result.type().simplified());
+        if (!function || !function->name())
+            continue;
+        if (!functions.isEmpty()
+                && enclosingNonTemplateScope(function)
+                    != enclosingNonTemplateScope(functions.first())) {
+            continue;
+        }
+        const bool seen = std::any_of(functions.cbegin(), functions.cend(),
+                                      [function](Function *collected) {
+            return function->match(collected);
+        });
+        if (!seen)
+            functions.append(function);
+    }
+    return functions;
+}
+
+// The call operators of the objects among the results.
+QVector<Function *> callOperatorsOf(const QList<LookupItem> &results,
+                                    const LookupContext &context)
+{
+    QVector<Function *> functions;
+    const Name *callOperator = context.bindings()->control()->operatorNameId(
+                OperatorNameId::FunctionCallOp);
+    for (const LookupItem &result : results) {
+        NamedType *named = result.type().simplified()->asNamedType();
+        if (!named)
+            continue;
+        ClassOrNamespace *binding = context.lookupType(named->name(), result.scope());
+        if (!binding)
+            continue;
+        for (const LookupItem &found : binding->find(callOperator)) {
+            Symbol *declaration = found.declaration();
+            if (!declaration)
+                continue;
+            if (Function *function = declaration->type().simplified()->asFunctionType())
+                functions.append(function);
+        }
+    }
+    return functions;
+}
+
+// Depth first through the usings, each binding once.
+QList<Class *> classesReachedFrom(ClassOrNamespace *start)
+{
+    QList<Class *> classes;
+    QSet<ClassOrNamespace *> processed;
+    QList<ClassOrNamespace *> todo{start};
+    while (!todo.isEmpty()) {
+        ClassOrNamespace *binding = todo.takeLast();
+        if (!binding || processed.contains(binding))
+            continue;
+        processed.insert(binding);
+        for (Symbol *symbol : binding->symbols()) {
+            if (Class *klass = symbol->asClass())
+                classes.append(klass);
+        }
+        todo += binding->usings();
+    }
+    return classes;
+}
+
+// Block members, arguments and template parameters from the scope outwards,
+// up to the nearest template.
+QList<Symbol *> localsAround(Scope *innermost)
+{
+    QList<Symbol *> locals;
+    for (Scope *scope = innermost; scope; scope = scope->enclosingScope()) {
+        if (Block *block = scope->asBlock()) {
+            for (int i = 0, count = block->memberCount(); i < count; ++i)
+                locals.append(block->memberAt(i));
+        } else if (Function *function = scope->asFunction()) {
+            for (int i = 0, count = function->argumentCount(); i < count; ++i)
+                locals.append(function->argumentAt(i));
+        } else if (Template *templ = scope->asTemplate()) {
+            for (int i = 0, count = templ->templateParameterCount(); i < count; ++i)
+                locals.append(templ->templateParameterAt(i));
+            break;
+        }
+    }
+    return locals;
+}
+
 enum class LineKind { NoDeclaration, Destructor, Function };
+
+// What one line of text, parsed alone as a declaration, declares.
+LineKind kindOfDeclaration(const QString &text)
+{
+    const Document::Ptr document = Document::create(QLatin1String("<completion>"));
+    document->setUtf8Source(text.toUtf8());
+    if (!document->parse(Document::ParseDeclaration))
+        return LineKind::NoDeclaration;
+    document->check();
+
+    AST *ast = document->translationUnit()->ast();
+    SimpleDeclarationAST *declaration = ast ? ast->asSimpleDeclaration() : nullptr;
+    if (!declaration || !declaration->declarator_list || !declaration->declarator_list->value)
+        return LineKind::NoDeclaration;
+    DeclaratorAST *declarator = declaration->declarator_list->value;
+    if (!declarator->postfix_declarator_list || !declarator->postfix_declarator_list->value
+            || !declarator->postfix_declarator_list->value->asFunctionDeclarator()) {
+        return LineKind::NoDeclaration;
+    }
+    if (declarator->core_declarator) {
+        if (DeclaratorIdAST *id = declarator->core_declarator->asDeclaratorId()) {
+            if (isDestructorName(id->name))
+                return LineKind::Destructor;
+        }
+    }
+    return LineKind::Function;
+}
 
 // What the line before a call's '(' declares, tested on that line alone; for a
 // function, the signatures of the candidates written from the scope there.
@@ -312,28 +452,9 @@ LineKind declaredOnLine(const CppCompletionAssistInterface &request, const Looku
     scanner.LA(startToken - lineStart);
     const QString text = scanner.mid(lineStart).trimmed() + QLatin1String("();");
 
-    const Document::Ptr declarationDocument = Document::create(QLatin1String("<completion>"));
-    declarationDocument->setUtf8Source(text.toUtf8());
-    if (!declarationDocument->parse(Document::ParseDeclaration))
-        return LineKind::NoDeclaration;
-    declarationDocument->check();
-
-    AST *ast = declarationDocument->translationUnit()->ast();
-    SimpleDeclarationAST *declaration = ast ? ast->asSimpleDeclaration() : nullptr;
-    if (!declaration || !declaration->declarator_list || !declaration->declarator_list->value)
-        return LineKind::NoDeclaration;
-    DeclaratorAST *declarator = declaration->declarator_list->value;
-    if (!declarator->postfix_declarator_list || !declarator->postfix_declarator_list->value
-            || !declarator->postfix_declarator_list->value->asFunctionDeclarator()) {
-        return LineKind::NoDeclaration;
-    }
-
-    if (declarator->core_declarator) {
-        if (DeclaratorIdAST *id = declarator->core_declarator->asDeclaratorId()) {
-            if (isDestructorName(id->name))
-                return LineKind::Destructor;
-        }
-    }
+    const LineKind kind = kindOfDeclaration(text);
+    if (kind != LineKind::Function)
+        return kind;
 
     SubstitutionContext env;
     env.setContext(context);
@@ -527,19 +648,8 @@ bool InternalCppCompletionAssistProcessor::completeGlobal(Scope *currentScope)
         }
     }
 
-    for (Scope *scope = currentScope; scope; scope = scope->enclosingScope()) {
-        if (Block *block = scope->asBlock()) {
-            for (int i = 0, count = block->memberCount(); i < count; ++i)
-                addSymbolItem(block->memberAt(i), 2);
-        } else if (Function *function = scope->asFunction()) {
-            for (int i = 0, count = function->argumentCount(); i < count; ++i)
-                addSymbolItem(function->argumentAt(i), 2);
-        } else if (Template *templ = scope->asTemplate()) {
-            for (int i = 0, count = templ->templateParameterCount(); i < count; ++i)
-                addSymbolItem(templ->templateParameterAt(i), 2);
-            break;
-        }
-    }
+    for (Symbol *local : localsAround(currentScope))
+        addSymbolItem(local, 2);
 
     for (; currentBinding; currentBinding = currentBinding->parent()) {
         usingBindings += currentBinding->usings();
@@ -565,65 +675,12 @@ bool InternalCppCompletionAssistProcessor::completeGlobal(Scope *currentScope)
 bool InternalCppCompletionAssistProcessor::completeCall(const QList<LookupItem> &results,
                                                         int endOfExpression, bool hintOnly)
 {
-    QVector<Function *> functions;
-
-    for (const LookupItem &result : results) {
-        Class *klass = classOf(result.type().simplified());
-        if (!klass || !klass->name())
-            continue;
-        for (int i = 0, count = klass->memberCount(); i < count; ++i) {
-            Symbol *member = klass->memberAt(i);
-            if (!member->name() || member->name()->asQualifiedNameId())
-                continue;
-            Function *function = member->type()->asFunctionType();
-            if (function && member->name()->match(klass->name()))
-                functions.append(function);
-        }
-        break;
-    }
-
-    if (functions.isEmpty()) {
-        for (const LookupItem &result : results) {
-            Function *function = functionOf(result.type().simplified());
-            if (!function || !function->name())
-                continue;
-            if (!functions.isEmpty()
-                    && enclosingNonTemplateScope(function)
-                        != enclosingNonTemplateScope(functions.first())) {
-                continue;
-            }
-            bool seen = false;
-            for (Function *collected : qAsConst(functions)) {
-                if (function->match(collected)) {
-                    seen = true;
-                    break;
-                }
-            }
-            if (!seen)
-                functions.append(function);
-        }
-    }
-
     const LookupContext &context = m_model->typeOfExpression()->context();
-    if (functions.isEmpty()) {
-        const Name *callOperator = context.bindings()->control()->operatorNameId(
-                    OperatorNameId::FunctionCallOp);
-        for (const LookupItem &result : results) {
-            NamedType *named = result.type().simplified()->asNamedType();
-            if (!named)
-                continue;
-            ClassOrNamespace *binding = context.lookupType(named->name(), result.scope());
-            if (!binding)
-                continue;
-            for (const LookupItem &found : binding->find(callOperator)) {
-                Symbol *declaration = found.declaration();
-                if (!declaration)
-                    continue;
-                if (Function *function = declaration->type().simplified()->asFunctionType())
-                    functions.append(function);
-            }
-        }
-    }
+    QVector<Function *> functions = constructorsOf(results);
+    if (functions.isEmpty())
+        functions = functionsOf(results);
+    if (functions.isEmpty())
+        functions = callOperatorsOf(results, context);
 
     if (!functions.isEmpty() && !hintOnly) {
         QList<QPair<QString, Function *>> signatures;
@@ -668,22 +725,8 @@ bool InternalCppCompletionAssistProcessor::completeSignalsOrSlots(const QList<Lo
         if (!binding)
             continue;
 
-        QList<Class *> classes;
-        QSet<ClassOrNamespace *> processed;
-        QList<ClassOrNamespace *> todo{binding};
-        while (!todo.isEmpty()) {
-            ClassOrNamespace *current = todo.takeLast();
-            if (!current || processed.contains(current))
-                continue;
-            processed.insert(current);
-            for (Symbol *symbol : current->symbols()) {
-                if (Class *klass = symbol->asClass())
-                    classes.append(klass);
-            }
-            todo += current->usings();
-        }
-
-        for (Class *klass : qAsConst(classes)) {
+        const QList<Class *> classes = classesReachedFrom(binding);
+        for (Class *klass : classes) {
             for (int i = 0, count = klass->memberCount(); i < count; ++i) {
                 Symbol *member = klass->memberAt(i);
                 Function *function = member->type()->asFunctionType();
@@ -849,5 +892,4 @@ void InternalCppCompletionAssistProcessor::addObjCSelectorItems(ClassOrNamespace
     }
 }
 
-} // namespace Internal
-} // namespace CppTools
+} // namespace CppTools::Internal

@@ -11,6 +11,7 @@
 #include <cplusplus/symbols.h>
 #include <testlib/cppsnippet.h>
 
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
 
@@ -74,10 +75,12 @@ struct Answer
     std::unique_ptr<IAssistProposal> proposal;
 };
 
-// The text with '@' at the cursor, checked as main.cpp after qobject.h.
-std::unique_ptr<Answer> complete(const QByteArray &markedText, bool objectiveC = false)
+// The text with the marker at the cursor, checked as main.cpp after qobject.h.
+std::unique_ptr<Answer> complete(const QByteArray &markedText, bool objectiveC = false,
+                                 char marker = '@')
 {
-    const TestLib::CppSnippet snippet(markedText, {{"qobject.h", qobjectHeader}});
+    const TestLib::CppSnippet snippet(markedText, {{"qobject.h", qobjectHeader}},
+                                      QStringLiteral("main.cpp"), marker);
     auto answer = std::make_unique<Answer>();
     if (snippet.markerCount() != 1) {
         qWarning("the text needs one cursor marker");
@@ -113,6 +116,7 @@ class tst_SymbolCompletion : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void listedNames_data();
     void listedNames();
     void orders_data();
@@ -122,9 +126,16 @@ private slots:
     void calls_data();
     void calls();
     void signalSignatures();
+    void objectiveCSelectors();
     void pointerToMemberGivesNothing();
     void hintBoldsCurrentArgument();
 };
+
+void tst_SymbolCompletion::initTestCase()
+{
+    // The snippet items read the user's snippets.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void tst_SymbolCompletion::listedNames_data()
 {
@@ -164,6 +175,16 @@ void tst_SymbolCompletion::listedNames_data()
                           "void f(Sender *s) { QObject::connect(s, &Sender::@ }\n")
             << QStringList{"changed"}
             << QStringList{"plain", "changed(int)"};
+    QTest::newRow("in a body: local enum, namespace used there, anonymous struct")
+            << QByteArray("namespace Space { int spaceMember; }\n"
+                          "void f() {\n"
+                          "    enum Local { Alpha, Beta };\n"
+                          "    using namespace Space;\n"
+                          "    struct { int field; } unnamed;\n"
+                          "    @\n"
+                          "}\n")
+            << QStringList{"Alpha", "Beta", "spaceMember", "unnamed"}
+            << QStringList{"field"};
     QTest::newRow("global scope after ::")
             << QByteArray("int globalValue;\nnamespace N { int inner; }\n"
                           "void f() { ::@ }")
@@ -331,6 +352,22 @@ void tst_SymbolCompletion::signalSignatures()
     texts.sort();
     QCOMPARE(texts, (QStringList{"reset()", "valueChanged(int)", "valueChanged(int,bool)",
                                  "valueChanged(int,bool,const char*)"}));
+}
+
+void tst_SymbolCompletion::objectiveCSelectors()
+{
+    // The message goes to what the inner message gives: instance methods as
+    // snippets with the argument names as placeholders, no class methods.
+    const QByteArray text = "@interface Mover\n"
+                            "- (void)moveTo:(int)x y:(int)y;\n"
+                            "- (void)stop;\n"
+                            "+ (Mover *)create;\n"
+                            "@end\n"
+                            "void f() { [[Mover create] #]; }\n";
+    const std::unique_ptr<Answer> answer = complete(text, true, '#');
+    QStringList shown = answer->texts();
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"moveTo:$(int)x$ y:$(int)y$", "stop"}));
 }
 
 void tst_SymbolCompletion::pointerToMemberGivesNothing()
