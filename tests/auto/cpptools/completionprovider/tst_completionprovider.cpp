@@ -5,7 +5,9 @@
 
 #include <cplusplus/token.h>
 #include <extensionsystem/pluginmanager.h>
+#include <texteditor/codeassist/iassistprocessor.h>
 #include <texteditor/snippets/plaintextsnippetprovider.h>
+#include <texteditor/texteditorwidget.h>
 #include <texteditor/snippets/snippetscollection.h>
 #include <core/progressmanager/progressmanager_p.h>
 
@@ -91,6 +93,7 @@ private slots:
     void continuation();
     void providerIdentity();
     void interfaceWithoutWidget();
+    void interfaceFromAnyEditorWidget();
     void interfaceFetchesParserDataOnFirstUse();
     void requests_data();
     void requests();
@@ -234,6 +237,34 @@ void tst_CompletionProvider::interfaceWithoutWidget()
                                             CPlusPlus::LanguageFeatures(), 0,
                                             TextEditor::Explicit));
     QCOMPARE(log.softAssertions(), QStringList{"textEditorWidget"});
+}
+
+// A plain editor widget on a C++ file gets the C++ request through its
+// provider; a request of another kind reaches the processor to no effect.
+void tst_CompletionProvider::interfaceFromAnyEditorWidget()
+{
+    InternalCompletionAssistProvider provider;
+    QVERIFY(!provider.createInterface(nullptr, TextEditor::Explicit));
+
+    const QString file = m_dir.filePath("plain.cpp");
+    TestLib::TextDocumentCppEditorHandle handle(file, "struct S { int m; };\nint x = 1;\n", false);
+    TextEditor::TextEditorWidget widget;
+    widget.setTextDocument(TextEditor::TextDocumentPtr(handle.textDocument(),
+                                                       [](TextEditor::TextDocument *) {}));
+    QTextCursor cursor = widget.textCursor();
+    cursor.setPosition(12);
+    widget.setTextCursor(cursor);
+    std::unique_ptr<TextEditor::AssistInterface> interface(
+                provider.createInterface(&widget, TextEditor::ActivationSequence));
+    auto request = dynamic_cast<CppCompletionAssistInterface *>(interface.get());
+    QVERIFY(request);
+    QCOMPARE(request->fileName(), file);
+    QCOMPARE(request->position(), 12);
+    QCOMPARE(request->reason(), TextEditor::ActivationSequence);
+
+    std::unique_ptr<TextEditor::IAssistProcessor> processor(provider.createProcessor());
+    QVERIFY(!processor->perform(new TextEditor::AssistInterface(widget.document(), 12, file,
+                                                                TextEditor::Explicit)));
 }
 
 // The request made on the GUI thread holds no parse; its first use brings the

@@ -54,24 +54,6 @@ const char source[] =
         "    f(a, g(b, c),\n"
         "}\n";
 
-// Stands in for the C++ editor widget, which is not there yet: its completion
-// requests carry what the C++ provider needs (the document's parser).
-class CppStandInEditor : public TextEditorWidget
-{
-public:
-    AssistInterface *createAssistInterface(AssistKind kind, AssistReason reason) const override
-    {
-        CppTools::CppCompletionAssistProvider *provider
-                = CppTools::CppModelManager::instance()->completionAssistProvider();
-        if (kind != Completion || !provider)
-            return TextEditorWidget::createAssistInterface(kind, reason);
-        CPlusPlus::LanguageFeatures features;
-        features.qtMacros = features.qtKeywords = features.cxx11 = true;
-        return provider->createAssistInterface(textDocument()->filePath().toString(), this,
-                                               features, position(), reason);
-    }
-};
-
 void moveToEndOfLine(TextEditorWidget *widget, const QString &lineText)
 {
     QTextCursor cursor = widget->document()->find(lineText);
@@ -160,7 +142,8 @@ void tst_CppCompletionShot::listAndHint()
                 TestLib::TextDocumentCppEditorHandle handle(filePath, QString::fromUtf8(source));
                 handle.textDocument()->setId("CppEditor.C++Editor");
                 handle.textDocument()->setCompletionAssistProvider(provider);
-                auto widget = std::make_unique<CppStandInEditor>();
+                // A plain editor widget: the C++ provider makes the request.
+                auto widget = std::make_unique<TextEditorWidget>();
                 widget->setTextDocument(TextDocumentPtr(handle.textDocument(),
                                                         [](TextDocument *) {}));
                 widget->resize(520, 340);
