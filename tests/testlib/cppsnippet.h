@@ -5,6 +5,7 @@
 #include <cplusplus/scope.h>
 #include <cplusplus/snapshot.h>
 #include <cplusplus/symbol.h>
+#include <cplusplus/symbols.h>
 
 #include <QByteArray>
 #include <QList>
