@@ -443,8 +443,21 @@ ClassOrNamespace *ClassOrNamespace::findOrCreateNestedType(const Name *name,
     if (!name->isNameId() && !name->isTemplateNameId() && !name->isAnonymousNameId())
         return nullptr;
 
-    if (ClassOrNamespace *nested = nestedType(name, origin))
+    if (name->isNameId() && !m_templateId) {
+        // The binder only adds to the binding: finding it through nestedType
+        // would also bind the class and complete its bases, which every
+        // forward declaration and definition met in a header then paid for.
+        // A spent budget answers nothing, as a search cut short would.
+        if (m_factory->budget().spent())
+            return nullptr;
+        flush();
+        resolveTypedef(name);
+        const auto found = m_classOrNamespaces.find(name);
+        if (found != m_classOrNamespaces.end())
+            return found->second;
+    } else if (ClassOrNamespace *nested = nestedType(name, origin)) {
         return nested;
+    }
     // The search may have been cut short; a second binding would hide the first.
     if (m_factory->budget().spent())
         return nullptr;

@@ -579,8 +579,11 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
             reference = partial;
     }
 
+    // A binding's own symbols come from where it is declared, never from its
+    // queued members, so telling a class needs no flush: a namespace met
+    // again in every header stays unbound until something is looked up in it.
     Class *referenceClass = nullptr;
-    for (Symbol *symbol : reference->symbols()) {
+    for (Symbol *symbol : qAsConst(reference->m_symbols)) {
         if ((referenceClass = symbol->asClass()))
             break;
     }
