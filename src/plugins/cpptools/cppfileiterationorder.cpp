@@ -1,1 +1,99 @@
 #include "cppfileiterationorder.h"
+
+#include <utils/orbassert.h>
+
+#include <algorithm>
+
+namespace CppTools {
+
+namespace {
+
+int commonPrefixLength(const QString &a, const QString &b)
+{
+    const int size = qMin(a.size(), b.size());
+    int length = 0;
+    while (length < size && a.at(length) == b.at(length))
+        ++length;
+    return length;
+}
+
+} // namespace
+
+FileIterationOrder::Entry::Entry(const QString &filePath, const QString &projectPartId,
+                                 int commonFilePathPrefixLength,
+                                 int commonProjectPartPrefixLength)
+    : filePath(filePath)
+    , projectPartId(projectPartId)
+    , commonFilePathPrefixLength(commonFilePathPrefixLength)
+    , commonProjectPartPrefixLength(commonProjectPartPrefixLength)
+{
+}
+
+bool operator<(const FileIterationOrder::Entry &first, const FileIterationOrder::Entry &second)
+{
+    const bool firstInPart = !first.projectPartId.isEmpty();
+    const bool secondInPart = !second.projectPartId.isEmpty();
+    if (firstInPart != secondInPart)
+        return firstInPart;
+    if (firstInPart && first.projectPartId != second.projectPartId)
+        return first.commonProjectPartPrefixLength > second.commonProjectPartPrefixLength;
+    return first.commonFilePathPrefixLength > second.commonFilePathPrefixLength;
+}
+
+FileIterationOrder::FileIterationOrder() = default;
+
+FileIterationOrder::FileIterationOrder(const QString &referenceFilePath,
+                                       const QString &referenceProjectPartId)
+{
+    setReference(referenceFilePath, referenceProjectPartId);
+}
+
+void FileIterationOrder::setReference(const QString &filePath, const QString &projectPartId)
+{
+    m_referenceFilePath = filePath;
+    m_referenceProjectPartId = projectPartId;
+}
+
+bool FileIterationOrder::isValid() const
+{
+    return !m_referenceFilePath.isEmpty();
+}
+
+void FileIterationOrder::insert(const QString &filePath, const QString &projectPartId)
+{
+    // A multiset puts an entry after those equal to it: insertion order.
+    m_set.insert(createEntryFromFilePath(filePath, projectPartId));
+}
+
+void FileIterationOrder::remove(const QString &filePath, const QString &projectPartId)
+{
+    const auto range = m_set.equal_range(createEntryFromFilePath(filePath, projectPartId));
+    const auto toRemove = std::find_if(range.first, range.second, [&](const Entry &entry) {
+        return entry.filePath == filePath;
+    });
+    if (toRemove == range.second) {
+        Utils::writeAssertLocation("\"toRemove != range.second\" in file "
+                                   "cpptools/cppfileiterationorder, line " ORB_ASSERT_STRINGIFY(__LINE__));
+        return;
+    }
+    m_set.erase(toRemove);
+}
+
+QStringList FileIterationOrder::toStringList() const
+{
+    QStringList files;
+    files.reserve(int(m_set.size()));
+    for (const Entry &entry : m_set)
+        files.append(entry.filePath);
+    return files;
+}
+
+FileIterationOrder::Entry FileIterationOrder::createEntryFromFilePath(
+        const QString &filePath, const QString &projectPartId) const
+{
+    return Entry(filePath, projectPartId,
+                 commonPrefixLength(m_referenceFilePath, filePath),
+                 commonPrefixLength(m_referenceProjectPartId, projectPartId));
+}
+
+} // namespace CppTools
