@@ -1,30 +1,317 @@
 #include "symbolfinder.h"
 
+#include "cppmodelmanager.h"
+
+#include <cplusplus/classornamespace.h>
+#include <cplusplus/control.h>
+#include <cplusplus/document.h>
+#include <cplusplus/literals.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/names.h>
+#include <cplusplus/scope.h>
+#include <cplusplus/symbols.h>
+#include <cplusplus/symbolvisitor.h>
+#include <utils/orbassert.h>
+
+#include <QDebug>
+
+using namespace CPlusPlus;
+
 namespace CppTools {
+
+namespace {
+
+// Misuse reports name the file the code model's users know.
+void reportMisuse(const char *condition, int line)
+{
+    const QByteArray text = '"' + QByteArray(condition) + "\" in file cpptools/symbolfinder, line "
+            + QByteArray::number(line);
+    Utils::writeAssertLocation(text.constData());
+}
+
+const Identifier *identifierOf(const Symbol *symbol)
+{
+    const Name *name = symbol ? symbol->name() : nullptr;
+    return name ? name->identifier() : nullptr;
+}
+
+const OperatorNameId *operatorNameOf(const Name *name)
+{
+    return name ? name->asOperatorNameId() : nullptr;
+}
+
+bool isDestructorName(const Name *name)
+{
+    return name && name->isDestructorNameId();
+}
+
+// Collects the function definitions a declaration may have; never enters
+// function bodies or blocks.
+class FindMatchingDefinition : public SymbolVisitor
+{
+public:
+    explicit FindMatchingDefinition(Symbol *declaration)
+        : m_declaration(declaration)
+        , m_operator(operatorNameOf(declaration->unqualifiedName()))
+    {
+    }
+
+    QList<Function *> result() const { return m_result; }
+
+    bool visit(Function *function) override
+    {
+        if (m_operator) {
+            const Name *name = function->unqualifiedName();
+            if (name && m_operator->match(name))
+                m_result.append(function);
+        } else if (Function *declared = m_declaration->type()->asFunctionType()) {
+            if (function->match(declared))
+                m_result.append(function);
+        }
+        return false;
+    }
+
+    bool visit(Block *) override { return false; }
+
+private:
+    Symbol *m_declaration;
+    const OperatorNameId *m_operator;
+    QList<Function *> m_result;
+};
+
+// Whether the document's identifier tables ever met the declaration's name.
+bool documentMayDefine(const Document::Ptr &document, const Symbol *declaration)
+{
+    const Control *control = document->control();
+    if (const Identifier *id = identifierOf(declaration))
+        return control->findIdentifier(id->chars(), id->size());
+    if (const OperatorNameId *op = operatorNameOf(declaration->unqualifiedName()))
+        return control->findOperatorNameId(op->kind());
+    return false;
+}
+
+bool argumentsMatch(const Function *function, const Function *declared)
+{
+    const int count = function->argumentCount();
+    for (int i = 0; i < count; ++i) {
+        if (!function->argumentAt(i)->type().match(declared->argumentAt(i)->type()))
+            return false;
+    }
+    return true;
+}
+
+// The definition a document gives for the declaration, when it gives one.
+Function *matchInDocument(Symbol *declaration, Function *declarationType,
+                          const Document::Ptr &document, const Snapshot &snapshot, bool strict)
+{
+    FindMatchingDefinition candidates(declaration);
+    candidates.accept(document->globalNamespace());
+    const QList<Function *> result = candidates.result();
+    if (result.isEmpty())
+        return nullptr;
+
+    const LookupContext context(document, snapshot);
+    ClassOrNamespace *enclosingType = context.lookupType(declaration->enclosingScope());
+    if (!enclosingType)
+        return nullptr;
+
+    const bool declarationIsDestructor = isDestructorName(declaration->unqualifiedName());
+    QList<Function *> viableFunctions;
+    for (Function *function : result) {
+        if (isDestructorName(function->unqualifiedName()) != declarationIsDestructor)
+            continue;
+        const QList<LookupItem> declarations = context.lookup(function->name(),
+                                                              function->enclosingScope());
+        if (declarations.isEmpty())
+            continue;
+        if (enclosingType == context.lookupType(declarations.first().declaration()))
+            viableFunctions.append(function);
+    }
+    if (viableFunctions.isEmpty())
+        return nullptr;
+    if (!strict && viableFunctions.size() == 1)
+        return viableFunctions.first();
+
+    Function *best = nullptr;
+    const Name *declarationName = declaration->unqualifiedName();
+    for (Function *function : qAsConst(viableFunctions)) {
+        const Name *name = function->unqualifiedName();
+        if (!name || !name->match(declarationName))
+            continue;
+        if (function->argumentCount() != declarationType->argumentCount())
+            continue;
+        if (!strict && !best)
+            best = function;
+        if (argumentsMatch(function, declarationType)
+                && function->isConst() == declarationType->isConst()
+                && function->isVolatile() == declarationType->isVolatile()) {
+            best = function;
+        }
+    }
+    if (strict && !best)
+        return nullptr;
+    return best ? best : viableFunctions.first();
+}
+
+QString projectPartIdForFile(const QString &filePath)
+{
+    const QList<ProjectPart::Ptr> parts = CppModelManager::instance()->projectPartsForFile(filePath);
+    return parts.isEmpty() ? QString() : parts.first()->id();
+}
+
+const int MaxCacheSize = 10;
+
+} // namespace
 
 SymbolFinder::SymbolFinder() = default;
 
-CPlusPlus::Function *SymbolFinder::findMatchingDefinition(CPlusPlus::Symbol *, const CPlusPlus::Snapshot &, bool)
+Function *SymbolFinder::findMatchingDefinition(Symbol *declaration, const Snapshot &snapshot,
+                                               bool strict)
 {
+    if (!declaration)
+        return nullptr;
+
+    const QString declarationFile = QString::fromUtf8(declaration->fileName());
+    if (!snapshot.document(declarationFile)) {
+        qWarning() << "undefined document:" << declaration->fileName();
+        return nullptr;
+    }
+    Function *declarationType = declaration->type()->asFunctionType();
+    if (!declarationType) {
+        qWarning() << "not a function:" << declaration->fileName() << declaration->line()
+                   << declaration->column();
+        return nullptr;
+    }
+
+    for (const QString &fileName : fileIterationOrder(declarationFile, snapshot)) {
+        const Document::Ptr document = snapshot.document(fileName);
+        if (!document) {
+            clearCache(declarationFile, fileName);
+            continue;
+        }
+        if (!documentMayDefine(document, declaration))
+            continue;
+        if (Function *definition = matchInDocument(declaration, declarationType, document,
+                                                   snapshot, strict)) {
+            return definition;
+        }
+    }
     return nullptr;
 }
 
-CPlusPlus::Class *SymbolFinder::findMatchingClassDeclaration(CPlusPlus::Symbol *, const CPlusPlus::Snapshot &)
+Class *SymbolFinder::findMatchingClassDeclaration(Symbol *declaration, const Snapshot &snapshot)
 {
+    const Identifier *id = identifierOf(declaration);
+    if (!id)
+        return nullptr;
+
+    const QString declarationFile = QString::fromUtf8(declaration->fileName());
+    for (const QString &fileName : fileIterationOrder(declarationFile, snapshot)) {
+        const Document::Ptr document = snapshot.document(fileName);
+        if (!document) {
+            clearCache(declarationFile, fileName);
+            continue;
+        }
+        if (!document->control()->findIdentifier(id->chars(), id->size()))
+            continue;
+        const LookupContext context(document, snapshot);
+        ClassOrNamespace *type = context.lookupType(declaration);
+        if (!type)
+            continue;
+        for (Symbol *symbol : type->symbols()) {
+            if (Class *klass = symbol->asClass())
+                return klass;
+        }
+    }
     return nullptr;
 }
 
-void SymbolFinder::findMatchingDeclaration(const CPlusPlus::LookupContext &, CPlusPlus::Function *,
-                                           QList<CPlusPlus::Declaration *> *,
-                                           QList<CPlusPlus::Declaration *> *,
-                                           QList<CPlusPlus::Declaration *> *)
+void SymbolFinder::findMatchingDeclaration(const LookupContext &context, Function *functionType,
+                                           QList<Declaration *> *typeMatch,
+                                           QList<Declaration *> *argumentCountMatch,
+                                           QList<Declaration *> *nameMatch)
 {
+    if (!functionType)
+        return;
+
+    Scope *enclosingScope = functionType->enclosingScope();
+    while (enclosingScope && !(enclosingScope->isNamespace() || enclosingScope->isClass()))
+        enclosingScope = enclosingScope->enclosingScope();
+    if (!enclosingScope) {
+        reportMisuse("enclosingScope != 0", __LINE__);
+        return;
+    }
+
+    const Name *functionName = functionType->name();
+    if (!functionName)
+        return;
+
+    ClassOrNamespace *binding = nullptr;
+    if (const QualifiedNameId *qualified = functionName->asQualifiedNameId()) {
+        if (qualified->base())
+            binding = context.lookupType(qualified->base(), enclosingScope);
+        else
+            binding = context.globalBinding();
+        functionName = qualified->name();
+    }
+    if (!binding)
+        binding = context.lookupType(enclosingScope);
+    if (!binding)
+        return;
+
+    const Identifier *funcId = functionName ? functionName->identifier() : nullptr;
+    OperatorNameId::Kind operatorKind = OperatorNameId::InvalidOp;
+    if (!funcId) {
+        const OperatorNameId *op = operatorNameOf(functionName);
+        if (!functionType->name()->isQualifiedNameId() || !op)
+            return;
+        operatorKind = op->kind();
+    }
+
+    const auto isNamedAlike = [&](const Symbol *member) {
+        const Name *name = member->unqualifiedName();
+        if (!name || name->isQualifiedNameId())
+            return false;
+        if (funcId) {
+            const Identifier *id = name->identifier();
+            return id && funcId->match(id);
+        }
+        const OperatorNameId *op = name->asOperatorNameId();
+        return op && op->kind() == operatorKind;
+    };
+
+    for (Symbol *symbol : binding->symbols()) {
+        Scope *scope = symbol->asScope();
+        if (!scope)
+            continue;
+        // The later of two members first, each put at the front: member
+        // order in the type and argument count matches.
+        for (int i = scope->memberCount() - 1; i >= 0; --i) {
+            Symbol *member = scope->memberAt(i);
+            if (!member->name() || !member->type()->isFunctionType() || !isNamedAlike(member))
+                continue;
+            Declaration *declaration = member->asDeclaration();
+            Function *declarationType = member->type()->asFunctionType();
+            if (!declaration || !declarationType)
+                continue;
+            if (functionType->match(declarationType))
+                typeMatch->prepend(declaration);
+            else if (functionType->argumentCount() == declarationType->argumentCount())
+                argumentCountMatch->prepend(declaration);
+            else
+                nameMatch->append(declaration);
+        }
+    }
 }
 
-QList<CPlusPlus::Declaration *> SymbolFinder::findMatchingDeclaration(const CPlusPlus::LookupContext &,
-                                                                      CPlusPlus::Function *)
+QList<Declaration *> SymbolFinder::findMatchingDeclaration(const LookupContext &context,
+                                                           Function *functionType)
 {
-    return {};
+    QList<Declaration *> typeMatch;
+    QList<Declaration *> argumentCountMatch;
+    QList<Declaration *> nameMatch;
+    findMatchingDeclaration(context, functionType, &typeMatch, &argumentCountMatch, &nameMatch);
+    return typeMatch + argumentCountMatch;
 }
 
 void SymbolFinder::clearCache()
@@ -32,6 +319,58 @@ void SymbolFinder::clearCache()
     m_filePriorityCache.clear();
     m_fileMetaCache.clear();
     m_recent.clear();
+}
+
+QStringList SymbolFinder::fileIterationOrder(const QString &referenceFile, const Snapshot &snapshot)
+{
+    if (m_filePriorityCache.contains(referenceFile)) {
+        checkCacheConsistency(referenceFile, snapshot);
+    } else {
+        for (auto it = snapshot.begin(); it != snapshot.end(); ++it)
+            insertCache(referenceFile, it.value()->fileName());
+    }
+    const QStringList files = m_filePriorityCache.value(referenceFile).toStringList();
+    trackCacheUse(referenceFile);
+    return files;
+}
+
+void SymbolFinder::checkCacheConsistency(const QString &referenceFile, const Snapshot &snapshot)
+{
+    // Only new files are entered; those that left go when a search meets them.
+    const QSet<QString> known = m_fileMetaCache.value(referenceFile);
+    for (auto it = snapshot.begin(); it != snapshot.end(); ++it) {
+        const QString fileName = it.value()->fileName();
+        if (!known.contains(fileName))
+            insertCache(referenceFile, fileName);
+    }
+}
+
+void SymbolFinder::clearCache(const QString &referenceFile, const QString &comparingFile)
+{
+    m_filePriorityCache[referenceFile].remove(comparingFile, projectPartIdForFile(comparingFile));
+    m_fileMetaCache[referenceFile].remove(comparingFile);
+}
+
+void SymbolFinder::insertCache(const QString &referenceFile, const QString &comparingFile)
+{
+    FileIterationOrder &order = m_filePriorityCache[referenceFile];
+    if (!order.isValid())
+        order.setReference(referenceFile, projectPartIdForFile(referenceFile));
+    order.insert(comparingFile, projectPartIdForFile(comparingFile));
+    m_fileMetaCache[referenceFile].insert(comparingFile);
+}
+
+void SymbolFinder::trackCacheUse(const QString &referenceFile)
+{
+    if (!m_recent.isEmpty() && m_recent.last() == referenceFile)
+        return;
+    m_recent.removeOne(referenceFile);
+    m_recent.append(referenceFile);
+    if (m_recent.size() > MaxCacheSize) {
+        const QString oldest = m_recent.takeFirst();
+        m_filePriorityCache.remove(oldest);
+        m_fileMetaCache.remove(oldest);
+    }
 }
 
 } // namespace CppTools
