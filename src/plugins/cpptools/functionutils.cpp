@@ -1,19 +1,118 @@
 #include "functionutils.h"
 
+#include "typehierarchybuilder.h"
+
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/names.h>
+#include <cplusplus/symbols.h>
+#include <utils/orbassert.h>
+
+using namespace CPlusPlus;
+
 namespace CppTools {
 
-bool FunctionUtils::isVirtualFunction(const CPlusPlus::Function *, const CPlusPlus::LookupContext &,
-                                      const CPlusPlus::Function **firstVirtual)
+namespace {
+
+// Misuse reports name the file the code model's users know.
+void reportMisuse(const char *condition, int line)
+{
+    const QByteArray text = '"' + QByteArray(condition) + "\" in file cpptools/functionutils, line "
+            + QByteArray::number(line);
+    Utils::writeAssertLocation(text.constData());
+}
+
+bool isDestructor(const Symbol *symbol)
+{
+    const Name *name = symbol->unqualifiedName();
+    return name && name->isDestructorNameId();
+}
+
+} // namespace
+
+bool FunctionUtils::isVirtualFunction(const Function *function, const LookupContext &context,
+                                      const Function **firstVirtual)
 {
     if (firstVirtual)
         *firstVirtual = nullptr;
-    return false;
+    if (!function)
+        return false;
+
+    bool isVirtual = false;
+    if (function->isVirtual()) {
+        if (!firstVirtual)
+            return true;
+        *firstVirtual = function;
+        isVirtual = true;
+    }
+
+    const QList<LookupItem> results = context.lookup(function->name(), function->enclosingScope());
+    for (const LookupItem &item : results) {
+        Symbol *declaration = item.declaration();
+        const Function *candidate = declaration ? declaration->type()->asFunctionType() : nullptr;
+        if (!candidate || candidate == function || isDestructor(candidate) != isDestructor(function)
+                || !function->isSignatureEqualTo(candidate)) {
+            continue;
+        }
+        if (candidate->isFinal())
+            return isVirtual;
+        if (candidate->isVirtual()) {
+            if (!firstVirtual)
+                return true;
+            // The last virtual match in lookup order is the one reported.
+            isVirtual = true;
+            *firstVirtual = candidate;
+        }
+    }
+    return isVirtual;
 }
 
-QList<CPlusPlus::Function *> FunctionUtils::overrides(CPlusPlus::Function *, CPlusPlus::Class *,
-                                                      CPlusPlus::Class *, const CPlusPlus::Snapshot &)
+QList<Function *> FunctionUtils::overrides(Function *function, Class *functionsClass,
+                                           Class *staticClass, const Snapshot &snapshot)
 {
-    return {};
+    QList<Function *> result;
+    if (!function || !functionsClass || !staticClass) {
+        reportMisuse("function && functionsClass && staticClass", __LINE__);
+        return result;
+    }
+    const Name *referenceName = function->name();
+    const FullySpecifiedType referenceType = function->type();
+    if (!referenceName || !referenceType.isValid()) {
+        reportMisuse("referenceName && referenceType.isValid()", __LINE__);
+        return result;
+    }
+
+    TypeHierarchyBuilder builder(staticClass, snapshot);
+    QList<TypeHierarchy> queue;
+    if (functionsClass != staticClass)
+        queue.append(TypeHierarchy(functionsClass));
+    queue.append(builder.buildDerivedTypeHierarchy());
+
+    while (!queue.isEmpty()) {
+        const TypeHierarchy hierarchy = queue.takeFirst();
+        if (!hierarchy.symbol()) {
+            reportMisuse("hierarchy.symbol()", __LINE__);
+            continue;
+        }
+        Class *c = hierarchy.symbol()->asClass();
+        if (!c) {
+            reportMisuse("c", __LINE__);
+            continue;
+        }
+        for (const TypeHierarchy &derived : hierarchy.hierarchy()) {
+            if (!queue.contains(derived))
+                queue.append(derived);
+        }
+        for (int i = 0; i < c->memberCount(); ++i) {
+            Symbol *member = c->memberAt(i);
+            const Name *name = member->name();
+            Function *candidate = member->type()->asFunctionType();
+            if (name && candidate && name->match(referenceName)
+                    && candidate->isSignatureEqualTo(function)) {
+                result.append(candidate);
+            }
+        }
+    }
+    return result;
 }
 
 } // namespace CppTools

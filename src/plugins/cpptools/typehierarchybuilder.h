@@ -43,6 +43,8 @@ public:
 
 private:
     void reset();
+    // The class's own file and every file that includes it.
+    QStringList dependencies(CPlusPlus::Symbol *symbol) const;
     void buildDerived(TypeHierarchy *typeHierarchy, const QStringList &dependencies);
 
     CPlusPlus::Symbol *m_symbol = nullptr;
