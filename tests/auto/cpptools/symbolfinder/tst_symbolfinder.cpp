@@ -114,6 +114,7 @@ private slots:
     void definitionOfWhatIsNoFunction();
     void recentReferences_data();
     void recentReferences();
+    void fileThatLeftIsEnteredAnew();
     void projectPartComesFirst();
 
     void matchingClassDeclaration_data();
@@ -350,6 +351,24 @@ void tst_SymbolFinder::recentReferences()
 
     finder.clearCache();
     QCOMPARE(where(finder.findMatchingDefinition(declaration, all)), firstInSnapshot + ":2");
+}
+
+// A cached file whose document left is dropped when a search meets it, so
+// when it comes back it is entered after the files of its rank.
+void tst_SymbolFinder::fileThatLeftIsEnteredAnew()
+{
+    const CppSnippet snippet = snippetOf({source("/src/lib/a.cpp", "void A::f() {}\n"),
+                                          source("/src/lib/b.cpp", "void A::f() {}\n")});
+    const Snapshot all = snippet.snapshot();
+    Symbol *declaration = declarationOnLine(snippet, header, 2);
+    SymbolFinder finder;
+    const QString first = where(finder.findMatchingDefinition(declaration, all));
+    const QString second = first.startsWith("/src/lib/a.cpp") ? "/src/lib/b.cpp:2"
+                                                             : "/src/lib/a.cpp:2";
+    Snapshot without = all;
+    without.remove(first.section(':', 0, 0));
+    QCOMPARE(where(finder.findMatchingDefinition(declaration, without)), second);
+    QCOMPARE(where(finder.findMatchingDefinition(declaration, all)), second);
 }
 
 // The code model's finder ranks by the project parts it knows and forgets
