@@ -153,6 +153,48 @@ Function *matchInDocument(Symbol *declaration, Function *declarationType,
     return best ? best : viableFunctions.first();
 }
 
+// The name a declaration search looks for: an identifier or, without
+// one, an operator kind.
+struct MemberKey
+{
+    const Identifier *id;
+    OperatorNameId::Kind operatorKind;
+
+    bool matches(const Symbol *member) const
+    {
+        const Name *name = member->unqualifiedName();
+        if (!name || name->isQualifiedNameId())
+            return false;
+        if (id) {
+            const Identifier *memberId = name->identifier();
+            return memberId && id->match(memberId);
+        }
+        const OperatorNameId *op = name->asOperatorNameId();
+        return op && op->kind() == operatorKind;
+    }
+};
+
+void classifyMembers(Scope *scope, const MemberKey &key, Function *functionType,
+                     QList<Declaration *> *typeMatch, QList<Declaration *> *argumentCountMatch,
+                     QList<Declaration *> *nameMatch)
+{
+    // The later of two members first, each put at the front: member order
+    // in the type and argument count matches.
+    for (int i = scope->memberCount() - 1; i >= 0; --i) {
+        Symbol *member = scope->memberAt(i);
+        Declaration *declaration = member->asDeclaration();
+        Function *declarationType = member->type()->asFunctionType();
+        if (!member->name() || !declaration || !declarationType || !key.matches(member))
+            continue;
+        if (functionType->match(declarationType))
+            typeMatch->prepend(declaration);
+        else if (functionType->argumentCount() == declarationType->argumentCount())
+            argumentCountMatch->prepend(declaration);
+        else
+            nameMatch->append(declaration);
+    }
+}
+
 QString projectPartIdForFile(const QString &filePath)
 {
     const QList<ProjectPart::Ptr> parts = CppModelManager::instance()->projectPartsForFile(filePath);
@@ -268,39 +310,10 @@ void SymbolFinder::findMatchingDeclaration(const LookupContext &context, Functio
         operatorKind = op->kind();
     }
 
-    const auto isNamedAlike = [&](const Symbol *member) {
-        const Name *name = member->unqualifiedName();
-        if (!name || name->isQualifiedNameId())
-            return false;
-        if (funcId) {
-            const Identifier *id = name->identifier();
-            return id && funcId->match(id);
-        }
-        const OperatorNameId *op = name->asOperatorNameId();
-        return op && op->kind() == operatorKind;
-    };
-
+    const MemberKey key{funcId, operatorKind};
     for (Symbol *symbol : binding->symbols()) {
-        Scope *scope = symbol->asScope();
-        if (!scope)
-            continue;
-        // The later of two members first, each put at the front: member
-        // order in the type and argument count matches.
-        for (int i = scope->memberCount() - 1; i >= 0; --i) {
-            Symbol *member = scope->memberAt(i);
-            if (!member->name() || !member->type()->isFunctionType() || !isNamedAlike(member))
-                continue;
-            Declaration *declaration = member->asDeclaration();
-            Function *declarationType = member->type()->asFunctionType();
-            if (!declaration || !declarationType)
-                continue;
-            if (functionType->match(declarationType))
-                typeMatch->prepend(declaration);
-            else if (functionType->argumentCount() == declarationType->argumentCount())
-                argumentCountMatch->prepend(declaration);
-            else
-                nameMatch->append(declaration);
-        }
+        if (Scope *scope = symbol->asScope())
+            classifyMembers(scope, key, functionType, typeMatch, argumentCountMatch, nameMatch);
     }
 }
 
