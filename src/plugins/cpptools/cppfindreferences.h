@@ -23,6 +23,10 @@ class Symbol;
 } // namespace CPlusPlus
 namespace Utils { class FileName; }
 
+QT_BEGIN_NAMESPACE
+class QTextCodec;
+QT_END_NAMESPACE
+
 namespace CppTools {
 
 class CppModelManager;
@@ -85,7 +89,10 @@ private:
 };
 
 // The UTF-8 text of a file: unsaved editor text first, else the disk.
-QByteArray getSource(const Utils::FileName &fileName, const WorkingCopy &workingCopy);
+// Without a codec, the editors' default; pool threads are handed the one the
+// GUI thread read.
+QByteArray getSource(const Utils::FileName &fileName, const WorkingCopy &workingCopy,
+                     const QTextCodec *codec = nullptr);
 
 // A symbol's place in the scope tree, outermost scope first.
 QList<QByteArray> symbolIdChain(CPlusPlus::Symbol *symbol);
@@ -96,7 +103,8 @@ QByteArray symbolTypeId(CPlusPlus::Symbol *symbol);
 // context over the fresh document.
 CPlusPlus::Symbol *refindSymbol(const CppFindReferencesParameters &parameters,
                                 const CPlusPlus::Snapshot &snapshot,
-                                CPlusPlus::LookupContext *context);
+                                CPlusPlus::LookupContext *context,
+                                const WorkingCopy &workingCopy);
 
 // The line holding a byte offset; column, when asked, in UTF-16 code units.
 QString lineAtOffset(int offset, const QByteArray &utf8Source, int *column = nullptr);
