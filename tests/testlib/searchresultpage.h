@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QLineEdit>
 #include <QList>
 #include <QStackedWidget>
 
@@ -55,6 +56,19 @@ inline QAbstractButton *searchPageButton(const QString &text)
     for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
         if (button->text() == text)
             return button;
+    }
+    return nullptr;
+}
+
+// The newest page's replacement text field, once the search allows replacing.
+inline QLineEdit *searchPageReplaceField()
+{
+    Core::Internal::SearchResultWidget *page = newestSearchPage();
+    if (!page)
+        return nullptr;
+    for (QLineEdit *edit : page->findChildren<QLineEdit *>()) {
+        if (edit->isEnabled())
+            return edit;
     }
     return nullptr;
 }

@@ -704,7 +704,8 @@ QString lineAtOffset(int offset, const QByteArray &utf8Source, int *column)
             position += length;
         }
     }
-    return QString::fromUtf8(utf8Source.constData() + lineBegin, lineEnd - lineBegin);
+    // An offset on a newline has an empty line of its own.
+    return QString::fromUtf8(utf8Source.constData() + lineBegin, qMax(0, lineEnd - lineBegin));
 }
 
 } // namespace CppTools::Internal

@@ -9,7 +9,6 @@
 
 #include <core/find/searchresultwindow.h>
 
-#include <QLineEdit>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QtTest>
@@ -357,13 +356,7 @@ void tst_FindReferences::renameRewritesAndReparses()
     QCOMPARE(CppUsagesProject::hitTexts().size(), 3);
 
     // The replacement is pre-filled with the symbol's name.
-    Core::Internal::SearchResultWidget *page = TestLib::newestSearchPage();
-    QVERIFY(page);
-    QLineEdit *replacement = nullptr;
-    for (QLineEdit *edit : page->findChildren<QLineEdit *>()) {
-        if (edit->isEnabled())
-            replacement = edit;
-    }
+    QLineEdit *replacement = TestLib::searchPageReplaceField();
     QVERIFY(replacement);
     QCOMPARE(replacement->text(), QString("area"));
     replacement->setText("extent");
