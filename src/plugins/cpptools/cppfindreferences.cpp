@@ -566,8 +566,10 @@ QByteArray getSource(const Utils::FileName &fileName, const WorkingCopy &working
     const Utils::TextFileFormat::ReadResult result = Utils::TextFileFormat::readFileUTF8(
         fileName.toString(), codec ? codec : Core::EditorManager::defaultTextCodec(), &source,
         &error);
-    if (result != Utils::TextFileFormat::ReadSuccess)
-        qWarning() << "Could not read " << fileName.toString() << ". Error: " << error;
+    if (result != Utils::TextFileFormat::ReadSuccess) {
+        qWarning("%s", qPrintable(QLatin1String("Could not read ") + fileName.toString()
+                                  + QLatin1String(". Error: ") + error));
+    }
     return source;
 }
 

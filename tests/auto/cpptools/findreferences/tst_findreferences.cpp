@@ -3,6 +3,7 @@
 
 #include <cplusplus/control.h>
 #include <cplusplus/lookupcontext.h>
+#include <cplusplus/translationunit.h>
 #include <testlib/cppsnippet.h>
 #include <testlib/cppusagesproject.h>
 #include <testlib/fakecppeditorhandle.h>
@@ -42,6 +43,8 @@ private slots:
     void idChain();
     void refindSymbol_data();
     void refindSymbol();
+    void tokenReferences();
+    void unreadableSource();
     void usages_data();
     void usages();
     void unsavedTextIsSearched();
@@ -175,6 +178,39 @@ void tst_FindReferences::refindSymbol()
         QVERIFY(context.thisDocument());
         QCOMPARE(context.thisDocument()->fileName(), fileName);
     }
+}
+
+void tst_FindReferences::tokenReferences()
+{
+    const CppSnippet snippet("int x;\nint f(int x) { return x; }\nint g() { return x + x; }\n");
+    const CPlusPlus::LookupContext context(snippet.document(), snippet.snapshot());
+    CPlusPlus::Symbol *global = snippet.symbol("x");
+    QVERIFY(global);
+    const QList<int> references = manager()->references(global, context);
+    // The declaration and the two uses in g, not f's own x.
+    QCOMPARE(references.size(), 3);
+    CPlusPlus::TranslationUnit *unit = snippet.document()->translationUnit();
+    QList<int> lines;
+    for (int token : references) {
+        int line = 0;
+        unit->getTokenStartPosition(unsigned(token), &line);
+        lines << line;
+    }
+    QCOMPARE(lines, (QList<int>{1, 3, 3}));
+}
+
+void tst_FindReferences::unreadableSource()
+{
+    const QString missing = m_project.path("missing.h");
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Could not read " + QRegularExpression::escape(missing)
+                                            + "\\. Error: .+"));
+    QCOMPARE(Internal::getSource(Utils::FileName::fromString(missing), WorkingCopy()),
+             QByteArray());
+    WorkingCopy unsaved;
+    unsaved.insert(missing, "int unsaved;\n");
+    QCOMPARE(Internal::getSource(Utils::FileName::fromString(missing), unsaved),
+             QByteArray("int unsaved;\n"));
 }
 
 void tst_FindReferences::usages_data()
