@@ -137,6 +137,15 @@ public:
     {
         QSignalSpy ended(Core::ProgressManager::instance(),
                          &Core::ProgressManager::allTasksFinished);
+        const QFuture<void> started = startSearch(start);
+        if (task)
+            *task = started;
+        return waitForSearchEnd(ended);
+    }
+
+    // The task of the one usage search that start begins.
+    static QFuture<void> startSearch(const std::function<void()> &start)
+    {
         const QList<QFuture<void>> before = searchTasks();
         start();
         QFuture<void> started;
@@ -144,9 +153,7 @@ public:
             if (!before.contains(future))
                 started = future;
         }
-        if (task)
-            *task = started;
-        return waitForSearchEnd(ended);
+        return started;
     }
 
     static bool waitForSearchEnd(QSignalSpy &ended)

@@ -8,6 +8,8 @@
 #include <testlib/cppusagesproject.h>
 #include <testlib/fakecppeditorhandle.h>
 
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/ieditor.h>
 #include <core/find/searchresultwindow.h>
 
 #include <QSemaphore>
@@ -50,6 +52,8 @@ private slots:
     void unsavedTextIsSearched();
     void searchAgain_data();
     void searchAgain();
+    void openingAHit();
+    void pauseAndResume();
     void closingTheTabCancels();
     void onePoolThreadFinishes();
     void renameRewritesAndReparses();
@@ -335,35 +339,87 @@ void tst_FindReferences::searchAgain()
         QVERIFY(!task.isCanceled());
 }
 
-void tst_FindReferences::closingTheTabCancels()
+void tst_FindReferences::openingAHit()
 {
-    // The one pool thread is held while the search is queued behind it.
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    pool->setMaxThreadCount(1);
-    QSemaphore hold;
-    QSemaphore holding;
-    pool->start([&hold, &holding] {
-        holding.release();
-        hold.acquire();
-    });
-    holding.acquire();
+    QVERIFY(findUsages("area"));
+    Core::SearchResultItem declaration;
+    for (const Core::SearchResultItem &hit : TestLib::shownSearchHits()) {
+        if (QFileInfo(hit.pathParts.value(0)).fileName() == "shape.h")
+            declaration = hit;
+    }
+    QCOMPARE(declaration.lineNumber, 6);
+    emit TestLib::newestSearchPage()->activated(declaration);
+    Core::IEditor *editor = Core::EditorManager::currentEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->document()->filePath().toString(), m_project.path("shape.h"));
+    QCOMPARE(editor->currentLine(), 6);
+    QCOMPARE(editor->currentColumn(), 9);
+    Core::EditorManager::closeAllEditors(false);
+}
 
+// Holds the global pool's one thread until release, so that a search
+// started meanwhile waits in the queue.
+class PoolHold
+{
+public:
+    PoolHold() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        QThreadPool::globalInstance()->start([this] {
+            m_holding.release();
+            m_hold.acquire();
+        });
+        m_holding.acquire();
+    }
+    ~PoolHold()
+    {
+        release();
+        QThreadPool::globalInstance()->setMaxThreadCount(m_threads);
+    }
+    void release()
+    {
+        if (!m_released)
+            m_hold.release();
+        m_released = true;
+    }
+
+private:
+    const int m_threads;
+    QSemaphore m_hold;
+    QSemaphore m_holding;
+    bool m_released = false;
+};
+
+void tst_FindReferences::pauseAndResume()
+{
     QSignalSpy ended(Core::ProgressManager::instance(), &Core::ProgressManager::allTasksFinished);
     const CppSnippet snippet = editorDocument();
     const CPlusPlus::LookupContext context(snippet.document(), manager()->snapshot());
-    const QList<QFuture<void>> before = CppUsagesProject::searchTasks();
-    manager()->findUsages(snippet.symbol("Shape"), context);
-    QFuture<void> task;
-    for (const QFuture<void> &future : CppUsagesProject::searchTasks()) {
-        if (!before.contains(future))
-            task = future;
-    }
+    PoolHold hold;
+    const QFuture<void> task = CppUsagesProject::startSearch(
+        [&] { manager()->findUsages(snippet.symbol("Shape"), context); });
+    QVERIFY(task.isRunning());
+    emit TestLib::newestSearchPage()->paused(true);
+    QVERIFY(task.isPaused());
+    emit TestLib::newestSearchPage()->paused(false);
+    QVERIFY(!task.isPaused());
+    hold.release();
+    QVERIFY(CppUsagesProject::waitForSearchEnd(ended));
+    QCOMPARE(CppUsagesProject::hitTexts().size(), 3);
+}
+
+void tst_FindReferences::closingTheTabCancels()
+{
+    // The search waits in the queue while its tab goes.
+    PoolHold hold;
+    QSignalSpy ended(Core::ProgressManager::instance(), &Core::ProgressManager::allTasksFinished);
+    const CppSnippet snippet = editorDocument();
+    const CPlusPlus::LookupContext context(snippet.document(), manager()->snapshot());
+    const QFuture<void> task = CppUsagesProject::startSearch(
+        [&] { manager()->findUsages(snippet.symbol("Shape"), context); });
     Core::SearchResultWindow::instance()->clearContents();
     hold.release();
-    const bool finished = CppUsagesProject::waitForSearchEnd(ended);
-    pool->setMaxThreadCount(threads);
-    QVERIFY(finished);
+    QVERIFY(CppUsagesProject::waitForSearchEnd(ended));
     QVERIFY(task.isCanceled());
     QCOMPARE(TestLib::newestSearchPage(), nullptr);
 }
