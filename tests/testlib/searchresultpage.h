@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QStackedWidget>
@@ -58,6 +59,17 @@ inline QAbstractButton *searchPageButton(const QString &text)
             return button;
     }
     return nullptr;
+}
+
+// The texts of the newest page's labels: its description, term and count.
+inline QStringList searchPageLabels()
+{
+    QStringList texts;
+    if (Core::Internal::SearchResultWidget *page = newestSearchPage()) {
+        for (QLabel *label : page->findChildren<QLabel *>())
+            texts << label->text();
+    }
+    return texts;
 }
 
 // The newest page's replacement text field, once the search allows replacing.

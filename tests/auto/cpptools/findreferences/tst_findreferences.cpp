@@ -220,30 +220,35 @@ void tst_FindReferences::unreadableSource()
 void tst_FindReferences::usages_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("term");
     QTest::addColumn<int>("candidates");
     QTest::addColumn<QStringList>("hits");
 
     // The member and the static function are looked for in the header and
     // its includers only; the class and the namespace function wherever the
     // name is known, which other.cpp's own Shape and scale are not.
-    QTest::newRow("member") << "area" << 3
+    QTest::newRow("member") << "area" << "Geo::Shape::area" << 3
         << QStringList{"shape.cpp:2:16:4", "shape.h:6:8:4", "user.cpp:6:13:4"};
-    QTest::newRow("class") << "Shape" << 4
+    QTest::newRow("class") << "Shape" << "Geo::Shape" << 4
         << QStringList{"shape.cpp:2:9:5", "shape.h:3:6:5", "user.cpp:5:9:5"};
-    QTest::newRow("namespace function") << "scale" << 4
+    QTest::newRow("namespace function") << "scale" << "Geo::scale" << 4
         << QStringList{"shape.cpp:3:9:5", "shape.h:9:4:5", "user.cpp:6:27:5"};
-    QTest::newRow("static function") << "helper" << 3
+    QTest::newRow("static function") << "helper" << "Geo::helper" << 3
         << QStringList{"shape.cpp:2:45:6", "shape.h:10:11:6", "user.cpp:6:51:6"};
 }
 
 void tst_FindReferences::usages()
 {
     QFETCH(QString, name);
+    QFETCH(QString, term);
     QFETCH(int, candidates);
     QFETCH(QStringList, hits);
 
     QFuture<void> task;
     QVERIFY(findUsages(name, &task));
+    const QStringList labels = TestLib::searchPageLabels();
+    QVERIFY2(labels.contains("C++ Usages:") && labels.contains(term),
+             qPrintable(labels.join('|')));
     QStringList shown = CppUsagesProject::hitTexts();
     shown.sort();
     QCOMPARE(shown, hits);

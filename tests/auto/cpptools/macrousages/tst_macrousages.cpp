@@ -7,7 +7,6 @@
 
 #include <core/find/searchresultwindow.h>
 
-#include <QLabel>
 #include <QtTest>
 
 using namespace CppTools;
@@ -18,14 +17,6 @@ namespace {
 CppModelManager *manager()
 {
     return CppModelManager::instance();
-}
-
-QStringList labelTexts(QWidget *widget)
-{
-    QStringList texts;
-    for (QLabel *label : widget->findChildren<QLabel *>())
-        texts << label->text();
-    return texts;
 }
 
 } // namespace
@@ -153,7 +144,7 @@ void tst_MacroUsages::usages()
     for (const Core::SearchResultItem &hit : hits)
         lastLineShown = lastLineShown || hit.lineText == last;
     QVERIFY(lastLineShown);
-    const QStringList labels = labelTexts(TestLib::newestSearchPage());
+    const QStringList labels = TestLib::searchPageLabels();
     QVERIFY2(labels.contains("C++ Macro Usages:") && labels.contains("SQUARE"),
              qPrintable(labels.join('|')));
 }
