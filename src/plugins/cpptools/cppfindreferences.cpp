@@ -67,7 +67,6 @@ bool knowsIdentifier(const Document::Ptr &document, const Identifier *id)
     return document->control()->findIdentifier(id->chars(), id->size()) != nullptr;
 }
 
-
 // The map step of a symbol search: the uses in one file.
 class ProcessFile
 {
