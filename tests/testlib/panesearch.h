@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace TestLib {
 
@@ -39,28 +40,32 @@ struct PaneSearch
     double ms = -1;
     int hits = -1;
     double longestStallMs = 0; // between the ticks of a 1 ms timer
+    int longStalls = 0; // ticks more than 16 ms apart
 };
 
-// One search through a find scope, from the find dialog's request until the
-// results pane holds the last hit, as the user sees them. Needs the Core
-// plugin, whose progress manager says when the search has ended.
-inline PaneSearch searchIntoPane(Core::IFindFilter *scope, const QString &text,
-                                 Core::FindFlags flags)
+// One search into the results pane that start begins, until the progress
+// manager says its task of the given type has ended and the pane holds the
+// last hit, as the user sees them. Needs the Core plugin.
+inline PaneSearch timeSearchIntoPane(const std::function<void()> &start, Core::Id taskType)
 {
     Core::SearchResultWindow::instance()->clearContents();
     QEventLoop loop;
     const QMetaObject::Connection finished = QObject::connect(
         Core::ProgressManager::instance(), &Core::ProgressManager::allTasksFinished, &loop,
-        [&loop](Core::Id type) {
-            if (type == "Find.Task.Search")
+        [&loop, taskType](Core::Id type) {
+            if (type == taskType)
                 loop.quit();
         });
     QElapsedTimer sinceTick;
     double longestStall = 0;
+    int longStalls = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestStall = std::max(longestStall, sinceTick.nsecsElapsed() / 1e6);
+        const double stall = sinceTick.nsecsElapsed() / 1e6;
+        longestStall = std::max(longestStall, stall);
+        if (stall > 16)
+            ++longStalls;
         sinceTick.restart();
     });
 
@@ -69,7 +74,7 @@ inline PaneSearch searchIntoPane(Core::IFindFilter *scope, const QString &text,
     timer.start();
     sinceTick.start();
     ticker.start(1);
-    scope->findAll(text, flags);
+    start();
     loop.exec();
     // The batches the search handed over before it ended go into the pane.
     QCoreApplication::processEvents();
@@ -78,7 +83,16 @@ inline PaneSearch searchIntoPane(Core::IFindFilter *scope, const QString &text,
     QObject::disconnect(finished);
     run.hits = shownHits();
     run.longestStallMs = longestStall;
+    run.longStalls = longStalls;
     return run;
+}
+
+// One search through a find scope, from the find dialog's request until the
+// results pane holds the last hit.
+inline PaneSearch searchIntoPane(Core::IFindFilter *scope, const QString &text,
+                                 Core::FindFlags flags)
+{
+    return timeSearchIntoPane([&] { scope->findAll(text, flags); }, "Find.Task.Search");
 }
 
 } // namespace TestLib

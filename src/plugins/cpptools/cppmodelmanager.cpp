@@ -328,17 +328,17 @@ void CppModelManager::renameUsages(Symbol *symbol, const LookupContext &context,
 
 QList<int> CppModelManager::references(Symbol *symbol, const LookupContext &context)
 {
-    return d->m_findReferences->references(symbol, context);
+    return d->m_findReferences->tokenReferences(symbol, context);
 }
 
 void CppModelManager::findMacroUsages(const Macro &macro)
 {
-    d->m_findReferences->findMacroUses(macro);
+    d->m_findReferences->findMacroUsages(macro);
 }
 
 void CppModelManager::renameMacroUsages(const Macro &macro, const QString &replacement)
 {
-    d->m_findReferences->renameMacroUses(macro, replacement);
+    d->m_findReferences->renameMacroUsages(macro, replacement);
 }
 
 SymbolFinder *CppModelManager::symbolFinder()

@@ -3,8 +3,6 @@
 #include <texteditor/texteditorwidget.h>
 
 #include <core/editormanager/editormanager.h>
-#include <core/find/searchresulttreemodel.h>
-#include <core/find/searchresulttreeview.h>
 #include <core/find/searchresultwidget.h>
 #include <core/find/searchresultwindow.h>
 #include <core/icore.h>
@@ -18,12 +16,12 @@
 
 #include <testlib/dialoganswerer.h>
 #include <testlib/filefindenvironment.h>
+#include <testlib/searchresultpage.h>
 
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QStackedWidget>
 #include <QTextCodec>
 #include <QTextDocument>
 #include <QThread>
@@ -102,38 +100,6 @@ QString hitText(const SearchResultItem &item)
         .arg(item.lineNumber)
         .arg(item.searchTermStart)
         .arg(item.lineText);
-}
-
-// The page of the newest search in the results pane.
-Core::Internal::SearchResultWidget *newestPage()
-{
-    auto stack = qobject_cast<QStackedWidget *>(
-        SearchResultWindow::instance()->outputWidget(nullptr));
-    return stack ? qobject_cast<Core::Internal::SearchResultWidget *>(stack->widget(1))
-                 : nullptr;
-}
-
-void collectHits(const QAbstractItemModel *model, const QModelIndex &parent,
-                 QList<SearchResultItem> *hits)
-{
-    using Model = Core::Internal::SearchResultTreeModel;
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        const QModelIndex index = model->index(row, 0, parent);
-        if (model->rowCount(index) > 0 || index.data(Model::PathNodeRole).toBool())
-            collectHits(model, index, hits);
-        else
-            hits->append(index.data(Model::HitRole).value<SearchResultItem>());
-    }
-}
-
-QList<SearchResultItem> shownHits()
-{
-    QList<SearchResultItem> hits;
-    Core::Internal::SearchResultWidget *page = newestPage();
-    auto view = page ? page->findChild<Core::Internal::SearchResultTreeView *>() : nullptr;
-    if (view)
-        collectHits(view->model(), QModelIndex(), &hits);
-    return hits;
 }
 
 QString generalMessages()
@@ -382,7 +348,7 @@ void tst_BaseFileFind::searchIncludesUnsavedText()
     QCOMPARE(started.count(), 1);
     QCOMPARE(started.at(0).at(0).value<Core::Id>(), Core::Id("Find.Task.Search"));
 
-    const QList<SearchResultItem> hits = shownHits();
+    const QList<SearchResultItem> hits = TestLib::shownSearchHits();
     QStringList texts;
     for (const SearchResultItem &item : hits) {
         texts << hitText(item);
@@ -426,10 +392,10 @@ void tst_BaseFileFind::openingAHitHighlightsTheTerm()
 {
     const QString fileName = m_env.writeFile("open-hit.txt", "first\nsecond needle\n");
     QVERIFY(runSearch({fileName}, "needle", {}));
-    const QList<SearchResultItem> hits = shownHits();
+    const QList<SearchResultItem> hits = TestLib::shownSearchHits();
     QCOMPARE(hits.size(), 1);
 
-    emit newestPage()->activated(hits.first());
+    emit TestLib::newestSearchPage()->activated(hits.first());
     auto editor = qobject_cast<BaseTextEditor *>(Core::EditorManager::currentEditor());
     QVERIFY(editor);
     QCOMPARE(editor->document()->filePath().toString(), fileName);
@@ -494,7 +460,7 @@ void tst_BaseFileFind::preserveCaseBeyondTheCutLine()
     const QString line = QString(420, 'x') + "FOO";
     const QString fileName = m_env.writeFile("long.txt", (line + "\n").toLatin1());
     QVERIFY(runSearch({fileName}, "foo", {}));
-    const QList<SearchResultItem> hits = shownHits();
+    const QList<SearchResultItem> hits = TestLib::shownSearchHits();
     QCOMPARE(hits.size(), 1);
     QCOMPARE(hits.first().lineText.size(), 401);
 
@@ -552,13 +518,13 @@ void tst_BaseFileFind::replaceCountsWhatWasWritten()
     const QString bad = m_env.writeFile(QString(250, 'n') + ".txt", "needle\n");
     QVERIFY(!bad.isEmpty());
     QVERIFY(runSearch({good, bad}, "needle", {}, true));
-    const QList<SearchResultItem> hits = shownHits();
+    const QList<SearchResultItem> hits = TestLib::shownSearchHits();
     QCOMPARE(hits.size(), 3);
 
     const QString before = generalMessages();
     QSignalSpy hidden(SearchResultWindow::instance(), &Core::IOutputPane::hidePage);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Could not apply changes to "));
-    emit newestPage()->replaceButtonClicked("pin", hits, false);
+    emit TestLib::newestSearchPage()->replaceButtonClicked("pin", hits, false);
 
     QCOMPARE(m_env.contents(good), QByteArray("pin\npin\n"));
     QCOMPARE(m_env.contents(bad), QByteArray("needle\n"));
