@@ -68,15 +68,12 @@ QList<Core::LocatorFilterEntry> CppCurrentDocumentFilter::matchesFor(
         Core::LocatorFilterEntry filterEntry(this, name, QVariant::fromValue(info),
                                              info->icon());
         filterEntry.extraInfo = extraInfo;
-        if (searchText.isBetterHit(matchString))
-            betterEntries.append(filterEntry);
-        else
-            goodEntries.append(filterEntry);
+        appendEntry(searchText.isBetterHit(matchString) ? betterEntries : goodEntries,
+                    std::move(filterEntry));
     }
 
     // Document order reads best here: no sorting.
-    betterEntries += goodEntries;
-    return betterEntries;
+    return joinedEntries(std::move(betterEntries), std::move(goodEntries));
 }
 
 void CppCurrentDocumentFilter::accept(Core::LocatorFilterEntry selection) const

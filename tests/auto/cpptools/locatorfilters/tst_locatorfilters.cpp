@@ -164,6 +164,8 @@ void tst_LocatorFilters::matching_data()
         << "m" << "*foo*" << QStringList{"foo()|A", "fooBar()|A", "barFoo()|A"};
     QTest::newRow("f*o is a whole-name wildcard")
         << "m" << "f*o" << QStringList{"barFoo()|A", "foo()|A", "fooBar()|A", "fxo()|@"};
+    QTest::newRow("? stands for one character") << "m" << "fo?b" << QStringList{"fooBar()|A"};
+    QTest::newRow("a character set") << "m" << "[b]a*o" << QStringList{"barFoo()|A"};
     QTest::newRow("an invalid pattern finds nothing, not even a substring")
         << ":" << "operator [" << QStringList();
     QTest::newRow("the operator by a valid text")
