@@ -7,6 +7,8 @@
 #include <cpptools/stringtable.h>
 
 #include <core/editormanager/editormanager.h>
+#include <core/editormanager/ieditor.h>
+#include <core/idocument.h>
 
 #include <testlib/cppsnippet.h>
 #include <testlib/fakeeditorenvironment.h>
@@ -83,6 +85,7 @@ private slots:
     void currentDocument_data();
     void currentDocument();
     void currentDocumentFollowsEditors();
+    void acceptOpensTheItemsPlace();
 
 private:
     Core::ILocatorFilter &filter(const QString &shortcut);
@@ -315,6 +318,22 @@ void tst_LocatorFilters::currentDocumentFollowsEditors()
 
     Core::EditorManager::closeEditor(current, false);
     QVERIFY(search(*m_current, "second").isEmpty());
+}
+
+void tst_LocatorFilters::acceptOpensTheItemsPlace()
+{
+    QVERIFY(Core::EditorManager::openEditor(m_currentFile));
+    publish(TestLib::CppSnippet("int a;\nvoid  target() {}\n", {}, m_currentFile));
+    const QList<Core::LocatorFilterEntry> entries = search(*m_current, "target");
+    QCOMPARE(entries.size(), 1);
+    QVERIFY(Core::EditorManager::openEditor(m_otherFile));
+
+    m_current->accept(entries.first());
+    Core::IEditor *editor = Core::EditorManager::currentEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->document()->filePath().toString(), m_currentFile);
+    QCOMPARE(editor->currentLine(), 2);
+    QCOMPARE(editor->currentColumn(), 6);
 }
 
 QTEST_MAIN(tst_LocatorFilters)
