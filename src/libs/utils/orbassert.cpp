@@ -32,4 +32,11 @@ void writeAssertLocation(const char *msg)
     qDebug("SOFT ASSERT: %s", msg);
 }
 
+void writeAssertLocation(const char *condition, const char *file, int line)
+{
+    const QByteArray text = '"' + QByteArray(condition) + "\" in file " + QByteArray(file)
+            + ", line " + QByteArray::number(line);
+    writeAssertLocation(text.constData());
+}
+
 } // namespace Utils

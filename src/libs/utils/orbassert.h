@@ -7,6 +7,9 @@
 namespace Utils {
 // Reports a failed internal check; fatal when ORB_FATAL_ASSERTS is set.
 ORBELIN_UTILS_EXPORT void writeAssertLocation(const char *msg);
+// The same report for a check that names its source as its users know it
+// ("cpptools/symbolfinder") rather than by the compiled path.
+ORBELIN_UTILS_EXPORT void writeAssertLocation(const char *condition, const char *file, int line);
 } // namespace Utils
 
 #define ORB_ASSERT_STRINGIFY_HELPER(x) #x

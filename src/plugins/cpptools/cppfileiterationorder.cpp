@@ -72,8 +72,8 @@ void FileIterationOrder::remove(const QString &filePath, const QString &projectP
         return entry.filePath == filePath;
     });
     if (toRemove == range.second) {
-        Utils::writeAssertLocation("\"toRemove != range.second\" in file "
-                                   "cpptools/cppfileiterationorder, line " ORB_ASSERT_STRINGIFY(__LINE__));
+        Utils::writeAssertLocation("toRemove != range.second", "cpptools/cppfileiterationorder",
+                                   __LINE__);
         return;
     }
     m_set.erase(toRemove);

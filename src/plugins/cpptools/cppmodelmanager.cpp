@@ -57,9 +57,7 @@ const bool s_dumpProjectInfo = qgetenv("ORB_DUMP_PROJECT_INFO") == "1";
 // model's users have always seen them.
 void reportMisuse(const char *condition, int line)
 {
-    const QByteArray text = '"' + QByteArray(condition) + "\" in file cpptools/cppmodelmanager, line "
-            + QByteArray::number(line);
-    Utils::writeAssertLocation(text.constData());
+    Utils::writeAssertLocation(condition, "cpptools/cppmodelmanager", line);
 }
 
 QFuture<void> emptyFuture()

@@ -16,9 +16,7 @@ namespace {
 // Misuse reports name the file the code model's users know.
 void reportMisuse(const char *condition, int line)
 {
-    const QByteArray text = '"' + QByteArray(condition) + "\" in file cpptools/functionutils, line "
-            + QByteArray::number(line);
-    Utils::writeAssertLocation(text.constData());
+    Utils::writeAssertLocation(condition, "cpptools/functionutils", line);
 }
 
 bool isDestructor(const Symbol *symbol)

@@ -49,9 +49,7 @@ namespace {
 // The misuse reports name the file and line that users of the code model know.
 void reportMisuse(const char *condition, int line)
 {
-    const QByteArray text = '"' + QByteArray(condition)
-            + "\" in file cpptools/cppcompletionassist, line " + QByteArray::number(line);
-    Utils::writeAssertLocation(text.constData());
+    Utils::writeAssertLocation(condition, "cpptools/cppcompletionassist", line);
 }
 
 class ConvertToCompletionItem : protected NameVisitor

@@ -24,9 +24,7 @@ namespace {
 // Misuse reports name the file the code model's users know.
 void reportMisuse(const char *condition, int line)
 {
-    const QByteArray text = '"' + QByteArray(condition) + "\" in file cpptools/symbolfinder, line "
-            + QByteArray::number(line);
-    Utils::writeAssertLocation(text.constData());
+    Utils::writeAssertLocation(condition, "cpptools/symbolfinder", line);
 }
 
 const Identifier *identifierOf(const Symbol *symbol)
