@@ -2,6 +2,7 @@
 
 #include <core/find/findflags.h>
 #include <core/find/ifindfilter.h>
+#include <core/find/searchresultwidget.h>
 #include <core/find/searchresultwindow.h>
 #include <core/id.h>
 #include <core/progressmanager/progressmanager.h>
@@ -11,11 +12,21 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace TestLib {
+
+// The page of the newest search in the results pane.
+inline Core::Internal::SearchResultWidget *newestSearchPage()
+{
+    auto stack = qobject_cast<QStackedWidget *>(
+        Core::SearchResultWindow::instance()->outputWidget(nullptr));
+    return stack ? qobject_cast<Core::Internal::SearchResultWidget *>(stack->widget(1))
+                 : nullptr;
+}
 
 // The hit count the newest search shows ("%n matches found."), 0 for none,
 // -1 without a search.

@@ -18,6 +18,7 @@
 
 #include <testlib/dialoganswerer.h>
 #include <testlib/filefindenvironment.h>
+#include <testlib/panesearch.h>
 
 #include <QComboBox>
 #include <QDir>
@@ -104,15 +105,6 @@ QString hitText(const SearchResultItem &item)
         .arg(item.lineText);
 }
 
-// The page of the newest search in the results pane.
-Core::Internal::SearchResultWidget *newestPage()
-{
-    auto stack = qobject_cast<QStackedWidget *>(
-        SearchResultWindow::instance()->outputWidget(nullptr));
-    return stack ? qobject_cast<Core::Internal::SearchResultWidget *>(stack->widget(1))
-                 : nullptr;
-}
-
 void collectHits(const QAbstractItemModel *model, const QModelIndex &parent,
                  QList<SearchResultItem> *hits)
 {
@@ -129,7 +121,7 @@ void collectHits(const QAbstractItemModel *model, const QModelIndex &parent,
 QList<SearchResultItem> shownHits()
 {
     QList<SearchResultItem> hits;
-    Core::Internal::SearchResultWidget *page = newestPage();
+    Core::Internal::SearchResultWidget *page = TestLib::newestSearchPage();
     auto view = page ? page->findChild<Core::Internal::SearchResultTreeView *>() : nullptr;
     if (view)
         collectHits(view->model(), QModelIndex(), &hits);
@@ -429,7 +421,7 @@ void tst_BaseFileFind::openingAHitHighlightsTheTerm()
     const QList<SearchResultItem> hits = shownHits();
     QCOMPARE(hits.size(), 1);
 
-    emit newestPage()->activated(hits.first());
+    emit TestLib::newestSearchPage()->activated(hits.first());
     auto editor = qobject_cast<BaseTextEditor *>(Core::EditorManager::currentEditor());
     QVERIFY(editor);
     QCOMPARE(editor->document()->filePath().toString(), fileName);
@@ -558,7 +550,7 @@ void tst_BaseFileFind::replaceCountsWhatWasWritten()
     const QString before = generalMessages();
     QSignalSpy hidden(SearchResultWindow::instance(), &Core::IOutputPane::hidePage);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Could not apply changes to "));
-    emit newestPage()->replaceButtonClicked("pin", hits, false);
+    emit TestLib::newestSearchPage()->replaceButtonClicked("pin", hits, false);
 
     QCOMPARE(m_env.contents(good), QByteArray("pin\npin\n"));
     QCOMPARE(m_env.contents(bad), QByteArray("needle\n"));
