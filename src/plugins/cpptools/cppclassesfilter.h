@@ -1,1 +1,22 @@
 #pragma once
+
+#include "cpplocatorfilter.h"
+
+namespace CppTools {
+
+// Also called directly, outside a locator search, by the quick fix that
+// adds a missing include: each hit carries its IndexItem::Ptr.
+class CppClassesFilter : public Internal::CppLocatorFilter
+{
+    Q_OBJECT
+
+public:
+    explicit CppClassesFilter(CppLocatorData *locatorData);
+    ~CppClassesFilter() override;
+
+protected:
+    IndexItem::ItemType matchTypes() const override { return IndexItem::Class; }
+    Core::LocatorFilterEntry filterEntryFromIndexItem(IndexItem::Ptr info) override;
+};
+
+} // namespace CppTools

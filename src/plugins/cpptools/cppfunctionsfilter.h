@@ -1,1 +1,22 @@
 #pragma once
+
+#include "cpplocatorfilter.h"
+
+namespace CppTools {
+namespace Internal {
+
+class CppFunctionsFilter : public CppLocatorFilter
+{
+    Q_OBJECT
+
+public:
+    explicit CppFunctionsFilter(CppLocatorData *locatorData);
+    ~CppFunctionsFilter() override;
+
+protected:
+    IndexItem::ItemType matchTypes() const override { return IndexItem::Function; }
+    Core::LocatorFilterEntry filterEntryFromIndexItem(IndexItem::Ptr info) override;
+};
+
+} // namespace Internal
+} // namespace CppTools

@@ -1,1 +1,104 @@
 #include "cpplocatordata.h"
+
+#include "cpptoolsplugin.h"
+#include "stringtable.h"
+
+#include <QFileInfo>
+
+namespace CppTools {
+
+CppLocatorData::CppLocatorData()
+    : CppLocatorData(Internal::CppToolsPlugin::stringTable())
+{
+}
+
+CppLocatorData::CppLocatorData(Internal::StringTable &strings)
+    : m_strings(strings)
+    , m_search(strings)
+{
+    m_search.setSymbolsToSearchFor(SymbolSearcher::Enums | SymbolSearcher::Classes
+                                   | SymbolSearcher::Functions);
+    m_pendingDocuments.reserve(MaxPendingDocuments);
+}
+
+void CppLocatorData::onDocumentUpdated(const CPlusPlus::Document::Ptr &document)
+{
+    if (!document)
+        return;
+
+    QMutexLocker locker(&m_pendingDocumentsMutex);
+
+    bool isPending = false;
+    for (int i = 0, ei = m_pendingDocuments.size(); i < ei; ++i) {
+        const CPlusPlus::Document::Ptr &doc = m_pendingDocuments.at(i);
+        if (doc->fileName() == document->fileName()) {
+            if (doc->revision() <= document->revision()) {
+                isPending = true;
+                m_pendingDocuments[i] = document;
+                break;
+            }
+        }
+    }
+
+    // Generated moc files hold nothing worth finding.
+    if (!isPending && QFileInfo(document->fileName()).suffix() != QLatin1String("moc"))
+        m_pendingDocuments.append(document);
+
+    flushPendingDocuments(false);
+}
+
+void CppLocatorData::onAboutToRemoveFiles(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+
+    QMutexLocker locker(&m_pendingDocumentsMutex);
+
+    for (const QString &file : files) {
+        m_infosByFile.remove(file);
+
+        for (int i = 0; i < m_pendingDocuments.size(); ++i) {
+            if (m_pendingDocuments.at(i)->fileName() == file) {
+                m_pendingDocuments.remove(i);
+                break;
+            }
+        }
+    }
+
+    m_strings.scheduleGC();
+    flushPendingDocuments(false);
+}
+
+void CppLocatorData::flushPendingDocuments(bool force) const
+{
+    QMutexLocker locker(&m_pendingDocumentsMutex);
+    if (!force && m_pendingDocuments.size() < MaxPendingDocuments)
+        return;
+    if (m_pendingDocuments.isEmpty())
+        return;
+
+    for (const CPlusPlus::Document::Ptr &doc : qAsConst(m_pendingDocuments)) {
+        // A null tree is never stored, so the walk needs no check.
+        if (const IndexItem::Ptr tree = m_search(doc))
+            m_infosByFile.insert(m_strings.insert(doc->fileName()), tree);
+    }
+
+    m_pendingDocuments.clear();
+    m_pendingDocuments.reserve(MaxPendingDocuments);
+}
+
+void CppLocatorData::filterAllFiles(const IndexItem::Visitor &visitor) const
+{
+    flushPendingDocuments(true);
+    QHash<QString, IndexItem::Ptr> infosByFile;
+    {
+        QMutexLocker locker(&m_pendingDocumentsMutex);
+        infosByFile = m_infosByFile;
+    }
+    for (const IndexItem::Ptr &info : qAsConst(infosByFile)) {
+        if (info->visitAllChildren(visitor) == IndexItem::Break)
+            return;
+    }
+}
+
+} // namespace CppTools

@@ -1,1 +1,49 @@
 #pragma once
+
+#include "indexitem.h"
+#include "searchsymbols.h"
+
+#include <cplusplus/document.h>
+
+#include <QHash>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QStringList>
+#include <QVector>
+
+namespace CppTools {
+
+namespace Internal { class StringTable; }
+
+// The symbol index behind the whole-model locator filters: one tree per
+// file. Updates are only queued; they are indexed ten at a time or right
+// before a search. The slots run in the GUI thread, searches anywhere.
+class CppLocatorData : public QObject
+{
+    Q_OBJECT
+
+public:
+    CppLocatorData();
+    // For the tests and the benchmark, which bring their own table.
+    explicit CppLocatorData(Internal::StringTable &strings);
+
+    // Any thread; sees every document received so far.
+    void filterAllFiles(const IndexItem::Visitor &visitor) const;
+
+public slots:
+    void onDocumentUpdated(const CPlusPlus::Document::Ptr &document);
+    void onAboutToRemoveFiles(const QStringList &files);
+
+private:
+    enum { MaxPendingDocuments = 10 };
+
+    void flushPendingDocuments(bool force) const;
+
+    Internal::StringTable &m_strings;
+    mutable SearchSymbols m_search;
+    mutable QHash<QString, IndexItem::Ptr> m_infosByFile;
+    mutable QRecursiveMutex m_pendingDocumentsMutex;
+    mutable QVector<CPlusPlus::Document::Ptr> m_pendingDocuments;
+};
+
+} // namespace CppTools

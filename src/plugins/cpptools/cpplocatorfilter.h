@@ -1,1 +1,64 @@
 #pragma once
+
+#include "indexitem.h"
+
+#include <core/locator/ilocatorfilter.h>
+
+#include <QRegExp>
+#include <QStringMatcher>
+
+namespace CppTools {
+
+class CppLocatorData;
+
+namespace Internal {
+
+// The search text as every C++ filter reads it: a plain substring unless an
+// inner wildcard makes it a whole-name pattern; a hit is "better" when the
+// name starts with the text.
+class CppLocatorSearchText
+{
+public:
+    explicit CppLocatorSearchText(const QString &text);
+
+    // False for a text that is no valid pattern: nothing matches then.
+    bool isValid() const { return m_regexp.isValid(); }
+    const QString &text() const { return m_entry; }
+    bool matches(const QString &candidate) const;
+    bool isBetterHit(const QString &candidate) const;
+
+private:
+    QString m_entry;
+    QStringMatcher m_matcher;
+    QRegExp m_regexp;
+    bool m_hasWildcard = false;
+    Qt::CaseSensitivity m_prefixCase = Qt::CaseInsensitive;
+};
+
+// Opens the file of the entry's IndexItem at its line and column.
+void openIndexItemOfEntry(const Core::LocatorFilterEntry &selection);
+
+// Classes, enums and functions of the whole code model, through the
+// locator data; subclasses narrow the kinds and change how a hit reads.
+class CppLocatorFilter : public Core::ILocatorFilter
+{
+    Q_OBJECT
+
+public:
+    explicit CppLocatorFilter(CppLocatorData *locatorData);
+    ~CppLocatorFilter() override;
+
+    QList<Core::LocatorFilterEntry> matchesFor(QFutureInterface<Core::LocatorFilterEntry> &future,
+                                               const QString &entry) override;
+    void accept(Core::LocatorFilterEntry selection) const override;
+    void refresh(QFutureInterface<void> &future) override;
+
+protected:
+    virtual IndexItem::ItemType matchTypes() const { return IndexItem::All; }
+    virtual Core::LocatorFilterEntry filterEntryFromIndexItem(IndexItem::Ptr info);
+
+    CppLocatorData *m_data = nullptr;
+};
+
+} // namespace Internal
+} // namespace CppTools

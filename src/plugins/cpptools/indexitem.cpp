@@ -1,5 +1,7 @@
 #include "indexitem.h"
 
+#include <QDir>
+
 namespace CppTools {
 
 IndexItem::Ptr IndexItem::create(const QString &symbolName, const QString &symbolType,
@@ -57,6 +59,11 @@ bool IndexItem::unqualifiedNameAndScope(const QString &defaultName, QString *nam
     *name = qualifiedName.mid(colonColonPosition + 2);
     *scope = qualifiedName.left(colonColonPosition);
     return true;
+}
+
+QString IndexItem::shortNativeFilePath() const
+{
+    return QDir::toNativeSeparators(m_fileName);
 }
 
 void IndexItem::squeeze()

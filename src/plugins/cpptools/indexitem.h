@@ -45,6 +45,9 @@ public:
     bool unqualifiedNameAndScope(const QString &defaultName, QString *name,
                                  QString *scope) const;
 
+    // The file name with the platform's separators, for display.
+    QString shortNativeFilePath() const;
+
     QString symbolName() const { return m_symbolName; }
     QString symbolType() const { return m_symbolType; }
     QString symbolScope() const { return m_symbolScope; }

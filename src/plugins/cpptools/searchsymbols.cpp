@@ -2,6 +2,7 @@
 
 #include "stringtable.h"
 
+#include <cplusplus/name.h>
 #include <cplusplus/scope.h>
 #include <cplusplus/symbols.h>
 #include <utils/orbassert.h>
@@ -142,7 +143,17 @@ QString SearchSymbols::scopedSymbolName(const QString &symbolName, const Symbol 
 
 QString SearchSymbols::scopedSymbolName(const Symbol *symbol) const
 {
-    return scopedSymbolName(overview.prettyName(symbol->name()), symbol);
+    return scopedSymbolName(printedName(symbol), symbol);
+}
+
+// The printer spells an unnamed class or enum with its token index; here it
+// has no name, so that its scope reads "<anonymous struct>" and so on.
+QString SearchSymbols::printedName(const Symbol *symbol) const
+{
+    const Name *name = symbol->name();
+    if (!name || name->isAnonymousNameId())
+        return QString();
+    return overview.prettyName(name);
 }
 
 QString SearchSymbols::scopeName(const QString &name, const Symbol *symbol) const
@@ -168,7 +179,7 @@ IndexItem::Ptr SearchSymbols::addChildItem(const QString &symbolName, const QStr
                                            const QString &symbolScope,
                                            IndexItem::ItemType itemType, Symbol *symbol)
 {
-    if (!symbol->name() || symbol->isGenerated())
+    if (!symbol->name() || symbol->name()->isAnonymousNameId() || symbol->isGenerated())
         return IndexItem::Ptr();
 
     QString &path = m_paths[symbol->fileId()];
@@ -189,7 +200,7 @@ IndexItem::Ptr SearchSymbols::addChildItem(const QString &symbolName, const QStr
 
 void SearchSymbols::processClass(Scope *clazz, IndexItem::ItemType itemType)
 {
-    const QString name = overview.prettyName(clazz->name());
+    const QString name = printedName(clazz);
 
     IndexItem::Ptr newParent;
     const bool wanted = itemType == IndexItem::Enum

@@ -57,6 +57,7 @@ protected:
 private:
     QString scopedSymbolName(const QString &symbolName, const CPlusPlus::Symbol *symbol) const;
     QString scopedSymbolName(const CPlusPlus::Symbol *symbol) const;
+    QString printedName(const CPlusPlus::Symbol *symbol) const;
     QString scopeName(const QString &name, const CPlusPlus::Symbol *symbol) const;
     IndexItem::Ptr addChildItem(const QString &symbolName, const QString &symbolType,
                                 const QString &symbolScope, IndexItem::ItemType itemType,
