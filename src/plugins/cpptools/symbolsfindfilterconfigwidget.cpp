@@ -54,6 +54,9 @@ SymbolsFindFilterConfigWidget::SymbolsFindFilterConfigWidget(SymbolsFindFilter *
                                     static_cast<QAbstractButton *>(m_searchProjectsOnly)}) {
         connect(button, &QAbstractButton::clicked, this, &SymbolsFindFilterConfigWidget::setState);
     }
+    // The find panel makes this widget when it is first shown, long after the
+    // settings were read: waiting for the next read would show no kind.
+    getState();
 }
 
 void SymbolsFindFilterConfigWidget::getState()

@@ -13,7 +13,7 @@ namespace CppTools::Internal {
 class SymbolsFindFilter;
 
 // The kinds and the scope of the next "C++ Symbols" search, under the find
-// dialog; it follows the filter from the filter's first settings read on.
+// dialog; it shows the filter's state and follows each settings read.
 class SymbolsFindFilterConfigWidget : public QWidget
 {
     Q_OBJECT

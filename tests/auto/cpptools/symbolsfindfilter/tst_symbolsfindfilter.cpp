@@ -120,7 +120,7 @@ private slots:
     void activatingHitOpensItsPlace();
     void configWidget_data();
     void configWidget();
-    void configWidgetWaitsForSettings();
+    void configWidgetShowsFilterState();
     void softAssertionsForStraySenders();
 
 private:
@@ -415,7 +415,6 @@ void tst_SymbolsFindFilter::configWidget()
 
     std::unique_ptr<QWidget> widget(m_filter->createConfigWidget());
     QVERIFY(qobject_cast<SymbolsFindFilterConfigWidget *>(widget.get()));
-    emit m_filter->symbolsToSearchChanged();
     for (const QString &text : clicked) {
         QAbstractButton *button = nullptr;
         for (QAbstractButton *candidate : widget->findChildren<QAbstractButton *>()) {
@@ -429,7 +428,8 @@ void tst_SymbolsFindFilter::configWidget()
     QCOMPARE(m_filter->searchScope(), scope);
 }
 
-void tst_SymbolsFindFilter::configWidgetWaitsForSettings()
+// The find panel makes the widget on first show, after the settings were read.
+void tst_SymbolsFindFilter::configWidgetShowsFilterState()
 {
     m_filter->setSymbolsToSearch(SymbolSearcher::Functions | SymbolSearcher::Declarations);
     m_filter->setSearchScope(SymbolSearcher::SearchGlobal);
@@ -443,7 +443,7 @@ void tst_SymbolsFindFilter::configWidgetWaitsForSettings()
         texts.sort();
         return texts;
     };
-    QCOMPARE(checked(), QStringList());
+    QCOMPARE(checked(), (QStringList{"All files", "Declarations", "Functions"}));
 
     QSettings settings(m_env.dir.filePath("widget.ini"), QSettings::IniFormat);
     settings.setValue("CppSymbols/SymbolsToSearchFor", 5);
