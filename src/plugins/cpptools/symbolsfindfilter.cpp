@@ -103,6 +103,8 @@ void SymbolsFindFilter::startSearch(Core::SearchResult *search)
     m_watchers.insert(watcher, search);
     connect(watcher, &Watcher::finished, this, &SymbolsFindFilter::finish);
     connect(watcher, &Watcher::resultsReadyAt, this, &SymbolsFindFilter::addResults);
+    // A paused run gets no batch that would find its search gone.
+    connect(search, &QObject::destroyed, watcher, &Watcher::cancel);
 
     CppIndexingSupport *indexingSupport = m_manager ? m_manager->indexingSupport() : nullptr;
     SymbolSearcher *symbolSearcher = indexingSupport

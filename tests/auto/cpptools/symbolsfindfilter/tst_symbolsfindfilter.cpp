@@ -22,7 +22,9 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSemaphore>
 #include <QStackedWidget>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
@@ -118,6 +120,7 @@ private slots:
     void searchAgainUsesStoredParameters();
     void indexingDisablesFilterAndSearchAgain();
     void activatingHitOpensItsPlace();
+    void removedPausedSearchEnds();
     void configWidget_data();
     void configWidget();
     void configWidgetShowsFilterState();
@@ -387,6 +390,40 @@ void tst_SymbolsFindFilter::activatingHitOpensItsPlace()
     bare.userData = QVariant(QString("not an item"));
     emit page->activated(bare);
     QVERIFY(!Core::EditorManager::currentEditor());
+}
+
+// A paused worker gets no results delivered, so no batch would tell it that
+// the user removed its search: it would wait in a pool thread for good.
+void tst_SymbolsFindFilter::removedPausedSearchEnds()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    // The search's worker waits behind this until the search is paused and gone.
+    QSemaphore gate;
+    pool->start([&gate] { gate.acquire(); });
+
+    QSignalSpy finished(Core::ProgressManager::instance(),
+                        &Core::ProgressManager::allTasksFinished);
+    m_filter->findAll("foo", {});
+    Core::Internal::SearchResultWidget *page = TestLib::newestSearchPage();
+    QVERIFY(page);
+    emit page->paused(true);
+    Core::SearchResultWindow::instance()->clearContents();
+    gate.release();
+
+    const bool ended = QTest::qWaitFor([&finished] {
+        for (const QList<QVariant> &arguments : qAsConst(finished)) {
+            if (arguments.at(0).value<Core::Id>() == "Find.Task.Search")
+                return true;
+        }
+        return false;
+    }, 10000);
+    if (!ended)
+        Core::ProgressManager::cancelTasks("Find.Task.Search");
+    pool->waitForDone(30000);
+    pool->setMaxThreadCount(threads);
+    QVERIFY(ended);
 }
 
 void tst_SymbolsFindFilter::configWidget_data()
