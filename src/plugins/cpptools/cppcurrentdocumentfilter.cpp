@@ -7,7 +7,6 @@
 #include <core/editormanager/ieditor.h>
 #include <core/idocument.h>
 
-#include <QMutexLocker>
 
 namespace CppTools {
 namespace Internal {
@@ -69,15 +68,12 @@ QList<Core::LocatorFilterEntry> CppCurrentDocumentFilter::matchesFor(
         Core::LocatorFilterEntry filterEntry(this, name, QVariant::fromValue(info),
                                              info->icon());
         filterEntry.extraInfo = extraInfo;
-        if (searchText.isBetterHit(matchString))
-            betterEntries.append(filterEntry);
-        else
-            goodEntries.append(filterEntry);
+        appendEntry(searchText.isBetterHit(matchString) ? betterEntries : goodEntries,
+                    std::move(filterEntry));
     }
 
     // Document order reads best here: no sorting.
-    betterEntries += goodEntries;
-    return betterEntries;
+    return joinedEntries(std::move(betterEntries), std::move(goodEntries));
 }
 
 void CppCurrentDocumentFilter::accept(Core::LocatorFilterEntry selection) const
@@ -92,7 +88,7 @@ void CppCurrentDocumentFilter::refresh(QFutureInterface<void> &future)
 
 void CppCurrentDocumentFilter::onDocumentUpdated(CPlusPlus::Document::Ptr doc)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     if (doc && m_currentFileName == doc->fileName())
         m_itemsOfCurrentDoc.clear();
 }
@@ -106,7 +102,7 @@ static QString editorFilePath(Core::IEditor *editor)
 
 void CppCurrentDocumentFilter::onCurrentEditorChanged(Core::IEditor *currentEditor)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     m_currentFileName = editorFilePath(currentEditor);
     m_itemsOfCurrentDoc.clear();
 }
@@ -115,7 +111,7 @@ void CppCurrentDocumentFilter::onEditorAboutToClose(Core::IEditor *editorAboutTo
 {
     if (!editorAboutToClose)
         return;
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     if (m_currentFileName == editorFilePath(editorAboutToClose)) {
         m_currentFileName.clear();
         m_itemsOfCurrentDoc.clear();
@@ -124,7 +120,7 @@ void CppCurrentDocumentFilter::onEditorAboutToClose(Core::IEditor *editorAboutTo
 
 QList<IndexItem::Ptr> CppCurrentDocumentFilter::itemsOfCurrentDocument()
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
 
     if (m_currentFileName.isEmpty())
         return QList<IndexItem::Ptr>();

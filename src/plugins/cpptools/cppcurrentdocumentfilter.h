@@ -7,7 +7,8 @@
 #include <cplusplus/document.h>
 
 #include <QList>
-#include <QMutex>
+
+#include <mutex>
 
 namespace Core { class IEditor; }
 
@@ -45,7 +46,7 @@ private:
     CppModelManager *m_modelManager = nullptr;
     SearchSymbols search;
 
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QString m_currentFileName;
     QList<IndexItem::Ptr> m_itemsOfCurrentDoc;
 };

@@ -26,7 +26,7 @@ void CppLocatorData::onDocumentUpdated(const CPlusPlus::Document::Ptr &document)
     if (!document)
         return;
 
-    QMutexLocker locker(&m_pendingDocumentsMutex);
+    const std::lock_guard<std::recursive_mutex> locker(m_pendingDocumentsMutex);
 
     bool isPending = false;
     for (int i = 0, ei = m_pendingDocuments.size(); i < ei; ++i) {
@@ -52,7 +52,7 @@ void CppLocatorData::onAboutToRemoveFiles(const QStringList &files)
     if (files.isEmpty())
         return;
 
-    QMutexLocker locker(&m_pendingDocumentsMutex);
+    const std::lock_guard<std::recursive_mutex> locker(m_pendingDocumentsMutex);
 
     for (const QString &file : files) {
         m_infosByFile.remove(file);
@@ -71,7 +71,7 @@ void CppLocatorData::onAboutToRemoveFiles(const QStringList &files)
 
 void CppLocatorData::flushPendingDocuments(bool force) const
 {
-    QMutexLocker locker(&m_pendingDocumentsMutex);
+    const std::lock_guard<std::recursive_mutex> locker(m_pendingDocumentsMutex);
     if (!force && m_pendingDocuments.size() < MaxPendingDocuments)
         return;
     if (m_pendingDocuments.isEmpty())
@@ -90,12 +90,17 @@ void CppLocatorData::flushPendingDocuments(bool force) const
 void CppLocatorData::filterAllFiles(const IndexItem::Visitor &visitor) const
 {
     flushPendingDocuments(true);
-    QHash<QString, IndexItem::Ptr> infosByFile;
+    // The trees rather than a shared copy of the hash: the hash's copy on
+    // write decides with a relaxed load whether the next flush may change it
+    // in place, which orders nothing against this thread's reads.
+    QVector<IndexItem::Ptr> trees;
     {
-        QMutexLocker locker(&m_pendingDocumentsMutex);
-        infosByFile = m_infosByFile;
+        const std::lock_guard<std::recursive_mutex> locker(m_pendingDocumentsMutex);
+        trees.reserve(m_infosByFile.size());
+        for (auto it = m_infosByFile.cbegin(), end = m_infosByFile.cend(); it != end; ++it)
+            trees.append(it.value());
     }
-    for (const IndexItem::Ptr &info : qAsConst(infosByFile)) {
+    for (const IndexItem::Ptr &info : qAsConst(trees)) {
         if (info->visitAllChildren(visitor) == IndexItem::Break)
             return;
     }

@@ -7,9 +7,10 @@
 
 #include <QHash>
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QStringList>
 #include <QVector>
+
+#include <mutex>
 
 namespace CppTools {
 
@@ -42,7 +43,8 @@ private:
     Internal::StringTable &m_strings;
     mutable SearchSymbols m_search;
     mutable QHash<QString, IndexItem::Ptr> m_infosByFile;
-    mutable QRecursiveMutex m_pendingDocumentsMutex;
+    // Recursive: the slots flush while they hold it.
+    mutable std::recursive_mutex m_pendingDocumentsMutex;
     mutable QVector<CPlusPlus::Document::Ptr> m_pendingDocuments;
 };
 

@@ -17,13 +17,44 @@ CppLocatorSearchText::CppLocatorSearchText(const QString &text)
     , m_hasWildcard(m_entry.contains(QLatin1Char('*')) || m_entry.contains(QLatin1Char('?')))
     , m_prefixCase(Core::ILocatorFilter::caseSensitivity(m_entry))
 {
+    // A character set makes the runs' order uncertain: the pattern alone decides.
+    if (m_hasWildcard && !m_entry.contains(QLatin1Char('['))) {
+        const QStringList runs = m_entry.split(QRegExp(QStringLiteral("[*?]")),
+                                               Qt::SkipEmptyParts);
+        for (const QString &run : runs)
+            m_runs.append(QStringMatcher(run, Qt::CaseInsensitive));
+    }
 }
 
 bool CppLocatorSearchText::matches(const QString &candidate) const
 {
-    if (m_hasWildcard)
-        return m_regexp.exactMatch(candidate);
-    return m_matcher.indexIn(candidate) != -1;
+    if (!m_hasWildcard)
+        return m_matcher.indexIn(candidate) != -1;
+    int from = 0;
+    for (const QStringMatcher &run : m_runs) {
+        const int at = run.indexIn(candidate, from);
+        if (at == -1)
+            return false;
+        from = at + run.pattern().size();
+    }
+    return m_regexp.exactMatch(candidate);
+}
+
+void appendEntry(QList<Core::LocatorFilterEntry> &entries, Core::LocatorFilterEntry &&entry)
+{
+    entries.append(Core::LocatorFilterEntry());
+    entries.last() = std::move(entry);
+}
+
+QList<Core::LocatorFilterEntry> joinedEntries(QList<Core::LocatorFilterEntry> &&better,
+                                              QList<Core::LocatorFilterEntry> &&good)
+{
+    if (better.isEmpty())
+        return std::move(good);
+    better.reserve(better.size() + good.size());
+    for (Core::LocatorFilterEntry &entry : good)
+        appendEntry(better, std::move(entry));
+    return std::move(better);
 }
 
 bool CppLocatorSearchText::isBetterHit(const QString &candidate) const
@@ -80,28 +111,29 @@ QList<Core::LocatorFilterEntry> CppLocatorFilter::matchesFor(
 
     QList<Core::LocatorFilterEntry> goodEntries;
     QList<Core::LocatorFilterEntry> betterEntries;
+    const auto collect = [&](const QString &matchString, const IndexItem::Ptr &info) {
+        if (searchText.matches(matchString)) {
+            appendEntry(searchText.isBetterHit(matchString) ? betterEntries : goodEntries,
+                        filterEntryFromIndexItem(info));
+        }
+    };
     m_data->filterAllFiles([&](const IndexItem::Ptr &info) {
         if (future.isCanceled())
             return IndexItem::Break;
         const IndexItem::ItemType type = info->type();
         if (type & wanted) {
-            const QString matchString = hasColonColon ? info->scopedSymbolName()
-                                                      : info->symbolName();
-            if (searchText.matches(matchString)) {
-                const Core::LocatorFilterEntry filterEntry = filterEntryFromIndexItem(info);
-                if (searchText.isBetterHit(matchString))
-                    betterEntries.append(filterEntry);
-                else
-                    goodEntries.append(filterEntry);
-            }
+            // The bare name is read in place, not copied.
+            if (hasColonColon)
+                collect(info->scopedSymbolName(), info);
+            else
+                collect(info->symbolName(), info);
         }
         return type == IndexItem::Enum ? IndexItem::Continue : IndexItem::Recurse;
     });
 
     sortByDisplayName(goodEntries);
     sortByDisplayName(betterEntries);
-    betterEntries += goodEntries;
-    return betterEntries;
+    return joinedEntries(std::move(betterEntries), std::move(goodEntries));
 }
 
 void openIndexItemOfEntry(const Core::LocatorFilterEntry &selection)

@@ -6,6 +6,7 @@
 
 #include <QRegExp>
 #include <QStringMatcher>
+#include <QVector>
 
 namespace CppTools {
 
@@ -31,12 +32,21 @@ private:
     QString m_entry;
     QStringMatcher m_matcher;
     QRegExp m_regexp;
+    // The plain runs between the wildcards, each of which a match holds in
+    // this order: a cheap test before the pattern's.
+    QVector<QStringMatcher> m_runs;
     bool m_hasWildcard = false;
     Qt::CaseSensitivity m_prefixCase = Qt::CaseInsensitive;
 };
 
 // Opens the file of the entry's IndexItem at its line and column.
 void openIndexItemOfEntry(const Core::LocatorFilterEntry &selection);
+
+// Appends without copying the entry's data, which a copy would allocate anew.
+void appendEntry(QList<Core::LocatorFilterEntry> &entries, Core::LocatorFilterEntry &&entry);
+// The better entries, then the good ones.
+QList<Core::LocatorFilterEntry> joinedEntries(QList<Core::LocatorFilterEntry> &&better,
+                                              QList<Core::LocatorFilterEntry> &&good);
 
 // Classes, enums and functions of the whole code model, through the
 // locator data; subclasses narrow the kinds and change how a hit reads.

@@ -48,11 +48,11 @@ public:
     // The file name with the platform's separators, for display.
     QString shortNativeFilePath() const;
 
-    QString symbolName() const { return m_symbolName; }
-    QString symbolType() const { return m_symbolType; }
-    QString symbolScope() const { return m_symbolScope; }
-    QString fileName() const { return m_fileName; }
-    QIcon icon() const { return m_icon; }
+    const QString &symbolName() const { return m_symbolName; }
+    const QString &symbolType() const { return m_symbolType; }
+    const QString &symbolScope() const { return m_symbolScope; }
+    const QString &fileName() const { return m_fileName; }
+    const QIcon &icon() const { return m_icon; }
     ItemType type() const { return m_type; }
     int line() const { return m_line; }
     int column() const { return m_column; }

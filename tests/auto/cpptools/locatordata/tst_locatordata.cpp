@@ -249,7 +249,8 @@ void tst_LocatorData::visitAllChildren()
     QFETCH(int, result);
 
     auto item = [](const QString &name) {
-        return IndexItem::create(name, QString(), QString(), IndexItem::Class, "f.h", 1, 0, QIcon());
+        return IndexItem::create(name, QString(), QString(), IndexItem::Class, "f.h", 1, 0,
+                                 QIcon());
     };
     const IndexItem::Ptr root = IndexItem::create("f.h", 2);
     const IndexItem::Ptr a = item("A");
@@ -446,7 +447,8 @@ void tst_LocatorData::searchesBesideUpdates()
 
     for (unsigned revision = 1; revision <= 60; ++revision) {
         for (int file = 0; file < 12; ++file) {
-            const QByteArray name = "C" + QByteArray::number(file) + "_" + QByteArray::number(revision);
+            const QByteArray name = "C" + QByteArray::number(file) + "_"
+                    + QByteArray::number(revision);
             data.onDocumentUpdated(checked(QStringLiteral("/p/%1.cpp").arg(file),
                                            "class " + name + " { void a() {} void b() {} };",
                                            revision));
