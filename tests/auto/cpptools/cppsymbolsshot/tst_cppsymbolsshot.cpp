@@ -10,6 +10,7 @@
 #include <core/find/searchresultwindow.h>
 #include <core/icore.h>
 #include <core/locator/locatorwidget.h>
+#include <core/progressmanager/progressmanager.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/symbolsfindfilter.h>
 #include <cpptools/symbolsfindfilterconfigwidget.h>
@@ -28,11 +29,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace Core;
 
@@ -149,8 +153,10 @@ QStringList rowsOf(const QAbstractItemModel *model)
     return rows;
 }
 
-// Types the query into the locator and waits for a row starting with `first`.
-LocatorHits locate(Internal::LocatorWidget *widget, const QString &query, const QString &first)
+// Types the query into the locator and waits for the rows starting with the
+// given texts; the hits of one search may come in more than one batch.
+LocatorHits locate(Internal::LocatorWidget *widget, const QString &query,
+                   const QStringList &expected)
 {
     LocatorHits hits;
     hits.query = query;
@@ -158,14 +164,18 @@ LocatorHits locate(Internal::LocatorWidget *widget, const QString &query, const 
     widget->lineEdit()->clear();
     QTest::keyClicks(widget->lineEdit(), query);
     QAbstractItemModel *model = widget->model();
-    // Whatever shows then is what the test compares.
-    (void)QTest::qWaitFor([&] {
-        for (const QString &row : rowsOf(model)) {
-            if (row.startsWith(first))
-                return widget->completionList()->isVisible();
+    const auto allShown = [&] {
+        const QStringList rows = rowsOf(model);
+        for (const QString &text : expected) {
+            if (std::none_of(rows.cbegin(), rows.cend(),
+                             [&text](const QString &row) { return row.startsWith(text); })) {
+                return false;
+            }
         }
-        return false;
-    }, 20000);
+        return widget->completionList()->isVisible();
+    };
+    // Whatever shows then is what the test compares.
+    (void)QTest::qWaitFor(allShown, 20000);
     hits.rows = rowsOf(model);
     return hits;
 }
@@ -228,9 +238,10 @@ Look lookAtSymbols(const QString &root, const QString &shots)
         look.failure = "no locator";
         return look;
     }
-    const QList<QPair<QString, QString>> queries{
-        {": area", "area"}, {"c circ", "Circle"}, {"m total", "totalArea"},
-        {". round", "roundedArea"}, {"a units", "units.h"}};
+    const QList<QPair<QString, QStringList>> queries{
+        {": area", {"Geo::Circle::area", "Geo::totalArea", "roundedArea"}},
+        {"c circ", {"Circle"}}, {"m total", {"totalArea"}}, {". round", {"roundedArea"}},
+        {"a units", {"units.h"}}};
     for (const auto &query : queries) {
         look.locator << locate(widget, query.first, query.second);
         look.shots << shoot(ICore::mainWindow(), shots,
@@ -284,18 +295,20 @@ Look lookAtSymbols(const QString &root, const QString &shots)
     // The whole panel: the pane shows only its top on the test screen.
     look.shots << shoot(panel, shots, "find-cppsymbols");
 
+    // The hits come a file at a time: the end of the search task says when all are in.
+    QSignalSpy tasksEnded(ProgressManager::instance(), &ProgressManager::allTasksFinished);
     panel->findChild<QPushButton *>("searchButton")->click();
-    QWidget *pane = SearchResultWindow::instance()->outputWidget(nullptr);
-    const QRegularExpression found(QStringLiteral("^[1-9]\\d* matches found\\.$"));
-    if (!QTest::qWaitFor([&] {
-            for (const QString &text : visibleLabels(pane)) {
-                if (found.match(text).hasMatch())
+    if (!QTest::qWaitFor([&tasksEnded] {
+            for (const QList<QVariant> &arguments : qAsConst(tasksEnded)) {
+                if (arguments.at(0).value<Id>() == "Find.Task.Search")
                     return true;
             }
             return false;
         }, 20000)) {
-        look.failure = "the search found nothing";
+        look.failure = "the search did not end";
     }
+    QCoreApplication::processEvents();
+    QWidget *pane = SearchResultWindow::instance()->outputWidget(nullptr);
     look.resultLabels = visibleLabels(pane);
     for (QTreeView *view : pane->findChildren<QTreeView *>()) {
         if (view->isVisible()) {
