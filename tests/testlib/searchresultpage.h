@@ -30,10 +30,10 @@ inline void collectSearchHits(const QAbstractItemModel *model, const QModelIndex
     using Model = Core::Internal::SearchResultTreeModel;
     for (int row = 0; row < model->rowCount(parent); ++row) {
         const QModelIndex index = model->index(row, 0, parent);
-        if (model->rowCount(index) > 0 || index.data(Model::PathNodeRole).toBool())
-            collectSearchHits(model, index, hits);
-        else
+        // A hit named like a scope is a row of its own with that scope's hits below.
+        if (!index.data(Model::PathNodeRole).toBool())
             hits->append(index.data(Model::HitRole).value<Core::SearchResultItem>());
+        collectSearchHits(model, index, hits);
     }
 }
 

@@ -1,13 +1,20 @@
 #include "cpptoolsplugin.h"
 
+#include "cppclassesfilter.h"
 #include "cppcodemodelsettings.h"
+#include "cppcurrentdocumentfilter.h"
 #include "cppfilesettings.h"
+#include "cppfunctionsfilter.h"
+#include "cppincludesfilter.h"
+#include "cpplocatordata.h"
+#include "cpplocatorfilter.h"
 #include "cppmodelmanager.h"
 #include "cpptoolsreuse.h"
 #include "cpptoolssettings.h"
 #include "projectinfo.h"
 #include "projectpart.h"
 #include "stringtable.h"
+#include "symbolsfindfilter.h"
 
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
@@ -18,6 +25,7 @@
 #include <core/idocument.h>
 #include <core/vcsmanager.h>
 #include <projectexplorer/project.h>
+#include <projectexplorer/projectexplorerplugin.h>
 #include <projectexplorer/projecttree.h>
 
 #include <utils/fileutils.h>
@@ -108,6 +116,23 @@ bool CppToolsPlugin::initialize(const QStringList &arguments, QString *errorStri
     }
     if (QSettings *settings = Core::ICore::settings())
         m_codeModelSettings->fromSettings(settings);
+
+    auto *locatorData = new CppLocatorData(*m_stringTable);
+    connect(modelManager, &CppModelManager::documentUpdated,
+            locatorData, &CppLocatorData::onDocumentUpdated);
+    connect(modelManager, &CppModelManager::aboutToRemoveFiles,
+            locatorData, &CppLocatorData::onAboutToRemoveFiles);
+    addAutoReleasedObject(locatorData);
+    addAutoReleasedObject(new CppLocatorFilter(locatorData));
+    addAutoReleasedObject(new CppClassesFilter(locatorData));
+    addAutoReleasedObject(new CppFunctionsFilter(locatorData));
+    // These two follow the open documents and the projects' files; a host
+    // without the editor manager or the project explorer has neither.
+    if (Core::EditorManager::instance() && ProjectExplorer::ProjectExplorerPlugin::instance()) {
+        addAutoReleasedObject(new CppIncludesFilter);
+        addAutoReleasedObject(new CppCurrentDocumentFilter(modelManager, *m_stringTable));
+    }
+    addAutoReleasedObject(new SymbolsFindFilter(modelManager));
 
     // Some hosts run without an action manager; they get no menu.
     if (Core::ActionManager::instance()) {

@@ -4,6 +4,7 @@
 #include <core/find/findflags.h>
 
 #include <QFutureInterface>
+#include <QMetaType>
 #include <QObject>
 
 namespace CppTools {
@@ -46,3 +47,4 @@ public:
 } // namespace CppTools
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(CppTools::SymbolSearcher::SymbolTypes)
+Q_DECLARE_METATYPE(CppTools::SymbolSearcher::Parameters)

@@ -1,5 +1,6 @@
 #include <cpptools/cppcodemodelsettings.h>
 #include <cpptools/cppfilesettings.h>
+#include <cpptools/cpplocatordata.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/cpptoolsplugin.h>
 #include <cpptools/cpptoolssettings.h>
@@ -139,9 +140,31 @@ void tst_CppToolsPlugin::initializeWiresTheManager()
     QVERIFY(disconnect(codeModelSettings.data(), &CppCodeModelSettings::changed, manager, nullptr));
     QVERIFY(disconnect(&vcsManager, &Core::VcsManager::repositoryChanged, manager, nullptr));
 
+    // The symbol index, its filters and the find scope join the pool after
+    // the settings page; this host has no editor manager, so the document filters stay out.
+    QStringList pool;
+    for (QObject *object : ExtensionSystem::PluginManager::allObjects()) {
+        const QString className = QString::fromLatin1(object->metaObject()->className());
+        if (className.startsWith("CppTools::"))
+            pool << className;
+    }
+    QCOMPARE(pool, (QStringList{"CppTools::Internal::CompletionSettingsPage",
+                                "CppTools::CppLocatorData",
+                                "CppTools::Internal::CppLocatorFilter",
+                                "CppTools::CppClassesFilter",
+                                "CppTools::Internal::CppFunctionsFilter",
+                                "CppTools::Internal::SymbolsFindFilter"}));
+    CppLocatorData *locatorData
+            = ExtensionSystem::PluginManager::objectsOfType<CppLocatorData>().value(0);
+    QVERIFY(locatorData);
+    QVERIFY(disconnect(manager, &CppModelManager::documentUpdated, locatorData, nullptr));
+    QVERIFY(disconnect(manager, &CppModelManager::aboutToRemoveFiles, locatorData, nullptr));
+    QPointer<CppLocatorData> poolGuard(locatorData);
+
     QPointer<CppModelManager> guard(manager);
     plugin.reset();
     QVERIFY(!guard);
+    QVERIFY(!poolGuard);
     QVERIFY(!Internal::CppToolsPlugin::instance());
 
     // A program started again in this process gets a manager of its own.
