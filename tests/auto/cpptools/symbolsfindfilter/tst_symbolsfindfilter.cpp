@@ -346,9 +346,7 @@ void tst_SymbolsFindFilter::activatingHitOpensItsPlace()
     runSearch("fooMember");
     Core::Internal::SearchResultWidget *page = TestLib::newestSearchPage();
     QVERIFY(page);
-    QList<SearchResultItem> hits;
-    collectHits(page->findChild<Core::Internal::SearchResultTreeView *>()->model(),
-                QModelIndex(), &hits);
+    const QList<SearchResultItem> hits = TestLib::shownSearchHits();
     QCOMPARE(hits.size(), 1);
     const IndexItem::Ptr item = hits.first().userData.value<IndexItem::Ptr>();
     QVERIFY(item);
