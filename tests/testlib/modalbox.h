@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSharedPointer>
 #include <QStringList>
@@ -31,6 +33,16 @@ struct ModalBoxSeen
 inline QString withoutMnemonic(QString text)
 {
     return text.remove(QLatin1Char('&'));
+}
+
+// Puts a file into a shown file dialog's name field. selectFile() leaves the
+// field alone while it has the focus, which a shown dialog may already have
+// given it.
+inline void chooseFile(QFileDialog *dialog, const QString &path)
+{
+    dialog->selectFile(path);
+    if (auto nameEdit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        nameEdit->setText(path);
 }
 
 // Waits for the next modal dialog and hands it to the handler, which must

@@ -86,7 +86,7 @@ inline void loadProjectThroughDialog(const QString &fileName)
 {
     onNextModalDialog([fileName](QDialog *dialog) {
         if (auto fileDialog = qobject_cast<QFileDialog *>(dialog)) {
-            fileDialog->selectFile(fileName);
+            chooseFile(fileDialog, fileName);
             static_cast<QDialog *>(fileDialog)->accept();
         } else {
             dialog->reject();

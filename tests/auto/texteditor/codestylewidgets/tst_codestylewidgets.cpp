@@ -93,14 +93,6 @@ struct FileDialogSeen
     QStringList filters;
 };
 
-// selectFile() leaves the name field alone while it has the focus.
-static void chooseFile(QFileDialog *dialog, const QString &path)
-{
-    dialog->selectFile(path);
-    if (auto nameEdit = dialog->findChild<QLineEdit *>("fileNameEdit"))
-        nameEdit->setText(path);
-}
-
 static QSharedPointer<FileDialogSeen> answerNextFileDialog(const QString &path)
 {
     auto seen = QSharedPointer<FileDialogSeen>::create();
@@ -114,7 +106,7 @@ static QSharedPointer<FileDialogSeen> answerNextFileDialog(const QString &path)
         seen->filters = fileDialog->nameFilters();
         if (path.isEmpty())
             return dialog->reject();
-        chooseFile(fileDialog, path);
+        TestLib::chooseFile(fileDialog, path);
         dialog->accept();
     });
     return seen;
@@ -534,7 +526,7 @@ void tst_CodeStyleWidgets::importFailureWarns()
     QSharedPointer<TestLib::ModalBoxSeen> box;
     TestLib::onNextModalDialog([&](QDialog *dialog) {
         box = TestLib::pressOnNextModalBox({"OK"});
-        chooseFile(static_cast<QFileDialog *>(dialog), path);
+        TestLib::chooseFile(static_cast<QFileDialog *>(dialog), path);
         dialog->accept();
     });
     button("importButton")->click();
