@@ -7,6 +7,8 @@
 #include <utils/orderedmapreduce.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -273,6 +275,7 @@ QList<Core::LocatorFilterEntry> CppLocatorFilter::matchesFor(
         const RunHits &hits = runs[r];
         for (size_t i = 0; i < hits.icons.size(); ++i) {
             const auto known = std::find(blankKeys.begin(), blankKeys.end(), hits.iconKeys[i]);
+            blankOfIcon[r].push_back(int(known - blankKeys.begin()));
             if (known == blankKeys.end()) {
                 blankKeys.push_back(hits.iconKeys[i]);
                 Core::LocatorFilterEntry blank;
@@ -280,8 +283,6 @@ QList<Core::LocatorFilterEntry> CppLocatorFilter::matchesFor(
                 blank.displayIcon = *hits.icons[i];
                 blanks.push_back(std::move(blank));
             }
-            blankOfIcon[r].push_back(int(std::find(blankKeys.begin(), blankKeys.end(),
-                                                   hits.iconKeys[i]) - blankKeys.begin()));
         }
         for (const RunHits::Hit &hit : hits.better)
             blocks.push_back(hit.block);
@@ -290,45 +291,60 @@ QList<Core::LocatorFilterEntry> CppLocatorFilter::matchesFor(
         for (const RunHits::Hit &hit : hits.good)
             blocks.push_back(hit.block);
     }
+    // The threads fill each entry as soon as the list holds it: the list is
+    // made room for first, so that it never moves while they do.
     QList<Core::LocatorFilterEntry> entries;
-    {
+    entries.reserve(count);
+    const QList<Core::LocatorFilterEntry>::iterator entryAt = entries.begin();
+    std::atomic<int> appended{0};
+    std::vector<std::function<void()>> tasks;
+    tasks.emplace_back([&] {
         void *const *const blockAt = blocks.data();
         const Core::LocatorFilterEntry::Storage storage(std::move(blocks));
-        entries.reserve(count);
-        int appended = 0;
-        const auto append = [&](const std::vector<RunHits::Hit> &hits, const std::vector<int> &blankOf) {
+        int at = 0;
+        const auto append = [&](const std::vector<RunHits::Hit> &hits,
+                                const std::vector<int> &blankOf) {
             for (const RunHits::Hit &hit : hits) {
                 // The blocks are cold: each is asked for a few entries ahead.
-                if (++appended + 8 < count)
-                    __builtin_prefetch(blockAt[appended + 8], 1);
+                if (at + 8 < count)
+                    __builtin_prefetch(blockAt[at + 8], 1);
                 entries.append(blanks[size_t(blankOf[size_t(hit.icon)])]);
+                if (++at % 256 == 0)
+                    appended.store(at, std::memory_order_release);
             }
         };
         for (size_t r = 0; r < runs.size(); ++r)
             append(runs[r].better, blankOfIcon[r]);
         for (size_t r = 0; r < runs.size(); ++r)
             append(runs[r].good, blankOfIcon[r]);
-    }
-
-    const QList<Core::LocatorFilterEntry>::iterator entryAt = entries.begin();
-    std::vector<std::function<void()>> fills;
+        appended.store(at, std::memory_order_release);
+    });
+    // The fills in the order of the list, so that they follow its growth.
+    const auto fill = [&](const std::vector<RunHits::Hit> &hits, int at) {
+        ThreadTexts threadTexts;
+        int known = 0;
+        for (const RunHits::Hit &hit : hits) {
+            while (known <= at) {
+                known = appended.load(std::memory_order_acquire);
+                if (known <= at)
+                    std::this_thread::yield();
+            }
+            Core::LocatorFilterEntry &filled = entryAt[at++];
+            filled.internalData = itemData(*hit.item);
+            filterEntryFromIndexItem(*hit.item, filled, threadTexts);
+        }
+    };
     for (const RunHits &hits : runs) {
-        if (hits.better.empty() && hits.good.empty())
-            continue;
-        fills.emplace_back([this, &hits, entryAt] {
-            ThreadTexts threadTexts;
-            const auto fill = [&](const std::vector<RunHits::Hit> &hitList, int at) {
-                for (const RunHits::Hit &hit : hitList) {
-                    Core::LocatorFilterEntry &filled = entryAt[at++];
-                    filled.internalData = itemData(*hit.item);
-                    filterEntryFromIndexItem(*hit.item, filled, threadTexts);
-                }
-            };
-            fill(hits.better, hits.betterOffset);
-            fill(hits.good, hits.goodOffset);
-        });
+        if (!hits.better.empty())
+            tasks.emplace_back([&] { fill(hits.better, hits.betterOffset); });
     }
-    Utils::Internal::SharedWork().run(fills);
+    for (const RunHits &hits : runs) {
+        if (!hits.good.empty())
+            tasks.emplace_back([&] { fill(hits.good, hits.goodOffset); });
+    }
+    // The first task, the list's, is always taken first: a fill that waits
+    // for it never waits for a thread that is not there.
+    Utils::Internal::SharedWork().run(tasks);
 
     sortByDisplayName(entries.begin(), entries.begin() + betterCount);
     sortByDisplayName(entries.begin() + betterCount, entries.end());
