@@ -13,14 +13,13 @@ CppClassesFilter::CppClassesFilter(CppLocatorData *locatorData)
 
 CppClassesFilter::~CppClassesFilter() = default;
 
-Core::LocatorFilterEntry CppClassesFilter::filterEntryFromIndexItem(IndexItem::Ptr info)
+void CppClassesFilter::filterEntryFromIndexItem(const IndexItem::Ptr &info,
+                                                Core::LocatorFilterEntry &entry,
+                                                Internal::ThreadTexts &texts) const
 {
-    const QVariant id = QVariant::fromValue(info);
-    Core::LocatorFilterEntry filterEntry(this, info->symbolName(), id, info->icon());
-    filterEntry.extraInfo = info->symbolScope().isEmpty()
-            ? info->shortNativeFilePath()
-            : info->symbolScope();
-    return filterEntry;
+    entry.displayName = texts(info->symbolName());
+    entry.extraInfo = info->symbolScope().isEmpty() ? info->shortNativeFilePath()
+                                                    : texts(info->symbolScope());
 }
 
 } // namespace CppTools

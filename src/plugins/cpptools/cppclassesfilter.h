@@ -16,7 +16,8 @@ public:
 
 protected:
     IndexItem::ItemType matchTypes() const override { return IndexItem::Class; }
-    Core::LocatorFilterEntry filterEntryFromIndexItem(IndexItem::Ptr info) override;
+    void filterEntryFromIndexItem(const IndexItem::Ptr &info, Core::LocatorFilterEntry &entry,
+                                  Internal::ThreadTexts &texts) const override;
 };
 
 } // namespace CppTools

@@ -14,19 +14,20 @@ CppFunctionsFilter::CppFunctionsFilter(CppLocatorData *locatorData)
 
 CppFunctionsFilter::~CppFunctionsFilter() = default;
 
-Core::LocatorFilterEntry CppFunctionsFilter::filterEntryFromIndexItem(IndexItem::Ptr info)
+void CppFunctionsFilter::filterEntryFromIndexItem(const IndexItem::Ptr &info,
+                                                  Core::LocatorFilterEntry &entry,
+                                                  ThreadTexts &texts) const
 {
-    const QVariant id = QVariant::fromValue(info);
-
-    QString name = info->symbolName();
-    QString extraInfo = info->symbolScope();
-    info->unqualifiedNameAndScope(name, &name, &extraInfo);
+    QString name;
+    QString extraInfo;
+    info->unqualifiedNameAndScope(info->symbolName(), &name, &extraInfo);
+    entry.displayName = name + info->symbolType();
     if (extraInfo.isEmpty())
-        extraInfo = info->shortNativeFilePath();
-
-    Core::LocatorFilterEntry filterEntry(this, name + info->symbolType(), id, info->icon());
-    filterEntry.extraInfo = extraInfo;
-    return filterEntry;
+        entry.extraInfo = info->shortNativeFilePath();
+    else if (extraInfo.constData() == info->symbolScope().constData())
+        entry.extraInfo = texts(info->symbolScope());
+    else
+        entry.extraInfo = extraInfo;
 }
 
 } // namespace Internal

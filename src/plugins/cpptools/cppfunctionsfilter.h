@@ -15,7 +15,8 @@ public:
 
 protected:
     IndexItem::ItemType matchTypes() const override { return IndexItem::Function; }
-    Core::LocatorFilterEntry filterEntryFromIndexItem(IndexItem::Ptr info) override;
+    void filterEntryFromIndexItem(const IndexItem::Ptr &info, Core::LocatorFilterEntry &entry,
+                                  ThreadTexts &texts) const override;
 };
 
 } // namespace Internal

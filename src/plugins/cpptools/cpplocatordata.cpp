@@ -3,7 +3,13 @@
 #include "cpptoolsplugin.h"
 #include "stringtable.h"
 
+#include <utils/orderedmapreduce.h>
+
 #include <QFileInfo>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <vector>
 
 namespace CppTools {
 
@@ -87,23 +93,55 @@ void CppLocatorData::flushPendingDocuments(bool force) const
     m_pendingDocuments.reserve(MaxPendingDocuments);
 }
 
-void CppLocatorData::filterAllFiles(const IndexItem::Visitor &visitor) const
+QVector<IndexItem::Ptr> CppLocatorData::allTrees() const
 {
     flushPendingDocuments(true);
     // The trees rather than a shared copy of the hash: the hash's copy on
     // write decides with a relaxed load whether the next flush may change it
     // in place, which orders nothing against this thread's reads.
     QVector<IndexItem::Ptr> trees;
-    {
-        const std::lock_guard<std::recursive_mutex> locker(m_pendingDocumentsMutex);
-        trees.reserve(m_infosByFile.size());
-        for (auto it = m_infosByFile.cbegin(), end = m_infosByFile.cend(); it != end; ++it)
-            trees.append(it.value());
-    }
-    for (const IndexItem::Ptr &info : qAsConst(trees)) {
+    const std::lock_guard<std::recursive_mutex> locker(m_pendingDocumentsMutex);
+    trees.reserve(m_infosByFile.size());
+    for (auto it = m_infosByFile.cbegin(), end = m_infosByFile.cend(); it != end; ++it)
+        trees.append(it.value());
+    return trees;
+}
+
+void CppLocatorData::filterAllFiles(const IndexItem::Visitor &visitor) const
+{
+    const QVector<IndexItem::Ptr> trees = allTrees();
+    for (const IndexItem::Ptr &info : trees) {
         if (info->visitAllChildren(visitor) == IndexItem::Break)
             return;
     }
+}
+
+QVector<IndexItem::Ptr> CppLocatorData::filterAllFilesInParallel(
+        const std::function<void(int runs)> &prepare, const RunVisitor &visitor) const
+{
+    QVector<IndexItem::Ptr> trees = allTrees();
+    // Several runs for each thread, so that one that took big files holds
+    // the others up little.
+    const int threads = std::max(QThreadPool::globalInstance()->maxThreadCount(), 0) + 1;
+    const int runs = std::min(trees.size(), 8 * threads);
+    prepare(runs);
+    std::vector<std::function<void()>> tasks;
+    tasks.reserve(size_t(runs));
+    for (int run = 0; run < runs; ++run) {
+        const int begin = int(qint64(trees.size()) * run / runs);
+        const int end = int(qint64(trees.size()) * (run + 1) / runs);
+        tasks.emplace_back([&trees, &visitor, run, begin, end] {
+            const IndexItem::Visitor runVisitor = [&visitor, run](const IndexItem::Ptr &item) {
+                return visitor(run, item);
+            };
+            for (int i = begin; i < end; ++i) {
+                if (trees.at(i)->visitAllChildren(runVisitor) == IndexItem::Break)
+                    return;
+            }
+        });
+    }
+    Utils::Internal::SharedWork().run(tasks);
+    return trees;
 }
 
 } // namespace CppTools

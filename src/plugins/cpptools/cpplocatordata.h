@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <mutex>
 
 namespace CppTools {
@@ -31,6 +32,15 @@ public:
     // Any thread; sees every document received so far.
     void filterAllFiles(const IndexItem::Visitor &visitor) const;
 
+    using RunVisitor = std::function<IndexItem::VisitorResult(int run, const IndexItem::Ptr &)>;
+    // The same walk split into runs of whole files, numbered in walk order,
+    // which this thread and the free pool threads walk at once: prepare
+    // learns the number of runs first, then visitor sees each run's items in
+    // walk order, on whichever thread took the run. A Break ends its run
+    // only. The trees returned keep every item visited alive.
+    QVector<IndexItem::Ptr> filterAllFilesInParallel(const std::function<void(int runs)> &prepare,
+                                                     const RunVisitor &visitor) const;
+
 public slots:
     void onDocumentUpdated(const CPlusPlus::Document::Ptr &document);
     void onAboutToRemoveFiles(const QStringList &files);
@@ -39,6 +49,7 @@ private:
     enum { MaxPendingDocuments = 10 };
 
     void flushPendingDocuments(bool force) const;
+    QVector<IndexItem::Ptr> allTrees() const;
 
     Internal::StringTable &m_strings;
     mutable SearchSymbols m_search;

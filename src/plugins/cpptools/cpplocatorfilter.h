@@ -8,6 +8,8 @@
 #include <QStringMatcher>
 #include <QVector>
 
+#include <array>
+
 namespace CppTools {
 
 class CppLocatorData;
@@ -48,6 +50,25 @@ void appendEntry(QList<Core::LocatorFilterEntry> &entries, Core::LocatorFilterEn
 QList<Core::LocatorFilterEntry> joinedEntries(QList<Core::LocatorFilterEntry> &&better,
                                               QList<Core::LocatorFilterEntry> &&good);
 
+// Copies, for the entries one thread makes, of the texts that many items
+// share: threads that count references of their own do not contend for the
+// shared text's count. A text is copied once it is seen a second time; it
+// must live as long as the texts (an item's, not a temporary).
+class ThreadTexts
+{
+public:
+    const QString &operator()(const QString &shared);
+
+private:
+    struct Slot
+    {
+        const QChar *key = nullptr;
+        bool seen = false;
+        QString copy;
+    };
+    std::array<Slot, 64> m_slots;
+};
+
 // Classes, enums and functions of the whole code model, through the
 // locator data; subclasses narrow the kinds and change how a hit reads.
 class CppLocatorFilter : public Core::ILocatorFilter
@@ -65,7 +86,11 @@ public:
 
 protected:
     virtual IndexItem::ItemType matchTypes() const { return IndexItem::All; }
-    virtual Core::LocatorFilterEntry filterEntryFromIndexItem(IndexItem::Ptr info);
+    // Gives the entry of an item its display name and extra information.
+    // Called on several threads at once, each with texts of its own.
+    virtual void filterEntryFromIndexItem(const IndexItem::Ptr &info,
+                                          Core::LocatorFilterEntry &entry,
+                                          ThreadTexts &texts) const;
 
     CppLocatorData *m_data = nullptr;
 };

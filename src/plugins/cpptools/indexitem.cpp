@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace CppTools {
 
 IndexItem::Ptr IndexItem::create(const QString &symbolName, const QString &symbolType,
@@ -9,7 +11,8 @@ IndexItem::Ptr IndexItem::create(const QString &symbolName, const QString &symbo
                                  const QString &fileName, int line, int column,
                                  const QIcon &icon)
 {
-    Ptr item(new IndexItem);
+    // One block for the item and its reference counts.
+    const Ptr item = Ptr::create();
     item->m_symbolName = symbolName;
     item->m_symbolType = symbolType;
     item->m_symbolScope = symbolScope;
@@ -23,7 +26,7 @@ IndexItem::Ptr IndexItem::create(const QString &symbolName, const QString &symbo
 
 IndexItem::Ptr IndexItem::create(const QString &fileName, int sizeHint)
 {
-    Ptr item(new IndexItem);
+    const Ptr item = Ptr::create();
     item->m_fileName = fileName;
     item->m_type = Declaration;
     item->m_children.reserve(sizeHint);
@@ -34,7 +37,14 @@ QString IndexItem::scopedSymbolName() const
 {
     if (m_symbolScope.isEmpty())
         return m_symbolName;
-    return m_symbolScope + QLatin1String("::") + m_symbolName;
+    // One allocation: the locator makes this text for each of its hits.
+    const int scopeSize = m_symbolScope.size();
+    QString name(scopeSize + 2 + m_symbolName.size(), Qt::Uninitialized);
+    QChar *const chars = name.data();
+    std::copy_n(m_symbolScope.constData(), scopeSize, chars);
+    chars[scopeSize] = chars[scopeSize + 1] = QLatin1Char(':');
+    std::copy_n(m_symbolName.constData(), m_symbolName.size(), chars + scopeSize + 2);
+    return name;
 }
 
 QString IndexItem::representDeclaration() const
@@ -50,6 +60,14 @@ QString IndexItem::representDeclaration() const
 bool IndexItem::unqualifiedNameAndScope(const QString &defaultName, QString *name,
                                         QString *scope) const
 {
+    // Without a colon in the name or at the scope's end, the last "::" of
+    // the scoped name is the one between them: nothing to cut.
+    if (!m_symbolName.contains(QLatin1Char(':')) && !m_symbolScope.endsWith(QLatin1Char(':'))) {
+        const bool hasScope = !m_symbolScope.isEmpty();
+        *name = hasScope ? m_symbolName : defaultName;
+        *scope = m_symbolScope;
+        return hasScope;
+    }
     *name = defaultName;
     *scope = m_symbolScope;
     const QString qualifiedName = scopedSymbolName();

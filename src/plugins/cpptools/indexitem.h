@@ -71,15 +71,18 @@ public:
     VisitorResult visitAllChildren(const Visitor &visitor) const;
 
 private:
+    friend class QSharedPointer<IndexItem>;
+
+    // What a walk reads of every item comes first, in one cache line.
     QString m_symbolName;
+    QVector<Ptr> m_children;
+    ItemType m_type = All;
+    int m_line = 0;
+    int m_column = 0;
     QString m_symbolType;
     QString m_symbolScope;
     QString m_fileName;
     QIcon m_icon;
-    ItemType m_type = All;
-    int m_line = 0;
-    int m_column = 0;
-    QVector<Ptr> m_children;
 };
 
 } // namespace CppTools

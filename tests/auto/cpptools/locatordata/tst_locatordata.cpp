@@ -9,7 +9,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -116,6 +118,8 @@ private slots:
     void mocFiles();
     void removal();
     void searchesBesideUpdates();
+    void parallelWalk_data();
+    void parallelWalk();
 
 private:
     Internal::StringTable m_strings;
@@ -467,6 +471,75 @@ void tst_LocatorData::searchesBesideUpdates()
     const QStringList names = allNames(data);
     QCOMPARE(names.filter(QRegularExpression("^C\\d+_60$")).size(), 10);
     QVERIFY(!names.contains("C0_60"));
+}
+
+void tst_LocatorData::parallelWalk_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("breakingRun");
+
+    QTest::newRow("one file") << 1 << -1;
+    QTest::newRow("more files than threads") << 300 << -1;
+    QTest::newRow("a break ends its run only") << 300 << 2;
+    QTest::newRow("a break in the last run") << 300 << 1000;
+}
+
+// The runs, joined in their order, are the single walk; each run's items
+// come in walk order, whichever thread walks it.
+void tst_LocatorData::parallelWalk()
+{
+    QFETCH(int, files);
+    QFETCH(int, breakingRun);
+
+    CppLocatorData data(m_strings);
+    for (int file = 0; file < files; ++file) {
+        const QByteArray n = QByteArray::number(file);
+        data.onDocumentUpdated(checked(QStringLiteral("/p/%1.cpp").arg(file),
+                                       "class C" + n + " { void a" + n + "() {} };\n"
+                                       "enum E" + n + " { X };\nvoid f" + n + "() {}"));
+    }
+    const auto next = [](const IndexItem::Ptr &item) {
+        return item->type() == IndexItem::Enum ? IndexItem::Continue : IndexItem::Recurse;
+    };
+    QStringList walk;
+    data.filterAllFiles([&](const IndexItem::Ptr &item) {
+        walk.append(item->scopedSymbolName());
+        return next(item);
+    });
+    QCOMPARE(walk.size(), 4 * files);
+
+    // Each run breaks at its item breakAt, if it has one.
+    const auto walkRuns = [&](int breaking, int breakAt) {
+        std::vector<QStringList> runs;
+        const QVector<IndexItem::Ptr> trees = data.filterAllFilesInParallel(
+            [&](int runCount) { runs.resize(size_t(runCount)); },
+            [&](int run, const IndexItem::Ptr &item) {
+                QStringList &names = runs[size_t(run)];
+                if (run == breaking && names.size() == breakAt)
+                    return IndexItem::Break;
+                names.append(item->scopedSymbolName());
+                return next(item);
+            });
+        return std::make_pair(trees.size(), runs);
+    };
+    const auto whole = walkRuns(-1, 0);
+    QCOMPARE(whole.first, files);
+    QStringList joined;
+    for (const QStringList &run : whole.second)
+        joined.append(run);
+    QCOMPARE(joined, walk);
+    if (breakingRun < 0)
+        return;
+
+    const int breaking = std::min(breakingRun, int(whole.second.size()) - 1);
+    const std::vector<QStringList> broken = walkRuns(breaking, 1).second;
+    QCOMPARE(broken.size(), whole.second.size());
+    for (size_t run = 0; run < broken.size(); ++run) {
+        if (int(run) == breaking)
+            QCOMPARE(broken[run], whole.second[run].mid(0, 1));
+        else
+            QCOMPARE(broken[run], whole.second[run]);
+    }
 }
 
 QTEST_MAIN(tst_LocatorData)

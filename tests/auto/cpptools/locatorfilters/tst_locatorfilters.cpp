@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace CppTools;
 using CppTools::Internal::CppCurrentDocumentFilter;
@@ -81,6 +83,7 @@ private slots:
     void canceledSearchFindsNothing();
     void longListsKeepWalkOrder_data();
     void longListsKeepWalkOrder();
+    void cancelMidWalk();
     void classesFilterOutsideSearch();
     void currentDocument_data();
     void currentDocument();
@@ -218,28 +221,114 @@ void tst_LocatorFilters::canceledSearchFindsNothing()
 
 void tst_LocatorFilters::longListsKeepWalkOrder_data()
 {
-    QTest::addColumn<int>("count");
-    QTest::addColumn<bool>("sorted");
-    QTest::newRow("999 sorted") << 999 << true;
-    QTest::newRow("1000 in walk order") << 1000 << false;
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("better");
+    QTest::addColumn<int>("good");
+
+    QTest::newRow("999 sorted") << 1 << 999 << 0;
+    QTest::newRow("1000 in walk order") << 1 << 1000 << 0;
+    // Over many files the walk is split in runs; each list is as one walk
+    // would make it, whatever its runs.
+    QTest::newRow("over files: 1000 better in walk order, 999 good sorted")
+        << 40 << 1000 << 999;
+    QTest::newRow("over files: 999 better sorted, 1000 good in walk order")
+        << 40 << 999 << 1000;
 }
 
 void tst_LocatorFilters::longListsKeepWalkOrder()
 {
-    QFETCH(int, count);
-    QFETCH(bool, sorted);
+    QFETCH(int, files);
+    QFETCH(int, better);
+    QFETCH(int, good);
 
-    // Declared in descending order.
-    QByteArray source;
-    for (int i = count - 1; i >= 0; --i)
-        source += "void zz" + QByteArray::number(i).rightJustified(4, '0') + "() {}\n";
+    // Declared in descending order, classes and functions taking turns so
+    // that the runs meet their icons in different orders.
+    QVector<QByteArray> sources(files);
+    int declared = 0;
+    const auto declare = [&](const QByteArray &prefix, int count) {
+        for (int i = count - 1; i >= 0; --i, ++declared) {
+            const QByteArray name = prefix + QByteArray::number(i).rightJustified(4, '0');
+            QByteArray &source = sources[declared % files];
+            source += declared % 3 ? "void " + name + "() {}\n" : "class " + name + " {};\n";
+        }
+    };
+    declare("zz", better);
+    declare("yzz", good);
     CppLocatorData data(m_strings);
-    data.onDocumentUpdated(TestLib::CppSnippet(source, {}, "/p/long.cpp").document());
-    CppFunctionsFilter functions(&data);
+    for (int file = 0; file < files; ++file) {
+        data.onDocumentUpdated(TestLib::CppSnippet(sources.at(file), {},
+                                                   QStringLiteral("/p/long%1.cpp").arg(file))
+                                   .document());
+    }
+    QStringList betterWalk;
+    QStringList goodWalk;
+    data.filterAllFiles([&](const IndexItem::Ptr &item) {
+        (item->symbolName().startsWith("zz") ? betterWalk : goodWalk) << item->symbolName();
+        return IndexItem::Recurse;
+    });
+    QCOMPARE(betterWalk.size(), better);
+    QCOMPARE(goodWalk.size(), good);
+    if (better < 1000)
+        betterWalk.sort();
+    if (good < 1000)
+        goodWalk.sort();
 
-    const QStringList names = shown(search(functions, "zz"));
-    QCOMPARE(names.size(), count);
-    QCOMPARE(names.first().startsWith("zz0000"), sorted);
+    CppLocatorFilter all(&data);
+    const QList<Core::LocatorFilterEntry> entries = search(all, "zz");
+    QStringList names;
+    for (const Core::LocatorFilterEntry &entry : entries) {
+        names << entry.displayName;
+        const IndexItem::Ptr item = qvariant_cast<IndexItem::Ptr>(entry.internalData);
+        QVERIFY(item);
+        QCOMPARE(item->symbolName(), entry.displayName);
+        QCOMPARE(entry.displayIcon.cacheKey(), item->icon().cacheKey());
+        QCOMPARE(entry.filter, &all);
+    }
+    QCOMPARE(names, betterWalk + goodWalk);
+}
+
+// A search cancelled at any point gives what one walk stopped somewhere
+// gives: the start of the walk's hits, sorted when there are few.
+void tst_LocatorFilters::cancelMidWalk()
+{
+    CppLocatorData data(m_strings);
+    for (int file = 0; file < 400; ++file) {
+        QByteArray source;
+        for (int i = 0; i < 40; ++i)
+            source += "void zz" + QByteArray::number(file * 40 + i) + "() {}\n";
+        data.onDocumentUpdated(TestLib::CppSnippet(source, {},
+                                                   QStringLiteral("/p/cancel%1.cpp").arg(file))
+                                   .document());
+    }
+    CppFunctionsFilter functions(&data);
+    const QStringList walk = shown(search(functions, "zz"));
+    QCOMPARE(walk.size(), 16000);
+
+    for (int round = 0; round < 80; ++round) {
+        QFutureInterface<Core::LocatorFilterEntry> future;
+        future.reportStarted();
+        std::atomic<bool> started{false};
+        QStringList found;
+        std::thread searcher([&] {
+            started = true;
+            found = shown(functions.matchesFor(future, "zz"));
+        });
+        while (!started) {
+            std::this_thread::yield();
+        }
+        // A later point of the walk in each round.
+        QElapsedTimer spin;
+        spin.start();
+        while (spin.nsecsElapsed() < round * 5000) {
+        }
+        future.cancel();
+        searcher.join();
+        future.reportFinished();
+        QStringList expected = walk.mid(0, found.size());
+        if (expected.size() < 1000)
+            expected.sort();
+        QCOMPARE(found, expected);
+    }
 }
 
 // The include quick fix calls the classes filter directly and reads the
