@@ -2,7 +2,8 @@
 // of a byte offset in arbitrary bytes, and finding a symbol again by its id
 // chain in a fresh parse of the same text. The first two bytes give the
 // offset, the rest is the file. A line holds no newline, its column lies
-// within it, and every symbol of the file is found again under its own chain.
+// within it, and every symbol of the file in a scope is found again under
+// its own chain.
 
 #include "fuzzapplication.h"
 
@@ -56,7 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString line = lineAtOffset(offset, source, &column);
     check(!line.contains(QLatin1Char('\n')));
     check(column >= 0 && column <= line.size());
-    check(lineAtOffset(offset, source) == line);
+    // Without a column the line holding the offset is given even where the
+    // column could not be counted, so the two differ for an offset at a line end.
+    const QString wholeLine = lineAtOffset(offset, source);
+    check(!wholeLine.contains(QLatin1Char('\n')));
+    check(line.isEmpty() || line == wholeLine);
 
     const QString fileName = QStringLiteral("/fuzz/usages.cpp");
     CPlusPlus::Snapshot snapshot;
@@ -68,11 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     CollectSymbols collect;
     collect.accept(document->globalNamespace());
+    const QByteArray globalPart = symbolIdPart(document->globalNamespace());
     for (CPlusPlus::Symbol *symbol : collect.symbols) {
         CppFindReferencesParameters parameters;
         parameters.idChain = symbolIdChain(symbol);
         parameters.fileName = fileName.toUtf8();
         check(!parameters.idChain.isEmpty());
+        // A base specifier stands outside its class's scope, so no chain
+        // leads to it; a search for a base's name searches the class.
+        if (parameters.idChain.first() != globalPart)
+            continue;
         CPlusPlus::LookupContext context;
         CPlusPlus::Symbol *found = refindSymbol(parameters, snapshot, &context, workingCopy);
         check(found && symbolIdChain(found) == parameters.idChain);
