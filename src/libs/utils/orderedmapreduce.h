@@ -4,6 +4,8 @@
 #include "filesearch.h"
 
 #include <QByteArray>
+#include <QFuture>
+#include <QFutureInterface>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -26,6 +28,24 @@ inline void passThroughPool()
 {
     static std::mutex handOff;
     const std::lock_guard<std::mutex> locker(handOff);
+}
+
+// Runs function(futureInterface) as one task of the global pool: the future is
+// started before the task is queued and finished when the function returns.
+template <typename T, typename Function>
+QFuture<T> runInGlobalPool(Function function)
+{
+    QFutureInterface<T> futureInterface;
+    futureInterface.reportStarted();
+    const QFuture<T> future = futureInterface.future();
+    std::function<void()> task = [futureInterface, function]() mutable {
+        passThroughPool();
+        function(futureInterface);
+        futureInterface.reportFinished();
+    };
+    passThroughPool();
+    QThreadPool::globalInstance()->start(std::move(task));
+    return future;
 }
 
 // Parts of one file's search that the other workers take on before their

@@ -41,22 +41,6 @@ namespace CppTools::Internal {
 
 namespace {
 
-// Runs function(futureInterface) as one task of the global pool.
-QFuture<Usage> runInPool(std::function<void(QFutureInterface<Usage> &)> function)
-{
-    QFutureInterface<Usage> futureInterface;
-    futureInterface.reportStarted();
-    const QFuture<Usage> future = futureInterface.future();
-    std::function<void()> task = [futureInterface, function]() mutable {
-        Utils::Internal::passThroughPool();
-        function(futureInterface);
-        futureInterface.reportFinished();
-    };
-    Utils::Internal::passThroughPool();
-    QThreadPool::globalInstance()->start(std::move(task));
-    return future;
-}
-
 const Identifier *identifierOf(const Symbol *symbol)
 {
     return symbol && symbol->name() ? symbol->name()->identifier() : nullptr;
@@ -398,7 +382,7 @@ void CppFindReferences::startSearch(Core::SearchResult *search, Symbol *symbol,
                                                 | Core::IOutputPane::WithFocus);
     const WorkingCopy workingCopy = m_manager ? m_manager->workingCopy() : WorkingCopy();
     const QTextCodec *codec = Core::EditorManager::defaultTextCodec();
-    const QFuture<Usage> future = runInPool(
+    const QFuture<Usage> future = Utils::Internal::runInGlobalPool<Usage>(
         [workingCopy, context, symbol, codec](QFutureInterface<Usage> &futureInterface) {
             findUsagesInFiles(futureInterface, workingCopy, context, symbol, codec);
         });
@@ -436,7 +420,7 @@ void CppFindReferences::findMacroUsages(const Macro &macro, const QString &repla
     search->addResult(macro.fileName(), int(macro.line()), lineText, column,
                       macro.decodedName().size());
 
-    const QFuture<Usage> future = runInPool(
+    const QFuture<Usage> future = Utils::Internal::runInGlobalPool<Usage>(
         [workingCopy, snapshot, macro, codec](QFutureInterface<Usage> &futureInterface) {
             findMacroUsagesInFiles(futureInterface, workingCopy, snapshot, macro, codec);
         });

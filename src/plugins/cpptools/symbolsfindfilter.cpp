@@ -14,11 +14,11 @@
 #include <projectexplorer/sessionmanager.h>
 
 #include <utils/orbassert.h>
+#include <utils/orderedmapreduce.h>
 
 #include <QSet>
 #include <QSettings>
 #include <QStringList>
-#include <QThreadPool>
 
 namespace CppTools::Internal {
 
@@ -118,14 +118,12 @@ void SymbolsFindFilter::startSearch(Core::SearchResult *search)
         return;
     }
     connect(watcher, &Watcher::finished, symbolSearcher, &QObject::deleteLater);
-    QFutureInterface<Core::SearchResultItem> futureInterface;
-    futureInterface.reportStarted();
-    const QFuture<Core::SearchResultItem> future = futureInterface.future();
+    const QFuture<Core::SearchResultItem> future
+            = Utils::Internal::runInGlobalPool<Core::SearchResultItem>(
+                [symbolSearcher](QFutureInterface<Core::SearchResultItem> &futureInterface) {
+                    symbolSearcher->runSearch(futureInterface);
+                });
     watcher->setFuture(future);
-    QThreadPool::globalInstance()->start([symbolSearcher, futureInterface]() mutable {
-        symbolSearcher->runSearch(futureInterface);
-        futureInterface.reportFinished();
-    });
 
     Core::FutureProgress *progress = Core::ProgressManager::addTask(
                 future, tr("Searching for Symbol"), "Find.Task.Search");
