@@ -2,8 +2,11 @@
 
 #include "cppclassesfilter.h"
 #include "cppcodemodelsettings.h"
+#include "cppcodemodelsettingspage.h"
+#include "cppcodestylesettingspage.h"
 #include "cppcurrentdocumentfilter.h"
 #include "cppfilesettings.h"
+#include "cppfilesettingspage.h"
 #include "cppfunctionsfilter.h"
 #include "cppincludesfilter.h"
 #include "cpplocatordata.h"
@@ -132,7 +135,10 @@ bool CppToolsPlugin::initialize(const QStringList &arguments, QString *errorStri
         addAutoReleasedObject(new CppIncludesFilter);
         addAutoReleasedObject(new CppCurrentDocumentFilter(modelManager, *m_stringTable));
     }
+    addAutoReleasedObject(new CppFileSettingsPage(m_fileSettings));
+    addAutoReleasedObject(new CppCodeModelSettingsPage(m_codeModelSettings));
     addAutoReleasedObject(new SymbolsFindFilter(modelManager));
+    addAutoReleasedObject(new CppCodeStyleSettingsPage);
 
     // Some hosts run without an action manager; they get no menu.
     if (Core::ActionManager::instance()) {

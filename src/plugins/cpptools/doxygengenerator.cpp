@@ -1,0 +1,1 @@
+#include "doxygengenerator.h"

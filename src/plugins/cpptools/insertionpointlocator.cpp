@@ -1,0 +1,1 @@
+#include "insertionpointlocator.h"
