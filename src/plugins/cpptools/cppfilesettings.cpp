@@ -53,6 +53,32 @@ void CppFileSettings::fromSettings(QSettings *settings)
     settings->endGroup();
 }
 
+void CppFileSettings::toSettings(QSettings *settings) const
+{
+    settings->beginGroup(QLatin1String(groupC));
+    settings->setValue(QLatin1String(headerPrefixesKeyC), headerPrefixes);
+    settings->setValue(QLatin1String(sourcePrefixesKeyC), sourcePrefixes);
+    settings->setValue(QLatin1String(headerSuffixKeyC), headerSuffix);
+    settings->setValue(QLatin1String(sourceSuffixKeyC), sourceSuffix);
+    settings->setValue(QLatin1String(headerSearchPathsKeyC), headerSearchPaths);
+    settings->setValue(QLatin1String(sourceSearchPathsKeyC), sourceSearchPaths);
+    settings->setValue(QLatin1String(lowerCaseFilesKeyC), lowerCaseFiles);
+    settings->setValue(QLatin1String(licenseTemplatePathKeyC), licenseTemplatePath);
+    settings->endGroup();
+}
+
+bool CppFileSettings::equals(const CppFileSettings &other) const
+{
+    return headerPrefixes == other.headerPrefixes
+            && headerSuffix == other.headerSuffix
+            && headerSearchPaths == other.headerSearchPaths
+            && sourcePrefixes == other.sourcePrefixes
+            && sourceSuffix == other.sourceSuffix
+            && sourceSearchPaths == other.sourceSearchPaths
+            && lowerCaseFiles == other.lowerCaseFiles
+            && licenseTemplatePath == other.licenseTemplatePath;
+}
+
 bool CppFileSettings::applySuffixesToMimeDatabase()
 {
     const Utils::MimeDatabase mdb;

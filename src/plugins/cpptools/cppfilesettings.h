@@ -27,6 +27,8 @@ public:
 
     // Group "CppTools"; keys that are present replace the defaults whole.
     void fromSettings(QSettings *settings);
+    void toSettings(QSettings *settings) const;
+    bool equals(const CppFileSettings &other) const;
 
     // Makes the two suffixes the preferred ones of the C++ source and header
     // types; false when one of the types is unknown.

@@ -9,6 +9,9 @@
 
 namespace CppTools::Internal {
 
+class CppFileSettingsWidget;
+
+// C++ > File Naming: edits the plugin's shared file settings.
 class CppFileSettingsPage : public Core::IOptionsPage
 {
     Q_OBJECT
@@ -18,12 +21,14 @@ public:
                                  QObject *parent = nullptr);
 
     QWidget *widget() override;
+    // Writes, re-applies the suffixes and forgets the found header/source
+    // pairs only when something changed.
     void apply() override;
     void finish() override;
 
 private:
     const QSharedPointer<CppFileSettings> m_settings;
-    QPointer<QWidget> m_widget;
+    QPointer<CppFileSettingsWidget> m_widget;
 };
 
 } // namespace CppTools::Internal
