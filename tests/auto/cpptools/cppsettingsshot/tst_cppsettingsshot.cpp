@@ -439,14 +439,12 @@ void tst_CppSettingsShot::cppPages()
     QCOMPARE(model.pchText, QString("Ignore pre-compiled headers"));
     QVERIFY(model.pchChecked);
 
-    // Code Style: the global style follows the built-in Qt style; its editor
-    // has the six tabs.
+    // Code Style: the global style, being the one edited, leaves itself out
+    // of the list it may follow; on a fresh installation it follows Qt.
     const CodeStyleLook &codeStyle = look.codeStyle;
     QVERIFY(codeStyle.found);
-    QCOMPARE(codeStyle.styles.size(), 3);
-    QVERIFY2(codeStyle.styles.at(0).startsWith("Global"), qPrintable(codeStyle.styles.join('|')));
-    QVERIFY2(codeStyle.styles.at(1).startsWith("Qt"), qPrintable(codeStyle.styles.join('|')));
-    QVERIFY2(codeStyle.styles.at(2).startsWith("GNU"), qPrintable(codeStyle.styles.join('|')));
+    QCOMPARE(codeStyle.styles, (QStringList{"Qt [built-in]", "GNU [built-in]"}));
+    QCOMPARE(codeStyle.currentStyle, QString("Qt [built-in]"));
     QVERIFY(codeStyle.editorShown);
     QCOMPARE(codeStyle.editorTabs, (QStringList{"General", "Content", "Braces", "\"switch\"",
                                                 "Alignment", "Pointers and References"}));
