@@ -41,63 +41,98 @@ struct CppFileSettingsForm
     Utils::PathChooser *licenseTemplatePathChooser = nullptr;
 };
 
-static void addRow(QGroupBox *box, QFormLayout *layout, const char *labelName, const char *text,
-                   QWidget *field)
+// One group box, "Headers" or "Sources": suffix, search paths, prefixes.
+struct FileKindTexts
 {
-    auto label = named(new QLabel(formText(text), box), labelName);
+    const char *kind;  // "header" or "source", the start of every object name
+    const char *title;
+    const char *suffixLabel;
+    const char *searchPathsLabel;
+    const char *searchPathsToolTip;
+    const char *prefixesLabel;
+    const char *prefixesToolTip;
+};
+
+static QByteArray objectName(const FileKindTexts &texts, const char *rest)
+{
+    return QByteArray(texts.kind) + rest;
+}
+
+static void addRow(QGroupBox *box, QFormLayout *layout, const QByteArray &labelName,
+                   const char *text, QWidget *field)
+{
+    auto label = named(new QLabel(formText(text), box), labelName.constData());
     label->setBuddy(field);
     layout->addRow(label, field);
 }
+
+static QGroupBox *fileKindGroup(QWidget *widget, const FileKindTexts &texts,
+                                QComboBox **suffixComboBox, QLineEdit **searchPathsEdit,
+                                QLineEdit **prefixesEdit)
+{
+    auto box = named(new QGroupBox(formText(texts.title), widget),
+                     objectName(texts, "sGroupBox").constData());
+    auto layout = named(new QFormLayout(box), objectName(texts, "sLayout").constData());
+    *suffixComboBox = named(new QComboBox(box), objectName(texts, "SuffixComboBox").constData());
+    addRow(box, layout, objectName(texts, "SuffixLabel"), texts.suffixLabel, *suffixComboBox);
+    *searchPathsEdit = named(new QLineEdit(box),
+                             objectName(texts, "SearchPathsEdit").constData());
+    (*searchPathsEdit)->setToolTip(formText(texts.searchPathsToolTip));
+    addRow(box, layout, objectName(texts, "SearchPathsLabel"), texts.searchPathsLabel,
+           *searchPathsEdit);
+    *prefixesEdit = named(new QLineEdit(box), objectName(texts, "PrefixesEdit").constData());
+    (*prefixesEdit)->setToolTip(formText(texts.prefixesToolTip));
+    addRow(box, layout, objectName(texts, "PrefixesLabel"), texts.prefixesLabel, *prefixesEdit);
+    return box;
+}
+
+static const FileKindTexts headerTexts = {
+    "header", QT_TRANSLATE_NOOP("CppTools::Internal::CppFileSettingsPage", "Headers"),
+    QT_TRANSLATE_NOOP("CppTools::Internal::CppFileSettingsPage", "&Suffix:"),
+    QT_TRANSLATE_NOOP("CppTools::Internal::CppFileSettingsPage", "S&earch paths:"),
+    QT_TRANSLATE_NOOP("CppTools::Internal::CppFileSettingsPage",
+                      "Comma-separated list of header paths.\n"
+                      "\n"
+                      "Paths can be absolute or relative to the directory of the current open "
+                      "document.\n"
+                      "\n"
+                      "These paths are used in addition to current directory on Switch "
+                      "Header/Source."),
+    QT_TRANSLATE_NOOP("CppTools::Internal::CppFileSettingsPage", "&Prefixes:"),
+    QT_TRANSLATE_NOOP("CppTools::Internal::CppFileSettingsPage",
+                      "Comma-separated list of header prefixes.\n"
+                      "\n"
+                      "These prefixes are used in addition to current file name on Switch "
+                      "Header/Source.")};
+
+static const FileKindTexts sourceTexts = {
+    "source", QT_TRANSLATE_NOOP("CppTools::Internal::CppFileSettingsPage", "Sources"),
+    QT_TRANSLATE_NOOP("CppTools::Internal::CppFileSettingsPage", "S&uffix:"),
+    QT_TRANSLATE_NOOP("CppTools::Internal::CppFileSettingsPage", "Se&arch paths:"),
+    QT_TRANSLATE_NOOP("CppTools::Internal::CppFileSettingsPage",
+                      "Comma-separated list of source paths.\n"
+                      "\n"
+                      "Paths can be absolute or relative to the directory of the current open "
+                      "document.\n"
+                      "\n"
+                      "These paths are used in addition to current directory on Switch "
+                      "Header/Source."),
+    QT_TRANSLATE_NOOP("CppTools::Internal::CppFileSettingsPage", "P&refixes:"),
+    QT_TRANSLATE_NOOP("CppTools::Internal::CppFileSettingsPage",
+                      "Comma-separated list of source prefixes.\n"
+                      "\n"
+                      "These prefixes are used in addition to current file name on Switch "
+                      "Header/Source.")};
 
 void CppFileSettingsForm::setupUi(QWidget *widget)
 {
     widget->setObjectName(QLatin1String("CppTools__Internal__CppFileSettingsPage"));
     widget->resize(547, 363);
     auto verticalLayout = named(new QVBoxLayout(widget), "verticalLayout");
-
-    auto headersGroupBox = named(new QGroupBox(formText("Headers"), widget), "headersGroupBox");
-    auto headersLayout = named(new QFormLayout(headersGroupBox), "headersLayout");
-    headerSuffixComboBox = named(new QComboBox(headersGroupBox), "headerSuffixComboBox");
-    addRow(headersGroupBox, headersLayout, "headerSuffixLabel", "&Suffix:", headerSuffixComboBox);
-    headerSearchPathsEdit = named(new QLineEdit(headersGroupBox), "headerSearchPathsEdit");
-    headerSearchPathsEdit->setToolTip(formText(
-        "Comma-separated list of header paths.\n"
-        "\n"
-        "Paths can be absolute or relative to the directory of the current open document.\n"
-        "\n"
-        "These paths are used in addition to current directory on Switch Header/Source."));
-    addRow(headersGroupBox, headersLayout, "headerSearchPathsLabel", "S&earch paths:",
-           headerSearchPathsEdit);
-    headerPrefixesEdit = named(new QLineEdit(headersGroupBox), "headerPrefixesEdit");
-    headerPrefixesEdit->setToolTip(formText(
-        "Comma-separated list of header prefixes.\n"
-        "\n"
-        "These prefixes are used in addition to current file name on Switch Header/Source."));
-    addRow(headersGroupBox, headersLayout, "headerPrefixesLabel", "&Prefixes:",
-           headerPrefixesEdit);
-    verticalLayout->addWidget(headersGroupBox);
-
-    auto sourcesGroupBox = named(new QGroupBox(formText("Sources"), widget), "sourcesGroupBox");
-    auto sourcesLayout = named(new QFormLayout(sourcesGroupBox), "sourcesLayout");
-    sourceSuffixComboBox = named(new QComboBox(sourcesGroupBox), "sourceSuffixComboBox");
-    addRow(sourcesGroupBox, sourcesLayout, "sourceSuffixLabel", "S&uffix:", sourceSuffixComboBox);
-    sourceSearchPathsEdit = named(new QLineEdit(sourcesGroupBox), "sourceSearchPathsEdit");
-    sourceSearchPathsEdit->setToolTip(formText(
-        "Comma-separated list of source paths.\n"
-        "\n"
-        "Paths can be absolute or relative to the directory of the current open document.\n"
-        "\n"
-        "These paths are used in addition to current directory on Switch Header/Source."));
-    addRow(sourcesGroupBox, sourcesLayout, "sourceSearchPathsLabel", "Se&arch paths:",
-           sourceSearchPathsEdit);
-    sourcePrefixesEdit = named(new QLineEdit(sourcesGroupBox), "sourcePrefixesEdit");
-    sourcePrefixesEdit->setToolTip(formText(
-        "Comma-separated list of source prefixes.\n"
-        "\n"
-        "These prefixes are used in addition to current file name on Switch Header/Source."));
-    addRow(sourcesGroupBox, sourcesLayout, "sourcePrefixesLabel", "P&refixes:",
-           sourcePrefixesEdit);
-    verticalLayout->addWidget(sourcesGroupBox);
+    verticalLayout->addWidget(fileKindGroup(widget, headerTexts, &headerSuffixComboBox,
+                                            &headerSearchPathsEdit, &headerPrefixesEdit));
+    verticalLayout->addWidget(fileKindGroup(widget, sourceTexts, &sourceSuffixComboBox,
+                                            &sourceSearchPathsEdit, &sourcePrefixesEdit));
 
     lowerCaseFileNamesCheckBox = named(new QCheckBox(formText("&Lower case file names"), widget),
                                        "lowerCaseFileNamesCheckBox");

@@ -107,6 +107,8 @@ private slots:
     void changedApplyReachesTheSwitch();
     void finishDropsUnappliedEdits();
     void labelsMoveToTheirFields();
+    void toolTips_data();
+    void toolTips();
     void editCreatesTheDefaultTemplate_data();
     void editCreatesTheDefaultTemplate();
     void editOpensAnExistingTemplate();
@@ -132,6 +134,19 @@ private:
         return qobject_cast<CppFileSettingsWidget *>(m_page->widget());
     }
     QSettings *userSettings() const { return Core::ICore::settings(); }
+    // a.h finds its source in "first" of two folders, and the switch caches that.
+    bool cacheHeaderThroughFirstFolder()
+    {
+        const QDir root(m_dir->path());
+        if (!root.mkpath("first") || !root.mkpath("second") || !writeFile(root.filePath("a.h"), "")
+                || !writeFile(root.filePath("first/a.cpp"), "")
+                || !writeFile(root.filePath("second/a.cpp"), "")) {
+            return false;
+        }
+        m_settings->sourceSearchPaths = QStringList{"first"};
+        return CppToolsPlugin::correspondingHeaderOrSource(root.filePath("a.h"))
+                == root.filePath("first/a.cpp");
+    }
     // The path chooser's history has keys of its own.
     QStringList storedFileKeys() const
     {
@@ -371,14 +386,8 @@ void tst_FileSettingsPage::readsLists()
 // cached until an apply changes something.
 void tst_FileSettingsPage::unchangedApplyWritesNothing()
 {
-    QDir root(m_dir->path());
-    QVERIFY(root.mkpath("first") && root.mkpath("second"));
-    QVERIFY(writeFile(root.filePath("a.h"), "")
-            && writeFile(root.filePath("first/a.cpp"), "")
-            && writeFile(root.filePath("second/a.cpp"), ""));
-    m_settings->sourceSearchPaths = QStringList{"first"};
-    QCOMPARE(CppToolsPlugin::correspondingHeaderOrSource(root.filePath("a.h")),
-             root.filePath("first/a.cpp"));
+    const QDir root(m_dir->path());
+    QVERIFY(cacheHeaderThroughFirstFolder());
     m_settings->sourceSearchPaths = QStringList{"second"};
     // The MIME database was told other preferred suffixes behind the page's back.
     CppFileSettings other = *m_settings;
@@ -397,14 +406,8 @@ void tst_FileSettingsPage::unchangedApplyWritesNothing()
 
 void tst_FileSettingsPage::changedApplyReachesTheSwitch()
 {
-    QDir root(m_dir->path());
-    QVERIFY(root.mkpath("first") && root.mkpath("second"));
-    QVERIFY(writeFile(root.filePath("a.h"), "")
-            && writeFile(root.filePath("first/a.cpp"), "")
-            && writeFile(root.filePath("second/a.cpp"), ""));
-    m_settings->sourceSearchPaths = QStringList{"first"};
-    QCOMPARE(CppToolsPlugin::correspondingHeaderOrSource(root.filePath("a.h")),
-             root.filePath("first/a.cpp"));
+    const QDir root(m_dir->path());
+    QVERIFY(cacheHeaderThroughFirstFolder());
 
     m_page->widget();
     control<QLineEdit>("sourceSearchPathsEdit")->setText("second");
@@ -459,6 +462,29 @@ void tst_FileSettingsPage::labelsMoveToTheirFields()
     mnemonics << "l"; // the check box's own
     // Every mnemonic leads to one field only.
     QCOMPARE(QSet<QString>(mnemonics.cbegin(), mnemonics.cend()).size(), mnemonics.size());
+}
+
+void tst_FileSettingsPage::toolTips_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("toolTip");
+    const QString paths = "Comma-separated list of %1 paths.\n\nPaths can be absolute or relative "
+                          "to the directory of the current open document.\n\nThese paths are "
+                          "used in addition to current directory on Switch Header/Source.";
+    const QString prefixes = "Comma-separated list of %1 prefixes.\n\nThese prefixes are used in "
+                             "addition to current file name on Switch Header/Source.";
+    QTest::newRow("header paths") << "headerSearchPathsEdit" << paths.arg("header");
+    QTest::newRow("header prefixes") << "headerPrefixesEdit" << prefixes.arg("header");
+    QTest::newRow("source paths") << "sourceSearchPathsEdit" << paths.arg("source");
+    QTest::newRow("source prefixes") << "sourcePrefixesEdit" << prefixes.arg("source");
+}
+
+void tst_FileSettingsPage::toolTips()
+{
+    QFETCH(QString, field);
+    auto edit = control<QLineEdit>(field.toLatin1().constData());
+    QVERIFY(edit);
+    QTEST(edit->toolTip(), "toolTip");
 }
 
 void tst_FileSettingsPage::editCreatesTheDefaultTemplate_data()
