@@ -7,7 +7,12 @@
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 #include <projectexplorer/editorconfiguration.h>
+#include <projectexplorer/project.h>
+#include <projectexplorer/sessionmanager.h>
+#include <texteditor/icodestylepreferences.h>
 #include <texteditor/tabsettings.h>
+#include <texteditor/textdocument.h>
+#include <texteditor/texteditorsettings.h>
 #include <texteditor/texteditorwidget.h>
 #include <utils/orbassert.h>
 
@@ -20,6 +25,23 @@ using namespace CPlusPlus;
 namespace CppTools {
 
 // CppRefactoringChangesData
+
+// Unlike the project's own values, the current ones follow a project style
+// that delegates to the global one, which is what its editors indent with.
+static TextEditor::TabSettings tabSettingsFor(const QString &fileName,
+                                              const TextEditor::TextDocument *textDocument)
+{
+    if (textDocument)
+        return textDocument->tabSettings();
+    using namespace ProjectExplorer;
+    if (Project *project = SessionManager::projectForFile(Utils::FileName::fromString(fileName))) {
+        if (TextEditor::ICodeStylePreferences *style = project->editorConfiguration()->codeStyle())
+            return style->currentTabSettings();
+    }
+    if (TextEditor::ICodeStylePreferences *global = TextEditor::TextEditorSettings::codeStyle())
+        return global->currentTabSettings();
+    return TextEditor::TabSettings();
+}
 
 CppRefactoringChangesData::CppRefactoringChangesData(const Snapshot &snapshot)
     : m_snapshot(snapshot)
@@ -34,20 +56,17 @@ void CppRefactoringChangesData::indentSelection(const QTextCursor &selection,
                                                 const QString &fileName,
                                                 const TextEditor::TextDocument *textDocument) const
 {
-    const TextEditor::TabSettings tabSettings
-        = ProjectExplorer::actualTabSettings(fileName, textDocument);
     CppQtStyleIndenter indenter;
-    indenter.indent(selection.document(), selection, QChar::Null, tabSettings);
+    indenter.indent(selection.document(), selection, QChar::Null,
+                    tabSettingsFor(fileName, textDocument));
 }
 
 void CppRefactoringChangesData::reindentSelection(
     const QTextCursor &selection, const QString &fileName,
     const TextEditor::TextDocument *textDocument) const
 {
-    const TextEditor::TabSettings tabSettings
-        = ProjectExplorer::actualTabSettings(fileName, textDocument);
     CppQtStyleIndenter indenter;
-    indenter.reindent(selection.document(), selection, tabSettings);
+    indenter.reindent(selection.document(), selection, tabSettingsFor(fileName, textDocument));
 }
 
 void CppRefactoringChangesData::fileChanged(const QString &fileName)
@@ -178,7 +197,7 @@ CppRefactoringFile::Range CppRefactoringFile::range(unsigned tokenIndex) const
     return Range(start, end);
 }
 
-CppRefactoringFile::Range CppRefactoringFile::range(AST *ast) const
+CppRefactoringFile::Range CppRefactoringFile::range(const AST *ast) const
 {
     return Range(startOf(ast), endOf(ast));
 }

@@ -47,7 +47,7 @@ public:
     bool isCursorOn(const CPlusPlus::AST *ast) const;
 
     Range range(unsigned tokenIndex) const;
-    Range range(CPlusPlus::AST *ast) const;
+    Range range(const CPlusPlus::AST *ast) const;
 
     const CPlusPlus::Token &tokenAt(unsigned index) const;
 
