@@ -376,8 +376,16 @@ InsertionLocation nextToSurroundingDefinitions(Symbol *declaration,
 
     SymbolFinder symbolFinder;
     const auto fileOf = [](const Symbol *s) { return QString::fromUtf8(s->fileName()); };
-    const auto wantedFile = [&](const Function *definition) {
-        return destinationFile.isEmpty() || fileOf(definition) == destinationFile;
+    // The definition of a member in the destination, when it has one there.
+    const auto definitionOf = [&](Symbol *member) -> Function * {
+        Declaration *surrounding = isNonVirtualFunctionDeclaration(member);
+        if (!surrounding)
+            return nullptr;
+        Function *definition = symbolFinder.findMatchingDefinition(surrounding,
+                                                                   changes.snapshot());
+        if (definition && (destinationFile.isEmpty() || fileOf(definition) == destinationFile))
+            return definition;
+        return nullptr;
     };
 
     Function *definitionFunction = nullptr;
@@ -385,34 +393,17 @@ InsertionLocation nextToSurroundingDefinitions(Symbol *declaration,
     QString suffix;
     // Generated members come from macros: following them would place the
     // definition next to expanded code.
-    for (int i = declIndex - 1; i >= 0; --i) {
-        Symbol *s = klass->memberAt(i);
-        if (s->isGenerated())
-            continue;
-        Declaration *surrounding = isNonVirtualFunctionDeclaration(s);
-        if (!surrounding)
-            continue;
-        Function *definition = symbolFinder.findMatchingDefinition(surrounding,
-                                                                   changes.snapshot());
-        if (definition && wantedFile(definition)) {
-            definitionFunction = definition;
-            prefix = QLatin1String("\n\n");
-            break;
-        }
+    for (int i = declIndex - 1; i >= 0 && !definitionFunction; --i) {
+        Symbol *member = klass->memberAt(i);
+        if (!member->isGenerated())
+            definitionFunction = definitionOf(member);
     }
-    if (!definitionFunction) {
-        for (int i = declIndex + 1; i < klass->memberCount(); ++i) {
-            Declaration *surrounding = isNonVirtualFunctionDeclaration(klass->memberAt(i));
-            if (!surrounding)
-                continue;
-            Function *definition = symbolFinder.findMatchingDefinition(surrounding,
-                                                                       changes.snapshot());
-            if (definition && wantedFile(definition)) {
-                definitionFunction = definition;
-                suffix = QLatin1String("\n\n");
-                break;
-            }
-        }
+    if (definitionFunction) {
+        prefix = QLatin1String("\n\n");
+    } else {
+        for (int i = declIndex + 1; i < klass->memberCount() && !definitionFunction; ++i)
+            definitionFunction = definitionOf(klass->memberAt(i));
+        suffix = QLatin1String("\n\n");
     }
     if (!definitionFunction)
         return noResult;
