@@ -9,14 +9,17 @@
 
 #include <core/editormanager/editormanager.h>
 #include <extensionsystem/pluginmanager.h>
+#include <projectexplorer/editorconfiguration.h>
 #include <projectexplorer/sessionmanager.h>
 #include <texteditor/basetexteditor.h>
+#include <texteditor/simplecodestylepreferences.h>
 #include <texteditor/tabsettings.h>
 #include <texteditor/textdocument.h>
 #include <texteditor/texteditorwidget.h>
 
 #include <testlib/cppsnippet.h>
 #include <testlib/fakeeditorenvironment.h>
+#include <testlib/fakeproject.h>
 #include <testlib/texteditorfactory.h>
 #include <testlib/textdocumentcppeditorhandle.h>
 
@@ -78,6 +81,7 @@ private slots:
 
     void applyIndentsAndReparses_data();
     void applyIndentsAndReparses();
+    void projectStyleThatDelegates();
     void cppDocument_data();
     void cppDocument();
     void fileNoEditor_data();
@@ -210,6 +214,32 @@ void tst_CppRefactoringChanges::applyIndentsAndReparses()
         QCOMPARE(contentsOf(fileName), after);
     }
     QTRY_VERIFY_WITH_TIMEOUT(m_updated.contains(fileName), 30000);
+}
+
+void tst_CppRefactoringChanges::projectStyleThatDelegates()
+{
+    const QString fileName = path("project.cpp");
+    QVERIFY(writeBytes(fileName, "void f()\n{\n}\n"));
+    // The session owns the project.
+    auto project = new TestLib::FakeProject("p", {fileName});
+    ProjectExplorer::SessionManager::addProject(project);
+    TextEditor::SimpleCodeStylePreferences global;
+    TextEditor::TabSettings tabs;
+    tabs.indentSize = 3;
+    global.setTabSettings(tabs);
+    project->editorConfiguration()->codeStyle()->setCurrentDelegate(&global);
+
+    CppRefactoringChanges changes(Snapshot{});
+    const CppRefactoringFilePtr file = changes.file(fileName);
+    const int at = file->position(3, 1);
+    Utils::ChangeSet changeSet;
+    changeSet.insert(at, "int a;\n");
+    file->setChangeSet(changeSet);
+    file->appendIndentRange(Range(at, at));
+    const bool applied = file->apply();
+    ProjectExplorer::SessionManager::closeAllProjects();
+    QVERIFY(applied);
+    QCOMPARE(contentsOf(fileName), QByteArray("void f()\n{\n   int a;\n}\n"));
 }
 
 void tst_CppRefactoringChanges::cppDocument_data()
