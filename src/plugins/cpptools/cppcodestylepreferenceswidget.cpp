@@ -1,6 +1,5 @@
 #include "cppcodestylepreferenceswidget.h"
 
-#include "cppcodestylepreferences.h"
 #include "cpppointerdeclarationformatter.h"
 #include "cpprefactoringchanges.h"
 #include "cpptoolssettings.h"
@@ -420,7 +419,7 @@ CppCodeStylePreferencesWidget::~CppCodeStylePreferencesWidget()
 void CppCodeStylePreferencesWidget::setCodeStyle(CppCodeStylePreferences *preferences)
 {
     if (m_preferences)
-        disconnect(m_preferences, nullptr, this, nullptr);
+        disconnect(m_preferences.data(), nullptr, this, nullptr);
     m_preferences = preferences;
     if (!preferences)
         return;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "cppcodestylepreferences.h"
 #include "cppcodestylesettings.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 namespace TextEditor {
@@ -14,8 +16,6 @@ class TabSettings;
 }
 
 namespace CppTools {
-
-class CppCodeStylePreferences;
 
 namespace Internal {
 
@@ -55,7 +55,8 @@ private slots:
 private:
     CppCodeStyleSettings cppCodeStyleSettings() const;
 
-    CppCodeStylePreferences *m_preferences = nullptr;
+    // A host may delete the preferences before its children.
+    QPointer<CppCodeStylePreferences> m_preferences;
     CppCodeStylePreferencesWidgetForm *m_form;
     QList<TextEditor::SnippetEditorWidget *> m_previews;
     bool m_blockUpdates = false;

@@ -38,7 +38,8 @@ QWidget *CppCodeStyleSettingsPage::widget()
     copy->setPool(original->pool());
     copy->setCodeStyleSettings(original->codeStyleSettings());
     copy->setCurrentDelegate(original->currentDelegate());
-    // Last: a delegate with the copy's own id would be refused.
+    // The global style's id keeps the selector from offering it as its own
+    // delegate; set last, since a delegate with the copy's id is refused.
     copy->setId(original->id());
 
     m_widget = new TextEditor::CodeStyleEditor(factory, copy);
