@@ -180,6 +180,16 @@ QChar DoxygenGenerator::styleMark() const
     return m_style == JavaStyle ? QLatin1Char('@') : QLatin1Char('\\');
 }
 
+bool DoxygenGenerator::isLineStyle() const
+{
+    return m_style == CppStyleTripleSlash || m_style == CppStyleSlashBang;
+}
+
+QString DoxygenGenerator::lineMark() const
+{
+    return QLatin1String(m_style == CppStyleTripleSlash ? "///" : "//!");
+}
+
 QString DoxygenGenerator::commandSpelling(Command command)
 {
     switch (command) {
@@ -204,51 +214,26 @@ void DoxygenGenerator::assignCommentOffset(QTextCursor cursor)
 
 void DoxygenGenerator::writeStart(QString *comment) const
 {
-    switch (m_style) {
-    case CppStyleTripleSlash:
-        comment->append(QLatin1String("///"));
-        break;
-    case CppStyleSlashBang:
-        comment->append(QLatin1String("//!"));
-        break;
-    case JavaStyle:
-    case QtStyle:
+    if (isLineStyle())
+        comment->append(lineMark());
+    else
         comment->append(offsetString() + QLatin1String("/*") + startMark());
-        break;
-    }
 }
 
 void DoxygenGenerator::writeEnd(QString *comment) const
 {
-    switch (m_style) {
-    case CppStyleTripleSlash:
-        comment->append(QLatin1String("///"));
-        break;
-    case CppStyleSlashBang:
-        comment->append(QLatin1String("//!"));
-        break;
-    case JavaStyle:
-    case QtStyle:
+    if (isLineStyle())
+        comment->append(lineMark());
+    else
         comment->append(offsetString() + QLatin1String(" */"));
-        break;
-    }
 }
 
 void DoxygenGenerator::writeContinuation(QString *comment) const
 {
-    switch (m_style) {
-    case CppStyleTripleSlash:
-        comment->append(offsetString() + QLatin1String("///"));
-        break;
-    case CppStyleSlashBang:
-        comment->append(offsetString() + QLatin1String("//!"));
-        break;
-    case JavaStyle:
-    case QtStyle:
-        comment->append(offsetString()
-                        + QLatin1String(m_addLeadingAsterisks ? " *" : "  "));
-        break;
-    }
+    if (isLineStyle())
+        comment->append(offsetString() + lineMark());
+    else
+        comment->append(offsetString() + QLatin1String(m_addLeadingAsterisks ? " *" : "  "));
 }
 
 void DoxygenGenerator::writeNewLine(QString *comment) const

@@ -47,6 +47,8 @@ private:
     static QString commandSpelling(Command command);
     QChar startMark() const;
     QChar styleMark() const;
+    bool isLineStyle() const;
+    QString lineMark() const;
     QString offsetString() const { return m_commentOffset; }
     void assignCommentOffset(QTextCursor cursor);
 
