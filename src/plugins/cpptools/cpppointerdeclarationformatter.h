@@ -4,6 +4,7 @@
 #include <utils/changeset.h>
 
 #include <QSharedPointer>
+#include <QString>
 
 namespace CPlusPlus {
 class Overview;
@@ -57,10 +58,12 @@ private:
 
     void processIfWhileForStatement(CPlusPlus::ExpressionAST *expression,
                                     CPlusPlus::Symbol *statementSymbol);
+    // The printed type in front of a later declarator is cut off again when
+    // it starts with typeText, the source text before the first declarator.
     void checkAndRewrite(CPlusPlus::DeclaratorAST *declarator,
                          CPlusPlus::Symbol *symbol,
                          TokenRange range,
-                         unsigned charactersToRemove = 0);
+                         const QString &typeText = QString());
 
     const CppRefactoringFilePtr m_cppRefactoringFile;
     CPlusPlus::Overview &m_overview;
