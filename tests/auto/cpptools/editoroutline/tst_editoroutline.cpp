@@ -117,6 +117,7 @@ private slots:
     void rebuildWaitsForTimerAndParse();
     void indexWaitsForCurrentParse();
     void sorting();
+    void sortedByShownTexts();
     void pick_data();
     void pick();
 
@@ -346,6 +347,43 @@ void tst_EditorOutline::sorting()
     outline->setSorted(false);
     QCOMPARE(rowTexts(*combo->model()).at(3), QString("Beta: int"));
     QCOMPARE(written.count(), 1);
+
+    // A rebuild sorts by the new document's texts.
+    outline->setSorted(true);
+    const CppSnippet renamed = snippetOf("int zeta;\nint Gamma;\nint beta;\n");
+    outline->model()->rebuild(renamed.document());
+    QCOMPARE(rowTexts(*combo->model()),
+             QStringList({"<Select Symbol>", "beta: int", "Gamma: int", "zeta: int"}));
+}
+
+// Names that are prefixes of others, overloads, templates and case
+// variants sort as their shown texts do, at every level.
+void tst_EditorOutline::sortedByShownTexts()
+{
+    const CppSnippet snippet = snippetOf(
+        "int a0;\nint a;\nvoid f(int);\nvoid f(char);\nint F;\nstruct ab {};\nstruct AB {};\n"
+        "template <class T> struct W { int w0; void w(); int w; };\nint W0;\n"
+        "class Widget10 {};\nclass Widget1 {};\nnamespace { int x; }\nint x_;\n");
+    QVERIFY2(snippet.diagnostics().isEmpty(), qPrintable(snippet.diagnostics().join('\n')));
+    const auto editor = editorOn(snippet);
+    auto outline = new CppEditorOutline(editor.get());
+    outline->setSorted(true);
+    outline->model()->rebuild(snippet.document());
+    const QAbstractItemModel &proxy = *comboOf(*outline)->model();
+    const QModelIndex templ = proxy.match(proxy.index(0, 0), Qt::DisplayRole, "W<T>").value(0);
+    QVERIFY(templ.isValid());
+    for (const QModelIndex &parent : {QModelIndex(), templ}) {
+        QStringList texts;
+        for (int row = 0; row < proxy.rowCount(parent); ++row)
+            texts.append(proxy.index(row, 0, parent).data().toString());
+        QStringList expected = texts;
+        std::stable_sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        QCOMPARE(texts, expected);
+    }
+    QCOMPARE(proxy.rowCount(), 14);
+    QCOMPARE(proxy.rowCount(templ), 3);
 }
 
 void tst_EditorOutline::pick_data()
