@@ -139,9 +139,11 @@ bool CppEditorOutline::isParseCurrent(unsigned editorRevision) const
 
 void CppEditorOutline::updateNow()
 {
-    const QString filePath = m_editorWidget->textDocument()->filePath().toString();
+    const TextEditor::TextDocument *textDocument = m_editorWidget->textDocument();
+    if (!textDocument)
+        return;
     const CPlusPlus::Document::Ptr document
-            = CppModelManager::instance()->snapshot().document(filePath);
+            = CppModelManager::instance()->snapshot().document(textDocument->filePath());
     if (!document)
         return;
     if (!isParseCurrent(document->editorRevision())) {
