@@ -104,8 +104,8 @@ int main(int argc, char **argv)
     editor.setTextDocument(document);
     editor.setPlainText(QString::fromUtf8(snippet.source()));
     const int lines = editor.document()->blockCount();
-    // The cursor in the middle of the file.
-    QTextCursor cursor(editor.document()->findBlockByNumber(lines / 2));
+    // The cursor in a member function in the middle of the file.
+    QTextCursor cursor(editor.document()->findBlockByNumber(lines / 2 + 5));
     editor.setTextCursor(cursor);
     snippet.document()->setEditorRevision(unsigned(editor.document()->revision()));
     TestLib::setGlobalSnapshot(snippet.snapshot());
