@@ -14,7 +14,7 @@
 namespace CPlusPlus {
 class AST;
 class Scope;
-class Token;
+struct Token;
 } // namespace CPlusPlus
 
 namespace TextEditor { class TextEditorWidget; }
