@@ -1,56 +1,14 @@
 #include "cppcodestylepreferencesfactory.h"
 
 #include "cppcodestylepreferences.h"
+#include "cppcodestylepreferenceswidget.h"
 #include "cppqtstyleindenter.h"
 
 #include <core/id.h>
 
-namespace CppTools {
+#include <QLayout>
 
-// Also the General preview of the C++ code style editor.
-static const char defaultPreviewText[] =
-    "#include <math.h>\n"
-    "\n"
-    "class Complex\n"
-    "    {\n"
-    "public:\n"
-    "    Complex(double re, double im)\n"
-    "        : _re(re), _im(im)\n"
-    "        {}\n"
-    "    double modulus() const\n"
-    "        {\n"
-    "        return sqrt(_re * _re + _im * _im);\n"
-    "        }\n"
-    "private:\n"
-    "    double _re;\n"
-    "    double _im;\n"
-    "    };\n"
-    "\n"
-    "void bar(int i)\n"
-    "    {\n"
-    "    static int counter = 0;\n"
-    "    counter += i;\n"
-    "    }\n"
-    "\n"
-    "namespace Foo\n"
-    "    {\n"
-    "    namespace Bar\n"
-    "        {\n"
-    "        void foo(int a, int b)\n"
-    "            {\n"
-    "            for (int i = 0; i < a; i++)\n"
-    "                {\n"
-    "                if (i < b)\n"
-    "                    bar(i);\n"
-    "                else\n"
-    "                    {\n"
-    "                    bar(i);\n"
-    "                    bar(b);\n"
-    "                    }\n"
-    "                }\n"
-    "            }\n"
-    "        } // namespace Bar\n"
-    "    } // namespace Foo\n";
+namespace CppTools {
 
 CppCodeStylePreferencesFactory::CppCodeStylePreferencesFactory() = default;
 
@@ -69,11 +27,17 @@ TextEditor::ICodeStylePreferences *CppCodeStylePreferencesFactory::createCodeSty
     return new CppCodeStylePreferences;
 }
 
-// The C++ code style form comes with its own page.
-QWidget *CppCodeStylePreferencesFactory::createEditor(TextEditor::ICodeStylePreferences *,
-                                                      QWidget *) const
+QWidget *CppCodeStylePreferencesFactory::createEditor(
+    TextEditor::ICodeStylePreferences *preferences, QWidget *parent) const
 {
-    return nullptr;
+    auto cppPreferences = qobject_cast<CppCodeStylePreferences *>(preferences);
+    if (!cppPreferences)
+        return nullptr;
+    auto widget = new Internal::CppCodeStylePreferencesWidget(parent);
+    // Flush with the host's own margins.
+    widget->layout()->setContentsMargins(0, 0, 0, 0);
+    widget->setCodeStyle(cppPreferences);
+    return widget;
 }
 
 TextEditor::Indenter *CppCodeStylePreferencesFactory::createIndenter() const
@@ -83,12 +47,12 @@ TextEditor::Indenter *CppCodeStylePreferencesFactory::createIndenter() const
 
 TextEditor::ISnippetProvider *CppCodeStylePreferencesFactory::snippetProvider() const
 {
-    return nullptr;
+    return Internal::cppSnippetProvider();
 }
 
 QString CppCodeStylePreferencesFactory::previewText() const
 {
-    return QString::fromLatin1(defaultPreviewText);
+    return QString::fromLatin1(Internal::cppCodeStylePreviewText());
 }
 
 } // namespace CppTools

@@ -4,8 +4,14 @@
 
 #include <QPointer>
 
-namespace CppTools::Internal {
+namespace CppTools {
 
+class CppCodeStylePreferences;
+
+namespace Internal {
+
+// Tools > Options > C++ > Code Style: the global C++ code style, edited
+// through a working copy that Apply carries back.
 class CppCodeStyleSettingsPage : public Core::IOptionsPage
 {
     Q_OBJECT
@@ -18,7 +24,9 @@ public:
     void finish() override;
 
 private:
+    CppCodeStylePreferences *m_pageCppCodeStylePreferences = nullptr;
     QPointer<QWidget> m_widget;
 };
 
-} // namespace CppTools::Internal
+} // namespace Internal
+} // namespace CppTools

@@ -81,6 +81,7 @@ QTextDocument *RefactoringFile::mutableDocument() const
             fileContents.clear();
         }
     }
+    m_diskText = fileContents;
     // Always a document, so that callers need no null test.
     m_document.reset(new QTextDocument(fileContents));
     return m_document.get();
@@ -173,8 +174,30 @@ void RefactoringFile::setOpenEditor(bool activate, int position)
     m_editorCursorPosition = position;
 }
 
+static void reportFailure(const QString &fileName, const QString &error)
+{
+    qWarning("%s", qPrintable(QLatin1String("Could not apply changes to ") + fileName
+                              + QLatin1String(". Error: ") + error));
+    Core::MessageManager::write(QCoreApplication::translate(
+                                    "RefactoringFile::apply",
+                                    "Could not apply changes to %1. Error: %2")
+                                    .arg(QDir::toNativeSeparators(fileName), error));
+}
+
 bool RefactoringFile::apply()
 {
+    const bool hasEdits = !m_changes.isEmpty() || !m_indentRanges.isEmpty()
+                          || !m_reindentRanges.isEmpty();
+    // The edits were made against the text read from disk: over what someone
+    // saved meanwhile they would garble or lose it.
+    if (m_data && hasEdits && !m_editor && m_document && m_textFileFormat.codec
+        && changedOnDisk()) {
+        reportFailure(m_fileName, QCoreApplication::translate(
+                                      "RefactoringFile::apply",
+                                      "The file was changed on disk after it was read."));
+        return false;
+    }
+
     // A file without name is never written: nothing to make writable.
     if (!m_fileName.isEmpty() && !QFileInfo(m_fileName).isWritable()) {
         Core::ReadOnlyFilesDialog roDialog(m_fileName, Core::ICore::mainWindow());
@@ -197,8 +220,6 @@ bool RefactoringFile::apply()
     }
 
     bool written = true;
-    const bool hasEdits = !m_changes.isEmpty() || !m_indentRanges.isEmpty()
-                          || !m_reindentRanges.isEmpty();
     if (m_data && hasEdits && mutableDocument()) {
         applyEdits();
         // Only a file read from disk has a codec to write it back with.
@@ -258,17 +279,33 @@ void RefactoringFile::applyEdits()
     c.endEditBlock();
 }
 
+bool RefactoringFile::changedOnDisk() const
+{
+    // A file gone or replaced by a folder is overwritten by nobody: the
+    // write creates it again or fails and says so.
+    const QFileInfo info(m_fileName);
+    if (!info.isFile())
+        return false;
+    QString text;
+    Utils::TextFileFormat format;
+    QString error;
+    const Utils::TextFileFormat::ReadResult result = Utils::TextFileFormat::readFile(
+        m_fileName, m_textFileFormat.codec, &text, &format, &error);
+    return result != Utils::TextFileFormat::ReadSuccess || text != m_diskText
+           || format.codec != m_textFileFormat.codec
+           || format.hasUtf8Bom != m_textFileFormat.hasUtf8Bom
+           || format.lineTerminationMode != m_textFileFormat.lineTerminationMode;
+}
+
 bool RefactoringFile::writeBack()
 {
     QString error;
-    if (m_textFileFormat.writeFile(m_fileName, mutableDocument()->toPlainText(), &error))
+    const QString text = mutableDocument()->toPlainText();
+    if (m_textFileFormat.writeFile(m_fileName, text, &error)) {
+        m_diskText = text;
         return true;
-    qWarning("%s", qPrintable(QLatin1String("Could not apply changes to ") + m_fileName
-                              + QLatin1String(". Error: ") + error));
-    Core::MessageManager::write(QCoreApplication::translate(
-                                    "RefactoringFile::apply",
-                                    "Could not apply changes to %1. Error: %2")
-                                    .arg(QDir::toNativeSeparators(m_fileName), error));
+    }
+    reportFailure(m_fileName, error);
     return false;
 }
 

@@ -64,7 +64,8 @@ public:
     void setOpenEditor(bool activate = false, int position = -1);
 
     // Repeated calls join one undo step in an editor. False when the user
-    // cancelled making the file writable or the file could not be written.
+    // cancelled making the file writable, the file could not be written, or
+    // it was read from disk and changed there since: then it is left as is.
     bool apply();
 
 protected:
@@ -76,6 +77,8 @@ protected:
     QString m_fileName;
     RefactoringChangesDataPtr m_data;
     mutable Utils::TextFileFormat m_textFileFormat;
+    // The text as last read from or written to disk.
+    mutable QString m_diskText;
     mutable std::unique_ptr<QTextDocument> m_document;
     // An editor closed meanwhile counts as none.
     QPointer<TextEditorWidget> m_editor;
@@ -91,6 +94,7 @@ private:
     Q_DISABLE_COPY(RefactoringFile)
 
     void applyEdits();
+    bool changedOnDisk() const;
     bool writeBack();
 
     friend class RefactoringChanges;

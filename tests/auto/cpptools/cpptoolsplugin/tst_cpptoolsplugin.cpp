@@ -140,8 +140,9 @@ void tst_CppToolsPlugin::initializeWiresTheManager()
     QVERIFY(disconnect(codeModelSettings.data(), &CppCodeModelSettings::changed, manager, nullptr));
     QVERIFY(disconnect(&vcsManager, &Core::VcsManager::repositoryChanged, manager, nullptr));
 
-    // The symbol index, its filters and the find scope join the pool after
-    // the settings page; this host has no editor manager, so the document filters stay out.
+    // The symbol index, its filters, the C++ pages and the find scope join the
+    // pool after the completion page; this host has no editor manager, so the
+    // document filters stay out.
     QStringList pool;
     for (QObject *object : ExtensionSystem::PluginManager::allObjects()) {
         const QString className = QString::fromLatin1(object->metaObject()->className());
@@ -153,7 +154,10 @@ void tst_CppToolsPlugin::initializeWiresTheManager()
                                 "CppTools::Internal::CppLocatorFilter",
                                 "CppTools::CppClassesFilter",
                                 "CppTools::Internal::CppFunctionsFilter",
-                                "CppTools::Internal::SymbolsFindFilter"}));
+                                "CppTools::Internal::CppFileSettingsPage",
+                                "CppTools::Internal::CppCodeModelSettingsPage",
+                                "CppTools::Internal::SymbolsFindFilter",
+                                "CppTools::Internal::CppCodeStyleSettingsPage"}));
     CppLocatorData *locatorData
             = ExtensionSystem::PluginManager::objectsOfType<CppLocatorData>().value(0);
     QVERIFY(locatorData);

@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest>
 
 #include <memory>
@@ -312,7 +313,8 @@ void tst_CppToolsSettings::factory()
 
     std::unique_ptr<TextEditor::Indenter> indenter(factory.createIndenter());
     QVERIFY(dynamic_cast<CppQtStyleIndenter *>(indenter.get()));
-    QVERIFY(!factory.createEditor(a.get(), nullptr));
+    QWidget host;
+    QVERIFY(factory.createEditor(a.get(), &host));
     QVERIFY(!factory.snippetProvider());
 
     const QString preview = factory.previewText();

@@ -105,6 +105,9 @@ private slots:
     void selectionsFollowTheEdits();
     void fileWithoutNameIgnoresChanges();
     void failedWriteIsReported();
+    void fileChangedOnDiskIsRefused_data();
+    void fileChangedOnDiskIsRefused();
+    void ownWritesDoNotCountAsChanges();
     void readOnlyFileDialog_data();
     void readOnlyFileDialog();
 
@@ -398,6 +401,64 @@ void tst_RefactoringChanges::failedWriteIsReported()
     QVERIFY2(written.startsWith(prefix) && written.size() > prefix.size()
                  && !written.contains('\n'),
              qPrintable(written));
+}
+
+void tst_RefactoringChanges::fileChangedOnDiskIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<bool>("applied");
+
+    QTest::newRow("other-text") << QByteArray("one\nsaved by someone\n") << false;
+    QTest::newRow("same-text-with-bom") << QByteArray("\xef\xbb\xbfone\ntwo\n") << false;
+    QTest::newRow("same-text-crlf") << QByteArray("one\r\ntwo\r\n") << false;
+    QTest::newRow("same-bytes-again") << QByteArray("one\ntwo\n") << true;
+}
+
+void tst_RefactoringChanges::fileChangedOnDiskIsRefused()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(bool, applied);
+    const QString fileName = path(QString("changed-%1.rf").arg(QTest::currentDataTag()));
+    QVERIFY(writeBytes(fileName, "one\ntwo\n"));
+
+    m_data.reset(new RecordingData);
+    RefactoringChanges changes(m_data);
+    RefactoringFilePtr file = changes.file(fileName);
+    QCOMPARE(file->document()->toPlainText(), QString("one\ntwo\n"));
+    QVERIFY(writeBytes(fileName, onDisk));
+    const QString before = generalMessages();
+
+    const QString message = "Could not apply changes to " + QDir::toNativeSeparators(fileName)
+                            + ". Error: The file was changed on disk after it was read.";
+    if (!applied)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(message));
+    file->setChangeSet(insertion(file->position(2, 1), "new\n"));
+    file->appendIndentRange(Range(0, 3));
+    QCOMPARE(file->apply(), applied);
+
+    if (applied) {
+        QCOMPARE(contentsOf(fileName), QByteArray("one\nnew\ntwo\n"));
+        QCOMPARE(m_data->changedFiles, QStringList(fileName));
+        return;
+    }
+    QCOMPARE(contentsOf(fileName), onDisk);
+    QVERIFY(m_data->calls.isEmpty());
+    QVERIFY(m_data->changedFiles.isEmpty());
+    QVERIFY2(generalMessages().mid(before.size()).contains(message),
+             qPrintable(generalMessages()));
+}
+
+void tst_RefactoringChanges::ownWritesDoNotCountAsChanges()
+{
+    const QString fileName = path("twice.rf");
+    QVERIFY(writeBytes(fileName, "one\r\ntwo\r\n"));
+    RefactoringChanges changes;
+    RefactoringFilePtr file = changes.file(fileName);
+    file->setChangeSet(insertion(file->position(2, 1), "new\n"));
+    QVERIFY(file->apply());
+    file->setChangeSet(insertion(0, "0\n"));
+    QVERIFY(file->apply());
+    QCOMPARE(contentsOf(fileName), QByteArray("0\r\none\r\nnew\r\ntwo\r\n"));
 }
 
 void tst_RefactoringChanges::readOnlyFileDialog_data()
