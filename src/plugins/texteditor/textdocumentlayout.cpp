@@ -213,7 +213,8 @@ void TextDocumentLayout::setBraceDepth(QTextBlock &block, int depth)
     int state = block.userState();
     if (state == -1)
         state = 0;
-    block.setUserState((depth << 8) | (state & 0xff));
+    // A shift would be undefined for a negative depth; the bits are the same.
+    block.setUserState(depth * 256 + (state & 0xff));
 }
 
 void TextDocumentLayout::changeBraceDepth(QTextBlock &block, int delta)
