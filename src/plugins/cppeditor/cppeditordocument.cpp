@@ -29,7 +29,7 @@ static const char objCppSourceMimeType[] = "text/x-objc++src";
 CppEditorDocument::CppEditorDocument()
     : TextEditor::TextDocument(Core::Id("CppEditor.C++Editor"))
 {
-    // setSyntaxHighlighter(new CppHighlighter);
+    setSyntaxHighlighter(new CppHighlighter);
     setIndenter(new CppTools::CppQtStyleIndenter);
 
     connect(this, &TextEditor::TextDocument::tabSettingsChanged,
