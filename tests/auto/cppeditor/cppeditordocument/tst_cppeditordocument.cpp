@@ -134,6 +134,8 @@ private slots:
     void typingDuringAParsePostpones();
     void noRunWhileReloading();
     void reloadServesTheOldText();
+    void servedTextFollowsEdits_data();
+    void servedTextFollowsEdits();
     void saveAsMovesTheRegistration();
     void objectiveC_data();
     void objectiveC();
@@ -342,6 +344,75 @@ void tst_CppEditorDocument::reloadServesTheOldText()
     QTRY_COMPARE_WITH_TIMEOUT(processor->runs, 2, WaitMs);
     QCOMPARE(processor->servedContents.last(), after);
     QCOMPARE(processor->runRevisions.last(), revisionOf(*document));
+}
+
+void tst_CppEditorDocument::servedTextFollowsEdits_data()
+{
+    // Steps separated by "|": "i<pos>:<text>" inserts, "r<from>:<to>" removes,
+    // "s:<text>" sets the whole text, "u" undoes, "y" redoes, "b" and "e"
+    // begin and end an edit block; "\n" in texts is a line break.
+    QTest::addColumn<QString>("steps");
+
+    QTest::newRow("typing") << "i0:x|i5:y|i12:z";
+    QTest::newRow("paste-lines") << "i8:a\\nb\\n\\nc";
+    QTest::newRow("remove-across-lines") << "r3:17";
+    QTest::newRow("remove-everything") << "r0:24";
+    QTest::newRow("undo-redo") << "i4:abc\\nd|r0:2|u|u|y";
+    QTest::newRow("edit-block") << "b|i0:first\\n|r10:14|i3:mid|e";
+    QTest::newRow("set-text") << "i2:q|s:other\\ntext|i5:!";
+    QTest::newRow("surrogates-and-umlauts") << QString::fromUtf8("i6:\u00e4\u20ac\U0001F600|r6:7");
+    QTest::newRow("no-break-space") << QString("i1:a") + QChar(QChar::Nbsp) + "b";
+    QTest::newRow("at-end") << "i24:tail|r27:28";
+}
+
+void tst_CppEditorDocument::servedTextFollowsEdits()
+{
+    QFETCH(QString, steps);
+
+    const QString path = write("follow.cpp", "int one;\nint two;\nint x;\n");
+    const std::unique_ptr<CountingDocument> document = openCounting(path);
+    QVERIFY(document);
+    CountingProcessor *processor = document->counting;
+    QTextCursor cursor(document->document());
+    for (const QString &step : steps.split('|')) {
+        const QString argument = step.mid(1);
+        const int colon = argument.indexOf(':');
+        const int position = argument.left(colon).toInt();
+        const QString text = argument.mid(colon + 1).replace("\\n", "\n");
+        switch (step.at(0).toLatin1()) {
+        case 'i':
+            cursor.setPosition(position);
+            cursor.insertText(text);
+            break;
+        case 'r':
+            cursor.setPosition(position);
+            cursor.setPosition(text.toInt(), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            break;
+        case 's':
+            document->setPlainText(text);
+            break;
+        case 'u':
+            document->document()->undo();
+            break;
+        case 'y':
+            document->document()->redo();
+            break;
+        case 'b':
+            cursor.beginEditBlock();
+            break;
+        case 'e':
+            cursor.endEditBlock();
+            break;
+        default:
+            QFAIL(qPrintable(step));
+        }
+    }
+
+    const int before = processor->runs;
+    QTRY_VERIFY_WITH_TIMEOUT(processor->runs > before, WaitMs);
+    QCOMPARE(processor->servedContents.last(), document->plainText().toUtf8());
+    QCOMPARE(processor->servedRevisions.last(), revisionOf(*document));
 }
 
 void tst_CppEditorDocument::saveAsMovesTheRegistration()
