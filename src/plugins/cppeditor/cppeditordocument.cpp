@@ -32,6 +32,9 @@ CppEditorDocument::CppEditorDocument()
 {
     setSyntaxHighlighter(new CppHighlighter);
     setIndenter(new CppTools::CppQtStyleIndenter);
+    // Set here too, so that an early schedule cannot start a repeating timer.
+    m_processorTimer.setSingleShot(true);
+    m_processorTimer.setInterval(150);
 
     connect(this, &TextEditor::TextDocument::tabSettingsChanged,
             this, &CppEditorDocument::invalidateFormatterCache);
@@ -49,6 +52,9 @@ CppEditorDocument::CppEditorDocument()
 
 CppEditorDocument::~CppEditorDocument()
 {
+    // The base class still changes the text while it goes.
+    document()->disconnect(this);
+    disconnect(this, nullptr, this, nullptr);
     // Unregister first: workers must not reach a half-destroyed document.
     m_editorDocumentHandle.reset();
     m_processor.reset();
