@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 // Outside any namespace, as the resource's init function is.
@@ -317,20 +318,27 @@ void tst_CppEditorPlugin::indexingDisablesFiveCommands()
     QStringList five = indexingCommands;
     five.sort();
 
-    auto first = std::make_unique<Task>(indexTask);
-    QCOMPARE(disabledPluginActions(), five);
-    auto second = std::make_unique<Task>(indexTask);
-    Task other("Other.Task");
-    other.finish();
-    first->finish();
-    QCoreApplication::processEvents();
-    QCOMPARE(disabledPluginActions(), five);
-
     QSignalSpy finished(Core::ProgressManager::instance(),
                         &Core::ProgressManager::allTasksFinished);
-    second->finish();
-    QTRY_VERIFY(!finished.isEmpty());
-    QTRY_VERIFY(disabledPluginActions().isEmpty());
+    const auto hasFinished = [&finished](const char *type) {
+        return std::any_of(finished.cbegin(), finished.cend(), [type](const QList<QVariant> &args) {
+            return args.at(0).value<Core::Id>() == type;
+        });
+    };
+    Task first(indexTask);
+    QCOMPARE(disabledPluginActions(), five);
+    Task second(indexTask);
+    Task other("Other.Task");
+    // Finished tasks are reported in the order they end.
+    first.finish();
+    other.finish();
+    QTRY_VERIFY(hasFinished("Other.Task"));
+    QVERIFY(!hasFinished(indexTask));
+    QCOMPARE(disabledPluginActions(), five);
+
+    second.finish();
+    QTRY_VERIFY(hasFinished(indexTask));
+    QVERIFY(disabledPluginActions().isEmpty());
 }
 
 // Without a C++ editor the forwarding commands leave everything as it is.

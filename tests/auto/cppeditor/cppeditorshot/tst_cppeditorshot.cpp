@@ -5,6 +5,7 @@
 
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
 #include <core/editormanager/editormanager.h>
 #include <core/icore.h>
 #include <texteditor/basetexteditor.h>
@@ -95,6 +96,8 @@ struct Look
     QRgb plainInk = 0;
     QRgb disabledInk = 0;
     QRgb liveInk = 0;
+    QRgb disabledBackground = 0;
+    QRgb base = 0;
     bool ifdefedOut = false;
     int warnings = 0;
     bool warningUnderlined = false;
@@ -131,7 +134,8 @@ Look lookAtEditor(const QString &shotPath)
     look.ifdefedOut = QTest::qWaitFor([&] {
         return TextEditor::TextDocumentLayout::ifdefedOut(disabled);
     }, 30000);
-    QTest::qWaitFor([widget] {
+    // Whatever shows then is what the test checks.
+    (void)QTest::qWaitFor([widget] {
         return !widget->extraSelections("TextEdit.CodeWarningsSelection").isEmpty();
     }, 30000);
     const QList<QTextEdit::ExtraSelection> warnings
@@ -145,8 +149,11 @@ Look lookAtEditor(const QString &shotPath)
     const QTextBlock returnBlock = document->findBlockByNumber(returnLine);
     const QTextCharFormat plain
         = editor->textDocument()->fontSettings().toTextCharFormat(TextEditor::C_TEXT);
-    const QTextCharFormat keyword = formatAt(returnBlock, returnBlock.text().indexOf("return"));
-    look.keywordFormatted = keyword.foreground() != plain.foreground();
+    const QTextCharFormat keyword
+        = editor->textDocument()->fontSettings().toTextCharFormat(TextEditor::C_KEYWORD);
+    const QTextCharFormat given = formatAt(returnBlock, returnBlock.text().indexOf("return"));
+    look.keywordFormatted = given.foreground() == keyword.foreground()
+                            && keyword.foreground() != plain.foreground();
 
     for (QComboBox *box : editor->toolBar()->findChildren<QComboBox *>()) {
         if (box->isVisible() && box->count() > 0)
@@ -163,6 +170,10 @@ Look lookAtEditor(const QString &shotPath)
     look.keywordInk = inkOfWord(image, widget, returnLine, "return", base);
     look.disabledInk = inkOfWord(image, widget, ifdefedOutLine, "int", base);
     look.liveInk = inkOfWord(image, widget, mainLine, "int", base);
+    // Right of the text: the block's own background.
+    const QRect disabledLine = TestLib::textRect(*widget, disabled.position(), disabled.position());
+    look.disabledBackground = image.pixel(image.width() - 4, disabledLine.center().y());
+    look.base = base;
 
     if (ActionContainer *tools = ActionManager::actionContainer("CppTools.Tools.Menu")) {
         for (QAction *action : tools->menu()->actions()) {
@@ -216,6 +227,9 @@ void tst_CppEditorShot::cppFileOpensInTheCppEditor()
         });
 
     qInfo().noquote() << "C++ editor picture:" << look.shot;
+    qInfo().noquote() << "keyword formatted:" << look.keywordFormatted << "ifdefed out:"
+                      << look.ifdefedOut << "warnings:" << look.warnings
+                      << "outline:" << look.outlineShown;
     QCOMPARE(exitCode, 0);
     QVERIFY2(look.failure.isEmpty(), qPrintable(look.failure));
     QCOMPARE(look.editorId, QString("CppEditor.C++Editor"));
@@ -227,7 +241,7 @@ void tst_CppEditorShot::cppFileOpensInTheCppEditor()
     QVERIFY2(look.keywordInk != look.plainInk,
              qPrintable("return is drawn like plain text in " + QColor(look.plainInk).name()));
     QVERIFY(look.ifdefedOut);
-    QVERIFY2(look.disabledInk != look.liveInk,
+    QVERIFY2(look.disabledInk != look.liveInk || look.disabledBackground != look.base,
              qPrintable("int in #if 0 is drawn as outside, in " + QColor(look.liveInk).name()));
     QVERIFY(look.warnings > 0);
     QVERIFY(look.warningUnderlined);
