@@ -145,6 +145,7 @@ private slots:
     void splitFromForeignWidgetCopiesNothing();
     void returnInString_data();
     void returnInString();
+    void returnInReadOnlyStringChangesNothing();
     void toolBarStartsWithOutlineAndPreprocessorButton();
 
 private:
@@ -401,6 +402,22 @@ void tst_CppEditorWidget::returnInString()
     // One edit: a single undo restores the line.
     editor->undo();
     QCOMPARE(editor->toPlainText(), QString(code).remove(at, 1));
+}
+
+void tst_CppEditorWidget::returnInReadOnlyStringChangesNothing()
+{
+    QSharedPointer<CppEditorDocument> document(new CppEditorDocument);
+    const auto editor = editorOn(document);
+    const QString code = QLatin1String("const char *s = \"abcd\";\n");
+    editor->setPlainText(code);
+    editor->setReadOnly(true);
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(code.indexOf(QLatin1String("cd")));
+    editor->setTextCursor(cursor);
+
+    QTest::keyClick(editor.get(), Qt::Key_Return);
+    QTest::keyClick(editor.get(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(editor->toPlainText(), code);
 }
 
 // The outline combo box, then "#", whose tool tip follows the shortcut of
