@@ -9,13 +9,18 @@
 
 namespace CppTools::Internal {
 
+class CppCodeModelSettingsWidget;
+
+// C++ > Code Model: edits the code model's shared settings object, which
+// announces each store to the code model.
 class CppCodeModelSettingsPage : public Core::IOptionsPage
 {
     Q_OBJECT
 
 public:
     explicit CppCodeModelSettingsPage(QSharedPointer<CppCodeModelSettings> &settings,
-                                 QObject *parent = nullptr);
+                                      QObject *parent = nullptr);
+    ~CppCodeModelSettingsPage() override;
 
     QWidget *widget() override;
     void apply() override;
@@ -23,7 +28,7 @@ public:
 
 private:
     const QSharedPointer<CppCodeModelSettings> m_settings;
-    QPointer<QWidget> m_widget;
+    QPointer<CppCodeModelSettingsWidget> m_widget;
 };
 
 } // namespace CppTools::Internal
