@@ -1,5 +1,6 @@
 #include "cppvirtualfunctionassistprovider.h"
 
+#include "cppeditorconstants.h"
 #include "cppvirtualfunctionproposalitem.h"
 
 #include <core/actionmanager/actionmanager.h>
@@ -175,7 +176,7 @@ TextEditor::IAssistProvider::RunType VirtualFunctionAssistProvider::runType() co
 
 bool VirtualFunctionAssistProvider::supportsEditor(Core::Id editorId) const
 {
-    return editorId == "CppEditor.C++Editor";
+    return editorId == Constants::CPPEDITOR_ID;
 }
 
 TextEditor::IAssistProcessor *VirtualFunctionAssistProvider::createProcessor() const
