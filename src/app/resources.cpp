@@ -29,4 +29,5 @@ void registerResources()
     Q_INIT_RESOURCE(styles);
     Q_INIT_RESOURCE(texteditor);
     Q_INIT_RESOURCE(codemodel);
+    Q_INIT_RESOURCE(cppeditor);
 }

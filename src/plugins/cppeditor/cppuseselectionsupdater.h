@@ -1,1 +1,63 @@
 #pragma once
+
+#include <cplusplus/symbol.h>
+#include <cpptools/cppsemanticinfo.h>
+
+#include <QFutureWatcher>
+#include <QList>
+#include <QObject>
+#include <QScopedPointer>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace TextEditor { class TextEditorWidget; }
+
+namespace CppEditor::Internal {
+
+// What one search for the uses under the cursor found.
+struct UseSelectionsResult
+{
+    CppTools::SemanticInfo::LocalUseMap localUses;
+    QList<CppTools::SemanticInfo::Use> selectionsForLocalVariableUnderCursor;
+    QList<CppTools::SemanticInfo::Use> selectionsForLocalUnusedVariables;
+    QList<int> references;
+};
+
+// Marks the uses of the symbol under the cursor of one C++ editor widget,
+// which owns and drives it.
+class CppUseSelectionsUpdater : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(CppUseSelectionsUpdater)
+
+public:
+    enum CallType {
+        Synchronous,
+        Asynchronous
+    };
+
+    explicit CppUseSelectionsUpdater(TextEditor::TextEditorWidget *editorWidget);
+    ~CppUseSelectionsUpdater() override;
+
+signals:
+    void finished(CppTools::SemanticInfo::LocalUseMap localUses);
+    void selectionsForVariableUnderCursorUpdated(const QList<QTextEdit::ExtraSelection> &);
+
+public slots:
+    void scheduleUpdate();
+    void abortSchedule();
+    void update(CallType callType = Asynchronous);
+
+private slots:
+    void onFindUsesFinished();
+
+private:
+    TextEditor::TextEditorWidget *m_editorWidget;
+    QTimer m_timer;
+    CPlusPlus::Document::Ptr m_document;
+    QScopedPointer<QFutureWatcher<UseSelectionsResult>> m_findUsesWatcher;
+    int m_findUsesRevision = -1;
+    int m_findUsesCursorPosition = -1;
+};
+
+} // namespace CppEditor::Internal
