@@ -8,17 +8,14 @@
 #include <cpptools/cppeditoroutline.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/cpptoolssettings.h>
-#include <extensionsystem/pluginmanager.h>
 #include <texteditor/completionsettings.h>
 #include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorsettings.h>
 
 #include <testlib/cppsnippet.h>
+#include <testlib/editorfixture.h>
 
 #include <QAction>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
@@ -149,8 +146,7 @@ private slots:
     void toolBarStartsWithOutlineAndPreprocessorButton();
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+    TestLib::SettingsEnvironment m_environment;
     std::unique_ptr<Core::ActionManager> m_actionManager;
     Core::Command *m_preprocessorCommand = nullptr;
     std::unique_ptr<TextEditor::TextEditorSettings> m_textEditorSettings;
@@ -159,12 +155,8 @@ private:
 
 void tst_CppEditorWidget::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     qputenv("ORB_NO_CODE_INDEXER", "1");
-    QVERIFY(m_dir.isValid());
-    m_pluginManager = std::make_unique<ExtensionSystem::PluginManager>();
-    ExtensionSystem::PluginManager::setSettings(
-        new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    QVERIFY(m_environment.setUp());
     m_textEditorSettings = std::make_unique<TextEditor::TextEditorSettings>();
     m_cppToolsSettings = std::make_unique<CppTools::CppToolsSettings>();
     m_actionManager = std::make_unique<Core::ActionManager>();
@@ -180,7 +172,6 @@ void tst_CppEditorWidget::cleanupTestCase()
     m_cppToolsSettings.reset();
     m_textEditorSettings.reset();
     ExtensionSystem::PluginManager::setSettings(nullptr);
-    m_pluginManager.reset();
 }
 
 void tst_CppEditorWidget::validity_data()
