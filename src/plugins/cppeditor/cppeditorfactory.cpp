@@ -1,10 +1,12 @@
 #include "cppeditorfactory.h"
 
+#include "cppautocompleter.h"
 #include "cppeditor.h"
 #include "cppeditorconstants.h"
+#include "cppeditordocument.h"
+#include "cppeditorwidget.h"
 #include "cpphoverhandler.h"
 
-#include <texteditor/textdocument.h>
 #include <texteditor/texteditoractionhandler.h>
 
 #include <QCoreApplication>
@@ -23,8 +25,10 @@ CppEditorFactory::CppEditorFactory(QObject *parent)
     addMimeType(Constants::CPP_SOURCE_MIMETYPE);
     addMimeType(Constants::CPP_HEADER_MIMETYPE);
 
-    setDocumentBuilder([] { return new TextEditor::TextDocument(Constants::CPPEDITOR_ID); });
+    setDocumentBuilder([] { return new CppEditorDocument; });
+    setEditorWidgetBuilder([] { return new CppEditorWidget; });
     setEditorBuilder([] { return new CppEditor; });
+    setAutoCompleterBuilder([] { return new CppAutoCompleter; });
 
     setCommentStyle(Utils::CommentMarkers::CppComment);
     setCodeFoldingSupported(true);

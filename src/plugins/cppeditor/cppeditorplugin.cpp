@@ -2,7 +2,7 @@
 
 #include "cppeditorconstants.h"
 #include "cppeditorfactory.h"
-#include <texteditor/texteditorwidget.h>
+#include "cppeditorwidget.h"
 
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
@@ -23,10 +23,10 @@ namespace CppEditor::Internal {
 static CppEditorPlugin *m_instance = nullptr;
 
 // The C++ editor widget of the current editor, or null.
-static TextEditor::TextEditorWidget *currentCppEditorWidget()
+static CppEditorWidget *currentCppEditorWidget()
 {
     Core::IEditor *editor = Core::EditorManager::currentEditor();
-    return editor ? qobject_cast<TextEditor::TextEditorWidget *>(editor->widget()) : nullptr;
+    return editor ? qobject_cast<CppEditorWidget *>(editor->widget()) : nullptr;
 }
 
 CppEditorPlugin::CppEditorPlugin()
@@ -141,9 +141,12 @@ void CppEditorPlugin::createActions()
                            Constants::OPEN_TYPE_HIERARCHY, Constants::OPEN_INCLUDE_HIERARCHY}) {
         addTo(contextMenu, id);
     }
+    // Named in the menu, where the widget looks for it.
     QAction *refactorPlace = nullptr;
-    contextMenu->addSeparator(globalContext, Core::Id(), &refactorPlace);
+    Command *separator = contextMenu->addSeparator(globalContext, Core::Id(), &refactorPlace);
     refactorPlace->setObjectName(QLatin1String(Constants::M_REFACTORING_MENU_INSERTION_POINT));
+    separator->action()->setObjectName(
+        QLatin1String(Constants::M_REFACTORING_MENU_INSERTION_POINT));
     contextMenu->addSeparator(globalContext);
     contextMenu->addSeparator(context);
     addTo(contextMenu, "TextEditor.AutoIndentSelection");
@@ -196,27 +199,32 @@ void CppEditorPlugin::inspectCppCodeModel()
 
 void CppEditorPlugin::switchDeclarationDefinition()
 {
-    currentCppEditorWidget();
+    if (CppEditorWidget *widget = currentCppEditorWidget())
+        widget->switchDeclarationDefinition(false);
 }
 
 void CppEditorPlugin::openDeclarationDefinitionInNextSplit()
 {
-    currentCppEditorWidget();
+    if (CppEditorWidget *widget = currentCppEditorWidget())
+        widget->switchDeclarationDefinition(true);
 }
 
 void CppEditorPlugin::findUsages()
 {
-    currentCppEditorWidget();
+    if (CppEditorWidget *widget = currentCppEditorWidget())
+        widget->findUsages();
 }
 
 void CppEditorPlugin::renameSymbolUnderCursor()
 {
-    currentCppEditorWidget();
+    if (CppEditorWidget *widget = currentCppEditorWidget())
+        widget->renameSymbolUnderCursor();
 }
 
 void CppEditorPlugin::showPreProcessorDialog()
 {
-    currentCppEditorWidget();
+    if (CppEditorWidget *widget = currentCppEditorWidget())
+        widget->showPreProcessorWidget();
 }
 
 void CppEditorPlugin::openTypeHierarchy()
