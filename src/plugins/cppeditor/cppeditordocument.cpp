@@ -17,6 +17,7 @@
 #include <utils/orbassert.h>
 
 #include <QMutexLocker>
+#include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -29,8 +30,11 @@ static const char objCppSourceMimeType[] = "text/x-objc++src";
 CppEditorDocument::CppEditorDocument()
     : TextEditor::TextDocument(Core::Id("CppEditor.C++Editor"))
 {
-    // setSyntaxHighlighter(new CppHighlighter);
+    setSyntaxHighlighter(new CppHighlighter);
     setIndenter(new CppTools::CppQtStyleIndenter);
+    // Set here too, so that an early schedule cannot start a repeating timer.
+    m_processorTimer.setSingleShot(true);
+    m_processorTimer.setInterval(150);
 
     connect(this, &TextEditor::TextDocument::tabSettingsChanged,
             this, &CppEditorDocument::invalidateFormatterCache);
@@ -42,10 +46,15 @@ CppEditorDocument::CppEditorDocument()
             this, &CppEditorDocument::onReloadFinished);
     connect(this, &Core::IDocument::filePathChanged,
             this, &CppEditorDocument::onFilePathChanged);
+    connect(document(), &QTextDocument::contentsChange,
+            this, &CppEditorDocument::followContentsChange);
 }
 
 CppEditorDocument::~CppEditorDocument()
 {
+    // The base class still changes the text while it goes.
+    document()->disconnect(this);
+    disconnect(this, nullptr, this, nullptr);
     // Unregister first: workers must not reach a half-destroyed document.
     m_editorDocumentHandle.reset();
     m_processor.reset();
@@ -83,11 +92,63 @@ void CppEditorDocument::updateContentsCache()
         if (m_cachedContentsRevision == revision)
             return;
     }
+    const int length = document()->characterCount() - 1;
+    if (!m_plainTextValid || m_plainText.size() != length) {
+        m_plainText = plainText();
+        m_plainTextValid = true;
+    }
     // Converted outside the lock; only this thread writes the cache.
-    const QByteArray contents = plainText().toUtf8();
+    const QByteArray contents = m_plainText.toUtf8();
     QMutexLocker locker(&m_cachedContentsLock);
     m_cachedContents = contents;
     m_cachedContentsRevision = revision;
+}
+
+// Qt may report a change larger than it was, up to one past the end; the
+// counts are clipped and the text of the range read again, which gives the
+// same result. When the lengths disagree all the same, the text is gathered
+// anew at the next conversion.
+void CppEditorDocument::followContentsChange(int position, int charsRemoved, int charsAdded)
+{
+    if (!m_plainTextValid)
+        return;
+    const int length = document()->characterCount() - 1;
+    if (position < 0 || position > m_plainText.size() || position > length) {
+        m_plainTextValid = false;
+        m_plainText.clear();
+        return;
+    }
+    charsRemoved = qBound(0, charsRemoved, m_plainText.size() - position);
+    charsAdded = qBound(0, charsAdded, length - position);
+
+    QString added;
+    if (charsAdded > 0) {
+        QTextCursor cursor(document());
+        cursor.setPosition(position);
+        cursor.setPosition(position + charsAdded, QTextCursor::KeepAnchor);
+        added = cursor.selectedText();
+        // As the text document's plain text has them.
+        for (QChar &c : added) {
+            switch (c.unicode()) {
+            case 0xfdd0: // beginning of frame
+            case 0xfdd1: // end of frame
+            case QChar::ParagraphSeparator:
+            case QChar::LineSeparator:
+                c = QLatin1Char('\n');
+                break;
+            case QChar::Nbsp:
+                c = QLatin1Char(' ');
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    m_plainText.replace(position, charsRemoved, added);
+    if (m_plainText.size() != length) {
+        m_plainTextValid = false;
+        m_plainText.clear();
+    }
 }
 
 unsigned CppEditorDocument::currentRevision() const

@@ -86,6 +86,7 @@ private slots:
 private:
     // GUI thread only.
     void updateContentsCache();
+    void followContentsChange(int position, int charsRemoved, int charsAdded);
     unsigned currentRevision() const;
 
     bool m_fileIsBeingReloaded = false;
@@ -94,6 +95,10 @@ private:
     mutable QMutex m_cachedContentsLock;
     QByteArray m_cachedContents;
     int m_cachedContentsRevision = -1;
+    // The plain text kept in step with each change, so that a large file is
+    // not gathered from the text document again for every conversion.
+    QString m_plainText;
+    bool m_plainTextValid = false;
 
     unsigned m_processorRevision = 0;
     QTimer m_processorTimer;

@@ -140,6 +140,8 @@ CppEditorWidget::CppEditorWidget()
     : d(new CppEditorWidgetPrivate(this))
 {
     qRegisterMetaType<CppTools::SemanticInfo>("CppTools::SemanticInfo");
+    // Attaching the document picks the code style by this id.
+    setLanguageSettingsId(kCppLanguageSettingsId);
 }
 
 CppEditorWidget::~CppEditorWidget()
@@ -194,10 +196,7 @@ void CppEditorWidget::finalizeInitialization()
 {
     d->m_cppEditorDocument = qobject_cast<CppEditorDocument *>(textDocument());
 
-    // The base picked its code style when the document was attached, before
-    // this editor could name its language.
     setLanguageSettingsId(kCppLanguageSettingsId);
-    setCodeStyle(TextEditor::TextEditorSettings::codeStyle(languageSettingsId()));
 
     if (CppEditorDocument *cppDocument = d->m_cppEditorDocument) {
         connect(cppDocument, &CppEditorDocument::codeWarningsUpdated,
@@ -460,8 +459,10 @@ void CppEditorWidget::keyPressEvent(QKeyEvent *e)
 
 bool CppEditorWidget::trySplitString(QKeyEvent *e)
 {
-    if (!isReturnKey(e) || !TextEditor::TextEditorSettings::completionSettings().autoSplitStrings)
+    if (!isReturnKey(e) || isReadOnly()
+            || !TextEditor::TextEditorSettings::completionSettings().autoSplitStrings) {
         return false;
+    }
 
     const TextEditor::AutoCompleter *completer = autoCompleter();
     QTextCursor cursor = textCursor();

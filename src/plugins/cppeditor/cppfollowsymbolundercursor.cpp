@@ -1,10 +1,385 @@
 #include "cppfollowsymbolundercursor.h"
 
+#include "cppeditorwidget.h"
 #include "cppvirtualfunctionassistprovider.h"
 
+#include <cplusplus/ast.h>
+#include <cplusplus/astpath.h>
+#include <cplusplus/backwardsscanner.h>
+#include <cplusplus/classornamespace.h>
+#include <cplusplus/expressionundercursor.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/resolveexpression.h>
+#include <cplusplus/simplelexer.h>
 #include <cplusplus/snapshot.h>
+#include <cplusplus/symbols.h>
+#include <cplusplus/translationunit.h>
+#include <cplusplus/typeofexpression.h>
+#include <cpptools/cppmodelmanager.h>
+#include <cpptools/cpptoolsreuse.h>
+#include <cpptools/functionutils.h>
+#include <cpptools/symbolfinder.h>
+#include <texteditor/codeassist/assistenums.h>
+#include <texteditor/textblockuserdata.h>
+#include <texteditor/textdocument.h>
+#include <utils/orbassert.h>
+
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace CPlusPlus;
 
 namespace CppEditor::Internal {
+
+using Link = FollowSymbolUnderCursor::Link;
+
+namespace {
+
+// Decides whether a call under the cursor may reach an override, and through
+// which class it is made.
+class VirtualFunctionCallInspector
+{
+public:
+    VirtualFunctionCallInspector(TypeOfExpression &typeOfExpression, Scope *scope,
+                                 const Document::Ptr &document, const Snapshot &snapshot,
+                                 CppTools::SymbolFinder *symbolFinder)
+        : m_expressionDocument(typeOfExpression.context().expressionDocument())
+        , m_scope(scope)
+        , m_document(document)
+        , m_snapshot(snapshot)
+        , m_typeOfExpression(typeOfExpression)
+        , m_symbolFinder(symbolFinder)
+    {
+        if (ExpressionAST *expression = typeOfExpression.expressionAST()) {
+            if (CallAST *call = expression->asCall())
+                m_baseExpression = call->base_expression;
+        }
+    }
+
+    bool mayCallOverrides(Function *function)
+    {
+        m_function = function;
+        if (!m_function || !m_baseExpression || !m_expressionDocument || !m_document || !m_scope
+                || m_scope->isClass() || m_scope->isFunction() || m_snapshot.isEmpty()) {
+            return false;
+        }
+
+        bool mayDispatch = false;
+        if (IdExpressionAST *idExpression = m_baseExpression->asIdExpression()) {
+            const bool qualified = idExpression->name && idExpression->name->asQualifiedName();
+            mayDispatch = !qualified && isVirtual();
+        } else if (MemberAccessAST *memberAccess = m_baseExpression->asMemberAccess()) {
+            if ((memberAccess->member_name && memberAccess->member_name->asQualifiedName())
+                    || !isVirtual()) {
+                return false;
+            }
+            TranslationUnit *unit = m_expressionDocument->translationUnit();
+            ORB_ASSERT(unit, return false);
+            m_accessTokenKind = unit->tokenKind(memberAccess->access_token);
+            if (m_accessTokenKind == T_ARROW) {
+                mayDispatch = true;
+            } else if (m_accessTokenKind == T_DOT) {
+                // Only a reference can hold an object of a derived class.
+                const QList<LookupItem> items = m_typeOfExpression.resolveReference(
+                            memberAccess->base_expression, m_document, m_scope);
+                if (!items.isEmpty()) {
+                    if (Symbol *declaration = items.first().declaration())
+                        mayDispatch = declaration->type()->isReferenceType();
+                }
+            }
+        }
+        if (!mayDispatch)
+            return false;
+
+        m_staticClass = staticClassOfCall();
+        return m_staticClass != nullptr;
+    }
+
+    Class *staticClass() const { return m_staticClass; }
+
+private:
+    bool isVirtual() const
+    {
+        return CppTools::FunctionUtils::isVirtualFunction(m_function,
+                                                          LookupContext(m_document, m_snapshot));
+    }
+
+    Class *staticClassOfCall() const
+    {
+        if (!m_symbolFinder)
+            return nullptr;
+
+        if (m_baseExpression->asIdExpression()) {
+            for (Scope *scope = m_scope; scope; scope = scope->enclosingScope()) {
+                if (Function *function = scope->asFunction())
+                    return m_symbolFinder->findMatchingClassDeclaration(function, m_snapshot);
+            }
+            return nullptr;
+        }
+
+        MemberAccessAST *memberAccess = m_baseExpression->asMemberAccess();
+        if (!memberAccess)
+            return nullptr;
+        ORB_ASSERT(m_accessTokenKind == T_ARROW || m_accessTokenKind == T_DOT, return nullptr);
+
+        const QList<LookupItem> items = m_typeOfExpression(memberAccess->base_expression,
+                                                           m_expressionDocument, m_scope);
+        ResolveExpression resolveExpression(m_typeOfExpression.context());
+        ClassOrNamespace *binding = resolveExpression.baseExpression(items, m_accessTokenKind);
+        if (!binding)
+            return nullptr;
+        if (Class *klass = binding->rootClass())
+            return klass;
+        const QList<Symbol *> symbols = binding->symbols();
+        if (!symbols.isEmpty() && symbols.first()->isForwardClassDeclaration())
+            return m_symbolFinder->findMatchingClassDeclaration(symbols.first(), m_snapshot);
+        return nullptr;
+    }
+
+    Document::Ptr m_expressionDocument;
+    Scope *m_scope;
+    const Document::Ptr &m_document;
+    const Snapshot &m_snapshot;
+    TypeOfExpression &m_typeOfExpression;
+    CppTools::SymbolFinder *m_symbolFinder;
+    ExpressionAST *m_baseExpression = nullptr;
+    Function *m_function = nullptr;
+    int m_accessTokenKind = 0;
+    Class *m_staticClass = nullptr;
+};
+
+Link findMacroLinkInDocument(const QByteArray &name, const Document::Ptr &document,
+                             const Snapshot &snapshot, QSet<QString> *processed)
+{
+    if (!document || name.startsWith('<') || processed->contains(document->fileName()))
+        return Link();
+    processed->insert(document->fileName());
+
+    for (const Macro &macro : document->definedMacros()) {
+        if (macro.name() == name) {
+            Link link;
+            link.fileName = macro.fileName();
+            link.line = int(macro.line());
+            return link;
+        }
+    }
+
+    const QList<Document::Include> includes = document->resolvedIncludes();
+    for (int i = includes.size() - 1; i >= 0; --i) {
+        const Link link = findMacroLinkInDocument(
+                    name, snapshot.document(includes.at(i).resolvedFileName()), snapshot,
+                    processed);
+        if (!link.fileName.isEmpty())
+            return link;
+    }
+    return Link();
+}
+
+Link macroDefinitionLink(const QByteArray &name, const Document::Ptr &document)
+{
+    if (name.isEmpty() || !document)
+        return Link();
+    const Snapshot snapshot = CppTools::CppModelManager::instance()->snapshot();
+    QSet<QString> processed;
+    return findMacroLinkInDocument(name, document, snapshot, &processed);
+}
+
+// A definition found at the cursor is not followed to itself.
+Symbol *definitionOfDeclaration(Symbol *symbol, const Snapshot &snapshot,
+                                CppTools::SymbolFinder *symbolFinder)
+{
+    if (!symbol || symbol->isFunction() || !symbol->type()->isFunctionType())
+        return nullptr;
+    return symbolFinder->findMatchingDefinition(symbol, snapshot, false);
+}
+
+bool isForwardClass(const FullySpecifiedType &type)
+{
+    if (type->isForwardClassDeclarationType())
+        return true;
+    if (Template *templ = type->asTemplateType()) {
+        if (Symbol *declaration = templ->declaration())
+            return declaration->isForwardClassDeclaration();
+    }
+    return false;
+}
+
+LookupItem firstNonForwardResult(const QList<LookupItem> &items)
+{
+    QList<LookupItem> candidates = items;
+    LookupItem result = candidates.first();
+    const FullySpecifiedType type = result.type().simplified();
+
+    const auto skipForward = [&](const std::function<bool(const FullySpecifiedType &)> &isForward) {
+        while (!candidates.isEmpty()) {
+            const LookupItem item = candidates.takeFirst();
+            if (!isForward(item.type())) {
+                result = item;
+                return;
+            }
+        }
+    };
+
+    if (isForwardClass(type))
+        skipForward(isForwardClass);
+    if (type->isObjCForwardClassDeclarationType()) {
+        skipForward([](const FullySpecifiedType &t) {
+            return t->isObjCForwardClassDeclarationType();
+        });
+    }
+    if (type->isObjCForwardProtocolDeclarationType()) {
+        skipForward([](const FullySpecifiedType &t) {
+            return t->isObjCForwardProtocolDeclarationType();
+        });
+    }
+    return result;
+}
+
+int skipWhiteSpace(const QTextDocument *document, int position)
+{
+    while (document->characterAt(position).isSpace())
+        ++position;
+    return position;
+}
+
+bool isCursorOnTrailingReturnType(const QList<AST *> &path)
+{
+    for (int i = path.size() - 3; i >= 0; --i) {
+        if (!path.at(i)->asTrailingReturnType())
+            continue;
+        if (!path.at(i + 1)->asNamedTypeSpecifier())
+            return false;
+        AST *name = path.at(i + 2);
+        return name->asSimpleName() || name->asQualifiedName() || name->asTemplateId();
+    }
+    return false;
+}
+
+QString expressionAtCursor(const QTextCursor &cursor, const Document::Ptr &semanticDocument,
+                           LanguageFeatures features)
+{
+    ExpressionUnderCursor expressionUnderCursor(features);
+    QString expression = expressionUnderCursor(cursor);
+
+    // A call is typed with its arguments so that overloads can be told apart.
+    ORB_ASSERT(!expression.isEmpty(), return expression);
+    const QTextDocument *textDocument = cursor.document();
+    ORB_ASSERT(textDocument, return expression);
+    const int position = skipWhiteSpace(textDocument, cursor.position());
+    if (textDocument->characterAt(position) == QLatin1Char('(')) {
+        QTextCursor parenthesis(const_cast<QTextDocument *>(textDocument));
+        parenthesis.setPosition(position);
+        if (TextEditor::TextBlockUserData::findNextClosingParenthesis(&parenthesis, true)) {
+            // Arguments may span lines; the selection marks them as paragraph breaks.
+            expression.append(parenthesis.selectedText().replace(QChar::ParagraphSeparator,
+                                                                 QLatin1Char('\n')));
+            return expression;
+        }
+    }
+
+    if (!semanticDocument)
+        return expression;
+    const int arrow = expression.lastIndexOf(QLatin1String("->"));
+    if (arrow >= 0 && isCursorOnTrailingReturnType(ASTPath(semanticDocument)(cursor)))
+        expression = expression.mid(arrow + 2).trimmed();
+    return expression;
+}
+
+int closingParenthesisIndex(const Tokens &tokens, int index, int depth)
+{
+    for (; index < tokens.size(); ++index) {
+        if (tokens.at(index).kind == T_LPAREN) {
+            ++depth;
+        } else if (tokens.at(index).kind == T_RPAREN) {
+            if (--depth == 0)
+                return index;
+        }
+    }
+    return tokens.size();
+}
+
+bool isSignalOrSlot(const Token &token)
+{
+    return token.kind == T_SIGNAL || token.kind == T_SLOT;
+}
+
+Link matchDeclarationDefinition(const QTextCursor &cursor, Snapshot snapshot,
+                                const Document::Ptr &document,
+                                CppTools::SymbolFinder *symbolFinder)
+{
+    ORB_ASSERT(document, return Link());
+    snapshot.insert(document);
+
+    const QList<AST *> path = ASTPath(document)(cursor);
+    if (path.size() < 5)
+        return Link();
+
+    NameAST *name = path.last()->asName();
+    if (!name)
+        return Link();
+    if (QualifiedNameAST *qualified = path.at(path.size() - 2)->asQualifiedName()) {
+        // On a qualifier rather than on the name itself.
+        if (qualified->unqualified_name != name)
+            return Link();
+    }
+
+    for (AST *node : path) {
+        if (node->asParameterDeclaration())
+            return Link();
+    }
+
+    DeclaratorAST *declarator = nullptr;
+    AST *parent = nullptr;
+    for (int i = path.size() - 2; i > 0; --i) {
+        if ((declarator = path.at(i)->asDeclarator())) {
+            parent = path.at(i - 1);
+            break;
+        }
+    }
+    if (!declarator || !parent || !declarator->postfix_declarator_list
+            || !declarator->postfix_declarator_list->value) {
+        return Link();
+    }
+    FunctionDeclaratorAST *functionDeclarator
+            = declarator->postfix_declarator_list->value->asFunctionDeclarator();
+    if (!functionDeclarator)
+        return Link();
+
+    Symbol *target = nullptr;
+    if (FunctionDefinitionAST *definition = parent->asFunctionDefinition()) {
+        const QList<Declaration *> candidates = symbolFinder->findMatchingDeclaration(
+                    LookupContext(document, snapshot), definition->symbol);
+        if (!candidates.isEmpty())
+            target = candidates.first();
+    } else if (parent->asSimpleDeclaration()) {
+        target = symbolFinder->findMatchingDefinition(functionDeclarator->symbol, snapshot, false);
+    }
+    if (!target)
+        return Link();
+
+    Link link = CppTools::linkToSymbol(target);
+    TranslationUnit *unit = document->translationUnit();
+    const QTextDocument *textDocument = cursor.document();
+    int line = 0;
+    int column = 0;
+    unit->getTokenStartPosition(name->firstToken(), &line, &column);
+    link.begin = textDocument->findBlockByNumber(line - 1).position() + column - 1;
+    unit->getTokenEndPosition(name->lastToken() - 1, &line, &column);
+    link.end = textDocument->findBlockByNumber(line - 1).position() + column - 1;
+    return link;
+}
+
+// The word under the cursor, as the cursor's selection.
+QTextCursor wordUnderCursor(const QTextCursor &cursor)
+{
+    QTextCursor word = cursor;
+    CppTools::identifierUnderCursor(&word);
+    return word;
+}
+
+} // anonymous namespace
 
 FollowSymbolUnderCursor::FollowSymbolUnderCursor(CppEditorWidget *widget)
     : m_widget(widget)
@@ -17,11 +392,259 @@ FollowSymbolUnderCursor::~FollowSymbolUnderCursor()
     delete m_virtualFunctionAssistProvider;
 }
 
-FollowSymbolUnderCursor::Link FollowSymbolUnderCursor::findLink(
-        const QTextCursor &, bool, const CPlusPlus::Snapshot &,
-        const CPlusPlus::Document::Ptr &, CppTools::SymbolFinder *, bool)
+Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTarget,
+                                       const Snapshot &theSnapshot,
+                                       const Document::Ptr &documentFromSemanticInfo,
+                                       CppTools::SymbolFinder *symbolFinder, bool inNextSplit)
 {
-    return Link();
+    Link link;
+    Snapshot snapshot = theSnapshot;
+
+    QTextCursor tc = cursor;
+    CppTools::moveCursorToEndOfIdentifier(&tc);
+
+    if (documentFromSemanticInfo && documentFromSemanticInfo->translationUnit()
+            && documentFromSemanticInfo->translationUnit()->ast()) {
+        const int position = skipWhiteSpace(cursor.document(), tc.position());
+        if (cursor.document()->characterAt(position) == QLatin1Char('(')) {
+            link = matchDeclarationDefinition(cursor, snapshot, documentFromSemanticInfo,
+                                              symbolFinder);
+            if (link.begin != link.end)
+                return link;
+        }
+    }
+
+    int lineNumber = 0;
+    int positionInBlock = 0;
+    m_widget->convertPosition(cursor.position(), &lineNumber, &positionInBlock);
+    const unsigned line = unsigned(lineNumber);
+    const unsigned column = unsigned(positionInBlock);
+
+    const QTextBlock block = cursor.block();
+    const QString blockText = block.text();
+    LanguageFeatures features;
+    if (documentFromSemanticInfo)
+        features = documentFromSemanticInfo->languageFeatures();
+    else
+        features.flags = ~quint32(0);
+    const int previousState = BackwardsScanner::previousBlockState(block);
+
+    SimpleLexer lexer;
+    lexer.setLanguageFeatures(features);
+    const Tokens tokens = lexer(blockText, previousState);
+
+    int beginOfToken = 0;
+    int endOfToken = 0;
+    bool recognizedQtMethod = false;
+    for (int i = 0; i < tokens.size(); ++i) {
+        const Token &token = tokens.at(i);
+        if (column < token.utf16Start || column >= token.utf16End())
+            continue;
+
+        int closingIndex = -1;
+        int interesting = i;
+        if (i >= 2 && token.kind == T_IDENTIFIER && tokens.at(i - 1).kind == T_LPAREN
+                && isSignalOrSlot(tokens.at(i - 2))) {
+            if (i + 1 < tokens.size() && tokens.at(i + 1).kind == T_LPAREN)
+                closingIndex = closingParenthesisIndex(tokens, i - 1, 0);
+        } else if (i >= 4 && token.kind == T_LPAREN && tokens.at(i - 1).kind == T_IDENTIFIER
+                   && tokens.at(i - 2).kind == T_LPAREN && isSignalOrSlot(tokens.at(i - 3))) {
+            closingIndex = closingParenthesisIndex(tokens, i, 1);
+            interesting = i - 1;
+        }
+        if (closingIndex >= 0 && closingIndex < tokens.size()) {
+            const Token &name = tokens.at(interesting);
+            beginOfToken = block.position() + int(name.utf16Start);
+            endOfToken = beginOfToken + int(name.utf16Length);
+            tc.setPosition(block.position() + int(tokens.at(closingIndex).utf16End()));
+            recognizedQtMethod = true;
+        }
+        break;
+    }
+
+    if (!recognizedQtMethod && documentFromSemanticInfo) {
+        bool cursorRegionReached = false;
+        for (int i = 0; i < tokens.size(); ++i) {
+            const Token &token = tokens.at(i);
+            if (column < token.utf16Start || column > token.utf16End()) {
+                if (cursorRegionReached)
+                    break;
+                continue;
+            }
+            cursorRegionReached = true;
+
+            if (token.kind == T_OPERATOR) {
+                link = matchDeclarationDefinition(cursor, snapshot, documentFromSemanticInfo,
+                                                  symbolFinder);
+                if (link.begin != link.end)
+                    return link;
+            } else if (token.isOperator() && i > 0 && tokens.at(i - 1).kind == T_OPERATOR) {
+                QTextCursor atOperator = cursor;
+                atOperator.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor,
+                                        int(column - tokens.at(i - 1).utf16Start));
+                link = matchDeclarationDefinition(atOperator, snapshot,
+                                                  documentFromSemanticInfo, symbolFinder);
+                if (link.begin != link.end)
+                    return link;
+            }
+        }
+    }
+
+    const QString fileName = m_widget->textDocument()->filePath().toString();
+    Document::Ptr document = snapshot.document(fileName);
+    if (!document)
+        document = documentFromSemanticInfo;
+    if (!document)
+        return Link();
+
+    if (!recognizedQtMethod) {
+        int pos = cursor.positionInBlock();
+        if (pos > 0 && !CppTools::isValidIdentifierChar(cursor.document()->characterAt(
+                                                             cursor.position()))) {
+            --pos;
+        }
+        const Token token = SimpleLexer::tokenAt(blockText, pos, previousState, features);
+        beginOfToken = block.position() + int(token.utf16Start);
+        endOfToken = beginOfToken + int(token.utf16Length);
+
+        if (token.kind == T_STRING_LITERAL || token.kind == T_ANGLE_STRING_LITERAL) {
+            for (const Document::Include &include : document->resolvedIncludes()) {
+                if (include.line() == unsigned(block.blockNumber() + 1)) {
+                    link.fileName = include.resolvedFileName();
+                    link.line = 0;
+                    link.column = 0;
+                    link.begin = beginOfToken + 1;
+                    link.end = endOfToken - 1;
+                    return link;
+                }
+            }
+        }
+
+        if (token.kind != T_IDENTIFIER && !token.isQtKeyword())
+            return Link();
+
+        tc.setPosition(endOfToken);
+    }
+
+    if (const Macro *macro = document->findMacroDefinitionAt(line)) {
+        QTextCursor macroCursor = cursor;
+        if (CppTools::identifierUnderCursor(&macroCursor).toUtf8() == macro->name())
+            return Link();
+    } else if (const Document::MacroUse *use = document->macroUseAt(unsigned(endOfToken - 1))) {
+        const QString macroFile = use->macro().fileName();
+        if (macroFile == QLatin1String("<per-editor-defines>")) {
+            m_widget->showPreProcessorWidget();
+            return Link();
+        }
+        if (macroFile == QLatin1String("<configuration>"))
+            return Link();
+        link.fileName = macroFile;
+        link.line = int(use->macro().line());
+        link.column = 0;
+        link.begin = int(use->utf16Begin());
+        link.end = int(use->utf16End());
+        return link;
+    }
+
+    Scope *scope = document->scopeAt(int(line), int(column) + 1);
+    if (!scope)
+        return Link();
+
+    ORB_ASSERT(cursor.document() == tc.document(), ;);
+    const QString expression = expressionAtCursor(tc, documentFromSemanticInfo, features);
+
+    QSharedPointer<TypeOfExpression> typeOfExpression(new TypeOfExpression);
+    typeOfExpression->init(document, snapshot);
+    typeOfExpression->setExpandTemplates(true);
+    const QList<LookupItem> resolvedSymbols = typeOfExpression->resolveReference(
+                expression.toUtf8(), scope, TypeOfExpression::Preprocess);
+
+    if (!resolvedSymbols.isEmpty()) {
+        LookupItem result = firstNonForwardResult(resolvedSymbols);
+
+        for (const LookupItem &item : resolvedSymbols) {
+            Symbol *declaration = item.declaration();
+            if (!declaration)
+                continue;
+            if (declaration->isDeclaration() || declaration->isFunction()) {
+                if (fileName == QString::fromUtf8(declaration->fileName())
+                        && line == declaration->line() && column >= declaration->column()) {
+                    result = item;
+                    break;
+                }
+            } else if (declaration->isUsingDeclaration()) {
+                int tokenLine = 0;
+                int tokenColumn = 0;
+                m_widget->convertPosition(beginOfToken, &tokenLine, &tokenColumn);
+                if (unsigned(tokenLine) > declaration->line()
+                        || (unsigned(tokenLine) == declaration->line()
+                            && unsigned(tokenColumn) > declaration->column())) {
+                    result = item;
+                    break;
+                }
+            }
+        }
+
+        if (Symbol *symbol = result.declaration()) {
+            Symbol *target = nullptr;
+
+            if (resolveTarget) {
+                VirtualFunctionCallInspector inspector(*typeOfExpression, scope, document,
+                                                       snapshot, symbolFinder);
+                Function *function = symbol->type()->asFunctionType();
+                if (inspector.mayCallOverrides(function)) {
+                    VirtualFunctionAssistProvider::Parameters params;
+                    params.function = function;
+                    params.staticClass = inspector.staticClass();
+                    params.typeOfExpression = typeOfExpression;
+                    params.snapshot = snapshot;
+                    params.cursorPosition = cursor.position();
+                    params.openInNextSplit = inNextSplit;
+                    if (m_virtualFunctionAssistProvider->configure(params)) {
+                        m_widget->invokeAssist(TextEditor::FollowSymbol,
+                                               m_virtualFunctionAssistProvider);
+                        m_virtualFunctionAssistProvider->clearParameters();
+                    }
+                    // The proposal list opens the target; the link only marks the name.
+                    Link hint;
+                    hint.begin = beginOfToken;
+                    hint.end = endOfToken;
+                    return hint;
+                }
+
+                Symbol *lastVisibleSymbol = document->lastVisibleSymbolAt(int(line),
+                                                                          int(column) + 1);
+                Symbol *definition = definitionOfDeclaration(symbol, snapshot, symbolFinder);
+                if (symbol->isForwardClassDeclaration()) {
+                    target = symbolFinder->findMatchingClassDeclaration(symbol, snapshot);
+                } else {
+                    if (definition != lastVisibleSymbol)
+                        target = definition;
+                    if (Template *templ = symbol->asTemplate()) {
+                        if (Symbol *declaration = templ->declaration()) {
+                            if (declaration->isForwardClassDeclaration()) {
+                                target = symbolFinder->findMatchingClassDeclaration(
+                                            declaration, snapshot);
+                            }
+                        }
+                    }
+                }
+            }
+
+            link = CppTools::linkToSymbol(target ? target : symbol);
+            link.begin = beginOfToken;
+            link.end = endOfToken;
+            return link;
+        }
+    }
+
+    const QTextCursor word = wordUnderCursor(cursor);
+    link = macroDefinitionLink(word.selectedText().toUtf8(), documentFromSemanticInfo);
+    if (link.fileName.isEmpty())
+        return Link();
+    link.begin = word.selectionStart();
+    link.end = word.selectionEnd();
+    return link;
 }
 
 } // namespace CppEditor::Internal

@@ -1,5 +1,7 @@
 #include "cppvirtualfunctionproposalitem.h"
 
+#include "cppeditorconstants.h"
+
 
 #include <core/editormanager/editormanager.h>
 
@@ -21,7 +23,7 @@ void VirtualFunctionProposalItem::apply(TextEditor::TextEditorWidget *, int) con
             ? Core::EditorManager::UseOtherSplit
             : Core::EditorManager::NoFlags;
     Core::EditorManager::openEditorAt(m_link.fileName, m_link.line, m_link.column,
-                                      "CppEditor.C++Editor", flags);
+                                      Constants::CPPEDITOR_ID, flags);
 }
 
 } // namespace CppEditor::Internal

@@ -1,0 +1,190 @@
+#include <cppeditor/cppfollowsymbolundercursor.h>
+#include <cppeditor/cppeditorwidget.h>
+
+#include <cpptools/cppmodelmanager.h>
+#include <cpptools/cppsemanticinfo.h>
+
+#include <testlib/followsymbolproject.h>
+
+#include <QDir>
+#include <QTextCursor>
+#include <QtTest>
+
+using CppEditor::Internal::CppEditorWidget;
+using CppEditor::Internal::FollowSymbolUnderCursor;
+
+namespace {
+
+const char headerA[] =
+        "#pragma once\n"                                   // 1
+        "#define ANSWER 42\n"                              // 2
+        "#define LEVEL 1\n"                                // 3
+        "#define Q_OBJECT\n"                               // 4
+        "class Base\n"                                     // 5
+        "{\n"                                              // 6
+        "    Q_OBJECT\n"                                   // 7
+        "public:\n"                                        // 8
+        "    virtual void draw();\n"                       // 9
+        "    bool operator==(const Base &other) const;\n"  // 10
+        "    void valueChanged(int value);\n"              // 11
+        "    void reset(Base other = Base());\n"           // 12
+        "};\n";                                            // 13
+
+const char headerB[] =
+        "#pragma once\n"                                   // 1
+        "#define LEVEL 2\n";                               // 2
+
+const char sourceA[] =
+        "#include \"a.h\"\n"                                                     // 1
+        "#include \"sub/b.h\"\n"                                                 // 2
+        "#define USE_LEVEL (LEVEL + 1)\n"                                        // 3
+        "void Base::draw() {}\n"                                                 // 4
+        "bool Base::operator==(const Base &other) const { return this == &other; }\n" // 5
+        "void Base::valueChanged(int value) {}\n"                                // 6
+        "void connect(Base *sender, const char *signal);\n"                      // 7
+        "int use(Base *p, Base obj)\n"                                           // 8
+        "{\n"                                                                    // 9
+        "    obj.draw();\n"                                                      // 10
+        "    connect(p, SIGNAL(valueChanged(int)));\n"                           // 11
+        "    connect(p,\n"                                                       // 12
+        "SIGNAL(valueChanged(int)));\n"                                          // 13
+        "    connect(p, SIGNAL(valueChanged));\n"                                // 14
+        "    long v = __cplusplus;\n"                                            // 15
+        "    return ANSWER + USE_LEVEL + int(v);\n"                              // 16
+        "}\n"                                                                    // 17
+        "void Base::reset(Base other) {}\n";                                     // 18
+
+} // namespace
+
+// Follow symbol on a small project parsed by the real model manager, asked
+// as the editor asks it: with the semantic document and the symbol finder.
+class tst_FollowSymbol : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void link_data();
+    void link();
+
+private:
+    QString describe(const FollowSymbolUnderCursor::Link &link, const QTextDocument *document) const;
+
+    TestLib::FollowSymbolProject m_project;
+    QHash<QString, CppEditorWidget *> m_editors;
+};
+
+void tst_FollowSymbol::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_project.setUp(&error), qPrintable(error));
+    QVERIFY(m_project.write("a.h", headerA));
+    QVERIFY(m_project.write("sub/b.h", headerB));
+    QVERIFY(m_project.write("a.cpp", sourceA));
+    QVERIFY(m_project.index({"a.cpp", "a.h", "sub/b.h"}));
+    for (const QString &name : {QString("a.h"), QString("a.cpp")}) {
+        CppEditorWidget *widget = m_project.open(name);
+        QVERIFY2(widget, qPrintable(name));
+        m_editors.insert(name, widget);
+    }
+}
+
+void tst_FollowSymbol::cleanupTestCase()
+{
+    m_project.tearDown();
+}
+
+// "file:line:column text": the target relative to the project folder and
+// the link text; "" for no link.
+QString tst_FollowSymbol::describe(const FollowSymbolUnderCursor::Link &link,
+                                   const QTextDocument *document) const
+{
+    if (link.begin == link.end && link.fileName.isEmpty())
+        return QString();
+    const QString target = link.fileName.isEmpty()
+            ? QString("<none>")
+            : QDir(m_project.env.dir.path()).relativeFilePath(link.fileName);
+    const QString text = link.begin >= 0 && link.end >= link.begin
+            ? document->toPlainText().mid(link.begin, link.end - link.begin)
+            : QString("<no text>");
+    return QString("%1:%2:%3 %4").arg(target).arg(link.line).arg(link.column).arg(text);
+}
+
+void tst_FollowSymbol::link_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<bool>("resolveTarget");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("include-in-subfolder")
+            << "a.cpp" << "sub/b.h" << 2 << 0 << true << "sub/b.h:0:0 sub/b.h";
+    QTest::newRow("macro-use") << "a.cpp" << "ANSWER +" << 1 << 0 << true << "a.h:2:0 ANSWER";
+    QTest::newRow("qt-keyword-macro") << "a.h" << "    Q_OBJECT" << 6 << 0 << true
+                                      << "a.h:4:0 Q_OBJECT";
+    QTest::newRow("configuration-macro") << "a.cpp" << "__cplusplus" << 2 << 0 << true << "";
+    QTest::newRow("macro-own-definition") << "a.cpp" << "USE_LEVEL (" << 1 << 0 << true << "";
+    QTest::newRow("macro-fallback-last-include-first")
+            << "a.cpp" << "(LEVEL" << 2 << 0 << true << "sub/b.h:2:0 LEVEL";
+
+    QTest::newRow("declaration-to-definition")
+            << "a.h" << "draw();" << 1 << 0 << true << "a.cpp:4:11 draw";
+    QTest::newRow("definition-to-declaration")
+            << "a.cpp" << "draw() {}" << 1 << 0 << true << "a.h:9:17 draw";
+    QTest::newRow("operator-declaration-to-definition")
+            << "a.h" << "==" << 1 << 0 << true << "a.cpp:5:11 operator==";
+    QTest::newRow("operator-definition-to-declaration")
+            << "a.cpp" << "==(" << 0 << 0 << true << "a.h:10:9 operator==";
+    // Inside a parameter: no switch to the definition of reset.
+    QTest::newRow("parameter-is-no-switch")
+            << "a.h" << "Base());" << 1 << 0 << true << "a.h:5:6 Base";
+
+    QTest::newRow("call-through-object-jumps")
+            << "a.cpp" << "draw();" << 1 << 0 << true << "a.cpp:4:11 draw";
+    QTest::newRow("call-marked-only") << "a.cpp" << "draw();" << 1 << 0 << false
+                                      << "a.h:9:17 draw";
+
+    QTest::newRow("signal-on-name") << "a.cpp" << "valueChanged(int)" << 3 << 0 << true
+                                    << "a.cpp:6:11 valueChanged";
+    QTest::newRow("signal-on-parenthesis") << "a.cpp" << "valueChanged(int)" << 12 << 0 << true
+                                           << "a.cpp:6:11 valueChanged";
+    QTest::newRow("signal-line-start-on-name")
+            << "a.cpp" << "valueChanged(int)" << 3 << 1 << true << "a.cpp:6:11 valueChanged";
+    // That parenthesis is the line's fourth token, one too early.
+    QTest::newRow("signal-line-start-on-parenthesis")
+            << "a.cpp" << "valueChanged(int)" << 12 << 1 << true << "";
+    QTest::newRow("signal-without-arguments")
+            << "a.cpp" << "valueChanged)" << 3 << 0 << true << "";
+}
+
+void tst_FollowSymbol::link()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, marker);
+    QFETCH(int, offset);
+    QFETCH(int, occurrence);
+    QFETCH(bool, resolveTarget);
+    QFETCH(QString, expected);
+
+    CppEditorWidget *widget = m_editors.value(file);
+    QVERIFY(widget);
+    const int position = TestLib::FollowSymbolProject::position(widget->document(), marker, offset,
+                                                                occurrence);
+    QVERIFY(position >= 0);
+    QTextCursor cursor(widget->document());
+    cursor.setPosition(position);
+
+    FollowSymbolUnderCursor follow(widget);
+    CppTools::CppModelManager *manager = CppTools::CppModelManager::instance();
+    const FollowSymbolUnderCursor::Link link = follow.findLink(
+                cursor, resolveTarget, manager->snapshot(), widget->semanticInfo().doc,
+                manager->symbolFinder(), false);
+    QCOMPARE(describe(link, widget->document()), expected);
+}
+
+QTEST_MAIN(tst_FollowSymbol)
+
+#include "tst_followsymbol.moc"

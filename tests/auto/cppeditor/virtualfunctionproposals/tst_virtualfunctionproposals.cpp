@@ -1,0 +1,298 @@
+#include <cppeditor/cppeditorwidget.h>
+#include <cppeditor/cppfollowsymbolundercursor.h>
+#include <cppeditor/cppvirtualfunctionassistprovider.h>
+#include <cppeditor/cppvirtualfunctionproposalitem.h>
+
+#include <cplusplus/control.h>
+#include <cplusplus/literals.h>
+#include <cplusplus/names.h>
+#include <cplusplus/scope.h>
+#include <cplusplus/symbols.h>
+#include <cpptools/cppmodelmanager.h>
+#include <cpptools/cppsemanticinfo.h>
+
+#include <core/editormanager/editormanager.h>
+#include <core/icore.h>
+#include <texteditor/codeassist/genericproposalmodel.h>
+#include <texteditor/codeassist/genericproposalwidget.h>
+#include <texteditor/codeassist/iassistprocessor.h>
+#include <texteditor/codeassist/iassistproposal.h>
+#include <texteditor/textdocument.h>
+
+#include <testlib/assistenvironment.h>
+#include <testlib/followsymbolproject.h>
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <memory>
+
+using namespace CPlusPlus;
+using CppEditor::Internal::CppEditorWidget;
+using CppEditor::Internal::FollowSymbolUnderCursor;
+using CppEditor::Internal::VirtualFunctionAssistProvider;
+using CppEditor::Internal::VirtualFunctionProposalItem;
+
+namespace {
+
+const char header[] =
+        "#pragma once\n"                       // 1
+        "class Base\n"                         // 2
+        "{\n"                                  // 3
+        "public:\n"                            // 4
+        "    virtual void draw();\n"           // 5
+        "    virtual void paint() = 0;\n"      // 6
+        "};\n"                                 // 7
+        "class Derived : public Base\n"        // 8
+        "{\n"                                  // 9
+        "public:\n"                            // 10
+        "    void draw() override;\n"          // 11
+        "    void paint() override;\n"         // 12
+        "};\n"                                 // 13
+        "class Lone\n"                         // 14
+        "{\n"                                  // 15
+        "public:\n"                            // 16
+        "    virtual void solo();\n"           // 17
+        "};\n";                                // 18
+
+const char source[] =
+        "#include \"a.h\"\n"                   // 1
+        "void Base::draw() {}\n"               // 2
+        "void Derived::draw() {}\n"            // 3
+        "void Derived::paint() {}\n"           // 4
+        "void Lone::solo() {}\n"               // 5
+        "void use(Base *p, Base obj, Lone *lone)\n" // 6
+        "{\n"                                  // 7
+        "    p->draw();\n"                     // 8
+        "    obj.draw();\n"                    // 9
+        "    p->Base::draw();\n"               // 10
+        "    lone->solo();\n"                  // 11
+        "}\n";                                 // 12
+
+Symbol *member(Scope *scope, const QByteArray &name)
+{
+    for (int i = 0; scope && i < scope->memberCount(); ++i) {
+        Symbol *symbol = scope->memberAt(i);
+        const Identifier *id = symbol->name() ? symbol->name()->identifier() : nullptr;
+        if (id && QByteArray(id->chars(), int(id->size())) == name)
+            return symbol;
+    }
+    return nullptr;
+}
+
+QStringList rows(QWidget *popup)
+{
+    QStringList texts;
+    auto view = popup ? popup->findChild<QAbstractItemView *>() : nullptr;
+    for (int row = 0; view && row < view->model()->rowCount(); ++row)
+        texts << view->model()->index(row, 0).data().toString();
+    return texts;
+}
+
+} // namespace
+
+// The list of functions a virtual call may reach: the processor's two
+// proposals, and the list as the editor shows it for follow symbol.
+class tst_VirtualFunctionProposals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void processorProposals_data();
+    void processorProposals();
+    void pointerCallListsOverrides();
+    void callsThatJump_data();
+    void callsThatJump();
+    void singleOverrideOpensAtOnce();
+    void hintRowDoesNothing();
+
+private:
+    FollowSymbolUnderCursor::Link follow(const QString &marker, int offset);
+    QString itemText(const TextEditor::AssistProposalItem *item) const;
+
+    TestLib::FollowSymbolProject m_project;
+    CppEditorWidget *m_widget = nullptr;
+};
+
+void tst_VirtualFunctionProposals::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_project.setUp(&error), qPrintable(error));
+    QVERIFY(m_project.write("a.h", header));
+    QVERIFY(m_project.write("a.cpp", source));
+    QVERIFY(m_project.index({"a.cpp", "a.h"}));
+    Core::ICore::mainWindow()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Core::ICore::mainWindow()));
+    m_widget = m_project.open("a.cpp");
+    QVERIFY(m_widget);
+}
+
+void tst_VirtualFunctionProposals::cleanupTestCase()
+{
+    m_project.tearDown();
+}
+
+void tst_VirtualFunctionProposals::cleanup()
+{
+    if (QWidget *popup = TestLib::shownPopup<TextEditor::GenericProposalWidget>())
+        popup->close();
+}
+
+FollowSymbolUnderCursor::Link tst_VirtualFunctionProposals::follow(const QString &marker,
+                                                                   int offset)
+{
+    const int position = TestLib::FollowSymbolProject::position(m_widget->document(), marker,
+                                                                offset);
+    QTextCursor cursor(m_widget->document());
+    cursor.setPosition(position);
+    m_widget->setTextCursor(cursor);
+    FollowSymbolUnderCursor followSymbol(m_widget);
+    CppTools::CppModelManager *manager = CppTools::CppModelManager::instance();
+    return followSymbol.findLink(cursor, true, manager->snapshot(), m_widget->semanticInfo().doc,
+                                 manager->symbolFinder(), false);
+}
+
+// "text @file:line order" of an item.
+QString tst_VirtualFunctionProposals::itemText(const TextEditor::AssistProposalItem *item) const
+{
+    auto virtualItem = dynamic_cast<const VirtualFunctionProposalItem *>(item);
+    if (!virtualItem)
+        return QString("<other item>");
+    const QString file = virtualItem->link().fileName.isEmpty()
+            ? QString()
+            : QDir(m_project.env.dir.path()).relativeFilePath(virtualItem->link().fileName);
+    return QString("%1 @%2:%3 %4").arg(item->text(), file).arg(virtualItem->link().line)
+            .arg(item->order());
+}
+
+void tst_VirtualFunctionProposals::processorProposals_data()
+{
+    QTest::addColumn<QByteArray>("className");
+    QTest::addColumn<QByteArray>("functionName");
+    QTest::addColumn<QStringList>("complete");
+
+    QTest::newRow("overridden")
+            << QByteArray("Base") << QByteArray("draw")
+            << QStringList{"Base::draw @a.cpp:2 1000", "Derived::draw @a.cpp:3 0"};
+    // Without a definition the row leads to the declaration.
+    QTest::newRow("pure-virtual")
+            << QByteArray("Base") << QByteArray("paint")
+            << QStringList{"Base::paint = 0 @a.h:6 1000", "Derived::paint @a.cpp:4 0"};
+    QTest::newRow("no-override")
+            << QByteArray("Lone") << QByteArray("solo") << QStringList{"Lone::solo @a.cpp:5 1000"};
+}
+
+void tst_VirtualFunctionProposals::processorProposals()
+{
+    QFETCH(QByteArray, className);
+    QFETCH(QByteArray, functionName);
+    QFETCH(QStringList, complete);
+
+    const Snapshot snapshot = CppTools::CppModelManager::instance()->snapshot();
+    const Document::Ptr document = snapshot.document(m_project.path("a.h"));
+    QVERIFY(document);
+    Symbol *classSymbol = member(document->globalNamespace(), className);
+    QVERIFY(classSymbol && classSymbol->asClass());
+    Symbol *declaration = member(classSymbol->asClass(), functionName);
+    QVERIFY(declaration && declaration->type()->asFunctionType());
+
+    VirtualFunctionAssistProvider provider;
+    VirtualFunctionAssistProvider::Parameters params;
+    params.function = declaration->type()->asFunctionType();
+    params.staticClass = classSymbol->asClass();
+    params.snapshot = snapshot;
+    params.cursorPosition = 7;
+    QVERIFY(provider.configure(params));
+    std::unique_ptr<TextEditor::IAssistProcessor> processor(provider.createProcessor());
+    // The processor keeps its own copy.
+    provider.clearParameters();
+
+    const auto texts = [this](TextEditor::IAssistProposal *proposal) {
+        QStringList result;
+        auto model = dynamic_cast<TextEditor::GenericProposalModel *>(proposal->model());
+        for (int i = 0; model && i < model->size(); ++i)
+            result << itemText(model->proposalItem(i));
+        return result;
+    };
+    const QString first = QString::fromUtf8(className + "::" + functionName)
+            + (functionName == "paint" ? " = 0" : "");
+
+    std::unique_ptr<TextEditor::IAssistProposal> immediate(processor->immediateProposal(nullptr));
+    QVERIFY(immediate);
+    QCOMPARE(immediate->basePosition(), 7);
+    QVERIFY(immediate->isFragile());
+    QCOMPARE(texts(immediate.get()).value(1), QString("...searching overrides @:0 -1000"));
+    QVERIFY(texts(immediate.get()).value(0).startsWith(first + " @"));
+    QCOMPARE(texts(immediate.get()).size(), 2);
+    delete immediate->model();
+
+    std::unique_ptr<TextEditor::IAssistProposal> full(processor->perform(nullptr));
+    QVERIFY(full);
+    QCOMPARE(texts(full.get()), complete);
+    delete full->model();
+}
+
+void tst_VirtualFunctionProposals::pointerCallListsOverrides()
+{
+    const FollowSymbolUnderCursor::Link link = follow("p->draw", 4);
+    QCOMPARE(m_widget->document()->toPlainText().mid(link.begin, link.end - link.begin),
+             QString("draw"));
+    QVERIFY(link.fileName.isEmpty());
+
+    QWidget *popup = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((popup = TestLib::shownPopup<TextEditor::GenericProposalWidget>())
+                             && rows(popup) == QStringList({"Base::draw", "Derived::draw"}),
+                             30000);
+}
+
+void tst_VirtualFunctionProposals::callsThatJump_data()
+{
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<int>("offset");
+
+    QTest::newRow("through-object") << "obj.draw" << 5;
+    QTest::newRow("qualified") << "p->Base::draw" << 10;
+}
+
+void tst_VirtualFunctionProposals::callsThatJump()
+{
+    QFETCH(QString, marker);
+    QFETCH(int, offset);
+
+    const FollowSymbolUnderCursor::Link link = follow(marker, offset);
+    QCOMPARE(QFileInfo(link.fileName).fileName(), QString("a.cpp"));
+    QCOMPARE(link.line, 2);
+    QVERIFY(!TestLib::shownPopup<TextEditor::GenericProposalWidget>());
+}
+
+void tst_VirtualFunctionProposals::singleOverrideOpensAtOnce()
+{
+    const FollowSymbolUnderCursor::Link link = follow("lone->solo", 7);
+    QVERIFY(link.fileName.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(m_widget->textCursor().blockNumber() + 1, 5, 30000);
+    QTRY_VERIFY(!TestLib::shownPopup<TextEditor::GenericProposalWidget>());
+}
+
+void tst_VirtualFunctionProposals::hintRowDoesNothing()
+{
+    QTextCursor cursor(m_widget->document());
+    cursor.setPosition(3);
+    m_widget->setTextCursor(cursor);
+    const int editors = Core::EditorManager::visibleEditors().size();
+
+    VirtualFunctionProposalItem hint((FollowSymbolUnderCursor::Link()));
+    hint.apply(m_widget, 0);
+
+    QCOMPARE(m_widget->textCursor().position(), 3);
+    QCOMPARE(Core::EditorManager::visibleEditors().size(), editors);
+    QCOMPARE(Core::EditorManager::currentDocument(), m_widget->textDocument());
+}
+
+QTEST_MAIN(tst_VirtualFunctionProposals)
+
+#include "tst_virtualfunctionproposals.moc"
