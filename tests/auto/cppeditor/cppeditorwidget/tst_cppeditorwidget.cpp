@@ -1,7 +1,6 @@
 #include <cppeditor/cppautocompleter.h>
 #include <cppeditor/cppeditordocument.h>
 #include <cppeditor/cppeditorwidget.h>
-#include <cppeditor/cpphighlighter.h>
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
@@ -36,9 +35,6 @@ const char sample[] = "int a;\n#if 0\nint b;\n#endif\nint c;\n";
 // that the code model never processes it: every result below is injected.
 std::unique_ptr<CppEditorWidget> editorOn(const QSharedPointer<CppEditorDocument> &document)
 {
-    // Lines inside a raw string know so from the state the highlighter left.
-    if (!document->syntaxHighlighter())
-        document->setSyntaxHighlighter(new CppEditor::Internal::CppHighlighter);
     auto editor = std::make_unique<CppEditorWidget>();
     editor->setAutoCompleter(new CppAutoCompleter);
     editor->setTextDocument(document);
