@@ -9,6 +9,8 @@
 #include <cpptools/projectpart.h>
 
 #include <core/progressmanager/progressmanager_p.h>
+#include <texteditor/fontsettings.h>
+#include <texteditor/syntaxhighlighter.h>
 #include <projectexplorer/sessionmanager.h>
 
 #include <testlib/assistenvironment.h>
@@ -20,6 +22,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
@@ -54,7 +57,7 @@ public:
         servedRevisions << workingCopy.revision(filePath());
         runRevisions << revision();
     }
-    void semanticRehighlight() override {}
+    void semanticRehighlight() override { ++rehighlights; }
     void recalculateSemanticInfoDetached(bool) override {}
     SemanticInfo recalculateSemanticInfo() override { return SemanticInfo(); }
     CPlusPlus::Snapshot snapshot() override { return CPlusPlus::Snapshot(); }
@@ -71,6 +74,7 @@ public:
     using BaseEditorDocumentProcessor::semanticInfoUpdated;
 
     int runs = 0;
+    int rehighlights = 0;
     QElapsedTimer runTimer;
     QList<QByteArray> servedContents;
     QList<unsigned> servedRevisions;
@@ -144,6 +148,7 @@ private slots:
     void preprocessorSettingsFromTheSession_data();
     void preprocessorSettingsFromTheSession();
     void sameSettingsAgainEmitNothing();
+    void newFontsDropTheSemanticFormats();
     void withoutFileNothingIsProcessed();
 
 private:
@@ -605,6 +610,41 @@ void tst_CppEditorDocument::sameSettingsAgainEmitNothing()
     QCOMPARE(changed.count(), 1);
     document->setPreprocessorSettings(part, "#define B\n");
     QCOMPARE(changed.count(), 2);
+}
+
+void tst_CppEditorDocument::newFontsDropTheSemanticFormats()
+{
+    const QString path = write("fonts.cpp", "int fonts;\nint more;\n");
+    const std::unique_ptr<CountingDocument> document = openCounting(path);
+    QVERIFY(document);
+    TextEditor::SyntaxHighlighter *highlighter = document->syntaxHighlighter();
+    QVERIFY(highlighter);
+    const auto semanticRanges = [&] {
+        int count = 0;
+        for (QTextBlock block = document->document()->firstBlock(); block.isValid();
+             block = block.next()) {
+            for (const QTextLayout::FormatRange &range : block.layout()->formats())
+                count += range.format.hasProperty(QTextFormat::UserProperty) ? 1 : 0;
+        }
+        return count;
+    };
+    for (QTextBlock block = document->document()->firstBlock(); block.isValid();
+         block = block.next()) {
+        QTextLayout::FormatRange range;
+        range.start = 0;
+        range.length = 3;
+        range.format.setFontItalic(true);
+        QVector<QTextLayout::FormatRange> ranges{range};
+        highlighter->setExtraAdditionalFormats(block, ranges);
+    }
+    QVERIFY(semanticRanges() > 0);
+
+    TextEditor::FontSettings fonts = document->fontSettings();
+    fonts.setFontSize(fonts.fontSize() + 3);
+    document->setFontSettings(fonts);
+    document->triggerPendingUpdates();
+    QCOMPARE(semanticRanges(), 0);
+    QCOMPARE(document->counting->rehighlights, 1);
 }
 
 void tst_CppEditorDocument::withoutFileNothingIsProcessed()
