@@ -6,6 +6,11 @@
 
 #include <testlib/followsymbolproject.h>
 
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/ieditor.h>
+#include <core/idocument.h>
+#include <texteditor/textdocument.h>
+
 #include <QDir>
 #include <QTextCursor>
 #include <QtTest>
@@ -32,7 +37,8 @@ const char headerA[] =
 
 const char headerB[] =
         "#pragma once\n"                                   // 1
-        "#define LEVEL 2\n";                               // 2
+        "#define LEVEL 2\n"                                // 2
+        "class Base;\n";                                   // 3
 
 const char sourceA[] =
         "#include \"a.h\"\n"                                                     // 1
@@ -67,6 +73,7 @@ private slots:
     void cleanupTestCase();
     void link_data();
     void link();
+    void followSymbolCommandOpensTarget();
 
 private:
     QString describe(const FollowSymbolUnderCursor::Link &link, const QTextDocument *document) const;
@@ -142,6 +149,8 @@ void tst_FollowSymbol::link_data()
     QTest::newRow("parameter-is-no-switch")
             << "a.h" << "Base());" << 1 << 0 << true << "a.h:5:6 Base";
 
+    QTest::newRow("class-also-forward-declared")
+            << "a.cpp" << "Base *p" << 1 << 0 << true << "a.h:5:6 Base";
     QTest::newRow("call-through-object-jumps")
             << "a.cpp" << "draw();" << 1 << 0 << true << "a.cpp:4:11 draw";
     QTest::newRow("call-marked-only") << "a.cpp" << "draw();" << 1 << 0 << false
@@ -183,6 +192,24 @@ void tst_FollowSymbol::link()
                 cursor, resolveTarget, manager->snapshot(), widget->semanticInfo().doc,
                 manager->symbolFinder(), false);
     QCOMPARE(describe(link, widget->document()), expected);
+}
+
+// The editor's own follow-symbol command goes through the same answer.
+void tst_FollowSymbol::followSymbolCommandOpensTarget()
+{
+    CppEditorWidget *widget = m_editors.value("a.cpp");
+    QVERIFY(widget);
+    Core::EditorManager::activateEditorForDocument(widget->textDocument());
+    QTextCursor cursor(widget->document());
+    cursor.setPosition(TestLib::FollowSymbolProject::position(widget->document(), "ANSWER +", 2));
+    widget->setTextCursor(cursor);
+
+    widget->openLinkUnderCursor();
+
+    Core::IEditor *current = Core::EditorManager::currentEditor();
+    QVERIFY(current);
+    QCOMPARE(current->document()->filePath().toString(), m_project.path("a.h"));
+    QCOMPARE(current->currentLine(), 2);
 }
 
 QTEST_MAIN(tst_FollowSymbol)
