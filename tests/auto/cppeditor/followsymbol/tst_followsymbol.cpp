@@ -33,7 +33,9 @@ const char headerA[] =
         "    bool operator==(const Base &other) const;\n"  // 10
         "    void valueChanged(int value);\n"              // 11
         "    void reset(Base other = Base());\n"           // 12
-        "};\n";                                            // 13
+        "    int sum(int a, int b);\n"                     // 13
+        "    int sum(int a, int b, int c);\n"              // 14
+        "};\n";                                            // 15
 
 const char headerB[] =
         "#pragma once\n"                                   // 1
@@ -58,7 +60,12 @@ const char sourceA[] =
         "    long v = __cplusplus;\n"                                            // 15
         "    return ANSWER + USE_LEVEL + int(v);\n"                              // 16
         "}\n"                                                                    // 17
-        "void Base::reset(Base other) {}\n";                                     // 18
+        "void Base::reset(Base other) {}\n"                                      // 18
+        "int sumUp(Base *b)\n"                                                   // 19
+        "{\n"                                                                    // 20
+        "    return b->sum(1,\n"                                                 // 21
+        "                  2, 3);\n"                                             // 22
+        "}\n";                                                                   // 23
 
 } // namespace
 
@@ -156,6 +163,9 @@ void tst_FollowSymbol::link_data()
     QTest::newRow("call-marked-only") << "a.cpp" << "draw();" << 1 << 0 << false
                                       << "a.h:9:17 draw";
 
+    // The arguments pick the overload, also over several lines.
+    QTest::newRow("call-arguments-over-lines")
+            << "a.cpp" << "sum(1," << 1 << 0 << false << "a.h:14:8 sum";
     QTest::newRow("signal-on-name") << "a.cpp" << "valueChanged(int)" << 3 << 0 << true
                                     << "a.cpp:6:11 valueChanged";
     QTest::newRow("signal-on-parenthesis") << "a.cpp" << "valueChanged(int)" << 12 << 0 << true
