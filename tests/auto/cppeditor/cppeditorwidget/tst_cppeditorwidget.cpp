@@ -3,10 +3,12 @@
 #include <cppeditor/cppeditorwidget.h>
 
 #include <core/actionmanager/actionmanager.h>
+#include <core/progressmanager/progressmanager_p.h>
 #include <core/actionmanager/command.h>
 #include <cpptools/cppeditoroutline.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/cpptoolssettings.h>
+#include <projectexplorer/sessionmanager.h>
 #include <texteditor/completionsettings.h>
 #include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorsettings.h>
@@ -15,6 +17,8 @@
 #include <testlib/editorfixture.h>
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
@@ -140,9 +144,12 @@ private slots:
     void returnInString();
     void returnInReadOnlyStringChangesNothing();
     void toolBarStartsWithOutlineAndPreprocessorButton();
+    void codeModelResultsFollowTheText();
 
 private:
     TestLib::SettingsEnvironment m_environment;
+    std::unique_ptr<Core::Internal::ProgressManagerPrivate> m_progressManager;
+    std::unique_ptr<ProjectExplorer::SessionManager> m_session;
     std::unique_ptr<Core::ActionManager> m_actionManager;
     Core::Command *m_preprocessorCommand = nullptr;
     std::unique_ptr<TextEditor::TextEditorSettings> m_textEditorSettings;
@@ -156,6 +163,8 @@ void tst_CppEditorWidget::initTestCase()
     m_textEditorSettings = std::make_unique<TextEditor::TextEditorSettings>();
     m_cppToolsSettings = std::make_unique<CppTools::CppToolsSettings>();
     m_actionManager = std::make_unique<Core::ActionManager>();
+    m_progressManager = std::make_unique<Core::Internal::ProgressManagerPrivate>();
+    m_session = std::make_unique<ProjectExplorer::SessionManager>(nullptr);
     auto action = new QAction(QLatin1String("Additional Preprocessor Directives..."), this);
     m_preprocessorCommand = Core::ActionManager::registerAction(
                 action, "CppEditor.OpenPreprocessorDialog");
@@ -164,6 +173,8 @@ void tst_CppEditorWidget::initTestCase()
 
 void tst_CppEditorWidget::cleanupTestCase()
 {
+    m_session.reset();
+    m_progressManager.reset();
     m_actionManager.reset();
     m_cppToolsSettings.reset();
     m_textEditorSettings.reset();
@@ -434,6 +445,43 @@ void tst_CppEditorWidget::toolBarStartsWithOutlineAndPreprocessorButton()
     QVERIFY(button->property("highlightWidget").toBool());
     emit document->preprocessorSettingsChanged(false);
     QVERIFY(!button->property("highlightWidget").toBool());
+}
+
+// The real processor on a real file: each edit invalidates the semantic
+// information until the parse of the new text arrives.
+void tst_CppEditorWidget::codeModelResultsFollowTheText()
+{
+    const int waitMs = 20000;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QLatin1String("widget.cpp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("int a;\n#include \"missing.h\"\n#if 0\nint c;\n#endif\n");
+    file.close();
+
+    QSharedPointer<CppEditorDocument> document(new CppEditorDocument);
+    const auto editor = editorOn(document);
+    QString error;
+    QCOMPARE(document->open(&error, path, path), Core::IDocument::OpenResult::Opened);
+
+    QTRY_VERIFY_WITH_TIMEOUT(editor->isSemanticInfoValidExceptLocalUses(), waitMs);
+    QCOMPARE(editor->semanticInfo().doc->fileName(), path);
+    QTRY_COMPARE_WITH_TIMEOUT(
+            selectedLines(editor->extraSelections(TextEditorWidget::CodeWarningsSelection)),
+            QList<int>{2}, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ifdefedOutLines(editor->document()), QList<int>{4}, waitMs);
+
+    // The missing include becomes a second disabled block.
+    QTextCursor cursor(editor->document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(QLatin1String("#if 0\nint z;\n#endif"));
+    QVERIFY(!editor->isSemanticInfoValidExceptLocalUses());
+    QTRY_VERIFY_WITH_TIMEOUT(editor->isSemanticInfoValidExceptLocalUses(), waitMs);
+    QCOMPARE(editor->semanticInfo().revision, revisionOf(*editor));
+    QTRY_VERIFY_WITH_TIMEOUT(
+            editor->extraSelections(TextEditorWidget::CodeWarningsSelection).isEmpty(), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ifdefedOutLines(editor->document()), (QList<int>{3, 6}), waitMs);
 }
 
 QTEST_MAIN(tst_CppEditorWidget)
