@@ -327,6 +327,7 @@ void tst_CppEditorWidget::splitFromForeignWidgetCopiesNothing()
 void tst_CppEditorWidget::returnInString_data()
 {
     QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("autoSplit");
     QTest::addColumn<QString>("expected");
@@ -338,12 +339,17 @@ void tst_CppEditorWidget::returnInString_data()
     const QString tail = QLatin1String(";\n}\n");
     auto row = [&](const char *name, const char *literal, int modifiers, bool autoSplit,
                    const char *expected, int indent) {
-        QTest::newRow(name) << head + QLatin1String(literal) + tail << modifiers << autoSplit
+        QTest::newRow(name) << head + QLatin1String(literal) + tail << int(Qt::Key_Return)
+                            << modifiers << autoSplit
                             << unindented(head + QLatin1String(expected) + tail) << indent;
     };
 
     row("plain", "\"ab|cd\"", none, true, "\"ab\"\n\"cd\"", -2);
     row("wide", "L\"ab|cd\"", none, true, "L\"ab\"\n\"cd\"", -2);
+    QTest::newRow("keypad enter")
+            << head + QLatin1String("\"ab|cd\"") + tail << int(Qt::Key_Enter)
+            << int(Qt::KeypadModifier) << true
+            << unindented(head + QLatin1String("\"ab\"\n\"cd\"") + tail) << -2;
     row("utf-8", "u8\"ab|cd\"", none, true, "u8\"ab\"\n\"cd\"", -2);
     row("utf-16", "u\"ab|cd\"", none, true, "u\"ab\"\n\"cd\"", -2);
     row("utf-32", "U\"ab|cd\"", none, true, "U\"ab\"\n\"cd\"", -2);
@@ -359,19 +365,20 @@ void tst_CppEditorWidget::returnInString_data()
     row("behind the closing quote", "\"abcd\"|", none, true, "\"abcd\"\n", -1);
 
     QTest::newRow("second line of a raw string")
-            << QString::fromLatin1("const char *s = R\"(first\nsec|ond)\";\n") << none << true
+            << QString::fromLatin1("const char *s = R\"(first\nsec|ond)\";\n") << int(Qt::Key_Return) << none << true
             << QString::fromLatin1("const char *s = R\"(first\nsec\nond)\";\n") << -1;
     QTest::newRow("include name")
-            << QString::fromLatin1("#include \"fo|o.h\"\n") << none << true
+            << QString::fromLatin1("#include \"fo|o.h\"\n") << int(Qt::Key_Return) << none << true
             << QString::fromLatin1("#include \"fo\no.h\"\n") << -1;
     QTest::newRow("include name, shift")
-            << QString::fromLatin1("#include \"fo|o.h\"\n") << shift << true
+            << QString::fromLatin1("#include \"fo|o.h\"\n") << int(Qt::Key_Return) << shift << true
             << QString::fromLatin1("#include \"fo\no.h\"\n") << -1;
 }
 
 void tst_CppEditorWidget::returnInString()
 {
     QFETCH(QString, code);
+    QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, autoSplit);
     QFETCH(QString, expected);
@@ -387,7 +394,7 @@ void tst_CppEditorWidget::returnInString()
     editor->setTextCursor(cursor);
     const int line = cursor.blockNumber() + 1;
 
-    QTest::keyClick(editor.get(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(editor.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     setAutoSplitStrings(true);
 
     QCOMPARE(unindented(editor->toPlainText()), expected);
