@@ -1,6 +1,7 @@
 #include <cppeditor/cppautocompleter.h>
 #include <cppeditor/cppeditordocument.h>
 #include <cppeditor/cppeditorwidget.h>
+#include <cppeditor/cppfunctiondecldeflink.h>
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/progressmanager/progressmanager_p.h>
@@ -10,6 +11,7 @@
 #include <cpptools/cpptoolssettings.h>
 #include <projectexplorer/sessionmanager.h>
 #include <texteditor/completionsettings.h>
+#include <texteditor/refactoroverlay.h>
 #include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorsettings.h>
 
@@ -29,6 +31,8 @@
 using CppEditor::Internal::CppAutoCompleter;
 using CppEditor::Internal::CppEditorDocument;
 using CppEditor::Internal::CppEditorWidget;
+using CppEditor::Internal::FunctionDeclDefLink;
+using CppEditor::Internal::FunctionDeclDefLinkFinder;
 using TextEditor::TextEditorWidget;
 
 namespace {
@@ -144,6 +148,8 @@ private slots:
     void returnInString();
     void returnInReadOnlyStringChangesNothing();
     void toolBarStartsWithOutlineAndPreprocessorButton();
+    void pendingLinkFollowsCursorAndName_data();
+    void pendingLinkFollowsCursorAndName();
     void codeModelResultsFollowTheText();
 
 private:
@@ -452,6 +458,69 @@ void tst_CppEditorWidget::toolBarStartsWithOutlineAndPreprocessorButton()
     QVERIFY(button->property("highlightWidget").toBool());
     emit document->preprocessorSettingsChanged(false);
     QVERIFY(!button->property("highlightWidget").toBool());
+}
+
+// A found link stays while the cursor is within the edited declaration and
+// the name still ends with what it was; a click on its marker applies it.
+void tst_CppEditorWidget::pendingLinkFollowsCursorAndName_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("cursor in the parameters") << "move:int f(int |a);" << true;
+    QTest::newRow("cursor at the end") << "move:int f(int a)|;" << true;
+    QTest::newRow("cursor on another line") << "move:int |g;" << false;
+    QTest::newRow("return type typed in front") << "type:|int f" << true;
+    QTest::newRow("qualifier typed before the name") << "type:int |f(" << true;
+    QTest::newRow("name extended") << "type:int f|(" << false;
+    QTest::newRow("parameter renamed") << "type:int f(int a|)" << true;
+    QTest::newRow("marker of another kind clicked") << "click:other" << true;
+    QTest::newRow("link marker clicked") << "click:link" << false;
+}
+
+void tst_CppEditorWidget::pendingLinkFollowsCursorAndName()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, kept);
+
+    QSharedPointer<CppEditorDocument> document(new CppEditorDocument);
+    const auto editor = editorOn(document);
+    const QString code = QLatin1String("int f(int a);\n\nint g;\n");
+    editor->setPlainText(code);
+    auto select = [&](int start, int end) {
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(end);
+        cursor.setPosition(start, QTextCursor::KeepAnchor);
+        return cursor;
+    };
+    auto link = QSharedPointer<FunctionDeclDefLink>::create();
+    link->sourceRange = select(0, code.indexOf(QLatin1Char(';')));
+    link->nameRange = select(4, 5);
+    link->initialName = QLatin1String("f");
+    auto finder = editor->findChild<FunctionDeclDefLinkFinder *>();
+    QVERIFY(finder);
+    emit finder->foundLink(link);
+    QCOMPARE(editor->declDefLink(), link);
+
+    const QString kind = action.section(QLatin1Char(':'), 0, 0);
+    const QString where = action.section(QLatin1Char(':'), 1);
+    if (kind == QLatin1String("click")) {
+        TextEditor::RefactorMarker marker;
+        marker.cursor = editor->textCursor();
+        marker.data = where == QLatin1String("link")
+                ? QVariant::fromValue(FunctionDeclDefLink::Marker()) : QVariant(42);
+        editor->refactorMarkerClicked(marker);
+    } else {
+        const int at = code.indexOf(QString(where).remove(QLatin1Char('|')))
+                + where.indexOf(QLatin1Char('|'));
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(at);
+        editor->setTextCursor(cursor);
+        if (kind == QLatin1String("type"))
+            editor->insertPlainText(QLatin1String("x"));
+    }
+
+    QCOMPARE(editor->declDefLink().isNull(), !kept);
 }
 
 // The real processor on a real file: each edit invalidates the semantic
