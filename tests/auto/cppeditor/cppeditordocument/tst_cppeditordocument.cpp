@@ -355,7 +355,8 @@ void tst_CppEditorDocument::servedTextFollowsEdits_data()
 {
     // Steps separated by "|": "i<pos>:<text>" inserts, "r<from>:<to>" removes,
     // "s:<text>" sets the whole text, "u" undoes, "y" redoes, "b" and "e"
-    // begin and end an edit block; "\n" in texts is a line break.
+    // begin and end an edit block, "w" waits for a run; "\n" in texts is a
+    // line break.
     QTest::addColumn<QString>("steps");
 
     QTest::newRow("typing") << "i0:x|i5:y|i12:z";
@@ -368,6 +369,8 @@ void tst_CppEditorDocument::servedTextFollowsEdits_data()
     QTest::newRow("surrogates-and-umlauts") << QString::fromUtf8("i6:\u00e4\u20ac\U0001F600|r6:7");
     QTest::newRow("no-break-space") << QString("i1:a") + QChar(QChar::Nbsp) + "b";
     QTest::newRow("at-end") << "i24:tail|r27:28";
+    QTest::newRow("undo-then-other-text") << "i0:a|w|u|i0:b";
+    QTest::newRow("undo-redo-after-run") << "i0:a|i1:b|w|u|w|y";
 }
 
 void tst_CppEditorDocument::servedTextFollowsEdits()
@@ -409,6 +412,12 @@ void tst_CppEditorDocument::servedTextFollowsEdits()
         case 'e':
             cursor.endEditBlock();
             break;
+        case 'w': {
+            const int runs = processor->runs;
+            QTRY_VERIFY_WITH_TIMEOUT(processor->runs > runs, WaitMs);
+            QCOMPARE(processor->servedContents.last(), document->plainText().toUtf8());
+            break;
+        }
         default:
             QFAIL(qPrintable(step));
         }

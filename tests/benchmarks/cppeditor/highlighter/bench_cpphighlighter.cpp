@@ -147,24 +147,15 @@ void typeKey(Highlighted &highlighted, QTextCursor &cursor, const QString &text,
     typing->maxBlocks = qMax(typing->maxBlocks, highlighted.highlighter->calls);
 }
 
-Typing typeLetters(Highlighted &highlighted, int blockNumber, int keys)
+// Keys alternate between the text and its Backspace, so that the text
+// stays as it was.
+Typing typeAt(Highlighted &highlighted, int blockNumber, const QString &text, int keys)
 {
     Typing typing;
     QTextCursor cursor(highlighted.document->findBlockByNumber(blockNumber));
     cursor.movePosition(QTextCursor::EndOfBlock);
     for (int i = 0; i < keys; ++i)
-        typeKey(highlighted, cursor, i % 2 ? QString() : QStringLiteral("x"), &typing);
-    return typing;
-}
-
-// Each "{" changes the depth of every line below; the text stays as it was.
-Typing typeBraces(Highlighted &highlighted, int blockNumber, int keys)
-{
-    Typing typing;
-    QTextCursor cursor(highlighted.document->findBlockByNumber(blockNumber));
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    for (int i = 0; i < keys; ++i)
-        typeKey(highlighted, cursor, i % 2 ? QString() : QStringLiteral("{"), &typing);
+        typeKey(highlighted, cursor, i % 2 ? QString() : text, &typing);
     return typing;
 }
 
@@ -264,10 +255,13 @@ int main(int argc, char **argv)
 
     const int top = codeLine(*highlighted.document, 10);
     const int end = highlighted.document->blockCount() - 1;
-    reportTyping("letters at line 10", typeLetters(highlighted, top, keys));
-    reportTyping("letters at the end", typeLetters(highlighted, end, keys));
-    reportTyping("\"{\" at line 10 (shifts every depth below)", typeBraces(highlighted, top, keys));
-    reportTyping("\"{\" at the end", typeBraces(highlighted, end, keys));
+    const QString letter = QStringLiteral("x");
+    const QString brace = QStringLiteral("{");
+    reportTyping("letters at line 10", typeAt(highlighted, top, letter, keys));
+    reportTyping("letters at the end", typeAt(highlighted, end, letter, keys));
+    reportTyping("\"{\" at line 10 (shifts every depth below)",
+                 typeAt(highlighted, top, brace, keys));
+    reportTyping("\"{\" at the end", typeAt(highlighted, end, brace, keys));
     TestLib::reportMachineLoad("after");
     highlighted.highlighter.reset();
     return 0;
