@@ -27,6 +27,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace Core;
 
 namespace {
@@ -55,27 +57,6 @@ const int ifdefedOutLine = 10;
 const int mainLine = 13;
 const int returnLine = 15;
 
-// The pixel of a stretch of text that differs most from the background: its ink.
-QRgb ink(const QImage &image, const QRect &rect, QRgb background)
-{
-    QRgb found = background;
-    int most = 0;
-    const QRect area = rect.intersected(image.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            const int difference = qAbs(qRed(pixel) - qRed(background))
-                                   + qAbs(qGreen(pixel) - qGreen(background))
-                                   + qAbs(qBlue(pixel) - qBlue(background));
-            if (difference > most) {
-                most = difference;
-                found = pixel;
-            }
-        }
-    }
-    return found;
-}
-
 // The character format the highlighter gave the text at a column of a line.
 QTextCharFormat formatAt(const QTextBlock &block, int column)
 {
@@ -92,12 +73,10 @@ struct Look
     QString editorId;
     QStringList context;
     bool keywordFormatted = false;
-    QRgb keywordInk = 0;
-    QRgb plainInk = 0;
-    QRgb disabledInk = 0;
-    QRgb liveInk = 0;
-    QRgb disabledBackground = 0;
-    QRgb base = 0;
+    int keywordPixels = 0;
+    int disabledPixels = 0;
+    int livePixels = 0;
+    int wordArea = 0;
     bool ifdefedOut = false;
     int warnings = 0;
     bool warningUnderlined = false;
@@ -106,13 +85,12 @@ struct Look
     QString shot;
 };
 
-// The ink of the first occurrence of a word on a line.
-QRgb inkOfWord(const QImage &image, TextEditor::TextEditorWidget *widget, int line,
-               const QString &word, QRgb background)
+// The viewport rectangle of the first occurrence of a word on a line.
+QRect wordRect(const TextEditor::TextEditorWidget &widget, int line, const QString &word)
 {
-    const QTextBlock block = widget->document()->findBlockByNumber(line);
+    const QTextBlock block = widget.document()->findBlockByNumber(line);
     const int from = block.position() + qMax(0, block.text().indexOf(word));
-    return ink(image, TestLib::textRect(*widget, from, from + word.size()), background);
+    return TestLib::textRect(widget, from, from + word.size());
 }
 
 Look lookAtEditor(const QString &shotPath)
@@ -155,25 +133,30 @@ Look lookAtEditor(const QString &shotPath)
     look.keywordFormatted = given.foreground() == keyword.foreground()
                             && keyword.foreground() != plain.foreground();
 
-    for (QComboBox *box : editor->toolBar()->findChildren<QComboBox *>()) {
-        if (box->isVisible() && box->count() > 0)
-            look.outlineShown = true;
-    }
+    // The outline fills its combo box after its own delay.
+    look.outlineShown = QTest::qWaitFor([editor] {
+        const QList<QComboBox *> boxes = editor->toolBar()->findChildren<QComboBox *>();
+        return std::any_of(boxes.cbegin(), boxes.cend(), [](const QComboBox *box) {
+            return box->isVisible() && box->count() > 0;
+        });
+    }, 30000);
 
-    // The text cursor's black must not count as a word's ink.
+    // The text cursor must not stand in a word that is checked.
     widget->moveCursor(QTextCursor::End);
     QCoreApplication::processEvents();
     const QImage image = TestLib::grabViewport(*widget);
     look.shot = image.save(shotPath) ? shotPath : QString();
-    const QRgb base = widget->palette().color(QPalette::Base).rgb();
-    look.plainInk = plain.foreground().color().rgb();
-    look.keywordInk = inkOfWord(image, widget, returnLine, "return", base);
-    look.disabledInk = inkOfWord(image, widget, ifdefedOutLine, "int", base);
-    look.liveInk = inkOfWord(image, widget, mainLine, "int", base);
-    // Right of the text: the block's own background.
-    const QRect disabledLine = TestLib::textRect(*widget, disabled.position(), disabled.position());
-    look.disabledBackground = image.pixel(image.width() - 4, disabledLine.center().y());
-    look.base = base;
+    const QColor keywordColor = keyword.foreground().color();
+    look.keywordPixels = TestLib::countColor(image, wordRect(*widget, returnLine, "return"),
+                                             keywordColor);
+    // Ifdefed-out blocks are painted on the disabled code's background.
+    const QColor disabledBackground = editor->textDocument()->fontSettings()
+            .toTextCharFormat(TextEditor::C_DISABLED_CODE).background().color();
+    const QRect disabledWords = wordRect(*widget, ifdefedOutLine, "int unused");
+    look.disabledPixels = TestLib::countColor(image, disabledWords, disabledBackground);
+    look.livePixels = TestLib::countColor(image, wordRect(*widget, mainLine, "int main"),
+                                          disabledBackground);
+    look.wordArea = disabledWords.width() * disabledWords.height();
 
     if (ActionContainer *tools = ActionManager::actionContainer("CppTools.Tools.Menu")) {
         for (QAction *action : tools->menu()->actions()) {
@@ -229,7 +212,8 @@ void tst_CppEditorShot::cppFileOpensInTheCppEditor()
     qInfo().noquote() << "C++ editor picture:" << look.shot;
     qInfo().noquote() << "keyword formatted:" << look.keywordFormatted << "ifdefed out:"
                       << look.ifdefedOut << "warnings:" << look.warnings
-                      << "outline:" << look.outlineShown;
+                      << "outline:" << look.outlineShown << "pixels (keyword, disabled, live):"
+                      << look.keywordPixels << look.disabledPixels << look.livePixels;
     QCOMPARE(exitCode, 0);
     QVERIFY2(look.failure.isEmpty(), qPrintable(look.failure));
     QCOMPARE(look.editorId, QString("CppEditor.C++Editor"));
@@ -238,11 +222,11 @@ void tst_CppEditorShot::cppFileOpensInTheCppEditor()
     QVERIFY(!look.shot.isEmpty());
 
     QVERIFY(look.keywordFormatted);
-    QVERIFY2(look.keywordInk != look.plainInk,
-             qPrintable("return is drawn like plain text in " + QColor(look.plainInk).name()));
+    QVERIFY(look.keywordPixels > 0);
     QVERIFY(look.ifdefedOut);
-    QVERIFY2(look.disabledInk != look.liveInk || look.disabledBackground != look.base,
-             qPrintable("int in #if 0 is drawn as outside, in " + QColor(look.liveInk).name()));
+    // Mostly background between the letters.
+    QVERIFY(look.disabledPixels > look.wordArea / 2);
+    QVERIFY(look.livePixels < look.wordArea / 10);
     QVERIFY(look.warnings > 0);
     QVERIFY(look.warningUnderlined);
     QVERIFY(look.outlineShown);
