@@ -9,6 +9,8 @@
 #include <cpptools/projectpart.h>
 
 #include <core/progressmanager/progressmanager_p.h>
+#include <texteditor/fontsettings.h>
+#include <texteditor/syntaxhighlighter.h>
 #include <projectexplorer/sessionmanager.h>
 
 #include <testlib/assistenvironment.h>
@@ -20,6 +22,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
@@ -54,7 +57,7 @@ public:
         servedRevisions << workingCopy.revision(filePath());
         runRevisions << revision();
     }
-    void semanticRehighlight() override {}
+    void semanticRehighlight() override { ++rehighlights; }
     void recalculateSemanticInfoDetached(bool) override {}
     SemanticInfo recalculateSemanticInfo() override { return SemanticInfo(); }
     CPlusPlus::Snapshot snapshot() override { return CPlusPlus::Snapshot(); }
@@ -71,6 +74,7 @@ public:
     using BaseEditorDocumentProcessor::semanticInfoUpdated;
 
     int runs = 0;
+    int rehighlights = 0;
     QElapsedTimer runTimer;
     QList<QByteArray> servedContents;
     QList<unsigned> servedRevisions;
@@ -144,6 +148,7 @@ private slots:
     void preprocessorSettingsFromTheSession_data();
     void preprocessorSettingsFromTheSession();
     void sameSettingsAgainEmitNothing();
+    void newFontsDropTheSemanticFormats();
     void withoutFileNothingIsProcessed();
 
 private:
@@ -350,7 +355,8 @@ void tst_CppEditorDocument::servedTextFollowsEdits_data()
 {
     // Steps separated by "|": "i<pos>:<text>" inserts, "r<from>:<to>" removes,
     // "s:<text>" sets the whole text, "u" undoes, "y" redoes, "b" and "e"
-    // begin and end an edit block; "\n" in texts is a line break.
+    // begin and end an edit block, "w" waits for a run; "\n" in texts is a
+    // line break.
     QTest::addColumn<QString>("steps");
 
     QTest::newRow("typing") << "i0:x|i5:y|i12:z";
@@ -363,6 +369,8 @@ void tst_CppEditorDocument::servedTextFollowsEdits_data()
     QTest::newRow("surrogates-and-umlauts") << QString::fromUtf8("i6:\u00e4\u20ac\U0001F600|r6:7");
     QTest::newRow("no-break-space") << QString("i1:a") + QChar(QChar::Nbsp) + "b";
     QTest::newRow("at-end") << "i24:tail|r27:28";
+    QTest::newRow("undo-then-other-text") << "i0:a|w|u|i0:b";
+    QTest::newRow("undo-redo-after-run") << "i0:a|i1:b|w|u|w|y";
 }
 
 void tst_CppEditorDocument::servedTextFollowsEdits()
@@ -404,6 +412,12 @@ void tst_CppEditorDocument::servedTextFollowsEdits()
         case 'e':
             cursor.endEditBlock();
             break;
+        case 'w': {
+            const int runs = processor->runs;
+            QTRY_VERIFY_WITH_TIMEOUT(processor->runs > runs, WaitMs);
+            QCOMPARE(processor->servedContents.last(), document->plainText().toUtf8());
+            break;
+        }
         default:
             QFAIL(qPrintable(step));
         }
@@ -605,6 +619,41 @@ void tst_CppEditorDocument::sameSettingsAgainEmitNothing()
     QCOMPARE(changed.count(), 1);
     document->setPreprocessorSettings(part, "#define B\n");
     QCOMPARE(changed.count(), 2);
+}
+
+void tst_CppEditorDocument::newFontsDropTheSemanticFormats()
+{
+    const QString path = write("fonts.cpp", "int fonts;\nint more;\n");
+    const std::unique_ptr<CountingDocument> document = openCounting(path);
+    QVERIFY(document);
+    TextEditor::SyntaxHighlighter *highlighter = document->syntaxHighlighter();
+    QVERIFY(highlighter);
+    const auto semanticRanges = [&] {
+        int count = 0;
+        for (QTextBlock block = document->document()->firstBlock(); block.isValid();
+             block = block.next()) {
+            for (const QTextLayout::FormatRange &range : block.layout()->formats())
+                count += range.format.hasProperty(QTextFormat::UserProperty) ? 1 : 0;
+        }
+        return count;
+    };
+    for (QTextBlock block = document->document()->firstBlock(); block.isValid();
+         block = block.next()) {
+        QTextLayout::FormatRange range;
+        range.start = 0;
+        range.length = 3;
+        range.format.setFontItalic(true);
+        QVector<QTextLayout::FormatRange> ranges{range};
+        highlighter->setExtraAdditionalFormats(block, ranges);
+    }
+    QVERIFY(semanticRanges() > 0);
+
+    TextEditor::FontSettings fonts = document->fontSettings();
+    fonts.setFontSize(fonts.fontSize() + 3);
+    document->setFontSettings(fonts);
+    document->triggerPendingUpdates();
+    QCOMPARE(semanticRanges(), 0);
+    QCOMPARE(document->counting->rehighlights, 1);
 }
 
 void tst_CppEditorDocument::withoutFileNothingIsProcessed()

@@ -6,7 +6,8 @@
 // asked for (goal: at most 8), the UTF-8 conversions of the text the code
 // model was served while typing (goal: one per run), the GUI thread's
 // stalls (gaps between the ticks of a 1 ms timer; goal: none over 16 ms),
-// the p95 time of one keystroke and the time of one conversion. By default
+// the p95 time of one keystroke and what gathering the whole text from the
+// text document and encoding it costs (the document only encodes). By default
 // the processor only counts; --real parses with the code model's own one
 // and waits for its semantic info.
 
@@ -284,7 +285,7 @@ int main(int argc, char *argv[])
     std::printf("%-44s %8.1f ms, %d over 16 ms of %d\n", "2 s after opening: longest gap", longest(idleGaps),
                 over16(idleGaps), int(idleGaps.size()));
     std::printf("%-44s %8.2f ms\n", "keystroke p95", TestLib::percentile(keystrokes, 0.95));
-    std::printf("%-44s %8.2f ms + %.2f ms\n", "one conversion: plain text + UTF-8", plainMs,
+    std::printf("%-44s %8.2f ms + %.2f ms\n", "gathering the whole text + its UTF-8", plainMs,
                 utf8Ms);
     TestLib::reportMachineLoad("after");
 
