@@ -253,8 +253,12 @@ void CppHighlighter::highlightBlock(const QString &text)
             TextDocumentLayout::FoldValidator foldValidator;
             foldValidator.setup(qobject_cast<TextDocumentLayout *>(document()->documentLayout()));
             QTextBlock next = block.next();
-            while (next.isValid() && next.userState() != -1) {
-                TextDocumentLayout::changeBraceDepth(next, delta);
+            for (int state = next.userState(); next.isValid() && state != -1;
+                 state = next.userState()) {
+                // The depth is the state's part above the low byte; adding
+                // to the state leaves the lexer state alone, also for
+                // negative depths, which the layout's shift cannot take.
+                next.setUserState(state + braceDepthFactor * delta);
                 TextDocumentLayout::changeFoldingIndent(next, delta);
                 foldValidator.process(next);
                 next = next.next();
@@ -271,8 +275,9 @@ void CppHighlighter::highlightBlock(const QString &text)
 void CppHighlighter::highlightLine(const QString &text, int position, int length,
                                    const QTextCharFormat &format)
 {
-    QTextCharFormat visualSpaceFormat = formatForCategory(VisualWhitespaceFormat);
-    visualSpaceFormat.setBackground(format.background());
+    // Made on the first white space only: most tokens have none.
+    QTextCharFormat visualSpaceFormat;
+    bool visualSpaceFormatMade = false;
 
     const int end = qMin(position + length, text.length());
     int index = qMax(position, 0);
@@ -283,8 +288,14 @@ void CppHighlighter::highlightLine(const QString &text, int position, int length
             ++index;
         } while (index < end && text.at(index).isSpace() == isSpace);
         const int runLength = index - runStart;
-        if (isSpace)
+        if (isSpace) {
+            if (!visualSpaceFormatMade) {
+                visualSpaceFormat = formatForCategory(VisualWhitespaceFormat);
+                visualSpaceFormat.setBackground(format.background());
+                visualSpaceFormatMade = true;
+            }
             setFormat(runStart, runLength, visualSpaceFormat);
+        }
         else if (format.isCharFormat())
             setFormat(runStart, runLength, format);
     }

@@ -4,13 +4,13 @@
 
 namespace CppEditor::Internal {
 
-enum { updateUseSelectionsInternalInMs = 500 };
+enum { updateUseSelectionsIntervalInMs = 500 };
 
 CppUseSelectionsUpdater::CppUseSelectionsUpdater(TextEditor::TextEditorWidget *editorWidget)
     : m_editorWidget(editorWidget)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(updateUseSelectionsInternalInMs);
+    m_timer.setInterval(updateUseSelectionsIntervalInMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { update(); });
 }
 

@@ -36,7 +36,6 @@ public:
     TextEditor::IAssistProcessor *createProcessor() const override;
 
     virtual bool configure(const Parameters &parameters);
-    Parameters params() const { return m_params; }
     void clearParameters();
 
 private:

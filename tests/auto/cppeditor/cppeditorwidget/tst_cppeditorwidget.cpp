@@ -1,23 +1,25 @@
 #include <cppeditor/cppautocompleter.h>
 #include <cppeditor/cppeditordocument.h>
 #include <cppeditor/cppeditorwidget.h>
-#include <cppeditor/cpphighlighter.h>
+#include <cppeditor/cppfunctiondecldeflink.h>
 
 #include <core/actionmanager/actionmanager.h>
+#include <core/progressmanager/progressmanager_p.h>
 #include <core/actionmanager/command.h>
 #include <cpptools/cppeditoroutline.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/cpptoolssettings.h>
-#include <extensionsystem/pluginmanager.h>
+#include <projectexplorer/sessionmanager.h>
 #include <texteditor/completionsettings.h>
+#include <texteditor/refactoroverlay.h>
 #include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorsettings.h>
 
 #include <testlib/cppsnippet.h>
+#include <testlib/editorfixture.h>
 
 #include <QAction>
-#include <QSettings>
-#include <QStandardPaths>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolBar>
@@ -29,6 +31,8 @@
 using CppEditor::Internal::CppAutoCompleter;
 using CppEditor::Internal::CppEditorDocument;
 using CppEditor::Internal::CppEditorWidget;
+using CppEditor::Internal::FunctionDeclDefLink;
+using CppEditor::Internal::FunctionDeclDefLinkFinder;
 using TextEditor::TextEditorWidget;
 
 namespace {
@@ -39,9 +43,6 @@ const char sample[] = "int a;\n#if 0\nint b;\n#endif\nint c;\n";
 // that the code model never processes it: every result below is injected.
 std::unique_ptr<CppEditorWidget> editorOn(const QSharedPointer<CppEditorDocument> &document)
 {
-    // Lines inside a raw string know so from the state the highlighter left.
-    if (!document->syntaxHighlighter())
-        document->setSyntaxHighlighter(new CppEditor::Internal::CppHighlighter);
     auto editor = std::make_unique<CppEditorWidget>();
     editor->setAutoCompleter(new CppAutoCompleter);
     editor->setTextDocument(document);
@@ -147,10 +148,14 @@ private slots:
     void returnInString();
     void returnInReadOnlyStringChangesNothing();
     void toolBarStartsWithOutlineAndPreprocessorButton();
+    void pendingLinkFollowsCursorAndName_data();
+    void pendingLinkFollowsCursorAndName();
+    void codeModelResultsFollowTheText();
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+    TestLib::SettingsEnvironment m_environment;
+    std::unique_ptr<Core::Internal::ProgressManagerPrivate> m_progressManager;
+    std::unique_ptr<ProjectExplorer::SessionManager> m_session;
     std::unique_ptr<Core::ActionManager> m_actionManager;
     Core::Command *m_preprocessorCommand = nullptr;
     std::unique_ptr<TextEditor::TextEditorSettings> m_textEditorSettings;
@@ -159,15 +164,13 @@ private:
 
 void tst_CppEditorWidget::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     qputenv("ORB_NO_CODE_INDEXER", "1");
-    QVERIFY(m_dir.isValid());
-    m_pluginManager = std::make_unique<ExtensionSystem::PluginManager>();
-    ExtensionSystem::PluginManager::setSettings(
-        new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    QVERIFY(m_environment.setUp());
     m_textEditorSettings = std::make_unique<TextEditor::TextEditorSettings>();
     m_cppToolsSettings = std::make_unique<CppTools::CppToolsSettings>();
     m_actionManager = std::make_unique<Core::ActionManager>();
+    m_progressManager = std::make_unique<Core::Internal::ProgressManagerPrivate>();
+    m_session = std::make_unique<ProjectExplorer::SessionManager>(nullptr);
     auto action = new QAction(QLatin1String("Additional Preprocessor Directives..."), this);
     m_preprocessorCommand = Core::ActionManager::registerAction(
                 action, "CppEditor.OpenPreprocessorDialog");
@@ -176,11 +179,12 @@ void tst_CppEditorWidget::initTestCase()
 
 void tst_CppEditorWidget::cleanupTestCase()
 {
+    m_session.reset();
+    m_progressManager.reset();
     m_actionManager.reset();
     m_cppToolsSettings.reset();
     m_textEditorSettings.reset();
     ExtensionSystem::PluginManager::setSettings(nullptr);
-    m_pluginManager.reset();
 }
 
 void tst_CppEditorWidget::validity_data()
@@ -329,6 +333,7 @@ void tst_CppEditorWidget::splitFromForeignWidgetCopiesNothing()
 void tst_CppEditorWidget::returnInString_data()
 {
     QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("autoSplit");
     QTest::addColumn<QString>("expected");
@@ -340,12 +345,17 @@ void tst_CppEditorWidget::returnInString_data()
     const QString tail = QLatin1String(";\n}\n");
     auto row = [&](const char *name, const char *literal, int modifiers, bool autoSplit,
                    const char *expected, int indent) {
-        QTest::newRow(name) << head + QLatin1String(literal) + tail << modifiers << autoSplit
+        QTest::newRow(name) << head + QLatin1String(literal) + tail << int(Qt::Key_Return)
+                            << modifiers << autoSplit
                             << unindented(head + QLatin1String(expected) + tail) << indent;
     };
 
     row("plain", "\"ab|cd\"", none, true, "\"ab\"\n\"cd\"", -2);
     row("wide", "L\"ab|cd\"", none, true, "L\"ab\"\n\"cd\"", -2);
+    QTest::newRow("keypad enter")
+            << head + QLatin1String("\"ab|cd\"") + tail << int(Qt::Key_Enter)
+            << int(Qt::KeypadModifier) << true
+            << unindented(head + QLatin1String("\"ab\"\n\"cd\"") + tail) << -2;
     row("utf-8", "u8\"ab|cd\"", none, true, "u8\"ab\"\n\"cd\"", -2);
     row("utf-16", "u\"ab|cd\"", none, true, "u\"ab\"\n\"cd\"", -2);
     row("utf-32", "U\"ab|cd\"", none, true, "U\"ab\"\n\"cd\"", -2);
@@ -361,19 +371,20 @@ void tst_CppEditorWidget::returnInString_data()
     row("behind the closing quote", "\"abcd\"|", none, true, "\"abcd\"\n", -1);
 
     QTest::newRow("second line of a raw string")
-            << QString::fromLatin1("const char *s = R\"(first\nsec|ond)\";\n") << none << true
+            << QString::fromLatin1("const char *s = R\"(first\nsec|ond)\";\n") << int(Qt::Key_Return) << none << true
             << QString::fromLatin1("const char *s = R\"(first\nsec\nond)\";\n") << -1;
     QTest::newRow("include name")
-            << QString::fromLatin1("#include \"fo|o.h\"\n") << none << true
+            << QString::fromLatin1("#include \"fo|o.h\"\n") << int(Qt::Key_Return) << none << true
             << QString::fromLatin1("#include \"fo\no.h\"\n") << -1;
     QTest::newRow("include name, shift")
-            << QString::fromLatin1("#include \"fo|o.h\"\n") << shift << true
+            << QString::fromLatin1("#include \"fo|o.h\"\n") << int(Qt::Key_Return) << shift << true
             << QString::fromLatin1("#include \"fo\no.h\"\n") << -1;
 }
 
 void tst_CppEditorWidget::returnInString()
 {
     QFETCH(QString, code);
+    QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, autoSplit);
     QFETCH(QString, expected);
@@ -389,7 +400,7 @@ void tst_CppEditorWidget::returnInString()
     editor->setTextCursor(cursor);
     const int line = cursor.blockNumber() + 1;
 
-    QTest::keyClick(editor.get(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(editor.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     setAutoSplitStrings(true);
 
     QCOMPARE(unindented(editor->toPlainText()), expected);
@@ -447,6 +458,106 @@ void tst_CppEditorWidget::toolBarStartsWithOutlineAndPreprocessorButton()
     QVERIFY(button->property("highlightWidget").toBool());
     emit document->preprocessorSettingsChanged(false);
     QVERIFY(!button->property("highlightWidget").toBool());
+}
+
+// A found link stays while the cursor is within the edited declaration and
+// the name still ends with what it was; a click on its marker applies it.
+void tst_CppEditorWidget::pendingLinkFollowsCursorAndName_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("cursor in the parameters") << "move:int f(int |a);" << true;
+    QTest::newRow("cursor at the end") << "move:int f(int a)|;" << true;
+    QTest::newRow("cursor on another line") << "move:int |g;" << false;
+    QTest::newRow("return type typed in front") << "type:|int f" << true;
+    QTest::newRow("qualifier typed before the name") << "type:int |f(" << true;
+    QTest::newRow("name extended") << "type:int f|(" << false;
+    QTest::newRow("parameter renamed") << "type:int f(int a|)" << true;
+    QTest::newRow("marker of another kind clicked") << "click:other" << true;
+    QTest::newRow("link marker clicked") << "click:link" << false;
+}
+
+void tst_CppEditorWidget::pendingLinkFollowsCursorAndName()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, kept);
+
+    QSharedPointer<CppEditorDocument> document(new CppEditorDocument);
+    const auto editor = editorOn(document);
+    const QString code = QLatin1String("int f(int a);\n\nint g;\n");
+    editor->setPlainText(code);
+    auto select = [&](int start, int end) {
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(end);
+        cursor.setPosition(start, QTextCursor::KeepAnchor);
+        return cursor;
+    };
+    auto link = QSharedPointer<FunctionDeclDefLink>::create();
+    link->sourceRange = select(0, code.indexOf(QLatin1Char(';')));
+    link->nameRange = select(4, 5);
+    link->initialName = QLatin1String("f");
+    auto finder = editor->findChild<FunctionDeclDefLinkFinder *>();
+    QVERIFY(finder);
+    emit finder->foundLink(link);
+    QCOMPARE(editor->declDefLink(), link);
+
+    const QString kind = action.section(QLatin1Char(':'), 0, 0);
+    const QString where = action.section(QLatin1Char(':'), 1);
+    if (kind == QLatin1String("click")) {
+        TextEditor::RefactorMarker marker;
+        marker.cursor = editor->textCursor();
+        marker.data = where == QLatin1String("link")
+                ? QVariant::fromValue(FunctionDeclDefLink::Marker()) : QVariant(42);
+        editor->refactorMarkerClicked(marker);
+    } else {
+        const int at = code.indexOf(QString(where).remove(QLatin1Char('|')))
+                + where.indexOf(QLatin1Char('|'));
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(at);
+        editor->setTextCursor(cursor);
+        if (kind == QLatin1String("type"))
+            editor->insertPlainText(QLatin1String("x"));
+    }
+
+    QCOMPARE(editor->declDefLink().isNull(), !kept);
+}
+
+// The real processor on a real file: each edit invalidates the semantic
+// information until the parse of the new text arrives.
+void tst_CppEditorWidget::codeModelResultsFollowTheText()
+{
+    const int waitMs = 20000;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QLatin1String("widget.cpp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("int a;\n#include \"missing.h\"\n#if 0\nint c;\n#endif\n");
+    file.close();
+
+    QSharedPointer<CppEditorDocument> document(new CppEditorDocument);
+    const auto editor = editorOn(document);
+    QString error;
+    QCOMPARE(document->open(&error, path, path), Core::IDocument::OpenResult::Opened);
+
+    QTRY_VERIFY_WITH_TIMEOUT(editor->isSemanticInfoValidExceptLocalUses(), waitMs);
+    QCOMPARE(editor->semanticInfo().doc->fileName(), path);
+    QTRY_COMPARE_WITH_TIMEOUT(
+            selectedLines(editor->extraSelections(TextEditorWidget::CodeWarningsSelection)),
+            QList<int>{2}, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ifdefedOutLines(editor->document()), QList<int>{4}, waitMs);
+
+    // The missing include becomes a second disabled block.
+    QTextCursor cursor(editor->document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(QLatin1String("#if 0\nint z;\n#endif"));
+    QVERIFY(!editor->isSemanticInfoValidExceptLocalUses());
+    QTRY_VERIFY_WITH_TIMEOUT(editor->isSemanticInfoValidExceptLocalUses(), waitMs);
+    QCOMPARE(editor->semanticInfo().revision, revisionOf(*editor));
+    QTRY_VERIFY_WITH_TIMEOUT(
+            editor->extraSelections(TextEditorWidget::CodeWarningsSelection).isEmpty(), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ifdefedOutLines(editor->document()), (QList<int>{3, 6}), waitMs);
 }
 
 QTEST_MAIN(tst_CppEditorWidget)

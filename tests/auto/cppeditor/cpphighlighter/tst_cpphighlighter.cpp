@@ -98,6 +98,7 @@ private slots:
     void blockData();
     void ifdefedOutBlockKeepsDepth();
     void braceBalanceEditShiftsLaterStates();
+    void shiftBelowDepthZero();
 
 private:
     void load(const QStringList &lines);
@@ -253,6 +254,17 @@ void tst_CppHighlighter::braceBalanceEditShiftsLaterStates()
             QCOMPARE(state, before.at(i) + 256);
     }
     QCOMPARE(TextDocumentLayout::foldingIndent(m_doc->findBlockByNumber(5)), 2);
+}
+
+void tst_CppHighlighter::shiftBelowDepthZero()
+{
+    load({"a;", "/* b", "c */", "d;"});
+    QTextCursor cursor(m_doc->begin());
+    cursor.insertText("}");
+
+    QCOMPARE(m_highlighter->calls, 2);
+    QCOMPARE(allBlockData(),
+             QStringList({"-256/-1:c}0", "4/-1:o+0", "-256/0e:c-3", "-256/-1:"}));
 }
 
 QTEST_MAIN(tst_CppHighlighter)

@@ -6,6 +6,11 @@
 
 #include <testlib/followsymbolproject.h>
 
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/ieditor.h>
+#include <core/idocument.h>
+#include <texteditor/textdocument.h>
+
 #include <QDir>
 #include <QTextCursor>
 #include <QtTest>
@@ -28,11 +33,14 @@ const char headerA[] =
         "    bool operator==(const Base &other) const;\n"  // 10
         "    void valueChanged(int value);\n"              // 11
         "    void reset(Base other = Base());\n"           // 12
-        "};\n";                                            // 13
+        "    int sum(int a, int b);\n"                     // 13
+        "    int sum(int a, int b, int c);\n"              // 14
+        "};\n";                                            // 15
 
 const char headerB[] =
         "#pragma once\n"                                   // 1
-        "#define LEVEL 2\n";                               // 2
+        "#define LEVEL 2\n"                                // 2
+        "class Base;\n";                                   // 3
 
 const char sourceA[] =
         "#include \"a.h\"\n"                                                     // 1
@@ -52,7 +60,12 @@ const char sourceA[] =
         "    long v = __cplusplus;\n"                                            // 15
         "    return ANSWER + USE_LEVEL + int(v);\n"                              // 16
         "}\n"                                                                    // 17
-        "void Base::reset(Base other) {}\n";                                     // 18
+        "void Base::reset(Base other) {}\n"                                      // 18
+        "int sumUp(Base *b)\n"                                                   // 19
+        "{\n"                                                                    // 20
+        "    return b->sum(1,\n"                                                 // 21
+        "                  2, 3);\n"                                             // 22
+        "}\n";                                                                   // 23
 
 } // namespace
 
@@ -67,6 +80,7 @@ private slots:
     void cleanupTestCase();
     void link_data();
     void link();
+    void followSymbolCommandOpensTarget();
 
 private:
     QString describe(const FollowSymbolUnderCursor::Link &link, const QTextDocument *document) const;
@@ -142,11 +156,16 @@ void tst_FollowSymbol::link_data()
     QTest::newRow("parameter-is-no-switch")
             << "a.h" << "Base());" << 1 << 0 << true << "a.h:5:6 Base";
 
+    QTest::newRow("class-also-forward-declared")
+            << "a.cpp" << "Base *p" << 1 << 0 << true << "a.h:5:6 Base";
     QTest::newRow("call-through-object-jumps")
             << "a.cpp" << "draw();" << 1 << 0 << true << "a.cpp:4:11 draw";
     QTest::newRow("call-marked-only") << "a.cpp" << "draw();" << 1 << 0 << false
                                       << "a.h:9:17 draw";
 
+    // The arguments pick the overload, also over several lines.
+    QTest::newRow("call-arguments-over-lines")
+            << "a.cpp" << "sum(1," << 1 << 0 << false << "a.h:14:8 sum";
     QTest::newRow("signal-on-name") << "a.cpp" << "valueChanged(int)" << 3 << 0 << true
                                     << "a.cpp:6:11 valueChanged";
     QTest::newRow("signal-on-parenthesis") << "a.cpp" << "valueChanged(int)" << 12 << 0 << true
@@ -183,6 +202,24 @@ void tst_FollowSymbol::link()
                 cursor, resolveTarget, manager->snapshot(), widget->semanticInfo().doc,
                 manager->symbolFinder(), false);
     QCOMPARE(describe(link, widget->document()), expected);
+}
+
+// The editor's own follow-symbol command goes through the same answer.
+void tst_FollowSymbol::followSymbolCommandOpensTarget()
+{
+    CppEditorWidget *widget = m_editors.value("a.cpp");
+    QVERIFY(widget);
+    Core::EditorManager::activateEditorForDocument(widget->textDocument());
+    QTextCursor cursor(widget->document());
+    cursor.setPosition(TestLib::FollowSymbolProject::position(widget->document(), "ANSWER +", 2));
+    widget->setTextCursor(cursor);
+
+    widget->openLinkUnderCursor();
+
+    Core::IEditor *current = Core::EditorManager::currentEditor();
+    QVERIFY(current);
+    QCOMPARE(current->document()->filePath().toString(), m_project.path("a.h"));
+    QCOMPARE(current->currentLine(), 2);
 }
 
 QTEST_MAIN(tst_FollowSymbol)

@@ -106,13 +106,15 @@ private slots:
     void processorProposals_data();
     void processorProposals();
     void pointerCallListsOverrides();
+    void pointerCallOnlyMarked();
     void callsThatJump_data();
     void callsThatJump();
     void singleOverrideOpensAtOnce();
     void hintRowDoesNothing();
 
 private:
-    FollowSymbolUnderCursor::Link follow(const QString &marker, int offset);
+    FollowSymbolUnderCursor::Link follow(const QString &marker, int offset,
+                                         bool resolveTarget = true);
     QString itemText(const TextEditor::AssistProposalItem *item) const;
 
     TestLib::FollowSymbolProject m_project;
@@ -144,7 +146,7 @@ void tst_VirtualFunctionProposals::cleanup()
 }
 
 FollowSymbolUnderCursor::Link tst_VirtualFunctionProposals::follow(const QString &marker,
-                                                                   int offset)
+                                                                   int offset, bool resolveTarget)
 {
     const int position = TestLib::FollowSymbolProject::position(m_widget->document(), marker,
                                                                 offset);
@@ -153,7 +155,7 @@ FollowSymbolUnderCursor::Link tst_VirtualFunctionProposals::follow(const QString
     m_widget->setTextCursor(cursor);
     FollowSymbolUnderCursor followSymbol(m_widget);
     CppTools::CppModelManager *manager = CppTools::CppModelManager::instance();
-    return followSymbol.findLink(cursor, true, manager->snapshot(), m_widget->semanticInfo().doc,
+    return followSymbol.findLink(cursor, resolveTarget, manager->snapshot(), m_widget->semanticInfo().doc,
                                  manager->symbolFinder(), false);
 }
 
@@ -248,6 +250,15 @@ void tst_VirtualFunctionProposals::pointerCallListsOverrides()
     QTRY_VERIFY_WITH_TIMEOUT((popup = TestLib::shownPopup<TextEditor::GenericProposalWidget>())
                              && rows(popup) == QStringList({"Base::draw", "Derived::draw"}),
                              30000);
+}
+
+// Marking the link under the mouse searches nothing and opens no list.
+void tst_VirtualFunctionProposals::pointerCallOnlyMarked()
+{
+    const FollowSymbolUnderCursor::Link link = follow("p->draw", 4, false);
+    QCOMPARE(QFileInfo(link.fileName).fileName(), QString("a.h"));
+    QCOMPARE(link.line, 5);
+    QVERIFY(!TestLib::shownPopup<TextEditor::GenericProposalWidget>());
 }
 
 void tst_VirtualFunctionProposals::callsThatJump_data()

@@ -1,0 +1,5 @@
+namespace N {
+if (x) {
+  s = "a\
+b";
+  enum E {
