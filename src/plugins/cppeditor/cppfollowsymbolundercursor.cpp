@@ -371,6 +371,168 @@ Link matchDeclarationDefinition(const QTextCursor &cursor, Snapshot snapshot,
     return link;
 }
 
+// The index of the method name when the column is on a Qt method written
+// inside SIGNAL(...) or SLOT(...), with the index of the ")" that closes
+// SIGNAL(; -1 otherwise. Only the first token at the column is looked at.
+int qtMethodNameIndex(const Tokens &tokens, unsigned column, int *closingIndex)
+{
+    for (int i = 0; i < tokens.size(); ++i) {
+        const Token &token = tokens.at(i);
+        if (column < token.utf16Start || column >= token.utf16End())
+            continue;
+
+        int closing = -1;
+        int name = i;
+        if (i >= 2 && token.kind == T_IDENTIFIER && tokens.at(i - 1).kind == T_LPAREN
+                && isSignalOrSlot(tokens.at(i - 2))) {
+            if (i + 1 < tokens.size() && tokens.at(i + 1).kind == T_LPAREN)
+                closing = closingParenthesisIndex(tokens, i - 1, 0);
+        } else if (i >= 4 && token.kind == T_LPAREN && tokens.at(i - 1).kind == T_IDENTIFIER
+                   && tokens.at(i - 2).kind == T_LPAREN && isSignalOrSlot(tokens.at(i - 3))) {
+            closing = closingParenthesisIndex(tokens, i, 1);
+            name = i - 1;
+        }
+        if (closing < 0 || closing >= tokens.size())
+            return -1;
+        *closingIndex = closing;
+        return name;
+    }
+    return -1;
+}
+
+// The declaration/definition switch for an operator function whose
+// "operator" keyword or operator token is at the column.
+Link matchOperatorFunction(const QTextCursor &cursor, const Tokens &tokens, unsigned column,
+                           const Snapshot &snapshot, const Document::Ptr &document,
+                           CppTools::SymbolFinder *symbolFinder)
+{
+    bool cursorRegionReached = false;
+    for (int i = 0; i < tokens.size(); ++i) {
+        const Token &token = tokens.at(i);
+        if (column < token.utf16Start || column > token.utf16End()) {
+            if (cursorRegionReached)
+                break;
+            continue;
+        }
+        cursorRegionReached = true;
+
+        Link link;
+        if (token.kind == T_OPERATOR) {
+            link = matchDeclarationDefinition(cursor, snapshot, document, symbolFinder);
+        } else if (token.isOperator() && i > 0 && tokens.at(i - 1).kind == T_OPERATOR) {
+            QTextCursor atOperator = cursor;
+            atOperator.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor,
+                                    int(column - tokens.at(i - 1).utf16Start));
+            link = matchDeclarationDefinition(atOperator, snapshot, document, symbolFinder);
+        }
+        if (link.begin != link.end)
+            return link;
+    }
+    return Link();
+}
+
+// Of the resolved items, the declaration written at the cursor wins.
+LookupItem preferredResult(const QList<LookupItem> &items, const QString &fileName,
+                           unsigned line, unsigned column, unsigned tokenLine,
+                           unsigned tokenColumn)
+{
+    for (const LookupItem &item : items) {
+        Symbol *declaration = item.declaration();
+        if (!declaration)
+            continue;
+        if (declaration->isDeclaration() || declaration->isFunction()) {
+            if (fileName == QString::fromUtf8(declaration->fileName())
+                    && line == declaration->line() && column >= declaration->column()) {
+                return item;
+            }
+        } else if (declaration->isUsingDeclaration()) {
+            if (tokenLine > declaration->line()
+                    || (tokenLine == declaration->line() && tokenColumn > declaration->column())) {
+                return item;
+            }
+        }
+    }
+    return firstNonForwardResult(items);
+}
+
+// Where following a resolved declaration leads; null for the declaration itself.
+Symbol *targetOfDeclaration(Symbol *symbol, Symbol *lastVisibleSymbol, const Snapshot &snapshot,
+                            CppTools::SymbolFinder *symbolFinder)
+{
+    if (symbol->isForwardClassDeclaration())
+        return symbolFinder->findMatchingClassDeclaration(symbol, snapshot);
+
+    Symbol *definition = definitionOfDeclaration(symbol, snapshot, symbolFinder);
+    Symbol *target = definition != lastVisibleSymbol ? definition : nullptr;
+    if (Template *templ = symbol->asTemplate()) {
+        Symbol *declaration = templ->declaration();
+        if (declaration && declaration->isForwardClassDeclaration())
+            target = symbolFinder->findMatchingClassDeclaration(declaration, snapshot);
+    }
+    return target;
+}
+
+// Opens the list of the functions a virtual call may reach; false when the
+// call is no such call.
+bool openOverrides(CppEditorWidget *widget, VirtualFunctionAssistProvider *provider,
+                   const QSharedPointer<TypeOfExpression> &typeOfExpression, Scope *scope,
+                   const Document::Ptr &document, const Snapshot &snapshot,
+                   CppTools::SymbolFinder *symbolFinder, Symbol *symbol, int cursorPosition,
+                   bool inNextSplit)
+{
+    VirtualFunctionCallInspector inspector(*typeOfExpression, scope, document, snapshot,
+                                           symbolFinder);
+    Function *function = symbol->type()->asFunctionType();
+    if (!inspector.mayCallOverrides(function))
+        return false;
+
+    VirtualFunctionAssistProvider::Parameters params;
+    params.function = function;
+    params.staticClass = inspector.staticClass();
+    params.typeOfExpression = typeOfExpression;
+    params.snapshot = snapshot;
+    params.cursorPosition = cursorPosition;
+    params.openInNextSplit = inNextSplit;
+    if (provider->configure(params)) {
+        widget->invokeAssist(TextEditor::FollowSymbol, provider);
+        provider->clearParameters();
+    }
+    return true;
+}
+
+// Macro definitions and uses at the cursor: true when they decide the answer,
+// which is then in link (possibly empty).
+bool macroDecides(const Document::Ptr &document, unsigned line, const QTextCursor &cursor,
+                  int endOfToken, CppEditorWidget *widget, Link *link)
+{
+    if (const Macro *macro = document->findMacroDefinitionAt(line)) {
+        QTextCursor macroCursor = cursor;
+        // On the name of the definition itself there is nowhere to go.
+        if (CppTools::identifierUnderCursor(&macroCursor).toUtf8() != macro->name())
+            return false;
+        *link = Link();
+        return true;
+    }
+
+    const Document::MacroUse *use = document->macroUseAt(unsigned(endOfToken - 1));
+    if (!use)
+        return false;
+    *link = Link();
+    const QString macroFile = use->macro().fileName();
+    if (macroFile == QLatin1String("<per-editor-defines>")) {
+        widget->showPreProcessorWidget();
+        return true;
+    }
+    if (macroFile == QLatin1String("<configuration>"))
+        return true;
+    link->fileName = macroFile;
+    link->line = int(use->macro().line());
+    link->column = 0;
+    link->begin = int(use->utf16Begin());
+    link->end = int(use->utf16End());
+    return true;
+}
+
 // The word under the cursor, as the cursor's selection.
 QTextCursor wordUnderCursor(const QTextCursor &cursor)
 {
@@ -435,59 +597,21 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
 
     int beginOfToken = 0;
     int endOfToken = 0;
-    bool recognizedQtMethod = false;
-    for (int i = 0; i < tokens.size(); ++i) {
-        const Token &token = tokens.at(i);
-        if (column < token.utf16Start || column >= token.utf16End())
-            continue;
-
-        int closingIndex = -1;
-        int interesting = i;
-        if (i >= 2 && token.kind == T_IDENTIFIER && tokens.at(i - 1).kind == T_LPAREN
-                && isSignalOrSlot(tokens.at(i - 2))) {
-            if (i + 1 < tokens.size() && tokens.at(i + 1).kind == T_LPAREN)
-                closingIndex = closingParenthesisIndex(tokens, i - 1, 0);
-        } else if (i >= 4 && token.kind == T_LPAREN && tokens.at(i - 1).kind == T_IDENTIFIER
-                   && tokens.at(i - 2).kind == T_LPAREN && isSignalOrSlot(tokens.at(i - 3))) {
-            closingIndex = closingParenthesisIndex(tokens, i, 1);
-            interesting = i - 1;
-        }
-        if (closingIndex >= 0 && closingIndex < tokens.size()) {
-            const Token &name = tokens.at(interesting);
-            beginOfToken = block.position() + int(name.utf16Start);
-            endOfToken = beginOfToken + int(name.utf16Length);
-            tc.setPosition(block.position() + int(tokens.at(closingIndex).utf16End()));
-            recognizedQtMethod = true;
-        }
-        break;
+    int closingIndex = -1;
+    const int qtMethodName = qtMethodNameIndex(tokens, column, &closingIndex);
+    const bool recognizedQtMethod = qtMethodName >= 0;
+    if (recognizedQtMethod) {
+        const Token &name = tokens.at(qtMethodName);
+        beginOfToken = block.position() + int(name.utf16Start);
+        endOfToken = beginOfToken + int(name.utf16Length);
+        tc.setPosition(block.position() + int(tokens.at(closingIndex).utf16End()));
     }
 
     if (!recognizedQtMethod && documentFromSemanticInfo) {
-        bool cursorRegionReached = false;
-        for (int i = 0; i < tokens.size(); ++i) {
-            const Token &token = tokens.at(i);
-            if (column < token.utf16Start || column > token.utf16End()) {
-                if (cursorRegionReached)
-                    break;
-                continue;
-            }
-            cursorRegionReached = true;
-
-            if (token.kind == T_OPERATOR) {
-                link = matchDeclarationDefinition(cursor, snapshot, documentFromSemanticInfo,
-                                                  symbolFinder);
-                if (link.begin != link.end)
-                    return link;
-            } else if (token.isOperator() && i > 0 && tokens.at(i - 1).kind == T_OPERATOR) {
-                QTextCursor atOperator = cursor;
-                atOperator.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor,
-                                        int(column - tokens.at(i - 1).utf16Start));
-                link = matchDeclarationDefinition(atOperator, snapshot,
-                                                  documentFromSemanticInfo, symbolFinder);
-                if (link.begin != link.end)
-                    return link;
-            }
-        }
+        link = matchOperatorFunction(cursor, tokens, column, snapshot, documentFromSemanticInfo,
+                                     symbolFinder);
+        if (link.begin != link.end)
+            return link;
     }
 
     const QString fileName = m_widget->textDocument()->filePath().toString();
@@ -526,25 +650,8 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
         tc.setPosition(endOfToken);
     }
 
-    if (const Macro *macro = document->findMacroDefinitionAt(line)) {
-        QTextCursor macroCursor = cursor;
-        if (CppTools::identifierUnderCursor(&macroCursor).toUtf8() == macro->name())
-            return Link();
-    } else if (const Document::MacroUse *use = document->macroUseAt(unsigned(endOfToken - 1))) {
-        const QString macroFile = use->macro().fileName();
-        if (macroFile == QLatin1String("<per-editor-defines>")) {
-            m_widget->showPreProcessorWidget();
-            return Link();
-        }
-        if (macroFile == QLatin1String("<configuration>"))
-            return Link();
-        link.fileName = macroFile;
-        link.line = int(use->macro().line());
-        link.column = 0;
-        link.begin = int(use->utf16Begin());
-        link.end = int(use->utf16End());
+    if (macroDecides(document, line, cursor, endOfToken, m_widget, &link))
         return link;
-    }
 
     Scope *scope = document->scopeAt(int(line), int(column) + 1);
     if (!scope)
@@ -560,75 +667,28 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
                 expression.toUtf8(), scope, TypeOfExpression::Preprocess);
 
     if (!resolvedSymbols.isEmpty()) {
-        LookupItem result = firstNonForwardResult(resolvedSymbols);
-
-        for (const LookupItem &item : resolvedSymbols) {
-            Symbol *declaration = item.declaration();
-            if (!declaration)
-                continue;
-            if (declaration->isDeclaration() || declaration->isFunction()) {
-                if (fileName == QString::fromUtf8(declaration->fileName())
-                        && line == declaration->line() && column >= declaration->column()) {
-                    result = item;
-                    break;
-                }
-            } else if (declaration->isUsingDeclaration()) {
-                int tokenLine = 0;
-                int tokenColumn = 0;
-                m_widget->convertPosition(beginOfToken, &tokenLine, &tokenColumn);
-                if (unsigned(tokenLine) > declaration->line()
-                        || (unsigned(tokenLine) == declaration->line()
-                            && unsigned(tokenColumn) > declaration->column())) {
-                    result = item;
-                    break;
-                }
-            }
-        }
+        int tokenLine = 0;
+        int tokenColumn = 0;
+        m_widget->convertPosition(beginOfToken, &tokenLine, &tokenColumn);
+        const LookupItem result = preferredResult(resolvedSymbols, fileName, line, column,
+                                                  unsigned(tokenLine), unsigned(tokenColumn));
 
         if (Symbol *symbol = result.declaration()) {
             Symbol *target = nullptr;
 
             if (resolveTarget) {
-                VirtualFunctionCallInspector inspector(*typeOfExpression, scope, document,
-                                                       snapshot, symbolFinder);
-                Function *function = symbol->type()->asFunctionType();
-                if (inspector.mayCallOverrides(function)) {
-                    VirtualFunctionAssistProvider::Parameters params;
-                    params.function = function;
-                    params.staticClass = inspector.staticClass();
-                    params.typeOfExpression = typeOfExpression;
-                    params.snapshot = snapshot;
-                    params.cursorPosition = cursor.position();
-                    params.openInNextSplit = inNextSplit;
-                    if (m_virtualFunctionAssistProvider->configure(params)) {
-                        m_widget->invokeAssist(TextEditor::FollowSymbol,
-                                               m_virtualFunctionAssistProvider);
-                        m_virtualFunctionAssistProvider->clearParameters();
-                    }
+                if (openOverrides(m_widget, m_virtualFunctionAssistProvider, typeOfExpression,
+                                  scope, document, snapshot, symbolFinder, symbol,
+                                  cursor.position(), inNextSplit)) {
                     // The proposal list opens the target; the link only marks the name.
                     Link hint;
                     hint.begin = beginOfToken;
                     hint.end = endOfToken;
                     return hint;
                 }
-
-                Symbol *lastVisibleSymbol = document->lastVisibleSymbolAt(int(line),
-                                                                          int(column) + 1);
-                Symbol *definition = definitionOfDeclaration(symbol, snapshot, symbolFinder);
-                if (symbol->isForwardClassDeclaration()) {
-                    target = symbolFinder->findMatchingClassDeclaration(symbol, snapshot);
-                } else {
-                    if (definition != lastVisibleSymbol)
-                        target = definition;
-                    if (Template *templ = symbol->asTemplate()) {
-                        if (Symbol *declaration = templ->declaration()) {
-                            if (declaration->isForwardClassDeclaration()) {
-                                target = symbolFinder->findMatchingClassDeclaration(
-                                            declaration, snapshot);
-                            }
-                        }
-                    }
-                }
+                target = targetOfDeclaration(symbol, document->lastVisibleSymbolAt(
+                                                 int(line), int(column) + 1),
+                                             snapshot, symbolFinder);
             }
 
             link = CppTools::linkToSymbol(target ? target : symbol);
