@@ -29,5 +29,6 @@ void registerResources()
     Q_INIT_RESOURCE(styles);
     Q_INIT_RESOURCE(texteditor);
     Q_INIT_RESOURCE(codemodel);
+    Q_INIT_RESOURCE(cpptools);
     Q_INIT_RESOURCE(cppeditor);
 }

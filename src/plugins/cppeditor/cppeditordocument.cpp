@@ -76,6 +76,13 @@ QByteArray CppEditorDocument::contentsText() const
     return m_cachedContents;
 }
 
+QByteArray CppEditorDocument::contentsText(unsigned *revision) const
+{
+    QMutexLocker locker(&m_cachedContentsLock);
+    *revision = m_cachedContentsRevision < 0 ? 0u : unsigned(m_cachedContentsRevision);
+    return m_cachedContents;
+}
+
 unsigned CppEditorDocument::contentsRevision() const
 {
     QMutexLocker locker(&m_cachedContentsLock);

@@ -45,6 +45,8 @@ public:
     QByteArray contentsText() const;
     // The QTextDocument revision of contentsText(); 0 while nothing is cached.
     unsigned contentsRevision() const;
+    // The two of them as one pair.
+    QByteArray contentsText(unsigned *revision) const;
 
     CppTools::SemanticInfo recalculateSemanticInfo();
     void recalculateSemanticInfoDetached();

@@ -30,6 +30,11 @@ QByteArray CppEditorDocumentHandleImpl::contents() const
     return m_cppEditorDocument->contentsText();
 }
 
+QByteArray CppEditorDocumentHandleImpl::contents(unsigned *revision) const
+{
+    return m_cppEditorDocument->contentsText(revision);
+}
+
 unsigned CppEditorDocumentHandleImpl::revision() const
 {
     return m_cppEditorDocument->contentsRevision();

@@ -20,6 +20,7 @@ public:
     QString filePath() const override;
     QByteArray contents() const override;
     unsigned revision() const override;
+    QByteArray contents(unsigned *revision) const override;
     CppTools::BaseEditorDocumentProcessor *processor() const override;
     void resetProcessor() override;
 

@@ -16,6 +16,13 @@ unsigned CppEditorDocumentHandle::revision() const
     return m_revision;
 }
 
+QByteArray CppEditorDocumentHandle::contents(unsigned *revision) const
+{
+    std::lock_guard<std::mutex> locker(m_contentsMutex);
+    *revision = m_revision;
+    return m_contents;
+}
+
 void CppEditorDocumentHandle::setContents(const QByteArray &contents, unsigned revision)
 {
     std::lock_guard<std::mutex> locker(m_contentsMutex);

@@ -22,6 +22,9 @@ public:
     // Any thread; the last text and revision given to setContents.
     virtual QByteArray contents() const;
     virtual unsigned revision() const;
+    // Both from one copy: a text paired with a later revision would pass
+    // the revision checks of results computed for older text.
+    virtual QByteArray contents(unsigned *revision) const;
     virtual BaseEditorDocumentProcessor *processor() const = 0;
     virtual void resetProcessor() = 0;
 

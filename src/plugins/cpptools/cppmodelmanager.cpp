@@ -742,8 +742,11 @@ WorkingCopy CppModelManager::buildWorkingCopyList() const
     {
         // Held while the handles answer, so that none goes away meanwhile.
         std::lock_guard<std::mutex> locker(d->m_cppEditorDocumentsMutex);
-        for (const CppEditorDocumentHandle *handle : qAsConst(d->m_cppEditorDocuments))
-            workingCopy.insert(handle->filePath(), handle->contents(), handle->revision());
+        for (const CppEditorDocumentHandle *handle : qAsConst(d->m_cppEditorDocuments)) {
+            unsigned revision = 0;
+            const QByteArray contents = handle->contents(&revision);
+            workingCopy.insert(handle->filePath(), contents, revision);
+        }
     }
     for (const AbstractEditorSupport *support : abstractEditorSupports())
         workingCopy.insert(support->fileName(), support->contents(), support->revision());

@@ -44,14 +44,6 @@
 #include <QMenu>
 #include <QtDebug>
 
-// The settings category icon is readable from program start, before the
-// plugin object exists. Q_INIT_RESOURCE must not stand in a namespace.
-static void registerCppToolsResources()
-{
-    Q_INIT_RESOURCE(cpptools);
-}
-Q_CONSTRUCTOR_FUNCTION(registerCppToolsResources)
-
 namespace CppTools::Internal {
 
 static CppToolsPlugin *m_instance = nullptr;

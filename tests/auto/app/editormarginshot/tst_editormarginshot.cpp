@@ -182,11 +182,18 @@ static void zoomWithWheel(TextEditorWidget *widget, MarginLook *look)
 // The encoding label opens the dialog; a timer reads and closes it.
 static void openEncodingDialog(TextEditorWidget *widget, MarginLook *look)
 {
+    // The tool bar is laid out again once the editor shown before it, whose
+    // tool bar is wider, has gone; until then the label may sit in the
+    // overflow.
     Utils::LineColumnLabel *encodingLabel = nullptr;
-    for (Utils::LineColumnLabel *label
-            : widget->toolBar()->findChildren<Utils::LineColumnLabel *>()) {
-        if (label->isVisible() && label->text() == "UTF-8")
-            encodingLabel = label;
+    for (int i = 0; i < 250 && !encodingLabel; ++i) {
+        for (Utils::LineColumnLabel *label
+                : widget->toolBar()->findChildren<Utils::LineColumnLabel *>()) {
+            if (label->isVisible() && label->text() == "UTF-8")
+                encodingLabel = label;
+        }
+        if (!encodingLabel)
+            QTest::qWait(20);
     }
     if (!encodingLabel)
         return;

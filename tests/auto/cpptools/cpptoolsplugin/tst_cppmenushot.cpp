@@ -120,8 +120,8 @@ QStringList visibleFiles()
     return files;
 }
 
-// The switches as the C++ editor will offer them, on the file opened from
-// the command line (in whatever editor opens it until then).
+// The switches as the C++ editor offers them, on the file opened from the
+// command line.
 void switchFromOpenedFile(Switching *look, const QString &picturePath)
 {
     auto plugin = CppTools::Internal::CppToolsPlugin::instance();
@@ -140,9 +140,9 @@ void switchFromOpenedFile(Switching *look, const QString &picturePath)
 
 } // namespace
 
-// The whole program as a user starts it, with a source file open but no C++
-// editor: Tools > C++ shows both commands with their shortcuts, disabled;
-// the plugin's switches open the header, then the source in a new split.
+// The whole program as a user starts it, with a source file open in the C++
+// editor: Tools > C++ shows both switches first with their shortcuts,
+// enabled; they open the header, then the source in a new split.
 class tst_CppMenuShot : public QObject
 {
     Q_OBJECT
@@ -192,9 +192,10 @@ void tst_CppMenuShot::cppMenuAndSwitching()
     QCOMPARE(exitCode, 0);
     QVERIFY(look.toolsHasCpp);
     QCOMPARE(look.cppTitle, QString("&C++"));
-    // A menu of inactive commands only is greyed in the Tools menu.
-    QVERIFY(!look.cppEntryEnabled);
-    QCOMPARE(look.entries.size(), 2);
+    // The source opens in the C++ editor, whose context the switches need;
+    // the C++ editor's own entries follow them.
+    QVERIFY(look.cppEntryEnabled);
+    QVERIFY(look.entries.size() > 2);
     const QStringList texts{"Switch Header/Source", "Open Corresponding Header/Source in Next Split"};
     const QStringList shortcuts{QKeySequence(Qt::Key_F4).toString(),
                                 QKeySequence(Qt::CTRL + Qt::Key_E, Qt::Key_F4).toString()};
@@ -203,7 +204,7 @@ void tst_CppMenuShot::cppMenuAndSwitching()
         QCOMPARE(entry.text, texts.at(i));
         QCOMPARE(entry.shortcut, shortcuts.at(i));
         QVERIFY(entry.visible);
-        QVERIFY(!entry.enabled);
+        QVERIFY(entry.enabled);
         QCOMPARE(look.commands.value(i).text, entry.text);
     }
     QVERIFY(!look.picture.isEmpty());

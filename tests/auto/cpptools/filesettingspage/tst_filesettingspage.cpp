@@ -176,9 +176,17 @@ private:
     QStringList m_dialogs;
 };
 
+// The program registers its bundles at start; Q_INIT_RESOURCE must not
+// stand in a namespace.
+static void registerCppToolsResources()
+{
+    Q_INIT_RESOURCE(cpptools);
+}
+
 void tst_FileSettingsPage::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    registerCppToolsResources();
     // The short date format is taken once per process; a rerun picks another.
     QLocale::setDefault(QLocale(qEnvironmentVariable("FILESETTINGS_LOCALE", "de_DE")));
     // One set of managers: the MIME database keeps the fake type's file.
