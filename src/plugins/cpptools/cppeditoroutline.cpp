@@ -208,7 +208,8 @@ QModelIndex CppEditorOutline::modelIndexForPosition(int line, int column,
 
 void CppEditorOutline::updateToolTip()
 {
-    m_combo->setToolTip(m_combo->currentText());
+    // Names come from the file: "V<b>" must not turn into markup.
+    m_combo->setToolTip(Qt::convertFromPlainText(m_combo->currentText()));
 }
 
 void CppEditorOutline::gotoSymbolInEditor()

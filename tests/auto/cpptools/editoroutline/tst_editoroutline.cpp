@@ -21,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 #include <memory>
@@ -116,6 +117,7 @@ private slots:
     void generatedRowsHidden();
     void rebuildWaitsForTimerAndParse();
     void indexWaitsForCurrentParse();
+    void toolTipShowsNamesAsWritten();
     void sorting();
     void sortedByShownTexts();
     void pick_data();
@@ -272,7 +274,26 @@ void tst_EditorOutline::rebuildWaitsForTimerAndParse()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(pathOf(*outline->model(), outline->modelIndex()), QString("S/f"));
     QCOMPARE(comboOf(*outline)->currentText(), QString("f(): void"));
-    QCOMPARE(comboOf(*outline)->toolTip(), QString("f(): void"));
+    QCOMPARE(QTextDocumentFragment::fromHtml(comboOf(*outline)->toolTip()).toPlainText(),
+             QString("f(): void"));
+}
+
+// A symbol's text may look like markup ("V<b>"): the tool tip shows it as
+// written.
+void tst_EditorOutline::toolTipShowsNamesAsWritten()
+{
+    const CppSnippet snippet = snippetOf(
+                "template <class T> struct V {};\nstruct b {};\nvoid f(V<b> v);@\n");
+    const auto editor = editorOn(snippet);
+    auto outline = new CppEditorOutline(editor.get());
+    publish(snippet, *editor);
+    outline->update();
+    QTRY_VERIFY_WITH_TIMEOUT(outline->model()->document(), waitMs);
+    const QString shown = comboOf(*outline)->currentText();
+    QVERIFY2(shown.contains("V<b>"), qPrintable(shown));
+    const QString toolTip = comboOf(*outline)->toolTip();
+    QVERIFY(Qt::mightBeRichText(toolTip));
+    QCOMPARE(QTextDocumentFragment::fromHtml(toolTip).toPlainText(), shown);
 }
 
 // After an edit the index waits for a model built from the edited text.
