@@ -255,10 +255,7 @@ void CppHighlighter::highlightBlock(const QString &text)
             QTextBlock next = block.next();
             for (int state = next.userState(); next.isValid() && state != -1;
                  state = next.userState()) {
-                // The depth is the state's part above the low byte; adding
-                // to the state leaves the lexer state alone, also for
-                // negative depths, which the layout's shift cannot take.
-                next.setUserState(state + braceDepthFactor * delta);
+                TextDocumentLayout::changeBraceDepth(next, delta);
                 TextDocumentLayout::changeFoldingIndent(next, delta);
                 foldValidator.process(next);
                 next = next.next();
