@@ -3,6 +3,8 @@
 #include "cppeditorconstants.h"
 #include "cppeditorfactory.h"
 #include "cppeditorwidget.h"
+#include "cppquickfixassistant.h"
+#include "cppquickfixes.h"
 
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
@@ -44,7 +46,7 @@ CppEditorPlugin *CppEditorPlugin::instance()
     return m_instance;
 }
 
-// Only the factory and the commands: the MIME definitions are read at the
+// Only the factories and the commands: the MIME definitions are read at the
 // first MIME query, and an editor's machinery waits for its first file.
 bool CppEditorPlugin::initialize(const QStringList &arguments, QString *errorString)
 {
@@ -52,6 +54,9 @@ bool CppEditorPlugin::initialize(const QStringList &arguments, QString *errorStr
     Q_UNUSED(errorString)
     Utils::MimeDatabase::addMimeTypes(QLatin1String(Constants::MIMETYPES_FILE));
     addAutoReleasedObject(new CppEditorFactory);
+    m_quickFixProvider = new CppQuickFixAssistProvider;
+    addAutoReleasedObject(m_quickFixProvider);
+    registerQuickFixes(this);
     createActions();
     if (Core::ProgressManager *progressManager = Core::ProgressManager::instance()) {
         connect(progressManager, &Core::ProgressManager::taskStarted,

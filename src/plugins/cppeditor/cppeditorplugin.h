@@ -28,7 +28,7 @@ public:
     bool initialize(const QStringList &arguments, QString *errorString) override;
     void extensionsInitialized() override;
 
-    // Null until the quick fixes have a provider.
+    // Null before initialize.
     CppQuickFixAssistProvider *quickFixProvider() const;
 
 signals:

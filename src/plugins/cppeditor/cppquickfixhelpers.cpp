@@ -1,0 +1,10 @@
+#include "cppquickfixhelpers.h"
+
+namespace CppEditor::Internal {
+
+QString memberBaseName(const QString &name)
+{
+    return name;
+}
+
+} // namespace CppEditor::Internal
