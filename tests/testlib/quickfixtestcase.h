@@ -210,6 +210,12 @@ public:
         return true;
     }
 
+    // Load, perform the offer and compare every file, in one step.
+    bool check(const QList<QuickFixTestFile> &files, const QString &description, QString *error)
+    {
+        return load(files, error) && perform(description, error) && matchesExpected(error);
+    }
+
     CppEditor::Internal::CppEditorWidget *editorWidget() const { return m_widget; }
 
     QString path(const QString &name) const { return m_project.path(caseName(name)); }

@@ -337,9 +337,9 @@ void tst_QuickFixFrame::resolveSymbolUnderCursor_data()
             << QByteArray("struct B {\n virtual void draw();\n};\n"
                           "struct D : B {\n virtual void draw();\n};\n"
                           "void g(D *d) { d->dr@aw(); }\n") << "draw" << 2;
-    QTest::newRow("constructor passed over")
-            << QByteArray("struct C {\n C();\n virtual void run();\n};\n"
-                          "void g() { C@(); }\n") << "C" << 1;
+    QTest::newRow("class, not its constructor")
+            << QByteArray("struct C {\n C();\n virtual ~C();\n virtual void run();\n};\n"
+                          "void C::run() { C@(); }\n") << "C" << 1;
 }
 
 void tst_QuickFixFrame::resolveSymbolUnderCursor()
