@@ -338,11 +338,11 @@ private:
         if (!m_project.cppEditorPlugin)
             return;
         Core::EditorManager::closeAllEditors(false);
-        QSet<QString> paths;
-        const CPlusPlus::Snapshot snapshot = CppTools::CppModelManager::instance()->snapshot();
-        for (auto it = snapshot.begin(); it != snapshot.end(); ++it)
-            paths << it.key().toString();
-        CppTools::CppModelManager::instance()->removeFilesFromSnapshot(paths);
+        // The last case's files only: each case has a folder of its own.
+        QSet<QString> previousPaths;
+        for (const QuickFixTestFile &file : qAsConst(m_files))
+            previousPaths << path(file.name);
+        CppTools::CppModelManager::instance()->removeFilesFromSnapshot(previousPaths);
         m_files.clear();
     }
 
