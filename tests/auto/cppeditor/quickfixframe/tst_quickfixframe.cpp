@@ -193,6 +193,8 @@ void tst_QuickFixFrame::emptyPathAsksNoFactory()
 // it lacks and asks no factory.
 void tst_QuickFixFrame::requestWithoutDocument()
 {
+    if (!qEnvironmentVariableIsEmpty("ORB_FATAL_ASSERTS"))
+        QSKIP("The soft assertion this checks would end the test.");
     m_first->offers = {{"Offer", 0}};
     QVERIFY(m_case.project().write("unparsed/a.cpp", "int a = 1 + 2;\n"));
     Core::IEditor *editor = Core::EditorManager::openEditor(
