@@ -628,7 +628,9 @@ QMenu *CppEditorWidget::createRefactorMenu(QWidget *parent)
     }
 
     if (isSemanticInfoValidExceptLocalUses()) {
-        d->m_useSelectionsUpdater.update(CppUseSelectionsUpdater::Synchronous);
+        // A renaming owns the marks until it ends.
+        if (!d->m_localRenaming.isActive())
+            d->m_useSelectionsUpdater.update(CppUseSelectionsUpdater::Synchronous);
         QScopedPointer<TextEditor::AssistInterface> interface(
                     createAssistInterface(TextEditor::QuickFix, TextEditor::Explicit));
         CppEditorPlugin *plugin = CppEditorPlugin::instance();

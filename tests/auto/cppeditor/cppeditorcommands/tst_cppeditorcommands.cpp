@@ -413,6 +413,8 @@ void tst_CppEditorCommands::renameDependsOnWhatIsUnderTheCursor()
     widget->renameSymbolUnderCursor();
 
     if (searchLabel.isEmpty()) {
+        // A right-click meanwhile leaves the renaming as it is.
+        delete widget->createRefactorMenu(widget);
         // Typing replaces every use at once.
         QTest::keyClick(widget, Qt::Key_X);
         QCOMPARE(widget->toPlainText().count("localx"), 3);
