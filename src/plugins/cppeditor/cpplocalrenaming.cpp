@@ -247,6 +247,9 @@ void CppLocalRenaming::updateEditorWidgetWithSelections()
                                        m_selections);
 }
 
+// Each use gets only the part that differs from the new text, one edit
+// instead of a removal and an insertion: every edit makes the document
+// adjust all of its cursors.
 void CppLocalRenaming::changeOtherSelectionsText(const QString &text)
 {
     for (int i = 0, total = m_selections.size(); i < total; ++i) {
@@ -254,8 +257,22 @@ void CppLocalRenaming::changeOtherSelectionsText(const QString &text)
             continue;
         QTextCursor &cursor = m_selections[i].cursor;
         const int start = cursor.selectionStart();
-        cursor.removeSelectedText();
-        cursor.insertText(text);
+        const QString old = cursor.selectedText();
+        if (old == text)
+            continue;
+        const int common = qMin(old.size(), text.size());
+        int prefix = 0;
+        while (prefix < common && old.at(prefix) == text.at(prefix))
+            ++prefix;
+        int suffix = 0;
+        while (suffix < common - prefix
+               && old.at(old.size() - 1 - suffix) == text.at(text.size() - 1 - suffix)) {
+            ++suffix;
+        }
+        cursor.setPosition(start + prefix);
+        cursor.setPosition(start + old.size() - suffix, QTextCursor::KeepAnchor);
+        cursor.insertText(text.mid(prefix, text.size() - prefix - suffix));
+        cursor.setPosition(start + text.size());
         cursor.setPosition(start, QTextCursor::KeepAnchor);
     }
 }
@@ -278,6 +295,9 @@ void CppLocalRenaming::finishRenameChange()
     cursor.setPosition(renameSelectionEnd());
     cursor.setPosition(renameSelectionBegin(), QTextCursor::KeepAnchor);
     updateRenamingSelectionCursor(cursor);
+    // The widget's copies of the uses would make every cursor detach and
+    // the document adjust twice as many while the uses are rewritten.
+    m_editorWidget->setExtraSelections(TextEditor::TextEditorWidget::CodeSemanticsSelection, {});
     changeOtherSelectionsText(cursor.selectedText());
     updateEditorWidgetWithSelections();
 
