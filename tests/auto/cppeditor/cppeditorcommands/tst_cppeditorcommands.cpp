@@ -307,7 +307,8 @@ void tst_CppEditorCommands::switchDeclarationDefinition_data()
             << "shape.h" << "scale(double" << 1 << "shape.cpp" << 4 << "void Shape::scale(double";
     QTest::newRow("overload by signature, definition")
             << "shape.cpp" << "size = int" << 0 << "shape.h" << 11 << "    void scale(double";
-    // Two declarations match; the one in the definition's own scope wins.
+    // Two declarations match, one through the using directive; the one in
+    // the definition's own scope is opened.
     QTest::newRow("equal binding first")
             << "shape.cpp" << "void h() {" << 10 << "shape.h" << 5 << "void h();";
 }
