@@ -214,12 +214,15 @@ int main(int argc, char *argv[])
     std::printf("%d uses, %d keys at %d per second\n", uses, keys, rate);
     std::printf("%-44s %8s\n", "every use followed the typing", allUsesFollowed ? "yes" : "NO");
     std::printf("%-44s %8s\n", "one undo restored the text", undone ? "yes" : "NO");
-    std::printf("%-44s %8.2f ms  (goal <= 16)\n", "keystroke p95",
-                TestLib::percentile(keystrokes, 0.95));
+    const double p95 = TestLib::percentile(keystrokes, 0.95);
+    std::printf("%-44s %8.2f ms  (goal <= 16)\n", "keystroke p95", p95);
     std::printf("%-44s %8.2f ms\n", "keystroke median", TestLib::median(keystrokes));
     std::printf("%-44s %8.2f ms\n", "of which the repaint, median", TestLib::median(repaints));
     std::printf("%-44s %8.2f ms\n", "keystroke longest", longest(keystrokes));
     std::printf("%-44s %8.1f ms  (goal <= 16)\n", "longest GUI gap while typing", longest(gaps));
+    std::printf("%-44s %8d of %d\n", "GUI gaps over 16 ms", int(std::count_if(
+                    gaps.begin(), gaps.end(), [](double gap) { return gap > 16; })),
+                int(gaps.size()));
     std::printf("%-44s %8.2f ms\n", "start on all uses", startMs);
     std::printf("%-44s %8.2f ms\n", "stop", stopMs);
     std::printf("%-44s %8.2f ms\n", "undo of the renaming", undoMs);
