@@ -8,6 +8,9 @@
 
 #include <QKeyEvent>
 #include <QTextCursor>
+#include <QVector>
+
+#include <algorithm>
 
 namespace CppEditor::Internal {
 
@@ -247,33 +250,53 @@ void CppLocalRenaming::updateEditorWidgetWithSelections()
                                        m_selections);
 }
 
-// Each use gets only the part that differs from the new text, one edit
-// instead of a removal and an insertion: every edit makes the document
-// adjust all of its cursors.
+// Every edit makes the document adjust each of its cursors, so the other
+// uses give up theirs while they are rewritten, last use first, each with
+// one edit of just the part that differs; their cursors are made anew after.
 void CppLocalRenaming::changeOtherSelectionsText(const QString &text)
 {
+    struct Use { int index; int start; QString old; };
+    QVector<Use> uses;
+    uses.reserve(m_selections.size());
     for (int i = 0, total = m_selections.size(); i < total; ++i) {
         if (i == m_renameSelectionIndex)
             continue;
         QTextCursor &cursor = m_selections[i].cursor;
-        const int start = cursor.selectionStart();
-        const QString old = cursor.selectedText();
-        if (old == text)
+        uses.append({i, cursor.selectionStart(), cursor.selectedText()});
+        cursor = QTextCursor();
+    }
+    std::sort(uses.begin(), uses.end(),
+              [](const Use &a, const Use &b) { return a.start < b.start; });
+
+    QTextCursor editor(m_editorWidget->document());
+    for (int u = uses.size() - 1; u >= 0; --u) {
+        const Use &use = uses.at(u);
+        if (use.old == text)
             continue;
-        const int common = qMin(old.size(), text.size());
+        const int common = qMin(use.old.size(), text.size());
         int prefix = 0;
-        while (prefix < common && old.at(prefix) == text.at(prefix))
+        while (prefix < common && use.old.at(prefix) == text.at(prefix))
             ++prefix;
         int suffix = 0;
         while (suffix < common - prefix
-               && old.at(old.size() - 1 - suffix) == text.at(text.size() - 1 - suffix)) {
+               && use.old.at(use.old.size() - 1 - suffix) == text.at(text.size() - 1 - suffix)) {
             ++suffix;
         }
-        cursor.setPosition(start + prefix);
-        cursor.setPosition(start + old.size() - suffix, QTextCursor::KeepAnchor);
-        cursor.insertText(text.mid(prefix, text.size() - prefix - suffix));
+        editor.setPosition(use.start + prefix);
+        editor.setPosition(use.start + use.old.size() - suffix, QTextCursor::KeepAnchor);
+        editor.insertText(text.mid(prefix, text.size() - prefix - suffix));
+    }
+
+    // The rename selection's text is the new one already, so only the other
+    // uses before a use shift it.
+    int shift = 0;
+    for (const Use &use : qAsConst(uses)) {
+        const int start = use.start + shift;
+        QTextCursor cursor(m_editorWidget->document());
         cursor.setPosition(start + text.size());
         cursor.setPosition(start, QTextCursor::KeepAnchor);
+        m_selections[use.index].cursor = cursor;
+        shift += text.size() - use.old.size();
     }
 }
 
