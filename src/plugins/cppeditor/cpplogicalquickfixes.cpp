@@ -7,6 +7,7 @@
 #include <utils/changeset.h>
 
 #include <QCoreApplication>
+#include <QScopedPointer>
 #include <QSharedPointer>
 
 using namespace CPlusPlus;
@@ -36,13 +37,33 @@ void applyToEditedFile(const CppQuickFixOperation &operation, const Utils::Chang
     file->apply();
 }
 
+// Tokens that a macro body put into the code have no place of their own in
+// the file; edits at their positions would land on the macro's use.
+bool isWritten(const CppRefactoringFile &file, unsigned token)
+{
+    return !file.tokenAt(token).generatedByExpansion;
+}
+
+bool isWritten(const CppRefactoringFile &file, const AST *node)
+{
+    const unsigned last = node->lastToken();
+    return last > 0 && isWritten(file, node->firstToken()) && isWritten(file, last - 1);
+}
+
 // The binary expression whose operator token the cursor is on, when it is
-// the innermost node.
+// the innermost node and both operands are written in the file.
 BinaryExpressionAST *binaryUnderCursor(const CppQuickFixInterface &interface)
 {
     BinaryExpressionAST *binary = interface.path().last()->asBinaryExpression();
-    if (!binary || !interface.isCursorOn(binary->operator_token))
+    if (!binary || !binary->left_expression || !binary->right_expression
+            || !interface.isCursorOn(binary->operator_token)) {
         return nullptr;
+    }
+    const CppRefactoringFile &file = *interface.currentFile();
+    if (!isWritten(file, binary->operator_token) || !isWritten(file, binary->left_expression)
+            || !isWritten(file, binary->right_expression)) {
+        return nullptr;
+    }
     return binary;
 }
 
@@ -137,6 +158,14 @@ public:
     QString description() const override
     {
         return tr("Rewrite Using %1").arg(m_replacement);
+    }
+
+    bool editsOnlyWrittenText() const
+    {
+        const CppRefactoringFile &file = *currentFile();
+        if (m_negation)
+            return isWritten(file, m_negation->unary_op_token);
+        return !m_nested || isWritten(file, m_nested);
     }
 
     void perform() override
@@ -273,8 +302,11 @@ void InverseLogicalComparison::match(const CppQuickFixInterface &interface,
     }
 
     const int priority = interface.path().size() - 1;
-    result << TextEditor::QuickFixOperation::Ptr(
-                  new InverseLogicalComparisonOp(interface, priority, binary, replacement));
+    QScopedPointer<InverseLogicalComparisonOp> op(
+                new InverseLogicalComparisonOp(interface, priority, binary, replacement));
+    if (!op->editsOnlyWrittenText())
+        return;
+    result << TextEditor::QuickFixOperation::Ptr(op.take());
 }
 
 void RewriteLogicalAnd::match(const CppQuickFixInterface &interface,
@@ -296,7 +328,10 @@ void RewriteLogicalAnd::match(const CppQuickFixInterface &interface,
     if (!expression->match(op->pattern(), &m_matcher)
             || file->tokenAt(op->pattern()->operator_token).kind != T_AMPER_AMPER
             || file->tokenAt(op->left()->unary_op_token).kind != T_EXCLAIM
-            || file->tokenAt(op->right()->unary_op_token).kind != T_EXCLAIM) {
+            || file->tokenAt(op->right()->unary_op_token).kind != T_EXCLAIM
+            || !isWritten(*file, op->pattern()->operator_token)
+            || !isWritten(*file, op->pattern()->left_expression)
+            || !isWritten(*file, op->pattern()->right_expression)) {
         return;
     }
 
