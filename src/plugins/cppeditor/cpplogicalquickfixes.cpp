@@ -19,22 +19,41 @@ namespace {
 
 // Writes the edits, recorded against the positions the request saw, to the
 // edited document as one change.
-void applyToEditedFile(const CppQuickFixOperation &operation, const Utils::ChangeSet &changes)
+void applyToEditedFile(const CppQuickFixOperation &operation, const Utils::ChangeSet &changes,
+                       const QList<Utils::ChangeSet::Range> &indentRanges = {})
 {
     CppRefactoringChanges refactoring(operation.snapshot());
     const CppRefactoringFilePtr file = refactoring.file(operation.fileName());
     file->setChangeSet(changes);
+    for (const Utils::ChangeSet::Range &range : indentRanges)
+        file->appendIndentRange(range);
     file->apply();
 }
 
-void applyToEditedFile(const CppQuickFixOperation &operation, const Utils::ChangeSet &changes,
-                       const Utils::ChangeSet::Range &indentRange)
+struct OperatorRewrite
 {
-    CppRefactoringChanges refactoring(operation.snapshot());
-    const CppRefactoringFilePtr file = refactoring.file(operation.fileName());
-    file->setChangeSet(changes);
-    file->appendIndentRange(indentRange);
-    file->apply();
+    int kind;
+    const char *replacement;
+};
+
+// Swapping the operands; an empty replacement keeps the operator.
+const OperatorRewrite flippedOperators[] = {
+    {T_AMPER_AMPER, ""}, {T_PIPE_PIPE, ""}, {T_EQUAL_EQUAL, ""}, {T_EXCLAIM_EQUAL, ""},
+    {T_LESS, ">"}, {T_LESS_EQUAL, ">="}, {T_GREATER, "<"}, {T_GREATER_EQUAL, "<="}};
+
+const OperatorRewrite invertedOperators[] = {
+    {T_EQUAL_EQUAL, "!="}, {T_EXCLAIM_EQUAL, "=="}, {T_LESS, ">="}, {T_LESS_EQUAL, ">"},
+    {T_GREATER, "<="}, {T_GREATER_EQUAL, "<"}};
+
+// Null for an operator the table does not list.
+template <size_t N>
+const char *rewriteOf(const OperatorRewrite (&table)[N], int kind)
+{
+    for (const OperatorRewrite &entry : table) {
+        if (entry.kind == kind)
+            return entry.replacement;
+    }
+    return nullptr;
 }
 
 // Tokens that a macro body put into the code have no place of their own in
@@ -222,7 +241,7 @@ public:
         const int end = file->endOf(m_pattern);
         changes.insert(start, QLatin1String("!("));
         changes.insert(end, QLatin1String(")"));
-        applyToEditedFile(*this, changes, Utils::ChangeSet::Range(start, end));
+        applyToEditedFile(*this, changes, {Utils::ChangeSet::Range(start, end)});
     }
 
 private:
@@ -242,32 +261,15 @@ void FlipLogicalOperands::match(const CppQuickFixInterface &interface,
     if (!binary)
         return;
 
-    QString replacement;
-    switch (interface.currentFile()->tokenAt(binary->operator_token).kind) {
-    case T_AMPER_AMPER:
-    case T_PIPE_PIPE:
-    case T_EQUAL_EQUAL:
-    case T_EXCLAIM_EQUAL:
-        break;
-    case T_LESS:
-        replacement = QLatin1String(">");
-        break;
-    case T_LESS_EQUAL:
-        replacement = QLatin1String(">=");
-        break;
-    case T_GREATER:
-        replacement = QLatin1String("<");
-        break;
-    case T_GREATER_EQUAL:
-        replacement = QLatin1String("<=");
-        break;
-    default:
+    const char *replacement = rewriteOf(
+                flippedOperators, interface.currentFile()->tokenAt(binary->operator_token).kind);
+    if (!replacement)
         return;
-    }
 
     const int priority = interface.path().size() - 1;
     result << TextEditor::QuickFixOperation::Ptr(
-                  new FlipLogicalOperandsOp(interface, priority, binary, replacement));
+                  new FlipLogicalOperandsOp(interface, priority, binary,
+                                            QLatin1String(replacement)));
 }
 
 void InverseLogicalComparison::match(const CppQuickFixInterface &interface,
@@ -277,33 +279,15 @@ void InverseLogicalComparison::match(const CppQuickFixInterface &interface,
     if (!binary)
         return;
 
-    QString replacement;
-    switch (interface.currentFile()->tokenAt(binary->operator_token).kind) {
-    case T_EQUAL_EQUAL:
-        replacement = QLatin1String("!=");
-        break;
-    case T_EXCLAIM_EQUAL:
-        replacement = QLatin1String("==");
-        break;
-    case T_LESS:
-        replacement = QLatin1String(">=");
-        break;
-    case T_LESS_EQUAL:
-        replacement = QLatin1String(">");
-        break;
-    case T_GREATER:
-        replacement = QLatin1String("<=");
-        break;
-    case T_GREATER_EQUAL:
-        replacement = QLatin1String("<");
-        break;
-    default:
+    const char *replacement = rewriteOf(
+                invertedOperators, interface.currentFile()->tokenAt(binary->operator_token).kind);
+    if (!replacement)
         return;
-    }
 
     const int priority = interface.path().size() - 1;
     QScopedPointer<InverseLogicalComparisonOp> op(
-                new InverseLogicalComparisonOp(interface, priority, binary, replacement));
+                new InverseLogicalComparisonOp(interface, priority, binary,
+                                               QLatin1String(replacement)));
     if (!op->editsOnlyWrittenText())
         return;
     result << TextEditor::QuickFixOperation::Ptr(op.take());
