@@ -70,8 +70,11 @@ bool isWritten(const CppRefactoringFile &file, const AST *node)
 }
 
 // The binary expression whose operator token the cursor is on, when it is
-// the innermost node and both operands are written in the file.
-BinaryExpressionAST *binaryUnderCursor(const CppQuickFixInterface &interface)
+// the innermost node, both operands are written in the file and the table
+// lists its operator; the replacement is the table's.
+template <size_t N>
+BinaryExpressionAST *binaryUnderCursor(const CppQuickFixInterface &interface,
+                                       const OperatorRewrite (&table)[N], QString *replacement)
 {
     BinaryExpressionAST *binary = interface.path().last()->asBinaryExpression();
     if (!binary || !binary->left_expression || !binary->right_expression
@@ -79,10 +82,13 @@ BinaryExpressionAST *binaryUnderCursor(const CppQuickFixInterface &interface)
         return nullptr;
     }
     const CppRefactoringFile &file = *interface.currentFile();
-    if (!isWritten(file, binary->operator_token) || !isWritten(file, binary->left_expression)
+    const char *rewrite = rewriteOf(table, file.tokenAt(binary->operator_token).kind);
+    if (!rewrite || !isWritten(file, binary->operator_token)
+            || !isWritten(file, binary->left_expression)
             || !isWritten(file, binary->right_expression)) {
         return nullptr;
     }
+    *replacement = QLatin1String(rewrite);
     return binary;
 }
 
@@ -257,37 +263,23 @@ private:
 void FlipLogicalOperands::match(const CppQuickFixInterface &interface,
                                 TextEditor::QuickFixOperations &result)
 {
-    BinaryExpressionAST *binary = binaryUnderCursor(interface);
+    QString replacement;
+    BinaryExpressionAST *binary = binaryUnderCursor(interface, flippedOperators, &replacement);
     if (!binary)
         return;
-
-    const char *replacement = rewriteOf(
-                flippedOperators, interface.currentFile()->tokenAt(binary->operator_token).kind);
-    if (!replacement)
-        return;
-
-    const int priority = interface.path().size() - 1;
-    result << TextEditor::QuickFixOperation::Ptr(
-                  new FlipLogicalOperandsOp(interface, priority, binary,
-                                            QLatin1String(replacement)));
+    result << TextEditor::QuickFixOperation::Ptr(new FlipLogicalOperandsOp(
+                  interface, interface.path().size() - 1, binary, replacement));
 }
 
 void InverseLogicalComparison::match(const CppQuickFixInterface &interface,
                                      TextEditor::QuickFixOperations &result)
 {
-    BinaryExpressionAST *binary = binaryUnderCursor(interface);
+    QString replacement;
+    BinaryExpressionAST *binary = binaryUnderCursor(interface, invertedOperators, &replacement);
     if (!binary)
         return;
-
-    const char *replacement = rewriteOf(
-                invertedOperators, interface.currentFile()->tokenAt(binary->operator_token).kind);
-    if (!replacement)
-        return;
-
-    const int priority = interface.path().size() - 1;
-    QScopedPointer<InverseLogicalComparisonOp> op(
-                new InverseLogicalComparisonOp(interface, priority, binary,
-                                               QLatin1String(replacement)));
+    QScopedPointer<InverseLogicalComparisonOp> op(new InverseLogicalComparisonOp(
+                interface, interface.path().size() - 1, binary, replacement));
     if (!op->editsOnlyWrittenText())
         return;
     result << TextEditor::QuickFixOperation::Ptr(op.take());
