@@ -131,10 +131,9 @@ public:
     QList<TextEditor::QuickFixOperation::Ptr> operations()
     {
         QList<TextEditor::QuickFixOperation::Ptr> result;
-        std::unique_ptr<TextEditor::IAssistProposal> proposal(makeProposal());
-        if (!proposal)
+        const std::unique_ptr<TextEditor::GenericProposalModel> model = proposalModel();
+        if (!model)
             return result;
-        auto model = static_cast<TextEditor::GenericProposalModel *>(proposal->model());
         for (int i = 0; i < model->size(); ++i)
             result << model->proposalItem(i)->data().value<TextEditor::QuickFixOperation::Ptr>();
         return result;
@@ -152,10 +151,9 @@ public:
     QStringList offersByPriority()
     {
         QStringList texts;
-        std::unique_ptr<TextEditor::IAssistProposal> proposal(makeProposal());
-        if (!proposal)
+        const std::unique_ptr<TextEditor::GenericProposalModel> model = proposalModel();
+        if (!model)
             return texts;
-        auto model = static_cast<TextEditor::GenericProposalModel *>(proposal->model());
         if (model->isSortable(QString()))
             model->sort(QString());
         for (int i = 0; i < model->size(); ++i)
@@ -314,15 +312,21 @@ private:
         return widget->isSemanticInfoValidExceptLocalUses();
     }
 
-    // The proposal the widget's requests give: the caller owns it.
-    TextEditor::IAssistProposal *makeProposal() const
+    // The items of the proposal a request of the widget gives, in the order
+    // the processor made them; null when nothing is offered. The proposal
+    // leaves its model to whoever shows it.
+    std::unique_ptr<TextEditor::GenericProposalModel> proposalModel() const
     {
         if (!m_widget)
             return nullptr;
         const auto provider = CppEditor::Internal::CppEditorPlugin::instance()->quickFixProvider();
-        std::unique_ptr<TextEditor::IAssistProcessor> processor(provider->createProcessor());
-        return processor->perform(new CppEditor::Internal::CppQuickFixInterface(
-                                      m_widget, TextEditor::Explicit));
+        const std::unique_ptr<TextEditor::IAssistProcessor> processor(provider->createProcessor());
+        const std::unique_ptr<TextEditor::IAssistProposal> proposal(processor->perform(
+                new CppEditor::Internal::CppQuickFixInterface(m_widget, TextEditor::Explicit)));
+        if (!proposal)
+            return nullptr;
+        return std::unique_ptr<TextEditor::GenericProposalModel>(
+                    static_cast<TextEditor::GenericProposalModel *>(proposal->model()));
     }
 
     QTextDocument *editorDocument(const QString &name) const

@@ -13,6 +13,7 @@
 #include <extensionsystem/pluginmanager.h>
 #include <utils/changeset.h>
 
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -76,6 +77,7 @@ private slots:
     void factoriesInRegistrationOrder();
     void menuKeepsOrderPopupSortsByPriority();
     void emptyPathAsksNoFactory();
+    void requestWithoutDocument();
     void operationKeepsItsRequest();
     void localUsesOfTheFunctionAtTheCursor();
 
@@ -185,6 +187,29 @@ void tst_QuickFixFrame::emptyPathAsksNoFactory()
     load({{"a.cpp", "int a = 1 @+ 2;\n", ""}});
     QCOMPARE(m_case.offers(), QStringList("Offer"));
     QCOMPARE(m_first->matched, 1);
+}
+
+// Built before the editor has its first semantic info, a request says what
+// it lacks and asks no factory.
+void tst_QuickFixFrame::requestWithoutDocument()
+{
+    m_first->offers = {{"Offer", 0}};
+    QVERIFY(m_case.project().write("unparsed/a.cpp", "int a = 1 + 2;\n"));
+    Core::IEditor *editor = Core::EditorManager::openEditor(
+                m_case.project().path("unparsed/a.cpp"), "CppEditor.C++Editor");
+    QVERIFY(editor);
+    auto widget = qobject_cast<CppEditor::Internal::CppEditorWidget *>(editor->widget());
+    QVERIFY(widget);
+    QVERIFY(!widget->semanticInfo().doc);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(
+                             "^SOFT ASSERT: \"m_semanticInfo.doc\" in file .*"));
+    auto request = QSharedPointer<const Internal::CppQuickFixInterface>::create(
+                widget, TextEditor::Explicit);
+    QVERIFY(request->path().isEmpty());
+    TextEditor::QuickFixOperations operations;
+    m_first->matchingOperations(request, operations);
+    QVERIFY(operations.isEmpty());
+    QCOMPARE(m_first->matched, 0);
 }
 
 // Performed after the editor reparsed, an operation still works on the
