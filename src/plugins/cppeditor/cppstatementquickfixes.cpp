@@ -458,6 +458,9 @@ void SplitIfStatement::match(const CppQuickFixInterface &interface, QuickFixOper
         }
 
         if (interface.isCursorOn(condition->operator_token)) {
+            // Error recovery can leave an operand out.
+            if (!condition->left_expression || !condition->right_expression)
+                return;
             result.append(QuickFixOperation::Ptr(
                 new SplitIfStatementOp(interface, index, pattern, condition)));
             return;
@@ -515,7 +518,8 @@ void OptimizeForLoop::match(const CppQuickFixInterface &interface, QuickFixOpera
     FullySpecifiedType conditionType;
     ExpressionAST *conditionExpression = nullptr;
     if (forAst->initializer && forAst->condition) {
-        if (BinaryExpressionAST *binary = forAst->condition->asBinaryExpression()) {
+        BinaryExpressionAST *binary = forAst->condition->asBinaryExpression();
+        if (binary && binary->left_expression && binary->right_expression) {
             // Get the expression against which we should evaluate
             IdExpressionAST *conditionId = binary->left_expression->asIdExpression();
             if (conditionId) {

@@ -3,6 +3,7 @@
 #include <testlib/quickfixtestcase.h>
 
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
 
 using TestLib::QuickFixTestCase;
@@ -278,6 +279,11 @@ void tst_StatementQuickFixes::statementFix()
     QVERIFY2(m_case.perform(description, &error), qPrintable(error));
     QString diff;
     QVERIFY2(m_case.matchesExpected(&diff), qPrintable(diff));
+
+    // One undo step takes the whole rewrite back.
+    QTextDocument *document = m_case.editorWidget()->document();
+    document->undo();
+    QCOMPARE(document->toPlainText(), QString::fromUtf8(original).remove(QLatin1Char('@')));
 }
 
 // The hoisted variable is selected, ready to be renamed.
