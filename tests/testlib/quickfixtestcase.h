@@ -7,6 +7,7 @@
 #include <cppeditor/cppeditorwidget.h>
 #include <cppeditor/cppquickfixassistant.h>
 #include <cpptools/cppmodelmanager.h>
+#include <cpptools/cppsemanticinfo.h>
 
 #include <core/editormanager/documentmodel.h>
 #include <core/editormanager/editormanager.h>
@@ -117,6 +118,7 @@ public:
             cursor.setPosition(anchor);
             cursor.setPosition(position, QTextCursor::KeepAnchor);
             m_widget->setTextCursor(cursor);
+            restartLocalUses();
         }
 
         if (!waitForSemanticInfo())
@@ -208,6 +210,12 @@ public:
         return true;
     }
 
+    // Load, perform the offer and compare every file, in one step.
+    bool check(const QList<QuickFixTestFile> &files, const QString &description, QString *error)
+    {
+        return load(files, error) && perform(description, error) && matchesExpected(error);
+    }
+
     CppEditor::Internal::CppEditorWidget *editorWidget() const { return m_widget; }
 
     QString path(const QString &name) const { return m_project.path(caseName(name)); }
@@ -270,6 +278,22 @@ private:
         // Positions count UTF-16 units, like the editor's.
         *anchor = QString::fromUtf8(text->left(first)).size();
         *position = second >= 0 ? QString::fromUtf8(text->left(second)).size() : *anchor;
+    }
+
+    // Local uses found before the cursor was put belong to another place:
+    // hand the widget its info again with them cleared, so that they are
+    // searched for at the cursor.
+    void restartLocalUses()
+    {
+        if (!m_widget->isSemanticInfoValidExceptLocalUses())
+            return;
+        CppTools::SemanticInfo info = m_widget->semanticInfo();
+        info.localUsesUpdated = false;
+        info.localUses.clear();
+        if (!QMetaObject::invokeMethod(m_widget, "updateSemanticInfo", Qt::DirectConnection,
+                                       Q_ARG(CppTools::SemanticInfo, info))) {
+            qWarning("The C++ editor widget has no updateSemanticInfo slot.");
+        }
     }
 
     bool waitForSemanticInfo()

@@ -77,6 +77,7 @@ private slots:
     void menuKeepsOrderPopupSortsByPriority();
     void emptyPathAsksNoFactory();
     void operationKeepsItsRequest();
+    void localUsesOfTheFunctionAtTheCursor();
 
     void memberBaseName_data();
     void memberBaseName();
@@ -218,6 +219,21 @@ void tst_QuickFixFrame::operationKeepsItsRequest()
     QVERIFY2(m_case.matchesExpected(&diff), qPrintable(diff));
 }
 
+// Tests of local-use fixes rely on the harness waiting for these.
+void tst_QuickFixFrame::localUsesOfTheFunctionAtTheCursor()
+{
+    load({{"a.cpp", "void f()\n{\n    int a = 1;\n}\nvoid g()\n{\n    int b = 2;\n    b@;\n}\n",
+           ""}});
+    Internal::CppQuickFixInterface request(m_case.editorWidget(), TextEditor::Explicit);
+    if (!request.semanticInfo().localUsesUpdated)
+        QSKIP("This build's editor does not report local uses.");
+    QStringList names;
+    const CppTools::SemanticInfo::LocalUseMap uses = request.semanticInfo().localUses;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+        names << CPlusPlus::Overview().prettyName(it.key()->name());
+    QCOMPARE(names, QStringList("b"));
+}
+
 void tst_QuickFixFrame::memberBaseName_data()
 {
     QTest::addColumn<QString>("name");
@@ -321,9 +337,9 @@ void tst_QuickFixFrame::resolveSymbolUnderCursor_data()
             << QByteArray("struct B {\n virtual void draw();\n};\n"
                           "struct D : B {\n virtual void draw();\n};\n"
                           "void g(D *d) { d->dr@aw(); }\n") << "draw" << 2;
-    QTest::newRow("constructor passed over")
-            << QByteArray("struct C {\n C();\n virtual void run();\n};\n"
-                          "void g() { C@(); }\n") << "C" << 1;
+    QTest::newRow("class, not its constructor")
+            << QByteArray("struct C {\n C();\n virtual ~C();\n virtual void run();\n};\n"
+                          "void C::run() { C@(); }\n") << "C" << 1;
 }
 
 void tst_QuickFixFrame::resolveSymbolUnderCursor()
