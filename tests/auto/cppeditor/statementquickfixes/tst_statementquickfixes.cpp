@@ -42,7 +42,7 @@ private slots:
 
     void statementFix_data();
     void statementFix();
-    void optimizeForLoopSelectsNewName();
+    void optimizeForLoopRenamesNewName();
 
 private:
     QuickFixTestCase m_case;
@@ -286,8 +286,9 @@ void tst_StatementQuickFixes::statementFix()
     QCOMPARE(document->toPlainText(), QString::fromUtf8(original).remove(QLatin1Char('@')));
 }
 
-// The hoisted variable is selected, ready to be renamed.
-void tst_StatementQuickFixes::optimizeForLoopSelectsNewName()
+// The hoisted variable is selected and renamed in place: typing replaces
+// both of its uses.
+void tst_StatementQuickFixes::optimizeForLoopRenamesNewName()
 {
     const QByteArray original = inFunction("    f@or (int i = 0; i < v.size(); ++i)\n"
                                            "        s();\n");
@@ -302,6 +303,11 @@ void tst_StatementQuickFixes::optimizeForLoopSelectsNewName()
     const QTextCursor cursor = m_case.editorWidget()->textCursor();
     QCOMPARE(cursor.selectedText(), QStringLiteral("total"));
     QCOMPARE(cursor.selectionStart(), int(expected.indexOf("total")));
+
+    QTest::keyClicks(m_case.editorWidget(), QStringLiteral("end"));
+    QCOMPARE(m_case.editorWidget()->document()->toPlainText(),
+             QString::fromUtf8(inFunction("    for (int i = 0, end = v.size(); i < end; ++i)\n"
+                                          "        s();\n")));
 }
 
 QTEST_MAIN(tst_StatementQuickFixes)
