@@ -54,10 +54,14 @@ int tokenKind(const CppQuickFixInterface &request, unsigned tokenIndex)
     return request.currentFile()->tokenAt(tokenIndex).kind;
 }
 
-class MoveDeclarationOutOfIfOp : public CppQuickFixOperation
+// Moves the declaration of an if or while condition in front of the
+// statement. The pattern matches any statement of the kind whose condition
+// is a declaration, and takes over the matched node's parts.
+template <typename Statement>
+class MoveDeclarationOp : public CppQuickFixOperation
 {
 public:
-    explicit MoveDeclarationOutOfIfOp(const CppQuickFixInterface &interface)
+    explicit MoveDeclarationOp(const CppQuickFixInterface &interface)
         : CppQuickFixOperation(interface)
     {
         setDescription(quickFixText("Move Declaration out of Condition"));
@@ -70,12 +74,7 @@ public:
         CppRefactoringFilePtr currentFile = requestFile(refactoring, *this);
 
         ChangeSet changes;
-        changes.copy(currentFile->range(core), currentFile->startOf(condition));
-
-        const int insertPos = currentFile->startOf(pattern);
-        changes.move(currentFile->range(condition), insertPos);
-        changes.insert(insertPos, QLatin1String(";\n"));
-
+        recordChanges(*currentFile, &changes);
         currentFile->setChangeSet(changes);
         currentFile->appendIndentRange(currentFile->range(pattern));
         currentFile->apply();
@@ -86,64 +85,90 @@ public:
     void rebuildPattern()
     {
         condition = new (&m_pool) ConditionAST;
-        pattern = new (&m_pool) IfStatementAST;
+        pattern = new (&m_pool) Statement;
         pattern->condition = condition;
     }
 
     ASTMatcher matcher;
     ConditionAST *condition = nullptr;
-    IfStatementAST *pattern = nullptr;
+    Statement *pattern = nullptr;
     CoreDeclaratorAST *core = nullptr;
+
+protected:
+    virtual void recordChanges(const CppRefactoringFile &file, ChangeSet *changes) const = 0;
 
 private:
     MemoryPool m_pool;
 };
 
-class MoveDeclarationOutOfWhileOp : public CppQuickFixOperation
+class MoveDeclarationOutOfIfOp : public MoveDeclarationOp<IfStatementAST>
 {
 public:
-    explicit MoveDeclarationOutOfWhileOp(const CppQuickFixInterface &interface)
-        : CppQuickFixOperation(interface)
-    {
-        setDescription(quickFixText("Move Declaration out of Condition"));
-        rebuildPattern();
-    }
-
-    void perform() override
-    {
-        CppRefactoringChanges refactoring(snapshot());
-        CppRefactoringFilePtr currentFile = requestFile(refactoring, *this);
-
-        ChangeSet changes;
-        changes.insert(currentFile->startOf(condition), QLatin1String("("));
-        changes.insert(currentFile->endOf(condition), QLatin1String(") != 0"));
-
-        const int insertPos = currentFile->startOf(pattern);
-        const int conditionStart = currentFile->startOf(condition);
-        changes.move(conditionStart, currentFile->startOf(core), insertPos);
-        changes.copy(currentFile->range(core), insertPos);
-        changes.insert(insertPos, QLatin1String(";\n"));
-
-        currentFile->setChangeSet(changes);
-        currentFile->appendIndentRange(currentFile->range(pattern));
-        currentFile->apply();
-    }
-
-    void rebuildPattern()
-    {
-        condition = new (&m_pool) ConditionAST;
-        pattern = new (&m_pool) WhileStatementAST;
-        pattern->condition = condition;
-    }
-
-    ASTMatcher matcher;
-    ConditionAST *condition = nullptr;
-    WhileStatementAST *pattern = nullptr;
-    CoreDeclaratorAST *core = nullptr;
+    using MoveDeclarationOp::MoveDeclarationOp;
 
 private:
-    MemoryPool m_pool;
+    // "if (Foo *foo = bar())" becomes "Foo *foo = bar();" and "if (foo)".
+    void recordChanges(const CppRefactoringFile &file, ChangeSet *changes) const override
+    {
+        changes->copy(file.range(core), file.startOf(condition));
+
+        const int insertPos = file.startOf(pattern);
+        changes->move(file.range(condition), insertPos);
+        changes->insert(insertPos, QLatin1String(";\n"));
+    }
 };
+
+class MoveDeclarationOutOfWhileOp : public MoveDeclarationOp<WhileStatementAST>
+{
+public:
+    using MoveDeclarationOp::MoveDeclarationOp;
+
+private:
+    // "while (Foo *foo = next())" becomes "Foo *foo;" and
+    // "while ((foo = next()) != 0)".
+    void recordChanges(const CppRefactoringFile &file, ChangeSet *changes) const override
+    {
+        changes->insert(file.startOf(condition), QLatin1String("("));
+        changes->insert(file.endOf(condition), QLatin1String(") != 0"));
+
+        const int insertPos = file.startOf(pattern);
+        changes->move(file.startOf(condition), file.startOf(core), insertPos);
+        changes->copy(file.range(core), insertPos);
+        changes->insert(insertPos, QLatin1String(";\n"));
+    }
+};
+
+// Walks the path outward to the statement whose declared name is under the
+// cursor. A declarator lacking what the operation needs ends the walk.
+template <typename Op, typename Statement>
+void matchDeclarationMover(const CppQuickFixInterface &interface, QuickFixOperations &result,
+                           Statement *(AST::*cast)(), bool needsInitializer)
+{
+    const QList<AST *> &path = interface.path();
+    auto op = std::make_unique<Op>(interface);
+
+    for (int index = path.size() - 1; index != -1; --index) {
+        Statement *statement = (path.at(index)->*cast)();
+        if (!statement)
+            continue;
+        if (!statement->match(op->pattern, &op->matcher) || !op->condition->declarator) {
+            op->rebuildPattern();
+            continue;
+        }
+        DeclaratorAST *declarator = op->condition->declarator;
+        op->core = declarator->core_declarator;
+        if (!op->core)
+            return;
+        if (needsInitializer && (!declarator->assign_token || !declarator->initializer))
+            return;
+        if (interface.isCursorOn(op->core)) {
+            op->setPriority(index);
+            result.append(QuickFixOperation::Ptr(op.release()));
+            return;
+        }
+        op->rebuildPattern();
+    }
+}
 
 class SplitIfStatementOp : public CppQuickFixOperation
 {
@@ -277,7 +302,7 @@ public:
         CppRefactoringFilePtr file = requestFile(refactoring, *this);
         ChangeSet change;
 
-        // Optimize post (in|de)crement operator to pre (in|de)crement operator
+        // i++ becomes ++i.
         if (m_optimizePostcrement && m_forAst->expression) {
             PostIncrDecrAST *incrdecr = m_forAst->expression->asPostIncrDecr();
             if (incrdecr && incrdecr->base_expression && incrdecr->incr_decr_token) {
@@ -369,55 +394,15 @@ private:
 
 void MoveDeclarationOutOfIf::match(const CppQuickFixInterface &interface, QuickFixOperations &result)
 {
-    const QList<AST *> &path = interface.path();
-    auto op = std::make_unique<MoveDeclarationOutOfIfOp>(interface);
-
-    for (int index = path.size() - 1; index != -1; --index) {
-        IfStatementAST *statement = path.at(index)->asIfStatement();
-        if (!statement)
-            continue;
-        if (!statement->match(op->pattern, &op->matcher) || !op->condition->declarator) {
-            op->rebuildPattern();
-            continue;
-        }
-        DeclaratorAST *declarator = op->condition->declarator;
-        op->core = declarator->core_declarator;
-        if (!op->core)
-            return;
-        if (interface.isCursorOn(op->core)) {
-            op->setPriority(index);
-            result.append(QuickFixOperation::Ptr(op.release()));
-            return;
-        }
-        op->rebuildPattern();
-    }
+    matchDeclarationMover<MoveDeclarationOutOfIfOp>(interface, result, &AST::asIfStatement, false);
 }
 
 void MoveDeclarationOutOfWhile::match(const CppQuickFixInterface &interface,
                                       QuickFixOperations &result)
 {
-    const QList<AST *> &path = interface.path();
-    auto op = std::make_unique<MoveDeclarationOutOfWhileOp>(interface);
-
-    for (int index = path.size() - 1; index != -1; --index) {
-        WhileStatementAST *statement = path.at(index)->asWhileStatement();
-        if (!statement)
-            continue;
-        if (!statement->match(op->pattern, &op->matcher) || !op->condition->declarator) {
-            op->rebuildPattern();
-            continue;
-        }
-        DeclaratorAST *declarator = op->condition->declarator;
-        op->core = declarator->core_declarator;
-        if (!op->core || !declarator->assign_token || !declarator->initializer)
-            return;
-        if (interface.isCursorOn(op->core)) {
-            op->setPriority(index);
-            result.append(QuickFixOperation::Ptr(op.release()));
-            return;
-        }
-        op->rebuildPattern();
-    }
+    // "while (Foo *p)" leaves nothing to test against 0.
+    matchDeclarationMover<MoveDeclarationOutOfWhileOp>(interface, result,
+                                                       &AST::asWhileStatement, true);
 }
 
 void SplitIfStatement::match(const CppQuickFixInterface &interface, QuickFixOperations &result)
@@ -502,7 +487,6 @@ void OptimizeForLoop::match(const CppQuickFixInterface &interface, QuickFixOpera
     if (!forAst || !interface.isCursorOn(forAst))
         return;
 
-    // Check for optimizing a postcrement
     const CppRefactoringFilePtr file = interface.currentFile();
     bool optimizePostcrement = false;
     if (forAst->expression) {
@@ -513,14 +497,13 @@ void OptimizeForLoop::match(const CppQuickFixInterface &interface, QuickFixOpera
         }
     }
 
-    // Check for optimizing the condition
+    // A bound worth hoisting: neither a literal nor a plain or negated name.
     bool optimizeCondition = false;
     FullySpecifiedType conditionType;
     ExpressionAST *conditionExpression = nullptr;
     if (forAst->initializer && forAst->condition) {
         BinaryExpressionAST *binary = forAst->condition->asBinaryExpression();
         if (binary && binary->left_expression && binary->right_expression) {
-            // Get the expression against which we should evaluate
             IdExpressionAST *conditionId = binary->left_expression->asIdExpression();
             if (conditionId) {
                 conditionExpression = binary->right_expression;
@@ -534,7 +517,6 @@ void OptimizeForLoop::match(const CppQuickFixInterface &interface, QuickFixOpera
                      || conditionExpression->asStringLiteral()
                      || conditionExpression->asIdExpression()
                      || conditionExpression->asUnaryExpression())) {
-                // Determine type of for initializer
                 FullySpecifiedType initializerType;
                 if (DeclarationStatementAST *stmt = forAst->initializer->asDeclarationStatement()) {
                     if (stmt->declaration) {
@@ -552,7 +534,6 @@ void OptimizeForLoop::match(const CppQuickFixInterface &interface, QuickFixOpera
                     }
                 }
 
-                // Determine type of for condition
                 TypeOfExpression typeOfExpression;
                 typeOfExpression.init(interface.semanticInfo().doc, interface.snapshot(),
                                       interface.context().bindings());
