@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QVector>
 
 #include <algorithm>
 
@@ -93,6 +94,89 @@ Scope *enclosingNonTemplateScope(Symbol *symbol)
     if (scope && scope->isTemplate())
         scope = scope->enclosingScope();
     return scope;
+}
+
+// Where a template parameter's default starts, 0 without one.
+unsigned defaultTokenOf(DeclarationAST *parameter)
+{
+    if (TypenameTypeParameterAST *typeParameter = parameter->asTypenameTypeParameter())
+        return typeParameter->assign_token;
+    if (TemplateTypeParameterAST *templateParameter = parameter->asTemplateTypeParameter())
+        return templateParameter->assign_token;
+    if (ParameterDeclarationAST *valueParameter = parameter->asParameterDeclaration())
+        return valueParameter->assign_token;
+    return 0;
+}
+
+// A definition outside the templates around its declaration repeats their
+// heads, outermost first and without defaults. Their parameters are bound
+// to themselves, so that no qualification is put before them.
+QString templateHeadsFor(const QList<AST *> &path, const AST *declaration,
+                         const CppRefactoringFilePtr &file, SubstitutionMap *parameters,
+                         Control *control)
+{
+    QString heads;
+    for (AST *node : path) {
+        if (node == declaration)
+            break;
+        TemplateDeclarationAST *templ = node->asTemplateDeclaration();
+        if (!templ)
+            continue;
+        QStringList texts;
+        for (DeclarationListAST *it = templ->template_parameter_list; it; it = it->next) {
+            if (!it->value)
+                continue;
+            const unsigned assign = defaultTokenOf(it->value);
+            const int end = assign ? file->startOf(assign) : file->endOf(it->value);
+            texts << file->textOf(file->startOf(it->value), end).trimmed();
+        }
+        heads += QLatin1String("template<") + texts.join(QLatin1String(", "))
+                 + QLatin1String(">\n");
+        if (Template *symbol = templ->symbol) {
+            for (int i = 0; i < symbol->templateParameterCount(); ++i) {
+                if (const Name *name = symbol->templateParameterAt(i)->name())
+                    parameters->bind(name, control->namedType(name));
+            }
+        }
+    }
+    return heads;
+}
+
+// The name with the parameters of each class template it passes through
+// (A::f of template<class T> class A gives A<T>::f).
+const Name *withTemplateArguments(const Name *name, Symbol *declaration, Control *control)
+{
+    QList<const Name *> parts;
+    LookupContext::appendNameParts(name, &parts, true);
+    int index = parts.size() - 2;
+    bool changed = false;
+    for (Scope *scope = declaration->enclosingScope(); scope && index >= 0;
+         scope = scope->enclosingScope()) {
+        if (scope->isTemplate())
+            continue;
+        if (!scope->isClass() && !scope->isNamespace())
+            break;
+        Template *templ = scope->isClass() && scope->enclosingScope()
+                ? scope->enclosingScope()->asTemplate() : nullptr;
+        const Name *part = parts.at(index);
+        if (templ && part->identifier() && !part->asTemplateNameId()) {
+            QVector<FullySpecifiedType> arguments;
+            for (int i = 0; i < templ->templateParameterCount(); ++i) {
+                if (const Name *parameterName = templ->templateParameterAt(i)->name())
+                    arguments.append(control->namedType(parameterName));
+            }
+            parts[index] = control->templateNameId(part->identifier(), false,
+                                                   arguments.constData(), arguments.size());
+            changed = true;
+        }
+        --index;
+    }
+    if (!changed)
+        return name;
+    const Name *result = parts.first();
+    for (int i = 1; i < parts.size(); ++i)
+        result = control->qualifiedNameId(result, parts.at(i));
+    return result;
 }
 
 bool isHeaderFile(const QString &fileName)
@@ -257,6 +341,10 @@ public:
         UseMinimalNames useMinimalNames(targetCoN);
         env.enter(&useMinimalNames);
         Control *control = context().bindings()->control().data();
+        SubstitutionMap templateParameters;
+        const QString templateHeads = templateHeadsFor(path(), m_declarationAST, currentFile(),
+                                                       &templateParameters, control);
+        env.enter(&templateParameters);
         const FullySpecifiedType type = rewriteType(m_decl->type(), &env, control);
 
         // Keep the blank in "operator ==" as the declaration writes it.
@@ -265,13 +353,15 @@ public:
             printer.spaceInOperatorName = declText.contains(QLatin1Char(' '));
         }
 
-        const Name *name = LookupContext::shortestName(m_decl, targetCoN, control);
+        const Name *name = withTemplateArguments(
+                    LookupContext::shortestName(m_decl, targetCoN, control), m_decl, control);
         QString defText = printer.prettyType(type, name) + QLatin1String("\n{\n\n}");
         if (m_defpos == OutsideClass && isHeaderFile(m_loc.fileName())
                 && needsInlineKeyword(m_decl, m_declarationAST,
                                       currentFile()->cppDocument()->translationUnit())) {
             defText.prepend(QLatin1String("inline "));
         }
+        defText.prepend(templateHeads);
 
         const int targetPos = targetFile->position(int(m_loc.line()), int(m_loc.column()));
         const int targetPos2 = std::max(0, targetFile->position(int(m_loc.line()), 1) - 1);
@@ -294,7 +384,8 @@ public:
         QTextCursor cursor(targetFile->mutableDocument());
         cursor.setPosition(targetPos);
         cursor.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor,
-                            m_loc.prefix().count(QLatin1Char('\n')) + 2);
+                            m_loc.prefix().count(QLatin1Char('\n'))
+                                + templateHeads.count(QLatin1Char('\n')) + 2);
         cursor.movePosition(QTextCursor::EndOfBlock);
         widget->setTextCursor(cursor);
     }
