@@ -2,11 +2,13 @@
 
 #include <cplusplus/symbol.h>
 #include <cpptools/cppsemanticinfo.h>
+#include <texteditor/textstyles.h>
 
 #include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QScopedPointer>
+#include <QTextCharFormat>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -52,6 +54,23 @@ private slots:
     void onFindUsesFinished();
 
 private:
+    bool handleMacroCase(const CPlusPlus::Document::Ptr &document);
+    void handleSymbolCaseAsynchronously(const CPlusPlus::Document::Ptr &document,
+                                        const CPlusPlus::Snapshot &snapshot);
+    void handleSymbolCaseSynchronously(const CPlusPlus::Document::Ptr &document,
+                                       const CPlusPlus::Snapshot &snapshot);
+    void processSymbolCaseResults(const UseSelectionsResult &result);
+
+    QList<QTextEdit::ExtraSelection> toExtraSelections(
+            const QList<CppTools::SemanticInfo::Use> &uses, TextEditor::TextStyle style) const;
+    QList<QTextEdit::ExtraSelection> toExtraSelections(const QList<int> &tokenIndexes,
+                                                       TextEditor::TextStyle style) const;
+    QTextCharFormat textCharFormat(TextEditor::TextStyle style) const;
+
+    QList<QTextEdit::ExtraSelection> currentUseSelections() const;
+    void updateUseSelections(const QList<QTextEdit::ExtraSelection> &selections);
+    void updateUnusedSelections(const QList<QTextEdit::ExtraSelection> &selections);
+
     TextEditor::TextEditorWidget *m_editorWidget;
     QTimer m_timer;
     CPlusPlus::Document::Ptr m_document;
