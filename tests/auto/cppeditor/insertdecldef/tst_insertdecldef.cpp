@@ -222,6 +222,17 @@ void tst_InsertDeclDef::perform_data()
                           "void A::f()\n{\n    \n}\n")}
             << "Add Definition Outside Class";
 
+    QTest::newRow("operator written without a blank")
+            << Files{file("a.cpp", "struct A\n{\n    bool @operator==(const A &o) const;\n};\n",
+                          "struct A\n{\n    bool operator==(const A &o) const;\n};\n\n"
+                          "bool A::operator==(const A &o) const\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("operator written with a blank")
+            << Files{file("a.cpp", "struct A\n{\n    bool @operator ==(const A &o) const;\n};\n",
+                          "struct A\n{\n    bool operator ==(const A &o) const;\n};\n\n"
+                          "bool A::operator ==(const A &o) const\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+
     QTest::newRow("inside class")
             << Files{file("a.h", "class A\n{\npublic:\n    void @f(int a = 0);\n};\n",
                           "class A\n{\npublic:\n    void f(int a = 0)\n    {\n        \n    }\n};\n")}
