@@ -66,13 +66,19 @@ ClassOrNamespace *bindingOfQualifier(const LookupContext &context, Function *fun
     return context.lookupType(qualifiedName->base(), enclosingScope);
 }
 
-// Printed the way the project's code style binds its stars.
-Overview definitionPrinter()
+// Whole signatures, with the stars bound as the project's code style says.
+Overview signaturePrinter()
 {
     Overview printer = CppCodeStyleSettings::overviewForProjectCodeStyle();
     printer.printArgumentNames = true;
     printer.printReturnTypes = true;
     printer.printFunctionSignatures = true;
+    return printer;
+}
+
+Overview definitionPrinter()
+{
+    Overview printer = signaturePrinter();
     // A default value belongs to the declaration only.
     printer.printDefaultArguments = false;
     return printer;
@@ -358,7 +364,7 @@ public:
         QString defText = printer.prettyType(type, name) + QLatin1String("\n{\n\n}");
         if (m_defpos == OutsideClass && isHeaderFile(m_loc.fileName())
                 && needsInlineKeyword(m_decl, m_declarationAST,
-                                      currentFile()->cppDocument()->translationUnit())) {
+                                      semanticInfo().doc->translationUnit())) {
             defText.prepend(QLatin1String("inline "));
         }
         defText.prepend(templateHeads);
@@ -491,11 +497,7 @@ InsertionLocation definitionLocationFor(Symbol *symbol, bool useSymbolFinder,
 
 QString declarationTextFor(Function *function)
 {
-    Overview printer = CppCodeStyleSettings::overviewForProjectCodeStyle();
-    printer.printArgumentNames = true;
-    printer.printReturnTypes = true;
-    printer.printFunctionSignatures = true;
-    return printer.prettyType(function->type(), function->unqualifiedName())
+    return signaturePrinter().prettyType(function->type(), function->unqualifiedName())
            + QLatin1String(";\n");
 }
 

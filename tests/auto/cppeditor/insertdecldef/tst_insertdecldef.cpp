@@ -196,6 +196,11 @@ void tst_InsertDeclDef::perform_data()
                           "class A\n{\npublic:\n    void f(int a = 0);\n};\n\n"
                           "inline void A::f(int a)\n{\n    \n}\n")}
             << "Add Definition Outside Class";
+    QTest::newRow("outside class, in the class's namespace")
+            << Files{file("a.h", "namespace N {\nclass A\n{\npublic:\n    A *@f(A *a);\n};\n}\n",
+                          "namespace N {\nclass A\n{\npublic:\n    A *f(A *a);\n};\n\n"
+                          "inline A *A::f(A *a)\n{\n    \n}\n\n}\n")}
+            << "Add Definition Outside Class";
     QTest::newRow("outside class, member template")
             << Files{file("a.h", "class A\n{\npublic:\n    template<class T> void @f(T t);\n};\n",
                           "class A\n{\npublic:\n    template<class T> void f(T t);\n};\n\n"
