@@ -178,6 +178,12 @@ void tst_InsertDeclDef::perform_data()
                      file("a.cpp", "#include \"a.h\"\n",
                           "#include \"a.h\"\n\nvoid A::f(int a)\n{\n    \n}\n", false)}
             << "Add Definition in a.cpp";
+    QTest::newRow("definition next to its neighbour's")
+            << Files{file("a.h", "class A\n{\npublic:\n    void g();\n    void @f();\n    void h();\n};\n"),
+                     file("a.cpp", "#include \"a.h\"\n\nvoid A::g()\n{\n}\n\nvoid A::h()\n{\n}\n",
+                          "#include \"a.h\"\n\nvoid A::g()\n{\n}\n\nvoid A::f()\n{\n    \n}\n\n"
+                          "void A::h()\n{\n}\n", false)}
+            << "Add Definition in a.cpp";
     QTest::newRow("definition in the open source")
             << Files{file("a.h", "namespace N {\nclass A\n{\npublic:\n    int @f(const A &other) const;\n};\n}\n"),
                      file("a.cpp", "#include \"a.h\"\n",
