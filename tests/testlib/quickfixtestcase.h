@@ -7,6 +7,7 @@
 #include <cppeditor/cppeditorwidget.h>
 #include <cppeditor/cppquickfixassistant.h>
 #include <cpptools/cppmodelmanager.h>
+#include <cpptools/cppsemanticinfo.h>
 
 #include <core/editormanager/documentmodel.h>
 #include <core/editormanager/editormanager.h>
@@ -117,6 +118,7 @@ public:
             cursor.setPosition(anchor);
             cursor.setPosition(position, QTextCursor::KeepAnchor);
             m_widget->setTextCursor(cursor);
+            restartLocalUses();
         }
 
         if (!waitForSemanticInfo())
@@ -129,10 +131,9 @@ public:
     QList<TextEditor::QuickFixOperation::Ptr> operations()
     {
         QList<TextEditor::QuickFixOperation::Ptr> result;
-        std::unique_ptr<TextEditor::IAssistProposal> proposal(makeProposal());
-        if (!proposal)
+        const std::unique_ptr<TextEditor::GenericProposalModel> model = proposalModel();
+        if (!model)
             return result;
-        auto model = static_cast<TextEditor::GenericProposalModel *>(proposal->model());
         for (int i = 0; i < model->size(); ++i)
             result << model->proposalItem(i)->data().value<TextEditor::QuickFixOperation::Ptr>();
         return result;
@@ -150,10 +151,9 @@ public:
     QStringList offersByPriority()
     {
         QStringList texts;
-        std::unique_ptr<TextEditor::IAssistProposal> proposal(makeProposal());
-        if (!proposal)
+        const std::unique_ptr<TextEditor::GenericProposalModel> model = proposalModel();
+        if (!model)
             return texts;
-        auto model = static_cast<TextEditor::GenericProposalModel *>(proposal->model());
         if (model->isSortable(QString()))
             model->sort(QString());
         for (int i = 0; i < model->size(); ++i)
@@ -206,6 +206,12 @@ public:
             }
         }
         return true;
+    }
+
+    // Load, perform the offer and compare every file, in one step.
+    bool check(const QList<QuickFixTestFile> &files, const QString &description, QString *error)
+    {
+        return load(files, error) && perform(description, error) && matchesExpected(error);
     }
 
     CppEditor::Internal::CppEditorWidget *editorWidget() const { return m_widget; }
@@ -272,6 +278,22 @@ private:
         *position = second >= 0 ? QString::fromUtf8(text->left(second)).size() : *anchor;
     }
 
+    // Local uses found before the cursor was put belong to another place:
+    // hand the widget its info again with them cleared, so that they are
+    // searched for at the cursor.
+    void restartLocalUses()
+    {
+        if (!m_widget->isSemanticInfoValidExceptLocalUses())
+            return;
+        CppTools::SemanticInfo info = m_widget->semanticInfo();
+        info.localUsesUpdated = false;
+        info.localUses.clear();
+        if (!QMetaObject::invokeMethod(m_widget, "updateSemanticInfo", Qt::DirectConnection,
+                                       Q_ARG(CppTools::SemanticInfo, info))) {
+            qWarning("The C++ editor widget has no updateSemanticInfo slot.");
+        }
+    }
+
     bool waitForSemanticInfo()
     {
         CppEditor::Internal::CppEditorWidget *widget = m_widget;
@@ -290,15 +312,21 @@ private:
         return widget->isSemanticInfoValidExceptLocalUses();
     }
 
-    // The proposal the widget's requests give: the caller owns it.
-    TextEditor::IAssistProposal *makeProposal() const
+    // The items of the proposal a request of the widget gives, in the order
+    // the processor made them; null when nothing is offered. The proposal
+    // leaves its model to whoever shows it.
+    std::unique_ptr<TextEditor::GenericProposalModel> proposalModel() const
     {
         if (!m_widget)
             return nullptr;
         const auto provider = CppEditor::Internal::CppEditorPlugin::instance()->quickFixProvider();
-        std::unique_ptr<TextEditor::IAssistProcessor> processor(provider->createProcessor());
-        return processor->perform(new CppEditor::Internal::CppQuickFixInterface(
-                                      m_widget, TextEditor::Explicit));
+        const std::unique_ptr<TextEditor::IAssistProcessor> processor(provider->createProcessor());
+        const std::unique_ptr<TextEditor::IAssistProposal> proposal(processor->perform(
+                new CppEditor::Internal::CppQuickFixInterface(m_widget, TextEditor::Explicit)));
+        if (!proposal)
+            return nullptr;
+        return std::unique_ptr<TextEditor::GenericProposalModel>(
+                    static_cast<TextEditor::GenericProposalModel *>(proposal->model()));
     }
 
     QTextDocument *editorDocument(const QString &name) const
@@ -314,11 +342,11 @@ private:
         if (!m_project.cppEditorPlugin)
             return;
         Core::EditorManager::closeAllEditors(false);
-        QSet<QString> paths;
-        const CPlusPlus::Snapshot snapshot = CppTools::CppModelManager::instance()->snapshot();
-        for (auto it = snapshot.begin(); it != snapshot.end(); ++it)
-            paths << it.key().toString();
-        CppTools::CppModelManager::instance()->removeFilesFromSnapshot(paths);
+        // The last case's files only: each case has a folder of its own.
+        QSet<QString> previousPaths;
+        for (const QuickFixTestFile &file : qAsConst(m_files))
+            previousPaths << path(file.name);
+        CppTools::CppModelManager::instance()->removeFilesFromSnapshot(previousPaths);
         m_files.clear();
     }
 

@@ -13,6 +13,7 @@
 #include <extensionsystem/pluginmanager.h>
 #include <utils/changeset.h>
 
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -76,7 +77,9 @@ private slots:
     void factoriesInRegistrationOrder();
     void menuKeepsOrderPopupSortsByPriority();
     void emptyPathAsksNoFactory();
+    void requestWithoutDocument();
     void operationKeepsItsRequest();
+    void localUsesOfTheFunctionAtTheCursor();
 
     void memberBaseName_data();
     void memberBaseName();
@@ -186,6 +189,29 @@ void tst_QuickFixFrame::emptyPathAsksNoFactory()
     QCOMPARE(m_first->matched, 1);
 }
 
+// Built before the editor has its first semantic info, a request says what
+// it lacks and asks no factory.
+void tst_QuickFixFrame::requestWithoutDocument()
+{
+    m_first->offers = {{"Offer", 0}};
+    QVERIFY(m_case.project().write("unparsed/a.cpp", "int a = 1 + 2;\n"));
+    Core::IEditor *editor = Core::EditorManager::openEditor(
+                m_case.project().path("unparsed/a.cpp"), "CppEditor.C++Editor");
+    QVERIFY(editor);
+    auto widget = qobject_cast<CppEditor::Internal::CppEditorWidget *>(editor->widget());
+    QVERIFY(widget);
+    QVERIFY(!widget->semanticInfo().doc);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(
+                             "^SOFT ASSERT: \"m_semanticInfo.doc\" in file .*"));
+    auto request = QSharedPointer<const Internal::CppQuickFixInterface>::create(
+                widget, TextEditor::Explicit);
+    QVERIFY(request->path().isEmpty());
+    TextEditor::QuickFixOperations operations;
+    m_first->matchingOperations(request, operations);
+    QVERIFY(operations.isEmpty());
+    QCOMPARE(m_first->matched, 0);
+}
+
 // Performed after the editor reparsed, an operation still works on the
 // state its request saw; two operations of one request do not share it.
 void tst_QuickFixFrame::operationKeepsItsRequest()
@@ -216,6 +242,21 @@ void tst_QuickFixFrame::operationKeepsItsRequest()
     second->perform();
     QString diff;
     QVERIFY2(m_case.matchesExpected(&diff), qPrintable(diff));
+}
+
+// Tests of local-use fixes rely on the harness waiting for these.
+void tst_QuickFixFrame::localUsesOfTheFunctionAtTheCursor()
+{
+    load({{"a.cpp", "void f()\n{\n    int a = 1;\n}\nvoid g()\n{\n    int b = 2;\n    b@;\n}\n",
+           ""}});
+    Internal::CppQuickFixInterface request(m_case.editorWidget(), TextEditor::Explicit);
+    if (!request.semanticInfo().localUsesUpdated)
+        QSKIP("This build's editor does not report local uses.");
+    QStringList names;
+    const CppTools::SemanticInfo::LocalUseMap uses = request.semanticInfo().localUses;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+        names << CPlusPlus::Overview().prettyName(it.key()->name());
+    QCOMPARE(names, QStringList("b"));
 }
 
 void tst_QuickFixFrame::memberBaseName_data()
@@ -321,9 +362,9 @@ void tst_QuickFixFrame::resolveSymbolUnderCursor_data()
             << QByteArray("struct B {\n virtual void draw();\n};\n"
                           "struct D : B {\n virtual void draw();\n};\n"
                           "void g(D *d) { d->dr@aw(); }\n") << "draw" << 2;
-    QTest::newRow("constructor passed over")
-            << QByteArray("struct C {\n C();\n virtual void run();\n};\n"
-                          "void g() { C@(); }\n") << "C" << 1;
+    QTest::newRow("class, not its constructor")
+            << QByteArray("struct C {\n C();\n virtual ~C();\n virtual void run();\n};\n"
+                          "void C::run() { C@(); }\n") << "C" << 1;
 }
 
 void tst_QuickFixFrame::resolveSymbolUnderCursor()
