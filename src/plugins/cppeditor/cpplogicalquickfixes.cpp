@@ -1,23 +1,343 @@
 #include "cpplogicalquickfixes.h"
 
+#include <cplusplus/ast.h>
+#include <cplusplus/memorypool.h>
+#include <cplusplus/token.h>
+#include <cpptools/cpprefactoringchanges.h>
+#include <utils/changeset.h>
+
+#include <QCoreApplication>
+#include <QScopedPointer>
+#include <QSharedPointer>
+
+using namespace CPlusPlus;
+using namespace CppTools;
+
 namespace CppEditor::Internal {
 
-void FlipLogicalOperands::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+namespace {
+
+// Writes the edits, recorded against the positions the request saw, to the
+// edited document as one change.
+void applyToEditedFile(const CppQuickFixOperation &operation, const Utils::ChangeSet &changes)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    CppRefactoringChanges refactoring(operation.snapshot());
+    const CppRefactoringFilePtr file = refactoring.file(operation.fileName());
+    file->setChangeSet(changes);
+    file->apply();
 }
 
-void InverseLogicalComparison::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+void applyToEditedFile(const CppQuickFixOperation &operation, const Utils::ChangeSet &changes,
+                       const Utils::ChangeSet::Range &indentRange)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    CppRefactoringChanges refactoring(operation.snapshot());
+    const CppRefactoringFilePtr file = refactoring.file(operation.fileName());
+    file->setChangeSet(changes);
+    file->appendIndentRange(indentRange);
+    file->apply();
 }
 
-void RewriteLogicalAnd::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+// Tokens that a macro body put into the code have no place of their own in
+// the file; edits at their positions would land on the macro's use.
+bool isWritten(const CppRefactoringFile &file, unsigned token)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    return !file.tokenAt(token).generatedByExpansion;
+}
+
+bool isWritten(const CppRefactoringFile &file, const AST *node)
+{
+    const unsigned last = node->lastToken();
+    return last > 0 && isWritten(file, node->firstToken()) && isWritten(file, last - 1);
+}
+
+// The binary expression whose operator token the cursor is on, when it is
+// the innermost node and both operands are written in the file.
+BinaryExpressionAST *binaryUnderCursor(const CppQuickFixInterface &interface)
+{
+    BinaryExpressionAST *binary = interface.path().last()->asBinaryExpression();
+    if (!binary || !binary->left_expression || !binary->right_expression
+            || !interface.isCursorOn(binary->operator_token)) {
+        return nullptr;
+    }
+    const CppRefactoringFile &file = *interface.currentFile();
+    if (!isWritten(file, binary->operator_token) || !isWritten(file, binary->left_expression)
+            || !isWritten(file, binary->right_expression)) {
+        return nullptr;
+    }
+    return binary;
+}
+
+bool isEqualityOperator(int kind)
+{
+    return kind == T_EQUAL_EQUAL || kind == T_EXCLAIM_EQUAL;
+}
+
+bool isRelationalOperator(int kind)
+{
+    return kind == T_LESS || kind == T_LESS_EQUAL || kind == T_GREATER || kind == T_GREATER_EQUAL;
+}
+
+class FlipLogicalOperandsOp : public CppQuickFixOperation
+{
+    Q_DECLARE_TR_FUNCTIONS(CppTools::QuickFix)
+
+public:
+    FlipLogicalOperandsOp(const CppQuickFixInterface &interface, int priority,
+                          BinaryExpressionAST *binary, const QString &replacement)
+        : CppQuickFixOperation(interface, priority)
+        , m_binary(binary)
+        , m_replacement(replacement)
+    {
+    }
+
+    QString description() const override
+    {
+        if (m_replacement.isEmpty())
+            return tr("Swap Operands");
+        return tr("Rewrite Using %1").arg(m_replacement);
+    }
+
+    void perform() override
+    {
+        const CppRefactoringFilePtr file = currentFile();
+        Utils::ChangeSet changes;
+        const Utils::ChangeSet::Range left = file->range(m_binary->left_expression);
+        const Utils::ChangeSet::Range right = file->range(m_binary->right_expression);
+        if (leftNeedsParentheses()) {
+            // a == b == c groups as (a == b) == c; moved to the right
+            // unparenthesised it would group with c instead.
+            changes.replace(left, file->textOf(right));
+            changes.replace(right, QLatin1Char('(') + file->textOf(left) + QLatin1Char(')'));
+        } else {
+            changes.flip(left, right);
+        }
+        if (!m_replacement.isEmpty())
+            changes.replace(file->range(m_binary->operator_token), m_replacement);
+        applyToEditedFile(*this, changes);
+    }
+
+private:
+    // Comparisons do not associate, so a left operand of the same precedence
+    // changes its meaning on the right side.
+    bool leftNeedsParentheses() const
+    {
+        const BinaryExpressionAST *leftBinary = m_binary->left_expression->asBinaryExpression();
+        if (!leftBinary)
+            return false;
+        const int kind = currentFile()->tokenAt(m_binary->operator_token).kind;
+        const int leftKind = currentFile()->tokenAt(leftBinary->operator_token).kind;
+        return (isEqualityOperator(kind) && isEqualityOperator(leftKind))
+                || (isRelationalOperator(kind) && isRelationalOperator(leftKind));
+    }
+
+    BinaryExpressionAST *m_binary;
+    QString m_replacement;
+};
+
+class InverseLogicalComparisonOp : public CppQuickFixOperation
+{
+    Q_DECLARE_TR_FUNCTIONS(CppTools::QuickFix)
+
+public:
+    InverseLogicalComparisonOp(const CppQuickFixInterface &interface, int priority,
+                               BinaryExpressionAST *binary, const QString &replacement)
+        : CppQuickFixOperation(interface, priority)
+        , m_binary(binary)
+        , m_replacement(replacement)
+    {
+        const QList<AST *> &nodes = path();
+        if (priority > 0)
+            m_nested = nodes.at(priority - 1)->asNestedExpression();
+        if (m_nested && priority > 1) {
+            UnaryExpressionAST *unary = nodes.at(priority - 2)->asUnaryExpression();
+            if (unary && currentFile()->tokenAt(unary->unary_op_token).kind == T_EXCLAIM)
+                m_negation = unary;
+        }
+    }
+
+    QString description() const override
+    {
+        return tr("Rewrite Using %1").arg(m_replacement);
+    }
+
+    bool editsOnlyWrittenText() const
+    {
+        const CppRefactoringFile &file = *currentFile();
+        if (m_negation)
+            return isWritten(file, m_negation->unary_op_token);
+        return !m_nested || isWritten(file, m_nested);
+    }
+
+    void perform() override
+    {
+        const CppRefactoringFilePtr file = currentFile();
+        Utils::ChangeSet changes;
+        if (m_negation) {
+            changes.remove(file->range(m_negation->unary_op_token));
+        } else if (m_nested) {
+            changes.insert(file->startOf(m_nested), QLatin1String("!"));
+        } else {
+            changes.insert(file->startOf(m_binary), QLatin1String("!("));
+            changes.insert(file->endOf(m_binary), QLatin1String(")"));
+        }
+        changes.replace(file->range(m_binary->operator_token), m_replacement);
+        applyToEditedFile(*this, changes);
+    }
+
+private:
+    BinaryExpressionAST *m_binary;
+    NestedExpressionAST *m_nested = nullptr;
+    UnaryExpressionAST *m_negation = nullptr;
+    QString m_replacement;
+};
+
+class RewriteLogicalAndOp : public CppQuickFixOperation
+{
+    Q_DECLARE_TR_FUNCTIONS(CppTools::QuickFix)
+
+public:
+    explicit RewriteLogicalAndOp(const CppQuickFixInterface &interface)
+        : CppQuickFixOperation(interface)
+        , m_pool(new MemoryPool)
+    {
+        m_left = new (m_pool.data()) UnaryExpressionAST;
+        m_right = new (m_pool.data()) UnaryExpressionAST;
+        m_pattern = new (m_pool.data()) BinaryExpressionAST;
+        m_pattern->left_expression = m_left;
+        m_pattern->right_expression = m_right;
+    }
+
+    BinaryExpressionAST *pattern() const { return m_pattern; }
+    UnaryExpressionAST *left() const { return m_left; }
+    UnaryExpressionAST *right() const { return m_right; }
+
+    void perform() override
+    {
+        const CppRefactoringFilePtr file = currentFile();
+        Utils::ChangeSet changes;
+        changes.replace(file->range(m_pattern->operator_token), QLatin1String("||"));
+        changes.remove(file->range(m_left->unary_op_token));
+        changes.remove(file->range(m_right->unary_op_token));
+        const int start = file->startOf(m_pattern);
+        const int end = file->endOf(m_pattern);
+        changes.insert(start, QLatin1String("!("));
+        changes.insert(end, QLatin1String(")"));
+        applyToEditedFile(*this, changes, Utils::ChangeSet::Range(start, end));
+    }
+
+private:
+    // The pattern nodes live in the pool, so it must last as long as they do.
+    QSharedPointer<MemoryPool> m_pool;
+    UnaryExpressionAST *m_left;
+    UnaryExpressionAST *m_right;
+    BinaryExpressionAST *m_pattern;
+};
+
+} // namespace
+
+void FlipLogicalOperands::match(const CppQuickFixInterface &interface,
+                                TextEditor::QuickFixOperations &result)
+{
+    BinaryExpressionAST *binary = binaryUnderCursor(interface);
+    if (!binary)
+        return;
+
+    QString replacement;
+    switch (interface.currentFile()->tokenAt(binary->operator_token).kind) {
+    case T_AMPER_AMPER:
+    case T_PIPE_PIPE:
+    case T_EQUAL_EQUAL:
+    case T_EXCLAIM_EQUAL:
+        break;
+    case T_LESS:
+        replacement = QLatin1String(">");
+        break;
+    case T_LESS_EQUAL:
+        replacement = QLatin1String(">=");
+        break;
+    case T_GREATER:
+        replacement = QLatin1String("<");
+        break;
+    case T_GREATER_EQUAL:
+        replacement = QLatin1String("<=");
+        break;
+    default:
+        return;
+    }
+
+    const int priority = interface.path().size() - 1;
+    result << TextEditor::QuickFixOperation::Ptr(
+                  new FlipLogicalOperandsOp(interface, priority, binary, replacement));
+}
+
+void InverseLogicalComparison::match(const CppQuickFixInterface &interface,
+                                     TextEditor::QuickFixOperations &result)
+{
+    BinaryExpressionAST *binary = binaryUnderCursor(interface);
+    if (!binary)
+        return;
+
+    QString replacement;
+    switch (interface.currentFile()->tokenAt(binary->operator_token).kind) {
+    case T_EQUAL_EQUAL:
+        replacement = QLatin1String("!=");
+        break;
+    case T_EXCLAIM_EQUAL:
+        replacement = QLatin1String("==");
+        break;
+    case T_LESS:
+        replacement = QLatin1String(">=");
+        break;
+    case T_LESS_EQUAL:
+        replacement = QLatin1String(">");
+        break;
+    case T_GREATER:
+        replacement = QLatin1String("<=");
+        break;
+    case T_GREATER_EQUAL:
+        replacement = QLatin1String("<");
+        break;
+    default:
+        return;
+    }
+
+    const int priority = interface.path().size() - 1;
+    QScopedPointer<InverseLogicalComparisonOp> op(
+                new InverseLogicalComparisonOp(interface, priority, binary, replacement));
+    if (!op->editsOnlyWrittenText())
+        return;
+    result << TextEditor::QuickFixOperation::Ptr(op.take());
+}
+
+void RewriteLogicalAnd::match(const CppQuickFixInterface &interface,
+                              TextEditor::QuickFixOperations &result)
+{
+    const QList<AST *> &path = interface.path();
+    BinaryExpressionAST *expression = nullptr;
+    int index = path.size() - 1;
+    for (; index >= 0; --index) {
+        expression = path.at(index)->asBinaryExpression();
+        if (expression)
+            break;
+    }
+    if (!expression || !interface.isCursorOn(expression->operator_token))
+        return;
+
+    const CppRefactoringFilePtr file = interface.currentFile();
+    QScopedPointer<RewriteLogicalAndOp> op(new RewriteLogicalAndOp(interface));
+    if (!expression->match(op->pattern(), &m_matcher)
+            || file->tokenAt(op->pattern()->operator_token).kind != T_AMPER_AMPER
+            || file->tokenAt(op->left()->unary_op_token).kind != T_EXCLAIM
+            || file->tokenAt(op->right()->unary_op_token).kind != T_EXCLAIM
+            || !isWritten(*file, op->pattern()->operator_token)
+            || !isWritten(*file, op->pattern()->left_expression)
+            || !isWritten(*file, op->pattern()->right_expression)) {
+        return;
+    }
+
+    op->setDescription(RewriteLogicalAndOp::tr("Rewrite Condition Using ||"));
+    op->setPriority(index);
+    result << TextEditor::QuickFixOperation::Ptr(op.take());
 }
 
 } // namespace CppEditor::Internal
