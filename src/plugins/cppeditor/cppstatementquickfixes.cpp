@@ -1,35 +1,582 @@
 #include "cppstatementquickfixes.h"
 
+#include "cppeditorwidget.h"
+
+#include <cplusplus/ast.h>
+#include <cplusplus/astmatcher.h>
+#include <cplusplus/literals.h>
+#include <cplusplus/memorypool.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/symbol.h>
+#include <cplusplus/token.h>
+#include <cplusplus/translationunit.h>
+#include <cplusplus/typeofexpression.h>
+#include <cpptools/cppcodestylesettings.h>
+#include <cpptools/cpprefactoringchanges.h>
+#include <utils/changeset.h>
+#include <utils/orbassert.h>
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QTextCursor>
+
+#include <memory>
+
+using namespace CPlusPlus;
+using namespace CppTools;
+using TextEditor::QuickFixOperation;
+using TextEditor::QuickFixOperations;
+using Utils::ChangeSet;
+
 namespace CppEditor::Internal {
 
-void MoveDeclarationOutOfIf::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+namespace {
+
+QString quickFixText(const char *text)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    return QCoreApplication::translate("CppTools::QuickFix", text);
 }
 
-void MoveDeclarationOutOfWhile::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+// The edited file, read through the request's own tree: the AST nodes an
+// operation keeps belong to that document, so their positions must come
+// from it and not from a newer parse.
+CppRefactoringFilePtr requestFile(const CppRefactoringChanges &refactoring,
+                                  const CppQuickFixInterface &request)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    CppRefactoringFilePtr file = refactoring.file(request.fileName());
+    if (request.semanticInfo().doc)
+        file->setCppDocument(request.semanticInfo().doc);
+    return file;
 }
 
-void SplitIfStatement::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+int tokenKind(const CppQuickFixInterface &request, unsigned tokenIndex)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    return request.currentFile()->tokenAt(tokenIndex).kind;
 }
 
-void AddBracesToIf::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+class MoveDeclarationOutOfIfOp : public CppQuickFixOperation
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+public:
+    explicit MoveDeclarationOutOfIfOp(const CppQuickFixInterface &interface)
+        : CppQuickFixOperation(interface)
+    {
+        setDescription(quickFixText("Move Declaration out of Condition"));
+        rebuildPattern();
+    }
+
+    void perform() override
+    {
+        CppRefactoringChanges refactoring(snapshot());
+        CppRefactoringFilePtr currentFile = requestFile(refactoring, *this);
+
+        ChangeSet changes;
+        changes.copy(currentFile->range(core), currentFile->startOf(condition));
+
+        const int insertPos = currentFile->startOf(pattern);
+        changes.move(currentFile->range(condition), insertPos);
+        changes.insert(insertPos, QLatin1String(";\n"));
+
+        currentFile->setChangeSet(changes);
+        currentFile->appendIndentRange(currentFile->range(pattern));
+        currentFile->apply();
+    }
+
+    // A match fills the pattern's empty children, so every further try
+    // needs fresh nodes.
+    void rebuildPattern()
+    {
+        condition = new (&m_pool) ConditionAST;
+        pattern = new (&m_pool) IfStatementAST;
+        pattern->condition = condition;
+    }
+
+    ASTMatcher matcher;
+    ConditionAST *condition = nullptr;
+    IfStatementAST *pattern = nullptr;
+    CoreDeclaratorAST *core = nullptr;
+
+private:
+    MemoryPool m_pool;
+};
+
+class MoveDeclarationOutOfWhileOp : public CppQuickFixOperation
+{
+public:
+    explicit MoveDeclarationOutOfWhileOp(const CppQuickFixInterface &interface)
+        : CppQuickFixOperation(interface)
+    {
+        setDescription(quickFixText("Move Declaration out of Condition"));
+        rebuildPattern();
+    }
+
+    void perform() override
+    {
+        CppRefactoringChanges refactoring(snapshot());
+        CppRefactoringFilePtr currentFile = requestFile(refactoring, *this);
+
+        ChangeSet changes;
+        changes.insert(currentFile->startOf(condition), QLatin1String("("));
+        changes.insert(currentFile->endOf(condition), QLatin1String(") != 0"));
+
+        const int insertPos = currentFile->startOf(pattern);
+        const int conditionStart = currentFile->startOf(condition);
+        changes.move(conditionStart, currentFile->startOf(core), insertPos);
+        changes.copy(currentFile->range(core), insertPos);
+        changes.insert(insertPos, QLatin1String(";\n"));
+
+        currentFile->setChangeSet(changes);
+        currentFile->appendIndentRange(currentFile->range(pattern));
+        currentFile->apply();
+    }
+
+    void rebuildPattern()
+    {
+        condition = new (&m_pool) ConditionAST;
+        pattern = new (&m_pool) WhileStatementAST;
+        pattern->condition = condition;
+    }
+
+    ASTMatcher matcher;
+    ConditionAST *condition = nullptr;
+    WhileStatementAST *pattern = nullptr;
+    CoreDeclaratorAST *core = nullptr;
+
+private:
+    MemoryPool m_pool;
+};
+
+class SplitIfStatementOp : public CppQuickFixOperation
+{
+public:
+    SplitIfStatementOp(const CppQuickFixInterface &interface, int priority,
+                       IfStatementAST *pattern, BinaryExpressionAST *condition)
+        : CppQuickFixOperation(interface, priority)
+        , m_pattern(pattern)
+        , m_condition(condition)
+    {
+        setDescription(quickFixText("Split if Statement"));
+    }
+
+    void perform() override
+    {
+        CppRefactoringChanges refactoring(snapshot());
+        CppRefactoringFilePtr currentFile = requestFile(refactoring, *this);
+
+        const Token binaryToken = currentFile->tokenAt(m_condition->operator_token);
+        if (binaryToken.kind == T_AMPER_AMPER)
+            splitAndCondition(currentFile);
+        else
+            splitOrCondition(currentFile);
+    }
+
+private:
+    void splitAndCondition(const CppRefactoringFilePtr &currentFile) const
+    {
+        ChangeSet changes;
+
+        const int startPos = currentFile->startOf(m_pattern);
+        changes.insert(startPos, QLatin1String("if ("));
+        changes.move(currentFile->range(m_condition->left_expression), startPos);
+        changes.insert(startPos, QLatin1String(") {\n"));
+
+        const int lExprEnd = currentFile->endOf(m_condition->left_expression);
+        changes.remove(lExprEnd, currentFile->startOf(m_condition->right_expression));
+        changes.insert(currentFile->endOf(m_pattern), QLatin1String("\n}"));
+
+        currentFile->setChangeSet(changes);
+        currentFile->appendIndentRange(currentFile->range(m_pattern));
+        currentFile->apply();
+    }
+
+    void splitOrCondition(const CppRefactoringFilePtr &currentFile) const
+    {
+        ChangeSet changes;
+
+        StatementAST *ifTrueStatement = m_pattern->statement;
+        CompoundStatementAST *compoundStatement = ifTrueStatement->asCompoundStatement();
+
+        int insertPos = currentFile->endOf(ifTrueStatement);
+        if (compoundStatement)
+            changes.insert(insertPos, QLatin1String(" "));
+        else
+            changes.insert(insertPos, QLatin1String("\n"));
+        changes.insert(insertPos, QLatin1String("else if ("));
+
+        const int rExprStart = currentFile->startOf(m_condition->right_expression);
+        changes.move(rExprStart, currentFile->startOf(m_pattern->close_paren_token), insertPos);
+        changes.insert(insertPos, QLatin1String(")"));
+
+        const int rParenEnd = currentFile->endOf(m_pattern->close_paren_token);
+        changes.copy(rParenEnd, currentFile->endOf(ifTrueStatement), insertPos);
+
+        const int lExprEnd = currentFile->endOf(m_condition->left_expression);
+        changes.remove(lExprEnd, currentFile->startOf(m_condition->right_expression));
+
+        currentFile->setChangeSet(changes);
+        currentFile->appendIndentRange(currentFile->range(m_pattern));
+        currentFile->apply();
+    }
+
+    IfStatementAST *m_pattern;
+    BinaryExpressionAST *m_condition;
+};
+
+class AddBracesToIfOp : public CppQuickFixOperation
+{
+public:
+    AddBracesToIfOp(const CppQuickFixInterface &interface, int priority,
+                    const StatementAST *statement)
+        : CppQuickFixOperation(interface, priority)
+        , m_statement(statement)
+    {
+        setDescription(quickFixText("Add Curly Braces"));
+    }
+
+    void perform() override
+    {
+        CppRefactoringChanges refactoring(snapshot());
+        CppRefactoringFilePtr currentFile = requestFile(refactoring, *this);
+
+        ChangeSet changes;
+
+        const int start = currentFile->endOf(m_statement->firstToken() - 1);
+        changes.insert(start, QLatin1String(" {"));
+
+        const int end = currentFile->endOf(m_statement->lastToken() - 1);
+        changes.insert(end, QLatin1String("\n}"));
+
+        currentFile->setChangeSet(changes);
+        currentFile->appendIndentRange(ChangeSet::Range(start, end));
+        currentFile->apply();
+    }
+
+private:
+    const StatementAST *m_statement;
+};
+
+class OptimizeForLoopOperation : public CppQuickFixOperation
+{
+public:
+    OptimizeForLoopOperation(const CppQuickFixInterface &interface, const ForStatementAST *forAst,
+                             bool optimizePostcrement, const ExpressionAST *expression,
+                             const FullySpecifiedType &type)
+        : CppQuickFixOperation(interface)
+        , m_forAst(forAst)
+        , m_optimizePostcrement(optimizePostcrement)
+        , m_expression(expression)
+        , m_type(type)
+    {
+        setDescription(quickFixText("Optimize for-Loop"));
+    }
+
+    void perform() override
+    {
+        ORB_ASSERT(m_forAst, return);
+
+        CppRefactoringChanges refactoring(snapshot());
+        CppRefactoringFilePtr file = requestFile(refactoring, *this);
+        ChangeSet change;
+
+        // Optimize post (in|de)crement operator to pre (in|de)crement operator
+        if (m_optimizePostcrement && m_forAst->expression) {
+            PostIncrDecrAST *incrdecr = m_forAst->expression->asPostIncrDecr();
+            if (incrdecr && incrdecr->base_expression && incrdecr->incr_decr_token) {
+                change.flip(file->range(incrdecr->base_expression),
+                            file->range(incrdecr->incr_decr_token));
+            }
+        }
+
+        // Hoist the bound into a variable of the loop's initializer.
+        int renamePos = -1;
+        if (m_expression) {
+            const QString varName = freeVariableName(file);
+            const int insertPos = file->endOf(m_forAst->initializer) - 1;
+            if (file->textOf(m_forAst->initializer).length() == 1) {
+                const Overview oo = CppCodeStyleSettings::overviewForProjectCodeStyle();
+                const QString typeAndName = oo.prettyType(m_type, varName);
+                renamePos = insertPos + typeAndName.length();
+                change.insert(insertPos, typeAndName + QLatin1String(" = ")
+                                             + file->textOf(m_expression));
+            } else {
+                change.insert(insertPos, QLatin1String(", ") + varName + QLatin1String(" = ")
+                                             + file->textOf(m_expression));
+                renamePos = file->endOf(m_forAst->initializer) + 1 + varName.length();
+            }
+
+            change.replace(file->startOf(m_expression), file->endOf(m_expression), varName);
+        }
+
+        file->setChangeSet(change);
+        file->apply();
+
+        // Let the user pick a better name right away.
+        CppEditorWidget *widget = editor();
+        if (renamePos != -1 && widget) {
+            QTextCursor c = file->cursor();
+            c.setPosition(renamePos);
+            widget->setTextCursor(c);
+            widget->renameSymbolUnderCursor();
+            c.select(QTextCursor::WordUnderCursor);
+            widget->setTextCursor(c);
+        }
+    }
+
+private:
+    // "total", then "totalX", "totalXX" and so on: the first that no
+    // declarator of the initializer declares, the loop does not mention and
+    // no lookup from the loop's scope finds, so nothing is shadowed.
+    QString freeVariableName(const CppRefactoringFilePtr &file) const
+    {
+        QList<QByteArray> declared;
+        if (DeclarationStatementAST *ds = m_forAst->initializer->asDeclarationStatement()) {
+            if (ds->declaration) {
+                if (SimpleDeclarationAST *sdecl = ds->declaration->asSimpleDeclaration()) {
+                    for (DeclaratorListAST *it = sdecl->declarator_list; it; it = it->next) {
+                        if (it->value && it->value->core_declarator)
+                            declared << file->textOf(it->value->core_declarator).toUtf8();
+                    }
+                }
+            }
+        }
+
+        QSet<QByteArray> mentioned;
+        const TranslationUnit *unit = semanticInfo().doc->translationUnit();
+        for (unsigned i = m_forAst->firstToken(); i < m_forAst->lastToken(); ++i) {
+            const Token &tk = unit->tokenAt(i);
+            if (tk.kind == T_IDENTIFIER && tk.literal)
+                mentioned.insert(QByteArray(tk.literal->chars(), int(tk.literal->size())));
+        }
+
+        TypeOfExpression typeOfExpression;
+        typeOfExpression.init(semanticInfo().doc, snapshot(), context().bindings());
+        Scope *scope = file->scopeAt(m_forAst->firstToken());
+
+        QByteArray name("total");
+        while (declared.contains(name) || mentioned.contains(name)
+               || !typeOfExpression(name, scope).isEmpty()) {
+            name.append('X');
+        }
+        return QString::fromUtf8(name);
+    }
+
+    const ForStatementAST *m_forAst;
+    const bool m_optimizePostcrement;
+    const ExpressionAST *m_expression;
+    const FullySpecifiedType m_type;
+};
+
+} // namespace
+
+void MoveDeclarationOutOfIf::match(const CppQuickFixInterface &interface, QuickFixOperations &result)
+{
+    const QList<AST *> &path = interface.path();
+    auto op = std::make_unique<MoveDeclarationOutOfIfOp>(interface);
+
+    for (int index = path.size() - 1; index != -1; --index) {
+        IfStatementAST *statement = path.at(index)->asIfStatement();
+        if (!statement)
+            continue;
+        if (!statement->match(op->pattern, &op->matcher) || !op->condition->declarator) {
+            op->rebuildPattern();
+            continue;
+        }
+        DeclaratorAST *declarator = op->condition->declarator;
+        op->core = declarator->core_declarator;
+        if (!op->core)
+            return;
+        if (interface.isCursorOn(op->core)) {
+            op->setPriority(index);
+            result.append(QuickFixOperation::Ptr(op.release()));
+            return;
+        }
+        op->rebuildPattern();
+    }
 }
 
-void OptimizeForLoop::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+void MoveDeclarationOutOfWhile::match(const CppQuickFixInterface &interface,
+                                      QuickFixOperations &result)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    const QList<AST *> &path = interface.path();
+    auto op = std::make_unique<MoveDeclarationOutOfWhileOp>(interface);
+
+    for (int index = path.size() - 1; index != -1; --index) {
+        WhileStatementAST *statement = path.at(index)->asWhileStatement();
+        if (!statement)
+            continue;
+        if (!statement->match(op->pattern, &op->matcher) || !op->condition->declarator) {
+            op->rebuildPattern();
+            continue;
+        }
+        DeclaratorAST *declarator = op->condition->declarator;
+        op->core = declarator->core_declarator;
+        if (!op->core || !declarator->assign_token || !declarator->initializer)
+            return;
+        if (interface.isCursorOn(op->core)) {
+            op->setPriority(index);
+            result.append(QuickFixOperation::Ptr(op.release()));
+            return;
+        }
+        op->rebuildPattern();
+    }
+}
+
+void SplitIfStatement::match(const CppQuickFixInterface &interface, QuickFixOperations &result)
+{
+    IfStatementAST *pattern = nullptr;
+    const QList<AST *> &path = interface.path();
+
+    int index = path.size() - 1;
+    for (; index != -1; --index) {
+        AST *node = path.at(index);
+        if (IfStatementAST *stmt = node->asIfStatement()) {
+            pattern = stmt;
+            break;
+        }
+    }
+
+    if (!pattern || !pattern->statement)
+        return;
+
+    int splitKind = 0;
+    for (++index; index < path.size(); ++index) {
+        BinaryExpressionAST *condition = path.at(index)->asBinaryExpression();
+        if (!condition)
+            return;
+
+        const int binaryOp = tokenKind(interface, condition->operator_token);
+        if (splitKind == 0) {
+            splitKind = binaryOp;
+            if (splitKind == T_AMPER_AMPER) {
+                // "if (a && b) x; else y;" has no nested form with one else.
+                if (pattern->else_statement)
+                    return;
+            } else if (splitKind != T_PIPE_PIPE) {
+                return;
+            }
+        } else if (splitKind != binaryOp) {
+            return;
+        }
+
+        if (interface.isCursorOn(condition->operator_token)) {
+            // Error recovery can leave an operand out.
+            if (!condition->left_expression || !condition->right_expression)
+                return;
+            result.append(QuickFixOperation::Ptr(
+                new SplitIfStatementOp(interface, index, pattern, condition)));
+            return;
+        }
+    }
+}
+
+void AddBracesToIf::match(const CppQuickFixInterface &interface, QuickFixOperations &result)
+{
+    const QList<AST *> &path = interface.path();
+
+    // The cursor on the "if" itself.
+    int index = path.size() - 1;
+    IfStatementAST *ifStatement = path.at(index)->asIfStatement();
+    if (ifStatement && interface.isCursorOn(ifStatement->if_token) && ifStatement->statement
+        && !ifStatement->statement->asCompoundStatement()) {
+        result.append(QuickFixOperation::Ptr(
+            new AddBracesToIfOp(interface, index, ifStatement->statement)));
+        return;
+    }
+
+    // The cursor on the then-statement of an enclosing "if".
+    for (; index != -1; --index) {
+        IfStatementAST *ifStatement = path.at(index)->asIfStatement();
+        if (ifStatement && ifStatement->statement
+            && interface.isCursorOn(ifStatement->statement)
+            && !ifStatement->statement->asCompoundStatement()) {
+            result.append(QuickFixOperation::Ptr(
+                new AddBracesToIfOp(interface, index, ifStatement->statement)));
+            return;
+        }
+    }
+}
+
+void OptimizeForLoop::match(const CppQuickFixInterface &interface, QuickFixOperations &result)
+{
+    const QList<AST *> path = interface.path();
+    ForStatementAST *forAst = path.last()->asForStatement();
+    if (!forAst || !interface.isCursorOn(forAst))
+        return;
+
+    // Check for optimizing a postcrement
+    const CppRefactoringFilePtr file = interface.currentFile();
+    bool optimizePostcrement = false;
+    if (forAst->expression) {
+        if (PostIncrDecrAST *incrdecr = forAst->expression->asPostIncrDecr()) {
+            const Token t = file->tokenAt(incrdecr->incr_decr_token);
+            if (t.kind == T_PLUS_PLUS || t.kind == T_MINUS_MINUS)
+                optimizePostcrement = true;
+        }
+    }
+
+    // Check for optimizing the condition
+    bool optimizeCondition = false;
+    FullySpecifiedType conditionType;
+    ExpressionAST *conditionExpression = nullptr;
+    if (forAst->initializer && forAst->condition) {
+        BinaryExpressionAST *binary = forAst->condition->asBinaryExpression();
+        if (binary && binary->left_expression && binary->right_expression) {
+            // Get the expression against which we should evaluate
+            IdExpressionAST *conditionId = binary->left_expression->asIdExpression();
+            if (conditionId) {
+                conditionExpression = binary->right_expression;
+            } else {
+                conditionId = binary->right_expression->asIdExpression();
+                conditionExpression = binary->left_expression;
+            }
+
+            if (conditionId && conditionExpression
+                && !(conditionExpression->asNumericLiteral()
+                     || conditionExpression->asStringLiteral()
+                     || conditionExpression->asIdExpression()
+                     || conditionExpression->asUnaryExpression())) {
+                // Determine type of for initializer
+                FullySpecifiedType initializerType;
+                if (DeclarationStatementAST *stmt = forAst->initializer->asDeclarationStatement()) {
+                    if (stmt->declaration) {
+                        if (SimpleDeclarationAST *decl = stmt->declaration->asSimpleDeclaration()) {
+                            // "int *p = a, total = ..." would not make total a pointer.
+                            DeclaratorAST *first = decl->declarator_list
+                                    ? decl->declarator_list->value : nullptr;
+                            const bool plainFirst = first && !first->ptr_operator_list
+                                    && !first->postfix_declarator_list;
+                            if (decl->symbols && plainFirst) {
+                                if (Symbol *symbol = decl->symbols->value)
+                                    initializerType = symbol->type();
+                            }
+                        }
+                    }
+                }
+
+                // Determine type of for condition
+                TypeOfExpression typeOfExpression;
+                typeOfExpression.init(interface.semanticInfo().doc, interface.snapshot(),
+                                      interface.context().bindings());
+                typeOfExpression.setExpandTemplates(true);
+                Scope *scope = file->scopeAt(conditionId->firstToken());
+                const QList<LookupItem> conditionItems = typeOfExpression(
+                            conditionId, interface.semanticInfo().doc, scope);
+                if (!conditionItems.isEmpty())
+                    conditionType = conditionItems.first().type();
+
+                if (conditionType.isValid()
+                    && (file->textOf(forAst->initializer) == QLatin1String(";")
+                        || initializerType == conditionType)) {
+                    optimizeCondition = true;
+                }
+            }
+        }
+    }
+
+    if (optimizePostcrement || optimizeCondition) {
+        result.append(QuickFixOperation::Ptr(new OptimizeForLoopOperation(
+            interface, forAst, optimizePostcrement,
+            optimizeCondition ? conditionExpression : nullptr, conditionType)));
+    }
 }
 
 } // namespace CppEditor::Internal
