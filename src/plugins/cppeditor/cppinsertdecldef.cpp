@@ -272,7 +272,7 @@ class InsertDefOperation : public CppQuickFixOperation
     Q_DECLARE_TR_FUNCTIONS(CppEditor::InsertDefOperation)
 
 public:
-    // Make sure that either loc is valid or targetFileName is not empty.
+    // Without a valid location, targetFileName names the file to find one in.
     InsertDefOperation(const CppQuickFixInterface &interface, Declaration *decl,
                        SimpleDeclarationAST *declarationAST, DeclaratorAST *declAST,
                        const InsertionLocation &loc, DefinitionPosition defpos,
@@ -319,7 +319,8 @@ public:
             targetFile->setChangeSet(target);
             targetFile->appendIndentRange(Utils::ChangeSet::Range(targetPos, targetPos + 4));
             targetFile->setOpenEditor(true, targetPos);
-            targetFile->apply();
+            if (!targetFile->apply())
+                return;
 
             // The empty line of the new body.
             if (TextEditor::TextEditorWidget *widget = editor()) {
