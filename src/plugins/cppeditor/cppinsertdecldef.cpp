@@ -582,11 +582,15 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
     if (!func || func->isSignal())
         return;
 
+    DeclaratorAST *declAST = simpleDecl->declarator_list->value;
+    // Deleted, defaulted and pure functions take no body in their class.
+    if (!declAST || declAST->assign_token || declAST->initializer)
+        return;
+
     SymbolFinder symbolFinder;
     if (symbolFinder.findMatchingDefinition(decl, interface.snapshot(), true))
         return;
 
-    DeclaratorAST *declAST = simpleDecl->declarator_list->value;
     const CppRefactoringFilePtr file = interface.currentFile();
     const QString fileName = file->fileName();
     Scope *enclosingScope = enclosingNonTemplateScope(decl);

@@ -121,6 +121,15 @@ void tst_InsertDeclDef::offers_data()
     QTest::newRow("signal")
             << Files{file("a.h", "class A\n{\nsignals:\n    void @changed();\n};\n")}
             << QStringList() << QStringList();
+    QTest::newRow("deleted")
+            << Files{file("a.h", "class A\n{\npublic:\n    A(const A &@other) = delete;\n};\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("defaulted")
+            << Files{file("a.h", "class A\n{\npublic:\n    @A() = default;\n};\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("pure")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual void @f() = 0;\n};\n")}
+            << QStringList() << QStringList();
     QTest::newRow("already defined")
             << Files{file("a.h", "class A\n{\npublic:\n    void @f();\n};\n"),
                      file("a.cpp", "#include \"a.h\"\nvoid A::f() {}\n")}
