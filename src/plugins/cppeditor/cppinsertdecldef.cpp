@@ -583,8 +583,12 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
         return;
 
     DeclaratorAST *declAST = simpleDecl->declarator_list->value;
-    // Deleted, defaulted and pure functions take no body in their class.
-    if (!declAST || declAST->assign_token || declAST->initializer)
+    if (!declAST)
+        return;
+    // A deleted or defaulted function has no other definition; a pure one
+    // may have one, but not in its class.
+    const bool pure = func->isPureVirtual();
+    if ((declAST->assign_token || declAST->initializer) && !pure)
         return;
 
     SymbolFinder symbolFinder;
@@ -621,6 +625,9 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
     // Outside the class, in this file.
     if (isMember)
         offer(InsertionLocation(), OutsideClass, fileName, false);
+
+    if (pure)
+        return;
 
     // In place of the semicolon.
     int line = 0;

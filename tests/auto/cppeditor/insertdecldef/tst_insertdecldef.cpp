@@ -129,7 +129,8 @@ void tst_InsertDeclDef::offers_data()
             << QStringList() << QStringList();
     QTest::newRow("pure")
             << Files{file("a.h", "class A\n{\npublic:\n    virtual void @f() = 0;\n};\n")}
-            << QStringList() << QStringList();
+            << QStringList{"Add Definition Outside Class"}
+            << QStringList{"Add Definition Outside Class"};
     QTest::newRow("already defined")
             << Files{file("a.h", "class A\n{\npublic:\n    void @f();\n};\n"),
                      file("a.cpp", "#include \"a.h\"\nvoid A::f() {}\n")}
@@ -242,6 +243,11 @@ void tst_InsertDeclDef::perform_data()
                           "void A::f()\n{\n    \n}\n")}
             << "Add Definition Outside Class";
 
+    QTest::newRow("outside class, pure")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual ~@A() = 0;\n};\n",
+                          "class A\n{\npublic:\n    virtual ~A() = 0;\n};\n\n"
+                          "inline A::~A()\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
     QTest::newRow("operator written without a blank")
             << Files{file("a.cpp", "struct A\n{\n    bool @operator==(const A &o) const;\n};\n",
                           "struct A\n{\n    bool operator==(const A &o) const;\n};\n\n"
