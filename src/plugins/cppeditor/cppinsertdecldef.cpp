@@ -1,29 +1,661 @@
 #include "cppinsertdecldef.h"
 
+#include "cppeditorwidget.h"
+#include "cppfunctiondecldeflink.h"
+
+#include <cplusplus/ast.h>
+#include <cplusplus/classornamespace.h>
+#include <cplusplus/control.h>
+#include <cplusplus/cpprewriter.h>
+#include <cplusplus/createbindings.h>
+#include <cplusplus/literals.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/names.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/symbols.h>
+#include <cplusplus/translationunit.h>
+#include <cpptools/baseeditordocumentprocessor.h>
+#include <cpptools/cppcodestylesettings.h>
+#include <cpptools/cppeditordocumenthandle.h>
+#include <cpptools/cppmodelmanager.h>
+#include <cpptools/cpptoolsplugin.h>
+#include <cpptools/projectpart.h>
+#include <cpptools/symbolfinder.h>
+#include <texteditor/texteditorwidget.h>
+#include <utils/changeset.h>
+#include <utils/orbassert.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVector>
+
+#include <algorithm>
+
+using namespace CPlusPlus;
+using namespace CppTools;
+
 namespace CppEditor::Internal {
+
+namespace {
+
+// The innermost namespace or class around the function.
+Scope *enclosingNamespaceOrClass(Function *function)
+{
+    Scope *enclosingScope = function->enclosingScope();
+    while (enclosingScope && !enclosingScope->isNamespace() && !enclosingScope->isClass())
+        enclosingScope = enclosingScope->enclosingScope();
+    return enclosingScope;
+}
+
+// The binding named by the qualifier of a definition's name (A in A::f),
+// looked up from the scope around the function.
+ClassOrNamespace *bindingOfQualifier(const LookupContext &context, Function *function)
+{
+    Scope *enclosingScope = enclosingNamespaceOrClass(function);
+    ORB_ASSERT(enclosingScope != 0, return nullptr);
+
+    const Name *functionName = function->name();
+    if (!functionName)
+        return nullptr;
+    const QualifiedNameId *qualifiedName = functionName->asQualifiedNameId();
+    if (!qualifiedName || !qualifiedName->base())
+        return nullptr;
+    return context.lookupType(qualifiedName->base(), enclosingScope);
+}
+
+// Whole signatures, with the stars bound as the project's code style says.
+Overview signaturePrinter()
+{
+    Overview printer = CppCodeStyleSettings::overviewForProjectCodeStyle();
+    printer.printArgumentNames = true;
+    printer.printReturnTypes = true;
+    printer.printFunctionSignatures = true;
+    return printer;
+}
+
+Overview definitionPrinter()
+{
+    Overview printer = signaturePrinter();
+    // A default value belongs to the declaration only.
+    printer.printDefaultArguments = false;
+    return printer;
+}
+
+bool isOperatorName(const Name *name)
+{
+    if (!name)
+        return false;
+    if (const QualifiedNameId *qualifiedName = name->asQualifiedNameId())
+        name = qualifiedName->name();
+    return name && name->isOperatorNameId();
+}
+
+// The scope a declaration lives in, seen through a template's own scope.
+Scope *enclosingNonTemplateScope(Symbol *symbol)
+{
+    Scope *scope = symbol->enclosingScope();
+    if (scope && scope->isTemplate())
+        scope = scope->enclosingScope();
+    return scope;
+}
+
+// Where a template parameter's default starts, 0 without one.
+unsigned defaultTokenOf(DeclarationAST *parameter)
+{
+    if (TypenameTypeParameterAST *typeParameter = parameter->asTypenameTypeParameter())
+        return typeParameter->assign_token;
+    if (TemplateTypeParameterAST *templateParameter = parameter->asTemplateTypeParameter())
+        return templateParameter->assign_token;
+    if (ParameterDeclarationAST *valueParameter = parameter->asParameterDeclaration())
+        return valueParameter->assign_token;
+    return 0;
+}
+
+// A definition outside the templates around its declaration repeats their
+// heads, outermost first and without defaults. Their parameters are bound
+// to themselves, so that no qualification is put before them.
+QString templateHeadsFor(const QList<AST *> &path, const AST *declaration,
+                         const CppRefactoringFilePtr &file, SubstitutionMap *parameters,
+                         Control *control)
+{
+    QString heads;
+    for (AST *node : path) {
+        if (node == declaration)
+            break;
+        TemplateDeclarationAST *templ = node->asTemplateDeclaration();
+        if (!templ)
+            continue;
+        QStringList texts;
+        for (DeclarationListAST *it = templ->template_parameter_list; it; it = it->next) {
+            if (!it->value)
+                continue;
+            const unsigned assign = defaultTokenOf(it->value);
+            const int end = assign ? file->startOf(assign) : file->endOf(it->value);
+            texts << file->textOf(file->startOf(it->value), end).trimmed();
+        }
+        heads += QLatin1String("template<") + texts.join(QLatin1String(", "))
+                 + QLatin1String(">\n");
+        if (Template *symbol = templ->symbol) {
+            for (int i = 0; i < symbol->templateParameterCount(); ++i) {
+                if (const Name *name = symbol->templateParameterAt(i)->name())
+                    parameters->bind(name, control->namedType(name));
+            }
+        }
+    }
+    return heads;
+}
+
+// The name with the parameters of each class template it passes through
+// (A::f of template<class T> class A gives A<T>::f).
+const Name *withTemplateArguments(const Name *name, Symbol *declaration, Control *control)
+{
+    QList<const Name *> parts;
+    LookupContext::appendNameParts(name, &parts, true);
+    int index = parts.size() - 2;
+    bool changed = false;
+    for (Scope *scope = declaration->enclosingScope(); scope && index >= 0;
+         scope = scope->enclosingScope()) {
+        if (scope->isTemplate())
+            continue;
+        if (!scope->isClass() && !scope->isNamespace())
+            break;
+        Template *templ = scope->isClass() && scope->enclosingScope()
+                ? scope->enclosingScope()->asTemplate() : nullptr;
+        const Name *part = parts.at(index);
+        if (templ && part->identifier() && !part->asTemplateNameId()) {
+            QVector<FullySpecifiedType> arguments;
+            for (int i = 0; i < templ->templateParameterCount(); ++i) {
+                if (const Name *parameterName = templ->templateParameterAt(i)->name())
+                    arguments.append(control->namedType(parameterName));
+            }
+            parts[index] = control->templateNameId(part->identifier(), false,
+                                                   arguments.constData(), arguments.size());
+            changed = true;
+        }
+        --index;
+    }
+    if (!changed)
+        return name;
+    const Name *result = parts.first();
+    for (int i = 1; i < parts.size(); ++i)
+        result = control->qualifiedNameId(result, parts.at(i));
+    return result;
+}
+
+bool isHeaderFile(const QString &fileName)
+{
+    return ProjectFile::isHeader(ProjectFile::classify(fileName));
+}
+
+bool hasSpecifier(SimpleDeclarationAST *declaration, TranslationUnit *unit, int kind)
+{
+    for (SpecifierListAST *it = declaration->decl_specifier_list; it; it = it->next) {
+        if (SimpleSpecifierAST *specifier = it->value ? it->value->asSimpleSpecifier() : nullptr) {
+            if (unit->tokenKind(specifier->specifier_token) == kind)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A definition in a header outside its class needs "inline", or every
+// source that includes the header defines it once more. Templates and
+// functions already inline or constexpr are exempt.
+bool needsInlineKeyword(Declaration *declaration, SimpleDeclarationAST *declarationAST,
+                        TranslationUnit *unit)
+{
+    if (declaration->type().isInline())
+        return false;
+    if (declarationAST && (hasSpecifier(declarationAST, unit, T_INLINE)
+                           || hasSpecifier(declarationAST, unit, T_CONSTEXPR))) {
+        return false;
+    }
+    for (Scope *scope = declaration->enclosingScope(); scope; scope = scope->enclosingScope()) {
+        if (scope->isTemplate())
+            return false;
+    }
+    return true;
+}
+
+class InsertDeclOperation : public CppQuickFixOperation
+{
+    Q_DECLARE_TR_FUNCTIONS(CppEditor::InsertDeclOperation)
+
+public:
+    InsertDeclOperation(const CppQuickFixInterface &interface, const QString &targetFileName,
+                        const Class *targetSymbol, InsertionPointLocator::AccessSpec xsSpec,
+                        const QString &decl, int priority)
+        : CppQuickFixOperation(interface, priority)
+        , m_targetFileName(targetFileName)
+        , m_targetSymbol(targetSymbol)
+        , m_xsSpec(xsSpec)
+        , m_decl(decl)
+    {
+        setDescription(tr("Add %1 Declaration")
+                       .arg(InsertionPointLocator::accessSpecToString(xsSpec)));
+    }
+
+    void perform() override
+    {
+        const CppRefactoringChanges refactoring(snapshot());
+        const InsertionPointLocator locator(refactoring);
+        const InsertionLocation loc = locator.methodDeclarationInClass(m_targetFileName,
+                                                                       m_targetSymbol, m_xsSpec);
+        ORB_ASSERT(loc.isValid(), return);
+
+        const CppRefactoringFilePtr targetFile = refactoring.file(m_targetFileName);
+        const int targetPosition1 = targetFile->position(int(loc.line()), int(loc.column()));
+        const int targetPosition2 = std::max(0, targetFile->position(int(loc.line()), 1) - 1);
+
+        Utils::ChangeSet target;
+        target.insert(targetPosition1, loc.prefix() + m_decl);
+        targetFile->setChangeSet(target);
+        targetFile->appendIndentRange(Utils::ChangeSet::Range(targetPosition2, targetPosition1));
+        targetFile->setOpenEditor(true, targetPosition1);
+        targetFile->apply();
+    }
+
+private:
+    QString m_targetFileName;
+    const Class *m_targetSymbol;
+    InsertionPointLocator::AccessSpec m_xsSpec;
+    QString m_decl;
+};
+
+enum DefinitionPosition { InsideClass = 0, OutsideClass = 1, ImplementationFile = 2 };
+
+class InsertDefOperation : public CppQuickFixOperation
+{
+    Q_DECLARE_TR_FUNCTIONS(CppEditor::InsertDefOperation)
+
+public:
+    // Without a valid location, targetFileName names the file to find one in.
+    InsertDefOperation(const CppQuickFixInterface &interface, Declaration *decl,
+                       SimpleDeclarationAST *declarationAST, DeclaratorAST *declAST,
+                       const InsertionLocation &loc, DefinitionPosition defpos,
+                       const QString &targetFileName = QString(), bool freeFunction = false)
+        : CppQuickFixOperation(interface, 0)
+        , m_decl(decl)
+        , m_declarationAST(declarationAST)
+        , m_declAST(declAST)
+        , m_loc(loc)
+        , m_defpos(defpos)
+        , m_targetFileName(targetFileName)
+    {
+        if (m_defpos == ImplementationFile) {
+            const QString declFile = QString::fromUtf8(decl->fileName());
+            const QDir dir = QFileInfo(declFile).dir();
+            setPriority(2);
+            setDescription(tr("Add Definition in %1")
+                           .arg(dir.relativeFilePath(m_loc.isValid() ? m_loc.fileName()
+                                                                     : m_targetFileName)));
+        } else if (freeFunction) {
+            setDescription(tr("Add Definition Here"));
+        } else if (m_defpos == InsideClass) {
+            setDescription(tr("Add Definition Inside Class"));
+        } else if (m_defpos == OutsideClass) {
+            setPriority(1);
+            setDescription(tr("Add Definition Outside Class"));
+        }
+    }
+
+    void perform() override
+    {
+        const CppRefactoringChanges refactoring(snapshot());
+        if (!m_loc.isValid())
+            m_loc = definitionLocationFor(m_decl, true, refactoring, m_targetFileName);
+        ORB_ASSERT(m_loc.isValid(), return);
+
+        const CppRefactoringFilePtr targetFile = refactoring.file(m_loc.fileName());
+        Overview printer = definitionPrinter();
+
+        if (m_defpos == InsideClass) {
+            const int targetPos = targetFile->position(int(m_loc.line()), int(m_loc.column()));
+            Utils::ChangeSet target;
+            target.replace(targetPos - 1, targetPos, QLatin1String("\n {\n\n}")); // replace ';'
+            targetFile->setChangeSet(target);
+            targetFile->appendIndentRange(Utils::ChangeSet::Range(targetPos, targetPos + 4));
+            targetFile->setOpenEditor(true, targetPos);
+            if (!targetFile->apply())
+                return;
+
+            // The empty line of the new body.
+            if (TextEditor::TextEditorWidget *widget = editor()) {
+                QTextCursor cursor(targetFile->mutableDocument());
+                cursor.setPosition(targetPos);
+                cursor.movePosition(QTextCursor::NextBlock);
+                cursor.movePosition(QTextCursor::EndOfBlock);
+                widget->setTextCursor(cursor);
+            }
+            return;
+        }
+
+        // The names as they resolve from the place of the definition.
+        const Document::Ptr targetDoc = targetFile->cppDocument();
+        ORB_ASSERT(targetDoc, return);
+        Scope *targetScope = targetDoc->scopeAt(int(m_loc.line()), int(m_loc.column()));
+        const LookupContext targetContext(targetDoc, snapshot());
+        ClassOrNamespace *targetCoN = targetScope ? targetContext.lookupType(targetScope) : nullptr;
+        if (!targetCoN)
+            targetCoN = targetContext.globalBinding();
+
+        SubstitutionContext env;
+        env.setContext(context());
+        env.switchScope(m_decl->enclosingScope());
+        UseMinimalNames useMinimalNames(targetCoN);
+        env.enter(&useMinimalNames);
+        Control *control = context().bindings()->control().data();
+        SubstitutionMap templateParameters;
+        const QString templateHeads = templateHeadsFor(path(), m_declarationAST, currentFile(),
+                                                       &templateParameters, control);
+        env.enter(&templateParameters);
+        const FullySpecifiedType type = rewriteType(m_decl->type(), &env, control);
+
+        // Keep the blank in "operator ==" as the declaration writes it.
+        if (isOperatorName(m_decl->name()) && m_declAST && m_declAST->core_declarator) {
+            const QString declText = currentFile()->textOf(m_declAST->core_declarator);
+            printer.spaceInOperatorName = declText.contains(QLatin1Char(' '));
+        }
+
+        const Name *name = withTemplateArguments(
+                    LookupContext::shortestName(m_decl, targetCoN, control), m_decl, control);
+        QString defText = printer.prettyType(type, name) + QLatin1String("\n{\n\n}");
+        if (m_defpos == OutsideClass && isHeaderFile(m_loc.fileName())
+                && needsInlineKeyword(m_decl, m_declarationAST,
+                                      semanticInfo().doc->translationUnit())) {
+            defText.prepend(QLatin1String("inline "));
+        }
+        defText.prepend(templateHeads);
+
+        const int targetPos = targetFile->position(int(m_loc.line()), int(m_loc.column()));
+        const int targetPos2 = std::max(0, targetFile->position(int(m_loc.line()), 1) - 1);
+
+        Utils::ChangeSet target;
+        target.insert(targetPos, m_loc.prefix() + defText + m_loc.suffix());
+        targetFile->setChangeSet(target);
+        targetFile->appendIndentRange(Utils::ChangeSet::Range(targetPos2, targetPos));
+        // A source that is not open is written on disk, not opened.
+        const bool inOtherFile = m_defpos == ImplementationFile;
+        if (!inOtherFile || targetFile->editor())
+            targetFile->setOpenEditor(true, targetPos);
+        if (!targetFile->apply())
+            return;
+
+        TextEditor::TextEditorWidget *widget = inOtherFile ? targetFile->editor() : editor();
+        if (!widget)
+            return;
+        // The empty line of the new body.
+        QTextCursor cursor(targetFile->mutableDocument());
+        cursor.setPosition(targetPos);
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor,
+                            m_loc.prefix().count(QLatin1Char('\n'))
+                                + templateHeads.count(QLatin1Char('\n')) + 2);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        widget->setTextCursor(cursor);
+    }
+
+private:
+    Declaration *m_decl;
+    SimpleDeclarationAST *m_declarationAST;
+    DeclaratorAST *m_declAST;
+    InsertionLocation m_loc;
+    DefinitionPosition m_defpos;
+    QString m_targetFileName;
+};
+
+class ApplyDeclDefLinkOperation : public CppQuickFixOperation
+{
+    Q_DECLARE_TR_FUNCTIONS(CppEditor::Internal::FunctionDeclDefLink)
+
+public:
+    ApplyDeclDefLinkOperation(const CppQuickFixInterface &interface,
+                              const QSharedPointer<FunctionDeclDefLink> &link)
+        : CppQuickFixOperation(interface, 100)
+        , m_link(link)
+    {
+        setDescription(tr("Apply Function Signature Changes"));
+    }
+
+    void perform() override
+    {
+        CppEditorWidget *widget = editor();
+        // A link replaced or applied meanwhile is not this one any more.
+        if (widget && widget->declDefLink() == m_link)
+            widget->applyDeclDefLinkChanges(/*jumpToMatch=*/false);
+    }
+
+private:
+    QSharedPointer<FunctionDeclDefLink> m_link;
+};
+
+} // anonymous namespace
+
+Class *classOfMemberFunction(const LookupContext &context, Function *function)
+{
+    ORB_ASSERT(function, return nullptr);
+    if (ClassOrNamespace *binding = bindingOfQualifier(context, function)) {
+        for (Symbol *symbol : binding->symbols()) {
+            if (Class *klass = symbol->asClass())
+                return klass;
+        }
+    }
+    return nullptr;
+}
+
+Namespace *namespaceOfFunction(const LookupContext &context, Function *function)
+{
+    ORB_ASSERT(function, return nullptr);
+    if (classOfMemberFunction(context, function))
+        return nullptr;
+    if (ClassOrNamespace *binding = bindingOfQualifier(context, function)) {
+        for (Symbol *symbol : binding->symbols()) {
+            if (Namespace *ns = symbol->asNamespace())
+                return ns;
+        }
+    }
+    return nullptr;
+}
+
+InsertionLocation definitionLocationFor(Symbol *symbol, bool useSymbolFinder,
+                                        const CppRefactoringChanges &refactoring,
+                                        const QString &fileName)
+{
+    ORB_ASSERT(symbol, return InsertionLocation());
+
+    const InsertionPointLocator locator(refactoring);
+    const QList<InsertionLocation> list = locator.methodDefinition(symbol, useSymbolFinder,
+                                                                   fileName);
+    for (const InsertionLocation &location : list) {
+        if (location.isValid() && location.fileName() == fileName)
+            return location;
+    }
+
+    // Behind the class, when the class is in that file.
+    const CppRefactoringFilePtr file = refactoring.file(fileName);
+    Class *klass = symbol->enclosingClass();
+    if (klass && QByteArray(symbol->fileName()) == fileName.toUtf8()) {
+        const Document::Ptr doc = file->cppDocument();
+        if (doc && doc->translationUnit()) {
+            int line = 0;
+            int column = 0;
+            doc->translationUnit()->getPosition(klass->endOffset(), &line, &column);
+            if (line != 0)
+                return InsertionLocation(fileName, QLatin1String("\n\n"), QString(),
+                                         unsigned(line), unsigned(column + 1));
+        }
+    }
+
+    // Else at the end of the file.
+    int line = 0;
+    int column = 0;
+    file->lineAndColumn(std::max(0, file->document()->characterCount() - 1), &line, &column);
+    return InsertionLocation(fileName, QLatin1String("\n\n"), QLatin1String("\n"),
+                             unsigned(line), unsigned(column));
+}
+
+QString declarationTextFor(Function *function)
+{
+    return signaturePrinter().prettyType(function->type(), function->unqualifiedName())
+           + QLatin1String(";\n");
+}
 
 void InsertDeclFromDef::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    const QList<AST *> &path = interface.path();
+    const CppRefactoringFilePtr file = interface.currentFile();
+
+    FunctionDefinitionAST *funDef = nullptr;
+    int idx = 0;
+    for (; idx < path.size(); ++idx) {
+        AST *node = path.at(idx);
+        if (idx > 1) {
+            if (DeclaratorIdAST *declId = node->asDeclaratorId()) {
+                if (file->isCursorOn(declId)) {
+                    if (FunctionDefinitionAST *candidate = path.at(idx - 2)->asFunctionDefinition()) {
+                        funDef = candidate;
+                        break;
+                    }
+                }
+            }
+        }
+        // A definition inside its class is its own declaration.
+        if (node->asClassSpecifier())
+            return;
+    }
+    if (!funDef || !funDef->symbol)
+        return;
+
+    Function *fun = funDef->symbol;
+    Class *matchingClass = classOfMemberFunction(interface.context(), fun);
+    if (!matchingClass)
+        return;
+
+    const Identifier *funId = fun->name() ? fun->name()->identifier() : nullptr;
+    for (int i = 0; i < matchingClass->memberCount(); ++i) {
+        Symbol *symbol = matchingClass->memberAt(i);
+        if (!symbol->name() || !symbol->name()->identifier() || !funId
+                || !symbol->name()->identifier()->match(funId)) {
+            continue;
+        }
+        if (symbol->type()->isFunctionType() && symbol->type().match(fun->type()))
+            return;
+    }
+
+    const QString fileName = QString::fromUtf8(matchingClass->fileName());
+    const QString decl = declarationTextFor(fun);
+    static const InsertionPointLocator::AccessSpec kinds[] = {
+        InsertionPointLocator::Public, InsertionPointLocator::PublicSlot,
+        InsertionPointLocator::Protected, InsertionPointLocator::ProtectedSlot,
+        InsertionPointLocator::Private, InsertionPointLocator::PrivateSlot};
+    int priority = 5;
+    for (InsertionPointLocator::AccessSpec kind : kinds)
+        result << TextEditor::QuickFixOperation::Ptr(
+            new InsertDeclOperation(interface, fileName, matchingClass, kind, decl, priority--));
 }
 
 void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    const QList<AST *> &path = interface.path();
+
+    int idx = path.size() - 1;
+    for (; idx >= 0; --idx) {
+        if (path.at(idx)->asSimpleDeclaration())
+            break;
+    }
+    if (idx < 0)
+        return;
+    // A declaration inside a function body.
+    if (idx > 0 && path.at(idx - 1)->asStatement())
+        return;
+
+    SimpleDeclarationAST *simpleDecl = path.at(idx)->asSimpleDeclaration();
+    if (!simpleDecl->symbols || simpleDecl->symbols->next || !simpleDecl->declarator_list)
+        return;
+    Declaration *decl = simpleDecl->symbols->value ? simpleDecl->symbols->value->asDeclaration()
+                                                   : nullptr;
+    if (!decl)
+        return;
+    Function *func = decl->type()->asFunctionType();
+    if (!func || func->isSignal())
+        return;
+
+    DeclaratorAST *declAST = simpleDecl->declarator_list->value;
+    if (!declAST)
+        return;
+    // A deleted or defaulted function has no other definition; a pure one
+    // may have one, but not in its class.
+    const bool pure = func->isPureVirtual();
+    if ((declAST->assign_token || declAST->initializer) && !pure)
+        return;
+
+    SymbolFinder symbolFinder;
+    if (symbolFinder.findMatchingDefinition(decl, interface.snapshot(), true))
+        return;
+
+    const CppRefactoringFilePtr file = interface.currentFile();
+    const QString fileName = file->fileName();
+    Scope *enclosingScope = enclosingNonTemplateScope(decl);
+    const bool isMember = enclosingScope && enclosingScope->isClass();
+    auto offer = [&](const InsertionLocation &loc, DefinitionPosition defpos,
+                     const QString &targetFileName, bool freeFunction) {
+        result << TextEditor::QuickFixOperation::Ptr(
+            new InsertDefOperation(interface, decl, simpleDecl, declAST, loc, defpos,
+                                   targetFileName, freeFunction));
+    };
+
+    // In the implementation file.
+    if (isHeaderFile(fileName)) {
+        const CppRefactoringChanges refactoring(interface.snapshot());
+        const InsertionPointLocator locator(refactoring);
+        for (const InsertionLocation &location : locator.methodDefinition(decl, false, QString())) {
+            if (!location.isValid())
+                continue;
+            QString target = location.fileName();
+            if (isHeaderFile(target))
+                target = CppTools::Internal::CppToolsPlugin::correspondingHeaderOrSource(target);
+            if (!target.isEmpty())
+                offer(InsertionLocation(), ImplementationFile, target, false);
+            break;
+        }
+    }
+
+    // Outside the class, in this file.
+    if (isMember)
+        offer(InsertionLocation(), OutsideClass, fileName, false);
+
+    if (pure)
+        return;
+
+    // In place of the semicolon.
+    int line = 0;
+    int column = 0;
+    file->lineAndColumn(file->endOf(simpleDecl), &line, &column);
+    offer(InsertionLocation(fileName, QString(), QString(), unsigned(line), unsigned(column)),
+          InsideClass, QString(), !isMember);
 }
 
 void ApplyDeclDefLinkChanges::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    CppEditorWidget *widget = interface.editor();
+    if (!widget)
+        return;
+    const QSharedPointer<FunctionDeclDefLink> link = widget->declDefLink();
+    if (!link || !link->isMarkerShown())
+        return;
+    result << TextEditor::QuickFixOperation::Ptr(new ApplyDeclDefLinkOperation(interface, link));
 }
 
 void ExtraRefactoringOperations::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    const CppEditorDocumentHandle *document
+        = CppModelManager::instance()->cppEditorDocument(interface.fileName());
+    if (!document)
+        return;
+    if (BaseEditorDocumentProcessor *processor = document->processor())
+        result.append(processor->extraRefactoringOperations(interface));
 }
 
 } // namespace CppEditor::Internal

@@ -1,0 +1,382 @@
+#include <cppeditor/cppeditorwidget.h>
+#include <cppeditor/cppinsertdecldef.h>
+
+#include <testlib/quickfixtestcase.h>
+
+#include <core/editormanager/documentmodel.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/snapshot.h>
+#include <cplusplus/symbols.h>
+#include <texteditor/textdocument.h>
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QtTest>
+
+using TestLib::QuickFixTestFile;
+using Files = QList<QuickFixTestFile>;
+
+Q_DECLARE_METATYPE(QuickFixTestFile)
+
+namespace {
+
+QuickFixTestFile file(const QString &name, const QByteArray &original,
+                      const QByteArray &expected = QByteArray(), bool open = true)
+{
+    QuickFixTestFile f;
+    f.name = name;
+    f.original = original;
+    f.expected = expected;
+    f.open = open;
+    return f;
+}
+
+// Only what these factories offer; other fixes may apply at the same place.
+QStringList ownOffers(const QStringList &offers)
+{
+    QStringList own;
+    for (const QString &offer : offers) {
+        if (offer.startsWith(QLatin1String("Add Definition"))
+                || (offer.startsWith(QLatin1String("Add ")) && offer.endsWith(QLatin1String(" Declaration")))) {
+            own << offer;
+        }
+    }
+    return own;
+}
+
+const QStringList declarationOffers = {
+    "Add public Declaration", "Add public slots Declaration",
+    "Add protected Declaration", "Add protected slots Declaration",
+    "Add private Declaration", "Add private slots Declaration"};
+
+} // namespace
+
+// Adding missing declarations and definitions, on the real code model and
+// editors, with files on disk.
+class tst_InsertDeclDef : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void offers_data();
+    void offers();
+    void perform_data();
+    void perform();
+    void cursorOnBodyLine_data();
+    void cursorOnBodyLine();
+    void sharedLookups();
+
+private:
+    TestLib::QuickFixTestCase m_case;
+};
+
+void tst_InsertDeclDef::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_case.setUp(&error), qPrintable(error));
+}
+
+void tst_InsertDeclDef::cleanupTestCase()
+{
+    m_case.tearDown();
+}
+
+void tst_InsertDeclDef::offers_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("byPriority");
+
+    const QByteArray headerA = "class A\n{\npublic:\n    void g();\n};\n";
+
+    QTest::newRow("member defined outside, six access kinds")
+            << Files{file("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
+                     file("a.h", headerA)}
+            << declarationOffers << declarationOffers;
+    QTest::newRow("declaration exists")
+            << Files{file("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
+                     file("a.h", "class A\n{\npublic:\n    void f(int);\n};\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("declaration of other arguments")
+            << Files{file("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
+                     file("a.h", "class A\n{\npublic:\n    void f();\n};\n")}
+            << declarationOffers << declarationOffers;
+    QTest::newRow("definition inside its class")
+            << Files{file("a.cpp", "class A\n{\n    void @f() {}\n};\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("free function definition")
+            << Files{file("a.cpp", "void @f() {}\n")}
+            << QStringList() << QStringList();
+
+    QTest::newRow("declaration in a function body")
+            << Files{file("a.cpp", "void g()\n{\n    void @f();\n}\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("two declarators")
+            << Files{file("a.cpp", "void @f(), g();\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("signal")
+            << Files{file("a.h", "class A\n{\nsignals:\n    void @changed();\n};\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("deleted")
+            << Files{file("a.h", "class A\n{\npublic:\n    A(const A &@other) = delete;\n};\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("defaulted")
+            << Files{file("a.h", "class A\n{\npublic:\n    @A() = default;\n};\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("pure")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual void @f() = 0;\n};\n")}
+            << QStringList{"Add Definition Outside Class"}
+            << QStringList{"Add Definition Outside Class"};
+    QTest::newRow("already defined")
+            << Files{file("a.h", "class A\n{\npublic:\n    void @f();\n};\n"),
+                     file("a.cpp", "#include \"a.h\"\nvoid A::f() {}\n")}
+            << QStringList() << QStringList();
+
+    const QStringList member = {"Add Definition in a.cpp", "Add Definition Outside Class",
+                                "Add Definition Inside Class"};
+    QTest::newRow("member in a header with its source")
+            << Files{file("a.h", "class A\n{\npublic:\n    void @f();\n};\n"),
+                     file("a.cpp", "#include \"a.h\"\n")}
+            << member << member;
+    QTest::newRow("member in a header without source")
+            << Files{file("a.h", "class A\n{\npublic:\n    void @f();\n};\n")}
+            << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"}
+            << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"};
+    QTest::newRow("free function in a header")
+            << Files{file("a.h", "void @f();\n"), file("a.cpp", "#include \"a.h\"\n")}
+            << QStringList{"Add Definition in a.cpp", "Add Definition Here"}
+            << QStringList{"Add Definition in a.cpp", "Add Definition Here"};
+    QTest::newRow("free function in a source")
+            << Files{file("a.cpp", "void @f();\n")}
+            << QStringList{"Add Definition Here"} << QStringList{"Add Definition Here"};
+}
+
+void tst_InsertDeclDef::offers()
+{
+    QFETCH(Files, files);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, byPriority);
+
+    QString error;
+    QVERIFY2(m_case.load(files, &error), qPrintable(error));
+    QCOMPARE(ownOffers(m_case.offers()), expected);
+    QCOMPARE(ownOffers(m_case.offersByPriority()), byPriority);
+}
+
+void tst_InsertDeclDef::perform_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QString>("offer");
+
+    QTest::newRow("public declaration in the class's header")
+            << Files{file("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
+                     file("a.h", "class A\n{\n    int m;\n};\n",
+                          "class A\n{\n    int m;\n    \npublic:\n    void f(int x);\n};\n")}
+            << "Add public Declaration";
+    QTest::newRow("private slots declaration")
+            << Files{file("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
+                     file("a.h", "class A\n{\npublic:\n    A();\n};\n",
+                          "class A\n{\npublic:\n    A();\nprivate slots:\n    void f(int x);\n};\n")}
+            << "Add private slots Declaration";
+
+    QTest::newRow("definition in the unopened source, default dropped")
+            << Files{file("a.h", "class A\n{\npublic:\n    void @f(int a = 0);\n};\n"),
+                     file("a.cpp", "#include \"a.h\"\n",
+                          "#include \"a.h\"\n\nvoid A::f(int a)\n{\n    \n}\n", false)}
+            << "Add Definition in a.cpp";
+    QTest::newRow("definition next to its neighbour's")
+            << Files{file("a.h", "class A\n{\npublic:\n    void g();\n    void @f();\n    void h();\n};\n"),
+                     file("a.cpp", "#include \"a.h\"\n\nvoid A::g()\n{\n}\n\nvoid A::h()\n{\n}\n",
+                          "#include \"a.h\"\n\nvoid A::g()\n{\n}\n\nvoid A::f()\n{\n    \n}\n\n"
+                          "void A::h()\n{\n}\n", false)}
+            << "Add Definition in a.cpp";
+    QTest::newRow("definition in the open source")
+            << Files{file("a.h", "namespace N {\nclass A\n{\npublic:\n    int @f(const A &other) const;\n};\n}\n"),
+                     file("a.cpp", "#include \"a.h\"\n",
+                          "#include \"a.h\"\n\nint N::A::f(const N::A &other) const\n{\n    \n}\n")}
+            << "Add Definition in a.cpp";
+    QTest::newRow("free function in the source")
+            << Files{file("a.h", "void @f(int a = 1, char *p = 0);\n"),
+                     file("a.cpp", "#include \"a.h\"\n",
+                          "#include \"a.h\"\n\nvoid f(int a, char *p)\n{\n    \n}\n", false)}
+            << "Add Definition in a.cpp";
+
+    // A header's definition outside its class needs inline, or two sources
+    // including it fail to link.
+    QTest::newRow("outside class, plain member gets inline")
+            << Files{file("a.h", "class A\n{\npublic:\n    void @f(int a = 0);\n};\n",
+                          "class A\n{\npublic:\n    void f(int a = 0);\n};\n\n"
+                          "inline void A::f(int a)\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("outside class, in the class's namespace")
+            << Files{file("a.h", "namespace N {\nclass A\n{\npublic:\n    A *@f(A *a);\n};\n}\n",
+                          "namespace N {\nclass A\n{\npublic:\n    A *f(A *a);\n};\n\n"
+                          "inline A *A::f(A *a)\n{\n    \n}\n\n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("outside class, member template")
+            << Files{file("a.h", "class A\n{\npublic:\n    template<class T> void @f(T t);\n};\n",
+                          "class A\n{\npublic:\n    template<class T> void f(T t);\n};\n\n"
+                          "template<class T>\nvoid A::f(T t)\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("outside class, member of a class template")
+            << Files{file("a.h", "template<class T, int N = 2>\nclass A\n{\npublic:\n    T @f(T t);\n};\n",
+                          "template<class T, int N = 2>\nclass A\n{\npublic:\n    T f(T t);\n};\n\n"
+                          "template<class T, int N>\nT A<T, N>::f(T t)\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("outside class, already inline")
+            << Files{file("a.h", "class A\n{\npublic:\n    inline void @f();\n};\n",
+                          "class A\n{\npublic:\n    inline void f();\n};\n\n"
+                          "void A::f()\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("outside class, constexpr")
+            << Files{file("a.h", "class A\n{\npublic:\n    constexpr int @f();\n};\n",
+                          "class A\n{\npublic:\n    constexpr int f();\n};\n\n"
+                          "int A::f()\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("outside class in a source")
+            << Files{file("a.cpp", "class A\n{\npublic:\n    void @f();\n};\n",
+                          "class A\n{\npublic:\n    void f();\n};\n\n"
+                          "void A::f()\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+
+    QTest::newRow("outside class, pure")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual ~@A() = 0;\n};\n",
+                          "class A\n{\npublic:\n    virtual ~A() = 0;\n};\n\n"
+                          "inline A::~A()\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("operator written without a blank")
+            << Files{file("a.cpp", "struct A\n{\n    bool @operator==(const A &o) const;\n};\n",
+                          "struct A\n{\n    bool operator==(const A &o) const;\n};\n\n"
+                          "bool A::operator==(const A &o) const\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("operator written with a blank")
+            << Files{file("a.cpp", "struct A\n{\n    bool @operator ==(const A &o) const;\n};\n",
+                          "struct A\n{\n    bool operator ==(const A &o) const;\n};\n\n"
+                          "bool A::operator ==(const A &o) const\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+
+    QTest::newRow("inside class")
+            << Files{file("a.h", "class A\n{\npublic:\n    void @f(int a = 0);\n};\n",
+                          "class A\n{\npublic:\n    void f(int a = 0)\n    {\n        \n    }\n};\n")}
+            << "Add Definition Inside Class";
+    QTest::newRow("free function here")
+            << Files{file("a.cpp", "int @f(int a);\n", "int f(int a)\n{\n    \n}\n")}
+            << "Add Definition Here";
+}
+
+void tst_InsertDeclDef::perform()
+{
+    QFETCH(Files, files);
+    QFETCH(QString, offer);
+
+    QString error;
+    QVERIFY2(m_case.load(files, &error), qPrintable(error));
+    QVERIFY2(m_case.perform(offer, &error), qPrintable(error));
+    QString diff;
+    QVERIFY2(m_case.matchesExpected(&diff), qPrintable(diff));
+
+    // An unopened file is written on disk and stays closed; an open one
+    // takes the change as one undo step.
+    for (const QuickFixTestFile &f : files) {
+        auto document = qobject_cast<TextEditor::TextDocument *>(
+                    Core::DocumentModel::documentForFilePath(m_case.path(f.name)));
+        if (!f.open) {
+            QVERIFY2(!document, qPrintable(f.name));
+            continue;
+        }
+        QVERIFY(document);
+        if (f.expected.isEmpty())
+            continue;
+        document->document()->undo();
+        QByteArray original = f.original;
+        original.replace('@', QByteArray());
+        QCOMPARE(document->plainText(), QString::fromUtf8(original));
+    }
+}
+
+void tst_InsertDeclDef::cursorOnBodyLine_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QString>("offer");
+
+    QTest::newRow("inside class")
+            << Files{file("a.h", "class A\n{\npublic:\n    void @f();\n};\n")}
+            << "Add Definition Inside Class";
+    QTest::newRow("outside class")
+            << Files{file("a.h", "class A\n{\npublic:\n    void @f();\n};\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("here")
+            << Files{file("a.cpp", "void @f();\nint x;\n")} << "Add Definition Here";
+}
+
+// The cursor waits on the empty line of the new body.
+void tst_InsertDeclDef::cursorOnBodyLine()
+{
+    QFETCH(Files, files);
+    QFETCH(QString, offer);
+
+    QString error;
+    QVERIFY2(m_case.load(files, &error), qPrintable(error));
+    QVERIFY2(m_case.perform(offer, &error), qPrintable(error));
+    const QTextCursor cursor = m_case.editorWidget()->textCursor();
+    const QTextBlock block = cursor.block();
+    QVERIFY2(block.text().trimmed().isEmpty(), qPrintable(block.text()));
+    QVERIFY(block.previous().text().trimmed() == QLatin1String("{"));
+    QVERIFY(block.next().text().trimmed() == QLatin1String("}"));
+}
+
+// The lookups the other fixes share, on a parsed document.
+void tst_InsertDeclDef::sharedLookups()
+{
+    using namespace CPlusPlus;
+    const QByteArray source =
+            "namespace N {\n"
+            "class A { void f(); };\n"
+            "void g();\n"
+            "}\n"
+            "void N::A::f() {}\n"
+            "void N::g() {}\n"
+            "void h() {}\n";
+    Document::Ptr doc = Document::create(QLatin1String("/shared.cpp"));
+    doc->setUtf8Source(source);
+    doc->parse();
+    doc->check();
+    Snapshot snapshot;
+    snapshot.insert(doc);
+    const LookupContext context(doc, snapshot);
+
+    QHash<QString, Function *> definitions;
+    Namespace *global = doc->globalNamespace();
+    const Overview printer;
+    for (int i = 0; i < global->memberCount(); ++i) {
+        if (Function *function = global->memberAt(i)->asFunction())
+            definitions.insert(printer.prettyName(function->name()), function);
+    }
+    QCOMPARE(definitions.size(), 3);
+
+    using CppEditor::Internal::classOfMemberFunction;
+    using CppEditor::Internal::namespaceOfFunction;
+    Class *klass = classOfMemberFunction(context, definitions.value("N::A::f"));
+    QVERIFY(klass);
+    QCOMPARE(printer.prettyName(klass->name()), QString("A"));
+    QVERIFY(!namespaceOfFunction(context, definitions.value("N::A::f")));
+
+    QVERIFY(!classOfMemberFunction(context, definitions.value("N::g")));
+    Namespace *ns = namespaceOfFunction(context, definitions.value("N::g"));
+    QVERIFY(ns);
+    QCOMPARE(printer.prettyName(ns->name()), QString("N"));
+
+    QVERIFY(!classOfMemberFunction(context, definitions.value("h")));
+    QVERIFY(!namespaceOfFunction(context, definitions.value("h")));
+
+    QCOMPARE(CppEditor::Internal::declarationTextFor(definitions.value("N::A::f")),
+             QString("void f();\n"));
+}
+
+QTEST_MAIN(tst_InsertDeclDef)
+
+#include "tst_insertdecldef.moc"
