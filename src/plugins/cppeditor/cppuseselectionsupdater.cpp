@@ -31,6 +31,8 @@ namespace CppEditor::Internal {
 namespace {
 
 enum { updateUseSelectionsIntervalInMs = 500 };
+// About what a few milliseconds of line layouts on the GUI thread allow.
+enum { referencesPerSlice = 100 };
 
 // What the search task gets: copies only, so that it shares nothing mutable
 // with the GUI thread.
@@ -216,6 +218,10 @@ CppUseSelectionsUpdater::CppUseSelectionsUpdater(TextEditor::TextEditorWidget *e
     m_timer.setSingleShot(true);
     m_timer.setInterval(updateUseSelectionsIntervalInMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { update(); });
+    m_sliceTimer.setSingleShot(true);
+    m_sliceTimer.setInterval(0);
+    connect(&m_sliceTimer, &QTimer::timeout,
+            this, &CppUseSelectionsUpdater::convertNextReferenceSlice);
 }
 
 CppUseSelectionsUpdater::~CppUseSelectionsUpdater()
@@ -252,6 +258,8 @@ void CppUseSelectionsUpdater::update(CallType callType)
     ORB_ASSERT(document->translationUnit(), return);
     ORB_ASSERT(document->translationUnit()->ast(), return);
     ORB_ASSERT(!snapshot.isEmpty(), return);
+
+    dropPendingReferences();
 
     if (handleMacroCase(document)) {
         emit finished(LocalUseMap());
@@ -344,13 +352,63 @@ void CppUseSelectionsUpdater::onFindUsesFinished()
     if (m_findUsesCursorPosition != m_editorWidget->position())
         return;
 
-    processSymbolCaseResults(m_findUsesWatcher->result());
+    const UseSelectionsResult result = m_findUsesWatcher->result();
+    if (result.selectionsForLocalVariableUnderCursor.isEmpty()
+            && result.references.size() > referencesPerSlice) {
+        m_findUsesWatcher.reset();
+        m_pendingResult = result;
+        m_pendingSelections.clear();
+        m_pendingSelections.reserve(result.references.size());
+        m_pendingIndex = 0;
+        m_sliceTimer.start();
+        return;
+    }
+
+    processSymbolCaseResults(result);
 
     m_findUsesWatcher.reset();
     m_document.reset();
 }
 
-void CppUseSelectionsUpdater::processSymbolCaseResults(const UseSelectionsResult &result)
+void CppUseSelectionsUpdater::convertNextReferenceSlice()
+{
+    if (m_pendingIndex < 0)
+        return;
+    if (m_findUsesRevision != m_editorWidget->document()->revision()
+            || m_findUsesCursorPosition != m_editorWidget->position()) {
+        dropPendingReferences();
+        m_document.reset();
+        return;
+    }
+
+    const QList<int> &references = m_pendingResult.references;
+    const int count = qMin(int(referencesPerSlice), references.size() - m_pendingIndex);
+    m_pendingSelections += toExtraSelections(references.mid(m_pendingIndex, count),
+                                             TextEditor::C_OCCURRENCES);
+    m_pendingIndex += count;
+    if (m_pendingIndex < references.size()) {
+        m_sliceTimer.start();
+        return;
+    }
+
+    const UseSelectionsResult result = m_pendingResult;
+    const QList<QTextEdit::ExtraSelection> selections = m_pendingSelections;
+    dropPendingReferences();
+    processSymbolCaseResults(result, &selections);
+    m_document.reset();
+}
+
+void CppUseSelectionsUpdater::dropPendingReferences()
+{
+    m_sliceTimer.stop();
+    m_pendingIndex = -1;
+    m_pendingResult = UseSelectionsResult();
+    m_pendingSelections.clear();
+}
+
+void CppUseSelectionsUpdater::processSymbolCaseResults(
+        const UseSelectionsResult &result,
+        const QList<QTextEdit::ExtraSelection> *referenceSelections)
 {
     QList<QTextEdit::ExtraSelection> localVariableSelections;
     if (!result.selectionsForLocalVariableUnderCursor.isEmpty()) {
@@ -358,7 +416,9 @@ void CppUseSelectionsUpdater::processSymbolCaseResults(const UseSelectionsResult
                                                     TextEditor::C_OCCURRENCES);
         updateUseSelections(localVariableSelections);
     } else if (!result.references.isEmpty()) {
-        updateUseSelections(toExtraSelections(result.references, TextEditor::C_OCCURRENCES));
+        updateUseSelections(referenceSelections
+                            ? *referenceSelections
+                            : toExtraSelections(result.references, TextEditor::C_OCCURRENCES));
     } else if (!currentUseSelections().isEmpty()) {
         updateUseSelections({});
     }
