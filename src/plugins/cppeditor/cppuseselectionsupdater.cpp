@@ -204,6 +204,17 @@ UseSelectionsResult findUses(const Params &params)
     return result;
 }
 
+QTextEdit::ExtraSelection selection(QTextDocument *textDocument, const QTextCharFormat &format,
+                                    int anchor, int position)
+{
+    QTextEdit::ExtraSelection selection;
+    selection.format = format;
+    selection.cursor = QTextCursor(textDocument);
+    selection.cursor.setPosition(anchor);
+    selection.cursor.setPosition(position, QTextCursor::KeepAnchor);
+    return selection;
+}
+
 bool sameMacro(const Macro &a, const Macro &b)
 {
     return a.line() == b.line() && a.utf16Offset() == b.utf16Offset()
@@ -282,24 +293,18 @@ bool CppUseSelectionsUpdater::handleMacroCase(const Document::Ptr &document)
     QTextDocument *textDocument = m_editorWidget->document();
     QList<QTextEdit::ExtraSelection> selections;
 
-    auto addSelection = [&](int start, int end) {
-        QTextEdit::ExtraSelection selection;
-        selection.format = format;
-        selection.cursor = QTextCursor(textDocument);
-        selection.cursor.setPosition(start);
-        selection.cursor.setPosition(end, QTextCursor::KeepAnchor);
-        selections.append(selection);
-    };
-
     if (macro->fileName() == document->fileName()) {
         const int start = int(macro->utf16Offset());
-        addSelection(start, start + macro->decodedName().size());
+        selections.append(selection(textDocument, format, start,
+                                    start + macro->decodedName().size()));
     }
 
     const QList<Document::MacroUse> uses = document->macroUses();
     for (const Document::MacroUse &use : uses) {
-        if (sameMacro(use.macro(), *macro))
-            addSelection(int(use.utf16Begin()), int(use.utf16End()));
+        if (sameMacro(use.macro(), *macro)) {
+            selections.append(selection(textDocument, format, int(use.utf16Begin()),
+                                        int(use.utf16End())));
+        }
     }
 
     updateUseSelections(selections);
@@ -445,12 +450,7 @@ QList<QTextEdit::ExtraSelection> CppUseSelectionsUpdater::toExtraSelections(
         if (!block.isValid())
             continue;
         const int start = block.position() + use.column - 1;
-        QTextEdit::ExtraSelection selection;
-        selection.format = format;
-        selection.cursor = QTextCursor(textDocument);
-        selection.cursor.setPosition(start + use.length);
-        selection.cursor.setPosition(start, QTextCursor::KeepAnchor);
-        selections.append(selection);
+        selections.append(selection(textDocument, format, start + use.length, start));
     }
     return selections;
 }
@@ -478,12 +478,7 @@ QList<QTextEdit::ExtraSelection> CppUseSelectionsUpdater::toExtraSelections(
         if (!block.isValid())
             continue;
         const int start = block.position() + column;
-        QTextEdit::ExtraSelection selection;
-        selection.format = format;
-        selection.cursor = QTextCursor(textDocument);
-        selection.cursor.setPosition(start);
-        selection.cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-        selections.append(selection);
+        selections.append(selection(textDocument, format, start, start + length));
     }
     return selections;
 }

@@ -110,6 +110,16 @@ bool haveStyle(const QList<QTextEdit::ExtraSelection> &selections, const TextEdi
                        [&format](const QTextEdit::ExtraSelection &s) { return s.format == format; });
 }
 
+// Lets every running search end and its result arrive.
+bool settle()
+{
+    if (!QThreadPool::globalInstance()->waitForDone(60000))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return true;
+}
+
 // Records what one updater emits.
 struct UpdaterSignals
 {
@@ -370,9 +380,7 @@ void tst_UseSelections::staleResultDropped()
         QTRY_COMPARE_WITH_TIMEOUT(spy.finishedCount, expectedFinished, 30000);
         QCOMPARE(spy.variableSelections.size(), 3);
     } else {
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        QVERIFY(settle());
         QCOMPARE(spy.finishedCount, 0);
         QCOMPARE(spy.variableCount, 0);
     }
@@ -390,9 +398,7 @@ void tst_UseSelections::outdatedSemanticInfoGivesNoUpdate()
 
     updater.update(CppUseSelectionsUpdater::Synchronous);
     updater.update(CppUseSelectionsUpdater::Asynchronous);
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    QVERIFY(settle());
     QCOMPARE(spy.finishedCount, 0);
 }
 
@@ -407,9 +413,7 @@ void tst_UseSelections::synchronousUpdateSupersedesRunningSearch()
     updater.update(CppUseSelectionsUpdater::Synchronous);
     QCOMPARE(spy.finishedCount, 1);
 
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    QVERIFY(settle());
     QCOMPARE(spy.finishedCount, 1);
 }
 
