@@ -1,23 +1,40 @@
 #include "cppeditorwidget.h"
 
+#include "cppcursorsymbolresolver.h"
+#include "cppeditorconstants.h"
 #include "cppeditordocument.h"
+#include "cppeditorplugin.h"
 #include "cppfollowsymbolundercursor.h"
 #include "cppfunctiondecldeflink.h"
 #include "cpplocalrenaming.h"
+#include "cppquickfixassistant.h"
 #include "cppuseselectionsupdater.h"
 
+#include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
 #include <core/editormanager/documentmodel.h>
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/ieditor.h>
+#include <cplusplus/ast.h>
+#include <cplusplus/astpath.h>
 #include <cplusplus/backwardsscanner.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/lookupitem.h>
+#include <cplusplus/name.h>
 #include <cplusplus/simplelexer.h>
+#include <cplusplus/symbols.h>
 #include <cpptools/cppcompletionassistprovider.h>
 #include <cpptools/cppeditoroutline.h>
 #include <cpptools/cppmodelmanager.h>
+#include <cpptools/cpptoolsreuse.h>
 #include <cpptools/qtstylecodeformatter.h>
+#include <cpptools/symbolfinder.h>
 #include <texteditor/autocompleter.h>
+#include <texteditor/codeassist/assistproposalitem.h>
+#include <texteditor/codeassist/genericproposalmodel.h>
+#include <texteditor/codeassist/iassistprocessor.h>
+#include <texteditor/codeassist/iassistproposal.h>
 #include <texteditor/codeassist/quickfixoperation.h>
 #include <texteditor/completionsettings.h>
 #include <texteditor/refactoroverlay.h>
@@ -27,7 +44,9 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -568,8 +587,9 @@ TextEditor::AssistInterface *CppEditorWidget::createAssistInterface(
                                                features, position(), reason);
     }
     if (kind == TextEditor::QuickFix) {
-        // Quick fixes are not offered yet.
-        return nullptr;
+        if (!isSemanticInfoValid())
+            return nullptr;
+        return new CppQuickFixInterface(const_cast<CppEditorWidget *>(this), reason);
     }
     return TextEditor::TextEditorWidget::createAssistInterface(kind, reason);
 }
@@ -582,38 +602,211 @@ void CppEditorWidget::updatePreprocessorButtonTooltip()
     d->m_preprocessorButton->setToolTip(cmd->action()->toolTip());
 }
 
-// The commands below are not built yet; each does nothing.
-
 void CppEditorWidget::contextMenuEvent(QContextMenuEvent *e)
 {
-    TextEditor::TextEditorWidget::contextMenuEvent(e);
+    // The menu dies with the widget should the widget go while it runs.
+    QPointer<QMenu> menu(createRefactorMenu(this));
+    menu->exec(e->globalPos());
+    if (menu) {
+        d->m_quickFixes.clear();
+        delete menu;
+    }
+}
+
+QMenu *CppEditorWidget::createRefactorMenu(QWidget *parent)
+{
+    d->m_quickFixes.clear();
+    auto menu = new QMenu(parent);
+
+    Core::ActionContainer *container = Core::ActionManager::actionContainer(Constants::M_CONTEXT);
+    QMenu *contextMenu = container ? container->menu() : nullptr;
+
+    auto quickFixMenu = new QMenu(tr("&Refactor"), menu);
+    if (Core::Command *rename = Core::ActionManager::command(
+                Constants::RENAME_SYMBOL_UNDER_CURSOR)) {
+        quickFixMenu->addAction(rename->action());
+    }
+
+    if (isSemanticInfoValidExceptLocalUses()) {
+        // A renaming owns the marks until it ends.
+        if (!d->m_localRenaming.isActive())
+            d->m_useSelectionsUpdater.update(CppUseSelectionsUpdater::Synchronous);
+        QScopedPointer<TextEditor::AssistInterface> interface(
+                    createAssistInterface(TextEditor::QuickFix, TextEditor::Explicit));
+        CppEditorPlugin *plugin = CppEditorPlugin::instance();
+        CppQuickFixAssistProvider *provider = plugin ? plugin->quickFixProvider() : nullptr;
+        if (interface && provider) {
+            QScopedPointer<TextEditor::IAssistProcessor> processor(provider->createProcessor());
+            // The processor takes the interface.
+            QScopedPointer<TextEditor::IAssistProposal> proposal(
+                        processor->perform(interface.take()));
+            if (proposal) {
+                QScopedPointer<TextEditor::IAssistProposalModel> model(proposal->model());
+                if (auto quickFixes = dynamic_cast<TextEditor::GenericProposalModel *>(model.data())) {
+                    for (int index = 0; index < quickFixes->size(); ++index) {
+                        const auto op = quickFixes->proposalItem(index)->data()
+                                .value<TextEditor::QuickFixOperation::Ptr>();
+                        d->m_quickFixes.append(op);
+                        QAction *action = quickFixMenu->addAction(op->description());
+                        const int listIndex = d->m_quickFixes.size() - 1;
+                        connect(action, &QAction::triggered,
+                                this, [this, listIndex] { performQuickFix(listIndex); });
+                    }
+                }
+            }
+        }
+    }
+
+    bool refactorMenuAdded = false;
+    if (contextMenu) {
+        for (QAction *action : contextMenu->actions()) {
+            menu->addAction(action);
+            if (action->objectName() == QLatin1String(Constants::M_REFACTORING_MENU_INSERTION_POINT)) {
+                menu->addMenu(quickFixMenu);
+                refactorMenuAdded = true;
+            }
+        }
+    }
+    if (!refactorMenuAdded)
+        menu->addMenu(quickFixMenu);
+
+    appendStandardContextMenuActions(menu);
+    return menu;
 }
 
 void CppEditorWidget::performQuickFix(int index)
 {
-    Q_UNUSED(index)
+    ORB_ASSERT(index >= 0 && index < d->m_quickFixes.size(), return);
+    // Keep the operation alive even if performing it rebuilds the list.
+    const TextEditor::QuickFixOperation::Ptr op = d->m_quickFixes.at(index);
+    op->perform();
 }
 
 void CppEditorWidget::switchDeclarationDefinition(bool inNextSplit)
 {
-    Q_UNUSED(inNextSplit)
-}
+    if (!d->m_modelManager || !d->m_lastSemanticInfo.doc)
+        return;
 
-void CppEditorWidget::showPreProcessorWidget()
-{
+    const Document::Ptr document = d->m_lastSemanticInfo.doc;
+    const Snapshot snapshot = d->m_modelManager->snapshot();
+    ASTPath astPath(document);
+    const QList<AST *> path = astPath(textCursor());
+
+    Symbol *target = nullptr;
+    for (AST *ast : path) {
+        if (FunctionDefinitionAST *definition = ast->asFunctionDefinition()) {
+            Function *function = definition->symbol;
+            if (!function)
+                continue;
+            const LookupContext context(document, snapshot);
+            ClassOrNamespace *binding = context.lookupType(function);
+            QList<Symbol *> candidates;
+            for (const LookupItem &item : context.lookup(function->name(),
+                                                         function->enclosingScope())) {
+                Symbol *declaration = item.declaration();
+                if (!declaration)
+                    continue;
+                Function *type = declaration->type()->asFunctionType();
+                if (!type || !type->isSignatureEqualTo(function))
+                    continue;
+                if (declaration != function && item.binding() == binding)
+                    candidates.prepend(declaration);
+                else
+                    candidates.append(declaration);
+            }
+            target = candidates.value(0);
+            break;
+        }
+        if (SimpleDeclarationAST *simpleDeclaration = ast->asSimpleDeclaration()) {
+            Symbol *symbol = simpleDeclaration->symbols ? simpleDeclaration->symbols->value
+                                                        : nullptr;
+            if (symbol && symbol->asDeclaration() && symbol->type()->isFunctionType()) {
+                target = d->m_modelManager->symbolFinder()->findMatchingDefinition(
+                            symbol, snapshot, false);
+                break;
+            }
+        }
+    }
+    if (!target)
+        return;
+
+    const Link link = CppTools::linkToSymbol(target);
+    if (!link.fileName.isEmpty())
+        openLink(link, inNextSplit != openLinksInNextSplit());
 }
 
 void CppEditorWidget::findUsages()
 {
-}
-
-void CppEditorWidget::renameSymbolUnderCursor()
-{
+    searchUsages(false, QString());
 }
 
 void CppEditorWidget::renameUsages(const QString &replacement)
 {
-    Q_UNUSED(replacement)
+    searchUsages(true, replacement);
+}
+
+void CppEditorWidget::searchUsages(bool rename, const QString &replacement)
+{
+    if (!d->m_modelManager || !d->m_lastSemanticInfo.doc)
+        return;
+
+    CppTools::SemanticInfo info = d->m_lastSemanticInfo;
+    info.snapshot = d->m_modelManager->snapshot();
+    info.snapshot.insert(info.doc);
+
+    const QTextCursor cursor = textCursor();
+    if (const Macro *macro = CppTools::macroAtCursor(cursor, info.doc)) {
+        if (rename)
+            d->m_modelManager->renameMacroUsages(*macro, replacement);
+        else
+            d->m_modelManager->findMacroUsages(*macro);
+        return;
+    }
+
+    CursorSymbolResolver resolver(info.doc, info.snapshot);
+    Symbol *symbol = resolver(cursor);
+    if (!symbol)
+        return;
+    if (!rename) {
+        d->m_modelManager->findUsages(symbol, resolver.context());
+    } else if (symbol->name() && symbol->name()->identifier()) {
+        d->m_modelManager->renameUsages(symbol, resolver.context(), replacement);
+    }
+}
+
+void CppEditorWidget::renameSymbolUnderCursor()
+{
+    if (!d->m_modelManager || !d->m_cppEditorDocument)
+        return;
+    d->m_useSelectionsUpdater.abortSchedule();
+    updateSemanticInfo(d->m_cppEditorDocument->recalculateSemanticInfo(), true);
+    if (!d->m_localRenaming.start())
+        renameUsages();
+}
+
+QList<CppTools::ProjectPart::Ptr> CppEditorWidget::projectPartsForPreprocessor(
+        const QString &filePath)
+{
+    CppTools::CppModelManager *modelManager = CppTools::CppModelManager::instance();
+    const Utils::FileName fileName = Utils::FileName::fromString(filePath);
+    QList<CppTools::ProjectPart::Ptr> parts = modelManager->projectPartsForFile(fileName);
+    if (parts.isEmpty())
+        parts = modelManager->projectPartsForIncluders(fileName);
+    if (parts.isEmpty())
+        parts.append(modelManager->fallbackProjectPart());
+    return parts;
+}
+
+void CppEditorWidget::showPreProcessorWidget()
+{
+    if (!d->m_modelManager)
+        return;
+    const QString filePath = textDocument()->filePath().toString();
+    const QList<CppTools::ProjectPart::Ptr> parts = projectPartsForPreprocessor(filePath);
+    // The directives dialog is not built yet; once it is, it runs here on
+    // these parts and, when accepted, the document takes the chosen part and
+    // directives and is processed again.
+    Q_UNUSED(parts)
 }
 
 void CppEditorWidget::renameUsages()

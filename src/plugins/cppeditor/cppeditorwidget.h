@@ -2,12 +2,17 @@
 
 #include <cplusplus/snapshot.h>
 #include <cpptools/cppsemanticinfo.h>
+#include <cpptools/projectpart.h>
 #include <texteditor/texteditorwidget.h>
 
 #include <QList>
 #include <QScopedPointer>
 #include <QSharedPointer>
 #include <QTextEdit>
+
+QT_BEGIN_NAMESPACE
+class QMenu;
+QT_END_NAMESPACE
 
 namespace CppTools { class CppEditorOutline; }
 namespace TextEditor { struct RefactorMarker; }
@@ -54,6 +59,15 @@ public:
                 bool inNextSplit = false) override;
 
     void refactorMarkerClicked(const TextEditor::RefactorMarker &marker) override;
+
+    // The whole context menu, not run: the container's commands with
+    // "&Refactor" after the refactoring place, then the standard actions.
+    // Its quick-fix entries index the widget's list, which it refills.
+    QMenu *createRefactorMenu(QWidget *parent);
+
+    // What the preprocessor dialog offers for a file: its own parts, else
+    // those of the files including it, else the fallback part alone.
+    static QList<CppTools::ProjectPart::Ptr> projectPartsForPreprocessor(const QString &filePath);
 
     // Comment continuation on Return; true when it handled the key.
     static bool trySplitComment(TextEditor::TextEditorWidget *editorWidget,
@@ -103,6 +117,7 @@ private:
     bool trySplitString(QKeyEvent *e);
     void onLocalUsesFound(const CppTools::SemanticInfo::LocalUseMap &localUses);
     unsigned documentRevision() const;
+    void searchUsages(bool rename, const QString &replacement);
 
     QScopedPointer<CppEditorWidgetPrivate> d;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <texteditor/textstyles.h>
+
 #include <QList>
 #include <QObject>
 #include <QTextEdit>
@@ -43,6 +45,18 @@ signals:
     void processKeyPressNormally(QKeyEvent *e);
 
 private:
+    QTextEdit::ExtraSelection &renameSelection();
+    int renameSelectionBegin();
+    int renameSelectionEnd();
+    bool isWithinRenameSelection(int position);
+    bool findRenameSelection(int cursorPosition);
+    void updateRenamingSelectionCursor(const QTextCursor &cursor);
+    void updateRenamingSelectionFormat(TextEditor::TextStyle style);
+    void updateEditorWidgetWithSelections();
+    void changeOtherSelectionsText(const QString &text);
+    void startRenameChange();
+    void finishRenameChange();
+
     TextEditor::TextEditorWidget *m_editorWidget;
     QList<QTextEdit::ExtraSelection> m_selections;
     int m_renameSelectionIndex = -1;

@@ -24,15 +24,19 @@ CppQuickFixInterface::CppQuickFixInterface(CppEditorWidget *editor,
     , m_currentFile(CppTools::CppRefactoringChanges::file(editor, m_semanticInfo.doc))
     , m_context(m_semanticInfo.doc, m_snapshot)
 {
+    // Each broken invariant is reported with its own text; without a tree
+    // the path stays empty and no factory is asked.
     ORB_CHECK(m_semanticInfo.doc);
-    ORB_CHECK(m_semanticInfo.doc && m_semanticInfo.doc->translationUnit());
-    ORB_CHECK(m_semanticInfo.doc && m_semanticInfo.doc->translationUnit()
-              && m_semanticInfo.doc->translationUnit()->ast());
-    if (m_semanticInfo.doc && m_semanticInfo.doc->translationUnit()
-            && m_semanticInfo.doc->translationUnit()->ast()) {
-        CPlusPlus::ASTPath astPath(m_semanticInfo.doc);
-        m_path = astPath(editor->textCursor());
-    }
+    if (!m_semanticInfo.doc)
+        return;
+    ORB_CHECK(m_semanticInfo.doc->translationUnit());
+    if (!m_semanticInfo.doc->translationUnit())
+        return;
+    ORB_CHECK(m_semanticInfo.doc->translationUnit()->ast());
+    if (!m_semanticInfo.doc->translationUnit()->ast())
+        return;
+    CPlusPlus::ASTPath astPath(m_semanticInfo.doc);
+    m_path = astPath(editor->textCursor());
 }
 
 // The base copies only its own fields; the document stays the editor's.

@@ -4,7 +4,57 @@ namespace CppEditor::Internal {
 
 QString memberBaseName(const QString &name)
 {
-    return name;
+    QString baseName = name;
+
+    int start = 0;
+    while (start < baseName.size() && baseName.at(start) == QLatin1Char('_'))
+        ++start;
+    int end = baseName.size();
+    while (end > start && baseName.at(end - 1) == QLatin1Char('_'))
+        --end;
+    if (start > 0 || end < baseName.size())
+        return baseName.mid(start, end - start);
+
+    if (baseName.startsWith(QLatin1String("m_"))) {
+        baseName.remove(0, 2);
+    } else if (baseName.size() > 1 && baseName.at(0) == QLatin1Char('m')
+               && baseName.at(1).isUpper()) {
+        baseName.remove(0, 1);
+        baseName[0] = baseName.at(0).toLower();
+    }
+    return baseName;
+}
+
+QString literalSourceText(const CPlusPlus::Token &token)
+{
+    const QString text = QString::fromUtf8(token.spell());
+    const auto prefixFor = [](int kind) -> QString {
+        switch (kind) {
+        case CPlusPlus::T_WIDE_CHAR_LITERAL:
+        case CPlusPlus::T_WIDE_STRING_LITERAL:
+            return QStringLiteral("L");
+        case CPlusPlus::T_UTF16_CHAR_LITERAL:
+        case CPlusPlus::T_UTF16_STRING_LITERAL:
+            return QStringLiteral("u");
+        case CPlusPlus::T_UTF32_CHAR_LITERAL:
+        case CPlusPlus::T_UTF32_STRING_LITERAL:
+            return QStringLiteral("U");
+        default:
+            return QString();
+        }
+    };
+    switch (token.kind) {
+    case CPlusPlus::T_CHAR_LITERAL:
+    case CPlusPlus::T_WIDE_CHAR_LITERAL:
+    case CPlusPlus::T_UTF16_CHAR_LITERAL:
+    case CPlusPlus::T_UTF32_CHAR_LITERAL:
+        return prefixFor(token.kind) + QLatin1Char('\'') + text + QLatin1Char('\'');
+    default:
+        break;
+    }
+    if (token.isStringLiteral())
+        return prefixFor(token.kind) + QLatin1Char('"') + text + QLatin1Char('"');
+    return text;
 }
 
 } // namespace CppEditor::Internal

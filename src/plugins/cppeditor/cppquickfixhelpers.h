@@ -1,11 +1,71 @@
 #pragma once
 
+#include <cplusplus/ast.h>
+#include <cplusplus/astvisitor.h>
+#include <cplusplus/token.h>
+#include <cpptools/cpprefactoringchanges.h>
+#include <utils/changeset.h>
+
+#include <QByteArray>
 #include <QString>
+
+#include <utility>
 
 namespace CppEditor::Internal {
 
 // A member's name without its decorations: m_value, mValue and _value_ all
-// give value.
+// give value. A name of underscores only gives an empty name.
 QString memberBaseName(const QString &name);
+
+// The source text of a literal token: character and string literals get
+// their quotes back and the prefixes L, u and U.
+QString literalSourceText(const CPlusPlus::Token &token);
+
+// Replaces, in one file, the selected literal and every literal of the same
+// kind T spelled the same by "newParameter". Only the first token of a node
+// is replaced.
+template <typename T>
+class ReplaceLiterals : private CPlusPlus::ASTVisitor
+{
+public:
+    ReplaceLiterals(const CppTools::CppRefactoringFilePtr &file, Utils::ChangeSet *changes,
+                    T *literal)
+        : CPlusPlus::ASTVisitor(file->cppDocument()->translationUnit())
+        , m_file(file)
+        , m_changes(changes)
+        , m_literal(literal)
+    {
+        m_literalToken = file->tokenAt(literal->firstToken());
+        m_literalTokenText = m_literalToken.spell();
+        m_literalText = literalSourceText(m_literalToken);
+    }
+
+    // Records the replacements below the node; gives the literal's token and
+    // source text.
+    std::pair<CPlusPlus::Token, QString> apply(CPlusPlus::AST *ast)
+    {
+        accept(ast);
+        return {m_literalToken, m_literalText};
+    }
+
+private:
+    using CPlusPlus::ASTVisitor::visit;
+
+    bool visit(T *ast) override
+    {
+        if (ast == m_literal
+                || QByteArray(m_file->tokenAt(ast->firstToken()).spell()) == m_literalTokenText) {
+            m_changes->replace(m_file->range(ast->firstToken()), QStringLiteral("newParameter"));
+        }
+        return true;
+    }
+
+    const CppTools::CppRefactoringFilePtr m_file;
+    Utils::ChangeSet *m_changes;
+    T *m_literal;
+    CPlusPlus::Token m_literalToken;
+    QByteArray m_literalTokenText;
+    QString m_literalText;
+};
 
 } // namespace CppEditor::Internal

@@ -541,6 +541,15 @@ ProjectPart::Ptr CppModelManager::defaultProjectPart() const
     return part;
 }
 
+ProjectPart::Ptr CppModelManager::fallbackProjectPart() const
+{
+    ProjectPart::Ptr part = defaultProjectPart();
+    part->languageVersion = ProjectPart::CXX17;
+    part->languageExtensions = ProjectPart::AllExtensions;
+    part->updateLanguageFeatures();
+    return part;
+}
+
 QStringList CppModelManager::projectFiles() const
 {
     std::lock_guard<std::mutex> locker(d->m_projectMutex);

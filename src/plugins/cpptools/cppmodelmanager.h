@@ -80,6 +80,9 @@ public:
     ProjectPart::Ptr projectPartById(const QString &projectPartId) const;
     QList<ProjectPart::Ptr> projectPartsForIncluders(const Utils::FileName &fileName) const;
     ProjectPart::Ptr defaultProjectPart() const;
+    // The merged defines and header paths with the newest language and every
+    // extension, for a file that no part claims.
+    ProjectPart::Ptr fallbackProjectPart() const;
     QStringList projectFiles() const;
     ProjectPart::HeaderPaths headerPaths() const;
     QByteArray definedMacros() const;

@@ -3,6 +3,7 @@
 #include "editorgeometry.h"
 #include "snippets/namemangler.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDebug>
 #include <QMap>
 #include <QPainter>
@@ -375,8 +376,22 @@ QVector<int> TextEditorOverlay::paintOrder() const
 void TextEditorOverlay::paint(QPainter *painter, const QRect &clip)
 {
     Q_UNUSED(clip)
-    for (const int index : paintOrder())
+    // Selections below the last visible block are not asked for their
+    // geometry: that would lay out every block they are in.
+    const QPointF offset = EditorGeometry::offsetOf(m_editor);
+    QTextBlock block = EditorGeometry::firstVisibleOf(m_editor);
+    qreal top = offset.y();
+    int lastVisible = block.blockNumber();
+    while (block.isValid() && top <= m_viewport->height()) {
+        lastVisible = block.blockNumber();
+        top += m_editor->document()->documentLayout()->blockBoundingRect(block).height();
+        block = block.next();
+    }
+    for (const int index : paintOrder()) {
+        if (m_selections.at(index).begin.blockNumber() > lastVisible + 1)
+            continue;
         paintSelection(painter, m_selections.at(index));
+    }
 }
 
 void TextEditorOverlay::fill(QPainter *painter, const QColor &color, const QRect &clip)

@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include <cppeditor/cppeditorwidget.h>
+
 #include <testlib/editorpixels.h>
 #include <testlib/runvortane.h>
 
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -167,6 +170,113 @@ Look lookAtEditor(const QString &shotPath)
     return look;
 }
 
+// A local used three times, for the marks and the renaming.
+const char renameSample[] =
+    "int twice(int value)\n"
+    "{\n"
+    "    int result = value;\n"
+    "    return result + result;\n"
+    "}\n";
+
+struct MenuLook
+{
+    QString failure;
+    QStringList entries;
+    QStringList refactorEntries;
+    int marks = 0;
+    int marksWhileRenaming = 0;
+    int renameSelections = 0;
+    QString shot;
+};
+
+// Right-click as the user does it: the menu the widget builds, shown with
+// its "&Refactor" submenu open beside it, over the editor with its marks.
+MenuLook lookAtContextMenu(const QString &fileName, const QString &shotPath)
+{
+    MenuLook look;
+    auto editor = qobject_cast<TextEditor::BaseTextEditor *>(EditorManager::openEditor(fileName));
+    auto widget = editor ? qobject_cast<CppEditor::Internal::CppEditorWidget *>(
+                               editor->editorWidget()) : nullptr;
+    if (!widget) {
+        look.failure = "no C++ editor opened";
+        return look;
+    }
+    if (!QTest::qWaitFor([widget] { return widget->isSemanticInfoValidExceptLocalUses(); },
+                         30000)) {
+        look.failure = "no semantic info";
+        return look;
+    }
+    const int at = widget->document()->toPlainText().indexOf("result + ") + 2;
+    QTextCursor cursor = widget->textCursor();
+    cursor.setPosition(at);
+    widget->setTextCursor(cursor);
+    (void)QTest::qWaitFor([widget] {
+        return widget->extraSelections("TextEdit.CodeSemanticsSelection").size() == 3;
+    }, 30000);
+    look.marks = widget->extraSelections("TextEdit.CodeSemanticsSelection").size();
+
+    widget->renameSymbolUnderCursor();
+    QMenu *menu = widget->createRefactorMenu(widget);
+    // The use being renamed takes the renaming format, the others keep
+    // theirs, and building the menu leaves them alone.
+    const QTextCharFormat renameFormat = editor->textDocument()->fontSettings()
+            .toTextCharFormat(TextEditor::C_OCCURRENCES_RENAME);
+    const QList<QTextEdit::ExtraSelection> uses
+        = widget->extraSelections("TextEdit.CodeSemanticsSelection");
+    look.marksWhileRenaming = uses.size();
+    for (const QTextEdit::ExtraSelection &selection : uses) {
+        if (selection.format == renameFormat)
+            ++look.renameSelections;
+    }
+    QMenu *refactor = nullptr;
+    for (QAction *action : menu->actions()) {
+        look.entries << (action->isSeparator() ? QString("--") : action->text());
+        if (action->menu() && action->menu()->title() == QLatin1String("&Refactor"))
+            refactor = action->menu();
+    }
+    if (!refactor) {
+        look.failure = "no Refactor submenu";
+        delete menu;
+        return look;
+    }
+    for (QAction *action : refactor->actions())
+        look.refactorEntries << action->text();
+
+    // Shown without a modal loop; the pictures come from the widgets.
+    menu->popup(widget->viewport()->mapToGlobal(widget->cursorRect().bottomRight()));
+    QAction *refactorAction = refactor->menuAction();
+    menu->setActiveAction(refactorAction);
+    const QRect entry = menu->actionGeometry(refactorAction);
+    refactor->popup(menu->mapToGlobal(entry.topRight()));
+    QTest::qWaitFor([menu, refactor] { return menu->isVisible() && refactor->isVisible(); },
+                    5000);
+
+    // Laid out as on screen from the widgets' own pictures: the menu at the
+    // text cursor, the submenu beside its "&Refactor" entry.
+    const QImage text = TestLib::grabViewport(*widget);
+    const QPixmap menuPicture = menu->grab();
+    const QPixmap refactorPicture = refactor->grab();
+    const QPoint menuAt = widget->cursorRect().bottomRight();
+    const QPoint refactorAt = menuAt + QPoint(menuPicture.width(), entry.top());
+    QImage image(qMax(text.width(), refactorAt.x() + refactorPicture.width()),
+                 qMax(text.height(), qMax(menuAt.y() + menuPicture.height(),
+                                          refactorAt.y() + refactorPicture.height())),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, text);
+        painter.drawPixmap(menuAt, menuPicture);
+        painter.drawPixmap(refactorAt, refactorPicture);
+    }
+    look.shot = image.save(shotPath) ? shotPath : QString();
+    refactor->close();
+    menu->close();
+    delete menu;
+    QTest::keyClick(widget, Qt::Key_Escape);
+    return look;
+}
+
 } // namespace
 
 // Starts the whole program in this process on a C++ file and looks at what
@@ -198,11 +308,19 @@ void tst_CppEditorShot::cppFileOpensInTheCppEditor()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(sample);
     }
+    const QString renameFileName = m_root.filePath("twice.cpp");
+    {
+        QFile file(renameFileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(renameSample);
+    }
     Look look;
+    MenuLook menuLook;
     const int exitCode = TestLib::runVortaneWith(
         "tst_cppeditorshot", {"-settingspath", m_root.filePath("settings"), fileName}, [&] {
             TestLib::afterStartUp(200, [&] {
                 look = lookAtEditor(m_root.filePath("cppeditor.png"));
+                menuLook = lookAtContextMenu(renameFileName, m_root.filePath("cppeditor-menu.png"));
                 EditorManager::closeAllEditors(false);
                 ActionManager::command("Vortane.Exit")->action()->trigger();
             });
@@ -238,6 +356,19 @@ void tst_CppEditorShot::cppFileOpensInTheCppEditor()
                               "Reparse Externally Changed Files", "Inspect C++ Code Model..."}) {
         QVERIFY2(look.toolsEntries.contains(entry), entry);
     }
+
+    qInfo().noquote() << "context menu picture:" << menuLook.shot << "marks:" << menuLook.marks
+                      << "renaming:" << menuLook.renameSelections;
+    QVERIFY2(menuLook.failure.isEmpty(), qPrintable(menuLook.failure));
+    QVERIFY(!menuLook.shot.isEmpty());
+    const int refactorAt = menuLook.entries.indexOf("&Refactor");
+    QVERIFY(refactorAt > 0);
+    QVERIFY(menuLook.entries.indexOf("Find Usages") < refactorAt);
+    QVERIFY(menuLook.entries.indexOf("Switch Between Function Declaration/Definition") < refactorAt);
+    QCOMPARE(menuLook.refactorEntries.value(0), QString("Rename Symbol Under Cursor"));
+    QCOMPARE(menuLook.marks, 3);
+    QCOMPARE(menuLook.marksWhileRenaming, 3);
+    QCOMPARE(menuLook.renameSelections, 1);
 }
 
 QTEST_APPLESS_MAIN(tst_CppEditorShot)
