@@ -31,6 +31,8 @@ namespace CppEditor::Internal {
 namespace {
 
 enum { updateUseSelectionsIntervalInMs = 500 };
+// About what a few milliseconds of line layouts on the GUI thread allow.
+enum { referencesPerSlice = 100 };
 
 // What the search task gets: copies only, so that it shares nothing mutable
 // with the GUI thread.
@@ -202,6 +204,17 @@ UseSelectionsResult findUses(const Params &params)
     return result;
 }
 
+QTextEdit::ExtraSelection selection(QTextDocument *textDocument, const QTextCharFormat &format,
+                                    int anchor, int position)
+{
+    QTextEdit::ExtraSelection selection;
+    selection.format = format;
+    selection.cursor = QTextCursor(textDocument);
+    selection.cursor.setPosition(anchor);
+    selection.cursor.setPosition(position, QTextCursor::KeepAnchor);
+    return selection;
+}
+
 bool sameMacro(const Macro &a, const Macro &b)
 {
     return a.line() == b.line() && a.utf16Offset() == b.utf16Offset()
@@ -216,6 +229,10 @@ CppUseSelectionsUpdater::CppUseSelectionsUpdater(TextEditor::TextEditorWidget *e
     m_timer.setSingleShot(true);
     m_timer.setInterval(updateUseSelectionsIntervalInMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { update(); });
+    m_sliceTimer.setSingleShot(true);
+    m_sliceTimer.setInterval(0);
+    connect(&m_sliceTimer, &QTimer::timeout,
+            this, &CppUseSelectionsUpdater::convertNextReferenceSlice);
 }
 
 CppUseSelectionsUpdater::~CppUseSelectionsUpdater()
@@ -253,6 +270,8 @@ void CppUseSelectionsUpdater::update(CallType callType)
     ORB_ASSERT(document->translationUnit()->ast(), return);
     ORB_ASSERT(!snapshot.isEmpty(), return);
 
+    dropPendingReferences();
+
     if (handleMacroCase(document)) {
         emit finished(LocalUseMap());
         return;
@@ -274,24 +293,18 @@ bool CppUseSelectionsUpdater::handleMacroCase(const Document::Ptr &document)
     QTextDocument *textDocument = m_editorWidget->document();
     QList<QTextEdit::ExtraSelection> selections;
 
-    auto addSelection = [&](int start, int end) {
-        QTextEdit::ExtraSelection selection;
-        selection.format = format;
-        selection.cursor = QTextCursor(textDocument);
-        selection.cursor.setPosition(start);
-        selection.cursor.setPosition(end, QTextCursor::KeepAnchor);
-        selections.append(selection);
-    };
-
     if (macro->fileName() == document->fileName()) {
         const int start = int(macro->utf16Offset());
-        addSelection(start, start + macro->decodedName().size());
+        selections.append(selection(textDocument, format, start,
+                                    start + macro->decodedName().size()));
     }
 
     const QList<Document::MacroUse> uses = document->macroUses();
     for (const Document::MacroUse &use : uses) {
-        if (sameMacro(use.macro(), *macro))
-            addSelection(int(use.utf16Begin()), int(use.utf16End()));
+        if (sameMacro(use.macro(), *macro)) {
+            selections.append(selection(textDocument, format, int(use.utf16Begin()),
+                                        int(use.utf16End())));
+        }
     }
 
     updateUseSelections(selections);
@@ -344,13 +357,63 @@ void CppUseSelectionsUpdater::onFindUsesFinished()
     if (m_findUsesCursorPosition != m_editorWidget->position())
         return;
 
-    processSymbolCaseResults(m_findUsesWatcher->result());
+    const UseSelectionsResult result = m_findUsesWatcher->result();
+    if (result.selectionsForLocalVariableUnderCursor.isEmpty()
+            && result.references.size() > referencesPerSlice) {
+        m_findUsesWatcher.reset();
+        m_pendingResult = result;
+        m_pendingSelections.clear();
+        m_pendingSelections.reserve(result.references.size());
+        m_pendingIndex = 0;
+        m_sliceTimer.start();
+        return;
+    }
+
+    processSymbolCaseResults(result);
 
     m_findUsesWatcher.reset();
     m_document.reset();
 }
 
-void CppUseSelectionsUpdater::processSymbolCaseResults(const UseSelectionsResult &result)
+void CppUseSelectionsUpdater::convertNextReferenceSlice()
+{
+    if (m_pendingIndex < 0)
+        return;
+    if (m_findUsesRevision != m_editorWidget->document()->revision()
+            || m_findUsesCursorPosition != m_editorWidget->position()) {
+        dropPendingReferences();
+        m_document.reset();
+        return;
+    }
+
+    const QList<int> &references = m_pendingResult.references;
+    const int count = qMin(int(referencesPerSlice), references.size() - m_pendingIndex);
+    m_pendingSelections += toExtraSelections(references.mid(m_pendingIndex, count),
+                                             TextEditor::C_OCCURRENCES);
+    m_pendingIndex += count;
+    if (m_pendingIndex < references.size()) {
+        m_sliceTimer.start();
+        return;
+    }
+
+    const UseSelectionsResult result = m_pendingResult;
+    const QList<QTextEdit::ExtraSelection> selections = m_pendingSelections;
+    dropPendingReferences();
+    processSymbolCaseResults(result, &selections);
+    m_document.reset();
+}
+
+void CppUseSelectionsUpdater::dropPendingReferences()
+{
+    m_sliceTimer.stop();
+    m_pendingIndex = -1;
+    m_pendingResult = UseSelectionsResult();
+    m_pendingSelections.clear();
+}
+
+void CppUseSelectionsUpdater::processSymbolCaseResults(
+        const UseSelectionsResult &result,
+        const QList<QTextEdit::ExtraSelection> *referenceSelections)
 {
     QList<QTextEdit::ExtraSelection> localVariableSelections;
     if (!result.selectionsForLocalVariableUnderCursor.isEmpty()) {
@@ -358,7 +421,9 @@ void CppUseSelectionsUpdater::processSymbolCaseResults(const UseSelectionsResult
                                                     TextEditor::C_OCCURRENCES);
         updateUseSelections(localVariableSelections);
     } else if (!result.references.isEmpty()) {
-        updateUseSelections(toExtraSelections(result.references, TextEditor::C_OCCURRENCES));
+        updateUseSelections(referenceSelections
+                            ? *referenceSelections
+                            : toExtraSelections(result.references, TextEditor::C_OCCURRENCES));
     } else if (!currentUseSelections().isEmpty()) {
         updateUseSelections({});
     }
@@ -385,12 +450,7 @@ QList<QTextEdit::ExtraSelection> CppUseSelectionsUpdater::toExtraSelections(
         if (!block.isValid())
             continue;
         const int start = block.position() + use.column - 1;
-        QTextEdit::ExtraSelection selection;
-        selection.format = format;
-        selection.cursor = QTextCursor(textDocument);
-        selection.cursor.setPosition(start + use.length);
-        selection.cursor.setPosition(start, QTextCursor::KeepAnchor);
-        selections.append(selection);
+        selections.append(selection(textDocument, format, start + use.length, start));
     }
     return selections;
 }
@@ -418,12 +478,7 @@ QList<QTextEdit::ExtraSelection> CppUseSelectionsUpdater::toExtraSelections(
         if (!block.isValid())
             continue;
         const int start = block.position() + column;
-        QTextEdit::ExtraSelection selection;
-        selection.format = format;
-        selection.cursor = QTextCursor(textDocument);
-        selection.cursor.setPosition(start);
-        selection.cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-        selections.append(selection);
+        selections.append(selection(textDocument, format, start, start + length));
     }
     return selections;
 }

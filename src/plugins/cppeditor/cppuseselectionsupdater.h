@@ -59,7 +59,11 @@ private:
                                         const CPlusPlus::Snapshot &snapshot);
     void handleSymbolCaseSynchronously(const CPlusPlus::Document::Ptr &document,
                                        const CPlusPlus::Snapshot &snapshot);
-    void processSymbolCaseResults(const UseSelectionsResult &result);
+    void processSymbolCaseResults(const UseSelectionsResult &result,
+                                  const QList<QTextEdit::ExtraSelection> *referenceSelections
+                                  = nullptr);
+    void convertNextReferenceSlice();
+    void dropPendingReferences();
 
     QList<QTextEdit::ExtraSelection> toExtraSelections(
             const QList<CppTools::SemanticInfo::Use> &uses, TextEditor::TextStyle style) const;
@@ -77,6 +81,13 @@ private:
     QScopedPointer<QFutureWatcher<UseSelectionsResult>> m_findUsesWatcher;
     int m_findUsesRevision = -1;
     int m_findUsesCursorPosition = -1;
+
+    // Many references are turned into selections a slice per event-loop turn:
+    // each new cursor lays out its line, which would stall typing.
+    QTimer m_sliceTimer;
+    UseSelectionsResult m_pendingResult;
+    QList<QTextEdit::ExtraSelection> m_pendingSelections;
+    int m_pendingIndex = -1;
 };
 
 } // namespace CppEditor::Internal

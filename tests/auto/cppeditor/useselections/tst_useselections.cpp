@@ -71,6 +71,17 @@ const char source[] =
         "}\n"                                          // 31
         "int afterAll;\n";                             // 32
 
+// A member with more uses than are turned into marks in one go.
+QByteArray manyUsesSource(int uses)
+{
+    QByteArray text = "struct Many { int hits; void count(); };\nvoid Many::count()\n{\n";
+    for (int i = 1; i < uses; ++i)
+        text += "    hits += 1;\n";
+    return text + "}\n";
+}
+
+const int manyUses = 250;
+
 // "line:column text" of every selection (line 1-based, column 0-based), in
 // document order.
 QStringList describe(const QList<QTextEdit::ExtraSelection> &selections)
@@ -97,6 +108,16 @@ bool haveStyle(const QList<QTextEdit::ExtraSelection> &selections, const TextEdi
     const QTextCharFormat format = widget->textDocument()->fontSettings().toTextCharFormat(style);
     return std::all_of(selections.cbegin(), selections.cend(),
                        [&format](const QTextEdit::ExtraSelection &s) { return s.format == format; });
+}
+
+// Lets every running search end and its result arrive.
+bool settle()
+{
+    if (!QThreadPool::globalInstance()->waitForDone(60000))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return true;
 }
 
 // Records what one updater emits.
@@ -148,6 +169,8 @@ private slots:
     void staleResultDropped();
     void outdatedSemanticInfoGivesNoUpdate();
     void synchronousUpdateSupersedesRunningSearch();
+    void manyReferences_data();
+    void manyReferences();
 
 private:
     void putCursor(const QString &marker, int offset = 0, int occurrence = 0);
@@ -162,6 +185,7 @@ private:
 
     TestLib::FollowSymbolProject m_project;
     CppEditorWidget *m_widget = nullptr;
+    CppEditorWidget *m_many = nullptr;
 };
 
 void tst_UseSelections::initTestCase()
@@ -170,7 +194,10 @@ void tst_UseSelections::initTestCase()
     QVERIFY2(m_project.setUp(&error), qPrintable(error));
     QVERIFY(m_project.write("guards.h", guardsHeader));
     QVERIFY(m_project.write("a.cpp", source));
-    QVERIFY(m_project.index({"a.cpp", "guards.h"}));
+    QVERIFY(m_project.write("many.cpp", manyUsesSource(manyUses)));
+    QVERIFY(m_project.index({"a.cpp", "guards.h", "many.cpp"}));
+    m_many = m_project.open("many.cpp");
+    QVERIFY(m_many);
     m_widget = m_project.open("a.cpp");
     QVERIFY(m_widget);
     m_widget->show();
@@ -353,9 +380,7 @@ void tst_UseSelections::staleResultDropped()
         QTRY_COMPARE_WITH_TIMEOUT(spy.finishedCount, expectedFinished, 30000);
         QCOMPARE(spy.variableSelections.size(), 3);
     } else {
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        QVERIFY(settle());
         QCOMPARE(spy.finishedCount, 0);
         QCOMPARE(spy.variableCount, 0);
     }
@@ -373,9 +398,7 @@ void tst_UseSelections::outdatedSemanticInfoGivesNoUpdate()
 
     updater.update(CppUseSelectionsUpdater::Synchronous);
     updater.update(CppUseSelectionsUpdater::Asynchronous);
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    QVERIFY(settle());
     QCOMPARE(spy.finishedCount, 0);
 }
 
@@ -390,10 +413,53 @@ void tst_UseSelections::synchronousUpdateSupersedesRunningSearch()
     updater.update(CppUseSelectionsUpdater::Synchronous);
     QCOMPARE(spy.finishedCount, 1);
 
+    QVERIFY(settle());
+    QCOMPARE(spy.finishedCount, 1);
+}
+
+void tst_UseSelections::manyReferences_data()
+{
+    QTest::addColumn<bool>("moveWhileMarking");
+
+    QTest::newRow("complete") << false;
+    QTest::newRow("cursor-moved-while-marking") << true;
+}
+
+// Many marks are made over several turns of the event loop; a cursor moved
+// meanwhile drops them.
+void tst_UseSelections::manyReferences()
+{
+    QFETCH(bool, moveWhileMarking);
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_many->isSemanticInfoValidExceptLocalUses(), 30000);
+    CppUseSelectionsUpdater updater(m_many);
+    UpdaterSignals spy(&updater);
+    QTextCursor cursor = m_many->textCursor();
+    cursor.setPosition(TestLib::FollowSymbolProject::position(m_many->document(), "hits +=", 1,
+                                                              manyUses / 2));
+    m_many->setTextCursor(cursor);
+    updater.update(CppUseSelectionsUpdater::Asynchronous);
+
+    if (!moveWhileMarking) {
+        QTRY_COMPARE_WITH_TIMEOUT(spy.finishedCount, 1, 30000);
+        const QList<QTextEdit::ExtraSelection> marks
+                = m_many->extraSelections(TextEditorWidget::CodeSemanticsSelection);
+        QCOMPARE(marks.size(), manyUses);
+        QVERIFY(haveStyle(marks, m_many, TextEditor::C_OCCURRENCES));
+        QCOMPARE(describe(marks).first(), QString("1:18 hits"));
+        QCOMPARE(describe(marks).last(), QString("%1:4 hits").arg(manyUses + 2));
+        return;
+    }
+
+    // The search's result arrives; the marking that it starts waits for a
+    // timer, which no posted event runs.
     QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
     QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    QCOMPARE(spy.finishedCount, 1);
+    cursor.setPosition(0);
+    m_many->setTextCursor(cursor);
+    for (int i = 0; i < 2 * manyUses; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(spy.finishedCount, 0);
 }
 
 QTEST_MAIN(tst_UseSelections)
