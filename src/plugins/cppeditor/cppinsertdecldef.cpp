@@ -19,6 +19,7 @@
 #include <cpptools/cppeditordocumenthandle.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/cpptoolsplugin.h>
+#include <cpptools/cpptoolsreuse.h>
 #include <cpptools/projectpart.h>
 #include <cpptools/symbolfinder.h>
 #include <texteditor/texteditorwidget.h>
@@ -82,15 +83,6 @@ Overview definitionPrinter()
     // A default value belongs to the declaration only.
     printer.printDefaultArguments = false;
     return printer;
-}
-
-bool isOperatorName(const Name *name)
-{
-    if (!name)
-        return false;
-    if (const QualifiedNameId *qualifiedName = name->asQualifiedNameId())
-        name = qualifiedName->name();
-    return name && name->isOperatorNameId();
 }
 
 // The scope a declaration lives in, seen through a template's own scope.
@@ -315,17 +307,28 @@ public:
         if (m_defpos == InsideClass) {
             const int targetPos = targetFile->position(int(m_loc.line()), int(m_loc.column()));
             Utils::ChangeSet target;
+            // A function of no class defined in a header links only once
+            // without "inline", like a member defined after its class.
+            int inserted = 0;
+            const bool isMember = m_decl->enclosingScope() && m_decl->enclosingScope()->asClass();
+            if (!isMember && m_declarationAST && isHeaderFile(m_loc.fileName())
+                    && needsInlineKeyword(m_decl, m_declarationAST,
+                                          semanticInfo().doc->translationUnit())) {
+                const QString keyword = QLatin1String("inline ");
+                target.insert(currentFile()->startOf(m_declarationAST), keyword);
+                inserted = keyword.size();
+            }
             target.replace(targetPos - 1, targetPos, QLatin1String("\n {\n\n}")); // replace ';'
             targetFile->setChangeSet(target);
             targetFile->appendIndentRange(Utils::ChangeSet::Range(targetPos, targetPos + 4));
-            targetFile->setOpenEditor(true, targetPos);
+            targetFile->setOpenEditor(true, targetPos + inserted);
             if (!targetFile->apply())
                 return;
 
             // The empty line of the new body.
             if (TextEditor::TextEditorWidget *widget = editor()) {
                 QTextCursor cursor(targetFile->mutableDocument());
-                cursor.setPosition(targetPos);
+                cursor.setPosition(targetPos + inserted);
                 cursor.movePosition(QTextCursor::NextBlock);
                 cursor.movePosition(QTextCursor::EndOfBlock);
                 widget->setTextCursor(cursor);

@@ -1,6 +1,7 @@
 #include "cpppointerdeclarationformatter.h"
 
 #include "cpprefactoringchanges.h"
+#include "cpptoolsreuse.h"
 
 #include <cplusplus/ast.h>
 #include <cplusplus/names.h>
@@ -83,15 +84,6 @@ FunctionDeclaratorAST *firstFunctionDeclarator(DeclaratorAST *declarator)
         return nullptr;
     }
     return declarator->postfix_declarator_list->value->asFunctionDeclarator();
-}
-
-bool isOperatorName(const Name *name)
-{
-    if (!name)
-        return false;
-    if (const QualifiedNameId *qualified = name->asQualifiedNameId())
-        name = qualified->name();
-    return name && name->isOperatorNameId();
 }
 
 bool hasPointerOrReference(const QString &text)

@@ -8,6 +8,7 @@
 #include <cplusplus/classornamespace.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/macro.h>
+#include <cplusplus/names.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbols.h>
 #include <cplusplus/types.h>
@@ -186,6 +187,15 @@ const Macro *macroAtCursor(const QTextCursor &cursor, Document::Ptr document)
     if (const Document::MacroUse *use = document->macroUseAt(unsigned(cursor.position())))
         return &use->macro();
     return nullptr;
+}
+
+bool isOperatorName(const Name *name)
+{
+    if (!name)
+        return false;
+    if (const QualifiedNameId *qualified = name->asQualifiedNameId())
+        name = qualified->name();
+    return name && name->isOperatorNameId();
 }
 
 TextEditor::TextEditorWidget::Link linkToSymbol(Symbol *symbol)

@@ -17,6 +17,7 @@ QT_END_NAMESPACE
 namespace CPlusPlus {
 class LookupContext;
 class Macro;
+class Name;
 class Symbol;
 } // namespace CPlusPlus
 
@@ -53,6 +54,9 @@ bool isOwnershipRAIIType(CPlusPlus::Symbol *symbol, const CPlusPlus::LookupConte
 // The macro defined on the cursor's line under the cursor, else the macro
 // whose use covers it; points into the document.
 const CPlusPlus::Macro *macroAtCursor(const QTextCursor &cursor, CPlusPlus::Document::Ptr document);
+
+// Whether the unqualified part of the name is an operator's.
+bool isOperatorName(const CPlusPlus::Name *name);
 
 TextEditor::TextEditorWidget::Link linkToSymbol(CPlusPlus::Symbol *symbol);
 

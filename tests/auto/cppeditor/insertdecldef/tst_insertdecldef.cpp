@@ -266,6 +266,12 @@ void tst_InsertDeclDef::perform_data()
     QTest::newRow("free function here")
             << Files{file("a.cpp", "int @f(int a);\n", "int f(int a)\n{\n    \n}\n")}
             << "Add Definition Here";
+    QTest::newRow("free function here in a header")
+            << Files{file("a.h", "int @f(int a);\n", "inline int f(int a)\n{\n    \n}\n")}
+            << "Add Definition Here";
+    QTest::newRow("free inline function here in a header")
+            << Files{file("a.h", "inline int @f(int a);\n", "inline int f(int a)\n{\n    \n}\n")}
+            << "Add Definition Here";
 }
 
 void tst_InsertDeclDef::perform()
@@ -311,6 +317,8 @@ void tst_InsertDeclDef::cursorOnBodyLine_data()
             << "Add Definition Outside Class";
     QTest::newRow("here")
             << Files{file("a.cpp", "void @f();\nint x;\n")} << "Add Definition Here";
+    QTest::newRow("here in a header")
+            << Files{file("a.h", "void @f();\nint x;\n")} << "Add Definition Here";
 }
 
 // The cursor waits on the empty line of the new body.
