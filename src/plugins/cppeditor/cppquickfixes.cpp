@@ -1,10 +1,20 @@
 #include "cppquickfixes.h"
 
+#include "cppaddincludequickfix.h"
+#include "cppdeclarationquickfixes.h"
+#include "cppextractliteralquickfix.h"
+#include "cppgettersetterquickfix.h"
 #include "cppinsertdecldef.h"
 #include "cppinsertvirtualmethods.h"
+#include "cppliteralquickfixes.h"
 #include "cpplogicalquickfixes.h"
+#include "cppmovedefinitionquickfixes.h"
 #include "cpppendingquickfixes.h"
+#include "cpppointerobjectquickfix.h"
+#include "cppqtquickfixes.h"
 #include "cppstatementquickfixes.h"
+#include "cppstringquickfixes.h"
+#include "cppswitchquickfix.h"
 
 #include <extensionsystem/iplugin.h>
 

@@ -1,0 +1,11 @@
+#include "cppaddincludequickfix.h"
+
+namespace CppEditor::Internal {
+
+void AddIncludeForUndefinedIdentifier::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+{
+    Q_UNUSED(interface)
+    Q_UNUSED(result)
+}
+
+} // namespace CppEditor::Internal

@@ -1,0 +1,11 @@
+#include "cppgettersetterquickfix.h"
+
+namespace CppEditor::Internal {
+
+void GenerateGetterSetter::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+{
+    Q_UNUSED(interface)
+    Q_UNUSED(result)
+}
+
+} // namespace CppEditor::Internal

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cppquickfix.h"
+
+namespace CppEditor::Internal {
+
+class ConvertFromAndToPointer : public CppQuickFixFactory
+{
+    Q_OBJECT
+
+public:
+    void match(const CppQuickFixInterface &interface,
+               TextEditor::QuickFixOperations &result) override;
+};
+
+} // namespace CppEditor::Internal

@@ -1,0 +1,11 @@
+#include "cppswitchquickfix.h"
+
+namespace CppEditor::Internal {
+
+void CompleteSwitchCaseStatement::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+{
+    Q_UNUSED(interface)
+    Q_UNUSED(result)
+}
+
+} // namespace CppEditor::Internal
