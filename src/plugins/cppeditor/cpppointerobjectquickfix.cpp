@@ -117,12 +117,7 @@ private:
             }
         }
 
-        const QList<SemanticInfo::Use> uses = semanticInfo().localUses.value(m_symbol);
-        ASTPath astPath(m_document);
-        for (const SemanticInfo::Use &use : uses) {
-            const QList<AST *> path = astPath(use.line, use.column);
-            if (path.size() < 2)
-                continue;
+        for (const QList<AST *> &path : usePaths()) {
             AST *idAST = path.last();
             bool declarationFound = false;
             bool starFound = false;
@@ -170,6 +165,21 @@ private:
                 }
             }
         }
+    }
+
+    // The path to every local use of the variable, its own name included;
+    // each has the use's name node and something around it.
+    QList<QList<AST *>> usePaths() const
+    {
+        QList<QList<AST *>> paths;
+        ASTPath astPath(m_document);
+        const QList<SemanticInfo::Use> uses = semanticInfo().localUses.value(m_symbol);
+        for (const SemanticInfo::Use &use : uses) {
+            const QList<AST *> path = astPath(use.line, use.column);
+            if (path.size() >= 2)
+                paths << path;
+        }
+        return paths;
     }
 
     static AST *newTypeOf(NewExpressionAST *newExpression)
@@ -271,12 +281,7 @@ private:
                 addNewExpression(list, changes);
         }
 
-        const QList<SemanticInfo::Use> uses = semanticInfo().localUses.value(m_symbol);
-        ASTPath astPath(m_document);
-        for (const SemanticInfo::Use &use : uses) {
-            const QList<AST *> path = astPath(use.line, use.column);
-            if (path.size() < 2)
-                continue;
+        for (const QList<AST *> &path : usePaths()) {
             AST *idAST = path.last();
             bool insertStar = true;
             for (int i = path.size() - 2; i >= 0; --i) {
