@@ -383,10 +383,11 @@ void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface,
         typeOfExpression.init(interface.semanticInfo().doc, interface.snapshot());
         typeOfExpression.setExpandTemplates(true);
         Scope *scope = file->scopeAt(declarator->firstToken());
-        const QList<LookupItem> result
+        const QList<LookupItem> types
                 = typeOfExpression(file->textOf(declarator->initializer).toUtf8(), scope,
                                    TypeOfExpression::Preprocess);
-        if (!result.isEmpty() && result.first().type()->isPointerType())
+        if (!types.isEmpty() && types.first().type().type()
+                && types.first().type()->isPointerType())
             mode = ConvertFromAndToPointerOp::FromPointer;
         isAutoDeclaration = true;
     } else if (declarator->ptr_operator_list) {
