@@ -1,11 +1,409 @@
 #include "cpppointerobjectquickfix.h"
 
+#include <cplusplus/ast.h>
+#include <cplusplus/astpath.h>
+#include <cplusplus/fullyspecifiedtype.h>
+#include <cplusplus/lookupitem.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/symbol.h>
+#include <cplusplus/token.h>
+#include <cplusplus/translationunit.h>
+#include <cplusplus/typeofexpression.h>
+#include <cplusplus/types.h>
+#include <cpptools/cpprefactoringchanges.h>
+#include <utils/changeset.h>
+#include <utils/orbassert.h>
+
+#include <QCoreApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using namespace CPlusPlus;
+using namespace CppTools;
+using TextEditor::QuickFixOperation;
+using TextEditor::QuickFixOperations;
+using Utils::ChangeSet;
+
 namespace CppEditor::Internal {
 
-void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+namespace {
+
+class ConvertFromAndToPointerOp : public CppQuickFixOperation
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+public:
+    enum Mode { FromPointer, FromVariable, FromReference };
+
+    ConvertFromAndToPointerOp(const CppQuickFixInterface &interface, int priority, Mode mode,
+                              bool isAutoDeclaration,
+                              SimpleDeclarationAST *simpleDeclaration,
+                              DeclaratorAST *declaratorAST, SimpleNameAST *identifierAST,
+                              Symbol *symbol)
+        : CppQuickFixOperation(interface, priority)
+        , m_mode(mode)
+        , m_isAutoDeclaration(isAutoDeclaration)
+        , m_simpleDeclaration(simpleDeclaration)
+        , m_declaratorAST(declaratorAST)
+        , m_identifierAST(identifierAST)
+        , m_symbol(symbol)
+        , m_refactoring(snapshot())
+        , m_file(m_refactoring.file(fileName()))
+        , m_document(interface.semanticInfo().doc)
+    {
+        // The nodes kept here belong to the request's tree.
+        if (m_document)
+            m_file->setCppDocument(m_document);
+        setDescription(mode == FromPointer
+                       ? QCoreApplication::translate("TextEditor::QuickFixFactory",
+                                                     "Convert to Stack Variable")
+                       : QCoreApplication::translate("TextEditor::QuickFixFactory",
+                                                     "Convert to Pointer"));
+    }
+
+    void perform() override
+    {
+        ChangeSet changes;
+        switch (m_mode) {
+        case FromPointer:
+            dropPointerStar(changes);
+            rewriteAsObject(changes);
+            break;
+        case FromVariable:
+            rewriteAsPointer(changes);
+            break;
+        case FromReference:
+            dropReferenceAmpersand(changes);
+            rewriteAsPointer(changes);
+            break;
+        }
+        m_file->setChangeSet(changes);
+        m_file->apply();
+    }
+
+private:
+    void removeCharacterAt(int pos, ChangeSet &changes)
+    {
+        changes.remove(pos, pos + 1);
+    }
+
+    void dropPointerStar(ChangeSet &changes)
+    {
+        if (!m_declaratorAST->ptr_operator_list)
+            return;
+        PointerAST *ptrAST = m_declaratorAST->ptr_operator_list->value->asPointer();
+        ORB_ASSERT(ptrAST, return);
+        removeCharacterAt(m_file->startOf(ptrAST->star_token), changes);
+    }
+
+    void dropReferenceAmpersand(ChangeSet &changes)
+    {
+        ReferenceAST *refAST = m_declaratorAST->ptr_operator_list
+                ? m_declaratorAST->ptr_operator_list->value->asReference() : nullptr;
+        ORB_ASSERT(refAST, return);
+        removeCharacterAt(m_file->startOf(refAST->reference_token), changes);
+    }
+
+    void rewriteAsObject(ChangeSet &changes)
+    {
+        if (m_declaratorAST->initializer) {
+            if (NewExpressionAST *newExpression = m_declaratorAST->initializer->asNewExpression()) {
+                if (m_isAutoDeclaration) {
+                    if (!newExpression->new_initializer)
+                        changes.insert(m_file->endOf(newExpression), QLatin1String("()"));
+                    changes.remove(m_file->startOf(newExpression->new_token),
+                                   m_file->startOf(newTypeOf(newExpression)));
+                } else {
+                    dropNewExpression(newExpression, changes);
+                }
+            }
+        }
+
+        for (const QList<AST *> &path : usePaths()) {
+            AST *idAST = path.last();
+            bool declarationFound = false;
+            bool starFound = false;
+            bool memberAccessFound = false;
+            bool deleteFound = false;
+            int ampersandPos = -1;
+            for (int i = path.size() - 2; i >= 0; --i) {
+                AST *ast = path.at(i);
+                if (ast == m_declaratorAST) {
+                    declarationFound = true;
+                    break;
+                }
+                if (MemberAccessAST *memberAccess = ast->asMemberAccess()) {
+                    if (m_file->tokenAt(memberAccess->access_token).kind == T_ARROW) {
+                        const int pos = m_file->startOf(memberAccess->access_token);
+                        changes.replace(pos, pos + 2, QLatin1String("."));
+                        memberAccessFound = true;
+                        break;
+                    }
+                } else if (DeleteExpressionAST *deleteAST = ast->asDeleteExpression()) {
+                    commentOutDelete(deleteAST, changes);
+                    deleteFound = true;
+                    break;
+                } else if (UnaryExpressionAST *unary = ast->asUnaryExpression()) {
+                    const Token &op = m_file->tokenAt(unary->unary_op_token);
+                    if (op.kind == T_STAR) {
+                        if (!starFound)
+                            removeCharacterAt(m_file->startOf(unary->unary_op_token), changes);
+                        starFound = true;
+                    } else if (op.kind == T_AMPER) {
+                        ampersandPos = m_file->startOf(unary->unary_op_token);
+                    }
+                } else if (ast->asPointer()) {
+                    starFound = true;
+                } else if (ast->asFunctionDefinition()) {
+                    break;
+                }
+            }
+            if (!declarationFound && !starFound && !memberAccessFound && !deleteFound) {
+                if (ampersandPos >= 0) {
+                    changes.insert(ampersandPos, QLatin1String("&("));
+                    changes.insert(m_file->endOf(idAST->firstToken()), QLatin1String(")"));
+                } else {
+                    changes.insert(m_file->startOf(idAST), QLatin1String("&"));
+                }
+            }
+        }
+    }
+
+    // The path to every local use of the variable, its own name included;
+    // each has the use's name node and something around it.
+    QList<QList<AST *>> usePaths() const
+    {
+        QList<QList<AST *>> paths;
+        ASTPath astPath(m_document);
+        const QList<SemanticInfo::Use> uses = semanticInfo().localUses.value(m_symbol);
+        for (const SemanticInfo::Use &use : uses) {
+            const QList<AST *> path = astPath(use.line, use.column);
+            if (path.size() >= 2)
+                paths << path;
+        }
+        return paths;
+    }
+
+    static AST *newTypeOf(NewExpressionAST *newExpression)
+    {
+        if (newExpression->new_type_id)
+            return newExpression->new_type_id;
+        return newExpression->type_id;
+    }
+
+    // "// " in front of the delete; a block comment when more code follows
+    // it on its line, which a line comment would swallow.
+    void commentOutDelete(DeleteExpressionAST *deleteAST, ChangeSet &changes)
+    {
+        const int start = m_file->startOf(deleteAST->delete_token);
+        int end = m_file->endOf(deleteAST);
+        const unsigned next = deleteAST->lastToken();
+        if (m_file->tokenAt(next).kind == T_SEMICOLON)
+            end = m_file->endOf(next);
+        const QTextBlock block = m_file->document()->findBlock(end);
+        const QString rest = block.text().mid(end - block.position()).trimmed();
+        if (rest.isEmpty() || rest.startsWith(QLatin1String("//"))) {
+            changes.insert(start, QLatin1String("// "));
+        } else {
+            changes.insert(start, QLatin1String("/* "));
+            changes.insert(end, QLatin1String(" */"));
+        }
+    }
+
+    void dropNewExpression(NewExpressionAST *newExpression, ChangeSet &changes)
+    {
+        ExpressionListParenAST *parenInit = newExpression->new_initializer
+                ? newExpression->new_initializer->asExpressionListParen() : nullptr;
+        if (parenInit && parenInit->expression_list) {
+            if (parenInit->expression_list->next) {
+                // Several constructor arguments stay a direct initialisation:
+                // "Foo p(x, y);".
+                changes.remove(m_file->endOf(m_identifierAST->firstToken()),
+                               m_file->startOf(parenInit->open_paren_token));
+                return;
+            }
+            changes.remove(m_file->startOf(newExpression->new_token),
+                           m_file->startOf(parenInit));
+            removeCharacterAt(m_file->startOf(parenInit->open_paren_token), changes);
+            removeCharacterAt(m_file->startOf(parenInit->close_paren_token), changes);
+            return;
+        }
+        BracedInitializerAST *bracedInit = newExpression->new_initializer
+                ? newExpression->new_initializer->asBracedInitializer() : nullptr;
+        if (bracedInit && bracedInit->expression_list) {
+            // Dropping the braces would lose the arguments: "Foo p{x};".
+            changes.remove(m_file->endOf(m_identifierAST->firstToken()),
+                           m_file->startOf(bracedInit));
+            return;
+        }
+        changes.remove(m_file->endOf(m_identifierAST->firstToken()),
+                       m_file->startOf(newExpression->lastToken()));
+    }
+
+    QString declaredTypeName() const
+    {
+        if (!m_simpleDeclaration->decl_specifier_list
+                || !m_simpleDeclaration->decl_specifier_list->value) {
+            return QString();
+        }
+        NamedTypeSpecifierAST *named
+                = m_simpleDeclaration->decl_specifier_list->value->asNamedTypeSpecifier();
+        if (!named || !named->name || !named->name->name)
+            return QString();
+        return Overview().prettyName(named->name->name);
+    }
+
+    void addNewExpression(CallAST *call, ChangeSet &changes)
+    {
+        const QString typeName = declaredTypeName();
+        if (typeName.isEmpty()) {
+            changes.insert(m_file->startOf(call), QLatin1String("new "));
+        } else {
+            changes.insert(m_file->startOf(call), QLatin1String("new ") + typeName
+                           + QLatin1Char('('));
+            changes.insert(m_file->startOf(call->lastToken()), QLatin1String(")"));
+        }
+    }
+
+    void addNewExpression(ExpressionListParenAST *list, ChangeSet &changes)
+    {
+        const QString typeName = declaredTypeName();
+        if (!typeName.isEmpty())
+            changes.insert(m_file->startOf(list), QLatin1String(" = new ") + typeName);
+    }
+
+    void rewriteAsPointer(ChangeSet &changes)
+    {
+        if (ExpressionAST *initializer = m_declaratorAST->initializer) {
+            if (IdExpressionAST *idExpression = initializer->asIdExpression())
+                changes.insert(m_file->startOf(idExpression), QLatin1String("&"));
+            else if (CallAST *call = initializer->asCall())
+                addNewExpression(call, changes);
+            else if (ExpressionListParenAST *list = initializer->asExpressionListParen())
+                addNewExpression(list, changes);
+        }
+
+        for (const QList<AST *> &path : usePaths()) {
+            AST *idAST = path.last();
+            bool insertStar = true;
+            for (int i = path.size() - 2; i >= 0; --i) {
+                AST *ast = path.at(i);
+                if (m_isAutoDeclaration && ast == m_declaratorAST) {
+                    insertStar = false;
+                    break;
+                }
+                if (MemberAccessAST *memberAccess = ast->asMemberAccess()) {
+                    const int pos = m_file->startOf(memberAccess->access_token);
+                    changes.replace(pos, pos + 1, QLatin1String("->"));
+                    insertStar = false;
+                    break;
+                }
+                if (UnaryExpressionAST *unary = ast->asUnaryExpression()) {
+                    if (m_file->tokenAt(unary->unary_op_token).kind == T_AMPER) {
+                        removeCharacterAt(m_file->startOf(unary->unary_op_token), changes);
+                        insertStar = false;
+                        break;
+                    }
+                } else if (ast->asFunctionDefinition()) {
+                    break;
+                }
+            }
+            if (insertStar)
+                changes.insert(m_file->startOf(idAST), QLatin1String("*"));
+        }
+    }
+
+    const Mode m_mode;
+    const bool m_isAutoDeclaration;
+    SimpleDeclarationAST *const m_simpleDeclaration;
+    DeclaratorAST *const m_declaratorAST;
+    SimpleNameAST *const m_identifierAST;
+    Symbol *const m_symbol;
+    const CppRefactoringChanges m_refactoring;
+    const CppRefactoringFilePtr m_file;
+    const Document::Ptr m_document;
+};
+
+} // namespace
+
+void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface,
+                                    QuickFixOperations &result)
+{
+    const QList<AST *> &path = interface.path();
+    if (path.size() < 2)
+        return;
+    SimpleNameAST *identifier = path.last()->asSimpleName();
+    if (!identifier)
+        return;
+
+    SimpleDeclarationAST *simpleDeclaration = nullptr;
+    DeclaratorAST *declarator = nullptr;
+    bool isFunctionLocal = false;
+    bool isClassLocal = false;
+    for (int i = path.size() - 2; i >= 0; --i) {
+        AST *ast = path.at(i);
+        if (!declarator && (declarator = ast->asDeclarator()))
+            continue;
+        if (!simpleDeclaration && (simpleDeclaration = ast->asSimpleDeclaration()))
+            continue;
+        if (declarator && simpleDeclaration) {
+            if (ast->asClassSpecifier()) {
+                isClassLocal = true;
+            } else if (ast->asFunctionDefinition() && !isClassLocal) {
+                isFunctionLocal = true;
+                break;
+            }
+        }
+    }
+    if (!isFunctionLocal || !simpleDeclaration || !declarator)
+        return;
+
+    Symbol *symbol = nullptr;
+    for (List<Symbol *> *lst = simpleDeclaration->symbols; lst; lst = lst->next) {
+        if (lst->value && lst->value->name() == identifier->name) {
+            symbol = lst->value;
+            break;
+        }
+    }
+    if (!symbol)
+        return;
+
+    // An array from new[] has no single stack object to become.
+    if (NewExpressionAST *newExpression = declarator->initializer
+            ? declarator->initializer->asNewExpression() : nullptr) {
+        if (newExpression->new_type_id && newExpression->new_type_id->new_array_declarator_list)
+            return;
+    }
+
+    ConvertFromAndToPointerOp::Mode mode = ConvertFromAndToPointerOp::FromVariable;
+    bool isAutoDeclaration = false;
+    if (symbol->storage() == Symbol::Auto) {
+        if (!declarator->initializer)
+            return;
+        const CppRefactoringFilePtr file = interface.currentFile();
+        TypeOfExpression typeOfExpression;
+        typeOfExpression.init(interface.semanticInfo().doc, interface.snapshot());
+        typeOfExpression.setExpandTemplates(true);
+        Scope *scope = file->scopeAt(declarator->firstToken());
+        const QList<LookupItem> types
+                = typeOfExpression(file->textOf(declarator->initializer).toUtf8(), scope,
+                                   TypeOfExpression::Preprocess);
+        if (!types.isEmpty() && types.first().type().type()
+                && types.first().type()->isPointerType())
+            mode = ConvertFromAndToPointerOp::FromPointer;
+        isAutoDeclaration = true;
+    } else if (declarator->ptr_operator_list) {
+        if (declarator->ptr_operator_list->next)
+            return;
+        PtrOperatorAST *op = declarator->ptr_operator_list->value;
+        if (op && op->asPointer())
+            mode = ConvertFromAndToPointerOp::FromPointer;
+        else if (op && op->asReference())
+            mode = ConvertFromAndToPointerOp::FromReference;
+    }
+
+    const int priority = path.size() - 1;
+    result.append(QuickFixOperation::Ptr(new ConvertFromAndToPointerOp(
+            interface, priority, mode, isAutoDeclaration, simpleDeclaration, declarator,
+            identifier, symbol)));
 }
 
 } // namespace CppEditor::Internal

@@ -1,11 +1,213 @@
 #include "cppswitchquickfix.h"
 
+#include <cplusplus/ast.h>
+#include <cplusplus/astvisitor.h>
+#include <cplusplus/classornamespace.h>
+#include <cplusplus/fullyspecifiedtype.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/lookupitem.h>
+#include <cplusplus/names.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/symbols.h>
+#include <cplusplus/translationunit.h>
+#include <cplusplus/typeofexpression.h>
+#include <cpptools/cpprefactoringchanges.h>
+#include <utils/changeset.h>
+
+#include <QCoreApplication>
+
+using namespace CPlusPlus;
+using namespace CppTools;
+using TextEditor::QuickFixOperation;
+using TextEditor::QuickFixOperations;
+using Utils::ChangeSet;
+
 namespace CppEditor::Internal {
 
-void CompleteSwitchCaseStatement::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+namespace {
+
+// The names the labels of one switch already handle. Only the labels
+// themselves are read: once the first one is met, nothing below a label
+// (its statement, a nested switch) is visited.
+class CaseStatementCollector : public ASTVisitor
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+public:
+    CaseStatementCollector(Document::Ptr document, const Snapshot &snapshot, Scope *scope)
+        : ASTVisitor(document->translationUnit())
+        , m_document(document)
+        , m_scope(scope)
+    {
+        m_typer.init(document, snapshot);
+    }
+
+    ~CaseStatementCollector() override = default;
+
+    QStringList operator()(AST *ast)
+    {
+        m_values.clear();
+        m_foundCaseStatementLevel = false;
+        accept(ast);
+        return m_values;
+    }
+
+    bool preVisit(AST *ast) override
+    {
+        if (CaseStatementAST *caseStatement = ast->asCaseStatement()) {
+            m_foundCaseStatementLevel = true;
+            if (ExpressionAST *expression = caseStatement->expression) {
+                if (IdExpressionAST *idExpression = expression->asIdExpression()) {
+                    const QList<LookupItem> candidates
+                            = m_typer(idExpression, m_document, m_scope);
+                    if (!candidates.isEmpty() && candidates.first().declaration()) {
+                        Symbol *decl = candidates.first().declaration();
+                        m_values << m_printer.prettyNameList(
+                                        LookupContext::fullyQualifiedName(decl));
+                    }
+                }
+            }
+            return true;
+        }
+        return !m_foundCaseStatementLevel;
+    }
+
+private:
+    Overview m_printer;
+    bool m_foundCaseStatementLevel = false;
+    QStringList m_values;
+    TypeOfExpression m_typer;
+    Document::Ptr m_document;
+    Scope *m_scope;
+};
+
+class CompleteSwitchCaseStatementOp : public CppQuickFixOperation
+{
+public:
+    CompleteSwitchCaseStatementOp(const CppQuickFixInterface &interface, int priority,
+                                  CompoundStatementAST *compoundStatement,
+                                  const QStringList &values)
+        : CppQuickFixOperation(interface, priority)
+        , m_compoundStatement(compoundStatement)
+        , m_values(values)
+    {
+        setDescription(QCoreApplication::translate("CppTools::QuickFix",
+                                                   "Complete Switch Statement"));
+    }
+
+    void perform() override
+    {
+        CppRefactoringChanges refactoring(snapshot());
+        CppRefactoringFilePtr file = refactoring.file(fileName());
+        // The body's tokens belong to the request's tree.
+        if (semanticInfo().doc)
+            file->setCppDocument(semanticInfo().doc);
+
+        ChangeSet changes;
+        const int start = file->endOf(m_compoundStatement->open_brace_token);
+        changes.insert(start, QLatin1String("\ncase ")
+                       + m_values.join(QLatin1String(":\nbreak;\ncase "))
+                       + QLatin1String(":\nbreak;"));
+        file->setChangeSet(changes);
+        file->appendIndentRange(file->range(m_compoundStatement));
+        file->apply();
+    }
+
+private:
+    CompoundStatementAST *m_compoundStatement;
+    QStringList m_values;
+};
+
+Enum *enumFromLookupItems(const QList<LookupItem> &results, const LookupContext &ctxt)
+{
+    for (const LookupItem &result : results) {
+        const FullySpecifiedType fst = result.declaration()
+                ? result.declaration()->type() : result.type();
+        Type *type = fst.type();
+        if (!type)
+            continue;
+        if (Enum *e = type->asEnumType())
+            return e;
+        if (NamedType *namedType = type->asNamedType()) {
+            ClassOrNamespace *con = ctxt.lookupType(namedType->name(), result.scope());
+            if (!con)
+                continue;
+            const Name *referenceName = namedType->name();
+            if (const QualifiedNameId *qualified = referenceName->asQualifiedNameId())
+                referenceName = qualified->name();
+            if (!referenceName)
+                continue;
+            const QList<Enum *> enums = con->enums();
+            for (Enum *e : enums) {
+                if (const Name *candidate = e->name()) {
+                    if (candidate->match(referenceName))
+                        return e;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+Scope *labelScope(const CppQuickFixInterface &interface, SwitchStatementAST *statement)
+{
+    Block *block = statement->symbol;
+    const Document::Ptr doc = interface.semanticInfo().doc;
+    if (!block || !doc)
+        return nullptr;
+    return doc->scopeAt(block->line(), block->column());
+}
+
+Enum *enumOfCondition(const CppQuickFixInterface &interface, SwitchStatementAST *statement)
+{
+    Scope *scope = labelScope(interface, statement);
+    if (!scope || !statement->condition)
+        return nullptr;
+    const Document::Ptr doc = interface.semanticInfo().doc;
+    TypeOfExpression typeOfExpression;
+    typeOfExpression.init(doc, interface.snapshot());
+    const QList<LookupItem> results = typeOfExpression(statement->condition, doc, scope);
+    return enumFromLookupItems(results, typeOfExpression.context());
+}
+
+} // namespace
+
+void CompleteSwitchCaseStatement::match(const CppQuickFixInterface &interface,
+                                        QuickFixOperations &result)
+{
+    const QList<AST *> &path = interface.path();
+    for (int depth = path.size() - 1; depth >= 0; --depth) {
+        SwitchStatementAST *switchStatement = path.at(depth)->asSwitchStatement();
+        if (!switchStatement)
+            continue;
+        if (!interface.isCursorOn(switchStatement->switch_token) || !switchStatement->statement)
+            return;
+        CompoundStatementAST *compoundStatement = switchStatement->statement->asCompoundStatement();
+        if (!compoundStatement)
+            return;
+        Enum *e = enumOfCondition(interface, switchStatement);
+        if (!e)
+            return;
+
+        Overview prettyPrint;
+        QStringList values;
+        for (int i = 0; i < e->memberCount(); ++i) {
+            if (Declaration *decl = e->memberAt(i)->asDeclaration())
+                values << prettyPrint.prettyNameList(LookupContext::fullyQualifiedName(decl));
+        }
+        Scope *scope = labelScope(interface, switchStatement);
+        if (!scope)
+            return;
+        CaseStatementCollector caseValues(interface.semanticInfo().doc, interface.snapshot(),
+                                          scope);
+        const QStringList usedValues = caseValues(switchStatement);
+        for (const QString &usedValue : usedValues)
+            values.removeAll(usedValue);
+        if (!values.isEmpty()) {
+            result.append(QuickFixOperation::Ptr(new CompleteSwitchCaseStatementOp(
+                                                     interface, depth, compoundStatement,
+                                                     values)));
+        }
+        return;
+    }
 }
 
 } // namespace CppEditor::Internal

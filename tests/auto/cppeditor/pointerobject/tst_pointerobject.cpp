@@ -1,0 +1,208 @@
+#include <testlib/quickfixtestcase.h>
+
+#include <QtTest>
+
+namespace {
+
+const char toStack[] = "Convert to Stack Variable";
+const char toPointer[] = "Convert to Pointer";
+
+QByteArray inFunction(const QByteArray &body)
+{
+    return "struct Foo { Foo(); Foo(int); Foo(int, int); void bar(); int value; };\n"
+           "Foo make();\n"
+           "void take(Foo *);\n"
+           "void takeRef(Foo &);\n"
+           "Foo global;\n"
+           "void f(int x, int y)\n"
+           "{\n" + body + "}\n";
+}
+
+bool isPointerObjectOffer(const QString &text)
+{
+    return text == QLatin1String(toStack) || text == QLatin1String(toPointer);
+}
+
+} // namespace
+
+class tst_PointerObject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void converts_data();
+    void converts();
+    void offersNothing_data();
+    void offersNothing();
+
+private:
+    QStringList pointerObjectOffers();
+
+    TestLib::QuickFixTestCase m_case;
+};
+
+void tst_PointerObject::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_case.setUp(&error), qPrintable(error));
+}
+
+void tst_PointerObject::cleanupTestCase()
+{
+    m_case.tearDown();
+}
+
+QStringList tst_PointerObject::pointerObjectOffers()
+{
+    QStringList result;
+    for (const QString &text : m_case.offers()) {
+        if (isPointerObjectOffer(text))
+            result << text;
+    }
+    return result;
+}
+
+void tst_PointerObject::converts_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("offer");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("new-member-access-delete")
+            << QByteArray("    Foo *@p = new Foo;\n"
+                          "    p->bar();\n"
+                          "    delete p;\n")
+            << toStack
+            << QByteArray("    Foo p;\n"
+                          "    p.bar();\n"
+                          "    // delete p;\n");
+    QTest::newRow("code-after-delete-gets-block-comment")
+            << QByteArray("    Foo *@p = new Foo();\n"
+                          "    delete p; make();\n")
+            << toStack
+            << QByteArray("    Foo p;\n"
+                          "    /* delete p; */ make();\n");
+    QTest::newRow("comment-after-delete-keeps-line-comment")
+            << QByteArray("    Foo *@p = new Foo;\n"
+                          "    delete p; // gone\n")
+            << toStack
+            << QByteArray("    Foo p;\n"
+                          "    // delete p; // gone\n");
+    QTest::newRow("one-constructor-argument")
+            << QByteArray("    Foo *@p = new Foo(x);\n"
+                          "    p->value = 1;\n")
+            << toStack
+            << QByteArray("    Foo p = x;\n"
+                          "    p.value = 1;\n");
+    QTest::newRow("two-constructor-arguments")
+            << QByteArray("    Foo *@p = new Foo(x, y);\n"
+                          "    p->bar();\n")
+            << toStack
+            << QByteArray("    Foo p(x, y);\n"
+                          "    p.bar();\n");
+    QTest::newRow("braced-arguments-kept")
+            << QByteArray("    Foo *@p = new Foo{x};\n"
+                          "    p->bar();\n")
+            << toStack
+            << QByteArray("    Foo p{x};\n"
+                          "    p.bar();\n");
+    QTest::newRow("dereference-and-plain-use")
+            << QByteArray("    Foo *@p = new Foo;\n"
+                          "    *p = make();\n"
+                          "    take(p);\n")
+            << toStack
+            << QByteArray("    Foo p;\n"
+                          "    p = make();\n"
+                          "    take(&p);\n");
+    QTest::newRow("auto-new")
+            << QByteArray("    auto @p = new Foo;\n"
+                          "    p->bar();\n")
+            << toStack
+            << QByteArray("    auto p = Foo();\n"
+                          "    p.bar();\n");
+    QTest::newRow("object-without-initializer")
+            << QByteArray("    Foo @f;\n"
+                          "    f.bar();\n"
+                          "    take(&f);\n")
+            << toPointer
+            << QByteArray("    Foo *f;\n"
+                          "    f->bar();\n"
+                          "    take(f);\n");
+    QTest::newRow("object-from-call")
+            << QByteArray("    Foo @f = make();\n"
+                          "    takeRef(f);\n")
+            << toPointer
+            << QByteArray("    Foo *f = new Foo(make());\n"
+                          "    takeRef(*f);\n");
+    QTest::newRow("object-constructor-arguments")
+            << QByteArray("    Foo @f(1, 2);\n"
+                          "    f.bar();\n")
+            << toPointer
+            << QByteArray("    Foo *f = new Foo(1, 2);\n"
+                          "    f->bar();\n");
+    QTest::newRow("reference")
+            << QByteArray("    Foo &@r = global;\n"
+                          "    r.bar();\n")
+            << toPointer
+            << QByteArray("    Foo *r = &global;\n"
+                          "    r->bar();\n");
+    QTest::newRow("auto-object")
+            << QByteArray("    auto @f = Foo();\n"
+                          "    f.bar();\n")
+            << toPointer
+            << QByteArray("    auto f = new Foo();\n"
+                          "    f->bar();\n");
+}
+
+void tst_PointerObject::converts()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, offer);
+    QFETCH(QByteArray, expected);
+
+    const QByteArray original = inFunction(source);
+    QString error;
+    QVERIFY2(m_case.load({{"main.cpp", original, inFunction(expected)}}, &error),
+             qPrintable(error));
+    QCOMPARE(pointerObjectOffers(), QStringList{offer});
+    QVERIFY2(m_case.perform(offer, &error), qPrintable(error));
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
+
+    QTextDocument *document = m_case.editorWidget()->document();
+    document->undo();
+    QCOMPARE(document->toPlainText(), QString::fromUtf8(original).remove(QLatin1Char('@')));
+}
+
+void tst_PointerObject::offersNothing_data()
+{
+    QTest::addColumn<QByteArray>("source");
+
+    QTest::newRow("pointer-to-pointer") << inFunction("    Foo **@pp = nullptr;\n");
+    QTest::newRow("reference-to-pointer")
+            << inFunction("    Foo *p = nullptr;\n    Foo *&@rp = p;\n");
+    QTest::newRow("cursor-on-use") << inFunction("    Foo *p = new Foo;\n    @p->bar();\n");
+    QTest::newRow("auto-without-initializer") << inFunction("    auto @a;\n");
+    QTest::newRow("member-of-local-class")
+            << inFunction("    struct Local { Foo *@member; };\n");
+    QTest::newRow("parameter") << inFunction("    (void)@x;\n");
+    QTest::newRow("array-new")
+            << inFunction("    Foo *@p = new Foo[4];\n    p[1].bar();\n    delete[] p;\n");
+    QTest::newRow("global")
+            << QByteArray("struct Foo { void bar(); };\n"
+                          "Foo *@g = nullptr;\n"
+                          "void f() { g->bar(); }\n");
+}
+
+void tst_PointerObject::offersNothing()
+{
+    QFETCH(QByteArray, source);
+
+    QString error;
+    QVERIFY2(m_case.load({{"main.cpp", source, QByteArray()}}, &error), qPrintable(error));
+    QCOMPARE(pointerObjectOffers(), QStringList());
+}
+
+QTEST_MAIN(tst_PointerObject)
+#include "tst_pointerobject.moc"
