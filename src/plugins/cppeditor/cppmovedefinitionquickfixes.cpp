@@ -73,6 +73,14 @@ QString relativeToFolderOf(const QString &fileName, const QString &base)
     return QFileInfo(base).dir().relativeFilePath(fileName);
 }
 
+// The implementation file is named relative to the header's folder.
+QString moveDescription(MoveKind kind, const QString &outside, const QString &toFile,
+                        const QString &cppFileName, const QString &headerFileName)
+{
+    return kind == MoveOutside ? outside
+                               : toFile.arg(relativeToFolderOf(cppFileName, headerFileName));
+}
+
 bool hasSpecifier(SpecifierListAST *specifiers, TranslationUnit *unit, int kind)
 {
     for (SpecifierListAST *it = specifiers; it; it = it->next) {
@@ -173,11 +181,13 @@ public:
         ORB_ASSERT(toDocument, return);
         Scope *scope = toDocument->scopeAt(int(location.line()), int(location.column()));
 
+        const Document::Ptr fromDocument = m_fromFile->cppDocument();
+        ORB_ASSERT(fromDocument, return);
+
         QString head = movedDefinitionSignature(m_operation, definition, m_fromFile, m_toFile,
                                                 scope);
-        TranslationUnit *fromUnit = m_fromFile->cppDocument()->translationUnit();
         if (m_kind == MoveOutside && isHeaderFile(m_toFile->fileName())
-                && needsInlineKeyword(definition, fromUnit)) {
+                && needsInlineKeyword(definition, fromDocument->translationUnit())) {
             head.prepend(QLatin1String("inline "));
         }
         const int declaratorEnd = m_fromFile->endOf(definition->declarator);
@@ -236,12 +246,9 @@ public:
         , m_cppFileName(cppFileName)
         , m_headerFileName(QString::fromUtf8(funcDef->symbol->fileName()))
     {
-        if (m_kind == MoveOutside) {
-            setDescription(translated("Move Definition Outside Class"));
-        } else {
-            setDescription(translated("Move Definition to %1")
-                           .arg(relativeToFolderOf(m_cppFileName, m_headerFileName)));
-        }
+        setDescription(moveDescription(m_kind, translated("Move Definition Outside Class"),
+                                       translated("Move Definition to %1"), m_cppFileName,
+                                       m_headerFileName));
     }
 
     void perform() override
@@ -257,6 +264,18 @@ private:
     QString m_cppFileName;
     QString m_headerFileName;
 };
+
+// Moved out of a template, a definition would need the template's heads
+// and arguments written again; it stays where it is.
+bool isInsideTemplate(Symbol *symbol)
+{
+    for (Scope *scope = symbol ? symbol->enclosingScope() : nullptr; scope;
+         scope = scope->enclosingScope()) {
+        if (scope->isTemplate())
+            return true;
+    }
+    return false;
+}
 
 bool isMovableDefinition(DeclarationAST *member)
 {
@@ -275,12 +294,9 @@ public:
         , m_cppFileName(cppFileName)
         , m_headerFileName(QString::fromUtf8(classDef->symbol->fileName()))
     {
-        if (m_kind == MoveOutside) {
-            setDescription(translated("Move All Function Definitions Outside Class"));
-        } else {
-            setDescription(translated("Move All Function Definitions to %1")
-                           .arg(relativeToFolderOf(m_cppFileName, m_headerFileName)));
-        }
+        setDescription(moveDescription(
+            m_kind, translated("Move All Function Definitions Outside Class"),
+            translated("Move All Function Definitions to %1"), m_cppFileName, m_headerFileName));
     }
 
     void perform() override
@@ -403,7 +419,7 @@ void MoveFuncDefOutside::match(const CppQuickFixInterface &interface, TextEditor
             }
         }
     }
-    if (!funcAST || !funcAST->symbol)
+    if (!funcAST || !funcAST->symbol || isInsideTemplate(funcAST->symbol))
         return;
 
     bool isHeaderFile = false;
@@ -428,8 +444,10 @@ void MoveAllFuncDefOutside::match(const CppQuickFixInterface &interface, TextEdi
         return;
     SimpleNameAST *nameAST = path.at(pathSize - 1)->asSimpleName();
     ClassSpecifierAST *classAST = path.at(pathSize - 2)->asClassSpecifier();
-    if (!nameAST || !classAST || !interface.isCursorOn(nameAST) || !classAST->symbol)
+    if (!nameAST || !classAST || !interface.isCursorOn(nameAST) || !classAST->symbol
+            || isInsideTemplate(classAST->symbol)) {
         return;
+    }
 
     bool hasDefinition = false;
     for (DeclarationListAST *it = classAST->member_specifier_list; it; it = it->next) {
@@ -477,6 +495,80 @@ Namespace *namespaceOfDefinition(const LookupContext &context, Function *functio
     return function->enclosingScope() ? function->enclosingScope()->asNamespace() : nullptr;
 }
 
+// The separate declaration of a member function defined outside its class.
+bool findMemberDeclaration(const CppQuickFixInterface &interface, Class *matchingClass,
+                           Function *func, QString *declFileName, ChangeSet::Range *declRange,
+                           QString *declText)
+{
+    const Identifier *funcId = func->name() ? func->name()->identifier() : nullptr;
+    if (!funcId)
+        return false;
+    for (int i = 0; i < matchingClass->memberCount(); ++i) {
+        Symbol *symbol = matchingClass->memberAt(i);
+        if (!symbol->name() || !symbol->name()->identifier()
+                || !symbol->name()->identifier()->match(funcId)) {
+            continue;
+        }
+        if (!symbol->type()->isFunctionType() || !symbol->type().match(func->type())
+                || symbol->asFunction()) {
+            continue;
+        }
+        // "= 0" followed by a body does not compile.
+        if (symbol->type()->asFunctionType()->isPureVirtual())
+            continue;
+        *declFileName = QString::fromUtf8(matchingClass->fileName());
+        const CppRefactoringChanges refactoring(interface.snapshot());
+        const CppRefactoringFilePtr declFile = refactoring.file(*declFileName);
+        const Document::Ptr declDocument = declFile->cppDocument();
+        if (!declDocument)
+            continue;
+        ASTPath astPath(declDocument);
+        const QList<AST *> declPath = astPath(int(symbol->line()), int(symbol->column()));
+        for (int j = declPath.size() - 1; j > 0; --j) {
+            SimpleDeclarationAST *simpleDecl = declPath.at(j)->asSimpleDeclaration();
+            if (simpleDecl && simpleDecl->symbols && !simpleDecl->symbols->next) {
+                if (takeDeclaration(simpleDecl, declFile, declRange, declText))
+                    return true;
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+// The declaration of a free function in the header paired with its source.
+bool findNamespaceDeclaration(const CppQuickFixInterface &interface,
+                              Namespace *matchingNamespace, Function *func,
+                              QString *declFileName, ChangeSet::Range *declRange,
+                              QString *declText)
+{
+    bool isHeaderFile = false;
+    *declFileName = pairedFile(interface.fileName(), &isHeaderFile);
+    if (isHeaderFile || declFileName->isEmpty())
+        return false;
+    const CppRefactoringChanges refactoring(interface.snapshot());
+    const CppRefactoringFilePtr declFile = refactoring.file(*declFileName);
+    const Document::Ptr declDocument = declFile->cppDocument();
+    if (!declDocument)
+        return false;
+    const LookupContext declContext(declDocument, interface.snapshot());
+    for (const LookupItem &item : declContext.lookup(func->name(), matchingNamespace)) {
+        Symbol *symbol = item.declaration();
+        if (!symbol || !symbol->asDeclaration())
+            continue;
+        ASTPath astPath(declDocument);
+        const QList<AST *> declPath = astPath(int(symbol->line()), int(symbol->column()));
+        for (AST *node : declPath) {
+            if (SimpleDeclarationAST *simpleDecl = node->asSimpleDeclaration()) {
+                if (takeDeclaration(simpleDecl, declFile, declRange, declText))
+                    return true;
+                break;
+            }
+        }
+    }
+    return false;
+}
+
 } // anonymous namespace
 
 void MoveFuncDefToDecl::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
@@ -492,75 +584,26 @@ void MoveFuncDefToDecl::match(const CppQuickFixInterface &interface, TextEditor:
         if ((funcAST = definitionWithHeadAtCursor(interface, i)))
             break;
     }
-    if (!funcAST || !funcAST->symbol)
+    if (!funcAST || !funcAST->symbol || isInsideTemplate(funcAST->symbol))
         return;
 
     Function *func = funcAST->symbol;
     QString declFileName;
     QString declText;
     ChangeSet::Range declRange;
-
+    bool found = false;
     if (Class *matchingClass = classOfMemberFunction(interface.context(), func)) {
-        const Identifier *funcId = func->name() ? func->name()->identifier() : nullptr;
-        for (int i = 0; funcId && i < matchingClass->memberCount() && declText.isEmpty(); ++i) {
-            Symbol *symbol = matchingClass->memberAt(i);
-            if (!symbol->name() || !symbol->name()->identifier()
-                    || !symbol->name()->identifier()->match(funcId)) {
-                continue;
-            }
-            if (!symbol->type()->isFunctionType() || !symbol->type().match(func->type())
-                    || symbol->asFunction()) {
-                continue;
-            }
-            declFileName = QString::fromUtf8(matchingClass->fileName());
-            const CppRefactoringChanges refactoring(interface.snapshot());
-            const CppRefactoringFilePtr declFile = refactoring.file(declFileName);
-            const Document::Ptr declDocument = declFile->cppDocument();
-            if (!declDocument)
-                continue;
-            ASTPath astPath(declDocument);
-            const QList<AST *> declPath = astPath(int(symbol->line()), int(symbol->column()));
-            for (int j = declPath.size() - 1; j > 0; --j) {
-                SimpleDeclarationAST *simpleDecl = declPath.at(j)->asSimpleDeclaration();
-                if (simpleDecl && simpleDecl->symbols && !simpleDecl->symbols->next) {
-                    takeDeclaration(simpleDecl, declFile, &declRange, &declText);
-                    break;
-                }
-            }
-        }
+        found = findMemberDeclaration(interface, matchingClass, func, &declFileName, &declRange,
+                                      &declText);
     } else if (Namespace *matchingNamespace = namespaceOfDefinition(interface.context(), func)) {
-        bool isHeaderFile = false;
-        declFileName = pairedFile(interface.fileName(), &isHeaderFile);
-        if (isHeaderFile || declFileName.isEmpty())
-            return;
-        const CppRefactoringChanges refactoring(interface.snapshot());
-        const CppRefactoringFilePtr declFile = refactoring.file(declFileName);
-        const Document::Ptr declDocument = declFile->cppDocument();
-        if (!declDocument)
-            return;
-        const LookupContext declContext(declDocument, interface.snapshot());
-        for (const LookupItem &item : declContext.lookup(func->name(), matchingNamespace)) {
-            Symbol *symbol = item.declaration();
-            if (!symbol || !symbol->asDeclaration())
-                continue;
-            ASTPath astPath(declDocument);
-            const QList<AST *> declPath = astPath(int(symbol->line()), int(symbol->column()));
-            for (AST *node : declPath) {
-                if (SimpleDeclarationAST *simpleDecl = node->asSimpleDeclaration()) {
-                    takeDeclaration(simpleDecl, declFile, &declRange, &declText);
-                    break;
-                }
-            }
-            if (!declText.isEmpty())
-                break;
-        }
+        found = findNamespaceDeclaration(interface, matchingNamespace, func, &declFileName,
+                                         &declRange, &declText);
     }
-
-    if (!declFileName.isEmpty() && !declText.isEmpty()) {
-        result << TextEditor::QuickFixOperation::Ptr(
-            new MoveFuncDefToDeclOp(interface, interface.fileName(), declFileName, funcAST,
-                                    declText, declRange));
-    }
+    if (!found || declFileName.isEmpty())
+        return;
+    result << TextEditor::QuickFixOperation::Ptr(
+        new MoveFuncDefToDeclOp(interface, interface.fileName(), declFileName, funcAST, declText,
+                                declRange));
 }
 
 } // namespace CppEditor::Internal

@@ -15,22 +15,12 @@
 #include <unistd.h>
 
 using TestLib::QuickFixTestFile;
+using File = QuickFixTestFile;
 using Files = QList<QuickFixTestFile>;
 
 Q_DECLARE_METATYPE(QuickFixTestFile)
 
 namespace {
-
-QuickFixTestFile file(const QString &name, const QByteArray &original,
-                      const QByteArray &expected = QByteArray(), bool open = true)
-{
-    QuickFixTestFile f;
-    f.name = name;
-    f.original = original;
-    f.expected = expected;
-    f.open = open;
-    return f;
-}
 
 // Only what these factories offer; other fixes may apply at the same place.
 QStringList ownOffers(const QStringList &offers)
@@ -77,6 +67,7 @@ private slots:
     void offers();
     void perform_data();
     void perform();
+    void failedTargetLeavesBothFiles_data();
     void failedTargetLeavesBothFiles();
 
 private:
@@ -101,58 +92,74 @@ void tst_MoveDefinition::offers_data()
 
     const QByteArray source = "#include \"a.h\"\n";
     QTest::newRow("member in a header with its source")
-            << Files{file("a.h", "class A\n{\n    void @f() {}\n};\n"), file("a.cpp", source)}
+            << Files{File{"a.h", "class A\n{\n    void @f() {}\n};\n"}, File{"a.cpp", source}}
             << QStringList{"Move Definition to a.cpp", "Move Definition Outside Class"};
     QTest::newRow("member in a source")
-            << Files{file("a.cpp", "class A\n{\n    void @f() {}\n};\n")}
+            << Files{File{"a.cpp", "class A\n{\n    void @f() {}\n};\n"}}
             << QStringList{"Move Definition Outside Class"};
     QTest::newRow("header without source")
-            << Files{file("b.h", "class B\n{\n    void @f() {}\n};\n")}
+            << Files{File{"b.h", "class B\n{\n    void @f() {}\n};\n"}}
             << QStringList{"Move Definition Outside Class"};
     QTest::newRow("cursor in the body")
-            << Files{file("a.cpp", "class A\n{\n    int f() { return @1; }\n};\n")}
+            << Files{File{"a.cpp", "class A\n{\n    int f() { return @1; }\n};\n"}}
             << QStringList();
     QTest::newRow("cursor between head and body")
-            << Files{file("a.cpp", "class A\n{\n    int f() @ { return 1; }\n};\n")}
+            << Files{File{"a.cpp", "class A\n{\n    int f() @ { return 1; }\n};\n"}}
             << QStringList();
     QTest::newRow("declaration only")
-            << Files{file("a.cpp", "class A\n{\n    void @f();\n};\n")}
+            << Files{File{"a.cpp", "class A\n{\n    void @f();\n};\n"}}
             << QStringList();
     QTest::newRow("outside member in a header with its source")
-            << Files{file("a.h", "class A\n{\n    void f();\n};\n\nvoid A::@f() {}\n"),
-                     file("a.cpp", source)}
+            << Files{File{"a.h", "class A\n{\n    void f();\n};\n\nvoid A::@f() {}\n"},
+                     File{"a.cpp", source}}
             << QStringList{"Move Definition to a.cpp", "Move Definition to Class"};
     QTest::newRow("free function in a header")
-            << Files{file("a.h", "void @f() {}\n"), file("a.cpp", source)}
+            << Files{File{"a.h", "void @f() {}\n"}, File{"a.cpp", source}}
             << QStringList{"Move Definition to a.cpp"};
     QTest::newRow("free function in a namespace")
-            << Files{file("a.h", "namespace N {\nvoid @f() {}\n}\n"), file("a.cpp", source)}
+            << Files{File{"a.h", "namespace N {\nvoid @f() {}\n}\n"}, File{"a.cpp", source}}
             << QStringList{"Move Definition to a.cpp"};
 
     QTest::newRow("class name, header with source")
-            << Files{file("a.h", "class @A\n{\n    void f() {}\n    void g();\n};\n"),
-                     file("a.cpp", source)}
+            << Files{File{"a.h", "class @A\n{\n    void f() {}\n    void g();\n};\n"},
+                     File{"a.cpp", source}}
             << QStringList{"Move All Function Definitions to a.cpp",
                            "Move All Function Definitions Outside Class"};
+    // Moved out, a template's member would need its heads written again.
+    QTest::newRow("member of a class template")
+            << Files{File{"a.h", "template<class T>\nclass A\n{\n    void @f() {}\n};\n"},
+                     File{"a.cpp", source}}
+            << QStringList();
+    QTest::newRow("class template name")
+            << Files{File{"a.h", "template<class T>\nclass @A\n{\n    void f() {}\n};\n"},
+                     File{"a.cpp", source}}
+            << QStringList();
+    QTest::newRow("template member back to its class")
+            << Files{File{"a.h", "template<class T>\nclass A\n{\n    void f();\n};\n\n"
+                                 "template<class T>\nvoid A<T>::@f() {}\n"}}
+            << QStringList();
+    QTest::newRow("back to a pure declaration")
+            << Files{File{"a.cpp", "class A\n{\n    virtual void f() = 0;\n};\n\nvoid A::@f() {}\n"}}
+            << QStringList();
     QTest::newRow("class name, declarations only")
-            << Files{file("a.h", "class @A\n{\n    void f();\n    int m;\n};\n"),
-                     file("a.cpp", source)}
+            << Files{File{"a.h", "class @A\n{\n    void f();\n    int m;\n};\n"},
+                     File{"a.cpp", source}}
             << QStringList();
 
     QTest::newRow("to the class in another file")
-            << Files{file("a.cpp", "#include \"a.h\"\n\nvoid A::@f() {}\n"),
-                     file("a.h", "class A\n{\n    void f();\n};\n")}
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nvoid A::@f() {}\n"},
+                     File{"a.h", "class A\n{\n    void f();\n};\n"}}
             << QStringList{"Move Definition to a.h"};
     QTest::newRow("class declares other arguments")
-            << Files{file("a.cpp", "#include \"a.h\"\n\nvoid A::@f() {}\n"),
-                     file("a.h", "class A\n{\n    void f(int);\n};\n")}
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nvoid A::@f() {}\n"},
+                     File{"a.h", "class A\n{\n    void f(int);\n};\n"}}
             << QStringList();
     QTest::newRow("free function declared in the paired header")
-            << Files{file("a.cpp", "#include \"a.h\"\n\nint @f(int x) { return x; }\n"),
-                     file("a.h", "int f(int x);\n")}
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nint @f(int x) { return x; }\n"},
+                     File{"a.h", "int f(int x);\n"}}
             << QStringList{"Move Definition to a.h"};
     QTest::newRow("free function in a header, declared before")
-            << Files{file("a.h", "int f(int x);\n\nint @f(int x) { return x; }\n")}
+            << Files{File{"a.h", "int f(int x);\n\nint @f(int x) { return x; }\n"}}
             << QStringList();
 }
 
@@ -172,74 +179,75 @@ void tst_MoveDefinition::perform_data()
     QTest::addColumn<QString>("offer");
 
     QTest::newRow("virtual const outside the class in a source")
-            << Files{file("a.cpp", "class A\n{\npublic:\n    virtual int @f() const { return 1; }\n};\n",
+            << Files{File{"a.cpp", "class A\n{\npublic:\n    virtual int @f() const { return 1; }\n};\n",
                           "class A\n{\npublic:\n    virtual int f() const;\n};\n\n"
-                          "int A::f() const { return 1; }\n")}
+                          "int A::f() const { return 1; }\n"}}
             << "Move Definition Outside Class";
     QTest::newRow("outside the class in a header gets inline")
-            << Files{file("b.h", "class A\n{\npublic:\n    virtual int @f() const\n    {\n        return 1;\n    }\n};\n",
+            << Files{File{"b.h", "class A\n{\npublic:\n    virtual int @f() const\n    {\n        return 1;\n    }\n};\n",
                           "class A\n{\npublic:\n    virtual int f() const;\n};\n\n"
-                          "inline int A::f() const\n{\n    return 1;\n}\n")}
+                          "inline int A::f() const\n{\n    return 1;\n}\n"}}
             << "Move Definition Outside Class";
     QTest::newRow("already inline stays without a second one")
-            << Files{file("b.h", "class A\n{\n    inline void @f() {}\n};\n",
-                          "class A\n{\n    inline void f();\n};\n\nvoid A::f() {}\n")}
+            << Files{File{"b.h", "class A\n{\n    inline void @f() {}\n};\n",
+                          "class A\n{\n    inline void f();\n};\n\nvoid A::f() {}\n"}}
             << "Move Definition Outside Class";
-    QTest::newRow("member of a class template gets no inline")
-            << Files{file("b.h", "template<class T>\nclass A\n{\n    void @f() {}\n};\n",
-                          "template<class T>\nclass A\n{\n    void f();\n};\n\nvoid A::f() {}\n")}
+    QTest::newRow("operator keeps its blank")
+            << Files{File{"a.cpp", "struct A\n{\n    bool @operator ==(const A &) const { return true; }\n};\n",
+                          "struct A\n{\n    bool operator ==(const A &) const;\n};\n\n"
+                          "bool A::operator ==(const A &) const { return true; }\n"}}
             << "Move Definition Outside Class";
     QTest::newRow("member initializers kept")
-            << Files{file("a.cpp", "class A\n{\npublic:\n    @A(int x) : m(x), n(2) {}\n    int m;\n    int n;\n};\n",
+            << Files{File{"a.cpp", "class A\n{\npublic:\n    @A(int x) : m(x), n(2) {}\n    int m;\n    int n;\n};\n",
                           "class A\n{\npublic:\n    A(int x);\n    int m;\n    int n;\n};\n\n"
-                          "A::A(int x) : m(x), n(2) {}\n")}
+                          "A::A(int x) : m(x), n(2) {}\n"}}
             << "Move Definition Outside Class";
     QTest::newRow("default argument stays with the declaration")
-            << Files{file("a.cpp", "struct A\n{\n    void @f(int a = 3) { a++; }\n};\n",
-                          "struct A\n{\n    void f(int a = 3);\n};\n\nvoid A::f(int a) { a++; }\n")}
+            << Files{File{"a.cpp", "struct A\n{\n    void @f(int a = 3) { a++; }\n};\n",
+                          "struct A\n{\n    void f(int a = 3);\n};\n\nvoid A::f(int a) { a++; }\n"}}
             << "Move Definition Outside Class";
     QTest::newRow("to the implementation file")
-            << Files{file("a.h", "namespace N {\nclass A\n{\npublic:\n    int @f(const A &o) const { return 1; }\n};\n}\n",
-                          "namespace N {\nclass A\n{\npublic:\n    int f(const A &o) const;\n};\n}\n"),
-                     file("a.cpp", "#include \"a.h\"\n",
-                          "#include \"a.h\"\n\nint N::A::f(const N::A &o) const { return 1; }\n")}
+            << Files{File{"a.h", "namespace N {\nclass A\n{\npublic:\n    int @f(const A &o) const { return 1; }\n};\n}\n",
+                          "namespace N {\nclass A\n{\npublic:\n    int f(const A &o) const;\n};\n}\n"},
+                     File{"a.cpp", "#include \"a.h\"\n",
+                          "#include \"a.h\"\n\nint N::A::f(const N::A &o) const { return 1; }\n"}}
             << "Move Definition to a.cpp";
     QTest::newRow("outside member leaves the header entirely")
-            << Files{file("a.h", "class A\n{\n    void f();\n};\n\nvoid A::@f() { }\n",
-                          "class A\n{\n    void f();\n};\n\n\n"),
-                     file("a.cpp", "#include \"a.h\"\n",
-                          "#include \"a.h\"\n\nvoid A::f() { }\n")}
+            << Files{File{"a.h", "class A\n{\n    void f();\n};\n\nvoid A::@f() { }\n",
+                          "class A\n{\n    void f();\n};\n\n\n"},
+                     File{"a.cpp", "#include \"a.h\"\n",
+                          "#include \"a.h\"\n\nvoid A::f() { }\n"}}
             << "Move Definition to a.cpp";
     QTest::newRow("free function leaves its declaration")
-            << Files{file("a.h", "int @f(int x) { return x; }\n", "int f(int x);\n"),
-                     file("a.cpp", "#include \"a.h\"\n",
-                          "#include \"a.h\"\n\nint f(int x) { return x; }\n")}
+            << Files{File{"a.h", "int @f(int x) { return x; }\n", "int f(int x);\n"},
+                     File{"a.cpp", "#include \"a.h\"\n",
+                          "#include \"a.h\"\n\nint f(int x) { return x; }\n"}}
             << "Move Definition to a.cpp";
     QTest::newRow("all outside the class")
-            << Files{file("a.cpp", "class @A\n{\n    int f() { return 1; }\n    void g();\n    void h() {}\n};\n",
+            << Files{File{"a.cpp", "class @A\n{\n    int f() { return 1; }\n    void g();\n    void h() {}\n};\n",
                           "class A\n{\n    int f();\n    void g();\n    void h();\n};\n\n"
-                          "int A::f() { return 1; }\n\nvoid A::h() {}\n")}
+                          "int A::f() { return 1; }\n\nvoid A::h() {}\n"}}
             << "Move All Function Definitions Outside Class";
     QTest::newRow("all to the implementation file")
-            << Files{file("a.h", "class @A\n{\n    int f() { return 1; }\n    void h() {}\n};\n",
-                          "class A\n{\n    int f();\n    void h();\n};\n"),
-                     file("a.cpp", "#include \"a.h\"\n",
-                          "#include \"a.h\"\n\nint A::f() { return 1; }\n\nvoid A::h() {}\n")}
+            << Files{File{"a.h", "class @A\n{\n    int f() { return 1; }\n    void h() {}\n};\n",
+                          "class A\n{\n    int f();\n    void h();\n};\n"},
+                     File{"a.cpp", "#include \"a.h\"\n",
+                          "#include \"a.h\"\n\nint A::f() { return 1; }\n\nvoid A::h() {}\n"}}
             << "Move All Function Definitions to a.cpp";
     QTest::newRow("back to the class in the same file")
-            << Files{file("a.cpp", "class A\n{\n    int f(int x) const;\n};\n\nint A::@f(int x) const\n{\n    return x;\n}\n",
-                          "class A\n{\n    int f(int x) const\n    {\n        return x;\n    }\n};\n\n\n")}
+            << Files{File{"a.cpp", "class A\n{\n    int f(int x) const;\n};\n\nint A::@f(int x) const\n{\n    return x;\n}\n",
+                          "class A\n{\n    int f(int x) const\n    {\n        return x;\n    }\n};\n\n\n"}}
             << "Move Definition to Class";
     QTest::newRow("back to the class in its header")
-            << Files{file("a.cpp", "#include \"a.h\"\n\nint A::@f() { return 1; }\n",
-                          "#include \"a.h\"\n\n\n"),
-                     file("a.h", "class A\n{\n    virtual int f();\n};\n",
-                          "class A\n{\n    virtual int f() { return 1; }\n};\n")}
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nint A::@f() { return 1; }\n",
+                          "#include \"a.h\"\n\n\n"},
+                     File{"a.h", "class A\n{\n    virtual int f();\n};\n",
+                          "class A\n{\n    virtual int f() { return 1; }\n};\n"}}
             << "Move Definition to a.h";
     QTest::newRow("free function back to its header")
-            << Files{file("a.cpp", "#include \"a.h\"\n\nint @f(int x) { return x; }\n",
-                          "#include \"a.h\"\n\n\n"),
-                     file("a.h", "int f(int x);\n", "int f(int x) { return x; }\n")}
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nint @f(int x) { return x; }\n",
+                          "#include \"a.h\"\n\n\n"},
+                     File{"a.h", "int f(int x);\n", "int f(int x) { return x; }\n"}}
             << "Move Definition to a.h";
 }
 
@@ -264,18 +272,36 @@ void tst_MoveDefinition::perform()
     }
 }
 
+void tst_MoveDefinition::failedTargetLeavesBothFiles_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QString>("offer");
+
+    QTest::newRow("to the implementation file")
+            << Files{File{"a.h", "class A\n{\n    int @f() { return 1; }\n};\n"},
+                     File{"a.cpp", "#include \"a.h\"\n", QByteArray(), false}}
+            << "Move Definition to a.cpp";
+    QTest::newRow("all to the implementation file")
+            << Files{File{"a.h", "class @A\n{\n    int f() { return 1; }\n};\n"},
+                     File{"a.cpp", "#include \"a.h\"\n", QByteArray(), false}}
+            << "Move All Function Definitions to a.cpp";
+    QTest::newRow("back to the class in its header")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nint A::@f() { return 1; }\n"},
+                     File{"a.h", "class A\n{\n    int f();\n};\n", QByteArray(), false}}
+            << "Move Definition to a.h";
+}
+
 // A target that cannot be written keeps the definition where it was: the
-// header is shortened only after the source took it.
+// edited file changes only after the other one took its part.
 void tst_MoveDefinition::failedTargetLeavesBothFiles()
 {
-    const QByteArray header = "class A\n{\n    int @f() { return 1; }\n};\n";
-    const QByteArray source = "#include \"a.h\"\n";
+    QFETCH(Files, files);
+    QFETCH(QString, offer);
+
     QString error;
-    QVERIFY2(m_case.load({file("a.h", header), file("a.cpp", source, QByteArray(), false)},
-                         &error),
-             qPrintable(error));
-    const QString sourcePath = m_case.path("a.cpp");
-    if (!setImmutable(sourcePath, true))
+    QVERIFY2(m_case.load(files, &error), qPrintable(error));
+    const QString targetPath = m_case.path(files.at(1).name);
+    if (!setImmutable(targetPath, true))
         QSKIP("the file system cannot make a file immutable");
 
     // The offer to make the file writable is declined.
@@ -285,9 +311,9 @@ void tst_MoveDefinition::failedTargetLeavesBothFiles()
             dialog->reject();
     });
     dialogCloser.start(50);
-    const bool performed = m_case.perform("Move Definition to a.cpp", &error);
+    const bool performed = m_case.perform(offer, &error);
     dialogCloser.stop();
-    QVERIFY(setImmutable(sourcePath, false));
+    QVERIFY(setImmutable(targetPath, false));
     QVERIFY2(performed, qPrintable(error));
 
     QString diff;
