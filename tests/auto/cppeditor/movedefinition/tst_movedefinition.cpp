@@ -228,6 +228,17 @@ void tst_MoveDefinition::perform_data()
                           "class A\n{\n    int f();\n    void g();\n    void h();\n};\n\n"
                           "int A::f() { return 1; }\n\nvoid A::h() {}\n"}}
             << "Move All Function Definitions Outside Class";
+    QTest::newRow("all outside the class in a header")
+            << Files{File{"b.h", "struct @B\n{\n    int f() { return 1; }\n    constexpr int g() { return 2; }\n};\n",
+                          "struct B\n{\n    int f();\n    constexpr int g();\n};\n\n"
+                          "inline int B::f() { return 1; }\n\nint B::g() { return 2; }\n"}}
+            << "Move All Function Definitions Outside Class";
+    QTest::newRow("function of a namespace to the source")
+            << Files{File{"a.h", "namespace N {\nstruct S {};\nint @f(S s) { return 0; }\n}\n",
+                          "namespace N {\nstruct S {};\nint f(S s);\n}\n"},
+                     File{"a.cpp", "#include \"a.h\"\n",
+                          "#include \"a.h\"\n\nint N::f(N::S s) { return 0; }\n"}}
+            << "Move Definition to a.cpp";
     QTest::newRow("all to the implementation file")
             << Files{File{"a.h", "class @A\n{\n    int f() { return 1; }\n    void h() {}\n};\n",
                           "class A\n{\n    int f();\n    void h();\n};\n"},
