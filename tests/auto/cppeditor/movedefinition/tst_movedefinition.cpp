@@ -1,0 +1,336 @@
+#include <testlib/quickfixtestcase.h>
+
+#include <core/editormanager/documentmodel.h>
+#include <texteditor/textdocument.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QTimer>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+using TestLib::QuickFixTestFile;
+using File = QuickFixTestFile;
+using Files = QList<QuickFixTestFile>;
+
+Q_DECLARE_METATYPE(QuickFixTestFile)
+
+namespace {
+
+// Only what these factories offer; other fixes may apply at the same place.
+QStringList ownOffers(const QStringList &offers)
+{
+    QStringList own;
+    for (const QString &offer : offers) {
+        if (offer.startsWith(QLatin1String("Move Definition"))
+                || offer.startsWith(QLatin1String("Move All Function Definitions"))) {
+            own << offer;
+        }
+    }
+    return own;
+}
+
+// Sets or clears the immutable flag, which even root cannot write past.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+// Moving function definitions out of a class, to the implementation file and
+// back to their declarations, on the real code model with files on disk.
+class tst_MoveDefinition : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void offers_data();
+    void offers();
+    void perform_data();
+    void perform();
+    void failedTargetLeavesBothFiles_data();
+    void failedTargetLeavesBothFiles();
+
+private:
+    TestLib::QuickFixTestCase m_case;
+};
+
+void tst_MoveDefinition::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_case.setUp(&error), qPrintable(error));
+}
+
+void tst_MoveDefinition::cleanupTestCase()
+{
+    m_case.tearDown();
+}
+
+void tst_MoveDefinition::offers_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray source = "#include \"a.h\"\n";
+    QTest::newRow("member in a header with its source")
+            << Files{File{"a.h", "class A\n{\n    void @f() {}\n};\n"}, File{"a.cpp", source}}
+            << QStringList{"Move Definition to a.cpp", "Move Definition Outside Class"};
+    QTest::newRow("member in a source")
+            << Files{File{"a.cpp", "class A\n{\n    void @f() {}\n};\n"}}
+            << QStringList{"Move Definition Outside Class"};
+    QTest::newRow("header without source")
+            << Files{File{"b.h", "class B\n{\n    void @f() {}\n};\n"}}
+            << QStringList{"Move Definition Outside Class"};
+    QTest::newRow("cursor in the body")
+            << Files{File{"a.cpp", "class A\n{\n    int f() { return @1; }\n};\n"}}
+            << QStringList();
+    QTest::newRow("cursor between head and body")
+            << Files{File{"a.cpp", "class A\n{\n    int f() @ { return 1; }\n};\n"}}
+            << QStringList();
+    QTest::newRow("declaration only")
+            << Files{File{"a.cpp", "class A\n{\n    void @f();\n};\n"}}
+            << QStringList();
+    QTest::newRow("outside member in a header with its source")
+            << Files{File{"a.h", "class A\n{\n    void f();\n};\n\nvoid A::@f() {}\n"},
+                     File{"a.cpp", source}}
+            << QStringList{"Move Definition to a.cpp", "Move Definition to Class"};
+    QTest::newRow("free function in a header")
+            << Files{File{"a.h", "void @f() {}\n"}, File{"a.cpp", source}}
+            << QStringList{"Move Definition to a.cpp"};
+    QTest::newRow("free function in a namespace")
+            << Files{File{"a.h", "namespace N {\nvoid @f() {}\n}\n"}, File{"a.cpp", source}}
+            << QStringList{"Move Definition to a.cpp"};
+
+    QTest::newRow("class name, header with source")
+            << Files{File{"a.h", "class @A\n{\n    void f() {}\n    void g();\n};\n"},
+                     File{"a.cpp", source}}
+            << QStringList{"Move All Function Definitions to a.cpp",
+                           "Move All Function Definitions Outside Class"};
+    // Moved out, a template's member would need its heads written again.
+    QTest::newRow("member of a class template")
+            << Files{File{"a.h", "template<class T>\nclass A\n{\n    void @f() {}\n};\n"},
+                     File{"a.cpp", source}}
+            << QStringList();
+    QTest::newRow("class template name")
+            << Files{File{"a.h", "template<class T>\nclass @A\n{\n    void f() {}\n};\n"},
+                     File{"a.cpp", source}}
+            << QStringList();
+    QTest::newRow("template member back to its class")
+            << Files{File{"a.h", "template<class T>\nclass A\n{\n    void f();\n};\n\n"
+                                 "template<class T>\nvoid A<T>::@f() {}\n"}}
+            << QStringList();
+    QTest::newRow("back to a pure declaration")
+            << Files{File{"a.cpp", "class A\n{\n    virtual void f() = 0;\n};\n\nvoid A::@f() {}\n"}}
+            << QStringList();
+    QTest::newRow("class name, declarations only")
+            << Files{File{"a.h", "class @A\n{\n    void f();\n    int m;\n};\n"},
+                     File{"a.cpp", source}}
+            << QStringList();
+
+    QTest::newRow("to the class in another file")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nvoid A::@f() {}\n"},
+                     File{"a.h", "class A\n{\n    void f();\n};\n"}}
+            << QStringList{"Move Definition to a.h"};
+    QTest::newRow("class declares other arguments")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nvoid A::@f() {}\n"},
+                     File{"a.h", "class A\n{\n    void f(int);\n};\n"}}
+            << QStringList();
+    QTest::newRow("free function declared in the paired header")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nint @f(int x) { return x; }\n"},
+                     File{"a.h", "int f(int x);\n"}}
+            << QStringList{"Move Definition to a.h"};
+    QTest::newRow("free function in a header, declared before")
+            << Files{File{"a.h", "int f(int x);\n\nint @f(int x) { return x; }\n"}}
+            << QStringList();
+}
+
+void tst_MoveDefinition::offers()
+{
+    QFETCH(Files, files);
+    QFETCH(QStringList, expected);
+
+    QString error;
+    QVERIFY2(m_case.load(files, &error), qPrintable(error));
+    QCOMPARE(ownOffers(m_case.offers()), expected);
+}
+
+void tst_MoveDefinition::perform_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QString>("offer");
+
+    QTest::newRow("virtual const outside the class in a source")
+            << Files{File{"a.cpp", "class A\n{\npublic:\n    virtual int @f() const { return 1; }\n};\n",
+                          "class A\n{\npublic:\n    virtual int f() const;\n};\n\n"
+                          "int A::f() const { return 1; }\n"}}
+            << "Move Definition Outside Class";
+    QTest::newRow("outside the class in a header gets inline")
+            << Files{File{"b.h", "class A\n{\npublic:\n    virtual int @f() const\n    {\n        return 1;\n    }\n};\n",
+                          "class A\n{\npublic:\n    virtual int f() const;\n};\n\n"
+                          "inline int A::f() const\n{\n    return 1;\n}\n"}}
+            << "Move Definition Outside Class";
+    QTest::newRow("already inline stays without a second one")
+            << Files{File{"b.h", "class A\n{\n    inline void @f() {}\n};\n",
+                          "class A\n{\n    inline void f();\n};\n\nvoid A::f() {}\n"}}
+            << "Move Definition Outside Class";
+    QTest::newRow("operator keeps its blank")
+            << Files{File{"a.cpp", "struct A\n{\n    bool @operator ==(const A &) const { return true; }\n};\n",
+                          "struct A\n{\n    bool operator ==(const A &) const;\n};\n\n"
+                          "bool A::operator ==(const A &) const { return true; }\n"}}
+            << "Move Definition Outside Class";
+    QTest::newRow("member initializers kept")
+            << Files{File{"a.cpp", "class A\n{\npublic:\n    @A(int x) : m(x), n(2) {}\n    int m;\n    int n;\n};\n",
+                          "class A\n{\npublic:\n    A(int x);\n    int m;\n    int n;\n};\n\n"
+                          "A::A(int x) : m(x), n(2) {}\n"}}
+            << "Move Definition Outside Class";
+    QTest::newRow("default argument stays with the declaration")
+            << Files{File{"a.cpp", "struct A\n{\n    void @f(int a = 3) { a++; }\n};\n",
+                          "struct A\n{\n    void f(int a = 3);\n};\n\nvoid A::f(int a) { a++; }\n"}}
+            << "Move Definition Outside Class";
+    QTest::newRow("to the implementation file")
+            << Files{File{"a.h", "namespace N {\nclass A\n{\npublic:\n    int @f(const A &o) const { return 1; }\n};\n}\n",
+                          "namespace N {\nclass A\n{\npublic:\n    int f(const A &o) const;\n};\n}\n"},
+                     File{"a.cpp", "#include \"a.h\"\n",
+                          "#include \"a.h\"\n\nint N::A::f(const N::A &o) const { return 1; }\n"}}
+            << "Move Definition to a.cpp";
+    QTest::newRow("outside member leaves the header entirely")
+            << Files{File{"a.h", "class A\n{\n    void f();\n};\n\nvoid A::@f() { }\n",
+                          "class A\n{\n    void f();\n};\n\n\n"},
+                     File{"a.cpp", "#include \"a.h\"\n",
+                          "#include \"a.h\"\n\nvoid A::f() { }\n"}}
+            << "Move Definition to a.cpp";
+    QTest::newRow("free function leaves its declaration")
+            << Files{File{"a.h", "int @f(int x) { return x; }\n", "int f(int x);\n"},
+                     File{"a.cpp", "#include \"a.h\"\n",
+                          "#include \"a.h\"\n\nint f(int x) { return x; }\n"}}
+            << "Move Definition to a.cpp";
+    QTest::newRow("all outside the class")
+            << Files{File{"a.cpp", "class @A\n{\n    int f() { return 1; }\n    void g();\n    void h() {}\n};\n",
+                          "class A\n{\n    int f();\n    void g();\n    void h();\n};\n\n"
+                          "int A::f() { return 1; }\n\nvoid A::h() {}\n"}}
+            << "Move All Function Definitions Outside Class";
+    QTest::newRow("all outside the class in a header")
+            << Files{File{"b.h", "struct @B\n{\n    int f() { return 1; }\n    constexpr int g() { return 2; }\n};\n",
+                          "struct B\n{\n    int f();\n    constexpr int g();\n};\n\n"
+                          "inline int B::f() { return 1; }\n\nint B::g() { return 2; }\n"}}
+            << "Move All Function Definitions Outside Class";
+    QTest::newRow("function of a namespace to the source")
+            << Files{File{"a.h", "namespace N {\nstruct S {};\nint @f(S s) { return 0; }\n}\n",
+                          "namespace N {\nstruct S {};\nint f(S s);\n}\n"},
+                     File{"a.cpp", "#include \"a.h\"\n",
+                          "#include \"a.h\"\n\nint N::f(N::S s) { return 0; }\n"}}
+            << "Move Definition to a.cpp";
+    QTest::newRow("all to the implementation file")
+            << Files{File{"a.h", "class @A\n{\n    int f() { return 1; }\n    void h() {}\n};\n",
+                          "class A\n{\n    int f();\n    void h();\n};\n"},
+                     File{"a.cpp", "#include \"a.h\"\n",
+                          "#include \"a.h\"\n\nint A::f() { return 1; }\n\nvoid A::h() {}\n"}}
+            << "Move All Function Definitions to a.cpp";
+    QTest::newRow("back to the class in the same file")
+            << Files{File{"a.cpp", "class A\n{\n    int f(int x) const;\n};\n\nint A::@f(int x) const\n{\n    return x;\n}\n",
+                          "class A\n{\n    int f(int x) const\n    {\n        return x;\n    }\n};\n\n\n"}}
+            << "Move Definition to Class";
+    QTest::newRow("back to the class in its header")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nint A::@f() { return 1; }\n",
+                          "#include \"a.h\"\n\n\n"},
+                     File{"a.h", "class A\n{\n    virtual int f();\n};\n",
+                          "class A\n{\n    virtual int f() { return 1; }\n};\n"}}
+            << "Move Definition to a.h";
+    QTest::newRow("free function back to its header")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nint @f(int x) { return x; }\n",
+                          "#include \"a.h\"\n\n\n"},
+                     File{"a.h", "int f(int x);\n", "int f(int x) { return x; }\n"}}
+            << "Move Definition to a.h";
+}
+
+void tst_MoveDefinition::perform()
+{
+    QFETCH(Files, files);
+    QFETCH(QString, offer);
+
+    QString error;
+    QVERIFY2(m_case.check(files, offer, &error), qPrintable(error));
+
+    // Each open file takes the change as one undo step.
+    for (const QuickFixTestFile &f : files) {
+        auto document = qobject_cast<TextEditor::TextDocument *>(
+                    Core::DocumentModel::documentForFilePath(m_case.path(f.name)));
+        if (!document || f.expected.isEmpty())
+            continue;
+        document->document()->undo();
+        QByteArray original = f.original;
+        original.replace('@', QByteArray());
+        QCOMPARE(document->plainText(), QString::fromUtf8(original));
+    }
+}
+
+void tst_MoveDefinition::failedTargetLeavesBothFiles_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QString>("offer");
+
+    QTest::newRow("to the implementation file")
+            << Files{File{"a.h", "class A\n{\n    int @f() { return 1; }\n};\n"},
+                     File{"a.cpp", "#include \"a.h\"\n", QByteArray(), false}}
+            << "Move Definition to a.cpp";
+    QTest::newRow("all to the implementation file")
+            << Files{File{"a.h", "class @A\n{\n    int f() { return 1; }\n};\n"},
+                     File{"a.cpp", "#include \"a.h\"\n", QByteArray(), false}}
+            << "Move All Function Definitions to a.cpp";
+    QTest::newRow("back to the class in its header")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nint A::@f() { return 1; }\n"},
+                     File{"a.h", "class A\n{\n    int f();\n};\n", QByteArray(), false}}
+            << "Move Definition to a.h";
+}
+
+// A target that cannot be written keeps the definition where it was: the
+// edited file changes only after the other one took its part.
+void tst_MoveDefinition::failedTargetLeavesBothFiles()
+{
+    QFETCH(Files, files);
+    QFETCH(QString, offer);
+
+    QString error;
+    QVERIFY2(m_case.load(files, &error), qPrintable(error));
+    const QString targetPath = m_case.path(files.at(1).name);
+    if (!setImmutable(targetPath, true))
+        QSKIP("the file system cannot make a file immutable");
+
+    // The offer to make the file writable is declined.
+    QTimer dialogCloser;
+    connect(&dialogCloser, &QTimer::timeout, [] {
+        if (auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    dialogCloser.start(50);
+    const bool performed = m_case.perform(offer, &error);
+    dialogCloser.stop();
+    QVERIFY(setImmutable(targetPath, false));
+    QVERIFY2(performed, qPrintable(error));
+
+    QString diff;
+    QVERIFY2(m_case.matchesExpected(&diff), qPrintable(diff));
+}
+
+QTEST_MAIN(tst_MoveDefinition)
+
+#include "tst_movedefinition.moc"
