@@ -1,6 +1,7 @@
 #include "cppmovedefinitionquickfixes.h"
 
 #include "cppinsertdecldef.h"
+#include "cppquickfixhelpers.h"
 
 #include <cplusplus/ast.h>
 #include <cplusplus/astpath.h>
@@ -43,17 +44,6 @@ enum MoveKind {
 QString translated(const char *text)
 {
     return QCoreApplication::translate("CppEditor::QuickFix", text);
-}
-
-// The edited file, read through the request's own tree: the nodes an
-// operation keeps belong to that document.
-CppRefactoringFilePtr requestFile(const CppRefactoringChanges &refactoring,
-                                  const CppQuickFixInterface &request)
-{
-    CppRefactoringFilePtr file = refactoring.file(request.fileName());
-    if (request.semanticInfo().doc)
-        file->setCppDocument(request.semanticInfo().doc);
-    return file;
 }
 
 QString pairedFile(const QString &fileName, bool *isHeader)

@@ -71,10 +71,7 @@ public:
     void perform() override
     {
         const CppRefactoringChanges refactoring(snapshot());
-        const CppRefactoringFilePtr file = refactoring.file(fileName());
-        // The property's nodes belong to the request's document.
-        if (semanticInfo().doc)
-            file->setCppDocument(semanticInfo().doc);
+        const CppRefactoringFilePtr file = requestFile(refactoring, *this);
         const QString typeName = file->textOf(m_declaration->type_id);
         const QString propertyName = file->textOf(m_declaration->property_name);
         QString argumentName = memberBaseName(m_storageName);

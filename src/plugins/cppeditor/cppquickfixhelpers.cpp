@@ -1,6 +1,17 @@
 #include "cppquickfixhelpers.h"
 
+#include "cppquickfixassistant.h"
+
 namespace CppEditor::Internal {
+
+CppTools::CppRefactoringFilePtr requestFile(const CppTools::CppRefactoringChanges &refactoring,
+                                            const CppQuickFixInterface &request)
+{
+    CppTools::CppRefactoringFilePtr file = refactoring.file(request.fileName());
+    if (request.semanticInfo().doc)
+        file->setCppDocument(request.semanticInfo().doc);
+    return file;
+}
 
 QString memberBaseName(const QString &name)
 {

@@ -13,6 +13,14 @@
 
 namespace CppEditor::Internal {
 
+class CppQuickFixInterface;
+
+// The edited file, read through the request's own tree: the nodes an
+// operation keeps belong to that document, so their positions must come
+// from it and not from a newer parse.
+CppTools::CppRefactoringFilePtr requestFile(const CppTools::CppRefactoringChanges &refactoring,
+                                            const CppQuickFixInterface &request);
+
 // A member's name without its decorations: m_value, mValue and _value_ all
 // give value. A name of underscores only gives an empty name.
 QString memberBaseName(const QString &name);

@@ -1,6 +1,7 @@
 #include "cppstatementquickfixes.h"
 
 #include "cppeditorwidget.h"
+#include "cppquickfixhelpers.h"
 
 #include <cplusplus/ast.h>
 #include <cplusplus/astmatcher.h>
@@ -35,18 +36,6 @@ namespace {
 QString quickFixText(const char *text)
 {
     return QCoreApplication::translate("CppTools::QuickFix", text);
-}
-
-// The edited file, read through the request's own tree: the AST nodes an
-// operation keeps belong to that document, so their positions must come
-// from it and not from a newer parse.
-CppRefactoringFilePtr requestFile(const CppRefactoringChanges &refactoring,
-                                  const CppQuickFixInterface &request)
-{
-    CppRefactoringFilePtr file = refactoring.file(request.fileName());
-    if (request.semanticInfo().doc)
-        file->setCppDocument(request.semanticInfo().doc);
-    return file;
 }
 
 int tokenKind(const CppQuickFixInterface &request, unsigned tokenIndex)

@@ -1,5 +1,7 @@
 #include "cppswitchquickfix.h"
 
+#include "cppquickfixhelpers.h"
+
 #include <cplusplus/ast.h>
 #include <cplusplus/astvisitor.h>
 #include <cplusplus/classornamespace.h>
@@ -96,10 +98,7 @@ public:
     void perform() override
     {
         CppRefactoringChanges refactoring(snapshot());
-        CppRefactoringFilePtr file = refactoring.file(fileName());
-        // The body's tokens belong to the request's tree.
-        if (semanticInfo().doc)
-            file->setCppDocument(semanticInfo().doc);
+        CppRefactoringFilePtr file = requestFile(refactoring, *this);
 
         ChangeSet changes;
         const int start = file->endOf(m_compoundStatement->open_brace_token);
