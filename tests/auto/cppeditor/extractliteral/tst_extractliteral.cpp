@@ -1,0 +1,180 @@
+#include <testlib/quickfixtestcase.h>
+
+#include <QtTest>
+
+using TestLib::QuickFixTestFile;
+using Files = QList<QuickFixTestFile>;
+
+Q_DECLARE_METATYPE(QuickFixTestFile)
+
+namespace {
+
+const QString extractOffer = "Extract Constant as Function Parameter";
+
+QuickFixTestFile file(const QString &name, const QByteArray &original,
+                      const QByteArray &expected = QByteArray(), bool open = true)
+{
+    QuickFixTestFile f;
+    f.name = name;
+    f.original = original;
+    f.expected = expected;
+    f.open = open;
+    return f;
+}
+
+} // namespace
+
+// Turning a literal of a function body into a new parameter, on the real
+// code model and editors, with files on disk.
+class tst_ExtractLiteral : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void extract_data();
+    void extract();
+    void notOffered_data();
+    void notOffered();
+
+private:
+    TestLib::QuickFixTestCase m_case;
+};
+
+void tst_ExtractLiteral::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_case.setUp(&error), qPrintable(error));
+}
+
+void tst_ExtractLiteral::cleanupTestCase()
+{
+    m_case.tearDown();
+}
+
+void tst_ExtractLiteral::extract_data()
+{
+    QTest::addColumn<Files>("files");
+
+    // Equal literals of the same kind go too; 421, 42u and "42" stay.
+    QTest::newRow("default-on-definition") << Files{file(
+        "main.cpp",
+        "int f(int a)\n"
+        "{\n"
+        "    const char *s = \"42\";\n"
+        "    return a + @42 + 42 + 421 + 42u + *s;\n"
+        "}\n",
+        "int f(int a, int newParameter = 42)\n"
+        "{\n"
+        "    const char *s = \"42\";\n"
+        "    return a + newParameter + newParameter + 421 + 42u + *s;\n"
+        "}\n")};
+
+    QTest::newRow("no-parameters-no-comma") << Files{file(
+        "main.cpp",
+        "int f()\n{\n    return @42;\n}\n",
+        "int f(int newParameter = 42)\n{\n    return newParameter;\n}\n")};
+
+    QTest::newRow("pointer-type-no-blank") << Files{file(
+        "main.cpp",
+        "const char *f(int a)\n{\n    return a ? @\"abc\" : \"abc\";\n}\n",
+        "const char *f(int a, const char *newParameter = \"abc\")\n"
+        "{\n    return a ? newParameter : newParameter;\n}\n")};
+
+    QTest::newRow("bool") << Files{file(
+        "main.cpp",
+        "bool f(int a)\n{\n    return a > 0 && @true;\n}\n",
+        "bool f(int a, bool newParameter = true)\n{\n    return a > 0 && newParameter;\n}\n")};
+
+    QTest::newRow("character") << Files{file(
+        "main.cpp",
+        "char f()\n{\n    return @'x';\n}\n",
+        "char f(char newParameter = 'x')\n{\n    return newParameter;\n}\n")};
+
+    // The default belongs to the declaration; the definition gets none.
+    QTest::newRow("member-declared-in-header") << Files{
+        file("s.cpp",
+             "#include \"s.h\"\n"
+             "int S::f(int a)\n"
+             "{\n"
+             "    return a * @42;\n"
+             "}\n",
+             "#include \"s.h\"\n"
+             "int S::f(int a, int newParameter)\n"
+             "{\n"
+             "    return a * newParameter;\n"
+             "}\n"),
+        file("s.h",
+             "struct S\n{\n    int f(int a);\n};\n",
+             "struct S\n{\n    int f(int a, int newParameter = 42);\n};\n", false)};
+
+    QTest::newRow("member-declared-in-same-file") << Files{file(
+        "main.cpp",
+        "struct S\n{\n    int f();\n};\n"
+        "int S::f()\n{\n    return @42;\n}\n",
+        "struct S\n{\n    int f(int newParameter = 42);\n};\n"
+        "int S::f(int newParameter)\n{\n    return newParameter;\n}\n")};
+
+    QTest::newRow("namespace-function-declared-in-paired-header") << Files{
+        file("n.cpp",
+             "#include \"n.h\"\n"
+             "int N::f(int a)\n"
+             "{\n"
+             "    return a - @7;\n"
+             "}\n",
+             "#include \"n.h\"\n"
+             "int N::f(int a, int newParameter)\n"
+             "{\n"
+             "    return a - newParameter;\n"
+             "}\n"),
+        file("n.h",
+             "namespace N {\nint f(int a);\n}\n",
+             "namespace N {\nint f(int a, int newParameter = 7);\n}\n", false)};
+}
+
+void tst_ExtractLiteral::extract()
+{
+    QFETCH(Files, files);
+
+    QString error;
+    QVERIFY2(m_case.check(files, extractOffer, &error), qPrintable(error));
+
+    // The edited file's changes undo as one step.
+    QTextDocument *document = m_case.editorWidget()->document();
+    document->undo();
+    QCOMPARE(document->toPlainText(),
+             QString::fromUtf8(files.first().original).remove(QLatin1Char('@')));
+}
+
+void tst_ExtractLiteral::notOffered_data()
+{
+    QTest::addColumn<QByteArray>("source");
+
+    QTest::newRow("global-initializer") << QByteArray("int g = @42;\n");
+    QTest::newRow("lambda")
+            << QByteArray("int f()\n{\n    auto l = [] { return @42; };\n    return l();\n}\n");
+    QTest::newRow("ellipsis") << QByteArray("int f(int a, ...)\n{\n    return a + @42;\n}\n");
+    // Only the first piece would become the parameter.
+    QTest::newRow("adjacent-pieces")
+            << QByteArray("const char *f()\n{\n    return @\"ab\" \"cd\";\n}\n");
+    // Only the body's literals are replaced.
+    QTest::newRow("default-argument")
+            << QByteArray("int f(int a = @42)\n{\n    return a;\n}\n");
+    QTest::newRow("not-a-literal") << QByteArray("int f(int a)\n{\n    return @a;\n}\n");
+    QTest::newRow("from-macro-body")
+            << QByteArray("#define N 42\nint f()\n{\n    return @N;\n}\n");
+}
+
+void tst_ExtractLiteral::notOffered()
+{
+    QFETCH(QByteArray, source);
+
+    QString error;
+    QVERIFY2(m_case.load({file("main.cpp", source)}, &error), qPrintable(error));
+    QVERIFY2(!m_case.offers().contains(extractOffer), qPrintable(m_case.offers().join(", ")));
+}
+
+QTEST_MAIN(tst_ExtractLiteral)
+#include "tst_extractliteral.moc"
