@@ -1,11 +1,306 @@
 #include "cppextractliteralquickfix.h"
 
+#include "cppinsertdecldef.h"
+#include "cppquickfixhelpers.h"
+
+#include <cplusplus/ast.h>
+#include <cplusplus/astpath.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/lookupitem.h>
+#include <cplusplus/names.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/symbols.h>
+#include <cplusplus/token.h>
+#include <cplusplus/typeofexpression.h>
+#include <cpptools/cpprefactoringchanges.h>
+#include <cpptools/cpptoolsplugin.h>
+#include <utils/changeset.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextDocument>
+
+#include <utility>
+
+using namespace CPlusPlus;
+using namespace CppTools;
+
 namespace CppEditor::Internal {
+
+namespace {
+
+FunctionDeclaratorAST *functionDeclaratorOf(DeclaratorAST *declarator)
+{
+    if (!declarator)
+        return nullptr;
+    for (PostfixDeclaratorListAST *it = declarator->postfix_declarator_list; it; it = it->next) {
+        if (FunctionDeclaratorAST *function = it->value ? it->value->asFunctionDeclarator() : nullptr)
+            return function;
+    }
+    return nullptr;
+}
+
+FunctionDeclaratorAST *functionDeclaratorOf(SimpleDeclarationAST *declaration)
+{
+    for (DeclaratorListAST *it = declaration->declarator_list; it; it = it->next) {
+        if (FunctionDeclaratorAST *function = functionDeclaratorOf(it->value))
+            return function;
+    }
+    return nullptr;
+}
+
+// The declaration that goes with a definition elsewhere, in its class or
+// in the paired header.
+struct SeparateDeclaration
+{
+    bool isValid() const { return declarator != nullptr; }
+
+    FunctionDeclaratorAST *declarator = nullptr;
+    CppRefactoringFilePtr file;
+};
+
+class ExtractLiteralAsParameterOp : public CppQuickFixOperation
+{
+public:
+    ExtractLiteralAsParameterOp(const CppQuickFixInterface &interface, int priority,
+                                ExpressionAST *literal, FunctionDefinitionAST *function)
+        : CppQuickFixOperation(interface, priority)
+        , m_literal(literal)
+        , m_functionDefinition(function)
+    {
+        setDescription(QCoreApplication::translate("CppTools::QuickFix",
+                                                   "Extract Constant as Function Parameter"));
+    }
+
+    void perform() override
+    {
+        FunctionDeclaratorAST *functionDeclarator
+                = functionDeclaratorOf(m_functionDefinition->declarator);
+        CppRefactoringChanges refactoring(snapshot());
+        // The request's nodes belong to the document its info was made from.
+        const CppRefactoringFilePtr currentFile = refactoring.file(fileName());
+        currentFile->setCppDocument(semanticInfo().doc);
+        deduceLiteralTypeName(currentFile->cppDocument());
+        if (m_typeName.isEmpty())
+            return;
+
+        Utils::ChangeSet changes;
+        if (NumericLiteralAST *numeric = m_literal->asNumericLiteral()) {
+            ReplaceLiterals<NumericLiteralAST> replace(currentFile, &changes, numeric);
+            m_literalInfo = replace.apply(m_functionDefinition->function_body);
+        } else if (StringLiteralAST *string = m_literal->asStringLiteral()) {
+            ReplaceLiterals<StringLiteralAST> replace(currentFile, &changes, string);
+            m_literalInfo = replace.apply(m_functionDefinition->function_body);
+        } else if (BoolLiteralAST *boolean = m_literal->asBoolLiteral()) {
+            ReplaceLiterals<BoolLiteralAST> replace(currentFile, &changes, boolean);
+            m_literalInfo = replace.apply(m_functionDefinition->function_body);
+        }
+
+        const SeparateDeclaration declaration = findSeparateDeclaration(refactoring);
+        appendParameter(functionDeclarator, currentFile, &changes, !declaration.isValid());
+        if (declaration.isValid()
+                && declaration.file->fileName() == currentFile->fileName()) {
+            appendParameter(declaration.declarator, currentFile, &changes, true);
+        } else if (declaration.isValid()) {
+            Utils::ChangeSet declarationChanges;
+            appendParameter(declaration.declarator, declaration.file, &declarationChanges, true);
+            const QString declarationText = declaration.file->document()->toPlainText();
+            declaration.file->setChangeSet(declarationChanges);
+            // A declaration that could not be changed leaves the definition
+            // alone; a definition that could not be changed takes the
+            // declaration back, so that both still agree.
+            if (!declaration.file->apply())
+                return;
+            currentFile->setChangeSet(changes);
+            if (!currentFile->apply())
+                restoreText(declaration.file, declarationText);
+            return;
+        }
+        currentFile->setChangeSet(changes);
+        currentFile->apply();
+    }
+
+private:
+    void deduceLiteralTypeName(const Document::Ptr &document)
+    {
+        Function *function = m_functionDefinition->symbol;
+        if (!function)
+            return;
+        TypeOfExpression typeOfExpression;
+        typeOfExpression.init(document, snapshot());
+        const QList<LookupItem> items
+                = typeOfExpression(m_literal, document, function->enclosingScope());
+        if (!items.isEmpty())
+            m_typeName = Overview().prettyType(items.first().type());
+    }
+
+    SeparateDeclaration findSeparateDeclaration(const CppRefactoringChanges &refactoring) const
+    {
+        Function *function = m_functionDefinition->symbol;
+        if (!function || !function->name())
+            return {};
+        const Name *unqualified = function->unqualifiedName();
+        if (Class *klass = classOfMemberFunction(context(), function))
+            return declarationInClass(refactoring, klass, function, unqualified);
+        if (Namespace *ns = namespaceOfFunction(context(), function))
+            return declarationInNamespace(refactoring, ns, unqualified);
+        return {};
+    }
+
+    SeparateDeclaration declarationInClass(const CppRefactoringChanges &refactoring, Class *klass,
+                                           Function *function, const Name *name) const
+    {
+        for (int i = 0; i < klass->memberCount(); ++i) {
+            Symbol *member = klass->memberAt(i);
+            if (!member->name() || !name || !name->match(member->unqualifiedName()))
+                continue;
+            if (!member->type()->asFunctionType() || member->isFunction()
+                    || !member->type().match(function->type())) {
+                continue;
+            }
+            const CppRefactoringFilePtr file
+                    = refactoring.file(QString::fromUtf8(klass->fileName()));
+            const Document::Ptr document = file->cppDocument();
+            if (!document)
+                return {};
+            const QList<AST *> path = ASTPath(document)(int(member->line()),
+                                                        int(member->column()));
+            for (AST *node : path) {
+                SimpleDeclarationAST *simple = node->asSimpleDeclaration();
+                if (simple && simple->symbols && !simple->symbols->next)
+                    return {functionDeclaratorOf(simple), file};
+            }
+            if (!path.isEmpty() && path.last()->asSimpleDeclaration())
+                return {};
+        }
+        return {};
+    }
+
+    SeparateDeclaration declarationInNamespace(const CppRefactoringChanges &refactoring,
+                                               Namespace *ns, const Name *name) const
+    {
+        const QString pairedName
+                = CppTools::Internal::CppToolsPlugin::correspondingHeaderOrSource(fileName());
+        if (pairedName.isEmpty() || !QFileInfo::exists(pairedName))
+            return {};
+        const CppRefactoringFilePtr file = refactoring.file(pairedName);
+        const Document::Ptr document = file->isValid() ? file->cppDocument() : Document::Ptr();
+        if (!document)
+            return {};
+        const LookupContext lookup(document, snapshot());
+        for (const LookupItem &candidate : lookup.lookup(name, ns)) {
+            Symbol *symbol = candidate.declaration();
+            if (!symbol || !symbol->asDeclaration())
+                continue;
+            const QList<AST *> path = ASTPath(document)(int(symbol->line()),
+                                                        int(symbol->column()));
+            for (AST *node : path) {
+                if (SimpleDeclarationAST *simple = node->asSimpleDeclaration())
+                    return {functionDeclaratorOf(simple), file};
+            }
+        }
+        return {};
+    }
+
+    // Computed once, from the first declarator: the definition's, so that
+    // both sides get the same text.
+    QString parameterTextFor(FunctionDeclaratorAST *declarator) const
+    {
+        QString text;
+        const ParameterDeclarationClauseAST *clause = declarator->parameter_declaration_clause;
+        if (clause && clause->parameter_declaration_list
+                && clause->parameter_declaration_list->value) {
+            text += QLatin1String(", ");
+        }
+        text += m_typeName;
+        if (!m_typeName.endsWith(QLatin1Char('*')))
+            text += QLatin1Char(' ');
+        return text + QLatin1String("newParameter");
+    }
+
+    void appendParameter(FunctionDeclaratorAST *declarator, const CppRefactoringFilePtr &file,
+                         Utils::ChangeSet *changes, bool withDefault)
+    {
+        if (!declarator)
+            return;
+        if (m_parameterText.isEmpty())
+            m_parameterText = parameterTextFor(declarator);
+        QString text = m_parameterText;
+        if (withDefault)
+            text += QLatin1String(" = ") + m_literalInfo.second;
+        changes->insert(file->startOf(declarator->close_paren_token), text);
+    }
+
+    static void restoreText(const CppRefactoringFilePtr &file, const QString &text)
+    {
+        Utils::ChangeSet restore;
+        restore.replace(0, file->document()->characterCount() - 1, text);
+        file->setChangeSet(restore);
+        file->apply();
+    }
+
+    ExpressionAST *m_literal;
+    FunctionDefinitionAST *m_functionDefinition;
+    QString m_typeName;
+    QString m_parameterText;
+    std::pair<Token, QString> m_literalInfo;
+};
+
+bool isInside(const AST *node, const QList<AST *> &path)
+{
+    return node && path.contains(const_cast<AST *>(node));
+}
+
+} // namespace
 
 void ExtractLiteralAsParameter::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    const QList<AST *> &path = interface.path();
+    if (path.size() < 2)
+        return;
+    ExpressionAST *literal = path.last()->asNumericLiteral();
+    if (!literal)
+        literal = path.last()->asBoolLiteral();
+    if (!literal) {
+        StringLiteralAST *string = path.last()->asStringLiteral();
+        // Only the first of adjacent pieces would be replaced.
+        if (string && string->next)
+            return;
+        literal = string;
+    }
+    if (!literal)
+        return;
+    // A literal from a macro body has no text of its own in the file.
+    if (interface.currentFile()->tokenAt(literal->firstToken()).generatedByExpansion)
+        return;
+
+    FunctionDefinitionAST *function = nullptr;
+    for (int i = path.size() - 2; i >= 0; --i) {
+        if (path.at(i)->asLambdaExpression())
+            return;
+        if ((function = path.at(i)->asFunctionDefinition()))
+            break;
+    }
+    // Only literals of the body are replaced; one in a parameter list or an
+    // initializer list would stay where it is.
+    if (!function || !isInside(function->function_body, path))
+        return;
+    DeclaratorAST *declarator = function->declarator;
+    if (!declarator || !declarator->postfix_declarator_list
+            || !declarator->postfix_declarator_list->value) {
+        return;
+    }
+    if (FunctionDeclaratorAST *first
+            = declarator->postfix_declarator_list->value->asFunctionDeclarator()) {
+        if (first->parameter_declaration_clause
+                && first->parameter_declaration_clause->ellipsis_token) {
+            return;
+        }
+    }
+    if (!functionDeclaratorOf(declarator))
+        return;
+    result << TextEditor::QuickFixOperation::Ptr(
+                  new ExtractLiteralAsParameterOp(interface, path.size() - 1, literal, function));
 }
 
 } // namespace CppEditor::Internal

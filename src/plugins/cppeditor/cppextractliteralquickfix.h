@@ -4,6 +4,8 @@
 
 namespace CppEditor::Internal {
 
+// Makes a literal of a function body a new last parameter with the literal
+// as its default, in the declaration when there is a separate one.
 class ExtractLiteralAsParameter : public CppQuickFixFactory
 {
     Q_OBJECT

@@ -4,6 +4,8 @@
 
 namespace CppEditor::Internal {
 
+// Renames an underscored identifier (my_value, MY_VALUE) and its uses to
+// camel case (myValue, MyValue) through the project-wide rename.
 class ConvertToCamelCase : public CppQuickFixFactory
 {
     Q_OBJECT
@@ -13,6 +15,8 @@ public:
                TextEditor::QuickFixOperations &result) override;
 };
 
+// Writes the integer literal at the cursor in another base; the suffix
+// stays.
 class ConvertNumericLiteral : public CppQuickFixFactory
 {
     Q_OBJECT

@@ -1,0 +1,241 @@
+#include <testlib/quickfixtestcase.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+#include <QtTest>
+
+using TestLib::QuickFixTestFile;
+using Files = QList<QuickFixTestFile>;
+
+Q_DECLARE_METATYPE(QuickFixTestFile)
+
+namespace {
+
+const QString extractOffer = "Extract Constant as Function Parameter";
+
+// A file nobody may write while it lives. Permissions do not stop root, an
+// immutable file does.
+class Unwritable
+{
+public:
+    explicit Unwritable(const QString &path)
+        : m_path(path)
+        , m_permissions(QFile::permissions(path))
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (QFileInfo(path).isWritable())
+            m_immutable = QProcess::execute("chattr", {"+i", path}) == 0;
+    }
+
+    ~Unwritable()
+    {
+        if (m_immutable)
+            QProcess::execute("chattr", {"-i", m_path});
+        QFile::setPermissions(m_path, m_permissions);
+    }
+
+    bool holds() const { return !QFileInfo(m_path).isWritable(); }
+
+private:
+    const QString m_path;
+    const QFile::Permissions m_permissions;
+    bool m_immutable = false;
+};
+
+} // namespace
+
+// Turning a literal of a function body into a new parameter, on the real
+// code model and editors, with files on disk.
+class tst_ExtractLiteral : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void extract_data();
+    void extract();
+    void notOffered_data();
+    void notOffered();
+    void failedApplyChangesNeitherFile_data();
+    void failedApplyChangesNeitherFile();
+
+private:
+    TestLib::QuickFixTestCase m_case;
+};
+
+void tst_ExtractLiteral::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_case.setUp(&error), qPrintable(error));
+}
+
+void tst_ExtractLiteral::cleanupTestCase()
+{
+    m_case.tearDown();
+}
+
+void tst_ExtractLiteral::extract_data()
+{
+    QTest::addColumn<Files>("files");
+
+    // Equal literals of the same kind go too; 421, 42u and "42" stay.
+    QTest::newRow("default-on-definition") << Files{{
+        "main.cpp",
+        "int f(int a)\n"
+        "{\n"
+        "    const char *s = \"42\";\n"
+        "    return a + @42 + 42 + 421 + 42u + *s;\n"
+        "}\n",
+        "int f(int a, int newParameter = 42)\n"
+        "{\n"
+        "    const char *s = \"42\";\n"
+        "    return a + newParameter + newParameter + 421 + 42u + *s;\n"
+        "}\n"}};
+
+    QTest::newRow("no-parameters-no-comma") << Files{{
+        "main.cpp",
+        "int f()\n{\n    return @42;\n}\n",
+        "int f(int newParameter = 42)\n{\n    return newParameter;\n}\n"}};
+
+    QTest::newRow("pointer-type-no-blank") << Files{{
+        "main.cpp",
+        "const char *f(int a)\n{\n    return a ? @\"abc\" : \"abc\";\n}\n",
+        "const char *f(int a, const char *newParameter = \"abc\")\n"
+        "{\n    return a ? newParameter : newParameter;\n}\n"}};
+
+    QTest::newRow("bool") << Files{{
+        "main.cpp",
+        "bool f(int a)\n{\n    return a > 0 && @true;\n}\n",
+        "bool f(int a, bool newParameter = true)\n{\n    return a > 0 && newParameter;\n}\n"}};
+
+    QTest::newRow("character") << Files{{
+        "main.cpp",
+        "char f()\n{\n    return @'x';\n}\n",
+        "char f(char newParameter = 'x')\n{\n    return newParameter;\n}\n"}};
+
+    // The default belongs to the declaration; the definition gets none.
+    QTest::newRow("member-declared-in-header") << Files{
+        {"s.cpp",
+         "#include \"s.h\"\n"
+         "int S::f(int a)\n"
+         "{\n"
+         "    return a * @42;\n"
+         "}\n",
+         "#include \"s.h\"\n"
+         "int S::f(int a, int newParameter)\n"
+         "{\n"
+         "    return a * newParameter;\n"
+         "}\n"},
+        {"s.h",
+         "struct S\n{\n    int f(int a);\n};\n",
+         "struct S\n{\n    int f(int a, int newParameter = 42);\n};\n", false}};
+
+    QTest::newRow("member-declared-in-same-file") << Files{{
+        "main.cpp",
+        "struct S\n{\n    int f();\n};\n"
+        "int S::f()\n{\n    return @42;\n}\n",
+        "struct S\n{\n    int f(int newParameter = 42);\n};\n"
+        "int S::f(int newParameter)\n{\n    return newParameter;\n}\n"}};
+
+    QTest::newRow("namespace-function-declared-in-paired-header") << Files{
+        {"n.cpp",
+         "#include \"n.h\"\n"
+         "int N::f(int a)\n"
+         "{\n"
+         "    return a - @7;\n"
+         "}\n",
+         "#include \"n.h\"\n"
+         "int N::f(int a, int newParameter)\n"
+         "{\n"
+         "    return a - newParameter;\n"
+         "}\n"},
+        {"n.h",
+         "namespace N {\nint f(int a);\n}\n",
+         "namespace N {\nint f(int a, int newParameter = 7);\n}\n", false}};
+}
+
+void tst_ExtractLiteral::extract()
+{
+    QFETCH(Files, files);
+
+    QString error;
+    QVERIFY2(m_case.check(files, extractOffer, &error), qPrintable(error));
+
+    // The edited file's changes undo as one step.
+    QTextDocument *document = m_case.editorWidget()->document();
+    document->undo();
+    QCOMPARE(document->toPlainText(),
+             QString::fromUtf8(files.first().original).remove(QLatin1Char('@')));
+}
+
+void tst_ExtractLiteral::notOffered_data()
+{
+    QTest::addColumn<QByteArray>("source");
+
+    QTest::newRow("global-initializer") << QByteArray("int g = @42;\n");
+    QTest::newRow("lambda")
+            << QByteArray("int f()\n{\n    auto l = [] { return @42; };\n    return l();\n}\n");
+    QTest::newRow("ellipsis") << QByteArray("int f(int a, ...)\n{\n    return a + @42;\n}\n");
+    // Only the first piece would become the parameter.
+    QTest::newRow("adjacent-pieces")
+            << QByteArray("const char *f()\n{\n    return @\"ab\" \"cd\";\n}\n");
+    // Only the body's literals are replaced.
+    QTest::newRow("default-argument")
+            << QByteArray("int f(int a = @42)\n{\n    return a;\n}\n");
+    QTest::newRow("not-a-literal") << QByteArray("int f(int a)\n{\n    return @a;\n}\n");
+    QTest::newRow("from-macro-body")
+            << QByteArray("#define N 42\nint f()\n{\n    return @N;\n}\n");
+}
+
+void tst_ExtractLiteral::notOffered()
+{
+    QFETCH(QByteArray, source);
+
+    QString error;
+    QVERIFY2(m_case.load({{"main.cpp", source, QByteArray()}}, &error), qPrintable(error));
+    QVERIFY2(!m_case.offers().contains(extractOffer), qPrintable(m_case.offers().join(", ")));
+}
+
+void tst_ExtractLiteral::failedApplyChangesNeitherFile_data()
+{
+    QTest::addColumn<QString>("readOnly");
+
+    QTest::newRow("declaration-file") << "s.h";
+    QTest::newRow("definition-file") << "s.cpp";
+}
+
+// A file that cannot be written (making it writable is cancelled) keeps the
+// other one as it was, whichever of the two it is.
+void tst_ExtractLiteral::failedApplyChangesNeitherFile()
+{
+    QFETCH(QString, readOnly);
+
+    const Files files{
+        {"s.cpp", "#include \"s.h\"\nint S::f()\n{\n    return @42;\n}\n", QByteArray()},
+        {"s.h", "struct S\n{\n    int f();\n};\n", QByteArray(), false}};
+    QString error;
+    QVERIFY2(m_case.load(files, &error), qPrintable(error));
+    const Unwritable unwritable(m_case.path(readOnly));
+    if (!unwritable.holds())
+        QSKIP("The file stays writable for this user.");
+
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    cancel.start(20);
+    const bool performed = m_case.perform(extractOffer, &error);
+    cancel.stop();
+    QVERIFY2(performed, qPrintable(error));
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
+}
+
+QTEST_MAIN(tst_ExtractLiteral)
+#include "tst_extractliteral.moc"
