@@ -1,10 +1,9 @@
 #include <testlib/quickfixtestcase.h>
+#include <testlib/unwritablefile.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 
@@ -16,35 +15,6 @@ Q_DECLARE_METATYPE(QuickFixTestFile)
 namespace {
 
 const QString extractOffer = "Extract Constant as Function Parameter";
-
-// A file nobody may write while it lives. Permissions do not stop root, an
-// immutable file does.
-class Unwritable
-{
-public:
-    explicit Unwritable(const QString &path)
-        : m_path(path)
-        , m_permissions(QFile::permissions(path))
-    {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (QFileInfo(path).isWritable())
-            m_immutable = QProcess::execute("chattr", {"+i", path}) == 0;
-    }
-
-    ~Unwritable()
-    {
-        if (m_immutable)
-            QProcess::execute("chattr", {"-i", m_path});
-        QFile::setPermissions(m_path, m_permissions);
-    }
-
-    bool holds() const { return !QFileInfo(m_path).isWritable(); }
-
-private:
-    const QString m_path;
-    const QFile::Permissions m_permissions;
-    bool m_immutable = false;
-};
 
 } // namespace
 
@@ -221,7 +191,7 @@ void tst_ExtractLiteral::failedApplyChangesNeitherFile()
         {"s.h", "struct S\n{\n    int f();\n};\n", QByteArray(), false}};
     QString error;
     QVERIFY2(m_case.load(files, &error), qPrintable(error));
-    const Unwritable unwritable(m_case.path(readOnly));
+    const TestLib::UnwritableFile unwritable(m_case.path(readOnly));
     if (!unwritable.holds())
         QSKIP("The file stays writable for this user.");
 

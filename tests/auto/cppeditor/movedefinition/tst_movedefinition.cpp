@@ -1,4 +1,5 @@
 #include <testlib/quickfixtestcase.h>
+#include <testlib/unwritablefile.h>
 
 #include <core/editormanager/documentmodel.h>
 #include <texteditor/textdocument.h>
@@ -8,11 +9,6 @@
 #include <QFile>
 #include <QTimer>
 #include <QtTest>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 using TestLib::QuickFixTestFile;
 using File = QuickFixTestFile;
@@ -33,22 +29,6 @@ QStringList ownOffers(const QStringList &offers)
         }
     }
     return own;
-}
-
-// Sets or clears the immutable flag, which even root cannot write past.
-bool setImmutable(const QString &path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
 }
 
 } // namespace
@@ -311,9 +291,9 @@ void tst_MoveDefinition::failedTargetLeavesBothFiles()
 
     QString error;
     QVERIFY2(m_case.load(files, &error), qPrintable(error));
-    const QString targetPath = m_case.path(files.at(1).name);
-    if (!setImmutable(targetPath, true))
-        QSKIP("the file system cannot make a file immutable");
+    const TestLib::UnwritableFile unwritable(m_case.path(files.at(1).name));
+    if (!unwritable.holds())
+        QSKIP("the file stays writable for this user");
 
     // The offer to make the file writable is declined.
     QTimer dialogCloser;
@@ -324,7 +304,6 @@ void tst_MoveDefinition::failedTargetLeavesBothFiles()
     dialogCloser.start(50);
     const bool performed = m_case.perform(offer, &error);
     dialogCloser.stop();
-    QVERIFY(setImmutable(targetPath, false));
     QVERIFY2(performed, qPrintable(error));
 
     QString diff;
