@@ -51,21 +51,34 @@ CppRefactoringFilePtr requestFile(const CppRefactoringChanges &refactoring,
     return file;
 }
 
-// The type with names as short as the typed scope allows.
-FullySpecifiedType minimalType(const CppQuickFixInterface &request,
-                               const TypeOfExpression &typeOfExpression,
-                               const LookupItem &item, Scope *scope)
+// The type of the node's text, typed in the scope at scopeToken, with names
+// as short as that scope allows. False when the typing finds nothing.
+bool minimalTypeOf(const CppQuickFixInterface &request, const CppRefactoringFile &file,
+                   const AST *typed, unsigned scopeToken, bool expandTemplates,
+                   FullySpecifiedType *type)
 {
+    TypeOfExpression typeOfExpression;
+    typeOfExpression.init(request.semanticInfo().doc, request.snapshot(),
+                          request.context().bindings());
+    if (expandTemplates)
+        typeOfExpression.setExpandTemplates(true);
+    Scope *scope = file.scopeAt(scopeToken);
+    const QList<LookupItem> result = typeOfExpression(file.textOf(typed).toUtf8(), scope,
+                                                      TypeOfExpression::Preprocess);
+    if (result.isEmpty())
+        return false;
+
     SubstitutionContext env;
     env.setContext(request.context());
-    env.switchScope(item.scope());
+    env.switchScope(result.first().scope());
     ClassOrNamespace *binding = scope ? typeOfExpression.context().lookupType(scope) : nullptr;
     if (!binding)
         binding = typeOfExpression.context().globalBinding();
     UseMinimalNames useMinimalNames(binding);
     env.enter(&useMinimalNames);
     Control *control = request.context().bindings()->control().data();
-    return rewriteType(item.type(), &env, control);
+    *type = rewriteType(result.first().type(), &env, control);
+    return true;
 }
 
 class SplitSimpleDeclarationOp : public CppQuickFixOperation
@@ -134,17 +147,11 @@ public:
         CppRefactoringChanges refactoring(snapshot());
         CppRefactoringFilePtr file = requestFile(refactoring, *this);
 
-        TypeOfExpression typeOfExpression;
-        typeOfExpression.init(semanticInfo().doc, snapshot(), context().bindings());
-        Scope *scope = file->scopeAt(m_binaryAST->firstToken());
-        const QList<LookupItem> result
-                = typeOfExpression(file->textOf(m_binaryAST->right_expression).toUtf8(), scope,
-                                   TypeOfExpression::Preprocess);
-        if (result.isEmpty())
+        FullySpecifiedType type;
+        if (!minimalTypeOf(*this, *file, m_binaryAST->right_expression, m_binaryAST->firstToken(),
+                           false, &type)) {
             return;
-
-        const FullySpecifiedType type = minimalType(*this, typeOfExpression, result.first(),
-                                                    scope);
+        }
         const Overview overview = CppCodeStyleSettings::overviewForProjectCodeStyle();
         const QString declaration = overview.prettyType(type, m_simpleNameAST->name);
         if (declaration.isEmpty())
@@ -179,17 +186,9 @@ public:
         CppRefactoringChanges refactoring(snapshot());
         CppRefactoringFilePtr file = requestFile(refactoring, *this);
 
-        TypeOfExpression typeOfExpression;
-        typeOfExpression.init(semanticInfo().doc, snapshot(), context().bindings());
-        typeOfExpression.setExpandTemplates(true);
-        Scope *scope = file->scopeAt(m_ast->firstToken());
-        const QList<LookupItem> result = typeOfExpression(file->textOf(m_ast).toUtf8(), scope,
-                                                          TypeOfExpression::Preprocess);
-        if (result.isEmpty())
+        FullySpecifiedType type;
+        if (!minimalTypeOf(*this, *file, m_ast, m_ast->firstToken(), true, &type))
             return;
-
-        const FullySpecifiedType type = minimalType(*this, typeOfExpression, result.first(),
-                                                    scope);
         const Overview overview = CppCodeStyleSettings::overviewForProjectCodeStyle();
         const QString originalName = overview.prettyName(m_name);
         const QString newName = variableNameFor(originalName);
