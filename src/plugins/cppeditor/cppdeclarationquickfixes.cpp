@@ -196,10 +196,20 @@ public:
             return;
 
         QString text = overview.prettyType(type, m_name);
-        if (text.isEmpty() || !text.endsWith(originalName))
+        if (text.isEmpty())
             return;
-        text.replace(text.length() - originalName.length(), originalName.length(),
-                     newName + QLatin1String(" = "));
+        int nameStart = text.length() - originalName.length();
+        if (text.endsWith(originalName)) {
+            text.replace(nameStart, originalName.length(), newName + QLatin1String(" = "));
+        } else {
+            // A declarator written around its name, as for a pointer to a
+            // function or an array, keeps the name inside, and a function
+            // type needs its return type to declare anything.
+            Overview declaratorOverview = overview;
+            declaratorOverview.printReturnTypes = true;
+            text = declaratorOverview.prettyType(type, newName) + QLatin1String(" = ");
+            nameStart = text.indexOf(newName);
+        }
 
         ChangeSet changes;
         changes.insert(m_insertPos, text);
@@ -210,7 +220,7 @@ public:
         // The new name selected, ready to be typed over.
         if (TextEditor::TextEditorWidget *widget = editor()) {
             QTextCursor cursor = file->cursor();
-            cursor.setPosition(m_insertPos + text.length() - newName.length() - 3);
+            cursor.setPosition(m_insertPos + nameStart);
             cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
             widget->setTextCursor(cursor);
         }

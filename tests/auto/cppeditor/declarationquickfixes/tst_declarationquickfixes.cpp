@@ -39,7 +39,8 @@ const QByteArray prelude =
         "    Widget(Foo *parent);\n"
         "};\n"
         "int compute();\n"
-        "void takeInt(int);\n";
+        "void takeInt(int);\n"
+        "int (*handler())(int);\n";
 
 QByteArray inFunction(const QByteArray &body)
 {
@@ -58,6 +59,7 @@ private slots:
 
     void declarationFix_data();
     void declarationFix();
+    void assignSelectsNewName_data();
     void assignSelectsNewName();
     void switchParameterOffersAndCursor_data();
     void switchParameterOffersAndCursor();
@@ -144,6 +146,9 @@ void tst_DeclarationQuickFixes::declarationFix_data()
     QTest::newRow("assign-chain")
         << inFunction("    pfoo->ne@xt()->getX();\n") << assignToLocal
         << inFunction("    int x = pfoo->next()->getX();\n");
+    QTest::newRow("assign-function-pointer")
+        << inFunction("    hand@ler();\n") << assignToLocal
+        << inFunction("    int (*localHandler)(int) = handler();\n");
     QTest::newRow("assign-new")
         << inFunction("    new Wid@get(pfoo);\n") << assignToLocal
         << inFunction("    Widget *localWidget = new Widget(pfoo);\n");
@@ -218,19 +223,39 @@ void tst_DeclarationQuickFixes::declarationFix()
     QCOMPARE(document->toPlainText(), QString::fromUtf8(original).remove(QLatin1Char('@')));
 }
 
+void tst_DeclarationQuickFixes::assignSelectsNewName_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("expectedBody");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("name-before-initializer")
+        << QByteArray("    foo.toVal@ue();\n")
+        << QByteArray("    Value value = foo.toValue();\n") << QString("value");
+    QTest::newRow("name-inside-declarator")
+        << QByteArray("    hand@ler();\n")
+        << QByteArray("    int (*localHandler)(int) = handler();\n") << QString("localHandler");
+}
+
 // The new variable's name is selected, so that typing renames it.
 void tst_DeclarationQuickFixes::assignSelectsNewName()
 {
-    const QByteArray expected = inFunction("    Value value = foo.toValue();\n");
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, expectedBody);
+    QFETCH(QString, name);
+
+    const QByteArray expected = inFunction(expectedBody);
     QString error;
-    QVERIFY2(m_case.check({QuickFixTestFile{QStringLiteral("file.cpp"),
-                                            inFunction("    foo.toVal@ue();\n"), expected}},
+    QVERIFY2(m_case.check({QuickFixTestFile{QStringLiteral("file.cpp"), inFunction(body),
+                                            expected}},
                           assignToLocal, &error),
              qPrintable(error));
 
     const QTextCursor cursor = m_case.editorWidget()->textCursor();
-    QCOMPARE(cursor.selectedText(), QStringLiteral("value"));
-    QCOMPARE(cursor.selectionStart(), int(expected.indexOf("value =")));
+    QCOMPARE(cursor.selectedText(), name);
+    // The body's first use of the name is its declarator.
+    QCOMPARE(cursor.selectionStart(),
+             int(expected.indexOf(expectedBody) + expectedBody.indexOf(name.toUtf8())));
 }
 
 void tst_DeclarationQuickFixes::switchParameterOffersAndCursor_data()
