@@ -337,7 +337,8 @@ bool SplitSimpleDeclaration::isSplittableDeclaration(SimpleDeclarationAST *decla
     return declaration->declarator_list && declaration->declarator_list->next;
 }
 
-void SplitSimpleDeclaration::match(const CppQuickFixInterface &interface, QuickFixOperations &result)
+void SplitSimpleDeclaration::match(const CppQuickFixInterface &interface,
+                                   QuickFixOperations &result)
 {
     CoreDeclaratorAST *core = nullptr;
     const QList<AST *> &path = interface.path();
@@ -367,7 +368,8 @@ void SplitSimpleDeclaration::match(const CppQuickFixInterface &interface, QuickF
     }
 }
 
-void AddLocalDeclaration::match(const CppQuickFixInterface &interface, QuickFixOperations &result)
+void AddLocalDeclaration::match(const CppQuickFixInterface &interface,
+                                QuickFixOperations &result)
 {
     const QList<AST *> &path = interface.path();
     const CppRefactoringFilePtr file = interface.currentFile();
@@ -419,7 +421,8 @@ void RearrangeParamDeclarationList::match(const CppQuickFixInterface &interface,
     if (index < 1)
         return;
 
-    ParameterDeclarationClauseAST *paramDeclClause = path.at(index - 1)->asParameterDeclarationClause();
+    ParameterDeclarationClauseAST *paramDeclClause
+            = path.at(index - 1)->asParameterDeclarationClause();
     ORB_ASSERT(paramDeclClause && paramDeclClause->parameter_declaration_list, return);
 
     ParameterDeclarationListAST *paramListNode = paramDeclClause->parameter_declaration_list;
@@ -509,13 +512,13 @@ void ReformatPointerDeclaration::match(const CppQuickFixInterface &interface,
         result.append(QuickFixOperation::Ptr(new ReformatPointerDeclarationOp(interface, change)));
 }
 
-void AssignToLocalVariable::match(const CppQuickFixInterface &interface, QuickFixOperations &result)
+namespace {
+
+// The call or new expression under the cursor whose value a statement drops,
+// and the name of the called function or the created type.
+bool findUnusedValue(const CppQuickFixInterface &interface, AST **outer, SimpleNameAST **name)
 {
     const QList<AST *> &path = interface.path();
-    const int size = path.size();
-    if (size < 3)
-        return;
-
     const auto valueIsUsed = [&path](int index) {
         if (index < 0)
             return false;
@@ -523,60 +526,82 @@ void AssignToLocalVariable::match(const CppQuickFixInterface &interface, QuickFi
         return node->asSimpleDeclaration() || node->asExpressionStatement()
                 || node->asMemInitializer();
     };
+    const auto insideUse = [&path](int index, bool binaryCounts) {
+        for (int a = index - 1; a > 0; --a) {
+            AST *node = path.at(a);
+            if ((binaryCounts && node->asBinaryExpression()) || node->asReturnStatement()
+                    || node->asCall()) {
+                return true;
+            }
+        }
+        return false;
+    };
 
-    AST *outerAST = nullptr;
-    SimpleNameAST *nameAST = nullptr;
-
-    for (int i = size - 3; i >= 0; --i) {
+    for (int i = path.size() - 3; i >= 0; --i) {
         if (CallAST *callAST = path.at(i)->asCall()) {
-            if (!interface.isCursorOn(callAST))
-                return;
-            if (valueIsUsed(i - 2))
-                return;
+            if (!interface.isCursorOn(callAST) || valueIsUsed(i - 2))
+                return false;
             // In a chain such as a->b()->c() the outer call is the one.
             if (i - 2 >= 0 && path.at(i - 2)->asCall()) {
                 i = i - 1;
                 continue;
             }
-            for (int a = i - 1; a > 0; --a) {
-                AST *node = path.at(a);
-                if (node->asBinaryExpression() || node->asReturnStatement() || node->asCall())
-                    return;
-            }
+            if (insideUse(i, true))
+                return false;
 
+            SimpleNameAST *calledName = nullptr;
             if (MemberAccessAST *member = path.at(i + 1)->asMemberAccess()) {
                 if (member->member_name)
-                    nameAST = member->member_name->asSimpleName();
+                    calledName = member->member_name->asSimpleName();
             } else if (QualifiedNameAST *qname = path.at(i + 2)->asQualifiedName()) {
                 if (qname->unqualified_name)
-                    nameAST = qname->unqualified_name->asSimpleName();
+                    calledName = qname->unqualified_name->asSimpleName();
             } else {
-                nameAST = path.at(i + 2)->asSimpleName();
+                calledName = path.at(i + 2)->asSimpleName();
             }
-
-            if (nameAST) {
-                outerAST = callAST;
-                break;
+            if (calledName) {
+                *outer = callAST;
+                *name = calledName;
+                return true;
             }
-        } else if (NewExpressionAST *newexp = path.at(i)->asNewExpression()) {
-            if (!interface.isCursorOn(newexp))
-                return;
-            if (valueIsUsed(i - 2))
-                return;
-            for (int a = i - 1; a > 0; --a) {
-                AST *node = path.at(a);
-                if (node->asReturnStatement() || node->asCall())
-                    return;
+        } else if (NewExpressionAST *newExpression = path.at(i)->asNewExpression()) {
+            if (!interface.isCursorOn(newExpression) || valueIsUsed(i - 2)
+                    || insideUse(i, false)) {
+                return false;
             }
             if (NamedTypeSpecifierAST *ts = path.at(i + 2)->asNamedTypeSpecifier()) {
-                nameAST = ts->name ? ts->name->asSimpleName() : nullptr;
-                outerAST = newexp;
-                break;
+                *outer = newExpression;
+                *name = ts->name ? ts->name->asSimpleName() : nullptr;
+                return *name;
             }
         }
     }
+    return false;
+}
 
-    if (!outerAST || !nameAST || !nameAST->name)
+// A signal or a void function gives no value to keep.
+bool givesValue(const LookupItem &item)
+{
+    Symbol *declaration = item.declaration();
+    Function *function = declaration->asFunction();
+    if (!function) {
+        if (Declaration *decl = declaration->asDeclaration())
+            function = decl->type()->asFunctionType();
+    }
+    return !function || (!function->isSignal() && !function->returnType()->isVoidType());
+}
+
+} // namespace
+
+void AssignToLocalVariable::match(const CppQuickFixInterface &interface,
+                                  QuickFixOperations &result)
+{
+    if (interface.path().size() < 3)
+        return;
+
+    AST *outerAST = nullptr;
+    SimpleNameAST *nameAST = nullptr;
+    if (!findUnusedValue(interface, &outerAST, &nameAST) || !nameAST->name)
         return;
 
     const CppRefactoringFilePtr file = interface.currentFile();
@@ -585,40 +610,29 @@ void AssignToLocalVariable::match(const CppQuickFixInterface &interface, QuickFi
                           interface.context().bindings());
     typeOfExpression.setExpandTemplates(true);
 
-    const QList<LookupItem> outerTypes
-            = typeOfExpression(file->textOf(outerAST).toUtf8(), file->scopeAt(outerAST->firstToken()),
-                               TypeOfExpression::Preprocess);
-    if (outerTypes.isEmpty())
+    if (typeOfExpression(file->textOf(outerAST).toUtf8(),
+                         file->scopeAt(outerAST->firstToken()),
+                         TypeOfExpression::Preprocess).isEmpty()) {
         return;
-
-    QList<LookupItem> items;
-    if (CallAST *callAST = outerAST->asCall()) {
-        if (!callAST->base_expression)
-            return;
-        items = typeOfExpression(file->textOf(callAST->base_expression).toUtf8(),
-                                 file->scopeAt(callAST->base_expression->firstToken()),
-                                 TypeOfExpression::Preprocess);
-    } else {
-        items = typeOfExpression(file->textOf(nameAST).toUtf8(),
-                                 file->scopeAt(nameAST->firstToken()),
-                                 TypeOfExpression::Preprocess);
     }
 
-    for (const LookupItem &item : qAsConst(items)) {
-        Symbol *declaration = item.declaration();
-        if (!declaration)
+    // What is called, or the created type.
+    AST *judged = nameAST;
+    if (CallAST *callAST = outerAST->asCall())
+        judged = callAST->base_expression;
+    if (!judged)
+        return;
+    const QList<LookupItem> items = typeOfExpression(file->textOf(judged).toUtf8(),
+                                                     file->scopeAt(judged->firstToken()),
+                                                     TypeOfExpression::Preprocess);
+
+    for (const LookupItem &item : items) {
+        if (!item.declaration())
             continue;
-
-        Function *function = declaration->asFunction();
-        if (!function) {
-            if (Declaration *decl = declaration->asDeclaration())
-                function = decl->type()->asFunctionType();
+        if (givesValue(item)) {
+            result.append(QuickFixOperation::Ptr(new AssignToLocalVariableOperation(
+                interface, file->startOf(outerAST), outerAST, nameAST->name)));
         }
-        if (function && (function->isSignal() || function->returnType()->isVoidType()))
-            return;
-
-        result.append(QuickFixOperation::Ptr(new AssignToLocalVariableOperation(
-            interface, file->startOf(outerAST), outerAST, nameAST->name)));
         return;
     }
 }

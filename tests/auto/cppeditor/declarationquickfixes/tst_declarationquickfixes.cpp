@@ -88,9 +88,12 @@ void tst_DeclarationQuickFixes::declarationFix_data()
 
     const QByteArray splitAB = inFunction("    int a;\n"
                                           "    int b;\n");
-    QTest::newRow("split-on-type") << inFunction("    i@nt a, b;\n") << splitDeclaration << splitAB;
-    QTest::newRow("split-on-first") << inFunction("    int @a, b;\n") << splitDeclaration << splitAB;
-    QTest::newRow("split-on-second") << inFunction("    int a, @b;\n") << splitDeclaration << splitAB;
+    QTest::newRow("split-on-type")
+        << inFunction("    i@nt a, b;\n") << splitDeclaration << splitAB;
+    QTest::newRow("split-on-first")
+        << inFunction("    int @a, b;\n") << splitDeclaration << splitAB;
+    QTest::newRow("split-on-second")
+        << inFunction("    int a, @b;\n") << splitDeclaration << splitAB;
     QTest::newRow("split-initializer-and-pointer")
         << inFunction("    int a = 1, *@b, c;\n") << splitDeclaration
         << inFunction("    int a = 1;\n"
@@ -100,7 +103,8 @@ void tst_DeclarationQuickFixes::declarationFix_data()
         << QByteArray("const unsigned @a, b = 2;\n") << splitDeclaration
         << QByteArray("const unsigned a;\n"
                       "const unsigned b = 2;\n");
-    QTest::newRow("split-single") << inFunction("    int @a;\n") << splitDeclaration << QByteArray();
+    QTest::newRow("split-single")
+        << inFunction("    int @a;\n") << splitDeclaration << QByteArray();
     QTest::newRow("split-struct")
         << QByteArray("struct S {} @a, b;\n") << splitDeclaration << QByteArray();
     QTest::newRow("split-enum")
