@@ -1,35 +1,640 @@
 #include "cppdeclarationquickfixes.h"
 
+#include "cppeditorwidget.h"
+
+#include <cplusplus/ast.h>
+#include <cplusplus/classornamespace.h>
+#include <cplusplus/control.h>
+#include <cplusplus/cpprewriter.h>
+#include <cplusplus/createbindings.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/lookupitem.h>
+#include <cplusplus/names.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/symbols.h>
+#include <cplusplus/token.h>
+#include <cplusplus/translationunit.h>
+#include <cplusplus/typeofexpression.h>
+#include <cpptools/cppcodestylesettings.h>
+#include <cpptools/cpppointerdeclarationformatter.h>
+#include <cpptools/cpprefactoringchanges.h>
+#include <texteditor/texteditorwidget.h>
+#include <utils/changeset.h>
+#include <utils/orbassert.h>
+
+#include <QCoreApplication>
+#include <QTextCursor>
+
+using namespace CPlusPlus;
+using namespace CppTools;
+using TextEditor::QuickFixOperation;
+using TextEditor::QuickFixOperations;
+using Utils::ChangeSet;
+
 namespace CppEditor::Internal {
 
-void SplitSimpleDeclaration::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+namespace {
+
+QString quickFixText(const char *text)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    return QCoreApplication::translate("CppTools::QuickFix", text);
 }
 
-void AddLocalDeclaration::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+// The edited file read through the request's own tree, so that the nodes an
+// operation keeps give the positions the request saw.
+CppRefactoringFilePtr requestFile(const CppRefactoringChanges &refactoring,
+                                  const CppQuickFixInterface &request)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    CppRefactoringFilePtr file = refactoring.file(request.fileName());
+    if (request.semanticInfo().doc)
+        file->setCppDocument(request.semanticInfo().doc);
+    return file;
 }
 
-void RearrangeParamDeclarationList::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+// The type of the node's text, typed in the scope at scopeToken, with names
+// as short as that scope allows. False when the typing finds nothing.
+bool minimalTypeOf(const CppQuickFixInterface &request, const CppRefactoringFile &file,
+                   const AST *typed, unsigned scopeToken, bool expandTemplates,
+                   FullySpecifiedType *type)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    TypeOfExpression typeOfExpression;
+    typeOfExpression.init(request.semanticInfo().doc, request.snapshot(),
+                          request.context().bindings());
+    if (expandTemplates)
+        typeOfExpression.setExpandTemplates(true);
+    Scope *scope = file.scopeAt(scopeToken);
+    const QList<LookupItem> result = typeOfExpression(file.textOf(typed).toUtf8(), scope,
+                                                      TypeOfExpression::Preprocess);
+    if (result.isEmpty())
+        return false;
+
+    SubstitutionContext env;
+    env.setContext(request.context());
+    env.switchScope(result.first().scope());
+    ClassOrNamespace *binding = scope ? typeOfExpression.context().lookupType(scope) : nullptr;
+    if (!binding)
+        binding = typeOfExpression.context().globalBinding();
+    UseMinimalNames useMinimalNames(binding);
+    env.enter(&useMinimalNames);
+    Control *control = request.context().bindings()->control().data();
+    *type = rewriteType(result.first().type(), &env, control);
+    return true;
 }
 
-void ReformatPointerDeclaration::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+class SplitSimpleDeclarationOp : public CppQuickFixOperation
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+public:
+    SplitSimpleDeclarationOp(const CppQuickFixInterface &interface, int priority,
+                             SimpleDeclarationAST *decl)
+        : CppQuickFixOperation(interface, priority)
+        , m_declaration(decl)
+    {
+        setDescription(quickFixText("Split Declaration"));
+    }
+
+    void perform() override
+    {
+        CppRefactoringChanges refactoring(snapshot());
+        CppRefactoringFilePtr file = requestFile(refactoring, *this);
+
+        ChangeSet changes;
+
+        SpecifierListAST *specifiers = m_declaration->decl_specifier_list;
+        const int specStart = file->startOf(specifiers->firstToken());
+        const int specEnd = file->endOf(specifiers->lastToken() - 1);
+        const int insertPos = file->endOf(m_declaration->semicolon_token);
+
+        DeclaratorAST *prevDeclarator = m_declaration->declarator_list->value;
+        for (DeclaratorListAST *it = m_declaration->declarator_list->next; it; it = it->next) {
+            DeclaratorAST *declarator = it->value;
+            if (!declarator)
+                continue;
+            changes.insert(insertPos, QLatin1String("\n"));
+            changes.copy(specStart, specEnd, insertPos);
+            changes.insert(insertPos, QLatin1String(" "));
+            changes.move(file->range(declarator), insertPos);
+            changes.insert(insertPos, QLatin1String(";"));
+
+            const int prevDeclEnd = file->endOf(prevDeclarator);
+            changes.remove(prevDeclEnd, file->startOf(declarator));
+
+            prevDeclarator = declarator;
+        }
+
+        file->setChangeSet(changes);
+        file->appendIndentRange(file->range(m_declaration));
+        file->apply();
+    }
+
+private:
+    SimpleDeclarationAST *m_declaration;
+};
+
+class AddLocalDeclarationOp : public CppQuickFixOperation
+{
+public:
+    AddLocalDeclarationOp(const CppQuickFixInterface &interface, int priority,
+                          const BinaryExpressionAST *binaryAST, const SimpleNameAST *simpleNameAST)
+        : CppQuickFixOperation(interface, priority)
+        , m_binaryAST(binaryAST)
+        , m_simpleNameAST(simpleNameAST)
+    {
+        setDescription(quickFixText("Add Local Declaration"));
+    }
+
+    void perform() override
+    {
+        CppRefactoringChanges refactoring(snapshot());
+        CppRefactoringFilePtr file = requestFile(refactoring, *this);
+
+        FullySpecifiedType type;
+        if (!minimalTypeOf(*this, *file, m_binaryAST->right_expression, m_binaryAST->firstToken(),
+                           false, &type)) {
+            return;
+        }
+        const Overview overview = CppCodeStyleSettings::overviewForProjectCodeStyle();
+        const QString declaration = overview.prettyType(type, m_simpleNameAST->name);
+        if (declaration.isEmpty())
+            return;
+
+        ChangeSet changes;
+        changes.replace(file->startOf(m_binaryAST), file->endOf(m_simpleNameAST), declaration);
+        file->setChangeSet(changes);
+        file->apply();
+    }
+
+private:
+    const BinaryExpressionAST *m_binaryAST;
+    const SimpleNameAST *m_simpleNameAST;
+};
+
+class AssignToLocalVariableOperation : public CppQuickFixOperation
+{
+public:
+    AssignToLocalVariableOperation(const CppQuickFixInterface &interface, int insertPos,
+                                   const AST *ast, const Name *name)
+        : CppQuickFixOperation(interface)
+        , m_insertPos(insertPos)
+        , m_ast(ast)
+        , m_name(name)
+    {
+        setDescription(quickFixText("Assign to Local Variable"));
+    }
+
+    void perform() override
+    {
+        CppRefactoringChanges refactoring(snapshot());
+        CppRefactoringFilePtr file = requestFile(refactoring, *this);
+
+        FullySpecifiedType type;
+        if (!minimalTypeOf(*this, *file, m_ast, m_ast->firstToken(), true, &type))
+            return;
+        const Overview overview = CppCodeStyleSettings::overviewForProjectCodeStyle();
+        const QString originalName = overview.prettyName(m_name);
+        const QString newName = variableNameFor(originalName);
+        if (newName.isEmpty())
+            return;
+
+        QString text = overview.prettyType(type, m_name);
+        if (text.isEmpty())
+            return;
+        int nameStart = text.length() - originalName.length();
+        if (text.endsWith(originalName)) {
+            text.replace(nameStart, originalName.length(), newName + QLatin1String(" = "));
+        } else {
+            // A declarator written around its name, as for a pointer to a
+            // function or an array, keeps the name inside, and a function
+            // type needs its return type to declare anything.
+            Overview declaratorOverview = overview;
+            declaratorOverview.printReturnTypes = true;
+            text = declaratorOverview.prettyType(type, newName) + QLatin1String(" = ");
+            nameStart = text.indexOf(newName);
+        }
+
+        ChangeSet changes;
+        changes.insert(m_insertPos, text);
+        file->setChangeSet(changes);
+        if (!file->apply())
+            return;
+
+        // The new name selected, ready to be typed over.
+        if (TextEditor::TextEditorWidget *widget = editor()) {
+            QTextCursor cursor = file->cursor();
+            cursor.setPosition(m_insertPos + nameStart);
+            cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+            widget->setTextCursor(cursor);
+        }
+    }
+
+private:
+    // getValue and toString give value and string; other names get "local"
+    // in front.
+    static QString variableNameFor(const QString &name)
+    {
+        if (name.isEmpty())
+            return QString();
+        QString result = name;
+        if (result.startsWith(QLatin1String("get"), Qt::CaseInsensitive) && result.length() > 3
+                && result.at(3).isUpper()) {
+            result.remove(0, 3);
+            result[0] = result.at(0).toLower();
+        } else if (result.startsWith(QLatin1String("to"), Qt::CaseInsensitive)
+                   && result.length() > 2 && result.at(2).isUpper()) {
+            result.remove(0, 2);
+            result[0] = result.at(0).toLower();
+        } else {
+            result[0] = result.at(0).toUpper();
+            result.prepend(QLatin1String("local"));
+        }
+        return result;
+    }
+
+    const int m_insertPos;
+    const AST *m_ast;
+    const Name *m_name;
+};
+
+class RearrangeParamDeclarationListOp : public CppQuickFixOperation
+{
+public:
+    enum Target { TargetPrevious, TargetNext };
+
+    RearrangeParamDeclarationListOp(const CppQuickFixInterface &interface, AST *currentParam,
+                                    AST *targetParam, Target target)
+        : CppQuickFixOperation(interface)
+        , m_currentParam(currentParam)
+        , m_targetParam(targetParam)
+    {
+        setDescription(target == TargetPrevious
+                       ? quickFixText("Switch with Previous Parameter")
+                       : quickFixText("Switch with Next Parameter"));
+    }
+
+    void perform() override
+    {
+        CppRefactoringChanges refactoring(snapshot());
+        CppRefactoringFilePtr file = requestFile(refactoring, *this);
+
+        const int targetEndPos = file->endOf(m_targetParam);
+        ChangeSet changes;
+        changes.flip(file->startOf(m_currentParam), file->endOf(m_currentParam),
+                     file->startOf(m_targetParam), targetEndPos);
+        file->setChangeSet(changes);
+        file->setOpenEditor(false, targetEndPos);
+        file->apply();
+    }
+
+private:
+    AST *m_currentParam;
+    AST *m_targetParam;
+};
+
+class ReformatPointerDeclarationOp : public CppQuickFixOperation
+{
+public:
+    ReformatPointerDeclarationOp(const CppQuickFixInterface &interface, const ChangeSet &change)
+        : CppQuickFixOperation(interface)
+        , m_change(change)
+    {
+        const QList<ChangeSet::EditOp> ops = m_change.operationList();
+        if (ops.size() == 1) {
+            setDescription(quickFixText("Reformat to \"%1\"").arg(ops.first().text));
+        } else {
+            setDescription(quickFixText("Reformat Pointers or References"));
+        }
+    }
+
+    void perform() override
+    {
+        CppRefactoringChanges refactoring(snapshot());
+        CppRefactoringFilePtr file = requestFile(refactoring, *this);
+        file->setChangeSet(m_change);
+        file->apply();
+    }
+
+private:
+    ChangeSet m_change;
+};
+
+bool isSimpleDeclarationSpecifierOnly(SpecifierListAST *specifiers)
+{
+    for (SpecifierListAST *it = specifiers; it; it = it->next) {
+        SpecifierAST *specifier = it->value;
+        if (specifier && (specifier->asEnumSpecifier() || specifier->asClassSpecifier()))
+            return false;
+    }
+    return true;
 }
 
-void AssignToLocalVariable::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
+} // namespace
+
+bool SplitSimpleDeclaration::isSplittableDeclaration(SimpleDeclarationAST *declaration)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    if (!declaration || !declaration->semicolon_token || !declaration->decl_specifier_list)
+        return false;
+    if (!isSimpleDeclarationSpecifierOnly(declaration->decl_specifier_list))
+        return false;
+    return declaration->declarator_list && declaration->declarator_list->next;
+}
+
+void SplitSimpleDeclaration::match(const CppQuickFixInterface &interface,
+                                   QuickFixOperations &result)
+{
+    CoreDeclaratorAST *core = nullptr;
+    const QList<AST *> &path = interface.path();
+    const CppRefactoringFilePtr file = interface.currentFile();
+    const int cursorPosition = file->cursor().selectionStart();
+
+    for (int index = path.size() - 1; index != -1; --index) {
+        AST *node = path.at(index);
+
+        if (CoreDeclaratorAST *coreDecl = node->asCoreDeclarator()) {
+            core = coreDecl;
+        } else if (SimpleDeclarationAST *simpleDecl = node->asSimpleDeclaration()) {
+            if (!isSplittableDeclaration(simpleDecl))
+                return;
+
+            SpecifierListAST *specifiers = simpleDecl->decl_specifier_list;
+            const int startOfDeclSpecifier = file->startOf(specifiers->firstToken());
+            const int endOfDeclSpecifier = file->endOf(specifiers->lastToken() - 1);
+
+            if ((cursorPosition >= startOfDeclSpecifier && cursorPosition <= endOfDeclSpecifier)
+                    || (core && interface.isCursorOn(core))) {
+                result.append(QuickFixOperation::Ptr(
+                                  new SplitSimpleDeclarationOp(interface, index, simpleDecl)));
+            }
+            return;
+        }
+    }
+}
+
+void AddLocalDeclaration::match(const CppQuickFixInterface &interface,
+                                QuickFixOperations &result)
+{
+    const QList<AST *> &path = interface.path();
+    const CppRefactoringFilePtr file = interface.currentFile();
+
+    for (int index = path.size() - 1; index != -1; --index) {
+        BinaryExpressionAST *binary = path.at(index)->asBinaryExpression();
+        if (!binary || !binary->left_expression || !binary->right_expression
+                || file->tokenAt(binary->operator_token).kind != T_EQUAL) {
+            continue;
+        }
+        IdExpressionAST *idExpr = binary->left_expression->asIdExpression();
+        if (!idExpr || !idExpr->name || !interface.isCursorOn(binary->left_expression))
+            continue;
+        SimpleNameAST *nameAST = idExpr->name->asSimpleName();
+        if (!nameAST || !nameAST->name)
+            continue;
+
+        const QList<LookupItem> results
+                = interface.context().lookup(nameAST->name, file->scopeAt(nameAST->firstToken()));
+        bool declared = false;
+        for (const LookupItem &item : results) {
+            Symbol *symbol = item.declaration();
+            Declaration *decl = symbol ? symbol->asDeclaration() : nullptr;
+            if (decl && !decl->type()->isFunctionType()) {
+                declared = true;
+                break;
+            }
+        }
+        if (!declared) {
+            result.append(QuickFixOperation::Ptr(
+                              new AddLocalDeclarationOp(interface, index, binary, nameAST)));
+            return;
+        }
+    }
+}
+
+void RearrangeParamDeclarationList::match(const CppQuickFixInterface &interface,
+                                          QuickFixOperations &result)
+{
+    const QList<AST *> &path = interface.path();
+
+    ParameterDeclarationAST *paramDecl = nullptr;
+    int index = path.size() - 1;
+    for (; index != -1; --index) {
+        paramDecl = path.at(index)->asParameterDeclaration();
+        if (paramDecl)
+            break;
+    }
+    if (index < 1)
+        return;
+
+    ParameterDeclarationClauseAST *paramDeclClause
+            = path.at(index - 1)->asParameterDeclarationClause();
+    ORB_ASSERT(paramDeclClause && paramDeclClause->parameter_declaration_list, return);
+
+    ParameterDeclarationListAST *paramListNode = paramDeclClause->parameter_declaration_list;
+    ParameterDeclarationListAST *prevParamListNode = nullptr;
+    while (paramListNode) {
+        if (paramDecl == paramListNode->value)
+            break;
+        prevParamListNode = paramListNode;
+        paramListNode = paramListNode->next;
+    }
+    if (!paramListNode)
+        return;
+
+    if (prevParamListNode && prevParamListNode->value) {
+        result.append(QuickFixOperation::Ptr(new RearrangeParamDeclarationListOp(
+            interface, paramListNode->value, prevParamListNode->value,
+            RearrangeParamDeclarationListOp::TargetPrevious)));
+    }
+    if (paramListNode->next && paramListNode->next->value) {
+        result.append(QuickFixOperation::Ptr(new RearrangeParamDeclarationListOp(
+            interface, paramListNode->value, paramListNode->next->value,
+            RearrangeParamDeclarationListOp::TargetNext)));
+    }
+}
+
+QList<AST *> ReformatPointerDeclaration::reformatCandidates(const QList<AST *> &path)
+{
+    enum Kind { SimpleDeclaration, FunctionDefinition, ParameterDeclaration, IfStatement,
+                WhileStatement, ForStatement, ForeachStatement, KindCount };
+    bool taken[KindCount] = {};
+    QList<AST *> result;
+
+    const auto kindOf = [](AST *node) {
+        if (node->asSimpleDeclaration())
+            return SimpleDeclaration;
+        if (node->asFunctionDefinition())
+            return FunctionDefinition;
+        if (node->asParameterDeclaration())
+            return ParameterDeclaration;
+        if (node->asIfStatement())
+            return IfStatement;
+        if (node->asWhileStatement())
+            return WhileStatement;
+        if (node->asForStatement())
+            return ForStatement;
+        if (node->asForeachStatement())
+            return ForeachStatement;
+        return KindCount;
+    };
+
+    for (int index = path.size() - 1; index != -1; --index) {
+        AST *node = path.at(index);
+        const Kind kind = kindOf(node);
+        if (kind == KindCount || taken[kind])
+            continue;
+        taken[kind] = true;
+        result.append(node);
+    }
+    return result;
+}
+
+void ReformatPointerDeclaration::match(const CppQuickFixInterface &interface,
+                                       QuickFixOperations &result)
+{
+    const CppRefactoringFilePtr file = interface.currentFile();
+
+    Overview overview = CppCodeStyleSettings::overviewForProjectCodeStyle();
+    overview.printArgumentNames = true;
+    overview.printReturnTypes = true;
+
+    PointerDeclarationFormatter formatter(file, overview,
+                                          PointerDeclarationFormatter::RequireCursorInChange);
+
+    ChangeSet change;
+    if (file->cursor().hasSelection()) {
+        if (const Document::Ptr document = file->cppDocument())
+            change = formatter.format(document->translationUnit()->ast());
+    } else {
+        for (AST *candidate : reformatCandidates(interface.path())) {
+            change = formatter.format(candidate);
+            if (!change.isEmpty())
+                break;
+        }
+    }
+
+    if (!change.isEmpty())
+        result.append(QuickFixOperation::Ptr(new ReformatPointerDeclarationOp(interface, change)));
+}
+
+namespace {
+
+// The call or new expression under the cursor whose value a statement drops,
+// and the name of the called function or the created type.
+bool findUnusedValue(const CppQuickFixInterface &interface, AST **outer, SimpleNameAST **name)
+{
+    const QList<AST *> &path = interface.path();
+    const auto valueIsUsed = [&path](int index) {
+        if (index < 0)
+            return false;
+        AST *node = path.at(index);
+        return node->asSimpleDeclaration() || node->asExpressionStatement()
+                || node->asMemInitializer();
+    };
+    const auto insideUse = [&path](int index, bool binaryCounts) {
+        for (int a = index - 1; a > 0; --a) {
+            AST *node = path.at(a);
+            if ((binaryCounts && node->asBinaryExpression()) || node->asReturnStatement()
+                    || node->asCall()) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    for (int i = path.size() - 3; i >= 0; --i) {
+        if (CallAST *callAST = path.at(i)->asCall()) {
+            if (!interface.isCursorOn(callAST) || valueIsUsed(i - 2))
+                return false;
+            // In a chain such as a->b()->c() the outer call is the one.
+            if (i - 2 >= 0 && path.at(i - 2)->asCall()) {
+                i = i - 1;
+                continue;
+            }
+            if (insideUse(i, true))
+                return false;
+
+            SimpleNameAST *calledName = nullptr;
+            if (MemberAccessAST *member = path.at(i + 1)->asMemberAccess()) {
+                if (member->member_name)
+                    calledName = member->member_name->asSimpleName();
+            } else if (QualifiedNameAST *qname = path.at(i + 2)->asQualifiedName()) {
+                if (qname->unqualified_name)
+                    calledName = qname->unqualified_name->asSimpleName();
+            } else {
+                calledName = path.at(i + 2)->asSimpleName();
+            }
+            if (calledName) {
+                *outer = callAST;
+                *name = calledName;
+                return true;
+            }
+        } else if (NewExpressionAST *newExpression = path.at(i)->asNewExpression()) {
+            if (!interface.isCursorOn(newExpression) || valueIsUsed(i - 2)
+                    || insideUse(i, false)) {
+                return false;
+            }
+            if (NamedTypeSpecifierAST *ts = path.at(i + 2)->asNamedTypeSpecifier()) {
+                *outer = newExpression;
+                *name = ts->name ? ts->name->asSimpleName() : nullptr;
+                return *name;
+            }
+        }
+    }
+    return false;
+}
+
+// A signal or a void function gives no value to keep.
+bool givesValue(const LookupItem &item)
+{
+    Symbol *declaration = item.declaration();
+    Function *function = declaration->asFunction();
+    if (!function) {
+        if (Declaration *decl = declaration->asDeclaration())
+            function = decl->type()->asFunctionType();
+    }
+    return !function || (!function->isSignal() && !function->returnType()->isVoidType());
+}
+
+} // namespace
+
+void AssignToLocalVariable::match(const CppQuickFixInterface &interface,
+                                  QuickFixOperations &result)
+{
+    if (interface.path().size() < 3)
+        return;
+
+    AST *outerAST = nullptr;
+    SimpleNameAST *nameAST = nullptr;
+    if (!findUnusedValue(interface, &outerAST, &nameAST) || !nameAST->name)
+        return;
+
+    const CppRefactoringFilePtr file = interface.currentFile();
+    TypeOfExpression typeOfExpression;
+    typeOfExpression.init(interface.semanticInfo().doc, interface.snapshot(),
+                          interface.context().bindings());
+    typeOfExpression.setExpandTemplates(true);
+
+    if (typeOfExpression(file->textOf(outerAST).toUtf8(),
+                         file->scopeAt(outerAST->firstToken()),
+                         TypeOfExpression::Preprocess).isEmpty()) {
+        return;
+    }
+
+    // What is called, or the created type.
+    AST *judged = nameAST;
+    if (CallAST *callAST = outerAST->asCall())
+        judged = callAST->base_expression;
+    if (!judged)
+        return;
+    const QList<LookupItem> items = typeOfExpression(file->textOf(judged).toUtf8(),
+                                                     file->scopeAt(judged->firstToken()),
+                                                     TypeOfExpression::Preprocess);
+
+    for (const LookupItem &item : items) {
+        if (!item.declaration())
+            continue;
+        if (givesValue(item)) {
+            result.append(QuickFixOperation::Ptr(new AssignToLocalVariableOperation(
+                interface, file->startOf(outerAST), outerAST, nameAST->name)));
+        }
+        return;
+    }
 }
 
 } // namespace CppEditor::Internal

@@ -2,6 +2,13 @@
 
 #include "cppquickfix.h"
 
+#include <QList>
+
+namespace CPlusPlus {
+class AST;
+class SimpleDeclarationAST;
+} // namespace CPlusPlus
+
 namespace CppEditor::Internal {
 
 class SplitSimpleDeclaration : public CppQuickFixFactory
@@ -11,6 +18,10 @@ class SplitSimpleDeclaration : public CppQuickFixFactory
 public:
     void match(const CppQuickFixInterface &interface,
                TextEditor::QuickFixOperations &result) override;
+
+    // A declaration with a semicolon, specifiers that define no class or
+    // enum, and at least two declarators.
+    static bool isSplittableDeclaration(CPlusPlus::SimpleDeclarationAST *declaration);
 };
 
 class AddLocalDeclaration : public CppQuickFixFactory
@@ -38,6 +49,10 @@ class ReformatPointerDeclaration : public CppQuickFixFactory
 public:
     void match(const CppQuickFixInterface &interface,
                TextEditor::QuickFixOperations &result) override;
+
+    // The nodes on the path, innermost first, that may hold a pointer
+    // declaration: at most one of each kind the formatter rewrites.
+    static QList<CPlusPlus::AST *> reformatCandidates(const QList<CPlusPlus::AST *> &path);
 };
 
 class AssignToLocalVariable : public CppQuickFixFactory

@@ -1,0 +1,302 @@
+#include <cppeditor/cppeditorwidget.h>
+
+#include <testlib/quickfixtestcase.h>
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+using TestLib::QuickFixTestCase;
+using TestLib::QuickFixTestFile;
+
+namespace {
+
+const char splitDeclaration[] = "Split Declaration";
+const char addLocalDeclaration[] = "Add Local Declaration";
+const char assignToLocal[] = "Assign to Local Variable";
+const char switchPrevious[] = "Switch with Previous Parameter";
+const char switchNext[] = "Switch with Next Parameter";
+const char reformatSeveral[] = "Reformat Pointers or References";
+
+// Declarations the bodies below use, so that every name resolves.
+const QByteArray prelude =
+        "struct Value { int size() const; };\n"
+        "class Foo\n"
+        "{\n"
+        "public:\n"
+        "    int getX() const;\n"
+        "    int get() const;\n"
+        "    int toto() const;\n"
+        "    void clear();\n"
+        "    Value toValue() const;\n"
+        "    Foo *next() const;\n"
+        "signals:\n"
+        "    bool changed();\n"
+        "};\n"
+        "class Widget\n"
+        "{\n"
+        "public:\n"
+        "    Widget(Foo *parent);\n"
+        "};\n"
+        "int compute();\n"
+        "void takeInt(int);\n"
+        "int (*handler())(int);\n";
+
+QByteArray inFunction(const QByteArray &body)
+{
+    return prelude + "void g(Foo foo, int x, Foo *pfoo)\n{\n" + body + "}\n";
+}
+
+} // namespace
+
+class tst_DeclarationQuickFixes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void declarationFix_data();
+    void declarationFix();
+    void assignSelectsNewName_data();
+    void assignSelectsNewName();
+    void switchParameterOffersAndCursor_data();
+    void switchParameterOffersAndCursor();
+
+private:
+    QuickFixTestCase m_case;
+};
+
+void tst_DeclarationQuickFixes::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_case.setUp(&error), qPrintable(error));
+}
+
+void tst_DeclarationQuickFixes::cleanupTestCase()
+{
+    m_case.tearDown();
+}
+
+void tst_DeclarationQuickFixes::declarationFix_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("description");
+    // Empty: the fix must not be offered.
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray splitAB = inFunction("    int a;\n"
+                                          "    int b;\n");
+    QTest::newRow("split-on-type")
+        << inFunction("    i@nt a, b;\n") << splitDeclaration << splitAB;
+    QTest::newRow("split-on-first")
+        << inFunction("    int @a, b;\n") << splitDeclaration << splitAB;
+    QTest::newRow("split-on-second")
+        << inFunction("    int a, @b;\n") << splitDeclaration << splitAB;
+    QTest::newRow("split-initializer-and-pointer")
+        << inFunction("    int a = 1, *@b, c;\n") << splitDeclaration
+        << inFunction("    int a = 1;\n"
+                      "    int *b;\n"
+                      "    int c;\n");
+    QTest::newRow("split-global-const")
+        << QByteArray("const unsigned @a, b = 2;\n") << splitDeclaration
+        << QByteArray("const unsigned a;\n"
+                      "const unsigned b = 2;\n");
+    QTest::newRow("split-single")
+        << inFunction("    int @a;\n") << splitDeclaration << QByteArray();
+    QTest::newRow("split-struct")
+        << QByteArray("struct S {} @a, b;\n") << splitDeclaration << QByteArray();
+    QTest::newRow("split-enum")
+        << QByteArray("enum E {X} @a, b;\n") << splitDeclaration << QByteArray();
+    QTest::newRow("split-on-initializer")
+        << inFunction("    int a = comp@ute(), b;\n") << splitDeclaration << QByteArray();
+
+    QTest::newRow("add-local-from-member-call")
+        << inFunction("    @s = foo.toValue();\n") << addLocalDeclaration
+        << inFunction("    Value s = foo.toValue();\n");
+    QTest::newRow("add-local-pointer")
+        << inFunction("    @p = pfoo->next();\n") << addLocalDeclaration
+        << inFunction("    Foo *p = pfoo->next();\n");
+    // A parameter is not a declaration of a variable.
+    QTest::newRow("add-local-over-parameter")
+        << inFunction("    @x = 5;\n") << addLocalDeclaration
+        << inFunction("    int x = 5;\n");
+    QTest::newRow("add-local-declared")
+        << inFunction("    int y;\n"
+                      "    @y = 5;\n")
+        << addLocalDeclaration << QByteArray();
+    QTest::newRow("add-local-cursor-on-right")
+        << inFunction("    s = comp@ute();\n") << addLocalDeclaration << QByteArray();
+    QTest::newRow("add-local-not-assignment")
+        << inFunction("    @s += 5;\n") << addLocalDeclaration << QByteArray();
+
+    QTest::newRow("assign-get-prefix")
+        << inFunction("    foo.ge@tX();\n") << assignToLocal
+        << inFunction("    int x = foo.getX();\n");
+    QTest::newRow("assign-get-alone")
+        << inFunction("    foo.g@et();\n") << assignToLocal
+        << inFunction("    int localGet = foo.get();\n");
+    QTest::newRow("assign-to-not-a-prefix")
+        << inFunction("    foo.to@to();\n") << assignToLocal
+        << inFunction("    int localToto = foo.toto();\n");
+    QTest::newRow("assign-to-prefix")
+        << inFunction("    foo.toVal@ue();\n") << assignToLocal
+        << inFunction("    Value value = foo.toValue();\n");
+    QTest::newRow("assign-pointer-result")
+        << inFunction("    pfoo->ne@xt();\n") << assignToLocal
+        << inFunction("    Foo *localNext = pfoo->next();\n");
+    // In a chain the outermost call gets the variable.
+    QTest::newRow("assign-chain")
+        << inFunction("    pfoo->ne@xt()->getX();\n") << assignToLocal
+        << inFunction("    int x = pfoo->next()->getX();\n");
+    QTest::newRow("assign-function-pointer")
+        << inFunction("    hand@ler();\n") << assignToLocal
+        << inFunction("    int (*localHandler)(int) = handler();\n");
+    QTest::newRow("assign-new")
+        << inFunction("    new Wid@get(pfoo);\n") << assignToLocal
+        << inFunction("    Widget *localWidget = new Widget(pfoo);\n");
+    QTest::newRow("assign-void")
+        << inFunction("    foo.cle@ar();\n") << assignToLocal << QByteArray();
+    QTest::newRow("assign-signal")
+        << inFunction("    foo.chan@ged();\n") << assignToLocal << QByteArray();
+    QTest::newRow("assign-declaration")
+        << inFunction("    int i = comp@ute();\n") << assignToLocal << QByteArray();
+    QTest::newRow("assign-return")
+        << inFunction("    return comp@ute();\n") << assignToLocal << QByteArray();
+    QTest::newRow("assign-assignment")
+        << inFunction("    x = comp@ute();\n") << assignToLocal << QByteArray();
+    QTest::newRow("assign-argument")
+        << inFunction("    takeInt(comp@ute());\n") << assignToLocal << QByteArray();
+
+    QTest::newRow("switch-with-next-keeps-default")
+        << QByteArray("void h(int @a, char *b = 0, double d);\n") << switchNext
+        << QByteArray("void h(char *b = 0, int a, double d);\n");
+    QTest::newRow("switch-with-previous")
+        << QByteArray("void h(int a, char *b, double @d);\n") << switchPrevious
+        << QByteArray("void h(int a, double d, char *b);\n");
+    QTest::newRow("switch-first-has-no-previous")
+        << QByteArray("void h(int @a, char *b);\n") << switchPrevious << QByteArray();
+    QTest::newRow("switch-last-has-no-next")
+        << QByteArray("void h(int a, char *@b);\n") << switchNext << QByteArray();
+    QTest::newRow("switch-only-parameter")
+        << QByteArray("void h(int @a);\n") << switchNext << QByteArray();
+
+    QTest::newRow("reformat-one")
+        << inFunction("    char@* s = 0;\n") << QString("Reformat to \"char *s\"")
+        << inFunction("    char *s = 0;\n");
+    // Only the declarations lying wholly inside the selection change.
+    QTest::newRow("reformat-selection")
+        << QByteArray("@int* a;\n"
+                      "char& r = *\"\";\n"
+                      "int@* c;\n")
+        << reformatSeveral
+        << QByteArray("int *a;\n"
+                      "char &r = *\"\";\n"
+                      "int* c;\n");
+    QTest::newRow("reformat-already-formatted")
+        << inFunction("    char *@s = 0;\n") << QString("Reformat to \"char *s\"") << QByteArray();
+}
+
+void tst_DeclarationQuickFixes::declarationFix()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QString, description);
+    QFETCH(QByteArray, expected);
+
+    QString error;
+    QVERIFY2(m_case.load({QuickFixTestFile{QStringLiteral("file.cpp"), original, expected}},
+                         &error),
+             qPrintable(error));
+
+    const QStringList offers = m_case.offers();
+    if (expected.isEmpty()) {
+        for (const QString &offer : offers)
+            QVERIFY2(offer != description && !offer.startsWith(QLatin1String("Reformat")),
+                     qPrintable(offers.join(QLatin1String(", "))));
+        return;
+    }
+    QVERIFY2(offers.count(description) == 1, qPrintable(offers.join(QLatin1String(", "))));
+    QVERIFY2(m_case.perform(description, &error), qPrintable(error));
+    QString diff;
+    QVERIFY2(m_case.matchesExpected(&diff), qPrintable(diff));
+
+    // One undo step takes the whole rewrite back.
+    QTextDocument *document = m_case.editorWidget()->document();
+    document->undo();
+    QCOMPARE(document->toPlainText(), QString::fromUtf8(original).remove(QLatin1Char('@')));
+}
+
+void tst_DeclarationQuickFixes::assignSelectsNewName_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("expectedBody");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("name-before-initializer")
+        << QByteArray("    foo.toVal@ue();\n")
+        << QByteArray("    Value value = foo.toValue();\n") << QString("value");
+    QTest::newRow("name-inside-declarator")
+        << QByteArray("    hand@ler();\n")
+        << QByteArray("    int (*localHandler)(int) = handler();\n") << QString("localHandler");
+}
+
+// The new variable's name is selected, so that typing renames it.
+void tst_DeclarationQuickFixes::assignSelectsNewName()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, expectedBody);
+    QFETCH(QString, name);
+
+    const QByteArray expected = inFunction(expectedBody);
+    QString error;
+    QVERIFY2(m_case.check({QuickFixTestFile{QStringLiteral("file.cpp"), inFunction(body),
+                                            expected}},
+                          assignToLocal, &error),
+             qPrintable(error));
+
+    const QTextCursor cursor = m_case.editorWidget()->textCursor();
+    QCOMPARE(cursor.selectedText(), name);
+    // The body's first use of the name is its declarator.
+    QCOMPARE(cursor.selectionStart(),
+             int(expected.indexOf(expectedBody) + expectedBody.indexOf(name.toUtf8())));
+}
+
+void tst_DeclarationQuickFixes::switchParameterOffersAndCursor_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("previous") << QString(switchPrevious)
+                              << QByteArray("void h(char *b, int a, double d);\n");
+    QTest::newRow("next") << QString(switchNext)
+                          << QByteArray("void h(int a, double d, char *b);\n");
+}
+
+void tst_DeclarationQuickFixes::switchParameterOffersAndCursor()
+{
+    QFETCH(QString, description);
+    QFETCH(QByteArray, expected);
+
+    QString error;
+    QVERIFY2(m_case.load({QuickFixTestFile{QStringLiteral("file.cpp"),
+                                           "void h(int a, char *@b, double d);\n", expected}},
+                         &error),
+             qPrintable(error));
+    const QStringList offers = m_case.offers();
+    const int previous = offers.indexOf(switchPrevious);
+    QVERIFY2(previous >= 0 && previous + 1 == offers.indexOf(switchNext),
+             qPrintable(offers.join(QLatin1String(", "))));
+
+    QVERIFY2(m_case.perform(description, &error), qPrintable(error));
+    QString diff;
+    QVERIFY2(m_case.matchesExpected(&diff), qPrintable(diff));
+    // The cursor is put where the target ended before the swap and moves
+    // with the edit: it ends behind the moved parameter, ready for the next.
+    QCOMPARE(m_case.editorWidget()->textCursor().position(),
+             int(expected.indexOf("char *b") + 7));
+}
+
+QTEST_MAIN(tst_DeclarationQuickFixes)
+
+#include "tst_declarationquickfixes.moc"
