@@ -1,6 +1,7 @@
 #include "cppdeclarationquickfixes.h"
 
 #include "cppeditorwidget.h"
+#include "cppquickfixhelpers.h"
 
 #include <cplusplus/ast.h>
 #include <cplusplus/classornamespace.h>
@@ -38,17 +39,6 @@ namespace {
 QString quickFixText(const char *text)
 {
     return QCoreApplication::translate("CppTools::QuickFix", text);
-}
-
-// The edited file read through the request's own tree, so that the nodes an
-// operation keeps give the positions the request saw.
-CppRefactoringFilePtr requestFile(const CppRefactoringChanges &refactoring,
-                                  const CppQuickFixInterface &request)
-{
-    CppRefactoringFilePtr file = refactoring.file(request.fileName());
-    if (request.semanticInfo().doc)
-        file->setCppDocument(request.semanticInfo().doc);
-    return file;
 }
 
 // The type of the node's text, typed in the scope at scopeToken, with names
