@@ -141,6 +141,16 @@ ExpressionAST *analyzeLiteral(const QList<AST *> &path, const CppRefactoringFile
     return literal;
 }
 
+// The edits, recorded against the positions the request saw, go to the
+// edited document as one change.
+void applyToEditedFile(const CppQuickFixOperation &operation, const Utils::ChangeSet &changes)
+{
+    CppRefactoringChanges refactoring(operation.snapshot());
+    const CppRefactoringFilePtr file = refactoring.file(operation.fileName());
+    file->setChangeSet(changes);
+    file->apply();
+}
+
 class WrapStringLiteralOp : public CppQuickFixOperation
 {
 public:
@@ -191,33 +201,29 @@ public:
             changes.replace(endPos - 1, endPos, quote);
         }
 
-        if (m_actions & WrapStringLiteral::EscapesToChar) {
-            StringLiteralAST *stringLiteral = m_literal->asStringLiteral();
-            ORB_ASSERT(stringLiteral, return);
-            const QByteArray oldContents = contentOf(*file, stringLiteral->literal_token);
-            const QByteArray newContents = stringToCharEscapeSequences(oldContents);
+        if (m_actions & (WrapStringLiteral::EscapesToChar | WrapStringLiteral::EscapesToString)) {
+            unsigned token = 0;
+            QByteArray newContents;
+            if (m_actions & WrapStringLiteral::EscapesToChar) {
+                StringLiteralAST *stringLiteral = m_literal->asStringLiteral();
+                ORB_ASSERT(stringLiteral, return);
+                token = stringLiteral->literal_token;
+                newContents = stringToCharEscapeSequences(contentOf(*file, token));
+            } else {
+                NumericLiteralAST *charLiteral = m_literal->asNumericLiteral();
+                ORB_ASSERT(charLiteral, return);
+                token = charLiteral->literal_token;
+                newContents = charToStringEscapeSequences(contentOf(*file, token));
+            }
             ORB_ASSERT(!newContents.isEmpty(), return);
-            if (oldContents != newContents)
-                changes.replace(openQuote + 1, endPos - 1, QString::fromLatin1(newContents));
-        }
-
-        if (m_actions & WrapStringLiteral::EscapesToString) {
-            NumericLiteralAST *charLiteral = m_literal->asNumericLiteral();
-            ORB_ASSERT(charLiteral, return);
-            const QByteArray oldContents = contentOf(*file, charLiteral->literal_token);
-            const QByteArray newContents = charToStringEscapeSequences(oldContents);
-            ORB_ASSERT(!newContents.isEmpty(), return);
-            if (oldContents != newContents)
+            if (newContents != contentOf(*file, token))
                 changes.replace(openQuote + 1, endPos - 1, QString::fromLatin1(newContents));
         }
 
         if (m_actions & WrapStringLiteral::EncloseActionMask)
             changes.insert(endPos, QStringLiteral(")"));
 
-        CppRefactoringChanges refactoring(snapshot());
-        const CppRefactoringFilePtr target = refactoring.file(fileName());
-        target->setChangeSet(changes);
-        target->apply();
+        applyToEditedFile(*this, changes);
     }
 
 private:
@@ -249,10 +255,7 @@ public:
         } else {
             changes.insert(file->startOf(m_stringLiteral), QStringLiteral("@"));
         }
-        CppRefactoringChanges refactoring(snapshot());
-        const CppRefactoringFilePtr target = refactoring.file(fileName());
-        target->setChangeSet(changes);
-        target->apply();
+        applyToEditedFile(*this, changes);
     }
 
 private:
@@ -293,10 +296,7 @@ public:
 
         Utils::ChangeSet changes;
         changes.replace(contentStart(*file, token), file->endOf(token) - 1, text);
-        CppRefactoringChanges refactoring(snapshot());
-        const CppRefactoringFilePtr target = refactoring.file(fileName());
-        target->setChangeSet(changes);
-        target->apply();
+        applyToEditedFile(*this, changes);
     }
 
 private:

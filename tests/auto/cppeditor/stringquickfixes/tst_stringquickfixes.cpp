@@ -85,6 +85,7 @@ private slots:
     void characterConversions();
     void escapeAndUnescape_data();
     void escapeAndUnescape();
+    void unescapeKeeps();
     void offersAndResult_data();
     void offersAndResult();
 
@@ -199,11 +200,15 @@ void tst_StringQuickFixes::escapeAndUnescape()
     QCOMPARE(escapeString(plain), escaped);
     if (!plain.contains('\t'))
         QCOMPARE(unescapeString(escaped), plain);
+}
 
+void tst_StringQuickFixes::unescapeKeeps()
+{
     // Escapes that stay: not printable, no digits, a backslash or a quote
     // that would change the rest of the literal.
     QCOMPARE(unescapeString("\\x0a\\n\\xg\\x"), QByteArray("\\x0a\\n\\xg\\x"));
     QCOMPARE(unescapeString("\\x5cn\\x22"), QByteArray("\\x5cn\\x22"));
+    // At most three octal and two hex digits belong to an escape.
     QCOMPARE(unescapeString("\\101\\1012\\x41\\X42"), QByteArray("AA2AB"));
 }
 
@@ -326,6 +331,9 @@ void tst_StringQuickFixes::offersAndResult_data()
     QTest::newRow("objc-enclosed")
             << objc << global("take( @@@\"xy\");") << wraps << latin1String
             << global("take( QLatin1String(\"xy\"));");
+    QTest::newRow("objc-pieces-enclosed")
+            << objc << global("take( @@@\"x\" @\"y\");") << wraps << stringLiteral
+            << global("take( QStringLiteral(\"x\" \"y\"));");
     QTest::newRow("c-string-to-objc")
             << objc << global("take(\"x@y\");") << (QStringList{toObjC, translate} + wraps)
             << toObjC << global("take(@\"xy\");");
