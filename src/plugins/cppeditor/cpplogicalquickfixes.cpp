@@ -1,4 +1,5 @@
 #include "cpplogicalquickfixes.h"
+#include "cppquickfixhelpers.h"
 
 #include <cplusplus/ast.h>
 #include <cplusplus/memorypool.h>
@@ -16,19 +17,6 @@ using namespace CppTools;
 namespace CppEditor::Internal {
 
 namespace {
-
-// Writes the edits, recorded against the positions the request saw, to the
-// edited document as one change.
-void applyToEditedFile(const CppQuickFixOperation &operation, const Utils::ChangeSet &changes,
-                       const QList<Utils::ChangeSet::Range> &indentRanges = {})
-{
-    CppRefactoringChanges refactoring(operation.snapshot());
-    const CppRefactoringFilePtr file = refactoring.file(operation.fileName());
-    file->setChangeSet(changes);
-    for (const Utils::ChangeSet::Range &range : indentRanges)
-        file->appendIndentRange(range);
-    file->apply();
-}
 
 struct OperatorRewrite
 {

@@ -13,6 +13,17 @@ CppTools::CppRefactoringFilePtr requestFile(const CppTools::CppRefactoringChange
     return file;
 }
 
+void applyToEditedFile(const CppQuickFixInterface &request, const Utils::ChangeSet &changes,
+                       const QList<Utils::ChangeSet::Range> &indentRanges)
+{
+    const CppTools::CppRefactoringChanges refactoring(request.snapshot());
+    const CppTools::CppRefactoringFilePtr file = refactoring.file(request.fileName());
+    file->setChangeSet(changes);
+    for (const Utils::ChangeSet::Range &range : indentRanges)
+        file->appendIndentRange(range);
+    file->apply();
+}
+
 QString memberBaseName(const QString &name)
 {
     QString baseName = name;

@@ -7,6 +7,7 @@
 #include <utils/changeset.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <utility>
@@ -20,6 +21,11 @@ class CppQuickFixInterface;
 // from it and not from a newer parse.
 CppTools::CppRefactoringFilePtr requestFile(const CppTools::CppRefactoringChanges &refactoring,
                                             const CppQuickFixInterface &request);
+
+// Applies edits made at the request's positions to the edited file, then
+// re-indents the given ranges: one undo step.
+void applyToEditedFile(const CppQuickFixInterface &request, const Utils::ChangeSet &changes,
+                       const QList<Utils::ChangeSet::Range> &indentRanges = {});
 
 // A member's name without its decorations: m_value, mValue and _value_ all
 // give value. A name of underscores only gives an empty name.

@@ -2,6 +2,7 @@
 
 #include "cppeditordocument.h"
 #include "cppeditorwidget.h"
+#include "cppquickfixhelpers.h"
 
 #include <cplusplus/ast.h>
 #include <cplusplus/classornamespace.h>
@@ -139,16 +140,6 @@ ExpressionAST *analyzeLiteral(const QList<AST *> &path, const CppRefactoringFile
         }
     }
     return literal;
-}
-
-// The edits, recorded against the positions the request saw, go to the
-// edited document as one change.
-void applyToEditedFile(const CppQuickFixOperation &operation, const Utils::ChangeSet &changes)
-{
-    CppRefactoringChanges refactoring(operation.snapshot());
-    const CppRefactoringFilePtr file = refactoring.file(operation.fileName());
-    file->setChangeSet(changes);
-    file->apply();
 }
 
 class WrapStringLiteralOp : public CppQuickFixOperation
