@@ -229,12 +229,18 @@ void AddIncludeForUndefinedIdentifier::match(const CppQuickFixInterface &interfa
         QFutureInterface<Core::LocatorFilterEntry> future;
         const QList<Core::LocatorFilterEntry> matches = classesFilter->matchesFor(future,
                                                                                   className);
-        const Snapshot forwarders = forwardingHeaders(interface);
+        // A walk over the whole snapshot: only once a class of the name is known.
+        Snapshot forwarders;
+        bool forwardersFound = false;
         bool isProbablyAQtClass = false;
         for (const Core::LocatorFilterEntry &entry : matches) {
             const IndexItem::Ptr info = qvariant_cast<IndexItem::Ptr>(entry.internalData);
             if (!info || info->symbolName() != className)
                 continue;
+            if (!forwardersFound) {
+                forwarders = forwardingHeaders(interface);
+                forwardersFound = true;
+            }
 
             Snapshot localForwarders = forwarders;
             if (const Document::Ptr declaring = interface.snapshot().document(info->fileName()))

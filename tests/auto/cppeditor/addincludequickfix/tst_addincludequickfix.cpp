@@ -17,11 +17,14 @@ namespace {
 using Offer = QPair<QString, int>;
 using Offers = QList<Offer>;
 
-// Headers below fixed include folders, outside every case's folder.
-const struct {
+struct FixtureFile
+{
     const char *name;
     const char *text;
-} fixtureFiles[] = {
+};
+
+// Headers below fixed include folders, outside every case's folder.
+const FixtureFile fixtureFiles[] = {
     {"fx/include/QtCore/qstring.h", "class QString\n{\npublic:\n    QString();\n};\n"},
     {"fx/include/QtCore/QString", "#include \"qstring.h\"\n"},
     {"fx/lib/Widget", "class Widget {};\n"},
@@ -31,10 +34,7 @@ const struct {
 };
 
 // Found on disk only, never indexed.
-const struct {
-    const char *name;
-    const char *text;
-} diskOnlyFiles[] = {
+const FixtureFile diskOnlyFiles[] = {
     {"fx/include/QtWidgets/QWidget", "// forwards\n"},
     {"fx/include/QtCore/Qt", "// forwards\n"},
 };
@@ -77,9 +77,9 @@ void tst_AddIncludeQuickFix::initTestCase()
 {
     QString error;
     QVERIFY2(m_case.setUp(&error), qPrintable(error));
-    for (const auto &file : fixtureFiles)
+    for (const FixtureFile &file : fixtureFiles)
         QVERIFY(m_case.project().write(file.name, file.text));
-    for (const auto &file : diskOnlyFiles)
+    for (const FixtureFile &file : diskOnlyFiles)
         QVERIFY(m_case.project().write(file.name, file.text));
 
     m_project = std::make_unique<TestLib::FakeProject>("fixture");
