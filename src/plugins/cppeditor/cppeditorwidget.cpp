@@ -647,7 +647,9 @@ QMenu *CppEditorWidget::createRefactorMenu(QWidget *parent)
                         const auto op = quickFixes->proposalItem(index)->data()
                                 .value<TextEditor::QuickFixOperation::Ptr>();
                         d->m_quickFixes.append(op);
-                        QAction *action = quickFixMenu->addAction(op->description());
+                        // A description may hold a file name; "&" stays a character.
+                        QAction *action = quickFixMenu->addAction(
+                                    QString(op->description()).replace('&', QLatin1String("&&")));
                         const int listIndex = d->m_quickFixes.size() - 1;
                         connect(action, &QAction::triggered,
                                 this, [this, listIndex] { performQuickFix(listIndex); });

@@ -36,7 +36,8 @@ using CppTools::ProjectPart;
 namespace {
 
 // Offers two fixes, the lower priority first, so that model order and
-// priority order differ; performing one records its description.
+// priority order differ; performing one records its description. One text
+// holds a file name with "&", which a menu must show as it is.
 class RecordingFactory : public CppEditor::CppQuickFixFactory
 {
 public:
@@ -59,7 +60,7 @@ public:
                TextEditor::QuickFixOperations &result) override
     {
         result << TextEditor::QuickFixOperation::Ptr(
-                      new Operation(interface, 1, "Zeta Test Fix", &performed));
+                      new Operation(interface, 1, "Zeta <a&b.h> Fix", &performed));
         result << TextEditor::QuickFixOperation::Ptr(
                       new Operation(interface, 9, "Alpha Test Fix", &performed));
     }
@@ -268,25 +269,29 @@ void tst_CppEditorCommands::quickFixEntriesInModelOrder()
         for (int i = 0; i < generic->size(); ++i)
             modelOrder << generic->proposalItem(i)->text();
     }
-    QVERIFY(modelOrder.indexOf("Zeta Test Fix") + 1 == modelOrder.indexOf("Alpha Test Fix"));
+    QVERIFY(modelOrder.indexOf("Zeta <a&b.h> Fix") + 1 == modelOrder.indexOf("Alpha Test Fix"));
 
     QScopedPointer<QMenu> menu(widget->createRefactorMenu(widget));
     QMenu *refactor = submenu(menu.data(), "&Refactor");
     QVERIFY(refactor);
     const QList<QAction *> entries = refactor->actions();
-    QCOMPARE(texts(entries), QStringList{"Rename Symbol Under Cursor"} + modelOrder);
+    QStringList shown;
+    for (const QAction *entry : entries)
+        shown << entry->text().replace("&&", "&");
+    QCOMPARE(shown, QStringList{"Rename Symbol Under Cursor"} + modelOrder);
+    QVERIFY(entries.at(1 + modelOrder.indexOf("Zeta <a&b.h> Fix"))->text().contains("a&&b.h"));
 
     entries.at(1 + modelOrder.indexOf("Alpha Test Fix"))->trigger();
     QCOMPARE(m_factory.performed, QStringList{"Alpha Test Fix"});
-    entries.at(1 + modelOrder.indexOf("Zeta Test Fix"))->trigger();
-    QCOMPARE(m_factory.performed, (QStringList{"Alpha Test Fix", "Zeta Test Fix"}));
+    entries.at(1 + modelOrder.indexOf("Zeta <a&b.h> Fix"))->trigger();
+    QCOMPARE(m_factory.performed, (QStringList{"Alpha Test Fix", "Zeta <a&b.h> Fix"}));
 
     // A new menu starts a new list: its entries perform its own operations.
     QScopedPointer<QMenu> again(widget->createRefactorMenu(widget));
     const QList<QAction *> newEntries = submenu(again.data(), "&Refactor")->actions();
     QCOMPARE(newEntries.size(), entries.size());
-    newEntries.at(1 + modelOrder.indexOf("Zeta Test Fix"))->trigger();
-    QCOMPARE(m_factory.performed.last(), QString("Zeta Test Fix"));
+    newEntries.at(1 + modelOrder.indexOf("Zeta <a&b.h> Fix"))->trigger();
+    QCOMPARE(m_factory.performed.last(), QString("Zeta <a&b.h> Fix"));
     QCOMPARE(m_factory.performed.size(), 3);
 }
 
