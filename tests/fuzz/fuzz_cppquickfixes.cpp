@@ -35,19 +35,6 @@ void check(bool condition)
         std::abort();
 }
 
-void ensureWidgetApplication()
-{
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char *argv[] = { name, nullptr };
-    if (QCoreApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("VORTANE_FUZZ_VERBOSE"))
-        qInstallMessageHandler(FuzzSupport::silentHandler);
-    new QApplication(argc, argv);
-}
-
 // The plugins and one editor on an empty file, made once per process.
 struct Environment
 {
@@ -70,7 +57,7 @@ QStringList filesBelow(const QString &dir)
 Environment &environment()
 {
     static Environment *env = [] {
-        ensureWidgetApplication();
+        FuzzSupport::ensureOffscreenApplication<QApplication>();
         quickFixTestCaseInitResources();
         auto e = new Environment;
         QString error;
