@@ -33,8 +33,10 @@ inline void ensureApplication()
     new QCoreApplication(argc, argv);
 }
 
-// The same for targets that need a GUI application (icons, widgets), offscreen.
-inline void ensureGuiApplication()
+// The same for targets that need a GUI application, offscreen: a
+// QGuiApplication for icons and fonts, a QApplication for widgets.
+template<typename Application>
+inline void ensureOffscreenApplication()
 {
     static int argc = 1;
     static char name[] = "fuzz";
@@ -44,7 +46,12 @@ inline void ensureGuiApplication()
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("VORTANE_FUZZ_VERBOSE"))
         qInstallMessageHandler(silentHandler);
-    new QGuiApplication(argc, argv);
+    new Application(argc, argv);
+}
+
+inline void ensureGuiApplication()
+{
+    ensureOffscreenApplication<QGuiApplication>();
 }
 
 // Writes the input to one file of this name in a private folder, for the

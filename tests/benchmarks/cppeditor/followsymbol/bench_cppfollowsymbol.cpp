@@ -20,6 +20,7 @@
 
 #include <testlib/benchreport.h>
 #include <testlib/followsymbolproject.h>
+#include <testlib/generatedcppproject.h>
 #include <testlib/lspclient.h>
 
 #include <QApplication>
@@ -46,29 +47,12 @@ struct Sizes
     int functions = 4000;
 };
 
-QByteArray headerText(int header, int classes)
-{
-    const QByteArray h = QByteArray::number(header);
-    QByteArray text = "#pragma once\nnamespace N" + h + " {\n";
-    for (int c = 0; c < classes; ++c) {
-        const QByteArray name = "C" + h + "_" + QByteArray::number(c);
-        text += "class " + name + "\n{\npublic:\n    int value(int x) const;\n"
-                "    void reset();\n    int count = 0;\n};\n";
-    }
-    return text + "} // namespace N" + h + "\n";
-}
-
 QByteArray sourceText(const Sizes &sizes)
 {
-    QByteArray text;
-    for (int h = 0; h < sizes.headers; ++h)
-        text += "#include \"gen/h" + QByteArray::number(h) + ".h\"\n";
+    QByteArray text = TestLib::generatedIncludes(sizes.headers);
     text += "#define TWICE(x) ((x) * 2)\n";
     for (int f = 0; f < sizes.functions; ++f) {
-        const int h = f % sizes.headers;
-        const int c = (f * 7) % sizes.classes;
-        const QByteArray type = "N" + QByteArray::number(h) + "::C" + QByteArray::number(h) + "_"
-                + QByteArray::number(c);
+        const QByteArray type = TestLib::generatedClassFor(f, sizes.headers, sizes.classes);
         const QByteArray n = QByteArray::number(f);
         text += "int f" + n + "(const " + type + " &o)\n{\n";
         text += f ? "    return TWICE(o.value(" + n + ")) + f" + QByteArray::number(f - 1)
@@ -233,13 +217,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "set-up failed: %s\n", qPrintable(error));
         return 1;
     }
-    QStringList names;
-    for (int h = 0; h < sizes.headers; ++h) {
-        const QString name = QStringLiteral("gen/h%1.h").arg(h);
-        if (!project.write(name, headerText(h, sizes.classes)))
-            return 1;
-        names << name;
-    }
+    QStringList names = TestLib::writeGeneratedHeaders(project, sizes.headers, sizes.classes);
+    if (names.isEmpty())
+        return 1;
     const QByteArray source = sourceText(sizes);
     if (!project.write("main.cpp", source))
         return 1;
