@@ -18,14 +18,15 @@ QByteArray inFunction(const QByteArray &expression)
            "}\n";
 }
 
-QStringList ownOffers(const QStringList &offers, const QString &prefix)
+// The offers of the given texts, in order; other families offer beside them.
+QStringList ownOffers(const QStringList &offers, const QStringList &own)
 {
-    QStringList own;
+    QStringList result;
     for (const QString &offer : offers) {
-        if (offer.startsWith(prefix))
-            own << offer;
+        if (own.contains(offer))
+            result << offer;
     }
-    return own;
+    return result;
 }
 
 const QString toHex = "Convert to Hexadecimal";
@@ -101,7 +102,7 @@ void tst_LiteralQuickFixes::numericOffers()
     QString error;
     QVERIFY2(m_case.load({{"main.cpp", inFunction(expression), QByteArray()}}, &error),
              qPrintable(error));
-    QCOMPARE(ownOffers(m_case.offers(), "Convert to "), offers);
+    QCOMPARE(ownOffers(m_case.offers(), {toHex, toOctal, toDecimal}), offers);
 }
 
 void tst_LiteralQuickFixes::numericConversion_data()
@@ -164,7 +165,7 @@ void tst_LiteralQuickFixes::camelCaseOffer()
                               "int f() { return @" + name + "; }\n";
     QString error;
     QVERIFY2(m_case.load({{"main.cpp", source, QByteArray()}}, &error), qPrintable(error));
-    QCOMPARE(ownOffers(m_case.offers(), camelCase), offered ? QStringList{camelCase}
+    QCOMPARE(ownOffers(m_case.offers(), {camelCase}), offered ? QStringList{camelCase}
                                                              : QStringList());
 }
 
