@@ -21,6 +21,7 @@
 #include <texteditor/textdocument.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QList>
 #include <QMetaObject>
@@ -319,6 +320,7 @@ private:
     {
         if (!m_widget)
             return nullptr;
+        removeOtherCases();
         const auto provider = CppEditor::Internal::CppEditorPlugin::instance()->quickFixProvider();
         const std::unique_ptr<TextEditor::IAssistProcessor> processor(provider->createProcessor());
         const std::unique_ptr<TextEditor::IAssistProposal> proposal(processor->perform(
@@ -348,6 +350,28 @@ private:
             previousPaths << path(file.name);
         CppTools::CppModelManager::instance()->removeFilesFromSnapshot(previousPaths);
         m_files.clear();
+    }
+
+    // A re-parse an earlier case's edit started can still bring its files
+    // back after they were removed; their classes and definitions would
+    // answer this case's lookups.
+    void removeOtherCases() const
+    {
+        const QString root = QDir(m_project.path(QString())).absolutePath() + QLatin1Char('/');
+        const QString own = QDir(m_project.path(caseName(QString()))).absolutePath()
+                + QLatin1Char('/');
+        static const QRegularExpression caseFolder(QStringLiteral("^case\\d+/"));
+        QSet<QString> others;
+        const CPlusPlus::Snapshot snapshot = CppTools::CppModelManager::instance()->snapshot();
+        for (auto it = snapshot.begin(); it != snapshot.end(); ++it) {
+            const QString file = it.key().toString();
+            if (file.startsWith(root) && !file.startsWith(own)
+                    && caseFolder.match(file.mid(root.size())).hasMatch()) {
+                others << file;
+            }
+        }
+        if (!others.isEmpty())
+            CppTools::CppModelManager::instance()->removeFilesFromSnapshot(others);
     }
 
     static inline bool s_localUsesNeverReported = false;
