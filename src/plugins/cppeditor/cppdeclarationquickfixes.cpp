@@ -36,11 +36,6 @@ namespace CppEditor::Internal {
 
 namespace {
 
-QString quickFixText(const char *text)
-{
-    return QCoreApplication::translate("CppTools::QuickFix", text);
-}
-
 // The type of the node's text, typed in the scope at scopeToken, with names
 // as short as that scope allows. False when the typing finds nothing.
 bool minimalTypeOf(const CppQuickFixInterface &request, const CppRefactoringFile &file,

@@ -1,6 +1,7 @@
 #include "cppliteralquickfixes.h"
 
 #include "cppeditorwidget.h"
+#include "cppquickfixhelpers.h"
 
 #include <cplusplus/ast.h>
 #include <cplusplus/literals.h>
@@ -19,11 +20,6 @@ using namespace CppTools;
 namespace CppEditor::Internal {
 
 namespace {
-
-QString quickFixText(const char *text)
-{
-    return QCoreApplication::translate("CppTools::QuickFix", text);
-}
 
 bool isLetter(QChar c)
 {

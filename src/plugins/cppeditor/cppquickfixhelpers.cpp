@@ -2,7 +2,14 @@
 
 #include "cppquickfixassistant.h"
 
+#include <QCoreApplication>
+
 namespace CppEditor::Internal {
+
+QString quickFixText(const char *text)
+{
+    return QCoreApplication::translate("CppTools::QuickFix", text);
+}
 
 CppTools::CppRefactoringFilePtr requestFile(const CppTools::CppRefactoringChanges &refactoring,
                                             const CppQuickFixInterface &request)

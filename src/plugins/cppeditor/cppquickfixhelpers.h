@@ -27,6 +27,9 @@ CppTools::CppRefactoringFilePtr requestFile(const CppTools::CppRefactoringChange
 void applyToEditedFile(const CppQuickFixInterface &request, const Utils::ChangeSet &changes,
                        const QList<Utils::ChangeSet::Range> &indentRanges = {});
 
+// A menu text of the C++ quick fixes, translated in their shared context.
+QString quickFixText(const char *text);
+
 // A member's name without its decorations: m_value, mValue and _value_ all
 // give value. A name of underscores only gives an empty name.
 QString memberBaseName(const QString &name);

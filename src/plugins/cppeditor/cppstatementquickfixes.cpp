@@ -33,11 +33,6 @@ namespace CppEditor::Internal {
 
 namespace {
 
-QString quickFixText(const char *text)
-{
-    return QCoreApplication::translate("CppTools::QuickFix", text);
-}
-
 int tokenKind(const CppQuickFixInterface &request, unsigned tokenIndex)
 {
     return request.currentFile()->tokenAt(tokenIndex).kind;

@@ -30,11 +30,6 @@ namespace {
 
 using Type = WrapStringLiteral::Type;
 
-QString quickFixText(const char *text)
-{
-    return QCoreApplication::translate("CppTools::QuickFix", text);
-}
-
 bool isQtStringLiteral(const QByteArray &id)
 {
     return id == "QLatin1String" || id == "QLatin1Literal" || id == "QStringLiteral";
