@@ -1,10 +1,15 @@
 #include "cppeditorplugin.h"
 
+#include "cppcodemodelinspectordialog.h"
 #include "cppeditorconstants.h"
 #include "cppeditorfactory.h"
 #include "cppeditorwidget.h"
+#include "cppincludehierarchy.h"
+#include "cppoutline.h"
 #include "cppquickfixassistant.h"
 #include "cppquickfixes.h"
+#include "cppsnippetprovider.h"
+#include "cpptypehierarchy.h"
 
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
@@ -12,6 +17,7 @@
 #include <core/context.h>
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/ieditor.h>
+#include <core/icore.h>
 #include <core/navigationwidget.h>
 #include <core/progressmanager/progressmanager.h>
 #include <cpptools/cppmodelmanager.h>
@@ -54,6 +60,10 @@ bool CppEditorPlugin::initialize(const QStringList &arguments, QString *errorStr
     Q_UNUSED(errorString)
     Utils::MimeDatabase::addMimeTypes(QLatin1String(Constants::MIMETYPES_FILE));
     addAutoReleasedObject(new CppEditorFactory);
+    addAutoReleasedObject(new CppOutlineWidgetFactory);
+    addAutoReleasedObject(new CppTypeHierarchyFactory);
+    addAutoReleasedObject(new CppIncludeHierarchyFactory);
+    addAutoReleasedObject(new CppSnippetProvider);
     m_quickFixProvider = new CppQuickFixAssistProvider;
     addAutoReleasedObject(m_quickFixProvider);
     registerQuickFixes(this);
@@ -197,9 +207,14 @@ void CppEditorPlugin::onAllTasksFinished(Core::Id type)
         setIndexingActionsEnabled(true);
 }
 
-// The inspector dialog is not built yet; the command has nothing to show.
 void CppEditorPlugin::inspectCppCodeModel()
 {
+    if (m_cppCodeModelInspectorDialog) {
+        Core::ICore::raiseWindow(m_cppCodeModelInspectorDialog);
+        return;
+    }
+    m_cppCodeModelInspectorDialog = new CppCodeModelInspectorDialog(Core::ICore::mainWindow());
+    m_cppCodeModelInspectorDialog->show();
 }
 
 void CppEditorPlugin::switchDeclarationDefinition()

@@ -3,12 +3,15 @@
 #include <core/id.h>
 #include <extensionsystem/iplugin.h>
 
+#include <QPointer>
+
 QT_BEGIN_NAMESPACE
 class QAction;
 QT_END_NAMESPACE
 
 namespace CppEditor::Internal {
 
+class CppCodeModelInspectorDialog;
 class CppQuickFixAssistProvider;
 
 // Registers the C and C++ MIME types, the C++ editor factory and the C++
@@ -61,6 +64,8 @@ private:
     QAction *m_openIncludeHierarchyAction = nullptr;
 
     CppQuickFixAssistProvider *m_quickFixProvider = nullptr;
+    // The one inspector window; it deletes itself when closed.
+    QPointer<CppCodeModelInspectorDialog> m_cppCodeModelInspectorDialog;
 };
 
 } // namespace CppEditor::Internal

@@ -2,6 +2,7 @@
 
 #include "cppaddincludequickfix.h"
 #include "cppdeclarationquickfixes.h"
+#include "cppextractfunction.h"
 #include "cppextractliteralquickfix.h"
 #include "cppgettersetterquickfix.h"
 #include "cppinsertdecldef.h"
@@ -9,7 +10,6 @@
 #include "cppliteralquickfixes.h"
 #include "cpplogicalquickfixes.h"
 #include "cppmovedefinitionquickfixes.h"
-#include "cpppendingquickfixes.h"
 #include "cpppointerobjectquickfix.h"
 #include "cppqtquickfixes.h"
 #include "cppstatementquickfixes.h"

@@ -1,4 +1,4 @@
-#include "cpppendingquickfixes.h"
+#include "cppextractfunction.h"
 
 namespace CppEditor::Internal {
 

@@ -2,7 +2,7 @@
 
 #include "cppquickfix.h"
 
-// Registered in its place so the order holds; it offers nothing.
+// Registered in its place so the order holds; it offers nothing yet.
 namespace CppEditor::Internal {
 
 class ExtractFunction : public CppQuickFixFactory

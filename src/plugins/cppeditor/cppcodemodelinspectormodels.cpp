@@ -1,0 +1,5 @@
+#include "cppcodemodelinspectormodels.h"
+
+namespace CppEditor::Internal {
+
+} // namespace CppEditor::Internal

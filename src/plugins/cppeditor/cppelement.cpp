@@ -1,0 +1,5 @@
+#include "cppelement.h"
+
+namespace CppEditor::Internal {
+
+} // namespace CppEditor::Internal

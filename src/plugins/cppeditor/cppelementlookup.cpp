@@ -1,0 +1,5 @@
+#include "cppelementlookup.h"
+
+namespace CppEditor::Internal {
+
+} // namespace CppEditor::Internal

@@ -1,0 +1,5 @@
+#include "cppincludehierarchyitem.h"
+
+namespace CppEditor::Internal {
+
+} // namespace CppEditor::Internal

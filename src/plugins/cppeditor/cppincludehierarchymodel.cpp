@@ -1,0 +1,5 @@
+#include "cppincludehierarchymodel.h"
+
+namespace CppEditor::Internal {
+
+} // namespace CppEditor::Internal

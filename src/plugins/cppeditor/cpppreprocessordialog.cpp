@@ -1,0 +1,5 @@
+#include "cpppreprocessordialog.h"
+
+namespace CppEditor::Internal {
+
+} // namespace CppEditor::Internal

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace CppEditor::Internal {
+
+} // namespace CppEditor::Internal

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <texteditor/snippets/isnippetprovider.h>
+
+namespace CppEditor::Internal {
+
+class CppSnippetProvider : public TextEditor::ISnippetProvider
+{
+    Q_OBJECT
+
+public:
+    QString groupId() const override;
+    QString displayName() const override;
+    void decorateEditor(TextEditor::TextEditorWidget *editor) const override;
+};
+
+} // namespace CppEditor::Internal

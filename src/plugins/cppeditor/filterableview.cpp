@@ -1,0 +1,5 @@
+#include "filterableview.h"
+
+namespace CppEditor::Internal {
+
+} // namespace CppEditor::Internal
