@@ -97,13 +97,18 @@ void CppClass::collectBases(Symbol *declaration, const LookupContext &context)
     while (!queue.isEmpty()) {
         const QPair<ClassOrNamespace *, CppClass *> current = queue.dequeue();
         visited.insert(current.first);
+        // Invalid code can name one base twice in a binding; it is listed once.
+        QSet<ClassOrNamespace *> listed;
         for (ClassOrNamespace *baseBinding : current.first->usings()) {
             for (Symbol *symbol : baseBinding->symbols()) {
                 if (!symbol->isClass())
                     continue;
                 ClassOrNamespace *symbolBinding = context.lookupType(symbol);
-                if (!symbolBinding || visited.contains(symbolBinding))
+                if (!symbolBinding || visited.contains(symbolBinding)
+                        || listed.contains(symbolBinding)) {
                     continue;
+                }
+                listed.insert(symbolBinding);
                 current.second->bases.append(CppClass(symbol));
                 queue.enqueue({symbolBinding, &current.second->bases.last()});
             }
