@@ -4,8 +4,10 @@
 
 namespace CppEditor::Internal {
 
-// The tool tip and help topic at a position of a C++ editor; one handler
-// serves every C++ editor.
+// The tool tip and help topic at a position of a C++ editor: a warning
+// there, else the element's tool tip with the first paragraph of its
+// documentation. One handler serves every C++ editor; all state is the
+// base's.
 class CppHoverHandler : public TextEditor::BaseHoverHandler
 {
     Q_OBJECT
