@@ -94,6 +94,8 @@ CppTypeHierarchyWidget::CppTypeHierarchyWidget(QWidget *parent)
 {
     m_inspectedClass = new TextEditor::TextEditorLinkLabel(this);
     m_inspectedClass->setMargin(5);
+    // Names come from the parsed files; a template's "<" is no markup.
+    m_inspectedClass->setTextFormat(Qt::PlainText);
 
     m_model = new CppTypeHierarchyModel(this);
 
