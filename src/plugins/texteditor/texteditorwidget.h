@@ -362,3 +362,4 @@ private:
 } // namespace TextEditor
 
 Q_DECLARE_METATYPE(TextEditor::TextMarkRequestKind)
+Q_DECLARE_METATYPE(TextEditor::TextEditorWidget::Link)
