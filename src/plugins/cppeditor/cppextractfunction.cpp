@@ -150,6 +150,12 @@ private:
         m_currentGroup = outerGroup;
     }
 
+    bool body(StatementAST *stmt)
+    {
+        statement(stmt, stmt);
+        return false;
+    }
+
     bool visit(CompoundStatementAST *ast) override
     {
         for (StatementListAST *it = ast->statement_list; it && !m_done; it = it->next)
@@ -173,29 +179,10 @@ private:
         return false;
     }
 
-    bool visit(WhileStatementAST *ast) override
-    {
-        statement(ast->statement, ast->statement);
-        return false;
-    }
-
-    bool visit(DoStatementAST *ast) override
-    {
-        statement(ast->statement, ast->statement);
-        return false;
-    }
-
-    bool visit(RangeBasedForStatementAST *ast) override
-    {
-        statement(ast->statement, ast->statement);
-        return false;
-    }
-
-    bool visit(ForeachStatementAST *ast) override
-    {
-        statement(ast->statement, ast->statement);
-        return false;
-    }
+    bool visit(WhileStatementAST *ast) override { return body(ast->statement); }
+    bool visit(DoStatementAST *ast) override { return body(ast->statement); }
+    bool visit(RangeBasedForStatementAST *ast) override { return body(ast->statement); }
+    bool visit(ForeachStatementAST *ast) override { return body(ast->statement); }
 
     // The statement behind a label still belongs to the list around it.
     bool visit(CaseStatementAST *ast) override
@@ -521,7 +508,7 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
 
     Declarations relevantDecls;
     Symbol *funcReturn = nullptr;
-    const SemanticInfo::LocalUseMap &localUses = interface.semanticInfo().localUses;
+    const SemanticInfo::LocalUseMap localUses = interface.semanticInfo().localUses;
     // In the order of their declarations: the hash's order changes from run
     // to run, and the parameters with it.
     QList<Symbol *> locals = localUses.keys();

@@ -42,6 +42,23 @@ const QByteArray memberSource =
           "    m += 2;@\n"
           "}\n";
 
+// memberSource after the extraction: the class as given, the new member
+// function and the call.
+QByteArray memberExtracted(const QByteArray &classText, const QByteArray &name)
+{
+    return classText + "\n"
+           "void S::" + name + "()\n"
+           "{\n"
+           "    m = 1;\n"
+           "    m += 2;\n"
+           "}\n"
+           "\n"
+           "void S::f()\n"
+           "{\n"
+           "    " + name + "();\n"
+           "}\n";
+}
+
 } // namespace
 
 // Moving selected statements into a new function, on the real code model
@@ -95,27 +112,16 @@ void tst_ExtractFunction::extract_data()
     QTest::newRow("member-two-statements") << Files{{
         "main.cpp",
         memberSource,
-        "class S\n"
-        "{\n"
-        "public:\n"
-        "    void f();\n"
-        "\n"
-        "    void extracted();\n"
-        "    \n"
-        "private:\n"
-        "    int m;\n"
-        "};\n"
-        "\n"
-        "void S::extracted()\n"
-        "{\n"
-        "    m = 1;\n"
-        "    m += 2;\n"
-        "}\n"
-        "\n"
-        "void S::f()\n"
-        "{\n"
-        "    extracted();\n"
-        "}\n"}};
+        memberExtracted("class S\n"
+                        "{\n"
+                        "public:\n"
+                        "    void f();\n"
+                        "\n"
+                        "    void extracted();\n"
+                        "    \n"
+                        "private:\n"
+                        "    int m;\n"
+                        "};\n", "extracted")}};
 
     // A local keeps its own declaration's text; a parameter of the source
     // function goes along too.
@@ -273,28 +279,11 @@ void tst_ExtractFunction::notOffered()
 void tst_ExtractFunction::dialogChoosesNameAndAccess()
 {
     QString error;
-    QVERIFY2(m_case.load({{"main.cpp", memberSource,
-                           "class S\n"
-                           "{\n"
-                           "public:\n"
-                           "    void f();\n"
-                           "\n"
-                           "private:\n"
-                           "    int m;\n"
-                           "    void setUp();\n"
-                           "};\n"
-                           "\n"
-                           "void S::setUp()\n"
-                           "{\n"
-                           "    m = 1;\n"
-                           "    m += 2;\n"
-                           "}\n"
-                           "\n"
-                           "void S::f()\n"
-                           "{\n"
-                           "    setUp();\n"
-                           "}\n"}}, &error),
-             qPrintable(error));
+    const QByteArray expected = memberExtracted(
+                QByteArray(memberClass).replace("    int m;\n", "    int m;\n    void setUp();\n")
+                    .chopped(1),
+                "setUp");
+    QVERIFY2(m_case.load({{"main.cpp", memberSource, expected}}, &error), qPrintable(error));
 
     QString title;
     QStringList accessTexts;
