@@ -1,11 +1,556 @@
 #include "cppextractfunction.h"
 
+#include "cppinsertdecldef.h"
+#include "cppquickfixhelpers.h"
+
+#include <core/icore.h>
+#include <cplusplus/ast.h>
+#include <cplusplus/astvisitor.h>
+#include <cplusplus/control.h>
+#include <cplusplus/cpprewriter.h>
+#include <cplusplus/createbindings.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/names.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/symbols.h>
+#include <cpptools/cppcodestylesettings.h>
+#include <cpptools/cpprefactoringchanges.h>
+#include <cpptools/cpptoolsreuse.h>
+#include <cpptools/insertionpointlocator.h>
+#include <utils/changeset.h>
+#include <utils/fancylineedit.h>
+#include <utils/orbassert.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QPushButton>
+#include <QSet>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+using namespace CPlusPlus;
+using namespace CppTools;
+
 namespace CppEditor::Internal {
+
+namespace {
+
+bool isValidFunctionName(const QString &name)
+{
+    return !name.isEmpty() && CppTools::isValidIdentifier(name);
+}
+
+QString withLineFeeds(QString text)
+{
+    return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+struct ExtractFunctionOptions
+{
+    QString funcName;
+    int access = InsertionPointLocator::Public;
+};
+
+using Declarations = QList<QPair<QString, QString>>;
+
+// Name and declaration text of a declarator: "int" and "*p" give p and
+// "int *p". Both are empty without a plain named declarator.
+QPair<QString, QString> declarationDataFor(const QString &specifiers, DeclaratorAST *decltr,
+                                          const CppRefactoringFilePtr &file,
+                                          const Overview &printer)
+{
+    ORB_ASSERT(decltr, return {});
+    if (!decltr->core_declarator)
+        return {};
+    DeclaratorIdAST *id = decltr->core_declarator->asDeclaratorId();
+    if (!id || !id->name || !id->name->name)
+        return {};
+    const QString declaratorText = file->textOf(file->startOf(decltr),
+                                                file->endOf(id));
+    if (declaratorText.isEmpty())
+        return {};
+    QString text = specifiers;
+    if (!declaratorText.contains(QLatin1Char(' ')))
+        text += QLatin1Char(' ');
+    text += declaratorText;
+    return {printer.prettyName(id->name->name), text};
+}
+
+// The same parameter passed by reference: "int x" gives "int &x". The
+// text ends in the name, as declarationDataFor makes it.
+QString referenceDeclaration(const QString &name, const QString &declaration)
+{
+    const QString head = declaration.left(declaration.size() - name.size());
+    if (!declaration.endsWith(name) || head.trimmed().endsWith(QLatin1Char('&')))
+        return declaration;
+    return head + QLatin1Char('&') + name;
+}
+
+// Finds the whole statements a selection covers and the variables
+// declared up to its end.
+class FunctionExtractionAnalyser : public ASTVisitor
+{
+public:
+    FunctionExtractionAnalyser(TranslationUnit *unit, int selStart, int selEnd,
+                               const CppRefactoringFilePtr &file, const Overview &printer)
+        : ASTVisitor(unit)
+        , m_selStart(selStart)
+        , m_selEnd(selEnd)
+        , m_file(file)
+        , m_printer(printer)
+    {
+    }
+
+    bool preVisit(AST *) override { return !m_done; }
+
+    bool m_done = false;
+    bool m_failed = false;
+    int m_extractionStart = 0;
+    int m_extractionEnd = 0;
+    QHash<QString, QString> m_knownDecls;
+
+private:
+    using ASTVisitor::visit;
+
+    // The statements of one list share their group; any other statement is
+    // a group of its own. Taking statements of another group than the
+    // first one's would cut through a block or an if/else.
+    void statement(StatementAST *stmt, AST *group)
+    {
+        if (!stmt)
+            return;
+        const int start = m_file->startOf(stmt);
+        const int end = m_file->endOf(stmt);
+        const bool started = m_extractionStart != 0;
+        if (start >= m_selEnd || (started && end > m_selEnd)) {
+            m_done = true;
+            return;
+        }
+        if (started && end > m_extractionEnd && group != m_group) {
+            m_done = true;
+            return;
+        }
+        if (start >= m_selStart && !started) {
+            m_extractionStart = start;
+            m_group = group;
+        }
+        if (m_extractionStart != 0 && end > m_extractionEnd)
+            m_extractionEnd = end;
+        AST *outerGroup = m_currentGroup;
+        m_currentGroup = group;
+        accept(stmt);
+        m_currentGroup = outerGroup;
+    }
+
+    bool body(StatementAST *stmt)
+    {
+        statement(stmt, stmt);
+        return false;
+    }
+
+    bool visit(CompoundStatementAST *ast) override
+    {
+        for (StatementListAST *it = ast->statement_list; it && !m_done; it = it->next)
+            statement(it->value, ast);
+        return false;
+    }
+
+    bool visit(IfStatementAST *ast) override
+    {
+        statement(ast->statement, ast->statement);
+        if (!m_done)
+            statement(ast->else_statement, ast->else_statement);
+        return false;
+    }
+
+    bool visit(ForStatementAST *ast) override
+    {
+        statement(ast->initializer, ast->initializer);
+        if (!m_done)
+            statement(ast->statement, ast->statement);
+        return false;
+    }
+
+    bool visit(WhileStatementAST *ast) override { return body(ast->statement); }
+    bool visit(DoStatementAST *ast) override { return body(ast->statement); }
+    bool visit(RangeBasedForStatementAST *ast) override { return body(ast->statement); }
+    bool visit(ForeachStatementAST *ast) override { return body(ast->statement); }
+
+    // The statement behind a label still belongs to the list around it.
+    bool visit(CaseStatementAST *ast) override
+    {
+        statement(ast->statement, m_currentGroup);
+        return false;
+    }
+
+    bool visit(TryBlockStatementAST *ast) override
+    {
+        statement(ast->statement, ast->statement);
+        for (CatchClauseListAST *it = ast->catch_clause_list; it && !m_done; it = it->next)
+            statement(it->value, it->value);
+        return false;
+    }
+
+    bool visit(ReturnStatementAST *) override
+    {
+        if (m_extractionStart != 0) {
+            m_done = true;
+            m_failed = true;
+        }
+        return false;
+    }
+
+    bool visit(DeclarationStatementAST *ast) override
+    {
+        SimpleDeclarationAST *declaration = ast->declaration
+                ? ast->declaration->asSimpleDeclaration() : nullptr;
+        if (!declaration || !declaration->decl_specifier_list || !declaration->declarator_list)
+            return false;
+        SpecifierAST *lastSpecifier = nullptr;
+        for (SpecifierListAST *it = declaration->decl_specifier_list; it; it = it->next)
+            lastSpecifier = it->value ? it->value : lastSpecifier;
+        if (!lastSpecifier)
+            return false;
+        const QString specifiers = m_file->textOf(m_file->startOf(declaration),
+                                                  m_file->endOf(lastSpecifier));
+        for (DeclaratorListAST *it = declaration->declarator_list; it; it = it->next) {
+            if (!it->value)
+                continue;
+            const QPair<QString, QString> data
+                    = declarationDataFor(specifiers, it->value, m_file, m_printer);
+            if (!data.first.isEmpty())
+                m_knownDecls.insert(data.first, data.second);
+        }
+        return false;
+    }
+
+    int m_selStart;
+    int m_selEnd;
+    CppRefactoringFilePtr m_file;
+    const Overview &m_printer;
+    AST *m_group = nullptr;         // of the first statement taken
+    AST *m_currentGroup = nullptr;  // of the statement being visited
+};
+
+class ExtractFunctionOperation : public CppQuickFixOperation
+{
+    Q_DECLARE_TR_FUNCTIONS(QuickFix::ExtractFunction)
+
+public:
+    ExtractFunctionOperation(const CppQuickFixInterface &interface, int extractionStart,
+                             int extractionEnd, FunctionDefinitionAST *refFuncDef,
+                             Symbol *funcReturn, const Declarations &relevantDecls,
+                             const ExtractFunction::FunctionNameGetter &functionNameGetter)
+        : CppQuickFixOperation(interface)
+        , m_extractionStart(extractionStart)
+        , m_extractionEnd(extractionEnd)
+        , m_refFuncDef(refFuncDef)
+        , m_funcReturn(funcReturn)
+        , m_relevantDecls(relevantDecls)
+        , m_functionNameGetter(functionNameGetter)
+    {
+        setDescription(tr("Extract Function"));
+    }
+
+    void perform() override
+    {
+        ORB_ASSERT(!m_funcReturn || !m_relevantDecls.isEmpty(), return);
+        const CppRefactoringChanges refactoring(snapshot());
+        const CppRefactoringFilePtr currentFile = requestFile(refactoring, *this);
+
+        ExtractFunctionOptions options;
+        if (m_functionNameGetter)
+            options.funcName = m_functionNameGetter();
+        else
+            options = getOptions();
+        if (!isValidFunctionName(options.funcName))
+            return;
+        const QString &funcName = options.funcName;
+
+        Function *refFunc = m_refFuncDef->symbol;
+
+        SubstitutionContext env;
+        env.setContext(context());
+        env.switchScope(refFunc);
+        ClassOrNamespace *targetCoN = context().lookupType(refFunc->enclosingScope());
+        if (!targetCoN)
+            targetCoN = context().globalBinding();
+        UseMinimalNames subs(targetCoN);
+        env.enter(&subs);
+
+        const Overview printer = CppCodeStyleSettings::overviewForProjectCodeStyle();
+        Control *control = context().bindings()->control().data();
+        QString funcDef;
+        QString funcDecl;
+        QString funcCall;
+        if (m_funcReturn) {
+            funcDef += printer.prettyType(rewriteType(m_funcReturn->type(), &env, control))
+                       + QLatin1Char(' ');
+            funcDecl += printer.prettyType(m_funcReturn->type()) + QLatin1Char(' ');
+        } else {
+            funcDef += QLatin1String("void ");
+            funcDecl += QLatin1String("void ");
+        }
+
+        Class *matchingClass = classOfMemberFunction(context(), refFunc);
+        if (matchingClass) {
+            const Name *name = rewriteName(matchingClass->name(), &env, control);
+            funcDef += printer.prettyName(name) + QLatin1String("::");
+        }
+        funcDef += funcName + QLatin1Char('(');
+        funcDecl += funcName + QLatin1Char('(');
+        funcCall += funcName + QLatin1Char('(');
+        for (int i = m_funcReturn ? 1 : 0; i < m_relevantDecls.size(); ++i) {
+            const QPair<QString, QString> &p = m_relevantDecls.at(i);
+            funcCall += p.first;
+            funcDef += p.second;
+            funcDecl += p.second;
+            if (i < m_relevantDecls.size() - 1) {
+                funcCall += QLatin1String(", ");
+                funcDef += QLatin1String(", ");
+                funcDecl += QLatin1String(", ");
+            }
+        }
+        funcDef += QLatin1Char(')');
+        funcDecl += QLatin1Char(')');
+        funcCall += QLatin1Char(')');
+        if (refFunc->isConst()) {
+            funcDef += QLatin1String(" const");
+            funcDecl += QLatin1String(" const");
+        }
+        funcDef += QLatin1String("\n{\n");
+        funcDecl += QLatin1String(";\n");
+        if (m_funcReturn) {
+            funcDef += QLatin1String("\nreturn ") + m_relevantDecls.at(0).first
+                       + QLatin1Char(';');
+            funcCall.prepend(m_relevantDecls.at(0).second + QLatin1String(" = "));
+        }
+        funcDef += QLatin1String("\n}\n\n");
+        funcDef = withLineFeeds(funcDef);
+        funcCall += QLatin1Char(';');
+
+        // The first statement's indentation goes along.
+        int extractedStart = m_extractionStart;
+        while (extractedStart > 0) {
+            const QChar c = currentFile->charAt(extractedStart - 1);
+            if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+                break;
+            --extractedStart;
+        }
+        QString extract = withLineFeeds(currentFile->textOf(extractedStart, m_extractionEnd));
+        if (m_funcReturn && !extract.endsWith(QLatin1Char('\n')))
+            extract += QLatin1Char('\n');
+
+        const int position = currentFile->startOf(m_refFuncDef);
+        Utils::ChangeSet change;
+        change.insert(position, funcDef);
+        change.replace(m_extractionStart, m_extractionEnd, funcCall);
+        currentFile->setChangeSet(change);
+        currentFile->appendIndentRange(Utils::ChangeSet::Range(position, position + 1));
+        currentFile->apply();
+
+        const QTextCursor brace = currentFile->document()->find(QLatin1String("{"), position);
+        ORB_ASSERT(brace.hasSelection(), return);
+        const int bodyStart = brace.selectionEnd() + 1;
+        // The indentation just given to the empty body line would trail
+        // behind the last statement.
+        int bodyBlanksEnd = bodyStart;
+        while (currentFile->charAt(bodyBlanksEnd) == QLatin1Char(' ')
+               || currentFile->charAt(bodyBlanksEnd) == QLatin1Char('\t')) {
+            ++bodyBlanksEnd;
+        }
+        Utils::ChangeSet body;
+        body.replace(bodyStart, bodyBlanksEnd, extract);
+        currentFile->setChangeSet(body);
+        currentFile->appendReindentRange(Utils::ChangeSet::Range(bodyStart, bodyStart + 1));
+        currentFile->apply();
+
+        if (!matchingClass)
+            return;
+        const QString classFile = QString::fromUtf8(matchingClass->fileName());
+        const InsertionPointLocator locator(refactoring);
+        const InsertionLocation location = locator.methodDeclarationInClass(
+                    classFile, matchingClass, InsertionPointLocator::AccessSpec(options.access));
+        ORB_ASSERT(location.isValid(), return);
+        const CppRefactoringFilePtr declFile = refactoring.file(classFile);
+        const int declPosition = declFile->position(int(location.line()),
+                                                    int(location.column()));
+        Utils::ChangeSet declaration;
+        declaration.insert(declPosition, location.prefix() + funcDecl + location.suffix());
+        declFile->setChangeSet(declaration);
+        declFile->appendIndentRange(Utils::ChangeSet::Range(declPosition, declPosition + 1));
+        declFile->apply();
+    }
+
+private:
+    ExtractFunctionOptions getOptions() const
+    {
+        QDialog dialog(Core::ICore::dialogParent());
+        dialog.setWindowTitle(tr("Extract Function Refactoring"));
+        auto layout = new QFormLayout(&dialog);
+
+        auto funcNameEdit = new Utils::FancyLineEdit(&dialog);
+        funcNameEdit->setValidationFunction([](Utils::FancyLineEdit *edit, QString *) {
+            return isValidFunctionName(edit->text());
+        });
+        layout->addRow(tr("Function name"), funcNameEdit);
+
+        auto accessCombo = new QComboBox(&dialog);
+        static const InsertionPointLocator::AccessSpec kinds[] = {
+            InsertionPointLocator::Public, InsertionPointLocator::PublicSlot,
+            InsertionPointLocator::Protected, InsertionPointLocator::ProtectedSlot,
+            InsertionPointLocator::Private, InsertionPointLocator::PrivateSlot};
+        for (InsertionPointLocator::AccessSpec kind : kinds)
+            accessCombo->addItem(InsertionPointLocator::accessSpecToString(kind), int(kind));
+        layout->addRow(tr("Access"), accessCombo);
+
+        auto buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                              &dialog);
+        QPushButton *ok = buttonBox->button(QDialogButtonBox::Ok);
+        ok->setEnabled(false);
+        QObject::connect(funcNameEdit, &Utils::FancyLineEdit::validChanged,
+                         ok, &QPushButton::setEnabled);
+        QObject::connect(buttonBox, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttonBox, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        layout->addWidget(buttonBox);
+
+        ExtractFunctionOptions options;
+        if (dialog.exec() == QDialog::Accepted) {
+            options.funcName = funcNameEdit->text();
+            options.access = accessCombo->currentData().toInt();
+        }
+        return options;
+    }
+
+    int m_extractionStart;
+    int m_extractionEnd;
+    FunctionDefinitionAST *m_refFuncDef;
+    Symbol *m_funcReturn;
+    Declarations m_relevantDecls;
+    ExtractFunction::FunctionNameGetter m_functionNameGetter;
+};
+
+} // namespace
+
+ExtractFunction::ExtractFunction(const FunctionNameGetter &functionNameGetter)
+    : m_functionNameGetter(functionNameGetter)
+{
+}
 
 void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
 {
-    Q_UNUSED(interface)
-    Q_UNUSED(result)
+    const CppRefactoringFilePtr file = interface.currentFile();
+    const QTextCursor cursor = file->cursor();
+    if (!cursor.hasSelection())
+        return;
+
+    const QList<AST *> &path = interface.path();
+    FunctionDefinitionAST *refFuncDef = nullptr;
+    for (int i = path.size() - 1; i >= 0; --i) {
+        if ((refFuncDef = path.at(i)->asFunctionDefinition()))
+            break;
+    }
+    if (!refFuncDef || !refFuncDef->function_body
+            || !refFuncDef->function_body->asCompoundStatement()
+            || !refFuncDef->function_body->asCompoundStatement()->statement_list
+            || !refFuncDef->symbol || !refFuncDef->symbol->name()
+            || !refFuncDef->symbol->enclosingScope()
+            || refFuncDef->symbol->enclosingScope()->isTemplate()) {
+        return;
+    }
+
+    const int selStart = cursor.selectionStart();
+    const int selEnd = cursor.selectionEnd();
+
+    const Overview printer;
+    FunctionExtractionAnalyser analyser(interface.semanticInfo().doc->translationUnit(),
+                                        selStart, selEnd, file, printer);
+    analyser.accept(refFuncDef);
+    if (analyser.m_failed || analyser.m_extractionStart == analyser.m_extractionEnd)
+        return;
+
+    QSet<QString> refFuncParams;
+    DeclaratorAST *declarator = refFuncDef->declarator;
+    if (declarator && declarator->postfix_declarator_list
+            && declarator->postfix_declarator_list->value) {
+        FunctionDeclaratorAST *funcDecltr
+                = declarator->postfix_declarator_list->value->asFunctionDeclarator();
+        if (funcDecltr && funcDecltr->parameter_declaration_clause) {
+            for (ParameterDeclarationListAST *it
+                     = funcDecltr->parameter_declaration_clause->parameter_declaration_list;
+                 it; it = it->next) {
+                ParameterDeclarationAST *param = it->value;
+                if (!param || !param->declarator)
+                    continue;
+                SpecifierAST *lastSpecifier = nullptr;
+                for (SpecifierListAST *spec = param->type_specifier_list; spec; spec = spec->next)
+                    lastSpecifier = spec->value ? spec->value : lastSpecifier;
+                const int specifiersEnd = lastSpecifier ? file->endOf(lastSpecifier)
+                                                        : file->startOf(param);
+                const QString specifiers = file->textOf(file->startOf(param), specifiersEnd);
+                const QPair<QString, QString> data
+                        = declarationDataFor(specifiers, param->declarator, file, printer);
+                if (data.first.isEmpty())
+                    continue;
+                analyser.m_knownDecls.insert(data.first, data.second);
+                refFuncParams.insert(data.first);
+            }
+        }
+    }
+
+    Declarations relevantDecls;
+    Symbol *funcReturn = nullptr;
+    const SemanticInfo::LocalUseMap localUses = interface.semanticInfo().localUses;
+    // In the order of their declarations: the hash's order changes from run
+    // to run, and the parameters with it.
+    QList<Symbol *> locals = localUses.keys();
+    std::sort(locals.begin(), locals.end(), [](const Symbol *a, const Symbol *b) {
+        return a->line() != b->line() ? a->line() < b->line() : a->column() < b->column();
+    });
+    for (Symbol *local : qAsConst(locals)) {
+        bool usedBefore = false;
+        bool usedInside = false;
+        bool usedAfter = false;
+        for (const SemanticInfo::Use &use : localUses.value(local)) {
+            if (use.line == 0)
+                continue;
+            const int position = file->position(use.line, use.column);
+            if (position < analyser.m_extractionStart)
+                usedBefore = true;
+            else if (position < analyser.m_extractionEnd)
+                usedInside = true;
+            else
+                usedAfter = true;
+        }
+        const QString name = printer.prettyName(local->name());
+        if (usedInside && (usedBefore || refFuncParams.contains(name))) {
+            ORB_ASSERT(analyser.m_knownDecls.contains(name), return);
+            QString declaration = analyser.m_knownDecls.value(name);
+            // A value changed inside must reach the code after the call.
+            if (usedAfter)
+                declaration = referenceDeclaration(name, declaration);
+            relevantDecls.append({name, declaration});
+        } else if (usedInside && usedAfter) {
+            if (funcReturn)
+                return;
+            ORB_ASSERT(analyser.m_knownDecls.contains(name), return);
+            relevantDecls.prepend({name, analyser.m_knownDecls.value(name)});
+            funcReturn = local;
+        }
+    }
+
+    result << TextEditor::QuickFixOperation::Ptr(
+                  new ExtractFunctionOperation(interface, analyser.m_extractionStart,
+                                               analyser.m_extractionEnd, refFuncDef, funcReturn,
+                                               relevantDecls, m_functionNameGetter));
 }
 
 } // namespace CppEditor::Internal

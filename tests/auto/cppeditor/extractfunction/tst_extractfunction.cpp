@@ -1,0 +1,337 @@
+#include <cppeditor/cppextractfunction.h>
+
+#include <testlib/modalbox.h>
+#include <testlib/quickfixtestcase.h>
+
+#include <utils/fancylineedit.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QtTest>
+
+using CppEditor::Internal::CppQuickFixInterface;
+using CppEditor::Internal::ExtractFunction;
+using TestLib::QuickFixTestFile;
+using Files = QList<QuickFixTestFile>;
+
+Q_DECLARE_METATYPE(QuickFixTestFile)
+
+namespace {
+
+const QString extractOffer = "Extract Function";
+
+const QByteArray memberClass =
+        "class S\n"
+        "{\n"
+        "public:\n"
+        "    void f();\n"
+        "\n"
+        "private:\n"
+        "    int m;\n"
+        "};\n"
+        "\n";
+
+const QByteArray memberSource =
+        memberClass
+        + "void S::f()\n"
+          "{\n"
+          "    @m = 1;\n"
+          "    m += 2;@\n"
+          "}\n";
+
+// memberSource after the extraction: the class as given, the new member
+// function and the call.
+QByteArray memberExtracted(const QByteArray &classText, const QByteArray &name)
+{
+    return classText + "\n"
+           "void S::" + name + "()\n"
+           "{\n"
+           "    m = 1;\n"
+           "    m += 2;\n"
+           "}\n"
+           "\n"
+           "void S::f()\n"
+           "{\n"
+           "    " + name + "();\n"
+           "}\n";
+}
+
+} // namespace
+
+// Moving selected statements into a new function, on the real code model
+// and editors; the name comes from the factory's provider or the dialog.
+class tst_ExtractFunction : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void extract_data();
+    void extract();
+    void notOffered_data();
+    void notOffered();
+    void dialogChoosesNameAndAccess();
+    void dialogCancelChangesNothing();
+
+private:
+    // The offers of a factory with a name provider at the loaded cursor.
+    TextEditor::QuickFixOperations providerOffers();
+
+    TestLib::QuickFixTestCase m_case;
+};
+
+void tst_ExtractFunction::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_case.setUp(&error), qPrintable(error));
+}
+
+void tst_ExtractFunction::cleanupTestCase()
+{
+    m_case.tearDown();
+}
+
+TextEditor::QuickFixOperations tst_ExtractFunction::providerOffers()
+{
+    ExtractFunction factory([] { return QStringLiteral("extracted"); });
+    const CppQuickFixInterface request(m_case.editorWidget(), TextEditor::Explicit);
+    TextEditor::QuickFixOperations result;
+    factory.match(request, result);
+    return result;
+}
+
+void tst_ExtractFunction::extract_data()
+{
+    QTest::addColumn<Files>("files");
+
+    QTest::newRow("member-two-statements") << Files{{
+        "main.cpp",
+        memberSource,
+        memberExtracted("class S\n"
+                        "{\n"
+                        "public:\n"
+                        "    void f();\n"
+                        "\n"
+                        "    void extracted();\n"
+                        "    \n"
+                        "private:\n"
+                        "    int m;\n"
+                        "};\n", "extracted")}};
+
+    // A local keeps its own declaration's text; a parameter of the source
+    // function goes along too.
+    QTest::newRow("parameters-keep-declaration-text") << Files{{
+        "main.cpp",
+        "void g(int *);\n"
+        "void f(int n)\n"
+        "{\n"
+        "    int* p = &n;\n"
+        "    @g(p);\n"
+        "    g(p + n);@\n"
+        "}\n",
+        "void g(int *);\n"
+        "void extracted(int n, int* p)\n"
+        "{\n"
+        "    g(p);\n"
+        "    g(p + n);\n"
+        "}\n"
+        "\n"
+        "void f(int n)\n"
+        "{\n"
+        "    int* p = &n;\n"
+        "    extracted(n, p);\n"
+        "}\n"}};
+
+    QTest::newRow("return-value") << Files{{
+        "main.cpp",
+        "int f(int a)\n"
+        "{\n"
+        "    @int b = a * 2;\n"
+        "    ++b;@\n"
+        "    return b;\n"
+        "}\n",
+        "int extracted(int a)\n"
+        "{\n"
+        "    int b = a * 2;\n"
+        "    ++b;\n"
+        "\n"
+        "    return b;\n"
+        "}\n"
+        "\n"
+        "int f(int a)\n"
+        "{\n"
+        "    int b = extracted(a);\n"
+        "    return b;\n"
+        "}\n"}};
+
+    // Changed inside and read after: by value the change would be lost.
+    QTest::newRow("used-after-by-reference-const") << Files{{
+        "main.cpp",
+        "struct S\n"
+        "{\n"
+        "    int f() const;\n"
+        "    int m;\n"
+        "};\n"
+        "\n"
+        "int S::f() const\n"
+        "{\n"
+        "    int r = 0;\n"
+        "    @r += m;@\n"
+        "    return r;\n"
+        "}\n",
+        "struct S\n"
+        "{\n"
+        "    int f() const;\n"
+        "    int m;\n"
+        "    \n"
+        "public:\n"
+        "    void extracted(int &r) const;\n"
+        "};\n"
+        "\n"
+        "void S::extracted(int &r) const\n"
+        "{\n"
+        "    r += m;\n"
+        "}\n"
+        "\n"
+        "int S::f() const\n"
+        "{\n"
+        "    int r = 0;\n"
+        "    extracted(r);\n"
+        "    return r;\n"
+        "}\n"}};
+
+    // Taking the statement after the block too would cut the block open.
+    QTest::newRow("selection-leaving-a-block") << Files{{
+        "main.cpp",
+        "void g();\n"
+        "void f(int a)\n"
+        "{\n"
+        "    if (a) {\n"
+        "        @g();\n"
+        "    }\n"
+        "    g();@\n"
+        "}\n",
+        "void g();\n"
+        "void extracted()\n"
+        "{\n"
+        "    g();\n"
+        "}\n"
+        "\n"
+        "void f(int a)\n"
+        "{\n"
+        "    if (a) {\n"
+        "        extracted();\n"
+        "    }\n"
+        "    g();\n"
+        "}\n"}};
+}
+
+void tst_ExtractFunction::extract()
+{
+    QFETCH(Files, files);
+
+    QString error;
+    QVERIFY2(m_case.load(files, &error), qPrintable(error));
+    // The registered factory offers it as well; asking it first also drops
+    // earlier cases' files from the snapshot.
+    QVERIFY2(m_case.offers().contains(extractOffer), qPrintable(m_case.offers().join(", ")));
+    const TextEditor::QuickFixOperations operations = providerOffers();
+    QCOMPARE(operations.size(), 1);
+    QCOMPARE(operations.first()->description(), extractOffer);
+    operations.first()->perform();
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
+}
+
+void tst_ExtractFunction::notOffered_data()
+{
+    QTest::addColumn<QByteArray>("source");
+
+    QTest::newRow("no-selection") << QByteArray("void g();\nvoid f()\n{\n    @g();\n}\n");
+    QTest::newRow("part-of-a-statement")
+            << QByteArray("int f(int a)\n{\n    int b = @a + 1@;\n    return b;\n}\n");
+    QTest::newRow("return-inside")
+            << QByteArray("int f(int a)\n{\n    @++a;\n    return a;@\n}\n");
+    QTest::newRow("two-outputs")
+            << QByteArray("int f()\n{\n    @int a = 1;\n    int b = 2;@\n    return a + b;\n}\n");
+    QTest::newRow("function-template")
+            << QByteArray("template <typename T>\nvoid f(T t)\n{\n    @++t;\n    --t;@\n}\n");
+    QTest::newRow("member-under-template-head")
+            << QByteArray("template <typename T>\nstruct A\n{\n    void f();\n};\n"
+                          "template <typename T>\nvoid A<T>::f()\n{\n    @int a = 1;\n    ++a;@\n}\n");
+}
+
+void tst_ExtractFunction::notOffered()
+{
+    QFETCH(QByteArray, source);
+
+    QString error;
+    QVERIFY2(m_case.load({{"main.cpp", source, QByteArray()}}, &error), qPrintable(error));
+    QVERIFY2(!m_case.offers().contains(extractOffer), qPrintable(m_case.offers().join(", ")));
+    QVERIFY(providerOffers().isEmpty());
+}
+
+// The registered factory asks; OK waits for a valid name.
+void tst_ExtractFunction::dialogChoosesNameAndAccess()
+{
+    QString error;
+    const QByteArray expected = memberExtracted(
+                QByteArray(memberClass).replace("    int m;\n", "    int m;\n    void setUp();\n")
+                    .chopped(1),
+                "setUp");
+    QVERIFY2(m_case.load({{"main.cpp", memberSource, expected}}, &error), qPrintable(error));
+
+    QString title;
+    QStringList accessTexts;
+    QList<bool> okStates;
+    bool answered = false;
+    TestLib::onNextModalDialog([&](QDialog *dialog) {
+        answered = true;
+        title = dialog->windowTitle();
+        auto nameEdit = dialog->findChild<Utils::FancyLineEdit *>();
+        auto access = dialog->findChild<QComboBox *>();
+        auto buttons = dialog->findChild<QDialogButtonBox *>();
+        QPushButton *ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        if (!nameEdit || !access || !ok) {
+            dialog->reject();
+            return;
+        }
+        for (int i = 0; i < access->count(); ++i)
+            accessTexts << access->itemText(i);
+        okStates << ok->isEnabled();
+        nameEdit->setText("1x");
+        okStates << ok->isEnabled();
+        nameEdit->setText("setUp");
+        okStates << ok->isEnabled();
+        access->setCurrentText("private");
+        ok->click();
+    }, 30000);
+    QVERIFY2(m_case.perform(extractOffer, &error), qPrintable(error));
+
+    QVERIFY(answered);
+    QCOMPARE(title, QString("Extract Function Refactoring"));
+    QCOMPARE(accessTexts, QStringList({"public", "public slots", "protected", "protected slots",
+                                       "private", "private slots"}));
+    QCOMPARE(okStates, QList<bool>({false, false, true}));
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
+}
+
+void tst_ExtractFunction::dialogCancelChangesNothing()
+{
+    QString error;
+    QVERIFY2(m_case.load({{"main.cpp", memberSource, QByteArray()}}, &error), qPrintable(error));
+    const QSharedPointer<TestLib::ModalBoxSeen> seen
+            = TestLib::pressOnNextModalBox({"Cancel"}, 30000);
+    QVERIFY2(m_case.perform(extractOffer, &error), qPrintable(error));
+    QVERIFY(seen->shown);
+    QVERIFY(seen->missingButton.isEmpty());
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
+}
+
+QTEST_MAIN(tst_ExtractFunction)
+
+#include "tst_extractfunction.moc"
