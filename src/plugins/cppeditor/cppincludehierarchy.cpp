@@ -15,6 +15,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using TextEditor::TextEditorWidget;
@@ -115,10 +116,13 @@ void CppIncludeHierarchyWidget::onItemActivated(const QModelIndex &index)
 
 void CppIncludeHierarchyWidget::editorsClosed(QList<Core::IEditor *> editors)
 {
-    for (Core::IEditor *editor : editors) {
-        if (m_editor && editor == m_editor)
-            perform();
-    }
+    if (!m_editor || !editors.contains(m_editor))
+        return;
+    // The editor manager picks the next current editor only after telling
+    // about the closed ones, and deletes those right away.
+    m_editor = nullptr;
+    showNoIncludeHierarchyLabel();
+    QTimer::singleShot(0, this, &CppIncludeHierarchyWidget::perform);
 }
 
 void CppIncludeHierarchyWidget::showNoIncludeHierarchyLabel()
