@@ -14,12 +14,91 @@
 #include <utils/orbassert.h>
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QVector>
 
 using CPlusPlus::Document;
 using CPlusPlus::Snapshot;
 using TextEditor::TextEditorWidget;
 
 namespace CppEditor::Internal {
+
+namespace {
+
+struct Includer
+{
+    QString filePath;
+    int line;
+};
+
+// Who includes each file, in the snapshot's order: one pass over the
+// snapshot instead of one per item whose includers are looked for.
+using IncludersIndex = QHash<QString, QVector<Includer>>;
+
+IncludersIndex includersIndex(const Snapshot &snapshot)
+{
+    IncludersIndex index;
+    for (auto it = snapshot.begin(); it != snapshot.end(); ++it) {
+        if (!it.value())
+            continue;
+        const QString includerPath = it.key().toString();
+        const QList<Document::Include> includes = it.value()->resolvedIncludes();
+        for (const Document::Include &include : includes)
+            index[include.resolvedFileName()].append({includerPath, int(include.line())});
+    }
+    return index;
+}
+
+void collectIncludes(const QString &filePath, CppIncludeHierarchyItem *parent,
+                     const Snapshot &snapshot, QSet<QString> *cyclic, bool recursive)
+{
+    const Document::Ptr document = snapshot.document(filePath);
+    if (!document)
+        return;
+    const QList<Document::Include> includes = document->resolvedIncludes();
+    parent->setHasChildren(!includes.isEmpty());
+    if (!recursive)
+        return;
+
+    cyclic->insert(filePath);
+    for (const Document::Include &include : includes) {
+        const QString includedPath = include.resolvedFileName();
+        if (cyclic->contains(includedPath)) {
+            parent->appendChild(new CppIncludeHierarchyItem(includedPath, parent, true));
+        } else {
+            auto item = new CppIncludeHierarchyItem(includedPath, parent);
+            parent->appendChild(item);
+            // Only whether it has children: its own level waits for an expansion.
+            collectIncludes(includedPath, item, snapshot, cyclic, false);
+        }
+    }
+    cyclic->remove(filePath);
+}
+
+void collectIncluders(const QString &filePath, CppIncludeHierarchyItem *parent,
+                      const IncludersIndex &index, QSet<QString> *cyclic, bool recursive)
+{
+    const QVector<Includer> includers = index.value(filePath);
+    if (includers.isEmpty())
+        return;
+    parent->setHasChildren(true);
+    if (!recursive)
+        return;
+
+    cyclic->insert(filePath);
+    for (const Includer &includer : includers) {
+        const bool isCyclic = cyclic->contains(includer.filePath);
+        auto item = new CppIncludeHierarchyItem(includer.filePath, parent, isCyclic);
+        item->setLine(includer.line);
+        parent->appendChild(item);
+        if (!isCyclic)
+            collectIncluders(includer.filePath, item, index, cyclic, false);
+    }
+    cyclic->remove(filePath);
+}
+
+} // namespace
 
 CppIncludeHierarchyModel::CppIncludeHierarchyModel(QObject *parent)
     : QAbstractItemModel(parent),
@@ -185,7 +264,7 @@ void CppIncludeHierarchyModel::fetchMore(const QModelIndex &parent)
         collectIncludes(item->filePath(), item, snapshot, &cyclic, true);
     } else {
         snapshot = CppTools::CppModelManager::instance()->snapshot();
-        collectIncluders(item->filePath(), item, snapshot, &cyclic, true);
+        collectIncluders(item->filePath(), item, includersIndex(snapshot), &cyclic, true);
     }
 
     // The rows are announced only once they are known.
@@ -245,67 +324,9 @@ void CppIncludeHierarchyModel::buildHierarchyIncludes(const QString &filePath)
 void CppIncludeHierarchyModel::buildHierarchyIncludedBy(const QString &filePath)
 {
     QSet<QString> cyclic;
-    collectIncluders(filePath, m_includedByItem, CppTools::CppModelManager::instance()->snapshot(),
-                     &cyclic, true);
-}
-
-void CppIncludeHierarchyModel::collectIncludes(const QString &filePath,
-                                               CppIncludeHierarchyItem *parent,
-                                               const Snapshot &snapshot, QSet<QString> *cyclic,
-                                               bool recursive)
-{
-    const Document::Ptr document = snapshot.document(filePath);
-    if (!document)
-        return;
-    const QList<Document::Include> includes = document->resolvedIncludes();
-    parent->setHasChildren(!includes.isEmpty());
-    if (!recursive)
-        return;
-
-    cyclic->insert(filePath);
-    for (const Document::Include &include : includes) {
-        const QString includedPath = include.resolvedFileName();
-        if (cyclic->contains(includedPath)) {
-            parent->appendChild(new CppIncludeHierarchyItem(includedPath, parent, true));
-        } else {
-            auto item = new CppIncludeHierarchyItem(includedPath, parent);
-            parent->appendChild(item);
-            // Only whether it has children: its own level waits for an expansion.
-            collectIncludes(includedPath, item, snapshot, cyclic, false);
-        }
-    }
-    cyclic->remove(filePath);
-}
-
-void CppIncludeHierarchyModel::collectIncluders(const QString &filePath,
-                                                CppIncludeHierarchyItem *parent,
-                                                const Snapshot &snapshot, QSet<QString> *cyclic,
-                                                bool recursive)
-{
-    cyclic->insert(filePath);
-    for (auto it = snapshot.begin(); it != snapshot.end(); ++it) {
-        const QString includerPath = it.key().toString();
-        const Document::Ptr document = it.value();
-        if (!document)
-            continue;
-        const QList<Document::Include> includes = document->resolvedIncludes();
-        for (const Document::Include &include : includes) {
-            if (include.resolvedFileName() != filePath)
-                continue;
-            parent->setHasChildren(true);
-            if (!recursive) {
-                cyclic->remove(filePath);
-                return;
-            }
-            const bool isCyclic = cyclic->contains(includerPath);
-            auto item = new CppIncludeHierarchyItem(includerPath, parent, isCyclic);
-            item->setLine(int(include.line()));
-            parent->appendChild(item);
-            if (!isCyclic)
-                collectIncluders(includerPath, item, snapshot, cyclic, false);
-        }
-    }
-    cyclic->remove(filePath);
+    collectIncluders(filePath, m_includedByItem,
+                     includersIndex(CppTools::CppModelManager::instance()->snapshot()), &cyclic,
+                     true);
 }
 
 } // namespace CppEditor::Internal

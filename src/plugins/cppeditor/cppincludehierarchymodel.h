@@ -2,9 +2,6 @@
 
 #include <QAbstractItemModel>
 #include <QPointer>
-#include <QSet>
-
-namespace CPlusPlus { class Snapshot; }
 
 namespace CppEditor::Internal {
 
@@ -50,12 +47,6 @@ private:
     QString editorFilePath() const;
     void buildHierarchyIncludes(const QString &filePath);
     void buildHierarchyIncludedBy(const QString &filePath);
-    void collectIncludes(const QString &filePath, CppIncludeHierarchyItem *parent,
-                         const CPlusPlus::Snapshot &snapshot, QSet<QString> *cyclic,
-                         bool recursive);
-    void collectIncluders(const QString &filePath, CppIncludeHierarchyItem *parent,
-                          const CPlusPlus::Snapshot &snapshot, QSet<QString> *cyclic,
-                          bool recursive);
 
     CppIncludeHierarchyItem *m_rootItem;
     CppIncludeHierarchyItem *m_includesItem;
