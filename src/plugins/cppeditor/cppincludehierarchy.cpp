@@ -42,6 +42,7 @@ CppIncludeHierarchyWidget::CppIncludeHierarchyWidget()
 {
     m_inspectedFile = new TextEditor::TextEditorLinkLabel(this);
     m_inspectedFile->setMargin(5);
+    m_inspectedFile->setTextFormat(Qt::PlainText);
     m_model = new CppIncludeHierarchyModel(this);
     m_treeView = new CppIncludeHierarchyTreeView(this);
     m_delegate = new Utils::AnnotatedItemDelegate(this);

@@ -12,6 +12,7 @@
 #include <texteditor/texteditorwidget.h>
 #include <utils/dropsupport.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 #include <QFileInfo>
 #include <QHash>
@@ -186,7 +187,7 @@ QVariant CppIncludeHierarchyModel::data(const QModelIndex &index, int role) cons
             return QString(item->fileName() + QLatin1Char(' ') + tr("(cyclic)"));
         return item->fileName();
     case Qt::ToolTipRole:
-        return item->filePath();
+        return Utils::plainTextToolTip(item->filePath());
     case Qt::DecorationRole:
         return Core::FileIconProvider::icon(QFileInfo(item->filePath()));
     case LinkRole: {

@@ -30,6 +30,8 @@ const QList<QPair<QString, QByteArray>> files = {
     {"main.cpp", "// entry\n#include \"a.h\"\n#include \"leaf.h\"\nint main() { return 0; }\n"},
     {"twice.cpp", "#include \"leaf.h\"\n\n#include \"leaf.h\"\n"},
     {"lonely.cpp", "int lonely;\n"},
+    {"<b>bold.h", "#pragma once\nint bold;\n"},
+    {"markup.cpp", "#include \"<b>bold.h\"\n"},
 };
 
 // One pane view of the pooled factory, shown so that expanding fetches.
@@ -110,6 +112,7 @@ private slots:
     void dragCopiesFileWithLine();
     void asteriskDoesNotExpand();
     void rebuildsOnRequestAndOnClose();
+    void namesShowAsPlainText();
 
 private:
     QString path(const QString &name) const { return m_project.path(name); }
@@ -349,6 +352,21 @@ void tst_IncludeHierarchy::rebuildsOnRequestAndOnClose()
     QVERIFY(!view->tree->isVisible());
     QCoreApplication::processEvents();
     QVERIFY(view->infoLabel->isVisible());
+}
+
+void tst_IncludeHierarchy::namesShowAsPlainText()
+{
+    const std::unique_ptr<HierarchyView> header = viewOn("<b>bold.h");
+    QVERIFY(header);
+    QCOMPARE(header->fileLabel->text(), QString("<b>bold.h"));
+    QCOMPARE(header->fileLabel->textFormat(), Qt::PlainText);
+
+    const std::unique_ptr<HierarchyView> source = viewOn("markup.cpp");
+    QVERIFY(source);
+    const QModelIndex bold = source->child(source->section(0), "<b>bold.h");
+    QVERIFY(bold.isValid());
+    const QString toolTip = bold.data(Qt::ToolTipRole).toString();
+    QVERIFY2(toolTip.contains("&lt;b&gt;bold.h") && !toolTip.contains("<b>"), qPrintable(toolTip));
 }
 
 QTEST_MAIN(tst_IncludeHierarchy)
