@@ -66,7 +66,7 @@ class CppIncludeHierarchyStackedWidget : public QStackedWidget
     Q_OBJECT
 
 public:
-    CppIncludeHierarchyStackedWidget(QWidget *parent = nullptr);
+    explicit CppIncludeHierarchyStackedWidget(QWidget *parent = nullptr);
     ~CppIncludeHierarchyStackedWidget() override;
 
 private:

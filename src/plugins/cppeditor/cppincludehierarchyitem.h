@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 
 namespace CppEditor::Internal {
@@ -8,6 +9,8 @@ namespace CppEditor::Internal {
 // One file of the include hierarchy; owns its children.
 class CppIncludeHierarchyItem
 {
+    Q_DISABLE_COPY(CppIncludeHierarchyItem)
+
 public:
     CppIncludeHierarchyItem(const QString &filePath, CppIncludeHierarchyItem *parent = nullptr,
                             bool isCyclic = false);

@@ -124,6 +124,7 @@ private:
 
 void tst_IncludeHierarchy::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true);
     QString error;
     QVERIFY2(m_project.setUp(&error), qPrintable(error));
     QStringList names;
