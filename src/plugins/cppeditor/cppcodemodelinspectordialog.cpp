@@ -239,6 +239,15 @@ void CppCodeModelInspectorDialogForm::setupUi(QDialog *dialog)
 
 namespace {
 
+// A tab's label, with the number of its rows unless count is -1.
+QString tabLabel(const char *label, int count)
+{
+    QString text = formText(label);
+    if (count != -1)
+        text += QString::fromLatin1(" (%1)").arg(count);
+    return text;
+}
+
 QString documentTabLabel(int tab, int count = -1)
 {
     static const char *const labels[] = {
@@ -253,10 +262,7 @@ QString documentTabLabel(int tab, int count = -1)
         QT_TRANSLATE_NOOP("CppEditor::Internal::CppCodeModelInspectorDialog", "&Symbols"),
         QT_TRANSLATE_NOOP("CppEditor::Internal::CppCodeModelInspectorDialog", "&Tokens"),
     };
-    QString label = formText(labels[tab]);
-    if (count != -1)
-        label += QString::fromLatin1(" (%1)").arg(count);
-    return label;
+    return tabLabel(labels[tab], count);
 }
 
 QString projectPartTabLabel(int tab, int count = -1)
@@ -269,10 +275,7 @@ QString projectPartTabLabel(int tab, int count = -1)
         QT_TRANSLATE_NOOP("CppEditor::Internal::CppCodeModelInspectorDialog",
                           "Pre&compiled Headers"),
     };
-    QString label = formText(labels[tab]);
-    if (count != -1)
-        label += QString::fromLatin1(" (%1)").arg(count);
-    return label;
+    return tabLabel(labels[tab], count);
 }
 
 enum DocumentTab { DocumentGeneralTab, DocumentIncludesTab, DocumentDiagnosticsTab,
