@@ -35,11 +35,12 @@ QVariant horizontalHeader(const char *const titles[], int count, int section,
 }
 
 template <typename Item>
-void sortByLine(QList<Item> &items)
+QList<Item> sortedByLine(QList<Item> items)
 {
     std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
         return a.line() < b.line();
     });
+    return items;
 }
 
 // Walks the scopes in pre-order and counts them until it meets the target;
@@ -79,7 +80,7 @@ private:
 // SnapshotModel
 
 SnapshotModel::SnapshotModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : InspectorListModel(parent)
 {
 }
 
@@ -90,23 +91,16 @@ void SnapshotModel::setGlobalSnapshot(const CPlusPlus::Snapshot &snapshot)
 
 void SnapshotModel::load(const CPlusPlus::Snapshot &snapshot)
 {
-    emit layoutAboutToBeChanged();
-    m_documents = InspectionReport::snapshotToList(snapshot);
-    emit layoutChanged();
+    setRows(InspectionReport::snapshotToList(snapshot));
 }
 
 QModelIndex SnapshotModel::indexOfDocument(const QString &filePath) const
 {
-    for (int row = 0; row < m_documents.size(); ++row) {
-        if (m_documents.at(row)->fileName() == filePath)
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row)->fileName() == filePath)
             return index(row, FilePathColumn);
     }
     return QModelIndex();
-}
-
-int SnapshotModel::rowCount(const QModelIndex &) const
-{
-    return m_documents.size();
 }
 
 int SnapshotModel::columnCount(const QModelIndex &) const
@@ -116,9 +110,10 @@ int SnapshotModel::columnCount(const QModelIndex &) const
 
 QVariant SnapshotModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_documents.size())
+    const Document::Ptr *row = rowAt(index);
+    if (role != Qt::DisplayRole || !row)
         return QVariant();
-    const Document::Ptr document = m_documents.at(index.row());
+    const Document::Ptr &document = *row;
     switch (index.column()) {
     case SymbolCountColumn:
         return document->control() ? document->control()->symbolCount() : 0;
@@ -142,28 +137,18 @@ QVariant SnapshotModel::headerData(int section, Qt::Orientation orientation, int
 // IncludesModel
 
 IncludesModel::IncludesModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : InspectorListModel(parent)
 {
 }
 
 void IncludesModel::load(const QList<Document::Include> &includes)
 {
-    emit layoutAboutToBeChanged();
-    m_includes = includes;
-    sortByLine(m_includes);
-    emit layoutChanged();
+    setRows(sortedByLine(includes));
 }
 
 void IncludesModel::clear()
 {
-    emit layoutAboutToBeChanged();
-    m_includes.clear();
-    emit layoutChanged();
-}
-
-int IncludesModel::rowCount(const QModelIndex &) const
-{
-    return m_includes.size();
+    setRows({});
 }
 
 int IncludesModel::columnCount(const QModelIndex &) const
@@ -173,11 +158,10 @@ int IncludesModel::columnCount(const QModelIndex &) const
 
 QVariant IncludesModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_includes.size()
-            || index.column() < 0 || index.column() >= ColumnCount) {
+    const Document::Include *row = rowAt(index);
+    if (!row)
         return QVariant();
-    }
-    const Document::Include &include = m_includes.at(index.row());
+    const Document::Include &include = *row;
     const bool resolved = !include.resolvedFileName().isEmpty();
 
     if (role == Qt::ForegroundRole) {
@@ -209,28 +193,18 @@ QVariant IncludesModel::headerData(int section, Qt::Orientation orientation, int
 // DiagnosticMessagesModel
 
 DiagnosticMessagesModel::DiagnosticMessagesModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : InspectorListModel(parent)
 {
 }
 
 void DiagnosticMessagesModel::load(const QList<Document::DiagnosticMessage> &messages)
 {
-    emit layoutAboutToBeChanged();
-    m_messages = messages;
-    sortByLine(m_messages);
-    emit layoutChanged();
+    setRows(sortedByLine(messages));
 }
 
 void DiagnosticMessagesModel::clear()
 {
-    emit layoutAboutToBeChanged();
-    m_messages.clear();
-    emit layoutChanged();
-}
-
-int DiagnosticMessagesModel::rowCount(const QModelIndex &) const
-{
-    return m_messages.size();
+    setRows({});
 }
 
 int DiagnosticMessagesModel::columnCount(const QModelIndex &) const
@@ -240,11 +214,10 @@ int DiagnosticMessagesModel::columnCount(const QModelIndex &) const
 
 QVariant DiagnosticMessagesModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_messages.size()
-            || index.column() < 0 || index.column() >= ColumnCount) {
+    const Document::DiagnosticMessage *row = rowAt(index);
+    if (!row)
         return QVariant();
-    }
-    const Document::DiagnosticMessage &message = m_messages.at(index.row());
+    const Document::DiagnosticMessage &message = *row;
 
     if (role == Qt::ForegroundRole) {
         static const QBrush warningBrush(QColor(237, 145, 33));
@@ -286,27 +259,18 @@ QVariant DiagnosticMessagesModel::headerData(int section, Qt::Orientation orient
 // MacrosModel
 
 MacrosModel::MacrosModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : InspectorListModel(parent)
 {
 }
 
 void MacrosModel::load(const QList<CPlusPlus::Macro> &macros)
 {
-    emit layoutAboutToBeChanged();
-    m_macros = macros;
-    emit layoutChanged();
+    setRows(macros);
 }
 
 void MacrosModel::clear()
 {
-    emit layoutAboutToBeChanged();
-    m_macros.clear();
-    emit layoutChanged();
-}
-
-int MacrosModel::rowCount(const QModelIndex &) const
-{
-    return m_macros.size();
+    setRows({});
 }
 
 int MacrosModel::columnCount(const QModelIndex &) const
@@ -316,11 +280,10 @@ int MacrosModel::columnCount(const QModelIndex &) const
 
 QVariant MacrosModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_macros.size()
-            || index.column() < 0 || index.column() >= ColumnCount) {
+    const CPlusPlus::Macro *row = rowAt(index);
+    if (!row)
         return QVariant();
-    }
-    const CPlusPlus::Macro &macro = m_macros.at(index.row());
+    const CPlusPlus::Macro &macro = *row;
 
     if (role == Qt::TextAlignmentRole)
         return topLeftAlignment;
@@ -446,7 +409,7 @@ QVariant SymbolsModel::headerData(int section, Qt::Orientation orientation, int 
 // TokensModel
 
 TokensModel::TokensModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : InspectorListModel(parent)
 {
 }
 
@@ -455,10 +418,9 @@ void TokensModel::load(CPlusPlus::TranslationUnit *translationUnit)
     if (!translationUnit)
         return;
 
-    emit layoutAboutToBeChanged();
-    m_tokenRows.clear();
+    QList<TokenRow> rows;
     const unsigned count = translationUnit->tokenCount();
-    m_tokenRows.reserve(int(count));
+    rows.reserve(int(count));
     for (unsigned i = 0; i < count; ++i) {
         TokenRow row;
         row.token = translationUnit->tokenAt(i);
@@ -467,21 +429,14 @@ void TokensModel::load(CPlusPlus::TranslationUnit *translationUnit)
         translationUnit->getPosition(row.token.utf16Start, &line, &column);
         row.line = unsigned(line);
         row.column = unsigned(column);
-        m_tokenRows.append(row);
+        rows.append(row);
     }
-    emit layoutChanged();
+    setRows(rows);
 }
 
 void TokensModel::clear()
 {
-    emit layoutAboutToBeChanged();
-    m_tokenRows.clear();
-    emit layoutChanged();
-}
-
-int TokensModel::rowCount(const QModelIndex &) const
-{
-    return m_tokenRows.size();
+    setRows({});
 }
 
 int TokensModel::columnCount(const QModelIndex &) const
@@ -491,16 +446,15 @@ int TokensModel::columnCount(const QModelIndex &) const
 
 QVariant TokensModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_tokenRows.size()
-            || index.column() < 0 || index.column() >= ColumnCount) {
+    const TokenRow *tokenRow = rowAt(index);
+    if (!tokenRow)
         return QVariant();
-    }
     if (role == Qt::TextAlignmentRole)
         return topLeftAlignment;
     if (role != Qt::DisplayRole)
         return QVariant();
 
-    const TokenRow &row = m_tokenRows.at(index.row());
+    const TokenRow &row = *tokenRow;
     const CPlusPlus::Token &token = row.token;
     switch (index.column()) {
     case SpelledColumn:
@@ -538,26 +492,26 @@ QVariant TokensModel::headerData(int section, Qt::Orientation orientation, int r
 // ProjectPartsModel
 
 ProjectPartsModel::ProjectPartsModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : InspectorListModel(parent)
 {
 }
 
 void ProjectPartsModel::load(const QList<CppTools::ProjectInfo> &projectInfos,
                              const CppTools::ProjectPart::Ptr &currentEditorsProjectPart)
 {
-    emit layoutAboutToBeChanged();
-    m_projectPartsList.clear();
-    m_currentEditorsProjectPartIndex = -1;
+    QList<CppTools::ProjectPart::Ptr> parts;
+    int currentRow = -1;
     for (const CppTools::ProjectInfo &info : projectInfos) {
         for (const CppTools::ProjectPart::Ptr &part : info.projectParts()) {
-            if (m_projectPartsList.contains(part))
+            if (parts.contains(part))
                 continue;
-            m_projectPartsList.append(part);
+            parts.append(part);
             if (part == currentEditorsProjectPart)
-                m_currentEditorsProjectPartIndex = m_projectPartsList.size() - 1;
+                currentRow = parts.size() - 1;
         }
     }
-    emit layoutChanged();
+    m_currentEditorsProjectPartIndex = currentRow;
+    setRows(parts);
 }
 
 QModelIndex ProjectPartsModel::currentEditorPartIndex() const
@@ -569,16 +523,11 @@ QModelIndex ProjectPartsModel::currentEditorPartIndex() const
 
 CppTools::ProjectPart::Ptr ProjectPartsModel::projectPartById(const QString &projectPartId) const
 {
-    for (const CppTools::ProjectPart::Ptr &part : m_projectPartsList) {
+    for (const CppTools::ProjectPart::Ptr &part : m_rows) {
         if (part->id() == projectPartId)
             return part;
     }
     return CppTools::ProjectPart::Ptr();
-}
-
-int ProjectPartsModel::rowCount(const QModelIndex &) const
-{
-    return m_projectPartsList.size();
 }
 
 int ProjectPartsModel::columnCount(const QModelIndex &) const
@@ -588,11 +537,10 @@ int ProjectPartsModel::columnCount(const QModelIndex &) const
 
 QVariant ProjectPartsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_projectPartsList.size()
-            || index.column() < 0 || index.column() >= ColumnCount) {
+    const CppTools::ProjectPart::Ptr *row = rowAt(index);
+    if (!row)
         return QVariant();
-    }
-    const CppTools::ProjectPart::Ptr &part = m_projectPartsList.at(index.row());
+    const CppTools::ProjectPart::Ptr &part = *row;
     if (role == Qt::UserRole)
         return part->id();
     if (role != Qt::DisplayRole)
@@ -611,32 +559,26 @@ QVariant ProjectPartsModel::headerData(int section, Qt::Orientation orientation,
 // WorkingCopyModel
 
 WorkingCopyModel::WorkingCopyModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : InspectorListModel(parent)
 {
 }
 
 void WorkingCopyModel::load(const CppTools::WorkingCopy &workingCopy)
 {
-    emit layoutAboutToBeChanged();
-    m_workingCopyList.clear();
+    QList<WorkingCopyRow> rows;
     const CppTools::WorkingCopy::Table &elements = workingCopy.elements();
     for (auto it = elements.cbegin(), end = elements.cend(); it != end; ++it)
-        m_workingCopyList.append({it.key().toString(), it.value().first, it.value().second});
-    emit layoutChanged();
+        rows.append({it.key().toString(), it.value().first, it.value().second});
+    setRows(rows);
 }
 
 QModelIndex WorkingCopyModel::indexOfFile(const QString &filePath) const
 {
-    for (int row = 0; row < m_workingCopyList.size(); ++row) {
-        if (m_workingCopyList.at(row).filePath == filePath)
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).filePath == filePath)
             return index(row, FilePathColumn);
     }
     return QModelIndex();
-}
-
-int WorkingCopyModel::rowCount(const QModelIndex &) const
-{
-    return m_workingCopyList.size();
 }
 
 int WorkingCopyModel::columnCount(const QModelIndex &) const
@@ -646,11 +588,10 @@ int WorkingCopyModel::columnCount(const QModelIndex &) const
 
 QVariant WorkingCopyModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_workingCopyList.size()
-            || index.column() < 0 || index.column() >= ColumnCount) {
+    const WorkingCopyRow *entry = rowAt(index);
+    if (!entry)
         return QVariant();
-    }
-    const WorkingCopyRow &row = m_workingCopyList.at(index.row());
+    const WorkingCopyRow &row = *entry;
     if (role == Qt::UserRole)
         return row.contents;
     if (role != Qt::DisplayRole)
@@ -669,27 +610,18 @@ QVariant WorkingCopyModel::headerData(int section, Qt::Orientation orientation, 
 // KeyValueModel
 
 KeyValueModel::KeyValueModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : InspectorListModel(parent)
 {
 }
 
 void KeyValueModel::load(const Table &table)
 {
-    emit layoutAboutToBeChanged();
-    m_table = table;
-    emit layoutChanged();
+    setRows(table);
 }
 
 void KeyValueModel::clear()
 {
-    emit layoutAboutToBeChanged();
-    m_table.clear();
-    emit layoutChanged();
-}
-
-int KeyValueModel::rowCount(const QModelIndex &) const
-{
-    return m_table.size();
+    setRows({});
 }
 
 int KeyValueModel::columnCount(const QModelIndex &) const
@@ -699,16 +631,10 @@ int KeyValueModel::columnCount(const QModelIndex &) const
 
 QVariant KeyValueModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_table.size())
+    const QPair<QString, QString> *entry = rowAt(index);
+    if (role != Qt::DisplayRole || !entry)
         return QVariant();
-    const QPair<QString, QString> &entry = m_table.at(index.row());
-    switch (index.column()) {
-    case KeyColumn:
-        return entry.first;
-    case ValueColumn:
-        return entry.second;
-    }
-    return QVariant();
+    return index.column() == KeyColumn ? entry->first : entry->second;
 }
 
 QVariant KeyValueModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -23,7 +23,38 @@ namespace CppEditor::Internal {
 // copies what it is given and never touches the code model; loading
 // replaces the rows inside a layout change so that views keep their state.
 
-class SnapshotModel : public QAbstractListModel
+// The rows of a flat table.
+template <typename Row>
+class InspectorListModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex & = QModelIndex()) const override { return m_rows.size(); }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override = 0;
+
+protected:
+    void setRows(const QList<Row> &rows)
+    {
+        emit layoutAboutToBeChanged();
+        m_rows = rows;
+        emit layoutChanged();
+    }
+
+    // Null outside the table.
+    const Row *rowAt(const QModelIndex &index) const
+    {
+        if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size()
+                || index.column() < 0 || index.column() >= columnCount()) {
+            return nullptr;
+        }
+        return &m_rows.at(index.row());
+    }
+
+    QList<Row> m_rows;
+};
+
+class SnapshotModel : public InspectorListModel<CPlusPlus::Document::Ptr>
 {
     Q_OBJECT
 
@@ -38,18 +69,16 @@ public:
     // Exact comparison of the document's file name; (row, file path column).
     QModelIndex indexOfDocument(const QString &filePath) const;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
 private:
-    QList<CPlusPlus::Document::Ptr> m_documents;
     CPlusPlus::Snapshot m_globalSnapshot;
 };
 
-class IncludesModel : public QAbstractListModel
+class IncludesModel : public InspectorListModel<CPlusPlus::Document::Include>
 {
     Q_OBJECT
 
@@ -62,17 +91,13 @@ public:
     void load(const QList<CPlusPlus::Document::Include> &includes);
     void clear();
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-
-private:
-    QList<CPlusPlus::Document::Include> m_includes;
 };
 
-class DiagnosticMessagesModel : public QAbstractListModel
+class DiagnosticMessagesModel : public InspectorListModel<CPlusPlus::Document::DiagnosticMessage>
 {
     Q_OBJECT
 
@@ -85,17 +110,13 @@ public:
     void load(const QList<CPlusPlus::Document::DiagnosticMessage> &messages);
     void clear();
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-
-private:
-    QList<CPlusPlus::Document::DiagnosticMessage> m_messages;
 };
 
-class MacrosModel : public QAbstractListModel
+class MacrosModel : public InspectorListModel<CPlusPlus::Macro>
 {
     Q_OBJECT
 
@@ -107,14 +128,10 @@ public:
     void load(const QList<CPlusPlus::Macro> &macros);
     void clear();
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-
-private:
-    QList<CPlusPlus::Macro> m_macros;
 };
 
 // The symbol tree of one document. Every valid index points at a symbol;
@@ -153,7 +170,7 @@ public:
     unsigned column = 0;
 };
 
-class TokensModel : public QAbstractListModel
+class TokensModel : public InspectorListModel<TokenRow>
 {
     Q_OBJECT
 
@@ -170,17 +187,13 @@ public:
     void load(CPlusPlus::TranslationUnit *translationUnit);
     void clear();
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-
-private:
-    QList<TokenRow> m_tokenRows;
 };
 
-class ProjectPartsModel : public QAbstractListModel
+class ProjectPartsModel : public InspectorListModel<CppTools::ProjectPart::Ptr>
 {
     Q_OBJECT
 
@@ -196,14 +209,12 @@ public:
     QModelIndex currentEditorPartIndex() const;
     CppTools::ProjectPart::Ptr projectPartById(const QString &projectPartId) const;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
 private:
-    QList<CppTools::ProjectPart::Ptr> m_projectPartsList;
     int m_currentEditorsProjectPartIndex = -1;
 };
 
@@ -215,7 +226,7 @@ public:
     unsigned revision = 0;
 };
 
-class WorkingCopyModel : public QAbstractListModel
+class WorkingCopyModel : public InspectorListModel<WorkingCopyRow>
 {
     Q_OBJECT
 
@@ -228,17 +239,13 @@ public:
     // Exact comparison of the stored path; (row, file path column).
     QModelIndex indexOfFile(const QString &filePath) const;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-
-private:
-    QList<WorkingCopyRow> m_workingCopyList;
 };
 
-class KeyValueModel : public QAbstractListModel
+class KeyValueModel : public InspectorListModel<QPair<QString, QString>>
 {
     Q_OBJECT
 
@@ -252,14 +259,10 @@ public:
     void load(const Table &table);
     void clear();
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-
-private:
-    Table m_table;
 };
 
 } // namespace CppEditor::Internal
