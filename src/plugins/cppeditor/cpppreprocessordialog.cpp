@@ -132,6 +132,9 @@ CppPreProcessorDialog::CppPreProcessorDialog(
 
 CppPreProcessorDialog::~CppPreProcessorDialog()
 {
+    // The edit widget goes with the base class and may report its text
+    // cleared after the additions are gone.
+    disconnect(m_ui->editWidget, nullptr, this, nullptr);
     delete m_ui;
 }
 
