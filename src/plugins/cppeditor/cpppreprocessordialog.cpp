@@ -66,6 +66,8 @@ void CppPreProcessorDialogForm::setupUi(QDialog *dialog)
     editorLabel = new QLabel(
         CppPreProcessorDialog::tr("Additional C++ Preprocessor Directives for %1:"), dialog);
     editorLabel->setObjectName(QLatin1String("editorLabel"));
+    // It names the file, which may look like markup.
+    editorLabel->setTextFormat(Qt::PlainText);
     verticalLayout->addWidget(editorLabel);
 
     editWidget = new TextEditor::SnippetEditorWidget(dialog);

@@ -114,15 +114,18 @@ void tst_PreProcessorDialog::cleanupTestCase()
 
 void tst_PreProcessorDialog::formOfOnePart()
 {
-    SessionManager::setValue("/src/app.pro Core,/src/one/main.cpp", "#define ONE 1\n");
-    CppPreProcessorDialog dialog(nullptr, "/src/one/main.cpp", {part("Core")});
+    const QString file = "/src/one/<i>main.cpp";
+    SessionManager::setValue("/src/app.pro Core," + file, "#define ONE 1\n");
+    CppPreProcessorDialog dialog(nullptr, file, {part("Core")});
 
     QCOMPARE(dialog.objectName(), QString("CppEditor__Internal__CppPreProcessorDialog"));
     QCOMPARE(dialog.windowTitle(), QString("Additional C++ Preprocessor Directives"));
     QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
     QCOMPARE(dialog.findChild<QLabel *>("projectLabel")->text(), QString("Project:"));
-    QCOMPARE(dialog.findChild<QLabel *>("editorLabel")->text(),
-             QString("Additional C++ Preprocessor Directives for main.cpp:"));
+    auto editorLabel = dialog.findChild<QLabel *>("editorLabel");
+    QCOMPARE(editorLabel->text(),
+             QString("Additional C++ Preprocessor Directives for <i>main.cpp:"));
+    QCOMPARE(editorLabel->textFormat(), Qt::PlainText);
     QCOMPARE(items(combo(&dialog)), QStringList{"Core"});
     QVERIFY(!combo(&dialog)->isEnabled());
     QCOMPARE(editWidget(&dialog)->toPlainText(), QString("#define ONE 1\n"));
