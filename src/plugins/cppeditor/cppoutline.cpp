@@ -159,7 +159,7 @@ bool CppOutlineWidgetFactory::supportsEditor(Core::IEditor *editor) const
 
 TextEditor::IOutlineWidget *CppOutlineWidgetFactory::createWidget(Core::IEditor *editor)
 {
-    auto cppEditorWidget = qobject_cast<CppEditorWidget *>(editor->widget());
+    auto cppEditorWidget = editor ? qobject_cast<CppEditorWidget *>(editor->widget()) : nullptr;
     ORB_ASSERT(cppEditorWidget, return nullptr);
     return new CppOutlineWidget(cppEditorWidget);
 }

@@ -102,7 +102,7 @@ CppPreProcessorDialog::CppPreProcessorDialog(
     const QString lastChosenId = SessionManager::value(projectKey(m_filePath)).toString();
 
     QList<CppTools::ProjectPart::Ptr> sortedParts = projectParts;
-    // By code units, as users of the previous sessions saw the list.
+    // Plain code-unit order: upper case sorts before lower case.
     std::stable_sort(sortedParts.begin(), sortedParts.end(),
                      [](const CppTools::ProjectPart::Ptr &a, const CppTools::ProjectPart::Ptr &b) {
                          return a->displayName < b->displayName;
