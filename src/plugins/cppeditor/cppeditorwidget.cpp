@@ -7,6 +7,7 @@
 #include "cppfollowsymbolundercursor.h"
 #include "cppfunctiondecldeflink.h"
 #include "cpplocalrenaming.h"
+#include "cpppreprocessordialog.h"
 #include "cppquickfixassistant.h"
 #include "cppuseselectionsupdater.h"
 
@@ -804,11 +805,12 @@ void CppEditorWidget::showPreProcessorWidget()
     if (!d->m_modelManager)
         return;
     const QString filePath = textDocument()->filePath().toString();
-    const QList<CppTools::ProjectPart::Ptr> parts = projectPartsForPreprocessor(filePath);
-    // The directives dialog is not built yet; once it is, it runs here on
-    // these parts and, when accepted, the document takes the chosen part and
-    // directives and is processed again.
-    Q_UNUSED(parts)
+    CppPreProcessorDialog dialog(this, filePath, projectPartsForPreprocessor(filePath));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    cppEditorDocument()->setPreprocessorSettings(
+        dialog.projectPart(), dialog.additionalPreProcessorDirectives().toUtf8());
+    cppEditorDocument()->scheduleProcessDocument();
 }
 
 void CppEditorWidget::renameUsages()

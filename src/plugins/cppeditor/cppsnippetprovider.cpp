@@ -1,5 +1,12 @@
 #include "cppsnippetprovider.h"
 
+#include "cppautocompleter.h"
+#include "cpphighlighter.h"
+
+#include <cpptools/cppqtstyleindenter.h>
+#include <texteditor/textdocument.h>
+#include <texteditor/texteditorwidget.h>
+
 namespace CppEditor::Internal {
 
 QString CppSnippetProvider::groupId() const
@@ -14,7 +21,12 @@ QString CppSnippetProvider::displayName() const
 
 void CppSnippetProvider::decorateEditor(TextEditor::TextEditorWidget *editor) const
 {
-    Q_UNUSED(editor)
+    if (!editor)
+        return;
+    // The document owns both and deletes what they replace.
+    editor->textDocument()->setSyntaxHighlighter(new CppHighlighter);
+    editor->textDocument()->setIndenter(new CppTools::CppQtStyleIndenter);
+    editor->setAutoCompleter(new CppAutoCompleter);
 }
 
 } // namespace CppEditor::Internal

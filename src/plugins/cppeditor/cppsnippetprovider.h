@@ -4,6 +4,8 @@
 
 namespace CppEditor::Internal {
 
+// The "C++" snippet group; its editors highlight, indent and complete like
+// a C++ editor.
 class CppSnippetProvider : public TextEditor::ISnippetProvider
 {
     Q_OBJECT
