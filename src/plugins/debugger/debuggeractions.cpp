@@ -1,0 +1,5 @@
+#include "debuggeractions.h"
+
+namespace Debugger::Internal {
+
+} // namespace Debugger::Internal

@@ -1,0 +1,5 @@
+#include "debuggerdialogs.h"
+
+namespace Debugger::Internal {
+
+} // namespace Debugger::Internal

@@ -1,0 +1,5 @@
+#include "debuggermainwindow.h"
+
+namespace Debugger::Internal {
+
+} // namespace Debugger::Internal
