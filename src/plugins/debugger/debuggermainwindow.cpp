@@ -99,6 +99,7 @@ class DebuggerMainWindowPrivate : public QObject
 {
 public:
     explicit DebuggerMainWindowPrivate(DebuggerMainWindow *mainWindow);
+    ~DebuggerMainWindowPrivate() override;
 
     void registerLanguage(DebuggerLanguage language, const Context &context);
     void refreshActiveLanguages();
@@ -178,6 +179,13 @@ DebuggerMainWindowPrivate::DebuggerMainWindowPrivate(DebuggerMainWindow *mainWin
     registerLanguage(AnyLanguage, Context());
     registerLanguage(CppLanguage, Context(cppContext));
     registerLanguage(QmlLanguage, Context(qmlContext));
+}
+
+DebuggerMainWindowPrivate::~DebuggerMainWindowPrivate()
+{
+    // Until the mode widget is built, nothing else holds the tool bars.
+    if (!m_toolBarHost->parent())
+        delete m_toolBarHost;
 }
 
 void DebuggerMainWindowPrivate::registerLanguage(DebuggerLanguage language,
@@ -414,8 +422,10 @@ DebuggerMainWindow::~DebuggerMainWindow()
 
 QWidget *DebuggerMainWindow::createModeWidget(IMode *mode)
 {
-    connect(SessionManager::instance(), &SessionManager::startupProjectChanged,
-            d, &DebuggerMainWindowPrivate::followProject);
+    if (SessionManager *sessionManager = SessionManager::instance()) {
+        connect(sessionManager, &SessionManager::startupProjectChanged,
+                d, &DebuggerMainWindowPrivate::followProject);
+    }
 
     d->m_viewsMenu = ActionManager::actionContainer("Vortane.Menu.Window.Views");
     ORB_ASSERT(d->m_viewsMenu, return nullptr);

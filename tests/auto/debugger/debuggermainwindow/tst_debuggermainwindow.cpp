@@ -9,7 +9,13 @@
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <projectexplorer/devicesupport/devicemanager.h>
+#include <projectexplorer/kit.h>
 #include <projectexplorer/sessionmanager.h>
+#include <projectexplorer/target.h>
+
+#include <testlib/fakeproject.h>
+#include <testlib/fakerunconfiguration.h>
 
 #include <QAction>
 #include <QDockWidget>
@@ -78,6 +84,8 @@ private slots:
     void savedLayoutsRestoredOnEntry();
     void resetGivesDefaultsToBoth();
     void leavingHidesFloatingDocks();
+    void followsStartupRunConfiguration();
+    void missingDockStopsTheArrangement();
 
 private:
     QDockWidget *dock(const char *name) const;
@@ -90,6 +98,7 @@ private:
     std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
     std::unique_ptr<Core::Internal::CorePlugin> m_corePlugin;
     std::unique_ptr<ProjectExplorer::SessionManager> m_sessionManager;
+    std::unique_ptr<ProjectExplorer::DeviceManager> m_deviceManager;
     Core::IMode *m_debugMode = nullptr;
     Core::IMode *m_editMode = nullptr;
     DebuggerMainWindow *m_window = nullptr;
@@ -114,6 +123,8 @@ void tst_DebuggerMainWindow::initTestCase()
     QVERIFY2(m_corePlugin->initialize({}, &error), qPrintable(error));
     m_corePlugin->extensionsInitialized();
     m_sessionManager.reset(new ProjectExplorer::SessionManager);
+    m_deviceManager.reset(new ProjectExplorer::DeviceManager(true));
+    m_deviceManager->load();
 
     m_debugMode = new Core::IMode(this);
     m_debugMode->setId("Mode.Debug");
@@ -149,6 +160,7 @@ void tst_DebuggerMainWindow::initTestCase()
 void tst_DebuggerMainWindow::cleanupTestCase()
 {
     m_modeWidget.reset();
+    m_deviceManager.reset();
     m_sessionManager.reset();
     if (m_corePlugin)
         m_corePlugin->aboutToShutdown();
@@ -366,6 +378,81 @@ void tst_DebuggerMainWindow::leavingHidesFloatingDocks()
 
     enterDebugMode();
     QVERIFY(breaks->toggleViewAction()->isVisible());
+}
+
+void tst_DebuggerMainWindow::followsStartupRunConfiguration()
+{
+    using namespace ProjectExplorer;
+    QLayout *layout = m_cppToolBar->parentWidget()->layout();
+    ProjectExplorer::Kit kit(Core::Id("Test.Kit"));
+    auto project = std::make_unique<TestLib::FakeProject>("Proj");
+    project->ownsTree = true;
+    auto target = new Target(project.get(), &kit);
+    auto cppRc = new TestLib::FakeRunConfiguration(target, "cpp");
+    auto qmlRc = new TestLib::FakeRunConfiguration(target, "qml");
+    target->addRunConfiguration(cppRc);
+    target->addRunConfiguration(qmlRc);
+    target->setActiveRunConfiguration(cppRc);
+    project->addTarget(target);
+
+    DebuggerLanguages qmlRcLanguages = CppLanguage | QmlLanguage;
+    m_window->setRunConfigurationLanguages(
+        [&](RunConfiguration *rc) { return rc == qmlRc ? qmlRcLanguages : CppLanguage; });
+
+    SessionManager::setStartupProject(project.get());
+    QCOMPARE(layout->indexOf(m_qmlToolBar), -1);
+
+    target->setActiveRunConfiguration(qmlRc);
+    QCOMPARE(layout->indexOf(m_qmlToolBar), 1);
+
+    // The run configuration changed its debugger settings.
+    qmlRcLanguages = CppLanguage;
+    emit qmlRc->requestRunActionsUpdate();
+    QCOMPARE(layout->indexOf(m_qmlToolBar), -1);
+    qmlRcLanguages = CppLanguage | QmlLanguage;
+    emit qmlRc->requestRunActionsUpdate();
+    QCOMPARE(layout->indexOf(m_qmlToolBar), 1);
+
+    // A running session decides over the project.
+    m_window->setEngineLanguages(CppLanguage);
+    QCOMPARE(layout->indexOf(m_qmlToolBar), -1);
+    m_window->setEngineLanguages(AnyLanguage);
+    QCOMPARE(layout->indexOf(m_qmlToolBar), 1);
+
+    // Outside the mode the choice is only recorded.
+    leaveDebugMode();
+    target->setActiveRunConfiguration(cppRc);
+    QCOMPARE(layout->indexOf(m_qmlToolBar), 1);
+    enterDebugMode();
+    QCOMPARE(layout->indexOf(m_qmlToolBar), -1);
+
+    target->setActiveRunConfiguration(qmlRc);
+    SessionManager::setStartupProject(nullptr);
+    QCOMPARE(layout->indexOf(m_qmlToolBar), -1);
+    project.reset();
+    // The closed project's configurations are gone; nothing dangles.
+    m_window->setEngineLanguages(CppLanguage);
+    m_window->setEngineLanguages(AnyLanguage);
+    m_window->setRunConfigurationLanguages({});
+}
+
+void tst_DebuggerMainWindow::missingDockStopsTheArrangement()
+{
+    // A second window registers the same commands again; the shell warns about that.
+    auto window = new DebuggerMainWindow;
+    auto view = new QLabel("Stack");
+    view->setObjectName("Debugger.Docks.Stack");
+    view->setWindowTitle("Stack");
+    QDockWidget *stack = window->addDebuggerDock(CppLanguage, view);
+    std::unique_ptr<QWidget> modeWidget(window->createModeWidget(m_debugMode));
+    QVERIFY(modeWidget);
+    modeWidget->show();
+    stack->show();
+
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("SOFT ASSERT: \"breakDock\" in file"));
+    window->resetLayoutAction()->trigger();
+    QTRY_VERIFY(stack->isHidden());
+    QVERIFY(!window->toolBarDockWidget()->isVisible());
 }
 
 QTEST_MAIN(tst_DebuggerMainWindow)
