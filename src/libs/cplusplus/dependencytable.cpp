@@ -6,19 +6,34 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace CPlusPlus {
 
+// Walks the direct includers rather than scanning every row: asked once per
+// class, a type hierarchy over a large snapshot would be quadratic.
 Utils::FileNameList DependencyTable::filesDependingOn(const Utils::FileName &fileName) const
 {
     Utils::FileNameList dependents;
     const int index = fileIndex.value(fileName, -1);
     if (index < 0)
         return dependents;
-    for (int j = 0; j < includeMap.size(); ++j) {
-        const QBitArray &row = includeMap.at(j);
-        if (index < row.size() && row.testBit(index))
-            dependents.append(files.at(j).name);
+    QVector<bool> reached(files.size(), false);
+    QList<int> pending{index};
+    QList<int> found;
+    while (!pending.isEmpty()) {
+        for (int j : includedBy.value(pending.takeLast())) {
+            if (!reached.at(j)) {
+                reached[j] = true;
+                found.append(j);
+                pending.append(j);
+            }
+        }
     }
+    std::sort(found.begin(), found.end());
+    dependents.reserve(found.size());
+    for (int j : found)
+        dependents.append(files.at(j).name);
     return dependents;
 }
 
@@ -68,6 +83,7 @@ void DependencyTable::build(const Snapshot &snapshot)
     fileIndex.clear();
     includes.clear();
     includeMap.clear();
+    includedBy.clear();
 
     const int n = snapshot.size();
     files.resize(n);
@@ -95,6 +111,8 @@ void DependencyTable::build(const Snapshot &snapshot)
         }
         includeMap[i] = row;
         includes[i] = direct;
+        for (int k : direct)
+            includedBy[k].append(i);
     }
 
     // Fixed point: a pass that changes no row ends it.

@@ -46,6 +46,8 @@ public:
     QHash<int, QList<int>> includes;
     // Bit k of row j: file j includes file k, directly or through others.
     QVector<QBitArray> includeMap;
+    // The files that include each file directly, the reverse of includes.
+    QHash<int, QList<int>> includedBy;
 
 private:
     friend class Snapshot;

@@ -21,6 +21,14 @@ using namespace CPlusPlus;
 
 namespace CppEditor::Internal {
 
+// One set for every element: a type hierarchy makes thousands of them.
+static const Icons &codeModelIcons()
+{
+    static const Icons icons;
+    return icons;
+}
+
+
 namespace {
 
 bool isQualifyingScope(const Scope *scope)
@@ -47,7 +55,7 @@ CppDeclarableElement::CppDeclarableElement() = default;
 
 CppDeclarableElement::CppDeclarableElement(Symbol *declaration)
     : declaration(declaration)
-    , icon(Icons().iconForSymbol(declaration))
+    , icon(codeModelIcons().iconForSymbol(declaration))
 {
     Overview overview;
     overview.printArgumentNames = true;

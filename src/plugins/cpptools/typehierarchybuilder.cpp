@@ -8,6 +8,8 @@
 #include <cplusplus/symbolvisitor.h>
 #include <cplusplus/types.h>
 
+#include <algorithm>
+
 using namespace CPlusPlus;
 
 namespace CppTools {
@@ -124,14 +126,45 @@ void TypeHierarchyBuilder::reset()
     m_candidates.clear();
 }
 
-QStringList TypeHierarchyBuilder::dependencies(Symbol *symbol) const
+// Straight from the documents' includes: the snapshot's dependency table
+// would stat every file of a fresh snapshot copy first.
+QStringList TypeHierarchyBuilder::dependencies(Symbol *symbol)
 {
     if (!symbol)
         return {};
+    if (m_fileOrder.isEmpty() && !m_snapshot.isEmpty()) {
+        int index = 0;
+        for (auto it = m_snapshot.begin(); it != m_snapshot.end(); ++it)
+            m_fileOrder.insert(it.key().toString(), index++);
+        for (auto it = m_snapshot.begin(); it != m_snapshot.end(); ++it) {
+            const QString includer = it.key().toString();
+            QSet<QString> seen;
+            for (const QString &included : it.value()->includedFiles()) {
+                if (m_fileOrder.contains(included) && !seen.contains(included)) {
+                    seen.insert(included);
+                    m_includers[included].append(includer);
+                }
+            }
+        }
+    }
+
     const QString file = QString::fromUtf8(symbol->fileName());
+    QSet<QString> reached;
+    QStringList pending{file};
+    QList<QPair<int, QString>> found;
+    while (!pending.isEmpty()) {
+        for (const QString &includer : m_includers.value(pending.takeLast())) {
+            if (!reached.contains(includer)) {
+                reached.insert(includer);
+                found.append({m_fileOrder.value(includer), includer});
+                pending.append(includer);
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
     QStringList files{file};
-    for (const Utils::FileName &dependent : m_snapshot.filesDependingOn(file))
-        files.append(dependent.toString());
+    for (const auto &entry : qAsConst(found))
+        files.append(entry.second);
     return files;
 }
 

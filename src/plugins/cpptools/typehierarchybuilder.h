@@ -43,8 +43,9 @@ public:
 
 private:
     void reset();
-    // The class's own file and every file that includes it.
-    QStringList dependencies(CPlusPlus::Symbol *symbol) const;
+    // The class's own file and every file that includes it, the others in
+    // the snapshot's order.
+    QStringList dependencies(CPlusPlus::Symbol *symbol);
     void buildDerived(TypeHierarchy *typeHierarchy, const QStringList &dependencies);
 
     CPlusPlus::Symbol *m_symbol = nullptr;
@@ -53,6 +54,10 @@ private:
     // Per searched file, the qualified names of the bases met there.
     QHash<QString, QSet<QString>> m_candidates;
     CPlusPlus::Overview m_overview;
+    // Built on first use: each file's place in the snapshot and the files
+    // that include it directly.
+    QHash<QString, int> m_fileOrder;
+    QHash<QString, QStringList> m_includers;
 };
 
 } // namespace CppTools

@@ -189,8 +189,11 @@ int main(int argc, char **argv)
         outline.resize(300, 800);
         outline.show();
         auto tree = outline.findChild<QTreeView *>();
+        const int wanted = classCount * (membersPerClass + 1);
+        // The editor's outline fills its model after the first parse.
+        TestLib::waitUntil([&] { return tree && treeRows(tree->model()) == wanted; }, 60000);
         const int rows = tree ? treeRows(tree->model()) : 0;
-        if (rows != classCount * (membersPerClass + 1))
+        if (rows != wanted)
             return fail(qPrintable(QString("outline rows: %1").arg(rows)));
         std::vector<double> ms;
         for (int run = 0; run < runs; ++run) {
