@@ -1,5 +1,7 @@
 #include <debugger/breakhandler.h>
+#include <debugger/debuggerengine.h>
 #include <debugger/debuggerprocess.h>
+#include <debugger/snapshothandler.h>
 #include <debugger/sourceutils.h>
 #include <debugger/stackhandler.h>
 #include <debugger/threadshandler.h>
@@ -40,6 +42,8 @@ private slots:
 
     void watchExpressionKeepsName();
     void watchersAndFormatsSurviveTheSession();
+
+    void snapshotSessions();
 
     void stackCurrentFrame();
     void threadChoices();
@@ -286,6 +290,48 @@ void tst_DebuggerModels::watchersAndFormatsSurviveTheSession()
     QCOMPARE(restored.watchedExpressions(), QStringList({"v.size()", "*p"}));
     QCOMPARE(restored.typeFormats().value("QString", -1), 3);
     QCOMPARE(restored.individualFormats().value("local.x", -1), 5);
+}
+
+void tst_DebuggerModels::snapshotSessions()
+{
+    QList<QPair<DebuggerEngine *, bool>> shown;
+    SnapshotHandler::setShowEngineHook([&shown](DebuggerEngine *engine, bool refresh) {
+        shown.append({engine, refresh});
+    });
+    SnapshotHandler handler;
+    QCOMPARE(handler.currentIndex(), -1);
+    QCOMPARE(handler.at(0), nullptr);
+
+    DebuggerRunParameters parameters;
+    parameters.displayName = "first";
+    auto first = std::make_unique<DebuggerEngine>(parameters);
+    parameters.displayName = "second";
+    auto second = std::make_unique<DebuggerEngine>(parameters);
+    handler.appendSnapshot(first.get());
+    QCOMPARE(handler.currentIndex(), 0);
+    handler.appendSnapshot(second.get());
+    QCOMPARE(handler.size(), 2);
+    QCOMPARE(handler.currentIndex(), 1); // the last entry becomes current
+    QCOMPARE(handler.index(0, 0).data().toString(), first->objectName());
+
+    handler.activateSnapshot(0);
+    QCOMPARE(handler.currentIndex(), 0);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().first, first.get());
+    QVERIFY(shown.first().second);
+    handler.activateSnapshot(7); // outside the list: nothing
+    QCOMPARE(shown.size(), 1);
+
+    // A deleted engine leaves a null entry; removal of unlisted ones is harmless.
+    second.reset();
+    QCOMPARE(handler.at(1), nullptr);
+    DebuggerEngine unlisted(parameters);
+    handler.removeSnapshot(&unlisted);
+    QCOMPARE(handler.size(), 2);
+    handler.removeSnapshot(first.get());
+    QCOMPARE(handler.size(), 1);
+    QVERIFY(handler.currentIndex() < 0);
+    SnapshotHandler::setShowEngineHook({});
 }
 
 void tst_DebuggerModels::stackCurrentFrame()
