@@ -9,7 +9,9 @@
 #include <debugger/watchutils.h>
 
 #include <projectexplorer/sessionmanager.h>
+#include <testlib/cppsnippet.h>
 #include <testlib/editorfixture.h>
+#include <testlib/globalsnapshot.h>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -57,6 +59,7 @@ private slots:
     void expressionAtCursor_data();
     void expressionAtCursor();
 
+    void functionAtPlace();
     void processUnderDebugger();
 
 private:
@@ -66,6 +69,7 @@ private:
 
 void tst_DebuggerModels::initTestCase()
 {
+    qputenv("ORB_NO_CODE_INDEXER", "1");
     QVERIFY(m_environment.setUp());
     m_sessionManager = std::make_unique<SessionManager>();
 }
@@ -476,6 +480,20 @@ void tst_DebuggerModels::expressionAtCursor()
     QCOMPARE(Debugger::Internal::expressionAtCursor(&widget, position), expected);
     QVERIFY(Debugger::Internal::expressionAtCursor(&widget, -1).isEmpty());
     QVERIFY(Debugger::Internal::expressionAtCursor(nullptr, 0).isEmpty());
+}
+
+void tst_DebuggerModels::functionAtPlace()
+{
+    const TestLib::CppSnippet snippet("namespace N {\nint g(int a)\n{\n    return @a;\n}\n}\n"
+                                      "int h() { return 1; }\n",
+                                      {}, "/src/f.cpp");
+    TestLib::setGlobalSnapshot(snippet.snapshot());
+    const TestLib::CppSnippet::Position at = snippet.position(0);
+    QCOMPARE(cppFunctionAt("/src/f.cpp", at.line, at.column), QString("N::g"));
+    QCOMPARE(cppFunctionAt("/src/f.cpp", 7, 12), QString("h"));
+    QVERIFY(cppFunctionAt("/src/f.cpp", 1, 1).isEmpty());
+    QVERIFY(cppFunctionAt("/src/other.cpp", at.line, at.column).isEmpty());
+    TestLib::setGlobalSnapshot(CPlusPlus::Snapshot());
 }
 
 void tst_DebuggerModels::processUnderDebugger()
