@@ -114,10 +114,23 @@ void WatchHandler::rebuildWatchers()
     }
 }
 
+// Engines take an expression as one command line: line breaks and NUL
+// would end it early or smuggle in a further command.
+static bool isWatchable(const QString &expression)
+{
+    if (expression.isEmpty())
+        return false;
+    for (const QChar c : expression) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.isNull())
+            return false;
+    }
+    return true;
+}
+
 void WatchHandler::watchExpression(const QString &expression, const QString &name)
 {
     const QString exp = expression.trimmed();
-    if (exp.isEmpty() || m_watchers.contains(exp))
+    if (!isWatchable(exp) || m_watchers.contains(exp))
         return;
     m_watchers.append(exp);
     m_watcherNames.insert(exp, name.isEmpty() ? exp : name);
@@ -240,7 +253,7 @@ void WatchHandler::readFromSession()
     const QStringList watchers = SessionManager::value(QLatin1String("Watchers")).toStringList();
     for (const QString &watcher : watchers) {
         const QString exp = watcher.trimmed();
-        if (!exp.isEmpty() && !m_watchers.contains(exp)) {
+        if (isWatchable(exp) && !m_watchers.contains(exp)) {
             m_watchers.append(exp);
             m_watcherNames.insert(exp, exp);
         }

@@ -46,11 +46,24 @@ static bool isAssignmentAt(const QString &text, int i)
     return true;
 }
 
+// Runs of white space outside literals become one space, so that a selection
+// over several lines reaches the engine as one line.
+static bool appendCollapsedSpace(QChar c, QString *out)
+{
+    if (!c.isSpace())
+        return false;
+    if (!out->isEmpty() && !out->endsWith(QLatin1Char(' ')))
+        out->append(QLatin1Char(' '));
+    return true;
+}
+
 QString stripObviousSideEffects(const QString &expression)
 {
     QString result;
     const bool harmless = walkCode(expression, &result, [](const QString &text, int &i, QString *out) {
         const QChar c = text.at(i);
+        if (appendCollapsedSpace(c, out))
+            return true;
         if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && i + 1 < text.size()
                 && text.at(i + 1) == c) {
             ++i; // increments and decrements are dropped
@@ -69,12 +82,8 @@ QString simplifyCppExpression(const QString &expression)
     QString result;
     walkCode(expression.trimmed(), &result, [](const QString &text, int &i, QString *out) {
         const QChar c = text.at(i);
-        if (c.isSpace()) {
-            if (!out->isEmpty() && !out->endsWith(QLatin1Char(' ')))
-                out->append(QLatin1Char(' '));
-            return true;
-        }
-        out->append(c);
+        if (!appendCollapsedSpace(c, out))
+            out->append(c);
         return true;
     });
     result = result.trimmed();

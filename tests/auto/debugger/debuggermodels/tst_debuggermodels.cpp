@@ -253,6 +253,8 @@ void tst_DebuggerModels::watchExpressionKeepsName()
     handler.watchExpression("a + b", "other");
     handler.watchExpression("  c  ");
     handler.watchExpression("   ");
+    handler.watchExpression("x\n-exec-run");
+    handler.watchExpression(QString("y") + QChar(0) + "z");
     QCOMPARE(handler.watchedExpressions(), QStringList({"a + b", "c"}));
     QCOMPARE(handler.watcherName("a + b"), QString("sum"));
 
@@ -290,6 +292,11 @@ void tst_DebuggerModels::watchersAndFormatsSurviveTheSession()
 
     WatchHandler restored;
     restored.watchExpression("stale");
+    restored.readFromSession();
+    QCOMPARE(restored.watchedExpressions(), QStringList({"v.size()", "*p"}));
+
+    // Session files are outside input: multi-line entries are not watched.
+    SessionManager::setValue("Watchers", QStringList({"v.size()", "a\rb", "*p"}));
     restored.readFromSession();
     QCOMPARE(restored.watchedExpressions(), QStringList({"v.size()", "*p"}));
     QCOMPARE(restored.typeFormats().value("QString", -1), 3);
@@ -407,6 +414,7 @@ void tst_DebuggerModels::sideEffects_data()
     QTest::newRow("shift assignment") << "a <<= 1" << "";
     QTest::newRow("literal kept") << "strcmp(s, \"a=b++\")" << "strcmp(s, \"a=b++\")";
     QTest::newRow("escaped quote") << "f('\\'') = 1" << "";
+    QTest::newRow("lines joined") << "a\r\n  + b++" << "a + b";
 }
 
 void tst_DebuggerModels::sideEffects()
