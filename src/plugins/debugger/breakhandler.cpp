@@ -1,5 +1,7 @@
 #include "breakhandler.h"
 
+#include "watchutils.h"
+
 #include <projectexplorer/sessionmanager.h>
 
 #include <QFileInfo>
@@ -321,7 +323,7 @@ QVariant BreakHandler::data(const QModelIndex &index, int role) const
     case FileColumn: return QFileInfo(p.fileName).fileName();
     case LineColumn: return p.lineNumber > 0 ? QVariant(p.lineNumber) : QVariant();
     case AddressColumn:
-        return p.address ? QVariant(QLatin1String("0x") + QString::number(p.address, 16)) : QVariant();
+        return formatAddress(p.address);
     case ConditionColumn: return p.condition;
     case IgnoreColumn: return p.ignoreCount ? QVariant(p.ignoreCount) : QVariant();
     case ThreadsColumn:

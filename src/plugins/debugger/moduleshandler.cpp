@@ -1,11 +1,8 @@
 #include "moduleshandler.h"
 
-namespace Debugger::Internal {
+#include "watchutils.h"
 
-static QString hexAddress(quint64 address)
-{
-    return address ? QLatin1String("0x") + QString::number(address, 16) : QString();
-}
+namespace Debugger::Internal {
 
 ModulesHandler::ModulesHandler()
 {
@@ -69,8 +66,8 @@ QVariant ModulesHandler::data(const QModelIndex &index, int role) const
     case NameColumn: return module.moduleName;
     case PathColumn: return module.modulePath;
     case SymbolsColumn: return module.symbolsRead ? tr("Yes") : tr("No");
-    case StartColumn: return hexAddress(module.startAddress);
-    case EndColumn: return hexAddress(module.endAddress);
+    case StartColumn: return formatAddress(module.startAddress);
+    case EndColumn: return formatAddress(module.endAddress);
     }
     return QVariant();
 }

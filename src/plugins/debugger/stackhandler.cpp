@@ -1,5 +1,7 @@
 #include "stackhandler.h"
 
+#include "watchutils.h"
+
 namespace Debugger::Internal {
 
 StackHandler::StackHandler()
@@ -79,8 +81,7 @@ QVariant StackHandler::data(const QModelIndex &index, int role) const
         case FileColumn: return frame.file.isEmpty() ? frame.module : frame.file;
         case LineColumn: return frame.line > 0 ? QVariant(frame.line) : QVariant();
         case AddressColumn:
-            return frame.address ? QVariant(QLatin1String("0x") + QString::number(frame.address, 16))
-                                 : QVariant();
+            return formatAddress(frame.address);
         }
     }
     if (role == Qt::ToolTipRole && index.column() == FileColumn)

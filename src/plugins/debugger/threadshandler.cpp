@@ -1,5 +1,7 @@
 #include "threadshandler.h"
 
+#include "watchutils.h"
+
 namespace Debugger::Internal {
 
 static ThreadsHandler::ThreadChoicesHook &threadChoicesHook()
@@ -147,8 +149,7 @@ QVariant ThreadsHandler::data(const QModelIndex &index, int role) const
     case FileColumn: return thread.fileName;
     case LineColumn: return thread.lineNumber >= 0 ? QVariant(thread.lineNumber) : QVariant();
     case AddressColumn:
-        return thread.address ? QVariant(QLatin1String("0x") + QString::number(thread.address, 16))
-                              : QVariant();
+        return formatAddress(thread.address);
     case StateColumn: return thread.state;
     case NameColumn: return thread.name;
     case TargetIdColumn: return thread.targetId;

@@ -77,6 +77,11 @@ QString stripObviousSideEffects(const QString &expression)
     return harmless ? result.trimmed() : QString();
 }
 
+QString formatAddress(quint64 address)
+{
+    return address ? QLatin1String("0x") + QString::number(address, 16) : QString();
+}
+
 QString simplifyCppExpression(const QString &expression)
 {
     QString result;
