@@ -50,6 +50,8 @@ void showMessage(const QString &message, int channel, int timeout)
 DebuggerEngine::DebuggerEngine(const DebuggerRunParameters &parameters)
     : m_runParameters(parameters)
 {
+    static const int stateType = qRegisterMetaType<DebuggerState>("Debugger::DebuggerState");
+    Q_UNUSED(stateType)
     setObjectName(parameters.displayName);
 }
 
@@ -61,13 +63,13 @@ bool DebuggerEngine::hasCapability(unsigned capabilities) const
     return false;
 }
 
-bool DebuggerEngine::acceptsBreakpoint(const Breakpoint &breakpoint) const
+bool DebuggerEngine::acceptsBreakpoint(Breakpoint breakpoint) const
 {
     Q_UNUSED(breakpoint)
     return false;
 }
 
-void DebuggerEngine::selectThread(const ThreadId &threadId)
+void DebuggerEngine::selectThread(ThreadId threadId)
 {
     Q_UNUSED(threadId)
 }

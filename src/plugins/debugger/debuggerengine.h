@@ -1,6 +1,9 @@
 #pragma once
 
+#include "breakhandler.h"
 #include "debuggerrunparameters.h"
+#include "stackframe.h"
+#include "threadshandler.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,11 +46,8 @@ class DebuggerRunControl;
 
 namespace Internal {
 
-class Breakpoint;
 class ContextData;
 class StackHandler;
-class ThreadId;
-class ThreadsHandler;
 class WatchHandler;
 
 // A place to show: a file position or an address, with or without the marker.
@@ -59,6 +59,10 @@ public:
         : m_fileName(file), m_lineNumber(line), m_needsMarker(marker)
     {}
     Location(quint64 address) : m_address(address) {}
+    Location(const StackFrame &frame, bool marker = true)
+        : m_fileName(frame.file), m_lineNumber(frame.line), m_functionName(frame.function),
+          m_from(frame.module), m_address(frame.address), m_needsMarker(marker)
+    {}
 
     QString fileName() const { return m_fileName; }
     int lineNumber() const { return m_lineNumber; }
@@ -105,9 +109,9 @@ public:
     ~DebuggerEngine() override;
 
     virtual bool hasCapability(unsigned capabilities) const;
-    virtual bool acceptsBreakpoint(const Breakpoint &breakpoint) const;
+    virtual bool acceptsBreakpoint(Breakpoint breakpoint) const;
     virtual bool acceptsDebuggerCommands() const { return true; }
-    virtual void selectThread(const ThreadId &threadId);
+    virtual void selectThread(ThreadId threadId);
 
     virtual void setupEngine() {}
     virtual void setupInferior() {}
@@ -206,3 +210,5 @@ void showMessage(const QString &message, int channel, int timeout = -1);
 
 } // namespace Internal
 } // namespace Debugger
+
+Q_DECLARE_METATYPE(Debugger::DebuggerState)
