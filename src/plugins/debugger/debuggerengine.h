@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 QT_BEGIN_NAMESPACE
 class QAbstractItemModel;
@@ -47,6 +48,9 @@ class DebuggerRunControl;
 namespace Internal {
 
 class ContextData;
+class ModulesHandler;
+class RegisterHandler;
+class SourceFilesHandler;
 class StackHandler;
 class WatchHandler;
 
@@ -151,16 +155,19 @@ public:
     virtual DebuggerEngine *masterEngine() const { return nullptr; }
     bool isSlaveEngine() const { return masterEngine() != nullptr; }
 
-    // The handlers own these; they stay null until the data models are wired in.
-    virtual WatchHandler *watchHandler() const { return nullptr; }
-    virtual StackHandler *stackHandler() const { return nullptr; }
-    virtual ThreadsHandler *threadsHandler() const { return nullptr; }
-    virtual QAbstractItemModel *watchModel() const { return nullptr; }
-    virtual QAbstractItemModel *modulesModel() const { return nullptr; }
-    virtual QAbstractItemModel *registerModel() const { return nullptr; }
-    virtual QAbstractItemModel *stackModel() const { return nullptr; }
-    virtual QAbstractItemModel *threadsModel() const { return nullptr; }
-    virtual QAbstractItemModel *sourceFilesModel() const { return nullptr; }
+    // The engine's own models; the views of the current engine show them.
+    WatchHandler *watchHandler() const;
+    StackHandler *stackHandler() const;
+    ThreadsHandler *threadsHandler() const;
+    ModulesHandler *modulesHandler() const;
+    RegisterHandler *registerHandler() const;
+    SourceFilesHandler *sourceFilesHandler() const;
+    QAbstractItemModel *watchModel() const;
+    QAbstractItemModel *modulesModel() const;
+    QAbstractItemModel *registerModel() const;
+    QAbstractItemModel *stackModel() const;
+    QAbstractItemModel *threadsModel() const;
+    QAbstractItemModel *sourceFilesModel() const;
 
     const DebuggerRunParameters &runParameters() const { return m_runParameters; }
     DebuggerRunParameters &runParameters() { return m_runParameters; }
@@ -192,6 +199,12 @@ private:
     QPointer<DebuggerRunControl> m_runControl;
     Location m_location;
     bool m_hasMarker = false;
+    std::unique_ptr<WatchHandler> m_watchHandler;
+    std::unique_ptr<StackHandler> m_stackHandler;
+    std::unique_ptr<ThreadsHandler> m_threadsHandler;
+    std::unique_ptr<ModulesHandler> m_modulesHandler;
+    std::unique_ptr<RegisterHandler> m_registerHandler;
+    std::unique_ptr<SourceFilesHandler> m_sourceFilesHandler;
 };
 
 // Hooks the plugin installs; while unset they do nothing.

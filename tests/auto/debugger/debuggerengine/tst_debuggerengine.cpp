@@ -39,6 +39,7 @@ private slots:
 
     void runParametersDefaults();
     void stateChangesRefreshOnlyMasterViews();
+    void engineOwnsItsModels();
     void messagesReachHookAndProgramOutput_data();
     void messagesReachHookAndProgramOutput();
     void sessionStartsAndFinishesOnce();
@@ -141,6 +142,24 @@ void tst_DebuggerEngine::stateChangesRefreshOnlyMasterViews()
     slave.setState(InferiorRunOk);
     slave.updateViews();
     QCOMPARE(m_hookCalls, QStringList{"updateActionState master"});
+}
+
+void tst_DebuggerEngine::engineOwnsItsModels()
+{
+    DebuggerTestEngine first;
+    DebuggerTestEngine second;
+    const QList<QAbstractItemModel *> models = {
+        first.watchModel(), first.modulesModel(), first.registerModel(),
+        first.stackModel(), first.threadsModel(), first.sourceFilesModel()};
+    QSet<QAbstractItemModel *> distinct;
+    for (QAbstractItemModel *model : models) {
+        QVERIFY(model);
+        distinct.insert(model);
+    }
+    QCOMPARE(distinct.size(), models.size());
+    QVERIFY(first.watchHandler() && first.stackHandler() && first.threadsHandler());
+    QVERIFY(first.watchModel() != second.watchModel());
+    QVERIFY(first.stackModel() != second.stackModel());
 }
 
 void tst_DebuggerEngine::messagesReachHookAndProgramOutput_data()
