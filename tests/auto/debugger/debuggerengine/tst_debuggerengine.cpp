@@ -11,6 +11,7 @@
 
 #include <testlib/debuggertestengine.h>
 #include <testlib/messagelog.h>
+#include <testlib/modalbox.h>
 
 #include <QPushButton>
 #include <QSettings>
@@ -49,6 +50,7 @@ private slots:
     void itemManagerFileAndRegistry();
     void kitDebugger();
     void fillParametersFromKit();
+    void scheduleDebugRunReportsOrStarts();
 
     void aspectLanguages();
     void factoryRunsDebugModesOnly();
@@ -372,6 +374,36 @@ void tst_DebuggerEngine::fillParametersFromKit()
     QVERIFY(fillParameters(&own, &kit, &error));
     QCOMPARE(own.debuggerCommand, QLatin1String("mine"));
     QCOMPARE(own.engineType, int(CdbEngineType));
+}
+
+void tst_DebuggerEngine::scheduleDebugRunReportsOrStarts()
+{
+    DebuggerItemManager manager;
+    DebuggerRunParameters rp;
+    rp.toolChainAbi = ProjectExplorer::Abi::hostAbi();
+    rp.startMessage = QLatin1String("Attaching to 42...");
+
+    // No kit given and none to choose.
+    auto seen = TestLib::pressOnNextModalBox({"OK"});
+    QVERIFY(!scheduleDebugRun(rp, nullptr));
+    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 10000);
+    QCOMPARE(seen->text, QLatin1String("No kit found."));
+    QVERIFY(m_hookCalls.isEmpty());
+
+    ProjectExplorer::Kit kit(Core::Id("Test.Kit"));
+    DebuggerItem gdb;
+    gdb.setEngineType(GdbEngineType);
+    gdb.setCommand(QLatin1String("gdb"));
+    DebuggerKitInformation::setDebugger(&kit, DebuggerItemManager::registerDebugger(gdb));
+    QStringList created;
+    setEngineCreator([&created](const DebuggerRunParameters &p, QStringList *) -> DebuggerEngine * {
+        created << p.debuggerCommand;
+        return new DebuggerTestEngine(p);
+    });
+    // Without an output pane the run control is dropped; no dangling result.
+    QVERIFY(!scheduleDebugRun(rp, &kit));
+    QCOMPARE(created, QStringList{"gdb"});
+    QCOMPARE(m_hookCalls, QStringList{"message 12 -1 Attaching to 42..."});
 }
 
 void tst_DebuggerEngine::aspectLanguages()
