@@ -1,6 +1,11 @@
 #include "debuggerengine.h"
 
 #include "debuggerruncontrol.h"
+#include "moduleshandler.h"
+#include "registerhandler.h"
+#include "sourcefileshandler.h"
+#include "stackhandler.h"
+#include "watchhandler.h"
 
 #include <utils/orbassert.h>
 
@@ -48,12 +53,36 @@ void showMessage(const QString &message, int channel, int timeout)
 }
 
 DebuggerEngine::DebuggerEngine(const DebuggerRunParameters &parameters)
-    : m_runParameters(parameters)
+    : m_runParameters(parameters),
+      m_watchHandler(new WatchHandler),
+      m_stackHandler(new StackHandler),
+      m_threadsHandler(new ThreadsHandler),
+      m_modulesHandler(new ModulesHandler),
+      m_registerHandler(new RegisterHandler),
+      m_sourceFilesHandler(new SourceFilesHandler)
 {
+    static const int stateType = qRegisterMetaType<DebuggerState>("Debugger::DebuggerState");
+    Q_UNUSED(stateType)
     setObjectName(parameters.displayName);
 }
 
 DebuggerEngine::~DebuggerEngine() = default;
+
+WatchHandler *DebuggerEngine::watchHandler() const { return m_watchHandler.get(); }
+StackHandler *DebuggerEngine::stackHandler() const { return m_stackHandler.get(); }
+ThreadsHandler *DebuggerEngine::threadsHandler() const { return m_threadsHandler.get(); }
+ModulesHandler *DebuggerEngine::modulesHandler() const { return m_modulesHandler.get(); }
+RegisterHandler *DebuggerEngine::registerHandler() const { return m_registerHandler.get(); }
+SourceFilesHandler *DebuggerEngine::sourceFilesHandler() const { return m_sourceFilesHandler.get(); }
+QAbstractItemModel *DebuggerEngine::watchModel() const { return m_watchHandler->model(); }
+QAbstractItemModel *DebuggerEngine::modulesModel() const { return m_modulesHandler->model(); }
+QAbstractItemModel *DebuggerEngine::registerModel() const { return m_registerHandler->model(); }
+QAbstractItemModel *DebuggerEngine::stackModel() const { return m_stackHandler->model(); }
+QAbstractItemModel *DebuggerEngine::threadsModel() const { return m_threadsHandler->model(); }
+QAbstractItemModel *DebuggerEngine::sourceFilesModel() const
+{
+    return m_sourceFilesHandler->model();
+}
 
 bool DebuggerEngine::hasCapability(unsigned capabilities) const
 {
@@ -61,13 +90,13 @@ bool DebuggerEngine::hasCapability(unsigned capabilities) const
     return false;
 }
 
-bool DebuggerEngine::acceptsBreakpoint(const Breakpoint &breakpoint) const
+bool DebuggerEngine::acceptsBreakpoint(Breakpoint breakpoint) const
 {
     Q_UNUSED(breakpoint)
     return false;
 }
 
-void DebuggerEngine::selectThread(const ThreadId &threadId)
+void DebuggerEngine::selectThread(ThreadId threadId)
 {
     Q_UNUSED(threadId)
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "breakhandler.h"
 #include "debuggerrunparameters.h"
+#include "stackframe.h"
+#include "threadshandler.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 QT_BEGIN_NAMESPACE
 class QAbstractItemModel;
@@ -43,11 +47,11 @@ class DebuggerRunControl;
 
 namespace Internal {
 
-class Breakpoint;
 class ContextData;
+class ModulesHandler;
+class RegisterHandler;
+class SourceFilesHandler;
 class StackHandler;
-class ThreadId;
-class ThreadsHandler;
 class WatchHandler;
 
 // A place to show: a file position or an address, with or without the marker.
@@ -59,6 +63,10 @@ public:
         : m_fileName(file), m_lineNumber(line), m_needsMarker(marker)
     {}
     Location(quint64 address) : m_address(address) {}
+    Location(const StackFrame &frame, bool marker = true)
+        : m_fileName(frame.file), m_lineNumber(frame.line), m_functionName(frame.function),
+          m_from(frame.module), m_address(frame.address), m_needsMarker(marker)
+    {}
 
     QString fileName() const { return m_fileName; }
     int lineNumber() const { return m_lineNumber; }
@@ -105,9 +113,9 @@ public:
     ~DebuggerEngine() override;
 
     virtual bool hasCapability(unsigned capabilities) const;
-    virtual bool acceptsBreakpoint(const Breakpoint &breakpoint) const;
+    virtual bool acceptsBreakpoint(Breakpoint breakpoint) const;
     virtual bool acceptsDebuggerCommands() const { return true; }
-    virtual void selectThread(const ThreadId &threadId);
+    virtual void selectThread(ThreadId threadId);
 
     virtual void setupEngine() {}
     virtual void setupInferior() {}
@@ -147,16 +155,19 @@ public:
     virtual DebuggerEngine *masterEngine() const { return nullptr; }
     bool isSlaveEngine() const { return masterEngine() != nullptr; }
 
-    // The handlers own these; they stay null until the data models are wired in.
-    virtual WatchHandler *watchHandler() const { return nullptr; }
-    virtual StackHandler *stackHandler() const { return nullptr; }
-    virtual ThreadsHandler *threadsHandler() const { return nullptr; }
-    virtual QAbstractItemModel *watchModel() const { return nullptr; }
-    virtual QAbstractItemModel *modulesModel() const { return nullptr; }
-    virtual QAbstractItemModel *registerModel() const { return nullptr; }
-    virtual QAbstractItemModel *stackModel() const { return nullptr; }
-    virtual QAbstractItemModel *threadsModel() const { return nullptr; }
-    virtual QAbstractItemModel *sourceFilesModel() const { return nullptr; }
+    // The engine's own models; the views of the current engine show them.
+    WatchHandler *watchHandler() const;
+    StackHandler *stackHandler() const;
+    ThreadsHandler *threadsHandler() const;
+    ModulesHandler *modulesHandler() const;
+    RegisterHandler *registerHandler() const;
+    SourceFilesHandler *sourceFilesHandler() const;
+    QAbstractItemModel *watchModel() const;
+    QAbstractItemModel *modulesModel() const;
+    QAbstractItemModel *registerModel() const;
+    QAbstractItemModel *stackModel() const;
+    QAbstractItemModel *threadsModel() const;
+    QAbstractItemModel *sourceFilesModel() const;
 
     const DebuggerRunParameters &runParameters() const { return m_runParameters; }
     DebuggerRunParameters &runParameters() { return m_runParameters; }
@@ -188,6 +199,12 @@ private:
     QPointer<DebuggerRunControl> m_runControl;
     Location m_location;
     bool m_hasMarker = false;
+    std::unique_ptr<WatchHandler> m_watchHandler;
+    std::unique_ptr<StackHandler> m_stackHandler;
+    std::unique_ptr<ThreadsHandler> m_threadsHandler;
+    std::unique_ptr<ModulesHandler> m_modulesHandler;
+    std::unique_ptr<RegisterHandler> m_registerHandler;
+    std::unique_ptr<SourceFilesHandler> m_sourceFilesHandler;
 };
 
 // Hooks the plugin installs; while unset they do nothing.
@@ -206,3 +223,5 @@ void showMessage(const QString &message, int channel, int timeout = -1);
 
 } // namespace Internal
 } // namespace Debugger
+
+Q_DECLARE_METATYPE(Debugger::DebuggerState)

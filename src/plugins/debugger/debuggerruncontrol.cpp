@@ -177,8 +177,10 @@ DebuggerRunControl *scheduleDebugRun(const DebuggerRunParameters &parameters, Ki
         return nullptr;
     }
     Internal::showMessage(rp.startMessage, 12, -1);
+    // Without an output pane the project explorer drops the run control.
+    QPointer<DebuggerRunControl> guard(runControl);
     ProjectExplorerPlugin::startRunControl(runControl, Constants::DEBUG_RUN_MODE);
-    return runControl;
+    return guard.data();
 }
 
 } // namespace Debugger
