@@ -1,0 +1,488 @@
+#include <debugger/debuggeritemmanager.h>
+#include <debugger/debuggerkitinformation.h>
+#include <debugger/debuggerrunconfigurationaspect.h>
+#include <debugger/debuggerruncontrol.h>
+#include <debugger/debuggerruncontrolfactory.h>
+#include <debugger/debuggersourcepathmappingwidget.h>
+
+#include <extensionsystem/pluginmanager.h>
+#include <projectexplorer/kit.h>
+#include <projectexplorer/projectexplorerconstants.h>
+
+#include <testlib/debuggertestengine.h>
+#include <testlib/messagelog.h>
+#include <testlib/modalbox.h>
+
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Debugger;
+using namespace Debugger::Internal;
+using ExtensionSystem::PluginManager;
+using ProjectExplorer::RunControl;
+using TestLib::DebuggerTestEngine;
+
+class tst_DebuggerEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void runParametersDefaults();
+    void stateChangesRefreshOnlyMasterViews();
+    void engineOwnsItsModels();
+    void messagesReachHookAndProgramOutput_data();
+    void messagesReachHookAndProgramOutput();
+    void sessionStartsAndFinishesOnce();
+    void stopAsksEngineToExit();
+    void engineCreatorErrorsAreCollected();
+
+    void itemManagerFileAndRegistry();
+    void kitDebugger();
+    void fillParametersFromKit();
+    void scheduleDebugRunReportsOrStarts();
+
+    void aspectLanguages();
+    void factoryRunsDebugModesOnly();
+
+    void sourcePathMapRoundTrip();
+    void sourcePathMapSkipsEmptyAndKeepsLastEqualSource();
+
+private:
+    std::unique_ptr<PluginManager> m_pluginManager;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_hookCalls;
+};
+
+void tst_DebuggerEngine::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_pluginManager.reset(new PluginManager);
+}
+
+void tst_DebuggerEngine::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    PluginManager::setSettings(new QSettings(m_dir->filePath(QLatin1String("user.ini")),
+                                             QSettings::IniFormat));
+    m_hookCalls.clear();
+    setUpdateActionStateHook([this](DebuggerEngine *e) {
+        m_hookCalls << QLatin1String("updateActionState ") + e->objectName();
+    });
+    setSessionHooks(
+        [this](DebuggerEngine *e) { m_hookCalls << QLatin1String("started ") + e->objectName(); },
+        [this](DebuggerEngine *e) { m_hookCalls << QLatin1String("finished ") + e->objectName(); });
+    setShowMessageHook([this](const QString &message, int channel, int timeout) {
+        m_hookCalls << QString::fromLatin1("message %1 %2 %3").arg(channel).arg(timeout).arg(message);
+    });
+}
+
+void tst_DebuggerEngine::cleanup()
+{
+    setUpdateActionStateHook({});
+    setSessionHooks({}, {});
+    setShowMessageHook({});
+    setEngineCreator({});
+    PluginManager::setSettings(nullptr);
+    m_dir.reset();
+}
+
+void tst_DebuggerEngine::runParametersDefaults()
+{
+    const DebuggerRunParameters rp;
+    QCOMPARE(rp.startMode, 0);
+    QCOMPARE(rp.closeMode, 0);
+    QCOMPARE(rp.attachPID, qint64(-1));
+    QCOMPARE(rp.engineType, 0);
+    QCOMPARE(rp.languages, 0);
+    QVERIFY(!rp.useTerminal && !rp.continueAfterAttach && !rp.breakOnMain);
+    QVERIFY(rp.executable.isEmpty() && rp.projectSourceFiles.isEmpty());
+    QVERIFY(!rp.toolChainAbi.isValid());
+    QCOMPARE(int(AttachCore), 5);
+    QCOMPARE(int(DetachAtClose), 2);
+
+    const int type = QMetaType::type("DebuggerRunParameters");
+    QVERIFY(type != QMetaType::UnknownType);
+    DebuggerRunParameters named;
+    named.displayName = QLatin1String("core");
+    named.attachPID = 42;
+    const QVariant v = QVariant::fromValue(named);
+    QCOMPARE(v.userType(), type);
+    QCOMPARE(v.value<DebuggerRunParameters>().attachPID, qint64(42));
+}
+
+void tst_DebuggerEngine::stateChangesRefreshOnlyMasterViews()
+{
+    DebuggerRunParameters rp;
+    rp.displayName = QLatin1String("master");
+    DebuggerTestEngine master(rp);
+    QCOMPARE(master.objectName(), QLatin1String("master"));
+    QCOMPARE(master.state(), DebuggerNotReady);
+    QSignalSpy spy(&master, &DebuggerEngine::stateChanged);
+
+    master.setState(InferiorStopOk);
+    master.setState(InferiorStopOk); // no change, no refresh
+    QCOMPARE(master.state(), DebuggerState(14));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(m_hookCalls, QStringList{"updateActionState master"});
+
+    rp.displayName = QLatin1String("slave");
+    DebuggerTestEngine slave(rp);
+    slave.master = &master;
+    QVERIFY(slave.isSlaveEngine());
+    slave.setState(InferiorRunOk);
+    slave.updateViews();
+    QCOMPARE(m_hookCalls, QStringList{"updateActionState master"});
+}
+
+void tst_DebuggerEngine::engineOwnsItsModels()
+{
+    DebuggerTestEngine first;
+    DebuggerTestEngine second;
+    const QList<QAbstractItemModel *> models = {
+        first.watchModel(), first.modulesModel(), first.registerModel(),
+        first.stackModel(), first.threadsModel(), first.sourceFilesModel()};
+    QSet<QAbstractItemModel *> distinct;
+    for (QAbstractItemModel *model : models) {
+        QVERIFY(model);
+        distinct.insert(model);
+    }
+    QCOMPARE(distinct.size(), models.size());
+    QVERIFY(first.watchHandler() && first.stackHandler() && first.threadsHandler());
+    QVERIFY(first.watchModel() != second.watchModel());
+    QVERIFY(first.stackModel() != second.stackModel());
+}
+
+void tst_DebuggerEngine::messagesReachHookAndProgramOutput_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("format"); // -1: not forwarded to the run control
+
+    QTest::newRow("input") << 0 << -1;
+    QTest::newRow("error") << 4 << -1;
+    QTest::newRow("status line") << 12 << -1;
+    QTest::newRow("stdout") << 9 << int(Utils::StandardOutputInline);
+    QTest::newRow("stderr") << 10 << int(Utils::StandardErrorInline);
+    QTest::newRow("other") << 11 << int(Utils::DebugMessage);
+}
+
+void tst_DebuggerEngine::messagesReachHookAndProgramOutput()
+{
+    QFETCH(int, channel);
+    QFETCH(int, format);
+
+    auto engine = new DebuggerTestEngine;
+    DebuggerRunControl runControl(nullptr, engine, ProjectExplorer::Constants::DEBUG_RUN_MODE);
+    QCOMPARE(engine->runControl(), &runControl);
+    QSignalSpy output(&runControl, QOverload<ProjectExplorer::RunControl *, const QString &,
+                                             Utils::OutputFormat>::of(&RunControl::appendMessage));
+
+    engine->showMessage(QLatin1String("hello"), channel, 300);
+    QCOMPARE(m_hookCalls, QStringList{QString::fromLatin1("message %1 300 hello").arg(channel)});
+    if (format < 0) {
+        QCOMPARE(output.count(), 0);
+    } else {
+        QCOMPARE(output.count(), 1);
+        QCOMPARE(output.at(0).at(1).toString(), QLatin1String("hello"));
+        QCOMPARE(output.at(0).at(2).value<Utils::OutputFormat>(), Utils::OutputFormat(format));
+    }
+}
+
+void tst_DebuggerEngine::sessionStartsAndFinishesOnce()
+{
+    DebuggerRunParameters rp;
+    rp.displayName = QLatin1String("session");
+    auto engine = new DebuggerTestEngine(rp);
+    QPointer<DebuggerTestEngine> guard(engine);
+    auto runControl = new DebuggerRunControl(nullptr, engine,
+                                             ProjectExplorer::Constants::DEBUG_RUN_MODE);
+    QCOMPARE(runControl->displayName(), QLatin1String("session"));
+    // Hooks and run control report into one log, so the order shows.
+    connect(runControl, QOverload<ProjectExplorer::RunControl *, const QString &,
+                                  Utils::OutputFormat>::of(&RunControl::appendMessage),
+            this, [this](ProjectExplorer::RunControl *, const QString &text, Utils::OutputFormat) {
+                m_hookCalls << QLatin1String("output ") + text.trimmed();
+            });
+    connect(runControl, &RunControl::started, this, [this] { m_hookCalls << "signal started"; });
+    connect(runControl, &RunControl::finished, this, [this] { m_hookCalls << "signal finished"; });
+
+    QVERIFY(!runControl->isRunning());
+    runControl->start();
+    QVERIFY(runControl->isRunning());
+    QCOMPARE(engine->calls, QStringList{"setupEngine"});
+    QCOMPARE(m_hookCalls,
+             (QStringList{"started session", "output Debugging starts", "signal started"}));
+
+    m_hookCalls.clear();
+    engine->setState(DebuggerFinished);
+    QCOMPARE(m_hookCalls, (QStringList{"updateActionState session", "output Debugging has finished",
+                                       "finished session", "signal finished"}));
+    QVERIFY(!runControl->isRunning());
+
+    // A second finish reports nothing more.
+    m_hookCalls.clear();
+    engine->setState(InferiorStopOk);
+    engine->setState(DebuggerFinished);
+    QCOMPARE(m_hookCalls,
+             (QStringList{"updateActionState session", "updateActionState session"}));
+
+    delete runControl;
+    QVERIFY(guard.isNull());
+}
+
+void tst_DebuggerEngine::stopAsksEngineToExit()
+{
+    auto engine = new DebuggerTestEngine;
+    DebuggerRunControl runControl(nullptr, engine, ProjectExplorer::Constants::DEBUG_RUN_MODE);
+    QCOMPARE(runControl.stop(), RunControl::StoppedNow); // never started
+    QVERIFY(engine->calls.isEmpty());
+    QVERIFY(runControl.promptToStop());
+
+    runControl.start();
+    engine->setState(InferiorRunOk);
+    QCOMPARE(runControl.stop(), RunControl::StopPending);
+    QCOMPARE(engine->calls.last(), QLatin1String("exitDebugger"));
+    engine->setState(DebuggerFinished);
+    QVERIFY(!runControl.isRunning());
+    QCOMPARE(runControl.stop(), RunControl::StoppedNow);
+}
+
+void tst_DebuggerEngine::engineCreatorErrorsAreCollected()
+{
+    QString error;
+    DebuggerRunParameters rp;
+    QVERIFY(!createDebuggerRunControl(rp, nullptr, &error, ProjectExplorer::Constants::DEBUG_RUN_MODE));
+    QVERIFY(!error.isEmpty());
+
+    setEngineCreator([](const DebuggerRunParameters &, QStringList *errors) -> DebuggerEngine * {
+        *errors << QLatin1String("first") << QLatin1String("second");
+        return nullptr;
+    });
+    QVERIFY(!createDebuggerRunControl(rp, nullptr, &error, ProjectExplorer::Constants::DEBUG_RUN_MODE));
+    QCOMPARE(error, QLatin1String("first\nsecond"));
+
+    setEngineCreator([](const DebuggerRunParameters &p, QStringList *) -> DebuggerEngine * {
+        return new DebuggerTestEngine(p);
+    });
+    rp.displayName = QLatin1String("made");
+    std::unique_ptr<DebuggerRunControl> rc(
+        createDebuggerRunControl(rp, nullptr, &error, ProjectExplorer::Constants::DEBUG_RUN_MODE));
+    QVERIFY(rc);
+    QCOMPARE(rc->engine()->objectName(), QLatin1String("made"));
+    QCOMPARE(rc->runMode(), Core::Id(ProjectExplorer::Constants::DEBUG_RUN_MODE));
+}
+
+void tst_DebuggerEngine::itemManagerFileAndRegistry()
+{
+    DebuggerItemManager manager;
+    manager.restoreDebuggers();
+    QCOMPARE(DebuggerItemManager::instance(), &manager);
+    QCOMPARE(manager.settingsFileName(), m_dir->path() + QLatin1String("/vortane/debuggers.xml"));
+    QVERIFY(DebuggerItemManager::debuggers().isEmpty());
+
+    QSignalSpy changed(&manager, &DebuggerItemManager::debuggersChanged);
+    DebuggerItem item;
+    item.setDisplayName(QLatin1String("System GDB"));
+    item.setEngineType(GdbEngineType);
+    item.setCommand(QLatin1String("gdb"));
+    const QVariant id = DebuggerItemManager::registerDebugger(item);
+    QVERIFY(id.isValid());
+    QVERIFY(DebuggerItemManager::findById(id));
+    QCOMPARE(DebuggerItemManager::findById(id)->displayName(), QLatin1String("System GDB"));
+    QVERIFY(DebuggerItemManager::findById(id)->isValid());
+
+    item.setId(id);
+    item.setDisplayName(QLatin1String("Renamed"));
+    QCOMPARE(DebuggerItemManager::registerDebugger(item), id);
+    QCOMPARE(DebuggerItemManager::debuggers().size(), 1);
+    QCOMPARE(DebuggerItemManager::findById(id)->displayName(), QLatin1String("Renamed"));
+
+    DebuggerItemManager::deregisterDebugger(id);
+    QVERIFY(!DebuggerItemManager::findById(id));
+    QCOMPARE(changed.count(), 3);
+}
+
+void tst_DebuggerEngine::kitDebugger()
+{
+    DebuggerItemManager manager;
+    ProjectExplorer::Kit kit(Core::Id("Test.Kit"));
+
+    QCOMPARE(DebuggerKitInformation::displayString(&kit), QLatin1String("No Debugger"));
+    QCOMPARE(DebuggerKitInformation::displayString(nullptr), QLatin1String("No Debugger"));
+    QVERIFY(!DebuggerKitInformation::isValidDebugger(&kit));
+    {
+        TestLib::MessageLog log;
+        QCOMPARE(DebuggerKitInformation::engineType(&kit), 0);
+        QCOMPARE(log.softAssertions(), QStringList{"item"});
+    }
+
+    DebuggerItem cdb;
+    cdb.setDisplayName(QLatin1String("Console"));
+    cdb.setEngineType(CdbEngineType);
+    cdb.setCommand(QLatin1String("cdb.exe"));
+    DebuggerKitInformation::setDebugger(&kit, DebuggerItemManager::registerDebugger(cdb));
+    QVERIFY(DebuggerKitInformation::debugger(&kit));
+    QCOMPARE(DebuggerKitInformation::engineType(&kit), 4);
+    QVERIFY(DebuggerKitInformation::isValidDebugger(&kit));
+    QVERIFY(DebuggerKitInformation::displayString(&kit).contains(QLatin1String("CDB Engine")));
+
+    // A debugger whose absolute command cannot run has a configuration error.
+    DebuggerItem broken;
+    broken.setEngineType(GdbEngineType);
+    broken.setCommand(m_dir->filePath(QLatin1String("missing-gdb")));
+    DebuggerKitInformation::setDebugger(&kit, DebuggerItemManager::registerDebugger(broken));
+    QVERIFY(!DebuggerKitInformation::isValidDebugger(&kit));
+    QCOMPARE(DebuggerKitInformation().validate(&kit).size(), 1);
+}
+
+void tst_DebuggerEngine::fillParametersFromKit()
+{
+    DebuggerItemManager manager;
+    ProjectExplorer::Kit kit(Core::Id("Test.Kit"));
+    DebuggerRunParameters rp;
+    rp.toolChainAbi = ProjectExplorer::Abi::hostAbi(); // no tool chains here
+    QString error;
+    QVERIFY(!fillParameters(&rp, nullptr, &error));
+    QCOMPARE(error, QLatin1String("No kit found."));
+    QVERIFY(!fillParameters(&rp, &kit, &error));
+    QVERIFY(!error.isEmpty());
+
+    DebuggerItem gdb;
+    gdb.setEngineType(GdbEngineType);
+    gdb.setCommand(QLatin1String("/usr/bin/gdb"));
+    DebuggerKitInformation::setDebugger(&kit, DebuggerItemManager::registerDebugger(gdb));
+    QVERIFY(fillParameters(&rp, &kit, &error));
+    QCOMPARE(rp.debuggerCommand, QLatin1String("/usr/bin/gdb"));
+    QCOMPARE(rp.engineType, int(GdbEngineType));
+
+    // What the record already names stays.
+    DebuggerRunParameters own;
+    own.toolChainAbi = rp.toolChainAbi;
+    own.debuggerCommand = QLatin1String("mine");
+    own.engineType = CdbEngineType;
+    QVERIFY(fillParameters(&own, &kit, &error));
+    QCOMPARE(own.debuggerCommand, QLatin1String("mine"));
+    QCOMPARE(own.engineType, int(CdbEngineType));
+}
+
+void tst_DebuggerEngine::scheduleDebugRunReportsOrStarts()
+{
+    DebuggerItemManager manager;
+    DebuggerRunParameters rp;
+    rp.toolChainAbi = ProjectExplorer::Abi::hostAbi();
+    rp.startMessage = QLatin1String("Attaching to 42...");
+
+    // No kit given and none to choose.
+    auto seen = TestLib::pressOnNextModalBox({"OK"});
+    QVERIFY(!scheduleDebugRun(rp, nullptr));
+    QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 10000);
+    QCOMPARE(seen->text, QLatin1String("No kit found."));
+    QVERIFY(m_hookCalls.isEmpty());
+
+    ProjectExplorer::Kit kit(Core::Id("Test.Kit"));
+    DebuggerItem gdb;
+    gdb.setEngineType(GdbEngineType);
+    gdb.setCommand(QLatin1String("gdb"));
+    DebuggerKitInformation::setDebugger(&kit, DebuggerItemManager::registerDebugger(gdb));
+    QStringList created;
+    setEngineCreator([&created](const DebuggerRunParameters &p, QStringList *) -> DebuggerEngine * {
+        created << p.debuggerCommand;
+        return new DebuggerTestEngine(p);
+    });
+    // Without an output pane the run control is dropped; no dangling result.
+    QVERIFY(!scheduleDebugRun(rp, &kit));
+    QCOMPARE(created, QStringList{"gdb"});
+    QCOMPARE(m_hookCalls, QStringList{"message 12 -1 Attaching to 42..."});
+}
+
+void tst_DebuggerEngine::aspectLanguages()
+{
+    DebuggerRunConfigurationAspect aspect(nullptr);
+    // Automatic without a project debugs neither language.
+    QVERIFY(!aspect.useCppDebugger());
+    QVERIFY(!aspect.useQmlDebugger());
+
+    aspect.setUseCppDebugger(EnabledLanguage);
+    aspect.setUseQmlDebugger(DisabledLanguage);
+    QVERIFY(aspect.useCppDebugger());
+    QVERIFY(!aspect.useQmlDebugger());
+
+    QVariantMap map;
+    aspect.toMap(map);
+    DebuggerRunConfigurationAspect restored(nullptr);
+    restored.fromMap(map);
+    QCOMPARE(restored.cppDebuggerStatus(), EnabledLanguage);
+    QCOMPARE(restored.qmlDebuggerStatus(), DisabledLanguage);
+    std::unique_ptr<DebuggerRunConfigurationAspect> copy(aspect.clone(nullptr));
+    QCOMPARE(copy->cppDebuggerStatus(), EnabledLanguage);
+
+    // Stored values out of range fall back to automatic.
+    map.insert(map.firstKey(), 7);
+    restored.fromMap(map);
+    QCOMPARE(restored.cppDebuggerStatus(), AutoEnabledLanguage);
+}
+
+void tst_DebuggerEngine::factoryRunsDebugModesOnly()
+{
+    DebuggerRunControlFactory factory(this);
+    QVERIFY(!factory.canRun(nullptr, ProjectExplorer::Constants::DEBUG_RUN_MODE));
+    std::unique_ptr<ProjectExplorer::IRunConfigurationAspect> aspect(
+        factory.createRunConfigurationAspect(nullptr));
+    QVERIFY(qobject_cast<DebuggerRunConfigurationAspect *>(aspect.get()));
+}
+
+void tst_DebuggerEngine::sourcePathMapRoundTrip()
+{
+    DebuggerSourcePathMappingWidget widget;
+    QMap<QString, QString> map;
+    map.insert(QLatin1String("/build/b"), QLatin1String("/src/b"));
+    map.insert(QLatin1String("/build/a"), QLatin1String("/src/a"));
+    widget.setSourcePathMap(map);
+    auto table = widget.findChild<QTableWidget *>(QLatin1String("sourcePathMappingTable"));
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(0, 0)->text(), QLatin1String("/build/a")); // map order
+    QCOMPARE(widget.sourcePathMap(), map);
+
+    widget.setSourcePathMap({});
+    QCOMPARE(table->rowCount(), 0);
+}
+
+void tst_DebuggerEngine::sourcePathMapSkipsEmptyAndKeepsLastEqualSource()
+{
+    DebuggerSourcePathMappingWidget widget;
+    auto table = widget.findChild<QTableWidget *>(QLatin1String("sourcePathMappingTable"));
+    QPushButton *add = nullptr;
+    for (QPushButton *button : widget.findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("Add"))
+            add = button;
+    }
+    QVERIFY(table && add);
+    const QList<QPair<QString, QString>> rows = {
+        {"/a", "/first"}, {"", "/no-source"}, {"/b", ""}, {"/a", "/second"}};
+    for (const auto &row : rows) {
+        add->click();
+        const int r = table->rowCount() - 1;
+        table->item(r, 0)->setText(row.first);
+        table->item(r, 1)->setText(row.second);
+    }
+    QCOMPARE(table->rowCount(), 4);
+    QMap<QString, QString> expected;
+    expected.insert(QLatin1String("/a"), QLatin1String("/second"));
+    QCOMPARE(widget.sourcePathMap(), expected);
+}
+
+QTEST_MAIN(tst_DebuggerEngine)
+
+#include "tst_debuggerengine.moc"
