@@ -1,0 +1,10 @@
+#include "snapshottreeview.h"
+
+namespace Debugger::Internal {
+
+SnapshotTreeView::SnapshotTreeView(SnapshotHandler *handler)
+    : m_snapshotHandler(handler)
+{
+}
+
+} // namespace Debugger::Internal
