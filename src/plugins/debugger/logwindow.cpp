@@ -100,14 +100,27 @@ void LogWindow::doOutput()
     if (m_queuedOutput.isEmpty())
         return;
 
+    // A large backlog goes in pieces with the event loop in between, so the
+    // GUI never freezes for the whole of it.
+    QString chunk;
+    if (m_queuedOutput.size() > MaximalChunkSize) {
+        int cut = m_queuedOutput.lastIndexOf(QLatin1Char('\n'), MaximalChunkSize - 1);
+        cut = cut < 0 ? MaximalChunkSize : cut + 1;
+        chunk = m_queuedOutput.left(cut);
+        m_queuedOutput.remove(0, cut);
+        m_outputTimer->start(0);
+    } else {
+        chunk.swap(m_queuedOutput);
+        m_outputTimer->setInterval(OutputBatchInterval);
+    }
+
     QScrollBar *bar = m_outputPane->verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
 
     // appendPlainText adds the line feed between blocks itself.
-    if (m_queuedOutput.endsWith(QLatin1Char('\n')))
-        m_queuedOutput.chop(1);
-    m_outputPane->appendPlainText(m_queuedOutput);
-    m_queuedOutput.clear();
+    if (chunk.endsWith(QLatin1Char('\n')))
+        chunk.chop(1);
+    m_outputPane->appendPlainText(chunk);
 
     if (atEnd)
         bar->setValue(bar->maximum());

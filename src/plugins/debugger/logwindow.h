@@ -30,7 +30,7 @@ public:
 
     static QChar charForChannel(int channel);
 
-    enum { OutputBatchInterval = 80, MaximalLineLength = 30000 };
+    enum { OutputBatchInterval = 80, MaximalLineLength = 30000, MaximalChunkSize = 65536 };
 
 private:
     void doOutput();

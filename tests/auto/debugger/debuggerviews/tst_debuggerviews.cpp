@@ -39,6 +39,7 @@ private slots:
     void cursorReachesBothPanes();
 
     void showLocalsWaitsForTheEventLoop();
+    void largeBacklogArrivesWholeInPieces();
 
 private:
     static QPlainTextEdit *pane(LogWindow &log, const char *name)
@@ -238,6 +239,24 @@ void tst_DebuggerViews::showLocalsWaitsForTheEventLoop()
 
     window.setShowLocals(true);
     QTRY_VERIFY(window.showsLocals());
+}
+
+void tst_DebuggerViews::largeBacklogArrivesWholeInPieces()
+{
+    LogWindow log;
+    QPlainTextEdit *output = pane(log, "DebuggerOutputPane");
+    int changes = 0;
+    connect(output->document(), &QTextDocument::contentsChanged, this, [&changes] { ++changes; });
+
+    QStringList expected;
+    for (int i = 0; i < 10000; ++i) {
+        const QString line = QString::fromLatin1("line %1 of a long listing").arg(i);
+        log.showOutput(2, line);
+        expected.append(QLatin1Char('>') + line);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(output->document()->blockCount(), 10000, 30000);
+    QCOMPARE(log.outputContents(), expected.join(QLatin1Char('\n')));
+    QVERIFY2(changes > 1, QByteArray::number(changes));
 }
 
 QTEST_MAIN(tst_DebuggerViews)
