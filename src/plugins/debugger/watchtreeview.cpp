@@ -2,8 +2,8 @@
 
 namespace Debugger::Internal {
 
-WatchTreeView::WatchTreeView(Kind kind)
-    : m_kind(kind)
+WatchTreeView::WatchTreeView(WatchType type)
+    : m_type(type)
 {
 }
 

@@ -1,24 +1,24 @@
 #pragma once
 
+#include "watchhandler.h"
+
 #include <utils/basetreeview.h>
 
 namespace Debugger::Internal {
 
-// One of the four views of the watch model; the kind says which part of the
+// One of the four views of the watch model; its type says which part of the
 // model it shows.
 class WatchTreeView : public Utils::BaseTreeView
 {
     Q_OBJECT
 
 public:
-    enum Kind { LocalsKind = 0, InspectKind = 1, WatchersKind = 2, ReturnKind = 3 };
+    explicit WatchTreeView(WatchType type);
 
-    explicit WatchTreeView(Kind kind);
-
-    Kind kind() const { return m_kind; }
+    WatchType type() const { return m_type; }
 
 private:
-    const Kind m_kind;
+    const WatchType m_type;
 };
 
 } // namespace Debugger::Internal

@@ -223,10 +223,10 @@ void tst_DebuggerViews::cursorReachesBothPanes()
 
 void tst_DebuggerViews::showLocalsWaitsForTheEventLoop()
 {
-    auto locals = new WatchTreeView(WatchTreeView::LocalsKind);
-    auto inspector = new WatchTreeView(WatchTreeView::InspectKind);
-    auto returnView = new WatchTreeView(WatchTreeView::ReturnKind);
-    auto watchers = new WatchTreeView(WatchTreeView::WatchersKind);
+    auto locals = new WatchTreeView(LocalsType);
+    auto inspector = new WatchTreeView(InspectType);
+    auto returnView = new WatchTreeView(ReturnType);
+    auto watchers = new WatchTreeView(WatchersType);
     LocalsAndExpressionsWindow window(locals, inspector, returnView, watchers);
     for (QWidget *w : {static_cast<QWidget *>(locals), static_cast<QWidget *>(inspector),
                        static_cast<QWidget *>(returnView), static_cast<QWidget *>(watchers)})
