@@ -17,7 +17,12 @@ public:
 
     WatchType type() const { return m_type; }
 
+    // The watch model holds one root per type; the view shows only its own.
+    void setModel(QAbstractItemModel *model) override;
+
 private:
+    void resetRootIndex();
+
     const WatchType m_type;
 };
 

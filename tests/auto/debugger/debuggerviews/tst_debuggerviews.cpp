@@ -1,6 +1,7 @@
 #include <debugger/debuggeractions.h>
 #include <debugger/localsandexpressionswindow.h>
 #include <debugger/logwindow.h>
+#include <debugger/watchhandler.h>
 #include <debugger/watchtreeview.h>
 
 #include <extensionsystem/pluginmanager.h>
@@ -39,6 +40,8 @@ private slots:
     void cursorReachesBothPanes();
 
     void showLocalsWaitsForTheEventLoop();
+    void watchViewShowsTheRootOfItsType_data();
+    void watchViewShowsTheRootOfItsType();
     void largeBacklogArrivesWholeInPieces();
 
 private:
@@ -257,6 +260,35 @@ void tst_DebuggerViews::largeBacklogArrivesWholeInPieces()
     QTRY_COMPARE_WITH_TIMEOUT(output->document()->blockCount(), 10000, 30000);
     QCOMPARE(log.outputContents(), expected.join(QLatin1Char('\n')));
     QVERIFY2(changes > 1, QByteArray::number(changes));
+}
+
+void tst_DebuggerViews::watchViewShowsTheRootOfItsType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("iname");
+
+    QTest::newRow("locals") << int(LocalsType) << "local";
+    QTest::newRow("inspector") << int(InspectType) << "inspect";
+    QTest::newRow("watchers") << int(WatchersType) << "watch";
+    QTest::newRow("return") << int(ReturnType) << "return";
+}
+
+void tst_DebuggerViews::watchViewShowsTheRootOfItsType()
+{
+    QFETCH(int, type);
+    QFETCH(QString, iname);
+
+    WatchHandler handler;
+    WatchTreeView view(static_cast<WatchType>(type));
+    QCOMPARE(int(view.type()), type);
+    view.setModel(handler.model());
+    QCOMPARE(view.rootIndex().data(WatchHandler::INameRole).toString(), iname);
+
+    handler.watchExpression(QLatin1String("x + 1"));
+    QCOMPARE(view.rootIndex().data(WatchHandler::INameRole).toString(), iname);
+
+    view.setModel(nullptr);
+    QVERIFY(!view.rootIndex().isValid());
 }
 
 QTEST_MAIN(tst_DebuggerViews)
