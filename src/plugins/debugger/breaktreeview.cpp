@@ -1,5 +1,7 @@
 #include "breaktreeview.h"
 
+#include "breakhandler.h"
+
 namespace Debugger::Internal {
 
 static BreakTreeView::EditBreakpointHook s_editBreakpointHook = nullptr;
@@ -13,7 +15,7 @@ void BreakTreeView::setEditBreakpointHook(EditBreakpointHook hook)
 
 void BreakTreeView::editBreakpoint(const Breakpoint &breakpoint, QWidget *parent)
 {
-    if (s_editBreakpointHook)
+    if (s_editBreakpointHook && breakpoint.isValid())
         s_editBreakpointHook(breakpoint, parent);
 }
 

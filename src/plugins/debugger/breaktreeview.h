@@ -19,6 +19,7 @@ public:
     using EditBreakpointHook = void (*)(const Breakpoint &breakpoint, QWidget *parent);
     static void setEditBreakpointHook(EditBreakpointHook hook);
 
+    // Nothing for an invalid handle.
     static void editBreakpoint(const Breakpoint &breakpoint, QWidget *parent);
 };
 

@@ -1,3 +1,5 @@
+#include <debugger/breakhandler.h>
+#include <debugger/breaktreeview.h>
 #include <debugger/debuggeractions.h>
 #include <debugger/localsandexpressionswindow.h>
 #include <debugger/logwindow.h>
@@ -39,6 +41,7 @@ private slots:
     void undoHistoryIsDropped();
     void cursorReachesBothPanes();
 
+    void editBreakpointGoesToTheHookForValidHandles();
     void showLocalsWaitsForTheEventLoop();
     void watchViewShowsTheRootOfItsType_data();
     void watchViewShowsTheRootOfItsType();
@@ -222,6 +225,34 @@ void tst_DebuggerViews::cursorReachesBothPanes()
 
     log.setCursor(Qt::ArrowCursor);
     QCOMPARE(pane(log, "DebuggerOutputPane")->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+void tst_DebuggerViews::editBreakpointGoesToTheHookForValidHandles()
+{
+    static QList<QPair<quint64, QWidget *>> edits;
+    edits.clear();
+    BreakTreeView::setEditBreakpointHook([](const Breakpoint &bp, QWidget *parent) {
+        edits.append({bp.parameters().address, parent});
+    });
+
+    BreakHandler handler;
+    BreakpointParameters parameters(BreakpointByAddress);
+    parameters.address = 0x4000;
+    handler.appendBreakpoint(parameters);
+    const Breakpoint bp = handler.findBreakpointByAddress(0x4000);
+    QVERIFY(bp.isValid());
+
+    QWidget parent;
+    BreakTreeView::editBreakpoint(Breakpoint(), &parent);
+    QVERIFY(edits.isEmpty());
+    BreakTreeView::editBreakpoint(bp, &parent);
+    QCOMPARE(edits.size(), 1);
+    QCOMPARE(edits.first().first, quint64(0x4000));
+    QCOMPARE(edits.first().second, &parent);
+
+    BreakTreeView::setEditBreakpointHook(nullptr);
+    BreakTreeView::editBreakpoint(bp, &parent);
+    QCOMPARE(edits.size(), 1);
 }
 
 void tst_DebuggerViews::showLocalsWaitsForTheEventLoop()
