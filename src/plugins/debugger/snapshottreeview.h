@@ -16,6 +16,9 @@ public:
 
     SnapshotHandler *snapshotHandler() const { return m_snapshotHandler; }
 
+    // Activating a row switches to that session.
+    void rowActivated(const QModelIndex &index) override;
+
 private:
     SnapshotHandler *m_snapshotHandler;
 };

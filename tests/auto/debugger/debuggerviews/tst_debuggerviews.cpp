@@ -1,8 +1,11 @@
 #include <debugger/breakhandler.h>
 #include <debugger/breaktreeview.h>
 #include <debugger/debuggeractions.h>
+#include <debugger/debuggerengine.h>
 #include <debugger/localsandexpressionswindow.h>
 #include <debugger/logwindow.h>
+#include <debugger/snapshothandler.h>
+#include <debugger/snapshottreeview.h>
 #include <debugger/watchhandler.h>
 #include <debugger/watchtreeview.h>
 
@@ -42,6 +45,7 @@ private slots:
     void cursorReachesBothPanes();
 
     void editBreakpointGoesToTheHookForValidHandles();
+    void activatedSnapshotRowShowsItsEngine();
     void showLocalsWaitsForTheEventLoop();
     void watchViewShowsTheRootOfItsType_data();
     void watchViewShowsTheRootOfItsType();
@@ -253,6 +257,35 @@ void tst_DebuggerViews::editBreakpointGoesToTheHookForValidHandles()
     BreakTreeView::setEditBreakpointHook(nullptr);
     BreakTreeView::editBreakpoint(bp, &parent);
     QCOMPARE(edits.size(), 1);
+}
+
+void tst_DebuggerViews::activatedSnapshotRowShowsItsEngine()
+{
+    QList<DebuggerEngine *> shown;
+    SnapshotHandler::setShowEngineHook([&shown](DebuggerEngine *engine, bool refresh) {
+        if (refresh)
+            shown.append(engine);
+    });
+
+    SnapshotHandler handler;
+    DebuggerRunParameters parameters;
+    parameters.displayName = QLatin1String("first");
+    DebuggerEngine first(parameters);
+    parameters.displayName = QLatin1String("second");
+    DebuggerEngine second(parameters);
+    handler.appendSnapshot(&first);
+    handler.appendSnapshot(&second);
+
+    SnapshotTreeView view(&handler);
+    QCOMPARE(view.snapshotHandler(), &handler);
+    view.setModel(&handler);
+    emit view.activated(handler.index(0, 1));
+    QCOMPARE(handler.currentIndex(), 0);
+    QCOMPARE(shown, QList<DebuggerEngine *>({&first}));
+
+    view.rowActivated(QModelIndex());
+    QCOMPARE(shown.size(), 1);
+    SnapshotHandler::setShowEngineHook({});
 }
 
 void tst_DebuggerViews::showLocalsWaitsForTheEventLoop()
