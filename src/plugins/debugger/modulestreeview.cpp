@@ -1,0 +1,7 @@
+#include "modulestreeview.h"
+
+namespace Debugger::Internal {
+
+ModulesTreeView::ModulesTreeView() = default;
+
+} // namespace Debugger::Internal

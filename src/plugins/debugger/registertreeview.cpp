@@ -1,0 +1,7 @@
+#include "registertreeview.h"
+
+namespace Debugger::Internal {
+
+RegisterTreeView::RegisterTreeView() = default;
+
+} // namespace Debugger::Internal

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <utils/basetreeview.h>
+
+namespace Debugger::Internal {
+
+class SnapshotHandler;
+
+// Shows the running sessions; the handler is also the view's model.
+class SnapshotTreeView : public Utils::BaseTreeView
+{
+    Q_OBJECT
+
+public:
+    explicit SnapshotTreeView(SnapshotHandler *handler);
+
+    SnapshotHandler *snapshotHandler() const { return m_snapshotHandler; }
+
+    // Activating a row switches to that session.
+    void rowActivated(const QModelIndex &index) override;
+
+private:
+    SnapshotHandler *m_snapshotHandler;
+};
+
+} // namespace Debugger::Internal

@@ -1,0 +1,7 @@
+#include "sourcefilestreeview.h"
+
+namespace Debugger::Internal {
+
+SourceFilesTreeView::SourceFilesTreeView() = default;
+
+} // namespace Debugger::Internal

@@ -1,0 +1,7 @@
+#include "stacktreeview.h"
+
+namespace Debugger::Internal {
+
+StackTreeView::StackTreeView() = default;
+
+} // namespace Debugger::Internal

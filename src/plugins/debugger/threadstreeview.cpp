@@ -1,0 +1,7 @@
+#include "threadstreeview.h"
+
+namespace Debugger::Internal {
+
+ThreadsTreeView::ThreadsTreeView() = default;
+
+} // namespace Debugger::Internal
