@@ -84,6 +84,10 @@ public:
 
     // The extension step and the interface it builds (_ui).
     void extensionsInitialized();
+    // The main window, log, views, docks and tool bars are built on the first
+    // of: Debug mode entry, session start, message, mainWindow(); start-up
+    // only registers the commands and the mode.
+    void ensureDebugWindow();
     void createIcons();
     void createViews();
     void createExecutionActions();
@@ -255,6 +259,8 @@ public:
     QSharedPointer<SourcePathMappingOptions> m_sourcePathMappingOptions;
 
     DebugMode *m_mode = nullptr;
+    QWidget *m_modeContainer = nullptr;
+    bool m_debugWindowBuilt = false;
 };
 
 // The one private object; null outside the plugin's lifetime.

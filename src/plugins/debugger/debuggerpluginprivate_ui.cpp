@@ -7,6 +7,7 @@
 namespace Debugger::Internal {
 
 void DebuggerPluginPrivate::extensionsInitialized() {}
+void DebuggerPluginPrivate::ensureDebugWindow() {}
 void DebuggerPluginPrivate::createIcons() {}
 void DebuggerPluginPrivate::createViews() {}
 void DebuggerPluginPrivate::createExecutionActions() {}
