@@ -7,6 +7,12 @@
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
 #include <core/editormanager/editormanager.h>
+#include <projectexplorer/kit.h>
+#include <projectexplorer/projectexplorerconstants.h>
+#include <projectexplorer/projectexplorerplugin.h>
+#include <projectexplorer/projectexplorersettings.h>
+#include <projectexplorer/sessionmanager.h>
+#include <projectexplorer/target.h>
 #include <texteditor/basetexteditor.h>
 #include <texteditor/texteditorwidget.h>
 #include <utils/basetreeview.h>
@@ -14,7 +20,10 @@
 #include <utils/savedaction.h>
 
 #include <testlib/debuggertestengine.h>
+#include <testlib/fakeproject.h>
+#include <testlib/fakerunconfiguration.h>
 #include <testlib/insidevortane.h>
+#include <testlib/modalbox.h>
 
 #include <QAction>
 #include <QFile>
@@ -121,8 +130,13 @@ private slots:
     void addToWatchWindow();
     void currentEditorEnablesBreakpoint();
 
+    void startupProject();
+    void deployVisibility();
+    void reverseSettingWithoutButton();
+
 private:
     void fillMissingParts();
+    void makeCurrent(DebuggerEngine *engine);
     void openEditor(const QString &text, int line, int selectionStart, int selectionLength);
 
     std::unique_ptr<DebuggerPluginPrivate> m_ownPrivate;
@@ -193,11 +207,22 @@ void tst_DebuggerActionState::fillMissingParts()
         for (Utils::BaseTreeView **view : views) {
             if (!*view) {
                 *view = new Utils::BaseTreeView;
-                (*view)->setModel(new QStandardItemModel(*view));
                 m_ownObjects << *view;
             }
         }
         dd->m_debugWindowBuilt = true;
+    }
+}
+
+// The current engine's models are what the views show; stand-ins while the
+// switch does not set them.
+void tst_DebuggerActionState::makeCurrent(DebuggerEngine *engine)
+{
+    dd->switchToEngine(engine);
+    dd->m_currentEngine = engine;
+    for (Utils::BaseTreeView *view : {dd->m_watchersView, dd->m_returnView}) {
+        if (!view->model())
+            view->setModel(new QStandardItemModel(view));
     }
 }
 
@@ -211,7 +236,7 @@ void tst_DebuggerActionState::init()
 {
     m_previousEngine = dd->m_currentEngine;
     m_engine = std::make_unique<DebuggerTestEngine>(DebuggerRunParameters(), allCapabilities);
-    dd->m_currentEngine = m_engine.get();
+    makeCurrent(m_engine.get());
     settingAction(OperateByInstruction)->setValue(false);
     dd->resetActionsToInitialState();
 }
@@ -219,7 +244,7 @@ void tst_DebuggerActionState::init()
 void tst_DebuggerActionState::cleanup()
 {
     Core::EditorManager::closeAllEditors(false);
-    dd->m_currentEngine = m_previousEngine;
+    makeCurrent(m_previousEngine);
     m_engine.reset();
     dd->setWaitCursor(false);
     settingAction(OperateByInstruction)->setValue(false);
@@ -478,14 +503,14 @@ void tst_DebuggerActionState::threadBoxSelectsThread()
         void selectThread(ThreadId id) override { calls << QString::number(id.raw()); }
     };
     ThreadEngine engine;
-    dd->m_currentEngine = &engine;
+    makeCurrent(&engine);
     ThreadData first;
     first.id = ThreadId(7);
     ThreadData second;
     second.id = ThreadId(9);
     engine.threadsHandler()->setThreads({first, second});
     dd->onThreadBoxActivated(1);
-    dd->m_currentEngine = m_engine.get();
+    makeCurrent(m_engine.get());
     QCOMPARE(engine.calls, QStringList("9"));
 }
 
@@ -589,6 +614,91 @@ void tst_DebuggerActionState::currentEditorEnablesBreakpoint()
     QVERIFY(dd->m_breakAction->isEnabled());
     dd->onCurrentEditorChanged(nullptr);
     QVERIFY(!dd->m_breakAction->isEnabled());
+}
+
+void tst_DebuggerActionState::startupProject()
+{
+    using namespace ProjectExplorer;
+    ProjectExplorer::Kit kit(Core::Id("Test.Kit"));
+    auto project = std::make_unique<TestLib::FakeProject>("Proj");
+    project->ownsTree = true;
+    auto target = new Target(project.get(), &kit);
+    auto rc = new TestLib::FakeRunConfiguration(target, "app");
+    target->addRunConfiguration(rc);
+    target->setActiveRunConfiguration(rc);
+    project->addTarget(target);
+
+    dd->m_startAction->setEnabled(false);
+    dd->m_continueAction->setEnabled(true);
+    SessionManager::setStartupProject(project.get());
+    dd->onStartupProjectChanged(project.get());
+    QVERIFY(dd->m_startAction->isEnabled());
+    QVERIFY(dd->m_debugWithoutDeployAction->isEnabled());
+    QVERIFY(dd->m_startAction->toolTip().isEmpty());
+    QVERIFY(!dd->m_continueAction->isEnabled());
+    QCOMPARE(dd->m_startProxyAction->action(), commandAction("Debugger.Debug"));
+
+    // No session: stepping offers to start with a break at main.
+    dd->m_stepAction->setEnabled(false);
+    dd->updateDebugActions();
+    QVERIFY(dd->m_stepAction->isEnabled());
+    QVERIFY(dd->m_nextAction->isEnabled());
+    QCOMPARE(dd->m_stepAction->toolTip(), QString("Start \"Proj\" and break at function \"main()\""));
+
+    // A session runs: the start and step actions stay as they are.
+    m_engine->setState(InferiorRunOk);
+    dd->m_stepAction->setEnabled(false);
+    dd->updateDebugActions();
+    QVERIFY(!dd->m_stepAction->isEnabled());
+
+    // Stepping without a session runs the startup project with a break at main.
+    m_engine->setState(DebuggerNotReady);
+    QList<Core::Id> modes;
+    auto connection = connect(ProjectExplorerPlugin::instance(),
+                              &ProjectExplorerPlugin::aboutToExecuteProject, this,
+                              [&modes](Project *, Core::Id mode) { modes << mode; });
+    // The test kit has no debugger; its error box is closed.
+    TestLib::onNextModalDialog([](QDialog *dialog) { dialog->reject(); }, 3000);
+    dd->handleExecStep();
+    QTRY_COMPARE_WITH_TIMEOUT(modes.size(), 1, 10000);
+    QCOMPARE(modes.first(), Core::Id(ProjectExplorer::Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN));
+    QVERIFY(m_engine->calls.isEmpty());
+    disconnect(connection);
+
+    SessionManager::setStartupProject(nullptr);
+    dd->onStartupProjectChanged(nullptr);
+    QVERIFY(!dd->m_startAction->isEnabled());
+    QVERIFY(!dd->m_startAction->toolTip().isEmpty());
+    project.reset();
+}
+
+void tst_DebuggerActionState::deployVisibility()
+{
+    using namespace ProjectExplorer;
+    const ProjectExplorer::Internal::ProjectExplorerSettings saved = ProjectExplorerPlugin::projectExplorerSettings();
+    ProjectExplorer::Internal::ProjectExplorerSettings settings = saved;
+    settings.deployBeforeRun = false;
+    ProjectExplorerPlugin::updateProjectExplorerSettings(settings);
+    dd->onProjectExplorerSettingsChanged();
+    QVERIFY(!dd->m_debugWithoutDeployAction->isVisible());
+    settings.deployBeforeRun = true;
+    ProjectExplorerPlugin::updateProjectExplorerSettings(settings);
+    dd->onProjectExplorerSettingsChanged();
+    QVERIFY(dd->m_debugWithoutDeployAction->isVisible());
+    ProjectExplorerPlugin::updateProjectExplorerSettings(saved);
+}
+
+void tst_DebuggerActionState::reverseSettingWithoutButton()
+{
+    if (qEnvironmentVariableIsSet("ORB_DEBUGGER_ENABLE_REVERSE"))
+        QSKIP("Reverse debugging is offered here.");
+    QVERIFY(!dd->m_reverseToolButton);
+    for (bool on : {true, false}) {
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression("^SOFT ASSERT: \"m_reverseToolButton\""));
+        dd->onReverseDebuggingSettingChanged(on);
+    }
+    QVERIFY(!dd->m_reverseDirectionAction->isEnabled());
 }
 
 int main(int argc, char **argv)
