@@ -42,7 +42,7 @@ namespace Debugger::Internal {
 DebuggerPlugin::DebuggerPlugin()
 {
     setObjectName(QLatin1String("DebuggerPlugin"));
-    new DebuggerPluginPrivate(this);
+    new DebuggerPluginPrivate(this); // becomes dd; deleted by the destructor
 }
 
 DebuggerPlugin::~DebuggerPlugin()
