@@ -236,7 +236,7 @@ void DebuggerPluginPrivate::extensionsInitialized()
                 this, &DebuggerPluginPrivate::onStartupProjectChanged);
     }
 
-    m_commonOptionsPage = new CommonOptionsPage;
+    m_commonOptionsPage = new CommonOptionsPage(m_sourcePathMappingOptions);
     m_plugin->addAutoReleasedObject(m_commonOptionsPage);
     m_sourcePathMappingOptions->readFromSettings();
 
@@ -277,7 +277,7 @@ void DebuggerPluginPrivate::ensureDebugWindow()
     // What happened before the window existed.
     m_watchersWindow->setVisible(false);
     m_returnWindow->setVisible(false);
-    DebuggerEngine *engine = m_currentEngine ? m_currentEngine.data() : m_dummyEngine;
+    DebuggerEngine *engine = m_currentEngine ? m_currentEngine.data() : dummyEngine();
     if (engine) {
         m_returnView->setModel(engine->watchModel());
         m_localsView->setModel(engine->watchModel());
