@@ -510,9 +510,11 @@ void tst_DebuggerActionState::threadBoxSelectsThread()
     ThreadData second;
     second.id = ThreadId(9);
     engine.threadsHandler()->setThreads({first, second});
+    engine.calls.clear();
     dd->onThreadBoxActivated(1);
+    const QStringList calls = engine.calls;
     makeCurrent(m_engine.get());
-    QCOMPARE(engine.calls, QStringList("9"));
+    QCOMPARE(calls, QStringList("9"));
 }
 
 void tst_DebuggerActionState::openEditor(const QString &text, int line, int selectionStart,
