@@ -1,6 +1,7 @@
 #include <debugger/debuggeractions.h>
 #include <debugger/debuggerengine.h>
 #include <debugger/debuggerpluginprivate.h>
+#include <debugger/stackhandler.h>
 #include <debugger/watchhandler.h>
 
 #include <core/actionmanager/actionmanager.h>
@@ -122,6 +123,8 @@ private slots:
     void reloadOnShow_data();
     void reloadOnShow();
     void threadBoxSelectsThread();
+    void operateByInstructionToggled_data();
+    void operateByInstructionToggled();
 
     void runToSelectedFunction_data();
     void runToSelectedFunction();
@@ -417,6 +420,52 @@ void tst_DebuggerActionState::threadBoxSelectsThread()
     const QStringList calls = engine.calls;
     dd->switchToEngine(m_engine.get());
     QCOMPARE(calls, QStringList("9"));
+}
+
+void tst_DebuggerActionState::operateByInstructionToggled_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<bool>("usable");
+    QTest::addColumn<bool>("hasFrame");
+    QTest::addColumn<bool>("goes");
+    QTest::newRow("on") << true << false << true << true;
+    QTest::newRow("off, usable frame") << false << true << true << true;
+    QTest::newRow("off, frame without debug information") << false << false << true << false;
+    QTest::newRow("no current frame") << true << true << false << false;
+}
+
+void tst_DebuggerActionState::operateByInstructionToggled()
+{
+    QFETCH(bool, on);
+    QFETCH(bool, usable);
+    QFETCH(bool, hasFrame);
+    QFETCH(bool, goes);
+    struct CppEngine : DebuggerTestEngine
+    {
+        DebuggerEngine *cppEngine() override { return this; }
+        void gotoLocation(const Location &location) override
+        {
+            calls << "gotoLocation " + location.functionName()
+                     + (location.needsMarker() ? " marked" : "");
+        }
+    };
+    CppEngine engine;
+    StackFrame frame;
+    frame.function = "work";
+    frame.usable = usable;
+    engine.stackHandler()->setFrames({frame});
+    engine.stackHandler()->setCurrentIndex(hasFrame ? 0 : -1);
+    dd->switchToEngine(&engine);
+    engine.calls.clear();
+    dd->handleOperateByInstructionTriggered(on);
+    const QStringList calls = engine.calls;
+    dd->switchToEngine(m_engine.get());
+    QCOMPARE(calls, goes ? QStringList("gotoLocation work marked") : QStringList());
+
+    // The base engine has no C++ engine: nothing happens.
+    m_engine->calls.clear();
+    dd->handleOperateByInstructionTriggered(true);
+    QVERIFY(m_engine->calls.isEmpty());
 }
 
 void tst_DebuggerActionState::openEditor(const QString &text, int line, int selectionStart,
