@@ -1,7 +1,7 @@
 #include <debugger/debuggeractions.h>
 #include <debugger/debuggerengine.h>
 #include <debugger/debuggerpluginprivate.h>
-#include <debugger/snapshothandler.h>
+#include <debugger/stackhandler.h>
 #include <debugger/watchhandler.h>
 
 #include <core/actionmanager/actionmanager.h>
@@ -17,6 +17,7 @@
 #include <texteditor/texteditorwidget.h>
 #include <utils/basetreeview.h>
 #include <utils/proxyaction.h>
+#include <utils/statuslabel.h>
 #include <utils/savedaction.h>
 
 #include <testlib/debuggertestengine.h>
@@ -27,7 +28,7 @@
 
 #include <QAction>
 #include <QFile>
-#include <QStandardItemModel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -105,7 +106,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void stateWalk_data();
     void stateWalk();
@@ -123,6 +123,8 @@ private slots:
     void reloadOnShow_data();
     void reloadOnShow();
     void threadBoxSelectsThread();
+    void operateByInstructionToggled_data();
+    void operateByInstructionToggled();
 
     void runToSelectedFunction_data();
     void runToSelectedFunction();
@@ -135,108 +137,26 @@ private slots:
     void reverseSettingWithoutButton();
 
 private:
-    void fillMissingParts();
-    void makeCurrent(DebuggerEngine *engine);
     void openEditor(const QString &text, int line, int selectionStart, int selectionLength);
 
-    std::unique_ptr<DebuggerPluginPrivate> m_ownPrivate;
-    std::unique_ptr<DebuggerSettings> m_ownSettings;
-    std::unique_ptr<SnapshotHandler> m_ownSnapshots;
-    QList<QObject *> m_ownObjects;
     std::unique_ptr<DebuggerTestEngine> m_engine;
-    QPointer<DebuggerEngine> m_previousEngine;
     QTemporaryDir m_dir;
 };
-
-// The program's own plugin parts where they exist; stand-ins for the rest so
-// that the dispatch and the action state can be tested on their own.
-void tst_DebuggerActionState::fillMissingParts()
-{
-    if (!dd)
-        m_ownPrivate = std::make_unique<DebuggerPluginPrivate>(nullptr);
-    QVERIFY(dd);
-    if (!dd->m_debuggerSettings) {
-        m_ownSettings = std::make_unique<DebuggerSettings>();
-        dd->m_debuggerSettings = m_ownSettings.get();
-        setDebuggerSettings(m_ownSettings.get());
-    }
-    if (!dd->m_snapshotHandler) {
-        m_ownSnapshots = std::make_unique<SnapshotHandler>();
-        dd->m_snapshotHandler = m_ownSnapshots.get();
-    }
-    QAction **actions[] = {
-        &dd->m_startAction, &dd->m_debugWithoutDeployAction,
-        &dd->m_startAndDebugApplicationAction, &dd->m_startRemoteServerAction,
-        &dd->m_attachToRunningApplicationAction, &dd->m_attachToUnstartedApplicationAction,
-        &dd->m_attachToQmlPortAction, &dd->m_attachToRemoteServerAction,
-        &dd->m_attachToRemoteCdbAction, &dd->m_attachToCoreAction, &dd->m_detachAction,
-        &dd->m_continueAction, &dd->m_exitAction, &dd->m_interruptAction,
-        &dd->m_notInterruptibleAction, &dd->m_abortAction, &dd->m_stepAction,
-        &dd->m_stepOutAction, &dd->m_runToLineAction, &dd->m_runToSelectedFunctionAction,
-        &dd->m_jumpToLineAction, &dd->m_returnFromFunctionAction, &dd->m_nextAction,
-        &dd->m_addToWatchAction, &dd->m_addToWatchAction2, &dd->m_breakAction,
-        &dd->m_reverseDirectionAction, &dd->m_frameUpAction, &dd->m_frameDownAction,
-        &dd->m_resetAction,
-    };
-    for (QAction **action : actions) {
-        if (!*action) {
-            *action = new QAction;
-            m_ownObjects << *action;
-        }
-    }
-    if (!dd->m_startProxyAction) {
-        dd->m_startProxyAction = new Utils::ProxyAction;
-        m_ownObjects << dd->m_startProxyAction;
-    }
-    if (!dd->m_hiddenStopAction) {
-        dd->m_hiddenStopAction = new Utils::ProxyAction;
-        m_ownObjects << dd->m_hiddenStopAction;
-    }
-    const QPair<const char *, QAction *> commands[] = {
-        {"Debugger.Debug", dd->m_startAction},
-        {"Debugger.Continue", dd->m_continueAction},
-        {"Debugger.Interrupt", dd->m_interruptAction},
-    };
-    for (const auto &command : commands) {
-        if (!Core::ActionManager::command(Core::Id(command.first)))
-            Core::ActionManager::registerAction(command.second, Core::Id(command.first));
-    }
-    dd->ensureDebugWindow();
-    if (!dd->m_watchersView || !dd->m_returnView) {
-        Utils::BaseTreeView **views[] = {&dd->m_watchersView, &dd->m_returnView};
-        for (Utils::BaseTreeView **view : views) {
-            if (!*view) {
-                *view = new Utils::BaseTreeView;
-                m_ownObjects << *view;
-            }
-        }
-        dd->m_debugWindowBuilt = true;
-    }
-}
-
-// The current engine's models are what the views show; stand-ins while the
-// switch does not set them.
-void tst_DebuggerActionState::makeCurrent(DebuggerEngine *engine)
-{
-    dd->switchToEngine(engine);
-    dd->m_currentEngine = engine;
-    for (Utils::BaseTreeView *view : {dd->m_watchersView, dd->m_returnView}) {
-        if (!view->model())
-            view->setModel(new QStandardItemModel(view));
-    }
-}
 
 void tst_DebuggerActionState::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    fillMissingParts();
+    QVERIFY(dd);
+    // The window is built on first need; the action state needs its views.
+    dd->ensureDebugWindow();
+    QVERIFY(dd->m_debugWindowBuilt);
+    QVERIFY(dd->m_statusLabel);
 }
 
 void tst_DebuggerActionState::init()
 {
-    m_previousEngine = dd->m_currentEngine;
     m_engine = std::make_unique<DebuggerTestEngine>(DebuggerRunParameters(), allCapabilities);
-    makeCurrent(m_engine.get());
+    dd->switchToEngine(m_engine.get());
     settingAction(OperateByInstruction)->setValue(false);
     dd->resetActionsToInitialState();
 }
@@ -244,24 +164,10 @@ void tst_DebuggerActionState::init()
 void tst_DebuggerActionState::cleanup()
 {
     Core::EditorManager::closeAllEditors(false);
-    makeCurrent(m_previousEngine);
+    dd->switchToEngine(nullptr);
     m_engine.reset();
     dd->setWaitCursor(false);
     settingAction(OperateByInstruction)->setValue(false);
-}
-
-void tst_DebuggerActionState::cleanupTestCase()
-{
-    qDeleteAll(m_ownObjects);
-    if (m_ownSettings) {
-        dd->m_debuggerSettings = nullptr;
-        m_ownSettings.reset();
-    }
-    if (m_ownSnapshots) {
-        dd->m_snapshotHandler = nullptr;
-        m_ownSnapshots.reset();
-    }
-    m_ownPrivate.reset();
 }
 
 void tst_DebuggerActionState::stateWalk_data()
@@ -503,15 +409,63 @@ void tst_DebuggerActionState::threadBoxSelectsThread()
         void selectThread(ThreadId id) override { calls << QString::number(id.raw()); }
     };
     ThreadEngine engine;
-    makeCurrent(&engine);
+    dd->switchToEngine(&engine);
     ThreadData first;
     first.id = ThreadId(7);
     ThreadData second;
     second.id = ThreadId(9);
     engine.threadsHandler()->setThreads({first, second});
+    engine.calls.clear();
     dd->onThreadBoxActivated(1);
-    makeCurrent(m_engine.get());
-    QCOMPARE(engine.calls, QStringList("9"));
+    const QStringList calls = engine.calls;
+    dd->switchToEngine(m_engine.get());
+    QCOMPARE(calls, QStringList("9"));
+}
+
+void tst_DebuggerActionState::operateByInstructionToggled_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<bool>("usable");
+    QTest::addColumn<bool>("hasFrame");
+    QTest::addColumn<bool>("goes");
+    QTest::newRow("on") << true << false << true << true;
+    QTest::newRow("off, usable frame") << false << true << true << true;
+    QTest::newRow("off, frame without debug information") << false << false << true << false;
+    QTest::newRow("no current frame") << true << true << false << false;
+}
+
+void tst_DebuggerActionState::operateByInstructionToggled()
+{
+    QFETCH(bool, on);
+    QFETCH(bool, usable);
+    QFETCH(bool, hasFrame);
+    QFETCH(bool, goes);
+    struct CppEngine : DebuggerTestEngine
+    {
+        DebuggerEngine *cppEngine() override { return this; }
+        void gotoLocation(const Location &location) override
+        {
+            calls << "gotoLocation " + location.functionName()
+                     + (location.needsMarker() ? " marked" : "");
+        }
+    };
+    CppEngine engine;
+    StackFrame frame;
+    frame.function = "work";
+    frame.usable = usable;
+    engine.stackHandler()->setFrames({frame});
+    engine.stackHandler()->setCurrentIndex(hasFrame ? 0 : -1);
+    dd->switchToEngine(&engine);
+    engine.calls.clear();
+    dd->handleOperateByInstructionTriggered(on);
+    const QStringList calls = engine.calls;
+    dd->switchToEngine(m_engine.get());
+    QCOMPARE(calls, goes ? QStringList("gotoLocation work marked") : QStringList());
+
+    // The base engine has no C++ engine: nothing happens.
+    m_engine->calls.clear();
+    dd->handleOperateByInstructionTriggered(true);
+    QVERIFY(m_engine->calls.isEmpty());
 }
 
 void tst_DebuggerActionState::openEditor(const QString &text, int line, int selectionStart,
@@ -572,6 +526,10 @@ void tst_DebuggerActionState::runToSelectedFunction()
             ? QStringList()
             : QStringList({"resetLocation", "executeRunToFunction " + function});
     QCOMPARE(m_engine->calls, expected);
+    const QString status = function.isEmpty()
+            ? QString("No function selected.")
+            : QString("Running to function \"%1\".").arg(function);
+    QCOMPARE(dd->m_statusLabel->text(), status);
 }
 
 void tst_DebuggerActionState::addToWatchWindow_data()
@@ -627,6 +585,8 @@ void tst_DebuggerActionState::startupProject()
     target->addRunConfiguration(rc);
     target->setActiveRunConfiguration(rc);
     project->addTarget(target);
+    // Also when a check fails: the session must not keep a deleted project.
+    const auto unsetStartup = qScopeGuard([] { SessionManager::setStartupProject(nullptr); });
 
     dd->m_startAction->setEnabled(false);
     dd->m_continueAction->setEnabled(true);
@@ -634,7 +594,8 @@ void tst_DebuggerActionState::startupProject()
     dd->onStartupProjectChanged(project.get());
     QVERIFY(dd->m_startAction->isEnabled());
     QVERIFY(dd->m_debugWithoutDeployAction->isEnabled());
-    QVERIFY(dd->m_startAction->toolTip().isEmpty());
+    // An empty tool tip: the action shows its text.
+    QCOMPARE(dd->m_startAction->toolTip(), QAction(dd->m_startAction->text()).toolTip());
     QVERIFY(!dd->m_continueAction->isEnabled());
     QCOMPARE(dd->m_startProxyAction->action(), commandAction("Debugger.Debug"));
 
@@ -668,7 +629,7 @@ void tst_DebuggerActionState::startupProject()
     SessionManager::setStartupProject(nullptr);
     dd->onStartupProjectChanged(nullptr);
     QVERIFY(!dd->m_startAction->isEnabled());
-    QVERIFY(!dd->m_startAction->toolTip().isEmpty());
+    QCOMPARE(dd->m_startAction->toolTip(), QString("No active project."));
     project.reset();
 }
 
