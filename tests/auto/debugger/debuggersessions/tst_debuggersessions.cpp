@@ -287,7 +287,9 @@ void tst_DebuggerSessions::dummyEngineFollowsTheRunConfiguration()
     using namespace ProjectExplorer;
     auto kit = new Kit(Core::Id("Sessions.Kit"));
     KitManager::registerKit(kit);
-    auto project = new TestLib::FakeProject("Capable");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto project = new TestLib::FakeProject("Capable", {}, dir.filePath("capable.pro"));
     auto target = new Target(project, kit);
     auto runConfiguration = new TestLib::FakeRunConfiguration(target, "run");
     target->addRunConfiguration(runConfiguration);
