@@ -11,6 +11,7 @@
 #include <core/modemanager.h>
 #include <debugger/debuggeractions.h>
 #include <debugger/debuggerrunconfigurationaspect.h>
+#include <debugger/debuggerruncontrol.h>
 #include <debugger/debuggerpluginprivate.h>
 #include <debugger/debuggerservices.h>
 #include <debugger/logwindow.h>
@@ -63,6 +64,8 @@ private slots:
     void lastSessionEndKeepsDebugModeWithoutSwitch();
     void endingOneOfTwoSessionsKeepsTheOther();
     void switchAndShowEngine();
+    void sessionThroughRunControl();
+    void waitCursor();
     void debuggerDocumentsAtSessionEnd();
     void messageRoutes();
     void dummyEngineWithoutProject();
@@ -201,6 +204,42 @@ void tst_DebuggerSessions::switchAndShowEngine()
     dd->switchToEngine(nullptr);
     QCOMPARE(currentEngine(), dd->dummyEngine());
     QCOMPARE(dd->m_threadsView->model(), dd->dummyEngine()->threadsModel());
+}
+
+void tst_DebuggerSessions::sessionThroughRunControl()
+{
+    settingAction(SwitchModeOnExit)->setValue(true);
+    DebuggerRunParameters parameters;
+    parameters.displayName = "Controlled";
+    auto engine = new DebuggerTestEngine(parameters);
+    engine->setObjectName("Controlled");
+    std::unique_ptr<Debugger::DebuggerRunControl> runControl(
+        new Debugger::DebuggerRunControl(nullptr, engine, Core::Id("RunConfiguration.DebugRunMode")));
+
+    runControl->start();
+    QCOMPARE(currentModeId(), Core::Id("Mode.Debug"));
+    QCOMPARE(currentEngine(), engine);
+    QVERIFY(engine->calls.contains("setupEngine"));
+
+    engine->setState(Debugger::InferiorStopOk);
+    engine->setState(Debugger::DebuggerFinished);
+    QCOMPARE(currentEngine(), dd->dummyEngine());
+    QVERIFY(!hasDebuggingSessions());
+    QTRY_COMPARE_WITH_TIMEOUT(currentModeId(), Core::Id("Edit"), 10000);
+}
+
+void tst_DebuggerSessions::waitCursor()
+{
+    QVERIFY(mainWindow());
+    dd->setWaitCursor(true);
+    QVERIFY(dd->m_waitCursorShown);
+    for (QWidget *window : {dd->m_breakWindow, dd->m_stackWindow, dd->m_snapshotWindow,
+                            static_cast<QWidget *>(dd->m_logWindow)})
+        QCOMPARE(window->cursor().shape(), Qt::WaitCursor);
+    QVERIFY(dd->m_inspectorWindow->cursor().shape() != Qt::WaitCursor);
+    dd->setWaitCursor(false);
+    QCOMPARE(dd->m_stackWindow->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(dd->m_logWindow->cursor().shape(), Qt::ArrowCursor);
 }
 
 void tst_DebuggerSessions::debuggerDocumentsAtSessionEnd()
