@@ -234,7 +234,7 @@ void DebuggerPluginPrivate::extensionsInitialized()
                 this, &DebuggerPluginPrivate::onStartupProjectChanged);
     }
 
-    m_commonOptionsPage = new CommonOptionsPage;
+    m_commonOptionsPage = new CommonOptionsPage(m_sourcePathMappingOptions);
     m_plugin->addAutoReleasedObject(m_commonOptionsPage);
     m_sourcePathMappingOptions->readFromSettings();
 
