@@ -31,4 +31,6 @@ void registerResources()
     Q_INIT_RESOURCE(codemodel);
     Q_INIT_RESOURCE(cpptools);
     Q_INIT_RESOURCE(cppeditor);
+    Q_INIT_RESOURCE(debugger);
+    Q_INIT_RESOURCE(debuggercdbextension);
 }

@@ -1,0 +1,1 @@
+# The data formatters for Boost types; the GDB and LLDB engines fill this in.

@@ -1,0 +1,1 @@
+# The bridge script run inside GDB; the GDB engine fills this in.

@@ -1,0 +1,1 @@
+# The bridge script run inside LLDB; the LLDB engine fills this in.

@@ -1,0 +1,1 @@
+# The data formatter loaded into LLDB; the LLDB engine fills this in.

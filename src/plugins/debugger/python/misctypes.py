@@ -1,0 +1,1 @@
+# The data formatters for miscellaneous types; the GDB and LLDB engines fill this in.

@@ -1,0 +1,1 @@
+# The data formatters for standard library types; the GDB and LLDB engines fill this in.
