@@ -13,6 +13,18 @@ class DummyEngine : public DebuggerEngine
 public:
     DummyEngine();
     ~DummyEngine() override;
+
+    // Follows the languages the current project's run configuration debugs.
+    bool hasCapability(unsigned capabilities) const override;
+    bool acceptsBreakpoint(Breakpoint breakpoint) const override;
+    bool acceptsDebuggerCommands() const override { return false; }
+    void selectThread(ThreadId threadId) override;
+
+    void setupEngine() override {}
+    void setupInferior() override {}
+    void runEngine() override {}
+    void shutdownInferior() override {}
+    void shutdownEngine() override {}
 };
 
 } // namespace Debugger::Internal
