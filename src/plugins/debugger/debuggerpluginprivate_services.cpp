@@ -135,6 +135,7 @@ QMessageBox *showMessageBox(int icon, const QString &title, const QString &text,
     box->setStandardButtons(QMessageBox::StandardButtons(buttons));
     box->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->setModal(false);
     box->show();
     return box;
 }

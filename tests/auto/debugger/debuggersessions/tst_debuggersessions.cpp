@@ -1,4 +1,6 @@
 #include <testlib/debuggertestengine.h>
+#include <testlib/fakeproject.h>
+#include <testlib/fakerunconfiguration.h>
 #include <testlib/insidevortane.h>
 
 #include <core/editormanager/documentmodel.h>
@@ -8,10 +10,16 @@
 #include <core/imode.h>
 #include <core/modemanager.h>
 #include <debugger/debuggeractions.h>
+#include <debugger/debuggerrunconfigurationaspect.h>
 #include <debugger/debuggerpluginprivate.h>
 #include <debugger/debuggerservices.h>
 #include <debugger/logwindow.h>
 #include <debugger/snapshothandler.h>
+#include <projectexplorer/kit.h>
+#include <projectexplorer/kitmanager.h>
+#include <projectexplorer/projecttree.h>
+#include <projectexplorer/sessionmanager.h>
+#include <projectexplorer/target.h>
 #include <utils/basetreeview.h>
 #include <utils/savedaction.h>
 #include <utils/statuslabel.h>
@@ -58,6 +66,7 @@ private slots:
     void debuggerDocumentsAtSessionEnd();
     void messageRoutes();
     void dummyEngineWithoutProject();
+    void dummyEngineFollowsTheRunConfiguration();
     void startParameters_data();
     void startParameters();
 
@@ -271,6 +280,37 @@ void tst_DebuggerSessions::dummyEngineWithoutProject()
     // No project open: nothing is possible.
     QVERIFY(!dummy->hasCapability(0x441400));
     QVERIFY(!dummy->hasCapability(0x8000));
+}
+
+void tst_DebuggerSessions::dummyEngineFollowsTheRunConfiguration()
+{
+    using namespace ProjectExplorer;
+    auto kit = new Kit(Core::Id("Sessions.Kit"));
+    KitManager::registerKit(kit);
+    auto project = new TestLib::FakeProject("Capable");
+    auto target = new Target(project, kit);
+    auto runConfiguration = new TestLib::FakeRunConfiguration(target, "run");
+    target->addRunConfiguration(runConfiguration);
+    project->addTarget(target);
+    SessionManager::addProject(project);
+    SessionManager::setStartupProject(project);
+    QTRY_COMPARE_WITH_TIMEOUT(ProjectTree::currentProject(), project, 10000);
+
+    auto aspect = runConfiguration->extraAspect<Debugger::DebuggerRunConfigurationAspect>();
+    QVERIFY(aspect);
+    DebuggerEngine *dummy = dd->dummyEngine();
+    aspect->setUseCppDebugger(Debugger::EnabledLanguage);
+    for (unsigned bit : {0x400u, 0x1000u, 0x40000u, 0x400000u})
+        QVERIFY2(dummy->hasCapability(bit), qPrintable(QString::number(bit, 16)));
+    QVERIFY(!dummy->hasCapability(0x8000));
+    QVERIFY(!dummy->hasCapability(0x800));
+
+    aspect->setUseCppDebugger(Debugger::DisabledLanguage);
+    QVERIFY(dummy->hasCapability(0x8000));
+    QVERIFY(!dummy->hasCapability(0x441400));
+
+    SessionManager::removeProject(project);
+    KitManager::deregisterKit(kit);
 }
 
 void tst_DebuggerSessions::startParameters_data()
