@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -627,6 +628,8 @@ void tst_DebuggerActionState::startupProject()
     target->addRunConfiguration(rc);
     target->setActiveRunConfiguration(rc);
     project->addTarget(target);
+    // Also when a check fails: the session must not keep a deleted project.
+    const auto unsetStartup = qScopeGuard([] { SessionManager::setStartupProject(nullptr); });
 
     dd->m_startAction->setEnabled(false);
     dd->m_continueAction->setEnabled(true);
@@ -634,7 +637,8 @@ void tst_DebuggerActionState::startupProject()
     dd->onStartupProjectChanged(project.get());
     QVERIFY(dd->m_startAction->isEnabled());
     QVERIFY(dd->m_debugWithoutDeployAction->isEnabled());
-    QVERIFY(dd->m_startAction->toolTip().isEmpty());
+    // An empty tool tip: the action shows its text.
+    QCOMPARE(dd->m_startAction->toolTip(), QAction(dd->m_startAction->text()).toolTip());
     QVERIFY(!dd->m_continueAction->isEnabled());
     QCOMPARE(dd->m_startProxyAction->action(), commandAction("Debugger.Debug"));
 
@@ -668,7 +672,7 @@ void tst_DebuggerActionState::startupProject()
     SessionManager::setStartupProject(nullptr);
     dd->onStartupProjectChanged(nullptr);
     QVERIFY(!dd->m_startAction->isEnabled());
-    QVERIFY(!dd->m_startAction->toolTip().isEmpty());
+    QCOMPARE(dd->m_startAction->toolTip(), QString("No active project."));
     project.reset();
 }
 
