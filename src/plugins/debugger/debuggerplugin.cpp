@@ -10,12 +10,39 @@
 #include <projectexplorer/kitmanager.h>
 #include <utils/orbassert.h>
 
+// The plugin's resource trees are there from program start, whether or not
+// main registers them too (a second registration has no effect); both go at
+// program exit. Q_INIT_RESOURCE must not stand in a namespace.
+static void registerDebuggerResources()
+{
+    Q_INIT_RESOURCE(debugger);
+    Q_INIT_RESOURCE(debuggercdbextension);
+}
+
+static void unregisterDebuggerResources()
+{
+    Q_CLEANUP_RESOURCE(debuggercdbextension);
+    Q_CLEANUP_RESOURCE(debugger);
+}
+
+namespace {
+
+struct DebuggerResources
+{
+    DebuggerResources() { registerDebuggerResources(); }
+    ~DebuggerResources() { unregisterDebuggerResources(); }
+};
+
+const DebuggerResources debuggerResources;
+
+} // namespace
+
 namespace Debugger::Internal {
 
 DebuggerPlugin::DebuggerPlugin()
 {
     setObjectName(QLatin1String("DebuggerPlugin"));
-    new DebuggerPluginPrivate(this);
+    new DebuggerPluginPrivate(this); // becomes dd; deleted by the destructor
 }
 
 DebuggerPlugin::~DebuggerPlugin()

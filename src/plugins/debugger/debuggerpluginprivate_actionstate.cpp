@@ -94,6 +94,64 @@ QString trailingWord(const QString &text)
     return text.mid(start);
 }
 
+// Most commands drop the current position marker before the engine moves on.
+void resetLocationAnd(void (DebuggerEngine::*operation)())
+{
+    DebuggerEngine *engine = currentEngine();
+    ORB_ASSERT(engine, return);
+    engine->resetLocation();
+    (engine->*operation)();
+}
+
+// Without a session there is nothing to step in: the startup project is run
+// with a break at main instead.
+void stepWith(void (DebuggerEngine::*byLine)(), void (DebuggerEngine::*byInstruction)())
+{
+    DebuggerEngine *engine = currentEngine();
+    if (!engine || engine->state() == DebuggerNotReady) {
+        ProjectExplorerPlugin::runStartupProject(
+            Core::Id(ProjectExplorer::Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN));
+        return;
+    }
+    engine->resetLocation();
+    (engine->*(boolSetting(OperateByInstruction) ? byInstruction : byLine))();
+}
+
+void atCurrentLine(void (DebuggerEngine::*operation)(const ContextData &))
+{
+    DebuggerEngine *engine = currentEngine();
+    ORB_ASSERT(engine, return);
+    engine->resetLocation();
+    TextEditor::BaseTextEditor *textEditor = TextEditor::BaseTextEditor::currentTextEditor();
+    if (!textEditor)
+        return;
+    const ContextData location = getLocationContext(textEditor->textDocument(),
+                                                    textEditor->currentLine());
+    if (location.isValid())
+        (engine->*operation)(location);
+}
+
+// The start actions follow whether the project can be debugged, saying why not.
+void enableStartActions(Project *project)
+{
+    QString whyNot;
+    const bool canRun = ProjectExplorerPlugin::checkRunnable(
+        project, Core::Id(ProjectExplorer::Constants::DEBUG_RUN_MODE), &whyNot);
+    if (canRun)
+        whyNot.clear();
+    dd->m_startAction->setEnabled(canRun);
+    dd->m_startAction->setToolTip(Utils::richTextToolTip(whyNot));
+    dd->m_debugWithoutDeployAction->setEnabled(canRun);
+}
+
+// A view shown while stopped gets fresh data; while running it would be stale at once.
+void reloadWhenStopped(bool shown, void (DebuggerEngine::*reload)())
+{
+    DebuggerEngine *engine = currentEngine();
+    if (shown && engine && engine->state() == InferiorStopOk)
+        (engine->*reload)();
+}
+
 bool carriesLineBreak(const QString &text)
 {
     for (const QChar c : text) {
@@ -316,14 +374,7 @@ void DebuggerPluginPrivate::onStartupProjectChanged(Project *project)
     m_interruptAction->setEnabled(false);
     m_continueAction->setEnabled(false);
     m_exitAction->setEnabled(false);
-    QString whyNot;
-    const bool canRun = ProjectExplorerPlugin::checkRunnable(
-        project, Core::Id(ProjectExplorer::Constants::DEBUG_RUN_MODE), &whyNot);
-    if (canRun)
-        whyNot.clear();
-    m_startAction->setEnabled(canRun);
-    m_startAction->setToolTip(Utils::richTextToolTip(whyNot));
-    m_debugWithoutDeployAction->setEnabled(canRun);
+    enableStartActions(project);
     mirrorCommand(m_startProxyAction, "Debugger.Debug");
 }
 
@@ -360,23 +411,17 @@ void DebuggerPluginPrivate::onThreadBoxActivated(int index)
 
 void DebuggerPluginPrivate::reloadModulesOnShow(bool on)
 {
-    DebuggerEngine *engine = currentEngine();
-    if (on && engine && engine->state() == InferiorStopOk)
-        engine->reloadModules();
+    reloadWhenStopped(on, &DebuggerEngine::reloadModules);
 }
 
 void DebuggerPluginPrivate::reloadRegistersOnShow(bool on)
 {
-    DebuggerEngine *engine = currentEngine();
-    if (on && engine && engine->state() == InferiorStopOk)
-        engine->reloadRegisters();
+    reloadWhenStopped(on, &DebuggerEngine::reloadRegisters);
 }
 
 void DebuggerPluginPrivate::reloadSourceFilesOnShow(bool on)
 {
-    DebuggerEngine *engine = currentEngine();
-    if (on && engine && engine->state() == InferiorStopOk)
-        engine->requestSourceFiles();
+    reloadWhenStopped(on, &DebuggerEngine::requestSourceFiles);
 }
 
 void DebuggerPluginPrivate::toggleBreakpointAtCursor()
@@ -401,14 +446,7 @@ void DebuggerPluginPrivate::updateDebugActions()
         return;
 
     Project *project = SessionManager::startupProject();
-    QString whyNot;
-    const bool canRun = ProjectExplorerPlugin::checkRunnable(
-        project, Core::Id(ProjectExplorer::Constants::DEBUG_RUN_MODE), &whyNot);
-    if (canRun)
-        whyNot.clear();
-    m_startAction->setEnabled(canRun);
-    m_startAction->setToolTip(Utils::richTextToolTip(whyNot));
-    m_debugWithoutDeployAction->setEnabled(canRun);
+    enableStartActions(project);
 
     if (m_snapshotHandler && m_snapshotHandler->currentIndex() >= 0)
         return;
@@ -432,116 +470,57 @@ void DebuggerPluginPrivate::updateDebugActions()
 
 void DebuggerPluginPrivate::handleExecDetach()
 {
-    DebuggerEngine *engine = currentEngine();
-    ORB_ASSERT(engine, return);
-    engine->resetLocation();
-    engine->detachDebugger();
+    resetLocationAnd(&DebuggerEngine::detachDebugger);
 }
 
 void DebuggerPluginPrivate::handleExecContinue()
 {
-    DebuggerEngine *engine = currentEngine();
-    ORB_ASSERT(engine, return);
-    engine->resetLocation();
-    engine->continueInferior();
+    resetLocationAnd(&DebuggerEngine::continueInferior);
 }
 
 void DebuggerPluginPrivate::handleExecInterrupt()
 {
-    DebuggerEngine *engine = currentEngine();
-    ORB_ASSERT(engine, return);
-    engine->resetLocation();
-    engine->requestInterruption();
+    resetLocationAnd(&DebuggerEngine::requestInterruption);
 }
 
 void DebuggerPluginPrivate::handleAbort()
 {
-    DebuggerEngine *engine = currentEngine();
-    ORB_ASSERT(engine, return);
-    engine->resetLocation();
-    engine->abortDebugger();
+    resetLocationAnd(&DebuggerEngine::abortDebugger);
 }
 
 void DebuggerPluginPrivate::handleReset()
 {
-    DebuggerEngine *engine = currentEngine();
-    ORB_ASSERT(engine, return);
-    engine->resetLocation();
-    engine->restartProgram();
+    resetLocationAnd(&DebuggerEngine::restartProgram);
 }
 
 void DebuggerPluginPrivate::handleExecStep()
 {
-    DebuggerEngine *engine = currentEngine();
-    if (!engine || engine->state() == DebuggerNotReady) {
-        ProjectExplorerPlugin::runStartupProject(
-            Core::Id(ProjectExplorer::Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN));
-        return;
-    }
-    engine->resetLocation();
-    if (boolSetting(OperateByInstruction))
-        engine->executeStepI();
-    else
-        engine->executeStep();
+    stepWith(&DebuggerEngine::executeStep, &DebuggerEngine::executeStepI);
 }
 
 void DebuggerPluginPrivate::handleExecNext()
 {
-    DebuggerEngine *engine = currentEngine();
-    if (!engine || engine->state() == DebuggerNotReady) {
-        ProjectExplorerPlugin::runStartupProject(
-            Core::Id(ProjectExplorer::Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN));
-        return;
-    }
-    engine->resetLocation();
-    if (boolSetting(OperateByInstruction))
-        engine->executeNextI();
-    else
-        engine->executeNext();
+    stepWith(&DebuggerEngine::executeNext, &DebuggerEngine::executeNextI);
 }
 
 void DebuggerPluginPrivate::handleExecStepOut()
 {
-    DebuggerEngine *engine = currentEngine();
-    ORB_ASSERT(engine, return);
-    engine->resetLocation();
-    engine->executeStepOut();
+    resetLocationAnd(&DebuggerEngine::executeStepOut);
 }
 
 void DebuggerPluginPrivate::handleExecReturn()
 {
-    DebuggerEngine *engine = currentEngine();
-    ORB_ASSERT(engine, return);
-    engine->resetLocation();
-    engine->executeReturnFromFunction();
+    resetLocationAnd(&DebuggerEngine::executeReturnFromFunction);
 }
 
 void DebuggerPluginPrivate::handleExecJumpToLine()
 {
-    DebuggerEngine *engine = currentEngine();
-    ORB_ASSERT(engine, return);
-    engine->resetLocation();
-    TextEditor::BaseTextEditor *textEditor = TextEditor::BaseTextEditor::currentTextEditor();
-    if (!textEditor)
-        return;
-    const ContextData location = getLocationContext(textEditor->textDocument(),
-                                                    textEditor->currentLine());
-    if (location.isValid())
-        engine->executeJumpToLine(location);
+    atCurrentLine(&DebuggerEngine::executeJumpToLine);
 }
 
 void DebuggerPluginPrivate::handleExecRunToLine()
 {
-    DebuggerEngine *engine = currentEngine();
-    ORB_ASSERT(engine, return);
-    engine->resetLocation();
-    TextEditor::BaseTextEditor *textEditor = TextEditor::BaseTextEditor::currentTextEditor();
-    if (!textEditor)
-        return;
-    const ContextData location = getLocationContext(textEditor->textDocument(),
-                                                    textEditor->currentLine());
-    if (location.isValid())
-        engine->executeRunToLine(location);
+    atCurrentLine(&DebuggerEngine::executeRunToLine);
 }
 
 void DebuggerPluginPrivate::handleExecRunToSelectedFunction()

@@ -99,12 +99,10 @@ QIcon pairIcon(const QString &first, const QString &second = QString())
     });
 }
 
+// Asking a deferred icon whether it is null would make it: no test of the icon.
 QAction *newAction(const QString &text, QObject *parent, const QIcon &icon = QIcon())
 {
-    auto action = new QAction(text, parent);
-    if (!icon.isNull())
-        action->setIcon(icon);
-    return action;
+    return new QAction(icon, text, parent);
 }
 
 Command *addCommand(QAction *action, const char *id, const Context &context,
@@ -277,7 +275,7 @@ void DebuggerPluginPrivate::ensureDebugWindow()
     // What happened before the window existed.
     m_watchersWindow->setVisible(false);
     m_returnWindow->setVisible(false);
-    DebuggerEngine *engine = m_currentEngine ? m_currentEngine.data() : m_dummyEngine;
+    DebuggerEngine *engine = m_currentEngine ? m_currentEngine.data() : dummyEngine();
     if (engine) {
         m_returnView->setModel(engine->watchModel());
         m_localsView->setModel(engine->watchModel());

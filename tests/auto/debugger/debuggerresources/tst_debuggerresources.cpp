@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace Debugger::Internal;
@@ -43,6 +44,7 @@ private slots:
 
 void tst_DebuggerResources::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true);
     initResources();
 }
 
