@@ -99,12 +99,10 @@ QIcon pairIcon(const QString &first, const QString &second = QString())
     });
 }
 
+// Asking a deferred icon whether it is null would make it: no test of the icon.
 QAction *newAction(const QString &text, QObject *parent, const QIcon &icon = QIcon())
 {
-    auto action = new QAction(text, parent);
-    if (!icon.isNull())
-        action->setIcon(icon);
-    return action;
+    return new QAction(icon, text, parent);
 }
 
 Command *addCommand(QAction *action, const char *id, const Context &context,

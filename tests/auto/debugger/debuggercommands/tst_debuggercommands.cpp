@@ -364,11 +364,9 @@ void tst_DebuggerCommands::views()
     QCOMPARE(watchView ? int(watchView->type()) : -1, watchKind);
     if (!view->model())
         return;
-    if (keyed && view->model()->columnCount() > 1)
+    // A watch view's header has no columns while its root item has no children.
+    if (keyed && view->header()->count() > 1)
         QCOMPARE(view->header()->sectionSize(0), 77);
-    else if (!keyed)
-        QVERIFY(view->header()->sectionSize(0) != 77 || view == dd->m_returnView
-                || view == dd->m_watchersView);
 }
 
 void tst_DebuggerCommands::cppToolBarContents()

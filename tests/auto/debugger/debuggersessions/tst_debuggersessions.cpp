@@ -1,4 +1,6 @@
 #include <testlib/debuggertestengine.h>
+#include <testlib/fakeproject.h>
+#include <testlib/fakerunconfiguration.h>
 #include <testlib/insidevortane.h>
 
 #include <core/editormanager/documentmodel.h>
@@ -8,10 +10,17 @@
 #include <core/imode.h>
 #include <core/modemanager.h>
 #include <debugger/debuggeractions.h>
+#include <debugger/debuggerrunconfigurationaspect.h>
+#include <debugger/debuggerruncontrol.h>
 #include <debugger/debuggerpluginprivate.h>
 #include <debugger/debuggerservices.h>
 #include <debugger/logwindow.h>
 #include <debugger/snapshothandler.h>
+#include <projectexplorer/kit.h>
+#include <projectexplorer/kitmanager.h>
+#include <projectexplorer/projecttree.h>
+#include <projectexplorer/sessionmanager.h>
+#include <projectexplorer/target.h>
 #include <utils/basetreeview.h>
 #include <utils/savedaction.h>
 #include <utils/statuslabel.h>
@@ -55,9 +64,12 @@ private slots:
     void lastSessionEndKeepsDebugModeWithoutSwitch();
     void endingOneOfTwoSessionsKeepsTheOther();
     void switchAndShowEngine();
+    void sessionThroughRunControl();
+    void waitCursor();
     void debuggerDocumentsAtSessionEnd();
     void messageRoutes();
     void dummyEngineWithoutProject();
+    void dummyEngineFollowsTheRunConfiguration();
     void startParameters_data();
     void startParameters();
 
@@ -194,6 +206,42 @@ void tst_DebuggerSessions::switchAndShowEngine()
     QCOMPARE(dd->m_threadsView->model(), dd->dummyEngine()->threadsModel());
 }
 
+void tst_DebuggerSessions::sessionThroughRunControl()
+{
+    settingAction(SwitchModeOnExit)->setValue(true);
+    DebuggerRunParameters parameters;
+    parameters.displayName = "Controlled";
+    auto engine = new DebuggerTestEngine(parameters);
+    engine->setObjectName("Controlled");
+    std::unique_ptr<Debugger::DebuggerRunControl> runControl(
+        new Debugger::DebuggerRunControl(nullptr, engine, Core::Id("RunConfiguration.DebugRunMode")));
+
+    runControl->start();
+    QCOMPARE(currentModeId(), Core::Id("Mode.Debug"));
+    QCOMPARE(currentEngine(), engine);
+    QVERIFY(engine->calls.contains("setupEngine"));
+
+    engine->setState(Debugger::InferiorStopOk);
+    engine->setState(Debugger::DebuggerFinished);
+    QCOMPARE(currentEngine(), dd->dummyEngine());
+    QVERIFY(!hasDebuggingSessions());
+    QTRY_COMPARE_WITH_TIMEOUT(currentModeId(), Core::Id("Edit"), 10000);
+}
+
+void tst_DebuggerSessions::waitCursor()
+{
+    QVERIFY(mainWindow());
+    dd->setWaitCursor(true);
+    QVERIFY(dd->m_waitCursorShown);
+    for (QWidget *window : {dd->m_breakWindow, dd->m_stackWindow, dd->m_snapshotWindow,
+                            static_cast<QWidget *>(dd->m_logWindow)})
+        QCOMPARE(window->cursor().shape(), Qt::WaitCursor);
+    QVERIFY(dd->m_inspectorWindow->cursor().shape() != Qt::WaitCursor);
+    dd->setWaitCursor(false);
+    QCOMPARE(dd->m_stackWindow->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(dd->m_logWindow->cursor().shape(), Qt::ArrowCursor);
+}
+
 void tst_DebuggerSessions::debuggerDocumentsAtSessionEnd()
 {
     QTemporaryDir dir;
@@ -271,6 +319,39 @@ void tst_DebuggerSessions::dummyEngineWithoutProject()
     // No project open: nothing is possible.
     QVERIFY(!dummy->hasCapability(0x441400));
     QVERIFY(!dummy->hasCapability(0x8000));
+}
+
+void tst_DebuggerSessions::dummyEngineFollowsTheRunConfiguration()
+{
+    using namespace ProjectExplorer;
+    auto kit = new Kit(Core::Id("Sessions.Kit"));
+    KitManager::registerKit(kit);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto project = new TestLib::FakeProject("Capable", {}, dir.filePath("capable.pro"));
+    auto target = new Target(project, kit);
+    auto runConfiguration = new TestLib::FakeRunConfiguration(target, "run");
+    target->addRunConfiguration(runConfiguration);
+    project->addTarget(target);
+    SessionManager::addProject(project);
+    SessionManager::setStartupProject(project);
+    QTRY_COMPARE_WITH_TIMEOUT(ProjectTree::currentProject(), project, 10000);
+
+    auto aspect = runConfiguration->extraAspect<Debugger::DebuggerRunConfigurationAspect>();
+    QVERIFY(aspect);
+    DebuggerEngine *dummy = dd->dummyEngine();
+    aspect->setUseCppDebugger(Debugger::EnabledLanguage);
+    for (unsigned bit : {0x400u, 0x1000u, 0x40000u, 0x400000u})
+        QVERIFY2(dummy->hasCapability(bit), qPrintable(QString::number(bit, 16)));
+    QVERIFY(!dummy->hasCapability(0x8000));
+    QVERIFY(!dummy->hasCapability(0x800));
+
+    aspect->setUseCppDebugger(Debugger::DisabledLanguage);
+    QVERIFY(dummy->hasCapability(0x8000));
+    QVERIFY(!dummy->hasCapability(0x441400));
+
+    SessionManager::removeProject(project);
+    KitManager::deregisterKit(kit);
 }
 
 void tst_DebuggerSessions::startParameters_data()
