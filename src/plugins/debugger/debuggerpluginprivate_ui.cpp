@@ -272,7 +272,8 @@ void DebuggerPluginPrivate::ensureDebugWindow()
 
     createToolBars();
 
-    // What happened before the window existed.
+    // What happened before the window existed. Not through switchToEngine: it
+    // would read the watchers from the session again and drop the session's own.
     m_watchersWindow->setVisible(false);
     m_returnWindow->setVisible(false);
     DebuggerEngine *engine = m_currentEngine ? m_currentEngine.data() : dummyEngine();
@@ -286,6 +287,7 @@ void DebuggerPluginPrivate::ensureDebugWindow()
         m_stackView->setModel(engine->stackModel());
         m_threadsView->setModel(engine->threadsModel());
         m_sourceFilesView->setModel(engine->sourceFilesModel());
+        m_mainWindow->setEngineLanguages(DebuggerLanguages(engine->runParameters().languages));
         updateActionState(engine);
     }
     m_mainWindow->handleModeChange(ModeManager::currentMode());

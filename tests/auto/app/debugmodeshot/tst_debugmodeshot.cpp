@@ -138,7 +138,9 @@ void tst_DebugModeShot::theDebugMode()
     QWidget *window = ICore::mainWindow();
     window->resize(1280, 800);
     QTest::qWait(50); // one layout pass for the picture; nothing waits on it
-    const QString shotPath = QDir::current().absoluteFilePath("debugmode.png");
+    // Beside the test program, in the build tree, for a person to look at.
+    const QString shotPath = QDir(QCoreApplication::applicationDirPath())
+                                 .absoluteFilePath("debugmode.png");
     QVERIFY(window->grab().save(shotPath));
     qInfo().noquote() << "Debug mode picture:" << shotPath;
 }
