@@ -20,7 +20,8 @@ DebuggerKitInformation::DebuggerKitInformation()
 QVariant DebuggerKitInformation::defaultValue(const ProjectExplorer::Kit *k) const
 {
     Q_UNUSED(k)
-    return QVariant();
+    // No debugger: an empty id, which the kits file can store and read back.
+    return QVariant(QString());
 }
 
 QList<ProjectExplorer::Task> DebuggerKitInformation::validate(const ProjectExplorer::Kit *k) const

@@ -127,6 +127,7 @@ public:
     // Current engine, sessions and messages (_engines).
     DebuggerEngine *dummyEngine();
     void switchToEngine(DebuggerEngine *engine);
+    void setViewModels(DebuggerEngine *engine);
     void showEngine(DebuggerEngine *engine, bool refresh);
     void onSessionStarted(DebuggerEngine *engine);
     void onSessionFinished(DebuggerEngine *engine);

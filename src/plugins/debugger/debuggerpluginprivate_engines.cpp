@@ -48,17 +48,8 @@ void DebuggerPluginPrivate::switchToEngine(DebuggerEngine *engine)
 
     // Before the window exists there are no views; building it applies the
     // current engine's models.
-    if (m_debugWindowBuilt) {
-        m_localsView->setModel(engine->watchModel());
-        m_modulesView->setModel(engine->modulesModel());
-        m_registerView->setModel(engine->registerModel());
-        m_returnView->setModel(engine->watchModel());
-        m_sourceFilesView->setModel(engine->sourceFilesModel());
-        m_stackView->setModel(engine->stackModel());
-        m_threadsView->setModel(engine->threadsModel());
-        m_watchersView->setModel(engine->watchModel());
-        m_inspectorView->setModel(engine->watchModel());
-    }
+    if (m_debugWindowBuilt)
+        setViewModels(engine);
 
     engine->watchHandler()->readFromSession();
 
@@ -68,6 +59,20 @@ void DebuggerPluginPrivate::switchToEngine(DebuggerEngine *engine)
             m_mainWindow->setEngineLanguages(
                 DebuggerLanguages(engine->runParameters().languages));
     }
+}
+
+void DebuggerPluginPrivate::setViewModels(DebuggerEngine *engine)
+{
+    // The four watch views share the engine's one watch model.
+    m_localsView->setModel(engine->watchModel());
+    m_modulesView->setModel(engine->modulesModel());
+    m_registerView->setModel(engine->registerModel());
+    m_returnView->setModel(engine->watchModel());
+    m_sourceFilesView->setModel(engine->sourceFilesModel());
+    m_stackView->setModel(engine->stackModel());
+    m_threadsView->setModel(engine->threadsModel());
+    m_watchersView->setModel(engine->watchModel());
+    m_inspectorView->setModel(engine->watchModel());
 }
 
 void DebuggerPluginPrivate::showEngine(DebuggerEngine *engine, bool refresh)

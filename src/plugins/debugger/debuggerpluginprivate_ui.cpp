@@ -278,15 +278,7 @@ void DebuggerPluginPrivate::ensureDebugWindow()
     m_returnWindow->setVisible(false);
     DebuggerEngine *engine = m_currentEngine ? m_currentEngine.data() : dummyEngine();
     if (engine) {
-        m_returnView->setModel(engine->watchModel());
-        m_localsView->setModel(engine->watchModel());
-        m_watchersView->setModel(engine->watchModel());
-        m_inspectorView->setModel(engine->watchModel());
-        m_modulesView->setModel(engine->modulesModel());
-        m_registerView->setModel(engine->registerModel());
-        m_stackView->setModel(engine->stackModel());
-        m_threadsView->setModel(engine->threadsModel());
-        m_sourceFilesView->setModel(engine->sourceFilesModel());
+        setViewModels(engine);
         m_mainWindow->setEngineLanguages(DebuggerLanguages(engine->runParameters().languages));
         updateActionState(engine);
     }

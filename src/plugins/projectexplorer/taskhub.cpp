@@ -66,6 +66,9 @@ TaskHub::TaskHub()
 
 TaskHub::~TaskHub()
 {
+    // The categories belong to this hub: a later one (a second start in the
+    // same process) registers them afresh.
+    m_registeredCategories.clear();
     m_instance = nullptr;
 }
 

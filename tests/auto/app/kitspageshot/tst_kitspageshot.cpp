@@ -204,7 +204,8 @@ void tst_KitsPageShot::addAndCloneKits()
     QCOMPARE(look.dirtyRows, QStringList({"Unnamed", "Clone of Desktop"}));
     QVERIFY(look.defaultInItalics);
     look.labels.sort();
-    QCOMPARE(look.labels, QStringList({"Compiler:", "Device type:", "Device:", "Environment:",
+    QCOMPARE(look.labels, QStringList({"Compiler:", "Debugger:", "Device type:", "Device:",
+                                       "Environment:",
                                        "File system name:", "Name:", "Sysroot:"}));
     QVERIFY2(look.device.startsWith("Local PC"), qPrintable(look.device));
     QCOMPARE(look.compiler, QString("<No compiler available>"));

@@ -313,11 +313,11 @@ void tst_MainWindowShot::firstStartShowsWindowAndExitWritesState()
     // keys, our plugin manager's list of static plugins, the accessibility
     // bridge) and, as this Qt caches no failed look-up, one accessibility
     // look-up per shown widget object of our own classes, once per class of
-    // ours in its chain: 35 for the mode bar with its Build and Run buttons,
-    // the navigation side bar with
+    // ours in its chain: 36 for the mode bar with its Start Debugging, Build
+    // and Run buttons, the navigation side bar with
     // the Projects and Open Documents views, the editor area, the locator
     // field, the progress bar and the output pane buttons.
-    QVERIFY2(firstShow.walksAtShow >= 0 && firstShow.walksAtShow <= 41,
+    QVERIFY2(firstShow.walksAtShow >= 0 && firstShow.walksAtShow <= 42,
              qPrintable(QString::number(firstShow.walksAtShow)));
 
     // The glyphs must stand out from the dark bar in either theme.
