@@ -1,6 +1,7 @@
 #include "cppeditorwidget.h"
 
 #include "cppcursorsymbolresolver.h"
+#include "cppdocumentationcommenthelper.h"
 #include "cppeditorconstants.h"
 #include "cppeditordocument.h"
 #include "cppeditorplugin.h"
@@ -520,9 +521,9 @@ void CppEditorWidget::processKeyNormally(QKeyEvent *e)
 bool CppEditorWidget::trySplitComment(TextEditor::TextEditorWidget *editorWidget,
                                       const CPlusPlus::Snapshot &snapshot)
 {
-    Q_UNUSED(editorWidget)
     Q_UNUSED(snapshot)
-    return false;
+    auto cppEditorWidget = qobject_cast<CppEditorWidget *>(editorWidget);
+    return cppEditorWidget && handleDocumentationComment(cppEditorWidget);
 }
 
 void CppEditorWidget::paste()
