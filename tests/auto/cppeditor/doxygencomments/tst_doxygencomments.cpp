@@ -180,25 +180,33 @@ void tst_DoxygenComments::enter()
 
 void tst_DoxygenComments::generatedBlockIsOneUndoStep_data()
 {
-    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
+    const QString declaration = QStringLiteral("\nint f(int a);\n");
     QTest::newRow("java style")
-            << QStringLiteral("/**")
-            << QStringLiteral("/**\n * @brief f\n * @param a\n * @return \n */\nint f(int a);\n");
+            << "/**@" + declaration
+            << "/**\n * @brief f\n * @param a\n * @return \n */" + declaration;
     QTest::newRow("qt style")
-            << QStringLiteral("/*!")
-            << QStringLiteral("/*!\n * \\brief f\n * \\param a\n * \\return \n */\nint f(int a);\n");
+            << "/*!@" + declaration
+            << "/*!\n * \\brief f\n * \\param a\n * \\return \n */" + declaration;
+    QTest::newRow("line style")
+            << "///@" + declaration
+            << "///\n/// \\brief f\n/// \\param a\n/// \\return \n///" + declaration;
+    QTest::newRow("indented in a class")
+            << QStringLiteral("struct S {\n    /**@\n    int f(int a);\n};\n")
+            << QStringLiteral("struct S {\n    /**\n     * @brief f\n     * @param a\n"
+                              "     * @return \n     */\n    int f(int a);\n};\n");
 }
 
 void tst_DoxygenComments::generatedBlockIsOneUndoStep()
 {
-    QFETCH(QString, opener);
+    QFETCH(QString, text);
     QFETCH(QString, expected);
 
     setCommentsSettings(Both);
-    const QString original = opener + QStringLiteral("\nint f(int a);\n");
-    load(opener + QStringLiteral("@\nint f(int a);\n"));
+    load(text);
+    const QString original = m_editor->document()->toPlainText();
     QVERIFY(CppEditor::Internal::handleDocumentationComment(m_editor.get()));
     QCOMPARE(m_editor->document()->toPlainText(), expected);
     m_editor->document()->undo();
