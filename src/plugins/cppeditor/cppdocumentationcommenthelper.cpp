@@ -167,6 +167,9 @@ bool handleDocumentationComment(CppEditorWidget *editorWidget)
             = CppTools::CppToolsSettings::instance()->commentsSettings();
     if (!settings.enableDoxygen && !settings.leadingAsterisks)
         return false;
+    // The edits below go through a cursor, which would bypass read-only.
+    if (editorWidget->isReadOnly())
+        return false;
 
     const TextEditor::AutoCompleter *completer = editorWidget->autoCompleter();
     // Kept where Enter was pressed: a failed expansion continues from there.

@@ -22,7 +22,9 @@ struct SnippetCursor
         : document(QString::fromUtf8(snippet.source()))
         , cursor(&document)
     {
-        cursor.setPosition(snippet.position().offset);
+        // The snippet's offset counts UTF-8 bytes.
+        cursor.setPosition(QString::fromUtf8(snippet.source().left(snippet.position().offset))
+                               .size());
     }
 
     QTextDocument document;
@@ -62,6 +64,9 @@ void tst_CursorSymbolResolver::resolve_data()
                                           << "beta" << 2;
     QTest::newRow("inside the identifier") << globals + "int g() { return al@pha; }\n"
                                            << "alpha" << 1;
+    QTest::newRow("non-ASCII identifier")
+            << QByteArray("int gr\xc3\xbcn = 1;\nint g() { return gr\xc3\xbc@n; }\n")
+            << QString::fromUtf8("gr\xc3\xbcn") << 1;
     QTest::newRow("member through an object")
             << globals + "struct S {\n int beta;\n};\nint g(S a) { return a.b@eta; }\n"
             << "beta" << 4;

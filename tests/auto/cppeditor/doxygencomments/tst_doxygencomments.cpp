@@ -214,7 +214,7 @@ void tst_DoxygenComments::generatedBlockIsOneUndoStep()
 }
 
 // The editor asks the helper on Return and Enter; an unhandled key falls
-// through to the ordinary line break.
+// through to the ordinary line break, and a read-only editor stays as it is.
 void tst_DoxygenComments::returnKeyReachesTheHelper()
 {
     setCommentsSettings(Both);
@@ -224,6 +224,11 @@ void tst_DoxygenComments::returnKeyReachesTheHelper()
     QTest::keyClick(m_editor.get(), Qt::Key_Enter);
     QCOMPARE(m_editor->document()->toPlainText(),
              QStringLiteral("/*\n * x\n * \n * \n */\n"));
+
+    load(QStringLiteral("/**@\nint f(int a);\n"));
+    m_editor->setReadOnly(true);
+    QTest::keyClick(m_editor.get(), Qt::Key_Return);
+    QCOMPARE(m_editor->document()->toPlainText(), QStringLiteral("/**\nint f(int a);\n"));
 
     setCommentsSettings(None);
     load(QStringLiteral("/*\n * x@\n */\n"));
