@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -47,12 +48,25 @@ public:
         m_overrideReplacementCheckBox->setChecked(!overrideText.isEmpty());
         if (!overrideText.isEmpty())
             m_overrideReplacementComboBox->setEditText(overrideText);
+        m_filter->setText(filterText);
+        // "class/function" rows clicked, as in the unfiltered tree.
+        InsertVirtualMethodsModel *model = classesModel();
+        for (const QString &click : clicks) {
+            const QStringList parts = click.split(QLatin1Char('/'));
+            const QModelIndex classIndex = model->index(parts.at(0).toInt(), 0);
+            const QModelIndex index = parts.size() > 1
+                    ? model->index(parts.at(1).toInt(), 0, classIndex) : classIndex;
+            const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
         return accept;
     }
 
     int mode = InsertVirtualMethodsOp::DeclarationsOnly;
     bool insertVirtual = false;
     QString overrideText;
+    QString filterText;
+    QStringList clicks;
     bool accept = true;
     int runs = 0;
     QList<int> offeredModes;
@@ -241,6 +255,8 @@ void tst_InsertVirtualMethods::perform_data()
     QTest::addColumn<bool>("insertVirtual");
     QTest::addColumn<QString>("overrideText");
     QTest::addColumn<QList<int>>("offeredModes");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("filterText");
 
     const QList<int> three{1, 2, 4};
     const QList<int> four{1, 2, 4, 8};
@@ -253,14 +269,14 @@ void tst_InsertVirtualMethods::perform_data()
                           a + "class D : public A\n{\n    \n    // A interface\npublic:\n"
                               "    void f(int a);\n    \nprotected:\n    int g(int b = 1) const;\n"
                               "    void h();\n};\n")}
-            << 1 << false << QString() << three;
+            << 1 << false << QString() << three << QStringList() << QString();
     QTest::newRow("2: definitions inside, virtual and override")
             << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n};\n"
                           "class @D : public A\n{\n};\n",
                           "class A\n{\npublic:\n    virtual void f() = 0;\n};\n"
                           "class D : public A\n{\n    \n    // A interface\npublic:\n"
                           "    virtual void f() override\n    {\n    }\n};\n")}
-            << 2 << true << QString("override") << three;
+            << 2 << true << QString("override") << three << QStringList() << QString();
     QTest::newRow("4: definitions outside, blank before the semicolon")
             << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual int g() = 0;\n};\n"
                           "class @D : public A\n{\n} ;\n",
@@ -268,7 +284,7 @@ void tst_InsertVirtualMethods::perform_data()
                           "class D : public A\n{\n    \n    // A interface\npublic:\n"
                           "    void f();\n    int g();\n} \n\nvoid D::f()\n{\n}\n\n"
                           "int D::g()\n{\n};\n")}
-            << 4 << false << QString() << three;
+            << 4 << false << QString() << three << QStringList() << QString();
     QTest::newRow("8: definitions in the implementation file")
             << Files{file("a.h", "namespace N {\nclass A\n{\npublic:\n    virtual void f(A *a) = 0;\n};\n"
                           "class @D : public A\n{\n};\n}\n",
@@ -277,7 +293,39 @@ void tst_InsertVirtualMethods::perform_data()
                           "    void f(A *a);\n};\n}\n"),
                      file("a.cpp", "#include \"a.h\"\n",
                           "#include \"a.h\"\n\n\nvoid N::D::f(N::A *a)\n{\n}", false)}
-            << 8 << false << QString() << four;
+            << 8 << false << QString() << four << QStringList() << QString();
+
+    const QByteArray chain = "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void k();\n};\n"
+                             "class B : public A\n{\npublic:\n    void f() override;\n};\n";
+    QTest::newRow("an override in between unchecks the pure first declaration")
+            << Files{file("a.h", chain + "class @C : public B\n{\n};\n",
+                          chain + "class C : public B\n{\n};\n")}
+            << 1 << false << QString() << three << QStringList() << QString();
+    QTest::newRow("checking a redeclaration writes the first declaration once")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f();\n};\n"
+                          "class B : public A\n{\npublic:\n    void f() override;\n};\n"
+                          "class @C : public B\n{\n};\n",
+                          "class A\n{\npublic:\n    virtual void f();\n};\n"
+                          "class B : public A\n{\npublic:\n    void f() override;\n};\n"
+                          "class C : public B\n{\n    \n    // A interface\npublic:\n    void f();\n};\n")}
+            << 1 << false << QString() << three << QStringList{"1/0"} << QString();
+    QTest::newRow("declared one never written, hidden checked one written")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void g() = 0;\n"
+                          "public slots:\n    virtual void s();\n};\n"
+                          "class @C : public A\n{\n    void g();\n};\n",
+                          "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void g() = 0;\n"
+                          "public slots:\n    virtual void s();\n};\n"
+                          "class C : public A\n{\n    void g();\n    \n    // A interface\npublic:\n"
+                          "    void f();\n    \npublic slots:\n    void s();\n};\n")}
+            << 1 << false << QString() << three << QStringList{"0/2"} << QString("nothing matches");
+    QTest::newRow("class row checks all, definitions outside drop default values")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual int f(int a = 1);\n    virtual void g(char c) = 0;\n};\n"
+                          "class @C : public A\n{\n};\n",
+                          "class A\n{\npublic:\n    virtual int f(int a = 1);\n    virtual void g(char c) = 0;\n};\n"
+                          "class C : public A\n{\n    \n    // A interface\npublic:\n"
+                          "    int f(int a = 1) Q_DECL_OVERRIDE;\n    void g(char c) Q_DECL_OVERRIDE;\n};"
+                          "\n\nint C::f(int a)\n{\n}\n\nvoid C::g(char c)\n{\n}\n")}
+            << 4 << false << QString("Q_DECL_OVERRIDE") << three << QStringList{"0"} << QString();
 }
 
 void tst_InsertVirtualMethods::perform()
@@ -287,8 +335,12 @@ void tst_InsertVirtualMethods::perform()
     QFETCH(bool, insertVirtual);
     QFETCH(QString, overrideText);
     QFETCH(QList<int>, offeredModes);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, filterText);
 
     auto dialog = new ScriptedDialog;
+    dialog->clicks = clicks;
+    dialog->filterText = filterText;
     dialog->mode = mode;
     dialog->insertVirtual = insertVirtual;
     dialog->overrideText = overrideText;
