@@ -320,16 +320,18 @@ ClassSpecifierAST *classAtCursor(const CppQuickFixInterface &interface)
     return nullptr;
 }
 
-int accessOf(const Function *func)
+// The member carries the visibility, its function type the signal and slot
+// marks.
+int accessOf(const Symbol *member, const Function *func)
 {
     if (func->isSignal())
         return InsertionPointLocator::Signals;
     int access = -1;
-    if (func->isPrivate())
+    if (member->isPrivate())
         access = InsertionPointLocator::Private;
-    else if (func->isProtected())
+    else if (member->isProtected())
         access = InsertionPointLocator::Protected;
-    else if (func->isPublic())
+    else if (member->isPublic())
         access = InsertionPointLocator::Public;
     if (access != -1 && func->isSlot())
         access |= InsertionPointLocator::SlotBit;
@@ -357,6 +359,24 @@ bool isPresentInClass(const Class *clazz, const Function *func)
             return true;
     }
     return false;
+}
+
+// Rewriting copies arguments without their default values; a declaration
+// repeats those of the base.
+FullySpecifiedType rewrittenDeclarationType(const Function *func, SubstitutionContext *env,
+                                            Control *control)
+{
+    const FullySpecifiedType type = rewriteType(func->type(), env, control);
+    Function *rewritten = type->asFunctionType();
+    if (!rewritten || rewritten->argumentCount() != func->argumentCount())
+        return type;
+    for (int i = 0; i < func->argumentCount(); ++i) {
+        const Argument *original = func->argumentAt(i)->asArgument();
+        Argument *copy = rewritten->argumentAt(i)->asArgument();
+        if (original && copy && !copy->hasInitializer())
+            copy->setInitializer(original->initializer());
+    }
+    return type;
 }
 
 } // namespace
@@ -493,7 +513,7 @@ InsertVirtualMethodsOp::InsertVirtualMethodsOp(const CppQuickFixInterface &inter
                     last->nextInGroup = funcItem;
                 }
             }
-            funcItem->access = accessOf(func);
+            funcItem->access = accessOf(symbol, func);
 
             funcItem->row = itemBase->functions.count();
             itemBase->functions.append(funcItem);
@@ -535,6 +555,9 @@ void InsertVirtualMethodsOp::perform()
     printer.printFunctionSignatures = true;
     printer.printArgumentNames = true;
     printer.printReturnTypes = true;
+    // A default value given again in a definition does not compile.
+    Overview definitionPrinter = printer;
+    definitionPrinter.printDefaultArguments = false;
 
     const CppRefactoringChanges refactoring(snapshot());
     const QString fileName = currentFile()->fileName();
@@ -574,7 +597,7 @@ void InsertVirtualMethodsOp::perform()
             env.setContext(context());
             env.switchScope(classItem->classSymbol->enclosingScope());
             env.enter(&useMinimalNames);
-            const FullySpecifiedType type = rewriteType(func->type(), &env, control);
+            const FullySpecifiedType type = rewrittenDeclarationType(func, &env, control);
 
             QString declaration = printer.prettyType(type, func->unqualifiedName());
             if (insertVirtual)
@@ -599,7 +622,8 @@ void InsertVirtualMethodsOp::perform()
             if (mode == InsertVirtualMethodsOp::DefinitionsOutsideClass) {
                 const QString name = printer.prettyName(targetClass->name()) + QLatin1String("::")
                         + printer.prettyName(func->name());
-                const QString defText = printer.prettyType(type, name) + QLatin1String("\n{\n}");
+                const QString defText = definitionPrinter.prettyType(type, name)
+                        + QLatin1String("\n{\n}");
                 headerChangeSet.insert(m_definitionPosition, QLatin1String("\n\n") + defText);
             }
         }
@@ -658,7 +682,8 @@ void InsertVirtualMethodsOp::perform()
         const FullySpecifiedType type = rewriteType(decl->type(), &env, control);
         const QString name = printer.prettyName(
                     LookupContext::shortestName(decl, implementationCoN, control));
-        const QString defText = printer.prettyType(type, name) + QLatin1String("\n{\n}");
+        const QString defText = definitionPrinter.prettyType(type, name)
+                + QLatin1String("\n{\n}");
 
         implementationChangeSet.insert(insertPos, QLatin1String("\n\n") + defText);
     }
