@@ -279,9 +279,9 @@ bool InsertVirtualMethodsFilterModel::filterAcceptsRow(int sourceRow,
     return true;
 }
 
-void InsertVirtualMethodsFilterModel::setHideReimplemented(bool show)
+void InsertVirtualMethodsFilterModel::setHideReimplemented(bool hide)
 {
-    m_hideReimplemented = show;
+    m_hideReimplemented = hide;
     invalidateFilter();
 }
 
@@ -564,8 +564,7 @@ void InsertVirtualMethodsOp::perform()
     const CppRefactoringFilePtr headerFile = refactoring.file(fileName);
     const LookupContext targetContext(headerFile->cppDocument(), snapshot());
 
-    const Class *targetClassSymbol = targetClass;
-    ClassOrNamespace *targetCoN = targetContext.lookupType(targetClassSymbol->enclosingScope());
+    ClassOrNamespace *targetCoN = targetContext.lookupType(targetClass->enclosingScope());
     if (!targetCoN)
         targetCoN = targetContext.globalBinding();
     UseMinimalNames useMinimalNames(targetCoN);
@@ -577,7 +576,6 @@ void InsertVirtualMethodsOp::perform()
         if (classItem->checkState() == Qt::Unchecked)
             continue;
 
-        // Insert declarations (and definitions inside the class).
         QString lastAccessSpecString;
         bool first = true;
         for (const FunctionItem *funcItem : classItem->functions) {
@@ -591,7 +589,7 @@ void InsertVirtualMethodsOp::perform()
                                        + QLatin1String(" interface\n"));
             }
 
-            // Function type minimalisation.
+            // The names as they resolve from the class under the cursor.
             const Function *func = funcItem->function;
             SubstitutionContext env;
             env.setContext(context());
@@ -612,13 +610,12 @@ void InsertVirtualMethodsOp::perform()
             const QString accessSpecString = accessLabel(funcItem->access);
             if (accessSpecString != lastAccessSpecString) {
                 declaration = accessSpecString + QLatin1String(":\n") + declaration;
-                if (!lastAccessSpecString.isEmpty()) // separate if not direct after the comment
+                if (!lastAccessSpecString.isEmpty())
                     declaration = QLatin1String("\n") + declaration;
                 lastAccessSpecString = accessSpecString;
             }
             headerChangeSet.insert(m_declarationPosition, declaration);
 
-            // Insert definition outside class.
             if (mode == InsertVirtualMethodsOp::DefinitionsOutsideClass) {
                 const QString name = printer.prettyName(targetClass->name()) + QLatin1String("::")
                         + printer.prettyName(func->name());
@@ -629,16 +626,15 @@ void InsertVirtualMethodsOp::perform()
         }
     }
 
-    // Write header file.
     headerFile->setChangeSet(headerChangeSet);
     headerFile->appendIndentRange(Utils::ChangeSet::Range(m_declarationPosition,
                                                           m_declarationPosition + 1));
     headerFile->setOpenEditor(true, m_declarationPosition);
-    headerFile->apply();
-
-    // Insert in implementation file.
-    if (mode != InsertVirtualMethodsOp::DefinitionsInImplementationFile)
+    // Definitions of declarations that were not written would not link.
+    if (!headerFile->apply() || mode != InsertVirtualMethodsOp::DefinitionsInImplementationFile)
         return;
+
+    // The reparsed header tells which declarations were added.
     const Document::Ptr headerDocument = headerFile->cppDocument();
     if (!headerDocument)
         return;
@@ -652,7 +648,6 @@ void InsertVirtualMethodsOp::perform()
     Utils::ChangeSet implementationChangeSet;
     const int insertPos = qMax(0, implementationFile->document()->characterCount() - 1);
 
-    // Target scope.
     int line = 0;
     int column = 0;
     implementationFile->lineAndColumn(insertPos, &line, &column);
@@ -666,19 +661,17 @@ void InsertVirtualMethodsOp::perform()
     if (!implementationCoN)
         implementationCoN = implementationContext.globalBinding();
 
-    // Loop through inserted declarations.
     for (int i = targetClass->memberCount(); i < clazz->memberCount(); ++i) {
         Declaration *decl = clazz->memberAt(i)->asDeclaration();
         if (!decl)
             continue;
 
-        // Function type and name minimalisation.
+        // The names as they resolve from the end of the implementation file.
         SubstitutionContext env;
         env.setContext(context());
         env.switchScope(decl->enclosingScope());
-        UseMinimalNames q(implementationCoN);
-        env.enter(&q);
-        Control *control = context().bindings()->control().data();
+        UseMinimalNames implementationNames(implementationCoN);
+        env.enter(&implementationNames);
         const FullySpecifiedType type = rewriteType(decl->type(), &env, control);
         const QString name = printer.prettyName(
                     LookupContext::shortestName(decl, implementationCoN, control));

@@ -104,7 +104,7 @@ public:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
     bool hideReimplemented() const { return m_hideReimplemented; }
-    void setHideReimplemented(bool show);
+    void setHideReimplemented(bool hide);
 
 private:
     bool m_hideReimplemented = false;
