@@ -1,0 +1,414 @@
+#include <cppeditor/cppinsertvirtualmethods.h>
+#include <cppeditor/cppinsertvirtualmethodsdialog.h>
+
+#include <testlib/quickfixtestcase.h>
+
+#include <core/icore.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace CppEditor::Internal;
+using TestLib::QuickFixTestFile;
+using Files = QList<QuickFixTestFile>;
+
+Q_DECLARE_METATYPE(QuickFixTestFile)
+
+namespace {
+
+QuickFixTestFile file(const QString &name, const QByteArray &original,
+                      const QByteArray &expected = QByteArray(), bool open = true)
+{
+    QuickFixTestFile f;
+    f.name = name;
+    f.original = original;
+    f.expected = expected;
+    f.open = open;
+    return f;
+}
+
+// Answers the dialog the way a user would click it, without a modal loop.
+class ScriptedDialog : public InsertVirtualMethodsDialog
+{
+public:
+    bool collectChoices() override
+    {
+        prepare();
+        ++runs;
+        offeredModes.clear();
+        for (int i = 0; i < m_insertMode->count(); ++i)
+            offeredModes << m_insertMode->itemData(i).toInt();
+        m_insertMode->setCurrentIndex(m_insertMode->findData(mode));
+        m_virtualKeyword->setChecked(insertVirtual);
+        m_overrideReplacementCheckBox->setChecked(!overrideText.isEmpty());
+        if (!overrideText.isEmpty())
+            m_overrideReplacementComboBox->setEditText(overrideText);
+        m_filter->setText(filterText);
+        // "class/function" rows clicked, as in the unfiltered tree.
+        InsertVirtualMethodsModel *model = classesModel();
+        for (const QString &click : clicks) {
+            const QStringList parts = click.split(QLatin1Char('/'));
+            const QModelIndex classIndex = model->index(parts.at(0).toInt(), 0);
+            const QModelIndex index = parts.size() > 1
+                    ? model->index(parts.at(1).toInt(), 0, classIndex) : classIndex;
+            const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
+        return accept;
+    }
+
+    int mode = InsertVirtualMethodsOp::DeclarationsOnly;
+    bool insertVirtual = false;
+    QString overrideText;
+    QString filterText;
+    QStringList clicks;
+    bool accept = true;
+    int runs = 0;
+    QList<int> offeredModes;
+};
+
+// "Class: text" per function row, with "[x]" for checked and "(in class)".
+QStringList rows(const InsertVirtualMethodsModel *model)
+{
+    QStringList result;
+    for (const ClassItem *classItem : model->classes) {
+        for (const FunctionItem *function : classItem->functions) {
+            QString row = classItem->text + QLatin1String(": ") + function->text;
+            if (function->checked)
+                row += QLatin1String(" [x]");
+            if (function->presentInClass)
+                row += QLatin1String(" (in class)");
+            result << row;
+        }
+    }
+    return result;
+}
+
+const QByteArray baseB =
+        "class B\n{\npublic:\n    virtual void f(int a) = 0;\n    virtual int g() const;\n"
+        "    virtual ~B();\nprotected:\n    virtual void h();\n};\n\n";
+
+} // namespace
+
+// Insert virtual functions on the real code model and editors, with files on
+// disk; the dialog is answered by a scripted subclass.
+class tst_InsertVirtualMethods : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void offers_data();
+    void offers();
+    void collected_data();
+    void collected();
+    void perform_data();
+    void perform();
+    void cancelWritesNothing();
+    void collectingManyFunctions();
+
+private:
+    bool request(const Files &files, ScriptedDialog *dialog,
+                 TextEditor::QuickFixOperations *result, QString *error);
+
+    TestLib::QuickFixTestCase m_case;
+    // Owns the dialog of the current case, as the plugin's factory does.
+    std::unique_ptr<InsertVirtualMethods> m_factory;
+};
+
+void tst_InsertVirtualMethods::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_case.setUp(&error), qPrintable(error));
+}
+
+void tst_InsertVirtualMethods::cleanupTestCase()
+{
+    m_factory.reset();
+    m_case.tearDown();
+}
+
+bool tst_InsertVirtualMethods::request(const Files &files, ScriptedDialog *dialog,
+                                       TextEditor::QuickFixOperations *result, QString *error)
+{
+    if (!m_case.load(files, error))
+        return false;
+    m_factory = std::make_unique<InsertVirtualMethods>(dialog);
+    const CppQuickFixInterface interface(m_case.editorWidget(), TextEditor::Explicit);
+    m_factory->match(interface, *result);
+    return true;
+}
+
+void tst_InsertVirtualMethods::offers_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("class name")
+            << Files{file("a.h", baseB + "class @D : public B\n{\n};\n")} << true;
+    QTest::newRow("base name")
+            << Files{file("a.h", baseB + "class D : public @B\n{\n};\n")} << true;
+    QTest::newRow("end of the base name")
+            << Files{file("a.h", baseB + "class D : public B@\n{\n};\n")} << true;
+    QTest::newRow("last component of a qualified base")
+            << Files{file("a.h", "namespace N {\nclass Base\n{\npublic:\n    virtual void f() = 0;\n};\n}\n"
+                          "class D : public N::Ba@se\n{\n};\n")}
+            << true;
+    QTest::newRow("qualifier of a qualified base")
+            << Files{file("a.h", "namespace N {\n" + baseB + "}\nclass D : public @N::B\n{\n};\n")}
+            << false;
+    QTest::newRow("template-id base")
+            << Files{file("a.h", "template<class T>\nclass B\n{\npublic:\n    virtual void f() = 0;\n};\n"
+                          "class D : public @B<int>\n{\n};\n")}
+            << false;
+    QTest::newRow("no base clause")
+            << Files{file("a.h", "class @D\n{\n    virtual void f();\n};\n")} << false;
+    QTest::newRow("bases without virtual functions")
+            << Files{file("a.h", "class B\n{\npublic:\n    void f();\n    virtual ~B();\n};\n"
+                          "class @D : public B\n{\n};\n")}
+            << false;
+    QTest::newRow("all declared already")
+            << Files{file("a.h", baseB + "class @D : public B\n{\n    void f(int);\n    int g() const;\n"
+                          "    void h();\n};\n")}
+            << false;
+    QTest::newRow("in the body")
+            << Files{file("a.h", baseB + "class D : public B\n{\n    int @x;\n};\n")} << false;
+}
+
+void tst_InsertVirtualMethods::offers()
+{
+    QFETCH(Files, files);
+    QFETCH(bool, offered);
+
+    auto dialog = new ScriptedDialog;
+    TextEditor::QuickFixOperations result;
+    QString error;
+    QVERIFY2(request(files, dialog, &result, &error), qPrintable(error));
+    QCOMPARE(result.size(), offered ? 1 : 0);
+    if (offered) {
+        QCOMPARE(result.first()->description(),
+                 QString("Insert Virtual Functions of Base Classes"));
+        QCOMPARE(result.first()->priority(), 0);
+    }
+    // The plugin's own factory offers the same, once.
+    QCOMPARE(m_case.offers().count("Insert Virtual Functions of Base Classes"), offered ? 1 : 0);
+}
+
+void tst_InsertVirtualMethods::collected_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("pure checked, destructor left out, declared one checked")
+            << Files{file("a.h", baseB + "class @D : public B\n{\n    int g() const;\n};\n")}
+            << QStringList{"B: f(int) = 0 : void [x]", "B: g() const : int [x] (in class)",
+                           "B: h() : void"};
+    QTest::newRow("farthest base first, redeclared joins its group")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void k();\n};\n"
+                          "class B : public A\n{\npublic:\n    void f() override;\n};\n"
+                          "class @C : public B\n{\n};\n")}
+            << QStringList{"A: f() = 0 : void", "A: k() : void",
+                           "B: f() : void (redeclared)"};
+    QTest::newRow("final drops the group")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void k() = 0;\n};\n"
+                          "class B : public A\n{\npublic:\n    void f() final;\n};\n"
+                          "class @C : public B\n{\n};\n")}
+            << QStringList{"A: k() = 0 : void [x]"};
+    QTest::newRow("diamond base once")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n};\n"
+                          "class B : public A {};\nclass C : public A {};\n"
+                          "class @D : public B, public C\n{\n};\n")}
+            << QStringList{"A: f() = 0 : void [x]"};
+    QTest::newRow("meta-object functions of QObject left out")
+            << Files{file("a.h", "class QObject\n{\npublic:\n    virtual const int *metaObject() const;\n"
+                          "    virtual void *qt_metacast(const char *);\n"
+                          "    virtual int qt_metacall(int, int, void **);\n"
+                          "    virtual bool event(int *e);\n};\n"
+                          "class @W : public QObject\n{\n};\n")}
+            << QStringList{"QObject: event(int *) : bool"};
+}
+
+void tst_InsertVirtualMethods::collected()
+{
+    QFETCH(Files, files);
+    QFETCH(QStringList, expected);
+
+    auto dialog = new ScriptedDialog;
+    TextEditor::QuickFixOperations result;
+    QString error;
+    QVERIFY2(request(files, dialog, &result, &error), qPrintable(error));
+    QCOMPARE(result.size(), 1);
+    QCOMPARE(rows(dialog->classesModel()), expected);
+}
+
+void tst_InsertVirtualMethods::perform_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("insertVirtual");
+    QTest::addColumn<QString>("overrideText");
+    QTest::addColumn<QList<int>>("offeredModes");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("filterText");
+
+    const QList<int> three{1, 2, 4};
+    const QList<int> four{1, 2, 4, 8};
+    const QByteArray a = "class A\n{\npublic:\n    virtual void f(int a) = 0;\n"
+                         "protected:\n    virtual int g(int b = 1) const = 0;\n"
+                         "    virtual void h() = 0;\n};\n\n";
+
+    QTest::newRow("1: declarations only, labels per access")
+            << Files{file("a.h", a + "class @D : public A\n{\n};\n",
+                          a + "class D : public A\n{\n    \n    // A interface\npublic:\n"
+                              "    void f(int a);\n    \nprotected:\n    int g(int b = 1) const;\n"
+                              "    void h();\n};\n")}
+            << 1 << false << QString() << three << QStringList() << QString();
+    QTest::newRow("2: definitions inside, virtual and override")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n};\n"
+                          "class @D : public A\n{\n};\n",
+                          "class A\n{\npublic:\n    virtual void f() = 0;\n};\n"
+                          "class D : public A\n{\n    \n    // A interface\npublic:\n"
+                          "    virtual void f() override\n    {\n    }\n};\n")}
+            << 2 << true << QString("override") << three << QStringList() << QString();
+    QTest::newRow("4: definitions outside, blank before the semicolon")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual int g() = 0;\n};\n"
+                          "class @D : public A\n{\n} ;\n",
+                          "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual int g() = 0;\n};\n"
+                          "class D : public A\n{\n    \n    // A interface\npublic:\n"
+                          "    void f();\n    int g();\n} \n\nvoid D::f()\n{\n}\n\n"
+                          "int D::g()\n{\n};\n")}
+            << 4 << false << QString() << three << QStringList() << QString();
+    QTest::newRow("8: definitions in the implementation file")
+            << Files{file("a.h", "namespace N {\nclass A\n{\npublic:\n    virtual void f(A *a) = 0;\n};\n"
+                          "class @D : public A\n{\n};\n}\n",
+                          "namespace N {\nclass A\n{\npublic:\n    virtual void f(A *a) = 0;\n};\n"
+                          "class D : public A\n{\n    \n    // A interface\npublic:\n"
+                          "    void f(A *a);\n};\n}\n"),
+                     file("a.cpp", "#include \"a.h\"\n",
+                          "#include \"a.h\"\n\n\nvoid N::D::f(N::A *a)\n{\n}", false)}
+            << 8 << false << QString() << four << QStringList() << QString();
+
+    const QByteArray chain = "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void k();\n};\n"
+                             "class B : public A\n{\npublic:\n    void f() override;\n};\n";
+    QTest::newRow("an override in between unchecks the pure first declaration")
+            << Files{file("a.h", chain + "class @C : public B\n{\n};\n",
+                          chain + "class C : public B\n{\n};\n")}
+            << 1 << false << QString() << three << QStringList() << QString();
+    QTest::newRow("checking a redeclaration writes the first declaration once")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f();\n};\n"
+                          "class B : public A\n{\npublic:\n    void f() override;\n};\n"
+                          "class @C : public B\n{\n};\n",
+                          "class A\n{\npublic:\n    virtual void f();\n};\n"
+                          "class B : public A\n{\npublic:\n    void f() override;\n};\n"
+                          "class C : public B\n{\n    \n    // A interface\npublic:\n    void f();\n};\n")}
+            << 1 << false << QString() << three << QStringList{"1/0"} << QString();
+    QTest::newRow("declared one never written, hidden checked one written")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void g() = 0;\n"
+                          "public slots:\n    virtual void s();\n};\n"
+                          "class @C : public A\n{\n    void g();\n};\n",
+                          "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void g() = 0;\n"
+                          "public slots:\n    virtual void s();\n};\n"
+                          "class C : public A\n{\n    void g();\n    \n    // A interface\npublic:\n"
+                          "    void f();\n    \npublic slots:\n    void s();\n};\n")}
+            << 1 << false << QString() << three << QStringList{"0/2"} << QString("nothing matches");
+    QTest::newRow("class row checks all, definitions outside drop default values")
+            << Files{file("a.h", "class A\n{\npublic:\n    virtual int f(int a = 1);\n    virtual void g(char c) = 0;\n};\n"
+                          "class @C : public A\n{\n};\n",
+                          "class A\n{\npublic:\n    virtual int f(int a = 1);\n    virtual void g(char c) = 0;\n};\n"
+                          "class C : public A\n{\n    \n    // A interface\npublic:\n"
+                          "    int f(int a = 1) Q_DECL_OVERRIDE;\n    void g(char c) Q_DECL_OVERRIDE;\n};"
+                          "\n\nint C::f(int a)\n{\n}\n\nvoid C::g(char c)\n{\n}\n")}
+            << 4 << false << QString("Q_DECL_OVERRIDE") << three << QStringList{"0"} << QString();
+}
+
+void tst_InsertVirtualMethods::perform()
+{
+    QFETCH(Files, files);
+    QFETCH(int, mode);
+    QFETCH(bool, insertVirtual);
+    QFETCH(QString, overrideText);
+    QFETCH(QList<int>, offeredModes);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, filterText);
+
+    auto dialog = new ScriptedDialog;
+    dialog->clicks = clicks;
+    dialog->filterText = filterText;
+    dialog->mode = mode;
+    dialog->insertVirtual = insertVirtual;
+    dialog->overrideText = overrideText;
+    TextEditor::QuickFixOperations result;
+    QString error;
+    QVERIFY2(request(files, dialog, &result, &error), qPrintable(error));
+    QCOMPARE(result.size(), 1);
+    result.first()->perform();
+    QCOMPARE(dialog->runs, 1);
+    QCOMPARE(dialog->offeredModes, offeredModes);
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
+}
+
+void tst_InsertVirtualMethods::cancelWritesNothing()
+{
+    Core::ICore::settings()->remove("QuickFix/InsertVirtualMethods");
+    auto dialog = new ScriptedDialog;
+    dialog->accept = false;
+    dialog->mode = InsertVirtualMethodsOp::DefinitionsInsideClass;
+    TextEditor::QuickFixOperations result;
+    QString error;
+    QVERIFY2(request({file("a.h", baseB + "class @D : public B\n{\n};\n")}, dialog, &result, &error),
+             qPrintable(error));
+    QCOMPARE(result.size(), 1);
+    result.first()->perform();
+    QCOMPARE(dialog->runs, 1);
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
+    QSettings *settings = Core::ICore::settings();
+    QVERIFY(!settings->contains("QuickFix/InsertVirtualMethods/implementationMode"));
+}
+
+// 40 virtual functions over four bases; the collection runs for every
+// request on the class name.
+void tst_InsertVirtualMethods::collectingManyFunctions()
+{
+    QByteArray text;
+    QByteArray previous;
+    for (int b = 0; b < 4; ++b) {
+        const QByteArray name = "B" + QByteArray::number(b);
+        text += "class " + name + (previous.isEmpty() ? QByteArray() : " : public " + previous)
+                + "\n{\npublic:\n";
+        for (int f = 0; f < 10; ++f)
+            text += "    virtual int f" + QByteArray::number(b * 10 + f) + "(int a, const char *p) const;\n";
+        text += "};\n";
+        previous = name;
+    }
+    text += "class @D : public B3\n{\n};\n";
+
+    auto dialog = new ScriptedDialog;
+    TextEditor::QuickFixOperations result;
+    QString error;
+    QVERIFY2(request({file("a.h", text)}, dialog, &result, &error), qPrintable(error));
+    QCOMPARE(result.size(), 1);
+    QCOMPARE(rows(dialog->classesModel()).size(), 40);
+
+    const CppQuickFixInterface interface(m_case.editorWidget(), TextEditor::Explicit);
+    const int rounds = 20;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < rounds; ++i) {
+        TextEditor::QuickFixOperations ops;
+        m_factory->match(interface, ops);
+        QCOMPARE(ops.size(), 1);
+    }
+    qInfo("Collecting 40 virtual functions over 4 bases: %.2f ms per request",
+          double(timer.nsecsElapsed()) / 1e6 / rounds);
+}
+
+QTEST_MAIN(tst_InsertVirtualMethods)
+
+#include "tst_insertvirtualmethods.moc"
