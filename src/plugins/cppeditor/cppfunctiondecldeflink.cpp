@@ -326,6 +326,8 @@ QList<int> unmappedIndices(const IndexMap &map)
 unsigned commaTokenBetween(const CppRefactoringFile &file, ParameterDeclarationAST *left,
                            ParameterDeclarationAST *right)
 {
+    if (right->firstToken() == 0)
+        return 0;
     for (unsigned token = right->firstToken() - 1; token >= left->lastToken(); --token) {
         if (file.tokenAt(token).kind == T_COMMA)
             return token;
