@@ -829,7 +829,7 @@ void FunctionDeclDefLink::showMarker(CppEditorWidget *editor)
     }
     marker.cursor = cursor;
 
-    QString message = targetDeclaration->asFunctionDefinition()
+    QString message = targetDeclaration && targetDeclaration->asFunctionDefinition()
             ? tr("Apply changes to definition")
             : tr("Apply changes to declaration");
     if (Core::Command *command = Core::ActionManager::command(kQuickFixCommandId))
@@ -852,6 +852,9 @@ void FunctionDeclDefLink::hideMarker(CppEditorWidget *editor)
 
 void FunctionDeclDefLink::apply(CppEditorWidget *editor, bool jumpToMatch)
 {
+    // A link the search never completed has no counterpart to change.
+    if (!targetFile || !targetFunction)
+        return;
     const Snapshot snapshot = editor->semanticInfo().snapshot;
 
     const CppRefactoringChanges changes(snapshot);
