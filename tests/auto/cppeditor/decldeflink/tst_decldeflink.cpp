@@ -143,8 +143,11 @@ void tst_DeclDefLink::markerAndClickFromDeclaration()
 void tst_DeclDefLink::markerFromDefinition()
 {
     QString error;
-    QVERIFY2(m_case.load({file("a.cpp", "#include \"a.h\"\nvoid @f(int a) { }\n"),
-                          file("a.h", "void f(int a);\n")}, &error), qPrintable(error));
+    QVERIFY2(m_case.load({file("a.cpp", "#include \"a.h\"\nvoid @f(int a) { }\n",
+                               "#include \"a.h\"\nvoid f(int b) { }\n"),
+                          file("a.h", "void f(int a);\n", "void f(int b);\n")}, &error),
+             qPrintable(error));
+    QVERIFY(!m_case.offers().contains("Apply Function Signature Changes"));
     CppEditorWidget *widget = m_case.editorWidget();
     const QSharedPointer<FunctionDeclDefLink> link = waitForLink();
     QVERIFY(link);
@@ -157,6 +160,11 @@ void tst_DeclDefLink::markerFromDefinition()
     QVERIFY(!markers.first().cursor.hasSelection());
     QCOMPARE(markers.first().cursor.position(), text.indexOf(')') + 1);
     QCOMPARE(markers.first().tooltip, withShortcut("Apply changes to declaration"));
+
+    // The quick fix applies without moving to the counterpart.
+    QVERIFY2(m_case.perform("Apply Function Signature Changes", &error), qPrintable(error));
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
+    QCOMPARE(Core::EditorManager::currentEditor()->widget(), widget);
 }
 
 void tst_DeclDefLink::noLinkOutsideSignature_data()
