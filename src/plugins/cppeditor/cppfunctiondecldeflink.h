@@ -34,8 +34,12 @@ public:
 
     bool isMarkerShown() const { return markerShown; }
 
-    // Empty when the target already matches.
-    Utils::ChangeSet changes(const CPlusPlus::Snapshot &snapshot, int targetOffset = -1);
+    // The edits that make the target match the edited signature; empty when
+    // it already does. With a target offset, they apply where the target's
+    // declaration now starts.
+    Utils::ChangeSet computeChanges(const CPlusPlus::Snapshot &snapshot, int targetOffset = -1);
+    Utils::ChangeSet changes(const CPlusPlus::Snapshot &snapshot, int targetOffset = -1)
+    { return computeChanges(snapshot, targetOffset); }
     void apply(CppEditorWidget *editor, bool jumpToMatch);
     void showMarker(CppEditorWidget *editor);
     void hideMarker(CppEditorWidget *editor);
@@ -53,7 +57,8 @@ public:
     int targetStartColumn = 0;
     QString targetInitialText;
 
-    CppTools::CppRefactoringFilePtr targetFile;
+    // Read without an editor; its parsed document keeps the target nodes alive.
+    CppTools::CppRefactoringFileConstPtr targetFile;
     CPlusPlus::Function *targetFunction = nullptr;
     CPlusPlus::DeclarationAST *targetDeclaration = nullptr;
     CPlusPlus::FunctionDeclaratorAST *targetFunctionDeclarator = nullptr;
@@ -90,6 +95,16 @@ private:
     QTextCursor m_scannedNameSelection;
     QScopedPointer<QFutureWatcher<QSharedPointer<FunctionDeclDefLink>>> m_watcher;
 };
+
+// The body of the search task; null when there is no counterpart.
+QSharedPointer<FunctionDeclDefLink> findDeclDefLinkTask(QSharedPointer<FunctionDeclDefLink> link,
+                                                        CppTools::CppRefactoringChanges changes);
+
+bool locateFunctionDeclarator(const CPlusPlus::Document::Ptr &document, int line, int column,
+                              CPlusPlus::DeclarationAST **declaration,
+                              CPlusPlus::DeclaratorAST **declarator,
+                              CPlusPlus::FunctionDeclaratorAST **functionDeclarator);
+CPlusPlus::DeclaratorIdAST *innermostDeclaratorId(CPlusPlus::DeclaratorAST *declarator);
 
 } // namespace CppEditor::Internal
 

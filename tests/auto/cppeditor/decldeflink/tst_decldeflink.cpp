@@ -1,0 +1,291 @@
+#include <cppeditor/cppeditorwidget.h>
+#include <cppeditor/cppfunctiondecldeflink.h>
+
+#include <testlib/quickfixtestcase.h>
+#include <testlib/tooltiptext.h>
+
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <texteditor/refactoroverlay.h>
+#include <utils/proxyaction.h>
+
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QtTest>
+
+using CppEditor::Internal::CppEditorWidget;
+using CppEditor::Internal::FunctionDeclDefLink;
+using TestLib::QuickFixTestFile;
+
+namespace {
+
+QuickFixTestFile file(const QString &name, const QByteArray &original,
+                      const QByteArray &expected = QByteArray(), bool open = true)
+{
+    QuickFixTestFile f;
+    f.name = name;
+    f.original = original;
+    f.expected = expected;
+    f.open = open;
+    return f;
+}
+
+void replaceText(CppEditorWidget *widget, const QString &from, const QString &to)
+{
+    QTextCursor edit(widget->document());
+    const int at = widget->document()->toPlainText().indexOf(from);
+    QVERIFY(at >= 0);
+    edit.setPosition(at);
+    edit.setPosition(at + from.size(), QTextCursor::KeepAnchor);
+    edit.insertText(to);
+}
+
+QList<TextEditor::RefactorMarker> linkMarkers(CppEditorWidget *widget)
+{
+    QList<TextEditor::RefactorMarker> markers;
+    for (const TextEditor::RefactorMarker &marker : widget->refactorMarkers()) {
+        if (marker.data.userType() == qMetaTypeId<FunctionDeclDefLink::Marker>())
+            markers << marker;
+    }
+    return markers;
+}
+
+QString withShortcut(const QString &text)
+{
+    if (Core::Command *command = Core::ActionManager::command("TextEditor.QuickFix"))
+        return Utils::ProxyAction::stringWithAppendedShortcut(text, command->keySequence());
+    return text;
+}
+
+} // namespace
+
+// The link between an edited function signature and its counterpart, driven
+// by the C++ editor's timer on the real code model and files on disk.
+class tst_DeclDefLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void markerAndClickFromDeclaration();
+    void markerFromDefinition();
+    void noLinkOutsideSignature_data();
+    void noLinkOutsideSignature();
+    void nameEditEndsLink();
+    void qualifierKeepsLink();
+    void undoHidesMarker();
+    void targetChangedOnDisk();
+    void sameFileLineAddedAboveFails();
+
+private:
+    QSharedPointer<FunctionDeclDefLink> waitForLink();
+
+    TestLib::QuickFixTestCase m_case;
+};
+
+void tst_DeclDefLink::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_case.setUp(&error), qPrintable(error));
+}
+
+void tst_DeclDefLink::cleanupTestCase()
+{
+    m_case.tearDown();
+}
+
+QSharedPointer<FunctionDeclDefLink> tst_DeclDefLink::waitForLink()
+{
+    CppEditorWidget *widget = m_case.editorWidget();
+    QTest::qWaitFor([widget] { return !widget->declDefLink().isNull(); }, 30000);
+    return widget->declDefLink();
+}
+
+void tst_DeclDefLink::markerAndClickFromDeclaration()
+{
+    QString error;
+    QVERIFY2(m_case.load({file("a.h", "void @f(int a);\n", "void f(int b);\n"),
+                          file("a.cpp", "#include \"a.h\"\nvoid f(int a) { a = 1; }\n",
+                               "#include \"a.h\"\nvoid f(int b) { b = 1; }\n")},
+                         &error), qPrintable(error));
+    CppEditorWidget *widget = m_case.editorWidget();
+    const QSharedPointer<FunctionDeclDefLink> link = waitForLink();
+    QVERIFY(link);
+    QCOMPARE(link->initialName, QString("f"));
+    QVERIFY(!link->isMarkerShown());
+
+    replaceText(widget, "int a", "int b");
+    QTRY_VERIFY_WITH_TIMEOUT(link->isMarkerShown(), 30000);
+
+    const QList<TextEditor::RefactorMarker> markers = linkMarkers(widget);
+    QCOMPARE(markers.size(), 1);
+    // The marker keeps the ";" selected, so it shows after it.
+    const QString text = widget->document()->toPlainText();
+    QCOMPARE(markers.first().cursor.selectionStart(), text.indexOf(')') + 1);
+    QCOMPARE(markers.first().cursor.selectionEnd(), text.indexOf(';') + 1);
+    QCOMPARE(markers.first().tooltip, withShortcut("Apply changes to definition"));
+
+    widget->refactorMarkerClicked(markers.first());
+    QVERIFY(linkMarkers(widget).isEmpty());
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
+    // The click moves to the counterpart's function.
+    Core::IEditor *current = Core::EditorManager::currentEditor();
+    QVERIFY(current);
+    QCOMPARE(current->document()->filePath().toString(), m_case.path("a.cpp"));
+    auto target = qobject_cast<TextEditor::TextEditorWidget *>(current->widget());
+    QVERIFY(target);
+    QCOMPARE(target->textCursor().blockNumber(), 1);
+}
+
+void tst_DeclDefLink::markerFromDefinition()
+{
+    QString error;
+    QVERIFY2(m_case.load({file("a.cpp", "#include \"a.h\"\nvoid @f(int a) { }\n",
+                               "#include \"a.h\"\nvoid f(int b) { }\n"),
+                          file("a.h", "void f(int a);\n", "void f(int b);\n")}, &error),
+             qPrintable(error));
+    QVERIFY(!m_case.offers().contains("Apply Function Signature Changes"));
+    CppEditorWidget *widget = m_case.editorWidget();
+    const QSharedPointer<FunctionDeclDefLink> link = waitForLink();
+    QVERIFY(link);
+
+    replaceText(widget, "int a", "int b");
+    QTRY_VERIFY_WITH_TIMEOUT(link->isMarkerShown(), 30000);
+    const QList<TextEditor::RefactorMarker> markers = linkMarkers(widget);
+    QCOMPARE(markers.size(), 1);
+    const QString text = widget->document()->toPlainText();
+    QVERIFY(!markers.first().cursor.hasSelection());
+    QCOMPARE(markers.first().cursor.position(), text.indexOf(')') + 1);
+    QCOMPARE(markers.first().tooltip, withShortcut("Apply changes to declaration"));
+
+    // The quick fix applies without moving to the counterpart.
+    QVERIFY2(m_case.perform("Apply Function Signature Changes", &error), qPrintable(error));
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
+    QCOMPARE(Core::EditorManager::currentEditor()->widget(), widget);
+}
+
+void tst_DeclDefLink::noLinkOutsideSignature_data()
+{
+    QTest::addColumn<QByteArray>("source");
+
+    QTest::newRow("function body")
+            << QByteArray("#include \"a.h\"\nvoid f(int a)\n{\n    a = @1;\n}\n");
+    QTest::newRow("member initializers")
+            << QByteArray("#include \"a.h\"\nC::C(int a) : m(@a) {}\n");
+}
+
+void tst_DeclDefLink::noLinkOutsideSignature()
+{
+    QFETCH(QByteArray, source);
+
+    QString error;
+    QVERIFY2(m_case.load({file("a.cpp", source),
+                          file("a.h", "void f(int a);\nstruct C\n{\n    C(int a);\n    int m;\n};\n")},
+                         &error), qPrintable(error));
+    CppEditorWidget *widget = m_case.editorWidget();
+    // Run the timer's work now: no search may start from here.
+    QVERIFY(QMetaObject::invokeMethod(widget, "updateFunctionDeclDefLinkNow"));
+    QTest::qWait(0);
+    QVERIFY(!widget->declDefLink());
+
+    // The same files with the cursor on the signature do link.
+    QTextCursor cursor = widget->textCursor();
+    cursor.setPosition(widget->document()->find(QString("(int a)")).selectionStart());
+    widget->setTextCursor(cursor);
+    QVERIFY(waitForLink());
+}
+
+void tst_DeclDefLink::nameEditEndsLink()
+{
+    QString error;
+    QVERIFY2(m_case.load({file("a.h", "void @f(int a);\n"),
+                          file("a.cpp", "#include \"a.h\"\nvoid f(int a) {}\n")}, &error),
+             qPrintable(error));
+    CppEditorWidget *widget = m_case.editorWidget();
+    QVERIFY(waitForLink());
+
+    replaceText(widget, "f(", "fx(");
+    QVERIFY(!widget->declDefLink());
+}
+
+void tst_DeclDefLink::qualifierKeepsLink()
+{
+    QString error;
+    QVERIFY2(m_case.load({file("a.cpp", "#include \"a.h\"\nvoid @f(int a) {}\n"),
+                          file("a.h", "void f(int a);\nstruct C\n{\n    void f(int a);\n};\n")},
+                         &error), qPrintable(error));
+    CppEditorWidget *widget = m_case.editorWidget();
+    const QSharedPointer<FunctionDeclDefLink> link = waitForLink();
+    QVERIFY(link);
+
+    replaceText(widget, "void f", "void C::f");
+    QCOMPARE(widget->declDefLink(), link);
+}
+
+void tst_DeclDefLink::undoHidesMarker()
+{
+    QString error;
+    QVERIFY2(m_case.load({file("a.h", "void @f(int a);\n"),
+                          file("a.cpp", "#include \"a.h\"\nvoid f(int a) {}\n")}, &error),
+             qPrintable(error));
+    CppEditorWidget *widget = m_case.editorWidget();
+    const QSharedPointer<FunctionDeclDefLink> link = waitForLink();
+    QVERIFY(link);
+
+    replaceText(widget, "int a", "long a");
+    QTRY_VERIFY_WITH_TIMEOUT(link->isMarkerShown(), 30000);
+    replaceText(widget, "long a", "int a");
+    QTRY_VERIFY_WITH_TIMEOUT(!link->isMarkerShown(), 30000);
+    QCOMPARE(widget->declDefLink(), link);
+}
+
+void tst_DeclDefLink::targetChangedOnDisk()
+{
+    const QByteArray changed = "#include \"a.h\"\n\nvoid f(int a) {}\n";
+    QString error;
+    QVERIFY2(m_case.load({file("a.h", "void @f(int a);\n", "void f(int b);\n"),
+                          file("a.cpp", "#include \"a.h\"\nvoid f(int a) {}\n", changed, false)},
+                         &error), qPrintable(error));
+    CppEditorWidget *widget = m_case.editorWidget();
+    const QSharedPointer<FunctionDeclDefLink> link = waitForLink();
+    QVERIFY(link);
+
+    QFile disk(m_case.path("a.cpp"));
+    QVERIFY(disk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(disk.write(changed), qint64(changed.size()));
+    disk.close();
+
+    replaceText(widget, "int a", "int b");
+    QTRY_VERIFY_WITH_TIMEOUT(link->isMarkerShown(), 30000);
+    widget->applyDeclDefLinkChanges(false);
+    QCOMPARE(TestLib::visibleToolTipText(),
+             QString("Target file was changed, could not apply changes"));
+    QVERIFY(!widget->declDefLink());
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
+}
+
+void tst_DeclDefLink::sameFileLineAddedAboveFails()
+{
+    // The counterpart is looked for at its recorded line and column.
+    QString error;
+    QVERIFY2(m_case.load({file("a.cpp", "void @f(int a);\nvoid f(int a) {}\n",
+                               "void f(int a,\n       int b);\nvoid f(int a) {}\n")}, &error),
+             qPrintable(error));
+    CppEditorWidget *widget = m_case.editorWidget();
+    const QSharedPointer<FunctionDeclDefLink> link = waitForLink();
+    QVERIFY(link);
+
+    replaceText(widget, "int a", "int a,\n       int b");
+    QTRY_VERIFY_WITH_TIMEOUT(link->isMarkerShown(), 30000);
+    widget->applyDeclDefLinkChanges(false);
+    QCOMPARE(TestLib::visibleToolTipText(),
+             QString("Target file was changed, could not apply changes"));
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
+}
+
+QTEST_MAIN(tst_DeclDefLink)
+
+#include "tst_decldeflink.moc"
