@@ -53,6 +53,17 @@ struct QuickFixTestFile
     bool open = true;
 };
 
+inline QuickFixTestFile quickFixFile(const QString &name, const QByteArray &original,
+                                     const QByteArray &expected = QByteArray(), bool open = true)
+{
+    QuickFixTestFile file;
+    file.name = name;
+    file.original = original;
+    file.expected = expected;
+    file.open = open;
+    return file;
+}
+
 // The real plugins, files below a temporary folder indexed by the real model
 // manager, C++ editors opened through the editor manager, and quick-fix
 // requests built the way the editor widget builds them. Each load starts a

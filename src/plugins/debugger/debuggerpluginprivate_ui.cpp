@@ -8,6 +8,7 @@
 #include "debuggermainwindow.h"
 #include "debuggeroptionspage.h"
 #include "debuggerplugin.h"
+#include "debuggerrunconfigurationaspect.h"
 #include "debuggerruncontrolfactory.h"
 #include "debuggerservices.h"
 #include "debugmode.h"
@@ -34,6 +35,7 @@
 #include <core/icore.h>
 #include <core/modemanager.h>
 #include <projectexplorer/project.h>
+#include <projectexplorer/runconfiguration.h>
 #include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/projectexplorerplugin.h>
 #include <projectexplorer/sessionmanager.h>
@@ -257,6 +259,17 @@ void DebuggerPluginPrivate::ensureDebugWindow()
 
     m_mainWindow = new DebuggerMainWindow;
     m_mainWindow->setObjectName(QLatin1String("DebuggerMainWindow"));
+    // With no session, the startup run configuration says which layout to show.
+    m_mainWindow->setRunConfigurationLanguages([](ProjectExplorer::RunConfiguration *rc) {
+        DebuggerLanguages languages = AnyLanguage;
+        if (auto aspect = rc->extraAspect<DebuggerRunConfigurationAspect>()) {
+            if (aspect->useCppDebugger())
+                languages |= CppLanguage;
+            if (aspect->useQmlDebugger())
+                languages |= QmlLanguage;
+        }
+        return languages;
+    });
 
     m_statusLabel = new Utils::StatusLabel;
     m_logWindow = new LogWindow;

@@ -17,19 +17,9 @@
 using CppEditor::Internal::CppEditorWidget;
 using CppEditor::Internal::FunctionDeclDefLink;
 using TestLib::QuickFixTestFile;
+using TestLib::quickFixFile;
 
 namespace {
-
-QuickFixTestFile file(const QString &name, const QByteArray &original,
-                      const QByteArray &expected = QByteArray(), bool open = true)
-{
-    QuickFixTestFile f;
-    f.name = name;
-    f.original = original;
-    f.expected = expected;
-    f.open = open;
-    return f;
-}
 
 void replaceText(CppEditorWidget *widget, const QString &from, const QString &to)
 {
@@ -107,9 +97,9 @@ QSharedPointer<FunctionDeclDefLink> tst_DeclDefLink::waitForLink()
 void tst_DeclDefLink::markerAndClickFromDeclaration()
 {
     QString error;
-    QVERIFY2(m_case.load({file("a.h", "void @f(int a);\n", "void f(int b);\n"),
-                          file("a.cpp", "#include \"a.h\"\nvoid f(int a) { a = 1; }\n",
-                               "#include \"a.h\"\nvoid f(int b) { b = 1; }\n")},
+    QVERIFY2(m_case.load({quickFixFile("a.h", "void @f(int a);\n", "void f(int b);\n"),
+                          quickFixFile("a.cpp", "#include \"a.h\"\nvoid f(int a) { a = 1; }\n",
+                                       "#include \"a.h\"\nvoid f(int b) { b = 1; }\n")},
                          &error), qPrintable(error));
     CppEditorWidget *widget = m_case.editorWidget();
     const QSharedPointer<FunctionDeclDefLink> link = waitForLink();
@@ -143,9 +133,9 @@ void tst_DeclDefLink::markerAndClickFromDeclaration()
 void tst_DeclDefLink::markerFromDefinition()
 {
     QString error;
-    QVERIFY2(m_case.load({file("a.cpp", "#include \"a.h\"\nvoid @f(int a) { }\n",
-                               "#include \"a.h\"\nvoid f(int b) { }\n"),
-                          file("a.h", "void f(int a);\n", "void f(int b);\n")}, &error),
+    QVERIFY2(m_case.load({quickFixFile("a.cpp", "#include \"a.h\"\nvoid @f(int a) { }\n",
+                                       "#include \"a.h\"\nvoid f(int b) { }\n"),
+                          quickFixFile("a.h", "void f(int a);\n", "void f(int b);\n")}, &error),
              qPrintable(error));
     QVERIFY(!m_case.offers().contains("Apply Function Signature Changes"));
     CppEditorWidget *widget = m_case.editorWidget();
@@ -182,8 +172,8 @@ void tst_DeclDefLink::noLinkOutsideSignature()
     QFETCH(QByteArray, source);
 
     QString error;
-    QVERIFY2(m_case.load({file("a.cpp", source),
-                          file("a.h", "void f(int a);\nstruct C\n{\n    C(int a);\n    int m;\n};\n")},
+    QVERIFY2(m_case.load({quickFixFile("a.cpp", source),
+                          quickFixFile("a.h", "void f(int a);\nstruct C\n{\n    C(int a);\n    int m;\n};\n")},
                          &error), qPrintable(error));
     CppEditorWidget *widget = m_case.editorWidget();
     // Run the timer's work now: no search may start from here.
@@ -201,8 +191,8 @@ void tst_DeclDefLink::noLinkOutsideSignature()
 void tst_DeclDefLink::nameEditEndsLink()
 {
     QString error;
-    QVERIFY2(m_case.load({file("a.h", "void @f(int a);\n"),
-                          file("a.cpp", "#include \"a.h\"\nvoid f(int a) {}\n")}, &error),
+    QVERIFY2(m_case.load({quickFixFile("a.h", "void @f(int a);\n"),
+                          quickFixFile("a.cpp", "#include \"a.h\"\nvoid f(int a) {}\n")}, &error),
              qPrintable(error));
     CppEditorWidget *widget = m_case.editorWidget();
     QVERIFY(waitForLink());
@@ -214,8 +204,8 @@ void tst_DeclDefLink::nameEditEndsLink()
 void tst_DeclDefLink::qualifierKeepsLink()
 {
     QString error;
-    QVERIFY2(m_case.load({file("a.cpp", "#include \"a.h\"\nvoid @f(int a) {}\n"),
-                          file("a.h", "void f(int a);\nstruct C\n{\n    void f(int a);\n};\n")},
+    QVERIFY2(m_case.load({quickFixFile("a.cpp", "#include \"a.h\"\nvoid @f(int a) {}\n"),
+                          quickFixFile("a.h", "void f(int a);\nstruct C\n{\n    void f(int a);\n};\n")},
                          &error), qPrintable(error));
     CppEditorWidget *widget = m_case.editorWidget();
     const QSharedPointer<FunctionDeclDefLink> link = waitForLink();
@@ -228,8 +218,8 @@ void tst_DeclDefLink::qualifierKeepsLink()
 void tst_DeclDefLink::undoHidesMarker()
 {
     QString error;
-    QVERIFY2(m_case.load({file("a.h", "void @f(int a);\n"),
-                          file("a.cpp", "#include \"a.h\"\nvoid f(int a) {}\n")}, &error),
+    QVERIFY2(m_case.load({quickFixFile("a.h", "void @f(int a);\n"),
+                          quickFixFile("a.cpp", "#include \"a.h\"\nvoid f(int a) {}\n")}, &error),
              qPrintable(error));
     CppEditorWidget *widget = m_case.editorWidget();
     const QSharedPointer<FunctionDeclDefLink> link = waitForLink();
@@ -246,8 +236,8 @@ void tst_DeclDefLink::targetChangedOnDisk()
 {
     const QByteArray changed = "#include \"a.h\"\n\nvoid f(int a) {}\n";
     QString error;
-    QVERIFY2(m_case.load({file("a.h", "void @f(int a);\n", "void f(int b);\n"),
-                          file("a.cpp", "#include \"a.h\"\nvoid f(int a) {}\n", changed, false)},
+    QVERIFY2(m_case.load({quickFixFile("a.h", "void @f(int a);\n", "void f(int b);\n"),
+                          quickFixFile("a.cpp", "#include \"a.h\"\nvoid f(int a) {}\n", changed, false)},
                          &error), qPrintable(error));
     CppEditorWidget *widget = m_case.editorWidget();
     const QSharedPointer<FunctionDeclDefLink> link = waitForLink();
@@ -271,8 +261,8 @@ void tst_DeclDefLink::sameFileLineAddedAboveFails()
 {
     // The counterpart is looked for at its recorded line and column.
     QString error;
-    QVERIFY2(m_case.load({file("a.cpp", "void @f(int a);\nvoid f(int a) {}\n",
-                               "void f(int a,\n       int b);\nvoid f(int a) {}\n")}, &error),
+    QVERIFY2(m_case.load({quickFixFile("a.cpp", "void @f(int a);\nvoid f(int a) {}\n",
+                                       "void f(int a,\n       int b);\nvoid f(int a) {}\n")}, &error),
              qPrintable(error));
     CppEditorWidget *widget = m_case.editorWidget();
     const QSharedPointer<FunctionDeclDefLink> link = waitForLink();

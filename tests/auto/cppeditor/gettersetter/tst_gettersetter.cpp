@@ -3,22 +3,12 @@
 #include <QtTest>
 
 using TestLib::QuickFixTestFile;
+using TestLib::quickFixFile;
 using Files = QList<QuickFixTestFile>;
 
 Q_DECLARE_METATYPE(QuickFixTestFile)
 
 namespace {
-
-QuickFixTestFile file(const QString &name, const QByteArray &original,
-                      const QByteArray &expected = QByteArray(), bool open = true)
-{
-    QuickFixTestFile f;
-    f.name = name;
-    f.original = original;
-    f.expected = expected;
-    f.open = open;
-    return f;
-}
 
 const QString both = QStringLiteral("Create Getter and Setter Member Functions");
 const QString getter = QStringLiteral("Create Getter Member Function");
@@ -102,7 +92,7 @@ void tst_GetterSetter::offers()
     QFETCH(QStringList, expected);
 
     QString error;
-    QVERIFY2(m_case.load({file("a.cpp", text)}, &error), qPrintable(error));
+    QVERIFY2(m_case.load({quickFixFile("a.cpp", text)}, &error), qPrintable(error));
     QCOMPARE(ownOffers(m_case.offers()), expected);
     QCOMPARE(ownOffers(m_case.offersByPriority()), expected);
 }
@@ -115,77 +105,77 @@ void tst_GetterSetter::perform_data()
     const QByteArray qstring = "class QString {};\n";
 
     QTest::newRow("m_ prefix")
-            << Files{file("a.cpp", "class A\n{\n    int m_@count;\n};\n",
-                          "class A\n{\n    int m_count;\n    \npublic:\n"
-                          "    int count() const;\n    void setCount(int count);\n};\n\n"
-                          "int A::count() const\n{\n    return m_count;\n}\n\n"
-                          "void A::setCount(int count)\n{\n    m_count = count;\n}\n")}
+            << Files{quickFixFile("a.cpp", "class A\n{\n    int m_@count;\n};\n",
+                                  "class A\n{\n    int m_count;\n    \npublic:\n"
+                                  "    int count() const;\n    void setCount(int count);\n};\n\n"
+                                  "int A::count() const\n{\n    return m_count;\n}\n\n"
+                                  "void A::setCount(int count)\n{\n    m_count = count;\n}\n")}
             << both;
     QTest::newRow("no convention")
-            << Files{file("a.cpp", "class A\n{\npublic:\n    int @count;\n};\n",
-                          "class A\n{\npublic:\n    int count;\n    int getCount() const;\n"
-                          "    void setCount(int value);\n};\n\n"
-                          "int A::getCount() const\n{\n    return count;\n}\n\n"
-                          "void A::setCount(int value)\n{\n    count = value;\n}\n")}
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    int @count;\n};\n",
+                                  "class A\n{\npublic:\n    int count;\n    int getCount() const;\n"
+                                  "    void setCount(int value);\n};\n\n"
+                                  "int A::getCount() const\n{\n    return count;\n}\n\n"
+                                  "void A::setCount(int value)\n{\n    count = value;\n}\n")}
             << both;
     QTest::newRow("leading underscore, by reference")
-            << Files{file("a.cpp", qstring + "class A\n{\npublic:\n    QString _@name;\n};\n",
-                          qstring + "class A\n{\npublic:\n    QString _name;\n"
-                          "    void setName(const QString &name);\n};\n\n"
-                          "void A::setName(const QString &name)\n{\n    _name = name;\n}\n")}
+            << Files{quickFixFile("a.cpp", qstring + "class A\n{\npublic:\n    QString _@name;\n};\n",
+                                  qstring + "class A\n{\npublic:\n    QString _name;\n"
+                                  "    void setName(const QString &name);\n};\n\n"
+                                  "void A::setName(const QString &name)\n{\n    _name = name;\n}\n")}
             << setter;
     QTest::newRow("trailing underscore")
-            << Files{file("a.cpp", qstring + "class A\n{\npublic:\n    QString name_@;\n};\n",
-                          qstring + "class A\n{\npublic:\n    QString name_;\n"
-                          "    QString name() const;\n};\n\n"
-                          "QString A::name() const\n{\n    return name_;\n}\n")}
+            << Files{quickFixFile("a.cpp", qstring + "class A\n{\npublic:\n    QString name_@;\n};\n",
+                                  qstring + "class A\n{\npublic:\n    QString name_;\n"
+                                  "    QString name() const;\n};\n\n"
+                                  "QString A::name() const\n{\n    return name_;\n}\n")}
             << getter;
     QTest::newRow("m and upper case")
-            << Files{file("a.cpp", "class A\n{\npublic:\n    int m@Value;\n};\n",
-                          "class A\n{\npublic:\n    int mValue;\n    int value() const;\n};\n\n"
-                          "int A::value() const\n{\n    return mValue;\n}\n")}
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    int m@Value;\n};\n",
+                                  "class A\n{\npublic:\n    int mValue;\n    int value() const;\n};\n\n"
+                                  "int A::value() const\n{\n    return mValue;\n}\n")}
             << getter;
     QTest::newRow("m and lower case")
-            << Files{file("a.cpp", "class A\n{\npublic:\n    int m@value;\n};\n",
-                          "class A\n{\npublic:\n    int mvalue;\n    int getMvalue() const;\n};\n\n"
-                          "int A::getMvalue() const\n{\n    return mvalue;\n}\n")}
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    int m@value;\n};\n",
+                                  "class A\n{\npublic:\n    int mvalue;\n    int getMvalue() const;\n};\n\n"
+                                  "int A::getMvalue() const\n{\n    return mvalue;\n}\n")}
             << getter;
     QTest::newRow("existing get member")
-            << Files{file("a.cpp", "class A\n{\npublic:\n    int getOther() const;\n    int m_@count;\n};\n",
-                          "class A\n{\npublic:\n    int getOther() const;\n    int m_count;\n"
-                          "    int getCount() const;\n};\n\n"
-                          "int A::getCount() const\n{\n    return m_count;\n}\n")}
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    int getOther() const;\n    int m_@count;\n};\n",
+                                  "class A\n{\npublic:\n    int getOther() const;\n    int m_count;\n"
+                                  "    int getCount() const;\n};\n\n"
+                                  "int A::getCount() const\n{\n    return m_count;\n}\n")}
             << getter;
     QTest::newRow("const member")
-            << Files{file("a.cpp", "class A\n{\npublic:\n    const int m_@max = 1;\n};\n",
-                          "class A\n{\npublic:\n    const int m_max = 1;\n    int max() const;\n};\n\n"
-                          "int A::max() const\n{\n    return m_max;\n}\n")}
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    const int m_@max = 1;\n};\n",
+                                  "class A\n{\npublic:\n    const int m_max = 1;\n    int max() const;\n};\n\n"
+                                  "int A::max() const\n{\n    return m_max;\n}\n")}
             << getter;
     QTest::newRow("static member")
-            << Files{file("a.cpp", "class A\n{\npublic:\n    static int m_@total;\n};\n",
-                          "class A\n{\npublic:\n    static int m_total;\n    static int total();\n"
-                          "    static void setTotal(int total);\n};\n\n"
-                          "int A::total()\n{\n    return m_total;\n}\n\n"
-                          "void A::setTotal(int total)\n{\n    m_total = total;\n}\n")}
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    static int m_@total;\n};\n",
+                                  "class A\n{\npublic:\n    static int m_total;\n    static int total();\n"
+                                  "    static void setTotal(int total);\n};\n\n"
+                                  "int A::total()\n{\n    return m_total;\n}\n\n"
+                                  "void A::setTotal(int total)\n{\n    m_total = total;\n}\n")}
             << both;
     QTest::newRow("pointer behind the star")
-            << Files{file("a.cpp", "class A\n{\npublic:\n    int *@m_p;\n};\n",
-                          "class A\n{\npublic:\n    int *m_p;\n    void setP(int *p);\n};\n\n"
-                          "void A::setP(int *p)\n{\n    m_p = p;\n}\n")}
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    int *@m_p;\n};\n",
+                                  "class A\n{\npublic:\n    int *m_p;\n    void setP(int *p);\n};\n\n"
+                                  "void A::setP(int *p)\n{\n    m_p = p;\n}\n")}
             << setter;
 
     QTest::newRow("header with its source")
-            << Files{file("a.h", "class A\n{\npublic:\n    int m_@count;\n};\n",
-                          "class A\n{\npublic:\n    int m_count;\n    int count() const;\n"
-                          "    void setCount(int count);\n};\n"),
-                     file("a.cpp", "#include \"a.h\"\n",
-                          "#include \"a.h\"\n\nint A::count() const\n{\n    return m_count;\n}\n\n"
-                          "void A::setCount(int count)\n{\n    m_count = count;\n}\n", false)}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    int m_@count;\n};\n",
+                                  "class A\n{\npublic:\n    int m_count;\n    int count() const;\n"
+                                  "    void setCount(int count);\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n",
+                                  "#include \"a.h\"\n\nint A::count() const\n{\n    return m_count;\n}\n\n"
+                                  "void A::setCount(int count)\n{\n    m_count = count;\n}\n", false)}
             << both;
     QTest::newRow("header without source")
-            << Files{file("b.h", "class B\n{\npublic:\n    int m_@count;\n};\n",
-                          "class B\n{\npublic:\n    int m_count;\n    int count() const;\n};\n\n"
-                          "inline int B::count() const\n{\n    return m_count;\n}\n")}
+            << Files{quickFixFile("b.h", "class B\n{\npublic:\n    int m_@count;\n};\n",
+                                  "class B\n{\npublic:\n    int m_count;\n    int count() const;\n};\n\n"
+                                  "inline int B::count() const\n{\n    return m_count;\n}\n")}
             << getter;
 }
 

@@ -15,22 +15,12 @@
 #include <QtTest>
 
 using TestLib::QuickFixTestFile;
+using TestLib::quickFixFile;
 using Files = QList<QuickFixTestFile>;
 
 Q_DECLARE_METATYPE(QuickFixTestFile)
 
 namespace {
-
-QuickFixTestFile file(const QString &name, const QByteArray &original,
-                      const QByteArray &expected = QByteArray(), bool open = true)
-{
-    QuickFixTestFile f;
-    f.name = name;
-    f.original = original;
-    f.expected = expected;
-    f.open = open;
-    return f;
-}
 
 // Only what these factories offer; other fixes may apply at the same place.
 QStringList ownOffers(const QStringList &offers)
@@ -94,64 +84,64 @@ void tst_InsertDeclDef::offers_data()
     const QByteArray headerA = "class A\n{\npublic:\n    void g();\n};\n";
 
     QTest::newRow("member defined outside, six access kinds")
-            << Files{file("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
-                     file("a.h", headerA)}
+            << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
+                     quickFixFile("a.h", headerA)}
             << declarationOffers << declarationOffers;
     QTest::newRow("declaration exists")
-            << Files{file("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
-                     file("a.h", "class A\n{\npublic:\n    void f(int);\n};\n")}
+            << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
+                     quickFixFile("a.h", "class A\n{\npublic:\n    void f(int);\n};\n")}
             << QStringList() << QStringList();
     QTest::newRow("declaration of other arguments")
-            << Files{file("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
-                     file("a.h", "class A\n{\npublic:\n    void f();\n};\n")}
+            << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
+                     quickFixFile("a.h", "class A\n{\npublic:\n    void f();\n};\n")}
             << declarationOffers << declarationOffers;
     QTest::newRow("definition inside its class")
-            << Files{file("a.cpp", "class A\n{\n    void @f() {}\n};\n")}
+            << Files{quickFixFile("a.cpp", "class A\n{\n    void @f() {}\n};\n")}
             << QStringList() << QStringList();
     QTest::newRow("free function definition")
-            << Files{file("a.cpp", "void @f() {}\n")}
+            << Files{quickFixFile("a.cpp", "void @f() {}\n")}
             << QStringList() << QStringList();
 
     QTest::newRow("declaration in a function body")
-            << Files{file("a.cpp", "void g()\n{\n    void @f();\n}\n")}
+            << Files{quickFixFile("a.cpp", "void g()\n{\n    void @f();\n}\n")}
             << QStringList() << QStringList();
     QTest::newRow("two declarators")
-            << Files{file("a.cpp", "void @f(), g();\n")}
+            << Files{quickFixFile("a.cpp", "void @f(), g();\n")}
             << QStringList() << QStringList();
     QTest::newRow("signal")
-            << Files{file("a.h", "class A\n{\nsignals:\n    void @changed();\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\nsignals:\n    void @changed();\n};\n")}
             << QStringList() << QStringList();
     QTest::newRow("deleted")
-            << Files{file("a.h", "class A\n{\npublic:\n    A(const A &@other) = delete;\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    A(const A &@other) = delete;\n};\n")}
             << QStringList() << QStringList();
     QTest::newRow("defaulted")
-            << Files{file("a.h", "class A\n{\npublic:\n    @A() = default;\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    @A() = default;\n};\n")}
             << QStringList() << QStringList();
     QTest::newRow("pure")
-            << Files{file("a.h", "class A\n{\npublic:\n    virtual void @f() = 0;\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    virtual void @f() = 0;\n};\n")}
             << QStringList{"Add Definition Outside Class"}
             << QStringList{"Add Definition Outside Class"};
     QTest::newRow("already defined")
-            << Files{file("a.h", "class A\n{\npublic:\n    void @f();\n};\n"),
-                     file("a.cpp", "#include \"a.h\"\nvoid A::f() {}\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f();\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::f() {}\n")}
             << QStringList() << QStringList();
 
     const QStringList member = {"Add Definition in a.cpp", "Add Definition Outside Class",
                                 "Add Definition Inside Class"};
     QTest::newRow("member in a header with its source")
-            << Files{file("a.h", "class A\n{\npublic:\n    void @f();\n};\n"),
-                     file("a.cpp", "#include \"a.h\"\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f();\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n")}
             << member << member;
     QTest::newRow("member in a header without source")
-            << Files{file("a.h", "class A\n{\npublic:\n    void @f();\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f();\n};\n")}
             << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"}
             << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"};
     QTest::newRow("free function in a header")
-            << Files{file("a.h", "void @f();\n"), file("a.cpp", "#include \"a.h\"\n")}
+            << Files{quickFixFile("a.h", "void @f();\n"), quickFixFile("a.cpp", "#include \"a.h\"\n")}
             << QStringList{"Add Definition in a.cpp", "Add Definition Here"}
             << QStringList{"Add Definition in a.cpp", "Add Definition Here"};
     QTest::newRow("free function in a source")
-            << Files{file("a.cpp", "void @f();\n")}
+            << Files{quickFixFile("a.cpp", "void @f();\n")}
             << QStringList{"Add Definition Here"} << QStringList{"Add Definition Here"};
 }
 
@@ -173,104 +163,104 @@ void tst_InsertDeclDef::perform_data()
     QTest::addColumn<QString>("offer");
 
     QTest::newRow("public declaration in the class's header")
-            << Files{file("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
-                     file("a.h", "class A\n{\n    int m;\n};\n",
-                          "class A\n{\n    int m;\n    \npublic:\n    void f(int x);\n};\n")}
+            << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
+                     quickFixFile("a.h", "class A\n{\n    int m;\n};\n",
+                                  "class A\n{\n    int m;\n    \npublic:\n    void f(int x);\n};\n")}
             << "Add public Declaration";
     QTest::newRow("private slots declaration")
-            << Files{file("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
-                     file("a.h", "class A\n{\npublic:\n    A();\n};\n",
-                          "class A\n{\npublic:\n    A();\nprivate slots:\n    void f(int x);\n};\n")}
+            << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
+                     quickFixFile("a.h", "class A\n{\npublic:\n    A();\n};\n",
+                                  "class A\n{\npublic:\n    A();\nprivate slots:\n    void f(int x);\n};\n")}
             << "Add private slots Declaration";
 
     QTest::newRow("definition in the unopened source, default dropped")
-            << Files{file("a.h", "class A\n{\npublic:\n    void @f(int a = 0);\n};\n"),
-                     file("a.cpp", "#include \"a.h\"\n",
-                          "#include \"a.h\"\n\nvoid A::f(int a)\n{\n    \n}\n", false)}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f(int a = 0);\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n",
+                                  "#include \"a.h\"\n\nvoid A::f(int a)\n{\n    \n}\n", false)}
             << "Add Definition in a.cpp";
     QTest::newRow("definition next to its neighbour's")
-            << Files{file("a.h", "class A\n{\npublic:\n    void g();\n    void @f();\n    void h();\n};\n"),
-                     file("a.cpp", "#include \"a.h\"\n\nvoid A::g()\n{\n}\n\nvoid A::h()\n{\n}\n",
-                          "#include \"a.h\"\n\nvoid A::g()\n{\n}\n\nvoid A::f()\n{\n    \n}\n\n"
-                          "void A::h()\n{\n}\n", false)}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void g();\n    void @f();\n    void h();\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n\nvoid A::g()\n{\n}\n\nvoid A::h()\n{\n}\n",
+                                  "#include \"a.h\"\n\nvoid A::g()\n{\n}\n\nvoid A::f()\n{\n    \n}\n\n"
+                                  "void A::h()\n{\n}\n", false)}
             << "Add Definition in a.cpp";
     QTest::newRow("definition in the open source")
-            << Files{file("a.h", "namespace N {\nclass A\n{\npublic:\n    int @f(const A &other) const;\n};\n}\n"),
-                     file("a.cpp", "#include \"a.h\"\n",
-                          "#include \"a.h\"\n\nint N::A::f(const N::A &other) const\n{\n    \n}\n")}
+            << Files{quickFixFile("a.h", "namespace N {\nclass A\n{\npublic:\n    int @f(const A &other) const;\n};\n}\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n",
+                                  "#include \"a.h\"\n\nint N::A::f(const N::A &other) const\n{\n    \n}\n")}
             << "Add Definition in a.cpp";
     QTest::newRow("free function in the source")
-            << Files{file("a.h", "void @f(int a = 1, char *p = 0);\n"),
-                     file("a.cpp", "#include \"a.h\"\n",
-                          "#include \"a.h\"\n\nvoid f(int a, char *p)\n{\n    \n}\n", false)}
+            << Files{quickFixFile("a.h", "void @f(int a = 1, char *p = 0);\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n",
+                                  "#include \"a.h\"\n\nvoid f(int a, char *p)\n{\n    \n}\n", false)}
             << "Add Definition in a.cpp";
 
     // A header's definition outside its class needs inline, or two sources
     // including it fail to link.
     QTest::newRow("outside class, plain member gets inline")
-            << Files{file("a.h", "class A\n{\npublic:\n    void @f(int a = 0);\n};\n",
-                          "class A\n{\npublic:\n    void f(int a = 0);\n};\n\n"
-                          "inline void A::f(int a)\n{\n    \n}\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f(int a = 0);\n};\n",
+                                  "class A\n{\npublic:\n    void f(int a = 0);\n};\n\n"
+                                  "inline void A::f(int a)\n{\n    \n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("outside class, in the class's namespace")
-            << Files{file("a.h", "namespace N {\nclass A\n{\npublic:\n    A *@f(A *a);\n};\n}\n",
-                          "namespace N {\nclass A\n{\npublic:\n    A *f(A *a);\n};\n\n"
-                          "inline A *A::f(A *a)\n{\n    \n}\n\n}\n")}
+            << Files{quickFixFile("a.h", "namespace N {\nclass A\n{\npublic:\n    A *@f(A *a);\n};\n}\n",
+                                  "namespace N {\nclass A\n{\npublic:\n    A *f(A *a);\n};\n\n"
+                                  "inline A *A::f(A *a)\n{\n    \n}\n\n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("outside class, member template")
-            << Files{file("a.h", "class A\n{\npublic:\n    template<class T> void @f(T t);\n};\n",
-                          "class A\n{\npublic:\n    template<class T> void f(T t);\n};\n\n"
-                          "template<class T>\nvoid A::f(T t)\n{\n    \n}\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    template<class T> void @f(T t);\n};\n",
+                                  "class A\n{\npublic:\n    template<class T> void f(T t);\n};\n\n"
+                                  "template<class T>\nvoid A::f(T t)\n{\n    \n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("outside class, member of a class template")
-            << Files{file("a.h", "template<class T, int N = 2>\nclass A\n{\npublic:\n    T @f(T t);\n};\n",
-                          "template<class T, int N = 2>\nclass A\n{\npublic:\n    T f(T t);\n};\n\n"
-                          "template<class T, int N>\nT A<T, N>::f(T t)\n{\n    \n}\n")}
+            << Files{quickFixFile("a.h", "template<class T, int N = 2>\nclass A\n{\npublic:\n    T @f(T t);\n};\n",
+                                  "template<class T, int N = 2>\nclass A\n{\npublic:\n    T f(T t);\n};\n\n"
+                                  "template<class T, int N>\nT A<T, N>::f(T t)\n{\n    \n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("outside class, already inline")
-            << Files{file("a.h", "class A\n{\npublic:\n    inline void @f();\n};\n",
-                          "class A\n{\npublic:\n    inline void f();\n};\n\n"
-                          "void A::f()\n{\n    \n}\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    inline void @f();\n};\n",
+                                  "class A\n{\npublic:\n    inline void f();\n};\n\n"
+                                  "void A::f()\n{\n    \n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("outside class, constexpr")
-            << Files{file("a.h", "class A\n{\npublic:\n    constexpr int @f();\n};\n",
-                          "class A\n{\npublic:\n    constexpr int f();\n};\n\n"
-                          "int A::f()\n{\n    \n}\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    constexpr int @f();\n};\n",
+                                  "class A\n{\npublic:\n    constexpr int f();\n};\n\n"
+                                  "int A::f()\n{\n    \n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("outside class in a source")
-            << Files{file("a.cpp", "class A\n{\npublic:\n    void @f();\n};\n",
-                          "class A\n{\npublic:\n    void f();\n};\n\n"
-                          "void A::f()\n{\n    \n}\n")}
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    void @f();\n};\n",
+                                  "class A\n{\npublic:\n    void f();\n};\n\n"
+                                  "void A::f()\n{\n    \n}\n")}
             << "Add Definition Outside Class";
 
     QTest::newRow("outside class, pure")
-            << Files{file("a.h", "class A\n{\npublic:\n    virtual ~@A() = 0;\n};\n",
-                          "class A\n{\npublic:\n    virtual ~A() = 0;\n};\n\n"
-                          "inline A::~A()\n{\n    \n}\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    virtual ~@A() = 0;\n};\n",
+                                  "class A\n{\npublic:\n    virtual ~A() = 0;\n};\n\n"
+                                  "inline A::~A()\n{\n    \n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("operator written without a blank")
-            << Files{file("a.cpp", "struct A\n{\n    bool @operator==(const A &o) const;\n};\n",
-                          "struct A\n{\n    bool operator==(const A &o) const;\n};\n\n"
-                          "bool A::operator==(const A &o) const\n{\n    \n}\n")}
+            << Files{quickFixFile("a.cpp", "struct A\n{\n    bool @operator==(const A &o) const;\n};\n",
+                                  "struct A\n{\n    bool operator==(const A &o) const;\n};\n\n"
+                                  "bool A::operator==(const A &o) const\n{\n    \n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("operator written with a blank")
-            << Files{file("a.cpp", "struct A\n{\n    bool @operator ==(const A &o) const;\n};\n",
-                          "struct A\n{\n    bool operator ==(const A &o) const;\n};\n\n"
-                          "bool A::operator ==(const A &o) const\n{\n    \n}\n")}
+            << Files{quickFixFile("a.cpp", "struct A\n{\n    bool @operator ==(const A &o) const;\n};\n",
+                                  "struct A\n{\n    bool operator ==(const A &o) const;\n};\n\n"
+                                  "bool A::operator ==(const A &o) const\n{\n    \n}\n")}
             << "Add Definition Outside Class";
 
     QTest::newRow("inside class")
-            << Files{file("a.h", "class A\n{\npublic:\n    void @f(int a = 0);\n};\n",
-                          "class A\n{\npublic:\n    void f(int a = 0)\n    {\n        \n    }\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f(int a = 0);\n};\n",
+                                  "class A\n{\npublic:\n    void f(int a = 0)\n    {\n        \n    }\n};\n")}
             << "Add Definition Inside Class";
     QTest::newRow("free function here")
-            << Files{file("a.cpp", "int @f(int a);\n", "int f(int a)\n{\n    \n}\n")}
+            << Files{quickFixFile("a.cpp", "int @f(int a);\n", "int f(int a)\n{\n    \n}\n")}
             << "Add Definition Here";
     QTest::newRow("free function here in a header")
-            << Files{file("a.h", "int @f(int a);\n", "inline int f(int a)\n{\n    \n}\n")}
+            << Files{quickFixFile("a.h", "int @f(int a);\n", "inline int f(int a)\n{\n    \n}\n")}
             << "Add Definition Here";
     QTest::newRow("free inline function here in a header")
-            << Files{file("a.h", "inline int @f(int a);\n", "inline int f(int a)\n{\n    \n}\n")}
+            << Files{quickFixFile("a.h", "inline int @f(int a);\n", "inline int f(int a)\n{\n    \n}\n")}
             << "Add Definition Here";
 }
 
@@ -310,15 +300,15 @@ void tst_InsertDeclDef::cursorOnBodyLine_data()
     QTest::addColumn<QString>("offer");
 
     QTest::newRow("inside class")
-            << Files{file("a.h", "class A\n{\npublic:\n    void @f();\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f();\n};\n")}
             << "Add Definition Inside Class";
     QTest::newRow("outside class")
-            << Files{file("a.h", "class A\n{\npublic:\n    void @f();\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f();\n};\n")}
             << "Add Definition Outside Class";
     QTest::newRow("here")
-            << Files{file("a.cpp", "void @f();\nint x;\n")} << "Add Definition Here";
+            << Files{quickFixFile("a.cpp", "void @f();\nint x;\n")} << "Add Definition Here";
     QTest::newRow("here in a header")
-            << Files{file("a.h", "void @f();\nint x;\n")} << "Add Definition Here";
+            << Files{quickFixFile("a.h", "void @f();\nint x;\n")} << "Add Definition Here";
 }
 
 // The cursor waits on the empty line of the new body.

@@ -15,22 +15,12 @@
 
 using namespace CppEditor::Internal;
 using TestLib::QuickFixTestFile;
+using TestLib::quickFixFile;
 using Files = QList<QuickFixTestFile>;
 
 Q_DECLARE_METATYPE(QuickFixTestFile)
 
 namespace {
-
-QuickFixTestFile file(const QString &name, const QByteArray &original,
-                      const QByteArray &expected = QByteArray(), bool open = true)
-{
-    QuickFixTestFile f;
-    f.name = name;
-    f.original = original;
-    f.expected = expected;
-    f.open = open;
-    return f;
-}
 
 // Answers the dialog the way a user would click it, without a modal loop.
 class ScriptedDialog : public InsertVirtualMethodsDialog
@@ -152,34 +142,34 @@ void tst_InsertVirtualMethods::offers_data()
     QTest::addColumn<bool>("offered");
 
     QTest::newRow("class name")
-            << Files{file("a.h", baseB + "class @D : public B\n{\n};\n")} << true;
+            << Files{quickFixFile("a.h", baseB + "class @D : public B\n{\n};\n")} << true;
     QTest::newRow("base name")
-            << Files{file("a.h", baseB + "class D : public @B\n{\n};\n")} << true;
+            << Files{quickFixFile("a.h", baseB + "class D : public @B\n{\n};\n")} << true;
     QTest::newRow("end of the base name")
-            << Files{file("a.h", baseB + "class D : public B@\n{\n};\n")} << true;
+            << Files{quickFixFile("a.h", baseB + "class D : public B@\n{\n};\n")} << true;
     QTest::newRow("last component of a qualified base")
-            << Files{file("a.h", "namespace N {\nclass Base\n{\npublic:\n    virtual void f() = 0;\n};\n}\n"
-                          "class D : public N::Ba@se\n{\n};\n")}
+            << Files{quickFixFile("a.h", "namespace N {\nclass Base\n{\npublic:\n    virtual void f() = 0;\n};\n}\n"
+                                  "class D : public N::Ba@se\n{\n};\n")}
             << true;
     QTest::newRow("qualifier of a qualified base")
-            << Files{file("a.h", "namespace N {\n" + baseB + "}\nclass D : public @N::B\n{\n};\n")}
+            << Files{quickFixFile("a.h", "namespace N {\n" + baseB + "}\nclass D : public @N::B\n{\n};\n")}
             << false;
     QTest::newRow("template-id base")
-            << Files{file("a.h", "template<class T>\nclass B\n{\npublic:\n    virtual void f() = 0;\n};\n"
-                          "class D : public @B<int>\n{\n};\n")}
+            << Files{quickFixFile("a.h", "template<class T>\nclass B\n{\npublic:\n    virtual void f() = 0;\n};\n"
+                                  "class D : public @B<int>\n{\n};\n")}
             << false;
     QTest::newRow("no base clause")
-            << Files{file("a.h", "class @D\n{\n    virtual void f();\n};\n")} << false;
+            << Files{quickFixFile("a.h", "class @D\n{\n    virtual void f();\n};\n")} << false;
     QTest::newRow("bases without virtual functions")
-            << Files{file("a.h", "class B\n{\npublic:\n    void f();\n    virtual ~B();\n};\n"
-                          "class @D : public B\n{\n};\n")}
+            << Files{quickFixFile("a.h", "class B\n{\npublic:\n    void f();\n    virtual ~B();\n};\n"
+                                  "class @D : public B\n{\n};\n")}
             << false;
     QTest::newRow("all declared already")
-            << Files{file("a.h", baseB + "class @D : public B\n{\n    void f(int);\n    int g() const;\n"
-                          "    void h();\n};\n")}
+            << Files{quickFixFile("a.h", baseB + "class @D : public B\n{\n    void f(int);\n    int g() const;\n"
+                                  "    void h();\n};\n")}
             << false;
     QTest::newRow("in the body")
-            << Files{file("a.h", baseB + "class D : public B\n{\n    int @x;\n};\n")} << false;
+            << Files{quickFixFile("a.h", baseB + "class D : public B\n{\n    int @x;\n};\n")} << false;
 }
 
 void tst_InsertVirtualMethods::offers()
@@ -207,31 +197,31 @@ void tst_InsertVirtualMethods::collected_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("pure checked, destructor left out, declared one checked")
-            << Files{file("a.h", baseB + "class @D : public B\n{\n    int g() const;\n};\n")}
+            << Files{quickFixFile("a.h", baseB + "class @D : public B\n{\n    int g() const;\n};\n")}
             << QStringList{"B: f(int) = 0 : void [x]", "B: g() const : int [x] (in class)",
                            "B: h() : void"};
     QTest::newRow("farthest base first, redeclared joins its group")
-            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void k();\n};\n"
-                          "class B : public A\n{\npublic:\n    void f() override;\n};\n"
-                          "class @C : public B\n{\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void k();\n};\n"
+                                  "class B : public A\n{\npublic:\n    void f() override;\n};\n"
+                                  "class @C : public B\n{\n};\n")}
             << QStringList{"A: f() = 0 : void", "A: k() : void",
                            "B: f() : void (redeclared)"};
     QTest::newRow("final drops the group")
-            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void k() = 0;\n};\n"
-                          "class B : public A\n{\npublic:\n    void f() final;\n};\n"
-                          "class @C : public B\n{\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void k() = 0;\n};\n"
+                                  "class B : public A\n{\npublic:\n    void f() final;\n};\n"
+                                  "class @C : public B\n{\n};\n")}
             << QStringList{"A: k() = 0 : void [x]"};
     QTest::newRow("diamond base once")
-            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n};\n"
-                          "class B : public A {};\nclass C : public A {};\n"
-                          "class @D : public B, public C\n{\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n};\n"
+                                  "class B : public A {};\nclass C : public A {};\n"
+                                  "class @D : public B, public C\n{\n};\n")}
             << QStringList{"A: f() = 0 : void [x]"};
     QTest::newRow("meta-object functions of QObject left out")
-            << Files{file("a.h", "class QObject\n{\npublic:\n    virtual const int *metaObject() const;\n"
-                          "    virtual void *qt_metacast(const char *);\n"
-                          "    virtual int qt_metacall(int, int, void **);\n"
-                          "    virtual bool event(int *e);\n};\n"
-                          "class @W : public QObject\n{\n};\n")}
+            << Files{quickFixFile("a.h", "class QObject\n{\npublic:\n    virtual const int *metaObject() const;\n"
+                                  "    virtual void *qt_metacast(const char *);\n"
+                                  "    virtual int qt_metacall(int, int, void **);\n"
+                                  "    virtual bool event(int *e);\n};\n"
+                                  "class @W : public QObject\n{\n};\n")}
             << QStringList{"QObject: event(int *) : bool"};
 }
 
@@ -265,66 +255,66 @@ void tst_InsertVirtualMethods::perform_data()
                          "    virtual void h() = 0;\n};\n\n";
 
     QTest::newRow("1: declarations only, labels per access")
-            << Files{file("a.h", a + "class @D : public A\n{\n};\n",
-                          a + "class D : public A\n{\n    \n    // A interface\npublic:\n"
+            << Files{quickFixFile("a.h", a + "class @D : public A\n{\n};\n",
+                                  a + "class D : public A\n{\n    \n    // A interface\npublic:\n"
                               "    void f(int a);\n    \nprotected:\n    int g(int b = 1) const;\n"
                               "    void h();\n};\n")}
             << 1 << false << QString() << three << QStringList() << QString();
     QTest::newRow("2: definitions inside, virtual and override")
-            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n};\n"
-                          "class @D : public A\n{\n};\n",
-                          "class A\n{\npublic:\n    virtual void f() = 0;\n};\n"
-                          "class D : public A\n{\n    \n    // A interface\npublic:\n"
-                          "    virtual void f() override\n    {\n    }\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n};\n"
+                                  "class @D : public A\n{\n};\n",
+                                  "class A\n{\npublic:\n    virtual void f() = 0;\n};\n"
+                                  "class D : public A\n{\n    \n    // A interface\npublic:\n"
+                                  "    virtual void f() override\n    {\n    }\n};\n")}
             << 2 << true << QString("override") << three << QStringList() << QString();
     QTest::newRow("4: definitions outside, blank before the semicolon")
-            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual int g() = 0;\n};\n"
-                          "class @D : public A\n{\n} ;\n",
-                          "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual int g() = 0;\n};\n"
-                          "class D : public A\n{\n    \n    // A interface\npublic:\n"
-                          "    void f();\n    int g();\n} \n\nvoid D::f()\n{\n}\n\n"
-                          "int D::g()\n{\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual int g() = 0;\n};\n"
+                                  "class @D : public A\n{\n} ;\n",
+                                  "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual int g() = 0;\n};\n"
+                                  "class D : public A\n{\n    \n    // A interface\npublic:\n"
+                                  "    void f();\n    int g();\n} \n\nvoid D::f()\n{\n}\n\n"
+                                  "int D::g()\n{\n};\n")}
             << 4 << false << QString() << three << QStringList() << QString();
     QTest::newRow("8: definitions in the implementation file")
-            << Files{file("a.h", "namespace N {\nclass A\n{\npublic:\n    virtual void f(A *a) = 0;\n};\n"
-                          "class @D : public A\n{\n};\n}\n",
-                          "namespace N {\nclass A\n{\npublic:\n    virtual void f(A *a) = 0;\n};\n"
-                          "class D : public A\n{\n    \n    // A interface\npublic:\n"
-                          "    void f(A *a);\n};\n}\n"),
-                     file("a.cpp", "#include \"a.h\"\n",
-                          "#include \"a.h\"\n\n\nvoid N::D::f(N::A *a)\n{\n}", false)}
+            << Files{quickFixFile("a.h", "namespace N {\nclass A\n{\npublic:\n    virtual void f(A *a) = 0;\n};\n"
+                                  "class @D : public A\n{\n};\n}\n",
+                                  "namespace N {\nclass A\n{\npublic:\n    virtual void f(A *a) = 0;\n};\n"
+                                  "class D : public A\n{\n    \n    // A interface\npublic:\n"
+                                  "    void f(A *a);\n};\n}\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n",
+                                  "#include \"a.h\"\n\n\nvoid N::D::f(N::A *a)\n{\n}", false)}
             << 8 << false << QString() << four << QStringList() << QString();
 
     const QByteArray chain = "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void k();\n};\n"
                              "class B : public A\n{\npublic:\n    void f() override;\n};\n";
     QTest::newRow("an override in between unchecks the pure first declaration")
-            << Files{file("a.h", chain + "class @C : public B\n{\n};\n",
-                          chain + "class C : public B\n{\n};\n")}
+            << Files{quickFixFile("a.h", chain + "class @C : public B\n{\n};\n",
+                                  chain + "class C : public B\n{\n};\n")}
             << 1 << false << QString() << three << QStringList() << QString();
     QTest::newRow("checking a redeclaration writes the first declaration once")
-            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f();\n};\n"
-                          "class B : public A\n{\npublic:\n    void f() override;\n};\n"
-                          "class @C : public B\n{\n};\n",
-                          "class A\n{\npublic:\n    virtual void f();\n};\n"
-                          "class B : public A\n{\npublic:\n    void f() override;\n};\n"
-                          "class C : public B\n{\n    \n    // A interface\npublic:\n    void f();\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    virtual void f();\n};\n"
+                                  "class B : public A\n{\npublic:\n    void f() override;\n};\n"
+                                  "class @C : public B\n{\n};\n",
+                                  "class A\n{\npublic:\n    virtual void f();\n};\n"
+                                  "class B : public A\n{\npublic:\n    void f() override;\n};\n"
+                                  "class C : public B\n{\n    \n    // A interface\npublic:\n    void f();\n};\n")}
             << 1 << false << QString() << three << QStringList{"1/0"} << QString();
     QTest::newRow("declared one never written, hidden checked one written")
-            << Files{file("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void g() = 0;\n"
-                          "public slots:\n    virtual void s();\n};\n"
-                          "class @C : public A\n{\n    void g();\n};\n",
-                          "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void g() = 0;\n"
-                          "public slots:\n    virtual void s();\n};\n"
-                          "class C : public A\n{\n    void g();\n    \n    // A interface\npublic:\n"
-                          "    void f();\n    \npublic slots:\n    void s();\n};\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void g() = 0;\n"
+                                  "public slots:\n    virtual void s();\n};\n"
+                                  "class @C : public A\n{\n    void g();\n};\n",
+                                  "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void g() = 0;\n"
+                                  "public slots:\n    virtual void s();\n};\n"
+                                  "class C : public A\n{\n    void g();\n    \n    // A interface\npublic:\n"
+                                  "    void f();\n    \npublic slots:\n    void s();\n};\n")}
             << 1 << false << QString() << three << QStringList{"0/2"} << QString("nothing matches");
     QTest::newRow("class row checks all, definitions outside drop default values")
-            << Files{file("a.h", "class A\n{\npublic:\n    virtual int f(int a = 1);\n    virtual void g(char c) = 0;\n};\n"
-                          "class @C : public A\n{\n};\n",
-                          "class A\n{\npublic:\n    virtual int f(int a = 1);\n    virtual void g(char c) = 0;\n};\n"
-                          "class C : public A\n{\n    \n    // A interface\npublic:\n"
-                          "    int f(int a = 1) Q_DECL_OVERRIDE;\n    void g(char c) Q_DECL_OVERRIDE;\n};"
-                          "\n\nint C::f(int a)\n{\n}\n\nvoid C::g(char c)\n{\n}\n")}
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    virtual int f(int a = 1);\n    virtual void g(char c) = 0;\n};\n"
+                                  "class @C : public A\n{\n};\n",
+                                  "class A\n{\npublic:\n    virtual int f(int a = 1);\n    virtual void g(char c) = 0;\n};\n"
+                                  "class C : public A\n{\n    \n    // A interface\npublic:\n"
+                                  "    int f(int a = 1) Q_DECL_OVERRIDE;\n    void g(char c) Q_DECL_OVERRIDE;\n};"
+                                  "\n\nint C::f(int a)\n{\n}\n\nvoid C::g(char c)\n{\n}\n")}
             << 4 << false << QString("Q_DECL_OVERRIDE") << three << QStringList{"0"} << QString();
 }
 
@@ -362,7 +352,7 @@ void tst_InsertVirtualMethods::cancelWritesNothing()
     dialog->mode = InsertVirtualMethodsOp::DefinitionsInsideClass;
     TextEditor::QuickFixOperations result;
     QString error;
-    QVERIFY2(request({file("a.h", baseB + "class @D : public B\n{\n};\n")}, dialog, &result, &error),
+    QVERIFY2(request({quickFixFile("a.h", baseB + "class @D : public B\n{\n};\n")}, dialog, &result, &error),
              qPrintable(error));
     QCOMPARE(result.size(), 1);
     result.first()->perform();
@@ -392,7 +382,7 @@ void tst_InsertVirtualMethods::collectingManyFunctions()
     auto dialog = new ScriptedDialog;
     TextEditor::QuickFixOperations result;
     QString error;
-    QVERIFY2(request({file("a.h", text)}, dialog, &result, &error), qPrintable(error));
+    QVERIFY2(request({quickFixFile("a.h", text)}, dialog, &result, &error), qPrintable(error));
     QCOMPARE(result.size(), 1);
     QCOMPARE(rows(dialog->classesModel()).size(), 40);
 

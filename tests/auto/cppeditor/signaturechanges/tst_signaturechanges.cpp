@@ -8,21 +8,7 @@
 
 using CppEditor::Internal::FunctionDeclDefLink;
 using TestLib::QuickFixTestFile;
-
-namespace {
-
-QuickFixTestFile file(const QString &name, const QByteArray &original,
-                      const QByteArray &expected = QByteArray())
-{
-    QuickFixTestFile f;
-    f.name = name;
-    f.original = original;
-    f.expected = expected;
-    f.open = true;
-    return f;
-}
-
-} // namespace
+using TestLib::quickFixFile;
 
 // What the counterpart becomes when an edited signature is applied to it:
 // the real code model and editors, the edit typed into the first file after
@@ -144,9 +130,9 @@ void tst_SignatureChanges::apply()
     // The edited file holds the typed edit, nothing else.
     QString editedAfter = QString::fromUtf8(edited).remove(QLatin1Char('@'));
     editedAfter.replace(editedAfter.indexOf(from), from.size(), to);
-    QList<QuickFixTestFile> files{file(editedName, edited, editedAfter.toUtf8())};
+    QList<QuickFixTestFile> files{quickFixFile(editedName, edited, editedAfter.toUtf8())};
     if (!other.isEmpty())
-        files << file(otherName, other, expectedOther);
+        files << quickFixFile(otherName, other, expectedOther);
 
     QString error;
     QVERIFY2(m_case.load(files, &error), qPrintable(error));

@@ -19,6 +19,7 @@
 
 using namespace CppEditor::Internal;
 using TestLib::QuickFixTestFile;
+using TestLib::quickFixFile;
 
 namespace {
 
@@ -64,14 +65,6 @@ public:
         return rows;
     }
 };
-
-QuickFixTestFile file(const QString &name, const QByteArray &original)
-{
-    QuickFixTestFile f;
-    f.name = name;
-    f.original = original;
-    return f;
-}
 
 // A: f pure, k; B overrides f and adds m; D, under the cursor, declares k.
 const QByteArray hierarchy =
@@ -152,7 +145,7 @@ DialogProbe *tst_VirtualMethodsDialog::load(const QList<QuickFixTestFile> &files
 
 void tst_VirtualMethodsDialog::firstRunDefaults()
 {
-    DialogProbe *dialog = load({file("a.h", hierarchy)});
+    DialogProbe *dialog = load({quickFixFile("a.h", hierarchy)});
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QString("Insert Virtual Functions"));
     QCOMPARE(dialog->comboTexts(dialog->m_insertMode),
@@ -216,9 +209,9 @@ void tst_VirtualMethodsDialog::storedModeRestored()
     settings->setValue(group + "implementationMode", stored);
     settings->setValue(group + "insertKeywordVirtual", true);
     settings->setValue(group + "overrideReplacementIndex", 7); // too large
-    QList<QuickFixTestFile> files{file("a.h", hierarchy)};
+    QList<QuickFixTestFile> files{quickFixFile("a.h", hierarchy)};
     if (withSource)
-        files << file("a.cpp", "#include \"a.h\"\n");
+        files << quickFixFile("a.cpp", "#include \"a.h\"\n");
     DialogProbe *dialog = load(files);
     QVERIFY(dialog);
     QCOMPARE(dialog->m_insertMode->count(), entries);
@@ -235,7 +228,7 @@ void tst_VirtualMethodsDialog::userMarkers()
 {
     QSettings *settings = Core::ICore::settings();
     settings->setValue(group + "userAddedOverrideReplacements", QStringList({"zz", "aa"}));
-    DialogProbe *dialog = load({file("a.h", hierarchy)});
+    DialogProbe *dialog = load({quickFixFile("a.h", hierarchy)});
     QVERIFY(dialog);
     QCOMPARE(dialog->comboTexts(dialog->m_overrideReplacementComboBox),
              QStringList({"override", "Q_DECL_OVERRIDE", "zz", "aa"}));
@@ -261,7 +254,7 @@ void tst_VirtualMethodsDialog::clearedMarkers()
 {
     QSettings *settings = Core::ICore::settings();
     settings->setValue(group + "userAddedOverrideReplacements", QStringList({"aa", "bb"}));
-    DialogProbe *dialog = load({file("a.h", hierarchy)});
+    DialogProbe *dialog = load({quickFixFile("a.h", hierarchy)});
     QVERIFY(dialog);
     dialog->m_overrideReplacementComboBox->setEditText("cc");
     dialog->m_clearUserAddedReplacementsButton->defaultAction()->trigger();
@@ -278,7 +271,7 @@ void tst_VirtualMethodsDialog::uncheckedMarkerNotUsed()
 {
     QSettings *settings = Core::ICore::settings();
     settings->setValue(group + "insertOverrideReplacement", true);
-    DialogProbe *dialog = load({file("a.h", hierarchy)});
+    DialogProbe *dialog = load({quickFixFile("a.h", hierarchy)});
     QVERIFY(dialog);
     QVERIFY(dialog->m_overrideReplacementCheckBox->isChecked());
     dialog->m_overrideReplacementCheckBox->click();
@@ -292,7 +285,7 @@ void tst_VirtualMethodsDialog::uncheckedMarkerNotUsed()
 
 void tst_VirtualMethodsDialog::filterMatchesFunctionsOnly()
 {
-    DialogProbe *dialog = load({file("a.h", hierarchy)});
+    DialogProbe *dialog = load({quickFixFile("a.h", hierarchy)});
     QVERIFY(dialog);
     dialog->m_filter->setText("M()");
     QCOMPARE(dialog->visibleRows(), QStringList({"A", "B", "  m() : void"}));
@@ -309,7 +302,7 @@ void tst_VirtualMethodsDialog::filterMatchesFunctionsOnly()
 void tst_VirtualMethodsDialog::hideReimplemented()
 {
     // B's only function is declared in D: the whole base goes when hiding.
-    DialogProbe *dialog = load({file("a.h",
+    DialogProbe *dialog = load({quickFixFile("a.h",
             "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void k();\n};\n"
             "class B\n{\npublic:\n    virtual void m();\n};\n"
             "class @D : public A, public B\n{\n    void k();\n    void m();\n};\n")});
@@ -343,7 +336,7 @@ void tst_VirtualMethodsDialog::hideReimplemented()
 
 void tst_VirtualMethodsDialog::groupCheckSpansBases()
 {
-    DialogProbe *dialog = load({file("a.h", hierarchy)});
+    DialogProbe *dialog = load({quickFixFile("a.h", hierarchy)});
     QVERIFY(dialog);
     InsertVirtualMethodsModel *model = dialog->classesModel();
     const QModelIndex a = model->index(0, 0);
@@ -380,7 +373,7 @@ void tst_VirtualMethodsDialog::groupCheckSpansBases()
 // What a user sees: the dialog as it opens; the picture's path is printed.
 void tst_VirtualMethodsDialog::screenshot()
 {
-    DialogProbe *dialog = load({file("a.h", hierarchy), file("a.cpp", "#include \"a.h\"\n")});
+    DialogProbe *dialog = load({quickFixFile("a.h", hierarchy), quickFixFile("a.cpp", "#include \"a.h\"\n")});
     QVERIFY(dialog);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
