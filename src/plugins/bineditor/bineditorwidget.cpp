@@ -367,8 +367,10 @@ void BinEditorWidget::redo()
     EditCommand undoCmd = cmd;
     undoCmd.character = uchar(byteAt(cmd.position));
     storeByte(cmd.position, cmd.character);
-    const bool emitModificationChanged = m_undoStack.size() == m_cleanUndoDepth;
+    // Redoing up to the saved state makes the contents clean again.
+    bool emitModificationChanged = m_undoStack.size() == m_cleanUndoDepth;
     m_undoStack.append(undoCmd);
+    emitModificationChanged |= m_undoStack.size() == m_cleanUndoDepth;
     setCursorPosition(cmd.position + 1);
     if (emitModificationChanged)
         emit modificationChanged(m_undoStack.size() != m_cleanUndoDepth);
@@ -461,18 +463,20 @@ static bool saveAs(QString *errorString, const QString &oldFileName, const QStri
         return fail(target);
     if (!writeBlocks(&target, blocks, blockSize))
         return fail(target);
+    const QString temporaryName = target.fileName();
     target.close();
     if (target.error() != QFileDevice::NoError)
         return fail(target);
-    if (QFile::exists(newFileName) && !target.rename(newFileName)) {
-        // Not every platform renames over an existing file.
+    if (!QFile::rename(temporaryName, newFileName)) {
+        // Qt does not rename over an existing file.
         if (!QFile::remove(newFileName))
-            return fail(target);
+            return fail(QFile(newFileName));
         // The old target is gone: the new contents must not go with it.
         target.setAutoRemove(false);
+        QFile renamed(temporaryName);
+        if (!renamed.rename(newFileName))
+            return fail(renamed);
     }
-    if (target.fileName() != newFileName && !target.rename(newFileName))
-        return fail(target);
     target.setAutoRemove(false);
     return true;
 }
