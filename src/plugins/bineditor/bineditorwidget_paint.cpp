@@ -384,12 +384,15 @@ int BinEditorWidget::posAt(const QPoint &pos) const
     if (x > m_bytesPerLine * m_columnWidth + m_charWidth / 2) {
         const QFontMetrics fm(fontMetrics());
         x -= m_bytesPerLine * m_columnWidth + m_charWidth;
+        // Measured as the line is drawn, as one string: with fractional
+        // advances the sum of single characters drifts.
+        QString chars;
         for (column = 0; column < m_bytesPerLine - 1; ++column) {
             const int dataPos = line * m_bytesPerLine + column;
             if (dataPos < 0 || dataPos >= m_rangeSize)
                 break;
-            x -= fm.horizontalAdvance(displayChar(uchar(byteAt(dataPos))));
-            if (x <= 0)
+            chars += displayChar(uchar(byteAt(dataPos)));
+            if (x - fm.horizontalAdvance(chars) <= 0)
                 break;
         }
     }
