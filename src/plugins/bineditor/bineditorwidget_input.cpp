@@ -255,6 +255,10 @@ void BinEditorWidget::keyPressEvent(QKeyEvent *e)
     const QString text = e->text();
     for (const QChar ch : text) {
         const int pos = m_cursorPosition;
+        // The untouched nibble comes from the real byte, never from a block
+        // that has not arrived.
+        if (!requestBlock(pos) || !hasBlockFor(pos))
+            continue;
         if (m_hexColumnActive) {
             const char digit = ch.toLower().toLatin1();
             int nibble;
@@ -405,6 +409,7 @@ int BinEditorWidget::searchForward(const QByteArray &pattern, int from, bool cas
     char *b = buffer.data();
 
     const int end = qint64(from) + SearchStride < m_rangeSize ? from + SearchStride : m_rangeSize;
+    const int start = from;
     int block = from / m_blockSize;
     while (from < end) {
         if (!requestBlock(block * m_blockSize))
@@ -421,7 +426,8 @@ int BinEditorWidget::searchForward(const QByteArray &pattern, int from, bool cas
             return qint64(found) + trailing <= m_rangeSize ? found : -1;
         }
         ++block;
-        from = block * m_blockSize - trailing;
+        // The carried tail may reach back before the start: no match there.
+        from = qMax(start, block * m_blockSize - trailing);
     }
     return end == m_rangeSize ? -1 : -2;
 }
@@ -586,6 +592,8 @@ void BinEditorWidget::contextMenuEvent(QContextMenuEvent *e)
         menu.addAction(tr("Jump to Address in This Window"))->setEnabled(false);
         menu.addAction(tr("Jump to Address in New Window"))->setEnabled(false);
     } else {
+        requestBlock(selStart);
+        requestBlock(selStart + byteCount - 1);
         quint64 littleEndian = 0;
         quint64 bigEndian = 0;
         readIntegers(selStart, byteCount, &littleEndian, &bigEndian);
