@@ -511,8 +511,10 @@ void tst_BinEditorWidget::saveFailureReported()
     QTest::keyClicks(&widget, "41");
 
     QString error;
-    QVERIFY(!widget.save(&error, path, m_dir.filePath("missing/dir/out.bin")));
-    QVERIFY(!error.isEmpty());
+    const QString unreachable = m_dir.filePath("missing/dir/out.bin");
+    QVERIFY(!widget.save(&error, path, unreachable));
+    QVERIFY2(error.startsWith("Cannot create file " + QDir::toNativeSeparators(unreachable)),
+             qPrintable(error));
     QVERIFY(widget.isModified());
 
     TestLib::UnwritableFile locked(path);
