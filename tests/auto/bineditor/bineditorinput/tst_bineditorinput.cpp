@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QWheelEvent>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
@@ -111,6 +113,9 @@ private slots:
     void navigation_data();
     void navigation();
     void downAtTheEnd();
+    void pageKeysKeepCursorRow();
+    void autoScroll();
+    void zoomWithWheel();
     void mouseSelection();
     void find_data();
     void find();
@@ -271,6 +276,82 @@ void tst_BinEditorInput::downAtTheEnd()
     QTest::keyClick(&memory, Qt::Key_Down);
     QCOMPARE(memory.baseAddress(), quint64(0x100000));
     QCOMPARE(memory.cursorPosition(), 0x80000); // centred on the requested address
+}
+
+void tst_BinEditorInput::pageKeysKeepCursorRow()
+{
+    BinEditorWidget widget;
+    Provider provider(&widget, QByteArray(0x10000, 'p'));
+    widget.setSizes(0, 0x10000, 4096);
+    show(&widget);
+    QScrollBar *sb = widget.verticalScrollBar();
+    widget.setCursorPosition(5 * 16 + 7);
+    const int row = widget.cursorPosition() / 16 - sb->value();
+
+    QTest::keyClick(&widget, Qt::Key_PageDown);
+    QVERIFY(sb->value() > 0);
+    QCOMPARE(widget.cursorPosition() % 16, 7);
+    QCOMPARE(widget.cursorPosition() / 16 - sb->value(), row);
+
+    QTest::keyClick(&widget, Qt::Key_PageUp);
+    QCOMPARE(sb->value(), 0);
+    QCOMPARE(widget.cursorPosition(), 5 * 16 + 7);
+
+    QTest::keyClick(&widget, Qt::Key_PageDown, Qt::ControlModifier);
+    QVERIFY(sb->value() > 0);
+    QCOMPARE(widget.cursorPosition(), 5 * 16 + 7);
+}
+
+// Dragging below the view scrolls it until the button is released.
+void tst_BinEditorInput::autoScroll()
+{
+    BinEditorWidget widget;
+    Provider provider(&widget, QByteArray(0x10000, 'a'));
+    widget.setSizes(0, 0x10000, 4096);
+    show(&widget);
+    QWidget *viewport = widget.viewport();
+    QScrollBar *sb = widget.verticalScrollBar();
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(150, 5));
+    const QPoint below(150, viewport->height() + 60);
+    QCursor::setPos(viewport->mapToGlobal(below));
+    if (viewport->mapFromGlobal(QCursor::pos()) != below)
+        QSKIP("the platform does not move the pointer");
+    QMouseEvent move(QEvent::MouseMove, below, viewport->mapToGlobal(below), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    const int start = sb->value();
+    QTRY_VERIFY_WITH_TIMEOUT(sb->value() > start + 3, 10000);
+    QVERIFY(widget.selectionEnd() > widget.selectionStart());
+
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+    const int stopped = sb->value();
+    QTest::qWait(300);
+    QCOMPARE(sb->value(), stopped);
+}
+
+void tst_BinEditorInput::zoomWithWheel()
+{
+    BinEditorWidget widget;
+    QFont font = widget.font();
+    font.setPointSize(10);
+    widget.setFont(font);
+    show(&widget);
+    auto wheel = [&widget](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF pos(20, 20);
+        QWheelEvent event(pos, widget.viewport()->mapToGlobal(pos.toPoint()), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget.viewport(), &event);
+    };
+    wheel(120, Qt::ControlModifier);
+    QCOMPARE(widget.font().pointSize(), 11);
+    wheel(-120, Qt::ControlModifier);
+    wheel(-120, Qt::ControlModifier);
+    QCOMPARE(widget.font().pointSize(), 9);
+    wheel(-120, Qt::NoModifier);
+    QCOMPARE(widget.font().pointSize(), 9);
+    widget.zoomOut(9);
+    QCOMPARE(widget.font().pointSize(), 9); // never down to nothing
 }
 
 void tst_BinEditorInput::mouseSelection()
