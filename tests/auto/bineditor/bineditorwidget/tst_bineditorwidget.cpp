@@ -436,7 +436,9 @@ void tst_BinEditorWidget::readIntegers()
 void tst_BinEditorWidget::saveWritesChangedBlocksOnly()
 {
     const QString path = m_dir.filePath("random.bin");
-    const QByteArray original = randomBytes(5000);
+    QByteArray original = randomBytes(5000);
+    original[10] = 'a';    // differs from the outside change below
+    original[4999] = '\0'; // differs from the typed byte
     QVERIFY(writeFile(path, original));
     const QString copy = m_dir.filePath("random-original.bin");
     QVERIFY(QFile::copy(path, copy));
@@ -473,7 +475,9 @@ void tst_BinEditorWidget::saveWritesChangedBlocksOnly()
 void tst_BinEditorWidget::saveAsKeepsOriginalAndMode()
 {
     const QString path = m_dir.filePath("source.bin");
-    const QByteArray original = randomBytes(9000);
+    QByteArray original = randomBytes(9000);
+    original[0] = '\1';
+    original[8999] = '\1';
     QVERIFY(writeFile(path, original));
     const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
             | QFile::ReadGroup;
