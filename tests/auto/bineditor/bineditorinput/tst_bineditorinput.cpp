@@ -1,6 +1,7 @@
 #include <bineditor/bineditorwidget.h>
 
 #include <testlib/dialoganswerer.h>
+#include <testlib/requiretool.h>
 
 #include <QAction>
 #include <QClipboard>
@@ -464,6 +465,7 @@ void tst_BinEditorInput::find()
 void tst_BinEditorInput::findAcrossBlocksInLargeFile()
 {
     const QString path = m_dir.filePath("sparse.bin");
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("truncate").isEmpty(), "truncate");
     QProcess truncate;
     truncate.start("truncate", {"-s", "64M", path});
     QVERIFY(truncate.waitForFinished(30000));

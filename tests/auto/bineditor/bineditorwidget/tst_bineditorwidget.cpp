@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <testlib/requiretool.h>
 #include <testlib/unwritablefile.h>
 
 using namespace BinEditor;
@@ -460,6 +461,7 @@ void tst_BinEditorWidget::saveWritesChangedBlocksOnly()
     QVERIFY2(widget.save(&error, path, path), qPrintable(error));
     QVERIFY(!widget.isModified());
 
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("cmp").isEmpty(), "cmp");
     QProcess cmp;
     cmp.start("cmp", {"-l", copy, path});
     QVERIFY(cmp.waitForFinished(30000));
