@@ -502,13 +502,7 @@ bool BinEditorWidget::save(QString *errorString, const QString &oldFileName,
         if (!saver.finalize(errorString))
             return false;
     }
-    // The file holds the edits now: they are no longer changes.
-    for (auto it = m_modifiedBlocks.cbegin(), end = m_modifiedBlocks.cend(); it != end; ++it) {
-        if (m_loadedBlocks.contains(it.key()))
-            m_loadedBlocks.insert(it.key(), it.value());
-    }
     setModified(false);
-    viewport()->update();
     return true;
 }
 

@@ -219,11 +219,6 @@ void BinEditorWidget::paintEvent(QPaintEvent *e)
         const bool hasPrevious = lineStart < m_rangeSize
                 && m_previousBlocks.contains(lineStart / m_blockSize);
         const bool showPrevious = hasPrevious && !hasData;
-        // Typed bytes are marked against what the provider delivered.
-        const int block = lineStart / m_blockSize;
-        const auto loaded = m_loadedBlocks.constFind(block);
-        const bool hasEdits = hasData && loaded != m_loadedBlocks.constEnd()
-                && m_modifiedBlocks.contains(block);
 
         const QString printable = (hasData || hasPrevious)
                 ? charString(line, showPrevious) : QString(m_bytesPerLine, QLatin1Char(' '));
@@ -250,8 +245,6 @@ void BinEditorWidget::paintEvent(QPaintEvent *e)
                 itemString[c * 3] = QLatin1Char(hexDigits[value >> 4]);
                 itemString[c * 3 + 1] = QLatin1Char(hexDigits[value & 0xf]);
                 if (hasPrevious && !showPrevious && value != uchar(byteAt(pos, true)))
-                    changed[c] = 1;
-                else if (hasEdits && char(value) != loaded->at(pos - block * m_blockSize))
                     changed[c] = 1;
 
                 QColor color;

@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
 
@@ -119,7 +118,6 @@ private slots:
     void addressLabels();
     void lineAfterDataHasNoBytes();
     void changedBytesMarked();
-    void typedBytesMarked();
     void characterColumn_data();
     void characterColumn();
     void searchMatchesColoured();
@@ -210,6 +208,9 @@ void tst_BinEditorPaint::changedBytesMarked()
     showWidget(&widget);
     const Geometry g(widget.font());
     const QColor changed(250, 150, 150);
+    // Marks are for what changed behind the view, not for the user's edits.
+    widget.setCursorPosition(40);
+    QTest::keyClicks(&widget, "ff");
     QCOMPARE(countColor(shot(&widget), widget.viewport()->rect(), changed), 0);
 
     provider.data[5] = '\x11';
@@ -225,42 +226,6 @@ void tst_BinEditorPaint::changedBytesMarked()
     // The next refetch compares with these contents.
     widget.updateContents();
     QCOMPARE(countColor(shot(&widget), widget.viewport()->rect(), changed), 0);
-}
-
-// Typing marks the bytes that differ from the file until they are saved.
-void tst_BinEditorPaint::typedBytesMarked()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("typed.bin");
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(64, '\x10'));
-    }
-    BinEditorWidget widget;
-    Provider provider(&widget, QByteArray(64, '\x10'));
-    widget.setSizes(0, 64, 4096);
-    showWidget(&widget);
-    const Geometry g(widget.font());
-    const QColor changed(250, 150, 150);
-    widget.setCursorPosition(2);
-    QTest::keyClicks(&widget, "4110"); // the second byte keeps its value
-    widget.setCursorPosition(63);
-    QImage image = shot(&widget);
-    QVERIFY(countColor(image, g.cell(2, 0), changed) > 0);
-    QCOMPARE(countColor(image, g.cell(3, 0), changed), 0);
-    QCOMPARE(countColor(image, g.cell(1, 0), changed), 0);
-
-    QString error;
-    QVERIFY2(widget.save(&error, path, path), qPrintable(error));
-    QCOMPARE(countColor(shot(&widget), widget.viewport()->rect(), changed), 0);
-    widget.undo();
-    widget.setCursorPosition(63);
-    QVERIFY(countColor(shot(&widget), g.cell(3, 0), changed) == 0);
-    QVERIFY(countColor(shot(&widget), g.cell(2, 0), changed) == 0);
-    widget.undo();
-    widget.setCursorPosition(63);
-    QVERIFY(countColor(shot(&widget), g.cell(2, 0), changed) > 0);
 }
 
 void tst_BinEditorPaint::characterColumn_data()
