@@ -208,9 +208,6 @@ void tst_BinEditorPaint::changedBytesMarked()
     showWidget(&widget);
     const Geometry g(widget.font());
     const QColor changed(250, 150, 150);
-    // Marks are for what changed behind the view, not for the user's edits.
-    widget.setCursorPosition(40);
-    QTest::keyClicks(&widget, "ff");
     QCOMPARE(countColor(shot(&widget), widget.viewport()->rect(), changed), 0);
 
     provider.data[5] = '\x11';
@@ -225,6 +222,11 @@ void tst_BinEditorPaint::changedBytesMarked()
 
     // The next refetch compares with these contents.
     widget.updateContents();
+    QCOMPARE(countColor(shot(&widget), widget.viewport()->rect(), changed), 0);
+
+    // Marks are for what changed behind the view, not for the user's edits.
+    widget.setCursorPosition(40);
+    QTest::keyClicks(&widget, "ff");
     QCOMPARE(countColor(shot(&widget), widget.viewport()->rect(), changed), 0);
 }
 
