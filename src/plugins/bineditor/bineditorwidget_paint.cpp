@@ -2,12 +2,10 @@
 
 #include <utils/orbassert.h>
 
-#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextStream>
-#include <QToolTip>
 
 #include <cmath>
 #include <cstring>

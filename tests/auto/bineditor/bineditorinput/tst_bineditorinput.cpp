@@ -360,7 +360,11 @@ void tst_BinEditorInput::mouseSelection()
     BinEditorWidget widget;
     QFont font("DejaVu Sans Mono");
     font.setPixelSize(14);
+    // The only way to whole-pixel advances on every platform.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     font.setStyleStrategy(QFont::ForceIntegerMetrics);
+    QT_WARNING_POP
     widget.setFont(font);
     Provider provider(&widget, QByteArray(4096, 'x'));
     widget.setSizes(0, 4096, 4096);

@@ -99,7 +99,11 @@ static QFont monoFont()
 {
     QFont font("DejaVu Sans Mono");
     font.setPixelSize(14);
+    // The only way to whole-pixel advances on every platform.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     font.setStyleStrategy(QFont::ForceIntegerMetrics);
+    QT_WARNING_POP
     return font;
 }
 
