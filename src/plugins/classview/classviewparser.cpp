@@ -124,6 +124,8 @@ Parser::Parser()
     d->timer = new QTimer(this);
     d->timer->setObjectName(QLatin1String("ClassViewParser::timer"));
     d->timer->setSingleShot(true);
+    // Never early: a burst is published 400 ms after its first update.
+    d->timer->setTimerType(Qt::PreciseTimer);
 
     connect(this, &Parser::resetDataDone, this, &Parser::onResetDataDone, Qt::QueuedConnection);
     connect(d->timer, &QTimer::timeout, this, [this] { publishTree(); }, Qt::QueuedConnection);
