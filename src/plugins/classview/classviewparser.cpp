@@ -46,6 +46,8 @@ public:
     // The files each cached project tree was built from: a tree is reused only
     // for the same files, so a file that joins or leaves a project shows.
     QHash<QString, QStringList> projectTreeFiles;
+    // Replaced project trees, freed once the root lock is released.
+    QVector<SymbolTreeItem::Ptr> retiredTrees;
 
     QSet<QString> fileSet;
 
@@ -264,11 +266,16 @@ void Parser::publishTree()
         d->timer->stop();
 
     SymbolTreeItem::ConstPtr root;
+    SymbolTreeItem::ConstPtr previous;
     {
         QWriteLocker locker(&d->rootLock);
+        previous = d->rootItem;
         d->rootItem = buildRootTree();
         root = d->rootItem;
     }
+    // What only the old trees held is freed without keeping the GUI's queries waiting.
+    previous.reset();
+    d->retiredTrees.clear();
 
     QSharedPointer<QStandardItem> result(new QStandardItem);
     root->fillStandardItem(result.data());
@@ -293,6 +300,7 @@ SymbolTreeItem::ConstPtr Parser::buildRootTree()
         }
         root->setChild(item, key);
     }
+    root->finish();
     return root;
 }
 
@@ -360,9 +368,12 @@ SymbolTreeItem::Ptr Parser::buildProjectTree(const QStringList &files, const QSt
         if (const SymbolTreeItem::ConstPtr tree = documentTreeFor(doc))
             item->merge(tree);
     }
+    item->finish();
 
     if (!projectId.isEmpty()) {
         QWriteLocker locker(&d->projectsLock);
+        if (const SymbolTreeItem::Ptr replaced = d->projectTrees.value(projectId))
+            d->retiredTrees.append(replaced);
         d->projectTrees.insert(projectId, item);
         d->projectTreeRevisions.insert(projectId, sum);
         d->projectTreeFiles.insert(projectId, files);
@@ -399,6 +410,7 @@ SymbolTreeItem::ConstPtr Parser::buildDocumentTree(const Document::Ptr &doc)
     const int count = doc->globalSymbolCount();
     for (int i = 0; i < count; ++i)
         insertSymbol(item, doc->globalSymbolAt(i));
+    item->finish();
 
     QWriteLocker locker(&d->documentsLock);
     d->documentTrees.insert(name, item);
