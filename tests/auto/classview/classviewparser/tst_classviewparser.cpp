@@ -322,11 +322,13 @@ void tst_ClassViewParser::cachesFollowRevisionsAndFileLists()
 {
     const Document::Ptr a = document("/p/a.cpp", "class A {};\n", 1);
     const Document::Ptr b = document("/p/b.cpp", "class B {};\n", 1);
+    const Document::Ptr c = document("/p/c.cpp", "class C {};\n", 1);
     Parser::Projects projects{project(node("p", {"/p/a.cpp", "/p/b.cpp"}))};
 
     Parser parser;
     TreeRecorder recorder(&parser);
-    parser.resetData(snapshotOf({a, b}), projects);
+    parser.resetData(snapshotOf({a, b, c}), projects);
+    parser.setFileList({"/p/a.cpp", "/p/b.cpp", "/p/c.cpp"});
     QVERIFY(recorder.waitFor(1));
     const QStringList before = shown(parser, recorder.last());
     QCOMPARE(before, QStringList({"p [/p/p.pro] project", "  A [A] class @/p/a.cpp:1:6",
@@ -343,7 +345,14 @@ void tst_ClassViewParser::cachesFollowRevisionsAndFileLists()
     QCOMPARE(shown(parser, recorder.last()), QStringList({
         "p [/p/p.pro] project", "  A2 [A2] class @/p/a.cpp:1:6", "  B [B] class @/p/b.cpp:1:6"}));
 
-    // A file that leaves the project leaves the tree, whatever the revisions.
+    // A file joins as another leaves, the revisions adding up as before:
+    // the file list tells.
+    projects = {project(node("p", {"/p/a.cpp", "/p/c.cpp"}))};
+    parser.requestCurrentState(projects);
+    QCOMPARE(shown(parser, recorder.last()), QStringList({
+        "p [/p/p.pro] project", "  A2 [A2] class @/p/a.cpp:1:6", "  C [C] class @/p/c.cpp:1:6"}));
+
+    // A file that leaves the project leaves the tree.
     projects = {project(node("p", {"/p/a.cpp"}))};
     parser.requestCurrentState(projects);
     QCOMPARE(shown(parser, recorder.last()), QStringList({
