@@ -9,6 +9,7 @@
 #include <cplusplus/overview.h>
 #include <cplusplus/scope.h>
 #include <cplusplus/symbol.h>
+#include <cplusplus/symbols.h>
 #include <cpptools/cppmodelmanager.h>
 #include <projectexplorer/filenode.h>
 #include <projectexplorer/project.h>
@@ -432,6 +433,12 @@ void Parser::insertSymbol(const SymbolTreeItem::Ptr &item, const CPlusPlus::Symb
     // A definition outside its class or namespace: its declaration is the item.
     if (symbol->name() && symbol->name()->isQualifiedNameId())
         return;
+    // A template is a scope of its parameters around the templated
+    // declaration, which is what shows (once, with its own members).
+    if (const CPlusPlus::Template *templ = symbol->asTemplate()) {
+        insertSymbol(item, templ->declaration());
+        return;
+    }
 
     const QString name = d->overview.prettyName(symbol->name()).trimmed();
     const QString type = d->overview.prettyType(symbol->type()).trimmed();

@@ -193,7 +193,10 @@ const QByteArray sourceText =
         "int N::C::count = 0;\n"
         "void N::C::f(int) { int local = 0; struct Local {}; }\n"
         "struct S { friend class N::C; friend void friendFunction(); int m; };\n"
-        "enum E { One, Two };\n";
+        "enum E { One, Two };\n"
+        "template <class T> class X { public: void f(T); };\n"
+        "template <typename U> U g(U u);\n"
+        "template <class V> class Later;\n";
 
 } // namespace
 
@@ -251,7 +254,10 @@ void tst_ClassViewParser::symbols()
         "    Two [int] enumerator @/p/b.cpp:12:14",
         "  S [S] struct @/p/b.cpp:11:7",
         "    m [int] var @/p/b.cpp:11:64",
+        "  X [X] class @/p/b.cpp:13:25",
+        "    f [(T)] func @/p/b.cpp:13:42",
         "  freeFunction [(char)] func @/p/a.h:11:4",
+        "  g [(U)] func @/p/b.cpp:14:24",
     }));
 }
 
