@@ -558,6 +558,7 @@ void tst_ClassViewParser::guiQueriesDuringRebuilds()
                               Q_ARG(ClassView::Internal::Parser::Projects, projects));
     QVERIFY(recorder.waitFor(1));
 
+    QStandardItemModel model;
     for (int round = 0; round < 30; ++round) {
         QMetaObject::invokeMethod(parser, "parseDocument",
                                   Q_ARG(CPlusPlus::Document::Ptr,
@@ -572,11 +573,17 @@ void tst_ClassViewParser::guiQueriesDuringRebuilds()
             parser->fetchMore(p, true);
         for (int i = 0; i < p->rowCount(); ++i) {
             QStandardItem *n = p->child(i);
-            if (parser->hasChildren(n) && parser->canFetchMore(n, true))
+            if (parser->canFetchMore(n, true))
                 parser->fetchMore(n, true);
         }
+        // The pane's path: a model whose top-level rows have no parent.
+        syncItemChildren(model.invisibleRootItem(), tree.data());
+        QStandardItem *top = model.item(0);
+        if (parser->hasChildren(top) && parser->canFetchMore(top, false))
+            parser->fetchMore(top, false);
         QCoreApplication::processEvents();
     }
+    QVERIFY(model.item(0)->rowCount() > 0);
     // The newest tree holds every update: f0 to f29 now declare D.
     auto locationsOfD = [&] {
         for (const QString &line : shown(*parser, recorder.last())) {
