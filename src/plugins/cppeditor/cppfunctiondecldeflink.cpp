@@ -21,14 +21,13 @@
 #include <cpptools/symbolfinder.h>
 #include <texteditor/refactoroverlay.h>
 #include <utils/orbassert.h>
+#include <utils/orderedmapreduce.h>
 #include <utils/proxyaction.h>
 #include <utils/tooltip.h>
 
 #include <QRegExp>
 #include <QTextBlock>
-#include <QThreadPool>
 #include <QVarLengthArray>
-#include <QtConcurrent>
 
 using namespace CPlusPlus;
 using namespace CppTools;
@@ -246,8 +245,11 @@ void FunctionDeclDefLinkFinder::findLinkAt(const QTextCursor &cursor,
     m_watcher.reset(new QFutureWatcher<QSharedPointer<FunctionDeclDefLink>>);
     connect(m_watcher.data(), &QFutureWatcherBase::finished,
             this, &FunctionDeclDefLinkFinder::onFutureDone);
-    m_watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
-                                           &findDeclDefLinkTask, link, changes));
+    using Result = QSharedPointer<FunctionDeclDefLink>;
+    m_watcher->setFuture(Utils::Internal::runInGlobalPool<Result>(
+        [link, changes](QFutureInterface<Result> &future) {
+            future.reportResult(findDeclDefLinkTask(link, changes));
+        }));
 }
 
 QTextCursor FunctionDeclDefLinkFinder::scannedSelection() const

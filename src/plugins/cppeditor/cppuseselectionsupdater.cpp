@@ -17,10 +17,10 @@
 #include <texteditor/textdocument.h>
 #include <texteditor/texteditorwidget.h>
 #include <utils/orbassert.h>
+#include <utils/orderedmapreduce.h>
 
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QtConcurrent>
 
 using namespace CPlusPlus;
 using Use = CppTools::SemanticInfo::Use;
@@ -326,7 +326,10 @@ void CppUseSelectionsUpdater::handleSymbolCaseAsynchronously(const Document::Ptr
     m_findUsesCursorPosition = m_editorWidget->position();
 
     const Params params = makeParams(m_editorWidget->textCursor(), document, snapshot);
-    m_findUsesWatcher->setFuture(QtConcurrent::run(&findUses, params));
+    m_findUsesWatcher->setFuture(Utils::Internal::runInGlobalPool<UseSelectionsResult>(
+        [params](QFutureInterface<UseSelectionsResult> &future) {
+            future.reportResult(findUses(params));
+        }));
 }
 
 void CppUseSelectionsUpdater::handleSymbolCaseSynchronously(const Document::Ptr &document,

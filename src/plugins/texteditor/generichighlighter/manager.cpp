@@ -14,6 +14,7 @@
 #include <utils/mimetypes/mimetype.h>
 #include <utils/networkaccessmanager.h>
 #include <utils/orbassert.h>
+#include <utils/orderedmapreduce.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QSettings>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 
 namespace TextEditor {
@@ -186,10 +188,13 @@ void Manager::registerHighlightingFiles()
     QFutureInterface<RegisterData> future;
     future.reportStarted();
     m_registrationWatcher.setFuture(future.future());
-    QThreadPool::globalInstance()->start([processor, future]() mutable {
+    std::function<void()> task = [processor, future]() mutable {
+        Utils::Internal::passThroughPool();
         processor->collect(future);
         future.reportFinished();
-    });
+    };
+    Utils::Internal::passThroughPool();
+    QThreadPool::globalInstance()->start(std::move(task));
 }
 
 void Manager::registerHighlightingFilesFinished()
