@@ -148,10 +148,12 @@ private:
     using BlockMap = QMap<int, QByteArray>;
 
     // data (bineditorwidget.cpp)
-    void changeByte(int offset, uchar value, bool highNibble);
+    bool changeByte(int offset, uchar value, bool highNibble);
     void storeByte(int offset, uchar value);
     void pushUndo(const EditCommand &cmd);
-    void rekeyBlocks(BlockMap &blocks, quint64 newBase, int newBlockSize) const;
+    void rekeyBlocks(BlockMap *blocks, quint64 newBase, int newBlockSize, int newRangeSize) const;
+    bool hasBlockFor(int offset) const;
+    void updateAvailability(bool undoBefore, bool redoBefore);
 
     // layout and painting (bineditorwidget_paint.cpp)
     void init();
@@ -170,11 +172,12 @@ private:
     // cursor, input and search (bineditorwidget_input.cpp)
     bool handleShortcutKeys(QKeyEvent *e);
     void handleMouseMove(const QPoint &pos);
+    void setHexColumnActive(bool active);
     void handleAutoScrollTick();
     int searchForward(const QByteArray &pattern, int from, bool caseSensitive);
     int searchBackward(const QByteArray &pattern, int from, bool caseSensitive);
-    void addJumpEntries(QMenu *menu, quint64 value, QList<QAction *> *thisWindow,
-                        QList<QAction *> *newWindow, QList<quint64> *values);
+    void addJumpEntries(QMenu *menu, quint64 value, QMap<QAction *, quint64> *thisWindow,
+                        QMap<QAction *, quint64> *newWindow);
 
     BlockMap m_loadedBlocks;
     BlockMap m_previousBlocks;

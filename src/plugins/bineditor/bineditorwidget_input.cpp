@@ -1,34 +1,613 @@
 #include "bineditorwidget.h"
 
+#include <QApplication>
+#include <QByteArrayMatcher>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <cstring>
+
 namespace BinEditor {
 
-void BinEditorWidget::setCursorPosition(int, MoveMode) {}
-void BinEditorWidget::selectAll() {}
-void BinEditorWidget::jumpToAddress(quint64) {}
-void BinEditorWidget::ensureCursorVisible() {}
-void BinEditorWidget::setBlinkingCursorEnabled(bool) {}
-void BinEditorWidget::zoomIn(int) {}
-void BinEditorWidget::zoomOut(int) {}
-int BinEditorWidget::find(const QByteArray &, int, QTextDocument::FindFlags) { return -1; }
-QByteArray BinEditorWidget::hexPattern(const QByteArray &) { return {}; }
-void BinEditorWidget::highlightSearchResults(const QByteArray &, QTextDocument::FindFlags) {}
-void BinEditorWidget::copy(bool) {}
-bool BinEditorWidget::event(QEvent *e) { return QAbstractScrollArea::event(e); }
-void BinEditorWidget::timerEvent(QTimerEvent *) {}
-void BinEditorWidget::mousePressEvent(QMouseEvent *) {}
-void BinEditorWidget::mouseReleaseEvent(QMouseEvent *) {}
-void BinEditorWidget::mouseMoveEvent(QMouseEvent *) {}
-void BinEditorWidget::wheelEvent(QWheelEvent *) {}
-void BinEditorWidget::keyPressEvent(QKeyEvent *) {}
-void BinEditorWidget::focusInEvent(QFocusEvent *) {}
-void BinEditorWidget::focusOutEvent(QFocusEvent *) {}
-void BinEditorWidget::contextMenuEvent(QContextMenuEvent *) {}
-void BinEditorWidget::scrollContentsBy(int, int) {}
-bool BinEditorWidget::handleShortcutKeys(QKeyEvent *) { return false; }
-void BinEditorWidget::handleMouseMove(const QPoint &) {}
-void BinEditorWidget::handleAutoScrollTick() {}
-int BinEditorWidget::searchForward(const QByteArray &, int, bool) { return -1; }
-int BinEditorWidget::searchBackward(const QByteArray &, int, bool) { return -1; }
-void BinEditorWidget::addJumpEntries(QMenu *, quint64, QList<QAction *> *, QList<QAction *> *, QList<quint64> *) {}
+// One call of a search looks at most this far; the find tool bar calls again.
+static const int SearchStride = 1024 * 1024;
+static const int CopyLimit = 4 * 1024 * 1024;
+
+// Latin-1 lower case, the same for the patterns and the searched bytes.
+static const uchar *lowerTable()
+{
+    static const struct Table {
+        uchar map[256];
+        Table()
+        {
+            for (int i = 0; i < 256; ++i) {
+                const ushort lower = QChar::fromLatin1(char(i)).toLower().unicode();
+                map[i] = lower < 256 ? uchar(lower) : uchar(i);
+            }
+        }
+    } table;
+    return table.map;
+}
+
+static void lowerInPlace(char *data, int size)
+{
+    const uchar *map = lowerTable();
+    for (int i = 0; i < size; ++i)
+        data[i] = char(map[uchar(data[i])]);
+}
+
+static QByteArray lowered(QByteArray bytes)
+{
+    lowerInPlace(bytes.data(), bytes.size());
+    return bytes;
+}
+
+void BinEditorWidget::setCursorPosition(int pos, MoveMode moveMode)
+{
+    pos = qMin(m_rangeSize - 1, qMax(0, pos));
+    const int oldCursorPosition = m_cursorPosition;
+    m_lowNibblePending = false;
+    m_cursorPosition = pos;
+    if (moveMode == MoveAnchor) {
+        updateLines(m_anchorPosition, oldCursorPosition);
+        m_anchorPosition = m_cursorPosition;
+    }
+    updateLines(oldCursorPosition, m_cursorPosition);
+    ensureCursorVisible();
+    emit cursorPositionChanged(m_cursorPosition);
+}
+
+void BinEditorWidget::ensureCursorVisible()
+{
+    const QRect cr = cursorRect();
+    const QRect vr = viewport()->rect();
+    if (vr.contains(cr))
+        return;
+    const int line = qMax(0, m_cursorPosition) / m_bytesPerLine;
+    if (cr.top() < vr.top())
+        verticalScrollBar()->setValue(line);
+    else if (cr.bottom() > vr.bottom())
+        verticalScrollBar()->setValue(line - m_visibleLineCount + 1);
+}
+
+void BinEditorWidget::selectAll()
+{
+    setCursorPosition(0);
+    setCursorPosition(m_rangeSize - 1, KeepAnchor);
+}
+
+void BinEditorWidget::jumpToAddress(quint64 address)
+{
+    if (address >= m_baseAddress && address - m_baseAddress < quint64(quint32(m_rangeSize)))
+        setCursorPosition(int(address - m_baseAddress));
+    else
+        emit newRangeRequested(address);
+}
+
+void BinEditorWidget::setBlinkingCursorEnabled(bool enable)
+{
+    const int flashTime = QApplication::cursorFlashTime();
+    if (enable && flashTime > 0)
+        m_blinkTimer.start(flashTime / 2, this);
+    else
+        m_blinkTimer.stop();
+    m_cursorShown = enable;
+    updateLines();
+}
+
+void BinEditorWidget::focusInEvent(QFocusEvent *)
+{
+    setBlinkingCursorEnabled(true);
+}
+
+void BinEditorWidget::focusOutEvent(QFocusEvent *)
+{
+    setBlinkingCursorEnabled(false);
+}
+
+void BinEditorWidget::timerEvent(QTimerEvent *e)
+{
+    if (e->timerId() == m_autoScrollTimer.timerId()) {
+        handleAutoScrollTick();
+    } else if (e->timerId() == m_blinkTimer.timerId()) {
+        m_cursorShown = !m_cursorShown;
+        updateLines();
+    } else {
+        QAbstractScrollArea::timerEvent(e);
+    }
+}
+
+void BinEditorWidget::zoomIn(int range)
+{
+    QFont f = font();
+    const int newSize = f.pointSize() + range;
+    if (f.pointSize() <= 0 || newSize <= 0)
+        return;
+    f.setPointSize(newSize);
+    setFont(f);
+}
+
+void BinEditorWidget::zoomOut(int range)
+{
+    zoomIn(-range);
+}
+
+void BinEditorWidget::setHexColumnActive(bool active)
+{
+    if (m_hexColumnActive == active)
+        return;
+    m_hexColumnActive = active;
+    updateLines();
+}
+
+bool BinEditorWidget::event(QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto ke = static_cast<QKeyEvent *>(e);
+        if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
+            m_hexColumnActive = !m_hexColumnActive;
+            setBlinkingCursorEnabled(true);
+            ensureCursorVisible();
+            e->accept();
+            return true;
+        }
+        if (ke->key() == Qt::Key_Down) {
+            const QScrollBar *sb = verticalScrollBar();
+            if (sb->maximum() != 0 && sb->value() >= sb->maximum() - 1) {
+                // A provider that moves the range answers synchronously; one
+                // that cannot (a file) leaves the key to the cursor.
+                const quint64 base = m_baseAddress;
+                const int size = m_rangeSize;
+                emit newRangeRequested(m_baseAddress + quint64(quint32(m_rangeSize)));
+                if (base != m_baseAddress || size != m_rangeSize) {
+                    e->accept();
+                    return true;
+                }
+            }
+        }
+    } else if (e->type() == QEvent::ToolTip) {
+        auto he = static_cast<QHelpEvent *>(e);
+        const QString text = toolTipText(viewport()->mapFrom(this, he->pos()));
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(he->globalPos(), text, this);
+        e->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+void BinEditorWidget::keyPressEvent(QKeyEvent *e)
+{
+    e->accept();
+    if (e == QKeySequence::SelectAll) {
+        selectAll();
+        return;
+    }
+    if (e == QKeySequence::Copy) {
+        copy(false);
+        return;
+    }
+    if (e == QKeySequence::Undo) {
+        undo();
+        return;
+    }
+    if (e == QKeySequence::Redo) {
+        redo();
+        return;
+    }
+
+    const MoveMode moveMode = (e->modifiers() & Qt::ShiftModifier) ? KeepAnchor : MoveAnchor;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const int c = m_cursorPosition;
+    QScrollBar *sb = verticalScrollBar();
+    switch (e->key()) {
+    case Qt::Key_Home:
+        setCursorPosition(ctrl ? 0 : c / m_bytesPerLine * m_bytesPerLine, moveMode);
+        return;
+    case Qt::Key_End:
+        setCursorPosition(ctrl ? m_rangeSize : c / m_bytesPerLine * m_bytesPerLine + 15, moveMode);
+        return;
+    case Qt::Key_Left:
+        setCursorPosition(c - 1, moveMode);
+        return;
+    case Qt::Key_Right:
+        setCursorPosition(c + 1, moveMode);
+        return;
+    case Qt::Key_Up:
+        if (ctrl)
+            sb->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        else
+            setCursorPosition(c - m_bytesPerLine, moveMode);
+        return;
+    case Qt::Key_Down:
+        if (ctrl)
+            sb->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        else
+            setCursorPosition(c + m_bytesPerLine, moveMode);
+        return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const int line = c / m_bytesPerLine;
+        const int top = sb->value();
+        sb->triggerAction(e->key() == Qt::Key_PageUp ? QAbstractSlider::SliderPageStepSub
+                                                     : QAbstractSlider::SliderPageStepAdd);
+        if (!ctrl) {
+            setCursorPosition(c % m_bytesPerLine
+                              + (sb->value() + qMax(0, line - top)) * m_bytesPerLine, moveMode);
+        }
+        return;
+    }
+    default:
+        break;
+    }
+
+    if (m_readOnly || m_rangeSize <= 0)
+        return;
+    const QString text = e->text();
+    for (const QChar ch : text) {
+        const int pos = m_cursorPosition;
+        if (m_hexColumnActive) {
+            const char digit = ch.toLower().toLatin1();
+            int nibble;
+            if (digit >= '0' && digit <= '9')
+                nibble = digit - '0';
+            else if (digit >= 'a' && digit <= 'f')
+                nibble = digit - 'a' + 10;
+            else
+                continue;
+            const uchar old = uchar(byteAt(pos));
+            if (m_lowNibblePending) {
+                if (!changeByte(pos, uchar((old & 0xf0) + nibble), false))
+                    continue;
+                m_lowNibblePending = false;
+                setCursorPosition(pos + 1);
+            } else {
+                if (!changeByte(pos, uchar(nibble * 16 + (old & 0x0f)), true))
+                    continue;
+                m_lowNibblePending = true;
+                updateLines();
+            }
+        } else {
+            if (ch.unicode() >= 128 || !ch.isPrint())
+                continue;
+            if (!changeByte(pos, uchar(ch.unicode()), true))
+                continue;
+            setCursorPosition(pos + 1);
+        }
+        setBlinkingCursorEnabled(true);
+    }
+}
+
+void BinEditorWidget::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    setCursorPosition(posAt(e->pos()), (e->modifiers() & Qt::ShiftModifier) ? KeepAnchor
+                                                                            : MoveAnchor);
+    setBlinkingCursorEnabled(true);
+    setHexColumnActive(!inTextArea(e->pos()));
+}
+
+void BinEditorWidget::handleMouseMove(const QPoint &pos)
+{
+    m_lowNibblePending = false;
+    const int oldCursorPosition = m_cursorPosition;
+    m_cursorPosition = qMin(m_rangeSize - 1, qMax(0, posAt(pos)));
+    updateLines(oldCursorPosition, m_cursorPosition);
+    ensureCursorVisible();
+    emit cursorPositionChanged(m_cursorPosition);
+    setHexColumnActive(!inTextArea(pos));
+    if (viewport()->rect().contains(pos))
+        m_autoScrollTimer.stop();
+    else if (!m_autoScrollTimer.isActive())
+        m_autoScrollTimer.start(100, this);
+}
+
+void BinEditorWidget::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!(e->buttons() & Qt::LeftButton))
+        return;
+    handleMouseMove(e->pos());
+}
+
+void BinEditorWidget::mouseReleaseEvent(QMouseEvent *)
+{
+    if (m_autoScrollTimer.isActive()) {
+        m_autoScrollTimer.stop();
+        ensureCursorVisible();
+    }
+}
+
+// Scrolls faster the farther the pointer is outside the view.
+void BinEditorWidget::handleAutoScrollTick()
+{
+    const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+    handleMouseMove(p);
+    const QRect r = viewport()->rect();
+    const int dy = qMax(p.y() - r.top(), r.bottom() - p.y()) - r.height();
+    const int dx = qMax(p.x() - r.left(), r.right() - p.x()) - r.width();
+    int d = qMax(dx, dy);
+    if (d < 0)
+        return;
+    d = qMax(d, 7);
+    m_autoScrollTimer.start(4900 / (d * d), this);
+    if (dy > 0) {
+        verticalScrollBar()->triggerAction(p.y() < r.center().y()
+                                           ? QAbstractSlider::SliderSingleStepSub
+                                           : QAbstractSlider::SliderSingleStepAdd);
+    }
+    if (dx > 0) {
+        horizontalScrollBar()->triggerAction(p.x() < r.center().x()
+                                             ? QAbstractSlider::SliderSingleStepSub
+                                             : QAbstractSlider::SliderSingleStepAdd);
+    }
+}
+
+void BinEditorWidget::wheelEvent(QWheelEvent *e)
+{
+    if (e->modifiers() & Qt::ControlModifier) {
+        const int delta = e->angleDelta().y();
+        if (delta < 0)
+            zoomOut(1);
+        else if (delta > 0)
+            zoomIn(1);
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(e);
+}
+
+void BinEditorWidget::scrollContentsBy(int dx, int dy)
+{
+    viewport()->scroll(isRightToLeft() ? -dx : dx, dy * m_lineHeight);
+    const QScrollBar *sb = verticalScrollBar();
+    const int value = sb->value();
+    if (dy <= 0 && value == sb->maximum())
+        emit newRangeRequested(m_baseAddress + quint64(quint32(m_rangeSize)));
+    else if (dy >= 0 && value == sb->minimum())
+        emit newRangeRequested(m_baseAddress);
+}
+
+QByteArray BinEditorWidget::hexPattern(const QByteArray &pattern)
+{
+    if (pattern.size() % 2 != 0)
+        return QByteArray();
+    QByteArray result;
+    result.reserve(pattern.size() / 2);
+    for (int i = 0; i < pattern.size(); i += 2) {
+        bool ok = false;
+        const ushort value = pattern.mid(i, 2).toUShort(&ok, 16);
+        if (!ok || value > 0xff)
+            return QByteArray();
+        result.append(char(value));
+    }
+    return result;
+}
+
+// The buffer holds the previous block's last bytes in front of the current
+// block, so matches across a block boundary are found without a second read.
+int BinEditorWidget::searchForward(const QByteArray &pattern, int from, bool caseSensitive)
+{
+    const int trailing = pattern.size();
+    if (trailing > m_blockSize || trailing == 0)
+        return -1;
+    from = qMax(0, from);
+    const QByteArrayMatcher matcher(pattern);
+    QByteArray buffer(m_blockSize + trailing, '\0');
+    char *b = buffer.data();
+
+    const int end = qint64(from) + SearchStride < m_rangeSize ? from + SearchStride : m_rangeSize;
+    int block = from / m_blockSize;
+    while (from < end) {
+        if (!requestBlock(block * m_blockSize))
+            return -1;
+        const QByteArray data = blockData(block);
+        std::memmove(b, b + m_blockSize, trailing);
+        std::memcpy(b + trailing, data.constData(), m_blockSize);
+        if (!caseSensitive)
+            lowerInPlace(b + trailing, m_blockSize);
+        const int pos = matcher.indexIn(b, buffer.size(), from - block * m_blockSize + trailing);
+        if (pos >= 0) {
+            const int found = pos + block * m_blockSize - trailing;
+            // A match reaching into the padding of the last block is no match.
+            return qint64(found) + trailing <= m_rangeSize ? found : -1;
+        }
+        ++block;
+        from = block * m_blockSize - trailing;
+    }
+    return end == m_rangeSize ? -1 : -2;
+}
+
+// The buffer holds the following block's first bytes behind the current one.
+int BinEditorWidget::searchBackward(const QByteArray &pattern, int from, bool caseSensitive)
+{
+    const int trailing = pattern.size();
+    if (trailing > m_blockSize || trailing == 0)
+        return -1;
+    // No match may reach past the data.
+    if (from == -1 || from > m_rangeSize - trailing)
+        from = m_rangeSize - trailing;
+    if (from < 0)
+        return -1;
+
+    const int lower = qMax(0, from - SearchStride);
+    QByteArray buffer(m_blockSize + trailing, '\0');
+    char *b = buffer.data();
+    int block = from / m_blockSize;
+
+    const int next = (block + 1) * m_blockSize;
+    if (next < m_rangeSize) {
+        if (!requestBlock(next))
+            return -1;
+        std::memcpy(b, blockData(block + 1).constData(), m_blockSize);
+        if (!caseSensitive)
+            lowerInPlace(b, trailing);
+    }
+
+    while (block >= 0 && lower <= from) {
+        if (!requestBlock(block * m_blockSize))
+            return -1;
+        const QByteArray data = blockData(block);
+        std::memmove(b + m_blockSize, b, trailing);
+        std::memcpy(b, data.constData(), m_blockSize);
+        if (!caseSensitive)
+            lowerInPlace(b, m_blockSize);
+        const int pos = buffer.lastIndexOf(pattern, from - block * m_blockSize);
+        if (pos >= 0)
+            return pos + block * m_blockSize;
+        --block;
+        from = block * m_blockSize + m_blockSize - 1;
+    }
+    return lower == 0 ? -1 : -2;
+}
+
+int BinEditorWidget::find(const QByteArray &pattern, int from, QTextDocument::FindFlags findFlags)
+{
+    if (pattern.isEmpty())
+        return 0;
+    const bool caseSensitive = findFlags & QTextDocument::FindCaseSensitively;
+    const bool backward = findFlags & QTextDocument::FindBackward;
+    const QByteArray textPattern = caseSensitive ? pattern : lowered(pattern);
+
+    const int found = backward ? searchBackward(textPattern, from, caseSensitive)
+                               : searchForward(textPattern, from, caseSensitive);
+    const QByteArray hex = hexPattern(pattern);
+    int foundHex = -1;
+    if (!hex.isEmpty())
+        foundHex = backward ? searchBackward(hex, from, true) : searchForward(hex, from, true);
+
+    int pos;
+    bool isHex = false;
+    if (foundHex == -1) {
+        pos = found;
+    } else if (found < 0) {
+        pos = foundHex;
+        isHex = true;
+    } else if (foundHex == -2) {
+        pos = found;
+    } else {
+        isHex = backward ? foundHex > found : foundHex < found;
+        pos = isHex ? foundHex : found;
+    }
+    if (pos >= m_rangeSize)
+        pos = -1;
+
+    if (pos >= 0) {
+        const int length = isHex ? hex.size() : pattern.size();
+        setCursorPosition(pos);
+        setCursorPosition(pos + length - 1, KeepAnchor);
+    }
+    return pos;
+}
+
+void BinEditorWidget::highlightSearchResults(const QByteArray &pattern,
+                                             QTextDocument::FindFlags findFlags)
+{
+    const bool caseSensitive = findFlags & QTextDocument::FindCaseSensitively;
+    const QByteArray stored = caseSensitive ? pattern : lowered(pattern);
+    if (stored == m_highlightPattern && caseSensitive == m_highlightCaseSensitive)
+        return;
+    m_highlightPattern = stored;
+    m_highlightCaseSensitive = caseSensitive;
+    m_highlightHexPattern = hexPattern(pattern);
+    viewport()->update();
+}
+
+void BinEditorWidget::copy(bool raw)
+{
+    if (m_rangeSize <= 0)
+        return;
+    const int selStart = selectionStart();
+    const int selEnd = selectionEnd();
+    const int length = selEnd - selStart + 1;
+    if (length >= CopyLimit) {
+        QMessageBox::warning(this, tr("Copying Failed"),
+                             tr("You cannot copy more than 4 MB of binary data."));
+        return;
+    }
+    // Only the painted blocks are loaded; a provider that answers at once
+    // delivers the rest of the selection now.
+    for (int block = selStart / m_blockSize; block <= selEnd / m_blockSize; ++block)
+        requestBlock(block * m_blockSize);
+
+    QByteArray data = bytesAt(selStart, length);
+    if (raw) {
+        data.replace('\0', ' ');
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(data));
+        return;
+    }
+    static const char digits[] = "0123456789abcdef";
+    QByteArray hex;
+    hex.reserve(3 * data.size());
+    for (const char c : qAsConst(data)) {
+        const uchar u = uchar(c);
+        hex.append(digits[u >> 4]).append(digits[u & 0xf]).append(' ');
+    }
+    hex.chop(1);
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(hex));
+}
+
+void BinEditorWidget::addJumpEntries(QMenu *menu, quint64 value,
+                                     QMap<QAction *, quint64> *thisWindow,
+                                     QMap<QAction *, quint64> *newWindow)
+{
+    const QString hex = QString::number(value, 16);
+    QAction *here = menu->addAction(tr("Jump to Address 0x%1 in This Window").arg(hex));
+    QAction *there = menu->addAction(tr("Jump to Address 0x%1 in New Window").arg(hex));
+    there->setEnabled(m_newWindowRequestAllowed);
+    thisWindow->insert(here, value);
+    newWindow->insert(there, value);
+}
+
+void BinEditorWidget::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (m_rangeSize <= 0)
+        return;
+    const int selStart = selectionStart();
+    const int byteCount = selectionEnd() - selStart + 1;
+
+    QMenu menu;
+    QAction *copyAsciiAction = menu.addAction(tr("Copy Selection as ASCII Characters"));
+    QAction *copyHexAction = menu.addAction(tr("Copy Selection as Hex Values"));
+    QAction *watchAction = menu.addAction(tr("Set Data Breakpoint on Selection"));
+    watchAction->setEnabled(byteCount <= 32);
+
+    QMap<QAction *, quint64> thisWindow;
+    QMap<QAction *, quint64> newWindow;
+    if (byteCount > 8) {
+        menu.addAction(tr("Jump to Address in This Window"))->setEnabled(false);
+        menu.addAction(tr("Jump to Address in New Window"))->setEnabled(false);
+    } else {
+        quint64 littleEndian = 0;
+        quint64 bigEndian = 0;
+        readIntegers(selStart, byteCount, &littleEndian, &bigEndian);
+        addJumpEntries(&menu, bigEndian, &thisWindow, &newWindow);
+        if (littleEndian != bigEndian)
+            addJumpEntries(&menu, littleEndian, &thisWindow, &newWindow);
+    }
+
+    QAction *action = menu.exec(e->globalPos());
+    if (!action)
+        return;
+    if (action == copyAsciiAction) {
+        copy(true);
+    } else if (action == copyHexAction) {
+        copy(false);
+    } else if (action == watchAction) {
+        emit addWatchpointRequested(m_baseAddress + quint64(selStart), uint(byteCount));
+    } else if (thisWindow.contains(action)) {
+        jumpToAddress(thisWindow.value(action));
+    } else if (newWindow.contains(action)) {
+        emit newWindowRequested(newWindow.value(action));
+    }
+}
 
 } // namespace BinEditor
