@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include <limits>
 
@@ -147,7 +148,11 @@ bool BinEditorDocument::reload(QString *errorString, ReloadFlag flag, ChangeType
     }
     emit aboutToReload();
     const int cursor = m_widget->cursorPosition();
-    m_widget->clear();
+    {
+        // Clearing scrolls to the top, which asks for a range again.
+        const QScopedValueRollback<bool> reloading(m_reloading, true);
+        m_widget->clear();
+    }
     const bool success = openFile(errorString, filePath().toString(), 0) == OpenResult::Opened;
     m_widget->setCursorPosition(cursor);
     emit reloadFinished(success);
@@ -197,7 +202,7 @@ void BinEditorDocument::reportBlockReadError(const QString &message)
 
 void BinEditorDocument::provideNewRange(quint64 offset)
 {
-    if (filePath().isEmpty())
+    if (filePath().isEmpty() || m_reloading)
         return;
     // A file's range never moves; re-reading the size of a file that changed
     // on disk would drop the unsaved edits with the old range.

@@ -45,6 +45,7 @@ private:
     // Set while a block read failure is shown or queued; a read that works
     // clears it, so one failing paint does not stack up boxes.
     bool m_blockReadErrorShown = false;
+    bool m_reloading = false;
 };
 
 } // namespace Internal

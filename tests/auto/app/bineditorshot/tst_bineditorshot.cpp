@@ -1,3 +1,4 @@
+#include <testlib/dialoganswerer.h>
 #include <testlib/insidevortane.h>
 
 #include <bineditor/bineditor.h>
@@ -35,13 +36,14 @@ QString shotPath(const QString &name)
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
 }
 
-// Three blocks: text at the start, then every byte value in turn.
+// Three blocks of every byte value in turn, with a line of text; binary from
+// its first byte, so that nothing takes it for text.
 QByteArray dataBytes()
 {
     QByteArray bytes(3 * 4096, '\0');
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char(i * 7);
-    bytes.replace(0, 22, "Vortane binary editor\n");
+    bytes.replace(0x20, 22, "Vortane binary editor\n");
     return bytes;
 }
 
@@ -81,7 +83,10 @@ private slots:
 
 void tst_BinEditorShot::fileFromTheCommandLine()
 {
-    QTRY_VERIFY(currentWidget());
+    QTRY_VERIFY2(currentWidget(),
+                 qPrintable(EditorManager::currentEditor()
+                                ? EditorManager::currentEditor()->document()->id().toString()
+                                : QString("no editor")));
     IEditor *editor = EditorManager::currentEditor();
     QCOMPARE(editor->document()->id(), Id("Core.BinaryEditor"));
     QCOMPARE(editor->document()->filePath().toString(), pathOf("data.bin"));
@@ -93,8 +98,8 @@ void tst_BinEditorShot::fileFromTheCommandLine()
     QVERIFY(binEditor);
     QTRY_VERIFY(binEditor->addressEdit()->isVisible());
     QCOMPARE(binEditor->addressEdit()->text(), QString("0"));
-    // Painting asked for the first block only.
-    QCOMPARE(widget->bytesAt(0, 22), QByteArray("Vortane binary editor\n"));
+    // Painting asks for the blocks it shows.
+    QTRY_COMPARE(widget->bytesAt(0x20, 22), QByteArray("Vortane binary editor\n"));
 }
 
 void tst_BinEditorShot::typingAndUndo()
@@ -133,26 +138,33 @@ void tst_BinEditorShot::findToolBar()
     QTRY_VERIFY(bar->isVisible());
     auto findEdit = bar->findChild<Utils::FancyLineEdit *>("findEdit");
     QVERIFY(findEdit);
-    // The typed "AB" as text; the incremental search runs from a timer.
+    // The incremental search runs from a timer. "AB" is the byte 0xab as
+    // well, which comes first.
     QTest::keyClicks(findEdit, "AB");
-    QTRY_COMPARE(widget->selectionStart(), 0xf80);
-    QCOMPARE(widget->selectionEnd(), 0xf81);
-    QTest::keyClick(findEdit, Qt::Key_Escape);
-    QTRY_VERIFY(!bar->isVisible());
+    QTRY_COMPARE(widget->selectionStart(), 0x3d);
+    QCOMPARE(widget->selectionEnd(), 0x3d);
+    findEdit->clear();
+    QTest::keyClicks(findEdit, "Binary");
+    QTRY_COMPARE(widget->selectionStart(), 0x28);
+    QCOMPARE(widget->selectionEnd(), 0x2d);
 }
 
 void tst_BinEditorShot::changedBytesAreColoured()
 {
     BinEditor::BinEditorWidget *widget = currentWidget();
     QVERIFY(widget);
-    widget->setCursorPosition(0xf80);
-    // Another program writes into the second block; a refetch marks what differs.
+    // The typed bytes at 0xf80 and the second block in view.
+    widget->setCursorPosition(0x1020);
+    // Bytes of the second block change under the editor; the user keeps the
+    // edited document, and a refetch marks what differs.
+    TestLib::DialogAnswerer answerer({"No"});
     {
         QFile file(pathOf("data.bin"));
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.seek(0x1010));
         QVERIFY(file.write(QByteArray(8, '\x55')) == 8);
     }
+    QTRY_COMPARE(answerer.titles, QStringList("File Changed"));
     QImage before = widget->viewport()->grab().toImage();
     QVERIFY(!hasColour(before, QColor(250, 150, 150)));
     QMetaObject::invokeMethod(widget, "updateContents");

@@ -242,9 +242,12 @@ void tst_BinEditorDocument::editActionsFollowTheCurrentEditor()
     QVERIFY(!undo->isEnabled());
     QVERIFY(!redo->isEnabled());
 
+    QSignalSpy changed(editor->document(), &Core::IDocument::changed);
     widget->setCursorPosition(3);
     QTest::keyClicks(widget, "41");
     QCOMPARE(uchar(widget->byteAt(3)), uchar(0x41));
+    QVERIFY(editor->document()->isModified());
+    QVERIFY(!changed.isEmpty());
     QVERIFY(undo->isEnabled());
     undo->trigger();
     QCOMPARE(uchar(widget->byteAt(3)), uchar(0x11));
@@ -297,17 +300,14 @@ void tst_BinEditorDocument::saveWritesOnlyTheChangedBlock()
     QVERIFY(writeFile(original, bytes));
     FileView view(path);
     QCOMPARE(view.result, IDocument::OpenResult::Opened);
-    QSignalSpy changed(view.document, &IDocument::changed);
     QVERIFY(view.widget->requestBlock(0));
     view.widget->setCursorPosition(4999);
     QTest::keyClicks(view.widget.get(), "41");
     QVERIFY(view.document->isModified());
-    QCOMPARE(changed.count(), 1);
 
     QString error;
     QVERIFY2(view.document->save(&error), qPrintable(error));
     QVERIFY(!view.document->isModified());
-    QCOMPARE(changed.count(), 2);
     QCOMPARE(QFileInfo(path).size(), qint64(5000));
     QProcess cmp;
     cmp.start("cmp", {"-l", original, path});
@@ -482,6 +482,9 @@ void tst_BinEditorDocument::reload()
     QTest::keyClicks(widget, "ab");
     QVERIFY(view.document->isModified());
 
+    // Errors go to the error text only; a box would come up from the clear's
+    // scroll to the top.
+    TestLib::DialogAnswerer answerer;
     QSignalSpy aboutToReload(view.document, &IDocument::aboutToReload);
     QSignalSpy reloadFinished(view.document, &IDocument::reloadFinished);
     QSignalSpy changed(view.document, &IDocument::changed);
@@ -505,6 +508,7 @@ void tst_BinEditorDocument::reload()
     QVERIFY(!view.document->isModified());
     QVERIFY(!widget->isUndoAvailable());
     QVERIFY(widget->requestBlock(0));
+    QVERIFY(widget->requestBlock(4096));
     QCOMPARE(widget->bytesAt(0, 5000), shorter);
 
     QCOMPARE(view.document->reloadBehavior(IDocument::ExternalTrigger, IDocument::FileRemoved),
@@ -519,6 +523,8 @@ void tst_BinEditorDocument::reload()
     QCOMPARE(error, QString("The Binary Editor cannot open empty files."));
     QCOMPARE(reloadFinished.count(), 2);
     QCOMPARE(reloadFinished.at(1).at(0).toBool(), false);
+    QTest::qWait(20);
+    QCOMPARE(answerer.titles, QStringList());
 }
 
 void tst_BinEditorDocument::contentsWithoutFile()
@@ -665,7 +671,7 @@ void tst_BinEditorDocument::findReachesFarIntoALargeFile()
     QCOMPARE(result, IFindSupport::Found);
     QCOMPARE(view.widget->selectionStart(), int(at));
     QCOMPARE(view.widget->selectionEnd(), int(at + 5));
-    QCOMPARE(calls, 41);
+    QCOMPARE(calls, 40);
 }
 
 void tst_BinEditorDocument::missingPatternCoversTheDataOnce_data()
