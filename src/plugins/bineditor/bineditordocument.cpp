@@ -51,6 +51,7 @@ Core::IDocument::OpenResult BinEditorDocument::open(QString *errorString, const 
 Core::IDocument::OpenResult BinEditorDocument::openFile(QString *errorString,
                                                         const QString &fileName, quint64 offset)
 {
+    m_blockFile.close();
     const auto report = [errorString](const QString &message) {
         if (errorString)
             *errorString = message;
@@ -85,6 +86,7 @@ bool BinEditorDocument::save(QString *errorString, const QString &fileName, bool
     // Never asked for: shouldAutoSave() is false.
     ORB_ASSERT(!autoSave, return true);
     const QString target = fileName.isEmpty() ? filePath().toString() : fileName;
+    m_blockFile.close();
     if (!m_widget->save(errorString, filePath().toString(), target))
         return false;
     setFilePath(Utils::FileName::fromString(target));
@@ -167,21 +169,28 @@ void BinEditorDocument::provideData(quint64 block)
     const int blockSize = m_widget->blockSize();
     if (block > quint64(std::numeric_limits<qint64>::max() / blockSize))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportBlockReadError(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path),
-                                                           file.errorString()));
-        return;
+    // A search asks for thousands of blocks in one go: the file stays open
+    // until the event loop turns, and is opened afresh for the next requests.
+    if (!m_blockFile.isOpen() || m_blockFile.fileName() != path) {
+        m_blockFile.close();
+        m_blockFile.setFileName(path);
+        if (!m_blockFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            reportBlockReadError(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path),
+                                                               m_blockFile.errorString()));
+            return;
+        }
+        QMetaObject::invokeMethod(this, [this] { m_blockFile.close(); }, Qt::QueuedConnection);
     }
     QByteArray data;
-    if (file.seek(qint64(block) * blockSize))
-        data = file.read(blockSize);
-    if (file.error() != QFileDevice::NoError) {
+    if (m_blockFile.seek(qint64(block) * blockSize))
+        data = m_blockFile.read(blockSize);
+    if (m_blockFile.error() != QFileDevice::NoError) {
+        const QString error = m_blockFile.errorString();
+        m_blockFile.close();
         reportBlockReadError(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path),
-                                                           file.errorString()));
+                                                           error));
         return;
     }
-    file.close();
     m_blockReadErrorShown = false;
     // The last block of a file is padded; saving cuts the padding off again.
     if (data.size() < blockSize)

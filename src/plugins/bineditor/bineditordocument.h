@@ -2,6 +2,8 @@
 
 #include <core/idocument.h>
 
+#include <QFile>
+
 namespace BinEditor {
 
 class BinEditorWidget;
@@ -46,6 +48,7 @@ private:
     // clears it, so one failing paint does not stack up boxes.
     bool m_blockReadErrorShown = false;
     bool m_reloading = false;
+    QFile m_blockFile;
 };
 
 } // namespace Internal

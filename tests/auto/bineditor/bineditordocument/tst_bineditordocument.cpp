@@ -466,8 +466,12 @@ void tst_BinEditorDocument::blockReadFailureShowsOneBoxLater()
     QVERIFY(QFile::rename(away, path));
     view.widget->requestBlock(2 * 4096);
     QCOMPARE(view.widget->blockData(2), QByteArray(4096, '\0'));
+    // The file stays open for the requests of one turn of the event loop.
     QVERIFY(QFile::rename(path, away));
     view.widget->requestBlock(3 * 4096);
+    QCOMPARE(view.widget->blockData(3), QByteArray(4096, '\0'));
+    QTest::qWait(10);
+    view.widget->requestBlock(4 * 4096);
     QTRY_COMPARE(answerer.titles.size(), 2);
 }
 
