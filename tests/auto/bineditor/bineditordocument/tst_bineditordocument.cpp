@@ -676,6 +676,20 @@ void tst_BinEditorDocument::findReachesFarIntoALargeFile()
     QCOMPARE(view.widget->selectionStart(), int(at));
     QCOMPARE(view.widget->selectionEnd(), int(at + 5));
     QCOMPARE(calls, 40);
+    QCOMPARE(wrapIndicatorCount(view.widget.get()), 0);
+
+    // From behind the match: to the end, round, and on to it.
+    view.find.resetIncrementalSearch();
+    view.widget->setCursorPosition(int(50 * MiB));
+    calls = 0;
+    do {
+        result = view.find.findIncremental("needle", {});
+        ++calls;
+    } while (result == IFindSupport::NotYetFound && calls < 1000);
+    QCOMPARE(result, IFindSupport::Found);
+    QCOMPARE(view.widget->selectionStart(), int(at));
+    QCOMPARE(calls, 14 + 39);
+    QCOMPARE(wrapIndicatorCount(view.widget.get()), 1);
 }
 
 void tst_BinEditorDocument::missingPatternCoversTheDataOnce_data()
