@@ -115,6 +115,15 @@ function(vortane_add_executable name)
   endif()
 endfunction()
 
+# Each test executable links most of the program; with its debug information
+# a build tree needs five times the disk. Symbols stay, for perf and valgrind;
+# the sanitizer builds keep everything for their reports.
+function(_vortane_strip_test_debug_info target)
+  if(VORTANE_STRIP_TEST_DEBUG_INFO AND NOT VORTANE_SANITIZE AND NOT VORTANE_FUZZ)
+    target_link_options(${target} PRIVATE "-Wl,--strip-debug")
+  endif()
+endfunction()
+
 # A Qt Test executable tst_<name>, registered with ctest under <name>. GUI
 # tests run on the offscreen platform; everything they write goes below a
 # temporary folder of their own.
@@ -133,6 +142,7 @@ function(vortane_add_test name)
     target_link_libraries(VortaneTestHome PRIVATE VortaneQt)
   endif()
   target_link_libraries(${target} PRIVATE VortaneTestHome)
+  _vortane_strip_test_debug_info(${target})
   if(VORTANE_SANITIZE STREQUAL "thread")
     # Traced, so that Qt Test starts no watchdog thread (tests/tsan/tracer.c).
     add_test(NAME ${name} COMMAND vortane-tsan-tracer $<TARGET_FILE:${target}>)
@@ -163,6 +173,7 @@ function(vortane_add_benchmark name)
   _vortane_setup_target(${target} DEPENDS ${_a_DEPENDS} DEFINES ${_a_DEFINES})
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/benchmarks")
+  _vortane_strip_test_debug_info(${target})
 endfunction()
 
 # A libFuzzer executable fuzz_<name> (only with VORTANE_FUZZ, which also

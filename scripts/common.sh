@@ -11,7 +11,7 @@ VORTANE_PACKAGES=(
   liblua5.1-0-dev libsqlite3-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-open-sans
   qt5-qmake qtchooser shared-mime-info xterm unicode-data clang make qhelpgenerator-qt5
-  binutils ripgrep fzy procps universal-ctags
+  binutils lld ripgrep fzy procps universal-ctags
   libkf5syntaxhighlighting5 libsyntax-highlight-engine-kate-perl
   libxcb-damage0-dev
   clangd-14 qtbase5-examples

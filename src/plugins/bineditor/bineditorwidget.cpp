@@ -6,6 +6,7 @@
 #include <utils/filesaver.h>
 #include <utils/orbassert.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
@@ -445,15 +446,22 @@ static bool copyContents(QFile *from, QFile *to)
 static bool saveAs(QString *errorString, const QString &oldFileName, const QString &newFileName,
                    const QMap<int, QByteArray> &blocks, int blockSize)
 {
-    auto fail = [errorString](const QFileDevice &file) {
-        if (errorString)
-            *errorString = file.errorString();
+    auto fail = [errorString, &newFileName](const QFileDevice &file) {
+        if (errorString) {
+            *errorString = Utils::FileSaverBase::tr("Cannot create file %1: %2")
+                    .arg(QDir::toNativeSeparators(newFileName), file.errorString());
+        }
         return false;
     };
 
     QFile source(oldFileName);
-    if (!source.open(QIODevice::ReadOnly))
-        return fail(source);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (errorString) {
+            *errorString = BinEditorWidget::tr("Cannot open %1: %2")
+                    .arg(QDir::toNativeSeparators(oldFileName), source.errorString());
+        }
+        return false;
+    }
     QTemporaryFile target(newFileName + QLatin1String("_XXXXXX.new"));
     if (!target.open())
         return fail(target);

@@ -15,7 +15,6 @@
 #include <QVector>
 
 QT_BEGIN_NAMESPACE
-class QHelpEvent;
 class QMenu;
 class QPainter;
 QT_END_NAMESPACE

@@ -1,7 +1,6 @@
 #include "bineditorwidget.h"
 
 #include <QApplication>
-#include <QByteArrayMatcher>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -21,26 +20,62 @@ static const int SearchStride = 1024 * 1024;
 static const int CopyLimit = 4 * 1024 * 1024;
 
 // Latin-1 lower case, the same for the patterns and the searched bytes.
-static const uchar *lowerTable()
+struct LowerTable
 {
-    static const struct Table {
-        uchar map[256];
-        Table()
-        {
-            for (int i = 0; i < 256; ++i) {
-                const ushort lower = QChar::fromLatin1(char(i)).toLower().unicode();
-                map[i] = lower < 256 ? uchar(lower) : uchar(i);
-            }
+    LowerTable()
+    {
+        for (int i = 0; i < 256; ++i) {
+            const ushort lower = QChar::fromLatin1(char(i)).toLower().unicode();
+            map[i] = lower < 256 ? uchar(lower) : uchar(i);
+            if (map[i] != i)
+                isTarget[map[i]] = true;
         }
-    } table;
-    return table.map;
+    }
+
+    uchar map[256];
+    bool isTarget[256] = {};  // some other byte lowers to this one
+};
+
+static const LowerTable &lowerTable()
+{
+    static const LowerTable table;
+    return table;
 }
 
+// Eight bytes at a time while they are ASCII: searching is mostly this.
 static void lowerInPlace(char *data, int size)
 {
-    const uchar *map = lowerTable();
-    for (int i = 0; i < size; ++i)
+    const uchar *map = lowerTable().map;
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 w;
+        std::memcpy(&w, data + i, 8);
+        const quint64 high = Q_UINT64_C(0x8080808080808080);
+        if (w & high) {
+            for (int j = i; j < i + 8; ++j)
+                data[j] = char(map[uchar(data[j])]);
+            continue;
+        }
+        const quint64 ones = Q_UINT64_C(0x0101010101010101);
+        const quint64 atLeastA = w + ones * (0x80 - 'A');
+        const quint64 aboveZ = w + ones * (0x80 - 'Z' - 1);
+        w |= ((atLeastA & ~aboveZ) & high) >> 2;
+        std::memcpy(data + i, &w, 8);
+    }
+    for (; i < size; ++i)
         data[i] = char(map[uchar(data[i])]);
+}
+
+// A lowered pattern without letters matches the same bytes with or without
+// lowering the data.
+static bool needsLowering(const QByteArray &loweredPattern)
+{
+    const bool *isTarget = lowerTable().isTarget;
+    for (const char c : loweredPattern) {
+        if (isTarget[uchar(c)])
+            return true;
+    }
+    return false;
 }
 
 static QByteArray lowered(QByteArray bytes)
@@ -255,6 +290,10 @@ void BinEditorWidget::keyPressEvent(QKeyEvent *e)
     const QString text = e->text();
     for (const QChar ch : text) {
         const int pos = m_cursorPosition;
+        // The untouched nibble comes from the real byte, never from a block
+        // that has not arrived.
+        if (!requestBlock(pos) || !hasBlockFor(pos))
+            continue;
         if (m_hexColumnActive) {
             const char digit = ch.toLower().toLatin1();
             int nibble;
@@ -392,6 +431,25 @@ QByteArray BinEditorWidget::hexPattern(const QByteArray &pattern)
     return result;
 }
 
+// memchr skips runs without the first byte far faster than a skip table
+// over data that is mostly zeros or mostly one value.
+static int indexIn(const char *data, int size, int from, const QByteArray &pattern)
+{
+    const int n = pattern.size();
+    const char first = pattern.at(0);
+    const char *p = data + from;
+    const char *last = data + size - n;
+    while (p <= last) {
+        p = static_cast<const char *>(std::memchr(p, first, size_t(last - p + 1)));
+        if (!p)
+            return -1;
+        if (std::memcmp(p + 1, pattern.constData() + 1, size_t(n - 1)) == 0)
+            return int(p - data);
+        ++p;
+    }
+    return -1;
+}
+
 // The buffer holds the previous block's last bytes in front of the current
 // block, so matches across a block boundary are found without a second read.
 int BinEditorWidget::searchForward(const QByteArray &pattern, int from, bool caseSensitive)
@@ -400,11 +458,11 @@ int BinEditorWidget::searchForward(const QByteArray &pattern, int from, bool cas
     if (trailing > m_blockSize || trailing == 0)
         return -1;
     from = qMax(0, from);
-    const QByteArrayMatcher matcher(pattern);
     QByteArray buffer(m_blockSize + trailing, '\0');
     char *b = buffer.data();
 
     const int end = qint64(from) + SearchStride < m_rangeSize ? from + SearchStride : m_rangeSize;
+    const int start = from;
     int block = from / m_blockSize;
     while (from < end) {
         if (!requestBlock(block * m_blockSize))
@@ -414,14 +472,15 @@ int BinEditorWidget::searchForward(const QByteArray &pattern, int from, bool cas
         std::memcpy(b + trailing, data.constData(), m_blockSize);
         if (!caseSensitive)
             lowerInPlace(b + trailing, m_blockSize);
-        const int pos = matcher.indexIn(b, buffer.size(), from - block * m_blockSize + trailing);
+        const int pos = indexIn(b, buffer.size(), from - block * m_blockSize + trailing, pattern);
         if (pos >= 0) {
             const int found = pos + block * m_blockSize - trailing;
             // A match reaching into the padding of the last block is no match.
             return qint64(found) + trailing <= m_rangeSize ? found : -1;
         }
         ++block;
-        from = block * m_blockSize - trailing;
+        // The carried tail may reach back before the start: no match there.
+        from = qMax(start, block * m_blockSize - trailing);
     }
     return end == m_rangeSize ? -1 : -2;
 }
@@ -477,8 +536,9 @@ int BinEditorWidget::find(const QByteArray &pattern, int from, QTextDocument::Fi
     const bool backward = findFlags & QTextDocument::FindBackward;
     const QByteArray textPattern = caseSensitive ? pattern : lowered(pattern);
 
-    const int found = backward ? searchBackward(textPattern, from, caseSensitive)
-                               : searchForward(textPattern, from, caseSensitive);
+    const bool lowerData = !caseSensitive && needsLowering(textPattern);
+    const int found = backward ? searchBackward(textPattern, from, !lowerData)
+                               : searchForward(textPattern, from, !lowerData);
     const QByteArray hex = hexPattern(pattern);
     int foundHex = -1;
     if (!hex.isEmpty())
@@ -586,6 +646,8 @@ void BinEditorWidget::contextMenuEvent(QContextMenuEvent *e)
         menu.addAction(tr("Jump to Address in This Window"))->setEnabled(false);
         menu.addAction(tr("Jump to Address in New Window"))->setEnabled(false);
     } else {
+        requestBlock(selStart);
+        requestBlock(selStart + byteCount - 1);
         quint64 littleEndian = 0;
         quint64 bigEndian = 0;
         readIntegers(selStart, byteCount, &littleEndian, &bigEndian);

@@ -2,12 +2,10 @@
 
 #include <utils/orbassert.h>
 
-#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextStream>
-#include <QToolTip>
 
 #include <cmath>
 #include <cstring>
@@ -68,8 +66,18 @@ void BinEditorWidget::resizeEvent(QResizeEvent *)
 void BinEditorWidget::changeEvent(QEvent *e)
 {
     QAbstractScrollArea::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && !isActiveWindow())
-        m_autoScrollTimer.stop();
+    switch (e->type()) {
+    case QEvent::ActivationChange:
+        if (!isActiveWindow())
+            m_autoScrollTimer.stop();
+        break;
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        break;
+    default:
+        return;
+    }
     init();
     viewport()->update();
 }
@@ -384,12 +392,15 @@ int BinEditorWidget::posAt(const QPoint &pos) const
     if (x > m_bytesPerLine * m_columnWidth + m_charWidth / 2) {
         const QFontMetrics fm(fontMetrics());
         x -= m_bytesPerLine * m_columnWidth + m_charWidth;
+        // Measured as the line is drawn, as one string: with fractional
+        // advances the sum of single characters drifts.
+        QString chars;
         for (column = 0; column < m_bytesPerLine - 1; ++column) {
             const int dataPos = line * m_bytesPerLine + column;
             if (dataPos < 0 || dataPos >= m_rangeSize)
                 break;
-            x -= fm.horizontalAdvance(displayChar(uchar(byteAt(dataPos))));
-            if (x <= 0)
+            chars += displayChar(uchar(byteAt(dataPos)));
+            if (x - fm.horizontalAdvance(chars) <= 0)
                 break;
         }
     }

@@ -15,17 +15,9 @@
 #include <cstdio>
 
 using CppEditor::Internal::FunctionDeclDefLink;
-using TestLib::QuickFixTestFile;
+using TestLib::quickFixFile;
 
 namespace {
-
-QuickFixTestFile file(const QString &name, const QByteArray &original)
-{
-    QuickFixTestFile f;
-    f.name = name;
-    f.original = original;
-    return f;
-}
 
 QByteArray largeHeader(int lines)
 {
@@ -46,9 +38,9 @@ int main(int argc, char **argv)
     TestLib::QuickFixTestCase fixture;
     QString error;
     if (!fixture.setUp(&error)
-            || !fixture.load({file("a.h", largeHeader(10000)),
-                              file("a.cpp", "#include \"a.h\"\n"
-                                            "int target(int x, int y, long z) { return x + y + z; }\n")},
+            || !fixture.load({quickFixFile("a.h", largeHeader(10000)),
+                              quickFixFile("a.cpp", "#include \"a.h\"\n"
+                                                    "int target(int x, int y, long z) { return x + y + z; }\n")},
                              &error)) {
         std::fprintf(stderr, "set-up failed: %s\n", qPrintable(error));
         return 1;

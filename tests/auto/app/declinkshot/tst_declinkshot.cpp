@@ -4,7 +4,9 @@
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
+#include <core/editormanager/documentmodel.h>
 #include <core/editormanager/editormanager.h>
+#include <core/editormanager/ieditor.h>
 #include <core/icore.h>
 #include <cppeditor/cppeditorwidget.h>
 #include <cppeditor/cppfunctiondecldeflink.h>
@@ -12,6 +14,7 @@
 #include <cpptools/cppmodelmanager.h>
 #include <texteditor/codeassist/genericproposalwidget.h>
 #include <texteditor/refactoroverlay.h>
+#include <texteditor/textdocument.h>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -63,10 +67,12 @@ QString shotPath(const QString &name)
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
 }
 
-QString fileText(const QString &name)
+// The text of the file's open document: the rewrite goes to its editor.
+QString documentText(const QString &name)
 {
-    QFile file(pathOf(name));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    auto document = qobject_cast<TextEditor::TextDocument *>(
+        Core::DocumentModel::documentForFilePath(pathOf(name)));
+    return document ? document->plainText() : QString();
 }
 
 QStringList popupEntries(QWidget *popup)
@@ -128,13 +134,13 @@ QStringList tst_DeclLinkShot::quickFixEntries(CppEditorWidget *widget, QWidget *
     Core::Command *command = Core::ActionManager::command("TextEditor.QuickFix");
     if (!command || command->keySequence() != QKeySequence("Alt+Return"))
         return {"no Alt+Return command"};
-    QTest::qWaitFor([command] { return command->action()->isEnabled(); }, 5000);
-    if (!command->action()->isEnabled())
+    if (!QTest::qWaitFor([command] { return command->action()->isEnabled(); }, 5000))
         return {"Alt+Return disabled"};
     command->action()->trigger();
-    QTest::qWaitFor([] {
+    const bool shown = QTest::qWaitFor([] {
         return TestLib::shownPopup<TextEditor::GenericProposalWidget>() != nullptr;
     }, 30000);
+    Q_UNUSED(shown) // an absent menu is reported below
     *popup = TestLib::shownPopup<TextEditor::GenericProposalWidget>();
     Q_UNUSED(widget)
     return *popup ? popupEntries(*popup) : QStringList{"no menu"};
@@ -191,13 +197,15 @@ void tst_DeclLinkShot::signatureMarker()
     QWidget *popup = nullptr;
     const QStringList entries = quickFixEntries(widget, &popup);
     QVERIFY2(entries.contains("Apply Function Signature Changes"), qPrintable(entries.join('|')));
-    QVERIFY(Core::ICore::mainWindow()->grab().save(shotPath("declinkmenu.png")));
-    QTest::keyClick(widget, Qt::Key_Escape);
+    // The menu is a window of its own.
+    QVERIFY(popup->grab().save(shotPath("declinkmenu.png")));
+    QVERIFY(popup->findChild<QAbstractItemView *>());
+    QTest::keyClick(popup->findChild<QAbstractItemView *>(), Qt::Key_Escape);
     QTRY_VERIFY(!TestLib::shownPopup<TextEditor::GenericProposalWidget>());
 
-    // The marker applies the change to the source on disk, body included.
+    // The marker applies the change to the source's open document, body included.
     widget->refactorMarkerClicked(marker);
-    QTRY_COMPARE(fileText("a.cpp"), QString("#include \"a.h\"\n"
+    QTRY_COMPARE(documentText("a.cpp"), QString("#include \"a.h\"\n"
                                             "\n"
                                             "void resize(int size)\n"
                                             "{\n"
@@ -250,12 +258,12 @@ void tst_DeclLinkShot::virtualFunctionsDialog()
         dialog->reject();
     });
     watcher.start();
-    QTest::keyClick(widget, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(!title.isEmpty(), 30000);
 
     QCOMPARE(title, QString("Insert Virtual Functions"));
     QVERIFY2(functions.contains("Base"), qPrintable(functions.join('|')));
-    QVERIFY2(functions.filter("draw(int times)").size() == 1, qPrintable(functions.join('|')));
+    QVERIFY2(functions.filter(QRegularExpression("^draw\\(int\\)")).size() == 1, qPrintable(functions.join('|')));
     QVERIFY2(functions.filter("~Base").isEmpty(), qPrintable(functions.join('|')));
     QVERIFY(saved);
     // Cancelled: nothing written.

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <testlib/requiretool.h>
 #include <testlib/unwritablefile.h>
 
 using namespace BinEditor;
@@ -436,7 +437,9 @@ void tst_BinEditorWidget::readIntegers()
 void tst_BinEditorWidget::saveWritesChangedBlocksOnly()
 {
     const QString path = m_dir.filePath("random.bin");
-    const QByteArray original = randomBytes(5000);
+    QByteArray original = randomBytes(5000);
+    original[10] = 'a';    // differs from the outside change below
+    original[4999] = '\0'; // differs from the typed byte
     QVERIFY(writeFile(path, original));
     const QString copy = m_dir.filePath("random-original.bin");
     QVERIFY(QFile::copy(path, copy));
@@ -458,6 +461,7 @@ void tst_BinEditorWidget::saveWritesChangedBlocksOnly()
     QVERIFY2(widget.save(&error, path, path), qPrintable(error));
     QVERIFY(!widget.isModified());
 
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("cmp").isEmpty(), "cmp");
     QProcess cmp;
     cmp.start("cmp", {"-l", copy, path});
     QVERIFY(cmp.waitForFinished(30000));
@@ -473,7 +477,9 @@ void tst_BinEditorWidget::saveWritesChangedBlocksOnly()
 void tst_BinEditorWidget::saveAsKeepsOriginalAndMode()
 {
     const QString path = m_dir.filePath("source.bin");
-    const QByteArray original = randomBytes(9000);
+    QByteArray original = randomBytes(9000);
+    original[0] = '\1';
+    original[8999] = '\1';
     QVERIFY(writeFile(path, original));
     const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
             | QFile::ReadGroup;
@@ -511,8 +517,10 @@ void tst_BinEditorWidget::saveFailureReported()
     QTest::keyClicks(&widget, "41");
 
     QString error;
-    QVERIFY(!widget.save(&error, path, m_dir.filePath("missing/dir/out.bin")));
-    QVERIFY(!error.isEmpty());
+    const QString unreachable = m_dir.filePath("missing/dir/out.bin");
+    QVERIFY(!widget.save(&error, path, unreachable));
+    QVERIFY2(error.startsWith("Cannot create file " + QDir::toNativeSeparators(unreachable)),
+             qPrintable(error));
     QVERIFY(widget.isModified());
 
     TestLib::UnwritableFile locked(path);

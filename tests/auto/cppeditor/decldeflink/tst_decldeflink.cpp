@@ -16,7 +16,6 @@
 
 using CppEditor::Internal::CppEditorWidget;
 using CppEditor::Internal::FunctionDeclDefLink;
-using TestLib::QuickFixTestFile;
 using TestLib::quickFixFile;
 
 namespace {
