@@ -78,6 +78,9 @@ int main(int argc, char **argv)
     const QString rg = QStandardPaths::findExecutable("rg");
     TestLib::reportMachineLoad("before");
 
+    // Both sides read the file from the page cache: one untimed run first.
+    searchOnce(&widget, &find, QString("VortaneMissingPattern"));
+
     bool ok = true;
     for (const QString &pattern : {QString("VortaneMissingPattern"), QString("4f52424e")}) {
         std::vector<double> ours;
