@@ -1,0 +1,223 @@
+#include "bineditordocument.h"
+
+#include "bineditorwidget.h"
+
+#include <core/icore.h>
+
+#include <utils/orbassert.h>
+#include <utils/plaintext.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopedValueRollback>
+
+#include <limits>
+
+namespace BinEditor::Internal {
+
+namespace {
+
+constexpr int kFileBlockSize = 4096;
+constexpr qint64 kMaxFileSize = qint64(1) << 31;
+
+void showFileError(const QString &message)
+{
+    Utils::showPlainMessageBox(QMessageBox::Critical, Core::ICore::mainWindow(),
+                               BinEditorDocument::tr("File Error"), message);
+}
+
+} // namespace
+
+BinEditorDocument::BinEditorDocument(BinEditorWidget *parent)
+    : Core::IDocument(parent)
+    , m_widget(parent)
+{
+    setId("Core.BinaryEditor");
+    setMimeType(QLatin1String("application/octet-stream"));
+    // Direct connections: a file block is delivered before the request returns.
+    connect(m_widget, &BinEditorWidget::dataRequested, this, &BinEditorDocument::provideData);
+    connect(m_widget, &BinEditorWidget::newRangeRequested,
+            this, &BinEditorDocument::provideNewRange);
+}
+
+Core::IDocument::OpenResult BinEditorDocument::open(QString *errorString, const QString &fileName,
+                                                    const QString &realFileName)
+{
+    ORB_CHECK(fileName == realFileName);
+    return openFile(errorString, fileName, 0);
+}
+
+Core::IDocument::OpenResult BinEditorDocument::openFile(QString *errorString,
+                                                        const QString &fileName, quint64 offset)
+{
+    m_blockFile.close();
+    const auto report = [errorString](const QString &message) {
+        if (errorString)
+            *errorString = message;
+        else
+            showFileError(message);
+    };
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(fileName),
+                                             file.errorString()));
+        return OpenResult::ReadFailed;
+    }
+    file.close();
+    const qint64 size = file.size();
+    if (size == 0) {
+        report(tr("The Binary Editor cannot open empty files."));
+        return OpenResult::CannotHandle;
+    }
+    if (size >= kMaxFileSize) {
+        report(tr("The file is too big for the Binary Editor (max. 2GB)."));
+        return OpenResult::CannotHandle;
+    }
+    if (offset >= quint64(size))
+        return OpenResult::CannotHandle;
+    setFilePath(Utils::FileName::fromString(fileName));
+    m_widget->setSizes(offset, int(size), kFileBlockSize);
+    return OpenResult::Opened;
+}
+
+bool BinEditorDocument::save(QString *errorString, const QString &fileName, bool autoSave)
+{
+    // Never asked for: shouldAutoSave() is false.
+    ORB_ASSERT(!autoSave, return true);
+    const QString target = fileName.isEmpty() ? filePath().toString() : fileName;
+    m_blockFile.close();
+    if (!m_widget->save(errorString, filePath().toString(), target))
+        return false;
+    setFilePath(Utils::FileName::fromString(target));
+    return true;
+}
+
+bool BinEditorDocument::setContents(const QByteArray &contents)
+{
+    // Only the memory views' empty start is taken; they deliver the bytes.
+    if (!contents.isEmpty())
+        return false;
+    m_widget->clear();
+    return true;
+}
+
+bool BinEditorDocument::isFileReadOnly() const
+{
+    const QString path = filePath().toString();
+    return !path.isEmpty() && !QFileInfo(path).isWritable();
+}
+
+QString BinEditorDocument::defaultPath() const
+{
+    return QString();
+}
+
+QString BinEditorDocument::suggestedFileName() const
+{
+    return QString();
+}
+
+bool BinEditorDocument::shouldAutoSave() const
+{
+    return false;
+}
+
+bool BinEditorDocument::isModified() const
+{
+    return !isTemporary() && m_widget->isModified();
+}
+
+bool BinEditorDocument::isSaveAsAllowed() const
+{
+    return true;
+}
+
+Core::IDocument::ReloadBehavior BinEditorDocument::reloadBehavior(ChangeTrigger trigger,
+                                                                  ChangeType type) const
+{
+    Q_UNUSED(trigger)
+    return type == FileRemoved ? ReloadSilently : AskBeforeReload;
+}
+
+bool BinEditorDocument::reload(QString *errorString, ReloadFlag flag, ChangeType type)
+{
+    if (flag == IgnoreChange)
+        return true;
+    if (type == PermissionsChanged) {
+        emit changed();
+        return true;
+    }
+    emit aboutToReload();
+    const int cursor = m_widget->cursorPosition();
+    {
+        // Clearing scrolls to the top, which asks for a range again.
+        const QScopedValueRollback<bool> reloading(m_reloading, true);
+        m_widget->clear();
+    }
+    const bool success = openFile(errorString, filePath().toString(), 0) == OpenResult::Opened;
+    m_widget->setCursorPosition(cursor);
+    emit reloadFinished(success);
+    return success;
+}
+
+void BinEditorDocument::provideData(quint64 block)
+{
+    const QString path = filePath().toString();
+    if (path.isEmpty())
+        return;
+    const int blockSize = m_widget->blockSize();
+    if (block > quint64(std::numeric_limits<qint64>::max() / blockSize))
+        return;
+    // A search asks for thousands of blocks in one go: the file stays open
+    // until the event loop turns, and is opened afresh for the next requests.
+    if (!m_blockFile.isOpen() || m_blockFile.fileName() != path) {
+        m_blockFile.close();
+        m_blockFile.setFileName(path);
+        if (!m_blockFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            reportBlockReadError(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path),
+                                                               m_blockFile.errorString()));
+            return;
+        }
+        QMetaObject::invokeMethod(this, [this] { m_blockFile.close(); }, Qt::QueuedConnection);
+    }
+    QByteArray data;
+    if (m_blockFile.seek(qint64(block) * blockSize))
+        data = m_blockFile.read(blockSize);
+    if (m_blockFile.error() != QFileDevice::NoError) {
+        const QString error = m_blockFile.errorString();
+        m_blockFile.close();
+        reportBlockReadError(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path),
+                                                           error));
+        return;
+    }
+    m_blockReadErrorShown = false;
+    // The last block of a file is padded; saving cuts the padding off again.
+    if (data.size() < blockSize)
+        data.append(blockSize - data.size(), '\0');
+    m_widget->addData(block, data);
+}
+
+void BinEditorDocument::reportBlockReadError(const QString &message)
+{
+    if (m_blockReadErrorShown)
+        return;
+    m_blockReadErrorShown = true;
+    // Requests come from painting: a modal box there would paint again and
+    // ask for the same block while the first box is up.
+    QMetaObject::invokeMethod(this, [message] { showFileError(message); },
+                              Qt::QueuedConnection);
+}
+
+void BinEditorDocument::provideNewRange(quint64 offset)
+{
+    if (filePath().isEmpty() || m_reloading)
+        return;
+    // A file's range never moves; re-reading the size of a file that changed
+    // on disk would drop the unsaved edits with the old range.
+    if (m_widget->isModified())
+        return;
+    openFile(nullptr, filePath().toString(), offset);
+}
+
+} // namespace BinEditor::Internal
