@@ -87,7 +87,8 @@ void tst_EditorAreaShot::editModeShowsEmptyViewAndRefusesUnknownDrop()
     QSharedPointer<TestLib::ModalBoxSeen> box;
 
     const int exitCode = TestLib::runVortaneWith(
-        "tst_editorareashot", {"-settingspath", settingsPath}, [&] {
+        // Without the binary editor, which takes any file.
+        "tst_editorareashot", {"-settingspath", settingsPath, "-noload", "BinEditor"}, [&] {
             factory = std::make_unique<TestLib::FakeEditorFactory>();
             PluginManager::addObject(factory.get());
             QObject::connect(ICore::instance(), &ICore::coreAboutToClose, qApp,
