@@ -8,14 +8,11 @@
 #include <QIcon>
 #include <QObject>
 #include <QSharedPointer>
+#include <QStandardItem>
 #include <QStringList>
 #include <QVector>
 
 #include <memory>
-
-QT_BEGIN_NAMESPACE
-class QStandardItem;
-QT_END_NAMESPACE
 
 namespace ProjectExplorer { class ProjectNode; }
 
@@ -47,7 +44,8 @@ public:
     struct ProjectInfo
     {
         QString displayName;
-        QString filePath;    // empty when the project has no document
+        bool hasDocument = false;
+        QString filePath;    // the project document's file
         QStringList files;   // the project's files, generated ones excluded
         bool hasRootNode = false;
         ProjectNodeInfo rootNode;
@@ -108,3 +106,4 @@ private:
 } // namespace ClassView::Internal
 
 Q_DECLARE_METATYPE(ClassView::Internal::Parser::Projects)
+Q_DECLARE_METATYPE(QSharedPointer<QStandardItem>)

@@ -55,7 +55,13 @@ bool SymbolKey::operator<(const SymbolKey &other) const
     const int byName = QString::compare(m_name, other.m_name, Qt::CaseSensitive);
     if (byName != 0)
         return byName < 0;
-    return QString::compare(m_type, other.m_type, Qt::CaseSensitive) < 0;
+    const int byType = QString::compare(m_type, other.m_type, Qt::CaseSensitive);
+    if (byType != 0)
+        return byType < 0;
+    // Kinds of one rank (a struct and an enumeration) still differ: without
+    // this, two such children would share one row and the item would never
+    // stop asking to be fetched.
+    return m_iconKind < other.m_iconKind;
 }
 
 } // namespace ClassView::Internal

@@ -24,7 +24,7 @@ public:
                 && m_type == other.m_type;
     }
     bool operator!=(const SymbolKey &other) const { return !(*this == other); }
-    // The order of rows: icon rank, then name, then type, by UTF-16 code units.
+    // The order of rows: icon rank, name, type (by UTF-16 code units), icon kind.
     bool operator<(const SymbolKey &other) const;
 
     // Position of an icon kind in the display order; a kind outside the

@@ -137,24 +137,12 @@ void SymbolTreeItem::fillStandardItem(QStandardItem *item) const
     entries.reserve(size_t(d->children.size()));
     for (auto it = d->children.cbegin(), end = d->children.cend(); it != end; ++it)
         entries.push_back(it);
-    // Ties only between a struct and an enumeration of equal texts; the kind
-    // makes the pick independent of the hash order.
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        if (a.key() < b.key())
-            return true;
-        if (b.key() < a.key())
-            return false;
-        return a.key().iconKind() < b.key().iconKind();
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry &a, const Entry &b) { return a.key() < b.key(); });
 
     QList<QStandardItem *> rows;
     rows.reserve(int(entries.size()));
-    const SymbolKey *previous = nullptr;
     for (const Entry &entry : entries) {
-        // Keys that neither come before nor after each other give one row.
-        if (previous && !(*previous < entry.key()))
-            continue;
-        previous = &entry.key();
         auto row = new QStandardItem;
         setSymbolKeyToItem(entry.key(), row);
         if (const Ptr &child = entry->item) {
