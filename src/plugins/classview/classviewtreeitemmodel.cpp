@@ -9,6 +9,8 @@
 #include <cplusplus/icons.h>
 #include <utils/dropsupport.h>
 
+#include <memory>
+
 namespace ClassView::Internal {
 
 class TreeItemModelPrivate
@@ -88,8 +90,26 @@ void TreeItemModel::fetchMore(const QModelIndex &parent)
 {
     if (!parent.isValid())
         return;
-    if (Manager *manager = Manager::instance())
-        manager->fetchMore(itemFromIndex(parent), false);
+    Manager *manager = Manager::instance();
+    if (!manager)
+        return;
+    QStandardItem *item = itemFromIndex(parent);
+    if (item->rowCount() > 0) {
+        manager->fetchMore(item, false);
+        return;
+    }
+    // A level may hold thousands of rows: they are made on a detached copy of
+    // the item's path, where appending tells no view, and join in one insertion.
+    std::unique_ptr<QStandardItem> top(item->clone());
+    QStandardItem *copy = top.get();
+    for (QStandardItem *ancestor = item->parent(); ancestor; ancestor = ancestor->parent()) {
+        auto above = ancestor->clone();
+        above->appendRow(top.release());
+        top.reset(above);
+    }
+    manager->fetchMore(copy, false);
+    if (copy->rowCount() > 0)
+        item->appendRows(copy->takeColumn(0));
 }
 
 bool TreeItemModel::canFetchMore(const QModelIndex &parent) const

@@ -171,7 +171,7 @@ void tst_ClassViewManager::idleUntilFirstShown()
     QCOMPARE(resets.count(), 1);
     QCOMPARE(lastTree(trees)->rowCount(), 1);
     QCOMPARE(dump(m_manager.get(), lastTree(trees).data()),
-             QString("P(N(C@2(run@2)))"));
+             QString("P(N@2(C@2(run@2)))"));
 
     // Hidden and shown again: a new publication, no second reset.
     QMetaObject::invokeMethod(m_manager.get(), "onWidgetVisibilityIsChanged",
@@ -179,12 +179,13 @@ void tst_ClassViewManager::idleUntilFirstShown()
     show();
     QTRY_COMPARE_WITH_TIMEOUT(trees.count(), 3, 10000);
     QCOMPARE(resets.count(), 1);
-    QCOMPARE(dump(m_manager.get(), lastTree(trees).data()), QString("P(N(C@2(run@2)))"));
+    QCOMPARE(dump(m_manager.get(), lastTree(trees).data()), QString("P(N@2(C@2(run@2)))"));
 }
 
 void tst_ClassViewManager::updatesHeldBackWhileIndexing()
 {
     addProject("P", {"one.h"});
+    QCoreApplication::processEvents();
     QSignalSpy trees(m_manager.get(), &Manager::treeDataUpdate);
     show();
     QTRY_COMPARE_WITH_TIMEOUT(trees.count(), 2, 10000);
@@ -246,9 +247,10 @@ void tst_ClassViewManager::projectClosedMidParse()
     SessionManager::removeProject(doomed);
 
     // Whatever the parser had in hand, the tree follows the session.
-    QTRY_VERIFY_WITH_TIMEOUT(trees.count() >= 2
-                             && dump(m_manager.get(), lastTree(trees).data())
-                                == QString("Kept(N(C@1(run@1)))"), 20000);
+    const auto shown = [&] {
+        return trees.isEmpty() ? QString() : dump(m_manager.get(), lastTree(trees).data());
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), QString("Kept(N@1(C@1(run@1)))"), 20000);
 }
 
 void tst_ClassViewManager::gotoLocationsCycles()

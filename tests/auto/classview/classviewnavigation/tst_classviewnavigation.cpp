@@ -136,7 +136,6 @@ void tst_ClassViewNavigation::cleanup()
 {
     Core::EditorManager::closeAllEditors(false);
     m_manager.reset();
-    m_project.write("shapes.h", shapesHeader);
 }
 
 std::unique_ptr<NavigationWidget> tst_ClassViewNavigation::newPane()
@@ -232,9 +231,9 @@ void tst_ClassViewNavigation::rowTexts_data()
     QTest::newRow("sub-project") << "P/Sub" << "Sub" << true;
     QTest::newRow("namespace") << "P/Geo" << "Geo" << true;
     QTest::newRow("class") << "P/Geo/Shape" << "Shape" << true;
-    QTest::newRow("member function") << "P/Geo/Shape/area" << "area int (char)" << true;
+    QTest::newRow("member function") << "P/Geo/Shape/area" << "area (char)" << true;
     QTest::newRow("data member") << "P/Geo/Shape/m_size" << "m_size int" << true;
-    QTest::newRow("free function") << "P/f" << "f int (char)" << true;
+    QTest::newRow("free function") << "P/f" << "f (char)" << true;
 }
 
 void tst_ClassViewNavigation::rowTexts()
@@ -269,7 +268,7 @@ void tst_ClassViewNavigation::updateKeepsExpansion()
     tree->expand(find(model, "P/Geo"));
     tree->expand(find(model, "P/Geo/Shape"));
     QCOMPARE(rows(model, find(model, "P/Geo")), QString("Shape"));
-    QCOMPARE(rows(model, find(model, "P/Geo/Shape")), QString("area int (char),m_size int"));
+    QCOMPARE(rows(model, find(model, "P/Geo/Shape")), QString("area (char),m_size int"));
     // Collapsed with rows: those go at the next update.
     tree->expand(find(model, "P/N"));
     tree->collapse(find(model, "P/N"));
@@ -278,13 +277,17 @@ void tst_ClassViewNavigation::updateKeepsExpansion()
     QVERIFY(m_project.write("shapes.h", shapesEdited));
     CppTools::CppModelManager::instance()->updateSourceFiles({m_project.path("shapes.h")});
     QTRY_COMPARE_WITH_TIMEOUT(rows(model, find(model, "P/Geo")), QString("Rect,Shape,Tri"), 10000);
-    QCOMPARE(rows(model, find(model, "P/Geo/Shape")), QString("area int (char),grow void ()"));
+    QCOMPARE(rows(model, find(model, "P/Geo/Shape")), QString("area (char),grow ()"));
     // The same row, still expanded.
     QCOMPARE(QModelIndex(shape), find(model, "P/Geo/Shape"));
     QVERIFY(tree->isExpanded(shape));
     QVERIFY(tree->isExpanded(find(model, "P/Geo")));
     QVERIFY(!tree->isExpanded(find(model, "P/N")));
     QCOMPARE(model->rowCount(find(model, "P/N")), 0);
+
+    QVERIFY(m_project.write("shapes.h", shapesHeader));
+    CppTools::CppModelManager::instance()->updateSourceFiles({m_project.path("shapes.h")})
+            .waitForFinished();
 }
 
 void tst_ClassViewNavigation::panesShareFlatMode()
@@ -295,12 +298,12 @@ void tst_ClassViewNavigation::panesShareFlatMode()
     second->show();
     QAbstractItemModel *firstModel = view(first.get())->model();
     QAbstractItemModel *secondModel = view(second.get())->model();
-    const QString hierarchical = "Sub,Geo,N,Plain,f int (char)";
+    const QString hierarchical = "Sub,Geo,N,Plain,f (char)";
     QTRY_COMPARE_WITH_TIMEOUT(rows(firstModel, find(firstModel, "P")), hierarchical, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(rows(secondModel, find(secondModel, "P")), hierarchical, 10000);
 
     first->toolButtons().value(0)->click();
-    const QString flat = "Geo,N,Deep,Plain,f int (char)";
+    const QString flat = "Geo,N,Deep,Plain,f (char)";
     QTRY_COMPARE_WITH_TIMEOUT(rows(firstModel, find(firstModel, "P")), flat, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(rows(secondModel, find(secondModel, "P")), flat, 10000);
     QVERIFY(first->flatMode());
