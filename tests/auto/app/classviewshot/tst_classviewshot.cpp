@@ -132,10 +132,18 @@ Look lookAtClassView(const QString &root, const QString &shotFolder)
         look.failure = "no Class View pane";
         return look;
     }
-    const QAbstractItemModel *model = view->model();
+    QAbstractItemModel *model = view->model();
+    // The program's target is a sub-project of the project.
     const auto geo = [&] {
-        return model->rowCount() == 1 ? childNamed(model, model->index(0, 0), "Geo")
-                                      : QModelIndex();
+        if (model->rowCount() != 1)
+            return QModelIndex();
+        const QModelIndex target = childNamed(model, model->index(0, 0), "shapes");
+        if (!target.isValid())
+            return QModelIndex();
+        view->expand(target);
+        if (model->canFetchMore(target))
+            model->fetchMore(target);
+        return childNamed(model, target, "Geo");
     };
     if (!QTest::qWaitFor([&] { return geo().isValid(); }, 30000)) {
         look.failure = "no symbols in the Class View: " + shownRows(view, {});
@@ -183,13 +191,11 @@ void tst_ClassViewShot::classView()
     VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
     const QString root = QFileInfo(m_root.path()).canonicalFilePath() + "/geo";
     QVERIFY(writeProject(root));
-    const QString shotFolder = QCoreApplication::applicationDirPath();
-
     Look look;
     const int exitCode = TestLib::runVortaneWith(
         "tst_classviewshot", {"-settingspath", m_root.filePath("settings")}, [&] {
             TestLib::afterStartUp(0, [&] {
-                look = lookAtClassView(root, shotFolder);
+                look = lookAtClassView(root, QCoreApplication::applicationDirPath());
                 QCoreApplication::exit(0);
             });
             QTimer::singleShot(280000, qApp, [] { QCoreApplication::exit(2); });
@@ -199,11 +205,10 @@ void tst_ClassViewShot::classView()
     QCOMPARE(exitCode, 0);
     QVERIFY2(look.failure.isEmpty(), qPrintable(look.failure));
     QVERIFY(!look.shot.isEmpty());
-    QVERIFY2(look.rows.contains("[Geo[Circle[Circle void (double),area double () const,"
-                                "m_radius double],Corner,totalArea double (const Circle *, int)],"),
-             qPrintable(look.rows));
-    QVERIFY2(look.rows.contains("main int ()"), qPrintable(look.rows));
-    QVERIFY2(look.rows.contains("rounded int (double)"), qPrintable(look.rows));
+    // The project, its program's target, then namespaces, types and functions in order.
+    QCOMPARE(look.rows, QString("geo[shapes[Geo[Corner,Circle[Circle (double),area () const,"
+                                "m_radius double],totalArea (const Circle *, int)],"
+                                "main (),rounded (double)]]"));
     QCOMPARE(look.buttonTip, QString("Show Subprojects (checked)"));
 }
 

@@ -259,25 +259,31 @@ void tst_ClassViewNavigation::rowTexts()
 
 void tst_ClassViewNavigation::updateKeepsExpansion()
 {
+    QSignalSpy trees(m_manager.get(), &Manager::treeDataUpdate);
     std::unique_ptr<NavigationWidget> pane = newPane();
     pane->show();
     QTreeView *tree = view(pane.get());
     QAbstractItemModel *model = tree->model();
+    // The bare projects, then the complete tree.
+    QTRY_COMPARE_WITH_TIMEOUT(trees.count(), 2, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(find(model, "P/Geo/Shape").isValid(), 10000);
     QVERIFY(tree->isExpanded(find(model, "P")));
     tree->expand(find(model, "P/Geo"));
     tree->expand(find(model, "P/Geo/Shape"));
-    QCOMPARE(rows(model, find(model, "P/Geo")), QString("Shape"));
-    QCOMPARE(rows(model, find(model, "P/Geo/Shape")), QString("area (char),m_size int"));
+    // The view fetches the rows of an expanded item once it has laid out.
+    QTRY_COMPARE(rows(model, find(model, "P/Geo")), QString("Shape"));
+    QTRY_COMPARE(rows(model, find(model, "P/Geo/Shape")), QString("area (char),m_size int"));
     // Collapsed with rows: those go at the next update.
-    tree->expand(find(model, "P/N"));
-    tree->collapse(find(model, "P/N"));
+    const QModelIndex n = find(model, "P/N");
+    QVERIFY(model->canFetchMore(n));
+    model->fetchMore(n);
+    QCOMPARE(model->rowCount(n), 1);
     const QPersistentModelIndex shape = find(model, "P/Geo/Shape");
 
     QVERIFY(m_project.write("shapes.h", shapesEdited));
     CppTools::CppModelManager::instance()->updateSourceFiles({m_project.path("shapes.h")});
     QTRY_COMPARE_WITH_TIMEOUT(rows(model, find(model, "P/Geo")), QString("Rect,Shape,Tri"), 10000);
-    QCOMPARE(rows(model, find(model, "P/Geo/Shape")), QString("area (char),grow ()"));
+    QTRY_COMPARE(rows(model, find(model, "P/Geo/Shape")), QString("area (char),grow ()"));
     // The same row, still expanded.
     QCOMPARE(QModelIndex(shape), find(model, "P/Geo/Shape"));
     QVERIFY(tree->isExpanded(shape));
