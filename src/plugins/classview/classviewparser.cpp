@@ -9,6 +9,7 @@
 #include <cplusplus/overview.h>
 #include <cplusplus/scope.h>
 #include <cplusplus/symbol.h>
+#include <cplusplus/symbols.h>
 #include <cpptools/cppmodelmanager.h>
 #include <projectexplorer/filenode.h>
 #include <projectexplorer/project.h>
@@ -46,6 +47,8 @@ public:
     // The files each cached project tree was built from: a tree is reused only
     // for the same files, so a file that joins or leaves a project shows.
     QHash<QString, QStringList> projectTreeFiles;
+    // Replaced project trees, freed once the root lock is released.
+    QVector<SymbolTreeItem::Ptr> retiredTrees;
 
     QSet<QString> fileSet;
 
@@ -124,6 +127,8 @@ Parser::Parser()
     d->timer = new QTimer(this);
     d->timer->setObjectName(QLatin1String("ClassViewParser::timer"));
     d->timer->setSingleShot(true);
+    // Never early: a burst is published 400 ms after its first update.
+    d->timer->setTimerType(Qt::PreciseTimer);
 
     connect(this, &Parser::resetDataDone, this, &Parser::onResetDataDone, Qt::QueuedConnection);
     connect(d->timer, &QTimer::timeout, this, [this] { publishTree(); }, Qt::QueuedConnection);
@@ -262,11 +267,16 @@ void Parser::publishTree()
         d->timer->stop();
 
     SymbolTreeItem::ConstPtr root;
+    SymbolTreeItem::ConstPtr previous;
     {
         QWriteLocker locker(&d->rootLock);
+        previous = d->rootItem;
         d->rootItem = buildRootTree();
         root = d->rootItem;
     }
+    // What only the old trees held is freed without keeping the GUI's queries waiting.
+    previous.reset();
+    d->retiredTrees.clear();
 
     QSharedPointer<QStandardItem> result(new QStandardItem);
     root->fillStandardItem(result.data());
@@ -291,6 +301,7 @@ SymbolTreeItem::ConstPtr Parser::buildRootTree()
         }
         root->setChild(item, key);
     }
+    root->finish();
     return root;
 }
 
@@ -358,9 +369,12 @@ SymbolTreeItem::Ptr Parser::buildProjectTree(const QStringList &files, const QSt
         if (const SymbolTreeItem::ConstPtr tree = documentTreeFor(doc))
             item->merge(tree);
     }
+    item->finish();
 
     if (!projectId.isEmpty()) {
         QWriteLocker locker(&d->projectsLock);
+        if (const SymbolTreeItem::Ptr replaced = d->projectTrees.value(projectId))
+            d->retiredTrees.append(replaced);
         d->projectTrees.insert(projectId, item);
         d->projectTreeRevisions.insert(projectId, sum);
         d->projectTreeFiles.insert(projectId, files);
@@ -397,6 +411,7 @@ SymbolTreeItem::ConstPtr Parser::buildDocumentTree(const Document::Ptr &doc)
     const int count = doc->globalSymbolCount();
     for (int i = 0; i < count; ++i)
         insertSymbol(item, doc->globalSymbolAt(i));
+    item->finish();
 
     QWriteLocker locker(&d->documentsLock);
     d->documentTrees.insert(name, item);
@@ -418,6 +433,12 @@ void Parser::insertSymbol(const SymbolTreeItem::Ptr &item, const CPlusPlus::Symb
     // A definition outside its class or namespace: its declaration is the item.
     if (symbol->name() && symbol->name()->isQualifiedNameId())
         return;
+    // A template is a scope of its parameters around the templated
+    // declaration, which is what shows (once, with its own members).
+    if (const CPlusPlus::Template *templ = symbol->asTemplate()) {
+        insertSymbol(item, templ->declaration());
+        return;
+    }
 
     const QString name = d->overview.prettyName(symbol->name()).trimmed();
     const QString type = d->overview.prettyType(symbol->type()).trimmed();

@@ -21,15 +21,43 @@ struct ChildEntry
     bool borrowed = false;
 };
 
+struct SortedChild
+{
+    SymbolKey key;
+    SymbolTreeItem::Ptr item;
+};
+
 } // namespace
 
 class SymbolTreeItemPrivate
 {
 public:
+    void changed() { finished = false; }
+
     QSet<SymbolLocation> locations;
     QHash<SymbolKey, ChildEntry> children;
     QIcon icon;
+
+    // Made by finish().
+    bool finished = false;
+    std::vector<SortedChild> sortedChildren;
+    QVariant locationsVariant;
 };
+
+namespace {
+
+std::vector<SortedChild> sortedChildren(const QHash<SymbolKey, ChildEntry> &children)
+{
+    std::vector<SortedChild> sorted;
+    sorted.reserve(size_t(children.size()));
+    for (auto it = children.cbegin(), end = children.cend(); it != end; ++it)
+        sorted.push_back(SortedChild{it.key(), it->item});
+    std::sort(sorted.begin(), sorted.end(),
+              [](const SortedChild &a, const SortedChild &b) { return a.key < b.key; });
+    return sorted;
+}
+
+} // namespace
 
 SymbolTreeItem::SymbolTreeItem()
     : d(std::make_unique<SymbolTreeItemPrivate>())
@@ -40,6 +68,7 @@ SymbolTreeItem::~SymbolTreeItem() = default;
 
 void SymbolTreeItem::addLocation(const SymbolLocation &location)
 {
+    d->changed();
     d->locations.insert(location);
 }
 
@@ -52,6 +81,7 @@ void SymbolTreeItem::setChild(const Ptr &item, const SymbolKey &key)
 {
     if (item.isNull())
         return;
+    d->changed();
     d->children.insert(key, ChildEntry{item, false});
 }
 
@@ -80,6 +110,7 @@ void SymbolTreeItem::shareContent(const ConstPtr &other)
 {
     if (other.isNull())
         return;
+    d->changed();
     d->locations = other->d->locations;
     d->icon = other->d->icon;
     d->children = other->d->children;
@@ -91,6 +122,7 @@ void SymbolTreeItem::deepCopy(const ConstPtr &other)
 {
     if (other.isNull())
         return;
+    d->changed();
     d->locations = other->d->locations;
     d->icon = other->d->icon;
     d->children.clear();
@@ -106,6 +138,7 @@ void SymbolTreeItem::merge(const ConstPtr &other)
 {
     if (other.isNull())
         return;
+    d->changed();
     if (d->locations.isEmpty())
         d->locations = other->d->locations;
     else
@@ -127,29 +160,40 @@ void SymbolTreeItem::merge(const ConstPtr &other)
     }
 }
 
+void SymbolTreeItem::finish()
+{
+    if (d->finished)
+        return;
+    for (const ChildEntry &entry : qAsConst(d->children))
+        entry.item->finish();
+    d->sortedChildren = sortedChildren(d->children);
+    d->locationsVariant = locationsToVariantList(d->locations);
+    d->finished = true;
+}
+
 void SymbolTreeItem::fillStandardItem(QStandardItem *item) const
 {
     if (!item)
         return;
 
-    using Entry = QHash<SymbolKey, ChildEntry>::const_iterator;
-    std::vector<Entry> entries;
-    entries.reserve(size_t(d->children.size()));
-    for (auto it = d->children.cbegin(), end = d->children.cend(); it != end; ++it)
-        entries.push_back(it);
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry &a, const Entry &b) { return a.key() < b.key(); });
+    const std::vector<SortedChild> sorted = d->finished ? std::vector<SortedChild>()
+                                                        : sortedChildren(d->children);
+    const std::vector<SortedChild> &children = d->finished ? d->sortedChildren : sorted;
 
     QList<QStandardItem *> rows;
-    rows.reserve(int(entries.size()));
-    for (const Entry &entry : entries) {
+    rows.reserve(int(children.size()));
+    for (const SortedChild &entry : children) {
         auto row = new QStandardItem;
-        setSymbolKeyToItem(entry.key(), row);
-        if (const Ptr &child = entry->item) {
-            row->setData(child->d->icon, Qt::DecorationRole);
-            if (!child->d->locations.isEmpty())
+        setSymbolKeyToItem(entry.key, row);
+        if (const SymbolTreeItemPrivate *child = entry.item ? entry.item->d.get() : nullptr) {
+            // A null icon reads back the same as none.
+            if (!child->icon.isNull())
+                row->setData(child->icon, Qt::DecorationRole);
+            if (!child->locations.isEmpty() && !(row->flags() & Qt::ItemIsDragEnabled))
                 row->setFlags(row->flags() | Qt::ItemIsDragEnabled);
-            row->setData(locationsToVariantList(child->d->locations), Constants::LocationsRole);
+            row->setData(child->finished ? child->locationsVariant
+                                         : QVariant(locationsToVariantList(child->locations)),
+                         Constants::LocationsRole);
         }
         rows.append(row);
     }

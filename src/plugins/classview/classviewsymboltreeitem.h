@@ -49,6 +49,12 @@ public:
     // Unites other into this item without changing other or anything below it.
     void merge(const ConstPtr &other);
 
+    // Sorts the children and converts the locations of this item and of every
+    // unfinished item below it once, so that fillStandardItem, which runs on
+    // the GUI thread, only copies. Call it before the tree is shared; a later
+    // change undoes it for the changed item.
+    void finish();
+
     // Appends one row per child, sorted by key, without deeper rows.
     void fillStandardItem(QStandardItem *item) const;
     bool canFetchMore(QStandardItem *item) const;

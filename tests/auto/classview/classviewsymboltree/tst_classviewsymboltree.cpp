@@ -294,6 +294,20 @@ void tst_ClassViewSymbolTree::fillStandardItem()
     QCOMPARE(variantListToLocations(cls->data(LocationsRole).toList()),
              QSet<SymbolLocation>({SymbolLocation("x.h", 4, 2), SymbolLocation("y.h", 1, 0)}));
     QCOMPARE(symbolKeyFromItem(cls), SymbolKey("A", "A", Icons::Class));
+
+    // A finished tree fills the same rows; a change after finishing shows.
+    tree->finish();
+    QStandardItem finished;
+    tree->fillStandardItem(&finished);
+    QCOMPARE(rows(&finished), rows(&target));
+    QCOMPARE(variantListToLocations(finished.child(3)->data(LocationsRole).toList()),
+             variantListToLocations(cls->data(LocationsRole).toList()));
+    tree->setChild(newItem({SymbolLocation("z.h", 1, 0)}), SymbolKey("B", "B", Icons::Class));
+    tree->child(SymbolKey("A", "A", Icons::Class))->addLocation(SymbolLocation("w.h", 2, 0));
+    QStandardItem changed;
+    tree->fillStandardItem(&changed);
+    QCOMPARE(rows(&changed), QStringList({"Sub", "Same", "Same", "A", "B", "b"}));
+    QCOMPARE(variantListToLocations(changed.child(3)->data(LocationsRole).toList()).size(), 3);
 }
 
 void tst_ClassViewSymbolTree::itemHelpers()
