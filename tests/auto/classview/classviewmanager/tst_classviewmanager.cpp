@@ -210,11 +210,13 @@ void tst_ClassViewManager::updatesHeldBackWhileIndexing()
     QCOMPARE(forwarded.count(), 0);
 
     // Another kind of task neither pauses nor resumes the updates.
+    QSignalSpy finished(Core::ProgressManager::instance(), &Core::ProgressManager::allTasksFinished);
     QFutureInterface<void> other;
     other.reportStarted();
     Core::ProgressManager::addTask(other.future(), "Other", "ClassViewTest.Task");
     other.reportFinished();
-    QTest::qWait(100);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).value<Core::Id>(), Core::Id("ClassViewTest.Task"));
     update();
     QCOMPARE(forwarded.count(), 0);
     QVERIFY(requests.isEmpty());
