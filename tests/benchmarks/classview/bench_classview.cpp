@@ -194,7 +194,7 @@ int main(int argc, char **argv)
                     {project.path(fileName(editedDocument))});
         // Meanwhile the view asks as it paints.
         double longestDuringRebuild = 0;
-        const QModelIndex other = childNamed(model, big, "Space1");
+        const QPersistentModelIndex other = childNamed(model, big, "Space1");
         // Waits for the tree that shows the edited document.
         const QString editedSpace = QString("Space%1").arg(editedDocument / documentsPerNamespace);
         const QString added = QString("added%1").arg(editedDocument);
@@ -216,8 +216,6 @@ int main(int argc, char **argv)
                 model->fetchMore(space);
             if (childNamed(model, space, added).isValid())
                 editTreeAt = treeAt;
-            if (qEnvironmentVariableIsSet("BENCH_CLASSVIEW_DEBUG"))
-                std::printf("  tree %d at %.1f ms (document at %.1f ms): %d rows, edit %s\n", trees, treeAt, lastDocumentAt, model->rowCount(space), editTreeAt >= 0 ? "shown" : "not shown");
         }
         longestWait = std::max(longestWait, longestDuringRebuild);
         const bool editShown = editTreeAt >= 0;
