@@ -14,6 +14,7 @@
 #include <QMutexLocker>
 #include <QStandardItem>
 #include <QThread>
+#include <QTimer>
 
 namespace ClassView::Internal {
 
@@ -75,6 +76,13 @@ Manager::Manager(QObject *parent)
         connect(modelManager, &CppTools::CppModelManager::documentUpdated,
                 this, &Manager::onDocumentUpdated, Qt::QueuedConnection);
     }
+
+    // The parser's timer may still run at the end; it is stopped in its own
+    // thread, which emits finished, before the parser goes.
+    connect(&d->thread, &QThread::finished, parser, [parser] {
+        if (auto timer = parser->findChild<QTimer *>(QLatin1String("ClassViewParser::timer")))
+            timer->stop();
+    }, Qt::DirectConnection);
 
     // Requests wait in the parser's queue until the thread runs.
     d->parser.moveToThread(&d->thread);

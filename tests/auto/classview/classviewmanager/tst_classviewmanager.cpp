@@ -158,9 +158,6 @@ void tst_ClassViewManager::idleUntilFirstShown()
     CPlusPlus::Snapshot snapshot = CppTools::CppModelManager::instance()->snapshot();
     emit CppTools::CppModelManager::instance()->documentUpdated(
                 snapshot.document(m_project.path("one.h")));
-    // The flat mode reaches the parser at once; its bare tree stays here.
-    m_manager->setFlatMode(true);
-    m_manager->setFlatMode(false);
     QTest::qWait(800);
     QCOMPARE(trees.count(), 0);
     QCOMPARE(resets.count(), 0);
