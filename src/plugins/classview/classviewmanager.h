@@ -13,8 +13,6 @@ QT_BEGIN_NAMESPACE
 class QStandardItem;
 QT_END_NAMESPACE
 
-namespace ProjectExplorer { class Project; }
-
 namespace ClassView::Internal {
 
 class ManagerPrivate;
