@@ -4,6 +4,7 @@
 
 namespace ClassView::Internal {
 
+// Makes the Class View's manager and puts its side-bar factory into the pool.
 class ClassViewPlugin : public ExtensionSystem::IPlugin
 {
     Q_OBJECT
