@@ -68,6 +68,8 @@ private slots:
     void undoHidesMarker();
     void targetChangedOnDisk();
     void sameFileLineAddedAboveFails();
+    void counterpartEditEndsLink();
+    void linkWithoutCounterpartLeftAlone();
 
 private:
     QSharedPointer<FunctionDeclDefLink> waitForLink();
@@ -272,6 +274,61 @@ void tst_DeclDefLink::sameFileLineAddedAboveFails()
     widget->applyDeclDefLinkChanges(false);
     QCOMPARE(TestLib::visibleToolTipText(),
              QString("Target file was changed, could not apply changes"));
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
+}
+
+void tst_DeclDefLink::counterpartEditEndsLink()
+{
+    QString error;
+    QVERIFY2(m_case.load({quickFixFile("a.h", "void @f(int a);\n", "void f(int b);\n"),
+                          quickFixFile("a.cpp", "#include \"a.h\"\nvoid f(int a) {}\n",
+                                       "#include \"a.h\"\nvoid f(int a) {}\n// x\n")},
+                         &error), qPrintable(error));
+    CppEditorWidget *widget = m_case.editorWidget();
+    const QSharedPointer<FunctionDeclDefLink> link = waitForLink();
+    QVERIFY(link);
+    replaceText(widget, "int a", "int b");
+    QTRY_VERIFY_WITH_TIMEOUT(link->isMarkerShown(), 30000);
+
+    auto target = qobject_cast<TextEditor::TextDocument *>(
+                Core::DocumentModel::documentForFilePath(m_case.path("a.cpp")));
+    QVERIFY(target);
+    QTextCursor edit(target->document());
+    edit.movePosition(QTextCursor::End);
+    edit.insertText("// x\n");
+    QVERIFY(!widget->declDefLink());
+    QVERIFY(linkMarkers(widget).isEmpty());
+
+    // With the link gone, applying leaves the counterpart as it was edited.
+    widget->applyDeclDefLinkChanges(false);
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
+}
+
+void tst_DeclDefLink::linkWithoutCounterpartLeftAlone()
+{
+    QString error;
+    QVERIFY2(m_case.load({quickFixFile("a.cpp", "void @f(int a);\n", "void f(int a);\n")}, &error),
+             qPrintable(error));
+    CppEditorWidget *widget = m_case.editorWidget();
+
+    // A link as the finder starts it, before a counterpart was found.
+    FunctionDeclDefLink link;
+    link.sourceRange = QTextCursor(widget->document());
+    link.sourceRange.setPosition(0);
+    link.sourceRange.setPosition(widget->document()->toPlainText().indexOf(')') + 1,
+                                 QTextCursor::KeepAnchor);
+    link.initialName = "f";
+
+    link.showMarker(widget);
+    const QList<TextEditor::RefactorMarker> markers = linkMarkers(widget);
+    QCOMPARE(markers.size(), 1);
+    QCOMPARE(markers.first().tooltip, withShortcut("Apply changes to declaration"));
+    QVERIFY(link.changes(widget->semanticInfo().snapshot).isEmpty());
+
+    link.apply(widget, true);
+    QCOMPARE(Core::EditorManager::currentEditor()->widget(), widget);
+    link.hideMarker(widget);
+    QVERIFY(linkMarkers(widget).isEmpty());
     QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
 }
 

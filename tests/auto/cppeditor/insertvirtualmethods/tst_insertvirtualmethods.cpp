@@ -5,10 +5,15 @@
 
 #include <core/icore.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -102,6 +107,7 @@ private slots:
     void perform_data();
     void perform();
     void cancelWritesNothing();
+    void unwritableHeaderLeavesSourceAlone();
     void collectingManyFunctions();
 
 private:
@@ -360,6 +366,63 @@ void tst_InsertVirtualMethods::cancelWritesNothing()
     QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
     QSettings *settings = Core::ICore::settings();
     QVERIFY(!settings->contains("QuickFix/InsertVirtualMethods/implementationMode"));
+}
+
+void tst_InsertVirtualMethods::unwritableHeaderLeavesSourceAlone()
+{
+    auto dialog = new ScriptedDialog;
+    dialog->mode = InsertVirtualMethodsOp::DefinitionsInImplementationFile;
+    TextEditor::QuickFixOperations result;
+    QString error;
+    QVERIFY2(request({quickFixFile("a.h", baseB + "class @D : public B\n{\n};\n"),
+                      quickFixFile("a.cpp", "#include \"a.h\"\n", "#include \"a.h\"\n", false)},
+                     dialog, &result, &error), qPrintable(error));
+    QCOMPARE(result.size(), 1);
+
+    // Mode bits alone do not stop root; an immutable file does.
+    const QString header = m_case.path("a.h");
+    const QFileDevice::Permissions permissions = QFile::permissions(header);
+    QVERIFY(QFile::setPermissions(header, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    bool immutable = false;
+    if (QFileInfo(header).isWritable())
+        immutable = QProcess::execute("chattr", {"+i", header}) == 0;
+    struct Restore
+    {
+        ~Restore()
+        {
+            if (immutable)
+                QProcess::execute("chattr", {"-i", header});
+            QFile::setPermissions(header, permissions);
+        }
+        const QString &header;
+        const QFileDevice::Permissions &permissions;
+        const bool &immutable;
+    } restore{header, permissions, immutable};
+    if (QFileInfo(header).isWritable())
+        QSKIP("the header cannot be made read-only here");
+
+    QFile source(m_case.path("a.cpp"));
+    QVERIFY(source.open(QIODevice::ReadWrite));
+    const QDateTime stamp = QDateTime::currentDateTime().addDays(-1);
+    QVERIFY(source.setFileTime(stamp, QFileDevice::FileModificationTime));
+    source.close();
+
+    // The user leaves the header read-only.
+    int refused = 0;
+    QTimer refuse;
+    connect(&refuse, &QTimer::timeout, [&refused] {
+        if (auto modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            ++refused;
+            modal->reject();
+        }
+    });
+    refuse.start(20);
+    result.first()->perform();
+    refuse.stop();
+
+    QCOMPARE(refused, 1);
+    QCOMPARE(QFileInfo(m_case.path("a.cpp")).lastModified(), stamp);
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
 }
 
 // 40 virtual functions over four bases; the collection runs for every

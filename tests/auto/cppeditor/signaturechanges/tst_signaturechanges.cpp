@@ -83,6 +83,16 @@ void tst_SignatureChanges::apply_data()
             << "int a" << "long b"
             << QByteArray("#include \"a.h\"\nvoid f(long /*a*/) {}\n");
 
+    // Characters outside Latin-1 (U+03A9, U+20AC, U+4E2D) only break lines in
+    // the parsed copy; the edits land exactly in the counterpart's text.
+    QTest::newRow("characters outside Latin-1 on both sides")
+            << QByteArray("void @f(int a /* \xce\xa9\xe2\x82\xac */, const char *s);\n")
+            << QByteArray("#include \"a.h\"\n// \xe4\xb8\xad\xce\xa9\nvoid f(int a, const char *s)"
+                          " { s = \"\xe2\x82\xac\"; a = 1; }\n")
+            << "int a" << "int b"
+            << QByteArray("#include \"a.h\"\n// \xe4\xb8\xad\xce\xa9\nvoid f(int b, const char *s)"
+                          " { s = \"\xe2\x82\xac\"; b = 1; }\n");
+
     const QByteArray cls = "struct C\n{\n    int @g();\n};\n";
     const QByteArray clsConst = "struct C\n{\n    int @g() const;\n};\n";
     QTest::newRow("const added")
