@@ -9,6 +9,7 @@
 #include <cpptools/cppmodelmanager.h>
 #include <projectexplorer/sessionmanager.h>
 #include <texteditor/basetexteditor.h>
+#include <utils/orderedmapreduce.h>
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -19,6 +20,16 @@
 namespace ClassView::Internal {
 
 namespace {
+
+// Requests and trees cross threads through Qt's event queue, which the thread
+// sanitizer does not see: the sender takes the hand-off lock once the
+// arguments are made, the receiver first thing.
+template <typename Signal, typename... Args>
+void handOff(Manager *manager, Signal signal, const Args &...args)
+{
+    Utils::Internal::passThroughPool();
+    (manager->*signal)(args...);
+}
 
 Manager *managerInstance = nullptr;
 
@@ -82,6 +93,8 @@ Manager::Manager(QObject *parent)
     connect(&d->thread, &QThread::finished, parser, [parser] {
         if (auto timer = parser->findChild<QTimer *>(QLatin1String("ClassViewParser::timer")))
             timer->stop();
+        // The thread's end is Qt's own wait, unseen as well.
+        Utils::Internal::passThroughPool();
     }, Qt::DirectConnection);
 
     // Requests wait in the parser's queue until the thread runs.
@@ -91,8 +104,10 @@ Manager::Manager(QObject *parent)
 Manager::~Manager()
 {
     // The parser's slots must have stopped before it goes.
+    Utils::Internal::passThroughPool();
     d->thread.quit();
     d->thread.wait();
+    Utils::Internal::passThroughPool();
     delete d;
     managerInstance = nullptr;
 }
@@ -157,21 +172,21 @@ void Manager::onWidgetVisibilityIsChanged(bool visibility)
 void Manager::onStateChanged(bool state)
 {
     if (state)
-        emit requestResetCurrentState(Parser::currentProjects());
+        handOff(this, &Manager::requestResetCurrentState, Parser::currentProjects());
     else
-        emit requestClearCacheAll();
+        handOff(this, &Manager::requestClearCacheAll);
 }
 
 void Manager::onProjectListChanged()
 {
     if (state())
-        emit requestTreeDataUpdate(Parser::currentProjects());
+        handOff(this, &Manager::requestTreeDataUpdate, Parser::currentProjects());
 }
 
 void Manager::onDocumentUpdated(CPlusPlus::Document::Ptr doc)
 {
     if (state() && !d->indexingRunning)
-        emit requestDocumentUpdated(doc);
+        handOff(this, &Manager::requestDocumentUpdated, doc);
 }
 
 void Manager::onTaskStarted(Core::Id type)
@@ -188,13 +203,14 @@ void Manager::onAllTasksFinished(Core::Id type)
         return;
     d->indexingRunning = false;
     if (state()) {
-        emit requestClearCache();
-        emit requestResetCurrentState(Parser::currentProjects());
+        handOff(this, &Manager::requestClearCache);
+        handOff(this, &Manager::requestResetCurrentState, Parser::currentProjects());
     }
 }
 
-void Manager::onTreeDataUpdate(QSharedPointer<QStandardItem> result)
+void Manager::onTreeDataUpdate(const QSharedPointer<QStandardItem> &result)
 {
+    Utils::Internal::passThroughPool();
     if (state())
         emit treeDataUpdate(result);
 }
@@ -202,13 +218,13 @@ void Manager::onTreeDataUpdate(QSharedPointer<QStandardItem> result)
 void Manager::onRequestTreeDataUpdate()
 {
     if (state())
-        emit requestTreeDataUpdate(Parser::currentProjects());
+        handOff(this, &Manager::requestTreeDataUpdate, Parser::currentProjects());
 }
 
 void Manager::setFlatMode(bool flat)
 {
     startParserThread();
-    emit requestSetFlatMode(flat, Parser::currentProjects());
+    handOff(this, &Manager::requestSetFlatMode, flat, Parser::currentProjects());
 }
 
 void Manager::gotoLocation(const QString &fileName, int line, int column)

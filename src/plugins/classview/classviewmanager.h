@@ -60,7 +60,7 @@ protected slots:
     void onDocumentUpdated(CPlusPlus::Document::Ptr doc);
     void onTaskStarted(Core::Id type);
     void onAllTasksFinished(Core::Id type);
-    void onTreeDataUpdate(QSharedPointer<QStandardItem> result);
+    void onTreeDataUpdate(const QSharedPointer<QStandardItem> &result);
 
 private:
     friend class NavigationWidget;

@@ -17,31 +17,34 @@
 #include <projectexplorer/sessionmanager.h>
 #include <core/idocument.h>
 #include <utils/orbassert.h>
+#include <utils/orderedmapreduce.h>
 
 #include <QHash>
 #include <QPointer>
-#include <QReadLocker>
-#include <QReadWriteLock>
 #include <QSet>
 #include <QTimer>
-#include <QWriteLocker>
+
+#include <mutex>
+#include <shared_mutex>
 
 namespace ClassView::Internal {
 
 using CPlusPlus::Document;
 
+// Standard locks, not Qt's: the GUI thread's queries read under them while
+// the parser rebuilds, and the thread sanitizer sees only these.
 class ParserPrivate
 {
 public:
     CPlusPlus::Overview overview;
     QPointer<QTimer> timer;
 
-    QReadWriteLock documentsLock;
+    std::shared_mutex documentsLock;
     QHash<QString, Document::Ptr> documents;
     QHash<QString, unsigned> documentTreeRevisions;
     QHash<QString, SymbolTreeItem::ConstPtr> documentTrees;
 
-    QReadWriteLock projectsLock;
+    std::shared_mutex projectsLock;
     QHash<QString, unsigned> projectTreeRevisions;
     QHash<QString, SymbolTreeItem::Ptr> projectTrees;
     // The files each cached project tree was built from: a tree is reused only
@@ -52,7 +55,7 @@ public:
 
     QSet<QString> fileSet;
 
-    QReadWriteLock rootLock;
+    std::shared_mutex rootLock;
     SymbolTreeItem::ConstPtr rootItem;
 
     bool flatMode = false;
@@ -156,8 +159,9 @@ bool Parser::hasChildren(QStandardItem *item) const
 
 void Parser::clearCacheAll()
 {
+    Utils::Internal::passThroughPool();
     {
-        QWriteLocker locker(&d->documentsLock);
+        std::unique_lock<std::shared_mutex> locker(d->documentsLock);
         d->documentTrees.clear();
         d->documentTreeRevisions.clear();
         d->documents.clear();
@@ -167,7 +171,8 @@ void Parser::clearCacheAll()
 
 void Parser::clearCache()
 {
-    QWriteLocker locker(&d->projectsLock);
+    Utils::Internal::passThroughPool();
+    std::unique_lock<std::shared_mutex> locker(d->projectsLock);
     d->projectTreeFiles.clear();
     d->projectTrees.clear();
     d->projectTreeRevisions.clear();
@@ -175,12 +180,14 @@ void Parser::clearCache()
 
 void Parser::requestCurrentState(const Projects &projects)
 {
+    Utils::Internal::passThroughPool();
     d->projects = projects;
     publishTree();
 }
 
 void Parser::setFileList(const QStringList &fileList)
 {
+    Utils::Internal::passThroughPool();
     d->fileSet.clear();
     for (const QString &file : fileList)
         d->fileSet.insert(file);
@@ -188,11 +195,12 @@ void Parser::setFileList(const QStringList &fileList)
 
 void Parser::removeFiles(const QStringList &fileList)
 {
+    Utils::Internal::passThroughPool();
     if (fileList.isEmpty())
         return;
 
-    QWriteLocker projectsLocker(&d->projectsLock);
-    QWriteLocker documentsLocker(&d->documentsLock);
+    std::unique_lock<std::shared_mutex> projectsLocker(d->projectsLock);
+    std::unique_lock<std::shared_mutex> documentsLocker(d->documentsLock);
     for (const QString &name : fileList) {
         d->fileSet.remove(name);
         d->documentTrees.remove(name);
@@ -202,6 +210,7 @@ void Parser::removeFiles(const QStringList &fileList)
         d->projectTreeRevisions.remove(name);
         d->projectTreeFiles.remove(name);
     }
+    Utils::Internal::passThroughPool();
     emit filesAreRemoved();
     documentsLocker.unlock();
     projectsLocker.unlock();
@@ -209,11 +218,12 @@ void Parser::removeFiles(const QStringList &fileList)
 
 void Parser::resetData(const CPlusPlus::Snapshot &snapshot, const Projects &projects)
 {
+    Utils::Internal::passThroughPool();
     d->projects = projects;
     clearCache();
 
     {
-        QWriteLocker locker(&d->documentsLock);
+        std::unique_lock<std::shared_mutex> locker(d->documentsLock);
         for (auto it = snapshot.begin(), end = snapshot.end(); it != end; ++it)
             d->documents.insert(it.key().toString(), it.value());
     }
@@ -228,11 +238,13 @@ void Parser::resetData(const CPlusPlus::Snapshot &snapshot, const Projects &proj
 
 void Parser::resetDataToCurrentState(const Projects &projects)
 {
+    Utils::Internal::passThroughPool();
     resetData(CppTools::CppModelManager::instance()->snapshot(), projects);
 }
 
 void Parser::parseDocument(const Document::Ptr &doc)
 {
+    Utils::Internal::passThroughPool();
     if (doc.isNull())
         return;
     if (!d->fileSet.contains(doc->fileName()))
@@ -249,6 +261,7 @@ void Parser::parseDocument(const Document::Ptr &doc)
 
 void Parser::setFlatMode(bool flat, const Projects &projects)
 {
+    Utils::Internal::passThroughPool();
     d->projects = projects;
     if (flat == d->flatMode)
         return;
@@ -269,7 +282,7 @@ void Parser::publishTree()
     SymbolTreeItem::ConstPtr root;
     SymbolTreeItem::ConstPtr previous;
     {
-        QWriteLocker locker(&d->rootLock);
+        std::unique_lock<std::shared_mutex> locker(d->rootLock);
         previous = d->rootItem;
         d->rootItem = buildRootTree();
         root = d->rootItem;
@@ -280,6 +293,7 @@ void Parser::publishTree()
 
     QSharedPointer<QStandardItem> result(new QStandardItem);
     root->fillStandardItem(result.data());
+    Utils::Internal::passThroughPool();
     emit treeDataUpdate(result);
 }
 
@@ -340,7 +354,7 @@ QStringList Parser::collectProjectFiles(const ProjectNodeInfo &node) const
 SymbolTreeItem::Ptr Parser::projectTreeFor(const QStringList &files, const QString &projectId)
 {
     {
-        QReadLocker locker(&d->projectsLock);
+        std::shared_lock<std::shared_mutex> locker(d->projectsLock);
         const SymbolTreeItem::Ptr cached = d->projectTrees.value(projectId);
         if (!projectId.isEmpty() && cached) {
             unsigned sum = 0;
@@ -372,7 +386,7 @@ SymbolTreeItem::Ptr Parser::buildProjectTree(const QStringList &files, const QSt
     item->finish();
 
     if (!projectId.isEmpty()) {
-        QWriteLocker locker(&d->projectsLock);
+        std::unique_lock<std::shared_mutex> locker(d->projectsLock);
         if (const SymbolTreeItem::Ptr replaced = d->projectTrees.value(projectId))
             d->retiredTrees.append(replaced);
         d->projectTrees.insert(projectId, item);
@@ -388,7 +402,7 @@ SymbolTreeItem::ConstPtr Parser::documentTreeFor(const Document::Ptr &doc)
         return {};
     const QString name = doc->fileName();
     {
-        QReadLocker locker(&d->documentsLock);
+        std::shared_lock<std::shared_mutex> locker(d->documentsLock);
         const SymbolTreeItem::ConstPtr cached = d->documentTrees.value(name);
         const auto revision = d->documentTreeRevisions.constFind(name);
         if (cached && revision != d->documentTreeRevisions.constEnd()
@@ -413,7 +427,7 @@ SymbolTreeItem::ConstPtr Parser::buildDocumentTree(const Document::Ptr &doc)
         insertSymbol(item, doc->globalSymbolAt(i));
     item->finish();
 
-    QWriteLocker locker(&d->documentsLock);
+    std::unique_lock<std::shared_mutex> locker(d->documentsLock);
     d->documentTrees.insert(name, item);
     d->documentTreeRevisions.insert(name, doc->revision());
     d->documents.insert(name, doc);
@@ -486,7 +500,7 @@ SymbolTreeItem::ConstPtr Parser::findInternalItem(const QStandardItem *item, boo
     if (skipRoot && !path.isEmpty())
         path.removeLast();
 
-    QReadLocker locker(&d->rootLock);
+    std::shared_lock<std::shared_mutex> locker(d->rootLock);
     SymbolTreeItem::ConstPtr cur = d->rootItem;
     while (cur && !path.isEmpty())
         cur = cur->child(symbolKeyFromItem(path.takeLast()));

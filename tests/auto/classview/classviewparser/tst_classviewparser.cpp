@@ -12,6 +12,7 @@
 #include <testlib/cppsnippet.h>
 #include <testlib/fakeproject.h>
 #include <testlib/globalsnapshot.h>
+#include <utils/orderedmapreduce.h>
 
 #include <QElapsedTimer>
 #include <QStandardItemModel>
@@ -126,6 +127,7 @@ public:
     explicit TreeRecorder(Parser *parser)
     {
         connect(parser, &Parser::treeDataUpdate, this, [this](const Tree &tree) {
+            Utils::Internal::passThroughPool();
             trees.append(tree);
             times.append(clock.elapsed());
         });
@@ -152,12 +154,18 @@ public:
     {
         parser->moveToThread(&thread);
         QObject::connect(&thread, &QThread::finished, parser, &QObject::deleteLater);
+        // Qt's queue and its wait for the thread's end hide the hand-offs
+        // from the thread sanitizer; the hand-off lock shows them.
+        QObject::connect(&thread, &QThread::finished, parser,
+                         [] { Utils::Internal::passThroughPool(); }, Qt::DirectConnection);
         thread.start();
     }
     ~ParserThread()
     {
+        Utils::Internal::passThroughPool();
         thread.quit();
         thread.wait();
+        Utils::Internal::passThroughPool();
     }
 
     QThread thread;
@@ -496,6 +504,7 @@ void tst_ClassViewParser::throttledPublicationOnItsThread()
 
     const Document::Ptr a = document("/p/a.cpp", "class A {};\n");
     // Nothing is parsed before the first reset: the file is no project's yet.
+    Utils::Internal::passThroughPool();
     QMetaObject::invokeMethod(parser, "parseDocument", Q_ARG(CPlusPlus::Document::Ptr, a));
     QTest::qWait(700);
     QCOMPARE(recorder.trees.size(), 0);
@@ -507,6 +516,7 @@ void tst_ClassViewParser::throttledPublicationOnItsThread()
                                            ProjectExplorer::SourceType, false)});
     SessionManager::addProject(fake);
     const Parser::Projects projects = Parser::currentProjects();
+    Utils::Internal::passThroughPool();
     QMetaObject::invokeMethod(parser, "resetData", Q_ARG(CPlusPlus::Snapshot, snapshotOf({a})),
                               Q_ARG(ClassView::Internal::Parser::Projects, projects));
     SessionManager::removeProject(fake);
@@ -523,6 +533,7 @@ void tst_ClassViewParser::throttledPublicationOnItsThread()
     QElapsedTimer clock;
     clock.start();
     for (const Document::Ptr &update : qAsConst(updates)) {
+        Utils::Internal::passThroughPool();
         QMetaObject::invokeMethod(parser, "parseDocument", Q_ARG(CPlusPlus::Document::Ptr, update));
         QTest::qWait(10);
     }
@@ -553,6 +564,7 @@ void tst_ClassViewParser::guiQueriesDuringRebuilds()
     ParserThread worker;
     Parser *parser = worker.parser;
     TreeRecorder recorder(parser);
+    Utils::Internal::passThroughPool();
     QMetaObject::invokeMethod(parser, "resetData",
                               Q_ARG(CPlusPlus::Snapshot, snapshotOf(documents)),
                               Q_ARG(ClassView::Internal::Parser::Projects, projects));
@@ -560,11 +572,13 @@ void tst_ClassViewParser::guiQueriesDuringRebuilds()
 
     QStandardItemModel model;
     for (int round = 0; round < 30; ++round) {
+        Utils::Internal::passThroughPool();
         QMetaObject::invokeMethod(parser, "parseDocument",
                                   Q_ARG(CPlusPlus::Document::Ptr,
                                         document(files.at(round % 40),
                                                  "namespace N { class D { int n; }; }\n",
                                                  unsigned(round + 2))));
+        Utils::Internal::passThroughPool();
         QMetaObject::invokeMethod(parser, "requestCurrentState",
                                   Q_ARG(ClassView::Internal::Parser::Projects, projects));
         const Tree tree = recorder.last();

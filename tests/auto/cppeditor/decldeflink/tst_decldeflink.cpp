@@ -91,7 +91,9 @@ void tst_DeclDefLink::cleanupTestCase()
 QSharedPointer<FunctionDeclDefLink> tst_DeclDefLink::waitForLink()
 {
     CppEditorWidget *widget = m_case.editorWidget();
-    QTest::qWaitFor([widget] { return !widget->declDefLink().isNull(); }, 30000);
+    // A null link on time-out fails the caller's check.
+    if (!QTest::qWaitFor([widget] { return !widget->declDefLink().isNull(); }, 30000))
+        return {};
     return widget->declDefLink();
 }
 
