@@ -279,13 +279,14 @@ void Parser::publishTree()
     if (d->timer)
         d->timer->stop();
 
-    SymbolTreeItem::ConstPtr root;
+    // Built beside the published tree, which the GUI's queries keep reading
+    // until the new one takes its place.
+    const SymbolTreeItem::ConstPtr root = buildRootTree();
     SymbolTreeItem::ConstPtr previous;
     {
         std::unique_lock<std::shared_mutex> locker(d->rootLock);
         previous = d->rootItem;
-        d->rootItem = buildRootTree();
-        root = d->rootItem;
+        d->rootItem = root;
     }
     // What only the old trees held is freed without keeping the GUI's queries waiting.
     previous.reset();
