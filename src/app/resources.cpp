@@ -33,4 +33,5 @@ void registerResources()
     Q_INIT_RESOURCE(cppeditor);
     Q_INIT_RESOURCE(debugger);
     Q_INIT_RESOURCE(debuggercdbextension);
+    Q_INIT_RESOURCE(classview);
 }
