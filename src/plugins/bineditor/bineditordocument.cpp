@@ -19,6 +19,8 @@ namespace BinEditor::Internal {
 namespace {
 
 constexpr int kFileBlockSize = 4096;
+// One read for this many consecutive blocks.
+constexpr int kReadAheadBytes = 1024 * 1024;
 constexpr qint64 kMaxFileSize = qint64(1) << 31;
 
 void showFileError(const QString &message)
@@ -51,7 +53,7 @@ Core::IDocument::OpenResult BinEditorDocument::open(QString *errorString, const 
 Core::IDocument::OpenResult BinEditorDocument::openFile(QString *errorString,
                                                         const QString &fileName, quint64 offset)
 {
-    m_blockFile.close();
+    closeBlockFile();
     const auto report = [errorString](const QString &message) {
         if (errorString)
             *errorString = message;
@@ -86,7 +88,7 @@ bool BinEditorDocument::save(QString *errorString, const QString &fileName, bool
     // Never asked for: shouldAutoSave() is false.
     ORB_ASSERT(!autoSave, return true);
     const QString target = fileName.isEmpty() ? filePath().toString() : fileName;
-    m_blockFile.close();
+    closeBlockFile();
     if (!m_widget->save(errorString, filePath().toString(), target))
         return false;
     setFilePath(Utils::FileName::fromString(target));
@@ -172,21 +174,27 @@ void BinEditorDocument::provideData(quint64 block)
     // A search asks for thousands of blocks in one go: the file stays open
     // until the event loop turns, and is opened afresh for the next requests.
     if (!m_blockFile.isOpen() || m_blockFile.fileName() != path) {
-        m_blockFile.close();
+        closeBlockFile();
         m_blockFile.setFileName(path);
         if (!m_blockFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             reportBlockReadError(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path),
                                                                m_blockFile.errorString()));
             return;
         }
-        QMetaObject::invokeMethod(this, [this] { m_blockFile.close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { closeBlockFile(); }, Qt::QueuedConnection);
     }
     QByteArray data;
-    if (m_blockFile.seek(qint64(block) * blockSize))
+    if (readAhead(block, blockSize)) {
+        const qint64 offset = qint64(block - m_readAheadBlock) * blockSize;
+        data = QByteArray(m_readAhead.constData() + offset,
+                          int(qMin<qint64>(blockSize, m_readAhead.size() - offset)));
+    } else if (m_blockFile.error() == QFileDevice::NoError
+               && m_blockFile.seek(qint64(block) * blockSize)) {
         data = m_blockFile.read(blockSize);
+    }
     if (m_blockFile.error() != QFileDevice::NoError) {
         const QString error = m_blockFile.errorString();
-        m_blockFile.close();
+        closeBlockFile();
         reportBlockReadError(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path),
                                                            error));
         return;
@@ -196,6 +204,43 @@ void BinEditorDocument::provideData(quint64 block)
     if (data.size() < blockSize)
         data.append(blockSize - data.size(), '\0');
     m_widget->addData(block, data);
+}
+
+// Whether the block is in the read-ahead buffer. A request for the block
+// next to the last one, either way, fills the buffer with the blocks that
+// follow in that direction; a single request (painting) reads one block.
+bool BinEditorDocument::readAhead(quint64 block, int blockSize)
+{
+    const bool sequential = m_hasLastBlock
+            && (block == m_lastBlock + 1 || block + 1 == m_lastBlock);
+    const bool backward = m_hasLastBlock && block + 1 == m_lastBlock;
+    m_lastBlock = block;
+    m_hasLastBlock = true;
+    if (block >= m_readAheadBlock && block - m_readAheadBlock < quint64(m_readAheadBlocks))
+        return true;
+    if (!sequential || blockSize > kReadAheadBytes)
+        return false;
+    const quint64 count = quint64(kReadAheadBytes / blockSize);
+    const quint64 first = backward ? (block >= count - 1 ? block - (count - 1) : 0) : block;
+    m_readAheadBlocks = 0;
+    m_readAhead.resize(int(count) * blockSize);
+    if (!m_blockFile.seek(qint64(first) * blockSize))
+        return false;
+    const qint64 read = m_blockFile.read(m_readAhead.data(), m_readAhead.size());
+    if (read < 0)
+        return false;
+    m_readAhead.resize(int(read));
+    m_readAheadBlock = first;
+    m_readAheadBlocks = int((read + blockSize - 1) / blockSize);
+    return block - first < quint64(m_readAheadBlocks);
+}
+
+void BinEditorDocument::closeBlockFile()
+{
+    m_blockFile.close();
+    m_readAhead.clear();
+    m_readAheadBlocks = 0;
+    m_hasLastBlock = false;
 }
 
 void BinEditorDocument::reportBlockReadError(const QString &message)
