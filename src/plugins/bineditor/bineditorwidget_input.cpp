@@ -27,13 +27,20 @@ struct LowerTable
         for (int i = 0; i < 256; ++i) {
             const ushort lower = QChar::fromLatin1(char(i)).toLower().unicode();
             map[i] = lower < 256 ? uchar(lower) : uchar(i);
-            if (map[i] != i)
+            if (map[i] != i) {
                 isTarget[map[i]] = true;
+                other[map[i]] = uchar(i);
+            }
+        }
+        for (int i = 0; i < 256; ++i) {
+            if (!isTarget[i])
+                other[i] = uchar(i);
         }
     }
 
     uchar map[256];
     bool isTarget[256] = {};  // some other byte lowers to this one
+    uchar other[256];         // that byte, or the byte itself
 };
 
 static const LowerTable &lowerTable()
@@ -450,6 +457,41 @@ static int indexIn(const char *data, int size, int from, const QByteArray &patte
     return -1;
 }
 
+// The same for a lowered pattern against unlowered data: memchr finds both
+// cases of the first byte and only those places are compared lowered, so
+// the data is never lowered as a whole.
+static int indexInFolded(const char *data, int size, int from, const QByteArray &pattern)
+{
+    const LowerTable &table = lowerTable();
+    const int n = pattern.size();
+    const uchar *pat = reinterpret_cast<const uchar *>(pattern.constData());
+    const char first = char(pat[0]);
+    const char second = char(table.other[pat[0]]);
+    const char *p = data + from;
+    const char *last = data + size - n;
+    if (p > last)
+        return -1;
+    const auto next = [last](const char *at, char c) {
+        return static_cast<const char *>(std::memchr(at, c, size_t(last - at + 1)));
+    };
+    // Each candidate list is scanned once; the nearer one is taken first.
+    const char *a = next(p, first);
+    const char *b = second == first ? nullptr : next(p, second);
+    while (a || b) {
+        const char *candidate = !b || (a && a < b) ? a : b;
+        int i = 1;
+        while (i < n && table.map[uchar(candidate[i])] == pat[i])
+            ++i;
+        if (i == n)
+            return int(candidate - data);
+        if (candidate == a)
+            a = a < last ? next(a + 1, first) : nullptr;
+        else
+            b = b < last ? next(b + 1, second) : nullptr;
+    }
+    return -1;
+}
+
 // The buffer holds the previous block's last bytes in front of the current
 // block, so matches across a block boundary are found without a second read.
 int BinEditorWidget::searchForward(const QByteArray &pattern, int from, bool caseSensitive)
@@ -470,9 +512,9 @@ int BinEditorWidget::searchForward(const QByteArray &pattern, int from, bool cas
         const QByteArray data = blockData(block);
         std::memmove(b, b + m_blockSize, trailing);
         std::memcpy(b + trailing, data.constData(), m_blockSize);
-        if (!caseSensitive)
-            lowerInPlace(b + trailing, m_blockSize);
-        const int pos = indexIn(b, buffer.size(), from - block * m_blockSize + trailing, pattern);
+        const int at = from - block * m_blockSize + trailing;
+        const int pos = caseSensitive ? indexIn(b, buffer.size(), at, pattern)
+                                      : indexInFolded(b, buffer.size(), at, pattern);
         if (pos >= 0) {
             const int found = pos + block * m_blockSize - trailing;
             // A match reaching into the padding of the last block is no match.

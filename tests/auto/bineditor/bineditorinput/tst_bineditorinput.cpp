@@ -436,6 +436,16 @@ void tst_BinEditorInput::find_data()
                                                << -1 << -1;
     QTest::newRow("backward-from-inside") << mixed << QByteArray("hello") << 0xffe << back
                                           << 0xffe << 0x1002;
+    // Candidates of either case of the first byte that fail, before the match.
+    QByteArray interleaved(0x2000, '.');
+    interleaved.replace(10, 24, "hElp Hel helL HELLx hELL");
+    interleaved.replace(0x1ffb, 5, "HeLlO");
+    QTest::newRow("both-cases-interleaved") << interleaved << QByteArray("hello") << 0 << 0
+                                            << 0x1ffb << 0x1fff;
+    QTest::newRow("latin1-letters") << QByteArray("..\xc4rger..") << QByteArray("\xe4RGER")
+                                    << 0 << 0 << 2 << 6;
+    QTest::newRow("letters-after-digit") << QByteArray("..4F5x..4F5E..") << QByteArray("4f5e")
+                                         << 0 << 0 << 8 << 11;
     QTest::newRow("longer-than-block") << QByteArray(0x3000, 'a') << QByteArray(4097, 'a')
                                        << 0 << 0 << -1 << -1;
     QTest::newRow("padding-is-no-data") << QByteArray(5000, 'a') << QByteArray(2, '\0')
