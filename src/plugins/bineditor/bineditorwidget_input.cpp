@@ -492,16 +492,27 @@ static int indexInFolded(const char *data, int size, int from, const QByteArray 
     return -1;
 }
 
-// The buffer holds the previous block's last bytes in front of the current
-// block, so matches across a block boundary are found without a second read.
+// Each block is searched where it lies; a match that starts in one block and
+// ends in the next is looked for in the seam, the last t - 1 bytes of the one
+// and the first t - 1 of the other, so no block is copied or read twice.
 int BinEditorWidget::searchForward(const QByteArray &pattern, int from, bool caseSensitive)
 {
     const int trailing = pattern.size();
     if (trailing > m_blockSize || trailing == 0)
         return -1;
     from = qMax(0, from);
-    QByteArray buffer(m_blockSize + trailing, '\0');
-    char *b = buffer.data();
+    const auto indexOf = [&pattern, caseSensitive](const char *data, int size, int at) {
+        return caseSensitive ? indexIn(data, size, at, pattern)
+                             : indexInFolded(data, size, at, pattern);
+    };
+    // A match reaching into the padding of the last block is no match.
+    const auto checked = [this, trailing](int found) {
+        return qint64(found) + trailing <= m_rangeSize ? found : -1;
+    };
+    const int overlap = trailing - 1;
+    QByteArray seam(2 * overlap, '\0');
+    char *s = seam.data();
+    bool seamHasTail = false;
 
     const int end = qint64(from) + SearchStride < m_rangeSize ? from + SearchStride : m_rangeSize;
     const int start = from;
@@ -510,18 +521,23 @@ int BinEditorWidget::searchForward(const QByteArray &pattern, int from, bool cas
         if (!requestBlock(block * m_blockSize))
             return -1;
         const QByteArray data = blockData(block);
-        std::memmove(b, b + m_blockSize, trailing);
-        std::memcpy(b + trailing, data.constData(), m_blockSize);
-        const int at = from - block * m_blockSize + trailing;
-        const int pos = caseSensitive ? indexIn(b, buffer.size(), at, pattern)
-                                      : indexInFolded(b, buffer.size(), at, pattern);
-        if (pos >= 0) {
-            const int found = pos + block * m_blockSize - trailing;
-            // A match reaching into the padding of the last block is no match.
-            return qint64(found) + trailing <= m_rangeSize ? found : -1;
+        const int blockStart = block * m_blockSize;
+        if (overlap > 0 && seamHasTail) {
+            std::memcpy(s + overlap, data.constData(), size_t(overlap));
+            const int seamStart = blockStart - overlap;
+            const int pos = indexOf(s, seam.size(), qMax(0, from - seamStart));
+            if (pos >= 0)
+                return checked(seamStart + pos);
+        }
+        const int pos = indexOf(data.constData(), m_blockSize, qMax(0, from - blockStart));
+        if (pos >= 0)
+            return checked(blockStart + pos);
+        if (overlap > 0) {
+            std::memcpy(s, data.constData() + m_blockSize - overlap, size_t(overlap));
+            seamHasTail = true;
         }
         ++block;
-        // The carried tail may reach back before the start: no match there.
+        // The seam may reach back before the start: no match there.
         from = qMax(start, block * m_blockSize - trailing);
     }
     return end == m_rangeSize ? -1 : -2;

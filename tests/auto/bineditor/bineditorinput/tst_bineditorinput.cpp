@@ -446,6 +446,14 @@ void tst_BinEditorInput::find_data()
                                     << 0 << 0 << 2 << 6;
     QTest::newRow("letters-after-digit") << QByteArray("..4F5x..4F5E..") << QByteArray("4f5e")
                                          << 0 << 0 << 8 << 11;
+    QByteArray seam(0x3000, '.');
+    seam.replace(0xfff, 2, "ab");
+    seam.replace(0x1ffe, 4, "abcd");
+    QTest::newRow("one-byte-either-side") << seam << QByteArray("ab") << 0 << cs << 0xfff << 0x1000;
+    QTest::newRow("one-byte-behind-the-seam") << seam << QByteArray("b") << 0xfff << 0
+                                              << 0x1000 << 0x1000;
+    QTest::newRow("seam-after-a-whole-block") << seam << QByteArray("bc") << 0x1000 << 0
+                                              << 0x1fff << 0x2000;
     QTest::newRow("longer-than-block") << QByteArray(0x3000, 'a') << QByteArray(4097, 'a')
                                        << 0 << 0 << -1 << -1;
     QTest::newRow("padding-is-no-data") << QByteArray(5000, 'a') << QByteArray(2, '\0')
