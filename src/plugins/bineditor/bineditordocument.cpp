@@ -11,8 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QVarLengthArray>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <sys/uio.h>
+#endif
 
 namespace BinEditor::Internal {
 
@@ -185,9 +192,8 @@ void BinEditorDocument::provideData(quint64 block)
     }
     QByteArray data;
     if (readAhead(block, blockSize)) {
-        const qint64 offset = qint64(block - m_readAheadBlock) * blockSize;
-        data = QByteArray(m_readAhead.constData() + offset,
-                          int(qMin<qint64>(blockSize, m_readAhead.size() - offset)));
+        // Each block is read into its own array and handed over as it is.
+        data = std::move(m_readAhead[int(block - m_readAheadBlock)]);
     } else if (m_blockFile.error() == QFileDevice::NoError
                && m_blockFile.seek(qint64(block) * blockSize)) {
         data = m_blockFile.read(blockSize);
@@ -209,6 +215,7 @@ void BinEditorDocument::provideData(quint64 block)
 // Whether the block is in the read-ahead buffer. A request for the block
 // next to the last one, either way, fills the buffer with the blocks that
 // follow in that direction; a single request (painting) reads one block.
+// A failed read leaves the block to the plain read, which reports the error.
 bool BinEditorDocument::readAhead(quint64 block, int blockSize)
 {
     const bool sequential = m_hasLastBlock
@@ -216,30 +223,64 @@ bool BinEditorDocument::readAhead(quint64 block, int blockSize)
     const bool backward = m_hasLastBlock && block + 1 == m_lastBlock;
     m_lastBlock = block;
     m_hasLastBlock = true;
-    if (block >= m_readAheadBlock && block - m_readAheadBlock < quint64(m_readAheadBlocks))
-        return true;
+    if (block >= m_readAheadBlock && block - m_readAheadBlock < quint64(m_readAhead.size()))
+        return !m_readAhead.at(int(block - m_readAheadBlock)).isNull();
     if (!sequential || blockSize > kReadAheadBytes)
         return false;
     const quint64 count = quint64(kReadAheadBytes / blockSize);
     const quint64 first = backward ? (block >= count - 1 ? block - (count - 1) : 0) : block;
-    m_readAheadBlocks = 0;
-    m_readAhead.resize(int(count) * blockSize);
-    if (!m_blockFile.seek(qint64(first) * blockSize))
+    const qint64 offset = qint64(first) * blockSize;
+    m_readAhead.clear();
+    m_readAhead.resize(int(count));
+    qint64 read = -1;
+#ifdef Q_OS_UNIX
+    // One system call fills the blocks' own arrays: no copy afterwards.
+    QVarLengthArray<iovec, 256> vectors(static_cast<int>(count));
+    for (int i = 0; i < int(count); ++i) {
+        m_readAhead[i] = QByteArray(blockSize, Qt::Uninitialized);
+        vectors[i].iov_base = m_readAhead[i].data();
+        vectors[i].iov_len = size_t(blockSize);
+    }
+    do {
+        read = ::preadv(m_blockFile.handle(), vectors.constData(), int(count), offset);
+    } while (read < 0 && errno == EINTR);
+#else
+    if (m_blockFile.seek(offset)) {
+        read = 0;
+        for (int i = 0; i < int(count); ++i) {
+            m_readAhead[i] = QByteArray(blockSize, Qt::Uninitialized);
+            const qint64 n = m_blockFile.read(m_readAhead[i].data(), blockSize);
+            if (n < 0) {
+                read = -1;
+                break;
+            }
+            read += n;
+            if (n < blockSize)
+                break;
+        }
+    }
+#endif
+    if (read < 0) {
+        m_readAhead.clear();
         return false;
-    const qint64 read = m_blockFile.read(m_readAhead.data(), m_readAhead.size());
-    if (read < 0)
-        return false;
-    m_readAhead.resize(int(read));
+    }
+    int complete = int(read / blockSize);
+    const int rest = int(read % blockSize);
+    // A short read ends in a partial block only at the end of the file; the
+    // padding is zeros, as with a plain read.
+    if (rest > 0 && offset + read >= m_blockFile.size()) {
+        std::memset(m_readAhead[complete].data() + rest, 0, size_t(blockSize - rest));
+        ++complete;
+    }
+    m_readAhead.resize(complete);
     m_readAheadBlock = first;
-    m_readAheadBlocks = int((read + blockSize - 1) / blockSize);
-    return block - first < quint64(m_readAheadBlocks);
+    return block - first < quint64(complete);
 }
 
 void BinEditorDocument::closeBlockFile()
 {
     m_blockFile.close();
     m_readAhead.clear();
-    m_readAheadBlocks = 0;
     m_hasLastBlock = false;
 }
 

@@ -2,7 +2,9 @@
 
 #include <core/idocument.h>
 
+#include <QByteArray>
 #include <QFile>
+#include <QVector>
 
 namespace BinEditor {
 
@@ -53,9 +55,8 @@ private:
     QFile m_blockFile;
     // Consecutive requests (a search) are served from one larger read; kept
     // only as long as the file stays open.
-    QByteArray m_readAhead;
+    QVector<QByteArray> m_readAhead;
     quint64 m_readAheadBlock = 0;
-    int m_readAheadBlocks = 0;
     quint64 m_lastBlock = 0;
     bool m_hasLastBlock = false;
 };
