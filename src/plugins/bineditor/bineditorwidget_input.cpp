@@ -518,9 +518,15 @@ int BinEditorWidget::searchForward(const QByteArray &pattern, int from, bool cas
     const int start = from;
     int block = from / m_blockSize;
     while (from < end) {
-        if (!requestBlock(block * m_blockSize))
-            return -1;
-        const QByteArray data = blockData(block);
+        // A loaded block (the hex pattern's pass over the same stride) costs
+        // one look-up; edits and missing blocks go the long way.
+        QByteArray data = m_modifiedBlocks.isEmpty() ? m_loadedBlocks.value(block)
+                                                     : QByteArray();
+        if (data.isNull()) {
+            if (!requestBlock(block * m_blockSize))
+                return -1;
+            data = blockData(block);
+        }
         const int blockStart = block * m_blockSize;
         if (overlap > 0 && seamHasTail) {
             std::memcpy(s + overlap, data.constData(), size_t(overlap));

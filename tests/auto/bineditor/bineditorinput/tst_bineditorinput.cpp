@@ -122,6 +122,7 @@ private slots:
     void find();
     void findAcrossBlocksInLargeFile();
     void findStopsAtPendingBlock();
+    void findSeesTypedBytes();
     void copy_data();
     void copy();
     void copyLimit();
@@ -539,6 +540,22 @@ void tst_BinEditorInput::findStopsAtPendingBlock()
     provider.answer = true;
     provider.deliver(0);
     QCOMPARE(widget.find("zz", 0), 0);
+}
+
+// Edited blocks take precedence over the loaded ones, also across a seam.
+void tst_BinEditorInput::findSeesTypedBytes()
+{
+    BinEditorWidget widget;
+    Provider provider(&widget, QByteArray(0x3000, '.'));
+    widget.setSizes(0, 0x3000, 4096);
+    QCOMPARE(widget.find("hey", 0), -1);
+    widget.setCursorPosition(0xffe);
+    play(&widget, QString("⇥Hey"));
+    QCOMPARE(widget.find("hey", 0), 0xffe);
+    QCOMPARE(widget.find("hey", -1, QTextDocument::FindBackward), 0xffe);
+    while (widget.isUndoAvailable())
+        widget.undo();
+    QCOMPARE(widget.find("hey", 0), -1);
 }
 
 void tst_BinEditorInput::copy_data()
