@@ -11,14 +11,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QVarLengthArray>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <sys/uio.h>
+#endif
 
 namespace BinEditor::Internal {
 
 namespace {
 
 constexpr int kFileBlockSize = 4096;
+// One read for this many consecutive blocks.
+constexpr int kReadAheadBytes = 1024 * 1024;
 constexpr qint64 kMaxFileSize = qint64(1) << 31;
 
 void showFileError(const QString &message)
@@ -51,7 +60,7 @@ Core::IDocument::OpenResult BinEditorDocument::open(QString *errorString, const 
 Core::IDocument::OpenResult BinEditorDocument::openFile(QString *errorString,
                                                         const QString &fileName, quint64 offset)
 {
-    m_blockFile.close();
+    closeBlockFile();
     const auto report = [errorString](const QString &message) {
         if (errorString)
             *errorString = message;
@@ -86,7 +95,7 @@ bool BinEditorDocument::save(QString *errorString, const QString &fileName, bool
     // Never asked for: shouldAutoSave() is false.
     ORB_ASSERT(!autoSave, return true);
     const QString target = fileName.isEmpty() ? filePath().toString() : fileName;
-    m_blockFile.close();
+    closeBlockFile();
     if (!m_widget->save(errorString, filePath().toString(), target))
         return false;
     setFilePath(Utils::FileName::fromString(target));
@@ -172,21 +181,26 @@ void BinEditorDocument::provideData(quint64 block)
     // A search asks for thousands of blocks in one go: the file stays open
     // until the event loop turns, and is opened afresh for the next requests.
     if (!m_blockFile.isOpen() || m_blockFile.fileName() != path) {
-        m_blockFile.close();
+        closeBlockFile();
         m_blockFile.setFileName(path);
         if (!m_blockFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             reportBlockReadError(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path),
                                                                m_blockFile.errorString()));
             return;
         }
-        QMetaObject::invokeMethod(this, [this] { m_blockFile.close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { closeBlockFile(); }, Qt::QueuedConnection);
     }
     QByteArray data;
-    if (m_blockFile.seek(qint64(block) * blockSize))
+    if (readAhead(block, blockSize)) {
+        // Each block is read into its own array and handed over as it is.
+        data = std::move(m_readAhead[int(block - m_readAheadBlock)]);
+    } else if (m_blockFile.error() == QFileDevice::NoError
+               && m_blockFile.seek(qint64(block) * blockSize)) {
         data = m_blockFile.read(blockSize);
+    }
     if (m_blockFile.error() != QFileDevice::NoError) {
         const QString error = m_blockFile.errorString();
-        m_blockFile.close();
+        closeBlockFile();
         reportBlockReadError(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path),
                                                            error));
         return;
@@ -196,6 +210,78 @@ void BinEditorDocument::provideData(quint64 block)
     if (data.size() < blockSize)
         data.append(blockSize - data.size(), '\0');
     m_widget->addData(block, data);
+}
+
+// Whether the block is in the read-ahead buffer. A request for the block
+// next to the last one, either way, fills the buffer with the blocks that
+// follow in that direction; a single request (painting) reads one block.
+// A failed read leaves the block to the plain read, which reports the error.
+bool BinEditorDocument::readAhead(quint64 block, int blockSize)
+{
+    const bool sequential = m_hasLastBlock
+            && (block == m_lastBlock + 1 || block + 1 == m_lastBlock);
+    const bool backward = m_hasLastBlock && block + 1 == m_lastBlock;
+    m_lastBlock = block;
+    m_hasLastBlock = true;
+    if (block >= m_readAheadBlock && block - m_readAheadBlock < quint64(m_readAhead.size()))
+        return !m_readAhead.at(int(block - m_readAheadBlock)).isNull();
+    if (!sequential || blockSize > kReadAheadBytes)
+        return false;
+    const quint64 count = quint64(kReadAheadBytes / blockSize);
+    const quint64 first = backward ? (block >= count - 1 ? block - (count - 1) : 0) : block;
+    const qint64 offset = qint64(first) * blockSize;
+    m_readAhead.clear();
+    m_readAhead.resize(int(count));
+    qint64 read = -1;
+#ifdef Q_OS_UNIX
+    // One system call fills the blocks' own arrays: no copy afterwards.
+    QVarLengthArray<iovec, 256> vectors(static_cast<int>(count));
+    for (int i = 0; i < int(count); ++i) {
+        m_readAhead[i] = QByteArray(blockSize, Qt::Uninitialized);
+        vectors[i].iov_base = m_readAhead[i].data();
+        vectors[i].iov_len = size_t(blockSize);
+    }
+    do {
+        read = ::preadv(m_blockFile.handle(), vectors.constData(), int(count), offset);
+    } while (read < 0 && errno == EINTR);
+#else
+    if (m_blockFile.seek(offset)) {
+        read = 0;
+        for (int i = 0; i < int(count); ++i) {
+            m_readAhead[i] = QByteArray(blockSize, Qt::Uninitialized);
+            const qint64 n = m_blockFile.read(m_readAhead[i].data(), blockSize);
+            if (n < 0) {
+                read = -1;
+                break;
+            }
+            read += n;
+            if (n < blockSize)
+                break;
+        }
+    }
+#endif
+    if (read < 0) {
+        m_readAhead.clear();
+        return false;
+    }
+    int complete = int(read / blockSize);
+    const int rest = int(read % blockSize);
+    // A short read ends in a partial block only at the end of the file; the
+    // padding is zeros, as with a plain read.
+    if (rest > 0 && offset + read >= m_blockFile.size()) {
+        std::memset(m_readAhead[complete].data() + rest, 0, size_t(blockSize - rest));
+        ++complete;
+    }
+    m_readAhead.resize(complete);
+    m_readAheadBlock = first;
+    return block - first < quint64(complete);
+}
+
+void BinEditorDocument::closeBlockFile()
+{
+    m_blockFile.close();
+    m_readAhead.clear();
+    m_hasLastBlock = false;
 }
 
 void BinEditorDocument::reportBlockReadError(const QString &message)

@@ -2,7 +2,9 @@
 
 #include <core/idocument.h>
 
+#include <QByteArray>
 #include <QFile>
+#include <QVector>
 
 namespace BinEditor {
 
@@ -42,6 +44,8 @@ private:
     // errorString null: the message goes into a box.
     OpenResult openFile(QString *errorString, const QString &fileName, quint64 offset);
     void reportBlockReadError(const QString &message);
+    void closeBlockFile();
+    bool readAhead(quint64 block, int blockSize);
 
     BinEditorWidget *m_widget;
     // Set while a block read failure is shown or queued; a read that works
@@ -49,6 +53,12 @@ private:
     bool m_blockReadErrorShown = false;
     bool m_reloading = false;
     QFile m_blockFile;
+    // Consecutive requests (a search) are served from one larger read; kept
+    // only as long as the file stays open.
+    QVector<QByteArray> m_readAhead;
+    quint64 m_readAheadBlock = 0;
+    quint64 m_lastBlock = 0;
+    bool m_hasLastBlock = false;
 };
 
 } // namespace Internal

@@ -134,7 +134,9 @@ void BinEditorWidget::addData(quint64 block, const QByteArray &data)
         m_loadedBlocks.clear();
 
     const int relative = int((address - m_baseAddress) / quint64(m_blockSize));
-    m_loadedBlocks.insert(relative, data);
+    // A search delivers in ascending order: the hint makes that a constant
+    // time insert, any other order a plain one.
+    m_loadedBlocks.insert(m_loadedBlocks.constEnd(), relative, data);
     m_pendingBlocks.remove(relative);
     viewport()->update();
 }

@@ -27,13 +27,20 @@ struct LowerTable
         for (int i = 0; i < 256; ++i) {
             const ushort lower = QChar::fromLatin1(char(i)).toLower().unicode();
             map[i] = lower < 256 ? uchar(lower) : uchar(i);
-            if (map[i] != i)
+            if (map[i] != i) {
                 isTarget[map[i]] = true;
+                other[map[i]] = uchar(i);
+            }
+        }
+        for (int i = 0; i < 256; ++i) {
+            if (!isTarget[i])
+                other[i] = uchar(i);
         }
     }
 
     uchar map[256];
     bool isTarget[256] = {};  // some other byte lowers to this one
+    uchar other[256];         // that byte, or the byte itself
 };
 
 static const LowerTable &lowerTable()
@@ -450,36 +457,93 @@ static int indexIn(const char *data, int size, int from, const QByteArray &patte
     return -1;
 }
 
-// The buffer holds the previous block's last bytes in front of the current
-// block, so matches across a block boundary are found without a second read.
+// The same for a lowered pattern against unlowered data: memchr finds both
+// cases of the first byte and only those places are compared lowered, so
+// the data is never lowered as a whole.
+static int indexInFolded(const char *data, int size, int from, const QByteArray &pattern)
+{
+    const LowerTable &table = lowerTable();
+    const int n = pattern.size();
+    const uchar *pat = reinterpret_cast<const uchar *>(pattern.constData());
+    const char first = char(pat[0]);
+    const char second = char(table.other[pat[0]]);
+    const char *p = data + from;
+    const char *last = data + size - n;
+    if (p > last)
+        return -1;
+    const auto next = [last](const char *at, char c) {
+        return static_cast<const char *>(std::memchr(at, c, size_t(last - at + 1)));
+    };
+    // Each candidate list is scanned once; the nearer one is taken first.
+    const char *a = next(p, first);
+    const char *b = second == first ? nullptr : next(p, second);
+    while (a || b) {
+        const char *candidate = !b || (a && a < b) ? a : b;
+        int i = 1;
+        while (i < n && table.map[uchar(candidate[i])] == pat[i])
+            ++i;
+        if (i == n)
+            return int(candidate - data);
+        if (candidate == a)
+            a = a < last ? next(a + 1, first) : nullptr;
+        else
+            b = b < last ? next(b + 1, second) : nullptr;
+    }
+    return -1;
+}
+
+// Each block is searched where it lies; a match that starts in one block and
+// ends in the next is looked for in the seam, the last t - 1 bytes of the one
+// and the first t - 1 of the other, so no block is copied or read twice.
 int BinEditorWidget::searchForward(const QByteArray &pattern, int from, bool caseSensitive)
 {
     const int trailing = pattern.size();
     if (trailing > m_blockSize || trailing == 0)
         return -1;
     from = qMax(0, from);
-    QByteArray buffer(m_blockSize + trailing, '\0');
-    char *b = buffer.data();
+    const auto indexOf = [&pattern, caseSensitive](const char *data, int size, int at) {
+        return caseSensitive ? indexIn(data, size, at, pattern)
+                             : indexInFolded(data, size, at, pattern);
+    };
+    // A match reaching into the padding of the last block is no match.
+    const auto checked = [this, trailing](int found) {
+        return qint64(found) + trailing <= m_rangeSize ? found : -1;
+    };
+    const int overlap = trailing - 1;
+    QByteArray seam(2 * overlap, '\0');
+    char *s = seam.data();
+    bool seamHasTail = false;
 
     const int end = qint64(from) + SearchStride < m_rangeSize ? from + SearchStride : m_rangeSize;
     const int start = from;
     int block = from / m_blockSize;
     while (from < end) {
-        if (!requestBlock(block * m_blockSize))
-            return -1;
-        const QByteArray data = blockData(block);
-        std::memmove(b, b + m_blockSize, trailing);
-        std::memcpy(b + trailing, data.constData(), m_blockSize);
-        if (!caseSensitive)
-            lowerInPlace(b + trailing, m_blockSize);
-        const int pos = indexIn(b, buffer.size(), from - block * m_blockSize + trailing, pattern);
-        if (pos >= 0) {
-            const int found = pos + block * m_blockSize - trailing;
-            // A match reaching into the padding of the last block is no match.
-            return qint64(found) + trailing <= m_rangeSize ? found : -1;
+        // A loaded block (the hex pattern's pass over the same stride) costs
+        // one look-up; edits and missing blocks go the long way.
+        QByteArray data = m_modifiedBlocks.isEmpty() ? m_loadedBlocks.value(block)
+                                                     : QByteArray();
+        if (data.isNull()) {
+            if (!requestBlock(block * m_blockSize))
+                return -1;
+            data = blockData(block);
+        }
+        const int blockStart = block * m_blockSize;
+        if (overlap > 0 && seamHasTail) {
+            std::memcpy(s + overlap, data.constData(), size_t(overlap));
+            const int seamStart = blockStart - overlap;
+            const int pos = indexOf(s, seam.size(), qMax(0, from - seamStart));
+            if (pos >= 0)
+                return checked(seamStart + pos);
+        }
+        const int pos = indexOf(data.constData(), m_blockSize, qMax(0, from - blockStart));
+        if (pos >= 0)
+            return checked(blockStart + pos);
+        if (overlap > 0) {
+            std::memcpy(s, data.constData() + m_blockSize - overlap, size_t(overlap));
+            seamHasTail = true;
         }
         ++block;
-        // The carried tail may reach back before the start: no match there.
+        // The seam may reach back before the start: no match there.
         from = qMax(start, block * m_blockSize - trailing);
     }
     return end == m_rangeSize ? -1 : -2;

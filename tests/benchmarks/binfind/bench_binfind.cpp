@@ -1,8 +1,12 @@
 // A pattern that does not occur, searched through the binary editor's find
-// support over a sparse 512 MiB file, one call after the other as the find
+// support over a 512 MiB file, one call after the other as the find
 // tool bar makes them (without its 50 ms pauses), beside `rg -F -a -c` on the
 // same file. Once with a text pattern, once with one that also reads as hex
 // bytes, which the widget looks for as well.
+//
+// The file is written out, not left sparse: over a hole the kernel maps its
+// zero page for rg's memory map but fills every read() buffer, so the two
+// sides would not read the same page-cache data.
 //
 //   bench_binfind [runs]
 
@@ -62,7 +66,11 @@ int main(int argc, char **argv)
     const QString path = dir.filePath("large.bin");
     {
         QFile file(path);
-        if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || !file.resize(kFileSize)) {
+        bool written = dir.isValid() && file.open(QIODevice::WriteOnly);
+        const QByteArray chunk(1024 * 1024, '\0');
+        for (qint64 size = 0; written && size < kFileSize; size += chunk.size())
+            written = file.write(chunk) == chunk.size();
+        if (!written || !file.flush()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 2;
         }

@@ -118,6 +118,8 @@ private slots:
     void pluginOffersEditorsAndWidgets();
     void editActionsFollowTheCurrentEditor();
     void blocksComeFromTheFile();
+    void consecutiveBlocksComeFromTheFile_data();
+    void consecutiveBlocksComeFromTheFile();
     void saveWritesOnlyTheChangedBlock();
     void saveAsKeepsTheOriginalAndItsMode();
     void openRefusals_data();
@@ -288,6 +290,55 @@ void tst_BinEditorDocument::blocksComeFromTheFile()
     QCOMPARE(view.widget->blockData(1), bytes.mid(4096) + QByteArray(3192, '\0'));
     QVERIFY(view.widget->requestBlock(4096));
     QCOMPARE(requests.count(), 1);
+}
+
+void tst_BinEditorDocument::consecutiveBlocksComeFromTheFile_data()
+{
+    QTest::addColumn<bool>("backward");
+    QTest::newRow("forward") << false;
+    QTest::newRow("backward") << true;
+}
+
+// Runs of requests, as a search makes them, are answered from larger reads;
+// each block is still asked for and delivered once, with the file's bytes as
+// they are in that turn of the event loop.
+void tst_BinEditorDocument::consecutiveBlocksComeFromTheFile()
+{
+    QFETCH(bool, backward);
+    // Past two reads of 1 MiB, ending in a partial block.
+    const QByteArray bytes = randomBytes(int(2 * MiB) + 3 * 4096 + 904);
+    const int blocks = (bytes.size() + 4095) / 4096;
+    const QString path = pathOf("consecutive.bin");
+    QVERIFY(writeFile(path, bytes));
+    FileView view(path);
+    QCOMPARE(view.result, IDocument::OpenResult::Opened);
+    QSignalSpy requests(view.widget.get(), &BinEditorWidget::dataRequested);
+    const auto blockOf = [](const QByteArray &contents, int block) {
+        QByteArray expected = contents.mid(block * 4096, 4096);
+        return expected + QByteArray(4096 - expected.size(), '\0');
+    };
+    for (int i = 0; i < blocks; ++i) {
+        const int block = backward ? blocks - 1 - i : i;
+        QVERIFY(view.widget->requestBlock(block * 4096));
+        QCOMPARE(requests.count(), i + 1);
+        QCOMPARE(requests.last().at(0).toULongLong(), quint64(block));
+        QVERIFY2(view.widget->blockData(block) == blockOf(bytes, block),
+                 qPrintable(QString("block %1").arg(block)));
+    }
+
+    // What was read ahead does not outlive the turn of the event loop.
+    QByteArray changed = bytes;
+    changed.replace(0, changed.size(), QByteArray(changed.size(), '\x5a'));
+    QVERIFY(writeFile(path, changed));
+    QCoreApplication::processEvents();
+    view.widget->updateContents();
+    // The blocks of the last read.
+    const int first = backward ? 0 : blocks - 1;
+    const int second = backward ? 1 : blocks - 2;
+    QVERIFY(view.widget->requestBlock(first * 4096));
+    QVERIFY(view.widget->requestBlock(second * 4096));
+    QCOMPARE(view.widget->blockData(first), blockOf(changed, first));
+    QCOMPARE(view.widget->blockData(second), blockOf(changed, second));
 }
 
 void tst_BinEditorDocument::saveWritesOnlyTheChangedBlock()

@@ -122,6 +122,7 @@ private slots:
     void find();
     void findAcrossBlocksInLargeFile();
     void findStopsAtPendingBlock();
+    void findSeesTypedBytes();
     void copy_data();
     void copy();
     void copyLimit();
@@ -436,6 +437,24 @@ void tst_BinEditorInput::find_data()
                                                << -1 << -1;
     QTest::newRow("backward-from-inside") << mixed << QByteArray("hello") << 0xffe << back
                                           << 0xffe << 0x1002;
+    // Candidates of either case of the first byte that fail, before the match.
+    QByteArray interleaved(0x2000, '.');
+    interleaved.replace(10, 24, "hElp Hel helL HELLx hELL");
+    interleaved.replace(0x1ffb, 5, "HeLlO");
+    QTest::newRow("both-cases-interleaved") << interleaved << QByteArray("hello") << 0 << 0
+                                            << 0x1ffb << 0x1fff;
+    QTest::newRow("latin1-letters") << QByteArray("..\xc4rger..") << QByteArray("\xe4RGER")
+                                    << 0 << 0 << 2 << 6;
+    QTest::newRow("letters-after-digit") << QByteArray("..4F5x..4F5E..") << QByteArray("4f5e")
+                                         << 0 << 0 << 8 << 11;
+    QByteArray seam(0x3000, '.');
+    seam.replace(0xfff, 2, "ab");
+    seam.replace(0x1ffe, 4, "abcd");
+    QTest::newRow("one-byte-either-side") << seam << QByteArray("ab") << 0 << cs << 0xfff << 0x1000;
+    QTest::newRow("one-byte-behind-the-seam") << seam << QByteArray("b") << 0xfff << 0
+                                              << 0x1000 << 0x1000;
+    QTest::newRow("seam-after-a-whole-block") << seam << QByteArray("bc") << 0x1000 << 0
+                                              << 0x1fff << 0x2000;
     QTest::newRow("longer-than-block") << QByteArray(0x3000, 'a') << QByteArray(4097, 'a')
                                        << 0 << 0 << -1 << -1;
     QTest::newRow("padding-is-no-data") << QByteArray(5000, 'a') << QByteArray(2, '\0')
@@ -521,6 +540,22 @@ void tst_BinEditorInput::findStopsAtPendingBlock()
     provider.answer = true;
     provider.deliver(0);
     QCOMPARE(widget.find("zz", 0), 0);
+}
+
+// Edited blocks take precedence over the loaded ones, also across a seam.
+void tst_BinEditorInput::findSeesTypedBytes()
+{
+    BinEditorWidget widget;
+    Provider provider(&widget, QByteArray(0x3000, '.'));
+    widget.setSizes(0, 0x3000, 4096);
+    QCOMPARE(widget.find("hey", 0), -1);
+    widget.setCursorPosition(0xffe);
+    play(&widget, QString("⇥Hey"));
+    QCOMPARE(widget.find("hey", 0), 0xffe);
+    QCOMPARE(widget.find("hey", -1, QTextDocument::FindBackward), 0xffe);
+    while (widget.isUndoAvailable())
+        widget.undo();
+    QCOMPARE(widget.find("hey", 0), -1);
 }
 
 void tst_BinEditorInput::copy_data()
