@@ -78,22 +78,12 @@ void BinEditorWidget::setSizes(quint64 startAddr, int range, int blockSize)
     rekeyBlocks(&m_loadedBlocks, newBase, newBlockSize, newSize);
     rekeyBlocks(&m_previousBlocks, newBase, newBlockSize, newSize);
 
-    const bool undoBefore = isUndoAvailable();
-    const bool redoBefore = isRedoAvailable();
-    const bool modifiedBefore = isModified();
     m_blockSize = newBlockSize;
     m_zeroBlock = QByteArray(m_blockSize, '\0');
-    m_modifiedBlocks.clear();
-    m_pendingBlocks.clear();
     m_baseAddress = newBase;
     m_rangeSize = newSize;
     m_addressByteCount = newAddressBytes;
-    m_cleanUndoDepth = 0;
-    m_undoStack.clear();
-    m_redoStack.clear();
-    updateAvailability(undoBefore, redoBefore);
-    if (modifiedBefore)
-        emit modificationChanged(false);
+    dropEdits();
 
     init();
     setCursorPosition(int(startAddr - newBase));
@@ -151,22 +141,12 @@ void BinEditorWidget::updateContents()
 
 void BinEditorWidget::clear()
 {
-    const bool undoBefore = isUndoAvailable();
-    const bool redoBefore = isRedoAvailable();
-    const bool modifiedBefore = isModified();
     m_baseAddress = 0;
     m_loadedBlocks.clear();
     m_previousBlocks.clear();
-    m_modifiedBlocks.clear();
-    m_pendingBlocks.clear();
     m_rangeSize = 0;
     m_addressByteCount = 4;
-    m_cleanUndoDepth = 0;
-    m_undoStack.clear();
-    m_redoStack.clear();
-    updateAvailability(undoBefore, redoBefore);
-    if (modifiedBefore)
-        emit modificationChanged(false);
+    dropEdits();
 
     init();
     m_cursorPosition = 0;
@@ -179,6 +159,23 @@ void BinEditorWidget::clear()
 
 // The stacks also change without an edit (new range, clear, typing after an
 // undo); the actions that follow them must not offer a stale step.
+// A new range or an empty one: edits, pending requests and history go, and
+// whoever shows their state hears it.
+void BinEditorWidget::dropEdits()
+{
+    const bool undoBefore = isUndoAvailable();
+    const bool redoBefore = isRedoAvailable();
+    const bool modifiedBefore = isModified();
+    m_modifiedBlocks.clear();
+    m_pendingBlocks.clear();
+    m_cleanUndoDepth = 0;
+    m_undoStack.clear();
+    m_redoStack.clear();
+    updateAvailability(undoBefore, redoBefore);
+    if (modifiedBefore)
+        emit modificationChanged(false);
+}
+
 void BinEditorWidget::updateAvailability(bool undoBefore, bool redoBefore)
 {
     if (undoBefore != isUndoAvailable())

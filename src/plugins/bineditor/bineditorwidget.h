@@ -152,6 +152,7 @@ private:
     void pushUndo(const EditCommand &cmd);
     void rekeyBlocks(BlockMap *blocks, quint64 newBase, int newBlockSize, int newRangeSize) const;
     bool hasBlockFor(int offset) const;
+    void dropEdits();
     void updateAvailability(bool undoBefore, bool redoBefore);
 
     // layout and painting (bineditorwidget_paint.cpp)
