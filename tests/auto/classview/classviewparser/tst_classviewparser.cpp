@@ -516,8 +516,9 @@ void tst_ClassViewParser::throttledPublicationOnItsThread()
                                            ProjectExplorer::SourceType, false)});
     SessionManager::addProject(fake);
     const Parser::Projects projects = Parser::currentProjects();
+    const CPlusPlus::Snapshot snapshot = snapshotOf({a});
     Utils::Internal::passThroughPool();
-    QMetaObject::invokeMethod(parser, "resetData", Q_ARG(CPlusPlus::Snapshot, snapshotOf({a})),
+    QMetaObject::invokeMethod(parser, "resetData", Q_ARG(CPlusPlus::Snapshot, snapshot),
                               Q_ARG(ClassView::Internal::Parser::Projects, projects));
     SessionManager::removeProject(fake);
     QVERIFY(recorder.waitFor(1));
@@ -564,20 +565,20 @@ void tst_ClassViewParser::guiQueriesDuringRebuilds()
     ParserThread worker;
     Parser *parser = worker.parser;
     TreeRecorder recorder(parser);
+    const CPlusPlus::Snapshot snapshot = snapshotOf(documents);
     Utils::Internal::passThroughPool();
-    QMetaObject::invokeMethod(parser, "resetData",
-                              Q_ARG(CPlusPlus::Snapshot, snapshotOf(documents)),
+    QMetaObject::invokeMethod(parser, "resetData", Q_ARG(CPlusPlus::Snapshot, snapshot),
                               Q_ARG(ClassView::Internal::Parser::Projects, projects));
     QVERIFY(recorder.waitFor(1));
 
     QStandardItemModel model;
     for (int round = 0; round < 30; ++round) {
+        const Document::Ptr update = document(files.at(round % 40),
+                                              "namespace N { class D { int n; }; }\n",
+                                              unsigned(round + 2));
+        // The lock goes after the arguments are made: that is the hand-off.
         Utils::Internal::passThroughPool();
-        QMetaObject::invokeMethod(parser, "parseDocument",
-                                  Q_ARG(CPlusPlus::Document::Ptr,
-                                        document(files.at(round % 40),
-                                                 "namespace N { class D { int n; }; }\n",
-                                                 unsigned(round + 2))));
+        QMetaObject::invokeMethod(parser, "parseDocument", Q_ARG(CPlusPlus::Document::Ptr, update));
         Utils::Internal::passThroughPool();
         QMetaObject::invokeMethod(parser, "requestCurrentState",
                                   Q_ARG(ClassView::Internal::Parser::Projects, projects));
