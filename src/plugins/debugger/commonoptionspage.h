@@ -9,6 +9,7 @@ namespace Utils { class SavedActionSet; }
 
 namespace Debugger::Internal {
 
+class CommonOptionsPageWidget;
 struct SourcePathMappingOptions;
 
 // The General page of the debugger settings. It shares the source path
@@ -33,7 +34,7 @@ public:
 private:
     QSharedPointer<SourcePathMappingOptions> m_mappingOptions;
     QSharedPointer<Utils::SavedActionSet> m_group;
-    QPointer<QWidget> m_widget;
+    QPointer<CommonOptionsPageWidget> m_widget;
 };
 
 } // namespace Debugger::Internal
