@@ -158,8 +158,6 @@ void DebuggerPluginPrivate::writeSettings()
         m_mainWindow->saveLayoutSettings();
 }
 
-void DebuggerPluginPrivate::fontSettingsChanged(const TextEditor::FontSettings &) {}
-
 static WatchHandler *dummyWatchHandler()
 {
     DebuggerEngine *engine = dd->dummyEngine();

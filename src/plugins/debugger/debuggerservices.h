@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 QT_BEGIN_NAMESPACE
 class QIcon;
@@ -21,6 +22,8 @@ namespace Internal {
 class BreakHandler;
 class DebuggerEngine;
 class DebuggerRunParameters;
+struct ModuleSection;
+struct ModuleSymbol;
 struct SourcePathMappingOptions;
 
 // What the engines, models and views ask of the plugin; each forwards to the
@@ -47,6 +50,11 @@ void openTextEditor(const QString &titlePattern, const QString &contents);
 QMessageBox *showMessageBox(int icon, const QString &title, const QString &text, int buttons);
 void setThreadChoices(const QStringList &threads, int index);
 void synchronizeBreakpoints();
+
+// Each call shows the list in a new closable dock of the Debug mode; the
+// table keeps what it was given.
+void showModuleSections(const QString &moduleName, const QVector<ModuleSection> &sections);
+void showModuleSymbols(const QString &moduleName, const QVector<ModuleSymbol> &symbols);
 
 // The multi-line description of a session logged at its start.
 QString startParametersText(const DebuggerRunParameters &parameters);

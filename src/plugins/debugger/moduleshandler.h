@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QString>
+#include <QVector>
 
 namespace Debugger::Internal {
 
@@ -16,6 +18,30 @@ struct Module
 };
 
 using Modules = QList<Module>;
+
+// One section of a module, as the debugger printed it.
+struct ModuleSection
+{
+    QString from;
+    QString to;
+    QString address;
+    QString name;
+    QString flags;
+};
+
+using ModuleSections = QVector<ModuleSection>;
+
+// One symbol of a module, as the debugger printed it.
+struct ModuleSymbol
+{
+    QString address;
+    QString state;
+    QString name;
+    QString section;
+    QString demangled;
+};
+
+using ModuleSymbols = QVector<ModuleSymbol>;
 
 // The debugged program's loaded modules, as the modules view's model.
 class ModulesHandler : public QAbstractTableModel
