@@ -114,10 +114,12 @@ void DebuggerPluginPrivate::setBreakpointFromMargin(bool messageOnly,
     if (location.type == LocationByAddress) {
         proposed = tr("0x%1 hit").arg(hex(location.address));
     } else {
+        // One pass over the pattern: a "%2" in a file name stays as it is. The
+        // code model counts columns from 1: a line's start is column 1.
         proposed = tr("%1:%2 %3() hit")
-                       .arg(QFileInfo(location.fileName).fileName())
-                       .arg(location.lineNumber)
-                       .arg(cppFunctionAt(location.fileName, location.lineNumber, 0));
+                       .arg(QFileInfo(location.fileName).fileName(),
+                            QString::number(location.lineNumber),
+                            cppFunctionAt(location.fileName, location.lineNumber, 1));
     }
 
     QInputDialog dialog(Core::ICore::dialogParent());

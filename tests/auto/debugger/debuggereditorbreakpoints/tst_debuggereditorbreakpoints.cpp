@@ -5,6 +5,8 @@
 #include <debugger/debuggerpluginprivate.h>
 
 #include <core/editormanager/editormanager.h>
+#include <cplusplus/snapshot.h>
+#include <cpptools/cppmodelmanager.h>
 #include <texteditor/basetexteditor.h>
 #include <texteditor/textdocument.h>
 #include <texteditor/texteditorwidget.h>
@@ -93,9 +95,11 @@ private slots:
     void engineEntries_data();
     void engineEntries();
     void engineEntriesCallCurrentEngine();
+    void functionOfTheLine();
 
 private:
-    TextEditor::TextEditorWidget *openEditor(const QString &text);
+    TextEditor::TextEditorWidget *openEditor(const QString &text,
+                                             const QString &suffix = QString("txt"));
 
     QTemporaryDir m_dir;
     QString m_path;
@@ -124,10 +128,11 @@ void tst_DebuggerEditorBreakpoints::cleanup()
     settingAction(BreakpointsFullPath)->setValue(false);
 }
 
-TextEditor::TextEditorWidget *tst_DebuggerEditorBreakpoints::openEditor(const QString &text)
+TextEditor::TextEditorWidget *tst_DebuggerEditorBreakpoints::openEditor(const QString &text,
+                                                                      const QString &suffix)
 {
     static int count = 0;
-    m_path = m_dir.filePath(QString("file%1.txt").arg(++count));
+    m_path = m_dir.filePath(QString("file%1.%2").arg(++count).arg(suffix));
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return nullptr;
@@ -338,8 +343,10 @@ void tst_DebuggerEditorBreakpoints::tracepointDialog()
     QFETCH(bool, accept);
     QFETCH(QString, message);
 
+    // A placeholder in the file name stays in the proposal as it is.
     TextEditor::TextEditorWidget *widget = openEditor(
-        byAddress ? "x\nx\n  0x40100a <+10>: ret\n" : "int a;\nint b;\n");
+        byAddress ? "x\nx\n  0x40100a <+10>: ret\n" : "int a;\nint b;\n",
+        byAddress ? "txt" : "%2.txt");
     QVERIFY(widget);
     const int line = byAddress ? 3 : 2;
     if (byAddress)
@@ -473,6 +480,39 @@ void tst_DebuggerEditorBreakpoints::engineEntriesCallCurrentEngine()
     dd->switchToEngine(m_engine.get());
     QVERIFY(firstCalls.isEmpty());
     QCOMPARE(otherCalls, QStringList("executeRunToLine " + m_path + ":2"));
+    QVERIFY(handler()->breakpoints().isEmpty());
+}
+
+void tst_DebuggerEditorBreakpoints::functionOfTheLine()
+{
+    TextEditor::TextEditorWidget *widget = openEditor("int work()\n{\n    return 1;\n}\n",
+                                                      "cpp");
+    QVERIFY(widget);
+    CppTools::CppModelManager::instance()->updateSourceFiles({m_path}).waitForFinished();
+    QTRY_VERIFY_WITH_TIMEOUT(CppTools::CppModelManager::instance()->snapshot().document(m_path),
+                             10000);
+
+    m_engine = std::make_unique<LineEngine>();
+    m_engine->setCapabilities(0x8);
+    m_engine->setState(InferiorStopOk);
+    dd->switchToEngine(m_engine.get());
+    QMenu menu;
+    dd->fillMarginContextMenu(widget, 3, &menu);
+    QAction *disassemble = actionNamed(menu, "Disassemble Function \"work\"");
+    QVERIFY2(disassemble, qPrintable(actionTexts(menu).join('|')));
+    m_engine->calls.clear();
+    disassemble->trigger();
+    QCOMPARE(m_engine->calls, QStringList("openDisassemblerView work"));
+
+    // The proposed tracepoint text names the function too.
+    auto proposal = QSharedPointer<QString>::create();
+    TestLib::onNextModalDialog([proposal](QDialog *dialog) {
+        if (auto input = qobject_cast<QInputDialog *>(dialog))
+            *proposal = input->textValue();
+        dialog->reject();
+    });
+    menu.actions().at(1)->trigger();
+    QCOMPARE(*proposal, QFileInfo(m_path).fileName() + ":3 work() hit");
     QVERIFY(handler()->breakpoints().isEmpty());
 }
 
