@@ -59,6 +59,75 @@ QString hex(quint64 address)
     return QString::number(address, 16);
 }
 
+QString tr(const char *text)
+{
+    return DebuggerPluginPrivate::tr(text);
+}
+
+// Each entry keeps its handle: a breakpoint gone by then makes it do nothing.
+void addBreakpointEntries(QMenu *menu, const Breakpoint &breakpoint)
+{
+    const QString id = breakpoint.id().toString();
+    QAction *remove = menu->addAction(tr("Remove Breakpoint %1").arg(id));
+    QObject::connect(remove, &QAction::triggered, [breakpoint] { breakpoint.removeBreakpoint(); });
+    if (breakpoint.isEnabled()) {
+        QAction *disable = menu->addAction(tr("Disable Breakpoint %1").arg(id));
+        QObject::connect(disable, &QAction::triggered,
+                         [breakpoint] { breakpoint.setEnabled(false); });
+    } else {
+        QAction *enable = menu->addAction(tr("Enable Breakpoint %1").arg(id));
+        QObject::connect(enable, &QAction::triggered,
+                         [breakpoint] { breakpoint.setEnabled(true); });
+    }
+    QAction *edit = menu->addAction(tr("Edit Breakpoint %1...").arg(id));
+    QObject::connect(edit, &QAction::triggered, [breakpoint] {
+        BreakTreeView::editBreakpoint(breakpoint, Core::ICore::dialogParent());
+    });
+}
+
+// The entries ask the engine that is current when they are triggered.
+void addEngineEntries(QMenu *menu, DebuggerEngine *engine, const ContextData &location, int line)
+{
+    menu->addSeparator();
+    const bool byAddress = location.address != 0;
+    if (engine->hasCapability(RunToLineCapability)) {
+        const QString text = byAddress
+                ? tr("Run to Address 0x%1").arg(hex(location.address))
+                : tr("Run to Line %1").arg(location.lineNumber);
+        QAction *runTo = menu->addAction(text);
+        QObject::connect(runTo, &QAction::triggered, [location] {
+            if (DebuggerEngine *current = currentEngine())
+                current->executeRunToLine(location);
+        });
+    }
+    if (engine->hasCapability(JumpToLineCapability)) {
+        const QString text = byAddress
+                ? tr("Jump to Address 0x%1").arg(hex(location.address))
+                : tr("Jump to Line %1").arg(location.lineNumber);
+        QAction *jumpTo = menu->addAction(text);
+        QObject::connect(jumpTo, &QAction::triggered, [location] {
+            if (DebuggerEngine *current = currentEngine())
+                current->executeJumpToLine(location);
+        });
+    }
+    if (!engine->hasCapability(DisassemblerCapability))
+        return;
+    StackFrame frame;
+    frame.function = cppFunctionAt(location.fileName, line, 1);
+    // The engine shows the whole function; the line only has to be set.
+    frame.line = 42;
+    if (frame.function.isEmpty())
+        return;
+    // An "operator&" is no mnemonic.
+    QString name = frame.function;
+    name.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction *disassemble = menu->addAction(tr("Disassemble Function \"%1\"").arg(name));
+    QObject::connect(disassemble, &QAction::triggered, [frame] {
+        if (DebuggerEngine *current = currentEngine())
+            current->openDisassemblerView(Location(frame, true));
+    });
+}
+
 } // namespace
 
 void DebuggerPluginPrivate::onEditorOpened(Core::IEditor *editor)
@@ -177,20 +246,7 @@ void DebuggerPluginPrivate::fillMarginContextMenu(TextEditor::TextEditorWidget *
     }
 
     if (breakpoint.isValid()) {
-        const QString id = breakpoint.id().toString();
-        QAction *remove = menu->addAction(tr("Remove Breakpoint %1").arg(id));
-        connect(remove, &QAction::triggered, [breakpoint] { breakpoint.removeBreakpoint(); });
-        if (breakpoint.isEnabled()) {
-            QAction *disable = menu->addAction(tr("Disable Breakpoint %1").arg(id));
-            connect(disable, &QAction::triggered, [breakpoint] { breakpoint.setEnabled(false); });
-        } else {
-            QAction *enable = menu->addAction(tr("Enable Breakpoint %1").arg(id));
-            connect(enable, &QAction::triggered, [breakpoint] { breakpoint.setEnabled(true); });
-        }
-        QAction *edit = menu->addAction(tr("Edit Breakpoint %1...").arg(id));
-        connect(edit, &QAction::triggered, [breakpoint] {
-            BreakTreeView::editBreakpoint(breakpoint, Core::ICore::dialogParent());
-        });
+        addBreakpointEntries(menu, breakpoint);
     } else {
         const bool byAddress = location.address != 0;
         const QString setText = byAddress
@@ -213,46 +269,8 @@ void DebuggerPluginPrivate::fillMarginContextMenu(TextEditor::TextEditorWidget *
     }
 
     DebuggerEngine *engine = currentEngine();
-    if (!engine || engine->state() != InferiorStopOk || !location.isValid())
-        return;
-
-    menu->addSeparator();
-    const bool byAddress = location.address != 0;
-    if (engine->hasCapability(RunToLineCapability)) {
-        const QString text = byAddress
-                ? tr("Run to Address 0x%1").arg(hex(location.address))
-                : tr("Run to Line %1").arg(location.lineNumber);
-        QAction *runTo = menu->addAction(text);
-        connect(runTo, &QAction::triggered, this, [location] {
-            if (DebuggerEngine *current = currentEngine())
-                current->executeRunToLine(location);
-        });
-    }
-    if (engine->hasCapability(JumpToLineCapability)) {
-        const QString text = byAddress
-                ? tr("Jump to Address 0x%1").arg(hex(location.address))
-                : tr("Jump to Line %1").arg(location.lineNumber);
-        QAction *jumpTo = menu->addAction(text);
-        connect(jumpTo, &QAction::triggered, this, [location] {
-            if (DebuggerEngine *current = currentEngine())
-                current->executeJumpToLine(location);
-        });
-    }
-    if (engine->hasCapability(DisassemblerCapability)) {
-        StackFrame frame;
-        frame.function = cppFunctionAt(location.fileName, line, 1);
-        // The engine shows the whole function; the line only has to be set.
-        frame.line = 42;
-        if (!frame.function.isEmpty()) {
-            QAction *disassemble = menu->addAction(
-                tr("Disassemble Function \"%1\"")
-                    .arg(QString(frame.function).replace(QLatin1Char('&'), QLatin1String("&&"))));
-            connect(disassemble, &QAction::triggered, this, [frame] {
-                if (DebuggerEngine *current = currentEngine())
-                    current->openDisassemblerView(Location(frame, true));
-            });
-        }
-    }
+    if (engine && engine->state() == InferiorStopOk && location.isValid())
+        addEngineEntries(menu, engine, location, line);
 }
 
 void DebuggerPluginPrivate::toggleBreakpointAtCursor()
