@@ -80,6 +80,7 @@ private slots:
 
     void marginClicksToggle();
     void shiftClickSetsNothing();
+    void mouseClickInMargin();
     void fullPathSetting_data();
     void fullPathSetting();
     void toggleAtCursor();
@@ -175,6 +176,24 @@ void tst_DebuggerEditorBreakpoints::shiftClickSetsNothing()
     // Past the document's end there is no place either.
     dd->onMarginClicked(widget, 0, TextEditor::PlainMarkRequest);
     QVERIFY(handler()->breakpoints().isEmpty());
+}
+
+void tst_DebuggerEditorBreakpoints::mouseClickInMargin()
+{
+    TextEditor::TextEditorWidget *widget = openEditor("a\nb\nc\nd\n");
+    QVERIFY(widget);
+    widget->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget->window()));
+    QWidget *margin = widget->extraArea();
+    QVERIFY(margin && margin->isVisible());
+    // The third line's middle, in the margin's leftmost column.
+    const QTextBlock block = widget->document()->findBlockByNumber(2);
+    QRect rect = widget->cursorRect(QTextCursor(block));
+    const QPoint at(1, widget->viewport()->mapTo(margin->parentWidget(), rect.center()).y()
+                           - margin->y());
+    QTest::mouseClick(margin, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(handler()->breakpoints().size(), 1);
+    QCOMPARE(handler()->breakpoints().first().lineNumber(), 3);
 }
 
 void tst_DebuggerEditorBreakpoints::fullPathSetting_data()
