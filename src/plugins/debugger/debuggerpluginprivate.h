@@ -1,11 +1,13 @@
 #pragma once
 
+#include "contextdata.h"
 #include "debuggeractions.h"
 #include "debuggerrunparameters.h"
 #include "debuggertooltipmanager.h"
 
 #include <core/id.h>
 #include <cplusplus/snapshot.h>
+#include <texteditor/texteditorwidget.h>
 
 #include <QIcon>
 #include <QList>
@@ -19,6 +21,7 @@ QT_BEGIN_NAMESPACE
 class QAbstractItemView;
 class QAction;
 class QComboBox;
+class QMenu;
 class QMessageBox;
 class QToolButton;
 class QWidget;
@@ -100,7 +103,6 @@ public:
     QToolButton *createToolButton(QAction *action);
     QToolButton *createToolButton(Core::Id id);
     void syncWatchColumnWidths(int logicalIndex, int oldSize, int newSize);
-    void onEditorOpened(Core::IEditor *editor);
 
     // Command dispatch and action state (_actionstate).
     void updateActionState(DebuggerEngine *engine);
@@ -113,7 +115,6 @@ public:
     void reloadModulesOnShow(bool on);
     void reloadRegistersOnShow(bool on);
     void reloadSourceFilesOnShow(bool on);
-    void toggleBreakpointAtCursor();
     // The start and attach commands; their dialogs come with the start dialogs.
     void startAndDebugApplication();
     void attachCore();
@@ -262,6 +263,15 @@ public:
     DebugMode *m_mode = nullptr;
     QWidget *m_modeContainer = nullptr;
     bool m_debugWindowBuilt = false;
+
+    // Breakpoints and tracepoints from editors (_breakpoints).
+    void onEditorOpened(Core::IEditor *editor);
+    void toggleBreakpointAt(const ContextData &location, const QString &message);
+    void setBreakpointFromMargin(bool messageOnly, const ContextData &location);
+    void onMarginClicked(TextEditor::TextEditorWidget *widget, int line,
+                         TextEditor::TextMarkRequestKind kind);
+    void fillMarginContextMenu(TextEditor::TextEditorWidget *widget, int line, QMenu *menu);
+    void toggleBreakpointAtCursor();
 };
 
 // The one private object; null outside the plugin's lifetime.

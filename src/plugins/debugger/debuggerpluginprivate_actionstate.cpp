@@ -424,11 +424,6 @@ void DebuggerPluginPrivate::reloadSourceFilesOnShow(bool on)
     reloadWhenStopped(on, &DebuggerEngine::requestSourceFiles);
 }
 
-void DebuggerPluginPrivate::toggleBreakpointAtCursor()
-{
-    // Breakpoints from the editor come with the editor margin's breakpoints.
-}
-
 // The start and attach commands run their dialogs, which are not there yet.
 void DebuggerPluginPrivate::startAndDebugApplication() {}
 void DebuggerPluginPrivate::attachCore() {}

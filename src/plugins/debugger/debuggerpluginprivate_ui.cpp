@@ -746,10 +746,4 @@ void DebuggerPluginPrivate::syncWatchColumnWidths(int logicalIndex, int oldSize,
         m_returnView->header()->resizeSection(logicalIndex, newSize);
 }
 
-void DebuggerPluginPrivate::onEditorOpened(Core::IEditor *editor)
-{
-    // The breakpoint marks in the margin come with the breakpoint editing.
-    Q_UNUSED(editor)
-}
-
 } // namespace Debugger::Internal
