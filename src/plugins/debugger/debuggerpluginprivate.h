@@ -64,7 +64,8 @@ class SnapshotHandler;
 // split by concern: construction and lifecycle (debuggerpluginprivate.cpp),
 // the user interface built in the extension step (_ui), what the commands do
 // and when they are enabled (_actionstate), the current engine, sessions and
-// messages (_engines), and the service functions (_services).
+// messages (_engines), the service functions (_services), breakpoints from
+// editors (_breakpoints), and the module views and view fonts (_views).
 class DebuggerPluginPrivate : public QObject
 {
     Q_OBJECT
