@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QStringList>
+#include <QVariant>
 
 QT_BEGIN_NAMESPACE
 class QAbstractItemView;
@@ -33,8 +34,10 @@ class IMode;
 } // namespace Core
 
 namespace ProjectExplorer {
+class DeviceProcessItem;
 class Kit;
 class Project;
+class RunControl;
 } // namespace ProjectExplorer
 
 namespace TextEditor { class FontSettings; }
@@ -65,7 +68,8 @@ class SnapshotHandler;
 // the user interface built in the extension step (_ui), what the commands do
 // and when they are enabled (_actionstate), the current engine, sessions and
 // messages (_engines), the service functions (_services), breakpoints from
-// editors (_breakpoints), and the module views and view fonts (_views).
+// editors (_breakpoints), the module views and view fonts (_views), and the
+// start and attach commands (_start).
 class DebuggerPluginPrivate : public QObject
 {
     Q_OBJECT
@@ -116,7 +120,7 @@ public:
     void reloadModulesOnShow(bool on);
     void reloadRegistersOnShow(bool on);
     void reloadSourceFilesOnShow(bool on);
-    // The start and attach commands; their dialogs come with the start dialogs.
+    // The start and attach commands (_start).
     void startAndDebugApplication();
     void attachCore();
     void attachToRemoteServer();
@@ -273,6 +277,15 @@ public:
                          TextEditor::TextMarkRequestKind kind);
     void fillMarginContextMenu(TextEditor::TextEditorWidget *widget, int line, QMenu *menu);
     void toggleBreakpointAtCursor();
+
+    // Starting and attaching (_start).
+    ProjectExplorer::RunControl *attachToProcess(ProjectExplorer::Kit *kit,
+                                                 const ProjectExplorer::DeviceProcessItem &process,
+                                                 bool continueAfterAttach);
+    void attachExternalApplication(ProjectExplorer::RunControl *runControl);
+    static ProjectExplorer::Kit *findCdbKit();
+    static QVariant readDebugModeSetting(const QString &key);
+    static void writeDebugModeSetting(const QString &key, const QVariant &value);
 };
 
 // The one private object; null outside the plugin's lifetime.

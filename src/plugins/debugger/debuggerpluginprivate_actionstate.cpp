@@ -424,16 +424,6 @@ void DebuggerPluginPrivate::reloadSourceFilesOnShow(bool on)
     reloadWhenStopped(on, &DebuggerEngine::requestSourceFiles);
 }
 
-// The start and attach commands run their dialogs, which are not there yet.
-void DebuggerPluginPrivate::startAndDebugApplication() {}
-void DebuggerPluginPrivate::attachCore() {}
-void DebuggerPluginPrivate::attachToRemoteServer() {}
-void DebuggerPluginPrivate::startRemoteServerAndAttachToProcess() {}
-void DebuggerPluginPrivate::attachToRunningApplication() {}
-void DebuggerPluginPrivate::attachToUnstartedApplication() {}
-void DebuggerPluginPrivate::attachToQmlPort() {}
-void DebuggerPluginPrivate::attachToRemoteCdb() {}
-
 void DebuggerPluginPrivate::updateDebugActions()
 {
     DebuggerEngine *engine = currentEngine();
