@@ -96,7 +96,7 @@ QObject *DebuggerPlugin::remoteCommand(const QStringList &options,
 
 void DebuggerPlugin::attachExternalApplication(ProjectExplorer::RunControl *rc)
 {
-    Q_UNUSED(rc)
+    dd->attachExternalApplication(rc);
 }
 
 } // namespace Debugger::Internal
