@@ -1,0 +1,307 @@
+#include <debugger/debuggeritem.h>
+#include <debugger/debuggeritemmanager.h>
+#include <debugger/debuggerkitinformation.h>
+#include <debugger/debuggerplugin.h>
+#include <debugger/debuggerpluginprivate.h>
+#include <debugger/debuggerruncontrol.h>
+
+#include <core/icore.h>
+#include <projectexplorer/devicekitinformation.h>
+#include <projectexplorer/devicesupport/devicemanager.h>
+#include <projectexplorer/devicetypekitinformation.h>
+#include <projectexplorer/devicesupport/deviceprocesslist.h>
+#include <projectexplorer/kit.h>
+#include <projectexplorer/kitmanager.h>
+#include <projectexplorer/projectexplorerconstants.h>
+#include <projectexplorer/runconfiguration.h>
+#include <projectexplorer/target.h>
+
+#include <testlib/deviceenvironment.h>
+#include <testlib/fakeproject.h>
+#include <testlib/fakerunconfiguration.h>
+#include <testlib/insidevortane.h>
+#include <testlib/modalbox.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Debugger;
+using namespace Debugger::Internal;
+using namespace ProjectExplorer;
+
+namespace {
+
+// Runs nothing; the test only needs a process handle and a configuration.
+class TestRunControl : public RunControl
+{
+public:
+    explicit TestRunControl(RunConfiguration *rc)
+        : RunControl(rc, Core::Id(ProjectExplorer::Constants::NORMAL_RUN_MODE)) {}
+    void start() override {}
+    StopResult stop() override { return StoppedNow; }
+    bool isRunning() const override { return true; }
+};
+
+// The warning shown by the last call, closed; empty title when none came up.
+QPair<QString, QString> takeWarning()
+{
+    auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+        return {};
+    const QPair<QString, QString> seen(box->windowTitle(), box->text());
+    box->close();
+    return seen;
+}
+
+// Answers the "Could Not Run" box that the recording engine creator leads to.
+QSharedPointer<QString> closeRunErrorBox()
+{
+    auto title = QSharedPointer<QString>::create();
+    TestLib::onNextModalDialog([title](QDialog *dialog) {
+        *title = dialog->windowTitle();
+        dialog->reject();
+    });
+    return title;
+}
+
+} // namespace
+
+class tst_DebuggerStartAttach : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void attachToRunningProcess_data();
+    void attachToRunningProcess();
+    void refusedProcesses_data();
+    void refusedProcesses();
+    void outputPaneAttachUsesRunConfigurationKit();
+    void outputPaneAttachWithoutProcess();
+    void debugModeSettings();
+
+private:
+    void recordRuns();
+    DeviceProcessItem startSleep();
+
+    Kit *m_desktopKit = nullptr;
+    Kit *m_boardKit = nullptr;
+    QVariant m_debuggerId;
+    QList<DebuggerRunParameters> m_runs;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+void tst_DebuggerStartAttach::initTestCase()
+{
+    QVERIFY(dd);
+    DebuggerItem gdb;
+    gdb.setEngineType(GdbEngineType);
+    gdb.setCommand(QLatin1String("gdb"));
+    m_debuggerId = DebuggerItemManager::registerDebugger(gdb);
+
+    m_desktopKit = new Kit(Core::Id("StartAttach.Desktop"));
+    m_desktopKit->setUnexpandedDisplayName("Desktop Attach");
+    DeviceKitInformation::setDeviceId(m_desktopKit, Core::Id(ProjectExplorer::Constants::DESKTOP_DEVICE_ID));
+    DebuggerKitInformation::setDebugger(m_desktopKit, m_debuggerId);
+    KitManager::registerKit(m_desktopKit);
+
+    DeviceManager::instance()->addDevice(IDevice::ConstPtr(
+            new TestLib::TestDevice("Board", Core::Id("StartAttach.Board"))));
+    m_boardKit = new Kit(Core::Id("StartAttach.BoardKit"));
+    m_boardKit->setUnexpandedDisplayName("Board Attach");
+    DeviceTypeKitInformation::setDeviceTypeId(m_boardKit, Core::Id(TestLib::testDeviceType));
+    DeviceKitInformation::setDeviceId(m_boardKit, Core::Id("StartAttach.Board"));
+    DebuggerKitInformation::setDebugger(m_boardKit, m_debuggerId);
+    KitManager::registerKit(m_boardKit);
+    QVERIFY(DeviceKitInformation::device(m_boardKit));
+    QCOMPARE(DeviceKitInformation::device(m_boardKit)->type(), Core::Id(TestLib::testDeviceType));
+}
+
+void tst_DebuggerStartAttach::init()
+{
+    m_runs.clear();
+    recordRuns();
+}
+
+void tst_DebuggerStartAttach::cleanup()
+{
+    setEngineCreator({});
+    for (auto &p : m_processes) {
+        p->kill();
+        p->waitForFinished();
+    }
+    m_processes.clear();
+    while (QApplication::activeModalWidget())
+        QApplication::activeModalWidget()->close();
+}
+
+void tst_DebuggerStartAttach::cleanupTestCase()
+{
+    KitManager::deregisterKit(m_desktopKit);
+    KitManager::deregisterKit(m_boardKit);
+    DeviceManager::instance()->removeDevice(Core::Id("StartAttach.Board"));
+}
+
+// Keeps what reaches the engine and starts nothing.
+void tst_DebuggerStartAttach::recordRuns()
+{
+    setEngineCreator([this](const DebuggerRunParameters &p, QStringList *errors) -> DebuggerEngine * {
+        m_runs << p;
+        *errors << QLatin1String("recorded");
+        return nullptr;
+    });
+}
+
+DeviceProcessItem tst_DebuggerStartAttach::startSleep()
+{
+    m_processes.emplace_back(new QProcess);
+    QProcess *p = m_processes.back().get();
+    p->start("sleep", {"300"});
+    if (!p->waitForStarted())
+        return {};
+    const int pid = int(p->processId());
+    // The list reads /proc; the process may need a moment to have exec'ed.
+    DeviceProcessItem found;
+    for (int i = 0; i < 200 && found.pid != pid; ++i) {
+        for (const DeviceProcessItem &item : DeviceProcessList::localProcesses()) {
+            if (item.pid == pid && QFileInfo(item.exe).fileName() == "sleep")
+                found = item;
+        }
+        if (found.pid != pid)
+            QTest::qWait(10);
+    }
+    return found;
+}
+
+void tst_DebuggerStartAttach::attachToRunningProcess_data()
+{
+    QTest::addColumn<bool>("continueAfterAttach");
+    QTest::newRow("stop") << false;
+    QTest::newRow("continue") << true;
+}
+
+void tst_DebuggerStartAttach::attachToRunningProcess()
+{
+    QFETCH(bool, continueAfterAttach);
+    const DeviceProcessItem process = startSleep();
+    QVERIFY(process.pid > 0);
+
+    const auto errorBox = closeRunErrorBox();
+    QVERIFY(!dd->attachToProcess(m_desktopKit, process, continueAfterAttach));
+    QCOMPARE(*errorBox, QString("Could Not Run"));
+    QCOMPARE(m_runs.size(), 1);
+    const DebuggerRunParameters &rp = m_runs.first();
+    QCOMPARE(int(rp.startMode), int(AttachExternal));
+    QCOMPARE(int(rp.closeMode), int(DetachAtClose));
+    QCOMPARE(rp.attachPID, qint64(process.pid));
+    QCOMPARE(rp.displayName, QString("Process %1").arg(process.pid));
+    QCOMPARE(rp.executable,
+             QFileInfo(QString("/proc/%1/exe").arg(process.pid)).canonicalFilePath());
+    QCOMPARE(rp.continueAfterAttach, continueAfterAttach);
+    QCOMPARE(rp.debuggerCommand, QString("gdb"));
+}
+
+void tst_DebuggerStartAttach::refusedProcesses_data()
+{
+    QTest::addColumn<int>("pid");   // -1: a running sleep
+    QTest::addColumn<bool>("board");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    const QString pid0 = "Cannot attach to process with PID 0";
+    QTest::newRow("pid 0") << 0 << false << "Warning" << pid0;
+    // The id is checked before the device.
+    QTest::newRow("pid 0 on a board") << 0 << true << "Warning" << pid0;
+    QTest::newRow("negative pid") << -5 << false << "Warning"
+                                  << "Cannot attach to process with PID -5";
+    QTest::newRow("own pid") << int(QCoreApplication::applicationPid()) << false << "Warning"
+                             << "Cannot attach to the process of Vortane itself.";
+    QTest::newRow("board device") << -1 << true << "Not a Desktop Device Type"
+                                  << "It is only possible to attach to a locally running process.";
+}
+
+void tst_DebuggerStartAttach::refusedProcesses()
+{
+    QFETCH(int, pid);
+    QFETCH(bool, board);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    DeviceProcessItem process;
+    if (pid == -1) {
+        process = startSleep();
+        QVERIFY(process.pid > 0);
+    } else {
+        process.pid = pid;
+        process.exe = "/bin/true";
+    }
+    // Should the refusal fail, the run error box must not block the test.
+    TestLib::onNextModalDialog([](QDialog *dialog) { dialog->reject(); }, 200);
+    QVERIFY(!dd->attachToProcess(board ? m_boardKit : m_desktopKit, process, false));
+    const auto warning = takeWarning();
+    QTest::qWait(300);
+    QCOMPARE(warning, qMakePair(title, text));
+    QVERIFY(m_runs.isEmpty());
+}
+
+void tst_DebuggerStartAttach::outputPaneAttachUsesRunConfigurationKit()
+{
+    auto project = std::make_unique<TestLib::FakeProject>("Pane");
+    project->ownsTree = true;
+    auto target = new Target(project.get(), m_desktopKit);
+    auto rc = new TestLib::FakeRunConfiguration(target, "app");
+    target->addRunConfiguration(rc);
+    project->addTarget(target);
+
+    const DeviceProcessItem process = startSleep();
+    QVERIFY(process.pid > 0);
+    TestRunControl runControl(rc);
+    runControl.setApplicationProcessHandle(ProcessHandle(quint64(process.pid)));
+
+    // The pane calls it by name through the plugin object.
+    const auto errorBox = closeRunErrorBox();
+    QVERIFY(QMetaObject::invokeMethod(dd->m_plugin, "attachExternalApplication",
+                                      Q_ARG(ProjectExplorer::RunControl *, &runControl)));
+    QCOMPARE(*errorBox, QString("Could Not Run"));
+    QCOMPARE(m_runs.size(), 1);
+    const DebuggerRunParameters &rp = m_runs.first();
+    QCOMPARE(int(rp.startMode), int(AttachExternal));
+    QCOMPARE(int(rp.closeMode), int(DetachAtClose));
+    QCOMPARE(rp.attachPID, qint64(process.pid));
+    QCOMPARE(rp.displayName, QString("Process %1").arg(process.pid));
+    // The kit's debugger, not one chosen for the program.
+    QCOMPARE(rp.debuggerCommand, QString("gdb"));
+}
+
+void tst_DebuggerStartAttach::outputPaneAttachWithoutProcess()
+{
+    TestRunControl runControl(nullptr);
+    QVERIFY(QMetaObject::invokeMethod(dd->m_plugin, "attachExternalApplication",
+                                      Q_ARG(ProjectExplorer::RunControl *, &runControl)));
+    QCOMPARE(takeWarning().second, QString("Cannot attach to process with PID 0"));
+    QVERIFY(m_runs.isEmpty());
+}
+
+void tst_DebuggerStartAttach::debugModeSettings()
+{
+    QVERIFY(!DebuggerPluginPrivate::readDebugModeSetting("StartAttachProbe").isValid());
+    DebuggerPluginPrivate::writeDebugModeSetting("StartAttachProbe", 3768);
+    QCOMPARE(Core::ICore::settings()->value("DebugMode/StartAttachProbe").toInt(), 3768);
+    QCOMPARE(DebuggerPluginPrivate::readDebugModeSetting("StartAttachProbe").toInt(), 3768);
+    Core::ICore::settings()->remove("DebugMode/StartAttachProbe");
+}
+
+int main(int argc, char **argv)
+{
+    tst_DebuggerStartAttach test;
+    return TestLib::runTestsInsideVortane(&test, argc, argv);
+}
+
+#include "tst_debuggerstartattach.moc"
