@@ -1,6 +1,8 @@
 #include "debuggerpluginprivate.h"
 
+#include "debuggerdialogs.h"
 #include "debuggerkitinformation.h"
+#include "debuggermainwindow.h"
 #include "debuggerplugin.h"
 #include "debuggerprocess.h"
 #include "debuggerruncontrol.h"
@@ -14,8 +16,10 @@
 #include <projectexplorer/kit.h>
 #include <projectexplorer/kitchooser.h>
 #include <projectexplorer/kitmanager.h>
+#include <projectexplorer/project.h>
 #include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/runconfiguration.h>
+#include <projectexplorer/sessionmanager.h>
 #include <projectexplorer/target.h>
 #include <projectexplorer/toolchain.h>
 #include <projectexplorer/toolchainkitinformation.h>
@@ -24,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QSysInfo>
 
 using namespace ProjectExplorer;
 
@@ -65,16 +70,185 @@ Kit *firstKitMatching(int wordWidth)
     return nullptr;
 }
 
+// A stored connection never keeps the password the user typed.
+QString withoutPassword(const QString &connection)
+{
+    QStringList parts = connection.split(QLatin1Char(','));
+    for (int i = parts.size() - 1; i >= 0; --i) {
+        if (parts.at(i).trimmed().startsWith(QLatin1String("password="), Qt::CaseInsensitive))
+            parts.removeAt(i);
+    }
+    return parts.join(QLatin1Char(','));
+}
+
 } // namespace
 
-void DebuggerPluginPrivate::startAndDebugApplication() {}
-void DebuggerPluginPrivate::attachCore() {}
-void DebuggerPluginPrivate::attachToRemoteServer() {}
-void DebuggerPluginPrivate::startRemoteServerAndAttachToProcess() {}
-void DebuggerPluginPrivate::attachToRunningApplication() {}
+void DebuggerPluginPrivate::startAndDebugApplication()
+{
+    DebuggerRunParameters rp;
+    Kit *kit = nullptr;
+    if (StartApplicationDialog::run(Core::ICore::dialogParent(), &rp, &kit))
+        scheduleDebugRun(rp, kit);
+}
+
+void DebuggerPluginPrivate::attachToRemoteServer()
+{
+    DebuggerRunParameters rp;
+    rp.startMode = AttachToRemoteServer;
+    Kit *kit = nullptr;
+    if (StartApplicationDialog::run(Core::ICore::dialogParent(), &rp, &kit)) {
+        rp.closeMode = KillAtClose;
+        scheduleDebugRun(rp, kit);
+    }
+}
+
+void DebuggerPluginPrivate::attachCore()
+{
+    AttachCoreDialog dlg(Core::ICore::dialogParent());
+
+    const QString lastExternalKit = readDebugModeSetting("LastExternalKit").toString();
+    if (!lastExternalKit.isEmpty())
+        dlg.setKitId(Core::Id::fromString(lastExternalKit));
+    dlg.setLocalExecutableFile(readDebugModeSetting("LastExternalExecutableFile").toString());
+    dlg.setLocalCoreFile(readDebugModeSetting("LastLocalCoreFile").toString());
+    dlg.setRemoteCoreFile(readDebugModeSetting("LastRemoteCoreFile").toString());
+    dlg.setOverrideStartScript(readDebugModeSetting("LastExternalStartScript").toString());
+    dlg.setForceLocalCoreFile(readDebugModeSetting("LastForceLocalCoreFile").toBool());
+
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+
+    Kit *kit = dlg.kit();
+    writeDebugModeSetting("LastExternalExecutableFile", dlg.localExecutableFile());
+    writeDebugModeSetting("LastLocalCoreFile", dlg.localCoreFile());
+    writeDebugModeSetting("LastRemoteCoreFile", dlg.remoteCoreFile());
+    writeDebugModeSetting("LastExternalKit", kit ? kit->id().toSetting() : QVariant());
+    writeDebugModeSetting("LastExternalStartScript", dlg.overrideStartScript());
+    writeDebugModeSetting("LastForceLocalCoreFile", dlg.forcesLocalCoreFile());
+
+    DebuggerRunParameters rp;
+    ORB_CHECK(kit && DebuggerKitInformation::debugger(kit));
+    rp.engineType = kit ? DebuggerKitInformation::engineType(kit) : 0;
+    rp.executable = dlg.localExecutableFile();
+    rp.coreFile = dlg.localCoreFile();
+    rp.displayName = tr("Core file \"%1\"")
+            .arg(dlg.useLocalCoreFile() ? dlg.localCoreFile() : dlg.remoteCoreFile());
+    rp.startMode = AttachCore;
+    rp.closeMode = DetachAtClose;
+    rp.overrideStartScript = dlg.overrideStartScript();
+    scheduleDebugRun(rp, kit);
+}
+
+// The process dialog outlives an accepted run: a debug server starter keeps it
+// as its parent.
+static DeviceProcessesDialog *runProcessDialog(DebuggerKitChooser::Mode mode)
+{
+    auto kitChooser = new DebuggerKitChooser(mode);
+    auto dlg = new DeviceProcessesDialog(kitChooser, Core::ICore::dialogParent());
+    dlg->addAcceptButton(DeviceProcessesDialog::tr("&Attach to Process"));
+    dlg->showAllDevices();
+    if (dlg->exec() == QDialog::Rejected) {
+        delete dlg;
+        return nullptr;
+    }
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    return dlg;
+}
+
+void DebuggerPluginPrivate::startRemoteServerAndAttachToProcess()
+{
+    DeviceProcessesDialog *dlg = runProcessDialog(DebuggerKitChooser::AnyDebugging);
+    if (!dlg)
+        return;
+    auto chooser = dlg->findChild<KitChooser *>();
+    Kit *kit = chooser ? chooser->currentKit() : nullptr;
+    ORB_ASSERT(kit, dlg->close(); return);
+    ORB_ASSERT(DeviceKitInformation::device(kit), dlg->close(); return);
+    // No debug server starter exists yet; a local attach tells a device's user why not.
+    const DeviceProcessItem process = dlg->currentProcess();
+    dlg->close();
+    attachToProcess(kit, process, false);
+}
+
+void DebuggerPluginPrivate::attachToRunningApplication()
+{
+    DeviceProcessesDialog *dlg = runProcessDialog(DebuggerKitChooser::LocalDebugging);
+    if (!dlg)
+        return;
+    auto chooser = dlg->findChild<KitChooser *>();
+    Kit *kit = chooser ? chooser->currentKit() : nullptr;
+    ORB_ASSERT(kit, dlg->close(); return);
+    ORB_ASSERT(DeviceKitInformation::device(kit), dlg->close(); return);
+    const DeviceProcessItem process = dlg->currentProcess();
+    dlg->close();
+    // Devices need the debug server starter, which is not there yet; the
+    // attach then refuses with its "Not a Desktop Device Type" warning.
+    attachToProcess(kit, process, false);
+}
+
+// The watcher dialog comes with the unstarted application watcher.
 void DebuggerPluginPrivate::attachToUnstartedApplication() {}
-void DebuggerPluginPrivate::attachToQmlPort() {}
-void DebuggerPluginPrivate::attachToRemoteCdb() {}
+
+void DebuggerPluginPrivate::attachToQmlPort()
+{
+    DebuggerRunParameters rp;
+    AttachToQmlPortDialog dlg(Core::ICore::dialogParent());
+
+    const QVariant qmlServerPort = readDebugModeSetting("LastQmlServerPort");
+    if (qmlServerPort.isValid())
+        dlg.setPort(qmlServerPort.toInt());
+    const Core::Id kitId = Core::Id::fromSetting(readDebugModeSetting("LastProfile"));
+    if (kitId.isValid())
+        dlg.setKitId(kitId);
+
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    Kit *kit = dlg.kit();
+    ORB_ASSERT(kit, return);
+    writeDebugModeSetting("LastQmlServerPort", dlg.port());
+    writeDebugModeSetting("LastProfile", kit->id().toSetting());
+
+    if (IDevice::ConstPtr device = DeviceKitInformation::device(kit))
+        rp.qmlServerAddress = device->qmlDebugHost();
+    rp.qmlServerPort = quint16(dlg.port());
+    rp.startMode = AttachToRemoteProcess;
+    rp.closeMode = KillAtClose;
+    rp.languages = QmlLanguage;
+    rp.engineType = QmlEngineType;
+
+    QList<Project *> projects = SessionManager::projects();
+    if (Project *startup = SessionManager::startupProject()) {
+        projects.removeOne(startup);
+        projects.insert(0, startup);
+    }
+    QStringList sourceFiles;
+    for (Project *project : qAsConst(projects))
+        sourceFiles << project->files(Project::AllFiles);
+    rp.projectSourceFiles = sourceFiles;
+    rp.projectSourceDirectory = projects.isEmpty()
+            ? QString() : projects.first()->projectDirectory().toString();
+    scheduleDebugRun(rp, kit);
+}
+
+void DebuggerPluginPrivate::attachToRemoteCdb()
+{
+    DebuggerRunParameters rp;
+    Kit *kit = findCdbKit();
+    ORB_ASSERT(kit, return);
+    rp.startMode = AttachToRemoteServer;
+    rp.closeMode = KillAtClose;
+
+    StartRemoteCdbDialog dlg(Core::ICore::dialogParent());
+    QString previousConnection = readDebugModeSetting("CdbRemoteConnection").toString();
+    if (previousConnection.isEmpty())
+        previousConnection = QSysInfo::machineHostName() + QLatin1String(":1234");
+    dlg.setConnection(previousConnection);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    rp.remoteChannel = dlg.connection();
+    writeDebugModeSetting("CdbRemoteConnection", withoutPassword(rp.remoteChannel));
+    scheduleDebugRun(rp, kit);
+}
 
 RunControl *DebuggerPluginPrivate::attachToProcess(Kit *kit, const DeviceProcessItem &process,
                                                    bool continueAfterAttach)
