@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <memory>
@@ -88,6 +89,7 @@ private slots:
     void outputPaneAttachUsesRunConfigurationKit();
     void outputPaneAttachWithoutProcess();
     void debugModeSettings();
+    void qmlPortRemembersLastPort();
 
 private:
     void recordRuns();
@@ -296,6 +298,35 @@ void tst_DebuggerStartAttach::debugModeSettings()
     QCOMPARE(Core::ICore::settings()->value("DebugMode/StartAttachProbe").toInt(), 3768);
     QCOMPARE(DebuggerPluginPrivate::readDebugModeSetting("StartAttachProbe").toInt(), 3768);
     Core::ICore::settings()->remove("DebugMode/StartAttachProbe");
+}
+
+void tst_DebuggerStartAttach::qmlPortRemembersLastPort()
+{
+    Core::ICore::settings()->remove("DebugMode/LastQmlServerPort");
+    QList<int> shown;
+    for (int typed : {4000, 4001}) {
+        TestLib::onNextModalDialog([&shown, typed](QDialog *dialog) {
+            auto spin = dialog->findChild<QSpinBox *>();
+            shown << (spin ? spin->value() : -1);
+            if (spin)
+                spin->setValue(typed);
+            closeRunErrorBox();
+            dialog->accept();
+        });
+        dd->attachToQmlPort();
+    }
+    QCOMPARE(shown, QList<int>({3768, 4000}));
+    QCOMPARE(m_runs.size(), 2);
+    const DebuggerRunParameters &rp = m_runs.last();
+    QCOMPARE(int(rp.qmlServerPort), 4001);
+    QCOMPARE(int(rp.startMode), int(AttachToRemoteProcess));
+    QCOMPARE(int(rp.closeMode), int(KillAtClose));
+    QCOMPARE(rp.languages, 2);
+    QCOMPARE(rp.engineType, 32);
+    // No open project: nothing to look sources up in.
+    QVERIFY(rp.projectSourceFiles.isEmpty());
+    QVERIFY(rp.projectSourceDirectory.isEmpty());
+    QCOMPARE(DebuggerPluginPrivate::readDebugModeSetting("LastQmlServerPort").toInt(), 4001);
 }
 
 int main(int argc, char **argv)
