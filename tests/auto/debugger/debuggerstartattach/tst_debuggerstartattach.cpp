@@ -25,7 +25,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -90,6 +93,7 @@ private slots:
     void outputPaneAttachWithoutProcess();
     void debugModeSettings();
     void qmlPortRemembersLastPort();
+    void remoteCdbStoresNoPassword();
 
 private:
     void recordRuns();
@@ -327,6 +331,39 @@ void tst_DebuggerStartAttach::qmlPortRemembersLastPort()
     QVERIFY(rp.projectSourceFiles.isEmpty());
     QVERIFY(rp.projectSourceDirectory.isEmpty());
     QCOMPARE(DebuggerPluginPrivate::readDebugModeSetting("LastQmlServerPort").toInt(), 4001);
+}
+
+void tst_DebuggerStartAttach::remoteCdbStoresNoPassword()
+{
+    DebuggerItem cdb;
+    cdb.setEngineType(CdbEngineType);
+    cdb.setCommand(QCoreApplication::applicationFilePath());
+    const QVariant cdbId = DebuggerItemManager::registerDebugger(cdb);
+    auto kit = new Kit(Core::Id("StartAttach.Cdb"));
+    DeviceKitInformation::setDeviceId(kit, Core::Id(ProjectExplorer::Constants::DESKTOP_DEVICE_ID));
+    DebuggerKitInformation::setDebugger(kit, cdbId);
+    KitManager::registerKit(kit);
+    const auto removeKit = qScopeGuard([kit] { KitManager::deregisterKit(kit); });
+    QCOMPARE(DebuggerPluginPrivate::findCdbKit(), kit);
+
+    Core::ICore::settings()->remove("DebugMode/CdbRemoteConnection");
+    const QString typed = "tcp:server=build-host,port=1234,password=secret";
+    auto shown = QSharedPointer<QString>::create();
+    TestLib::onNextModalDialog([shown, typed](QDialog *dialog) {
+        auto edit = dialog->findChild<QLineEdit *>();
+        *shown = edit ? edit->text() : QString("no line edit");
+        if (edit)
+            edit->setText(typed);
+        closeRunErrorBox();
+        dialog->accept();
+    });
+    dd->attachToRemoteCdb();
+    QCOMPARE(*shown, QSysInfo::machineHostName() + ":1234");
+    QCOMPARE(m_runs.size(), 1);
+    QCOMPARE(m_runs.first().remoteChannel, typed);
+    QCOMPARE(int(m_runs.first().startMode), int(AttachToRemoteServer));
+    QCOMPARE(DebuggerPluginPrivate::readDebugModeSetting("CdbRemoteConnection").toString(),
+             QString("tcp:server=build-host,port=1234"));
 }
 
 int main(int argc, char **argv)
