@@ -23,7 +23,9 @@
 #include <testlib/modalbox.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -94,6 +96,7 @@ private slots:
     void debugModeSettings();
     void qmlPortRemembersLastPort();
     void remoteCdbStoresNoPassword();
+    void coreFileFromRememberedValues();
 
 private:
     void recordRuns();
@@ -364,6 +367,36 @@ void tst_DebuggerStartAttach::remoteCdbStoresNoPassword()
     QCOMPARE(int(m_runs.first().startMode), int(AttachToRemoteServer));
     QCOMPARE(DebuggerPluginPrivate::readDebugModeSetting("CdbRemoteConnection").toString(),
              QString("tcp:server=build-host,port=1234"));
+}
+
+void tst_DebuggerStartAttach::coreFileFromRememberedValues()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString core = dir.filePath("core.1");
+    QFile file(core);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    DebuggerPluginPrivate::writeDebugModeSetting("LastExternalKit", m_desktopKit->id().toSetting());
+    DebuggerPluginPrivate::writeDebugModeSetting("LastExternalExecutableFile", "/bin/sleep");
+    DebuggerPluginPrivate::writeDebugModeSetting("LastLocalCoreFile", core);
+    DebuggerPluginPrivate::writeDebugModeSetting("LastForceLocalCoreFile", true);
+
+    TestLib::onNextModalDialog([](QDialog *dialog) {
+        closeRunErrorBox();
+        dialog->accept();
+    });
+    dd->attachCore();
+    QCOMPARE(m_runs.size(), 1);
+    const DebuggerRunParameters &rp = m_runs.first();
+    QCOMPARE(int(rp.startMode), int(AttachCore));
+    QCOMPARE(int(rp.closeMode), int(DetachAtClose));
+    QCOMPARE(rp.executable, QString("/bin/sleep"));
+    QCOMPARE(rp.coreFile, core);
+    QCOMPARE(rp.displayName, QString("Core file \"%1\"").arg(core));
+    QCOMPARE(rp.engineType, int(GdbEngineType));
+    QCOMPARE(Core::Id::fromSetting(DebuggerPluginPrivate::readDebugModeSetting("LastExternalKit")),
+             m_desktopKit->id());
 }
 
 int main(int argc, char **argv)
