@@ -123,8 +123,6 @@ void DebuggerPluginPrivate::aboutToShutdown()
                &ProjectExplorer::SessionManager::startupProjectChanged, this, nullptr);
 }
 
-void DebuggerPluginPrivate::remoteCommand(const QStringList &, const QStringList &) {}
-
 void DebuggerPluginPrivate::onModeChanged(Core::IMode *mode)
 {
     const bool debugMode = mode && mode->id() == Core::Id("Mode.Debug");
@@ -186,15 +184,6 @@ void DebuggerPluginPrivate::aboutToUnloadSession()
 {
     m_toolTipManager.closeEveryToolTip();
 }
-
-void DebuggerPluginPrivate::runScheduled() {}
-bool DebuggerPluginPrivate::parseArgument(QStringList::const_iterator &,
-                                          QStringList::const_iterator, QString *)
-{
-    return true;
-}
-bool DebuggerPluginPrivate::parseArguments(QStringList, QString *) { return true; }
-void DebuggerPluginPrivate::parseCommandLineArguments() {}
 
 DebuggerMainWindow *mainWindow()
 {
