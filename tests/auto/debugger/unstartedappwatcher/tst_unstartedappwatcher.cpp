@@ -95,6 +95,7 @@ private slots:
     void findsStartedCopyAndCloses();
     void reopenWatchesAgainWithoutReattaching();
     void cdbKitDisablesContinue();
+    void screenshot();
 
 private:
     UnstartedAppWatcherDialog *open(RunControl *answer = nullptr);
@@ -340,6 +341,21 @@ void tst_UnstartedAppWatcher::cdbKitDisablesContinue()
     QTRY_COMPARE_WITH_TIMEOUT(m_attaches.size(), 1, 2000);
     QVERIFY(!m_attaches.first().continueAfterAttach);
     QCOMPARE(m_attaches.first().kit, m_cdbKit);
+    QTRY_VERIFY(!dlg);
+}
+
+void tst_UnstartedAppWatcher::screenshot()
+{
+    QPointer<UnstartedAppWatcherDialog> dlg = open();
+    selectKit(dlg, m_gdbKit);
+    dlg->findChild<Utils::PathChooser *>()->setPath(m_sleep);
+    watchButton(dlg)->click();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    const QString path = QDir(QCoreApplication::applicationDirPath())
+            .filePath("unstartedappwatcher.png");
+    QVERIFY(dlg->grab().save(path));
+    qInfo("Watcher dialog screenshot: %s", qPrintable(path));
+    dlg->reject();
     QTRY_VERIFY(!dlg);
 }
 
