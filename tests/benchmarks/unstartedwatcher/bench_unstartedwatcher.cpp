@@ -1,0 +1,104 @@
+// The unstarted application watcher's work of one 10 ms tick with 500 extra
+// `sleep` children: the local process list read from /proc and the search for
+// a program that is not among them (the whole list is compared). The median
+// over many ticks should stay within 2 ms, the worst is shown beside it.
+//
+//   bench_unstartedwatcher [children]
+
+#include <debugger/unstartedappwatcherdialog.h>
+
+#include <projectexplorer/devicesupport/deviceprocesslist.h>
+
+#include <testlib/benchreport.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ProjectExplorer;
+using Debugger::Internal::UnstartedAppWatcherDialog;
+
+extern char **environ;
+
+static std::vector<pid_t> spawnSleeps(const QByteArray &program, int count)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd = 0; fd < 3; ++fd)
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+    char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>("600"), nullptr};
+    std::vector<pid_t> pids;
+    for (int i = 0; i < count; ++i) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ) != 0)
+            break;
+        pids.push_back(pid);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return pids;
+}
+
+static void reap(const std::vector<pid_t> &pids)
+{
+    for (pid_t pid : pids)
+        ::kill(pid, SIGKILL);
+    for (pid_t pid : pids)
+        ::waitpid(pid, nullptr, 0);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int children = argc > 1 ? std::atoi(argv[1]) : 500;
+
+    QTemporaryDir dir;
+    const QString sleep = dir.filePath(QStringLiteral("watchnap"));
+    const QString watched = dir.filePath(QStringLiteral("notyet"));
+    if (!QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), sleep)
+            || !QFile::copy(sleep, watched)) {
+        std::fprintf(stderr, "cannot copy sleep\n");
+        return 1;
+    }
+    const std::vector<pid_t> pids = spawnSleeps(QFile::encodeName(sleep), children);
+    std::printf("%d sleep children started\n", int(pids.size()));
+
+    // The list is read from /proc; the search is the watcher's own part.
+    std::vector<double> ticks, searches;
+    int rows = 0;
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString executable = QFileInfo(watched).canonicalFilePath();
+        const QList<DeviceProcessItem> processes = DeviceProcessList::localProcesses();
+        const qint64 read = timer.nsecsElapsed();
+        const DeviceProcessItem found
+                = UnstartedAppWatcherDialog::matchProcess(processes, executable, {});
+        ticks.push_back(timer.nsecsElapsed() / 1e6);
+        searches.push_back((timer.nsecsElapsed() - read) / 1e6);
+        rows = processes.size();
+        if (found.pid != 0)
+            std::fprintf(stderr, "unexpected match %d\n", found.pid);
+    }
+    std::sort(ticks.begin(), ticks.end());
+    std::sort(searches.begin(), searches.end());
+    const double median = ticks[ticks.size() / 2];
+    std::printf("tick over %d processes: median %.3f ms (search %.3f ms), worst %.3f ms\n",
+                rows, median, searches[searches.size() / 2], ticks.back());
+    TestLib::reportTime("watcher tick (median)", qint64(median), 2);
+
+    reap(pids);
+    return 0;
+}
