@@ -6,6 +6,7 @@
 #include "debuggerplugin.h"
 #include "debuggerprocess.h"
 #include "debuggerruncontrol.h"
+#include "unstartedappwatcherdialog.h"
 
 #include <core/asynchronousmessagebox.h>
 #include <core/icore.h>
@@ -187,7 +188,10 @@ void DebuggerPluginPrivate::attachToRunningApplication()
 }
 
 // The watcher dialog comes with the unstarted application watcher.
-void DebuggerPluginPrivate::attachToUnstartedApplication() {}
+void DebuggerPluginPrivate::attachToUnstartedApplication()
+{
+    openUnstartedAppWatcher();
+}
 
 void DebuggerPluginPrivate::attachToQmlPort()
 {
