@@ -52,8 +52,9 @@ Abi kitAbi(const Kit *kit)
 
 bool matchesCdb(const Kit *kit, int wordWidth)
 {
-    if (DebuggerKitInformation::engineType(kit) != CdbEngineType
-            || !DebuggerKitInformation::isValidDebugger(kit)) {
+    // Valid first: a kit without a debugger has no engine type to ask for.
+    if (!DebuggerKitInformation::isValidDebugger(kit)
+            || DebuggerKitInformation::engineType(kit) != CdbEngineType) {
         return false;
     }
     if (wordWidth == 0)
