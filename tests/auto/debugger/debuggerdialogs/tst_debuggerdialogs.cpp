@@ -92,6 +92,8 @@ private slots:
     void emptyExecutableNotListed();
     void cdbConnection_data();
     void cdbConnection();
+    void coreFileWithoutKit();
+    void remoteFilePickerStaysOpen();
 
 private:
     QString executable() const
@@ -272,6 +274,31 @@ void tst_DebuggerDialogs::cdbConnection()
     dialog.show();
     dialog.accept();
     QVERIFY(dialog.isVisible());
+}
+
+void tst_DebuggerDialogs::coreFileWithoutKit()
+{
+    AttachCoreDialog dialog;
+    dialog.setLocalExecutableFile(executable());
+    dialog.setRemoteCoreFile("/tmp/core");
+    dialog.changed();
+
+    // No kit: the remote inputs are offered, but nothing can be accepted.
+    QVERIFY(!dialog.isLocalKit());
+    QVERIFY(!dialog.useLocalCoreFile());
+    QVERIFY(dialog.findChild<QLineEdit *>("")->isVisibleTo(&dialog));
+    QVERIFY(!okButton(&dialog)->isEnabled());
+    QCOMPARE(dialog.remoteCoreFile(), QString("/tmp/core"));
+}
+
+void tst_DebuggerDialogs::remoteFilePickerStaysOpen()
+{
+    SelectRemoteFileDialog dialog(nullptr);
+    dialog.show();
+    okButton(&dialog)->setEnabled(true);
+    okButton(&dialog)->click();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.localFile().isEmpty());
 }
 
 QTEST_MAIN(tst_DebuggerDialogs)
