@@ -93,6 +93,7 @@ private slots:
     void cdbConnection_data();
     void cdbConnection();
     void coreFileWithoutKit();
+    void qmlPort();
     void remoteFilePickerStaysOpen();
 
 private:
@@ -289,6 +290,14 @@ void tst_DebuggerDialogs::coreFileWithoutKit()
     QVERIFY(dialog.findChild<QLineEdit *>("")->isVisibleTo(&dialog));
     QVERIFY(!okButton(&dialog)->isEnabled());
     QCOMPARE(dialog.remoteCoreFile(), QString("/tmp/core"));
+}
+
+void tst_DebuggerDialogs::qmlPort()
+{
+    AttachToQmlPortDialog dialog;
+    QCOMPARE(dialog.port(), 3768);
+    dialog.setPort(65535);
+    QCOMPARE(dialog.port(), 65535);
 }
 
 void tst_DebuggerDialogs::remoteFilePickerStaysOpen()
