@@ -2,6 +2,9 @@
 #include <debugger/debuggerrunparameters.h>
 
 #include <extensionsystem/pluginmanager.h>
+#include <projectexplorer/kit.h>
+
+#include <testlib/kitenvironment.h>
 #include <utils/fancylineedit.h>
 #include <utils/historycompleter.h>
 #include <utils/pathchooser.h>
@@ -88,6 +91,7 @@ private slots:
     void displayName_data();
     void displayName();
     void firstStartAndHistory();
+    void displayNameWithKit();
     void remoteServerChannel();
     void emptyExecutableNotListed();
     void cdbConnection_data();
@@ -152,6 +156,22 @@ void tst_DebuggerDialogs::displayName()
     p.localExecutable = executable;
     p.processArgs = args;
     QCOMPARE(p.displayName(), expected);
+}
+
+void tst_DebuggerDialogs::displayNameWithKit()
+{
+    m_pluginManager.reset();
+    TestLib::KitEnvironment environment(m_dir->path());
+    environment.startKitManager();
+    environment.loadKits();
+    ProjectExplorer::Kit *kit = TestLib::KitEnvironment::addKit("Board Kit");
+
+    StartApplicationParameters p;
+    p.localExecutable = "/x/app";
+    p.processArgs = QString("abc ").repeated(20);
+    p.kitId = kit->id();
+    QCOMPARE(p.displayName(),
+             QString("app ") + QString("abc ").repeated(13) + "abc... (Board Kit)");
 }
 
 void tst_DebuggerDialogs::firstStartAndHistory()
