@@ -455,13 +455,12 @@ static const char cdbConnectionSyntax[] =
     "ssl:proto=Protocol,{certuser=Cert|machuser=Cert},server=Server,port=Socket[,password=Password]\n"
     "ssl:proto=Protocol,{certuser=Cert|machuser=Cert},clicon=Server,port=Socket[,password=Password]";
 
-// The extension ships beside the other libraries, one folder per word size.
+// The libraries are embedded in the plugin and deployed with the other
+// debugger helpers; the user copies the one matching the remote CDB.
 static QString cdbExtensionLibrary(bool is64Bit)
 {
-    return QDir::toNativeSeparators(Core::ICore::resourcePath()
-                                    + QLatin1String(is64Bit ? "/../lib/vortanecdbext64"
-                                                            : "/../lib/vortanecdbext32")
-                                    + QLatin1String("/vortanecdbext.dll"));
+    return QDir::toNativeSeparators(QLatin1String(is64Bit ? "cdb/extension/orbelincdbext64.dll"
+                                                          : "cdb/extension/orbelincdbext32.dll"));
 }
 
 StartRemoteCdbDialog::StartRemoteCdbDialog(QWidget *parent)

@@ -1,0 +1,335 @@
+#include <debugger/debuggerdialogs.h>
+#include <debugger/debuggerrunparameters.h>
+
+#include <extensionsystem/pluginmanager.h>
+#include <projectexplorer/kit.h>
+
+#include <testlib/kitenvironment.h>
+#include <utils/fancylineedit.h>
+#include <utils/historycompleter.h>
+#include <utils/pathchooser.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Debugger;
+using namespace Debugger::Internal;
+
+namespace {
+
+QPushButton *okButton(QWidget *dialog)
+{
+    return dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+}
+
+// Runs StartApplicationDialog::run while `fill` works on the shown dialog,
+// which then is accepted (or rejected when `accept` is false).
+bool runStart(DebuggerRunParameters *rp,
+              const std::function<void(QDialog *)> &fill, bool accept = true)
+{
+    QTimer::singleShot(0, [&] {
+        auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        fill(dialog);
+        // A failed check inside must not leave the dialog open.
+        if (accept && !QTest::currentTestFailed())
+            okButton(dialog)->click();
+        else
+            dialog->reject();
+    });
+    return StartApplicationDialog::run(nullptr, rp, nullptr);
+}
+
+// The executable chooser is the first path chooser of the dialog.
+Utils::PathChooser *executableChooser(QDialog *dialog)
+{
+    return dialog->findChildren<Utils::PathChooser *>().value(0);
+}
+
+QLineEdit *argumentsEdit(QDialog *dialog)
+{
+    return dialog->findChild<Utils::FancyLineEdit *>();
+}
+
+QStringList storedExecutables(QSettings *settings)
+{
+    QStringList result;
+    settings->beginGroup("DebugMode");
+    const int n = settings->beginReadArray("StartApplication");
+    for (int i = 0; i < n; ++i) {
+        settings->setArrayIndex(i);
+        result << settings->value("LastExternalExecutable").toString()
+                  + ' ' + settings->value("LastExternalExecutableArguments").toString();
+    }
+    settings->endArray();
+    settings->endGroup();
+    return result;
+}
+
+} // namespace
+
+class tst_DebuggerDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void displayName_data();
+    void displayName();
+    void firstStartAndHistory();
+    void displayNameWithKit();
+    void remoteServerChannel();
+    void emptyExecutableNotListed();
+    void cdbConnection_data();
+    void cdbConnection();
+    void coreFileWithoutKit();
+    void qmlPort();
+    void remoteFilePickerStaysOpen();
+
+private:
+    QString executable() const
+    {
+        const QString path = m_dir->filePath("app");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        return path;
+    }
+
+    std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QSettings *m_settings = nullptr;
+};
+
+void tst_DebuggerDialogs::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_pluginManager = std::make_unique<ExtensionSystem::PluginManager>();
+    m_settings = new QSettings(m_dir->filePath("settings.ini"), QSettings::IniFormat);
+    ExtensionSystem::PluginManager::setSettings(m_settings);
+    Utils::HistoryCompleter::setSettings(m_settings);
+}
+
+void tst_DebuggerDialogs::cleanup()
+{
+    m_pluginManager.reset();
+    m_dir.reset();
+}
+
+void tst_DebuggerDialogs::displayName_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("args");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("short") << "/usr/bin/app" << "-v" << "app -v";
+    QTest::newRow("windows separator") << "C:\\bin\\app.exe" << "" << "app.exe ";
+    // "app " and 14 words of 4 characters: the blank before character 60 cuts.
+    QTest::newRow("cut at blank")
+        << "/x/app" << QString("abc ").repeated(20)
+        << QString("app ") + QString("abc ").repeated(13) + "abc" + "...";
+    QTest::newRow("no blank")
+        << "/x/" + QString(70, 'a') << "" << QString(60, 'a') + "...";
+    QTest::newRow("exactly 60") << "/x/" + QString(59, 'a') << "" << QString(59, 'a') + ' ';
+}
+
+void tst_DebuggerDialogs::displayName()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, args);
+    QFETCH(QString, expected);
+
+    StartApplicationParameters p;
+    p.localExecutable = executable;
+    p.processArgs = args;
+    QCOMPARE(p.displayName(), expected);
+}
+
+void tst_DebuggerDialogs::displayNameWithKit()
+{
+    m_pluginManager.reset();
+    TestLib::KitEnvironment environment(m_dir->path());
+    environment.startKitManager();
+    environment.loadKits();
+    ProjectExplorer::Kit *kit = TestLib::KitEnvironment::addKit("Board Kit");
+
+    StartApplicationParameters p;
+    p.localExecutable = "/x/app";
+    p.processArgs = QString("abc ").repeated(20);
+    p.kitId = kit->id();
+    QCOMPARE(p.displayName(),
+             QString("app ") + QString("abc ").repeated(13) + "abc... (Board Kit)");
+}
+
+void tst_DebuggerDialogs::firstStartAndHistory()
+{
+    const QString exe = executable();
+
+    DebuggerRunParameters rp;
+    QVERIFY(runStart(&rp, [&](QDialog *dialog) {
+        // An empty form: port at its minimum, nothing recent, OK disabled.
+        QCOMPARE(dialog->findChild<QSpinBox *>()->value(), 1);
+        QCOMPARE(dialog->findChild<QComboBox *>("")->count(), 0);
+        QVERIFY(!okButton(dialog)->isEnabled());
+        executableChooser(dialog)->setPath(m_dir->filePath("missing"));
+        QVERIFY(!okButton(dialog)->isEnabled());
+        executableChooser(dialog)->setPath(exe);
+        QVERIFY(okButton(dialog)->isEnabled());
+        argumentsEdit(dialog)->setText("one two");
+    }));
+    QCOMPARE(rp.executable, exe);
+    QCOMPARE(rp.processArgs, QString("one two"));
+    QCOMPARE(rp.startMode, qint32(StartExternal));
+    // The empty form the first start showed counts as the oldest entry.
+    QCOMPARE(storedExecutables(m_settings), QStringList({" ", exe + " one two"}));
+
+    // The same start again adds nothing; the form comes back filled.
+    QVERIFY(runStart(&rp, [&](QDialog *dialog) {
+        QCOMPARE(executableChooser(dialog)->path(), exe);
+        QCOMPARE(argumentsEdit(dialog)->text(), QString("one two"));
+    }));
+    QCOMPARE(storedExecutables(m_settings).size(), 2);
+
+    // Cancel leaves everything as it was.
+    DebuggerRunParameters untouched;
+    QVERIFY(!runStart(&untouched, [](QDialog *dialog) {
+        argumentsEdit(dialog)->setText("changed");
+    }, false));
+    QVERIFY(untouched.executable.isEmpty());
+    QCOMPARE(storedExecutables(m_settings).size(), 2);
+
+    // Ten more different starts: the oldest drops out, the newest is last.
+    for (int i = 0; i < 10; ++i) {
+        QVERIFY(runStart(&rp, [&](QDialog *dialog) {
+            argumentsEdit(dialog)->setText(QString::number(i));
+        }));
+    }
+    const QStringList stored = storedExecutables(m_settings);
+    QCOMPARE(stored.size(), 10);
+    QCOMPARE(stored.first(), exe + " 0");
+    QCOMPARE(stored.last(), exe + " 9");
+
+    // Newest first in the recent list; choosing an entry fills the form.
+    QVERIFY(runStart(&rp, [&](QDialog *dialog) {
+        auto recent = dialog->findChild<QComboBox *>("");
+        QCOMPARE(recent->count(), 10);
+        QVERIFY(recent->itemText(0).endsWith(" 9"));
+        recent->setCurrentIndex(9);
+        QCOMPARE(argumentsEdit(dialog)->text(), QString("0"));
+    }));
+    QCOMPARE(storedExecutables(m_settings).last(), exe + " 0");
+}
+
+void tst_DebuggerDialogs::remoteServerChannel()
+{
+    const QString exe = executable();
+
+    DebuggerRunParameters rp;
+    rp.startMode = AttachToRemoteServer;
+    QVERIFY(runStart(&rp, [&](QDialog *dialog) {
+        executableChooser(dialog)->setPath(exe);
+        dialog->findChild<QSpinBox *>()->setValue(1234);
+    }));
+    QCOMPARE(rp.remoteChannel, QString(":1234"));
+    QCOMPARE(rp.startMode, qint32(AttachToRemoteServer));
+}
+
+void tst_DebuggerDialogs::emptyExecutableNotListed()
+{
+    m_settings->beginGroup("DebugMode");
+    m_settings->beginWriteArray("StartApplication");
+    m_settings->setArrayIndex(0);
+    m_settings->setValue("LastExternalExecutable", "/bin/true");
+    m_settings->setArrayIndex(1);
+    m_settings->setValue("LastExternalExecutable", "");
+    m_settings->setValue("LastExternalExecutableArguments", "x");
+    m_settings->endArray();
+    m_settings->endGroup();
+
+    DebuggerRunParameters rp;
+    QVERIFY(!runStart(&rp, [](QDialog *dialog) {
+        QCOMPARE(dialog->findChild<QComboBox *>("")->count(), 1);
+    }, false));
+    QCOMPARE(storedExecutables(m_settings), QStringList({"/bin/true ", " x"}));
+}
+
+void tst_DebuggerDialogs::cdbConnection_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("host and port") << "build-host:1234" << "tcp:server=build-host,port=1234";
+    QTest::newRow("dotted host") << "a.b_c:1" << "tcp:server=a.b_c,port=1";
+    QTest::newRow("five digits") << "build-host:12345" << "build-host:12345";
+    QTest::newRow("full string")
+        << "tcp:server=h,port=1234,password=p" << "tcp:server=h,port=1234,password=p";
+}
+
+void tst_DebuggerDialogs::cdbConnection()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    StartRemoteCdbDialog dialog;
+    QVERIFY(!okButton(&dialog)->isEnabled());
+    QTest::keyClicks(dialog.findChild<QLineEdit *>(), typed);
+    QVERIFY(okButton(&dialog)->isEnabled());
+    QCOMPARE(dialog.connection(), expected);
+
+    // Return on an emptied edit must not close the dialog.
+    dialog.setConnection(QString());
+    QVERIFY(!okButton(&dialog)->isEnabled());
+    dialog.show();
+    dialog.accept();
+    QVERIFY(dialog.isVisible());
+}
+
+void tst_DebuggerDialogs::coreFileWithoutKit()
+{
+    AttachCoreDialog dialog;
+    dialog.setLocalExecutableFile(executable());
+    dialog.setRemoteCoreFile("/tmp/core");
+    dialog.changed();
+
+    // No kit: the remote inputs are offered, but nothing can be accepted.
+    QVERIFY(!dialog.isLocalKit());
+    QVERIFY(!dialog.useLocalCoreFile());
+    QVERIFY(dialog.findChild<QLineEdit *>("")->isVisibleTo(&dialog));
+    QVERIFY(!okButton(&dialog)->isEnabled());
+    QCOMPARE(dialog.remoteCoreFile(), QString("/tmp/core"));
+}
+
+void tst_DebuggerDialogs::qmlPort()
+{
+    AttachToQmlPortDialog dialog;
+    QCOMPARE(dialog.port(), 3768);
+    dialog.setPort(65535);
+    QCOMPARE(dialog.port(), 65535);
+}
+
+void tst_DebuggerDialogs::remoteFilePickerStaysOpen()
+{
+    SelectRemoteFileDialog dialog(nullptr);
+    dialog.show();
+    okButton(&dialog)->setEnabled(true);
+    okButton(&dialog)->click();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.localFile().isEmpty());
+}
+
+QTEST_MAIN(tst_DebuggerDialogs)
+
+#include "tst_debuggerdialogs.moc"
