@@ -11,6 +11,7 @@
 #include <projectexplorer/projectexplorerconstants.h>
 
 #include <testlib/benchreport.h>
+#include <testlib/spawnedsleeps.h>
 #include <testlib/kitenvironment.h>
 
 #include <utils/fancylineedit.h>
@@ -37,8 +38,6 @@
 using namespace ProjectExplorer;
 using ProjectExplorer::Internal::LocalProcessList;
 
-extern char **environ;
-
 static const int runs = 7;
 
 static double median(std::vector<double> values)
@@ -47,32 +46,6 @@ static double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Children without pipes of ours, so thousands fit in the descriptor limit.
-static std::vector<pid_t> spawnSleeps(const QByteArray &program, int count)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd = 0; fd < 3; ++fd)
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
-    char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>("600"), nullptr};
-    std::vector<pid_t> pids;
-    for (int i = 0; i < count; ++i) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ) != 0)
-            break;
-        pids.push_back(pid);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return pids;
-}
-
-static void reap(const std::vector<pid_t> &pids)
-{
-    for (pid_t pid : pids)
-        ::kill(pid, SIGKILL);
-    for (pid_t pid : pids)
-        ::waitpid(pid, nullptr, 0);
-}
 
 static double refreshMs(LocalProcessList &list, int *rows)
 {
@@ -116,7 +89,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot copy sleep\n");
         return 1;
     }
-    const std::vector<pid_t> pids = spawnSleeps(QFile::encodeName(sleep), children);
+    const std::vector<pid_t> pids = TestLib::spawnSleeps(QFile::encodeName(sleep), children);
     std::printf("%d sleep children started\n", int(pids.size()));
 
     TestLib::KitEnvironment environment(dir.path());
@@ -159,6 +132,6 @@ int main(int argc, char **argv)
     TestLib::reportTime("slowest filter keystroke", qint64(worst), 50);
     filter->clear();
 
-    reap(pids);
+    TestLib::reapSleeps(pids);
     return 0;
 }

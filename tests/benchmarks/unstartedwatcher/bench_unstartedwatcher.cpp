@@ -10,6 +10,7 @@
 #include <projectexplorer/devicesupport/deviceprocesslist.h>
 
 #include <testlib/benchreport.h>
+#include <testlib/spawnedsleeps.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,33 +32,6 @@
 using namespace ProjectExplorer;
 using Debugger::Internal::UnstartedAppWatcherDialog;
 
-extern char **environ;
-
-static std::vector<pid_t> spawnSleeps(const QByteArray &program, int count)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd = 0; fd < 3; ++fd)
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
-    char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>("600"), nullptr};
-    std::vector<pid_t> pids;
-    for (int i = 0; i < count; ++i) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ) != 0)
-            break;
-        pids.push_back(pid);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return pids;
-}
-
-static void reap(const std::vector<pid_t> &pids)
-{
-    for (pid_t pid : pids)
-        ::kill(pid, SIGKILL);
-    for (pid_t pid : pids)
-        ::waitpid(pid, nullptr, 0);
-}
 
 int main(int argc, char **argv)
 {
@@ -72,7 +46,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot copy sleep\n");
         return 1;
     }
-    const std::vector<pid_t> pids = spawnSleeps(QFile::encodeName(sleep), children);
+    const std::vector<pid_t> pids = TestLib::spawnSleeps(QFile::encodeName(sleep), children);
     std::printf("%d sleep children started\n", int(pids.size()));
 
     // The list is read from /proc; the search is the watcher's own part.
@@ -99,6 +73,6 @@ int main(int argc, char **argv)
                 rows, median, searches[searches.size() / 2], ticks.back());
     TestLib::reportTime("watcher tick (median)", qint64(median), 2);
 
-    reap(pids);
+    TestLib::reapSleeps(pids);
     return 0;
 }
