@@ -410,7 +410,9 @@ void tst_FindReferences::pauseAndResume()
     QVERIFY(!task.isPaused());
     hold.release();
     QVERIFY(CppUsagesProject::waitForSearchEnd(ended));
-    QCOMPARE(CppUsagesProject::hitTexts().size(), 3);
+    // The hits reach the pane through its own queue, which may still hold
+    // some when the task's end is announced.
+    QTRY_COMPARE_WITH_TIMEOUT(CppUsagesProject::hitTexts().size(), 3, 30000);
 }
 
 void tst_FindReferences::closingTheTabCancels()
@@ -438,7 +440,9 @@ void tst_FindReferences::onePoolThreadFinishes()
     const bool ran = findUsages("Shape", &task);
     pool->setMaxThreadCount(threads);
     QVERIFY(ran);
-    QCOMPARE(CppUsagesProject::hitTexts().size(), 3);
+    // The hits reach the pane through its own queue, which may still hold
+    // some when the task's end is announced.
+    QTRY_COMPARE_WITH_TIMEOUT(CppUsagesProject::hitTexts().size(), 3, 30000);
     QVERIFY(!task.isCanceled());
 }
 
@@ -450,7 +454,9 @@ void tst_FindReferences::renameRewritesAndReparses()
     const CPlusPlus::LookupContext context(snippet.document(), manager()->snapshot());
     QVERIFY(CppUsagesProject::runSearch(
         [&] { manager()->renameUsages(symbol, context, QString()); }));
-    QCOMPARE(CppUsagesProject::hitTexts().size(), 3);
+    // The hits reach the pane through its own queue, which may still hold
+    // some when the task's end is announced.
+    QTRY_COMPARE_WITH_TIMEOUT(CppUsagesProject::hitTexts().size(), 3, 30000);
 
     // The replacement is pre-filled with the symbol's name.
     QLineEdit *replacement = TestLib::searchPageReplaceField();
