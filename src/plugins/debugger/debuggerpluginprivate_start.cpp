@@ -157,35 +157,31 @@ static DeviceProcessesDialog *runProcessDialog(DebuggerKitChooser::Mode mode)
     return dlg;
 }
 
-void DebuggerPluginPrivate::startRemoteServerAndAttachToProcess()
+// The chosen process of the chosen kit. No debug server starter exists yet,
+// so both commands attach locally; a device's kit is then refused with the
+// "Not a Desktop Device Type" warning.
+static void attachThroughProcessDialog(DebuggerKitChooser::Mode mode)
 {
-    DeviceProcessesDialog *dlg = runProcessDialog(DebuggerKitChooser::AnyDebugging);
+    DeviceProcessesDialog *dlg = runProcessDialog(mode);
     if (!dlg)
         return;
     auto chooser = dlg->findChild<KitChooser *>();
     Kit *kit = chooser ? chooser->currentKit() : nullptr;
     ORB_ASSERT(kit, dlg->close(); return);
     ORB_ASSERT(DeviceKitInformation::device(kit), dlg->close(); return);
-    // No debug server starter exists yet; a local attach tells a device's user why not.
     const DeviceProcessItem process = dlg->currentProcess();
     dlg->close();
-    attachToProcess(kit, process, false);
+    dd->attachToProcess(kit, process, false);
+}
+
+void DebuggerPluginPrivate::startRemoteServerAndAttachToProcess()
+{
+    attachThroughProcessDialog(DebuggerKitChooser::AnyDebugging);
 }
 
 void DebuggerPluginPrivate::attachToRunningApplication()
 {
-    DeviceProcessesDialog *dlg = runProcessDialog(DebuggerKitChooser::LocalDebugging);
-    if (!dlg)
-        return;
-    auto chooser = dlg->findChild<KitChooser *>();
-    Kit *kit = chooser ? chooser->currentKit() : nullptr;
-    ORB_ASSERT(kit, dlg->close(); return);
-    ORB_ASSERT(DeviceKitInformation::device(kit), dlg->close(); return);
-    const DeviceProcessItem process = dlg->currentProcess();
-    dlg->close();
-    // Devices need the debug server starter, which is not there yet; the
-    // attach then refuses with its "Not a Desktop Device Type" warning.
-    attachToProcess(kit, process, false);
+    attachThroughProcessDialog(DebuggerKitChooser::LocalDebugging);
 }
 
 // The watcher dialog comes with the unstarted application watcher.
