@@ -1,5 +1,6 @@
 #pragma once
 
+#include <testlib/fakeproject.h>
 #include <testlib/filefindenvironment.h>
 #include <testlib/searchresultpage.h>
 
@@ -8,6 +9,8 @@
 #include <core/progressmanager/futureprogress.h>
 #include <core/progressmanager/progressmanager.h>
 #include <cpptools/cppmodelmanager.h>
+#include <cpptools/projectinfo.h>
+#include <cpptools/projectpart.h>
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -18,12 +21,14 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace TestLib {
 
 // Six C++ files on disk indexed by the real model manager beside the real
 // results pane: a header, its includers, an unrelated user of its names and
-// a macro header.
+// a macro header. They form a project, so that the model manager's garbage
+// collection, which an editor closed by a test schedules, keeps them.
 class CppUsagesProject
 {
 public:
@@ -86,7 +91,7 @@ public:
             }
             names << file.first;
         }
-        if (!index(names)) {
+        if (!registerProject() || !index(names)) {
             *error = "the files were not indexed";
             return false;
         }
@@ -99,6 +104,11 @@ public:
         QSet<QString> paths;
         for (const auto &file : files())
             paths << path(file.first);
+        if (m_project) {
+            QMetaObject::invokeMethod(manager, "onAboutToRemoveProject",
+                                      Q_ARG(ProjectExplorer::Project *, m_project.get()));
+            m_project.reset();
+        }
         manager->removeFilesFromSnapshot(paths);
         env.tearDown();
     }
@@ -194,6 +204,27 @@ public:
     }
 
     FileFindEnvironment env;
+
+private:
+    bool registerProject()
+    {
+        QStringList paths;
+        for (const auto &file : files())
+            paths << path(file.first);
+        m_project.reset(new FakeProject("usages", paths));
+        CppTools::ProjectPart::Ptr part(new CppTools::ProjectPart);
+        part->displayName = "usages";
+        part->projectFile = path("TARN");
+        for (const QString &file : qAsConst(paths))
+            part->files.append(CppTools::ProjectFile(file, CppTools::ProjectFile::classify(file)));
+        CppTools::ProjectInfo info(m_project.get());
+        info.appendProjectPart(part);
+        info.finish();
+        CppTools::CppModelManager::instance()->updateProjectInfo(info).waitForFinished();
+        return CppTools::CppModelManager::instance()->projectFiles().size() >= paths.size();
+    }
+
+    std::unique_ptr<FakeProject> m_project;
 };
 
 } // namespace TestLib

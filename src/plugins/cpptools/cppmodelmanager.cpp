@@ -397,16 +397,7 @@ public:
 
     QStringList removedPartIds() const;
 
-    // Files of both whose document is older than the file on disk.
-    QSet<QString> touchedFiles(const Snapshot &snapshot) const
-    {
-        QList<Document::Ptr> documents;
-        for (const QString &file : m_newSourceFiles & m_oldSourceFiles) {
-            if (const Document::Ptr doc = snapshot.document(file))
-                documents.append(doc);
-        }
-        return CppModelManager::filesWithChangedTimeStamps(documents);
-    }
+    QSet<QString> commonFiles() const { return m_newSourceFiles & m_oldSourceFiles; }
 
 private:
     const ProjectInfo &m_old;
@@ -460,9 +451,21 @@ QFuture<void> CppModelManager::updateProjectInfo(const ProjectInfo &newProjectIn
                     }
                 } else {
                     filesToReindex.unite(diff.addedFiles());
-                    // The snapshot lock is taken inside the project lock,
-                    // never the other way round.
-                    filesToReindex.unite(diff.touchedFiles(snapshot()));
+                    // Files of both whose document is older than the file on
+                    // disk. Looked up under the lock rather than in a copy: a
+                    // copy released here lets an indexer write the shared
+                    // table in place, unordered with these reads. The snapshot
+                    // lock is taken inside the project lock, never the other
+                    // way round.
+                    QList<Document::Ptr> documents;
+                    {
+                        std::lock_guard<std::mutex> snapshotLocker(d->m_snapshotMutex);
+                        for (const QString &file : diff.commonFiles()) {
+                            if (const Document::Ptr doc = d->m_snapshot.document(file))
+                                documents.append(doc);
+                        }
+                    }
+                    filesToReindex.unite(filesWithChangedTimeStamps(documents));
                 }
                 removedFiles = diff.removedFiles();
             }
