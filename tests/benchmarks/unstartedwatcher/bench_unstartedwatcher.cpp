@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 using namespace ProjectExplorer;
@@ -68,7 +69,8 @@ struct Figures
 class Window : public QObject
 {
 public:
-    Window(const std::function<void(double cpuPerTick, qint64 stallMs)> &done) : m_done(done)
+    explicit Window(const std::function<void(double cpuPerTick, qint64 stallMs)> &done)
+        : m_done(done)
     {
         m_ticker.setInterval(1);
         m_ticker.setTimerType(Qt::PreciseTimer);
