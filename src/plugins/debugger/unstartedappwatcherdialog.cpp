@@ -17,6 +17,7 @@
 #include <projectexplorer/runconfiguration.h>
 #include <projectexplorer/target.h>
 #include <utils/fileutils.h>
+#include <utils/orderedmapreduce.h>
 #include <utils/pathchooser.h>
 
 #include <QCheckBox>
@@ -117,6 +118,10 @@ UnstartedAppWatcherDialog::UnstartedAppWatcherDialog(QWidget *parent)
             this, &UnstartedAppWatcherDialog::stopAndCheck);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(&m_timer, &QTimer::timeout, this, &UnstartedAppWatcherDialog::findProcess);
+    connect(&m_scan, &QFutureWatcherBase::finished,
+            this, &UnstartedAppWatcherDialog::processesScanned);
+    // A closed dialog waits for its deletion: no later scan may attach.
+    connect(this, &QDialog::finished, &m_timer, &QTimer::stop);
     connect(m_kitChooser, &KitChooser::currentIndexChanged,
             this, &UnstartedAppWatcherDialog::kitChanged);
 
@@ -256,8 +261,26 @@ DeviceProcessItem UnstartedAppWatcherDialog::matchProcess(const QList<DeviceProc
 
 void UnstartedAppWatcherDialog::findProcess()
 {
+    // The future counts as done before its result is delivered here; until
+    // then a new scan would take the place of that result.
+    if (m_scanning)
+        return;
+    m_scanning = true;
+    using Processes = QList<DeviceProcessItem>;
+    m_scan.setFuture(Utils::Internal::runInGlobalPool<Processes>(
+        [](QFutureInterface<Processes> &future) {
+            future.reportResult(DeviceProcessList::localProcesses());
+        }));
+}
+
+void UnstartedAppWatcherDialog::processesScanned()
+{
+    m_scanning = false;
+    // Watching may have stopped while the scan ran.
+    if (!m_timer.isActive() || m_scan.future().resultCount() == 0)
+        return;
+    const QList<DeviceProcessItem> processes = m_scan.result();
     const QString executable = normalizedExecutable();
-    const QList<DeviceProcessItem> processes = DeviceProcessList::localProcesses();
 
     // A found pid stays ignored while it lives; a gone one may be reused.
     QSet<int> alive;

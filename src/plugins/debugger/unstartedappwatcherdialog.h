@@ -3,6 +3,8 @@
 #include <projectexplorer/devicesupport/deviceprocesslist.h>
 
 #include <QDialog>
+#include <QFutureWatcher>
+#include <QList>
 #include <QSet>
 #include <QTimer>
 
@@ -38,7 +40,8 @@ public:
     bool continueRequested() const;
     bool reopenAfterRun() const;
 
-    // The process search of one tick; the timer calls it.
+    // One tick: starts a scan of the local processes in the pool unless one
+    // is still running; its list is compared here when it comes back.
     void findProcess();
     // One search over a given list, so the choice can be checked without /proc.
     static ProjectExplorer::DeviceProcessItem
@@ -61,6 +64,7 @@ private:
     void stopAndCheck();
     void kitChanged();
     void selectBrowseFolder();
+    void processesScanned();
 
     ProjectExplorer::KitChooser *m_kitChooser;
     Utils::PathChooser *m_pathChooser;
@@ -70,6 +74,9 @@ private:
     QPushButton *m_watchingPushButton;
     ProjectExplorer::DeviceProcessItem m_process;
     QTimer m_timer;
+    // Destroyed with the dialog, so a scan still running delivers nowhere.
+    QFutureWatcher<QList<ProjectExplorer::DeviceProcessItem>> m_scan;
+    bool m_scanning = false;
     // Found processes that still run: a later tick must not report them again.
     QSet<int> m_foundPids;
 };

@@ -6,6 +6,7 @@
 #include <debugger/debuggerruncontrol.h>
 
 #include <core/icore.h>
+#include <projectexplorer/kitchooser.h>
 #include <projectexplorer/devicekitinformation.h>
 #include <projectexplorer/devicesupport/devicemanager.h>
 #include <projectexplorer/devicetypekitinformation.h>
@@ -20,9 +21,15 @@
 #include <testlib/fakeproject.h>
 #include <testlib/fakerunconfiguration.h>
 #include <testlib/insidevortane.h>
+#include <testlib/kitenvironment.h>
 #include <testlib/modalbox.h>
+#include <utils/fancylineedit.h>
+#include <utils/pathchooser.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -75,6 +82,38 @@ QSharedPointer<QString> closeRunErrorBox()
     return title;
 }
 
+// Fills the next dialog and accepts it through its OK button, as a user
+// would; a disabled OK fails the test and rejects instead.
+void acceptNextDialog(const std::function<void(QDialog *)> &fill)
+{
+    TestLib::onNextModalDialog([fill](QDialog *dialog) {
+        fill(dialog);
+        QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        // A failed check inside fill must not leave the dialog open either.
+        if (QTest::currentTestFailed()) {
+            dialog->reject();
+            return;
+        }
+        if (!ok->isEnabled()) {
+            qWarning("OK is disabled in \"%s\"", qPrintable(dialog->windowTitle()));
+            dialog->reject();
+            return;
+        }
+        closeRunErrorBox();
+        ok->click();
+    });
+}
+
+Utils::PathChooser *pathChooser(QDialog *dialog, int index)
+{
+    return dialog->findChildren<Utils::PathChooser *>().value(index);
+}
+
+void selectKit(QDialog *dialog, Kit *kit)
+{
+    dialog->findChild<KitChooser *>()->setCurrentKitId(kit->id());
+}
+
 } // namespace
 
 class tst_DebuggerStartAttach : public QObject
@@ -97,6 +136,10 @@ private slots:
     void qmlPortRemembersLastPort();
     void remoteCdbStoresNoPassword();
     void coreFileFromRememberedValues();
+    void startExternalApplication_data();
+    void startExternalApplication();
+    void attachToRunningDebugServer();
+    void coreFileFromDialog();
 
 private:
     void recordRuns();
@@ -104,6 +147,7 @@ private:
 
     Kit *m_desktopKit = nullptr;
     Kit *m_boardKit = nullptr;
+    TestLib::TestToolChain *m_toolChain = nullptr;
     QVariant m_debuggerId;
     QList<DebuggerRunParameters> m_runs;
     std::vector<std::unique_ptr<QProcess>> m_processes;
@@ -117,7 +161,13 @@ void tst_DebuggerStartAttach::initTestCase()
     gdb.setCommand(QLatin1String("gdb"));
     m_debuggerId = DebuggerItemManager::registerDebugger(gdb);
 
+    // A compiler for the host makes the kits valid, so that the start
+    // dialog's kit chooser offers them.
+    m_toolChain = new TestLib::TestToolChain("Host Compiler");
+    QVERIFY(ToolChainManager::registerToolChain(m_toolChain));
+
     m_desktopKit = new Kit(Core::Id("StartAttach.Desktop"));
+    ToolChainKitInformation::setToolChain(m_desktopKit, m_toolChain);
     m_desktopKit->setUnexpandedDisplayName("Desktop Attach");
     DeviceKitInformation::setDeviceId(m_desktopKit, Core::Id(ProjectExplorer::Constants::DESKTOP_DEVICE_ID));
     DebuggerKitInformation::setDebugger(m_desktopKit, m_debuggerId);
@@ -126,6 +176,7 @@ void tst_DebuggerStartAttach::initTestCase()
     DeviceManager::instance()->addDevice(IDevice::ConstPtr(
             new TestLib::TestDevice("Board", Core::Id("StartAttach.Board"))));
     m_boardKit = new Kit(Core::Id("StartAttach.BoardKit"));
+    ToolChainKitInformation::setToolChain(m_boardKit, m_toolChain);
     m_boardKit->setUnexpandedDisplayName("Board Attach");
     DeviceTypeKitInformation::setDeviceTypeId(m_boardKit, Core::Id(TestLib::testDeviceType));
     DeviceKitInformation::setDeviceId(m_boardKit, Core::Id("StartAttach.Board"));
@@ -158,6 +209,7 @@ void tst_DebuggerStartAttach::cleanupTestCase()
     KitManager::deregisterKit(m_desktopKit);
     KitManager::deregisterKit(m_boardKit);
     DeviceManager::instance()->removeDevice(Core::Id("StartAttach.Board"));
+    ToolChainManager::deregisterToolChain(m_toolChain);
 }
 
 // Keeps what reaches the engine and starts nothing.
@@ -395,6 +447,111 @@ void tst_DebuggerStartAttach::coreFileFromRememberedValues()
     QCOMPARE(rp.coreFile, core);
     QCOMPARE(rp.displayName, QString("Core file \"%1\"").arg(core));
     QCOMPARE(rp.engineType, int(GdbEngineType));
+    QCOMPARE(Core::Id::fromSetting(DebuggerPluginPrivate::readDebugModeSetting("LastExternalKit")),
+             m_desktopKit->id());
+}
+
+void tst_DebuggerStartAttach::startExternalApplication_data()
+{
+    QTest::addColumn<bool>("board");
+    QTest::addColumn<QString>("args");
+    QTest::addColumn<bool>("flags");
+    QTest::addColumn<int>("startMode");
+    QTest::newRow("desktop, flags on") << false << "300 -x" << true << int(StartExternal);
+    QTest::newRow("desktop, flags off") << false << "" << false << int(StartExternal);
+    QTest::newRow("board") << true << "1" << false << int(StartRemoteProcess);
+}
+
+void tst_DebuggerStartAttach::startExternalApplication()
+{
+    QFETCH(bool, board);
+    QFETCH(QString, args);
+    QFETCH(bool, flags);
+    QFETCH(int, startMode);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Kit *kit = board ? m_boardKit : m_desktopKit;
+
+    acceptNextDialog([&](QDialog *dialog) {
+        selectKit(dialog, kit);
+        // The executable, the working directory, the script, the debug information.
+        pathChooser(dialog, 0)->setPath("/bin/sleep");
+        pathChooser(dialog, 1)->setPath(dir.path());
+        dialog->findChild<Utils::FancyLineEdit *>()->setText(args);
+        // Run in terminal, then break at main: the two boxes without text.
+        const QList<QCheckBox *> boxes = dialog->findChildren<QCheckBox *>();
+        QCOMPARE(boxes.size(), 2);
+        boxes.at(0)->setChecked(flags);
+        boxes.at(1)->setChecked(flags);
+    });
+    dd->startAndDebugApplication();
+    QCOMPARE(m_runs.size(), 1);
+    const DebuggerRunParameters &rp = m_runs.first();
+    QCOMPARE(int(rp.startMode), startMode);
+    QCOMPARE(int(rp.closeMode), int(KillAtClose));
+    QCOMPARE(rp.executable, QString("/bin/sleep"));
+    QCOMPARE(rp.processArgs, args);
+    QCOMPARE(rp.workingDirectory, dir.path());
+    QCOMPARE(rp.breakOnMain, flags);
+    QCOMPARE(rp.useTerminal, flags);
+    QCOMPARE(rp.debuggerCommand, QString("gdb"));
+    QVERIFY2(rp.displayName.startsWith("sleep " + args), qPrintable(rp.displayName));
+}
+
+void tst_DebuggerStartAttach::attachToRunningDebugServer()
+{
+    Kit *kit = m_desktopKit;
+    acceptNextDialog([kit](QDialog *dialog) {
+        selectKit(dialog, kit);
+        // The server fields are shown for this command only.
+        auto port = dialog->findChild<QSpinBox *>();
+        QVERIFY(port->isVisibleTo(dialog));
+        port->setValue(2345);
+        dialog->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)->setText("build-host");
+        pathChooser(dialog, 0)->setPath("/bin/sleep");
+    });
+    dd->attachToRemoteServer();
+    QCOMPARE(m_runs.size(), 1);
+    const DebuggerRunParameters &rp = m_runs.first();
+    QCOMPARE(int(rp.startMode), int(AttachToRemoteServer));
+    QCOMPARE(int(rp.closeMode), int(KillAtClose));
+    QCOMPARE(rp.remoteChannel, QString("build-host:2345"));
+    QCOMPARE(rp.executable, QString("/bin/sleep"));
+    QCOMPARE(rp.debuggerCommand, QString("gdb"));
+}
+
+void tst_DebuggerStartAttach::coreFileFromDialog()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString core = dir.filePath("core.2");
+    QFile file(core);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const char *key : {"LastExternalKit", "LastExternalExecutableFile", "LastLocalCoreFile",
+                            "LastForceLocalCoreFile"}) {
+        Core::ICore::settings()->remove(QString("DebugMode/") + key);
+    }
+
+    acceptNextDialog([&](QDialog *dialog) {
+        selectKit(dialog, m_desktopKit);
+        // The executable, the local core file, the start script.
+        pathChooser(dialog, 1)->setPath(core);
+        pathChooser(dialog, 0)->setPath("/bin/sleep");
+    });
+    dd->attachCore();
+    QCOMPARE(m_runs.size(), 1);
+    const DebuggerRunParameters &rp = m_runs.first();
+    QCOMPARE(int(rp.startMode), int(AttachCore));
+    QCOMPARE(int(rp.closeMode), int(DetachAtClose));
+    QCOMPARE(rp.coreFile, core);
+    QCOMPARE(rp.executable, QString("/bin/sleep"));
+    QCOMPARE(rp.displayName, QString("Core file \"%1\"").arg(core));
+    QCOMPARE(rp.debuggerCommand, QString("gdb"));
+    // The next load starts from these.
+    QCOMPARE(DebuggerPluginPrivate::readDebugModeSetting("LastLocalCoreFile").toString(), core);
+    QCOMPARE(DebuggerPluginPrivate::readDebugModeSetting("LastExternalExecutableFile").toString(),
+             QString("/bin/sleep"));
     QCOMPARE(Core::Id::fromSetting(DebuggerPluginPrivate::readDebugModeSetting("LastExternalKit")),
              m_desktopKit->id());
 }

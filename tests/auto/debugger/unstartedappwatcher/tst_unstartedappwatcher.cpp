@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
@@ -95,6 +96,8 @@ private slots:
     void findsStartedCopyAndCloses();
     void reopenWatchesAgainWithoutReattaching();
     void cdbKitDisablesContinue();
+    void scanOutlivesDialog_data();
+    void scanOutlivesDialog();
     void screenshot();
 
 private:
@@ -342,6 +345,37 @@ void tst_UnstartedAppWatcher::cdbKitDisablesContinue()
     QVERIFY(!m_attaches.first().continueAfterAttach);
     QCOMPARE(m_attaches.first().kit, m_cdbKit);
     QTRY_VERIFY(!dlg);
+}
+
+void tst_UnstartedAppWatcher::scanOutlivesDialog_data()
+{
+    QTest::addColumn<bool>("destroy");
+    QTest::newRow("closed") << false;
+    QTest::newRow("destroyed") << true;
+}
+
+// The scan runs in the pool; a dialog the user closed (or that is gone) when
+// its list comes back must not attach, even though the program is running.
+void tst_UnstartedAppWatcher::scanOutlivesDialog()
+{
+    QFETCH(bool, destroy);
+    QProcess *p = startSleep();
+    QVERIFY(p);
+    QPointer<UnstartedAppWatcherDialog> dlg = open();
+    selectKit(dlg, m_gdbKit);
+    dlg->findChild<Utils::PathChooser *>()->setPath(m_sleep);
+    watchButton(dlg)->click();
+    dlg->findProcess();
+    if (destroy)
+        delete dlg;
+    else
+        dlg->reject();
+    // The list is ready before the event loop runs again, so it would be
+    // delivered ahead of the deferred deletion.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+    QTest::qWait(100);
+    QVERIFY(m_attaches.isEmpty());
+    QVERIFY(!dlg);
 }
 
 void tst_UnstartedAppWatcher::screenshot()
