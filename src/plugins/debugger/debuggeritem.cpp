@@ -199,9 +199,12 @@ void DebuggerItem::detectFromCommand(int waitMsecs)
         return;
     }
 
-    m_abis.clear();
-    const QByteArray output = process.readAllStandardOutput();
+    setFromVersionOutput(process.readAllStandardOutput());
+}
 
+void DebuggerItem::setFromVersionOutput(const QByteArray &output)
+{
+    m_abis.clear();
     if (output.contains("gdb")) {
         m_engineType = GdbEngineType;
         const char marker[] = "This GDB was configured as \"";

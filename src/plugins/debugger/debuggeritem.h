@@ -64,6 +64,8 @@ public:
     // Runs the command once with its version option; each of the two waits
     // (start, finish) is bounded by waitMsecs.
     void detectFromCommand(int waitMsecs = 30000);
+    // What the probe makes of the command's standard output.
+    void setFromVersionOutput(const QByteArray &output);
 
     // Id, unexpanded name, auto-detection and command only.
     bool operator==(const DebuggerItem &other) const;
