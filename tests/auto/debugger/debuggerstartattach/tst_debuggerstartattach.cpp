@@ -158,7 +158,7 @@ void tst_DebuggerStartAttach::initTestCase()
     QVERIFY(dd);
     DebuggerItem gdb;
     gdb.setEngineType(GdbEngineType);
-    gdb.setCommand(QLatin1String("gdb"));
+    gdb.setCommand(Utils::FileName::fromString("gdb"));
     m_debuggerId = DebuggerItemManager::registerDebugger(gdb);
 
     // A compiler for the host makes the kits valid, so that the start
@@ -392,7 +392,7 @@ void tst_DebuggerStartAttach::remoteCdbStoresNoPassword()
 {
     DebuggerItem cdb;
     cdb.setEngineType(CdbEngineType);
-    cdb.setCommand(QCoreApplication::applicationFilePath());
+    cdb.setCommand(Utils::FileName::fromString(QCoreApplication::applicationFilePath()));
     const QVariant cdbId = DebuggerItemManager::registerDebugger(cdb);
     auto kit = new Kit(Core::Id("StartAttach.Cdb"));
     DeviceKitInformation::setDeviceId(kit, Core::Id(ProjectExplorer::Constants::DESKTOP_DEVICE_ID));
