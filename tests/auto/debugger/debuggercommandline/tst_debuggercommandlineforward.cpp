@@ -75,7 +75,7 @@ void tst_DebuggerCommandLineForward::secondStartForwardsDebug()
         "tst_debuggercommandlineforward", {"-settingspath", settings}, [&] {
             DebuggerItem gdb;
             gdb.setEngineType(GdbEngineType);
-            gdb.setCommand(QLatin1String("gdb"));
+            gdb.setCommand(Utils::FileName::fromString("gdb"));
             if (Kit *kit = KitManager::defaultKit())
                 DebuggerKitInformation::setDebugger(kit, DebuggerItemManager::registerDebugger(gdb));
             setEngineCreator([&](const DebuggerRunParameters &p, QStringList *errors) -> DebuggerEngine * {
