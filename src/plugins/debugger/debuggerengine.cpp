@@ -145,7 +145,7 @@ void DebuggerEngine::setState(DebuggerState state)
     emit stateChanged(state);
     updateViews();
     if (state == DebuggerFinished && m_runControl)
-        m_runControl->handleDebuggingFinished();
+        m_runControl->reportDebuggingFinished();
 }
 
 DebuggerRunControl *DebuggerEngine::runControl() const

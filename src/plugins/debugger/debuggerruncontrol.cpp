@@ -48,9 +48,11 @@ bool fillParameters(DebuggerRunParameters *parameters, const Kit *kit, QString *
     const DebuggerItem *item = DebuggerKitInformation::debugger(kit);
     if (parameters->debuggerCommand.isEmpty() && item)
         parameters->debuggerCommand = item->command();
-    if (parameters->engineType == NoEngineType && item)
-        parameters->engineType = item->engineType();
-    if (!item && parameters->engineType == NoEngineType) {
+    if (item)
+        parameters->cppEngineType = item->engineType();
+    if (parameters->masterEngineType == NoEngineType)
+        parameters->masterEngineType = parameters->cppEngineType;
+    if (!item && parameters->masterEngineType == NoEngineType) {
         if (errorMessage)
             *errorMessage = DebuggerRunControl::tr("The kit \"%1\" has no debugger set.")
                                 .arg(kit->displayName());
@@ -72,7 +74,8 @@ DebuggerRunControl *createDebuggerRunControl(const DebuggerRunParameters &parame
             *errorMessage = errors.join(QLatin1Char('\n'));
         return nullptr;
     }
-    return new DebuggerRunControl(runConfiguration, engine, runMode);
+    Q_UNUSED(runMode)
+    return new DebuggerRunControl(runConfiguration, engine);
 }
 
 // A kit for parameters that came without one.
@@ -96,9 +99,8 @@ static Kit *chooseKit(const DebuggerRunParameters &parameters)
 
 using namespace Internal;
 
-DebuggerRunControl::DebuggerRunControl(RunConfiguration *runConfiguration, DebuggerEngine *engine,
-                                       Core::Id runMode)
-    : RunControl(runConfiguration, runMode),
+DebuggerRunControl::DebuggerRunControl(RunConfiguration *runConfiguration, DebuggerEngine *engine)
+    : RunControl(runConfiguration, Constants::DEBUG_RUN_MODE),
       m_engine(engine)
 {
     setIcon(QLatin1String(":/debugger/images/debugger_start_small.png"));
@@ -152,7 +154,7 @@ QString DebuggerRunControl::displayName() const
     return m_engine ? m_engine->runParameters().displayName : RunControl::displayName();
 }
 
-void DebuggerRunControl::handleDebuggingFinished()
+void DebuggerRunControl::reportDebuggingFinished()
 {
     if (!m_running)
         return;
@@ -160,6 +162,30 @@ void DebuggerRunControl::handleDebuggingFinished()
     appendMessage(tr("Debugging has finished") + QLatin1Char('\n'), Utils::NormalMessage);
     onSessionFinished(m_engine);
     emit finished();
+}
+
+void DebuggerRunControl::reportStartFailed()
+{
+}
+
+void DebuggerRunControl::notifyInferiorExited()
+{
+}
+
+void DebuggerRunControl::onFinished()
+{
+}
+
+void DebuggerRunControl::warnAboutRefusedBreakpoints()
+{
+}
+
+void DebuggerRunControl::setStopQuestion(const StopQuestion &)
+{
+}
+
+void DebuggerRunControl::setCheckableInformation(const CheckableInformation &)
+{
 }
 
 DebuggerRunControl *scheduleDebugRun(const DebuggerRunParameters &parameters, Kit *kit)

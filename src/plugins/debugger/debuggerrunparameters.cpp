@@ -1,6 +1,6 @@
 #include "debuggerrunparameters.h"
 
-namespace Debugger::Internal {
+namespace Debugger {
 
 static const int runParametersMetaType
     = qRegisterMetaType<DebuggerRunParameters>("DebuggerRunParameters");
@@ -10,4 +10,12 @@ DebuggerRunParameters::DebuggerRunParameters()
     Q_UNUSED(runParametersMetaType)
 }
 
-} // namespace Debugger::Internal
+namespace Internal {
+
+void registerDebuggedExecutableVariables(DebuggerEngine *engine)
+{
+    Q_UNUSED(engine)
+}
+
+} // namespace Internal
+} // namespace Debugger

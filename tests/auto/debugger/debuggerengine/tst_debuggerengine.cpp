@@ -104,13 +104,13 @@ void tst_DebuggerEngine::runParametersDefaults()
     QCOMPARE(rp.startMode, 0);
     QCOMPARE(rp.closeMode, 0);
     QCOMPARE(rp.attachPID, qint64(-1));
-    QCOMPARE(rp.engineType, 0);
+    QCOMPARE(rp.masterEngineType, 0);
     QCOMPARE(rp.languages, 0);
     QVERIFY(!rp.useTerminal && !rp.continueAfterAttach && !rp.breakOnMain);
     QVERIFY(rp.executable.isEmpty() && rp.projectSourceFiles.isEmpty());
     QVERIFY(!rp.toolChainAbi.isValid());
     QCOMPARE(int(AttachCore), 5);
-    QCOMPARE(int(DetachAtClose), 2);
+    QCOMPARE(int(CloseDetach), 2);
 
     const int type = QMetaType::type("DebuggerRunParameters");
     QVERIFY(type != QMetaType::UnknownType);
@@ -205,8 +205,7 @@ void tst_DebuggerEngine::sessionStartsAndFinishesOnce()
     rp.displayName = QLatin1String("session");
     auto engine = new DebuggerTestEngine(rp);
     QPointer<DebuggerTestEngine> guard(engine);
-    auto runControl = new DebuggerRunControl(nullptr, engine,
-                                             ProjectExplorer::Constants::DEBUG_RUN_MODE);
+    auto runControl = new DebuggerRunControl(nullptr, engine);
     QCOMPARE(runControl->displayName(), QLatin1String("session"));
     // Hooks and run control report into one log, so the order shows.
     connect(runControl, QOverload<ProjectExplorer::RunControl *, const QString &,
@@ -364,16 +363,16 @@ void tst_DebuggerEngine::fillParametersFromKit()
     DebuggerKitInformation::setDebugger(&kit, DebuggerItemManager::registerDebugger(gdb));
     QVERIFY(fillParameters(&rp, &kit, &error));
     QCOMPARE(rp.debuggerCommand, QLatin1String("/usr/bin/gdb"));
-    QCOMPARE(rp.engineType, int(GdbEngineType));
+    QCOMPARE(rp.masterEngineType, int(GdbEngineType));
 
     // What the record already names stays.
     DebuggerRunParameters own;
     own.toolChainAbi = rp.toolChainAbi;
     own.debuggerCommand = QLatin1String("mine");
-    own.engineType = CdbEngineType;
+    own.masterEngineType = CdbEngineType;
     QVERIFY(fillParameters(&own, &kit, &error));
     QCOMPARE(own.debuggerCommand, QLatin1String("mine"));
-    QCOMPARE(own.engineType, int(CdbEngineType));
+    QCOMPARE(own.masterEngineType, int(CdbEngineType));
 }
 
 void tst_DebuggerEngine::scheduleDebugRunReportsOrStarts()
