@@ -183,7 +183,7 @@ void tst_DebuggerEngine::messagesReachHookAndProgramOutput()
     QFETCH(int, format);
 
     auto engine = new DebuggerTestEngine;
-    DebuggerRunControl runControl(nullptr, engine, ProjectExplorer::Constants::DEBUG_RUN_MODE);
+    DebuggerRunControl runControl(nullptr, engine);
     QCOMPARE(engine->runControl(), &runControl);
     QSignalSpy output(&runControl, QOverload<ProjectExplorer::RunControl *, const QString &,
                                              Utils::OutputFormat>::of(&RunControl::appendMessage));
@@ -243,7 +243,7 @@ void tst_DebuggerEngine::sessionStartsAndFinishesOnce()
 void tst_DebuggerEngine::stopAsksEngineToExit()
 {
     auto engine = new DebuggerTestEngine;
-    DebuggerRunControl runControl(nullptr, engine, ProjectExplorer::Constants::DEBUG_RUN_MODE);
+    DebuggerRunControl runControl(nullptr, engine);
     QCOMPARE(runControl.stop(), RunControl::StoppedNow); // never started
     QVERIFY(engine->calls.isEmpty());
     QVERIFY(runControl.promptToStop());

@@ -214,7 +214,7 @@ void tst_DebuggerSessions::sessionThroughRunControl()
     auto engine = new DebuggerTestEngine(parameters);
     engine->setObjectName("Controlled");
     std::unique_ptr<Debugger::DebuggerRunControl> runControl(
-        new Debugger::DebuggerRunControl(nullptr, engine, Core::Id("RunConfiguration.DebugRunMode")));
+        new Debugger::DebuggerRunControl(nullptr, engine));
 
     runControl->start();
     QCOMPARE(currentModeId(), Core::Id("Mode.Debug"));
