@@ -203,7 +203,8 @@ void DebuggerEngine::startDebugger(DebuggerRunControl *runControl)
         notifyEngineSetupFailed();
         return;
     }
-    if (d->m_runControl) {
+    // The run control may have introduced itself already; another one may not.
+    if (d->m_runControl && d->m_runControl != runControl) {
         ORB_ASSERT_STRING("!d->m_runControl");
         notifyEngineSetupFailed();
         return;
