@@ -18,10 +18,16 @@ public:
     {}
 
     QStringList calls;
+    DebuggerEngine *master = nullptr;
 
     void setCapabilities(unsigned capabilities) { m_capabilities = capabilities; }
     bool hasCapability(unsigned capabilities) const override
     { return (m_capabilities & capabilities) != 0; }
+    DebuggerEngine *masterEngine() const override { return master; }
+
+    bool acceptsBreakpoint(Debugger::Internal::Breakpoint) const override
+    { return acceptsBreakpoints; }
+    bool acceptsBreakpoints = true;
 
     void setupEngine() override { calls << "setupEngine"; }
     void setupInferior() override { calls << "setupInferior"; }

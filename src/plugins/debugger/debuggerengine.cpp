@@ -170,6 +170,12 @@ void DebuggerEngine::setRegisterValue(const QByteArray &name, const QString &val
     Q_UNUSED(name) Q_UNUSED(value)
 }
 
+bool DebuggerEngine::hasCapability(unsigned capabilities) const
+{
+    Q_UNUSED(capabilities)
+    return false;
+}
+
 QByteArray DebuggerEngine::qtNamespace() const
 {
     return d->m_qtNamespace;
@@ -277,6 +283,9 @@ void DebuggerEngine::abortDebugger()
 
 void DebuggerEngine::updateViews()
 {
+    // Only a session's master engine drives the actions.
+    if (isSlaveEngine())
+        return;
     updateActionState(this);
 }
 

@@ -171,7 +171,8 @@ public:
     // Refreshes everything the views show, when the views switch to the engine.
     virtual void updateAll() {}
     virtual void setRegisterValue(const QByteArray &name, const QString &value);
-    virtual bool hasCapability(unsigned capabilities) const = 0;
+    // No capability unless the engine names it.
+    virtual bool hasCapability(unsigned capabilities) const;
     virtual void debugLastCommand() {}
     virtual QByteArray qtNamespace() const;
     virtual void takeSnapshot() {}
@@ -287,9 +288,10 @@ public:
     DebuggerRunControl *runControl() const;
     // Until the run control hands itself over through startDebugger only.
     void setRunControl(DebuggerRunControl *runControl);
-    bool isMasterEngine() const { return true; }
-    bool isSlaveEngine() const { return false; }
-    DebuggerEngine *masterEngine() const { return nullptr; }
+    // No engine of this system is attached to another; tests may pretend one is.
+    virtual DebuggerEngine *masterEngine() const { return nullptr; }
+    bool isSlaveEngine() const { return masterEngine() != nullptr; }
+    bool isMasterEngine() const { return !isSlaveEngine(); }
     const DebuggerRunParameters &runParameters() const;
     DebuggerRunParameters &runParameters();
     Terminal *terminal() const;
@@ -299,8 +301,8 @@ public:
     void updateBreakpointMarker(const Breakpoint &breakpoint);
     void removeBreakpointMarker(const Breakpoint &breakpoint);
 
-    void handleRunControlFinished();
-    void handleRunControlStartFailed();
+    virtual void handleRunControlFinished();
+    virtual void handleRunControlStartFailed();
     void handleDebuggerProcessFinished(int exitCode, QProcess::ExitStatus exitStatus,
                                        const QString &backendName);
 

@@ -217,7 +217,7 @@ void DebuggerEngine::startDebugger(DebuggerRunControl *runControl)
                     d->m_progress.future(), tr("Launching Debugger"), "Debugger.Launcher");
         if (entry) {
             connect(entry, &Core::FutureProgress::canceled, this, &DebuggerEngine::quitDebugger);
-            entry->setKeepOnFinish(Core::FutureProgress::HideOnFinish);
+            entry->setFinishPolicy(Core::FutureProgress::FadeWhenFinished);
         }
     }
     d->m_progress.reportStarted();

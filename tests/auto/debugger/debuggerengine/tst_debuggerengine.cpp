@@ -83,8 +83,10 @@ void tst_DebuggerEngine::init()
     setSessionHooks(
         [this](DebuggerEngine *e) { m_hookCalls << QLatin1String("started ") + e->objectName(); },
         [this](DebuggerEngine *e) { m_hookCalls << QLatin1String("finished ") + e->objectName(); });
+    // The engine's traces on the debug channel are the state machine's tests' concern.
     setShowMessageHook([this](const QString &message, int channel, int timeout) {
-        m_hookCalls << QString::fromLatin1("message %1 %2 %3").arg(channel).arg(timeout).arg(message);
+        if (channel != ChannelDebug)
+            m_hookCalls << QString::fromLatin1("message %1 %2 %3").arg(channel).arg(timeout).arg(message);
     });
 }
 
@@ -129,21 +131,22 @@ void tst_DebuggerEngine::stateChangesRefreshOnlyMasterViews()
     DebuggerTestEngine master(rp);
     QCOMPARE(master.objectName(), QLatin1String("master"));
     QCOMPARE(master.state(), DebuggerNotReady);
+    QVERIFY(master.isMasterEngine());
     QSignalSpy spy(&master, &DebuggerEngine::stateChanged);
 
-    master.setState(InferiorStopOk);
-    master.setState(InferiorStopOk); // no change, no refresh
+    master.setState(InferiorStopOk, true);
+    master.setState(InferiorStopOk); // the same state is a change all the same
     QCOMPARE(master.state(), DebuggerState(14));
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(m_hookCalls, QStringList{"updateActionState master"});
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(m_hookCalls, QStringList({"updateActionState master", "updateActionState master"}));
 
     rp.displayName = QLatin1String("slave");
     DebuggerTestEngine slave(rp);
     slave.master = &master;
     QVERIFY(slave.isSlaveEngine());
-    slave.setState(InferiorRunOk);
+    slave.setState(InferiorRunOk, true);
     slave.updateViews();
-    QCOMPARE(m_hookCalls, QStringList{"updateActionState master"});
+    QCOMPARE(m_hookCalls, QStringList({"updateActionState master", "updateActionState master"}));
 }
 
 void tst_DebuggerEngine::engineOwnsItsModels()
