@@ -6,6 +6,9 @@
 #include "debuggerruncontrol.h"
 #include "debuggerservices.h"
 #include "debuggertooltipmanager.h"
+#include "disassembleragent.h"
+#include "memoryagent.h"
+#include "terminal.h"
 #include "moduleshandler.h"
 #include "registerhandler.h"
 #include "sourcefileshandler.h"
@@ -17,6 +20,10 @@
 #include <utils/savedaction.h>
 
 #include <QAbstractItemModel>
+#include <QDebug>
+#include <QMessageBox>
+#include <QTime>
+#include <QTimer>
 
 namespace Debugger::Internal {
 
@@ -71,6 +78,11 @@ DebuggerEnginePrivate::DebuggerEnginePrivate(DebuggerEngine *engine,
       m_watchHandler(new WatchHandler)
 {
     m_progress.setProgressRange(0, 1000);
+    m_terminal = new Terminal(this);
+    m_disassemblerAgent = new DisassemblerAgent(engine);
+    m_disassemblerAgent->setParent(this);
+    m_memoryAgent = new MemoryAgent(engine);
+    m_memoryAgent->setParent(this);
     connect(&m_locationTimer, &QTimer::timeout, this, &DebuggerEnginePrivate::resetLocation);
     if (Utils::SavedAction *flavor = settingAction(IntelFlavor)) {
         connect(flavor, &Utils::SavedAction::valueChanged,
@@ -82,6 +94,7 @@ DebuggerEnginePrivate::~DebuggerEnginePrivate() = default;
 
 void DebuggerEnginePrivate::reloadDisassembly()
 {
+    m_disassemblerAgent->reload();
 }
 
 DebuggerEngine::DebuggerEngine(const DebuggerRunParameters &parameters)
@@ -90,6 +103,7 @@ DebuggerEngine::DebuggerEngine(const DebuggerRunParameters &parameters)
     Q_UNUSED(stateType)
     setObjectName(parameters.displayName);
     d = new DebuggerEnginePrivate(this, parameters);
+    registerDebuggedExecutableVariables(this);
 }
 
 DebuggerEngine::~DebuggerEngine()
@@ -100,8 +114,7 @@ DebuggerEngine::~DebuggerEngine()
 
 bool DebuggerEngine::canHandleToolTip(const DebuggerToolTipContext &context) const
 {
-    Q_UNUSED(context)
-    return state() == InferiorStopOk;
+    return state() == InferiorStopOk && context.isCppEditor;
 }
 
 void DebuggerEngine::expandWatchItem(const QByteArray &iname)
@@ -124,7 +137,7 @@ void DebuggerEngine::runCommand(const DebuggerCommand &command)
 
 void DebuggerEngine::openMemoryView(const MemoryViewSetupData &data)
 {
-    Q_UNUSED(data)
+    d->m_memoryAgent->createBinEditor(data);
 }
 
 void DebuggerEngine::fetchMemory(MemoryAgent *agent, QObject *editorToken, quint64 address,
@@ -141,11 +154,15 @@ void DebuggerEngine::changeMemory(MemoryAgent *agent, QObject *editorToken, quin
 
 void DebuggerEngine::refreshMemoryViews()
 {
+    d->m_memoryAgent->updateContents();
 }
 
 void DebuggerEngine::openDisassemblerView(const Location &location)
 {
-    Q_UNUSED(location)
+    // A view of its own beside the one that follows the stop place.
+    auto agent = new DisassemblerAgent(this);
+    agent->setParent(d);
+    agent->setLocation(location);
 }
 
 void DebuggerEngine::setRegisterValue(const QByteArray &name, const QString &value)
@@ -160,11 +177,20 @@ QByteArray DebuggerEngine::qtNamespace() const
 
 void DebuggerEngine::refreshLocals()
 {
+    // The watch handler keeps no value snapshot yet, so nothing is compared.
     fetchVariables(FetchParameters());
 }
 
 void DebuggerEngine::attemptBreakpointSynchronization()
 {
+    showMessage(QLatin1String("ATTEMPT BREAKPOINT SYNCHRONIZATION"));
+    if (!canSyncBreakpoints()) {
+        showMessage(QLatin1String("BREAKPOINT SYNCHRONIZATION NOT POSSIBLE IN CURRENT STATE"));
+        return;
+    }
+    // The breakpoint model has no per-engine ownership or handshake states
+    // yet: nothing is claimed, nothing waits to be inserted.
+    showMessage(QLatin1String("BREAKPOINTS ARE SYNCHRONIZED"));
 }
 
 void DebuggerEngine::insertBreakpoint(Breakpoint breakpoint)
@@ -220,7 +246,23 @@ QAbstractItemModel *DebuggerEngine::sourceFilesModel() const
 void DebuggerEngine::showMessage(const QString &message, int channel, int timeout) const
 {
     Internal::showMessage(message, channel, timeout);
-    Q_UNUSED(message)
+    if (!d->m_runControl) {
+        qDebug("Warning: %s (no active run control)", message.toLocal8Bit().constData());
+        return;
+    }
+    switch (channel) {
+    case ChannelAppOutput:
+        d->m_runControl->appendMessage(message, Utils::StandardOutputInline);
+        break;
+    case ChannelAppError:
+        d->m_runControl->appendMessage(message, Utils::StandardErrorInline);
+        break;
+    case ChannelAppDebug:
+        d->m_runControl->appendMessage(message, Utils::DebugMessage);
+        break;
+    default:
+        break;
+    }
 }
 
 void DebuggerEngine::showStatusMessage(const QString &message, int timeout) const
@@ -260,10 +302,13 @@ void DebuggerEngine::executeJumpToLine(const ContextData &data)
 
 void DebuggerEngine::selectCallerFrame()
 {
+    const StackHandler *stack = stackHandler();
+    activateFrame(qMin(stack->currentIndex() + 1, stack->stackSize() - 1));
 }
 
 void DebuggerEngine::selectCalledFrame()
 {
+    activateFrame(qMax(stackHandler()->currentIndex() - 1, 0));
 }
 
 DebuggerRunControl *DebuggerEngine::runControl() const { return d->m_runControl.data(); }
@@ -276,23 +321,33 @@ MemoryAgent *DebuggerEngine::memoryAgent() const { return d->m_memoryAgent; }
 
 void DebuggerEngine::updateBreakpointMarker(const Breakpoint &breakpoint)
 {
-    Q_UNUSED(breakpoint)
+    d->m_disassemblerAgent->updateBreakpointMarker(breakpoint);
 }
 
 void DebuggerEngine::removeBreakpointMarker(const Breakpoint &breakpoint)
 {
-    Q_UNUSED(breakpoint)
+    d->m_disassemblerAgent->removeBreakpointMarker(breakpoint);
 }
 
 qint64 DebuggerEngine::inferiorPid() const { return d->m_inferiorPid; }
 
 void DebuggerEngine::notifyInferiorPid(qint64 pid)
 {
-    Q_UNUSED(pid)
+    if (d->m_inferiorPid == pid)
+        return;
+    d->m_inferiorPid = pid;
+    if (pid == 0)
+        return;
+    showMessage(tr("Taking notice of pid %1").arg(pid));
+    const int mode = d->m_runParameters.startMode;
+    if (mode == StartProjectProgram || mode == StartExternalProgram || mode == AttachExternal)
+        QTimer::singleShot(0, d, &DebuggerEnginePrivate::raiseApplication);
 }
 
 void DebuggerEnginePrivate::raiseApplication()
 {
+    ORB_ASSERT(m_runControl, return);
+    m_runControl->bringApplicationToForeground(m_inferiorPid);
 }
 
 bool DebuggerEngine::actionsEnabled() const { return actionsEnabledInState(state()); }
@@ -303,17 +358,67 @@ bool DebuggerEngine::actionsEnabledInState(DebuggerState state)
             || state == InferiorRunOk || state == InferiorStopOk;
 }
 
-bool DebuggerEngine::isNativeMixedActive() const { return false; }
-bool DebuggerEngine::isNativeMixedActiveFrame() const { return false; }
+bool DebuggerEngine::isNativeMixedActive() const
+{
+    return d->m_runParameters.nativeMixedEnabled
+            && (d->m_runParameters.languages & QmlLanguage);
+}
+
+bool DebuggerEngine::isNativeMixedActiveFrame() const
+{
+    // Frames carry no language yet: no frame is a QML one.
+    return false;
+}
 bool DebuggerEngine::isReverseDebugging() const { return isReverseDirection(); }
 
 void DebuggerEngine::nudgeProgress()
 {
+    d->setProgressValue(qMin(d->m_progress.progressValue() + 2, 800));
 }
 
 void DebuggerEngine::updateLocalsView(const GdbMi &all)
 {
-    Q_UNUSED(all)
+    WatchHandler *handler = watchHandler();
+    const int partial = all["partial"].toInt();
+
+    const GdbMi &typeInfo = all["typeinfo"];
+    if (typeInfo.type() == GdbMi::List) {
+        for (const GdbMi &entry : typeInfo.children()) {
+            const GdbMi &name = entry["name"];
+            const GdbMi &size = entry["size"];
+            if (!name.isValid() || !size.isValid())
+                continue;
+            bool ok = false;
+            const quint32 value = size.data().toUInt(&ok);
+            if (ok) // an empty size is no size
+                d->m_typeSizeCache.insert(QByteArray::fromHex(name.data()), value);
+        }
+    }
+
+    for (const GdbMi &child : all["data"].children()) {
+        WatchData item;
+        item.iname = child["iname"].toUtf8();
+        item.name = child["name"].toUtf8();
+        item.exp = child["exp"].toUtf8();
+        item.value = child["value"].toUtf8();
+        item.type = child["type"].toUtf8();
+        handler->insertData(item);
+    }
+
+    const GdbMi &ns = all["qtnamespace"];
+    if (ns.isValid() && !ns.data().isEmpty()) {
+        d->m_qtNamespace = ns.data();
+        showMessage(QLatin1String("FOUND NAMESPACED QT: ") + QString::fromLatin1(ns.data()));
+    }
+
+    static int count = 0;
+    showMessage(QString::fromLatin1("<Rebuild Watchmodel %1 @ %2 >")
+                .arg(++count).arg(QTime::currentTime().toString(QLatin1String("hh:mm:ss.zzz"))),
+                ChannelMiscInput);
+    showStatusMessage(tr("Finished retrieving data"), 400);
+    DebuggerToolTipManager::updateEngine(this);
+    if (!partial)
+        emit stackFrameCompleted();
 }
 
 QString DebuggerEngine::msgInterrupted() { return tr("Interrupted."); }
@@ -334,14 +439,34 @@ QString DebuggerEngine::msgStoppedByException(const QString &description,
     return tr("Stopped in thread %1 by: %2.").arg(threadId, description);
 }
 
+// Signal names and exception texts come from the debugger: escaped in the rich text.
+static void showInformationBox(const QString &title, const QString &text)
+{
+    auto box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::RichText);
+    box->setModal(false);
+    box->show();
+}
+
 void DebuggerEngine::showSignalReceivedBox(QString meaning, QString name)
 {
-    Q_UNUSED(meaning) Q_UNUSED(name)
+    if (name.isEmpty())
+        name = QLatin1Char(' ') + tr("<Unknown>", "name") + QLatin1Char(' ');
+    if (meaning.isEmpty())
+        meaning = QLatin1Char(' ') + tr("<Unknown>", "meaning") + QLatin1Char(' ');
+    showInformationBox(tr("Signal Received"),
+                       tr("<p>The inferior stopped because it received a signal from the "
+                          "operating system.<p><table><tr><td>Signal name : </td><td>%1</td>"
+                          "</tr><tr><td>Signal meaning : </td><td>%2</td></tr></table>")
+                       .arg(name.toHtmlEscaped(), meaning.toHtmlEscaped()));
 }
 
 void DebuggerEngine::showExceptionTriggeredBox(const QString &description)
 {
-    Q_UNUSED(description)
+    showInformationBox(tr("Exception Triggered"),
+                       tr("<p>The inferior stopped because it triggered an exception.<p>%1")
+                       .arg(description.toHtmlEscaped()));
 }
 
 bool DebuggerEngine::hasLocationMarker() const { return d->m_locationMark != nullptr; }

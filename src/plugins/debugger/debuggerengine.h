@@ -281,6 +281,8 @@ public:
     DebuggerState goalState() const;
     DebuggerState stateBeforeFailure() const;
     void checkState(DebuggerState wanted, const char *file, int line);
+    // How the engine names itself in diagnostics.
+    QString diagnosticName() const;
 
     DebuggerRunControl *runControl() const;
     // Until the run control hands itself over through startDebugger only.

@@ -24,13 +24,12 @@ public:
     DebuggerEnginePrivate(DebuggerEngine *engine, const DebuggerRunParameters &parameters);
     ~DebuggerEnginePrivate() override;
 
+    DebuggerState state() const { return m_state; }
+    QString diagnosticName() const { return m_engine->diagnosticName(); }
     void setRemoteSetupState(RemoteSetupState state);
     RemoteSetupState remoteSetupState() const { return m_remoteSetupState; }
     void setProgressValue(int value);
     void reportProgressFinished(bool cancelled);
-    // The soft assertion of an unexpected state; the caller goes on.
-    void expectState(bool condition, const char *text) const;
-    void expectRemoteSetupState(bool condition, const char *text) const;
 
 public slots:
     void doSetupEngine();

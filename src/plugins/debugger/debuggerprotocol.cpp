@@ -1,36 +1,530 @@
 #include "debuggerprotocol.h"
 
+#include <utils/orbassert.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace Debugger {
 namespace Internal {
 
-const GdbMi &GdbMi::operator[](const char *) const { static const GdbMi empty; return empty; }
-quint64 GdbMi::toAddress() const { return 0; }
-void GdbMi::parseText(const QByteArray &) {}
-void GdbMi::parseTextAsTuple(const QByteArray &) {}
-QByteArray GdbMi::parseCString(const char *&, const char *) { return {}; }
-void GdbMi::parseValue(const char *&, const char *) {}
-void GdbMi::parseResultOrValue(const char *&, const char *) {}
-void GdbMi::parseTuple(const char *&, const char *) {}
-void GdbMi::parseList(const char *&, const char *) {}
-QByteArray GdbMi::toString(bool, int) const { return {}; }
-QByteArray GdbMi::escapeBytes(const QByteArray &) { return {}; }
-void GdbMi::dumpChildren(QByteArray *, bool, int) const {}
-QByteArray resultClassName(int) { return "unknown"; }
-ResultClass resultClassFromName(const QByteArray &) { return ResultUnknown; }
-void DebuggerCommand::arg(const char *, int) {}
-void DebuggerCommand::arg(const char *, qint64) {}
-void DebuggerCommand::arg(const char *, quint64) {}
-void DebuggerCommand::arg(const char *, bool) {}
-void DebuggerCommand::arg(const char *, const QString &) {}
-void DebuggerCommand::arg(const char *, const QByteArray &) {}
-void DebuggerCommand::arg(const char *, const char *) {}
-void DebuggerCommand::arg(const char *, const QJsonValue &) {}
-QByteArray DebuggerCommand::argsToPython() const { return "{}"; }
-QByteArray DebuggerCommand::argsToString() const { return {}; }
-void DebuggerCommand::addToJsonObject(const char *, const QJsonValue &) {}
-QByteArray quoteCommandArgument(const QByteArray &a) { return a; }
-QByteArray frameCommand(const DebuggerCommand &, int, DebuggerSyntax, const QByteArray &) { return {}; }
-QByteArray DebuggerResponse::toString() const { return {}; }
+// The name the soft assertions of this file report, as the engines' logs know it.
+static const char protocolSourceName[] = "debugger/debuggerprotocol";
+
+static bool isMiSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+static void skipCommas(const char *&from, const char *to)
+{
+    while (from < to && *from == ',')
+        ++from;
+}
+
+static int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+const GdbMi &GdbMi::operator[](const char *name) const
+{
+    static const GdbMi empty;
+    for (const GdbMi &child : m_children) {
+        if (name ? child.m_name == name : child.m_name.isEmpty())
+            return child;
+    }
+    return empty;
+}
+
+quint64 GdbMi::toAddress() const
+{
+    QByteArray text = m_data;
+    if (text.endsWith('L'))
+        text.chop(1);
+    if (text.startsWith('*') || text.startsWith('@'))
+        text.remove(0, 1);
+    return text.toULongLong(nullptr, 0);
+}
+
+void GdbMi::parseText(const QByteArray &text)
+{
+    const char *from = text.constData();
+    parseResultOrValue(from, from + text.size());
+}
+
+void GdbMi::parseTextAsTuple(const QByteArray &text)
+{
+    const char *from = text.constData();
+    parseTuple(from, from + text.size());
+}
+
+// c-string: '"' { char | '\' escape } '"'
+QByteArray GdbMi::parseCString(const char *&from, const char *to)
+{
+    if (from >= to || *from != '"') {
+        qDebug("MI Parse Error, double quote expected");
+        if (from < to)
+            ++from;
+        return QByteArray();
+    }
+    const char *ptr = from + 1;
+    bool hasEscape = false;
+    while (ptr < to && *ptr != '"') {
+        if (*ptr == '\\') {
+            hasEscape = true;
+            ++ptr;
+            if (ptr == to) {
+                qDebug("MI Parse Error, unterminated backslash escape");
+                from = to;
+                return QByteArray();
+            }
+        }
+        ++ptr;
+    }
+    if (ptr == to) {
+        from = to;
+        return QByteArray();
+    }
+    QByteArray result(from + 1, int(ptr - from - 1));
+    from = ptr + 1;
+    if (!hasEscape)
+        return result;
+
+    // Unescape in place: the written text never outruns the read position.
+    char *dst = result.data() + result.indexOf('\\');
+    const char *src = dst;
+    const char *end = result.constData() + result.size();
+    while (src < end) {
+        const char c = *src++;
+        if (c != '\\') {
+            *dst++ = c;
+            continue;
+        }
+        // The scan above made sure a byte follows every backslash.
+        const char e = *src++;
+        switch (e) {
+        case 'a': *dst++ = '\a'; break;
+        case 'b': *dst++ = '\b'; break;
+        case 'f': *dst++ = '\f'; break;
+        case 'n': *dst++ = '\n'; break;
+        case 'r': *dst++ = '\r'; break;
+        case 't': *dst++ = '\t'; break;
+        case 'v': *dst++ = '\v'; break;
+        case '"': *dst++ = '"'; break;
+        case '\\': *dst++ = '\\'; break;
+        case 'x': {
+            unsigned char value = 0;
+            int digits = 0;
+            while (digits < 3 && src < end && hexValue(*src) >= 0) {
+                value = static_cast<unsigned char>(value * 16 + hexValue(*src));
+                ++src;
+                ++digits;
+            }
+            if (digits == 0) {
+                qDebug("MI Parse Error, unrecognized hex escape");
+                return QByteArray();
+            }
+            *dst++ = static_cast<char>(value);
+            break;
+        }
+        default: {
+            --src; // the byte is the first octal digit, or not an escape at all
+            unsigned char value = 0;
+            int digits = 0;
+            while (digits < 3 && src < end && *src >= '0' && *src <= '7') {
+                value = static_cast<unsigned char>(value * 8 + (*src - '0'));
+                ++src;
+                ++digits;
+            }
+            if (digits == 0) {
+                qDebug("MI Parse Error, unrecognized backslash escape");
+                return QByteArray();
+            }
+            *dst++ = static_cast<char>(value);
+            break;
+        }
+        }
+    }
+    result.truncate(int(dst - result.constData()));
+    return result;
+}
+
+// value: c-string | tuple | list
+void GdbMi::parseValue(const char *&from, const char *to)
+{
+    if (from >= to)
+        return;
+    switch (*from) {
+    case '"':
+        m_type = Const;
+        m_data = parseCString(from, to);
+        break;
+    case '{':
+        ++from;
+        parseTuple(from, to);
+        break;
+    case '[':
+        parseList(from, to);
+        break;
+    default:
+        break;
+    }
+}
+
+// result-or-value: value | name '=' value; a name runs up to '=' or ':'
+void GdbMi::parseResultOrValue(const char *&from, const char *to)
+{
+    while (from < to && isMiSpace(*from))
+        ++from;
+    parseValue(from, to);
+    if (isValid())
+        return;
+    if (from >= to || *from == '(')
+        return;
+    const char *ptr = from;
+    while (ptr < to && *ptr != '=' && *ptr != ':')
+        ++ptr;
+    m_name = QByteArray(from, int(ptr - from));
+    from = ptr;
+    if (from < to && *from == '=') {
+        ++from;
+        parseValue(from, to);
+    }
+}
+
+// tuple body: [ result-or-value { ',' result-or-value } ] '}'
+void GdbMi::parseTuple(const char *&from, const char *to)
+{
+    skipCommas(from, to);
+    m_type = Tuple;
+    while (from < to) {
+        if (*from == '}') {
+            ++from;
+            return;
+        }
+        GdbMi child;
+        child.parseResultOrValue(from, to);
+        if (!child.isValid())
+            return;
+        m_children.append(child);
+        skipCommas(from, to);
+    }
+}
+
+// list: '[' [ result-or-value { ',' result-or-value } ] ']'
+void GdbMi::parseList(const char *&from, const char *to)
+{
+    ++from;
+    m_type = List;
+    skipCommas(from, to);
+    while (from < to) {
+        if (*from == ']') {
+            ++from;
+            return;
+        }
+        const char *start = from;
+        GdbMi child;
+        child.parseResultOrValue(from, to);
+        if (child.isValid())
+            m_children.append(child);
+        else if (from == start)
+            return; // nothing consumed: trying again would never get further
+        skipCommas(from, to);
+    }
+}
+
+static QByteArray indentation(int indent)
+{
+    return QByteArray(2 * qMax(indent, 0), ' ');
+}
+
+void GdbMi::dumpChildren(QByteArray *str, bool multiline, int indent) const
+{
+    for (int i = 0; i < m_children.size(); ++i) {
+        if (i != 0) {
+            *str += ',';
+            if (multiline)
+                *str += '\n';
+        }
+        if (multiline)
+            *str += indentation(indent);
+        *str += m_children.at(i).toString(multiline, indent);
+    }
+}
+
+QByteArray GdbMi::toString(bool multiline, int indent) const
+{
+    QByteArray result;
+    switch (m_type) {
+    case Invalid:
+        if (multiline)
+            result += indentation(indent) + "Invalid\n";
+        else
+            result += "Invalid";
+        break;
+    case Const:
+        if (!m_name.isEmpty())
+            result += m_name + '=';
+        result += '"' + escapeBytes(m_data) + '"';
+        break;
+    case Tuple:
+    case List: {
+        const char open = m_type == Tuple ? '{' : '[';
+        const char close = m_type == Tuple ? '}' : ']';
+        if (!m_name.isEmpty())
+            result += m_name + '=';
+        if (multiline) {
+            result += open;
+            result += '\n';
+            dumpChildren(&result, multiline, indent + 1);
+            result += '\n' + indentation(indent) + close;
+        } else {
+            result += open;
+            dumpChildren(&result, multiline, indent);
+            result += close;
+        }
+        break;
+    }
+    }
+    return result;
+}
+
+QByteArray GdbMi::escapeBytes(const QByteArray &bytes)
+{
+    QByteArray result;
+    result.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '\a': result += "\\a"; break;
+        case '\b': result += "\\b"; break;
+        case '\t': result += "\\t"; break;
+        case '\n': result += "\\n"; break;
+        case '\v': result += "\\v"; break;
+        case '\f': result += "\\f"; break;
+        case '\r': result += "\\r"; break;
+        case '"': result += "\\\""; break;
+        case '\\': result += "\\\\"; break;
+        default:
+            if (c < 32 || c == 127) {
+                result += '\\';
+                result += char('0' + (c >> 6));
+                result += char('0' + ((c >> 3) & 7));
+                result += char('0' + (c & 7));
+            } else {
+                result += ch;
+            }
+        }
+    }
+    return result;
+}
+
+static const char *const resultClassWords[] = {
+    "unknown", "done", "running", "connected", "error", "exit"
+};
+
+QByteArray resultClassName(int resultClass)
+{
+    if (resultClass < ResultDone || resultClass > ResultExit)
+        return resultClassWords[0];
+    return resultClassWords[resultClass];
+}
+
+ResultClass resultClassFromName(const QByteArray &word)
+{
+    for (int i = ResultDone; i <= ResultExit; ++i) {
+        if (word == resultClassWords[i])
+            return ResultClass(i);
+    }
+    return ResultUnknown;
+}
+
+void DebuggerCommand::addToJsonObject(const char *name, const QJsonValue &value)
+{
+    if (!(args.isObject() || args.isNull())) {
+        Utils::writeAssertLocation("args.isObject() || args.isNull()", protocolSourceName, __LINE__);
+        return;
+    }
+    QJsonObject object = args.toObject();
+    object.insert(QString::fromLatin1(name), value);
+    args = object;
+}
+
+void DebuggerCommand::arg(const char *name, int value)
+{
+    addToJsonObject(name, value);
+}
+
+void DebuggerCommand::arg(const char *name, qint64 value)
+{
+    addToJsonObject(name, value);
+}
+
+void DebuggerCommand::arg(const char *name, quint64 value)
+{
+    addToJsonObject(name, qint64(value));
+}
+
+void DebuggerCommand::arg(const char *name, bool value)
+{
+    addToJsonObject(name, value);
+}
+
+void DebuggerCommand::arg(const char *name, const QString &value)
+{
+    addToJsonObject(name, value);
+}
+
+void DebuggerCommand::arg(const char *name, const QByteArray &value)
+{
+    addToJsonObject(name, QString::fromLatin1(value.constData()));
+}
+
+void DebuggerCommand::arg(const char *name, const char *value)
+{
+    addToJsonObject(name, QString::fromLatin1(value ? value : ""));
+}
+
+void DebuggerCommand::arg(const char *name, const QJsonValue &value)
+{
+    addToJsonObject(name, value);
+}
+
+// The Python side reads booleans as 1 and 0.
+static QJsonValue translateJsonToPython(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return QJsonValue(value.toBool() ? 1 : 0);
+    case QJsonValue::Array: {
+        QJsonArray array = value.toArray();
+        for (auto it = array.begin(); it != array.end(); ++it)
+            *it = translateJsonToPython(*it);
+        return array;
+    }
+    case QJsonValue::Object: {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = translateJsonToPython(it.value());
+        return object;
+    }
+    default:
+        return value;
+    }
+}
+
+QByteArray DebuggerCommand::argsToPython() const
+{
+    const QJsonValue value = translateJsonToPython(args);
+    if (value.isArray())
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+QByteArray DebuggerCommand::argsToString() const
+{
+    if (!args.isString())
+        return QByteArray();
+    return args.toString().toLatin1();
+}
+
+QByteArray quoteCommandArgument(const QByteArray &argument)
+{
+    QByteArray result;
+    result.reserve(argument.size() + 2);
+    result += '"';
+    for (const char c : argument) {
+        if (c == '\\' || c == '"')
+            result += '\\';
+        result += c;
+    }
+    result += '"';
+    return result;
+}
+
+// Python's single-quoted literal, for the name of a bridge function.
+static QByteArray quotePythonName(const QByteArray &name)
+{
+    QByteArray result;
+    result += '\'';
+    for (const char c : name) {
+        if (c == '\\' || c == '\'')
+            result += '\\';
+        result += c;
+    }
+    result += '\'';
+    return result;
+}
+
+static bool isSingleLine(const QByteArray &text)
+{
+    return !text.contains('\r') && !text.contains('\n') && !text.contains('\0');
+}
+
+QByteArray frameCommand(const DebuggerCommand &command, int token, DebuggerSyntax syntax,
+                        const QByteArray &extensionPrefix)
+{
+    QByteArray text;
+    QByteArray line;
+    switch (syntax) {
+    case GdbSyntax:
+        if (command.flags & PythonCommand) {
+            DebuggerCommand call = command;
+            call.arg("token", token);
+            text = "python theDumper." + command.function + '(' + call.argsToPython() + ')';
+        } else if (command.flags & ConsoleCommand) {
+            text = "-interpreter-exec console " + quoteCommandArgument(command.function);
+        } else {
+            text = command.function;
+        }
+        line = QByteArray::number(token) + text + "\r\n";
+        break;
+    case LldbSyntax: {
+        DebuggerCommand call = command;
+        call.arg("token", token);
+        text = "script theDumper." + command.function + '(' + call.argsToPython() + ')';
+        line = text + '\n';
+        break;
+    }
+    case PdbSyntax:
+        text = "qdebug(" + quotePythonName(command.function) + ',' + command.argsToPython() + ')';
+        line = text + '\n';
+        break;
+    case CdbSyntax:
+        if (command.flags & CdbExtensionCommand) {
+            text = extensionPrefix + command.function + " -t " + QByteArray::number(token);
+            if (command.args.isString())
+                text += ' ' + command.argsToString();
+        } else {
+            text = command.function + command.argsToString();
+        }
+        line = text + '\n';
+        break;
+    }
+    ORB_ASSERT(isSingleLine(text), return QByteArray());
+    return line;
+}
+
+QByteArray DebuggerResponse::toString() const
+{
+    QByteArray result;
+    if (token != -1)
+        result = QByteArray::number(token);
+    result += '^';
+    result += resultClassName(resultClass);
+    if (data.isValid())
+        result += ',' + data.toString(false, 0);
+    result += '\n';
+    return result;
+}
 
 } // namespace Internal
 } // namespace Debugger

@@ -129,7 +129,6 @@ private:
 
 // Bits of DebuggerCommand::flags the framing reads.
 enum DebuggerCommandFlag {
-    CdbEchoCommand = 0x1,        // CDB: plain command with echo markers (the engine's own)
     CdbExtensionCommand = 0x2,   // CDB: a call of the engine's debugger extension
     ConsoleCommand = 0x200,      // GDB: wrapped as a console command
     PythonCommand = 0x800        // GDB: a call of the script bridge
