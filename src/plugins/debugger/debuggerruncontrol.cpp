@@ -117,7 +117,6 @@ DebuggerRunControl::DebuggerRunControl(RunConfiguration *runConfiguration, Debug
     connect(this, &RunControl::finished, this, &DebuggerRunControl::onFinished);
     if (!m_engine)
         return;
-    m_engine->setRunControl(this);
     connect(m_engine, &DebuggerEngine::requestRemoteSetup,
             this, &DebuggerRunControl::requestRemoteSetup);
     connect(m_engine, &DebuggerEngine::stateChanged, this, &DebuggerRunControl::stateChanged);

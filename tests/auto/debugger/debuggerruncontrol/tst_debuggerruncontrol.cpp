@@ -34,6 +34,7 @@ public:
     bool failAtOnce = false;
     QStringList refusedIds;
 
+    bool hasCapability(unsigned) const override { return false; }
     bool acceptsBreakpoint(Breakpoint breakpoint) const override
     { return !refusedIds.contains(breakpoint.id().toString()); }
 
@@ -49,16 +50,6 @@ public:
     void runEngine() override { notifyEngineRunAndInferiorStopOk(); }
     void shutdownInferior() override { notifyInferiorShutdownOk(); }
     void shutdownEngine() override { notifyEngineShutdownOk(); }
-    void handleRunControlFinished() override
-    {
-        calls << "handleRunControlFinished";
-        DebuggerEngine::handleRunControlFinished();
-    }
-    void handleRunControlStartFailed() override
-    {
-        calls << "handleRunControlStartFailed";
-        DebuggerEngine::handleRunControlStartFailed();
-    }
 };
 
 DebuggerRunParameters parameters(int startMode, const QString &executable,
@@ -123,6 +114,7 @@ private:
 
 void tst_DebuggerRunControl::init()
 {
+    qRegisterMetaType<DebuggerState>();
     m_questions.clear();
     m_boxes.clear();
     m_answer = true;
@@ -304,8 +296,7 @@ void tst_DebuggerRunControl::sessionEndsThroughEngine()
     QCOMPARE(states.last().first().value<DebuggerState>(), DebuggerFinished);
     QCOMPARE(log.lines, QStringList({QLatin1String("normal: Debugging starts\n"),
                                      QLatin1String("normal: Debugging has finished\n")}));
-    QCOMPARE(engine->calls.count(QLatin1String("handleRunControlFinished")), 1);
-    QCOMPARE(engine->calls.count(QLatin1String("handleRunControlStartFailed")), 0);
+    QVERIFY(!engine->runControl());
 }
 
 void tst_DebuggerRunControl::synchronousFailure()
@@ -322,7 +313,7 @@ void tst_DebuggerRunControl::synchronousFailure()
                                      QLatin1String("normal: Debugging has finished\n")}));
     QCOMPARE(finished.count(), 1);
     QVERIFY(!runControl.isRunning());
-    QCOMPARE(engine->calls.count(QLatin1String("handleRunControlStartFailed")), 1);
+    QVERIFY(!engine->runControl());
     QTRY_COMPARE(engine->state(), DebuggerFinished);
     QCOMPARE(finished.count(), 1);
 }
