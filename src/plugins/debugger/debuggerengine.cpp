@@ -199,6 +199,12 @@ void DebuggerEngine::attemptBreakpointSynchronization()
     showMessage(QLatin1String("BREAKPOINTS ARE SYNCHRONIZED"));
 }
 
+bool DebuggerEngine::acceptsBreakpoint(Breakpoint breakpoint) const
+{
+    Q_UNUSED(breakpoint)
+    return false;
+}
+
 void DebuggerEngine::insertBreakpoint(Breakpoint breakpoint)
 {
     Q_UNUSED(breakpoint)

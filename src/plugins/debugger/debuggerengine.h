@@ -180,7 +180,7 @@ public:
     virtual void refreshLocals();
     virtual bool canSyncBreakpoints() const { return true; }
     virtual void attemptBreakpointSynchronization();
-    virtual bool acceptsBreakpoint(Breakpoint breakpoint) const = 0;
+    virtual bool acceptsBreakpoint(Breakpoint breakpoint) const;
     virtual void insertBreakpoint(Breakpoint breakpoint);
     virtual void removeBreakpoint(Breakpoint breakpoint);
     virtual void changeBreakpoint(Breakpoint breakpoint);
@@ -246,12 +246,12 @@ public:
     virtual void notifyEngineShutdownFailed();
     virtual void notifyEngineIll();
 
-    // Called only by the queued steps.
-    virtual void setupEngine() = 0;
-    virtual void setupInferior() = 0;
-    virtual void runEngine() = 0;
-    virtual void shutdownInferior() = 0;
-    virtual void shutdownEngine() = 0;
+    // Called only by the queued steps; a real engine overrides all five.
+    virtual void setupEngine() {}
+    virtual void setupInferior() {}
+    virtual void runEngine() {}
+    virtual void shutdownInferior() {}
+    virtual void shutdownEngine() {}
 
     virtual void resetInferior() {}
     // The plugin's reset action; engines that can start over override it.
