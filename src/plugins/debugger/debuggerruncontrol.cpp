@@ -47,7 +47,7 @@ bool fillParameters(DebuggerRunParameters *parameters, const Kit *kit, QString *
     parameters->sysRoot = SysRootKitInformation::sysRoot(kit).toString();
     const DebuggerItem *item = DebuggerKitInformation::debugger(kit);
     if (parameters->debuggerCommand.isEmpty() && item)
-        parameters->debuggerCommand = item->command();
+        parameters->debuggerCommand = item->command().toString();
     if (parameters->engineType == NoEngineType && item)
         parameters->engineType = item->engineType();
     if (!item && parameters->engineType == NoEngineType) {

@@ -51,7 +51,7 @@ void tst_DebuggerCommandLine::initTestCase()
     QVERIFY(dd);
     DebuggerItem gdb;
     gdb.setEngineType(GdbEngineType);
-    gdb.setCommand(QLatin1String("gdb"));
+    gdb.setCommand(Utils::FileName::fromString("gdb"));
     const QVariant debuggerId = DebuggerItemManager::registerDebugger(gdb);
     m_kit = new Kit(Core::Id("CommandLine.Kit"));
     m_kit->setUnexpandedDisplayName("Command Line");

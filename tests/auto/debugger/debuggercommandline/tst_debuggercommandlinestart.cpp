@@ -53,7 +53,7 @@ void tst_DebuggerCommandLineStart::debugOptionOfTheStart()
             scheduledBeforeLoop = dd ? dd->m_scheduledStarts.size() : -1;
             DebuggerItem gdb;
             gdb.setEngineType(GdbEngineType);
-            gdb.setCommand(QLatin1String("gdb"));
+            gdb.setCommand(Utils::FileName::fromString("gdb"));
             if (Kit *kit = KitManager::defaultKit())
                 DebuggerKitInformation::setDebugger(kit, DebuggerItemManager::registerDebugger(gdb));
             setEngineCreator([&](const DebuggerRunParameters &p, QStringList *errors) -> DebuggerEngine * {

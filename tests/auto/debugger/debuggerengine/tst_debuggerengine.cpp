@@ -293,9 +293,9 @@ void tst_DebuggerEngine::itemManagerFileAndRegistry()
 
     QSignalSpy changed(&manager, &DebuggerItemManager::debuggersChanged);
     DebuggerItem item;
-    item.setDisplayName(QLatin1String("System GDB"));
+    item.setUnexpandedDisplayName(QLatin1String("System GDB"));
     item.setEngineType(GdbEngineType);
-    item.setCommand(QLatin1String("gdb"));
+    item.setCommand(Utils::FileName::fromString("gdb"));
     const QVariant id = DebuggerItemManager::registerDebugger(item);
     QVERIFY(id.isValid());
     QVERIFY(DebuggerItemManager::findById(id));
@@ -303,7 +303,7 @@ void tst_DebuggerEngine::itemManagerFileAndRegistry()
     QVERIFY(DebuggerItemManager::findById(id)->isValid());
 
     item.setId(id);
-    item.setDisplayName(QLatin1String("Renamed"));
+    item.setUnexpandedDisplayName(QLatin1String("Renamed"));
     QCOMPARE(DebuggerItemManager::registerDebugger(item), id);
     QCOMPARE(DebuggerItemManager::debuggers().size(), 1);
     QCOMPARE(DebuggerItemManager::findById(id)->displayName(), QLatin1String("Renamed"));
@@ -328,9 +328,9 @@ void tst_DebuggerEngine::kitDebugger()
     }
 
     DebuggerItem cdb;
-    cdb.setDisplayName(QLatin1String("Console"));
+    cdb.setUnexpandedDisplayName(QLatin1String("Console"));
     cdb.setEngineType(CdbEngineType);
-    cdb.setCommand(QLatin1String("cdb.exe"));
+    cdb.setCommand(Utils::FileName::fromString("cdb.exe"));
     DebuggerKitInformation::setDebugger(&kit, DebuggerItemManager::registerDebugger(cdb));
     QVERIFY(DebuggerKitInformation::debugger(&kit));
     QCOMPARE(DebuggerKitInformation::engineType(&kit), 4);
@@ -340,7 +340,7 @@ void tst_DebuggerEngine::kitDebugger()
     // A debugger whose absolute command cannot run has a configuration error.
     DebuggerItem broken;
     broken.setEngineType(GdbEngineType);
-    broken.setCommand(m_dir->filePath(QLatin1String("missing-gdb")));
+    broken.setCommand(Utils::FileName::fromString(m_dir->filePath("missing-gdb")));
     DebuggerKitInformation::setDebugger(&kit, DebuggerItemManager::registerDebugger(broken));
     QVERIFY(!DebuggerKitInformation::isValidDebugger(&kit));
     QCOMPARE(DebuggerKitInformation().validate(&kit).size(), 1);
@@ -360,7 +360,7 @@ void tst_DebuggerEngine::fillParametersFromKit()
 
     DebuggerItem gdb;
     gdb.setEngineType(GdbEngineType);
-    gdb.setCommand(QLatin1String("/usr/bin/gdb"));
+    gdb.setCommand(Utils::FileName::fromString("/usr/bin/gdb"));
     DebuggerKitInformation::setDebugger(&kit, DebuggerItemManager::registerDebugger(gdb));
     QVERIFY(fillParameters(&rp, &kit, &error));
     QCOMPARE(rp.debuggerCommand, QLatin1String("/usr/bin/gdb"));
@@ -393,7 +393,7 @@ void tst_DebuggerEngine::scheduleDebugRunReportsOrStarts()
     ProjectExplorer::Kit kit(Core::Id("Test.Kit"));
     DebuggerItem gdb;
     gdb.setEngineType(GdbEngineType);
-    gdb.setCommand(QLatin1String("gdb"));
+    gdb.setCommand(Utils::FileName::fromString("gdb"));
     DebuggerKitInformation::setDebugger(&kit, DebuggerItemManager::registerDebugger(gdb));
     QStringList created;
     setEngineCreator([&created](const DebuggerRunParameters &p, QStringList *) -> DebuggerEngine * {

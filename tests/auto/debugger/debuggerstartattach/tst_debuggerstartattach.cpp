@@ -114,7 +114,7 @@ void tst_DebuggerStartAttach::initTestCase()
     QVERIFY(dd);
     DebuggerItem gdb;
     gdb.setEngineType(GdbEngineType);
-    gdb.setCommand(QLatin1String("gdb"));
+    gdb.setCommand(Utils::FileName::fromString("gdb"));
     m_debuggerId = DebuggerItemManager::registerDebugger(gdb);
 
     m_desktopKit = new Kit(Core::Id("StartAttach.Desktop"));
@@ -340,7 +340,7 @@ void tst_DebuggerStartAttach::remoteCdbStoresNoPassword()
 {
     DebuggerItem cdb;
     cdb.setEngineType(CdbEngineType);
-    cdb.setCommand(QCoreApplication::applicationFilePath());
+    cdb.setCommand(Utils::FileName::fromString(QCoreApplication::applicationFilePath()));
     const QVariant cdbId = DebuggerItemManager::registerDebugger(cdb);
     auto kit = new Kit(Core::Id("StartAttach.Cdb"));
     DeviceKitInformation::setDeviceId(kit, Core::Id(ProjectExplorer::Constants::DESKTOP_DEVICE_ID));

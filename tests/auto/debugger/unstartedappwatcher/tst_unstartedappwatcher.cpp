@@ -119,8 +119,8 @@ void tst_UnstartedAppWatcher::initTestCase()
 
     auto makeKit = [](const QString &name, int engine) {
         DebuggerItem item;
-        item.setEngineType(engine);
-        item.setCommand("/bin/true");
+        item.setEngineType(DebuggerEngineType(engine));
+        item.setCommand(Utils::FileName::fromString("/bin/true"));
         auto kit = new Kit;
         kit->setUnexpandedDisplayName(name);
         DeviceTypeKitInformation::setDeviceTypeId(kit, Constants::DESKTOP_DEVICE_TYPE);
