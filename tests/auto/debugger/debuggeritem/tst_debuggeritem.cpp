@@ -155,7 +155,7 @@ void tst_DebuggerItem::displayName_data()
     QTest::newRow("type-version") << typeAndVersion << "8.1.0" << QStringList() << "GDB 8.1.0";
     QTest::newRow("no-version") << typeAndVersion << "" << QStringList()
                                 << "GDB Unknown debugger version";
-    QTest::newRow("abis") << "on %{Debugger:Abi}" << "" 
+    QTest::newRow("abis") << "on %{Debugger:Abi}" << ""
                           << QStringList{"x86-linux-generic-elf-64bit", "arm-linux-generic-elf-32bit"}
                           << "on x86-linux-generic-elf-64bit arm-linux-generic-elf-32bit";
     QTest::newRow("no-abis") << "on %{Debugger:Abi}" << "" << QStringList()
