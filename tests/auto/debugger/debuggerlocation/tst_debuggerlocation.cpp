@@ -1,3 +1,4 @@
+#include <debugger/breakhandler.h>
 #include <debugger/debuggeractions.h>
 #include <debugger/debuggerengine.h>
 #include <debugger/debuggerpluginprivate.h>
@@ -106,6 +107,7 @@ private slots:
     void delayedReset();
     void newLocationBeforeReset();
     void disassemblerReset();
+    void disassemblerBreakpointMarkers();
     void markDrag();
     void markLosesBlock();
     void memoryView();
@@ -327,6 +329,37 @@ void tst_DebuggerLocation::disassemblerReset()
     QTest::qWait(200);
     QVERIFY(agent->hasLocation());
     QCOMPARE(engine.disassembled.size(), 3);
+}
+
+void tst_DebuggerLocation::disassemblerBreakpointMarkers()
+{
+    BreakHandler *handler = dd->m_breakHandler;
+    QVERIFY(handler);
+    handler->removeAll();
+    BreakpointParameters parameters;
+    parameters.type = BreakpointByAddress;
+    parameters.address = 0x401000;
+    handler->appendBreakpoint(parameters);
+    parameters.address = 0x401010;
+    handler->appendBreakpoint(parameters);
+    const Breakpoints breakpoints = handler->breakpoints();
+    QCOMPARE(breakpoints.size(), 2);
+
+    LocationEngine engine;
+    DisassemblerAgent agent(&engine);
+    agent.updateBreakpointMarker(breakpoints.at(0));
+    agent.updateBreakpointMarker(breakpoints.at(1));
+    agent.updateBreakpointMarker(breakpoints.at(0));
+    QCOMPARE(agent.breakpointMarkers(),
+             QList<BreakpointModelId>({breakpoints.at(0).id(), breakpoints.at(1).id()}));
+    agent.removeBreakpointMarker(breakpoints.at(0));
+    QCOMPARE(agent.breakpointMarkers(), QList<BreakpointModelId>({breakpoints.at(1).id()}));
+
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("^SOFT ASSERT: \"breakpoint.isValid\\(\\)\""));
+    agent.updateBreakpointMarker(Breakpoint());
+    QCOMPARE(agent.breakpointMarkers().size(), 1);
+    handler->removeAll();
 }
 
 void tst_DebuggerLocation::markDrag()
