@@ -18,6 +18,7 @@
 
 #include <testlib/debuggertestengine.h>
 #include <testlib/insidevortane.h>
+#include <testlib/modalbox.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -103,6 +104,7 @@ private slots:
     void gotoLocation_data();
     void gotoLocation();
     void openedByDebugger();
+    void unreadableFile();
     void oneMark();
     void delayedReset();
     void newLocationBeforeReset();
@@ -253,6 +255,23 @@ void tst_DebuggerLocation::openedByDebugger()
     QCOMPARE(currentFile(), userFile);
     QVERIFY(!Core::EditorManager::currentEditor()->document()->property("OpenedByDebugger")
                  .isValid());
+}
+
+void tst_DebuggerLocation::unreadableFile()
+{
+    const QString path = m_dir.filePath("missing.txt");
+    LocationEngine engine;
+    engine.gotoLocation(Location(writeFile(), 2, true));
+    bool boxShown = false;
+    TestLib::onNextModalDialog([&boxShown](QDialog *dialog) {
+        boxShown = true;
+        dialog->reject();
+    });
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"editor\""));
+    engine.gotoLocation(Location(path, 2, true));
+    QVERIFY(boxShown);
+    // The old mark went with the reset; no new one without an editor.
+    QVERIFY(!engine.hasLocationMarker());
 }
 
 void tst_DebuggerLocation::oneMark()
