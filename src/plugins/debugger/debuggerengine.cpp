@@ -321,7 +321,6 @@ void DebuggerEngine::selectCalledFrame()
 }
 
 DebuggerRunControl *DebuggerEngine::runControl() const { return d->m_runControl.data(); }
-void DebuggerEngine::setRunControl(DebuggerRunControl *runControl) { d->m_runControl = runControl; }
 const DebuggerRunParameters &DebuggerEngine::runParameters() const { return d->m_runParameters; }
 DebuggerRunParameters &DebuggerEngine::runParameters() { return d->m_runParameters; }
 Terminal *DebuggerEngine::terminal() const { return d->m_terminal; }

@@ -286,8 +286,6 @@ public:
     QString diagnosticName() const;
 
     DebuggerRunControl *runControl() const;
-    // Until the run control hands itself over through startDebugger only.
-    void setRunControl(DebuggerRunControl *runControl);
     // No engine of this system is attached to another; tests may pretend one is.
     virtual DebuggerEngine *masterEngine() const { return nullptr; }
     bool isSlaveEngine() const { return masterEngine() != nullptr; }

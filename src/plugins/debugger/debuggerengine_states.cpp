@@ -203,8 +203,7 @@ void DebuggerEngine::startDebugger(DebuggerRunControl *runControl)
         notifyEngineSetupFailed();
         return;
     }
-    // The run control may have introduced itself already; another one may not.
-    if (d->m_runControl && d->m_runControl != runControl) {
+    if (d->m_runControl) {
         ORB_ASSERT_STRING("!d->m_runControl");
         notifyEngineSetupFailed();
         return;

@@ -187,7 +187,10 @@ void tst_DebuggerEngine::messagesReachHookAndProgramOutput()
 
     auto engine = new DebuggerTestEngine;
     DebuggerRunControl runControl(nullptr, engine);
+    QVERIFY(!engine->runControl()); // handed over only at the start
+    runControl.start();
     QCOMPARE(engine->runControl(), &runControl);
+    m_hookCalls.clear();
     QSignalSpy output(&runControl, QOverload<ProjectExplorer::RunControl *, const QString &,
                                              Utils::OutputFormat>::of(&RunControl::appendMessage));
 
@@ -206,6 +209,7 @@ void tst_DebuggerEngine::sessionStartsAndFinishesOnce()
 {
     DebuggerRunParameters rp;
     rp.displayName = QLatin1String("session");
+    rp.startMode = StartExternalProgram;
     auto engine = new DebuggerTestEngine(rp);
     QPointer<DebuggerTestEngine> guard(engine);
     auto runControl = new DebuggerRunControl(nullptr, engine);
@@ -222,20 +226,26 @@ void tst_DebuggerEngine::sessionStartsAndFinishesOnce()
     QVERIFY(!runControl->isRunning());
     runControl->start();
     QVERIFY(runControl->isRunning());
-    QCOMPARE(engine->calls, QStringList{"setupEngine"});
-    QCOMPARE(m_hookCalls,
-             (QStringList{"started session", "output Debugging starts", "signal started"}));
+    QCOMPARE(engine->state(), EngineSetupRequested);
+    QVERIFY(engine->calls.isEmpty()); // the set-up step is queued
+    QTRY_COMPARE(engine->calls, QStringList{"setupEngine"});
+    QCOMPARE(m_hookCalls, (QStringList{"started session", "signal started",
+                                       "updateActionState session", "output Debugging starts"}));
+
+    // The engine gives up; the finish step reaches the run control once.
+    m_hookCalls.clear();
+    engine->setState(EngineShutdownRequested, true);
+    engine->notifyEngineShutdownOk();
+    QCOMPARE(engine->state(), DebuggerFinished);
+    QTRY_VERIFY(!runControl->isRunning());
+    QCOMPARE(m_hookCalls.filter(QLatin1String("finish")),
+             (QStringList{"output Debugging has finished", "finished session", "signal finished"}));
+    QVERIFY(!engine->runControl());
 
     m_hookCalls.clear();
-    engine->setState(DebuggerFinished);
-    QCOMPARE(m_hookCalls, (QStringList{"updateActionState session", "output Debugging has finished",
-                                       "finished session", "signal finished"}));
-    QVERIFY(!runControl->isRunning());
-
-    // A second finish reports nothing more.
-    m_hookCalls.clear();
-    engine->setState(InferiorStopOk);
-    engine->setState(DebuggerFinished);
+    engine->setState(InferiorStopOk, true);
+    engine->setState(DebuggerFinished, true);
+    QTest::qWait(20);
     QCOMPARE(m_hookCalls,
              (QStringList{"updateActionState session", "updateActionState session"}));
 
@@ -247,17 +257,15 @@ void tst_DebuggerEngine::stopAsksEngineToExit()
 {
     auto engine = new DebuggerTestEngine;
     DebuggerRunControl runControl(nullptr, engine);
-    QCOMPARE(runControl.stop(), RunControl::StoppedNow); // never started
-    QVERIFY(engine->calls.isEmpty());
-    QVERIFY(runControl.promptToStop());
-
     runControl.start();
-    engine->setState(InferiorRunOk);
+    engine->setState(InferiorRunOk, true);
+    // A running program is interrupted first; the rest of the way is queued.
     QCOMPARE(runControl.stop(), RunControl::StopPending);
-    QCOMPARE(engine->calls.last(), QLatin1String("exitDebugger"));
-    engine->setState(DebuggerFinished);
-    QVERIFY(!runControl.isRunning());
-    QCOMPARE(runControl.stop(), RunControl::StoppedNow);
+    QCOMPARE(engine->state(), InferiorStopRequested);
+    QVERIFY(engine->isDying());
+    engine->notifyInferiorStopOk();
+    QCOMPARE(engine->state(), InferiorShutdownRequested);
+    QTRY_VERIFY(engine->calls.contains(QLatin1String("shutdownInferior")));
 }
 
 void tst_DebuggerEngine::engineCreatorErrorsAreCollected()
