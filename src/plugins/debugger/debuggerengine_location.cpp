@@ -2,6 +2,7 @@
 #include "debuggerengineprivate.h"
 
 #include "debuggeractions.h"
+#include "debuggertooltipmanager.h"
 #include "disassembleragent.h"
 #include "locationmark.h"
 
@@ -20,7 +21,6 @@ void DebuggerEngine::gotoLocation(const Location &location)
     const bool byInstruction = hasCapability(CapDisassemblyView)
                                && boolSetting(OperateByInstruction);
     if (hasPlace && (byInstruction || !location.hasDebugInfo())) {
-        ORB_ASSERT(d->m_disassemblerAgent, return);
         d->m_disassemblerAgent->setLocation(location);
         return;
     }
@@ -56,8 +56,7 @@ void DebuggerEngine::resetLocation()
 
 void DebuggerEnginePrivate::scheduleResetLocation()
 {
-    if (m_disassemblerAgent)
-        m_disassemblerAgent->scheduleResetLocation();
+    m_disassemblerAgent->scheduleResetLocation();
     m_locationTimer.setSingleShot(true);
     m_locationTimer.start(80);
 }
@@ -66,8 +65,8 @@ void DebuggerEnginePrivate::resetLocation()
 {
     m_locationTimer.stop();
     m_locationMark.reset();
-    if (m_disassemblerAgent)
-        m_disassemblerAgent->resetLocation();
+    m_disassemblerAgent->resetLocation();
+    DebuggerToolTipManager::resetLocation();
 }
 
 } // namespace Debugger::Internal

@@ -1,3 +1,4 @@
+#include <debugger/breakhandler.h>
 #include <debugger/debuggeractions.h>
 #include <debugger/debuggerengine.h>
 #include <debugger/debuggerpluginprivate.h>
@@ -17,6 +18,7 @@
 
 #include <testlib/debuggertestengine.h>
 #include <testlib/insidevortane.h>
+#include <testlib/modalbox.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -102,10 +104,12 @@ private slots:
     void gotoLocation_data();
     void gotoLocation();
     void openedByDebugger();
+    void unreadableFile();
     void oneMark();
     void delayedReset();
     void newLocationBeforeReset();
     void disassemblerReset();
+    void disassemblerBreakpointMarkers();
     void markDrag();
     void markLosesBlock();
     void memoryView();
@@ -253,6 +257,23 @@ void tst_DebuggerLocation::openedByDebugger()
                  .isValid());
 }
 
+void tst_DebuggerLocation::unreadableFile()
+{
+    const QString path = m_dir.filePath("missing.txt");
+    LocationEngine engine;
+    engine.gotoLocation(Location(writeFile(), 2, true));
+    bool boxShown = false;
+    TestLib::onNextModalDialog([&boxShown](QDialog *dialog) {
+        boxShown = true;
+        dialog->reject();
+    });
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"editor\""));
+    engine.gotoLocation(Location(path, 2, true));
+    QVERIFY(boxShown);
+    // The old mark went with the reset; no new one without an editor.
+    QVERIFY(!engine.hasLocationMarker());
+}
+
 void tst_DebuggerLocation::oneMark()
 {
     const QString path = writeFile();
@@ -327,6 +348,37 @@ void tst_DebuggerLocation::disassemblerReset()
     QTest::qWait(200);
     QVERIFY(agent->hasLocation());
     QCOMPARE(engine.disassembled.size(), 3);
+}
+
+void tst_DebuggerLocation::disassemblerBreakpointMarkers()
+{
+    BreakHandler *handler = dd->m_breakHandler;
+    QVERIFY(handler);
+    handler->removeAll();
+    BreakpointParameters parameters;
+    parameters.type = BreakpointByAddress;
+    parameters.address = 0x401000;
+    handler->appendBreakpoint(parameters);
+    parameters.address = 0x401010;
+    handler->appendBreakpoint(parameters);
+    const Breakpoints breakpoints = handler->breakpoints();
+    QCOMPARE(breakpoints.size(), 2);
+
+    LocationEngine engine;
+    DisassemblerAgent agent(&engine);
+    agent.updateBreakpointMarker(breakpoints.at(0));
+    agent.updateBreakpointMarker(breakpoints.at(1));
+    agent.updateBreakpointMarker(breakpoints.at(0));
+    QCOMPARE(agent.breakpointMarkers(),
+             QList<BreakpointModelId>({breakpoints.at(0).id(), breakpoints.at(1).id()}));
+    agent.removeBreakpointMarker(breakpoints.at(0));
+    QCOMPARE(agent.breakpointMarkers(), QList<BreakpointModelId>({breakpoints.at(1).id()}));
+
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("^SOFT ASSERT: \"breakpoint.isValid\\(\\)\""));
+    agent.updateBreakpointMarker(Breakpoint());
+    QCOMPARE(agent.breakpointMarkers().size(), 1);
+    handler->removeAll();
 }
 
 void tst_DebuggerLocation::markDrag()
