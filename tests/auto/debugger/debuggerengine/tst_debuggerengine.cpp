@@ -1,4 +1,6 @@
 #include <debugger/debuggeritemmanager.h>
+#include <debugger/debuggerprotocol.h>
+#include <debugger/watchhandler.h>
 #include <debugger/debuggerkitinformation.h>
 #include <debugger/debuggerrunconfigurationaspect.h>
 #include <debugger/debuggerruncontrol.h>
@@ -13,6 +15,7 @@
 #include <testlib/messagelog.h>
 #include <testlib/modalbox.h>
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -43,6 +46,8 @@ private slots:
     void engineOwnsItsModels();
     void messagesReachHookAndProgramOutput_data();
     void messagesReachHookAndProgramOutput();
+    void localsUpdateFillsTheWatchModel();
+    void stopTextsAndBoxes();
     void sessionStartsAndFinishesOnce();
     void stopAsksEngineToExit();
     void engineCreatorErrorsAreCollected();
@@ -203,6 +208,65 @@ void tst_DebuggerEngine::messagesReachHookAndProgramOutput()
         QCOMPARE(output.at(0).at(1).toString(), QLatin1String("hello"));
         QCOMPARE(output.at(0).at(2).value<Utils::OutputFormat>(), Utils::OutputFormat(format));
     }
+}
+
+void tst_DebuggerEngine::localsUpdateFillsTheWatchModel()
+{
+    DebuggerTestEngine engine;
+    QSignalSpy completed(&engine, &DebuggerEngine::stackFrameCompleted);
+    GdbMi all;
+    all.parseTextAsTuple("data=[{iname=\"local.x\",name=\"x\",value=\"1\",type=\"int\"}],"
+                         "typeinfo=[{name=\"696e74\",size=\"4\"},{name=\"6c6f6e67\",size=\"\"}],"
+                         "qtnamespace=\"Q::\"");
+    engine.updateLocalsView(all);
+
+    const QModelIndexList found = engine.watchModel()->match(
+                engine.watchModel()->index(0, 0), WatchHandler::INameRole,
+                QLatin1String("local.x"), 1, Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().sibling(found.first().row(), WatchHandler::ValueColumn).data()
+                 .toString(), QLatin1String("1"));
+    QCOMPARE(engine.qtNamespace(), QByteArray("Q::"));
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(m_hookCalls.filter(QLatin1String("Rebuild Watchmodel")).size(), 1);
+    QVERIFY(m_hookCalls.filter(QLatin1String("Rebuild Watchmodel")).first()
+                .startsWith(QLatin1String("message 1 -1 <Rebuild Watchmodel ")));
+    QVERIFY(m_hookCalls.contains(QLatin1String("message 12 400 Finished retrieving data")));
+
+    // A partial update leaves the frame incomplete.
+    GdbMi partial;
+    partial.parseTextAsTuple("data=[],partial=\"1\"");
+    engine.updateLocalsView(partial);
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(engine.qtNamespace(), QByteArray("Q::"));
+}
+
+void tst_DebuggerEngine::stopTextsAndBoxes()
+{
+    QCOMPARE(DebuggerEngine::msgInterrupted(), QLatin1String("Interrupted."));
+    QCOMPARE(DebuggerEngine::msgStopped(), QLatin1String("Stopped."));
+    QCOMPARE(DebuggerEngine::msgStopped(QLatin1String("x")), QLatin1String("Stopped: \"x\"."));
+    QCOMPARE(DebuggerEngine::msgStoppedBySignal(QLatin1String("Segfault"),
+                                                QLatin1String("SIGSEGV")),
+             QLatin1String("Stopped: Segfault (Signal SIGSEGV)."));
+    QCOMPARE(DebuggerEngine::msgStoppedByException(QLatin1String("boom"), QLatin1String("3")),
+             QLatin1String("Stopped in thread 3 by: boom."));
+
+    // What the debugger names is shown, never read as markup.
+    DebuggerTestEngine engine;
+    engine.showSignalReceivedBox(QString(), QLatin1String("<b>SIGX</b>"));
+    QMessageBox *box = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto candidate = qobject_cast<QMessageBox *>(widget);
+        if (candidate && candidate->isVisible()
+                && candidate->windowTitle() == QLatin1String("Signal Received"))
+            box = candidate;
+    }
+    QVERIFY(box);
+    QVERIFY(!box->isModal());
+    QVERIFY(box->text().contains(QLatin1String("<td>&lt;b&gt;SIGX&lt;/b&gt;</td>")));
+    QVERIFY(box->text().contains(QLatin1String("<td> &lt;Unknown&gt; </td>")));
+    box->close();
 }
 
 void tst_DebuggerEngine::sessionStartsAndFinishesOnce()
