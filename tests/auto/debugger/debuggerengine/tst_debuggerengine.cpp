@@ -90,8 +90,10 @@ void tst_DebuggerEngine::init()
         [this](DebuggerEngine *e) { m_hookCalls << QLatin1String("finished ") + e->objectName(); });
     // The engine's traces on the debug channel are the state machine's tests' concern.
     setShowMessageHook([this](const QString &message, int channel, int timeout) {
-        if (channel != ChannelDebug)
-            m_hookCalls << QString::fromLatin1("message %1 %2 %3").arg(channel).arg(timeout).arg(message);
+        if (channel != ChannelDebug) {
+            m_hookCalls << QString::fromLatin1("message %1 %2 %3")
+                               .arg(channel).arg(timeout).arg(message);
+        }
     });
 }
 

@@ -272,8 +272,9 @@ void tst_DebuggerEngineStates::setStateReportsUnexpectedTransitions()
                                "EngineSetupOk(3) [master]")));
 
     engine.checkState(InferiorStopOk, "here.cpp", 12);
-    QCOMPARE(m_messages.last(), qMakePair(int(ChannelError),
-                                          QString("UNEXPECTED STATE: 3  WANTED: 14 IN here.cpp:12")));
+    QCOMPARE(m_messages.last(),
+             qMakePair(int(ChannelError),
+                       QString("UNEXPECTED STATE: 3  WANTED: 14 IN here.cpp:12")));
 }
 
 void tst_DebuggerEngineStates::notificationCornerCases()
@@ -391,7 +392,8 @@ void tst_DebuggerEngineStates::remoteSetup()
     result.qmlServerPort = 7777;
     m_messages.clear();
     engine.notifyEngineRemoteSetupFinished(result);
-    QCOMPARE(traces(), QStringList("NOTE: REMOTE SETUP DONE: GDB SERVER PORT: 5555  QML PORT 7777"));
+    QCOMPARE(traces(),
+             QStringList("NOTE: REMOTE SETUP DONE: GDB SERVER PORT: 5555  QML PORT 7777"));
     QCOMPARE(engine.runParameters().remoteChannel, QLatin1String("host:5555"));
     QCOMPARE(engine.runParameters().qmlServerPort, quint16(7777));
     QCOMPARE(engine.runParameters().processArgs,
