@@ -1,9 +1,11 @@
 #include <debugger/breakhandler.h>
 #include <debugger/breakpoint.h>
 #include <debugger/debuggerengine.h>
+#include <debugger/debuggerpluginprivate.h>
 #include <debugger/debuggerruncontrol.h>
 #include <debugger/debuggerrunparameters.h>
 #include <debugger/debuggerservices.h>
+#include <debugger/logwindow.h>
 
 #include <testlib/deviceenvironment.h>
 #include <testlib/insidevortane.h>
@@ -354,6 +356,12 @@ void tst_DebuggerRunControl::refusedBreakpointsWarnOnce()
 
     startOnce();
     QCOMPARE(m_boxes, QStringList({box}));
+    // The log gets the warning on every start, box or not.
+    LogWindow *log = dd->m_logWindow;
+    QVERIFY(log);
+    const QString logged = warning.section(QLatin1Char('\n'), 1);
+    QTRY_VERIFY(log->outputContents().contains(logged));
+    const int loggedBefore = log->outputContents().count(logged) - 1;
     startOnce();
     QCOMPARE(m_boxes.size(), 2);
 
@@ -363,6 +371,7 @@ void tst_DebuggerRunControl::refusedBreakpointsWarnOnce()
     QCOMPARE(m_boxes.size(), 3);
     startOnce();
     QCOMPARE(m_boxes.size(), 3);
+    QTRY_COMPARE(log->outputContents().count(logged) - loggedBefore, 4);
 }
 
 void tst_DebuggerRunControl::promptToStop_data()
