@@ -80,6 +80,7 @@ private slots:
     void transitionTable();
     void stateNames();
     void sessionWalksThroughQueuedSteps();
+    void startNeedsOneRunControl();
     void setStateReportsUnexpectedTransitions();
     void notificationCornerCases();
     void quitDebuggerByState_data();
@@ -242,6 +243,26 @@ void tst_DebuggerEngineStates::sessionWalksThroughQueuedSteps()
 
     delete runControl;
     QVERIFY(guard.isNull());
+}
+
+void tst_DebuggerEngineStates::startNeedsOneRunControl()
+{
+    TestLib::DebuggerTestEngine orphan;
+    orphan.startDebugger(nullptr);
+    QCOMPARE(orphan.state(), DebuggerFinished);
+    QCOMPARE(s_diagnostics.filter(QLatin1String("SOFT ASSERT: \"runControl\"")).size(), 1);
+
+    auto engine = new TestLib::DebuggerTestEngine;
+    DebuggerRunControl first(nullptr, engine);
+    DebuggerRunControl second(nullptr, new TestLib::DebuggerTestEngine);
+    first.start();
+    QCOMPARE(engine->runControl(), &first);
+    engine->startDebugger(&second);
+    QCOMPARE(s_diagnostics.filter(QLatin1String("SOFT ASSERT: \"!d->m_runControl\"")).size(), 1);
+    // The refused start fails the session of the run control the engine has.
+    QCOMPARE(engine->state(), DebuggerFinished);
+    QVERIFY(!engine->runControl());
+    QVERIFY(!first.isRunning());
 }
 
 void tst_DebuggerEngineStates::setStateReportsUnexpectedTransitions()
