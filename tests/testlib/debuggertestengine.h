@@ -25,6 +25,10 @@ public:
     { return (m_capabilities & capabilities) != 0; }
     DebuggerEngine *masterEngine() const override { return master; }
 
+    bool acceptsBreakpoint(Debugger::Internal::Breakpoint) const override
+    { return acceptsBreakpoints; }
+    bool acceptsBreakpoints = true;
+
     void setupEngine() override { calls << "setupEngine"; }
     void setupInferior() override { calls << "setupInferior"; }
     void runEngine() override { calls << "runEngine"; }

@@ -353,7 +353,7 @@ bool StartApplicationDialog::run(QWidget *parent, DebuggerRunParameters *runPara
     Kit *k = dialog.d->kitChooser->currentKit();
     if (!attachRemote) {
         const bool isLocal = !k || !DeviceKitInformation::device(k) || isDesktopDevice(k);
-        runParameters->startMode = isLocal ? StartExternal : StartRemoteProcess;
+        runParameters->startMode = isLocal ? StartExternalProgram : StartRemoteProcess;
     }
     if (kit)
         *kit = k;

@@ -21,9 +21,11 @@ QT_END_NAMESPACE
 
 namespace ProjectExplorer { class Kit; }
 
+namespace Debugger { class DebuggerRunParameters; }
+
 namespace Debugger::Internal {
 
-class DebuggerRunParameters;
+using Debugger::DebuggerRunParameters;
 
 // Offers only kits whose debugger works; in local mode also only kits whose
 // tool chain targets the host's operating system.

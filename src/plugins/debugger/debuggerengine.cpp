@@ -1,13 +1,29 @@
 #include "debuggerengine.h"
 
+#include "debuggeractions.h"
+#include "debuggerengineprivate.h"
+#include "debuggerprotocol.h"
 #include "debuggerruncontrol.h"
+#include "debuggerservices.h"
+#include "debuggertooltipmanager.h"
+#include "disassembleragent.h"
+#include "memoryagent.h"
+#include "terminal.h"
 #include "moduleshandler.h"
 #include "registerhandler.h"
 #include "sourcefileshandler.h"
 #include "stackhandler.h"
 #include "watchhandler.h"
 
+#include <texteditor/textmark.h>
 #include <utils/orbassert.h>
+#include <utils/savedaction.h>
+
+#include <QAbstractItemModel>
+#include <QDebug>
+#include <QMessageBox>
+#include <QTime>
+#include <QTimer>
 
 namespace Debugger::Internal {
 
@@ -15,7 +31,6 @@ static EngineHook s_updateActionState;
 static EngineHook s_sessionStarted;
 static EngineHook s_sessionFinished;
 static MessageHook s_showMessage;
-static LocationHook s_gotoLocation;
 
 void setUpdateActionStateHook(const EngineHook &hook) { s_updateActionState = hook; }
 
@@ -26,7 +41,6 @@ void setSessionHooks(const EngineHook &started, const EngineHook &finished)
 }
 
 void setShowMessageHook(const MessageHook &hook) { s_showMessage = hook; }
-void setGotoLocationHook(const LocationHook &hook) { s_gotoLocation = hook; }
 
 void updateActionState(DebuggerEngine *engine)
 {
@@ -52,36 +66,108 @@ void showMessage(const QString &message, int channel, int timeout)
         s_showMessage(message, channel, timeout);
 }
 
-DebuggerEngine::DebuggerEngine(const DebuggerRunParameters &parameters)
-    : m_runParameters(parameters),
-      m_watchHandler(new WatchHandler),
-      m_stackHandler(new StackHandler),
-      m_threadsHandler(new ThreadsHandler),
+DebuggerEnginePrivate::DebuggerEnginePrivate(DebuggerEngine *engine,
+                                             const DebuggerRunParameters &parameters)
+    : m_engine(engine),
+      m_runParameters(parameters),
       m_modulesHandler(new ModulesHandler),
       m_registerHandler(new RegisterHandler),
-      m_sourceFilesHandler(new SourceFilesHandler)
+      m_sourceFilesHandler(new SourceFilesHandler),
+      m_stackHandler(new StackHandler),
+      m_threadsHandler(new ThreadsHandler),
+      m_watchHandler(new WatchHandler)
+{
+    m_progress.setProgressRange(0, 1000);
+    m_terminal = new Terminal(this);
+    m_disassemblerAgent = new DisassemblerAgent(engine);
+    m_disassemblerAgent->setParent(this);
+    m_memoryAgent = new MemoryAgent(engine);
+    m_memoryAgent->setParent(this);
+    connect(&m_locationTimer, &QTimer::timeout, this, &DebuggerEnginePrivate::resetLocation);
+    if (Utils::SavedAction *flavor = settingAction(IntelFlavor)) {
+        connect(flavor, &Utils::SavedAction::valueChanged,
+                this, &DebuggerEnginePrivate::reloadDisassembly);
+    }
+}
+
+DebuggerEnginePrivate::~DebuggerEnginePrivate() = default;
+
+void DebuggerEnginePrivate::reloadDisassembly()
+{
+    m_disassemblerAgent->reload();
+}
+
+DebuggerEngine::DebuggerEngine(const DebuggerRunParameters &parameters)
 {
     static const int stateType = qRegisterMetaType<DebuggerState>("Debugger::DebuggerState");
     Q_UNUSED(stateType)
     setObjectName(parameters.displayName);
+    d = new DebuggerEnginePrivate(this, parameters);
+    registerDebuggedExecutableVariables(this);
 }
 
-DebuggerEngine::~DebuggerEngine() = default;
-
-WatchHandler *DebuggerEngine::watchHandler() const { return m_watchHandler.get(); }
-StackHandler *DebuggerEngine::stackHandler() const { return m_stackHandler.get(); }
-ThreadsHandler *DebuggerEngine::threadsHandler() const { return m_threadsHandler.get(); }
-ModulesHandler *DebuggerEngine::modulesHandler() const { return m_modulesHandler.get(); }
-RegisterHandler *DebuggerEngine::registerHandler() const { return m_registerHandler.get(); }
-SourceFilesHandler *DebuggerEngine::sourceFilesHandler() const { return m_sourceFilesHandler.get(); }
-QAbstractItemModel *DebuggerEngine::watchModel() const { return m_watchHandler->model(); }
-QAbstractItemModel *DebuggerEngine::modulesModel() const { return m_modulesHandler->model(); }
-QAbstractItemModel *DebuggerEngine::registerModel() const { return m_registerHandler->model(); }
-QAbstractItemModel *DebuggerEngine::stackModel() const { return m_stackHandler->model(); }
-QAbstractItemModel *DebuggerEngine::threadsModel() const { return m_threadsHandler->model(); }
-QAbstractItemModel *DebuggerEngine::sourceFilesModel() const
+DebuggerEngine::~DebuggerEngine()
 {
-    return m_sourceFilesHandler->model();
+    disconnect();
+    delete d;
+}
+
+bool DebuggerEngine::canHandleToolTip(const DebuggerToolTipContext &context) const
+{
+    return state() == InferiorStopOk && context.isCppEditor;
+}
+
+void DebuggerEngine::expandWatchItem(const QByteArray &iname)
+{
+    refreshWatchItem(iname);
+}
+
+void DebuggerEngine::refreshWatchItem(const QByteArray &iname)
+{
+    FetchParameters parameters;
+    parameters.partialVariable = iname;
+    fetchVariables(parameters);
+}
+
+void DebuggerEngine::runCommand(const DebuggerCommand &command)
+{
+    Q_UNUSED(command)
+    ORB_CHECK(false);
+}
+
+void DebuggerEngine::openMemoryView(const MemoryViewSetupData &data)
+{
+    d->m_memoryAgent->createBinEditor(data);
+}
+
+void DebuggerEngine::fetchMemory(MemoryAgent *agent, QObject *editorToken, quint64 address,
+                                 quint64 length)
+{
+    Q_UNUSED(agent) Q_UNUSED(editorToken) Q_UNUSED(address) Q_UNUSED(length)
+}
+
+void DebuggerEngine::changeMemory(MemoryAgent *agent, QObject *editorToken, quint64 address,
+                                  const QByteArray &data)
+{
+    Q_UNUSED(agent) Q_UNUSED(editorToken) Q_UNUSED(address) Q_UNUSED(data)
+}
+
+void DebuggerEngine::refreshMemoryViews()
+{
+    d->m_memoryAgent->updateContents();
+}
+
+void DebuggerEngine::openDisassemblerView(const Location &location)
+{
+    // A view of its own beside the one that follows the stop place.
+    auto agent = new DisassemblerAgent(this);
+    agent->setParent(d);
+    agent->setLocation(location);
+}
+
+void DebuggerEngine::setRegisterValue(const QByteArray &name, const QString &value)
+{
+    Q_UNUSED(name) Q_UNUSED(value)
 }
 
 bool DebuggerEngine::hasCapability(unsigned capabilities) const
@@ -90,102 +176,101 @@ bool DebuggerEngine::hasCapability(unsigned capabilities) const
     return false;
 }
 
+QByteArray DebuggerEngine::qtNamespace() const
+{
+    return d->m_qtNamespace;
+}
+
+void DebuggerEngine::refreshLocals()
+{
+    // The watch handler keeps no value snapshot yet, so nothing is compared.
+    fetchVariables(FetchParameters());
+}
+
+void DebuggerEngine::attemptBreakpointSynchronization()
+{
+    showMessage(QLatin1String("ATTEMPT BREAKPOINT SYNCHRONIZATION"));
+    if (!canSyncBreakpoints()) {
+        showMessage(QLatin1String("BREAKPOINT SYNCHRONIZATION NOT POSSIBLE IN CURRENT STATE"));
+        return;
+    }
+    // The breakpoint model has no per-engine ownership or handshake states
+    // yet: nothing is claimed, nothing waits to be inserted.
+    showMessage(QLatin1String("BREAKPOINTS ARE SYNCHRONIZED"));
+}
+
 bool DebuggerEngine::acceptsBreakpoint(Breakpoint breakpoint) const
 {
     Q_UNUSED(breakpoint)
     return false;
 }
 
-void DebuggerEngine::selectThread(ThreadId threadId)
+void DebuggerEngine::insertBreakpoint(Breakpoint breakpoint)
 {
-    Q_UNUSED(threadId)
+    Q_UNUSED(breakpoint)
+    ORB_CHECK(false);
 }
 
-void DebuggerEngine::abortDebugger()
+void DebuggerEngine::removeBreakpoint(Breakpoint breakpoint)
 {
-    exitDebugger();
+    Q_UNUSED(breakpoint)
+    ORB_CHECK(false);
 }
 
-void DebuggerEngine::exitDebugger()
+void DebuggerEngine::changeBreakpoint(Breakpoint breakpoint)
 {
-    if (m_state != DebuggerNotReady && m_state != DebuggerFinished)
-        shutdownInferior();
+    Q_UNUSED(breakpoint)
+    ORB_CHECK(false);
 }
 
-void DebuggerEngine::executeRunToLine(const ContextData &data)
+void DebuggerEngine::executeDebuggerCommand(const QString &command, DebuggerLanguage languages)
 {
-    Q_UNUSED(data)
+    Q_UNUSED(command) Q_UNUSED(languages)
+    showStatusMessage(tr("This debugger cannot handle user input."));
 }
 
-void DebuggerEngine::executeJumpToLine(const ContextData &data)
+void DebuggerEngine::assignValueInDebugger(WatchItem *item, const QString &expression,
+                                           const QVariant &value)
 {
-    Q_UNUSED(data)
+    Q_UNUSED(item) Q_UNUSED(expression) Q_UNUSED(value)
 }
 
-void DebuggerEngine::executeRunToFunction(const QString &functionName)
+ModulesHandler *DebuggerEngine::modulesHandler() const { return d->m_modulesHandler.get(); }
+RegisterHandler *DebuggerEngine::registerHandler() const { return d->m_registerHandler.get(); }
+StackHandler *DebuggerEngine::stackHandler() const { return d->m_stackHandler.get(); }
+ThreadsHandler *DebuggerEngine::threadsHandler() const { return d->m_threadsHandler.get(); }
+WatchHandler *DebuggerEngine::watchHandler() const { return d->m_watchHandler.get(); }
+SourceFilesHandler *DebuggerEngine::sourceFilesHandler() const
 {
-    Q_UNUSED(functionName)
+    return d->m_sourceFilesHandler.get();
 }
-
-void DebuggerEngine::openDisassemblerView(const Location &location)
+BreakHandler *DebuggerEngine::breakHandler() const { return Internal::breakHandler(); }
+QAbstractItemModel *DebuggerEngine::modulesModel() const { return modulesHandler()->model(); }
+QAbstractItemModel *DebuggerEngine::registerModel() const { return registerHandler()->model(); }
+QAbstractItemModel *DebuggerEngine::stackModel() const { return stackHandler()->model(); }
+QAbstractItemModel *DebuggerEngine::threadsModel() const { return threadsHandler()->model(); }
+QAbstractItemModel *DebuggerEngine::watchModel() const { return watchHandler()->model(); }
+QAbstractItemModel *DebuggerEngine::sourceFilesModel() const
 {
-    Q_UNUSED(location)
-}
-
-void DebuggerEngine::openMemoryView(const MemoryViewSetupData &data)
-{
-    Q_UNUSED(data)
-}
-
-void DebuggerEngine::setState(DebuggerState state)
-{
-    if (state == m_state)
-        return;
-    m_state = state;
-    emit stateChanged(state);
-    updateViews();
-    if (state == DebuggerFinished && m_runControl)
-        m_runControl->handleDebuggingFinished();
-}
-
-DebuggerRunControl *DebuggerEngine::runControl() const
-{
-    return m_runControl.data();
-}
-
-void DebuggerEngine::setRunControl(DebuggerRunControl *runControl)
-{
-    m_runControl = runControl;
-}
-
-void DebuggerEngine::resetLocation()
-{
-    m_hasMarker = false;
-    m_location = Location();
-}
-
-void DebuggerEngine::gotoLocation(const Location &location)
-{
-    m_location = location;
-    m_hasMarker = location.needsMarker();
-    if (s_gotoLocation)
-        s_gotoLocation(location);
+    return sourceFilesHandler()->model();
 }
 
 void DebuggerEngine::showMessage(const QString &message, int channel, int timeout) const
 {
     Internal::showMessage(message, channel, timeout);
-    if (!m_runControl)
+    if (!d->m_runControl) {
+        qDebug("Warning: %s (no active run control)", message.toLocal8Bit().constData());
         return;
+    }
     switch (channel) {
-    case 9:
-        m_runControl->appendMessage(message, Utils::StandardOutputInline);
+    case ChannelAppOutput:
+        d->m_runControl->appendMessage(message, Utils::StandardOutputInline);
         break;
-    case 10:
-        m_runControl->appendMessage(message, Utils::StandardErrorInline);
+    case ChannelAppError:
+        d->m_runControl->appendMessage(message, Utils::StandardErrorInline);
         break;
-    case 11:
-        m_runControl->appendMessage(message, Utils::DebugMessage);
+    case ChannelAppDebug:
+        d->m_runControl->appendMessage(message, Utils::DebugMessage);
         break;
     default:
         break;
@@ -194,7 +279,12 @@ void DebuggerEngine::showMessage(const QString &message, int channel, int timeou
 
 void DebuggerEngine::showStatusMessage(const QString &message, int timeout) const
 {
-    showMessage(message, 12, timeout);
+    showMessage(message, ChannelStatusBar, timeout);
+}
+
+void DebuggerEngine::abortDebugger()
+{
+    quitDebugger();
 }
 
 void DebuggerEngine::updateViews()
@@ -204,5 +294,195 @@ void DebuggerEngine::updateViews()
         return;
     updateActionState(this);
 }
+
+bool DebuggerEngine::canShowToolTips() const
+{
+    return state() == InferiorStopOk;
+}
+
+void DebuggerEngine::executeRunToLine(const ContextData &data)
+{
+    Q_UNUSED(data)
+}
+
+void DebuggerEngine::executeRunToFunction(const QString &functionName)
+{
+    Q_UNUSED(functionName)
+}
+
+void DebuggerEngine::executeJumpToLine(const ContextData &data)
+{
+    Q_UNUSED(data)
+}
+
+void DebuggerEngine::selectCallerFrame()
+{
+    const StackHandler *stack = stackHandler();
+    activateFrame(qMin(stack->currentIndex() + 1, stack->stackSize() - 1));
+}
+
+void DebuggerEngine::selectCalledFrame()
+{
+    activateFrame(qMax(stackHandler()->currentIndex() - 1, 0));
+}
+
+DebuggerRunControl *DebuggerEngine::runControl() const { return d->m_runControl.data(); }
+const DebuggerRunParameters &DebuggerEngine::runParameters() const { return d->m_runParameters; }
+DebuggerRunParameters &DebuggerEngine::runParameters() { return d->m_runParameters; }
+Terminal *DebuggerEngine::terminal() const { return d->m_terminal; }
+DisassemblerAgent *DebuggerEngine::disassemblerAgent() const { return d->m_disassemblerAgent; }
+MemoryAgent *DebuggerEngine::memoryAgent() const { return d->m_memoryAgent; }
+
+void DebuggerEngine::updateBreakpointMarker(const Breakpoint &breakpoint)
+{
+    d->m_disassemblerAgent->updateBreakpointMarker(breakpoint);
+}
+
+void DebuggerEngine::removeBreakpointMarker(const Breakpoint &breakpoint)
+{
+    d->m_disassemblerAgent->removeBreakpointMarker(breakpoint);
+}
+
+qint64 DebuggerEngine::inferiorPid() const { return d->m_inferiorPid; }
+
+void DebuggerEngine::notifyInferiorPid(qint64 pid)
+{
+    if (d->m_inferiorPid == pid)
+        return;
+    d->m_inferiorPid = pid;
+    if (pid == 0)
+        return;
+    showMessage(tr("Taking notice of pid %1").arg(pid));
+    const int mode = d->m_runParameters.startMode;
+    if (mode == StartProjectProgram || mode == StartExternalProgram || mode == AttachExternal)
+        QTimer::singleShot(0, d, &DebuggerEnginePrivate::raiseApplication);
+}
+
+void DebuggerEnginePrivate::raiseApplication()
+{
+    ORB_ASSERT(m_runControl, return);
+    m_runControl->bringApplicationToForeground(m_inferiorPid);
+}
+
+bool DebuggerEngine::actionsEnabled() const { return actionsEnabledInState(state()); }
+
+bool DebuggerEngine::actionsEnabledInState(DebuggerState state)
+{
+    return state == InferiorSetupRequested || state == InferiorUnrunnable
+            || state == InferiorRunOk || state == InferiorStopOk;
+}
+
+bool DebuggerEngine::isNativeMixedActive() const
+{
+    return d->m_runParameters.nativeMixedEnabled
+            && (d->m_runParameters.languages & QmlLanguage);
+}
+
+bool DebuggerEngine::isNativeMixedActiveFrame() const
+{
+    // Frames carry no language yet: no frame is a QML one.
+    return false;
+}
+bool DebuggerEngine::isReverseDebugging() const { return isReverseDirection(); }
+
+void DebuggerEngine::nudgeProgress()
+{
+    d->setProgressValue(qMin(d->m_progress.progressValue() + 2, 800));
+}
+
+void DebuggerEngine::updateLocalsView(const GdbMi &all)
+{
+    WatchHandler *handler = watchHandler();
+    const int partial = all["partial"].toInt();
+
+    const GdbMi &typeInfo = all["typeinfo"];
+    if (typeInfo.type() == GdbMi::List) {
+        for (const GdbMi &entry : typeInfo.children()) {
+            const GdbMi &name = entry["name"];
+            const GdbMi &size = entry["size"];
+            if (!name.isValid() || !size.isValid())
+                continue;
+            bool ok = false;
+            const quint32 value = size.data().toUInt(&ok);
+            if (ok) // an empty size is no size
+                d->m_typeSizeCache.insert(QByteArray::fromHex(name.data()), value);
+        }
+    }
+
+    for (const GdbMi &child : all["data"].children()) {
+        WatchData item;
+        item.iname = child["iname"].toUtf8();
+        item.name = child["name"].toUtf8();
+        item.exp = child["exp"].toUtf8();
+        item.value = child["value"].toUtf8();
+        item.type = child["type"].toUtf8();
+        handler->insertData(item);
+    }
+
+    const GdbMi &ns = all["qtnamespace"];
+    if (ns.isValid() && !ns.data().isEmpty()) {
+        d->m_qtNamespace = ns.data();
+        showMessage(QLatin1String("FOUND NAMESPACED QT: ") + QString::fromLatin1(ns.data()));
+    }
+
+    static int count = 0;
+    showMessage(QString::fromLatin1("<Rebuild Watchmodel %1 @ %2 >")
+                .arg(++count).arg(QTime::currentTime().toString(QLatin1String("hh:mm:ss.zzz"))),
+                ChannelMiscInput);
+    showStatusMessage(tr("Finished retrieving data"), 400);
+    DebuggerToolTipManager::updateEngine(this);
+    if (!partial)
+        emit stackFrameCompleted();
+}
+
+QString DebuggerEngine::msgInterrupted() { return tr("Interrupted."); }
+
+QString DebuggerEngine::msgStopped(const QString &reason)
+{
+    return reason.isEmpty() ? tr("Stopped.") : tr("Stopped: \"%1\".").arg(reason);
+}
+
+QString DebuggerEngine::msgStoppedBySignal(const QString &meaning, const QString &name)
+{
+    return tr("Stopped: %1 (Signal %2).").arg(meaning, name);
+}
+
+QString DebuggerEngine::msgStoppedByException(const QString &description,
+                                              const QString &threadId)
+{
+    return tr("Stopped in thread %1 by: %2.").arg(threadId, description);
+}
+
+// Signal names and exception texts come from the debugger: escaped in the rich text.
+static void showInformationBox(const QString &title, const QString &text)
+{
+    auto box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::RichText);
+    box->setModal(false);
+    box->show();
+}
+
+void DebuggerEngine::showSignalReceivedBox(QString meaning, QString name)
+{
+    if (name.isEmpty())
+        name = QLatin1Char(' ') + tr("<Unknown>", "name") + QLatin1Char(' ');
+    if (meaning.isEmpty())
+        meaning = QLatin1Char(' ') + tr("<Unknown>", "meaning") + QLatin1Char(' ');
+    showInformationBox(tr("Signal Received"),
+                       tr("<p>The inferior stopped because it received a signal from the "
+                          "operating system.<p><table><tr><td>Signal name : </td><td>%1</td>"
+                          "</tr><tr><td>Signal meaning : </td><td>%2</td></tr></table>")
+                       .arg(name.toHtmlEscaped(), meaning.toHtmlEscaped()));
+}
+
+void DebuggerEngine::showExceptionTriggeredBox(const QString &description)
+{
+    showInformationBox(tr("Exception Triggered"),
+                       tr("<p>The inferior stopped because it triggered an exception.<p>%1")
+                       .arg(description.toHtmlEscaped()));
+}
+
+bool DebuggerEngine::hasLocationMarker() const { return d->m_locationMark != nullptr; }
 
 } // namespace Debugger::Internal

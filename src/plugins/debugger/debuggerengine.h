@@ -7,10 +7,11 @@
 #include "threadshandler.h"
 
 #include <QObject>
-#include <QPointer>
+#include <QPoint>
+#include <QProcess>
+#include <QVariant>
 
 #include <functional>
-#include <memory>
 
 QT_BEGIN_NAMESPACE
 class QAbstractItemModel;
@@ -21,8 +22,8 @@ namespace Debugger {
 enum DebuggerState {
     DebuggerNotReady = 0,
     EngineSetupRequested = 1,
-    EngineSetupOk = 2,
-    EngineSetupFailed = 3,
+    EngineSetupFailed = 2,
+    EngineSetupOk = 3,
     InferiorSetupRequested = 4,
     InferiorSetupFailed = 5,
     InferiorSetupOk = 6,
@@ -44,16 +45,71 @@ enum DebuggerState {
     DebuggerFinished = 22
 };
 
+// What whoever prepared the server side of a session reports back.
+class RemoteSetupResult
+{
+public:
+    qint32 gdbServerPort = -1;
+    qint32 qmlServerPort = -1;
+    qint64 inferiorPid = -1;
+    bool success = false;
+    QString reason;
+};
+
 class DebuggerRunControl;
 
 namespace Internal {
 
 class ContextData;
+class DebuggerCommand;
+class DebuggerEnginePrivate;
+class DebuggerToolTipContext;
+class DisassemblerAgent;
+class GdbMi;
+class MemoryAgent;
 class ModulesHandler;
 class RegisterHandler;
 class SourceFilesHandler;
 class StackHandler;
+class Terminal;
 class WatchHandler;
+class WatchItem;
+
+enum RemoteSetupState {
+    RemoteSetupNone = 0,
+    RemoteSetupRequested = 1,
+    RemoteSetupSucceeded = 2,
+    RemoteSetupFailed = 3,
+    RemoteSetupCancelled = 4
+};
+
+enum MessageChannel {
+    ChannelInput = 0,
+    ChannelMiscInput = 1,
+    ChannelOutput = 2,
+    ChannelWarning = 3,
+    ChannelError = 4,
+    ChannelStatus = 5,
+    ChannelTime = 6,
+    ChannelDebug = 7,
+    ChannelMisc = 8,
+    ChannelAppOutput = 9,
+    ChannelAppError = 10,
+    ChannelAppDebug = 11,
+    ChannelStatusBar = 12
+};
+
+enum DebuggerCapabilities : unsigned {
+    CapSnapshots = 0x2,
+    CapOperateByInstruction = 0x8,
+    CapJumpToLine = 0x40,
+    CapWatchersWhileRunning = 0x10000,
+    CapDisassemblyView = 0x400000
+};
+
+// The names are the enumerators'; "<unknown>" for anything else.
+const char *stateName(int state);
+bool isAllowedTransition(DebuggerState from, DebuggerState to);
 
 // What a memory view is asked to show.
 class MemoryViewSetupData
@@ -66,7 +122,15 @@ public:
     QString registerName;
 };
 
-// One debugging session's engine; the plugin shows the current engine's models.
+// The argument of fetchVariables; engines keep their own fields beyond it.
+class FetchParameters
+{
+public:
+    QByteArray partialVariable; // one variable's iname; empty for all
+};
+
+// One debugging session's engine: the state machine of the session, the
+// models the views show, and helpers for the concrete engines.
 class DebuggerEngine : public QObject
 {
     Q_OBJECT
@@ -75,109 +139,215 @@ public:
     explicit DebuggerEngine(const DebuggerRunParameters &parameters);
     ~DebuggerEngine() override;
 
+    virtual bool canHandleToolTip(const DebuggerToolTipContext &context) const;
+    virtual void expandWatchItem(const QByteArray &iname);
+    virtual void refreshWatchItem(const QByteArray &iname);
+    virtual void startDebugger(DebuggerRunControl *runControl);
+    virtual void showWatchWidgetAt(const QPoint &point) { Q_UNUSED(point) }
+    virtual void runCommand(const DebuggerCommand &command);
+    // The memory editor of the plugin's views.
+    virtual void openMemoryView(const MemoryViewSetupData &data);
+    virtual void fetchMemory(MemoryAgent *agent, QObject *editorToken, quint64 address,
+                             quint64 length);
+    virtual void changeMemory(MemoryAgent *agent, QObject *editorToken, quint64 address,
+                              const QByteArray &data);
+    virtual void refreshMemoryViews();
+    virtual void openDisassemblerView(const Location &location);
+    virtual void fetchDisassembler(DisassemblerAgent *agent) { Q_UNUSED(agent) }
+    virtual void activateFrame(int index) { Q_UNUSED(index) }
+    virtual void reloadModules() {}
+    virtual void inspectModules() {}
+    virtual void loadSymbols(const QString &moduleName) { Q_UNUSED(moduleName) }
+    virtual void loadStackSymbols() {}
+    virtual void loadAllSymbols() {}
+    virtual void requestModuleSymbols(const QString &moduleName) { Q_UNUSED(moduleName) }
+    virtual void requestSectionsOfModule(const QString &moduleName) { Q_UNUSED(moduleName) }
+    virtual void reloadRegisters() {}
+    // Refreshes the source file list.
+    virtual void requestSourceFiles() {}
+    virtual void reloadFullStack() {}
+    virtual void loadExtraQmlFrames() {}
+    virtual void reloadDebuggingHelpers() {}
+    // Refreshes everything the views show, when the views switch to the engine.
+    virtual void updateAll() {}
+    virtual void setRegisterValue(const QByteArray &name, const QString &value);
+    // No capability unless the engine names it.
     virtual bool hasCapability(unsigned capabilities) const;
+    virtual void debugLastCommand() {}
+    virtual QByteArray qtNamespace() const;
+    virtual void takeSnapshot() {}
+    virtual void reloadStack() {}
+    virtual void refreshLocals();
+    virtual bool canSyncBreakpoints() const { return true; }
+    virtual void attemptBreakpointSynchronization();
     virtual bool acceptsBreakpoint(Breakpoint breakpoint) const;
+    virtual void insertBreakpoint(Breakpoint breakpoint);
+    virtual void removeBreakpoint(Breakpoint breakpoint);
+    virtual void changeBreakpoint(Breakpoint breakpoint);
+    // Whether the log window may send typed commands.
     virtual bool acceptsDebuggerCommands() const { return true; }
-    virtual void selectThread(ThreadId threadId);
+    virtual void executeDebuggerCommand(const QString &command, DebuggerLanguage languages);
+    virtual void assignValueInDebugger(WatchItem *item, const QString &expression,
+                                       const QVariant &value);
+    virtual void selectThread(ThreadId threadId) { Q_UNUSED(threadId) }
 
+    // The engine's own models; the views of the current engine show them.
+    virtual ModulesHandler *modulesHandler() const;
+    virtual RegisterHandler *registerHandler() const;
+    virtual StackHandler *stackHandler() const;
+    virtual ThreadsHandler *threadsHandler() const;
+    virtual WatchHandler *watchHandler() const;
+    virtual SourceFilesHandler *sourceFilesHandler() const;
+    virtual BreakHandler *breakHandler() const;
+    virtual QAbstractItemModel *modulesModel() const;
+    virtual QAbstractItemModel *registerModel() const;
+    virtual QAbstractItemModel *stackModel() const;
+    virtual QAbstractItemModel *threadsModel() const;
+    virtual QAbstractItemModel *watchModel() const;
+    virtual QAbstractItemModel *sourceFilesModel() const;
+
+    // Channels 9 to 11 also reach the run control's output.
+    Q_SLOT virtual void showMessage(const QString &message, int channel = ChannelDebug,
+                                    int timeout = -1) const;
+    virtual void scheduleResetLocation();
+    virtual void gotoLocation(const Location &location);
+    // Clears the location mark and the views' highlighting at once.
+    virtual void resetLocation();
+    Q_SLOT virtual void quitDebugger();
+    virtual void abortDebugger();
+    // Lets the plugin update its actions and views for the engine's state.
+    virtual void updateViews();
+    virtual DebuggerEngine *cppEngine() { return nullptr; }
+    virtual bool canShowToolTips() const;
+
+    virtual void notifyInferiorIll();
+    virtual void notifyEngineSetupOk();
+    virtual void notifyEngineSetupFailed();
+    virtual void notifyEngineRunFailed();
+    virtual void notifyEngineRequestRemoteSetup();
+    virtual void notifyRemoteServerRunning(const QByteArray &channel, int pid);
+    virtual void notifyEngineRemoteSetupFinished(const RemoteSetupResult &result);
+    virtual void notifyInferiorSetupOk();
+    virtual void notifyInferiorSetupFailed();
+    virtual void notifyEngineRunAndInferiorRunOk();
+    virtual void notifyEngineRunAndInferiorStopOk();
+    virtual void notifyEngineRunOkAndInferiorUnrunnable();
+    virtual void notifyInferiorRunRequested();
+    virtual void notifyInferiorRunOk();
+    virtual void notifyInferiorRunFailed();
+    virtual void notifyInferiorStopOk();
+    virtual void notifyInferiorSpontaneousStop();
+    virtual void notifyInferiorStopFailed();
+    virtual void notifyInferiorExited();
+    virtual void notifyInferiorShutdownOk();
+    virtual void notifyInferiorShutdownFailed();
+    virtual void notifyEngineSpontaneousShutdown();
+    virtual void notifyEngineShutdownOk();
+    virtual void notifyEngineShutdownFailed();
+    virtual void notifyEngineIll();
+
+    // Called only by the queued steps; a real engine overrides all five.
     virtual void setupEngine() {}
     virtual void setupInferior() {}
     virtual void runEngine() {}
     virtual void shutdownInferior() {}
     virtual void shutdownEngine() {}
 
-    virtual void continueInferior() {}
-    virtual void requestInterruption() {}
-    virtual void detachDebugger() {}
-    virtual void abortDebugger();
-    virtual void exitDebugger();
+    virtual void resetInferior() {}
+    // The plugin's reset action; engines that can start over override it.
     virtual void restartProgram() {}
-
+    virtual void detachDebugger() {}
+    virtual void exitDebugger();
     virtual void executeStep() {}
-    virtual void executeStepI() {}
-    virtual void executeNext() {}
-    virtual void executeNextI() {}
     virtual void executeStepOut() {}
+    virtual void executeNext() {}
+    virtual void executeStepI() {}
+    virtual void executeNextI() {}
     virtual void executeReturnFromFunction() {}
+    virtual void continueInferior() {}
+    virtual void interruptInferior() {}
+    // The interrupt action: runs the interrupt step at once.
+    virtual void requestInterruption();
     virtual void executeRunToLine(const ContextData &data);
-    virtual void executeJumpToLine(const ContextData &data);
     virtual void executeRunToFunction(const QString &functionName);
+    virtual void executeJumpToLine(const ContextData &data);
+    // Frame up and frame down, clamped to the stack.
+    virtual void selectCallerFrame();
+    virtual void selectCalledFrame();
+    virtual void fetchVariables(const FetchParameters &parameters) { Q_UNUSED(parameters) }
+    virtual void setState(DebuggerState state, bool forced = false);
 
-    virtual void selectCallerFrame() {}
-    virtual void selectCalledFrame() {}
-    virtual void reloadModules() {}
-    virtual void reloadRegisters() {}
-    virtual void requestSourceFiles() {}
-    virtual void updateAll() {}
-
-    virtual void openDisassemblerView(const Location &location);
-    virtual void openMemoryView(const MemoryViewSetupData &data);
-    virtual void attemptBreakpointSynchronization() {}
-
-    virtual DebuggerEngine *cppEngine() { return nullptr; }
-    virtual DebuggerEngine *masterEngine() const { return nullptr; }
-    bool isSlaveEngine() const { return masterEngine() != nullptr; }
-
-    // The engine's own models; the views of the current engine show them.
-    WatchHandler *watchHandler() const;
-    StackHandler *stackHandler() const;
-    ThreadsHandler *threadsHandler() const;
-    ModulesHandler *modulesHandler() const;
-    RegisterHandler *registerHandler() const;
-    SourceFilesHandler *sourceFilesHandler() const;
-    QAbstractItemModel *watchModel() const;
-    QAbstractItemModel *modulesModel() const;
-    QAbstractItemModel *registerModel() const;
-    QAbstractItemModel *stackModel() const;
-    QAbstractItemModel *threadsModel() const;
-    QAbstractItemModel *sourceFilesModel() const;
-
-    const DebuggerRunParameters &runParameters() const { return m_runParameters; }
-    DebuggerRunParameters &runParameters() { return m_runParameters; }
-
-    DebuggerState state() const { return m_state; }
-    // Each change refreshes the views; DebuggerFinished ends the run control's session.
-    void setState(DebuggerState state);
+    DebuggerState state() const;
+    bool isDying() const;
+    DebuggerState goalState() const;
+    DebuggerState stateBeforeFailure() const;
+    void checkState(DebuggerState wanted, const char *file, int line);
+    // How the engine names itself in diagnostics.
+    QString diagnosticName() const;
 
     DebuggerRunControl *runControl() const;
-    void setRunControl(DebuggerRunControl *runControl);
+    // No engine of this system is attached to another; tests may pretend one is.
+    virtual DebuggerEngine *masterEngine() const { return nullptr; }
+    bool isSlaveEngine() const { return masterEngine() != nullptr; }
+    bool isMasterEngine() const { return !isSlaveEngine(); }
+    const DebuggerRunParameters &runParameters() const;
+    DebuggerRunParameters &runParameters();
+    Terminal *terminal() const;
+    DisassemblerAgent *disassemblerAgent() const;
+    MemoryAgent *memoryAgent() const;
 
-    virtual void resetLocation();
-    virtual void gotoLocation(const Location &location);
-    Location currentLocation() const { return m_location; }
-    bool hasLocationMarker() const { return m_hasMarker; }
+    void updateBreakpointMarker(const Breakpoint &breakpoint);
+    void removeBreakpointMarker(const Breakpoint &breakpoint);
 
-    // Channels 9 to 11 also reach the run control's output.
-    void showMessage(const QString &message, int channel = 8, int timeout = -1) const;
-    void showStatusMessage(const QString &message, int timeout = -1) const;
+    virtual void handleRunControlFinished();
+    virtual void handleRunControlStartFailed();
+    void handleDebuggerProcessFinished(int exitCode, QProcess::ExitStatus exitStatus,
+                                       const QString &backendName);
 
-    void updateViews();
+    qint64 inferiorPid() const;
+    void notifyInferiorPid(qint64 pid);
+
+    bool actionsEnabled() const;
+    static bool actionsEnabledInState(DebuggerState state);
+    bool isNativeMixedActive() const;
+    bool isNativeMixedActiveFrame() const;
+    bool isReverseDebugging() const;
+    void nudgeProgress();
+    void updateLocalsView(const GdbMi &all);
+
+    // The progress of the session's start, 0 to 1000; -1 when none runs.
+    int progressValue() const;
+
+    static QString msgInterrupted();
+    static QString msgStopped(const QString &reason = QString());
+    static QString msgStoppedBySignal(const QString &meaning, const QString &name);
+    static QString msgStoppedByException(const QString &description,
+                                         const QString &threadId);
+    void showSignalReceivedBox(QString meaning, QString name);
+    void showExceptionTriggeredBox(const QString &description);
+
+    // The location mark, or none; read by the views and tests.
+    bool hasLocationMarker() const;
+
+    Q_SLOT void showStatusMessage(const QString &message, int timeout = -1) const;
 
 signals:
     void stateChanged(Debugger::DebuggerState state);
+    void stackFrameCompleted();
+    void requestRemoteSetup();
+    void aboutToNotifyInferiorSetupOk();
 
 private:
-    DebuggerRunParameters m_runParameters;
-    DebuggerState m_state = DebuggerNotReady;
-    QPointer<DebuggerRunControl> m_runControl;
-    Location m_location;
-    bool m_hasMarker = false;
-    std::unique_ptr<WatchHandler> m_watchHandler;
-    std::unique_ptr<StackHandler> m_stackHandler;
-    std::unique_ptr<ThreadsHandler> m_threadsHandler;
-    std::unique_ptr<ModulesHandler> m_modulesHandler;
-    std::unique_ptr<RegisterHandler> m_registerHandler;
-    std::unique_ptr<SourceFilesHandler> m_sourceFilesHandler;
+    friend class DebuggerEnginePrivate;
+    DebuggerEnginePrivate *d;
 };
 
 // Hooks the plugin installs; while unset they do nothing.
 using EngineHook = std::function<void(DebuggerEngine *)>;
 using MessageHook = std::function<void(const QString &message, int channel, int timeout)>;
-using LocationHook = std::function<void(const Location &location)>;
 void setUpdateActionStateHook(const EngineHook &hook);
 void setSessionHooks(const EngineHook &started, const EngineHook &finished);
 void setShowMessageHook(const MessageHook &hook);
-void setGotoLocationHook(const LocationHook &hook);
 
 void updateActionState(DebuggerEngine *engine);
 void onSessionStarted(DebuggerEngine *engine);

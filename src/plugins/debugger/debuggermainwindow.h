@@ -1,5 +1,7 @@
 #pragma once
 
+#include "debuggerrunparameters.h"
+
 #include <utils/fancymainwindow.h>
 
 #include <QFlags>
@@ -15,12 +17,6 @@ namespace ProjectExplorer { class RunConfiguration; }
 
 namespace Debugger {
 
-enum DebuggerLanguage {
-    AnyLanguage = 0x0,
-    CppLanguage = 0x1,
-    QmlLanguage = 0x2
-};
-Q_DECLARE_FLAGS(DebuggerLanguages, DebuggerLanguage)
 
 namespace Internal { class DebuggerMainWindowPrivate; }
 
@@ -61,4 +57,3 @@ private:
 
 } // namespace Debugger
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(Debugger::DebuggerLanguages)

@@ -73,12 +73,12 @@ bool DebuggerPluginPrivate::parseArgument(QStringList::const_iterator &it,
                 return false;
             }
             rp.startMode = AttachExternal;
-            rp.closeMode = DetachAtClose;
+            rp.closeMode = CloseDetach;
             rp.attachPID = pid;
             rp.displayName = tr("Process %1").arg(pid);
             rp.startMessage = tr("Attaching to local process %1.").arg(pid);
         } else {
-            rp.startMode = StartExternal;
+            rp.startMode = StartExternalProgram;
             const QStringList parts = it->split(QLatin1Char(','));
             for (const QString &part : parts) {
                 const QString key = part.section(QLatin1Char('='), 0, 0);
@@ -99,7 +99,7 @@ bool DebuggerPluginPrivate::parseArgument(QStringList::const_iterator &it,
                     rp.displayName = tr("Remote: \"%1\"").arg(value);
                 } else if (key == QLatin1String("core")) {
                     rp.startMode = AttachCore;
-                    rp.closeMode = DetachAtClose;
+                    rp.closeMode = CloseDetach;
                     rp.coreFile = value;
                     rp.startMessage = tr("Attaching to core file %1.").arg(value);
                     rp.displayName = tr("Core file \"%1\"").arg(value);
@@ -109,7 +109,7 @@ bool DebuggerPluginPrivate::parseArgument(QStringList::const_iterator &it,
                     kit = ProjectExplorer::KitManager::find(Core::Id::fromString(value));
                 }
             }
-            if (rp.startMode == StartExternal) {
+            if (rp.startMode == StartExternalProgram) {
                 rp.startMessage = tr("Debugging file %1.").arg(rp.executable);
                 rp.displayName = tr("Executable file \"%1\"").arg(rp.executable);
             }
@@ -126,7 +126,7 @@ bool DebuggerPluginPrivate::parseArgument(QStringList::const_iterator &it,
         }
         DebuggerRunParameters rp;
         rp.startMode = AttachCrashedExternal;
-        rp.crashParameter = it->section(QLatin1Char(':'), 0, 0);
+        rp.crashEventParameter = it->section(QLatin1Char(':'), 0, 0);
         rp.attachPID = readProcessId(it->section(QLatin1Char(':'), 1, 1));
         rp.displayName = tr("Crashed process %1").arg(rp.attachPID);
         rp.startMessage = tr("Attaching to crashed process %1").arg(rp.attachPID);

@@ -296,7 +296,7 @@ QString startParametersText(const DebuggerRunParameters &sp)
         text += QLatin1String("Core: ") + QDir::toNativeSeparators(sp.coreFile) + QLatin1Char('\n');
     if (sp.attachPID > 0) {
         text += QLatin1String("PID: ") + QString::number(sp.attachPID) + QLatin1Char(' ')
-                + sp.crashParameter + QLatin1Char('\n');
+                + sp.crashEventParameter + QLatin1Char('\n');
     }
     if (!sp.projectSourceDirectory.isEmpty()) {
         text += QLatin1String("Project: ") + QDir::toNativeSeparators(sp.projectSourceDirectory)

@@ -99,7 +99,7 @@ void DebuggerPluginPrivate::attachToRemoteServer()
     rp.startMode = AttachToRemoteServer;
     Kit *kit = nullptr;
     if (StartApplicationDialog::run(Core::ICore::dialogParent(), &rp, &kit)) {
-        rp.closeMode = KillAtClose;
+        rp.closeMode = CloseKill;
         scheduleDebugRun(rp, kit);
     }
 }
@@ -130,13 +130,13 @@ void DebuggerPluginPrivate::attachCore()
 
     DebuggerRunParameters rp;
     ORB_CHECK(kit && DebuggerKitInformation::debugger(kit));
-    rp.engineType = kit ? DebuggerKitInformation::engineType(kit) : 0;
+    rp.masterEngineType = kit ? DebuggerKitInformation::engineType(kit) : 0;
     rp.executable = dlg.localExecutableFile();
     rp.coreFile = dlg.localCoreFile();
     rp.displayName = tr("Core file \"%1\"")
             .arg(dlg.useLocalCoreFile() ? dlg.localCoreFile() : dlg.remoteCoreFile());
     rp.startMode = AttachCore;
-    rp.closeMode = DetachAtClose;
+    rp.closeMode = CloseDetach;
     rp.overrideStartScript = dlg.overrideStartScript();
     scheduleDebugRun(rp, kit);
 }
@@ -213,9 +213,9 @@ void DebuggerPluginPrivate::attachToQmlPort()
         rp.qmlServerAddress = device->qmlDebugHost();
     rp.qmlServerPort = quint16(dlg.port());
     rp.startMode = AttachToRemoteProcess;
-    rp.closeMode = KillAtClose;
+    rp.closeMode = CloseKill;
     rp.languages = QmlLanguage;
-    rp.engineType = QmlEngineType;
+    rp.masterEngineType = QmlEngineType;
 
     QList<Project *> projects = SessionManager::projects();
     if (Project *startup = SessionManager::startupProject()) {
@@ -237,7 +237,7 @@ void DebuggerPluginPrivate::attachToRemoteCdb()
     Kit *kit = findCdbKit();
     ORB_ASSERT(kit, return);
     rp.startMode = AttachToRemoteServer;
-    rp.closeMode = KillAtClose;
+    rp.closeMode = CloseKill;
 
     StartRemoteCdbDialog dlg(Core::ICore::dialogParent());
     QString previousConnection = readDebugModeSetting("CdbRemoteConnection").toString();
@@ -289,7 +289,7 @@ RunControl *DebuggerPluginPrivate::attachToProcess(Kit *kit, const DeviceProcess
     rp.displayName = tr("Process %1").arg(process.pid);
     rp.executable = process.exe;
     rp.startMode = AttachExternal;
-    rp.closeMode = DetachAtClose;
+    rp.closeMode = CloseDetach;
     rp.continueAfterAttach = continueAfterAttach;
     return scheduleDebugRun(rp, kit);
 }
@@ -313,7 +313,7 @@ void DebuggerPluginPrivate::attachExternalApplication(RunControl *runControl)
     rp.attachPID = pid;
     rp.displayName = tr("Process %1").arg(pid);
     rp.startMode = AttachExternal;
-    rp.closeMode = DetachAtClose;
+    rp.closeMode = CloseDetach;
     rp.toolChainAbi = runControl->abi();
     Kit *kit = nullptr;
     if (RunConfiguration *rc = runControl->runConfiguration()) {

@@ -246,54 +246,78 @@ static QByteArray indentation(int indent)
     return QByteArray(2 * qMax(indent, 0), ' ');
 }
 
-void GdbMi::dumpChildren(QByteArray *str, bool multiline, int indent) const
+static void appendEscaped(QByteArray *out, const QByteArray &bytes)
 {
-    for (int i = 0; i < m_children.size(); ++i) {
-        if (i != 0) {
-            *str += ',';
-            if (multiline)
-                *str += '\n';
+    const char *run = bytes.constData();
+    const char *end = run + bytes.size();
+    for (const char *p = run; p < end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 32 && c != 127 && c != '"' && c != '\\')
+            continue;
+        out->append(run, int(p - run));
+        run = p + 1;
+        switch (c) {
+        case '\a': out->append("\\a"); break;
+        case '\b': out->append("\\b"); break;
+        case '\t': out->append("\\t"); break;
+        case '\n': out->append("\\n"); break;
+        case '\v': out->append("\\v"); break;
+        case '\f': out->append("\\f"); break;
+        case '\r': out->append("\\r"); break;
+        case '"': out->append("\\\""); break;
+        case '\\': out->append("\\\\"); break;
+        default: {
+            const char octal[] = {'\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)),
+                                  char('0' + (c & 7))};
+            out->append(octal, 4);
         }
-        if (multiline)
-            *str += indentation(indent);
-        *str += m_children.at(i).toString(multiline, indent);
+        }
     }
+    out->append(run, int(end - run));
+}
+
+void GdbMi::writeTo(QByteArray *out, bool multiline, int indent) const
+{
+    switch (m_type) {
+    case Invalid:
+        if (multiline)
+            *out += indentation(indent) + "Invalid\n";
+        else
+            *out += "Invalid";
+        return;
+    case Const:
+        if (!m_name.isEmpty())
+            *out += m_name + '=';
+        *out += '"';
+        appendEscaped(out, m_data);
+        *out += '"';
+        return;
+    case Tuple:
+    case List:
+        break;
+    }
+    if (!m_name.isEmpty())
+        *out += m_name + '=';
+    *out += m_type == Tuple ? '{' : '[';
+    if (multiline)
+        *out += '\n';
+    const int childIndent = multiline ? indent + 1 : indent;
+    for (int i = 0; i < m_children.size(); ++i) {
+        if (i != 0)
+            *out += multiline ? ",\n" : ",";
+        if (multiline)
+            *out += indentation(childIndent);
+        m_children.at(i).writeTo(out, multiline, childIndent);
+    }
+    if (multiline)
+        *out += '\n' + indentation(indent);
+    *out += m_type == Tuple ? '}' : ']';
 }
 
 QByteArray GdbMi::toString(bool multiline, int indent) const
 {
     QByteArray result;
-    switch (m_type) {
-    case Invalid:
-        if (multiline)
-            result += indentation(indent) + "Invalid\n";
-        else
-            result += "Invalid";
-        break;
-    case Const:
-        if (!m_name.isEmpty())
-            result += m_name + '=';
-        result += '"' + escapeBytes(m_data) + '"';
-        break;
-    case Tuple:
-    case List: {
-        const char open = m_type == Tuple ? '{' : '[';
-        const char close = m_type == Tuple ? '}' : ']';
-        if (!m_name.isEmpty())
-            result += m_name + '=';
-        if (multiline) {
-            result += open;
-            result += '\n';
-            dumpChildren(&result, multiline, indent + 1);
-            result += '\n' + indentation(indent) + close;
-        } else {
-            result += open;
-            dumpChildren(&result, multiline, indent);
-            result += close;
-        }
-        break;
-    }
-    }
+    writeTo(&result, multiline, indent);
     return result;
 }
 
@@ -301,29 +325,7 @@ QByteArray GdbMi::escapeBytes(const QByteArray &bytes)
 {
     QByteArray result;
     result.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '\a': result += "\\a"; break;
-        case '\b': result += "\\b"; break;
-        case '\t': result += "\\t"; break;
-        case '\n': result += "\\n"; break;
-        case '\v': result += "\\v"; break;
-        case '\f': result += "\\f"; break;
-        case '\r': result += "\\r"; break;
-        case '"': result += "\\\""; break;
-        case '\\': result += "\\\\"; break;
-        default:
-            if (c < 32 || c == 127) {
-                result += '\\';
-                result += char('0' + (c >> 6));
-                result += char('0' + ((c >> 3) & 7));
-                result += char('0' + (c & 7));
-            } else {
-                result += ch;
-            }
-        }
-    }
+    appendEscaped(&result, bytes);
     return result;
 }
 

@@ -66,7 +66,8 @@ public:
     static QByteArray escapeBytes(const QByteArray &bytes);
 
 private:
-    void dumpChildren(QByteArray *str, bool multiline, int indent) const;
+    // Everything appends to one buffer: a reply of many megabytes is not copied per level.
+    void writeTo(QByteArray *out, bool multiline, int indent) const;
 
     QByteArray m_name;
     QByteArray m_data;

@@ -1,24 +1,24 @@
 #pragma once
 
+#include "debuggerengine.h"
+#include "debuggerrunparameters.h"
+
 #include <projectexplorer/runconfiguration.h>
+
+#include <functional>
 
 namespace ProjectExplorer { class Kit; }
 
 namespace Debugger {
 
-namespace Internal {
-class DebuggerEngine;
-class DebuggerRunParameters;
-}
-
-// Runs one debugging session; owns its engine.
+// One debugging session as the project explorer sees it; owns its engine.
 class DebuggerRunControl : public ProjectExplorer::RunControl
 {
     Q_OBJECT
 
 public:
     DebuggerRunControl(ProjectExplorer::RunConfiguration *runConfiguration,
-                       Internal::DebuggerEngine *engine, Core::Id runMode);
+                       Internal::DebuggerEngine *engine);
     ~DebuggerRunControl() override;
 
     void start() override;
@@ -29,10 +29,33 @@ public:
 
     Internal::DebuggerEngine *engine() const { return m_engine; }
 
-    // Called by the engine once it reached DebuggerFinished.
-    void handleDebuggingFinished();
+    // Called by the engine: its set-up failed, or the session is over.
+    void reportStartFailed();
+    void reportDebuggingFinished();
+
+    // The boxes can be replaced, for tests. The stop question gets title, text
+    // and the optional prompt flag and answers "go on stopping"; the breakpoint
+    // warning gets title, text, check-box text and check state and returns the
+    // new check state. An empty function restores the real box.
+    using StopQuestion = std::function<bool(const QString &title, const QString &text,
+                                            bool *optionalPrompt)>;
+    using CheckableInformation = std::function<bool(const QString &title, const QString &text,
+                                                    const QString &checkBoxText, bool checked)>;
+    static void setStopQuestion(const StopQuestion &question);
+    static void setCheckableInformation(const CheckableInformation &box);
+
+signals:
+    void requestRemoteSetup();
+    void aboutToNotifyInferiorSetupOk();
+    void stateChanged(Debugger::DebuggerState state);
+
+public slots:
+    void notifyInferiorExited();
 
 private:
+    void onFinished();
+    void warnAboutRefusedBreakpoints();
+
     Internal::DebuggerEngine *m_engine;
     bool m_running = false;
 };

@@ -37,7 +37,7 @@ RunControl *DebuggerRunControlFactory::create(RunConfiguration *runConfiguration
     rp.displayName = runConfiguration->displayName();
     rp.breakOnMain = mode == Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN;
     if (auto local = qobject_cast<LocalApplicationRunConfiguration *>(runConfiguration)) {
-        rp.startMode = StartInternal;
+        rp.startMode = StartProjectProgram;
         rp.executable = local->executable();
         rp.processArgs = local->commandLineArguments();
         rp.workingDirectory = local->workingDirectory();

@@ -1,6 +1,13 @@
 #include "debuggerrunparameters.h"
 
-namespace Debugger::Internal {
+#include "debuggerengine.h"
+
+#include <utils/macroexpander.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace Debugger {
 
 static const int runParametersMetaType
     = qRegisterMetaType<DebuggerRunParameters>("DebuggerRunParameters");
@@ -10,4 +17,17 @@ DebuggerRunParameters::DebuggerRunParameters()
     Q_UNUSED(runParametersMetaType)
 }
 
-} // namespace Debugger::Internal
+namespace Internal {
+
+void registerDebuggedExecutableVariables(DebuggerEngine *engine)
+{
+    // The expander outlives every engine: hold it guarded, not owned.
+    const QPointer<DebuggerEngine> guard(engine);
+    Utils::globalMacroExpander()->registerFileVariables(
+        "DebuggedExecutable",
+        QCoreApplication::translate("Debugger::Internal::DebuggerEngine", "Debugged executable"),
+        [guard] { return guard ? guard->runParameters().executable : QString(); });
+}
+
+} // namespace Internal
+} // namespace Debugger

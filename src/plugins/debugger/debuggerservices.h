@@ -17,11 +17,13 @@ namespace Debugger {
 
 class DebuggerMainWindow;
 
+class DebuggerRunParameters;
+
 namespace Internal {
 
 class BreakHandler;
 class DebuggerEngine;
-class DebuggerRunParameters;
+using Debugger::DebuggerRunParameters;
 struct ModuleSection;
 struct ModuleSymbol;
 struct SourcePathMappingOptions;

@@ -126,29 +126,29 @@ void tst_DebuggerCommandLine::options_data()
 
     const QString none;
     QTest::newRow("pid") << QStringList{"-debug", "1234"} << none << int(AttachExternal)
-        << int(DetachAtClose) << none << qint64(1234) << "Process 1234"
+        << int(CloseDetach) << none << qint64(1234) << "Process 1234"
         << "Attaching to local process 1234." << none;
     QTest::newRow("zero is an executable") << QStringList{"-debug", "0"} << none
-        << int(StartExternal) << int(KillAtClose) << "0" << qint64(-1)
+        << int(StartExternalProgram) << int(CloseKill) << "0" << qint64(-1)
         << "Executable file \"0\"" << "Debugging file 0." << none;
     QTest::newRow("executable in terminal") << QStringList{"-debug", "app.exe,terminal=1"}
-        << none << int(StartExternal) << int(KillAtClose) << "app.exe" << qint64(-1)
+        << none << int(StartExternalProgram) << int(CloseKill) << "app.exe" << qint64(-1)
         << "Executable file \"app.exe\"" << "Debugging file app.exe." << "terminal";
     QTest::newRow("core") << QStringList{"-debug", "app.exe,core=dump"} << none
-        << int(AttachCore) << int(DetachAtClose) << "app.exe" << qint64(-1)
+        << int(AttachCore) << int(CloseDetach) << "app.exe" << qint64(-1)
         << "Core file \"dump\"" << "Attaching to core file dump." << "dump";
     QTest::newRow("core alone") << QStringList{"-debug", "core=dump"} << none
-        << int(AttachCore) << int(DetachAtClose) << none << qint64(-1)
+        << int(AttachCore) << int(CloseDetach) << none << qint64(-1)
         << "Core file \"dump\"" << "Attaching to core file dump." << "dump";
     QTest::newRow("server") << QStringList{"-debug", "app,server=build-host:1234=x"} << none
-        << int(AttachToRemoteServer) << int(KillAtClose) << "app" << qint64(-1)
+        << int(AttachToRemoteServer) << int(CloseKill) << "app" << qint64(-1)
         << "Remote: \"build-host:1234\"" << "Attaching to remote server build-host:1234."
         << "build-host:1234";
     QTest::newRow("server as executable") << QStringList{"-debug", "server"} << none
-        << int(AttachToRemoteServer) << int(KillAtClose) << "server" << qint64(-1)
+        << int(AttachToRemoteServer) << int(CloseKill) << "server" << qint64(-1)
         << "Remote: \"\"" << "Attaching to remote server ." << none;
     QTest::newRow("crash event") << QStringList{"-wincrashevent", "12:345:6"} << none
-        << int(AttachCrashedExternal) << int(KillAtClose) << none << qint64(345)
+        << int(AttachCrashedExternal) << int(CloseKill) << none << qint64(345)
         << "Crashed process 345" << "Attaching to crashed process 345" << "12";
 
     const auto failing = [&](const char *name, const QStringList &args, const QString &error) {
@@ -197,7 +197,7 @@ void tst_DebuggerCommandLine::options()
     QFETCH(QString, extra);
     QCOMPARE(rp.useTerminal, extra == "terminal");
     if (rp.startMode == AttachCrashedExternal) {
-        QCOMPARE(rp.crashParameter, extra);
+        QCOMPARE(rp.crashEventParameter, extra);
         QVERIFY(rp.environment.toStringList().isEmpty());
     } else {
         QCOMPARE(rp.environment.toStringList(),

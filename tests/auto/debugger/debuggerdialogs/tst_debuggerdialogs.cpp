@@ -192,7 +192,7 @@ void tst_DebuggerDialogs::firstStartAndHistory()
     }));
     QCOMPARE(rp.executable, exe);
     QCOMPARE(rp.processArgs, QString("one two"));
-    QCOMPARE(rp.startMode, qint32(StartExternal));
+    QCOMPARE(rp.startMode, qint32(StartExternalProgram));
     // The empty form the first start showed counts as the oldest entry.
     QCOMPARE(storedExecutables(m_settings), QStringList({" ", exe + " one two"}));
 

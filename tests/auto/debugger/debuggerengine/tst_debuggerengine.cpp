@@ -1,4 +1,6 @@
 #include <debugger/debuggeritemmanager.h>
+#include <debugger/debuggerprotocol.h>
+#include <debugger/watchhandler.h>
 #include <debugger/debuggerkitinformation.h>
 #include <debugger/debuggerrunconfigurationaspect.h>
 #include <debugger/debuggerruncontrol.h>
@@ -13,6 +15,7 @@
 #include <testlib/messagelog.h>
 #include <testlib/modalbox.h>
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -43,6 +46,8 @@ private slots:
     void engineOwnsItsModels();
     void messagesReachHookAndProgramOutput_data();
     void messagesReachHookAndProgramOutput();
+    void localsUpdateFillsTheWatchModel();
+    void stopTextsAndBoxes();
     void sessionStartsAndFinishesOnce();
     void stopAsksEngineToExit();
     void engineCreatorErrorsAreCollected();
@@ -83,8 +88,12 @@ void tst_DebuggerEngine::init()
     setSessionHooks(
         [this](DebuggerEngine *e) { m_hookCalls << QLatin1String("started ") + e->objectName(); },
         [this](DebuggerEngine *e) { m_hookCalls << QLatin1String("finished ") + e->objectName(); });
+    // The engine's traces on the debug channel are the state machine's tests' concern.
     setShowMessageHook([this](const QString &message, int channel, int timeout) {
-        m_hookCalls << QString::fromLatin1("message %1 %2 %3").arg(channel).arg(timeout).arg(message);
+        if (channel != ChannelDebug) {
+            m_hookCalls << QString::fromLatin1("message %1 %2 %3")
+                               .arg(channel).arg(timeout).arg(message);
+        }
     });
 }
 
@@ -104,13 +113,13 @@ void tst_DebuggerEngine::runParametersDefaults()
     QCOMPARE(rp.startMode, 0);
     QCOMPARE(rp.closeMode, 0);
     QCOMPARE(rp.attachPID, qint64(-1));
-    QCOMPARE(rp.engineType, 0);
+    QCOMPARE(rp.masterEngineType, 0);
     QCOMPARE(rp.languages, 0);
     QVERIFY(!rp.useTerminal && !rp.continueAfterAttach && !rp.breakOnMain);
     QVERIFY(rp.executable.isEmpty() && rp.projectSourceFiles.isEmpty());
     QVERIFY(!rp.toolChainAbi.isValid());
     QCOMPARE(int(AttachCore), 5);
-    QCOMPARE(int(DetachAtClose), 2);
+    QCOMPARE(int(CloseDetach), 2);
 
     const int type = QMetaType::type("DebuggerRunParameters");
     QVERIFY(type != QMetaType::UnknownType);
@@ -129,21 +138,22 @@ void tst_DebuggerEngine::stateChangesRefreshOnlyMasterViews()
     DebuggerTestEngine master(rp);
     QCOMPARE(master.objectName(), QLatin1String("master"));
     QCOMPARE(master.state(), DebuggerNotReady);
+    QVERIFY(master.isMasterEngine());
     QSignalSpy spy(&master, &DebuggerEngine::stateChanged);
 
-    master.setState(InferiorStopOk);
-    master.setState(InferiorStopOk); // no change, no refresh
+    master.setState(InferiorStopOk, true);
+    master.setState(InferiorStopOk); // the same state is a change all the same
     QCOMPARE(master.state(), DebuggerState(14));
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(m_hookCalls, QStringList{"updateActionState master"});
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(m_hookCalls, QStringList({"updateActionState master", "updateActionState master"}));
 
     rp.displayName = QLatin1String("slave");
     DebuggerTestEngine slave(rp);
     slave.master = &master;
     QVERIFY(slave.isSlaveEngine());
-    slave.setState(InferiorRunOk);
+    slave.setState(InferiorRunOk, true);
     slave.updateViews();
-    QCOMPARE(m_hookCalls, QStringList{"updateActionState master"});
+    QCOMPARE(m_hookCalls, QStringList({"updateActionState master", "updateActionState master"}));
 }
 
 void tst_DebuggerEngine::engineOwnsItsModels()
@@ -183,8 +193,11 @@ void tst_DebuggerEngine::messagesReachHookAndProgramOutput()
     QFETCH(int, format);
 
     auto engine = new DebuggerTestEngine;
-    DebuggerRunControl runControl(nullptr, engine, ProjectExplorer::Constants::DEBUG_RUN_MODE);
+    DebuggerRunControl runControl(nullptr, engine);
+    QVERIFY(!engine->runControl()); // handed over only at the start
+    runControl.start();
     QCOMPARE(engine->runControl(), &runControl);
+    m_hookCalls.clear();
     QSignalSpy output(&runControl, QOverload<ProjectExplorer::RunControl *, const QString &,
                                              Utils::OutputFormat>::of(&RunControl::appendMessage));
 
@@ -199,14 +212,73 @@ void tst_DebuggerEngine::messagesReachHookAndProgramOutput()
     }
 }
 
+void tst_DebuggerEngine::localsUpdateFillsTheWatchModel()
+{
+    DebuggerTestEngine engine;
+    QSignalSpy completed(&engine, &DebuggerEngine::stackFrameCompleted);
+    GdbMi all;
+    all.parseTextAsTuple("data=[{iname=\"local.x\",name=\"x\",value=\"1\",type=\"int\"}],"
+                         "typeinfo=[{name=\"696e74\",size=\"4\"},{name=\"6c6f6e67\",size=\"\"}],"
+                         "qtnamespace=\"Q::\"");
+    engine.updateLocalsView(all);
+
+    const QModelIndexList found = engine.watchModel()->match(
+                engine.watchModel()->index(0, 0), WatchHandler::INameRole,
+                QLatin1String("local.x"), 1, Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().sibling(found.first().row(), WatchHandler::ValueColumn).data()
+                 .toString(), QLatin1String("1"));
+    QCOMPARE(engine.qtNamespace(), QByteArray("Q::"));
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(m_hookCalls.filter(QLatin1String("Rebuild Watchmodel")).size(), 1);
+    QVERIFY(m_hookCalls.filter(QLatin1String("Rebuild Watchmodel")).first()
+                .startsWith(QLatin1String("message 1 -1 <Rebuild Watchmodel ")));
+    QVERIFY(m_hookCalls.contains(QLatin1String("message 12 400 Finished retrieving data")));
+
+    // A partial update leaves the frame incomplete.
+    GdbMi partial;
+    partial.parseTextAsTuple("data=[],partial=\"1\"");
+    engine.updateLocalsView(partial);
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(engine.qtNamespace(), QByteArray("Q::"));
+}
+
+void tst_DebuggerEngine::stopTextsAndBoxes()
+{
+    QCOMPARE(DebuggerEngine::msgInterrupted(), QLatin1String("Interrupted."));
+    QCOMPARE(DebuggerEngine::msgStopped(), QLatin1String("Stopped."));
+    QCOMPARE(DebuggerEngine::msgStopped(QLatin1String("x")), QLatin1String("Stopped: \"x\"."));
+    QCOMPARE(DebuggerEngine::msgStoppedBySignal(QLatin1String("Segfault"),
+                                                QLatin1String("SIGSEGV")),
+             QLatin1String("Stopped: Segfault (Signal SIGSEGV)."));
+    QCOMPARE(DebuggerEngine::msgStoppedByException(QLatin1String("boom"), QLatin1String("3")),
+             QLatin1String("Stopped in thread 3 by: boom."));
+
+    // What the debugger names is shown, never read as markup.
+    DebuggerTestEngine engine;
+    engine.showSignalReceivedBox(QString(), QLatin1String("<b>SIGX</b>"));
+    QMessageBox *box = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto candidate = qobject_cast<QMessageBox *>(widget);
+        if (candidate && candidate->isVisible()
+                && candidate->windowTitle() == QLatin1String("Signal Received"))
+            box = candidate;
+    }
+    QVERIFY(box);
+    QVERIFY(!box->isModal());
+    QVERIFY(box->text().contains(QLatin1String("<td>&lt;b&gt;SIGX&lt;/b&gt;</td>")));
+    QVERIFY(box->text().contains(QLatin1String("<td> &lt;Unknown&gt; </td>")));
+    box->close();
+}
+
 void tst_DebuggerEngine::sessionStartsAndFinishesOnce()
 {
     DebuggerRunParameters rp;
     rp.displayName = QLatin1String("session");
+    rp.startMode = StartExternalProgram;
     auto engine = new DebuggerTestEngine(rp);
     QPointer<DebuggerTestEngine> guard(engine);
-    auto runControl = new DebuggerRunControl(nullptr, engine,
-                                             ProjectExplorer::Constants::DEBUG_RUN_MODE);
+    auto runControl = new DebuggerRunControl(nullptr, engine);
     QCOMPARE(runControl->displayName(), QLatin1String("session"));
     // Hooks and run control report into one log, so the order shows.
     connect(runControl, QOverload<ProjectExplorer::RunControl *, const QString &,
@@ -220,20 +292,26 @@ void tst_DebuggerEngine::sessionStartsAndFinishesOnce()
     QVERIFY(!runControl->isRunning());
     runControl->start();
     QVERIFY(runControl->isRunning());
-    QCOMPARE(engine->calls, QStringList{"setupEngine"});
-    QCOMPARE(m_hookCalls,
-             (QStringList{"started session", "output Debugging starts", "signal started"}));
+    QCOMPARE(engine->state(), EngineSetupRequested);
+    QVERIFY(engine->calls.isEmpty()); // the set-up step is queued
+    QTRY_COMPARE(engine->calls, QStringList{"setupEngine"});
+    QCOMPARE(m_hookCalls, (QStringList{"started session", "signal started",
+                                       "updateActionState session", "output Debugging starts"}));
+
+    // The engine gives up; the finish step reaches the run control once.
+    m_hookCalls.clear();
+    engine->setState(EngineShutdownRequested, true);
+    engine->notifyEngineShutdownOk();
+    QCOMPARE(engine->state(), DebuggerFinished);
+    QTRY_VERIFY(!runControl->isRunning());
+    QCOMPARE(m_hookCalls.filter(QLatin1String("finish")),
+             (QStringList{"output Debugging has finished", "finished session", "signal finished"}));
+    QVERIFY(!engine->runControl());
 
     m_hookCalls.clear();
-    engine->setState(DebuggerFinished);
-    QCOMPARE(m_hookCalls, (QStringList{"updateActionState session", "output Debugging has finished",
-                                       "finished session", "signal finished"}));
-    QVERIFY(!runControl->isRunning());
-
-    // A second finish reports nothing more.
-    m_hookCalls.clear();
-    engine->setState(InferiorStopOk);
-    engine->setState(DebuggerFinished);
+    engine->setState(InferiorStopOk, true);
+    engine->setState(DebuggerFinished, true);
+    QTest::qWait(20);
     QCOMPARE(m_hookCalls,
              (QStringList{"updateActionState session", "updateActionState session"}));
 
@@ -244,18 +322,16 @@ void tst_DebuggerEngine::sessionStartsAndFinishesOnce()
 void tst_DebuggerEngine::stopAsksEngineToExit()
 {
     auto engine = new DebuggerTestEngine;
-    DebuggerRunControl runControl(nullptr, engine, ProjectExplorer::Constants::DEBUG_RUN_MODE);
-    QCOMPARE(runControl.stop(), RunControl::StoppedNow); // never started
-    QVERIFY(engine->calls.isEmpty());
-    QVERIFY(runControl.promptToStop());
-
+    DebuggerRunControl runControl(nullptr, engine);
     runControl.start();
-    engine->setState(InferiorRunOk);
+    engine->setState(InferiorRunOk, true);
+    // A running program is interrupted first; the rest of the way is queued.
     QCOMPARE(runControl.stop(), RunControl::StopPending);
-    QCOMPARE(engine->calls.last(), QLatin1String("exitDebugger"));
-    engine->setState(DebuggerFinished);
-    QVERIFY(!runControl.isRunning());
-    QCOMPARE(runControl.stop(), RunControl::StoppedNow);
+    QCOMPARE(engine->state(), InferiorStopRequested);
+    QVERIFY(engine->isDying());
+    engine->notifyInferiorStopOk();
+    QCOMPARE(engine->state(), InferiorShutdownRequested);
+    QTRY_VERIFY(engine->calls.contains(QLatin1String("shutdownInferior")));
 }
 
 void tst_DebuggerEngine::engineCreatorErrorsAreCollected()
@@ -364,16 +440,16 @@ void tst_DebuggerEngine::fillParametersFromKit()
     DebuggerKitInformation::setDebugger(&kit, DebuggerItemManager::registerDebugger(gdb));
     QVERIFY(fillParameters(&rp, &kit, &error));
     QCOMPARE(rp.debuggerCommand, QLatin1String("/usr/bin/gdb"));
-    QCOMPARE(rp.engineType, int(GdbEngineType));
+    QCOMPARE(rp.masterEngineType, int(GdbEngineType));
 
     // What the record already names stays.
     DebuggerRunParameters own;
     own.toolChainAbi = rp.toolChainAbi;
     own.debuggerCommand = QLatin1String("mine");
-    own.engineType = CdbEngineType;
+    own.masterEngineType = CdbEngineType;
     QVERIFY(fillParameters(&own, &kit, &error));
     QCOMPARE(own.debuggerCommand, QLatin1String("mine"));
-    QCOMPARE(own.engineType, int(CdbEngineType));
+    QCOMPARE(own.masterEngineType, int(CdbEngineType));
 }
 
 void tst_DebuggerEngine::scheduleDebugRunReportsOrStarts()

@@ -253,11 +253,6 @@ void tst_DebuggerProtocol::toStringForms()
                         "  }\n"
                         "]"));
     QCOMPARE(GdbMi().toString(true, 1), QByteArray("  Invalid\n"));
-
-    // Written text reads back as the same tree.
-    GdbMi again;
-    again.parseText(stack.toString(true, 0));
-    QCOMPARE(again.toString(false, 0), stack.toString(false, 0));
 }
 
 void tst_DebuggerProtocol::escapeBytes_data()

@@ -214,16 +214,16 @@ void tst_DebuggerSessions::sessionThroughRunControl()
     auto engine = new DebuggerTestEngine(parameters);
     engine->setObjectName("Controlled");
     std::unique_ptr<Debugger::DebuggerRunControl> runControl(
-        new Debugger::DebuggerRunControl(nullptr, engine, Core::Id("RunConfiguration.DebugRunMode")));
+        new Debugger::DebuggerRunControl(nullptr, engine));
 
     runControl->start();
     QCOMPARE(currentModeId(), Core::Id("Mode.Debug"));
     QCOMPARE(currentEngine(), engine);
-    QVERIFY(engine->calls.contains("setupEngine"));
+    QTRY_VERIFY(engine->calls.contains("setupEngine"));
 
-    engine->setState(Debugger::InferiorStopOk);
-    engine->setState(Debugger::DebuggerFinished);
-    QCOMPARE(currentEngine(), dd->dummyEngine());
+    engine->setState(Debugger::EngineShutdownRequested, true);
+    engine->notifyEngineShutdownOk();
+    QTRY_COMPARE(currentEngine(), dd->dummyEngine());
     QVERIFY(!hasDebuggingSessions());
     QTRY_COMPARE_WITH_TIMEOUT(currentModeId(), Core::Id("Edit"), 10000);
 }

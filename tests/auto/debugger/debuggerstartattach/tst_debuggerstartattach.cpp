@@ -262,7 +262,7 @@ void tst_DebuggerStartAttach::attachToRunningProcess()
     QCOMPARE(m_runs.size(), 1);
     const DebuggerRunParameters &rp = m_runs.first();
     QCOMPARE(int(rp.startMode), int(AttachExternal));
-    QCOMPARE(int(rp.closeMode), int(DetachAtClose));
+    QCOMPARE(int(rp.closeMode), int(CloseDetach));
     QCOMPARE(rp.attachPID, qint64(process.pid));
     QCOMPARE(rp.displayName, QString("Process %1").arg(process.pid));
     QCOMPARE(rp.executable,
@@ -334,7 +334,7 @@ void tst_DebuggerStartAttach::outputPaneAttachUsesRunConfigurationKit()
     QCOMPARE(m_runs.size(), 1);
     const DebuggerRunParameters &rp = m_runs.first();
     QCOMPARE(int(rp.startMode), int(AttachExternal));
-    QCOMPARE(int(rp.closeMode), int(DetachAtClose));
+    QCOMPARE(int(rp.closeMode), int(CloseDetach));
     QCOMPARE(rp.attachPID, qint64(process.pid));
     QCOMPARE(rp.displayName, QString("Process %1").arg(process.pid));
     // The kit's debugger, not one chosen for the program.
@@ -379,9 +379,9 @@ void tst_DebuggerStartAttach::qmlPortRemembersLastPort()
     const DebuggerRunParameters &rp = m_runs.last();
     QCOMPARE(int(rp.qmlServerPort), 4001);
     QCOMPARE(int(rp.startMode), int(AttachToRemoteProcess));
-    QCOMPARE(int(rp.closeMode), int(KillAtClose));
+    QCOMPARE(int(rp.closeMode), int(CloseKill));
     QCOMPARE(rp.languages, 2);
-    QCOMPARE(rp.engineType, 32);
+    QCOMPARE(rp.masterEngineType, 32);
     // No open project: nothing to look sources up in.
     QVERIFY(rp.projectSourceFiles.isEmpty());
     QVERIFY(rp.projectSourceDirectory.isEmpty());
@@ -442,11 +442,11 @@ void tst_DebuggerStartAttach::coreFileFromRememberedValues()
     QCOMPARE(m_runs.size(), 1);
     const DebuggerRunParameters &rp = m_runs.first();
     QCOMPARE(int(rp.startMode), int(AttachCore));
-    QCOMPARE(int(rp.closeMode), int(DetachAtClose));
+    QCOMPARE(int(rp.closeMode), int(CloseDetach));
     QCOMPARE(rp.executable, QString("/bin/sleep"));
     QCOMPARE(rp.coreFile, core);
     QCOMPARE(rp.displayName, QString("Core file \"%1\"").arg(core));
-    QCOMPARE(rp.engineType, int(GdbEngineType));
+    QCOMPARE(rp.masterEngineType, int(GdbEngineType));
     QCOMPARE(Core::Id::fromSetting(DebuggerPluginPrivate::readDebugModeSetting("LastExternalKit")),
              m_desktopKit->id());
 }
