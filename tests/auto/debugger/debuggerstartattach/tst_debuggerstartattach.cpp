@@ -457,8 +457,8 @@ void tst_DebuggerStartAttach::startExternalApplication_data()
     QTest::addColumn<QString>("args");
     QTest::addColumn<bool>("flags");
     QTest::addColumn<int>("startMode");
-    QTest::newRow("desktop, flags on") << false << "300 -x" << true << int(StartExternal);
-    QTest::newRow("desktop, flags off") << false << "" << false << int(StartExternal);
+    QTest::newRow("desktop, flags on") << false << "300 -x" << true << int(StartExternalProgram);
+    QTest::newRow("desktop, flags off") << false << "" << false << int(StartExternalProgram);
     QTest::newRow("board") << true << "1" << false << int(StartRemoteProcess);
 }
 
@@ -488,7 +488,7 @@ void tst_DebuggerStartAttach::startExternalApplication()
     QCOMPARE(m_runs.size(), 1);
     const DebuggerRunParameters &rp = m_runs.first();
     QCOMPARE(int(rp.startMode), startMode);
-    QCOMPARE(int(rp.closeMode), int(KillAtClose));
+    QCOMPARE(int(rp.closeMode), int(CloseKill));
     QCOMPARE(rp.executable, QString("/bin/sleep"));
     QCOMPARE(rp.processArgs, args);
     QCOMPARE(rp.workingDirectory, dir.path());
@@ -514,7 +514,7 @@ void tst_DebuggerStartAttach::attachToRunningDebugServer()
     QCOMPARE(m_runs.size(), 1);
     const DebuggerRunParameters &rp = m_runs.first();
     QCOMPARE(int(rp.startMode), int(AttachToRemoteServer));
-    QCOMPARE(int(rp.closeMode), int(KillAtClose));
+    QCOMPARE(int(rp.closeMode), int(CloseKill));
     QCOMPARE(rp.remoteChannel, QString("build-host:2345"));
     QCOMPARE(rp.executable, QString("/bin/sleep"));
     QCOMPARE(rp.debuggerCommand, QString("gdb"));
@@ -543,7 +543,7 @@ void tst_DebuggerStartAttach::coreFileFromDialog()
     QCOMPARE(m_runs.size(), 1);
     const DebuggerRunParameters &rp = m_runs.first();
     QCOMPARE(int(rp.startMode), int(AttachCore));
-    QCOMPARE(int(rp.closeMode), int(DetachAtClose));
+    QCOMPARE(int(rp.closeMode), int(CloseDetach));
     QCOMPARE(rp.coreFile, core);
     QCOMPARE(rp.executable, QString("/bin/sleep"));
     QCOMPARE(rp.displayName, QString("Core file \"%1\"").arg(core));
