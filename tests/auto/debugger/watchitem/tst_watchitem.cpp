@@ -3,6 +3,7 @@
 #include <debugger/watchitem.h>
 #include <debugger/watchmodel.h>
 
+#include <projectexplorer/sessionmanager.h>
 #include <testlib/debuggertestengine.h>
 #include <testlib/messagelog.h>
 
@@ -75,6 +76,7 @@ private slots:
     void predicates();
 
 private:
+    std::unique_ptr<ProjectExplorer::SessionManager> m_session;
     std::unique_ptr<DebuggerSettings> m_settings;
     std::unique_ptr<ExpandingEngine> m_engine;
     std::unique_ptr<WatchModel> m_model;
@@ -82,6 +84,7 @@ private:
 
 void tst_WatchItem::initTestCase()
 {
+    m_session.reset(new ProjectExplorer::SessionManager);
     m_settings.reset(new DebuggerSettings);
     setDebuggerSettings(m_settings.get());
 }
@@ -90,6 +93,7 @@ void tst_WatchItem::cleanupTestCase()
 {
     setDebuggerSettings(nullptr);
     m_settings.reset();
+    m_session.reset();
 }
 
 void tst_WatchItem::init()
@@ -251,7 +255,7 @@ void tst_WatchItem::canFetchMoreDuringUpdate()
     WatchItem *local = m_model->findByIName("local.p");
     WatchItem *inspector = m_model->findByIName("inspect.q");
     QVERIFY(local->canFetchMore());
-    QVERIFY(local->hasChildren());
+    QVERIFY(m_model->hasChildren(m_model->indexForItem(local)));
 
     m_model->m_valuesValid = false;
     QVERIFY(!local->canFetchMore());

@@ -2,6 +2,7 @@
 #include <debugger/watchitem.h>
 #include <debugger/watchmodel.h>
 
+#include <projectexplorer/sessionmanager.h>
 #include <testlib/debuggertestengine.h>
 #include <testlib/messagelog.h>
 
@@ -86,6 +87,7 @@ private slots:
 private:
     WatchItem *insert(const QByteArray &iname, const QByteArray &type, const QString &value);
 
+    std::unique_ptr<ProjectExplorer::SessionManager> m_session;
     std::unique_ptr<DebuggerSettings> m_settings;
     std::unique_ptr<RefreshingEngine> m_engine;
     std::unique_ptr<WatchModel> m_model;
@@ -93,6 +95,7 @@ private:
 
 void tst_WatchModel::initTestCase()
 {
+    m_session.reset(new ProjectExplorer::SessionManager);
     m_settings.reset(new DebuggerSettings);
     setDebuggerSettings(m_settings.get());
 }
@@ -101,6 +104,7 @@ void tst_WatchModel::cleanupTestCase()
 {
     setDebuggerSettings(nullptr);
     m_settings.reset();
+    m_session.reset();
 }
 
 void tst_WatchModel::init()
