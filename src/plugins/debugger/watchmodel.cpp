@@ -46,7 +46,6 @@ static WatchItem *makeRootItem(const char *iname, const QString &name)
 WatchModel::WatchModel(WatchHandler *handler, DebuggerEngine *engine)
     : m_handler(handler)
     , m_engine(engine)
-    , m_separatedView(new SeparatedView(mainWindow()))
 {
     setObjectName(QLatin1String("WatchModel"));
     setHeader({tr("Name"), tr("Value"), tr("Type")});
@@ -90,13 +89,17 @@ WatchModel::~WatchModel()
 
 SeparatedView *WatchModel::separateWindow() const
 {
+    if (!m_separatedView)
+        m_separatedView = new SeparatedView(mainWindow());
     return m_separatedView;
 }
 
 void WatchModel::showEditValue(const WatchItem *item)
 {
-    if (m_separatedView)
-        m_separatedView->showEditValue(*item);
+    // Nothing to close in a window that was never opened.
+    if (item->editformat == 0 && !m_separatedView)
+        return;
+    separateWindow()->showEditValue(*item);
 }
 
 WatchItem *WatchModel::root() const
