@@ -158,7 +158,6 @@ void BreakHandler::setResponse(BreakpointModelId id, const BreakpointResponse &r
     if (row < 0)
         return;
     m_items[row].response = response;
-    m_items[row].response.id = id;
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
@@ -272,11 +271,11 @@ void BreakHandler::readFromSession()
         BreakpointParameters p{BreakpointType(type)};
         p.enabled = map.value(QLatin1String("enabled"), true).toBool();
         const int pathUsage = map.value(QLatin1String("usefullpath")).toInt();
-        if (pathUsage >= BreakpointPathUsageEngineDefault && pathUsage <= BreakpointUseShortPath)
-            p.pathUsage = BreakpointPathUsage(pathUsage);
+        if (pathUsage >= UseEngineDefault && pathUsage <= UseFileName)
+            p.pathUsage = PathUsage(pathUsage);
         p.fileName = map.value(QLatin1String("filename")).toString();
         p.lineNumber = map.value(QLatin1String("linenumber")).toInt();
-        p.condition = map.value(QLatin1String("condition")).toString();
+        p.condition = map.value(QLatin1String("condition")).toByteArray();
         p.ignoreCount = map.value(QLatin1String("ignorecount")).toInt();
         p.threadSpec = map.value(QLatin1String("threadspec"), -1).toInt();
         p.address = map.value(QLatin1String("address")).toULongLong();
@@ -324,7 +323,7 @@ QVariant BreakHandler::data(const QModelIndex &index, int role) const
     case LineColumn: return p.lineNumber > 0 ? QVariant(p.lineNumber) : QVariant();
     case AddressColumn:
         return formatAddress(p.address);
-    case ConditionColumn: return p.condition;
+    case ConditionColumn: return QString::fromUtf8(p.condition);
     case IgnoreColumn: return p.ignoreCount ? QVariant(p.ignoreCount) : QVariant();
     case ThreadsColumn:
         return p.threadSpec >= 0 ? QString::number(p.threadSpec) : tr("(all)");

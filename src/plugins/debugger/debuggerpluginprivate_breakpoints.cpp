@@ -162,7 +162,7 @@ void DebuggerPluginPrivate::toggleBreakpointAt(const ContextData &location,
     parameters.message = message;
     if (location.type == LocationByFile) {
         if (boolSetting(BreakpointsFullPath))
-            parameters.pathUsage = BreakpointUseFullPath;
+            parameters.pathUsage = UseFullPath;
         parameters.fileName = location.fileName;
         parameters.lineNumber = location.lineNumber;
     } else {

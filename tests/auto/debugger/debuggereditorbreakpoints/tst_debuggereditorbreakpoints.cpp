@@ -200,8 +200,8 @@ void tst_DebuggerEditorBreakpoints::fullPathSetting_data()
 {
     QTest::addColumn<bool>("on");
     QTest::addColumn<int>("usage");
-    QTest::newRow("on") << true << int(BreakpointUseFullPath);
-    QTest::newRow("off") << false << int(BreakpointPathUsageEngineDefault);
+    QTest::newRow("on") << true << int(UseFullPath);
+    QTest::newRow("off") << false << int(UseEngineDefault);
 }
 
 void tst_DebuggerEditorBreakpoints::fullPathSetting()

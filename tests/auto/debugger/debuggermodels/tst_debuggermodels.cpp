@@ -220,7 +220,7 @@ void tst_DebuggerModels::breakpointsSurviveTheSession()
 {
     BreakHandler handler;
     BreakpointParameters tracepoint = fileBreakpoint("/src/a.cpp", 7);
-    tracepoint.pathUsage = BreakpointUseFullPath;
+    tracepoint.pathUsage = UseFullPath;
     tracepoint.tracepoint = true;
     tracepoint.message = "x is %x";
     handler.appendBreakpoint(tracepoint);
