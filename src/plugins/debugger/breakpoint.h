@@ -70,7 +70,7 @@ inline uint qHash(const BreakpointResponseId &id, uint seed = 0)
     return ::qHash(uint(id.minorPart()) << 16 | uint(id.majorPart()), seed);
 }
 
-enum BreakpointType
+enum BreakpointType : int
 {
     UnknownBreakpointType = 0,
     BreakpointByFileAndLine = 1,
