@@ -411,11 +411,11 @@ void DebuggerEngine::updateLocalsView(const GdbMi &all)
 
     for (const GdbMi &child : all["data"].children()) {
         WatchData item;
-        item.iname = child["iname"].toUtf8();
+        item.iname = child["iname"].data();
         item.name = child["name"].toUtf8();
-        item.exp = child["exp"].toUtf8();
+        item.exp = child["exp"].data();
         item.value = child["value"].toUtf8();
-        item.type = child["type"].toUtf8();
+        item.type = child["type"].data();
         handler->insertData(item);
     }
 
