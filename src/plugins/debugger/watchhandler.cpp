@@ -166,23 +166,25 @@ QString WatchHandler::watcherName(const QString &expression) const
 
 void WatchHandler::insertData(const WatchData &data)
 {
-    const int dot = data.iname.lastIndexOf(QLatin1Char('.'));
+    const QString iname = QString::fromLatin1(data.iname);
+    const int dot = iname.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0)
         return; // the roots themselves are fixed
-    if (QStandardItem *existing = findItem(data.iname)) {
+    const QString type = QString::fromLatin1(data.type);
+    if (QStandardItem *existing = findItem(iname)) {
         QStandardItem *parent = existing->parent();
         const int row = existing->row();
         parent->child(row, ValueColumn)->setText(data.value);
-        parent->child(row, TypeColumn)->setText(data.type);
+        parent->child(row, TypeColumn)->setText(type);
         if (!data.name.isEmpty())
             existing->setText(data.name);
         return;
     }
-    QStandardItem *parent = findItem(data.iname.left(dot));
+    QStandardItem *parent = findItem(iname.left(dot));
     if (!parent)
         return;
-    const QString name = data.name.isEmpty() ? data.iname.mid(dot + 1) : data.name;
-    parent->appendRow(makeRow(data.iname, name, data.exp, data.value, data.type));
+    const QString name = data.name.isEmpty() ? iname.mid(dot + 1) : data.name;
+    parent->appendRow(makeRow(iname, name, QString::fromLatin1(data.exp), data.value, type));
 }
 
 void WatchHandler::removeAllData(bool includeInspectData)

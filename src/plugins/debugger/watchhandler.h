@@ -1,5 +1,7 @@
 #pragma once
 
+#include "watchdata.h"
+
 #include <QHash>
 #include <QMetaType>
 #include <QString>
@@ -23,18 +25,6 @@ enum WatchType
     WatchersType,
     ReturnType,
     TooltipType
-};
-
-// One item of the watch model as an engine reports it.
-struct WatchData
-{
-    QString iname;     // "local.x", "watch.0", ...
-    QString name;
-    QString exp;
-    QString value;
-    QString type;
-    quint64 address = 0;
-    bool hasChildren = false;
 };
 
 // The locals, expressions, return value and inspector data of one engine,
@@ -86,5 +76,3 @@ private:
 };
 
 } // namespace Debugger::Internal
-
-Q_DECLARE_METATYPE(Debugger::Internal::WatchData)

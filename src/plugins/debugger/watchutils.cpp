@@ -98,3 +98,18 @@ QString simplifyCppExpression(const QString &expression)
 }
 
 } // namespace Debugger::Internal
+
+namespace Debugger::Internal {
+
+bool isFunctionToSkip(const QString &, const QString &) { return false; }
+bool isFunctionToLeave(const QString &, const QString &) { return false; }
+QByteArray quoteTypeForGdb(const QByteArray &type) { return type; }
+QByteArray stripPointerSuffix(const QByteArray &type) { return type; }
+QString formatAddressForToolTip(quint64) { return {}; }
+bool containsIdentifierChar(const QString &) { return false; }
+bool containsSideEffectOperator(const QString &) { return false; }
+bool isCppKeyword(const QString &) { return false; }
+QString dropObviousSideEffects(const QString &) { return {}; }
+QString firstIdentifierExpression(const QString &) { return {}; }
+
+} // namespace Debugger::Internal
