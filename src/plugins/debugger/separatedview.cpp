@@ -160,9 +160,8 @@ void SeparatedView::showImage(const WatchData &data, const QByteArray &key)
     // The byte count is the debuggee's word: copy only what arrived and
     // what the image holds.
     ORB_ASSERT(nbytes <= pixels.size(), return);
-    if (format >= QImage::NImageFormats) {
-        ORB_ASSERT(format < QImage::NImageFormats, return);
-    }
+    // Qt reads a table by the format number.
+    ORB_ASSERT(format < QImage::NImageFormats, return);
     QImage image(width, height, QImage::Format(format));
     ORB_ASSERT(!image.isNull(), return);
     ORB_ASSERT(nbytes <= image.sizeInBytes(), return);
