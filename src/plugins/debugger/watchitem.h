@@ -61,6 +61,9 @@ public:
     explicit WatchItem(const GdbMi &record);
     ~WatchItem() override;
 
+    // The record's flag; the tree's question stays TreeItem::hasChildren().
+    using WatchData::hasChildren;
+
     // Fills this item and, recursively, its children from an engine record.
     void readRecord(const GdbMi &record);
 

@@ -96,11 +96,12 @@ public:
     void reannounceExpansion();
 
     QString stripNamespaces(QString text) const;
-    void showEditValue(WatchItem *item);
+    // Opens, updates or closes the item's tab in the separate window.
+    void showEditValue(const WatchItem *item);
 
     WatchHandler *owner() const { return m_handler; }
     DebuggerEngine *engine() const { return m_engine; }
-    SeparatedView *separateWindow() const { return m_separatedView; }
+    SeparatedView *separateWindow() const;
 
     // The colour of an item's column: normal, not valid or changed.
     QColor foregroundColor(const WatchItem *item, int column) const;
