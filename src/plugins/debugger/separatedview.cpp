@@ -1,5 +1,6 @@
 #include "separatedview.h"
 
+#include "debuggermainwindow.h"
 #include "debuggerservices.h"
 #include "imageviewer.h"
 #include "plotviewer.h"
@@ -46,6 +47,16 @@ SeparatedView::SeparatedView(QWidget *parent)
 SeparatedView::~SeparatedView()
 {
     storeGeometry();
+}
+
+void SeparatedView::showWindow()
+{
+    if (!parentWidget()) {
+        if (QWidget *window = mainWindow())
+            setParent(window, windowFlags() | Qt::Window);
+    }
+    show();
+    raise();
 }
 
 QWidget *SeparatedView::widgetForKey(const QByteArray &key) const

@@ -296,7 +296,10 @@ void tst_DebuggerModels::watchersAndFormatsSurviveTheSession()
     QCOMPARE(SessionManager::value("Watchers").toStringList(), QStringList({"v.size()", "*p"}));
 
     WatchHandler restored;
+    // Every change of the watchers is saved: the stale one too.
+    const QVariant saved = SessionManager::value("Watchers");
     restored.addWatcher("stale");
+    SessionManager::setValue("Watchers", saved);
     typeFormatTable().clear();
     itemFormatTable().clear();
     restored.loadSessionState();

@@ -44,7 +44,7 @@ private:
     std::unique_ptr<SessionManager> m_sessionManager;
 };
 
-static QByteArray imageHeader(qint32 width, qint32 height, qint32 nbytes, qint32 format,
+static QByteArray headerBytes(qint32 width, qint32 height, qint32 nbytes, qint32 format,
                               bool swapped)
 {
     QByteArray header(16, '\0');
@@ -139,7 +139,7 @@ void tst_SeparatedView::imageHeader()
     if (!shown)
         expectSoftAssertion(assertion);
     SeparatedView view;
-    view.showEditValue(imageData(imageHeader(width, height, nbytes, format, swapped) + pixels));
+    view.showEditValue(imageData(headerBytes(width, height, nbytes, format, swapped) + pixels));
 
     auto viewer = qobject_cast<ImageViewer *>(view.widgetForKey("local.img"));
     QCOMPARE(viewer != nullptr, shown);
@@ -158,13 +158,13 @@ void tst_SeparatedView::imageCaption()
 {
     SeparatedView view;
     const int format = QImage::Format_RGB32;
-    view.showEditValue(imageData(imageHeader(16, 8, 512, format, false) + QByteArray(512, 'x')));
+    view.showEditValue(imageData(headerBytes(16, 8, 512, format, false) + QByteArray(512, 'x')));
     auto viewer = qobject_cast<ImageViewer *>(view.widgetForKey("local.img"));
     QVERIFY(viewer);
     QCOMPARE(viewer->caption(), QString("QImage Object at Unknown Address    "
                                         "Size: 16x8, 512 byte, format: 4, depth: 32"));
 
-    view.showEditValue(imageData(imageHeader(16, 8, 512, format, false) + QByteArray(512, 'x'),
+    view.showEditValue(imageData(headerBytes(16, 8, 512, format, false) + QByteArray(512, 'x'),
                                  "local.other", 0xbeef));
     viewer = qobject_cast<ImageViewer *>(view.widgetForKey("0xbeef"));
     QVERIFY(viewer);
@@ -289,7 +289,7 @@ void tst_SeparatedView::plot()
 void tst_SeparatedView::tabsByKey()
 {
     SeparatedView view;
-    const QByteArray image = imageHeader(2, 2, 16, QImage::Format_RGB32, false) + QByteArray(16, 'x');
+    const QByteArray image = headerBytes(2, 2, 16, QImage::Format_RGB32, false) + QByteArray(16, 'x');
     view.showEditValue(imageData(image, "local.a", 0x1000));
     view.showEditValue(imageData(image, "local.b", 0x1000));
     QCOMPARE(view.count(), 1);
@@ -328,7 +328,7 @@ void tst_SeparatedView::closingTabs()
     itemFormatTable().insert("local.a", FormatSeparateWindow);
     itemFormatTable().insert("local.keep", FormatSeparateWindow);
     SeparatedView view;
-    const QByteArray image = imageHeader(2, 2, 16, QImage::Format_RGB32, false) + QByteArray(16, 'x');
+    const QByteArray image = headerBytes(2, 2, 16, QImage::Format_RGB32, false) + QByteArray(16, 'x');
     view.showEditValue(imageData(image, "local.a"));
     QVERIFY(view.isVisible());
     view.setGeometry(QRect(40, 50, 300, 250));

@@ -1,3 +1,4 @@
+#include <debugger/debuggeractions.h>
 #include <debugger/debuggerprotocol.h>
 #include <debugger/separatedview.h>
 #include <debugger/watchhandler.h>
@@ -50,6 +51,7 @@ private slots:
 private:
     TestLib::SettingsEnvironment m_environment;
     std::unique_ptr<SessionManager> m_sessionManager;
+    std::unique_ptr<DebuggerSettings> m_settings;
 };
 
 static WatchItem *item(const QByteArray &iname, const QString &value = QString(),
@@ -78,6 +80,8 @@ void tst_WatchHandler::initTestCase()
 {
     QVERIFY(m_environment.setUp());
     m_sessionManager = std::make_unique<SessionManager>();
+    m_settings = std::make_unique<DebuggerSettings>();
+    setDebuggerSettings(m_settings.get());
 }
 
 // Watchers and formats are shared by every handler: each test starts empty.
@@ -189,10 +193,10 @@ void tst_WatchHandler::watchersAndFormatsInTheSession()
 
 void tst_WatchHandler::sessionValuesOfTheWrongKind()
 {
-    SessionManager::setValue("Watchers", QString("notalist"));
-    SessionManager::setValue("DefaultFormats", QStringList({"a", "b"}));
     WatchHandler handler;
     handler.addWatcher("old");
+    SessionManager::setValue("Watchers", QString("notalist"));
+    SessionManager::setValue("DefaultFormats", QStringList({"a", "b"}));
     handler.loadSessionState();
     QVERIFY(WatchHandler::watcherExpressions().isEmpty());
     QVERIFY(childINames(handler, "watch").isEmpty());
