@@ -165,18 +165,18 @@ static WatchHandler *dummyWatchHandler()
 void DebuggerPluginPrivate::sessionLoaded()
 {
     if (m_breakHandler)
-        m_breakHandler->readFromSession();
+        m_breakHandler->loadSessionData();
     if (WatchHandler *watchHandler = dummyWatchHandler())
-        watchHandler->readFromSession();
+        watchHandler->loadSessionState();
     m_toolTipManager.readFromSession();
 }
 
 void DebuggerPluginPrivate::aboutToSaveSession()
 {
     if (WatchHandler *watchHandler = dummyWatchHandler())
-        watchHandler->writeToSession();
+        watchHandler->saveSessionState();
     if (m_breakHandler)
-        m_breakHandler->writeToSession();
+        m_breakHandler->saveSessionData();
     m_toolTipManager.writeToSession();
 }
 

@@ -5,7 +5,9 @@
 #include <debugger/sourceutils.h>
 #include <debugger/stackhandler.h>
 #include <debugger/threadshandler.h>
+#include <debugger/separatedview.h>
 #include <debugger/watchhandler.h>
+#include <debugger/watchmodel.h>
 #include <debugger/watchutils.h>
 
 #include <projectexplorer/sessionmanager.h>
@@ -120,13 +122,13 @@ void tst_DebuggerModels::appendSchedulesOneSynchronization()
     BreakHandler::setSynchronizeHook([&calls] { ++calls; });
     BreakHandler handler;
     handler.appendBreakpoint(fileBreakpoint("/src/a.cpp", 3));
-    QVERIFY(handler.isSynchronizationScheduled());
+    QVERIFY(handler.isSyncScheduled());
     handler.appendBreakpoint(fileBreakpoint("/src/a.cpp", 4));
     QCOMPARE(handler.rowCount(), 2);
     QCOMPARE(calls, 0); // only after the timer
     QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
     // Both appends shared that one run: no further one is pending.
-    QVERIFY(!handler.isSynchronizationScheduled());
+    QVERIFY(!handler.isSyncScheduled());
     BreakHandler::setSynchronizeHook({});
 }
 
@@ -138,24 +140,24 @@ void tst_DebuggerModels::findByFileAndLine()
     handler.appendBreakpoint(fileBreakpoint("/src/b.cpp", 20));
 
     // By the line the user set: the first in model order.
-    Breakpoint found = handler.findBreakpointByFileAndLine("/src/a.cpp", 10, false);
+    Breakpoint found = handler.breakpointAtFileAndLine("/src/a.cpp", 10, false);
     QVERIFY(found.isValid());
-    QCOMPARE(found.id().toString(), QString("1"));
-    QVERIFY(!handler.findBreakpointByFileAndLine("/src/a.cpp", 11, false).isValid());
-    QVERIFY(!handler.findBreakpointByFileAndLine("/src/c.cpp", 10, false).isValid());
+    QCOMPARE(found, handler.allBreakpoints().value(0)); // ids count program-wide
+    QVERIFY(!handler.breakpointAtFileAndLine("/src/a.cpp", 11, false).isValid());
+    QVERIFY(!handler.breakpointAtFileAndLine("/src/c.cpp", 10, false).isValid());
     // Nothing reported yet.
-    QVERIFY(!handler.findBreakpointByFileAndLine("/src/a.cpp", 10, true).isValid());
+    QVERIFY(!handler.breakpointAtFileAndLine("/src/a.cpp", 10, true).isValid());
 
     // The engine moved the third one to another line of another file.
-    Breakpoint third = handler.breakpointAt(2);
+    Breakpoint third = handler.allBreakpoints().value(2);
     BreakpointResponse response;
     response.fileName = "/src/b_real.cpp";
     response.lineNumber = 22;
     third.setResponse(response);
-    QCOMPARE(handler.findBreakpointByFileAndLine("/src/b_real.cpp", 22, true), third);
-    QVERIFY(!handler.findBreakpointByFileAndLine("/src/b_real.cpp", 20, true).isValid());
+    QCOMPARE(handler.breakpointAtFileAndLine("/src/b_real.cpp", 22, true), third);
+    QVERIFY(!handler.breakpointAtFileAndLine("/src/b_real.cpp", 20, true).isValid());
     // The user's line with the marker's (reported) file.
-    QCOMPARE(handler.findBreakpointByFileAndLine("/src/b_real.cpp", 20, false), third);
+    QCOMPARE(handler.breakpointAtFileAndLine("/src/b_real.cpp", 20, false), third);
     QCOMPARE(third.markerFileName(), QString("/src/b_real.cpp"));
 }
 
@@ -167,38 +169,41 @@ void tst_DebuggerModels::findByAddressAndSimilar()
     byAddress.address = 0x401000;
     handler.appendBreakpoint(byAddress);
 
-    QCOMPARE(handler.findBreakpointByAddress(0x401000).id().toString(), QString("2"));
-    QVERIFY(!handler.findBreakpointByAddress(0x401001).isValid());
+    QCOMPARE(handler.breakpointAtAddress(0x401000), handler.allBreakpoints().value(1));
+    QVERIFY(!handler.breakpointAtAddress(0x401001).isValid());
     // A breakpoint by file has no address: 0 finds nothing.
-    QVERIFY(!handler.findBreakpointByAddress(0).isValid());
+    QVERIFY(!handler.breakpointAtAddress(0).isValid());
 
     // The margin menu's search record for a disassembler line.
-    BreakpointParameters needle(BreakpointByAddress);
+    BreakpointResponse needle;
+    needle.type = BreakpointByAddress;
     needle.address = 0x401000;
     needle.lineNumber = -1;
-    QCOMPARE(handler.findSimilarBreakpoint(needle).id().toString(), QString("2"));
+    QCOMPARE(handler.matchingBreakpoint(needle), handler.allBreakpoints().value(1));
     needle.address = 0x402000;
-    QVERIFY(!handler.findSimilarBreakpoint(needle).isValid());
-    QCOMPARE(handler.findSimilarBreakpoint(fileBreakpoint("/src/a.cpp", 10)).id().toString(),
-             QString("1"));
+    QVERIFY(!handler.matchingBreakpoint(needle).isValid());
+    BreakpointResponse byFile;
+    byFile.assignParameters(fileBreakpoint("/src/a.cpp", 10));
+    QCOMPARE(handler.matchingBreakpoint(byFile), handler.allBreakpoints().value(0));
 }
 
 void tst_DebuggerModels::invalidHandleDoesNothing()
 {
     BreakHandler handler;
     handler.appendBreakpoint(fileBreakpoint("/src/a.cpp", 10));
-    Breakpoint bp = handler.breakpointAt(0);
+    Breakpoint bp = handler.allBreakpoints().value(0);
     QVERIFY(bp.isEnabled());
     bp.setEnabled(false);
     QVERIFY(!bp.isEnabled());
-    QVERIFY(!handler.breakpointAt(0).parameters().enabled);
+    QVERIFY(!handler.allBreakpoints().value(0).parameters().enabled);
     bp.removeBreakpoint();
-    QCOMPARE(handler.rowCount(), 0);
+    // An unclaimed breakpoint goes once the event loop runs.
+    QTRY_COMPARE(handler.rowCount(), 0);
 
     // The handle is now guarded: invalid, and every call is harmless.
     QVERIFY(!bp.isValid());
     QVERIFY(!bp.id().isValid());
-    QVERIFY(!bp.isEnabled());
+    QVERIFY(!bp.parameters().isValid());
     bp.setEnabled(true);
     bp.removeBreakpoint();
     QCOMPARE(handler.rowCount(), 0);
@@ -210,7 +215,7 @@ void tst_DebuggerModels::invalidHandleDoesNothing()
 
     std::unique_ptr<BreakHandler> gone(new BreakHandler);
     gone->appendBreakpoint(fileBreakpoint("/src/a.cpp", 1));
-    Breakpoint orphan = gone->breakpointAt(0);
+    Breakpoint orphan = gone->allBreakpoints().value(0);
     gone.reset();
     QVERIFY(!orphan.isValid());
     orphan.removeBreakpoint();
@@ -220,7 +225,7 @@ void tst_DebuggerModels::breakpointsSurviveTheSession()
 {
     BreakHandler handler;
     BreakpointParameters tracepoint = fileBreakpoint("/src/a.cpp", 7);
-    tracepoint.pathUsage = BreakpointUseFullPath;
+    tracepoint.pathUsage = UseFullPath;
     tracepoint.tracepoint = true;
     tracepoint.message = "x is %x";
     handler.appendBreakpoint(tracepoint);
@@ -228,78 +233,87 @@ void tst_DebuggerModels::breakpointsSurviveTheSession()
     byAddress.address = 0xffffffff00001234ull;
     byAddress.enabled = false;
     handler.appendBreakpoint(byAddress);
-    handler.writeToSession();
+    handler.saveSessionData();
 
     BreakHandler restored;
-    restored.readFromSession();
+    restored.loadSessionData();
     QCOMPARE(restored.rowCount(), 2);
-    QCOMPARE(restored.breakpointAt(0).parameters(), tracepoint);
-    QCOMPARE(restored.breakpointAt(1).parameters(), byAddress);
+    QCOMPARE(restored.allBreakpoints().value(0).parameters(), tracepoint);
+    QCOMPARE(restored.allBreakpoints().value(1).parameters(), byAddress);
 
     // Damaged entries are dropped, the rest are kept.
     QVariantList list = SessionManager::value("Breakpoints").toList();
-    list.prepend(QVariantMap{{"type", 99}});
+    list.prepend(QVariantMap{{"type", 3}}); // an address breakpoint without address
     list.prepend(QString("garbage"));
     SessionManager::setValue("Breakpoints", list);
-    restored.readFromSession();
+    restored.loadSessionData();
     QCOMPARE(restored.rowCount(), 2);
 }
 
 void tst_DebuggerModels::watchExpressionKeepsName()
 {
+    SessionManager::setValue("Watchers", QStringList());
     WatchHandler handler;
-    handler.watchExpression("a + b", "sum");
-    handler.watchExpression("a + b", "other");
-    handler.watchExpression("  c  ");
-    handler.watchExpression("   ");
-    handler.watchExpression("x\n-exec-run");
-    handler.watchExpression(QString("y") + QChar(0) + "z");
-    QCOMPARE(handler.watchedExpressions(), QStringList({"a + b", "c"}));
-    QCOMPARE(handler.watcherName("a + b"), QString("sum"));
+    handler.loadSessionState();
+    handler.addWatcher("a + b", "sum");
+    handler.addWatcher("a + b", "other");
+    handler.addWatcher("  c  ");
+    handler.addWatcher("   ");
+    handler.addWatcher("x\n-exec-run");
+    handler.addWatcher(QString("y") + QChar(0) + "z");
+    QCOMPARE(handler.watcherExpressions(), QStringList({"a + b", "c"}));
+    QCOMPARE(handler.findByIName(handler.watcherIName("a + b"))->name, QString("sum"));
 
     // The watchers show under the expressions root, in order.
     QAbstractItemModel *model = handler.model();
     QModelIndex watchRoot;
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex index = model->index(row, 0);
-        if (index.data(WatchHandler::INameRole).toString() == "watch")
+        if (index.data(ItemINameRole).toByteArray() == "watch")
             watchRoot = index;
     }
     QVERIFY(watchRoot.isValid());
     QCOMPARE(model->rowCount(watchRoot), 2);
     QCOMPARE(model->index(0, 0, watchRoot).data().toString(), QString("sum"));
-    QCOMPARE(model->index(1, 0, watchRoot).data(WatchHandler::INameRole).toString(), QString("watch.1"));
+    QCOMPARE(model->index(1, 0, watchRoot).data(ItemINameRole).toByteArray(), QByteArray("watch.1"));
 
     // Engine data finds its item by iname.
     WatchData data;
     data.iname = "watch.0";
     data.value = "42";
     data.type = "int";
-    handler.insertData(data);
-    QCOMPARE(model->index(0, WatchHandler::ValueColumn, watchRoot).data().toString(), QString("42"));
+    handler.insertWatchItem(new WatchItem(data));
+    QCOMPARE(model->index(0, 1, watchRoot).data().toString(), QString("42"));
 }
 
 void tst_DebuggerModels::watchersAndFormatsSurviveTheSession()
 {
+    SessionManager::setValue("Watchers", QStringList());
     WatchHandler handler;
-    handler.watchExpression("v.size()");
-    handler.watchExpression("*p");
-    handler.setTypeFormat("QString", 3);
-    handler.setIndividualFormat("local.x", 5);
-    handler.writeToSession();
+    handler.loadSessionState();
+    handler.addWatcher("v.size()");
+    handler.addWatcher("*p");
+    typeFormatTable().insert("QString", 3);
+    itemFormatTable().insert("local.x", 5);
+    handler.saveSessionState();
     QCOMPARE(SessionManager::value("Watchers").toStringList(), QStringList({"v.size()", "*p"}));
 
     WatchHandler restored;
-    restored.watchExpression("stale");
-    restored.readFromSession();
-    QCOMPARE(restored.watchedExpressions(), QStringList({"v.size()", "*p"}));
+    // Every change of the watchers is saved: the stale one too.
+    const QVariant saved = SessionManager::value("Watchers");
+    restored.addWatcher("stale");
+    SessionManager::setValue("Watchers", saved);
+    typeFormatTable().clear();
+    itemFormatTable().clear();
+    restored.loadSessionState();
+    QCOMPARE(restored.watcherExpressions(), QStringList({"v.size()", "*p"}));
 
     // Session files are outside input: multi-line entries are not watched.
     SessionManager::setValue("Watchers", QStringList({"v.size()", "a\rb", "*p"}));
-    restored.readFromSession();
-    QCOMPARE(restored.watchedExpressions(), QStringList({"v.size()", "*p"}));
-    QCOMPARE(restored.typeFormats().value("QString", -1), 3);
-    QCOMPARE(restored.individualFormats().value("local.x", -1), 5);
+    restored.loadSessionState();
+    QCOMPARE(restored.watcherExpressions(), QStringList({"v.size()", "*p"}));
+    QCOMPARE(typeFormatTable().value("QString", -1), 3);
+    QCOMPARE(itemFormatTable().value("local.x", -1), 5);
 }
 
 void tst_DebuggerModels::snapshotSessions()
@@ -385,7 +399,7 @@ void tst_DebuggerModels::threadChoices()
     ThreadData second;
     second.id = ThreadId(7);
     handler.setThreads({first, second});
-    QCOMPARE(texts, QStringList({"1 main", "7"}));
+    QCOMPARE(texts, QStringList({"#1 main", "#7 "}));
     QCOMPARE(current, 0);
     handler.setCurrentThread(ThreadId(7));
     QCOMPARE(current, 1);
