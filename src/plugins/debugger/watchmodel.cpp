@@ -284,9 +284,14 @@ QVariant WatchModel::editVariant(const WatchItem *item) const
 
 static bool hasWatchpoint(const WatchModel *model, quint64 address)
 {
-    Q_UNUSED(model)
-    Q_UNUSED(address)
-    return false;
+    if (!model || !model->engine())
+        return false;
+    const BreakHandler *handler = model->engine()->breakHandler();
+    if (!handler)
+        return false;
+    BreakpointParameters params(WatchpointAtAddress);
+    params.address = address;
+    return handler->existingWatchpoint(params).isValid();
 }
 
 QVariant WatchItem::data(int column, int role) const

@@ -1,3 +1,4 @@
+#include <debugger/breakhandler.h>
 #include <debugger/debuggeractions.h>
 #include <debugger/watchitem.h>
 #include <debugger/watchmodel.h>
@@ -32,7 +33,9 @@ public:
                                                            expression, value.toString());
     }
     QByteArray qtNamespace() const override { return ns; }
+    BreakHandler *breakHandler() const override { return breakpoints; }
     QByteArray ns;
+    BreakHandler *breakpoints = nullptr;
 };
 
 struct Values
@@ -67,6 +70,7 @@ private slots:
     void columnWidthIndices();
     void expansionRoleAndReannounce();
     void individualFormatRole();
+    void watchpointRoles();
 
     void formatKey_data();
     void formatKey();
@@ -345,6 +349,29 @@ void tst_WatchModel::individualFormatRole()
     QVERIFY(m_model->setData(index, 0, ItemIndividualFormatRole));
     QVERIFY(itemFormatTable().isEmpty());
     QCOMPARE(index.data(ItemIntegerBaseRole).toInt(), 10);
+}
+
+void tst_WatchModel::watchpointRoles()
+{
+    WatchItem *object = insert("local.o", "Foo", "");
+    object->address = 0x1000;
+    WatchItem *pointer = insert("local.p", "Foo *", "0x1000");
+    pointer->address = 0x2000;
+    WatchItem *number = insert("local.n", "int", "4096");
+    auto roles = [this](WatchItem *item) {
+        const QModelIndex index = m_model->indexForItem(item);
+        return QString::fromLatin1("%1%2").arg(index.data(ItemWatchpointAtAddressRole).toInt())
+            .arg(index.data(ItemWatchpointAtPointeeRole).toInt());
+    };
+    QCOMPARE(roles(object), QLatin1String("00"));
+
+    BreakHandler breakpoints;
+    m_engine->breakpoints = &breakpoints;
+    breakpoints.setWatchpointAtAddress(0x1000, 0);
+    QCOMPARE(roles(object), QLatin1String("10"));
+    QCOMPARE(roles(pointer), QLatin1String("01"));
+    QCOMPARE(roles(number), QLatin1String("00"));
+    m_engine->breakpoints = nullptr;
 }
 
 void tst_WatchModel::formatKey_data()
