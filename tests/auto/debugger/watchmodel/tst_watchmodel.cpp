@@ -1,5 +1,6 @@
 #include <debugger/breakhandler.h>
 #include <debugger/debuggeractions.h>
+#include <debugger/watchhandler.h>
 #include <debugger/watchitem.h>
 #include <debugger/watchmodel.h>
 
@@ -66,6 +67,9 @@ private slots:
     void editValues_data();
     void editValues();
     void editingAsksTheEngine();
+    void editingNameRenamesWatcher();
+    void toolTipFollowsSetting();
+    void settingsAskForRefresh();
     void colours();
     void columnWidthIndices();
     void expansionRoleAndReannounce();
@@ -252,6 +256,49 @@ void tst_WatchModel::editingAsksTheEngine()
     QVERIFY(!m_model->setData(QModelIndex(), 1, Qt::EditRole));
 }
 
+void tst_WatchModel::editingNameRenamesWatcher()
+{
+    WatchHandler *handler = m_engine->watchHandler();
+    handler->addWatcher(QLatin1String("alpha"));
+    const QByteArray iname = handler->watcherIName("alpha");
+    WatchModel *model = handler->model();
+    WatchItem *item = model->findByIName(iname);
+    QVERIFY(item);
+
+    QVERIFY(model->setData(model->indexForItem(item), QLatin1String("  beta "), Qt::EditRole));
+    item = model->findByIName(iname);
+    QVERIFY(item);
+    QCOMPARE(item->exp, QByteArray("beta"));
+    QCOMPARE(handler->watcherIName("beta"), iname);
+    handler->removeItem(iname);
+    QVERIFY(!handler->currentWatchers().contains("beta"));
+}
+
+void tst_WatchModel::toolTipFollowsSetting()
+{
+    WatchItem *item = insert("local.x", "int", "5");
+    const QModelIndex index = m_model->indexForItem(item);
+    settingAction(UseToolTipsInLocalsView)->setValue(false);
+    QVERIFY(!index.data(Qt::ToolTipRole).isValid());
+    settingAction(UseToolTipsInLocalsView)->setValue(true);
+    QCOMPARE(index.data(Qt::ToolTipRole).toString(), item->toolTipHtml());
+    QVERIFY(item->toolTipHtml().contains(QLatin1String("local.x")));
+}
+
+void tst_WatchModel::settingsAskForRefresh()
+{
+    // Two models listen: the engine's own and the test's.
+    const bool sorted = settingAction(SortStructMembers)->value().toBool();
+    settingAction(SortStructMembers)->setValue(!sorted);
+    QCOMPARE(m_engine->calls, QStringList({"refreshLocals", "refreshLocals"}));
+    settingAction(SortStructMembers)->setValue(sorted);
+    m_engine->calls.clear();
+    settingAction(ShowQtNamespace)->setValue(false);
+    QCOMPARE(m_engine->calls, QStringList({"reloadStack", "reloadStack"}));
+    settingAction(ShowStandardNamespace)->setValue(false);
+    QCOMPARE(m_engine->calls.size(), 4);
+}
+
 void tst_WatchModel::colours()
 {
     WatchItem *same = insert("local.same", "int", "1");
@@ -344,8 +391,11 @@ void tst_WatchModel::individualFormatRole()
     QCOMPARE(typeFormatTable().value("int"), int(FormatBinaryInteger));
     QCOMPARE(index.data(ItemTypeFormatRole).toInt(), int(FormatBinaryInteger));
 
+    QCOMPARE(ProjectExplorer::SessionManager::value(QLatin1String("DefaultFormats")).toMap(),
+             QVariantMap({{QLatin1String("int"), int(FormatBinaryInteger)}}));
     QVERIFY(m_model->setData(index, 0, ItemTypeFormatRole));
     QVERIFY(!typeFormatTable().contains("int"));
+    QVERIFY(ProjectExplorer::SessionManager::value(QLatin1String("DefaultFormats")).toMap().isEmpty());
     QVERIFY(m_model->setData(index, 0, ItemIndividualFormatRole));
     QVERIFY(itemFormatTable().isEmpty());
     QCOMPARE(index.data(ItemIntegerBaseRole).toInt(), 10);
