@@ -47,6 +47,14 @@ WatchModel::WatchModel(WatchHandler *handler, DebuggerEngine *engine)
     : m_handler(handler)
     , m_engine(engine)
 {
+    // Views and engines pass formats in QVariants and queued signals.
+    static const bool registered = [] {
+        qRegisterMetaType<DisplayFormat>("DisplayFormat");
+        qRegisterMetaType<DisplayFormats>("DisplayFormats");
+        return true;
+    }();
+    Q_UNUSED(registered)
+
     setObjectName(QLatin1String("WatchModel"));
     setHeader({tr("Name"), tr("Value"), tr("Type")});
 

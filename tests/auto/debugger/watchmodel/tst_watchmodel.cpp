@@ -447,6 +447,8 @@ void tst_WatchModel::formatKey()
 
 void tst_WatchModel::formatName()
 {
+    QVERIFY(QMetaType::type("DisplayFormat") != QMetaType::UnknownType);
+    QVERIFY(QMetaType::type("DisplayFormats") != QMetaType::UnknownType);
     QCOMPARE(Debugger::Internal::formatName(FormatHexInteger), QLatin1String("Hexadecimal Integer"));
     QCOMPARE(Debugger::Internal::formatName(FormatArray100), QLatin1String("Array of 100 items"));
     TestLib::MessageLog log;
