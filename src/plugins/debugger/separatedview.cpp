@@ -1,5 +1,6 @@
 #include "separatedview.h"
 
+#include "debuggermainwindow.h"
 #include "debuggerservices.h"
 #include "imageviewer.h"
 #include "plotviewer.h"
@@ -46,6 +47,16 @@ SeparatedView::SeparatedView(QWidget *parent)
 SeparatedView::~SeparatedView()
 {
     storeGeometry();
+}
+
+void SeparatedView::showWindow()
+{
+    if (!parentWidget()) {
+        if (QWidget *window = mainWindow())
+            setParent(window, windowFlags() | Qt::Window);
+    }
+    show();
+    raise();
 }
 
 QWidget *SeparatedView::widgetForKey(const QByteArray &key) const
@@ -160,9 +171,8 @@ void SeparatedView::showImage(const WatchData &data, const QByteArray &key)
     // The byte count is the debuggee's word: copy only what arrived and
     // what the image holds.
     ORB_ASSERT(nbytes <= pixels.size(), return);
-    if (format >= QImage::NImageFormats) {
-        ORB_ASSERT(format < QImage::NImageFormats, return);
-    }
+    // Qt reads a table by the format number.
+    ORB_ASSERT(format < QImage::NImageFormats, return);
     QImage image(width, height, QImage::Format(format));
     ORB_ASSERT(!image.isNull(), return);
     ORB_ASSERT(nbytes <= image.sizeInBytes(), return);

@@ -17,7 +17,9 @@ class SeparatedView : public QTabWidget
     Q_OBJECT
 
 public:
-    // The parent is the debugger's main window, when there is one.
+    // Made without a parent, the window takes the debugger's main window as
+    // its parent when it first shows, so that an engine's model does not
+    // build the debugger's window before it is needed.
     explicit SeparatedView(QWidget *parent = nullptr);
     ~SeparatedView() override;
 
@@ -29,8 +31,7 @@ public:
         QWidget *w = widgetForKey(key);
         if (T *t = qobject_cast<T *>(w)) {
             setCurrentWidget(t);
-            show();
-            raise();
+            showWindow();
             return t;
         }
         if (w) {
@@ -41,8 +42,7 @@ public:
         t->setProperty(keyProperty, key);
         addTab(t, title);
         setCurrentWidget(t);
-        show();
-        raise();
+        showWindow();
         return t;
     }
 
@@ -55,6 +55,7 @@ public:
     static constexpr const char iNameProperty[] = "INameProperty";
 
 private:
+    void showWindow();
     void showImage(const WatchData &data, const QByteArray &key);
 };
 

@@ -155,6 +155,8 @@ void tst_DebuggerActionState::initTestCase()
 
 void tst_DebuggerActionState::init()
 {
+    // Watchers are shared by every engine and restored with it from the session.
+    ProjectExplorer::SessionManager::setValue("Watchers", QStringList());
     m_engine = std::make_unique<DebuggerTestEngine>(DebuggerRunParameters(), allCapabilities);
     dd->switchToEngine(m_engine.get());
     settingAction(OperateByInstruction)->setValue(false);
@@ -562,7 +564,7 @@ void tst_DebuggerActionState::addToWatchWindow()
     openEditor(text, 0, selectionStart, selectionLength);
     m_engine->setState(InferiorStopOk);
     dd->handleAddToWatchWindow();
-    QCOMPARE(m_engine->watchHandler()->watchedExpressions(), watched);
+    QCOMPARE(m_engine->watchHandler()->watcherExpressions(), watched);
 }
 
 void tst_DebuggerActionState::currentEditorEnablesBreakpoint()
