@@ -3,8 +3,6 @@
 #include "breakhandler.h"
 #include "debuggeractions.h"
 #include "debuggerengine.h"
-#include "debuggermainwindow.h"
-#include "debuggerservices.h"
 #include "separatedview.h"
 #include "watchhandler.h"
 
@@ -46,6 +44,7 @@ static WatchItem *makeRootItem(const char *iname, const QString &name)
 WatchModel::WatchModel(WatchHandler *handler, DebuggerEngine *engine)
     : m_handler(handler)
     , m_engine(engine)
+    , m_separatedView(new SeparatedView)
 {
     // Views and engines pass formats in QVariants and queued signals.
     static const bool registered = [] {
@@ -97,17 +96,17 @@ WatchModel::~WatchModel()
 
 SeparatedView *WatchModel::separateWindow() const
 {
-    if (!m_separatedView)
-        m_separatedView = new SeparatedView(mainWindow());
     return m_separatedView;
 }
 
 void WatchModel::showEditValue(const WatchItem *item)
 {
-    // Nothing to close in a window that was never opened.
-    if (item->editformat == 0 && !m_separatedView)
+    if (!m_separatedView)
         return;
-    separateWindow()->showEditValue(*item);
+    // Every inserted item comes here; without tabs there is nothing to close.
+    if (item->editformat == 0 && m_separatedView->count() == 0)
+        return;
+    m_separatedView->showEditValue(*item);
 }
 
 WatchItem *WatchModel::root() const
