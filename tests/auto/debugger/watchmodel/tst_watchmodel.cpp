@@ -64,6 +64,7 @@ private slots:
 
     void flags_data();
     void flags();
+    void flagsWithoutModelOrEngine();
     void editValues_data();
     void editValues();
     void editingAsksTheEngine();
@@ -207,6 +208,20 @@ void tst_WatchModel::flags()
     const int cut = flagBits(m_model->flags(m_model->indexForItem(item).sibling(
                                                 m_model->indexForItem(item).row(), 1)));
     QCOMPARE(cut & 2, item->isInspectorItem() ? columns.at(1) & 2 : 0);
+}
+
+void tst_WatchModel::flagsWithoutModelOrEngine()
+{
+    TestLib::MessageLog log;
+    WatchItem detached;
+    detached.iname = "local.x";
+    QCOMPARE(detached.flags(1), Qt::ItemFlags());
+    WatchModel orphan(nullptr, nullptr);
+    auto item = new WatchItem;
+    item->iname = "local.x";
+    orphan.insertWatchItem(item);
+    QCOMPARE(item->flags(1), Qt::ItemFlags());
+    QCOMPARE(log.softAssertions(), QStringList({"model()", "engine"}));
 }
 
 void tst_WatchModel::editValues_data()
@@ -486,6 +501,7 @@ void tst_WatchModel::valueText_data()
     row("abc-bin", "long", "abc", FormatBinaryInteger, 8, "abc");
     row("double-scientific", "double", "0.1", FormatScientificFloat, 8, "1.000000e-01");
     row("double-compact", "double", "0.1", FormatCompactFloat, 8, "0.1");
+    row("optimized-out-float", "double", "<optimized out>", FormatScientificFloat, 8, "<optimized out>");
     row("va-list", "va_list", "0x10", 0, 8, "0x10");
     row("pointer-kept", "Foo *", "0x10", 0, 8, "0x10");
     row("elided", "QString", "\"abc\"", 0, 8, "\"abc\"... (1000)", 1000);
