@@ -490,6 +490,9 @@ void tst_WatchModel::valueText_data()
     row("char-minus-one", "signed char", "-1", 0, 1, "-1 / 255");
     row("uchar-200", "unsigned char", "200", 0, 1, QString::fromLatin1("200 '\xc8'"));
     row("char-text", "char", "x", 0, 1, "x");
+    row("qchar-latin1", "QChar", "233", 0, 2, QString::fromUtf8("233 '\xc3\xa9'"));
+    row("qchar-wide", "QChar", "300", 0, 2, QString::fromUtf8("300 '\xc4\xac'"));
+    row("qchar-wide-hex", "QChar", "300", FormatHexInteger, 2, QString::fromUtf8("(hex) 12c '\xc4\xac'"));
     row("int-bin", "int", "255", FormatBinaryInteger, 4, "(bin) 11111111");
     row("short-oct", "short", "-2", FormatOctalInteger, 2, "(oct) 177776");
     row("int-minus-one-dec", "int", "-1", FormatDecimalInteger, 4, "-1");
