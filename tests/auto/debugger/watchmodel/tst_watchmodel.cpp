@@ -498,6 +498,8 @@ void tst_WatchModel::valueText_data()
     row("int-minus-one-dec", "int", "-1", FormatDecimalInteger, 4, "-1");
     row("int-minus-one-hex", "int", "-1", FormatHexInteger, 4, "(hex) ffffffff");
     row("hex-shown-decimal", "int", "0x10", 0, 4, "16");
+    row("negative-automatic", "int", "-5", 0, 4, "-5");
+    row("enum-name", "Colour", "Red", 0, 4, "Red");
     row("optimized-out-hex", "int", "<optimized out>", FormatHexInteger, 4, "<optimized out>");
     row("not-accessible-dec", "int", "<not accessible>", FormatDecimalInteger, 4, "<not accessible>");
     row("abc-oct", "int", "abc", FormatOctalInteger, 4, "abc");
