@@ -101,7 +101,6 @@ public:
 
     WatchHandler *owner() const { return m_handler; }
     DebuggerEngine *engine() const { return m_engine; }
-    // Made on first use: its parent, the debugger main window, is built lazily too.
     SeparatedView *separateWindow() const;
 
     // The colour of an item's column: normal, not valid or changed.
@@ -119,7 +118,7 @@ public:
     WatchItem *m_returnItem = nullptr;
     WatchItem *m_tooltipItem = nullptr;
 
-    mutable QPointer<SeparatedView> m_separatedView;
+    QPointer<SeparatedView> m_separatedView;
     QSet<QByteArray> m_expandedSet;
     QTimer m_updateDelayTimer;
     QHash<QString, DisplayFormats> m_dumperFormats;
