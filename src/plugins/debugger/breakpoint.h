@@ -188,4 +188,3 @@ int threadSpecFromText(const QString &text);
 } // namespace Debugger::Internal
 
 Q_DECLARE_METATYPE(Debugger::Internal::BreakpointModelId)
-Q_DECLARE_METATYPE(Debugger::Internal::BreakpointResponseId)

@@ -234,6 +234,7 @@ void tst_Breakpoint::locationFromText()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     // A relative name, so that the absolute path shows the file was taken.
+    const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     text.replace('@', "t.cpp");
 
@@ -241,8 +242,10 @@ void tst_Breakpoint::locationFromText()
     p.fileName = "old.cpp";
     p.lineNumber = 5;
     p.setLocationFromText(text);
+    const QString taken = QFileInfo("t.cpp").absoluteFilePath();
+    QDir::setCurrent(previous);
     QCOMPARE(p.lineNumber, line);
-    QCOMPARE(p.fileName, takesFile ? QFileInfo(existing).absoluteFilePath() : QString("old.cpp"));
+    QCOMPARE(p.fileName, takesFile ? taken : QString("old.cpp"));
 }
 
 void tst_Breakpoint::idTexts_data()
