@@ -217,6 +217,9 @@ void tst_Breakpoint::locationFromText_data()
     QTest::newRow("bare existing") << QByteArray("@:3") << true << 3;
     QTest::newRow("missing file") << QByteArray("/no/such/file.cpp:17") << false << 17;
     QTest::newRow("line not a number") << QByteArray("@:x") << true << 0;
+    // Split at the first colon: the rest is no number.
+    QTest::newRow("two colons") << QByteArray("@:12:3") << true << 0;
+    QTest::newRow("drive letter") << QByteArray("C:/src/@:12") << false << 0;
     QTest::newRow("no colon, number") << QByteArray("25") << false << 25;
     QTest::newRow("no colon, word") << QByteArray("main") << false << 0;
 }
