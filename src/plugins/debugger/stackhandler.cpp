@@ -14,10 +14,17 @@
 
 namespace Debugger::Internal {
 
+// Made on first use: an icon reads its file's metadata when it is made, and
+// every engine has these models from the start.
+QIcon rowMarkerIcon(bool current)
+{
+    static const QIcon position(QLatin1String(":/debugger/images/location_16.png"));
+    static const QIcon empty(QLatin1String(":/debugger/images/debugger_empty_14.png"));
+    return current ? position : empty;
+}
+
 StackHandler::StackHandler(DebuggerEngine *engine)
-    : m_engine(engine),
-      m_positionIcon(QIcon(QLatin1String(":/debugger/images/location_16.png"))),
-      m_emptyIcon(QIcon(QLatin1String(":/debugger/images/debugger_empty_14.png")))
+    : m_engine(engine)
 {
     setObjectName(QLatin1String("StackModel"));
     // Instruction mode changes which frames are enabled.
@@ -182,7 +189,7 @@ QVariant StackHandler::data(const QModelIndex &index, int role) const
         if (role == Qt::DisplayRole && index.column() == FunctionColumn)
             return tr("<More>");
         if (role == Qt::DecorationRole && index.column() == LevelColumn)
-            return m_emptyIcon;
+            return rowMarkerIcon(false);
         return QVariant();
     }
 
@@ -206,7 +213,7 @@ QVariant StackHandler::data(const QModelIndex &index, int role) const
         return QVariant();
     case Qt::DecorationRole:
         if (index.column() == LevelColumn)
-            return m_contentsValid && row == m_currentIndex ? m_positionIcon : m_emptyIcon;
+            return rowMarkerIcon(m_contentsValid && row == m_currentIndex);
         return QVariant();
     case Qt::ToolTipRole:
         if (boolSetting(UseToolTipsInStackView))

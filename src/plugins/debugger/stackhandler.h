@@ -3,12 +3,17 @@
 #include "stackframe.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QVariant>
 
 namespace Debugger::Internal {
 
 class DebuggerEngine;
 class GdbMi;
+
+// The mark of the current row of the stack, threads and snapshot models, or
+// the blank of every other row.
+QIcon rowMarkerIcon(bool current);
 
 // The call stack of the current thread, as the stack view's model. A trailing
 // "<More>" row stands for the frames not fetched yet.
@@ -61,8 +66,6 @@ private:
     DebuggerEngine *m_engine; // not owned
     StackFrames m_stackFrames;
     int m_currentIndex = -1;
-    QVariant m_positionIcon;
-    QVariant m_emptyIcon;
     bool m_canExpand = false;
     bool m_resetLocationScheduled = false;
     bool m_contentsValid = false;

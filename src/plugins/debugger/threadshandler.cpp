@@ -1,6 +1,7 @@
 #include "threadshandler.h"
 
 #include "debuggerprotocol.h"
+#include "stackhandler.h"
 #include "watchutils.h"
 
 #include <utils/orbassert.h>
@@ -13,18 +14,6 @@ namespace Debugger::Internal {
 static QString tr(const char *text)
 {
     return QCoreApplication::translate("Debugger::Internal::ThreadsHandler", text);
-}
-
-static const QIcon &positionIcon()
-{
-    static const QIcon icon(QLatin1String(":/debugger/images/location_16.png"));
-    return icon;
-}
-
-static const QIcon &emptyIcon()
-{
-    static const QIcon icon(QLatin1String(":/debugger/images/debugger_empty_14.png"));
-    return icon;
 }
 
 // One row of the threads model.
@@ -42,7 +31,7 @@ public:
             return threadPart(column);
         case Qt::DecorationRole:
             if (column == 0)
-                return id == m_handler->currentThread() ? positionIcon() : emptyIcon();
+                return rowMarkerIcon(id == m_handler->currentThread());
             return QVariant();
         case Qt::ToolTipRole:
             return threadToolTip();

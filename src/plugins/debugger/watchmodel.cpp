@@ -44,7 +44,6 @@ static WatchItem *makeRootItem(const char *iname, const QString &name)
 WatchModel::WatchModel(WatchHandler *handler, DebuggerEngine *engine)
     : m_handler(handler)
     , m_engine(engine)
-    , m_separatedView(new SeparatedView)
 {
     // Views and engines pass formats in QVariants and queued signals.
     static const bool registered = [] {
@@ -94,19 +93,21 @@ WatchModel::~WatchModel()
         delete m_separatedView;
 }
 
+// Made on first use: every engine has a model, and most sessions never
+// show a separate value.
 SeparatedView *WatchModel::separateWindow() const
 {
+    if (!m_separatedView)
+        m_separatedView = new SeparatedView;
     return m_separatedView;
 }
 
 void WatchModel::showEditValue(const WatchItem *item)
 {
-    if (!m_separatedView)
-        return;
     // Every inserted item comes here; without tabs there is nothing to close.
-    if (item->editformat == 0 && m_separatedView->count() == 0)
+    if (item->editformat == 0 && (!m_separatedView || m_separatedView->count() == 0))
         return;
-    m_separatedView->showEditValue(*item);
+    separateWindow()->showEditValue(*item);
 }
 
 WatchItem *WatchModel::root() const

@@ -118,7 +118,7 @@ public:
     WatchItem *m_returnItem = nullptr;
     WatchItem *m_tooltipItem = nullptr;
 
-    QPointer<SeparatedView> m_separatedView;
+    mutable QPointer<SeparatedView> m_separatedView;
     QSet<QByteArray> m_expandedSet;
     QTimer m_updateDelayTimer;
     QHash<QString, DisplayFormats> m_dumperFormats;

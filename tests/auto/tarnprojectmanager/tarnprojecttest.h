@@ -135,8 +135,12 @@ public:
     {
         using namespace ProjectExplorer;
         // The tests read the results right after asking for a parse; on a
-        // loaded machine the usual short inline wait runs out first.
-        m_parseBudget = TarnProjectManager::Internal::TarnProject::setInlineParseBudget(60000);
+        // loaded machine the usual short inline wait runs out first. A test
+        // that parses beside (no inline wait) keeps that.
+        using TarnProjectManager::Internal::TarnProject;
+        m_parseBudget = TarnProject::setInlineParseBudget(60000);
+        if (m_parseBudget == 0)
+            TarnProject::setInlineParseBudget(0);
         if (!compiler.isEmpty())
             useGcc(kit, compiler);
         documentManager = std::make_unique<Core::DocumentManager>(nullptr);
