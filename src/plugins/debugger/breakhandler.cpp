@@ -1,14 +1,19 @@
 #include "breakhandler.h"
 
-#include "watchutils.h"
+#include "breakpointmarker.h"
+#include "debuggerengine.h"
+#include "debuggerservices.h"
 
-#include <projectexplorer/sessionmanager.h>
+#include <texteditor/textmark.h>
+#include <utils/hostosinfo.h>
+#include <utils/orbassert.h>
+#include <utils/theme.h>
 
-#include <QFileInfo>
+#include <QDebug>
+#include <QSet>
+#include <QTimerEvent>
 #include <QVariantList>
 #include <QVariantMap>
-
-using ProjectExplorer::SessionManager;
 
 namespace Debugger::Internal {
 
@@ -23,330 +28,390 @@ void BreakHandler::setSynchronizeHook(const SynchronizeHook &hook)
     synchronizeHook() = hook;
 }
 
-// Breakpoint handle
-
-bool Breakpoint::isValid() const
+// Shared by the whole program run: ids keep counting across sessions.
+static quint16 &idCounter()
 {
-    return m_handler && m_handler->item(m_id);
+    static quint16 counter = 0;
+    return counter;
 }
-
-BreakpointParameters Breakpoint::parameters() const
-{
-    const BreakHandler::Item *item = isValid() ? m_handler->item(m_id) : nullptr;
-    return item ? item->parameters : BreakpointParameters();
-}
-
-BreakpointResponse Breakpoint::response() const
-{
-    const BreakHandler::Item *item = isValid() ? m_handler->item(m_id) : nullptr;
-    return item ? item->response : BreakpointResponse();
-}
-
-void Breakpoint::setResponse(const BreakpointResponse &response)
-{
-    if (isValid())
-        m_handler->setResponse(m_id, response);
-}
-
-bool Breakpoint::isEnabled() const
-{
-    return isValid() && parameters().enabled;
-}
-
-void Breakpoint::setEnabled(bool on) const
-{
-    if (isValid())
-        m_handler->setEnabled(m_id, on);
-}
-
-void Breakpoint::removeBreakpoint() const
-{
-    if (isValid())
-        m_handler->removeBreakpoint(m_id);
-}
-
-QString Breakpoint::fileName() const
-{
-    return parameters().fileName;
-}
-
-int Breakpoint::lineNumber() const
-{
-    return parameters().lineNumber;
-}
-
-QString Breakpoint::markerFileName() const
-{
-    // The marker follows the engine's file once it reported one.
-    const QString reported = response().fileName;
-    return reported.isEmpty() ? fileName() : reported;
-}
-
-// Model
 
 BreakHandler::BreakHandler()
 {
-    setObjectName(QLatin1String("BreakModel"));
-    m_syncTimer.setSingleShot(true);
-    m_syncTimer.setInterval(10);
-    connect(&m_syncTimer, &QTimer::timeout, this, [] {
-        if (const SynchronizeHook &hook = synchronizeHook())
-            hook();
+    static const int registered
+            = qRegisterMetaType<BreakpointModelId>("Debugger::Internal::BreakpointModelId");
+    Q_UNUSED(registered)
+    TextEditor::TextMark::setCategoryColor(Core::Id("Debugger.Mark.Breakpoint"),
+                                           Utils::Theme::Debugger_Breakpoint_TextMarkColor);
+    setHeader({tr("Number"), tr("Function"), tr("File"), tr("Line"), tr("Address"),
+               tr("Condition"), tr("Ignore"), tr("Threads")});
+}
+
+BreakHandler::~BreakHandler() = default;
+
+// After the 16-bit counter wraps an id may still be in use; handing it out
+// again would let a queued deletion hit the wrong breakpoint.
+BreakpointModelId BreakHandler::nextId() const
+{
+    for (int attempt = 0; attempt < 0x10000; ++attempt) {
+        const quint16 major = ++idCounter();
+        if (major == 0)
+            continue;
+        const BreakpointModelId id(major);
+        if (!itemById(id))
+            return id;
+    }
+    return BreakpointModelId();
+}
+
+BreakpointItem *BreakHandler::itemById(BreakpointModelId id) const
+{
+    return findItemAtLevel<BreakpointItem *>(1, [id](BreakpointItem *item) {
+        return item->m_id == id;
     });
 }
 
-void BreakHandler::scheduleSynchronization()
+void BreakHandler::appendBreakpoint(const BreakpointParameters &params)
 {
-    if (!m_syncTimer.isActive())
-        m_syncTimer.start();
+    appendBreakpointInternal(params);
+    scheduleSync();
 }
 
-int BreakHandler::rowOf(BreakpointModelId id) const
+void BreakHandler::appendBreakpointInternal(const BreakpointParameters &params)
 {
-    if (!id.isValid())
-        return -1;
-    for (int row = 0; row < m_items.size(); ++row) {
-        if (m_items.at(row).id == id)
-            return row;
+    if (!params.isValid()) {
+        qWarning("Not adding invalid breakpoint: %s", qPrintable(params.toString()));
+        return;
     }
-    return -1;
+    const BreakpointModelId id = nextId();
+    ORB_ASSERT(id.isValid(), return);
+    auto item = new BreakpointItem(this);
+    item->m_id = id;
+    item->m_params = params;
+    item->updateMarker();
+    rootItem()->appendChild(item);
 }
 
-const BreakHandler::Item *BreakHandler::item(BreakpointModelId id) const
+void BreakHandler::setWatchpointAtAddress(quint64 address, unsigned size)
 {
-    const int row = rowOf(id);
-    return row >= 0 ? &m_items.at(row) : nullptr;
-}
-
-void BreakHandler::appendBreakpoint(const BreakpointParameters &parameters)
-{
-    if (!parameters.isValid())
+    BreakpointParameters params(WatchpointAtAddress);
+    params.address = address;
+    params.size = size;
+    if (existingWatchpoint(params).isValid()) {
+        qDebug("WATCHPOINT EXISTS");
         return;
-    Item item;
-    item.id = BreakpointModelId(m_nextMajor++);
-    item.parameters = parameters;
-    beginInsertRows(QModelIndex(), m_items.size(), m_items.size());
-    m_items.append(item);
-    endInsertRows();
-    scheduleSynchronization();
+    }
+    appendBreakpoint(params);
 }
 
-void BreakHandler::setEnabled(BreakpointModelId id, bool on)
+void BreakHandler::setWatchpointAtExpression(const QString &expression)
 {
-    const int row = rowOf(id);
-    if (row < 0 || m_items.at(row).parameters.enabled == on)
+    BreakpointParameters params(WatchpointAtExpression);
+    params.expression = expression;
+    if (existingWatchpoint(params).isValid()) {
+        qDebug("WATCHPOINT EXISTS");
         return;
-    m_items[row].parameters.enabled = on;
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
-    scheduleSynchronization();
+    }
+    appendBreakpoint(params);
 }
 
-void BreakHandler::removeBreakpoint(BreakpointModelId id)
+void BreakHandler::adoptEngineBreakpoint(const BreakpointResponse &response,
+                                         DebuggerEngine *engine)
 {
-    const int row = rowOf(id);
-    if (row < 0)
+    const Breakpoint found = matchingBreakpoint(response);
+    if (found.isValid()) {
+        if (response.id.isMinor())
+            found.insertSubBreakpoint(response);
+        else
+            found.setResponse(response);
         return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_items.removeAt(row);
-    endRemoveRows();
-    scheduleSynchronization();
+    }
+    const BreakpointModelId id = nextId();
+    ORB_ASSERT(id.isValid(), return);
+    auto item = new BreakpointItem(this);
+    item->m_id = id;
+    item->m_params = response;
+    item->m_response = response;
+    item->m_state = BreakpointInserted;
+    item->m_engine = engine;
+    item->updateMarker();
+    rootItem()->appendChild(item);
 }
 
-void BreakHandler::setResponse(BreakpointModelId id, const BreakpointResponse &response)
-{
-    const int row = rowOf(id);
-    if (row < 0)
-        return;
-    m_items[row].response = response;
-    m_items[row].response.id = id;
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
-}
+// Lookups
 
-void BreakHandler::removeAll()
+template <typename Predicate>
+static Breakpoint firstBreakpoint(const BreakHandler *handler, Predicate pred)
 {
-    if (m_items.isEmpty())
-        return;
-    beginResetModel();
-    m_items.clear();
-    endResetModel();
-    scheduleSynchronization();
-}
-
-Breakpoints BreakHandler::breakpoints() const
-{
-    Breakpoints result;
-    for (const Item &item : m_items)
-        result.append(Breakpoint(const_cast<BreakHandler *>(this), item.id));
-    return result;
+    return Breakpoint(handler->findItemAtLevel<BreakpointItem *>(1, pred));
 }
 
 Breakpoint BreakHandler::breakpointById(BreakpointModelId id) const
 {
-    return rowOf(id) >= 0 ? Breakpoint(const_cast<BreakHandler *>(this), id) : Breakpoint();
+    return Breakpoint(itemById(id));
 }
 
-Breakpoint BreakHandler::breakpointAt(int row) const
+Breakpoint BreakHandler::breakpointByResponseId(BreakpointResponseId id) const
 {
-    if (row < 0 || row >= m_items.size())
-        return Breakpoint();
-    return Breakpoint(const_cast<BreakHandler *>(this), m_items.at(row).id);
+    return firstBreakpoint(this, [id](BreakpointItem *item) {
+        return item->m_response.id.majorPart() == id.majorPart();
+    });
 }
 
-Breakpoint BreakHandler::findBreakpointByFileAndLine(const QString &fileName, int lineNumber,
-                                                     bool useEngineLine) const
+Breakpoint BreakHandler::breakpointAtFileAndLine(const QString &fileName, int lineNumber,
+                                                 bool useMarkerPosition) const
 {
-    if (fileName.isEmpty())
-        return Breakpoint();
-    for (const Item &item : m_items) {
-        const int line = useEngineLine ? item.response.lineNumber : item.parameters.lineNumber;
-        if (line != lineNumber)
-            continue;
-        const QString markerFile = item.response.fileName.isEmpty() ? item.parameters.fileName
-                                                                    : item.response.fileName;
-        if (fileName == item.response.fileName || fileName == markerFile)
-            return breakpointById(item.id);
-    }
-    return Breakpoint();
+    return firstBreakpoint(this, [&](BreakpointItem *item) {
+        return item->isLocatedAt(fileName, lineNumber, useMarkerPosition);
+    });
 }
 
-Breakpoint BreakHandler::findBreakpointByAddress(quint64 address) const
+Breakpoint BreakHandler::breakpointAtAddress(quint64 address) const
 {
+    // Breakpoints by file have no address: 0 must not find them all.
     if (address == 0)
-        return Breakpoint(); // every breakpoint by file has no address
-    for (const Item &item : m_items) {
-        if (item.parameters.address == address)
-            return breakpointById(item.id);
-    }
-    return Breakpoint();
+        return Breakpoint();
+    return firstBreakpoint(this, [address](BreakpointItem *item) {
+        return item->m_params.address == address;
+    });
 }
 
-Breakpoint BreakHandler::findSimilarBreakpoint(const BreakpointParameters &needle) const
+static bool isSimilarTo(const BreakpointParameters &user, const BreakpointResponse &report)
 {
-    for (const Item &item : m_items) {
-        if (item.parameters.isSimilarTo(needle))
-            return breakpointById(item.id);
+    if (user.type != UnknownBreakpointType && report.type != UnknownBreakpointType
+            && user.type != report.type) {
+        return false;
     }
-    return Breakpoint();
+    if (user.address && user.address == report.address)
+        return true;
+    if (user == report)
+        return true;
+    return !user.fileName.isEmpty()
+           && QString::compare(user.fileName, report.fileName,
+                               Utils::HostOsInfo::fileNameCaseSensitivity()) == 0
+           && report.lineNumber == user.lineNumber;
+}
+
+Breakpoint BreakHandler::matchingBreakpoint(const BreakpointResponse &response) const
+{
+    return firstBreakpoint(this, [&response](BreakpointItem *item) {
+        if (item->m_response.id.isValid()
+                && item->m_response.id.majorPart() == response.id.majorPart()) {
+            return true;
+        }
+        return isSimilarTo(item->m_params, response);
+    });
+}
+
+Breakpoint BreakHandler::existingWatchpoint(const BreakpointParameters &params) const
+{
+    return firstBreakpoint(this, [&params](BreakpointItem *item) {
+        const BreakpointParameters &p = item->m_params;
+        return p.isWatchpoint() && p.address == params.address && p.size == params.size
+               && p.expression == params.expression && p.bitpos == params.bitpos;
+    });
+}
+
+Breakpoint BreakHandler::breakpointForIndex(const QModelIndex &index) const
+{
+    Utils::TreeItem *item = itemForIndex(index);
+    if (!item || item->parent() != rootItem())
+        return Breakpoint();
+    return Breakpoint(static_cast<BreakpointItem *>(item));
+}
+
+Breakpoints BreakHandler::breakpointsForIndexes(const QModelIndexList &indexes) const
+{
+    QSet<BreakpointItem *> seen;
+    Breakpoints result;
+    for (const QModelIndex &index : indexes) {
+        const Breakpoint breakpoint = breakpointForIndex(index);
+        if (breakpoint.isValid() && !seen.contains(breakpoint.item())) {
+            seen.insert(breakpoint.item());
+            result.append(breakpoint);
+        }
+    }
+    return result;
+}
+
+Breakpoints BreakHandler::allBreakpoints() const
+{
+    Breakpoints result;
+    for (BreakpointItem *item : itemsAtLevel<BreakpointItem *>(1))
+        result.append(Breakpoint(item));
+    return result;
+}
+
+Breakpoints BreakHandler::breakpointsOfEngine(const DebuggerEngine *engine) const
+{
+    Breakpoints result;
+    for (BreakpointItem *item : itemsAtLevel<BreakpointItem *>(1)) {
+        if (item->m_engine.data() == engine)
+            result.append(Breakpoint(item));
+    }
+    return result;
+}
+
+Breakpoints BreakHandler::unclaimedBreakpoints() const
+{
+    return breakpointsOfEngine(nullptr);
+}
+
+// Synchronisation
+
+void BreakHandler::scheduleSync()
+{
+    if (m_syncTimerId == -1)
+        m_syncTimerId = startTimer(10);
+}
+
+void BreakHandler::timerEvent(QTimerEvent *event)
+{
+    ORB_ASSERT(event->timerId() == m_syncTimerId, return);
+    killTimer(m_syncTimerId);
+    m_syncTimerId = -1;
+    saveBreakpoints();
+    if (const SynchronizeHook &hook = synchronizeHook())
+        hook();
+}
+
+void BreakHandler::changeLineNumberFromMarkerHelper(BreakpointModelId id)
+{
+    BreakpointItem *b = id.isValid() ? itemById(id) : nullptr;
+    ORB_ASSERT(b, return);
+    const BreakpointParameters params = b->m_params;
+    delete takeItem(b);
+    appendBreakpointInternal(params);
+    scheduleSync();
+}
+
+void BreakHandler::deletionHelper(BreakpointModelId id)
+{
+    BreakpointItem *b = id.isValid() ? itemById(id) : nullptr;
+    ORB_ASSERT(b, return);
+    delete takeItem(b);
 }
 
 // Session
 
 static const char breakpointsKey[] = "Breakpoints";
 
-void BreakHandler::writeToSession() const
+void BreakHandler::loadSessionData()
+{
+    clear();
+    loadBreakpoints();
+}
+
+void BreakHandler::saveSessionData()
+{
+    saveBreakpoints();
+}
+
+void BreakHandler::saveBreakpoints()
 {
     QVariantList list;
-    for (const Item &item : m_items) {
-        const BreakpointParameters &p = item.parameters;
+    for (BreakpointItem *item : itemsAtLevel<BreakpointItem *>(1)) {
+        const BreakpointParameters &p = item->m_params;
         QVariantMap map;
-        map.insert(QLatin1String("type"), int(p.type));
-        map.insert(QLatin1String("enabled"), p.enabled);
-        map.insert(QLatin1String("usefullpath"), int(p.pathUsage));
-        map.insert(QLatin1String("filename"), p.fileName);
-        map.insert(QLatin1String("linenumber"), p.lineNumber);
-        map.insert(QLatin1String("condition"), p.condition);
-        map.insert(QLatin1String("ignorecount"), p.ignoreCount);
-        map.insert(QLatin1String("threadspec"), p.threadSpec);
-        map.insert(QLatin1String("address"), p.address);
-        map.insert(QLatin1String("funcname"), p.functionName);
-        map.insert(QLatin1String("module"), p.module);
-        map.insert(QLatin1String("command"), p.command);
-        map.insert(QLatin1String("message"), p.message);
-        map.insert(QLatin1String("tracepoint"), p.tracepoint);
-        map.insert(QLatin1String("oneshot"), p.oneShot);
+        if (p.type != BreakpointByFileAndLine)
+            map.insert(QLatin1String("type"), int(p.type));
+        if (!p.fileName.isEmpty())
+            map.insert(QLatin1String("filename"), p.fileName);
+        if (p.lineNumber)
+            map.insert(QLatin1String("linenumber"), p.lineNumber);
+        if (!p.functionName.isEmpty())
+            map.insert(QLatin1String("funcname"), p.functionName);
+        if (p.address)
+            map.insert(QLatin1String("address"), p.address);
+        if (!p.condition.isEmpty())
+            map.insert(QLatin1String("condition"), p.condition);
+        if (p.ignoreCount)
+            map.insert(QLatin1String("ignorecount"), p.ignoreCount);
+        if (p.threadSpec >= 0)
+            map.insert(QLatin1String("threadspec"), p.threadSpec);
+        if (!p.enabled)
+            map.insert(QLatin1String("disabled"), QLatin1String("1"));
+        if (p.oneShot)
+            map.insert(QLatin1String("oneshot"), QLatin1String("1"));
+        if (p.pathUsage != UseEngineDefault)
+            map.insert(QLatin1String("usefullpath"), QString::number(p.pathUsage));
+        if (p.tracepoint)
+            map.insert(QLatin1String("tracepoint"), QLatin1String("1"));
+        if (!p.module.isEmpty())
+            map.insert(QLatin1String("module"), p.module);
+        if (!p.command.isEmpty())
+            map.insert(QLatin1String("command"), p.command);
+        if (!p.expression.isEmpty())
+            map.insert(QLatin1String("expression"), p.expression);
+        if (!p.message.isEmpty())
+            map.insert(QLatin1String("message"), p.message);
         list.append(map);
     }
-    SessionManager::setValue(QLatin1String(breakpointsKey), list);
+    setSessionValue(breakpointsKey, list);
 }
 
-void BreakHandler::readFromSession()
+void BreakHandler::loadBreakpoints()
 {
-    const QVariantList list = SessionManager::value(QLatin1String(breakpointsKey)).toList();
-    beginResetModel();
-    m_items.clear();
+    const QVariantList list = sessionValue(breakpointsKey).toList();
     for (const QVariant &entry : list) {
         const QVariantMap map = entry.toMap();
-        const int type = map.value(QLatin1String("type")).toInt();
-        if (type < BreakpointByFileAndLine || type > BreakpointByAddress)
-            continue; // unknown or damaged entries are not restored
-        BreakpointParameters p{BreakpointType(type)};
-        p.enabled = map.value(QLatin1String("enabled"), true).toBool();
-        const int pathUsage = map.value(QLatin1String("usefullpath")).toInt();
-        if (pathUsage >= BreakpointPathUsageEngineDefault && pathUsage <= BreakpointUseShortPath)
-            p.pathUsage = BreakpointPathUsage(pathUsage);
-        p.fileName = map.value(QLatin1String("filename")).toString();
-        p.lineNumber = map.value(QLatin1String("linenumber")).toInt();
-        p.condition = map.value(QLatin1String("condition")).toString();
-        p.ignoreCount = map.value(QLatin1String("ignorecount")).toInt();
-        p.threadSpec = map.value(QLatin1String("threadspec"), -1).toInt();
-        p.address = map.value(QLatin1String("address")).toULongLong();
-        p.functionName = map.value(QLatin1String("funcname")).toString();
-        p.module = map.value(QLatin1String("module")).toString();
-        p.command = map.value(QLatin1String("command")).toString();
-        p.message = map.value(QLatin1String("message")).toString();
-        p.tracepoint = map.value(QLatin1String("tracepoint")).toBool();
-        p.oneShot = map.value(QLatin1String("oneshot")).toBool();
-        Item item;
-        item.id = BreakpointModelId(m_nextMajor++);
-        item.parameters = p;
-        m_items.append(item);
+        BreakpointParameters p(BreakpointByFileAndLine);
+        // A key whose value is missing or invalid leaves the field alone.
+        const auto value = [&map](const char *key) {
+            return map.value(QLatin1String(key));
+        };
+        QVariant v = value("filename");
+        if (v.isValid())
+            p.fileName = v.toString();
+        v = value("linenumber");
+        if (v.isValid())
+            p.lineNumber = v.toString().toInt();
+        v = value("condition");
+        if (v.isValid())
+            p.condition = v.toString().toLatin1();
+        v = value("address");
+        if (v.isValid())
+            p.address = v.toString().toULongLong();
+        v = value("ignorecount");
+        if (v.isValid())
+            p.ignoreCount = v.toString().toInt();
+        v = value("threadspec");
+        if (v.isValid())
+            p.threadSpec = v.toString().toInt();
+        v = value("funcname");
+        if (v.isValid())
+            p.functionName = v.toString();
+        v = value("disabled");
+        if (v.isValid())
+            p.enabled = !v.toInt();
+        v = value("oneshot");
+        if (v.isValid())
+            p.oneShot = v.toInt();
+        v = value("usefullpath");
+        if (v.isValid())
+            p.pathUsage = PathUsage(v.toInt());
+        v = value("tracepoint");
+        if (v.isValid())
+            p.tracepoint = v.toInt();
+        v = value("type");
+        if (v.isValid() && v.toInt() != UnknownBreakpointType)
+            p.type = BreakpointType(v.toInt());
+        v = value("module");
+        if (v.isValid())
+            p.module = v.toString();
+        v = value("command");
+        if (v.isValid())
+            p.command = v.toString();
+        v = value("expression");
+        if (v.isValid())
+            p.expression = v.toString();
+        v = value("message");
+        if (v.isValid())
+            p.message = v.toString();
+        if (p.isValid())
+            appendBreakpointInternal(p);
+        else
+            qWarning("Not restoring invalid breakpoint: %s", qPrintable(p.toString()));
     }
-    endResetModel();
-    scheduleSynchronization();
-}
-
-// Item model
-
-int BreakHandler::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_items.size();
-}
-
-int BreakHandler::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant BreakHandler::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_items.size())
-        return QVariant();
-    const Item &item = m_items.at(index.row());
-    const BreakpointParameters &p = item.parameters;
-    if (role == Qt::ToolTipRole && index.column() == FileColumn)
-        return p.fileName;
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    switch (index.column()) {
-    case NumberColumn: return item.id.toString();
-    case FunctionColumn: return p.functionName;
-    case FileColumn: return QFileInfo(p.fileName).fileName();
-    case LineColumn: return p.lineNumber > 0 ? QVariant(p.lineNumber) : QVariant();
-    case AddressColumn:
-        return formatAddress(p.address);
-    case ConditionColumn: return p.condition;
-    case IgnoreColumn: return p.ignoreCount ? QVariant(p.ignoreCount) : QVariant();
-    case ThreadsColumn:
-        return p.threadSpec >= 0 ? QString::number(p.threadSpec) : tr("(all)");
-    }
-    return QVariant();
-}
-
-QVariant BreakHandler::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QVariant();
-    switch (section) {
-    case NumberColumn: return tr("Number");
-    case FunctionColumn: return tr("Function");
-    case FileColumn: return tr("File");
-    case LineColumn: return tr("Line");
-    case AddressColumn: return tr("Address");
-    case ConditionColumn: return tr("Condition");
-    case IgnoreColumn: return tr("Ignore");
-    case ThreadsColumn: return tr("Threads");
-    }
-    return QVariant();
 }
 
 } // namespace Debugger::Internal

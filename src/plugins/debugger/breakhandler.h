@@ -1,112 +1,75 @@
 #pragma once
 
-#include "breakpoint.h"
+#include "breakpointitem.h"
 
-#include <QAbstractTableModel>
-#include <QList>
-#include <QPointer>
-#include <QTimer>
+#include <utils/treemodel.h>
 
 #include <functional>
 
 namespace Debugger::Internal {
 
-class BreakHandler;
-
-// A guarded handle on one breakpoint of the model: invalid when none was
-// found or the breakpoint is gone; then every operation does nothing.
-class Breakpoint
-{
-public:
-    Breakpoint() = default;
-
-    bool isValid() const;
-    BreakpointModelId id() const { return isValid() ? m_id : BreakpointModelId(); }
-    BreakpointParameters parameters() const;
-    BreakpointResponse response() const;
-    void setResponse(const BreakpointResponse &response);
-    bool isEnabled() const;
-    void setEnabled(bool on) const;
-    void removeBreakpoint() const;
-    QString fileName() const;
-    int lineNumber() const;
-    // The file the breakpoint's marker is shown in.
-    QString markerFileName() const;
-
-    bool operator==(const Breakpoint &other) const
-    { return m_handler == other.m_handler && id() == other.id(); }
-
-private:
-    friend class BreakHandler;
-    Breakpoint(BreakHandler *handler, BreakpointModelId id) : m_handler(handler), m_id(id) {}
-
-    QPointer<BreakHandler> m_handler;
-    BreakpointModelId m_id;
-};
-
-using Breakpoints = QList<Breakpoint>;
-
-// The global breakpoint model: the breakpoints view's model, kept in the
-// session. Changes ask all engines to synchronise shortly after.
-class BreakHandler : public QAbstractTableModel
+// The global breakpoint model, kept in the session. Every change asks all
+// running engines to synchronise 10 ms later; one request covers all changes
+// made in between.
+class BreakHandler : public Utils::TreeModel
 {
     Q_OBJECT
 
 public:
     enum Column { NumberColumn, FunctionColumn, FileColumn, LineColumn, AddressColumn,
                   ConditionColumn, IgnoreColumn, ThreadsColumn, ColumnCount };
+    // The user's own value of a cell.
+    enum { RawRole = Qt::UserRole + 1 };
 
     using SynchronizeHook = std::function<void()>;
     // Who synchronises the engines' breakpoints; without one nothing happens.
     static void setSynchronizeHook(const SynchronizeHook &hook);
 
     BreakHandler();
+    ~BreakHandler() override;
 
     QAbstractItemModel *model() { return this; }
 
-    void readFromSession();
-    void writeToSession() const;
+    void loadSessionData();
+    void saveSessionData();
 
-    void appendBreakpoint(const BreakpointParameters &parameters);
-    void removeAll();
-    Breakpoints breakpoints() const;
+    void appendBreakpoint(const BreakpointParameters &params);
+    void appendBreakpointInternal(const BreakpointParameters &params);
+    void setWatchpointAtAddress(quint64 address, unsigned size);
+    void setWatchpointAtExpression(const QString &expression);
+    void adoptEngineBreakpoint(const BreakpointResponse &response, DebuggerEngine *engine);
+
     Breakpoint breakpointById(BreakpointModelId id) const;
-    Breakpoint breakpointAt(int row) const;
+    Breakpoint breakpointByResponseId(BreakpointResponseId id) const;
+    Breakpoint breakpointAtFileAndLine(const QString &fileName, int lineNumber,
+                                       bool useMarkerPosition) const;
+    Breakpoint breakpointAtAddress(quint64 address) const;
+    Breakpoint matchingBreakpoint(const BreakpointResponse &response) const;
+    Breakpoint existingWatchpoint(const BreakpointParameters &params) const;
+    Breakpoint breakpointForIndex(const QModelIndex &index) const;
+    Breakpoints breakpointsForIndexes(const QModelIndexList &indexes) const;
+    Breakpoints allBreakpoints() const;
+    Breakpoints breakpointsOfEngine(const DebuggerEngine *engine) const;
+    Breakpoints unclaimedBreakpoints() const;
 
-    // First in model order whose (reported when useEngineLine, else set) line
-    // and whose reported or marker file match.
-    Breakpoint findBreakpointByFileAndLine(const QString &fileName, int lineNumber,
-                                           bool useEngineLine = true) const;
-    Breakpoint findBreakpointByAddress(quint64 address) const;
-    Breakpoint findSimilarBreakpoint(const BreakpointParameters &needle) const;
+    void scheduleSync();
+    bool isSyncScheduled() const { return m_syncTimerId != -1; }
 
-    bool isSynchronizationScheduled() const { return m_syncTimer.isActive(); }
+    Q_INVOKABLE void changeLineNumberFromMarkerHelper(Debugger::Internal::BreakpointModelId id);
+    Q_INVOKABLE void deletionHelper(Debugger::Internal::BreakpointModelId id);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+protected:
+    void timerEvent(QTimerEvent *event) override;
 
 private:
-    friend class Breakpoint;
+    friend class BreakpointItem;
 
-    struct Item
-    {
-        BreakpointModelId id;
-        BreakpointParameters parameters;
-        BreakpointResponse response;
-    };
+    BreakpointModelId nextId() const;
+    BreakpointItem *itemById(BreakpointModelId id) const;
+    void loadBreakpoints();
+    void saveBreakpoints();
 
-    int rowOf(BreakpointModelId id) const;
-    const Item *item(BreakpointModelId id) const;
-    void setEnabled(BreakpointModelId id, bool on);
-    void removeBreakpoint(BreakpointModelId id);
-    void setResponse(BreakpointModelId id, const BreakpointResponse &response);
-    void scheduleSynchronization();
-
-    QList<Item> m_items;
-    int m_nextMajor = 1;
-    QTimer m_syncTimer;
+    int m_syncTimerId = -1;
 };
 
 } // namespace Debugger::Internal

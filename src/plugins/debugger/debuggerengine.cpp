@@ -197,9 +197,55 @@ void DebuggerEngine::attemptBreakpointSynchronization()
         showMessage(QLatin1String("BREAKPOINT SYNCHRONIZATION NOT POSSIBLE IN CURRENT STATE"));
         return;
     }
-    // The breakpoint model has no per-engine ownership or handshake states
-    // yet: nothing is claimed, nothing waits to be inserted.
-    showMessage(QLatin1String("BREAKPOINTS ARE SYNCHRONIZED"));
+    BreakHandler *handler = breakHandler();
+    ORB_ASSERT(handler, return);
+
+    // Both lists are copies: the walk does not see what it changes.
+    const Breakpoints unclaimed = handler->unclaimedBreakpoints();
+    for (const Breakpoint &bp : unclaimed) {
+        const QString id = bp.id().toString();
+        const int state = bp.state();
+        if (acceptsBreakpoint(bp)) {
+            showMessage(QString::fromLatin1("TAKING OWNERSHIP OF BREAKPOINT %1 IN STATE %2")
+                            .arg(id).arg(state));
+            bp.setEngine(this);
+        } else {
+            showMessage(QString::fromLatin1("BREAKPOINT %1 IN STATE %2 IS NOT ACCEPTABLE")
+                            .arg(id).arg(state));
+        }
+    }
+
+    bool done = true;
+    const Breakpoints own = handler->breakpointsOfEngine(this);
+    for (const Breakpoint &bp : own) {
+        switch (bp.state()) {
+        case BreakpointNew:
+            ORB_CHECK(false);
+            break;
+        case BreakpointInsertRequested:
+            done = false;
+            insertBreakpoint(bp);
+            break;
+        case BreakpointChangeRequested:
+            done = false;
+            changeBreakpoint(bp);
+            break;
+        case BreakpointRemoveRequested:
+            done = false;
+            removeBreakpoint(bp);
+            break;
+        case BreakpointInsertProceeding:
+        case BreakpointChangeProceeding:
+        case BreakpointRemoveProceeding:
+            done = false;
+            break;
+        case BreakpointInserted:
+        case BreakpointDead:
+            break;
+        }
+    }
+    showMessage(QLatin1String(done ? "BREAKPOINTS ARE SYNCHRONIZED"
+                                   : "BREAKPOINTS ARE NOT FULLY SYNCHRONIZED"));
 }
 
 bool DebuggerEngine::acceptsBreakpoint(Breakpoint breakpoint) const
@@ -208,21 +254,36 @@ bool DebuggerEngine::acceptsBreakpoint(Breakpoint breakpoint) const
     return false;
 }
 
+// An engine that accepts breakpoints overrides the three below.
+static void checkBreakpointState(const DebuggerEngine *engine, const Breakpoint &bp,
+                                 BreakpointState wanted)
+{
+    if (bp.state() != wanted) {
+        qDebug() << bp.id().toString() << engine << int(bp.state());
+    }
+}
+
 void DebuggerEngine::insertBreakpoint(Breakpoint breakpoint)
 {
-    Q_UNUSED(breakpoint)
+    const BreakpointState state = breakpoint.state();
+    ORB_CHECK(state == BreakpointInsertRequested);
+    checkBreakpointState(this, breakpoint, BreakpointInsertRequested);
     ORB_CHECK(false);
 }
 
 void DebuggerEngine::removeBreakpoint(Breakpoint breakpoint)
 {
-    Q_UNUSED(breakpoint)
+    const BreakpointState state = breakpoint.state();
+    ORB_CHECK(state == BreakpointRemoveRequested);
+    checkBreakpointState(this, breakpoint, BreakpointRemoveRequested);
     ORB_CHECK(false);
 }
 
 void DebuggerEngine::changeBreakpoint(Breakpoint breakpoint)
 {
-    Q_UNUSED(breakpoint)
+    const BreakpointState state = breakpoint.state();
+    ORB_CHECK(state == BreakpointChangeRequested);
+    checkBreakpointState(this, breakpoint, BreakpointChangeRequested);
     ORB_CHECK(false);
 }
 

@@ -165,7 +165,7 @@ static WatchHandler *dummyWatchHandler()
 void DebuggerPluginPrivate::sessionLoaded()
 {
     if (m_breakHandler)
-        m_breakHandler->readFromSession();
+        m_breakHandler->loadSessionData();
     if (WatchHandler *watchHandler = dummyWatchHandler())
         watchHandler->loadSessionState();
     m_toolTipManager.readFromSession();
@@ -176,7 +176,7 @@ void DebuggerPluginPrivate::aboutToSaveSession()
     if (WatchHandler *watchHandler = dummyWatchHandler())
         watchHandler->saveSessionState();
     if (m_breakHandler)
-        m_breakHandler->writeToSession();
+        m_breakHandler->saveSessionData();
     m_toolTipManager.writeToSession();
 }
 

@@ -42,15 +42,15 @@ Breakpoint findBreakpointAt(const ContextData &location)
     if (!handler)
         return Breakpoint();
     if (location.type == LocationByFile) {
-        Breakpoint breakpoint = handler->findBreakpointByFileAndLine(location.fileName,
-                                                                     location.lineNumber, true);
+        Breakpoint breakpoint = handler->breakpointAtFileAndLine(location.fileName,
+                                                                 location.lineNumber, true);
         if (!breakpoint.isValid())
-            breakpoint = handler->findBreakpointByFileAndLine(location.fileName,
-                                                              location.lineNumber, false);
+            breakpoint = handler->breakpointAtFileAndLine(location.fileName,
+                                                          location.lineNumber, false);
         return breakpoint;
     }
     if (location.type == LocationByAddress)
-        return handler->findBreakpointByAddress(location.address);
+        return handler->breakpointAtAddress(location.address);
     return Breakpoint();
 }
 
@@ -162,7 +162,7 @@ void DebuggerPluginPrivate::toggleBreakpointAt(const ContextData &location,
     parameters.message = message;
     if (location.type == LocationByFile) {
         if (boolSetting(BreakpointsFullPath))
-            parameters.pathUsage = BreakpointUseFullPath;
+            parameters.pathUsage = UseFullPath;
         parameters.fileName = location.fileName;
         parameters.lineNumber = location.lineNumber;
     } else {
@@ -236,11 +236,12 @@ void DebuggerPluginPrivate::fillMarginContextMenu(TextEditor::TextEditorWidget *
 
     Breakpoint breakpoint;
     if (location.type == LocationByAddress) {
-        BreakpointParameters needle(BreakpointByAddress);
+        BreakpointResponse needle;
+        needle.type = BreakpointByAddress;
         needle.address = location.address;
         needle.lineNumber = -1;
         if (BreakHandler *handler = breakHandler())
-            breakpoint = handler->findSimilarBreakpoint(needle);
+            breakpoint = handler->matchingBreakpoint(needle);
     } else if (location.type == LocationByFile) {
         breakpoint = findBreakpointAt(location);
     }

@@ -168,7 +168,7 @@ void DebuggerRunControl::warnAboutRefusedBreakpoints()
     if (!handler)
         return;
     QStringList ids;
-    for (const Breakpoint &breakpoint : handler->breakpoints()) {
+    for (const Breakpoint &breakpoint : handler->allBreakpoints()) {
         if (breakpoint.isEnabled() && !m_engine->acceptsBreakpoint(breakpoint))
             ids.append(breakpoint.id().toString());
     }

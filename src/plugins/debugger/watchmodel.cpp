@@ -3,8 +3,6 @@
 #include "breakhandler.h"
 #include "debuggeractions.h"
 #include "debuggerengine.h"
-#include "debuggermainwindow.h"
-#include "debuggerservices.h"
 #include "separatedview.h"
 #include "watchhandler.h"
 
@@ -46,8 +44,16 @@ static WatchItem *makeRootItem(const char *iname, const QString &name)
 WatchModel::WatchModel(WatchHandler *handler, DebuggerEngine *engine)
     : m_handler(handler)
     , m_engine(engine)
-    , m_separatedView(new SeparatedView(mainWindow()))
+    , m_separatedView(new SeparatedView)
 {
+    // Views and engines pass formats in QVariants and queued signals.
+    static const bool registered = [] {
+        qRegisterMetaType<DisplayFormat>("DisplayFormat");
+        qRegisterMetaType<DisplayFormats>("DisplayFormats");
+        return true;
+    }();
+    Q_UNUSED(registered)
+
     setObjectName(QLatin1String("WatchModel"));
     setHeader({tr("Name"), tr("Value"), tr("Type")});
 
@@ -95,8 +101,12 @@ SeparatedView *WatchModel::separateWindow() const
 
 void WatchModel::showEditValue(const WatchItem *item)
 {
-    if (m_separatedView)
-        m_separatedView->showEditValue(*item);
+    if (!m_separatedView)
+        return;
+    // Every inserted item comes here; without tabs there is nothing to close.
+    if (item->editformat == 0 && m_separatedView->count() == 0)
+        return;
+    m_separatedView->showEditValue(*item);
 }
 
 WatchItem *WatchModel::root() const
@@ -281,9 +291,14 @@ QVariant WatchModel::editVariant(const WatchItem *item) const
 
 static bool hasWatchpoint(const WatchModel *model, quint64 address)
 {
-    Q_UNUSED(model)
-    Q_UNUSED(address)
-    return false;
+    if (!model || !model->engine())
+        return false;
+    const BreakHandler *handler = model->engine()->breakHandler();
+    if (!handler)
+        return false;
+    BreakpointParameters params(WatchpointAtAddress);
+    params.address = address;
+    return handler->existingWatchpoint(params).isValid();
 }
 
 QVariant WatchItem::data(int column, int role) const

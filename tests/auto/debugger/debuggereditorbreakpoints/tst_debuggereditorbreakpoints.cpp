@@ -116,7 +116,7 @@ void tst_DebuggerEditorBreakpoints::initTestCase()
 
 void tst_DebuggerEditorBreakpoints::init()
 {
-    handler()->removeAll();
+    handler()->clear();
     settingAction(BreakpointsFullPath)->setValue(false);
 }
 
@@ -125,7 +125,7 @@ void tst_DebuggerEditorBreakpoints::cleanup()
     Core::EditorManager::closeAllEditors(false);
     dd->switchToEngine(nullptr);
     m_engine.reset();
-    handler()->removeAll();
+    handler()->clear();
     settingAction(BreakpointsFullPath)->setValue(false);
 }
 
@@ -151,20 +151,20 @@ void tst_DebuggerEditorBreakpoints::marginClicksToggle()
     QVERIFY(widget);
     // Through the widget's signal: the opened editor is wired up.
     emit widget->markRequested(widget, 3, TextEditor::PlainMarkRequest);
-    QCOMPARE(handler()->breakpoints().size(), 1);
-    const BreakpointParameters first = handler()->breakpoints().first().parameters();
+    QCOMPARE(handler()->allBreakpoints().size(), 1);
+    const BreakpointParameters first = handler()->allBreakpoints().first().parameters();
     QCOMPARE(first.type, BreakpointByFileAndLine);
     QCOMPARE(first.fileName, m_path);
     QCOMPARE(first.lineNumber, 3);
     QVERIFY(!first.tracepoint);
-    const BreakpointModelId firstId = handler()->breakpoints().first().id();
+    const BreakpointModelId firstId = handler()->allBreakpoints().first().id();
 
     emit widget->markRequested(widget, 3, TextEditor::PlainMarkRequest);
-    QVERIFY(handler()->breakpoints().isEmpty());
+    QTRY_VERIFY(handler()->allBreakpoints().isEmpty()); // deleted from the event loop
 
     emit widget->markRequested(widget, 3, TextEditor::PlainMarkRequest);
-    QCOMPARE(handler()->breakpoints().size(), 1);
-    QCOMPARE(handler()->breakpoints().first().id().majorPart(), firstId.majorPart() + 1);
+    QCOMPARE(handler()->allBreakpoints().size(), 1);
+    QCOMPARE(handler()->allBreakpoints().first().id().majorPart(), firstId.majorPart() + 1);
 }
 
 void tst_DebuggerEditorBreakpoints::shiftClickSetsNothing()
@@ -172,10 +172,10 @@ void tst_DebuggerEditorBreakpoints::shiftClickSetsNothing()
     TextEditor::TextEditorWidget *widget = openEditor("a\nb\nc\n");
     QVERIFY(widget);
     emit widget->markRequested(widget, 2, TextEditor::ShiftMarkRequest);
-    QVERIFY(handler()->breakpoints().isEmpty());
+    QVERIFY(handler()->allBreakpoints().isEmpty());
     // Past the document's end there is no place either.
     dd->onMarginClicked(widget, 0, TextEditor::PlainMarkRequest);
-    QVERIFY(handler()->breakpoints().isEmpty());
+    QVERIFY(handler()->allBreakpoints().isEmpty());
 }
 
 void tst_DebuggerEditorBreakpoints::mouseClickInMargin()
@@ -192,16 +192,16 @@ void tst_DebuggerEditorBreakpoints::mouseClickInMargin()
     const QPoint at(1, widget->viewport()->mapTo(margin->parentWidget(), rect.center()).y()
                            - margin->y());
     QTest::mouseClick(margin, Qt::LeftButton, Qt::NoModifier, at);
-    QCOMPARE(handler()->breakpoints().size(), 1);
-    QCOMPARE(handler()->breakpoints().first().lineNumber(), 3);
+    QCOMPARE(handler()->allBreakpoints().size(), 1);
+    QCOMPARE(handler()->allBreakpoints().first().lineNumber(), 3);
 }
 
 void tst_DebuggerEditorBreakpoints::fullPathSetting_data()
 {
     QTest::addColumn<bool>("on");
     QTest::addColumn<int>("usage");
-    QTest::newRow("on") << true << int(BreakpointUseFullPath);
-    QTest::newRow("off") << false << int(BreakpointPathUsageEngineDefault);
+    QTest::newRow("on") << true << int(UseFullPath);
+    QTest::newRow("off") << false << int(UseEngineDefault);
 }
 
 void tst_DebuggerEditorBreakpoints::fullPathSetting()
@@ -212,8 +212,8 @@ void tst_DebuggerEditorBreakpoints::fullPathSetting()
     QVERIFY(widget);
     settingAction(BreakpointsFullPath)->setValue(on);
     dd->onMarginClicked(widget, 1, TextEditor::PlainMarkRequest);
-    QCOMPARE(handler()->breakpoints().size(), 1);
-    QCOMPARE(int(handler()->breakpoints().first().parameters().pathUsage), usage);
+    QCOMPARE(handler()->allBreakpoints().size(), 1);
+    QCOMPARE(int(handler()->allBreakpoints().first().parameters().pathUsage), usage);
 }
 
 void tst_DebuggerEditorBreakpoints::toggleAtCursor()
@@ -222,22 +222,22 @@ void tst_DebuggerEditorBreakpoints::toggleAtCursor()
     QVERIFY(widget);
     widget->setTextCursor(QTextCursor(widget->document()->findBlockByNumber(1)));
     dd->toggleBreakpointAtCursor();
-    QCOMPARE(handler()->breakpoints().size(), 1);
-    QCOMPARE(handler()->breakpoints().first().lineNumber(), 2);
+    QCOMPARE(handler()->allBreakpoints().size(), 1);
+    QCOMPARE(handler()->allBreakpoints().first().lineNumber(), 2);
     dd->toggleBreakpointAtCursor();
-    QVERIFY(handler()->breakpoints().isEmpty());
+    QTRY_VERIFY(handler()->allBreakpoints().isEmpty()); // deleted from the event loop
 
     Core::EditorManager::closeAllEditors(false);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"textEditor\""));
     dd->toggleBreakpointAtCursor();
-    QVERIFY(handler()->breakpoints().isEmpty());
+    QVERIFY(handler()->allBreakpoints().isEmpty());
 }
 
 void tst_DebuggerEditorBreakpoints::invalidLocationNeverReachesModel()
 {
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"location.isValid\\(\\)\""));
     dd->toggleBreakpointAt(ContextData(), "message");
-    QVERIFY(handler()->breakpoints().isEmpty());
+    QVERIFY(handler()->allBreakpoints().isEmpty());
 }
 
 void tst_DebuggerEditorBreakpoints::menuWithoutBreakpoint()
@@ -250,8 +250,8 @@ void tst_DebuggerEditorBreakpoints::menuWithoutBreakpoint()
                                              "Set Message Tracepoint at Line 2..."}));
     QVERIFY(menu.actions().at(0)->isEnabled());
     menu.actions().at(0)->trigger();
-    QCOMPARE(handler()->breakpoints().size(), 1);
-    QCOMPARE(handler()->breakpoints().first().lineNumber(), 2);
+    QCOMPARE(handler()->allBreakpoints().size(), 1);
+    QCOMPARE(handler()->allBreakpoints().first().lineNumber(), 2);
 
     // A line that stands for no place: the entries are there, but off.
     QMenu nowhere;
@@ -267,7 +267,7 @@ void tst_DebuggerEditorBreakpoints::menuOfExistingBreakpoint()
     TextEditor::TextEditorWidget *widget = openEditor("a\nb\nc\n");
     QVERIFY(widget);
     dd->onMarginClicked(widget, 3, TextEditor::PlainMarkRequest);
-    const Breakpoint breakpoint = handler()->breakpoints().value(0);
+    const Breakpoint breakpoint = handler()->allBreakpoints().value(0);
     QVERIFY(breakpoint.isValid());
     const QString id = breakpoint.id().toString();
 
@@ -300,12 +300,12 @@ void tst_DebuggerEditorBreakpoints::menuOfExistingBreakpoint()
     QMenu stale;
     dd->fillMarginContextMenu(widget, 3, &stale);
     menu.actions().at(0)->trigger();
-    QVERIFY(handler()->breakpoints().isEmpty());
+    QTRY_VERIFY(handler()->allBreakpoints().isEmpty()); // deleted from the event loop
     dd->onMarginClicked(widget, 3, TextEditor::PlainMarkRequest);
     stale.actions().at(0)->trigger();
     stale.actions().at(1)->trigger();
-    QCOMPARE(handler()->breakpoints().size(), 1);
-    QVERIFY(handler()->breakpoints().first().isEnabled());
+    QCOMPARE(handler()->allBreakpoints().size(), 1);
+    QVERIFY(handler()->allBreakpoints().first().isEnabled());
 }
 
 void tst_DebuggerEditorBreakpoints::disassemblerLineByAddress()
@@ -321,8 +321,8 @@ void tst_DebuggerEditorBreakpoints::disassemblerLineByAddress()
     QCOMPARE(actionTexts(menu), QStringList({"Set Breakpoint at 0x40100a",
                                              "Set Message Tracepoint at 0x40100a..."}));
     menu.actions().at(0)->trigger();
-    QCOMPARE(handler()->breakpoints().size(), 1);
-    const BreakpointParameters parameters = handler()->breakpoints().first().parameters();
+    QCOMPARE(handler()->allBreakpoints().size(), 1);
+    const BreakpointParameters parameters = handler()->allBreakpoints().first().parameters();
     QCOMPARE(parameters.type, BreakpointByAddress);
     QCOMPARE(parameters.address, quint64(0x40100a));
     QVERIFY(parameters.fileName.isEmpty());
@@ -331,9 +331,9 @@ void tst_DebuggerEditorBreakpoints::disassemblerLineByAddress()
     QMenu again;
     dd->fillMarginContextMenu(widget, 3, &again);
     QCOMPARE(again.actions().value(0) ? again.actions().at(0)->text() : QString(),
-             "Remove Breakpoint " + handler()->breakpoints().first().id().toString());
+             "Remove Breakpoint " + handler()->allBreakpoints().first().id().toString());
     dd->onMarginClicked(widget, 3, TextEditor::PlainMarkRequest);
-    QVERIFY(handler()->breakpoints().isEmpty());
+    QTRY_VERIFY(handler()->allBreakpoints().isEmpty()); // deleted from the event loop
 }
 
 void tst_DebuggerEditorBreakpoints::tracepointDialog_data()
@@ -421,11 +421,11 @@ void tst_DebuggerEditorBreakpoints::tracepointDialog()
         QCOMPARE(seen->proposal, message);
 
     if (message.isEmpty()) {
-        QVERIFY(handler()->breakpoints().isEmpty());
+        QVERIFY(handler()->allBreakpoints().isEmpty());
         return;
     }
-    QCOMPARE(handler()->breakpoints().size(), 1);
-    const BreakpointParameters parameters = handler()->breakpoints().first().parameters();
+    QCOMPARE(handler()->allBreakpoints().size(), 1);
+    const BreakpointParameters parameters = handler()->allBreakpoints().first().parameters();
     QVERIFY(parameters.tracepoint);
     QCOMPARE(parameters.message, message);
     QCOMPARE(parameters.type, byAddress ? BreakpointByAddress : BreakpointByFileAndLine);
@@ -499,7 +499,7 @@ void tst_DebuggerEditorBreakpoints::engineEntriesCallCurrentEngine()
     dd->switchToEngine(m_engine.get());
     QVERIFY(firstCalls.isEmpty());
     QCOMPARE(otherCalls, QStringList("executeRunToLine " + m_path + ":2"));
-    QVERIFY(handler()->breakpoints().isEmpty());
+    QVERIFY(handler()->allBreakpoints().isEmpty());
 }
 
 void tst_DebuggerEditorBreakpoints::functionOfTheLine()
@@ -532,7 +532,7 @@ void tst_DebuggerEditorBreakpoints::functionOfTheLine()
     });
     menu.actions().at(1)->trigger();
     QCOMPARE(*proposal, QFileInfo(m_path).fileName() + ":3 work() hit");
-    QVERIFY(handler()->breakpoints().isEmpty());
+    QVERIFY(handler()->allBreakpoints().isEmpty());
 }
 
 int main(int argc, char **argv)

@@ -354,14 +354,14 @@ void tst_DebuggerLocation::disassemblerBreakpointMarkers()
 {
     BreakHandler *handler = dd->m_breakHandler;
     QVERIFY(handler);
-    handler->removeAll();
+    handler->clear();
     BreakpointParameters parameters;
     parameters.type = BreakpointByAddress;
     parameters.address = 0x401000;
     handler->appendBreakpoint(parameters);
     parameters.address = 0x401010;
     handler->appendBreakpoint(parameters);
-    const Breakpoints breakpoints = handler->breakpoints();
+    const Breakpoints breakpoints = handler->allBreakpoints();
     QCOMPARE(breakpoints.size(), 2);
 
     LocationEngine engine;
@@ -378,7 +378,7 @@ void tst_DebuggerLocation::disassemblerBreakpointMarkers()
                          QRegularExpression("^SOFT ASSERT: \"breakpoint.isValid\\(\\)\""));
     agent.updateBreakpointMarker(Breakpoint());
     QCOMPARE(agent.breakpointMarkers().size(), 1);
-    handler->removeAll();
+    handler->clear();
 }
 
 void tst_DebuggerLocation::markDrag()

@@ -122,13 +122,13 @@ void tst_DebuggerModels::appendSchedulesOneSynchronization()
     BreakHandler::setSynchronizeHook([&calls] { ++calls; });
     BreakHandler handler;
     handler.appendBreakpoint(fileBreakpoint("/src/a.cpp", 3));
-    QVERIFY(handler.isSynchronizationScheduled());
+    QVERIFY(handler.isSyncScheduled());
     handler.appendBreakpoint(fileBreakpoint("/src/a.cpp", 4));
     QCOMPARE(handler.rowCount(), 2);
     QCOMPARE(calls, 0); // only after the timer
     QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
     // Both appends shared that one run: no further one is pending.
-    QVERIFY(!handler.isSynchronizationScheduled());
+    QVERIFY(!handler.isSyncScheduled());
     BreakHandler::setSynchronizeHook({});
 }
 
@@ -140,24 +140,24 @@ void tst_DebuggerModels::findByFileAndLine()
     handler.appendBreakpoint(fileBreakpoint("/src/b.cpp", 20));
 
     // By the line the user set: the first in model order.
-    Breakpoint found = handler.findBreakpointByFileAndLine("/src/a.cpp", 10, false);
+    Breakpoint found = handler.breakpointAtFileAndLine("/src/a.cpp", 10, false);
     QVERIFY(found.isValid());
-    QCOMPARE(found.id().toString(), QString("1"));
-    QVERIFY(!handler.findBreakpointByFileAndLine("/src/a.cpp", 11, false).isValid());
-    QVERIFY(!handler.findBreakpointByFileAndLine("/src/c.cpp", 10, false).isValid());
+    QCOMPARE(found, handler.allBreakpoints().value(0)); // ids count program-wide
+    QVERIFY(!handler.breakpointAtFileAndLine("/src/a.cpp", 11, false).isValid());
+    QVERIFY(!handler.breakpointAtFileAndLine("/src/c.cpp", 10, false).isValid());
     // Nothing reported yet.
-    QVERIFY(!handler.findBreakpointByFileAndLine("/src/a.cpp", 10, true).isValid());
+    QVERIFY(!handler.breakpointAtFileAndLine("/src/a.cpp", 10, true).isValid());
 
     // The engine moved the third one to another line of another file.
-    Breakpoint third = handler.breakpointAt(2);
+    Breakpoint third = handler.allBreakpoints().value(2);
     BreakpointResponse response;
     response.fileName = "/src/b_real.cpp";
     response.lineNumber = 22;
     third.setResponse(response);
-    QCOMPARE(handler.findBreakpointByFileAndLine("/src/b_real.cpp", 22, true), third);
-    QVERIFY(!handler.findBreakpointByFileAndLine("/src/b_real.cpp", 20, true).isValid());
+    QCOMPARE(handler.breakpointAtFileAndLine("/src/b_real.cpp", 22, true), third);
+    QVERIFY(!handler.breakpointAtFileAndLine("/src/b_real.cpp", 20, true).isValid());
     // The user's line with the marker's (reported) file.
-    QCOMPARE(handler.findBreakpointByFileAndLine("/src/b_real.cpp", 20, false), third);
+    QCOMPARE(handler.breakpointAtFileAndLine("/src/b_real.cpp", 20, false), third);
     QCOMPARE(third.markerFileName(), QString("/src/b_real.cpp"));
 }
 
@@ -169,38 +169,41 @@ void tst_DebuggerModels::findByAddressAndSimilar()
     byAddress.address = 0x401000;
     handler.appendBreakpoint(byAddress);
 
-    QCOMPARE(handler.findBreakpointByAddress(0x401000).id().toString(), QString("2"));
-    QVERIFY(!handler.findBreakpointByAddress(0x401001).isValid());
+    QCOMPARE(handler.breakpointAtAddress(0x401000), handler.allBreakpoints().value(1));
+    QVERIFY(!handler.breakpointAtAddress(0x401001).isValid());
     // A breakpoint by file has no address: 0 finds nothing.
-    QVERIFY(!handler.findBreakpointByAddress(0).isValid());
+    QVERIFY(!handler.breakpointAtAddress(0).isValid());
 
     // The margin menu's search record for a disassembler line.
-    BreakpointParameters needle(BreakpointByAddress);
+    BreakpointResponse needle;
+    needle.type = BreakpointByAddress;
     needle.address = 0x401000;
     needle.lineNumber = -1;
-    QCOMPARE(handler.findSimilarBreakpoint(needle).id().toString(), QString("2"));
+    QCOMPARE(handler.matchingBreakpoint(needle), handler.allBreakpoints().value(1));
     needle.address = 0x402000;
-    QVERIFY(!handler.findSimilarBreakpoint(needle).isValid());
-    QCOMPARE(handler.findSimilarBreakpoint(fileBreakpoint("/src/a.cpp", 10)).id().toString(),
-             QString("1"));
+    QVERIFY(!handler.matchingBreakpoint(needle).isValid());
+    BreakpointResponse byFile;
+    byFile.assignParameters(fileBreakpoint("/src/a.cpp", 10));
+    QCOMPARE(handler.matchingBreakpoint(byFile), handler.allBreakpoints().value(0));
 }
 
 void tst_DebuggerModels::invalidHandleDoesNothing()
 {
     BreakHandler handler;
     handler.appendBreakpoint(fileBreakpoint("/src/a.cpp", 10));
-    Breakpoint bp = handler.breakpointAt(0);
+    Breakpoint bp = handler.allBreakpoints().value(0);
     QVERIFY(bp.isEnabled());
     bp.setEnabled(false);
     QVERIFY(!bp.isEnabled());
-    QVERIFY(!handler.breakpointAt(0).parameters().enabled);
+    QVERIFY(!handler.allBreakpoints().value(0).parameters().enabled);
     bp.removeBreakpoint();
-    QCOMPARE(handler.rowCount(), 0);
+    // An unclaimed breakpoint goes once the event loop runs.
+    QTRY_COMPARE(handler.rowCount(), 0);
 
     // The handle is now guarded: invalid, and every call is harmless.
     QVERIFY(!bp.isValid());
     QVERIFY(!bp.id().isValid());
-    QVERIFY(!bp.isEnabled());
+    QVERIFY(!bp.parameters().isValid());
     bp.setEnabled(true);
     bp.removeBreakpoint();
     QCOMPARE(handler.rowCount(), 0);
@@ -212,7 +215,7 @@ void tst_DebuggerModels::invalidHandleDoesNothing()
 
     std::unique_ptr<BreakHandler> gone(new BreakHandler);
     gone->appendBreakpoint(fileBreakpoint("/src/a.cpp", 1));
-    Breakpoint orphan = gone->breakpointAt(0);
+    Breakpoint orphan = gone->allBreakpoints().value(0);
     gone.reset();
     QVERIFY(!orphan.isValid());
     orphan.removeBreakpoint();
@@ -222,7 +225,7 @@ void tst_DebuggerModels::breakpointsSurviveTheSession()
 {
     BreakHandler handler;
     BreakpointParameters tracepoint = fileBreakpoint("/src/a.cpp", 7);
-    tracepoint.pathUsage = BreakpointUseFullPath;
+    tracepoint.pathUsage = UseFullPath;
     tracepoint.tracepoint = true;
     tracepoint.message = "x is %x";
     handler.appendBreakpoint(tracepoint);
@@ -230,20 +233,20 @@ void tst_DebuggerModels::breakpointsSurviveTheSession()
     byAddress.address = 0xffffffff00001234ull;
     byAddress.enabled = false;
     handler.appendBreakpoint(byAddress);
-    handler.writeToSession();
+    handler.saveSessionData();
 
     BreakHandler restored;
-    restored.readFromSession();
+    restored.loadSessionData();
     QCOMPARE(restored.rowCount(), 2);
-    QCOMPARE(restored.breakpointAt(0).parameters(), tracepoint);
-    QCOMPARE(restored.breakpointAt(1).parameters(), byAddress);
+    QCOMPARE(restored.allBreakpoints().value(0).parameters(), tracepoint);
+    QCOMPARE(restored.allBreakpoints().value(1).parameters(), byAddress);
 
     // Damaged entries are dropped, the rest are kept.
     QVariantList list = SessionManager::value("Breakpoints").toList();
-    list.prepend(QVariantMap{{"type", 99}});
+    list.prepend(QVariantMap{{"type", 3}}); // an address breakpoint without address
     list.prepend(QString("garbage"));
     SessionManager::setValue("Breakpoints", list);
-    restored.readFromSession();
+    restored.loadSessionData();
     QCOMPARE(restored.rowCount(), 2);
 }
 

@@ -140,7 +140,7 @@ void tst_DebuggerRunControl::cleanup()
     DebuggerRunControl::setStopQuestion({});
     DebuggerRunControl::setCheckableInformation({});
     if (BreakHandler *handler = breakHandler())
-        handler->removeAll();
+        handler->clear();
 }
 
 void tst_DebuggerRunControl::runParametersDefaultsAndCopies()
@@ -238,7 +238,7 @@ void tst_DebuggerRunControl::startChecks()
     handler->appendBreakpoint(bp);
 
     auto engine = new SessionEngine(parameters(startMode, executable, interpreter));
-    engine->refusedIds = QStringList({handler->breakpoints().first().id().toString()});
+    engine->refusedIds = QStringList({handler->allBreakpoints().first().id().toString()});
     DebuggerRunControl runControl(nullptr, engine);
     OutputLog log(&runControl);
     QSignalSpy started(&runControl, &RunControl::started);
@@ -331,7 +331,7 @@ void tst_DebuggerRunControl::refusedBreakpointsWarnOnce()
         bp.enabled = line != 3;
         handler->appendBreakpoint(bp);
     }
-    const Breakpoints all = handler->breakpoints();
+    const Breakpoints all = handler->allBreakpoints();
     QCOMPARE(all.size(), 4);
     const QString id1 = all.at(0).id().toString();
     const QString id3 = all.at(2).id().toString();

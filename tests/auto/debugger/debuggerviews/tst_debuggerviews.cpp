@@ -245,7 +245,7 @@ void tst_DebuggerViews::editBreakpointGoesToTheHookForValidHandles()
     BreakpointParameters parameters(BreakpointByAddress);
     parameters.address = 0x4000;
     handler.appendBreakpoint(parameters);
-    const Breakpoint bp = handler.findBreakpointByAddress(0x4000);
+    const Breakpoint bp = handler.breakpointAtAddress(0x4000);
     QVERIFY(bp.isValid());
 
     QWidget parent;

@@ -1,4 +1,6 @@
+#include <debugger/breakhandler.h>
 #include <debugger/debuggeractions.h>
+#include <debugger/watchhandler.h>
 #include <debugger/watchitem.h>
 #include <debugger/watchmodel.h>
 
@@ -32,7 +34,9 @@ public:
                                                            expression, value.toString());
     }
     QByteArray qtNamespace() const override { return ns; }
+    BreakHandler *breakHandler() const override { return breakpoints; }
     QByteArray ns;
+    BreakHandler *breakpoints = nullptr;
 };
 
 struct Values
@@ -60,13 +64,18 @@ private slots:
 
     void flags_data();
     void flags();
+    void flagsWithoutModelOrEngine();
     void editValues_data();
     void editValues();
     void editingAsksTheEngine();
+    void editingNameRenamesWatcher();
+    void toolTipFollowsSetting();
+    void settingsAskForRefresh();
     void colours();
     void columnWidthIndices();
     void expansionRoleAndReannounce();
     void individualFormatRole();
+    void watchpointRoles();
 
     void formatKey_data();
     void formatKey();
@@ -201,6 +210,20 @@ void tst_WatchModel::flags()
     QCOMPARE(cut & 2, item->isInspectorItem() ? columns.at(1) & 2 : 0);
 }
 
+void tst_WatchModel::flagsWithoutModelOrEngine()
+{
+    TestLib::MessageLog log;
+    WatchItem detached;
+    detached.iname = "local.x";
+    QCOMPARE(detached.flags(1), Qt::ItemFlags());
+    WatchModel orphan(nullptr, nullptr);
+    auto item = new WatchItem;
+    item->iname = "local.x";
+    orphan.insertWatchItem(item);
+    QCOMPARE(item->flags(1), Qt::ItemFlags());
+    QCOMPARE(log.softAssertions(), QStringList({"model()", "engine"}));
+}
+
 void tst_WatchModel::editValues_data()
 {
     QTest::addColumn<QByteArray>("type");
@@ -246,6 +269,49 @@ void tst_WatchModel::editingAsksTheEngine()
     QCOMPARE(m_engine->calls, QStringList("assign local.i i 43"));
     QVERIFY(!index.data(ItemExpandedRole).toBool());
     QVERIFY(!m_model->setData(QModelIndex(), 1, Qt::EditRole));
+}
+
+void tst_WatchModel::editingNameRenamesWatcher()
+{
+    WatchHandler *handler = m_engine->watchHandler();
+    handler->addWatcher(QLatin1String("alpha"));
+    const QByteArray iname = handler->watcherIName("alpha");
+    WatchModel *model = handler->model();
+    WatchItem *item = model->findByIName(iname);
+    QVERIFY(item);
+
+    QVERIFY(model->setData(model->indexForItem(item), QLatin1String("  beta "), Qt::EditRole));
+    item = model->findByIName(iname);
+    QVERIFY(item);
+    QCOMPARE(item->exp, QByteArray("beta"));
+    QCOMPARE(handler->watcherIName("beta"), iname);
+    handler->removeItem(iname);
+    QVERIFY(!handler->currentWatchers().contains("beta"));
+}
+
+void tst_WatchModel::toolTipFollowsSetting()
+{
+    WatchItem *item = insert("local.x", "int", "5");
+    const QModelIndex index = m_model->indexForItem(item);
+    settingAction(UseToolTipsInLocalsView)->setValue(false);
+    QVERIFY(!index.data(Qt::ToolTipRole).isValid());
+    settingAction(UseToolTipsInLocalsView)->setValue(true);
+    QCOMPARE(index.data(Qt::ToolTipRole).toString(), item->toolTipHtml());
+    QVERIFY(item->toolTipHtml().contains(QLatin1String("local.x")));
+}
+
+void tst_WatchModel::settingsAskForRefresh()
+{
+    // Two models listen: the engine's own and the test's.
+    const bool sorted = settingAction(SortStructMembers)->value().toBool();
+    settingAction(SortStructMembers)->setValue(!sorted);
+    QCOMPARE(m_engine->calls, QStringList({"refreshLocals", "refreshLocals"}));
+    settingAction(SortStructMembers)->setValue(sorted);
+    m_engine->calls.clear();
+    settingAction(ShowQtNamespace)->setValue(false);
+    QCOMPARE(m_engine->calls, QStringList({"reloadStack", "reloadStack"}));
+    settingAction(ShowStandardNamespace)->setValue(false);
+    QCOMPARE(m_engine->calls.size(), 4);
 }
 
 void tst_WatchModel::colours()
@@ -340,11 +406,37 @@ void tst_WatchModel::individualFormatRole()
     QCOMPARE(typeFormatTable().value("int"), int(FormatBinaryInteger));
     QCOMPARE(index.data(ItemTypeFormatRole).toInt(), int(FormatBinaryInteger));
 
+    QCOMPARE(ProjectExplorer::SessionManager::value(QLatin1String("DefaultFormats")).toMap(),
+             QVariantMap({{QLatin1String("int"), int(FormatBinaryInteger)}}));
     QVERIFY(m_model->setData(index, 0, ItemTypeFormatRole));
     QVERIFY(!typeFormatTable().contains("int"));
+    QVERIFY(ProjectExplorer::SessionManager::value(QLatin1String("DefaultFormats")).toMap().isEmpty());
     QVERIFY(m_model->setData(index, 0, ItemIndividualFormatRole));
     QVERIFY(itemFormatTable().isEmpty());
     QCOMPARE(index.data(ItemIntegerBaseRole).toInt(), 10);
+}
+
+void tst_WatchModel::watchpointRoles()
+{
+    WatchItem *object = insert("local.o", "Foo", "");
+    object->address = 0x1000;
+    WatchItem *pointer = insert("local.p", "Foo *", "0x1000");
+    pointer->address = 0x2000;
+    WatchItem *number = insert("local.n", "int", "4096");
+    auto roles = [this](WatchItem *item) {
+        const QModelIndex index = m_model->indexForItem(item);
+        return QString::fromLatin1("%1%2").arg(index.data(ItemWatchpointAtAddressRole).toInt())
+            .arg(index.data(ItemWatchpointAtPointeeRole).toInt());
+    };
+    QCOMPARE(roles(object), QLatin1String("00"));
+
+    BreakHandler breakpoints;
+    m_engine->breakpoints = &breakpoints;
+    breakpoints.setWatchpointAtAddress(0x1000, 0);
+    QCOMPARE(roles(object), QLatin1String("10"));
+    QCOMPARE(roles(pointer), QLatin1String("01"));
+    QCOMPARE(roles(number), QLatin1String("00"));
+    m_engine->breakpoints = nullptr;
 }
 
 void tst_WatchModel::formatKey_data()
@@ -370,6 +462,8 @@ void tst_WatchModel::formatKey()
 
 void tst_WatchModel::formatName()
 {
+    QVERIFY(QMetaType::type("DisplayFormat") != QMetaType::UnknownType);
+    QVERIFY(QMetaType::type("DisplayFormats") != QMetaType::UnknownType);
     QCOMPARE(Debugger::Internal::formatName(FormatHexInteger), QLatin1String("Hexadecimal Integer"));
     QCOMPARE(Debugger::Internal::formatName(FormatArray100), QLatin1String("Array of 100 items"));
     TestLib::MessageLog log;
@@ -407,6 +501,7 @@ void tst_WatchModel::valueText_data()
     row("abc-bin", "long", "abc", FormatBinaryInteger, 8, "abc");
     row("double-scientific", "double", "0.1", FormatScientificFloat, 8, "1.000000e-01");
     row("double-compact", "double", "0.1", FormatCompactFloat, 8, "0.1");
+    row("optimized-out-float", "double", "<optimized out>", FormatScientificFloat, 8, "<optimized out>");
     row("va-list", "va_list", "0x10", 0, 8, "0x10");
     row("pointer-kept", "Foo *", "0x10", 0, 8, "0x10");
     row("elided", "QString", "\"abc\"", 0, 8, "\"abc\"... (1000)", 1000);
