@@ -46,6 +46,7 @@ private slots:
     void partialUpdate();
     void resetAfterSessionKeepsTheInspector();
     void contentsAsText();
+    void escapeBaseRedrawsTheValues();
     void vectorThroughTheEngine();
 
 private:
@@ -362,6 +363,19 @@ void tst_WatchHandler::contentsAsText()
     QCOMPARE(lines.at(2), QString("\t\ta\t1\tint"));
     QCOMPARE(lines.at(3), QString("\t\t\tb\tx\tchar"));
     QCOMPARE(lines.at(4), QString("\tInspector\t\t"));
+}
+
+void tst_WatchHandler::escapeBaseRedrawsTheValues()
+{
+    WatchHandler handler;
+    QAbstractItemModelTester tester(handler.model());
+    handler.insertWatchItem(item("local.s", "\"a\tb\"", "char [4]"));
+    QSignalSpy layout(handler.model(), &QAbstractItemModel::layoutChanged);
+    const int before = WatchHandler::escapeBase();
+    handler.setEscapeBase(16);
+    QCOMPARE(WatchHandler::escapeBase(), 16);
+    QCOMPARE(layout.count(), 1);
+    handler.setEscapeBase(before);
 }
 
 static GdbMi reply(const QByteArray &text)
