@@ -97,7 +97,9 @@ QString formatInteger(quint64 value, int format, int size, bool isSigned)
 
 QString formatCharacter(int code, int format, bool isSigned)
 {
-    const QString s = formatInteger(quint64(qint64(code)), format, 1, isSigned);
+    // A QChar code does not fit a byte; cut to one it would show another number.
+    const int size = code >= -128 && code <= 255 ? 1 : 4;
+    const QString s = formatInteger(quint64(qint64(code)), format, size, isSigned);
     if (code < 0)
         return s + QLatin1String(" / ") + formatInteger(quint64(code + 256), format, 1, false);
     const QChar c = QChar(uint(code));
@@ -277,7 +279,9 @@ QString WatchItem::formatValue() const
         const int code = value.toInt(&ok);
         if (!ok)
             return value;
-        return formatCharacter(code, format, type != "unsigned char" && type != "uchar");
+        // QChar is unsigned like uchar: 233 is é, not -23.
+        const bool isSigned = type != "unsigned char" && type != "uchar" && !type.endsWith("QChar");
+        return formatCharacter(code, format, isSigned);
     }
 
     if (format >= FormatDecimalInteger && format <= FormatOctalInteger) {

@@ -455,8 +455,7 @@ void tst_DebuggerActionState::operateByInstructionToggled()
     StackFrame frame;
     frame.function = "work";
     frame.usable = usable;
-    engine.stackHandler()->setFrames({frame});
-    engine.stackHandler()->setCurrentIndex(hasFrame ? 0 : -1);
+    engine.stackHandler()->setFrames(hasFrame ? StackFrames({frame}) : StackFrames());
     dd->switchToEngine(&engine);
     engine.calls.clear();
     dd->handleOperateByInstructionTriggered(on);

@@ -399,7 +399,7 @@ void tst_DebuggerModels::threadChoices()
     ThreadData second;
     second.id = ThreadId(7);
     handler.setThreads({first, second});
-    QCOMPARE(texts, QStringList({"1 main", "7"}));
+    QCOMPARE(texts, QStringList({"#1 main", "#7 "}));
     QCOMPARE(current, 0);
     handler.setCurrentThread(ThreadId(7));
     QCOMPARE(current, 1);

@@ -490,11 +490,16 @@ void tst_WatchModel::valueText_data()
     row("char-minus-one", "signed char", "-1", 0, 1, "-1 / 255");
     row("uchar-200", "unsigned char", "200", 0, 1, QString::fromLatin1("200 '\xc8'"));
     row("char-text", "char", "x", 0, 1, "x");
+    row("qchar-latin1", "QChar", "233", 0, 2, QString::fromUtf8("233 '\xc3\xa9'"));
+    row("qchar-wide", "QChar", "300", 0, 2, QString::fromUtf8("300 '\xc4\xac'"));
+    row("qchar-wide-hex", "QChar", "300", FormatHexInteger, 2, QString::fromUtf8("(hex) 12c '\xc4\xac'"));
     row("int-bin", "int", "255", FormatBinaryInteger, 4, "(bin) 11111111");
     row("short-oct", "short", "-2", FormatOctalInteger, 2, "(oct) 177776");
     row("int-minus-one-dec", "int", "-1", FormatDecimalInteger, 4, "-1");
     row("int-minus-one-hex", "int", "-1", FormatHexInteger, 4, "(hex) ffffffff");
     row("hex-shown-decimal", "int", "0x10", 0, 4, "16");
+    row("negative-automatic", "int", "-5", 0, 4, "-5");
+    row("enum-name", "Colour", "Red", 0, 4, "Red");
     row("optimized-out-hex", "int", "<optimized out>", FormatHexInteger, 4, "<optimized out>");
     row("not-accessible-dec", "int", "<not accessible>", FormatDecimalInteger, 4, "<not accessible>");
     row("abc-oct", "int", "abc", FormatOctalInteger, 4, "abc");
