@@ -232,7 +232,7 @@ void SeparatedView::showEditValue(const WatchData &data)
     }
     default:
         ORB_CHECK(false);
-        qDebug() << "Display format: " << data.editformat;
+        qDebug().nospace() << "Display format: " << data.editformat;
         break;
     }
 }

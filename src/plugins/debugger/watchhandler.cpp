@@ -440,6 +440,7 @@ void WatchHandler::saveSessionState()
 
 void WatchHandler::setEscapeBase(int base)
 {
+    emit m_model->layoutAboutToBeChanged();
     escapeBaseSetting() = base;
     emit m_model->layoutChanged();
 }

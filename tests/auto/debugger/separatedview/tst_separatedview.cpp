@@ -319,6 +319,8 @@ void tst_SeparatedView::tabsByKey()
 
     // An unknown display kind changes nothing.
     text.editformat = 7;
+    expectSoftAssertion("false");
+    QTest::ignoreMessage(QtDebugMsg, "Display format: 7");
     view.showEditValue(text);
     QCOMPARE(view.count(), 1);
 }

@@ -12,6 +12,7 @@
 #include <utils/checkablemessagebox.h>
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -46,6 +47,7 @@ private slots:
     void partialUpdate();
     void resetAfterSessionKeepsTheInspector();
     void contentsAsText();
+    void escapeBaseRedrawsTheValues();
     void vectorThroughTheEngine();
 
 private:
@@ -364,23 +366,28 @@ void tst_WatchHandler::contentsAsText()
     QCOMPARE(lines.at(4), QString("\tInspector\t\t"));
 }
 
-static GdbMi reply(const QByteArray &text)
+void tst_WatchHandler::escapeBaseRedrawsTheValues()
 {
-    GdbMi all;
-    all.parseTextAsTuple(text);
-    return all;
+    WatchHandler handler;
+    QAbstractItemModelTester tester(handler.model());
+    handler.insertWatchItem(item("local.s", "\"a\tb\"", "char [4]"));
+    QSignalSpy layout(handler.model(), &QAbstractItemModel::layoutChanged);
+    const int before = WatchHandler::escapeBase();
+    handler.setEscapeBase(16);
+    QCOMPARE(WatchHandler::escapeBase(), 16);
+    QCOMPARE(layout.count(), 1);
+    handler.setEscapeBase(before);
 }
 
-// A reply for a vector of three ints sent as one blob, next to a plain int.
-static QByteArray vectorReply(const QByteArray &blob, bool withCount)
+// A canned reply of the data-formatting scripts.
+static GdbMi reply(const char *name)
 {
-    QByteArray text = "data=[{iname=\"local.v\",name=\"v\","
-                      "type=\"std::vector<int, std::allocator<int> >\",value=\"<3 items>\","
-                      "numchild=\"3\",childtype=\"int\",childnumchild=\"0\",addrbase=\"0x1000\","
-                      "addrstep=\"4\",arraydata=\"" + blob + "\",arrayencoding=\"19\"}";
-    if (withCount)
-        text += ",{iname=\"local.count\",name=\"count\",type=\"int\",value=\"7\",numchild=\"0\"}";
-    return text + "],partial=\"0\"";
+    QFile file(QLatin1String(VORTANE_WATCH_REPLIES "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qWarning("Cannot read %s", qPrintable(file.fileName()));
+    GdbMi all;
+    all.parseTextAsTuple(file.readAll().trimmed());
+    return all;
 }
 
 void tst_WatchHandler::vectorThroughTheEngine()
@@ -392,7 +399,7 @@ void tst_WatchHandler::vectorThroughTheEngine()
 
     handler->snapshotValues();
     handler->beginUpdate();
-    engine.updateLocalsView(reply(vectorReply("010000000200000003000000", true)));
+    engine.updateLocalsView(reply("vector-first.gdbmi"));
     handler->endUpdate();
 
     const WatchItem *v = handler->findByIName("local.v");
@@ -408,6 +415,7 @@ void tst_WatchHandler::vectorThroughTheEngine()
                  QString("*(int*)0x%1").arg(0x1000 + 4 * row, 0, 16));
     }
     QVERIFY(handler->findByIName("local.count"));
+    QCOMPARE(handler->findByIName("local.count")->size, 4); // from the type sizes
 
     // The user expands the vector; the next stop changes its middle element
     // and leaves the plain int out.
@@ -415,7 +423,7 @@ void tst_WatchHandler::vectorThroughTheEngine()
     QSignalSpy expanded(model, &WatchModelBase::inameIsExpanded);
     handler->snapshotValues();
     handler->beginUpdate();
-    engine.updateLocalsView(reply(vectorReply("010000000900000003000000", false)));
+    engine.updateLocalsView(reply("vector-second.gdbmi"));
     handler->endUpdate();
 
     QVERIFY(!handler->findByIName("local.count"));
