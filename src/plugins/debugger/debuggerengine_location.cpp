@@ -7,6 +7,7 @@
 #include "locationmark.h"
 #include "stackhandler.h"
 #include "threadshandler.h"
+#include "watchhandler.h"
 
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/ieditor.h>
@@ -59,6 +60,7 @@ void DebuggerEngine::resetLocation()
 void DebuggerEnginePrivate::scheduleResetLocation()
 {
     m_stackHandler->scheduleResetLocation();
+    m_watchHandler->markContentsInvalid();
     m_threadsHandler->scheduleResetLocation();
     m_disassemblerAgent->scheduleResetLocation();
     m_locationTimer.setSingleShot(true);

@@ -1,6 +1,7 @@
 #include "debuggerprotocol.h"
 
 #include <utils/orbassert.h>
+#include <utils/stringutils.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,17 +25,6 @@ static void skipCommas(const char *&from, const char *to)
 {
     while (from < to && *from == ',')
         ++from;
-}
-
-static int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 const GdbMi &GdbMi::operator[](const char *name) const
@@ -126,8 +116,8 @@ QByteArray GdbMi::parseCString(const char *&from, const char *to)
         case 'x': {
             unsigned char value = 0;
             int digits = 0;
-            while (digits < 3 && src < end && hexValue(*src) >= 0) {
-                value = static_cast<unsigned char>(value * 16 + hexValue(*src));
+            while (digits < 3 && src < end && Utils::hexDigitValue(*src) >= 0) {
+                value = static_cast<unsigned char>(value * 16 + Utils::hexDigitValue(*src));
                 ++src;
                 ++digits;
             }
