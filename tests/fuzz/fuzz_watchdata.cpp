@@ -52,7 +52,7 @@ void check(const WatchData &d)
     d.toolTipHtml();
     d.isVirtualTablePointer();
     QVector<double> numbers;
-    readNumericVector(&numbers, d.editvalue, DebuggerEncoding(d.editencoding));
+    readNumericVector(&numbers, d.editvalue, d.editencoding);
     const int size = elementSize(d.editencoding);
     if (size && numbers.size() != d.editvalue.size() / size)
         std::abort();

@@ -124,13 +124,13 @@ void decodeArrayData(const std::function<void(const WatchData &)> &itemHandler,
         qDebug("ENCODING ERROR: %d", encoding);
 }
 
-void readNumericVector(QVector<double> *out, const QByteArray &rawData, DebuggerEncoding encoding)
+void readNumericVector(QVector<double> *out, const QByteArray &rawData, int encoding)
 {
     const bool known = withElementType(encoding, [&](auto element) {
         readNumericVectorHelper<decltype(element)>(out, rawData);
     });
     if (!known)
-        qDebug("ENCODING ERROR: %d", int(encoding));
+        qDebug("ENCODING ERROR: %d", encoding);
 }
 
 } // namespace Debugger::Internal
