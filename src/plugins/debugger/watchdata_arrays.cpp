@@ -69,6 +69,8 @@ template <typename T>
 static void decodeArrayHelper(const std::function<void(const WatchData &)> &itemHandler,
                               const WatchData &tmplate, const QByteArray &rawData)
 {
+    if (!itemHandler)
+        return;
     const QByteArray bytes = bytesFromHex(rawData);
     const int count = bytes.size() / int(sizeof(T));
     const QByteArray prefix = "*(" + quoteTypeForGdb(tmplate.type) + "*)0x";
