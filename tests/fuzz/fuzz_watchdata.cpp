@@ -2,13 +2,16 @@
 // every child read again and every array blob decoded; each record's type
 // goes through the simplifier, its expression through the expression
 // clean-up and its tool tip is built. Separate-window data are read as
-// numbers too.
+// numbers too, and each record's value is shown in every display format
+// under every escape base.
 
 #include "fuzzapplication.h"
 
 #include <debugger/debuggerprotocol.h>
 #include <debugger/simplifytype.h>
 #include <debugger/watchdata.h>
+#include <debugger/watchitem.h>
+#include <debugger/watchmodel.h>
 #include <debugger/watchutils.h>
 
 #include <cctype>
@@ -49,10 +52,28 @@ void check(const WatchData &d)
     d.toolTipHtml();
     d.isVirtualTablePointer();
     QVector<double> numbers;
-    readNumericVector(&numbers, d.editvalue, DebuggerEncoding(d.editencoding));
+    readNumericVector(&numbers, d.editvalue, d.editencoding);
     const int size = elementSize(d.editencoding);
     if (size && numbers.size() != d.editvalue.size() / size)
         std::abort();
+
+    WatchItem item(d);
+    formatKey(d.type);
+    item.typeText();
+    item.expressionText();
+    DisplayFormats formats = item.offeredFormats();
+    for (int format = FormatAutomatic; format <= FormatScientificFloat; ++format)
+        formats.append(DisplayFormat(format));
+    for (const int base : {-1, 0, 8, 16}) {
+        escapeBaseSetting() = base;
+        for (const DisplayFormat format : formats) {
+            itemFormatTable().insert(d.iname, format);
+            item.formatValue();
+            item.valueText();
+        }
+    }
+    itemFormatTable().remove(d.iname);
+    escapeBaseSetting() = -1;
 }
 
 void read(const WatchData &data0, const GdbMi &item, int depth)

@@ -107,6 +107,131 @@ static int topLevelComma(const QString &text, int from)
     return -1;
 }
 
+// One pass of the rewriting; false when a pattern is not valid. A pattern
+// whose fixed text is not in the type cannot match and is not built.
+static bool simplifyPass(QString &type, bool isLibCpp)
+{
+    const auto esc = [](const QString &text) { return QRegExp::escape(text); };
+    const auto has = [&type](const char *text) { return type.contains(QLatin1String(text)); };
+
+    if (type.startsWith(QLatin1String("boost::shared_ptr<"))
+            && type.endsWith(QLatin1String(">::element_type")))
+        type = type.mid(18, type.size() - 33);
+    if (type.startsWith(QLatin1String("std::shared_ptr<"))
+            && type.endsWith(QLatin1String(">::element_type")))
+        type = type.mid(16, type.size() - 31);
+
+    if (has("std::basic_ifstream<")) {
+        QRegExp ifstreamRE = minimal(QLatin1String(
+                "std::basic_ifstream<char,\\s*std::char_traits<char>\\s*>"));
+        ORB_ASSERT(ifstreamRE.isValid(), return false);
+        replaceMatch(&type, ifstreamRE, QLatin1String("std::ifstream"));
+    }
+
+    if (isLibCpp && has("std::__hash_node<")) {
+        QRegExp hashNodeRE(QLatin1String("std::__hash_node<([^<>]*),\\s*void\\s*@>::value_type"));
+        ORB_ASSERT(hashNodeRE.isValid(), return false);
+        if (hashNodeRE.indexIn(type) >= 0 && !hashNodeRE.cap(0).isEmpty())
+            type.replace(hashNodeRE.cap(0), hashNodeRE.cap(1));
+    }
+
+    const int start = type.indexOf(QLatin1String("std::allocator<"));
+    if (start < 0)
+        return true;
+    int end = closingBracket(type, start + 15);
+    if (end < 0)
+        end = type.size();
+    const QString alloc = tightenClosingTemplate(type.mid(start, end - start + 1)).trimmed();
+    const QString inner = tightenClosingTemplate(alloc.mid(15, qMax(0, alloc.size() - 16))).trimmed();
+
+    if (inner == QLatin1String("char"))
+        shortenStdStrings(QLatin1String("char"), QLatin1String("string"), &type);
+    else if (inner == QLatin1String("wchar_t"))
+        shortenStdStrings(QLatin1String("wchar_t"), QLatin1String("wstring"), &type);
+    else if (inner == QLatin1String("unsigned short"))
+        shortenStdStrings(QLatin1String("unsigned short"), QLatin1String("wstring"), &type);
+
+    if (has("vector<") || has("list<") || has("deque<")) {
+        QRegExp re1(QString::fromLatin1("(vector|list|deque)<%1, ?%2\\s*>").arg(esc(inner), esc(alloc)));
+        ORB_ASSERT(re1.isValid(), return false);
+        if (re1.indexIn(type) >= 0 && !re1.cap(0).isEmpty())
+            type.replace(re1.cap(0), QString::fromLatin1("%1<%2>").arg(re1.cap(1), inner));
+    }
+
+    if (has("stack<")) {
+        QRegExp stackRE = minimal(QString::fromLatin1("stack<%1, ?std::deque<%2> >").arg(esc(inner), esc(inner)));
+        ORB_ASSERT(stackRE.isValid(), return false);
+        replaceMatch(&type, stackRE, QString::fromLatin1("stack<%1>").arg(inner));
+    }
+
+    if (has("hash<char, ")) {
+        QRegExp hashCharRE = minimal(QString::fromLatin1("hash<char, std::char_traits<char>, ?%1\\s*>").arg(esc(alloc)));
+        ORB_ASSERT(hashCharRE.isValid(), return false);
+        replaceMatch(&type, hashCharRE, QLatin1String("hash<char>"));
+    }
+
+    if (has("set<")) {
+        QRegExp setRE = minimal(QString::fromLatin1("set<%1, ?std::less<%2>, ?%3\\s*>")
+                                .arg(esc(inner), esc(inner), esc(alloc)));
+        ORB_ASSERT(setRE.isValid(), return false);
+        replaceMatch(&type, setRE, QString::fromLatin1("set<%1>").arg(inner));
+    }
+
+    if (has("unordered_set<")) {
+        QRegExp unorderedSetRE = minimal(QString::fromLatin1(
+                "unordered_set<%1, ?std::hash<%2>, ?std::equal_to<%3>, ?%4\\s*>")
+                .arg(esc(inner), esc(inner), esc(inner), esc(alloc)));
+        ORB_ASSERT(unorderedSetRE.isValid(), return false);
+        replaceMatch(&type, unorderedSetRE, QString::fromLatin1("unordered_set<%1>").arg(inner));
+
+        QRegExp boostUnorderedSetRE = minimal(QString::fromLatin1(
+                "unordered_set<%1, ?boost::hash<%2>, ?std::equal_to<%3>, ?%4\\s*>")
+                .arg(esc(inner), esc(inner), esc(inner), esc(alloc)));
+        ORB_ASSERT(boostUnorderedSetRE.isValid(), return false);
+        replaceMatch(&type, boostUnorderedSetRE, QString::fromLatin1("unordered_set<%1>").arg(inner));
+    }
+
+    if (!inner.startsWith(QLatin1String("std::pair<")) || !has("map<"))
+        return true;
+    // A pair without a top-level comma has no key and value to read.
+    const int comma = topLevelComma(inner, 10);
+    if (comma < 0)
+        return true;
+    const QString key = stripConstQualifiers(inner.mid(10, comma - 10));
+    const int valueStart = comma + 1 < inner.size() && inner.at(comma + 1) == QLatin1Char(' ')
+            ? comma + 2 : comma + 1;
+    const QString value = inner.mid(valueStart, qMax(0, inner.size() - 1 - valueStart)).trimmed();
+
+    {
+        QRegExp mapRE1 = minimal(QString::fromLatin1("map<%1, ?%2, ?std::less<%3 ?>, ?%4\\s*>")
+                                 .arg(esc(key), esc(value), esc(key), esc(alloc)));
+        ORB_ASSERT(mapRE1.isValid(), return false);
+        if (!replaceMatch(&type, mapRE1, QString::fromLatin1("map<%1, %2>").arg(key, value))) {
+            QRegExp constKeyRE = minimal(QString::fromLatin1(
+                    "map<const %1, ?%2, ?std::less<const %3>, ?%4\\s*>")
+                    .arg(esc(key), esc(value), esc(key), esc(alloc)));
+            replaceMatch(&type, constKeyRE, QString::fromLatin1("map<const %1, %2>").arg(key, value));
+        }
+    }
+    if (!has("unordered_map<"))
+        return true;
+    {
+        QRegExp mapRE1 = minimal(QString::fromLatin1(
+                "unordered_map<%1, ?%2, ?std::hash<%3 ?>, ?std::equal_to<%4 ?>, ?%5\\s*>")
+                .arg(esc(key), esc(value), esc(key), esc(key), esc(alloc)));
+        ORB_ASSERT(mapRE1.isValid(), return false);
+        replaceMatch(&type, mapRE1, QString::fromLatin1("unordered_map<%1, %2>").arg(key, value));
+    }
+    if (isLibCpp) {
+        QRegExp mapRE2 = minimal(QString::fromLatin1(
+                "unordered_map<std::string, ?%1, ?std::hash<char>, ?std::equal_to<std::string>, ?%2\\s*>")
+                .arg(esc(value), esc(alloc)));
+        ORB_ASSERT(mapRE2.isValid(), return false);
+        replaceMatch(&type, mapRE2, QString::fromLatin1("unordered_map<std::string, %1>").arg(value));
+    }
+    return true;
+}
+
 static QString simplifyTypeUncached(const QString &typeIn)
 {
     QString type = typeIn;
@@ -127,113 +252,14 @@ static QString simplifyTypeUncached(const QString &typeIn)
     type.replace(QLatin1Char('*'), QLatin1Char('@'));
     type.replace(QLatin1String("char const@"), QLatin1String("const char@"));
 
-    const auto esc = [](const QString &text) { return QRegExp::escape(text); };
-
-    // Nested containers lose one level per pass.
+    // Nested containers lose one level per pass; a pass that changes
+    // nothing leaves the later ones nothing to do.
     for (int pass = 0; pass < 10; ++pass) {
-        if (type.startsWith(QLatin1String("boost::shared_ptr<"))
-                && type.endsWith(QLatin1String(">::element_type")))
-            type = type.mid(18, type.size() - 33);
-        if (type.startsWith(QLatin1String("std::shared_ptr<"))
-                && type.endsWith(QLatin1String(">::element_type")))
-            type = type.mid(16, type.size() - 31);
-
-        QRegExp ifstreamRE = minimal(QLatin1String(
-                "std::basic_ifstream<char,\\s*std::char_traits<char>\\s*>"));
-        ORB_ASSERT(ifstreamRE.isValid(), return typeIn);
-        replaceMatch(&type, ifstreamRE, QLatin1String("std::ifstream"));
-
-        if (isLibCpp) {
-            QRegExp hashNodeRE(QLatin1String("std::__hash_node<([^<>]*),\\s*void\\s*@>::value_type"));
-            ORB_ASSERT(hashNodeRE.isValid(), return typeIn);
-            if (hashNodeRE.indexIn(type) >= 0 && !hashNodeRE.cap(0).isEmpty())
-                type.replace(hashNodeRE.cap(0), hashNodeRE.cap(1));
-        }
-
-        const int start = type.indexOf(QLatin1String("std::allocator<"));
-        if (start < 0)
-            continue;
-        int end = closingBracket(type, start + 15);
-        if (end < 0)
-            end = type.size();
-        const QString alloc = tightenClosingTemplate(type.mid(start, end - start + 1)).trimmed();
-        const QString inner = tightenClosingTemplate(alloc.mid(15, qMax(0, alloc.size() - 16))).trimmed();
-
-        if (inner == QLatin1String("char"))
-            shortenStdStrings(QLatin1String("char"), QLatin1String("string"), &type);
-        else if (inner == QLatin1String("wchar_t"))
-            shortenStdStrings(QLatin1String("wchar_t"), QLatin1String("wstring"), &type);
-        else if (inner == QLatin1String("unsigned short"))
-            shortenStdStrings(QLatin1String("unsigned short"), QLatin1String("wstring"), &type);
-
-        QRegExp re1(QString::fromLatin1("(vector|list|deque)<%1, ?%2\\s*>").arg(esc(inner), esc(alloc)));
-        ORB_ASSERT(re1.isValid(), return typeIn);
-        if (re1.indexIn(type) >= 0 && !re1.cap(0).isEmpty())
-            type.replace(re1.cap(0), QString::fromLatin1("%1<%2>").arg(re1.cap(1), inner));
-
-        QRegExp stackRE = minimal(QString::fromLatin1("stack<%1, ?std::deque<%2> >").arg(esc(inner), esc(inner)));
-        ORB_ASSERT(stackRE.isValid(), return typeIn);
-        replaceMatch(&type, stackRE, QString::fromLatin1("stack<%1>").arg(inner));
-
-        QRegExp hashCharRE = minimal(QString::fromLatin1("hash<char, std::char_traits<char>, ?%1\\s*>").arg(esc(alloc)));
-        ORB_ASSERT(hashCharRE.isValid(), return typeIn);
-        replaceMatch(&type, hashCharRE, QLatin1String("hash<char>"));
-
-        QRegExp setRE = minimal(QString::fromLatin1("set<%1, ?std::less<%2>, ?%3\\s*>")
-                                .arg(esc(inner), esc(inner), esc(alloc)));
-        ORB_ASSERT(setRE.isValid(), return typeIn);
-        replaceMatch(&type, setRE, QString::fromLatin1("set<%1>").arg(inner));
-
-        QRegExp unorderedSetRE = minimal(QString::fromLatin1(
-                "unordered_set<%1, ?std::hash<%2>, ?std::equal_to<%3>, ?%4\\s*>")
-                .arg(esc(inner), esc(inner), esc(inner), esc(alloc)));
-        ORB_ASSERT(unorderedSetRE.isValid(), return typeIn);
-        replaceMatch(&type, unorderedSetRE, QString::fromLatin1("unordered_set<%1>").arg(inner));
-
-        QRegExp boostUnorderedSetRE = minimal(QString::fromLatin1(
-                "unordered_set<%1, ?boost::hash<%2>, ?std::equal_to<%3>, ?%4\\s*>")
-                .arg(esc(inner), esc(inner), esc(inner), esc(alloc)));
-        ORB_ASSERT(boostUnorderedSetRE.isValid(), return typeIn);
-        replaceMatch(&type, boostUnorderedSetRE, QString::fromLatin1("unordered_set<%1>").arg(inner));
-
-        if (!inner.startsWith(QLatin1String("std::pair<")))
-            continue;
-        // A pair without a top-level comma has no key and value to read.
-        const int comma = topLevelComma(inner, 10);
-        if (comma < 0)
-            continue;
-        const QString key = stripConstQualifiers(inner.mid(10, comma - 10));
-        const int valueStart = comma + 1 < inner.size() && inner.at(comma + 1) == QLatin1Char(' ')
-                ? comma + 2 : comma + 1;
-        const QString value = inner.mid(valueStart, qMax(0, inner.size() - 1 - valueStart)).trimmed();
-
-        {
-            QRegExp mapRE1 = minimal(QString::fromLatin1("map<%1, ?%2, ?std::less<%3 ?>, ?%4\\s*>")
-                                     .arg(esc(key), esc(value), esc(key), esc(alloc)));
-            ORB_ASSERT(mapRE1.isValid(), return typeIn);
-            if (!replaceMatch(&type, mapRE1, QString::fromLatin1("map<%1, %2>").arg(key, value))) {
-                QRegExp constKeyRE = minimal(QString::fromLatin1(
-                        "map<const %1, ?%2, ?std::less<const %3>, ?%4\\s*>")
-                        .arg(esc(key), esc(value), esc(key), esc(alloc)));
-                replaceMatch(&type, constKeyRE,
-                             QString::fromLatin1("map<const %1, %2>").arg(key, value));
-            }
-        }
-        {
-            QRegExp mapRE1 = minimal(QString::fromLatin1(
-                    "unordered_map<%1, ?%2, ?std::hash<%3 ?>, ?std::equal_to<%4 ?>, ?%5\\s*>")
-                    .arg(esc(key), esc(value), esc(key), esc(key), esc(alloc)));
-            ORB_ASSERT(mapRE1.isValid(), return typeIn);
-            replaceMatch(&type, mapRE1, QString::fromLatin1("unordered_map<%1, %2>").arg(key, value));
-        }
-
-        if (isLibCpp) {
-            QRegExp mapRE2 = minimal(QString::fromLatin1(
-                    "unordered_map<std::string, ?%1, ?std::hash<char>, ?std::equal_to<std::string>, ?%2\\s*>")
-                    .arg(esc(value), esc(alloc)));
-            ORB_ASSERT(mapRE2.isValid(), return typeIn);
-            replaceMatch(&type, mapRE2, QString::fromLatin1("unordered_map<std::string, %1>").arg(value));
-        }
+        const QString before = type;
+        if (!simplifyPass(type, isLibCpp))
+            return typeIn;
+        if (type == before)
+            break;
     }
 
     type.replace(QLatin1Char('@'), QLatin1String(" *"));

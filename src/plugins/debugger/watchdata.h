@@ -91,8 +91,9 @@ void decodeArrayData(const std::function<void(const WatchData &)> &itemHandler,
                      const WatchData &tmplate, const QByteArray &rawData, int encoding);
 
 // The elements of already decoded bytes as doubles; an unknown encoding
-// leaves `out` as it is.
-void readNumericVector(QVector<double> *out, const QByteArray &rawData, DebuggerEncoding encoding);
+// leaves `out` as it is. The encoding is an int: engines send any number,
+// and one outside DebuggerEncoding must not become an enum value.
+void readNumericVector(QVector<double> *out, const QByteArray &rawData, int encoding);
 
 } // namespace Debugger::Internal
 

@@ -69,6 +69,8 @@ template <typename T>
 static void decodeArrayHelper(const std::function<void(const WatchData &)> &itemHandler,
                               const WatchData &tmplate, const QByteArray &rawData)
 {
+    if (!itemHandler)
+        return;
     const QByteArray bytes = bytesFromHex(rawData);
     const int count = bytes.size() / int(sizeof(T));
     const QByteArray prefix = "*(" + quoteTypeForGdb(tmplate.type) + "*)0x";
@@ -124,13 +126,13 @@ void decodeArrayData(const std::function<void(const WatchData &)> &itemHandler,
         qDebug("ENCODING ERROR: %d", encoding);
 }
 
-void readNumericVector(QVector<double> *out, const QByteArray &rawData, DebuggerEncoding encoding)
+void readNumericVector(QVector<double> *out, const QByteArray &rawData, int encoding)
 {
     const bool known = withElementType(encoding, [&](auto element) {
         readNumericVectorHelper<decltype(element)>(out, rawData);
     });
     if (!known)
-        qDebug("ENCODING ERROR: %d", int(encoding));
+        qDebug("ENCODING ERROR: %d", encoding);
 }
 
 } // namespace Debugger::Internal
