@@ -177,8 +177,9 @@ public:
 };
 
 // How the data-formatting scripts encode the values they send; the numbers are
-// fixed because the scripts send them.
-enum DebuggerEncoding {
+// fixed because the scripts send them. The underlying type is fixed too, so
+// that any number a script sends is a value of the type.
+enum DebuggerEncoding : int {
     RawBytes = 0,
     Base64BytesQuoted = 1,
     Base64Utf16Quoted = 2,
