@@ -83,7 +83,9 @@ public:
         QByteArray where;
         switch (p.type) {
         case BreakpointByFileAndLine:
-            where = (p.pathUsage == UseFileName ? QFileInfo(p.fileName).fileName() : p.fileName)
+            // By file name unless asked otherwise: a cached build may have
+            // recorded the sources under another folder.
+            where = (p.pathUsage == UseFullPath ? p.fileName : QFileInfo(p.fileName).fileName())
                             .toUtf8()
                     + ':' + QByteArray::number(p.lineNumber);
             break;
