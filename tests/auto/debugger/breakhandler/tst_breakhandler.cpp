@@ -332,6 +332,13 @@ void tst_BreakHandler::engineEndReleasesOrDeletes()
     QCOMPARE(beingRemoved.state(), BreakpointDead);
     QTRY_VERIFY(!removing.isValid() && !beingRemoved.isValid());
     QCOMPARE(handler->allBreakpoints(), Breakpoints({file, address, other}));
+
+    // An engine deleted without finishing lets its breakpoints go as well.
+    auto lost = std::make_unique<TestLib::DebuggerTestEngine>();
+    driveTo(other, lost.get(), BreakpointInserted);
+    lost.reset();
+    QCOMPARE(other.state(), BreakpointNew);
+    QVERIFY(handler->unclaimedBreakpoints().contains(other));
     handler->clear();
     restorePluginHook();
 }
