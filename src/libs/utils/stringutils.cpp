@@ -4,6 +4,17 @@
 
 namespace Utils {
 
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 static int sharedPrefixLength(const QString &a, const QString &b)
 {
     const int size = std::min(a.size(), b.size());

@@ -9,6 +9,9 @@
 namespace Utils {
 
 // The longest leading text that all strings share, compared exactly.
+// The value of a hexadecimal digit, or -1 for any other character.
+ORBELIN_UTILS_EXPORT int hexDigitValue(char c);
+
 ORBELIN_UTILS_EXPORT QString commonPrefix(const QStringList &strings);
 
 // The deepest folder that all paths share, without a separator at its end;

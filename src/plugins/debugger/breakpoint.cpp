@@ -163,22 +163,6 @@ bool BreakpointParameters::conditionMatches(const QByteArray &otherCondition) co
     return withoutBlanks(condition) == withoutBlanks(otherCondition);
 }
 
-bool BreakpointParameters::isSimilarTo(const BreakpointParameters &other) const
-{
-    if (type != UnknownBreakpointType && other.type != UnknownBreakpointType && type != other.type)
-        return false;
-    switch (type == UnknownBreakpointType ? other.type : type) {
-    case BreakpointByAddress:
-        return address != 0 && address == other.address;
-    case BreakpointByFunction:
-        return !functionName.isEmpty() && functionName == other.functionName;
-    case BreakpointByFileAndLine:
-        return !fileName.isEmpty() && fileName == other.fileName && lineNumber == other.lineNumber;
-    default:
-        return false;
-    }
-}
-
 void BreakpointParameters::setLocationFromText(const QByteArray &location)
 {
     if (location.isEmpty())

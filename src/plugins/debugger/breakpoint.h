@@ -133,8 +133,6 @@ public:
     bool equals(const BreakpointParameters &other) const { return changedParts(other) == 0; }
     // Blanks do not count: "i == 1" matches "i==1".
     bool conditionMatches(const QByteArray &otherCondition) const;
-    // Whether both stand for the same place (the search of the margin menu).
-    bool isSimilarTo(const BreakpointParameters &other) const;
 
     // Takes "file:line" as an engine reports it.
     void setLocationFromText(const QByteArray &location);
@@ -188,4 +186,3 @@ int threadSpecFromText(const QString &text);
 } // namespace Debugger::Internal
 
 Q_DECLARE_METATYPE(Debugger::Internal::BreakpointModelId)
-Q_DECLARE_METATYPE(Debugger::Internal::BreakpointResponseId)

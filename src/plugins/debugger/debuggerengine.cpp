@@ -13,7 +13,10 @@
 #include "registerhandler.h"
 #include "sourcefileshandler.h"
 #include "stackhandler.h"
+#include "separatedview.h"
 #include "watchhandler.h"
+#include "watchitem.h"
+#include "watchmodel.h"
 
 #include <texteditor/textmark.h>
 #include <utils/orbassert.h>
@@ -75,7 +78,7 @@ DebuggerEnginePrivate::DebuggerEnginePrivate(DebuggerEngine *engine,
       m_sourceFilesHandler(new SourceFilesHandler),
       m_stackHandler(new StackHandler),
       m_threadsHandler(new ThreadsHandler),
-      m_watchHandler(new WatchHandler)
+      m_watchHandler(new WatchHandler(engine))
 {
     m_progress.setProgressRange(0, 1000);
     m_terminal = new Terminal(this);
@@ -489,13 +492,13 @@ void DebuggerEngine::updateLocalsView(const GdbMi &all)
     }
 
     for (const GdbMi &child : all["data"].children()) {
-        WatchData item;
-        item.iname = child["iname"].data();
-        item.name = child["name"].toUtf8();
-        item.exp = child["exp"].data();
-        item.value = child["value"].toUtf8();
-        item.type = child["type"].data();
-        handler->insertData(item);
+        auto item = new WatchItem(child);
+        if (!d->m_typeSizeCache.isEmpty()) {
+            const quint32 size = d->m_typeSizeCache.value(item->type);
+            if (size)
+                item->size = qint32(size);
+        }
+        handler->insertWatchItem(item);
     }
 
     const GdbMi &ns = all["qtnamespace"];

@@ -5,6 +5,9 @@
 #include "debuggertooltipmanager.h"
 #include "disassembleragent.h"
 #include "locationmark.h"
+#include "stackhandler.h"
+#include "threadshandler.h"
+#include "watchhandler.h"
 
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/ieditor.h>
@@ -56,6 +59,9 @@ void DebuggerEngine::resetLocation()
 
 void DebuggerEnginePrivate::scheduleResetLocation()
 {
+    m_stackHandler->scheduleResetLocation();
+    m_watchHandler->markContentsInvalid();
+    m_threadsHandler->scheduleResetLocation();
     m_disassemblerAgent->scheduleResetLocation();
     m_locationTimer.setSingleShot(true);
     m_locationTimer.start(80);
@@ -65,6 +71,8 @@ void DebuggerEnginePrivate::resetLocation()
 {
     m_locationTimer.stop();
     m_locationMark.reset();
+    m_stackHandler->resetLocation();
+    m_threadsHandler->resetLocation();
     m_disassemblerAgent->resetLocation();
     DebuggerToolTipManager::resetLocation();
 }

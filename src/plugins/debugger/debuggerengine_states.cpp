@@ -756,7 +756,7 @@ void DebuggerEngine::handleRunControlFinished()
     modulesHandler()->removeAll();
     stackHandler()->removeAll();
     threadsHandler()->removeAll();
-    watchHandler()->cleanup();
+    watchHandler()->resetAfterSession();
 }
 
 void DebuggerEngine::handleRunControlStartFailed()

@@ -167,14 +167,14 @@ void DebuggerPluginPrivate::sessionLoaded()
     if (m_breakHandler)
         m_breakHandler->loadSessionData();
     if (WatchHandler *watchHandler = dummyWatchHandler())
-        watchHandler->readFromSession();
+        watchHandler->loadSessionState();
     m_toolTipManager.readFromSession();
 }
 
 void DebuggerPluginPrivate::aboutToSaveSession()
 {
     if (WatchHandler *watchHandler = dummyWatchHandler())
-        watchHandler->writeToSession();
+        watchHandler->saveSessionState();
     if (m_breakHandler)
         m_breakHandler->saveSessionData();
     m_toolTipManager.writeToSession();

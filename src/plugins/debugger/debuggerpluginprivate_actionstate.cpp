@@ -553,7 +553,7 @@ void DebuggerPluginPrivate::handleAddToWatchWindow()
     // A line break would end the expression in the engine's command and start another.
     if (expression.isEmpty() || carriesLineBreak(expression))
         return;
-    engine->watchHandler()->watchExpression(expression);
+    engine->watchHandler()->addWatcher(expression);
 }
 
 void DebuggerPluginPrivate::handleExecExit()

@@ -51,7 +51,7 @@ void DebuggerPluginPrivate::switchToEngine(DebuggerEngine *engine)
     if (m_debugWindowBuilt)
         setViewModels(engine);
 
-    engine->watchHandler()->readFromSession();
+    engine->watchHandler()->loadSessionState();
 
     if (m_debugWindowBuilt) {
         m_localsView->hideProgressIndicator();

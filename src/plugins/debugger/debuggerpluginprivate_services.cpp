@@ -88,14 +88,18 @@ const CPlusPlus::Snapshot &codeModelSnapshot()
     return dd ? dd->codeModelSnapshot() : empty;
 }
 
+// Engines and their models also live where no session does (tools, tests).
 QVariant sessionValue(const char *name)
 {
+    if (!ProjectExplorer::SessionManager::instance())
+        return QVariant();
     return ProjectExplorer::SessionManager::value(QString::fromUtf8(name));
 }
 
 void setSessionValue(const char *name, const QVariant &value)
 {
-    ProjectExplorer::SessionManager::setValue(QString::fromUtf8(name), value);
+    if (ProjectExplorer::SessionManager::instance())
+        ProjectExplorer::SessionManager::setValue(QString::fromUtf8(name), value);
 }
 
 QString expandedStringSetting(int code)

@@ -1,10 +1,14 @@
 #include "debuggerprotocol.h"
 
 #include <utils/orbassert.h>
+#include <utils/stringutils.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <cstring>
+#include <limits>
 
 namespace Debugger {
 namespace Internal {
@@ -21,17 +25,6 @@ static void skipCommas(const char *&from, const char *to)
 {
     while (from < to && *from == ',')
         ++from;
-}
-
-static int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 const GdbMi &GdbMi::operator[](const char *name) const
@@ -123,8 +116,8 @@ QByteArray GdbMi::parseCString(const char *&from, const char *to)
         case 'x': {
             unsigned char value = 0;
             int digits = 0;
-            while (digits < 3 && src < end && hexValue(*src) >= 0) {
-                value = static_cast<unsigned char>(value * 16 + hexValue(*src));
+            while (digits < 3 && src < end && Utils::hexDigitValue(*src) >= 0) {
+                value = static_cast<unsigned char>(value * 16 + Utils::hexDigitValue(*src));
                 ++src;
                 ++digits;
             }
@@ -157,8 +150,28 @@ QByteArray GdbMi::parseCString(const char *&from, const char *to)
     return result;
 }
 
-// value: c-string | tuple | list
 void GdbMi::parseValue(const char *&from, const char *to)
+{
+    parseValue(from, to, nullptr);
+}
+
+void GdbMi::parseResultOrValue(const char *&from, const char *to)
+{
+    parseResultOrValue(from, to, nullptr);
+}
+
+void GdbMi::parseTuple(const char *&from, const char *to)
+{
+    parseTuple(from, to, nullptr);
+}
+
+void GdbMi::parseList(const char *&from, const char *to)
+{
+    parseList(from, to, nullptr);
+}
+
+// value: c-string | tuple | list
+void GdbMi::parseValue(const char *&from, const char *to, const GdbMi *like)
 {
     if (from >= to)
         return;
@@ -169,10 +182,10 @@ void GdbMi::parseValue(const char *&from, const char *to)
         break;
     case '{':
         ++from;
-        parseTuple(from, to);
+        parseTuple(from, to, like);
         break;
     case '[':
-        parseList(from, to);
+        parseList(from, to, like);
         break;
     default:
         break;
@@ -180,11 +193,11 @@ void GdbMi::parseValue(const char *&from, const char *to)
 }
 
 // result-or-value: value | name '=' value; a name runs up to '=' or ':'
-void GdbMi::parseResultOrValue(const char *&from, const char *to)
+void GdbMi::parseResultOrValue(const char *&from, const char *to, const GdbMi *like)
 {
     while (from < to && isMiSpace(*from))
         ++from;
-    parseValue(from, to);
+    parseValue(from, to, like);
     if (isValid())
         return;
     if (from >= to || *from == '(')
@@ -192,16 +205,20 @@ void GdbMi::parseResultOrValue(const char *&from, const char *to)
     const char *ptr = from;
     while (ptr < to && *ptr != '=' && *ptr != ':')
         ++ptr;
-    m_name = QByteArray(from, int(ptr - from));
+    const int size = int(ptr - from);
+    if (like && like->m_name.size() == size && std::memcmp(like->m_name.constData(), from, size) == 0)
+        m_name = like->m_name;
+    else
+        m_name = QByteArray(from, size);
     from = ptr;
     if (from < to && *from == '=') {
         ++from;
-        parseValue(from, to);
+        parseValue(from, to, like);
     }
 }
 
 // tuple body: [ result-or-value { ',' result-or-value } ] '}'
-void GdbMi::parseTuple(const char *&from, const char *to)
+void GdbMi::parseTuple(const char *&from, const char *to, const GdbMi *like)
 {
     skipCommas(from, to);
     m_type = Tuple;
@@ -210,17 +227,20 @@ void GdbMi::parseTuple(const char *&from, const char *to)
             ++from;
             return;
         }
+        const int index = m_children.size();
+        const GdbMi *childLike = like && index < like->m_children.size()
+                ? &like->m_children.at(index) : nullptr;
         GdbMi child;
-        child.parseResultOrValue(from, to);
+        child.parseResultOrValue(from, to, childLike);
         if (!child.isValid())
             return;
-        m_children.append(child);
+        m_children.append(std::move(child));
         skipCommas(from, to);
     }
 }
 
 // list: '[' [ result-or-value { ',' result-or-value } ] ']'
-void GdbMi::parseList(const char *&from, const char *to)
+void GdbMi::parseList(const char *&from, const char *to, const GdbMi *like)
 {
     ++from;
     m_type = List;
@@ -230,11 +250,17 @@ void GdbMi::parseList(const char *&from, const char *to)
             ++from;
             return;
         }
+        // Elements of a list mostly have one shape: the previous one is the model.
+        const GdbMi *childLike = nullptr;
+        if (!m_children.isEmpty())
+            childLike = &m_children.constLast();
+        else if (like && !like->m_children.isEmpty())
+            childLike = &like->m_children.first();
         const char *start = from;
         GdbMi child;
-        child.parseResultOrValue(from, to);
+        child.parseResultOrValue(from, to, childLike);
         if (child.isValid())
-            m_children.append(child);
+            m_children.append(std::move(child));
         else if (from == start)
             return; // nothing consumed: trying again would never get further
         skipCommas(from, to);
@@ -314,9 +340,46 @@ void GdbMi::writeTo(QByteArray *out, bool multiline, int indent) const
     *out += m_type == Tuple ? '}' : ']';
 }
 
+static qint64 escapedSize(const QByteArray &bytes)
+{
+    qint64 size = bytes.size();
+    for (const char ch : bytes) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\' || (c >= 7 && c <= 13))
+            size += 1;
+        else if (c < 32 || c == 127)
+            size += 3;
+    }
+    return size;
+}
+
+qint64 GdbMi::oneLineSize() const
+{
+    const qint64 named = m_name.isEmpty() ? 0 : m_name.size() + 1;
+    switch (m_type) {
+    case Invalid:
+        return 7;
+    case Const:
+        return named + escapedSize(m_data) + 2;
+    case Tuple:
+    case List:
+        break;
+    }
+    qint64 size = named + 2 + qMax(m_children.size() - 1, 0);
+    for (const GdbMi &child : m_children)
+        size += child.oneLineSize();
+    return size;
+}
+
 QByteArray GdbMi::toString(bool multiline, int indent) const
 {
     QByteArray result;
+    // Sized in advance, a large reply takes its own size once, not the slack of growing.
+    if (!multiline) {
+        const qint64 size = oneLineSize();
+        if (size < std::numeric_limits<int>::max() / 2)
+            result.reserve(int(size));
+    }
     writeTo(&result, multiline, indent);
     return result;
 }

@@ -67,7 +67,15 @@ public:
 
 private:
     // Everything appends to one buffer: a reply of many megabytes is not copied per level.
+    // `like` is a value read before in the same position (the previous element
+    // of a list); a name equal to its name shares its bytes, so the many
+    // elements of a large reply do not each hold copies of the same names.
+    void parseValue(const char *&from, const char *to, const GdbMi *like);
+    void parseResultOrValue(const char *&from, const char *to, const GdbMi *like);
+    void parseTuple(const char *&from, const char *to, const GdbMi *like);
+    void parseList(const char *&from, const char *to, const GdbMi *like);
     void writeTo(QByteArray *out, bool multiline, int indent) const;
+    qint64 oneLineSize() const;
 
     QByteArray m_name;
     QByteArray m_data;

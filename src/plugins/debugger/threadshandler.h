@@ -1,12 +1,18 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include <utils/treemodel.h>
+
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
 #include <functional>
 
 namespace Debugger::Internal {
+
+class GdbMi;
+class ThreadItem;
 
 // An engine's id of a thread of the debugged program; -1 is none.
 class ThreadId
@@ -24,68 +30,92 @@ private:
     qint64 m_id = -1;
 };
 
+// What an engine knows of one thread and where it stopped.
 struct ThreadData
 {
     ThreadId id;
-    QString groupId;
+    QByteArray groupId;
     QString targetId;
-    QString name;
-    QString state;
-    QString function;
-    QString fileName;
-    QString module;
+    QString core;
+    bool stopped = true;
+    int frameLevel = -1;
     int lineNumber = -1;
     quint64 address = 0;
-    bool stopped = true;
+    QString function;
+    QString module;
+    QString fileName;
+    QString details;
+    QString state;
+    QString name;
 };
 
 using Threads = QList<ThreadData>;
 
-// The debugged program's threads, as the threads view's model. Every change
-// hands the thread texts and the current row to the thread chooser.
-class ThreadsHandler : public QAbstractTableModel
+// The debugged program's threads, one row each, as the threads view's model.
+// The thread chooser follows the list and the current thread.
+class ThreadsHandler : public Utils::TreeModel
 {
     Q_OBJECT
 
 public:
-    enum Column { IdColumn, FunctionColumn, FileColumn, LineColumn, AddressColumn,
-                  StateColumn, NameColumn, TargetIdColumn, ColumnCount };
+    enum Column { IdColumn, AddressColumn, FunctionColumn, FileColumn, LineColumn,
+                  StateColumn, NameColumn, TargetIdColumn, DetailsColumn, CoreColumn,
+                  ColumnCount, ComboNameColumn = ColumnCount };
+    enum { ThreadIdRole = Qt::UserRole };
 
     using ThreadChoicesHook = std::function<void(const QStringList &threads, int index)>;
     // Who fills the thread chooser; without one the choices go nowhere.
     static void setThreadChoicesHook(const ThreadChoicesHook &hook);
 
     ThreadsHandler();
+    ~ThreadsHandler() override;
 
     QAbstractItemModel *model() { return this; }
 
+    ThreadId currentThread() const { return m_currentId; }
+    // -1 when no row has the current id.
+    int currentThreadIndex() const;
+    int indexOf(ThreadId id) const;
+    // The thread id at a row; invalid outside the rows.
+    ThreadId threadAt(int row) const;
+    void setCurrentThread(ThreadId id);
+    int threadCount() const;
+    ThreadData thread(ThreadId id) const;
+
+    // Merges into the row of that id, or appends a row.
+    void updateThread(const ThreadData &threadData);
+    // A reply with "threads" and "current-thread-id".
+    void updateThreads(const GdbMi &data);
+    // Replaces every row; the current thread stays when it is among them.
     void setThreads(const Threads &threads);
-    void updateThread(const ThreadData &thread);
     void removeThread(ThreadId id);
     void removeAll();
 
-    int threadCount() const { return m_threads.size(); }
-    // The current thread's row; -1 when none.
-    int currentThreadIndex() const;
-    ThreadId currentThread() const { return m_currentId; }
-    void setCurrentThread(ThreadId id);
-    // The thread id at a row; invalid outside the rows.
-    ThreadId threadAt(int row) const;
-    ThreadData thread(ThreadId id) const;
+    void notifyGroupCreated(const QByteArray &groupId, const QByteArray &processId);
+    // True when no known group is left.
+    bool notifyGroupExited(const QByteArray &groupId);
+    // data: empty or "all" for every thread, else a thread id.
+    void notifyRunning(const QByteArray &data);
+    void notifyStopped(const QByteArray &data);
+
+    void scheduleResetLocation();
+    void resetLocation();
+
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
     // The chooser text of each thread, in row order.
     QStringList threadTexts() const;
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void updateThreadBox();
 
 private:
-    int indexOf(ThreadId id) const;
-    void updateThreadChoices();
+    ThreadItem *itemForThread(ThreadId id) const;
+    void forgetItem(ThreadItem *item);
 
-    Threads m_threads;
     ThreadId m_currentId;
+    bool m_resetLocationScheduled = false;
+    QHash<QByteArray, QByteArray> m_pidForGroupId;
+    // Thread rows by id, so that long lists merge in linear time.
+    QHash<qint64, ThreadItem *> m_itemForId;
 };
 
 } // namespace Debugger::Internal

@@ -1,266 +1,499 @@
 #include "watchhandler.h"
 
-#include <projectexplorer/sessionmanager.h>
+#include "debuggerengine.h"
+#include "debuggerprotocol.h"
+#include "debuggerservices.h"
+#include "debuggertooltipmanager.h"
+#include "separatedview.h"
+#include "watchmodel.h"
+
+#include <core/icore.h>
+#include <utils/checkablemessagebox.h>
+#include <utils/orbassert.h>
 
 #include <QCoreApplication>
-#include <QStandardItemModel>
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QVariantMap>
 
-using ProjectExplorer::SessionManager;
+#include <algorithm>
 
 namespace Debugger::Internal {
 
-static const WatchType rootOrder[] = {LocalsType, InspectType, WatchersType, ReturnType, TooltipType};
+// Watchers are shared by every engine's handler: expression -> number.
+static QHash<QByteArray, int> &watcherTable()
+{
+    static QHash<QByteArray, int> table;
+    return table;
+}
 
-static QString rootTitle(WatchType type)
+static int nextWatcherNumber = 0;
+
+// The table in the order the watchers were added, so that lists built from
+// it (the session value, the fetch arguments) keep the user's order.
+static QList<QByteArray> watchersInOrder()
+{
+    const QHash<QByteArray, int> &table = watcherTable();
+    QList<QByteArray> expressions = table.keys();
+    std::sort(expressions.begin(), expressions.end(),
+              [&table](const QByteArray &a, const QByteArray &b) {
+        const int na = table.value(a);
+        const int nb = table.value(b);
+        return na != nb ? na < nb : a < b;
+    });
+    return expressions;
+}
+
+static QList<QByteArray> keysInOrder(const QHash<QByteArray, int> &table)
+{
+    QList<QByteArray> keys = table.keys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+static QString fromLatin1Cut(const QByteArray &ba)
+{
+    return QString::fromLatin1(ba.constData(), int(qstrnlen(ba.constData(), uint(ba.size()))));
+}
+
+// Engines that take an expression on one command line would see a line
+// break or a zero byte as the end of it and read on as a further command.
+static bool isWatchable(const QByteArray &expression)
+{
+    return !expression.contains('\n') && !expression.contains('\r') && !expression.contains('\0');
+}
+
+static void markStale(Utils::TreeItem *item)
+{
+    item->traverse([](Utils::TreeItem *each) { static_cast<WatchItem *>(each)->stale = true; });
+}
+
+WatchHandler::WatchHandler(DebuggerEngine *engine)
+    : m_engine(engine)
+{
+    m_model = new WatchModel(this, engine);
+}
+
+WatchHandler::~WatchHandler()
+{
+    delete m_model;
+}
+
+QByteArray WatchHandler::rootIName(WatchType type)
 {
     switch (type) {
-    case LocalsType: return QCoreApplication::translate("Debugger::Internal::WatchHandler", "Locals");
-    case InspectType: return QCoreApplication::translate("Debugger::Internal::WatchHandler", "Inspector");
-    case WatchersType: return QCoreApplication::translate("Debugger::Internal::WatchHandler", "Expressions");
-    case ReturnType: return QCoreApplication::translate("Debugger::Internal::WatchHandler", "Return Value");
-    case TooltipType: return QCoreApplication::translate("Debugger::Internal::WatchHandler", "Tooltip");
+    case LocalsType: return "local";
+    case InspectType: return "inspect";
+    case WatchersType: return "watch";
+    case ReturnType: return "return";
+    case TooltipType: return "tooltip";
     }
-    return QString();
+    return QByteArray();
 }
 
-QString WatchHandler::rootIName(WatchType type)
+void WatchHandler::beginUpdate(const QList<QByteArray> &inames)
 {
-    switch (type) {
-    case LocalsType: return QLatin1String("local");
-    case InspectType: return QLatin1String("inspect");
-    case WatchersType: return QLatin1String("watch");
-    case ReturnType: return QLatin1String("return");
-    case TooltipType: return QLatin1String("tooltip");
+    if (inames.isEmpty()) {
+        for (Utils::TreeItem *topLevel : m_model->rootItem()->children()) {
+            for (Utils::TreeItem *item : topLevel->children())
+                markStale(item);
+        }
+    } else {
+        for (const QByteArray &iname : inames) {
+            if (WatchItem *item = findByIName(iname))
+                markStale(item);
+        }
     }
-    return QString();
+    m_model->m_updateDelayTimer.start(80);
+    m_model->m_valuesValid = false;
+    emit m_model->columnAdjustmentRequested();
+    updateWatchersWindow();
 }
 
-static QList<QStandardItem *> makeRow(const QString &iname, const QString &name, const QString &exp,
-                                      const QString &value = QString(), const QString &type = QString())
+void WatchHandler::insertWatchItem(WatchItem *item)
 {
-    auto nameItem = new QStandardItem(name);
-    nameItem->setData(iname, WatchHandler::INameRole);
-    nameItem->setData(exp, WatchHandler::ExpressionRole);
-    nameItem->setEditable(false);
-    auto valueItem = new QStandardItem(value);
-    valueItem->setEditable(false);
-    auto typeItem = new QStandardItem(type);
-    typeItem->setEditable(false);
-    return {nameItem, valueItem, typeItem};
+    m_model->insertWatchItem(item);
 }
 
-WatchHandler::WatchHandler()
-    : m_model(std::make_unique<QStandardItemModel>())
+void WatchHandler::endUpdate()
 {
-    m_model->setObjectName(QLatin1String("WatchModel"));
-    m_model->setHorizontalHeaderLabels({
-        QCoreApplication::translate("Debugger::Internal::WatchHandler", "Name"),
-        QCoreApplication::translate("Debugger::Internal::WatchHandler", "Value"),
-        QCoreApplication::translate("Debugger::Internal::WatchHandler", "Type")});
-    for (WatchType type : rootOrder)
-        m_model->appendRow(makeRow(rootIName(type), rootTitle(type), QString()));
+    // Only what the engine reports lies below the top-level items; those and
+    // the root stay whatever their flag says.
+    QVector<WatchItem *> toRemove;
+    const std::function<void(Utils::TreeItem *, int)> collect = [&](Utils::TreeItem *item, int depth) {
+        auto watchItem = static_cast<WatchItem *>(item);
+        if (depth >= 2 && watchItem->stale) {
+            toRemove.append(watchItem);
+            return;
+        }
+        for (Utils::TreeItem *child : item->children())
+            collect(child, depth + 1);
+    };
+    collect(m_model->rootItem(), 0);
+    for (WatchItem *item : qAsConst(toRemove))
+        delete m_model->takeItem(item);
+
+    m_model->m_valuesValid = true;
+    emit m_model->columnAdjustmentRequested();
+    updateWatchersWindow();
+    m_model->reannounceExpansion();
+    m_model->m_updateDelayTimer.stop();
+    emit m_model->updateFinished();
 }
 
-WatchHandler::~WatchHandler() = default;
-
-QAbstractItemModel *WatchHandler::model() const
+void WatchHandler::snapshotValues()
 {
-    return m_model.get();
+    m_model->m_previousValues.clear();
+    m_model->rootItem()->traverse([this](Utils::TreeItem *each) {
+        auto item = static_cast<WatchItem *>(each);
+        m_model->m_previousValues.insert(item->iname, item->value);
+    });
 }
 
-QStandardItem *WatchHandler::root(WatchType type) const
+void WatchHandler::clearModel(bool includeInspector)
 {
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        QStandardItem *item = m_model->item(row);
-        if (item->data(INameRole).toString() == rootIName(type))
-            return item;
+    m_model->m_localsItem->removeChildren();
+    m_model->m_watchersItem->removeChildren();
+    m_model->m_returnItem->removeChildren();
+    m_model->m_tooltipItem->removeChildren();
+    if (includeInspector)
+        m_model->m_inspectorItem->removeChildren();
+}
+
+void WatchHandler::resetAfterSession()
+{
+    m_model->m_expandedSet.clear();
+    watcherTable().remove(QByteArray());
+    saveWatcherList();
+    clearModel(false);
+    emit m_model->updateFinished();
+    if (SeparatedView *view = m_model->separateWindow())
+        view->hide();
+}
+
+void WatchHandler::markContentsInvalid()
+{
+    m_model->m_valuesValid = false;
+}
+
+WatchItem *WatchHandler::findByIName(const QByteArray &iname) const
+{
+    return m_model->findByIName(iname);
+}
+
+WatchItem *WatchHandler::findLocal(const QString &name) const
+{
+    return findByIName("local." + name.toLatin1());
+}
+
+QSet<QByteArray> WatchHandler::expandedInameSet() const
+{
+    return m_model->m_expandedSet;
+}
+
+QString WatchHandler::contentsAsText() const
+{
+    QString contents;
+    const std::function<void(const WatchItem *, int)> dump = [&](const WatchItem *item, int depth) {
+        contents += QString(depth, QLatin1Char('\t')) + item->name + QLatin1Char('\t') + item->value
+                + QLatin1Char('\t') + QString::fromUtf8(item->type) + QLatin1Char('\n');
+        for (Utils::TreeItem *child : item->children())
+            dump(static_cast<const WatchItem *>(child), depth + 1);
+    };
+    dump(m_model->root(), 0);
+    return contents;
+}
+
+static QJsonObject formatObject(const QHash<QByteArray, int> &table)
+{
+    QJsonObject object;
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        if (it.value() != 0)
+            object.insert(QString::fromLatin1(it.key()), it.value());
     }
-    return nullptr;
+    return object;
 }
 
-static QStandardItem *findBelow(QStandardItem *parent, const QString &iname)
+void WatchHandler::appendFormatArguments(DebuggerCommand *cmd) const
 {
-    if (parent->data(WatchHandler::INameRole).toString() == iname)
-        return parent;
-    // Only descend where the iname can be: "a.b" lies below "a".
-    const QString prefix = parent->data(WatchHandler::INameRole).toString() + QLatin1Char('.');
-    if (!iname.startsWith(prefix))
-        return nullptr;
-    for (int row = 0; row < parent->rowCount(); ++row) {
-        if (QStandardItem *found = findBelow(parent->child(row), iname))
-            return found;
+    QJsonArray expanded;
+    for (const QByteArray &iname : qAsConst(m_model->m_expandedSet))
+        expanded.append(fromLatin1Cut(iname));
+    cmd->arg("expanded", QJsonValue(expanded));
+    cmd->arg("typeformats", QJsonValue(formatObject(typeFormatTable())));
+    cmd->arg("formats", QJsonValue(formatObject(itemFormatTable())));
+}
+
+void WatchHandler::appendWatcherArguments(DebuggerCommand *cmd) const
+{
+    QJsonArray watchers;
+    if (m_engine) {
+        const DebuggerToolTipContexts toolTips = DebuggerToolTipManager::waitingToolTips(m_engine);
+        for (const DebuggerToolTipContext &toolTip : toolTips) {
+            QJsonObject watcher;
+            watcher.insert(QLatin1String("iname"), QString::fromLatin1(toolTip.iname));
+            watcher.insert(QLatin1String("exp"),
+                           QString::fromLatin1(toolTip.expression.toLatin1().toHex()));
+            watchers.append(watcher);
+        }
     }
-    return nullptr;
-}
-
-QStandardItem *WatchHandler::findItem(const QString &iname) const
-{
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (QStandardItem *found = findBelow(m_model->item(row), iname))
-            return found;
+    for (const QByteArray &exp : watchersInOrder()) {
+        QJsonObject watcher;
+        watcher.insert(QLatin1String("iname"), QString::fromLatin1(watcherIName(exp)));
+        watcher.insert(QLatin1String("exp"), QString::fromLatin1(exp.toHex()));
+        watchers.append(watcher);
     }
-    return nullptr;
+    cmd->arg("watchers", QJsonValue(watchers));
 }
 
-void WatchHandler::rebuildWatchers()
+QByteArray WatchHandler::typeFormatArgument()
 {
-    QStandardItem *watchRoot = root(WatchersType);
-    watchRoot->removeRows(0, watchRoot->rowCount());
-    for (int i = 0; i < m_watchers.size(); ++i) {
-        const QString &exp = m_watchers.at(i);
-        watchRoot->appendRow(makeRow(QString::fromLatin1("watch.%1").arg(i),
-                                     m_watcherNames.value(exp, exp), exp));
+    QByteArray result;
+    const QHash<QByteArray, int> &table = typeFormatTable();
+    for (const QByteArray &key : keysInOrder(table)) {
+        const int format = table.value(key);
+        if (format != 0)
+            result += key.toHex() + '=' + QByteArray::number(format) + ',';
     }
+    result.chop(1);
+    return result;
 }
 
-// Engines take an expression as one command line: line breaks and NUL
-// would end it early or smuggle in a further command.
-static bool isWatchable(const QString &expression)
+// The inames go unencoded into one "iname=format,..." text: a separator or
+// a blank in one would shift every entry after it.
+static bool isPlainIName(const QByteArray &iname)
 {
-    if (expression.isEmpty())
-        return false;
-    for (const QChar c : expression) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.isNull())
+    for (const char c : iname) {
+        const uchar u = uchar(c);
+        if (c == ',' || c == '=' || u <= 0x20 || u == 0x7f)
             return false;
     }
     return true;
 }
 
-void WatchHandler::watchExpression(const QString &expression, const QString &name)
+QByteArray WatchHandler::itemFormatArgument()
 {
-    const QString exp = expression.trimmed();
-    if (!isWatchable(exp) || m_watchers.contains(exp))
-        return;
-    m_watchers.append(exp);
-    m_watcherNames.insert(exp, name.isEmpty() ? exp : name);
-    QStandardItem *watchRoot = root(WatchersType);
-    watchRoot->appendRow(makeRow(QString::fromLatin1("watch.%1").arg(m_watchers.size() - 1),
-                                 m_watcherNames.value(exp), exp));
+    QByteArray result;
+    const QHash<QByteArray, int> &table = itemFormatTable();
+    for (const QByteArray &iname : keysInOrder(table)) {
+        const int format = table.value(iname);
+        if (format == 0)
+            continue;
+        if (!isPlainIName(iname)) {
+            qDebug().noquote() << "Skipping the individual format of the iname"
+                               << QString::fromLatin1(iname.toHex());
+            continue;
+        }
+        result += iname + '=' + QByteArray::number(format) + ',';
+    }
+    result.chop(1);
+    return result;
 }
 
-void WatchHandler::removeWatchExpression(const QString &expression)
+void WatchHandler::registerDumpers(const GdbMi &list)
 {
-    if (!m_watchers.removeOne(expression))
+    for (const GdbMi &dumper : list.children()) {
+        DisplayFormats formats;
+        formats.append(FormatRawData);
+        for (const QByteArray &part : dumper["formats"].data().split(',')) {
+            const int format = part.toInt();
+            if (format != 0)
+                formats.append(DisplayFormat(format));
+        }
+        registerTypeFormats(dumper["type"].data(), formats);
+    }
+}
+
+void WatchHandler::registerTypeFormats(const QByteArray &type, const DisplayFormats &formats)
+{
+    m_model->m_dumperFormats.insert(QString::fromLatin1(formatKey(type)), formats);
+}
+
+void WatchHandler::addWatcher(const QString &expression, const QString &name)
+{
+    const QByteArray exp = expression.trimmed().toLatin1();
+    if (exp.isEmpty() || watcherTable().contains(exp) || !isWatchable(exp))
         return;
-    m_watcherNames.remove(expression);
-    rebuildWatchers();
+    watcherTable().insert(exp, nextWatcherNumber++);
+
+    auto item = new WatchItem;
+    item->exp = exp;
+    item->name = name.isEmpty() ? expression.trimmed() : name;
+    item->iname = watcherIName(exp);
+    insertWatchItem(item);
+    saveWatcherList();
+    showWatcherItem(item);
+}
+
+void WatchHandler::showWatcherItem(WatchItem *item)
+{
+    if (!m_engine || m_engine->state() == DebuggerNotReady) {
+        item->state = 0;
+        item->assignValue(QLatin1String(" "));
+        item->update();
+    } else {
+        m_engine->refreshWatchItem(item->iname);
+    }
+    emit m_model->columnAdjustmentRequested();
+    updateWatchersWindow();
+}
+
+void WatchHandler::addWatcherForVariable(const QString &name)
+{
+    if (const WatchItem *item = findLocal(name))
+        addWatcher(QString::fromLatin1(item->exp), name);
+    else
+        addWatcher(name);
+}
+
+void WatchHandler::renameWatcher(WatchItem *item, const QByteArray &newExpression)
+{
+    ORB_ASSERT(item, return);
+    if (newExpression.isEmpty() || !isWatchable(newExpression))
+        return;
+    if (item->exp != newExpression) {
+        QHash<QByteArray, int> &table = watcherTable();
+        const int number = table.value(item->exp, 0);
+        table.remove(item->exp);
+        table.insert(newExpression, number);
+        item->exp = newExpression;
+        item->name = QString::fromUtf8(newExpression);
+    }
+    saveWatcherList();
+    showWatcherItem(item);
+}
+
+void WatchHandler::removeItem(const QByteArray &iname)
+{
+    WatchItem *item = findByIName(iname);
+    if (!item)
+        return;
+    if (item->isWatcherItem()) {
+        watcherTable().remove(item->exp);
+        saveWatcherList();
+    }
+    delete m_model->takeItem(item);
+    emit m_model->columnAdjustmentRequested();
+    updateWatchersWindow();
 }
 
 void WatchHandler::clearWatches()
 {
-    m_watchers.clear();
-    m_watcherNames.clear();
-    rebuildWatchers();
-}
-
-QStringList WatchHandler::watchedExpressions() const
-{
-    return m_watchers;
-}
-
-QString WatchHandler::watcherName(const QString &expression) const
-{
-    return m_watcherNames.value(expression);
-}
-
-void WatchHandler::insertData(const WatchData &data)
-{
-    const QString iname = QString::fromLatin1(data.iname);
-    const int dot = iname.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0)
-        return; // the roots themselves are fixed
-    const QString type = QString::fromLatin1(data.type);
-    if (QStandardItem *existing = findItem(iname)) {
-        QStandardItem *parent = existing->parent();
-        const int row = existing->row();
-        parent->child(row, ValueColumn)->setText(data.value);
-        parent->child(row, TypeColumn)->setText(type);
-        if (!data.name.isEmpty())
-            existing->setText(data.name);
+    if (watcherTable().isEmpty())
         return;
-    }
-    QStandardItem *parent = findItem(iname.left(dot));
-    if (!parent)
+    const QDialogButtonBox::StandardButton answer = Utils::CheckableMessageBox::askUnlessSuppressed(
+                Core::ICore::mainWindow(),
+                tr("Remove All Expression Evaluators"),
+                tr("Are you sure you want to remove all expression evaluators?"),
+                Core::ICore::settings(), QLatin1String("RemoveAllWatchers"));
+    if (answer != QDialogButtonBox::Yes)
         return;
-    const QString name = data.name.isEmpty() ? iname.mid(dot + 1) : data.name;
-    parent->appendRow(makeRow(iname, name, QString::fromLatin1(data.exp), data.value, type));
+    m_model->m_watchersItem->removeChildren();
+    watcherTable().clear();
+    nextWatcherNumber = 0;
+    emit m_model->columnAdjustmentRequested();
+    updateWatchersWindow();
+    saveWatcherList();
 }
 
-void WatchHandler::removeAllData(bool includeInspectData)
+QStringList WatchHandler::watcherExpressions()
 {
-    for (WatchType type : rootOrder) {
-        if (type == InspectType && !includeInspectData)
-            continue;
-        QStandardItem *item = root(type);
-        item->removeRows(0, item->rowCount());
+    QStringList expressions;
+    for (const QByteArray &exp : watchersInOrder()) {
+        if (!exp.isEmpty())
+            expressions.append(fromLatin1Cut(exp));
     }
-    rebuildWatchers();
+    return expressions;
 }
 
-void WatchHandler::cleanup()
+QByteArray WatchHandler::watcherIName(const QByteArray &expression)
 {
-    removeAllData(true);
+    return "watch." + QByteArray::number(watcherTable().value(expression));
 }
 
-void WatchHandler::setTypeFormat(const QString &type, int format)
+QHash<QByteArray, int> WatchHandler::currentWatchers()
 {
-    if (format < 0)
-        m_typeFormats.remove(type);
-    else
-        m_typeFormats.insert(type, format);
+    return watcherTable();
 }
 
-void WatchHandler::setIndividualFormat(const QString &iname, int format)
+void WatchHandler::loadSessionState()
 {
-    if (format < 0)
-        m_individualFormats.remove(iname);
-    else
-        m_individualFormats.insert(iname, format);
+    loadFormatTables();
+    watcherTable().clear();
+    nextWatcherNumber = 0;
+    const QVariant value = sessionValue("Watchers");
+    QStringList watchers;
+    // A session file is outside input: anything but a list of texts is none.
+    if (value.userType() == QMetaType::QStringList || value.userType() == QMetaType::QVariantList)
+        watchers = value.toStringList();
+    m_model->m_watchersItem->removeChildren();
+    for (const QString &watcher : qAsConst(watchers))
+        addWatcher(watcher.trimmed());
 }
 
-static QVariantMap toMap(const QHash<QString, int> &formats)
+void WatchHandler::saveSessionState()
 {
-    QVariantMap map;
-    for (auto it = formats.cbegin(); it != formats.cend(); ++it)
-        map.insert(it.key(), it.value());
-    return map;
+    saveWatcherList();
+    saveFormatTables();
 }
 
-static QHash<QString, int> fromMap(const QVariantMap &map)
+void WatchHandler::setEscapeBase(int base)
 {
-    QHash<QString, int> formats;
+    emit m_model->layoutAboutToBeChanged();
+    escapeBaseSetting() = base;
+    emit m_model->layoutChanged();
+}
+
+int WatchHandler::escapeBase()
+{
+    return escapeBaseSetting();
+}
+
+void WatchHandler::updateWatchersWindow() const
+{
+    showWatchersAndReturnViews(!watcherTable().isEmpty(), m_model->m_returnItem->rowCount() > 0);
+}
+
+void saveWatcherList()
+{
+    setSessionValue("Watchers", WatchHandler::watcherExpressions());
+}
+
+void saveFormatTables()
+{
+    QVariantMap defaultFormats;
+    const QHash<QByteArray, int> &types = typeFormatTable();
+    for (auto it = types.cbegin(); it != types.cend(); ++it) {
+        const QByteArray key = it.key().trimmed();
+        if (it.value() != 0 && !key.isEmpty())
+            defaultFormats.insert(QString::fromLatin1(key), it.value());
+    }
+    setSessionValue("DefaultFormats", defaultFormats);
+
+    QVariantMap individualFormats;
+    const QHash<QByteArray, int> &items = itemFormatTable();
+    for (auto it = items.cbegin(); it != items.cend(); ++it) {
+        const QByteArray key = it.key().trimmed();
+        if (!key.isEmpty())
+            individualFormats.insert(QString::fromLatin1(key), it.value());
+    }
+    setSessionValue("IndividualFormats", individualFormats);
+}
+
+static void loadFormatTable(const char *name, QHash<QByteArray, int> &table)
+{
+    const QVariantMap map = sessionValue(name).toMap();
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        bool ok = false;
-        const int format = it.value().toInt(&ok);
-        if (ok && format >= 0)
-            formats.insert(it.key(), format);
+        if (!it.key().isEmpty())
+            table.insert(it.key().toUtf8(), it.value().toInt());
     }
-    return formats;
 }
 
-void WatchHandler::writeToSession() const
+void loadFormatTables()
 {
-    SessionManager::setValue(QLatin1String("DefaultFormats"), toMap(m_typeFormats));
-    SessionManager::setValue(QLatin1String("IndividualFormats"), toMap(m_individualFormats));
-    SessionManager::setValue(QLatin1String("Watchers"), m_watchers);
-}
-
-void WatchHandler::readFromSession()
-{
-    m_typeFormats = fromMap(SessionManager::value(QLatin1String("DefaultFormats")).toMap());
-    m_individualFormats = fromMap(SessionManager::value(QLatin1String("IndividualFormats")).toMap());
-    m_watchers.clear();
-    m_watcherNames.clear();
-    const QStringList watchers = SessionManager::value(QLatin1String("Watchers")).toStringList();
-    for (const QString &watcher : watchers) {
-        const QString exp = watcher.trimmed();
-        if (isWatchable(exp) && !m_watchers.contains(exp)) {
-            m_watchers.append(exp);
-            m_watcherNames.insert(exp, exp);
-        }
-    }
-    rebuildWatchers();
+    loadFormatTable("DefaultFormats", typeFormatTable());
+    loadFormatTable("IndividualFormats", itemFormatTable());
 }
 
 } // namespace Debugger::Internal

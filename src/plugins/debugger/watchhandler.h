@@ -1,23 +1,23 @@
 #pragma once
 
-#include "watchdata.h"
+#include "watchitem.h"
 
+#include <QByteArray>
 #include <QHash>
-#include <QMetaType>
+#include <QList>
+#include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-QT_BEGIN_NAMESPACE
-class QAbstractItemModel;
-class QStandardItem;
-class QStandardItemModel;
-QT_END_NAMESPACE
-
 namespace Debugger::Internal {
 
-// The four kinds of watch items, each shown by its own view.
+class DebuggerCommand;
+class DebuggerEngine;
+class GdbMi;
+class WatchModel;
+
+// The top-level items, each shown by its own view.
 enum WatchType
 {
     LocalsType,
@@ -27,52 +27,73 @@ enum WatchType
     TooltipType
 };
 
-// The locals, expressions, return value and inspector data of one engine,
-// with the watched expressions and display formats kept in the session.
-class WatchHandler
+// The engine-facing side of the locals and expressions: update cycles, fetch
+// arguments, watchers and display formats. Watchers and formats are shared
+// by every handler and kept with the session.
+class WatchHandler : public QObject
 {
+    Q_OBJECT
+
 public:
-    enum Column { NameColumn, ValueColumn, TypeColumn, ColumnCount };
-    enum Role { INameRole = Qt::UserRole + 1, ExpressionRole };
+    explicit WatchHandler(DebuggerEngine *engine = nullptr);
+    ~WatchHandler() override;
 
-    WatchHandler();
-    ~WatchHandler();
+    WatchModel *model() const { return m_model; }
+    DebuggerEngine *engine() const { return m_engine; }
 
-    QAbstractItemModel *model() const;
+    // The update cycle: snapshotValues, beginUpdate, insertWatchItem for
+    // each item of the reply, endUpdate.
+    void beginUpdate(const QList<QByteArray> &inames = {});
+    void insertWatchItem(WatchItem *item);
+    void endUpdate();
+    void snapshotValues();
+    void clearModel(bool includeInspector);
+    void resetAfterSession();
+    void markContentsInvalid();
 
-    // The session values "DefaultFormats", "IndividualFormats" and "Watchers".
-    void readFromSession();
-    void writeToSession() const;
+    WatchItem *findByIName(const QByteArray &iname) const;
+    WatchItem *findLocal(const QString &name) const;
+    QSet<QByteArray> expandedInameSet() const;
+    QString contentsAsText() const;
 
-    // Adds an expression to the watchers; one already watched keeps its name.
-    void watchExpression(const QString &expression, const QString &name = QString());
-    void removeWatchExpression(const QString &expression);
+    // Arguments of the engines' variable fetches.
+    void appendFormatArguments(DebuggerCommand *cmd) const;
+    void appendWatcherArguments(DebuggerCommand *cmd) const;
+    static QByteArray typeFormatArgument();
+    static QByteArray itemFormatArgument();
+    void registerDumpers(const GdbMi &list);
+    void registerTypeFormats(const QByteArray &type, const DisplayFormats &formats);
+
+    void addWatcher(const QString &expression, const QString &name = QString());
+    void addWatcherForVariable(const QString &name);
+    void renameWatcher(WatchItem *item, const QByteArray &newExpression);
+    void removeItem(const QByteArray &iname);
+    static QStringList watcherExpressions();
+    static QByteArray watcherIName(const QByteArray &expression);
+    static QHash<QByteArray, int> currentWatchers();
+
+    void loadSessionState();
+    void saveSessionState();
+
+    void setEscapeBase(int base);
+    static int escapeBase();
+
+    static QByteArray rootIName(WatchType type);
+
+public slots:
     void clearWatches();
-    QStringList watchedExpressions() const;
-    QString watcherName(const QString &expression) const;
-
-    // Engine data; the iname's first part picks the root.
-    void insertData(const WatchData &data);
-    void removeAllData(bool includeInspectData = false);
-    void cleanup();
-
-    QHash<QString, int> typeFormats() const { return m_typeFormats; }
-    QHash<QString, int> individualFormats() const { return m_individualFormats; }
-    void setTypeFormat(const QString &type, int format);
-    void setIndividualFormat(const QString &iname, int format);
-
-    static QString rootIName(WatchType type);
 
 private:
-    QStandardItem *root(WatchType type) const;
-    QStandardItem *findItem(const QString &iname) const;
-    void rebuildWatchers();
+    void updateWatchersWindow() const;
+    void showWatcherItem(WatchItem *item);
 
-    std::unique_ptr<QStandardItemModel> m_model;
-    QStringList m_watchers;                  // expressions in order
-    QHash<QString, QString> m_watcherNames;  // expression -> shown name
-    QHash<QString, int> m_typeFormats;
-    QHash<QString, int> m_individualFormats;
+    DebuggerEngine *m_engine = nullptr;
+    WatchModel *m_model = nullptr;
 };
+
+// Module-wide helpers of the session values "Watchers", "DefaultFormats"
+// and "IndividualFormats".
+void saveWatcherList();
+void loadFormatTables();
 
 } // namespace Debugger::Internal

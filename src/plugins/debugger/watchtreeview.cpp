@@ -1,5 +1,8 @@
 #include "watchtreeview.h"
 
+#include "separatedview.h"
+#include "watchmodel.h"
+
 namespace Debugger::Internal {
 
 WatchTreeView::WatchTreeView(WatchType type)
@@ -22,10 +25,10 @@ void WatchTreeView::resetRootIndex()
     QAbstractItemModel *m = model();
     if (!m)
         return;
-    const QString iname = WatchHandler::rootIName(m_type);
+    const QByteArray iname = WatchHandler::rootIName(m_type);
     for (int row = 0, rows = m->rowCount(); row < rows; ++row) {
         const QModelIndex index = m->index(row, 0);
-        if (index.data(WatchHandler::INameRole).toString() == iname) {
+        if (index.data(ItemINameRole).toByteArray() == iname) {
             setRootIndex(index);
             return;
         }

@@ -1,5 +1,10 @@
 #include "watchutils.h"
 
+#include <QSet>
+
+#include <algorithm>
+#include <cctype>
+
 namespace Debugger::Internal {
 
 // Calls the function for every character outside string and character
@@ -101,15 +106,184 @@ QString simplifyCppExpression(const QString &expression)
 
 namespace Debugger::Internal {
 
-bool isFunctionToSkip(const QString &, const QString &) { return false; }
-bool isFunctionToLeave(const QString &, const QString &) { return false; }
-QByteArray quoteTypeForGdb(const QByteArray &type) { return type; }
-QByteArray stripPointerSuffix(const QByteArray &type) { return type; }
-QString formatAddressForToolTip(quint64) { return {}; }
-bool containsIdentifierChar(const QString &) { return false; }
-bool containsSideEffectOperator(const QString &) { return false; }
-bool isCppKeyword(const QString &) { return false; }
-QString dropObviousSideEffects(const QString &) { return {}; }
-QString firstIdentifierExpression(const QString &) { return {}; }
+static bool endsWithAny(const QString &text, std::initializer_list<const char *> tails)
+{
+    for (const char *tail : tails) {
+        if (text.endsWith(QLatin1String(tail)))
+            return true;
+    }
+    return false;
+}
+
+static bool containsAny(const QString &text, std::initializer_list<const char *> parts)
+{
+    for (const char *part : parts) {
+        if (text.contains(QLatin1String(part)))
+            return true;
+    }
+    return false;
+}
+
+bool isFunctionToSkip(const QString &function, const QString &fileName)
+{
+    return endsWithAny(fileName, {"/qobject.cpp", "/moc_qobject.cpp", "/qmetaobject.cpp",
+                                  "/qmetaobject_p.h", ".moc"})
+        || endsWithAny(function, {"::qt_metacall", "::d_func", "::q_func"});
+}
+
+bool isFunctionToLeave(const QString &function, const QString &fileName)
+{
+    if (endsWithAny(function, {"QObjectPrivate::setCurrentSender", "QMutexPool::get"}))
+        return true;
+    if (fileName.endsWith(QLatin1String(".cpp"))) {
+        if (fileName.endsWith(QLatin1String("/qmetaobject.cpp"))
+                && function.endsWith(QLatin1String("QMetaObject::methodOffset")))
+            return true;
+        if (fileName.endsWith(QLatin1String("/qobject.cpp"))
+                && endsWithAny(function, {"QObjectConnectionListVector::at", "~QObject"}))
+            return true;
+        return endsWithAny(fileName, {"/qmutex.cpp", "/qthread.cpp", "/qthread_unix.cpp"});
+    }
+    if (fileName.endsWith(QLatin1String(".h"))) {
+        return endsWithAny(fileName, {"/qobject.h", "/qmutex.h", "/qvector.h", "/qlist.h",
+                                      "/qhash.h", "/qmap.h", "/qshareddata.h", "/qstring.h",
+                                      "/qglobal.h"});
+    }
+    return containsAny(fileName, {"/qbasicatomic", "/qorderedmutexlocker_p", "/qatomic"});
+}
+
+QByteArray stripPointerSuffix(const QByteArray &type)
+{
+    QByteArray result = type;
+    if (result.endsWith('*'))
+        result.chop(1);
+    if (result.endsWith("* const"))
+        result.chop(7);
+    if (result.endsWith(' '))
+        result.chop(1);
+    return result;
+}
+
+QByteArray quoteTypeForGdb(const QByteArray &type)
+{
+    if (type.endsWith('*') || type.endsWith("* const"))
+        return quoteTypeForGdb(stripPointerSuffix(type)) + '*';
+
+    QByteArray accu;
+    QByteArray result;
+    int level = 0;
+    const auto flush = [&] {
+        if (accu.contains(':') || accu.contains('<'))
+            result += '\'' + accu + '\'';
+        else
+            result += accu;
+        accu.clear();
+    };
+    for (const char c : type) {
+        const uchar u = uchar(c);
+        const bool plain = (u < 128 && (std::isalnum(u) || c == ' ' || c == ':' || c == '_'));
+        if (plain) {
+            accu += c;
+        } else if (c == '<') {
+            ++level;
+            accu += c;
+        } else if (c == '>') {
+            --level;
+            accu += c;
+        } else if (level > 0) {
+            accu += c;
+        } else {
+            flush();
+            result += c;
+        }
+    }
+    flush();
+    return result;
+}
+
+QString formatAddressForToolTip(quint64 address)
+{
+    QString digits = QString::number(address, 16);
+    if (address) {
+        const int padded = (digits.size() + 3) / 4 * 4;
+        digits = digits.rightJustified(padded, QLatin1Char('0'));
+        if (padded == 8 || padded == 12 || padded == 16) {
+            for (int pos = padded - 4; pos > 0; pos -= 4)
+                digits.insert(pos, QLatin1Char(':'));
+        }
+    }
+    return QLatin1String("0x") + digits;
+}
+
+static bool isIdentifierChar(QChar c)
+{
+    if (c.unicode() < 128)
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+    return c.isLetterOrNumber();
+}
+
+bool containsIdentifierChar(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), isIdentifierChar);
+}
+
+bool containsSideEffectOperator(const QString &text)
+{
+    return containsAny(text, {"-=", "+=", "/=", "%=", "*=", "&=", "|=", "^=", "--", "++"});
+}
+
+bool isCppKeyword(const QString &text)
+{
+    static const QSet<QString> keywords = [] {
+        QSet<QString> words;
+        for (const char *word : {"auto", "break", "case", "class", "const", "constexpr", "catch",
+                                 "continue", "const_cast", "do", "default", "delete", "decltype",
+                                 "dynamic_cast", "else", "extern", "enum", "explicit", "for",
+                                 "friend", "goto", "if", "inline", "mutable", "new", "namespace",
+                                 "noexcept", "operator", "public", "protected", "private",
+                                 "return", "register", "reinterpret_cast", "struct", "switch",
+                                 "static_cast", "template", "typename", "try", "throw", "typedef",
+                                 "union", "using", "void", "volatile", "virtual", "while"})
+            words.insert(QLatin1String(word));
+        return words;
+    }();
+    return keywords.contains(text);
+}
+
+QString dropObviousSideEffects(const QString &expression)
+{
+    QString e = expression.trimmed();
+    if (e.isEmpty())
+        return QString();
+    if (e.startsWith(QLatin1Char('#')) || !containsIdentifierChar(e) || isCppKeyword(e))
+        return QString();
+    if (e.startsWith(QLatin1Char('"')) && e.endsWith(QLatin1Char('"')))
+        return QString();
+    if (e.startsWith(QLatin1String("++")) || e.startsWith(QLatin1String("--")))
+        e.remove(0, 2);
+    if (e.endsWith(QLatin1String("++")) || e.endsWith(QLatin1String("--")))
+        e.chop(2);
+    if (e.startsWith(QLatin1Char('<')) || e.startsWith(QLatin1Char('[')))
+        return QString();
+    if (containsSideEffectOperator(e) || e.isEmpty())
+        return QString();
+    return e;
+}
+
+QString firstIdentifierExpression(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    int from = 0;
+    while (from < trimmed.size() && !isIdentifierChar(trimmed.at(from)))
+        ++from;
+    if (from == trimmed.size())
+        return dropObviousSideEffects(trimmed);
+    int to = from;
+    while (to < trimmed.size() && isIdentifierChar(trimmed.at(to)))
+        ++to;
+    return dropObviousSideEffects(trimmed.mid(from, to - from));
+}
 
 } // namespace Debugger::Internal

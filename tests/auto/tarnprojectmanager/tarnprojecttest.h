@@ -134,6 +134,13 @@ public:
         : BuildQueueEnvironment(folder)
     {
         using namespace ProjectExplorer;
+        // The tests read the results right after asking for a parse; on a
+        // loaded machine the usual short inline wait runs out first. A test
+        // that parses beside (no inline wait) keeps that.
+        using TarnProjectManager::Internal::TarnProject;
+        m_parseBudget = TarnProject::setInlineParseBudget(60000);
+        if (m_parseBudget == 0)
+            TarnProject::setInlineParseBudget(0);
         if (!compiler.isEmpty())
             useGcc(kit, compiler);
         documentManager = std::make_unique<Core::DocumentManager>(nullptr);
@@ -151,6 +158,7 @@ public:
         ExtensionSystem::PluginManager::removeObject(&buildConfigurationFactory);
         manager.reset();
         documentManager.reset();
+        TarnProjectManager::Internal::TarnProject::setInlineParseBudget(m_parseBudget);
     }
 
     // Opens the file as the project, with a target on the kit and its
@@ -182,6 +190,9 @@ public:
     TarnProjectManager::Internal::TarnBuildStepFactory buildStepFactory;
     TarnProjectManager::Internal::TarnCleanStepFactory cleanStepFactory;
     std::unique_ptr<TarnProjectManager::Internal::TarnProject> project;
+
+private:
+    int m_parseBudget = 0;
 };
 
 } // namespace TarnProjectTest

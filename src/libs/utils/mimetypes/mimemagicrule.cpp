@@ -1,6 +1,8 @@
 #include "mimemagicrule_p.h"
 #include "mimemagicrulematcher_p.h"
 
+#include "../stringutils.h"
+
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -99,17 +101,6 @@ static bool isOctalDigit(char c)
     return c >= '0' && c <= '7';
 }
 
-static int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Decodes the escapes of a string rule's value.
 static QByteArray makePattern(const QByteArray &value)
 {
@@ -130,7 +121,7 @@ static QByteArray makePattern(const QByteArray &value)
             ++p;
             char c = 0;
             for (int i = 0; i < 2 && p < end; ++i, ++p) {
-                const int digit = hexDigitValue(*p);
+                const int digit = Utils::hexDigitValue(*p);
                 if (digit >= 0)
                     c = char(c * 16 + digit);
             }

@@ -217,6 +217,9 @@ void tst_Breakpoint::locationFromText_data()
     QTest::newRow("bare existing") << QByteArray("@:3") << true << 3;
     QTest::newRow("missing file") << QByteArray("/no/such/file.cpp:17") << false << 17;
     QTest::newRow("line not a number") << QByteArray("@:x") << true << 0;
+    // Split at the first colon: the rest is no number.
+    QTest::newRow("two colons") << QByteArray("@:12:3") << true << 0;
+    QTest::newRow("drive letter") << QByteArray("C:/src/@:12") << false << 0;
     QTest::newRow("no colon, number") << QByteArray("25") << false << 25;
     QTest::newRow("no colon, word") << QByteArray("main") << false << 0;
 }
@@ -234,6 +237,7 @@ void tst_Breakpoint::locationFromText()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     // A relative name, so that the absolute path shows the file was taken.
+    const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     text.replace('@', "t.cpp");
 
@@ -241,8 +245,10 @@ void tst_Breakpoint::locationFromText()
     p.fileName = "old.cpp";
     p.lineNumber = 5;
     p.setLocationFromText(text);
+    const QString taken = QFileInfo("t.cpp").absoluteFilePath();
+    QDir::setCurrent(previous);
     QCOMPARE(p.lineNumber, line);
-    QCOMPARE(p.fileName, takesFile ? QFileInfo(existing).absoluteFilePath() : QString("old.cpp"));
+    QCOMPARE(p.fileName, takesFile ? taken : QString("old.cpp"));
 }
 
 void tst_Breakpoint::idTexts_data()

@@ -114,9 +114,14 @@ void tst_BreakpointMarker::initTestCase()
 
 void tst_BreakpointMarker::cleanup()
 {
+    // The end of the session hands the claimed breakpoints back.
+    if (m_engine)
+        m_engine->setState(DebuggerFinished, true);
     m_engine.reset();
-    for (const Breakpoint &bp : handler()->allBreakpoints())
-        bp.removeBreakpoint();
+    for (const Breakpoint &bp : handler()->allBreakpoints()) {
+        if (bp.state() != BreakpointDead)
+            bp.removeBreakpoint();
+    }
     QTRY_VERIFY(handler()->allBreakpoints().isEmpty());
     Core::EditorManager::closeAllEditors(false);
 }
@@ -342,8 +347,8 @@ void tst_BreakpointMarker::renameFollows()
     handler()->appendBreakpoint(fileAndLine(path, 7));
     Breakpoint bp = lastBreakpoint();
 
+    // The file stays where it is: a vanished open file would ask the user.
     const QString renamed = m_dir.filePath("renamed.cpp");
-    QVERIFY(QFile::rename(path, renamed));
     emit Core::DocumentManager::instance()->allDocumentsRenamed(path, renamed);
     QCOMPARE(bp.parameters().fileName, renamed);
     QVERIFY(bp.item()->marker());

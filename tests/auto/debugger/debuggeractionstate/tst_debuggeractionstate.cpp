@@ -155,6 +155,8 @@ void tst_DebuggerActionState::initTestCase()
 
 void tst_DebuggerActionState::init()
 {
+    // Watchers are shared by every engine and restored with it from the session.
+    ProjectExplorer::SessionManager::setValue("Watchers", QStringList());
     m_engine = std::make_unique<DebuggerTestEngine>(DebuggerRunParameters(), allCapabilities);
     dd->switchToEngine(m_engine.get());
     settingAction(OperateByInstruction)->setValue(false);
@@ -453,8 +455,7 @@ void tst_DebuggerActionState::operateByInstructionToggled()
     StackFrame frame;
     frame.function = "work";
     frame.usable = usable;
-    engine.stackHandler()->setFrames({frame});
-    engine.stackHandler()->setCurrentIndex(hasFrame ? 0 : -1);
+    engine.stackHandler()->setFrames(hasFrame ? StackFrames({frame}) : StackFrames());
     dd->switchToEngine(&engine);
     engine.calls.clear();
     dd->handleOperateByInstructionTriggered(on);
@@ -562,7 +563,7 @@ void tst_DebuggerActionState::addToWatchWindow()
     openEditor(text, 0, selectionStart, selectionLength);
     m_engine->setState(InferiorStopOk);
     dd->handleAddToWatchWindow();
-    QCOMPARE(m_engine->watchHandler()->watchedExpressions(), watched);
+    QCOMPARE(m_engine->watchHandler()->watcherExpressions(), watched);
 }
 
 void tst_DebuggerActionState::currentEditorEnablesBreakpoint()

@@ -1,3 +1,5 @@
+#include "recordedattaches.h"
+
 #include <debugger/debuggeritem.h>
 #include <debugger/debuggeritemmanager.h>
 #include <debugger/debuggerkitinformation.h>
@@ -73,16 +75,7 @@ void tst_DebuggerCommandLineForward::secondStartForwardsDebug()
     auto second = std::make_unique<QProcess>();
     const int exitCode = TestLib::runVortaneWith(
         "tst_debuggercommandlineforward", {"-settingspath", settings}, [&] {
-            DebuggerItem gdb;
-            gdb.setEngineType(GdbEngineType);
-            gdb.setCommand(Utils::FileName::fromString("gdb"));
-            if (Kit *kit = KitManager::defaultKit())
-                DebuggerKitInformation::setDebugger(kit, DebuggerItemManager::registerDebugger(gdb));
-            setEngineCreator([&](const DebuggerRunParameters &p, QStringList *errors) -> DebuggerEngine * {
-                attached << p.attachPID;
-                *errors << QLatin1String("recorded");
-                return nullptr;
-            });
+            recordAttaches(&attached);
             TestLib::afterStartUp(0, [&] {
                 // The recorded run ends in the "Could Not Run" box.
                 TestLib::onNextModalDialog([](QDialog *dialog) { dialog->reject(); }, 30000);

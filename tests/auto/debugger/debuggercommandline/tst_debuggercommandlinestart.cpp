@@ -1,3 +1,5 @@
+#include "recordedattaches.h"
+
 #include <debugger/debuggeritem.h>
 #include <debugger/debuggeritemmanager.h>
 #include <debugger/debuggerkitinformation.h>
@@ -51,16 +53,7 @@ void tst_DebuggerCommandLineStart::debugOptionOfTheStart()
         {"-settingspath", m_root.filePath("settings"), "-debug", "55"}, [&] {
             kitsWereLoaded = KitManager::isLoaded();
             scheduledBeforeLoop = dd ? dd->m_scheduledStarts.size() : -1;
-            DebuggerItem gdb;
-            gdb.setEngineType(GdbEngineType);
-            gdb.setCommand(Utils::FileName::fromString("gdb"));
-            if (Kit *kit = KitManager::defaultKit())
-                DebuggerKitInformation::setDebugger(kit, DebuggerItemManager::registerDebugger(gdb));
-            setEngineCreator([&](const DebuggerRunParameters &p, QStringList *errors) -> DebuggerEngine * {
-                attached << p.attachPID;
-                *errors << QLatin1String("recorded");
-                return nullptr;
-            });
+            recordAttaches(&attached);
             TestLib::onNextModalDialog([](QDialog *dialog) { dialog->reject(); });
             TestLib::afterStartUp(200, [] { QCoreApplication::exit(0); });
             QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });

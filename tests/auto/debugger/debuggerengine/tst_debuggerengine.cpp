@@ -1,6 +1,8 @@
 #include <debugger/debuggeritemmanager.h>
 #include <debugger/debuggerprotocol.h>
+#include <debugger/separatedview.h>
 #include <debugger/watchhandler.h>
+#include <debugger/watchmodel.h>
 #include <debugger/debuggerkitinformation.h>
 #include <debugger/debuggerrunconfigurationaspect.h>
 #include <debugger/debuggerruncontrol.h>
@@ -223,10 +225,10 @@ void tst_DebuggerEngine::localsUpdateFillsTheWatchModel()
     engine.updateLocalsView(all);
 
     const QModelIndexList found = engine.watchModel()->match(
-                engine.watchModel()->index(0, 0), WatchHandler::INameRole,
-                QLatin1String("local.x"), 1, Qt::MatchRecursive);
+                engine.watchModel()->index(0, 0), ItemINameRole,
+                QByteArray("local.x"), 1, Qt::MatchRecursive);
     QCOMPARE(found.size(), 1);
-    QCOMPARE(found.first().sibling(found.first().row(), WatchHandler::ValueColumn).data()
+    QCOMPARE(found.first().sibling(found.first().row(), 1).data()
                  .toString(), QLatin1String("1"));
     QCOMPARE(engine.qtNamespace(), QByteArray("Q::"));
     QCOMPARE(completed.count(), 1);

@@ -531,7 +531,7 @@ void tst_DebuggerEngineStates::framesUpAndDownStayOnTheStack()
     StackFrames frames;
     for (int i = 0; i < 3; ++i) {
         StackFrame frame;
-        frame.level = QString::number(i);
+        frame.level = QByteArray::number(i);
         frames << frame;
     }
     engine.stackHandler()->setFrames(frames);

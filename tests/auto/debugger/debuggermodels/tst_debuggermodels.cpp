@@ -5,7 +5,9 @@
 #include <debugger/sourceutils.h>
 #include <debugger/stackhandler.h>
 #include <debugger/threadshandler.h>
+#include <debugger/separatedview.h>
 #include <debugger/watchhandler.h>
+#include <debugger/watchmodel.h>
 #include <debugger/watchutils.h>
 
 #include <projectexplorer/sessionmanager.h>
@@ -250,59 +252,68 @@ void tst_DebuggerModels::breakpointsSurviveTheSession()
 
 void tst_DebuggerModels::watchExpressionKeepsName()
 {
+    SessionManager::setValue("Watchers", QStringList());
     WatchHandler handler;
-    handler.watchExpression("a + b", "sum");
-    handler.watchExpression("a + b", "other");
-    handler.watchExpression("  c  ");
-    handler.watchExpression("   ");
-    handler.watchExpression("x\n-exec-run");
-    handler.watchExpression(QString("y") + QChar(0) + "z");
-    QCOMPARE(handler.watchedExpressions(), QStringList({"a + b", "c"}));
-    QCOMPARE(handler.watcherName("a + b"), QString("sum"));
+    handler.loadSessionState();
+    handler.addWatcher("a + b", "sum");
+    handler.addWatcher("a + b", "other");
+    handler.addWatcher("  c  ");
+    handler.addWatcher("   ");
+    handler.addWatcher("x\n-exec-run");
+    handler.addWatcher(QString("y") + QChar(0) + "z");
+    QCOMPARE(handler.watcherExpressions(), QStringList({"a + b", "c"}));
+    QCOMPARE(handler.findByIName(handler.watcherIName("a + b"))->name, QString("sum"));
 
     // The watchers show under the expressions root, in order.
     QAbstractItemModel *model = handler.model();
     QModelIndex watchRoot;
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex index = model->index(row, 0);
-        if (index.data(WatchHandler::INameRole).toString() == "watch")
+        if (index.data(ItemINameRole).toByteArray() == "watch")
             watchRoot = index;
     }
     QVERIFY(watchRoot.isValid());
     QCOMPARE(model->rowCount(watchRoot), 2);
     QCOMPARE(model->index(0, 0, watchRoot).data().toString(), QString("sum"));
-    QCOMPARE(model->index(1, 0, watchRoot).data(WatchHandler::INameRole).toString(), QString("watch.1"));
+    QCOMPARE(model->index(1, 0, watchRoot).data(ItemINameRole).toByteArray(), QByteArray("watch.1"));
 
     // Engine data finds its item by iname.
     WatchData data;
     data.iname = "watch.0";
     data.value = "42";
     data.type = "int";
-    handler.insertData(data);
-    QCOMPARE(model->index(0, WatchHandler::ValueColumn, watchRoot).data().toString(), QString("42"));
+    handler.insertWatchItem(new WatchItem(data));
+    QCOMPARE(model->index(0, 1, watchRoot).data().toString(), QString("42"));
 }
 
 void tst_DebuggerModels::watchersAndFormatsSurviveTheSession()
 {
+    SessionManager::setValue("Watchers", QStringList());
     WatchHandler handler;
-    handler.watchExpression("v.size()");
-    handler.watchExpression("*p");
-    handler.setTypeFormat("QString", 3);
-    handler.setIndividualFormat("local.x", 5);
-    handler.writeToSession();
+    handler.loadSessionState();
+    handler.addWatcher("v.size()");
+    handler.addWatcher("*p");
+    typeFormatTable().insert("QString", 3);
+    itemFormatTable().insert("local.x", 5);
+    handler.saveSessionState();
     QCOMPARE(SessionManager::value("Watchers").toStringList(), QStringList({"v.size()", "*p"}));
 
     WatchHandler restored;
-    restored.watchExpression("stale");
-    restored.readFromSession();
-    QCOMPARE(restored.watchedExpressions(), QStringList({"v.size()", "*p"}));
+    // Every change of the watchers is saved: the stale one too.
+    const QVariant saved = SessionManager::value("Watchers");
+    restored.addWatcher("stale");
+    SessionManager::setValue("Watchers", saved);
+    typeFormatTable().clear();
+    itemFormatTable().clear();
+    restored.loadSessionState();
+    QCOMPARE(restored.watcherExpressions(), QStringList({"v.size()", "*p"}));
 
     // Session files are outside input: multi-line entries are not watched.
     SessionManager::setValue("Watchers", QStringList({"v.size()", "a\rb", "*p"}));
-    restored.readFromSession();
-    QCOMPARE(restored.watchedExpressions(), QStringList({"v.size()", "*p"}));
-    QCOMPARE(restored.typeFormats().value("QString", -1), 3);
-    QCOMPARE(restored.individualFormats().value("local.x", -1), 5);
+    restored.loadSessionState();
+    QCOMPARE(restored.watcherExpressions(), QStringList({"v.size()", "*p"}));
+    QCOMPARE(typeFormatTable().value("QString", -1), 3);
+    QCOMPARE(itemFormatTable().value("local.x", -1), 5);
 }
 
 void tst_DebuggerModels::snapshotSessions()
@@ -388,7 +399,7 @@ void tst_DebuggerModels::threadChoices()
     ThreadData second;
     second.id = ThreadId(7);
     handler.setThreads({first, second});
-    QCOMPARE(texts, QStringList({"1 main", "7"}));
+    QCOMPARE(texts, QStringList({"#1 main", "#7 "}));
     QCOMPARE(current, 0);
     handler.setCurrentThread(ThreadId(7));
     QCOMPARE(current, 1);

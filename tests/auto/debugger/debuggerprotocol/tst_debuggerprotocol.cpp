@@ -93,6 +93,10 @@ void tst_DebuggerProtocol::parse_data()
     QTest::newRow("list-of-results") << QByteArray("[frame={level=\"0\"},frame={level=\"1\"}]")
                                      << false << GdbMi::List << QByteArray() << 2
                                      << QByteArray("[frame={level=\"0\"},frame={level=\"1\"}]");
+    QTest::newRow("list-of-differing-results")
+            << QByteArray("[f={a=\"0\",b=[x=\"1\"]},g={b=[y=\"2\",x=\"3\"],a=\"4\"},f=\"5\"]")
+            << false << GdbMi::List << QByteArray() << 3
+            << QByteArray("[f={a=\"0\",b=[x=\"1\"]},g={b=[y=\"2\",x=\"3\"],a=\"4\"},f=\"5\"]");
     QTest::newRow("tuple-of-values") << QByteArray("{\"a\",[]}") << false << GdbMi::Tuple
                                      << QByteArray() << 2 << QByteArray("{\"a\",[]}");
     // Elements that consume nothing must end the list instead of looping on it.

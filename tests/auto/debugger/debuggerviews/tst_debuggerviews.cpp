@@ -6,7 +6,9 @@
 #include <debugger/logwindow.h>
 #include <debugger/snapshothandler.h>
 #include <debugger/snapshottreeview.h>
+#include <debugger/separatedview.h>
 #include <debugger/watchhandler.h>
+#include <debugger/watchmodel.h>
 #include <debugger/watchtreeview.h>
 
 #include <extensionsystem/pluginmanager.h>
@@ -346,10 +348,10 @@ void tst_DebuggerViews::watchViewShowsTheRootOfItsType()
     WatchTreeView view(static_cast<WatchType>(type));
     QCOMPARE(int(view.type()), type);
     view.setModel(handler.model());
-    QCOMPARE(view.rootIndex().data(WatchHandler::INameRole).toString(), iname);
+    QCOMPARE(view.rootIndex().data(ItemINameRole).toString(), iname);
 
-    handler.watchExpression(QLatin1String("x + 1"));
-    QCOMPARE(view.rootIndex().data(WatchHandler::INameRole).toString(), iname);
+    handler.addWatcher(QLatin1String("x + 1"));
+    QCOMPARE(view.rootIndex().data(ItemINameRole).toString(), iname);
 
     view.setModel(nullptr);
     QVERIFY(!view.rootIndex().isValid());
