@@ -136,6 +136,8 @@ void tst_BreakpointsShot::marginBreakpointAfterARun()
     // The Threads and Modules views share the dock area: each on its own.
     QVERIFY(dd->m_threadsView && dd->m_modulesView);
     for (Utils::BaseTreeView *view : {dd->m_threadsView, dd->m_modulesView}) {
+        // Hidden docks keep whatever size their layout gave them last.
+        view->setMinimumSize(900, 200);
         view->resize(900, 200);
         QCOMPARE(view->model(), view == dd->m_threadsView ? engine->threadsModel()
                                                           : engine->modulesModel());
