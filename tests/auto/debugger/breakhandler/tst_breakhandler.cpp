@@ -61,6 +61,10 @@ void driveTo(const Breakpoint &bp, DebuggerEngine *engine, BreakpointState targe
     bp.notifyBreakpointInsertProceeding();
     if (target == BreakpointInsertProceeding)
         return;
+    if (target == BreakpointDead) {
+        bp.notifyBreakpointInsertFailed();
+        return;
+    }
     bp.notifyBreakpointInsertOk();
     if (target == BreakpointInserted)
         return;
@@ -241,6 +245,8 @@ void tst_BreakHandler::removal_data()
     QTest::newRow("change requested") << BreakpointChangeRequested << 6 << true << true;
     QTest::newRow("change proceeding") << BreakpointChangeProceeding << 6 << true << true;
     QTest::newRow("remove requested") << BreakpointRemoveRequested << 6 << false << false;
+    QTest::newRow("remove proceeding") << BreakpointRemoveProceeding << 6 << true << false;
+    QTest::newRow("insert failed") << BreakpointDead << 6 << true << true;
 }
 
 void tst_BreakHandler::removal()
