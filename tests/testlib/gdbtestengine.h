@@ -1,8 +1,10 @@
 #pragma once
 
+#include <debugger/breakhandler.h>
 #include <debugger/debuggerengine.h>
 #include <debugger/debuggerprotocol.h>
 
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QStringList>
@@ -12,6 +14,8 @@
 // A small engine over a real gdb in its machine interface: enough to run a
 // program to its breakpoints, step, continue and end. Replies are read with
 // the engine's own parser; commands are framed by the one framing helper.
+// With `handlesBreakpoints` it also claims the model's breakpoints and
+// inserts, changes and deletes them through the breakpoint handshake.
 // No meta-object of its own, so no moc.
 namespace TestLib {
 
@@ -52,6 +56,94 @@ public:
     // Every stop, as gdb reported it.
     QList<Debugger::Internal::GdbMi> stops;
     QProcess &process() { return m_process; }
+    // Whether the model's C++ breakpoints are this engine's to synchronise.
+    bool handlesBreakpoints = false;
+    // Every breakpoint command sent, in order.
+    QList<QByteArray> breakpointCommands;
+
+    bool acceptsBreakpoint(Debugger::Internal::Breakpoint bp) const override
+    {
+        return handlesBreakpoints && bp.parameters().isCppBreakpoint();
+    }
+
+    // gdb takes breakpoint commands while the program does not run.
+    bool canSyncBreakpoints() const override
+    {
+        const Debugger::DebuggerState s = state();
+        return m_process.state() == QProcess::Running
+               && (s == Debugger::InferiorSetupRequested || s == Debugger::InferiorStopOk
+                   || s == Debugger::EngineRunRequested);
+    }
+
+    void insertBreakpoint(Debugger::Internal::Breakpoint bp) override
+    {
+        using namespace Debugger::Internal;
+        bp.notifyBreakpointInsertProceeding();
+        const BreakpointParameters p = bp.parameters();
+        QByteArray where;
+        switch (p.type) {
+        case BreakpointByFileAndLine:
+            // By file name unless asked otherwise: a cached build may have
+            // recorded the sources under another folder.
+            where = (p.pathUsage == UseFullPath ? p.fileName : QFileInfo(p.fileName).fileName())
+                            .toUtf8()
+                    + ':' + QByteArray::number(p.lineNumber);
+            break;
+        case BreakpointByFunction:
+            where = p.functionName.toUtf8();
+            break;
+        case BreakpointByAddress:
+            where = "*0x" + QByteArray::number(p.address, 16);
+            break;
+        default:
+            bp.notifyBreakpointInsertFailed();
+            return;
+        }
+        QByteArray command = "-break-insert ";
+        if (!p.enabled)
+            command += "-d ";
+        sendBreakpointCommand(command + where, [this, bp](const DebuggerResponse &response) {
+            if (response.resultClass != ResultDone) {
+                bp.notifyBreakpointInsertFailed();
+                return;
+            }
+            handleBreakpointReply(bp, response.data["bkpt"]);
+            bp.notifyBreakpointInsertOk();
+        });
+    }
+
+    void removeBreakpoint(Debugger::Internal::Breakpoint bp) override
+    {
+        using namespace Debugger::Internal;
+        bp.notifyBreakpointRemoveProceeding();
+        const QByteArray number = QByteArray::number(bp.response().id.majorPart());
+        sendBreakpointCommand("-break-delete " + number,
+                              [bp](const DebuggerResponse &) { bp.notifyBreakpointRemoveOk(); });
+    }
+
+    // Only enabling and disabling are changed in place; the rest is inserted anew.
+    void changeBreakpoint(Debugger::Internal::Breakpoint bp) override
+    {
+        using namespace Debugger::Internal;
+        bp.notifyBreakpointChangeProceeding();
+        const BreakpointParameters p = bp.parameters();
+        BreakpointResponse r = bp.response();
+        if (p.enabled == r.enabled) {
+            sendBreakpointCommand("-break-delete " + QByteArray::number(r.id.majorPart()),
+                                  [this, bp](const DebuggerResponse &) {
+                                      bp.notifyBreakpointNeedsReinsertion();
+                                      attemptBreakpointSynchronization();
+                                  });
+            return;
+        }
+        const QByteArray verb = p.enabled ? "-break-enable " : "-break-disable ";
+        sendBreakpointCommand(verb + QByteArray::number(r.id.majorPart()),
+                              [bp, r, p](const DebuggerResponse &) mutable {
+                                  r.enabled = p.enabled;
+                                  bp.setResponse(r);
+                                  bp.notifyBreakpointChangeOk();
+                              });
+    }
 
     bool hasCapability(unsigned capabilities) const override
     {
@@ -63,8 +155,11 @@ public:
         m_process.start(m_gdb, {QLatin1String("-nx"), QLatin1String("-q"),
                                 QLatin1String("--interpreter=mi2"),
                                 runParameters().executable});
-        if (m_process.waitForStarted(5000))
-            notifyEngineSetupOk();
+        if (!m_process.waitForStarted(5000))
+            return;
+        // Several locations of one breakpoint come as a list inside it.
+        send("-fix-multi-location-breakpoint-output");
+        notifyEngineSetupOk();
     }
 
     void setupInferior() override
@@ -139,6 +234,50 @@ public:
     }
 
 private:
+    void sendBreakpointCommand(
+            const QByteArray &command,
+            const std::function<void(const Debugger::Internal::DebuggerResponse &)> &callback)
+    {
+        breakpointCommands.append(command);
+        send(command, callback);
+    }
+
+    static Debugger::Internal::BreakpointResponse responseOf(
+            const Debugger::Internal::GdbMi &bkpt)
+    {
+        using namespace Debugger::Internal;
+        BreakpointResponse r;
+        r.id = BreakpointResponseId(bkpt["number"].data());
+        r.enabled = bkpt["enabled"].data() == "y";
+        const QByteArray addr = bkpt["addr"].data();
+        r.multiple = addr == "<MULTIPLE>";
+        r.pending = addr == "<PENDING>";
+        if (!r.multiple && !r.pending)
+            r.address = bkpt["addr"].toAddress();
+        r.fileName = QString::fromUtf8(bkpt["fullname"].data());
+        r.lineNumber = bkpt["line"].toInt();
+        r.functionName = QString::fromUtf8(bkpt["func"].data());
+        r.hitCount = bkpt["times"].toInt();
+        return r;
+    }
+
+    static void handleBreakpointReply(const Debugger::Internal::Breakpoint &bp,
+                                      const Debugger::Internal::GdbMi &bkpt)
+    {
+        using namespace Debugger::Internal;
+        BreakpointResponse r = responseOf(bkpt);
+        r.type = bp.type();
+        r.condition = bp.condition();
+        r.ignoreCount = bp.ignoreCount();
+        r.threadSpec = bp.threadSpec();
+        bp.setResponse(r);
+        for (const GdbMi &location : bkpt["locations"].children()) {
+            BreakpointResponse sub = responseOf(location);
+            sub.type = r.type;
+            bp.insertSubBreakpoint(sub);
+        }
+    }
+
     void resume(const QByteArray &command)
     {
         notifyInferiorRunRequested();

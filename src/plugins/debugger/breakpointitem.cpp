@@ -793,7 +793,7 @@ QVariant BreakpointItem::data(int column, int role) const
         break;
     case BreakHandler::ConditionColumn:
         if (role == Qt::DisplayRole)
-            return byState(m_state, user.condition, engine.condition);
+            return QString::fromUtf8(byState(m_state, user.condition, engine.condition));
         if (role == Qt::ToolTipRole)
             return Tr::tr("Breakpoint will only be hit if this condition is met.");
         if (role == BreakHandler::RawRole)

@@ -112,7 +112,25 @@ DebuggerEngine::DebuggerEngine(const DebuggerRunParameters &parameters)
 DebuggerEngine::~DebuggerEngine()
 {
     disconnect();
+    // An engine that never finished must not keep breakpoints claimed.
+    releaseBreakpoints();
     delete d;
+}
+
+void DebuggerEngine::releaseBreakpoints()
+{
+    BreakHandler *handler = Internal::breakHandler();
+    if (!handler)
+        return;
+    // Breakpoints the user removed while this engine held them have no one
+    // left to delete them: they go, the others become New again.
+    for (const Breakpoint &bp : handler->breakpointsOfEngine(this)) {
+        const BreakpointState state = bp.state();
+        if (state == BreakpointRemoveRequested || state == BreakpointRemoveProceeding)
+            bp.dropEngineDeletedBreakpoint();
+        else
+            bp.notifyBreakpointReleased();
+    }
 }
 
 bool DebuggerEngine::canHandleToolTip(const DebuggerToolTipContext &context) const

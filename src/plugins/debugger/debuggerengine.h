@@ -339,6 +339,10 @@ signals:
 
 private:
     friend class DebuggerEnginePrivate;
+    // At the session's end: the engine's breakpoints are New again, or gone
+    // when their removal was under way.
+    void releaseBreakpoints();
+
     DebuggerEnginePrivate *d;
 };
 

@@ -150,17 +150,7 @@ void DebuggerEngine::setState(DebuggerState state, bool forced)
     }
 
     if (state == DebuggerFinished) {
-        // Breakpoints the user removed while this engine held them have no
-        // one left to delete them: they go, the others become New again.
-        if (BreakHandler *handler = breakHandler()) {
-            for (const Breakpoint &bp : handler->breakpointsOfEngine(this)) {
-                const BreakpointState bpState = bp.state();
-                if (bpState == BreakpointRemoveRequested || bpState == BreakpointRemoveProceeding)
-                    bp.dropEngineDeletedBreakpoint();
-                else
-                    bp.notifyBreakpointReleased();
-            }
-        }
+        releaseBreakpoints();
         DebuggerToolTipManager::deregisterEngine(this);
         if (d->m_memoryAgent)
             d->m_memoryAgent->handleDebuggerFinished();
