@@ -41,6 +41,9 @@ static Utils::ElfData readElfData(const QString &path)
     entry.size = size;
     entry.lastModified = lastModified;
     entry.data = reader.readHeaders();
+    // Far more than a program loads; only a debugger reporting junk gets here.
+    if (cache.size() >= 20000)
+        cache.clear();
     cache.insert(path, entry);
     return entry.data;
 }
