@@ -19,9 +19,10 @@ class DebuggerEngine;
 class Module
 {
 public:
-    enum SymbolReadState { UnknownReadState, ReadFailed, ReadOk };
+    // Engines may report values beyond these; the rows then show nothing.
+    enum SymbolReadState : int { UnknownReadState, ReadFailed, ReadOk };
     // Engine-defined; the model does not show it.
-    enum SymbolType { UnknownType };
+    enum SymbolType : int { UnknownType };
 
     QString moduleName;
     QString modulePath;

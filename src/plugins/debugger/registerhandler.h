@@ -10,9 +10,9 @@ namespace Debugger::Internal {
 
 class DebuggerEngine;
 
-enum RegisterKind { UnknownRegister, IntegerRegister, FloatRegister, VectorRegister };
+enum RegisterKind : int { UnknownRegister, IntegerRegister, FloatRegister, VectorRegister };
 
-enum RegisterFormat {
+enum RegisterFormat : int {
     CharacterFormat,
     HexadecimalFormat,
     DecimalFormat,

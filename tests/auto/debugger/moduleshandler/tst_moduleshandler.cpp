@@ -268,6 +268,9 @@ void tst_ModulesHandler::addressesAndSymbolsRead()
     module.symbolsRead = Module::ReadFailed;
     handler.updateModule(module);
     QCOMPARE(text(handler, module.modulePath, 2), QLatin1String("No"));
+    module.symbolsRead = Module::SymbolReadState(5);
+    handler.updateModule(module);
+    QVERIFY(!sourceModel(handler)->index(0, 2).data().isValid());
     // No tool tips where the table has none.
     QVERIFY(!sourceModel(handler)->index(0, 0).data(Qt::ToolTipRole).isValid());
     QVERIFY(!sourceModel(handler)->index(0, 4).data(Qt::ToolTipRole).isValid());
