@@ -1,23 +1,40 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QList>
+#include <utils/elfreader.h>
+#include <utils/treemodel.h>
+
+#include <QHash>
+#include <QObject>
 #include <QString>
 #include <QVector>
 
+QT_BEGIN_NAMESPACE
+class QSortFilterProxyModel;
+QT_END_NAMESPACE
+
 namespace Debugger::Internal {
 
-struct Module
+class DebuggerEngine;
+
+class Module
 {
+public:
+    // Engines may report values beyond these; the rows then show nothing.
+    enum SymbolReadState : int { UnknownReadState, ReadFailed, ReadOk };
+    // Engine-defined; the model does not show it.
+    enum SymbolType : int { UnknownType };
+
     QString moduleName;
     QString modulePath;
     QString hostPath;
-    bool symbolsRead = false;
+    SymbolReadState symbolsRead = UnknownReadState;
+    SymbolType symbolsType = UnknownType;
     quint64 startAddress = 0;
     quint64 endAddress = 0;
+    Utils::ElfData elfData;
 };
 
-using Modules = QList<Module>;
+using Modules = QVector<Module>;
 
 // One section of a module, as the debugger printed it.
 struct ModuleSection
@@ -43,32 +60,39 @@ struct ModuleSymbol
 
 using ModuleSymbols = QVector<ModuleSymbol>;
 
-// The debugged program's loaded modules, as the modules view's model.
-class ModulesHandler : public QAbstractTableModel
+class ModuleItem : public Utils::TreeItem
+{
+public:
+    QVariant data(int column, int role) const override;
+
+    Module module;
+    bool updated = false;
+};
+
+// The debugged program's loaded modules by path, with the debug information
+// their files carry, behind a sorting proxy.
+class ModulesHandler : public QObject
 {
     Q_OBJECT
 
 public:
-    enum Column { NameColumn, PathColumn, SymbolsColumn, StartColumn, EndColumn, ColumnCount };
+    explicit ModulesHandler(DebuggerEngine *engine = nullptr);
+    ~ModulesHandler() override;
 
-    ModulesHandler();
+    QAbstractItemModel *model() const;
 
-    QAbstractItemModel *model() { return this; }
-
-    void setModules(const Modules &modules);
-    // Replaces the module with the same path, else appends it.
     void updateModule(const Module &module);
-    void removeModule(const QString &modulePath);
+    void beginUpdateAll();
+    void endUpdateAll();
     void removeAll();
-    Modules modules() const { return m_modules; }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Modules modules() const;
 
 private:
-    Modules m_modules;
+    DebuggerEngine *m_engine;
+    Utils::TreeModel *m_model;
+    QSortFilterProxyModel *m_proxyModel;
+    // The rows by module path; the tree owns them.
+    QHash<QString, ModuleItem *> m_itemByPath;
 };
 
 } // namespace Debugger::Internal

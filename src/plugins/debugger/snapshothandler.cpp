@@ -2,7 +2,10 @@
 
 #include "debuggerengine.h"
 
-#include <QFont>
+#include <utils/orbassert.h>
+
+#include <QFile>
+#include <QIcon>
 
 namespace Debugger::Internal {
 
@@ -18,43 +21,79 @@ void SnapshotHandler::setShowEngineHook(const ShowEngineHook &hook)
 }
 
 SnapshotHandler::SnapshotHandler()
+    : m_positionIcon(QIcon(QLatin1String(":/debugger/images/location_16.png"))),
+      m_emptyIcon(QIcon(QLatin1String(":/debugger/images/debugger_empty_14.png")))
 {
     setObjectName(QLatin1String("SnapshotModel"));
 }
 
-SnapshotHandler::~SnapshotHandler() = default;
+SnapshotHandler::~SnapshotHandler()
+{
+    for (int row = m_snapshots.size() - 1; row >= 0; --row) {
+        const DebuggerEngine *engine = m_snapshots.at(row).data();
+        if (!engine)
+            continue;
+        const DebuggerRunParameters &parameters = engine->runParameters();
+        // A user's own core file is never removed, only one an engine wrote.
+        if (parameters.isSnapshot && !parameters.coreFile.isEmpty()
+                && m_createdCoreFiles.contains(parameters.coreFile))
+            QFile::remove(parameters.coreFile);
+    }
+}
+
+void SnapshotHandler::resetModel()
+{
+    beginResetModel();
+    endResetModel();
+}
 
 void SnapshotHandler::appendSnapshot(DebuggerEngine *engine)
 {
-    if (!engine)
-        return;
-    beginInsertRows(QModelIndex(), m_snapshots.size(), m_snapshots.size());
+    beginResetModel();
     m_snapshots.append(engine);
-    endInsertRows();
-    setCurrentIndex(m_snapshots.size() - 1);
+    m_currentIndex = m_snapshots.size() - 1;
+    endResetModel();
 }
 
 void SnapshotHandler::removeSnapshot(DebuggerEngine *engine)
 {
-    const int row = m_snapshots.indexOf(engine);
-    if (!engine || row < 0)
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
+    for (int row = 0; row < m_snapshots.size(); ++row) {
+        if (engine && m_snapshots.at(row).data() == engine) {
+            removeSnapshot(row);
+            return;
+        }
+    }
+}
+
+void SnapshotHandler::removeSnapshot(int row)
+{
+    DebuggerEngine *engine = at(row);
+    ORB_ASSERT(engine, return);
+    beginResetModel();
     m_snapshots.removeAt(row);
-    endRemoveRows();
     if (m_currentIndex == row)
         m_currentIndex = -1;
     else if (m_currentIndex > row)
         --m_currentIndex;
+    endResetModel();
 }
 
-void SnapshotHandler::activateSnapshot(int index)
+void SnapshotHandler::activateSnapshot(int row)
 {
-    if (index < 0 || index >= m_snapshots.size())
+    if (row < 0 || row >= m_snapshots.size())
         return;
-    setCurrentIndex(index);
+    beginResetModel();
+    m_currentIndex = row;
+    endResetModel();
     if (const ShowEngineHook &hook = showEngineHook())
-        hook(at(index), true);
+        hook(at(row), true);
+}
+
+void SnapshotHandler::requestSnapshot(int row)
+{
+    DebuggerEngine *engine = at(row);
+    ORB_ASSERT(engine, return);
+    engine->takeSnapshot();
 }
 
 void SnapshotHandler::removeAll()
@@ -65,23 +104,24 @@ void SnapshotHandler::removeAll()
     endResetModel();
 }
 
-DebuggerEngine *SnapshotHandler::at(int index) const
+void SnapshotHandler::recordCreatedCoreFile(const QString &coreFile)
 {
-    if (index < 0 || index >= m_snapshots.size())
-        return nullptr;
-    return m_snapshots.at(index).data();
+    if (!coreFile.isEmpty())
+        m_createdCoreFiles.insert(coreFile);
 }
 
-void SnapshotHandler::setCurrentIndex(int index)
+DebuggerEngine *SnapshotHandler::at(int row) const
 {
-    if (index < -1 || index >= m_snapshots.size() || index == m_currentIndex)
-        return;
-    const int old = m_currentIndex;
-    m_currentIndex = index;
-    if (old >= 0)
-        emit dataChanged(this->index(old, 0), this->index(old, ColumnCount - 1));
-    if (index >= 0)
-        emit dataChanged(this->index(index, 0), this->index(index, ColumnCount - 1));
+    if (row < 0 || row >= m_snapshots.size())
+        return nullptr;
+    return m_snapshots.at(row).data();
+}
+
+void SnapshotHandler::setCurrentIndex(int row)
+{
+    beginResetModel();
+    m_currentIndex = row;
+    endResetModel();
 }
 
 int SnapshotHandler::rowCount(const QModelIndex &parent) const
@@ -91,7 +131,7 @@ int SnapshotHandler::rowCount(const QModelIndex &parent) const
 
 int SnapshotHandler::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : 2;
 }
 
 QVariant SnapshotHandler::data(const QModelIndex &index, int role) const
@@ -99,25 +139,37 @@ QVariant SnapshotHandler::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_snapshots.size())
         return QVariant();
     const DebuggerEngine *engine = at(index.row());
-    if (role == Qt::FontRole && index.row() == m_currentIndex) {
-        QFont font;
-        font.setBold(true);
-        return font;
-    }
-    if (role != Qt::DisplayRole)
-        return QVariant();
+    if (role == SnapshotCapabilityRole)
+        return engine && engine->hasCapability(CapSnapshots);
     if (!engine)
-        return index.column() == NameColumn ? tr("<finished>") : QVariant();
-    if (index.column() == NameColumn)
-        return engine->objectName();
-    return engine->runParameters().executable;
+        return tr("<finished>");
+    const DebuggerRunParameters &parameters = engine->runParameters();
+    if (role == Qt::DisplayRole) {
+        if (index.column() == 0)
+            return parameters.displayName;
+        return parameters.coreFile.isEmpty() ? parameters.executable : parameters.coreFile;
+    }
+    if (role == Qt::DecorationRole && index.column() == 0)
+        return index.row() == m_currentIndex ? m_positionIcon : m_emptyIcon;
+    return QVariant();
 }
 
 QVariant SnapshotHandler::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
-    return section == NameColumn ? tr("Name") : tr("File");
+    switch (section) {
+    case 0: return tr("Name");
+    case 1: return tr("File");
+    }
+    return QVariant();
+}
+
+Qt::ItemFlags SnapshotHandler::flags(const QModelIndex &index) const
+{
+    if (index.row() >= m_snapshots.size())
+        return Qt::ItemFlags();
+    return QAbstractTableModel::flags(index);
 }
 
 } // namespace Debugger::Internal

@@ -1,28 +1,45 @@
 #include "sourcefileshandler.h"
 
+#include <QFileInfo>
+#include <QSortFilterProxyModel>
+
 namespace Debugger::Internal {
 
 SourceFilesHandler::SourceFilesHandler()
 {
     setObjectName(QLatin1String("SourceFilesModel"));
+    m_proxyModel = new QSortFilterProxyModel(this);
+    m_proxyModel->setObjectName(QLatin1String("SourceFilesProxyModel"));
+    m_proxyModel->setSourceModel(this);
+}
+
+QAbstractItemModel *SourceFilesHandler::model()
+{
+    return m_proxyModel;
 }
 
 void SourceFilesHandler::setSourceFiles(const QMap<QString, QString> &sourceFiles)
 {
     beginResetModel();
-    m_shortNames = sourceFiles.keys();
-    m_fullNames = sourceFiles.values();
+    m_shortNames.clear();
+    m_fullNames.clear();
+    m_shortNames.reserve(sourceFiles.size());
+    m_fullNames.reserve(sourceFiles.size());
+    for (auto it = sourceFiles.cbegin(), end = sourceFiles.cend(); it != end; ++it) {
+        m_shortNames.append(it.key());
+        m_fullNames.append(it.value());
+    }
     endResetModel();
 }
 
-void SourceFilesHandler::removeAll()
+QModelIndex SourceFilesHandler::index(int row, int column, const QModelIndex &) const
 {
-    setSourceFiles(QMap<QString, QString>());
+    return createIndex(row, column);
 }
 
-QString SourceFilesHandler::fullName(int row) const
+QModelIndex SourceFilesHandler::parent(const QModelIndex &) const
 {
-    return row >= 0 && row < m_fullNames.size() ? m_fullNames.at(row) : QString();
+    return QModelIndex();
 }
 
 int SourceFilesHandler::rowCount(const QModelIndex &parent) const
@@ -32,17 +49,18 @@ int SourceFilesHandler::rowCount(const QModelIndex &parent) const
 
 int SourceFilesHandler::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : 2;
 }
 
 QVariant SourceFilesHandler::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_shortNames.size())
+    const int row = index.row();
+    if (row < 0 || row >= m_shortNames.size() || role != Qt::DisplayRole)
         return QVariant();
-    if (role == Qt::DisplayRole)
-        return index.column() == NameColumn ? m_shortNames.at(index.row()) : m_fullNames.at(index.row());
-    if (role == Qt::ToolTipRole)
-        return m_fullNames.at(index.row());
+    switch (index.column()) {
+    case 0: return m_shortNames.at(row);
+    case 1: return m_fullNames.at(row);
+    }
     return QVariant();
 }
 
@@ -50,7 +68,22 @@ QVariant SourceFilesHandler::headerData(int section, Qt::Orientation orientation
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
-    return section == NameColumn ? tr("Internal Name") : tr("Full Name");
+    static const QString headers[] = {tr("Internal Name") + QString(8, QLatin1Char(' ')),
+                                      tr("Full Name") + QString(8, QLatin1Char(' '))};
+    if (section == 0 || section == 1)
+        return headers[section];
+    return QVariant();
+}
+
+Qt::ItemFlags SourceFilesHandler::flags(const QModelIndex &index) const
+{
+    const int row = index.row();
+    if (row < 0 || row >= m_fullNames.size())
+        return Qt::ItemFlags();
+    const QFileInfo info(m_fullNames.at(row));
+    if (!info.isFile() || !info.isReadable())
+        return Qt::ItemFlags();
+    return QAbstractItemModel::flags(index);
 }
 
 } // namespace Debugger::Internal

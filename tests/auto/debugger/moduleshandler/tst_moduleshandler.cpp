@@ -1,0 +1,345 @@
+#include <debugger/debuggerprotocol.h>
+#include <debugger/moduleshandler.h>
+
+#include <testlib/requiretool.h>
+
+#include <QAbstractItemModelTester>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSortFilterProxyModel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Debugger::Internal;
+
+namespace {
+
+const char libc[] = "/lib/x86_64-linux-gnu/libc.so.6";
+
+Module makeModule(const QString &path, quint64 start = 0, quint64 end = 0)
+{
+    Module module;
+    module.moduleName = QFileInfo(path).fileName();
+    module.modulePath = path;
+    module.startAddress = start;
+    module.endAddress = end;
+    return module;
+}
+
+// The tree model under the handler's proxy, in the order rows were added.
+QAbstractItemModel *sourceModel(const ModulesHandler &handler)
+{
+    return qobject_cast<QSortFilterProxyModel *>(handler.model())->sourceModel();
+}
+
+int rowOf(const ModulesHandler &handler, const QString &path)
+{
+    QAbstractItemModel *model = sourceModel(handler);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 1).data().toString() == path)
+            return row;
+    }
+    return -1;
+}
+
+QString text(const ModulesHandler &handler, const QString &path, int column,
+             int role = Qt::DisplayRole)
+{
+    QAbstractItemModel *model = sourceModel(handler);
+    return model->index(rowOf(handler, path), column).data(role).toString();
+}
+
+// The "=library-loaded" records of a real gdb running the fixture to main.
+QList<GdbMi> librariesLoaded()
+{
+    QList<GdbMi> records;
+    QProcess gdb;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String("DEBUGINFOD_URLS"), QString());
+    gdb.setProcessEnvironment(env);
+    gdb.start(QLatin1String("gdb"), {QLatin1String("-nx"), QLatin1String("-q"),
+                                     QLatin1String("--interpreter=mi2"),
+                                     QLatin1String(VORTANE_GDBFIXTURE)});
+    if (!gdb.waitForStarted(5000))
+        return records;
+    gdb.write("-break-insert main\n-exec-run\n");
+    QByteArray buffer;
+    QElapsedTimer timer;
+    timer.start();
+    bool stopped = false;
+    while (!stopped && timer.elapsed() < 30000) {
+        if (!gdb.waitForReadyRead(500) && gdb.state() == QProcess::NotRunning)
+            break;
+        buffer += gdb.readAllStandardOutput();
+        int end;
+        while ((end = buffer.indexOf('\n')) >= 0) {
+            const QByteArray line = buffer.left(end).trimmed();
+            buffer.remove(0, end + 1);
+            if (line.startsWith("=library-loaded,")) {
+                GdbMi record;
+                record.parseTextAsTuple(line.mid(int(qstrlen("=library-loaded,"))));
+                records << record;
+            }
+            stopped = stopped || line.startsWith("*stopped");
+        }
+    }
+    gdb.write("-gdb-exit\n");
+    if (!gdb.waitForFinished(3000)) {
+        gdb.kill();
+        gdb.waitForFinished(3000);
+    }
+    return records;
+}
+
+} // namespace
+
+class tst_ModulesHandler : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void debugInformation_data();
+    void debugInformation();
+    void debugLinkToolTipIsEscaped();
+    void sameModuleTwiceKeepsOneRow();
+    void bulkRefreshRemovesUnreported();
+    void addressesAndSymbolsRead();
+    void changedFileIsReadAgain();
+    void realGdbLibraries();
+};
+
+void tst_ModulesHandler::debugInformation_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("toolTip");
+
+    QTest::newRow("libc") << QString::fromLatin1(libc) << "debuglnk"
+                          << "This module does not contain debug information itself, but "
+                             "contains a reference to external debug information.";
+    QTest::newRow("-g program") << QString::fromLatin1(VORTANE_GDBFIXTURE) << "Plain"
+                                << "This module contains debug information.\nStepping into the "
+                                   "module or setting breakpoints by file and line is expected "
+                                   "to work.";
+    QTest::newRow("missing") << "/nowhere/libgone.so" << "Unknown"
+                             << "It is unknown whether this module contains debug information.\n"
+                                "Use \"Examine Symbols\" from the context menu to initiate a "
+                                "check.";
+    QTest::newRow("not ELF") << QString::fromLatin1(VORTANE_GDBFIXTURE_SOURCE) << "Unknown"
+                             << "It is unknown whether this module contains debug information.\n"
+                                "Use \"Examine Symbols\" from the context menu to initiate a "
+                                "check.";
+}
+
+void tst_ModulesHandler::debugInformation()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, type);
+    QFETCH(QString, toolTip);
+
+    ModulesHandler handler;
+    QAbstractItemModelTester tester(handler.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    handler.updateModule(makeModule(path));
+    QCOMPARE(handler.model()->rowCount(), 1);
+    QCOMPARE(text(handler, path, 3), type);
+    QCOMPARE(text(handler, path, 3, Qt::ToolTipRole), toolTip);
+    QCOMPARE(text(handler, path, 0), QFileInfo(path).fileName());
+    // The build id and the debug link, run together.
+    const Utils::ElfData elf = handler.modules().first().elfData;
+    QString linkTip;
+    if (!elf.buildId.isEmpty())
+        linkTip += "Build Id: " + QString::fromLatin1(elf.buildId);
+    if (!elf.debugLink.isEmpty())
+        linkTip += "Debug Link: " + QString::fromLatin1(elf.debugLink);
+    QCOMPARE(text(handler, path, 1, Qt::ToolTipRole), linkTip);
+    if (type == "debuglnk")
+        QVERIFY(linkTip.startsWith("Build Id: ") && linkTip.contains(".debug"));
+}
+
+void tst_ModulesHandler::debugLinkToolTipIsEscaped()
+{
+    const QString objcopy = QStandardPaths::findExecutable(QLatin1String("objcopy"));
+    VORTANE_REQUIRE_TOOL(!objcopy.isEmpty(), "objcopy");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString debugFile = dir.filePath(QLatin1String("a<b>&.debug"));
+    QFile debug(debugFile);
+    QVERIFY(debug.open(QIODevice::WriteOnly));
+    debug.write("x");
+    debug.close();
+    const QString stripped = dir.filePath(QLatin1String("stripped"));
+    QProcess process;
+    process.start(objcopy, {QLatin1String("--strip-debug"),
+                            QLatin1String("--add-gnu-debuglink=") + debugFile,
+                            QLatin1String(VORTANE_GDBFIXTURE), stripped});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 0);
+
+    ModulesHandler handler;
+    handler.updateModule(makeModule(stripped));
+    const QString tip = text(handler, stripped, 1, Qt::ToolTipRole);
+    QVERIFY2(tip.endsWith(QLatin1String("Debug Link: a&lt;b&gt;&amp;.debug")), qPrintable(tip));
+    QCOMPARE(handler.modules().first().elfData.debugLink, QByteArray("a<b>&.debug"));
+    QVERIFY(text(handler, stripped, 3) == "debuglnk" || text(handler, stripped, 3) == "buildid");
+}
+
+void tst_ModulesHandler::sameModuleTwiceKeepsOneRow()
+{
+    ModulesHandler handler;
+    QAbstractItemModelTester tester(handler.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(sourceModel(handler)->objectName(), QLatin1String("ModulesModel"));
+    QCOMPARE(handler.model()->objectName(), QLatin1String("ModulesProxyModel"));
+    QCOMPARE(handler.model()->headerData(0, Qt::Horizontal).toString(),
+             QLatin1String("Module Name        "));
+    QCOMPARE(handler.model()->headerData(5, Qt::Horizontal).toString(),
+             QLatin1String("End Address        "));
+
+    handler.updateModule(makeModule(QString::fromLatin1(libc), 0x1000, 0x2000));
+    handler.updateModule(makeModule(QLatin1String("/nowhere/a.so")));
+    Module again = makeModule(QString::fromLatin1(libc), 0x3000, 0x4000);
+    again.moduleName = QLatin1String("renamed");
+    handler.updateModule(again);
+    // Only the exact path is the same module.
+    handler.updateModule(makeModule(QLatin1String("/lib/x86_64-linux-gnu/LIBC.so.6")));
+    handler.updateModule(Module()); // no path: ignored
+
+    QCOMPARE(handler.model()->rowCount(), 3);
+    QCOMPARE(text(handler, QString::fromLatin1(libc), 0), QLatin1String("renamed"));
+    QCOMPARE(text(handler, QString::fromLatin1(libc), 4), QLatin1String("0x3000"));
+    QCOMPARE(text(handler, QString::fromLatin1(libc), 3), QLatin1String("debuglnk"));
+    const Modules modules = handler.modules();
+    QCOMPARE(modules.size(), 3);
+    QCOMPARE(modules.first().modulePath, QLatin1String("/lib/x86_64-linux-gnu/LIBC.so.6"));
+    QCOMPARE(modules.last().modulePath, QString::fromLatin1(libc));
+
+    handler.removeAll();
+    QCOMPARE(handler.model()->rowCount(), 0);
+    handler.updateModule(makeModule(QString::fromLatin1(libc)));
+    QCOMPARE(handler.model()->rowCount(), 1);
+}
+
+void tst_ModulesHandler::bulkRefreshRemovesUnreported()
+{
+    ModulesHandler handler;
+    QAbstractItemModelTester tester(handler.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (const char *path : {"/a.so", "/b.so", "/c.so", "/d.so"})
+        handler.updateModule(makeModule(QLatin1String(path)));
+    handler.beginUpdateAll();
+    handler.updateModule(makeModule(QLatin1String("/b.so"), 0x10));
+    handler.updateModule(makeModule(QLatin1String("/e.so")));
+    handler.updateModule(makeModule(QLatin1String("/d.so")));
+    handler.endUpdateAll();
+
+    QStringList paths;
+    for (const Module &module : handler.modules())
+        paths.prepend(module.modulePath);
+    QCOMPARE(paths, QStringList({"/b.so", "/d.so", "/e.so"}));
+    QCOMPARE(text(handler, QLatin1String("/b.so"), 4), QLatin1String("0x10"));
+
+    // A row gone in a refresh comes back as a new one.
+    handler.beginUpdateAll();
+    handler.updateModule(makeModule(QLatin1String("/a.so")));
+    handler.endUpdateAll();
+    QCOMPARE(handler.model()->rowCount(), 1);
+    QCOMPARE(handler.modules().first().modulePath, QLatin1String("/a.so"));
+}
+
+void tst_ModulesHandler::addressesAndSymbolsRead()
+{
+    ModulesHandler handler;
+    Module module = makeModule(QLatin1String("/x.so"));
+    handler.updateModule(module);
+    QCOMPARE(text(handler, module.modulePath, 4), QString());
+    QCOMPARE(text(handler, module.modulePath, 5), QLatin1String("<unknown>"));
+    QCOMPARE(text(handler, module.modulePath, 2), QLatin1String("Unknown"));
+
+    module.startAddress = 0x7f00aa000000;
+    module.endAddress = 0x7f00ab00ffff;
+    module.symbolsRead = Module::ReadOk;
+    handler.updateModule(module);
+    QCOMPARE(text(handler, module.modulePath, 4), QLatin1String("0x7f00aa000000"));
+    QCOMPARE(text(handler, module.modulePath, 5), QLatin1String("0x7f00ab00ffff"));
+    QCOMPARE(text(handler, module.modulePath, 2), QLatin1String("Yes"));
+    module.symbolsRead = Module::ReadFailed;
+    handler.updateModule(module);
+    QCOMPARE(text(handler, module.modulePath, 2), QLatin1String("No"));
+    module.symbolsRead = Module::SymbolReadState(5);
+    handler.updateModule(module);
+    QVERIFY(!sourceModel(handler)->index(0, 2).data().isValid());
+    // No tool tips where the table has none.
+    QVERIFY(!sourceModel(handler)->index(0, 0).data(Qt::ToolTipRole).isValid());
+    QVERIFY(!sourceModel(handler)->index(0, 4).data(Qt::ToolTipRole).isValid());
+}
+
+void tst_ModulesHandler::changedFileIsReadAgain()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QLatin1String("libchanging.so"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not an ELF file");
+    file.close();
+
+    ModulesHandler handler;
+    handler.updateModule(makeModule(path));
+    QCOMPARE(text(handler, path, 3), QLatin1String("Unknown"));
+    handler.updateModule(makeModule(path));
+    QCOMPARE(text(handler, path, 3), QLatin1String("Unknown"));
+
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::copy(QLatin1String(VORTANE_GDBFIXTURE), path));
+    handler.updateModule(makeModule(path));
+    QCOMPARE(text(handler, path, 3), QLatin1String("Plain"));
+    // Another handler sees the same data.
+    ModulesHandler other;
+    other.updateModule(makeModule(path));
+    QCOMPARE(text(other, path, 3), QLatin1String("Plain"));
+}
+
+void tst_ModulesHandler::realGdbLibraries()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable(QLatin1String("gdb")).isEmpty(), "gdb");
+    const QList<GdbMi> records = librariesLoaded();
+    QVERIFY(records.size() >= 2);
+
+    ModulesHandler handler;
+    QAbstractItemModelTester tester(handler.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    handler.beginUpdateAll();
+    for (const GdbMi &record : records) {
+        Module module;
+        module.modulePath = record["target-name"].toUtf8();
+        module.hostPath = record["host-name"].toUtf8();
+        module.moduleName = QFileInfo(module.modulePath).fileName();
+        module.symbolsRead = record["symbols-loaded"].toInt() ? Module::ReadOk
+                                                              : Module::UnknownReadState;
+        const GdbMi &ranges = record["ranges"];
+        if (ranges.childCount() > 0) {
+            module.startAddress = ranges.childAt(0)["from"].toAddress();
+            module.endAddress = ranges.childAt(0)["to"].toAddress();
+        }
+        handler.updateModule(module);
+    }
+    handler.endUpdateAll();
+    QCOMPARE(handler.model()->rowCount(), records.size());
+
+    int libcRow = -1;
+    QAbstractItemModel *model = sourceModel(handler);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data().toString() == QLatin1String("libc.so.6"))
+            libcRow = row;
+    }
+    QVERIFY(libcRow >= 0);
+    QCOMPARE(model->index(libcRow, 3).data().toString(), QLatin1String("debuglnk"));
+    QVERIFY(model->index(libcRow, 4).data().toString().startsWith(QLatin1String("0x7f")));
+    QVERIFY(model->index(libcRow, 5).data().toString().startsWith(QLatin1String("0x7f")));
+}
+
+QTEST_GUILESS_MAIN(tst_ModulesHandler)
+
+#include "tst_moduleshandler.moc"
