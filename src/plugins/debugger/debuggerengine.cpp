@@ -73,10 +73,10 @@ DebuggerEnginePrivate::DebuggerEnginePrivate(DebuggerEngine *engine,
                                              const DebuggerRunParameters &parameters)
     : m_engine(engine),
       m_runParameters(parameters),
-      m_modulesHandler(new ModulesHandler),
-      m_registerHandler(new RegisterHandler),
+      m_modulesHandler(new ModulesHandler(engine)),
+      m_registerHandler(new RegisterHandler(engine)),
       m_sourceFilesHandler(new SourceFilesHandler),
-      m_stackHandler(new StackHandler),
+      m_stackHandler(new StackHandler(engine)),
       m_threadsHandler(new ThreadsHandler),
       m_watchHandler(new WatchHandler(engine))
 {
@@ -204,7 +204,8 @@ QByteArray DebuggerEngine::qtNamespace() const
 
 void DebuggerEngine::refreshLocals()
 {
-    // The watch handler keeps no value snapshot yet, so nothing is compared.
+    // The values before the fetch: the reply's changed ones are coloured.
+    watchHandler()->snapshotValues();
     fetchVariables(FetchParameters());
 }
 

@@ -1,6 +1,7 @@
 #include "snapshothandler.h"
 
 #include "debuggerengine.h"
+#include "stackhandler.h"
 
 #include <utils/orbassert.h>
 
@@ -21,8 +22,6 @@ void SnapshotHandler::setShowEngineHook(const ShowEngineHook &hook)
 }
 
 SnapshotHandler::SnapshotHandler()
-    : m_positionIcon(QIcon(QLatin1String(":/debugger/images/location_16.png"))),
-      m_emptyIcon(QIcon(QLatin1String(":/debugger/images/debugger_empty_14.png")))
 {
     setObjectName(QLatin1String("SnapshotModel"));
 }
@@ -150,7 +149,7 @@ QVariant SnapshotHandler::data(const QModelIndex &index, int role) const
         return parameters.coreFile.isEmpty() ? parameters.executable : parameters.coreFile;
     }
     if (role == Qt::DecorationRole && index.column() == 0)
-        return index.row() == m_currentIndex ? m_positionIcon : m_emptyIcon;
+        return rowMarkerIcon(index.row() == m_currentIndex);
     return QVariant();
 }
 

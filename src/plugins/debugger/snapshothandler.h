@@ -62,8 +62,6 @@ private slots:
 private:
     int m_currentIndex = -1;
     QList<QPointer<DebuggerEngine>> m_snapshots;
-    QVariant m_positionIcon;
-    QVariant m_emptyIcon;
     QSet<QString> m_createdCoreFiles;
 };
 
