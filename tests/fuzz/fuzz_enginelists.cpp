@@ -4,14 +4,16 @@
 // contents of every module file, so that the ELF reader sees them; 1
 // registers, a GDB/MI list of {name,size,kind,type,value} records whose
 // value is read in the format given by the second byte, then every row,
-// view and lane read in every format and edited with the record's value.
-// Every model must stay consistent for its views.
+// view and lane read in every format and edited with the record's value; 2
+// threads, a "-thread-info" reply merged twice, sorted both ways and listed
+// for the chooser. Every model must stay consistent for its views.
 
 #include "fuzzapplication.h"
 
 #include <debugger/debuggerprotocol.h>
 #include <debugger/moduleshandler.h>
 #include <debugger/registerhandler.h>
+#include <debugger/threadshandler.h>
 
 #include <QDir>
 #include <QFile>
@@ -120,13 +122,29 @@ static void fuzzRegisters(RegisterFormat format, const QByteArray &records)
     handler.registerMap();
 }
 
+static void fuzzThreads(const QByteArray &reply)
+{
+    GdbMi data;
+    data.parseText(reply);
+    ThreadsHandler handler;
+    for (int pass = 0; pass < 2; ++pass) {
+        handler.updateThreads(data);
+        readAll(&handler, QModelIndex());
+    }
+    for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        for (int column = 0; column < handler.columnCount(QModelIndex()); ++column)
+            handler.sort(column, order);
+    }
+    readAll(&handler, QModelIndex());
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSupport::ensureApplication();
     if (size < 2 || size > 65536)
         return 0;
     const QByteArray input(reinterpret_cast<const char *>(data) + 2, int(size) - 2);
-    switch (data[0] % 2) {
+    switch (data[0] % 3) {
     case 0: {
         const int zero = input.indexOf('\0');
         fuzzModules(input.left(zero < 0 ? input.size() : zero),
@@ -135,6 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     case 1:
         fuzzRegisters(RegisterFormat(data[1] % 6), input);
+        break;
+    case 2:
+        fuzzThreads(input);
         break;
     }
     return 0;
