@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -196,8 +197,22 @@ void tst_SeparatedView::imageFile()
     for (int i = 0; i < contents.size(); ++i)
         contents[i] = char(0x10 + i);
 
+    // The system temporary folder for this function is one folder of a
+    // scratch tree, "outside" its sibling: wherever the tree is built.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir(root.path()).mkdir("tmp") && QDir(root.path()).mkdir("outside"));
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(root.filePath("tmp")));
+    const auto restoreTemp = qScopeGuard([&] {
+        if (oldTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTemp);
+    });
+    QCOMPARE(QDir::tempPath(), root.filePath("tmp"));
     QTemporaryDir tempDir(QDir::tempPath() + "/separatedview-XXXXXX");
-    QTemporaryDir outsideDir(QCoreApplication::applicationDirPath() + "/separatedview-XXXXXX");
+    QTemporaryDir outsideDir(root.filePath("outside") + "/separatedview-XXXXXX");
     QVERIFY(tempDir.isValid() && outsideDir.isValid());
     QString fileName = (place == "outside" ? outsideDir : tempDir).filePath("pixels");
     {
