@@ -172,11 +172,15 @@ static int collectUninitialized(const CPlusPlus::Snapshot &snapshot, const QStri
     if (!symbol)
         return 4;
 
+    // Arguments live in the function's own scope beside its body block; before
+    // the first local the body is where the scan starts.
     CPlusPlus::Function *function = symbol->asFunction();
+    if (!function && symbol->enclosingScope())
+        function = symbol->enclosingScope()->asFunction();
     CPlusPlus::Scope *innermost = nullptr;
     if (function) {
-        if (function->memberCount() == 1)
-            innermost = function->memberAt(0)->asBlock();
+        for (int i = function->memberCount() - 1; i >= 0 && !innermost; --i)
+            innermost = function->memberAt(i)->asBlock();
     } else {
         function = symbol->enclosingFunction();
         innermost = symbol->asBlock();
