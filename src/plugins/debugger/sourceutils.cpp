@@ -98,10 +98,13 @@ QString expressionAtCursor(const TextEditor::TextEditorWidget *widget, int posit
     if (expression.isEmpty()) {
         if (position < 0 || position > textDocument->characterCount() - 1)
             return QString();
+        // Inside an identifier the scan starts at its end, "_" included.
+        int end = position;
+        while (end < textDocument->characterCount() - 1
+               && isIdentifierChar(textDocument->characterAt(end)))
+            ++end;
         cursor = QTextCursor(textDocument);
-        cursor.setPosition(position);
-        if (isIdentifierChar(textDocument->characterAt(position)))
-            cursor.movePosition(QTextCursor::EndOfWord);
+        cursor.setPosition(end);
         CPlusPlus::LanguageFeatures features;
         if (cppDocument)
             features = cppDocument->languageFeatures();

@@ -24,6 +24,8 @@ private slots:
     void disassemblerContext_data();
     void disassemblerContext();
     void expressionAndFunction();
+    void expressionAtPosition_data();
+    void expressionAtPosition();
     void uninitializedVariables_data();
     void uninitializedVariables();
 
@@ -163,6 +165,35 @@ void tst_SourceUtils::expressionAndFunction()
     function = "stale";
     QCOMPARE(expressionAtCursor(&widget, 0, &line, &column, &function), QString("a + other"));
     QVERIFY(function.isEmpty());
+}
+
+void tst_SourceUtils::expressionAtPosition_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    // "|" marks the position.
+    QTest::newRow("underscores") << "x = my_lo|ng_name2 + 1;" << "my_long_name2";
+    QTest::newRow("non-latin") << "int z = gr|\u00fc\u00dfe;" << "gr\u00fc\u00dfe";
+    QTest::newRow("member-chain") << "p->m_d|ata.size();" << "p->m_data";
+    QTest::newRow("at-word-start") << "a + |bc;" << "bc";
+    QTest::newRow("on-operator") << "foo|->bar;" << "foo";
+    QTest::newRow("end-of-text") << "value|" << "value";
+}
+
+void tst_SourceUtils::expressionAtPosition()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const int position = text.indexOf('|');
+    text.remove(position, 1);
+    TextEditor::TextEditorWidget widget;
+    TextEditor::TextDocumentPtr document(new TextEditor::TextDocument);
+    widget.setTextDocument(document);
+    document->setPlainText(text);
+    int line = 0;
+    int column = 0;
+    QCOMPARE(expressionAtCursor(&widget, position, &line, &column), expected);
+    QCOMPARE(line, 1);
 }
 
 void tst_SourceUtils::uninitializedVariables_data()
