@@ -16,7 +16,8 @@ static quint64 leadingAddress(const QString &text)
     int pos = 0;
     while (pos < text.size() && text.at(pos).isSpace())
         ++pos;
-    if (text.midRef(pos, 2) == QLatin1String("=>")) {
+    // The current instruction's marker.
+    if (text.midRef(pos, 2) == QLatin1String("=>") || text.midRef(pos, 2) == QLatin1String("->")) {
         pos += 2;
         while (pos < text.size() && text.at(pos).isSpace())
             ++pos;
@@ -33,7 +34,7 @@ static quint64 leadingAddress(const QString &text)
         if (isHexDigit(c)) {
             digits.append(c);
             ++count;
-        } else if (c == QLatin1Char('`') && count == 8 && !prefixed) {
+        } else if (c == QLatin1Char('`') && count == 8) {
             continue;
         } else {
             break;

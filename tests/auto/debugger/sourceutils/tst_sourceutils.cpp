@@ -46,6 +46,9 @@ void tst_SourceUtils::disassemblerLine_data()
     QTest::newRow("gdb") << "   0x0000000000401136 <+0>:\tpush   %rbp" << quint64(0x401136);
     QTest::newRow("gdb-current") << "=> 0x000055555555513d <+8>:\tmov    $0x0,%eax"
                                  << quint64(0x55555555513d);
+    QTest::newRow("lldb-current") << "->  0x401136 <+4>: movl $0x0, %eax" << quint64(0x401136);
+    QTest::newRow("prefixed-backquote") << "0x00000001`40001000 sub rsp,28h" << quint64(0x140001000);
+    QTest::newRow("backquote-elsewhere") << "0001`40001000 sub rsp,28h" << quint64(0);
     QTest::newRow("short-prefixed") << "0x10 <f+4>: nop" << quint64(0x10);
     QTest::newRow("bare-32-bit") << "00401136 55              push    ebp" << quint64(0x401136);
     QTest::newRow("backquote") << "00000001`40001000 4883ec28 sub rsp,28h" << quint64(0x140001000);
