@@ -1,6 +1,5 @@
 #include "procinterrupt.h"
 
-#include <QCoreApplication>
 
 #include <cerrno>
 #include <csignal>
