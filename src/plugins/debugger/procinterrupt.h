@@ -1,1 +1,19 @@
 #pragma once
+
+#include "debuggerrunparameters.h"
+
+#include <QString>
+
+namespace Debugger::Internal {
+
+// Makes a locally debugged process stop in its debugger (SIGINT here).
+// False with a reason in errorMessage when the break could not be delivered;
+// the error text is left alone on success.
+bool interruptProcess(qint64 processId, DebuggerEngineType engineType, QString *errorMessage);
+
+// Whether a process is a 32-bit one on 64-bit Windows; never true elsewhere.
+bool isWow64Process(void *processHandle);
+
+QString msgCannotInterrupt(qint64 processId, const QString &reason);
+
+} // namespace Debugger::Internal

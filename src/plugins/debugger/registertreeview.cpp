@@ -2,6 +2,15 @@
 
 namespace Debugger::Internal {
 
-RegisterTreeView::RegisterTreeView() = default;
+void RegisterDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                            const QModelIndex &) const
+{
+    editor->setGeometry(option.rect);
+}
+
+RegisterTreeView::RegisterTreeView()
+{
+    setItemDelegate(new RegisterDelegate(this));
+}
 
 } // namespace Debugger::Internal
