@@ -92,6 +92,8 @@ void DebuggerKitInformation::setup(Kit *k)
         }
     }
 
+    if (!bestId.isValid() && rawId.isNull())
+        return; // already without a debugger
     k->setValue(DebuggerKitInformation::id(), bestId.isValid() ? bestId : nullValue());
 }
 
