@@ -2,8 +2,11 @@
 
 #include <projectexplorer/kitconfigwidget.h>
 
+#include <QVariant>
+
 QT_BEGIN_NAMESPACE
 class QComboBox;
+class QPushButton;
 QT_END_NAMESPACE
 
 namespace Debugger::Internal {
@@ -23,13 +26,16 @@ public:
     void makeReadOnly() override;
     void refresh() override;
     QWidget *mainWidget() const override;
+    QWidget *buttonWidget() const override;
 
 private:
+    void manageDebuggers();
     void currentDebuggerChanged(int index);
-    void fillComboBox();
+    void selectDebugger(const QVariant &id);
 
+    bool m_ignoreChanges = false;
     QComboBox *m_comboBox;
-    bool m_ignoreChange = false;
+    QPushButton *m_manageButton;
 };
 
 } // namespace Debugger::Internal

@@ -408,7 +408,7 @@ void tst_DebuggerEngine::kitDebugger()
     DebuggerItem cdb;
     cdb.setUnexpandedDisplayName(QLatin1String("Console"));
     cdb.setEngineType(CdbEngineType);
-    cdb.setCommand(Utils::FileName::fromString("cdb.exe"));
+    cdb.setCommand(Utils::FileName::fromString(QCoreApplication::applicationFilePath()));
     DebuggerKitInformation::setDebugger(&kit, DebuggerItemManager::registerDebugger(cdb));
     QVERIFY(DebuggerKitInformation::debugger(&kit));
     QCOMPARE(DebuggerKitInformation::engineType(&kit), 4);

@@ -158,7 +158,7 @@ void tst_DebuggerStartAttach::initTestCase()
     QVERIFY(dd);
     DebuggerItem gdb;
     gdb.setEngineType(GdbEngineType);
-    gdb.setCommand(Utils::FileName::fromString("gdb"));
+    gdb.setCommand(Utils::FileName::fromString(QCoreApplication::applicationFilePath()));
     m_debuggerId = DebuggerItemManager::registerDebugger(gdb);
 
     // A compiler for the host makes the kits valid, so that the start
@@ -268,7 +268,7 @@ void tst_DebuggerStartAttach::attachToRunningProcess()
     QCOMPARE(rp.executable,
              QFileInfo(QString("/proc/%1/exe").arg(process.pid)).canonicalFilePath());
     QCOMPARE(rp.continueAfterAttach, continueAfterAttach);
-    QCOMPARE(rp.debuggerCommand, QString("gdb"));
+    QCOMPARE(rp.debuggerCommand, QCoreApplication::applicationFilePath());
 }
 
 void tst_DebuggerStartAttach::refusedProcesses_data()
@@ -338,7 +338,7 @@ void tst_DebuggerStartAttach::outputPaneAttachUsesRunConfigurationKit()
     QCOMPARE(rp.attachPID, qint64(process.pid));
     QCOMPARE(rp.displayName, QString("Process %1").arg(process.pid));
     // The kit's debugger, not one chosen for the program.
-    QCOMPARE(rp.debuggerCommand, QString("gdb"));
+    QCOMPARE(rp.debuggerCommand, QCoreApplication::applicationFilePath());
 }
 
 void tst_DebuggerStartAttach::outputPaneAttachWithoutProcess()
@@ -494,7 +494,7 @@ void tst_DebuggerStartAttach::startExternalApplication()
     QCOMPARE(rp.workingDirectory, dir.path());
     QCOMPARE(rp.breakOnMain, flags);
     QCOMPARE(rp.useTerminal, flags);
-    QCOMPARE(rp.debuggerCommand, QString("gdb"));
+    QCOMPARE(rp.debuggerCommand, QCoreApplication::applicationFilePath());
     QVERIFY2(rp.displayName.startsWith("sleep " + args), qPrintable(rp.displayName));
 }
 
@@ -517,7 +517,7 @@ void tst_DebuggerStartAttach::attachToRunningDebugServer()
     QCOMPARE(int(rp.closeMode), int(CloseKill));
     QCOMPARE(rp.remoteChannel, QString("build-host:2345"));
     QCOMPARE(rp.executable, QString("/bin/sleep"));
-    QCOMPARE(rp.debuggerCommand, QString("gdb"));
+    QCOMPARE(rp.debuggerCommand, QCoreApplication::applicationFilePath());
 }
 
 void tst_DebuggerStartAttach::coreFileFromDialog()
@@ -547,7 +547,7 @@ void tst_DebuggerStartAttach::coreFileFromDialog()
     QCOMPARE(rp.coreFile, core);
     QCOMPARE(rp.executable, QString("/bin/sleep"));
     QCOMPARE(rp.displayName, QString("Core file \"%1\"").arg(core));
-    QCOMPARE(rp.debuggerCommand, QString("gdb"));
+    QCOMPARE(rp.debuggerCommand, QCoreApplication::applicationFilePath());
     // The next load starts from these.
     QCOMPARE(DebuggerPluginPrivate::readDebugModeSetting("LastLocalCoreFile").toString(), core);
     QCOMPARE(DebuggerPluginPrivate::readDebugModeSetting("LastExternalExecutableFile").toString(),
