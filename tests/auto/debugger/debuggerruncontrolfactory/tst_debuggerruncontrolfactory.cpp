@@ -10,6 +10,8 @@
 #include <projectexplorer/localapplicationrunconfiguration.h>
 #include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/target.h>
+#include <projectexplorer/toolchainkitinformation.h>
+#include <projectexplorer/toolchainmanager.h>
 #include <utils/savedaction.h>
 
 #include <testlib/debuggertestengine.h>
@@ -89,6 +91,7 @@ private slots:
     void canRun();
     void localRunConfigurationFillsParameters();
     void noKitGivesOnlyThatError();
+    void processIdAndKitChoice();
     void enrichmentAndRunModes_data();
     void enrichmentAndRunModes();
     void unusableEngineTypes_data();
@@ -121,6 +124,7 @@ void tst_DebuggerRunControlFactory::init()
     QVERIFY(m_dir->isValid());
     m_kits.reset(new TestLib::KitEnvironment(m_dir->path()));
     m_kits->startKitManager();
+    m_kits->loadKits();
     KitManager::registerKitInformation(new DebuggerKitInformation);
     m_items.reset(new DebuggerItemManager);
     m_settings.reset(new DebuggerSettings);
@@ -253,13 +257,60 @@ void tst_DebuggerRunControlFactory::localRunConfigurationFillsParameters()
 
 void tst_DebuggerRunControlFactory::noKitGivesOnlyThatError()
 {
-    QVERIFY(KitManager::kits().isEmpty());
+    for (Kit *kit : KitManager::kits())
+        KitManager::deregisterKit(kit);
+    QVERIFY(!KitManager::defaultKit());
     DebuggerRunParameters rp;
     rp.executable = QLatin1String(VORTANE_GDBFIXTURE);
     QString error;
     QVERIFY(!fillParameters(&rp, nullptr, &error));
     QCOMPARE(error, QLatin1String("No kit found."));
     QVERIFY(m_created.isEmpty());
+}
+
+void tst_DebuggerRunControlFactory::processIdAndKitChoice()
+{
+    const Abi exact(Abi::X86Architecture, Abi::LinuxOS, Abi::GenericLinuxFlavor, Abi::ElfFormat, 64);
+    const Abi loose(Abi::X86Architecture, Abi::LinuxOS, Abi::GenericLinuxFlavor, Abi::ElfFormat, 0);
+    const Abi other(Abi::ArmArchitecture, Abi::LinuxOS, Abi::GenericLinuxFlavor, Abi::ElfFormat, 32);
+    auto addToolChainKit = [this](const QString &name, const Abi &abi) {
+        auto tc = new TestLib::TestToolChain(name, "Test.ToolChain", abi);
+        ToolChainManager::registerToolChain(tc);
+        Kit *kit = addGdbKit(name);
+        ToolChainKitInformation::setToolChain(kit, tc);
+        return kit;
+    };
+    Kit *fallback = addToolChainKit(QLatin1String("Arm"), other);
+    Kit *compatible = addToolChainKit(QLatin1String("Compatible"), loose);
+    Kit *matching = addToolChainKit(QLatin1String("Exact"), exact);
+    for (Kit *kit : KitManager::kits()) {
+        if (kit != fallback && kit != compatible && kit != matching)
+            KitManager::deregisterKit(kit);
+    }
+    KitManager::setDefaultKit(fallback);
+
+    // Only a process id: the executable comes from the local process list.
+    DebuggerRunParameters rp;
+    rp.attachPID = QCoreApplication::applicationPid();
+    rp.toolChainAbi = exact;
+    QString error;
+    QVERIFY2(fillParameters(&rp, nullptr, &error), qPrintable(error));
+    QCOMPARE(QFileInfo(rp.executable).canonicalFilePath(),
+             QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+    // The exact ABI wins over the compatible kit listed before it.
+    QCOMPARE(rp.toolChainAbi, exact);
+
+    KitManager::deregisterKit(matching);
+    rp = DebuggerRunParameters();
+    rp.toolChainAbi = exact;
+    QVERIFY(fillParameters(&rp, nullptr, &error));
+    QCOMPARE(rp.toolChainAbi, loose);
+
+    KitManager::deregisterKit(compatible);
+    rp = DebuggerRunParameters();
+    rp.toolChainAbi = exact;
+    QVERIFY(fillParameters(&rp, nullptr, &error));
+    QCOMPARE(rp.toolChainAbi, other);
 }
 
 void tst_DebuggerRunControlFactory::enrichmentAndRunModes_data()
