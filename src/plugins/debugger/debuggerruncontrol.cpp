@@ -113,6 +113,10 @@ public:
 
 private:
     const Kit *chooseKit() const;
+    void takeKitDebugger();
+    void takePythonScript();
+    bool takeAspectChoices(DebuggerRunConfigurationAspect *aspect);
+    void addDefaultDebugLocations();
     bool prepareQmlServer();
 };
 
@@ -159,6 +163,60 @@ bool DebuggerRunSetup::prepareQmlServer()
     if (!m_rp.environment.hasKey(QLatin1String("QML_DISABLE_OPTIMIZER")))
         m_rp.environment.set(QLatin1String("QML_DISABLE_OPTIMIZER"), QLatin1String("1"));
     return true;
+}
+
+void DebuggerRunSetup::takeKitDebugger()
+{
+    m_rp.cppEngineType = DebuggerKitInformation::engineType(m_kit);
+    m_rp.sysRoot = SysRootKitInformation::sysRoot(m_kit).toString();
+    const DebuggerItem *item = DebuggerKitInformation::debugger(m_kit);
+    m_rp.debuggerCommand = item ? item->command().toString() : QString();
+    m_rp.debuggerVersion = item ? item->version() : QString();
+    m_rp.device = DeviceKitInformation::device(m_kit);
+}
+
+void DebuggerRunSetup::takePythonScript()
+{
+    const QString mainScript = m_runConfig->property("mainScript").toString();
+    const QString interpreter = m_runConfig->property("interpreter").toString();
+    if (interpreter.isEmpty() || !mainScript.endsWith(QLatin1String(".py")))
+        return;
+    m_rp.mainScript = mainScript;
+    m_rp.interpreter = interpreter;
+    const QString args = m_runConfig->property("arguments").toString();
+    if (!args.isEmpty()) {
+        if (!m_rp.processArgs.isEmpty())
+            m_rp.processArgs.append(QLatin1Char(' '));
+        m_rp.processArgs.append(args);
+    }
+    m_rp.masterEngineType = PdbEngineType;
+}
+
+bool DebuggerRunSetup::takeAspectChoices(DebuggerRunConfigurationAspect *aspect)
+{
+    m_rp.multiProcess = aspect->useMultiProcess();
+    if (aspect->useCppDebugger())
+        m_rp.languages |= CppLanguage;
+    if (!aspect->useQmlDebugger())
+        return true;
+    m_rp.languages |= QmlLanguage;
+    if (m_rp.device && m_rp.device->type() == Core::Id(Constants::DESKTOP_DEVICE_TYPE))
+        return prepareQmlServer();
+    return true;
+}
+
+// Without the debugger's own enrichment: the distribution's usual places.
+void DebuggerRunSetup::addDefaultDebugLocations()
+{
+    const QString sysroot = m_rp.sysRoot;
+    if (m_rp.debugInfoLocation.isEmpty())
+        m_rp.debugInfoLocation = sysroot + QLatin1String("/usr/lib/debug");
+    if (!m_rp.debugSourceLocation.isEmpty())
+        return;
+    const QString base = sysroot + QLatin1String("/usr/src/debug/");
+    m_rp.debugSourceLocation.append(base + QLatin1String("qt5base/src/corelib"));
+    m_rp.debugSourceLocation.append(base + QLatin1String("qt5base/src/gui"));
+    m_rp.debugSourceLocation.append(base + QLatin1String("qt5base/src/network"));
 }
 
 bool DebuggerRunSetup::fillRunParameters(RunConfiguration *runConfiguration, const Kit *kit)
@@ -218,16 +276,7 @@ bool DebuggerRunSetup::fillRunParameters(RunConfiguration *runConfiguration, con
         }
     }
 
-    m_rp.cppEngineType = DebuggerKitInformation::engineType(m_kit);
-    m_rp.sysRoot = SysRootKitInformation::sysRoot(m_kit).toString();
-    if (const DebuggerItem *item = DebuggerKitInformation::debugger(m_kit)) {
-        m_rp.debuggerCommand = item->command().toString();
-        m_rp.debuggerVersion = item->version();
-    } else {
-        m_rp.debuggerCommand.clear();
-        m_rp.debuggerVersion.clear();
-    }
-    m_rp.device = DeviceKitInformation::device(m_kit);
+    takeKitDebugger();
 
     if (project) {
         m_rp.projectSourceDirectory = project->projectDirectory().toString();
@@ -240,47 +289,12 @@ bool DebuggerRunSetup::fillRunParameters(RunConfiguration *runConfiguration, con
     if (m_rp.displayName.isEmpty() && m_runConfig)
         m_rp.displayName = m_runConfig->displayName();
 
-    if (m_runConfig && m_runConfig->property("supportsDebugger").toBool()) {
-        const QString mainScript = m_runConfig->property("mainScript").toString();
-        const QString interpreter = m_runConfig->property("interpreter").toString();
-        if (!interpreter.isEmpty() && mainScript.endsWith(QLatin1String(".py"))) {
-            m_rp.mainScript = mainScript;
-            m_rp.interpreter = interpreter;
-            const QString args = m_runConfig->property("arguments").toString();
-            if (!args.isEmpty()) {
-                if (!m_rp.processArgs.isEmpty())
-                    m_rp.processArgs.append(QLatin1Char(' '));
-                m_rp.processArgs.append(args);
-            }
-            m_rp.masterEngineType = PdbEngineType;
-        }
-    }
-
-    if (aspect) {
-        m_rp.multiProcess = aspect->useMultiProcess();
-        if (aspect->useCppDebugger())
-            m_rp.languages |= CppLanguage;
-        if (aspect->useQmlDebugger()) {
-            m_rp.languages |= QmlLanguage;
-            if (m_rp.device
-                && m_rp.device->type() == Core::Id(Constants::DESKTOP_DEVICE_TYPE)
-                && !prepareQmlServer()) {
-                return false;
-            }
-        }
-    }
-
-    if (!boolSetting(AutoEnrichParameters)) {
-        const QString sysroot = m_rp.sysRoot;
-        if (m_rp.debugInfoLocation.isEmpty())
-            m_rp.debugInfoLocation = sysroot + QLatin1String("/usr/lib/debug");
-        if (m_rp.debugSourceLocation.isEmpty()) {
-            const QString base = sysroot + QLatin1String("/usr/src/debug/");
-            m_rp.debugSourceLocation.append(base + QLatin1String("qt5base/src/corelib"));
-            m_rp.debugSourceLocation.append(base + QLatin1String("qt5base/src/gui"));
-            m_rp.debugSourceLocation.append(base + QLatin1String("qt5base/src/network"));
-        }
-    }
+    if (m_runConfig && m_runConfig->property("supportsDebugger").toBool())
+        takePythonScript();
+    if (aspect && !takeAspectChoices(aspect))
+        return false;
+    if (!boolSetting(AutoEnrichParameters))
+        addDefaultDebugLocations();
 
     if (m_rp.masterEngineType == NoEngineType)
         m_rp.masterEngineType = m_rp.cppEngineType;

@@ -17,7 +17,8 @@ DebuggerEngine *createCdbEngine(const DebuggerRunParameters &runParameters, QStr
     // The engine itself is not part of this build yet; say so instead of failing silently.
     if (errors)
         errors->append(QCoreApplication::translate(
-            "Debugger", "The %1 engine is not available in this build.").arg(QLatin1String("CDB")));
+                           "Debugger", "The %1 engine is not available in this build.")
+                           .arg(QLatin1String("CDB")));
     return nullptr;
 }
 

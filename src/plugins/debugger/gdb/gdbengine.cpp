@@ -12,7 +12,8 @@ DebuggerEngine *makeGdbEngine(const DebuggerRunParameters &runParameters, QStrin
     // The engine itself is not part of this build yet; say so instead of failing silently.
     if (errors)
         errors->append(QCoreApplication::translate(
-            "Debugger", "The %1 engine is not available in this build.").arg(QLatin1String("GDB")));
+                           "Debugger", "The %1 engine is not available in this build.")
+                           .arg(QLatin1String("GDB")));
     return nullptr;
 }
 

@@ -12,7 +12,8 @@ DebuggerEngine *createLldbEngine(const DebuggerRunParameters &runParameters, QSt
     // The engine itself is not part of this build yet; say so instead of failing silently.
     if (errors)
         errors->append(QCoreApplication::translate(
-            "Debugger", "The %1 engine is not available in this build.").arg(QLatin1String("LLDB")));
+                           "Debugger", "The %1 engine is not available in this build.")
+                           .arg(QLatin1String("LLDB")));
     return nullptr;
 }
 

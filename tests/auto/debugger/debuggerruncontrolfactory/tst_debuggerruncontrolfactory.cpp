@@ -6,6 +6,7 @@
 #include <debugger/debuggerruncontrol.h>
 #include <debugger/debuggerruncontrolfactory.h>
 
+#include <projectexplorer/devicekitinformation.h>
 #include <projectexplorer/environmentaspect.h>
 #include <projectexplorer/localapplicationrunconfiguration.h>
 #include <projectexplorer/projectexplorerconstants.h>
@@ -19,6 +20,8 @@
 #include <testlib/fakerunconfiguration.h>
 #include <testlib/kitenvironment.h>
 
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -96,6 +99,8 @@ private slots:
     void enrichmentAndRunModes();
     void unusableEngineTypes_data();
     void unusableEngineTypes();
+    void qmlDebuggingOnTheDesktop_data();
+    void qmlDebuggingOnTheDesktop();
     void nativeMixed_data();
     void nativeMixed();
     void engineSeamsSayWhy_data();
@@ -395,6 +400,45 @@ void tst_DebuggerRunControlFactory::unusableEngineTypes()
     QCOMPARE(error, QString::fromLatin1("Unknown debugger type \"%1\"\n"
                                         "Unable to create a debugger engine of the type \"%1\"")
                         .arg(kind));
+}
+
+void tst_DebuggerRunControlFactory::qmlDebuggingOnTheDesktop_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("missing is set") << QString() << "1";
+    QTest::newRow("present is kept") << "0" << "0";
+}
+
+void tst_DebuggerRunControlFactory::qmlDebuggingOnTheDesktop()
+{
+    QFETCH(QString, given);
+
+    Kit *kit = addGdbKit(QLatin1String("Desktop Kit"));
+    DeviceKitInformation::setDeviceId(kit, Core::Id(Constants::DESKTOP_DEVICE_ID));
+    ScriptProject project(QLatin1String("p"));
+    auto target = new Target(&project, kit);
+    project.addTarget(target);
+    auto rc = new LocalRunConfiguration(target);
+    rc->program = QLatin1String(VORTANE_GDBFIXTURE);
+    rc->addExtraAspects();
+    target->addRunConfiguration(rc);
+    rc->extraAspect<DebuggerRunConfigurationAspect>()->setUseQmlDebugger(EnabledLanguage);
+    rc->extraAspect<DebuggerRunConfigurationAspect>()->setUseCppDebugger(DisabledLanguage);
+
+    DebuggerRunParameters rp;
+    if (!given.isNull())
+        rp.environment.set(QLatin1String("QML_DISABLE_OPTIMIZER"), given);
+    QString error;
+    QVERIFY2(fillParameters(&rp, nullptr, &error, rc), qPrintable(error));
+    QCOMPARE(rp.languages, int(QmlLanguage));
+    QTEST(rp.environment.value(QLatin1String("QML_DISABLE_OPTIMIZER")), "expected");
+    // A port that was free on the local host; the server is gone again.
+    QVERIFY(rp.qmlServerPort != 0);
+    QVERIFY(QHostAddress(rp.qmlServerAddress).isLoopback());
+    QTcpServer again;
+    QVERIFY(again.listen(QHostAddress(rp.qmlServerAddress), rp.qmlServerPort));
 }
 
 void tst_DebuggerRunControlFactory::nativeMixed_data()
