@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace Debugger {
@@ -140,9 +141,15 @@ DebuggerRunConfigWidget::DebuggerRunConfigWidget(DebuggerRunConfigurationAspect 
     connect(m_useMultiProcess, &QCheckBox::toggled, this,
             [this](bool on) { m_aspect->setUseMultiProcess(on); });
 
+    // The port row sits in the layout too, so that shown it overlaps nothing.
+    auto portRow = new QHBoxLayout;
+    portRow->addWidget(m_debugServerPortLabel);
+    portRow->addWidget(m_debugServerPort);
+    portRow->addStretch();
     auto layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_useCppDebugger);
+    layout->addLayout(portRow);
     layout->addWidget(m_useMultiProcess);
 }
 

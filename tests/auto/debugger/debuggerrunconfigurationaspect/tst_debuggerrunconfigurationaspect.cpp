@@ -283,6 +283,10 @@ void tst_DebuggerRunConfigurationAspect::portRowFollowsTheDevice()
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QVERIFY(widget.debugServerPortBox()->isVisible());
     QVERIFY(widget.debugServerPortLabel()->isVisible());
+    for (QWidget *part : {static_cast<QWidget *>(widget.debugServerPortBox()),
+                          static_cast<QWidget *>(widget.debugServerPortLabel())}) {
+        QVERIFY(!part->geometry().intersects(widget.useCppDebuggerBox()->geometry()));
+    }
 
     widget.hide();
     DeviceKitInformation::setDeviceId(rc->target()->kit(), Core::Id(Constants::DESKTOP_DEVICE_ID));
