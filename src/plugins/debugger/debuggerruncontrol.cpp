@@ -2,23 +2,42 @@
 
 #include "breakhandler.h"
 #include "debuggerengine.h"
+#include "debuggeractions.h"
+#include "debuggeritem.h"
 #include "debuggerkitinformation.h"
+#include "debuggerrunconfigurationaspect.h"
 #include "debuggerrunparameters.h"
 #include "debuggerservices.h"
+#include "cdb/cdbengine.h"
+#include "gdb/gdbengine.h"
+#include "lldb/lldbengine.h"
+#include "pdb/pdbengine.h"
 
 #include <core/icore.h>
 #include <projectexplorer/abi.h>
+#include <projectexplorer/devicekitinformation.h>
+#include <projectexplorer/devicesupport/deviceprocesslist.h>
+#include <projectexplorer/environmentaspect.h>
 #include <projectexplorer/kit.h>
 #include <projectexplorer/kitmanager.h>
+#include <projectexplorer/localapplicationrunconfiguration.h>
+#include <projectexplorer/project.h>
 #include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/projectexplorerplugin.h>
 #include <projectexplorer/sysrootkitinformation.h>
+#include <projectexplorer/target.h>
+#include <projectexplorer/task.h>
 #include <projectexplorer/taskhub.h>
 #include <projectexplorer/toolchain.h>
 #include <projectexplorer/toolchainkitinformation.h>
 #include <utils/checkablemessagebox.h>
 #include <utils/fileutils.h>
 #include <utils/orbassert.h>
+
+#include <QHostAddress>
+#include <QTcpServer>
+
+#include <algorithm>
 
 using namespace ProjectExplorer;
 
@@ -33,71 +52,305 @@ void setEngineCreator(const EngineCreator &creator)
     s_engineCreator = creator;
 }
 
-static Abi kitAbi(const Kit *kit)
+QString engineKindName(qint32 engineType)
 {
-    const ToolChain *tc = ToolChainKitInformation::toolChain(kit);
-    return tc ? tc->targetAbi() : Abi();
+    switch (engineType) {
+    case GdbEngineType:
+        return QLatin1String("Gdb engine");
+    case CdbEngineType:
+        return QLatin1String("Cdb engine");
+    case PdbEngineType:
+        return QLatin1String("Pdb engine");
+    case QmlEngineType:
+        return QLatin1String("QML engine");
+    case QmlCppEngineType:
+        return QLatin1String("QML C++ engine");
+    case LldbEngineType:
+        return QLatin1String("LLDB command line engine");
+    default:
+        return QLatin1String("No engine");
+    }
 }
 
-bool fillParameters(DebuggerRunParameters *parameters, const Kit *kit, QString *errorMessage)
+DebuggerEngine *createEngine(qint32 engineType, const DebuggerRunParameters &parameters,
+                             QStringList *errors)
+{
+    switch (engineType) {
+    case GdbEngineType:
+        return makeGdbEngine(parameters, errors);
+    case CdbEngineType:
+        return createCdbEngine(parameters, errors);
+    case PdbEngineType:
+        return makePdbEngine(parameters, errors);
+    case LldbEngineType:
+        return createLldbEngine(parameters, errors);
+    default:
+        if (errors) {
+            errors->append(DebuggerRunControl::tr("Unknown debugger type \"%1\"")
+                               .arg(engineKindName(engineType)));
+        }
+        return nullptr;
+    }
+}
+
+// One start: completes the parameters from run configuration, kit and project,
+// then makes the engine and its run control. Every failure stops at once and
+// leaves its reason in m_errors.
+class DebuggerRunSetup
+{
+public:
+    DebuggerRunSetup() = default;
+    explicit DebuggerRunSetup(const DebuggerRunParameters &parameters) : m_rp(parameters) {}
+
+    bool fillRunParameters(RunConfiguration *runConfiguration, const Kit *kit);
+    DebuggerRunControl *createRunControl(Core::Id runMode);
+    QString fullError() const { return m_errors.join(QLatin1Char('\n')); }
+
+    DebuggerRunParameters m_rp;
+    const Kit *m_kit = nullptr;
+    RunConfiguration *m_runConfig = nullptr;
+    QStringList m_errors;
+
+private:
+    const Kit *chooseKit() const;
+    void takeKitDebugger();
+    void takePythonScript();
+    bool takeAspectChoices(DebuggerRunConfigurationAspect *aspect);
+    void addDefaultDebugLocations();
+    bool prepareQmlServer();
+};
+
+const Kit *DebuggerRunSetup::chooseKit() const
+{
+    QList<Abi> abis;
+    if (m_rp.toolChainAbi.isValid())
+        abis << m_rp.toolChainAbi;
+    else if (!m_rp.executable.isEmpty())
+        abis = Abi::abisOfBinary(Utils::FileName::fromString(m_rp.executable));
+    if (!abis.isEmpty()) {
+        if (Kit *kit = KitManager::find([&abis](const Kit *k) {
+                const ToolChain *tc = ToolChainKitInformation::toolChain(k);
+                return tc && abis.contains(tc->targetAbi())
+                       && DebuggerKitInformation::isValidDebugger(k);
+            })) {
+            return kit;
+        }
+        if (Kit *kit = KitManager::find([&abis](const Kit *k) {
+                const ToolChain *tc = ToolChainKitInformation::toolChain(k);
+                if (!tc || !DebuggerKitInformation::isValidDebugger(k))
+                    return false;
+                return std::any_of(abis.cbegin(), abis.cend(), [tc](const Abi &abi) {
+                    return abi.isCompatibleWith(tc->targetAbi());
+                });
+            })) {
+            return kit;
+        }
+    }
+    return KitManager::defaultKit();
+}
+
+bool DebuggerRunSetup::prepareQmlServer()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost) && !server.listen(QHostAddress::LocalHostIPv6)) {
+        m_errors.append(DebuggerRunControl::tr("Not enough free ports for QML debugging.")
+                        + QLatin1Char(' '));
+        return false;
+    }
+    m_rp.qmlServerAddress = server.serverAddress().toString();
+    m_rp.qmlServerPort = server.serverPort();
+    server.close();
+    if (!m_rp.environment.hasKey(QLatin1String("QML_DISABLE_OPTIMIZER")))
+        m_rp.environment.set(QLatin1String("QML_DISABLE_OPTIMIZER"), QLatin1String("1"));
+    return true;
+}
+
+void DebuggerRunSetup::takeKitDebugger()
+{
+    m_rp.cppEngineType = DebuggerKitInformation::engineType(m_kit);
+    m_rp.sysRoot = SysRootKitInformation::sysRoot(m_kit).toString();
+    const DebuggerItem *item = DebuggerKitInformation::debugger(m_kit);
+    m_rp.debuggerCommand = item ? item->command().toString() : QString();
+    m_rp.debuggerVersion = item ? item->version() : QString();
+    m_rp.device = DeviceKitInformation::device(m_kit);
+}
+
+void DebuggerRunSetup::takePythonScript()
+{
+    const QString mainScript = m_runConfig->property("mainScript").toString();
+    const QString interpreter = m_runConfig->property("interpreter").toString();
+    if (interpreter.isEmpty() || !mainScript.endsWith(QLatin1String(".py")))
+        return;
+    m_rp.mainScript = mainScript;
+    m_rp.interpreter = interpreter;
+    const QString args = m_runConfig->property("arguments").toString();
+    if (!args.isEmpty()) {
+        if (!m_rp.processArgs.isEmpty())
+            m_rp.processArgs.append(QLatin1Char(' '));
+        m_rp.processArgs.append(args);
+    }
+    m_rp.masterEngineType = PdbEngineType;
+}
+
+bool DebuggerRunSetup::takeAspectChoices(DebuggerRunConfigurationAspect *aspect)
+{
+    m_rp.multiProcess = aspect->useMultiProcess();
+    if (aspect->useCppDebugger())
+        m_rp.languages |= CppLanguage;
+    if (!aspect->useQmlDebugger())
+        return true;
+    m_rp.languages |= QmlLanguage;
+    if (m_rp.device && m_rp.device->type() == Core::Id(Constants::DESKTOP_DEVICE_TYPE))
+        return prepareQmlServer();
+    return true;
+}
+
+// Without the debugger's own enrichment: the distribution's usual places.
+void DebuggerRunSetup::addDefaultDebugLocations()
+{
+    const QString sysroot = m_rp.sysRoot;
+    if (m_rp.debugInfoLocation.isEmpty())
+        m_rp.debugInfoLocation = sysroot + QLatin1String("/usr/lib/debug");
+    if (!m_rp.debugSourceLocation.isEmpty())
+        return;
+    const QString base = sysroot + QLatin1String("/usr/src/debug/");
+    m_rp.debugSourceLocation.append(base + QLatin1String("qt5base/src/corelib"));
+    m_rp.debugSourceLocation.append(base + QLatin1String("qt5base/src/gui"));
+    m_rp.debugSourceLocation.append(base + QLatin1String("qt5base/src/network"));
+}
+
+bool DebuggerRunSetup::fillRunParameters(RunConfiguration *runConfiguration, const Kit *kit)
+{
+    ORB_ASSERT(!m_kit, return false);
+    ORB_ASSERT(!m_runConfig, return false);
+
+    m_runConfig = runConfiguration;
+    if (auto local = qobject_cast<LocalApplicationRunConfiguration *>(runConfiguration)) {
+        m_rp.executable = local->executable();
+        m_rp.processArgs = local->commandLineArguments();
+        m_rp.useTerminal = local->runMode() == ApplicationLauncher::Console;
+        m_rp.workingDirectory = Utils::FileUtils::normalizePathName(local->workingDirectory());
+    }
+    Target *target = m_runConfig ? m_runConfig->target() : nullptr;
+
+    m_kit = kit;
+    if (!m_kit && target)
+        m_kit = target->kit();
+
+    if (m_rp.executable.isEmpty() && m_rp.attachPID != -1) {
+        for (const DeviceProcessItem &process : DeviceProcessList::localProcesses()) {
+            if (process.pid == m_rp.attachPID)
+                m_rp.executable = process.exe;
+        }
+    }
+
+    if (!m_kit) {
+        m_kit = chooseKit();
+        if (!m_kit) {
+            m_errors.append(DebuggerRunControl::tr("No kit found."));
+            return false;
+        }
+    }
+
+    if (m_runConfig) {
+        if (auto environment = m_runConfig->extraAspect<EnvironmentAspect>())
+            m_rp.environment = environment->environment();
+    }
+
+    if (const ToolChain *tc = ToolChainKitInformation::toolChain(m_kit))
+        m_rp.toolChainAbi = tc->targetAbi();
+
+    const Project *project = target ? target->project() : nullptr;
+
+    bool ok = false;
+    const int nativeMixed = qEnvironmentVariable("ORB_DEBUGGER_NATIVE_MIXED").toInt(&ok);
+    if (ok)
+        m_rp.nativeMixedEnabled = nativeMixed != 0;
+
+    if (m_rp.languages & CppLanguage) {
+        const QList<Task> tasks = DebuggerKitInformation().validate(m_kit);
+        if (!tasks.isEmpty()) {
+            for (const Task &task : tasks)
+                m_errors.append(task.description);
+            return false;
+        }
+    }
+
+    takeKitDebugger();
+
+    if (project) {
+        m_rp.projectSourceDirectory = project->projectDirectory().toString();
+        m_rp.projectSourceFiles = project->files(Project::ExcludeGeneratedFiles);
+    }
+
+    DebuggerRunConfigurationAspect *aspect
+        = m_runConfig ? m_runConfig->extraAspect<DebuggerRunConfigurationAspect>() : nullptr;
+
+    if (m_rp.displayName.isEmpty() && m_runConfig)
+        m_rp.displayName = m_runConfig->displayName();
+
+    if (m_runConfig && m_runConfig->property("supportsDebugger").toBool())
+        takePythonScript();
+    if (aspect && !takeAspectChoices(aspect))
+        return false;
+    if (!boolSetting(AutoEnrichParameters))
+        addDefaultDebugLocations();
+
+    if (m_rp.masterEngineType == NoEngineType)
+        m_rp.masterEngineType = m_rp.cppEngineType;
+    if (m_rp.startMode == NoStartMode)
+        m_rp.startMode = StartProjectProgram;
+    return true;
+}
+
+DebuggerRunControl *DebuggerRunSetup::createRunControl(Core::Id runMode)
+{
+    if (runMode == Core::Id(Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN))
+        m_rp.breakOnMain = true;
+    DebuggerEngine *engine = s_engineCreator ? s_engineCreator(m_rp, &m_errors)
+                                             : createEngine(m_rp.masterEngineType, m_rp, &m_errors);
+    if (engine)
+        return new DebuggerRunControl(m_runConfig, engine);
+    m_errors.append(DebuggerRunControl::tr("Unable to create a debugger engine of the type \"%1\"")
+                        .arg(engineKindName(m_rp.masterEngineType)));
+    m_rp.startMode = NoStartMode;
+    return nullptr;
+}
+
+bool fillParameters(DebuggerRunParameters *parameters, const Kit *kit, QString *errorMessage,
+                    RunConfiguration *runConfiguration)
 {
     ORB_ASSERT(parameters, return false);
-    if (!kit) {
-        if (errorMessage)
-            *errorMessage = DebuggerRunControl::tr("No kit found.");
-        return false;
-    }
-    if (!parameters->toolChainAbi.isValid())
-        parameters->toolChainAbi = kitAbi(kit);
-    parameters->sysRoot = SysRootKitInformation::sysRoot(kit).toString();
-    const DebuggerItem *item = DebuggerKitInformation::debugger(kit);
-    if (parameters->debuggerCommand.isEmpty() && item)
-        parameters->debuggerCommand = item->command().toString();
-    if (item)
-        parameters->cppEngineType = item->engineType();
-    if (parameters->masterEngineType == NoEngineType)
-        parameters->masterEngineType = parameters->cppEngineType;
-    if (!item && parameters->masterEngineType == NoEngineType) {
-        if (errorMessage)
-            *errorMessage = DebuggerRunControl::tr("The kit \"%1\" has no debugger set.")
-                                .arg(kit->displayName());
-        return false;
-    }
-    return true;
+    DebuggerRunSetup setup(*parameters);
+    const bool ok = setup.fillRunParameters(runConfiguration, kit);
+    *parameters = setup.m_rp;
+    if (errorMessage)
+        *errorMessage = setup.fullError();
+    return ok;
 }
 
 DebuggerRunControl *createDebuggerRunControl(const DebuggerRunParameters &parameters,
                                              RunConfiguration *runConfiguration,
                                              QString *errorMessage, Core::Id runMode)
 {
-    QStringList errors;
-    DebuggerEngine *engine = s_engineCreator ? s_engineCreator(parameters, &errors) : nullptr;
-    if (!engine) {
-        if (errors.isEmpty())
-            errors << DebuggerRunControl::tr("Unable to create a debugging engine.");
-        if (errorMessage)
-            *errorMessage = errors.join(QLatin1Char('\n'));
-        return nullptr;
-    }
-    Q_UNUSED(runMode)
-    return new DebuggerRunControl(runConfiguration, engine);
+    DebuggerRunSetup setup(parameters);
+    setup.m_runConfig = runConfiguration;
+    DebuggerRunControl *runControl = setup.createRunControl(runMode);
+    if (errorMessage)
+        *errorMessage = setup.fullError();
+    return runControl;
 }
 
-// A kit for parameters that came without one.
-static Kit *chooseKit(const DebuggerRunParameters &parameters)
+DebuggerRunControl *createDebuggerRunControl(RunConfiguration *runConfiguration, Core::Id runMode,
+                                             QString *errorMessage)
 {
-    QList<Abi> abis;
-    if (parameters.toolChainAbi.isValid())
-        abis << parameters.toolChainAbi;
-    else if (!parameters.executable.isEmpty())
-        abis = Abi::abisOfBinary(Utils::FileName::fromString(parameters.executable));
-    for (const Abi &abi : qAsConst(abis)) {
-        for (Kit *kit : KitManager::kits()) {
-            if (DebuggerKitInformation::isValidDebugger(kit) && kitAbi(kit).isCompatibleWith(abi))
-                return kit;
-        }
-    }
-    return KitManager::defaultKit();
+    DebuggerRunSetup setup;
+    DebuggerRunControl *runControl = nullptr;
+    if (setup.fillRunParameters(runConfiguration, nullptr))
+        runControl = setup.createRunControl(runMode);
+    if (errorMessage)
+        *errorMessage = setup.fullError();
+    return runControl;
 }
 
 } // namespace Internal
@@ -267,19 +520,15 @@ void DebuggerRunControl::setCheckableInformation(const CheckableInformation &box
 
 DebuggerRunControl *scheduleDebugRun(const DebuggerRunParameters &parameters, Kit *kit)
 {
-    DebuggerRunParameters rp = parameters;
-    if (!kit)
-        kit = chooseKit(rp);
-    QString errorMessage;
+    DebuggerRunSetup setup(parameters);
     DebuggerRunControl *runControl = nullptr;
-    if (fillParameters(&rp, kit, &errorMessage))
-        runControl = createDebuggerRunControl(rp, nullptr, &errorMessage,
-                                              Constants::DEBUG_RUN_MODE);
+    if (setup.fillRunParameters(nullptr, kit))
+        runControl = setup.createRunControl(Constants::DEBUG_RUN_MODE);
     if (!runControl) {
-        ProjectExplorerPlugin::showRunErrorMessage(errorMessage);
+        ProjectExplorerPlugin::showRunErrorMessage(setup.fullError());
         return nullptr;
     }
-    Internal::showMessage(rp.startMessage, 12, -1);
+    Internal::showMessage(parameters.startMessage, ChannelInput, -1);
     // Without an output pane the project explorer drops the run control.
     QPointer<DebuggerRunControl> guard(runControl);
     ProjectExplorerPlugin::startRunControl(runControl, Constants::DEBUG_RUN_MODE);

@@ -64,16 +64,30 @@ namespace Internal {
 
 using EngineCreator = std::function<DebuggerEngine *(const DebuggerRunParameters &parameters,
                                                      QStringList *errors)>;
-// The engines install their creator; without one no session can start.
+// Replaces the engine factories, for tests; an empty function restores them.
 void setEngineCreator(const EngineCreator &creator);
 
-// Completes parameters from a kit and the settings; false with the reasons when it cannot.
-bool fillParameters(DebuggerRunParameters *parameters, const ProjectExplorer::Kit *kit,
-                    QString *errorMessage);
+// "Gdb engine", "Cdb engine", ..., "No engine" for types without an engine.
+QString engineKindName(qint32 engineType);
 
+// The engine factory of that type, or null with "Unknown debugger type" in errors.
+DebuggerEngine *createEngine(qint32 engineType, const DebuggerRunParameters &parameters,
+                             QStringList *errors);
+
+// Completes parameters from the run configuration (when given), the kit (or one
+// chosen) and the project; false with the reasons, one per line, when it cannot.
+bool fillParameters(DebuggerRunParameters *parameters, const ProjectExplorer::Kit *kit,
+                    QString *errorMessage,
+                    ProjectExplorer::RunConfiguration *runConfiguration = nullptr);
+
+// The engine for completed parameters, wrapped in a run control; null with the reasons.
 DebuggerRunControl *createDebuggerRunControl(const DebuggerRunParameters &parameters,
                                              ProjectExplorer::RunConfiguration *runConfiguration,
                                              QString *errorMessage, Core::Id runMode);
+
+// The run road: completes fresh parameters from the run configuration and makes the run control.
+DebuggerRunControl *createDebuggerRunControl(ProjectExplorer::RunConfiguration *runConfiguration,
+                                             Core::Id runMode, QString *errorMessage);
 
 } // namespace Internal
 

@@ -583,6 +583,8 @@ void tst_DebuggerActionState::startupProject()
     project->ownsTree = true;
     auto target = new Target(project.get(), &kit);
     auto rc = new TestLib::FakeRunConfiguration(target, "app");
+    // The debugger runs local programs and Python scripts; this is a script.
+    rc->setProperty("mainScript", QString("app.py"));
     target->addRunConfiguration(rc);
     target->setActiveRunConfiguration(rc);
     project->addTarget(target);

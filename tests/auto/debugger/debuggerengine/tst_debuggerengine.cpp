@@ -348,7 +348,8 @@ void tst_DebuggerEngine::engineCreatorErrorsAreCollected()
         return nullptr;
     });
     QVERIFY(!createDebuggerRunControl(rp, nullptr, &error, ProjectExplorer::Constants::DEBUG_RUN_MODE));
-    QCOMPARE(error, QLatin1String("first\nsecond"));
+    QCOMPARE(error, QLatin1String("first\nsecond\n"
+                                  "Unable to create a debugger engine of the type \"No engine\""));
 
     setEngineCreator([](const DebuggerRunParameters &p, QStringList *) -> DebuggerEngine * {
         return new DebuggerTestEngine(p);
@@ -433,8 +434,15 @@ void tst_DebuggerEngine::fillParametersFromKit()
     QString error;
     QVERIFY(!fillParameters(&rp, nullptr, &error));
     QCOMPARE(error, QLatin1String("No kit found."));
+    // C++ debugging asks for a kit debugger that validates.
+    DebuggerItem missing;
+    missing.setEngineType(GdbEngineType);
+    missing.setCommand(Utils::FileName::fromString(m_dir->filePath("missing-gdb")));
+    DebuggerKitInformation::setDebugger(&kit, DebuggerItemManager::registerDebugger(missing));
+    rp.languages = CppLanguage;
     QVERIFY(!fillParameters(&rp, &kit, &error));
     QVERIFY(!error.isEmpty());
+    rp.languages = NoLanguage;
 
     DebuggerItem gdb;
     gdb.setEngineType(GdbEngineType);
@@ -444,13 +452,13 @@ void tst_DebuggerEngine::fillParametersFromKit()
     QCOMPARE(rp.debuggerCommand, QLatin1String("/usr/bin/gdb"));
     QCOMPARE(rp.masterEngineType, int(GdbEngineType));
 
-    // What the record already names stays.
+    // A chosen engine stays; the debugger is always the kit's.
     DebuggerRunParameters own;
     own.toolChainAbi = rp.toolChainAbi;
     own.debuggerCommand = QLatin1String("mine");
     own.masterEngineType = CdbEngineType;
     QVERIFY(fillParameters(&own, &kit, &error));
-    QCOMPARE(own.debuggerCommand, QLatin1String("mine"));
+    QCOMPARE(own.debuggerCommand, QLatin1String("/usr/bin/gdb"));
     QCOMPARE(own.masterEngineType, int(CdbEngineType));
 }
 
@@ -481,7 +489,7 @@ void tst_DebuggerEngine::scheduleDebugRunReportsOrStarts()
     // Without an output pane the run control is dropped; no dangling result.
     QVERIFY(!scheduleDebugRun(rp, &kit));
     QCOMPARE(created, QStringList{"gdb"});
-    QCOMPARE(m_hookCalls, QStringList{"message 12 -1 Attaching to 42..."});
+    QCOMPARE(m_hookCalls, QStringList{"message 0 -1 Attaching to 42..."});
 }
 
 void tst_DebuggerEngine::aspectLanguages()
@@ -505,8 +513,8 @@ void tst_DebuggerEngine::aspectLanguages()
     std::unique_ptr<DebuggerRunConfigurationAspect> copy(aspect.clone(nullptr));
     QCOMPARE(copy->cppDebuggerStatus(), EnabledLanguage);
 
-    // Stored values out of range fall back to automatic.
-    map.insert(map.firstKey(), 7);
+    // The automatic choice is stored under its own key.
+    map.insert(QLatin1String("RunConfiguration.UseCppDebuggerAuto"), true);
     restored.fromMap(map);
     QCOMPARE(restored.cppDebuggerStatus(), AutoEnabledLanguage);
 }
