@@ -287,6 +287,9 @@ void tst_DebuggerRunConfigurationAspect::portRowFollowsTheDevice()
                           static_cast<QWidget *>(widget.debugServerPortLabel())}) {
         QVERIFY(!part->geometry().intersects(widget.useCppDebuggerBox()->geometry()));
     }
+    // The run settings' debugger box as a user sees it, for a look by eye.
+    QVERIFY(widget.grab().save(QCoreApplication::applicationDirPath()
+                               + QLatin1String("/debuggerrunsettings.png")));
 
     widget.hide();
     DeviceKitInformation::setDeviceId(rc->target()->kit(), Core::Id(Constants::DESKTOP_DEVICE_ID));
