@@ -82,6 +82,12 @@ DebuggerItemManager::DebuggerItemManager()
 DebuggerItemManager::~DebuggerItemManager()
 {
     m_writer.reset();
+    // Probes still running end with the manager.
+    for (QProcess *probe : findChildren<QProcess *>()) {
+        probe->kill();
+        probe->waitForFinished(1000);
+        delete probe;
+    }
     if (s_instance == this)
         s_instance = nullptr;
     m_helperDir.reset();
