@@ -73,9 +73,13 @@ DebuggerItemManager::DebuggerItemManager()
     if (Core::ICore *core = Core::ICore::instance()) {
         connect(core, &Core::ICore::saveSettingsRequested, this,
                 &DebuggerItemManager::saveDebuggers);
-        // Probing runs the debuggers; the first window must not wait for that.
-        connect(core, &Core::ICore::coreOpened, this,
+        // Probing runs the debuggers; the first window must not wait for that,
+        // nor share its first paint with their starts.
+        connect(core, &Core::ICore::firstWindowPainted, this,
                 &DebuggerItemManager::probePendingDebuggers);
+        connect(core, &Core::ICore::coreOpened, this, [this] {
+            QTimer::singleShot(2000, this, &DebuggerItemManager::probePendingDebuggers);
+        });
     }
 }
 
