@@ -75,10 +75,19 @@ DebuggerItemManager::DebuggerItemManager()
                 &DebuggerItemManager::saveDebuggers);
         // Probing runs the debuggers; the first window must not wait for that,
         // nor share its first paint with their starts.
-        connect(core, &Core::ICore::firstWindowPainted, this,
-                &DebuggerItemManager::probePendingDebuggers);
-        connect(core, &Core::ICore::coreOpened, this, [this] {
-            QTimer::singleShot(2000, this, &DebuggerItemManager::probePendingDebuggers);
+        auto opened = std::make_shared<bool>(false);
+        auto painted = std::make_shared<bool>(false);
+        connect(core, &Core::ICore::firstWindowPainted, this, [opened, painted] {
+            *painted = true;
+            if (*opened)
+                probePendingDebuggers();
+        });
+        connect(core, &Core::ICore::coreOpened, this, [this, opened, painted] {
+            *opened = true;
+            if (*painted)
+                probePendingDebuggers();
+            else
+                QTimer::singleShot(2000, this, &DebuggerItemManager::probePendingDebuggers);
         });
     }
 }
