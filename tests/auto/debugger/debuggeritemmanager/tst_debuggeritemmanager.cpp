@@ -224,6 +224,19 @@ void tst_DebuggerItemManager::userAndInstallationFiles()
     QCOMPARE(DebuggerItemManager::findByCommand(Utils::FileName::fromString(gdb))->id(),
              QVariant(QLatin1String("{inst}")));
 
+    // A number that names no engine is none, and such an item is not saved.
+    QVariantMap odd;
+    odd.insert(QLatin1String("Version"), 1);
+    odd.insert(QLatin1String("DebuggerItem.Count"), 1);
+    odd.insert(QLatin1String("DebuggerItem.0"),
+               itemMap(QLatin1String("{odd}"), QLatin1String("Odd"), gdb, 526, false,
+                       QLatin1String("1.0")));
+    const QString oddFile = m_dir->filePath(QLatin1String("odd.xml"));
+    QVERIFY(writeDocument(oddFile, QLatin1String("OrbelinDebuggers"), odd));
+    DebuggerItemManager::readDebuggers(Utils::FileName::fromString(oddFile), false);
+    QCOMPARE(DebuggerItemManager::findById(QLatin1String("{odd}"))->engineType(), NoEngineType);
+    DebuggerItemManager::deregisterDebugger(QLatin1String("{odd}"));
+
     // Reading a file again adds nothing.
     DebuggerItemManager::readDebuggers(Utils::FileName::fromString(installationFile()), true);
     QCOMPARE(DebuggerItemManager::debuggers().size(), 3);
