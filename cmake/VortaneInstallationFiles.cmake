@@ -6,7 +6,8 @@
 #
 #   vortane_write_installation_files(<folder>)
 #
-# writes <folder>/toolchains.xml and <folder>/profiles.xml in the program's
+# writes <folder>/toolchains.xml, <folder>/profiles.xml and, when a gdb is on
+# PATH, <folder>/debuggers.xml (naming it the kit's debugger) in the program's
 # persistent-settings format. In script mode (for the tests),
 # -DVORTANE_WRITE_INSTALLATION_FILES=<folder> does the same, and
 # -DVORTANE_ABI_TRIPLE=... (with -DVORTANE_ABI_MACROS=...) prints the ABIs the
@@ -300,6 +301,17 @@ function(_vortane_detect_installation_tool_chains)
     message(STATUS "Installation tool chain: ${compiler} (${triple})")
   endforeach()
   set_property(GLOBAL PROPERTY VORTANE_INSTALLATION_CHAINS "${chains}")
+
+  unset(_vortane_gdb CACHE)
+  unset(_vortane_gdb)
+  find_program(_vortane_gdb NAMES gdb NO_PACKAGE_ROOT_PATH NO_CMAKE_PATH
+               NO_CMAKE_ENVIRONMENT_PATH NO_CMAKE_SYSTEM_PATH)
+  set(gdb "${_vortane_gdb}")
+  unset(_vortane_gdb CACHE)
+  if(gdb)
+    set_property(GLOBAL PROPERTY VORTANE_INSTALLATION_GDB "${gdb}")
+    message(STATUS "Installation debugger: ${gdb}")
+  endif()
 endfunction()
 
 function(_vortane_tool_chain_map id out)
@@ -339,6 +351,32 @@ function(vortane_write_installation_files folder)
   _vortane_detect_installation_tool_chains()
   get_property(chains GLOBAL PROPERTY VORTANE_INSTALLATION_CHAINS)
   get_property(kit_chain GLOBAL PROPERTY VORTANE_KIT_TOOL_CHAIN)
+  get_property(gdb GLOBAL PROPERTY VORTANE_INSTALLATION_GDB)
+
+  # Without a version the program asks the debugger once its window is up, so
+  # the kind, ABIs and version are those of the gdb that is there at run time.
+  set(debugger_id "")
+  if(gdb)
+    string(UUID debugger_uuid NAMESPACE ${_VORTANE_INSTALLATION_NAMESPACE}
+           NAME "Debugger:${gdb}" TYPE SHA1)
+    set(debugger_id "{${debugger_uuid}}")
+    file(TO_NATIVE_PATH "${gdb}" native_gdb)
+    set(map "  <valuemap type=\"QVariantMap\">\n")
+    _vortane_xml_string_list(map 3 Abis "")
+    _vortane_xml_value(map 3 bool AutoDetected true)
+    _vortane_xml_value(map 3 QString AutoDetectionSource "")
+    _vortane_xml_value(map 3 QString Binary "${gdb}")
+    _vortane_xml_value(map 3 QString DisplayName "System GDB at ${native_gdb}")
+    _vortane_xml_value(map 3 int EngineType 1)
+    _vortane_xml_value(map 3 QString Id "${debugger_id}")
+    set(entries)
+    _vortane_xml_data(entries DebuggerItem.0 "${map}  </valuemap>\n")
+    _vortane_xml_simple_data(entries DebuggerItem.Count int 1)
+    _vortane_xml_simple_data(entries Version int 1)
+    _vortane_write_settings_document("${folder}/debuggers.xml" OrbelinDebuggers "${entries}")
+  else()
+    file(REMOVE "${folder}/debuggers.xml")
+  endif()
 
   set(entries)
   set(count 0)
@@ -363,6 +401,9 @@ function(vortane_write_installation_files folder)
     set(default_kit "${kit_id}")
     set(sticky PE.Profile.DeviceType PE.Profile.Device)
     set(values "   <valuemap type=\"QVariantMap\" key=\"PE.Profile.Data\">\n")
+    if(debugger_id)
+      _vortane_xml_value(values 4 QString Debugger.Information "${debugger_id}")
+    endif()
     _vortane_xml_value(values 4 QString PE.Profile.Device "Desktop Device")
     _vortane_xml_value(values 4 QString PE.Profile.DeviceType Desktop)
     if(kit_chain)

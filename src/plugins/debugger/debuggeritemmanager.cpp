@@ -73,15 +73,34 @@ DebuggerItemManager::DebuggerItemManager()
     if (Core::ICore *core = Core::ICore::instance()) {
         connect(core, &Core::ICore::saveSettingsRequested, this,
                 &DebuggerItemManager::saveDebuggers);
-        // Probing runs the debuggers; the first window must not wait for that.
-        connect(core, &Core::ICore::coreOpened, this,
-                &DebuggerItemManager::probePendingDebuggers);
+        // Probing runs the debuggers; the first window must not wait for that,
+        // nor share its first paint with their starts.
+        auto opened = std::make_shared<bool>(false);
+        auto painted = std::make_shared<bool>(false);
+        connect(core, &Core::ICore::firstWindowPainted, this, [opened, painted] {
+            *painted = true;
+            if (*opened)
+                probePendingDebuggers();
+        });
+        connect(core, &Core::ICore::coreOpened, this, [this, opened, painted] {
+            *opened = true;
+            if (*painted)
+                probePendingDebuggers();
+            else
+                QTimer::singleShot(2000, this, &DebuggerItemManager::probePendingDebuggers);
+        });
     }
 }
 
 DebuggerItemManager::~DebuggerItemManager()
 {
     m_writer.reset();
+    // Probes still running end with the manager.
+    for (QProcess *probe : findChildren<QProcess *>()) {
+        probe->kill();
+        probe->waitForFinished(1000);
+        delete probe;
+    }
     if (s_instance == this)
         s_instance = nullptr;
     m_helperDir.reset();
@@ -145,6 +164,15 @@ void DebuggerItemManager::readDebuggers(const Utils::FileName &file, bool isSyst
         if (!data.contains(key))
             continue;
         QVariantMap map = data.value(key).toMap();
+        // The item would keep any number as its engine type, also one that
+        // names no engine.
+        const QString engineKey = QLatin1String("EngineType");
+        if (map.contains(engineKey)) {
+            const int type = map.value(engineKey).toInt();
+            if (type != GdbEngineType && type != CdbEngineType && type != PdbEngineType
+                && type != QmlEngineType && type != QmlCppEngineType && type != LldbEngineType)
+                map.insert(engineKey, int(NoEngineType));
+        }
         // The map constructor would run the debugger right now.
         const bool needsProbe = map.value(QLatin1String(versionKey)).toString().isEmpty();
         if (needsProbe)
