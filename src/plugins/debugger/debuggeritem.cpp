@@ -33,8 +33,21 @@ DebuggerItem::DebuggerItem(const QVariantMap &data)
     m_isAutoDetected = data.value(QLatin1String(autoDetectedKey), false).toBool();
     m_autoDetectionSource = data.value(QLatin1String(autoDetectionSourceKey)).toString();
     m_version = data.value(QLatin1String(versionKey)).toString();
-    m_engineType = DebuggerEngineType(
-        data.value(QLatin1String(engineTypeKey), int(NoEngineType)).toInt());
+    // A stored number that names no engine is no engine.
+    const int engineType = data.value(QLatin1String(engineTypeKey), int(NoEngineType)).toInt();
+    switch (engineType) {
+    case GdbEngineType:
+    case CdbEngineType:
+    case PdbEngineType:
+    case QmlEngineType:
+    case QmlCppEngineType:
+    case LldbEngineType:
+        m_engineType = DebuggerEngineType(engineType);
+        break;
+    default:
+        m_engineType = NoEngineType;
+        break;
+    }
 
     const QStringList abis = data.value(QLatin1String(abisKey)).toStringList();
     for (const QString &text : abis) {

@@ -164,15 +164,6 @@ void DebuggerItemManager::readDebuggers(const Utils::FileName &file, bool isSyst
         if (!data.contains(key))
             continue;
         QVariantMap map = data.value(key).toMap();
-        // The item would keep any number as its engine type, also one that
-        // names no engine.
-        const QString engineKey = QLatin1String("EngineType");
-        if (map.contains(engineKey)) {
-            const int type = map.value(engineKey).toInt();
-            if (type != GdbEngineType && type != CdbEngineType && type != PdbEngineType
-                && type != QmlEngineType && type != QmlCppEngineType && type != LldbEngineType)
-                map.insert(engineKey, int(NoEngineType));
-        }
         // The map constructor would run the debugger right now.
         const bool needsProbe = map.value(QLatin1String(versionKey)).toString().isEmpty();
         if (needsProbe)
