@@ -16,6 +16,7 @@
 #include <QSharedPointer>
 
 #include <cstring>
+#include <limits>
 
 namespace Debugger::Internal {
 
@@ -50,17 +51,60 @@ PatternMappings expandedPatternMappings()
     return result;
 }
 
+const quint32 sectionCompressed = 0x800;
+const quint32 compressionZlib = 1;
+const quint64 largestInflatedSection = 256 * 1024 * 1024;
+
+quint64 readNumber(const uchar *at, int width, bool bigEndian)
+{
+    quint64 value = 0;
+    for (int i = 0; i < width; ++i)
+        value |= quint64(at[bigEndian ? width - 1 - i : i]) << (8 * i);
+    return value;
+}
+
+// The section's bytes, inflated when the linker compressed them (this tree's
+// own programs are linked so). Empty when they cannot be had.
+QByteArray sectionBytes(Utils::ElfReader &reader, const Utils::ElfData &elfData,
+                        const QByteArray &sectionName)
+{
+    const int index = elfData.indexOf(sectionName);
+    if (index < 0)
+        return QByteArray();
+    const QSharedPointer<Utils::ElfMapper> mapper = reader.readSection(sectionName);
+    if (!mapper || !mapper->start || mapper->fdlen > quint64(std::numeric_limits<int>::max()))
+        return QByteArray();
+    const auto data = reinterpret_cast<const uchar *>(mapper->start);
+    const quint64 size = mapper->fdlen;
+    if (!(elfData.sectionHeaders.at(index).flags & sectionCompressed))
+        return QByteArray(mapper->start, int(size)); // the mapping ends with the mapper
+
+    const bool is64 = elfData.elfclass == 2;
+    const bool bigEndian = elfData.endian == 2;
+    const quint64 headerSize = is64 ? 24 : 12;
+    if (size < headerSize || readNumber(data, 4, bigEndian) != compressionZlib)
+        return QByteArray();
+    const quint64 inflatedSize = is64 ? readNumber(data + 8, 8, bigEndian)
+                                      : readNumber(data + 4, 4, bigEndian);
+    if (inflatedSize == 0 || inflatedSize > largestInflatedSection)
+        return QByteArray();
+    QByteArray packed(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        packed[i] = char(inflatedSize >> (8 * (3 - i)));
+    packed.append(mapper->start + headerSize, int(size - headerSize));
+    const QByteArray inflated = qUncompress(packed);
+    return quint64(inflated.size()) == inflatedSize ? inflated : QByteArray();
+}
+
 // Walks the section's zero-terminated strings up to the first empty one or the
 // section's end; the first string an expression matches adds one mapping.
-bool mapFromStrings(Utils::ElfReader &reader, const QByteArray &sectionName,
-                    const PatternMappings &mappings, DebuggerRunParameters &runParameters)
+bool mapFromStrings(Utils::ElfReader &reader, const Utils::ElfData &elfData,
+                    const QByteArray &sectionName, const PatternMappings &mappings,
+                    DebuggerRunParameters &runParameters)
 {
-    const QSharedPointer<Utils::ElfMapper> mapper = reader.readSection(sectionName);
-    if (!mapper || !mapper->start)
-        return false;
-    const char *const begin = mapper->start;
-    const char *const end = begin + mapper->fdlen;
-    const char *str = begin;
+    const QByteArray bytes = sectionBytes(reader, elfData, sectionName);
+    const char *const end = bytes.constData() + bytes.size();
+    const char *str = bytes.constData();
     while (str < end && *str) {
         const char *zero = static_cast<const char *>(memchr(str, 0, size_t(end - str)));
         const char *stop = zero ? zero : end;
@@ -122,9 +166,9 @@ void validateExecutable(DebuggerRunParameters &runParameters)
         if (seen.contains(".debug_info")) {
             const PatternMappings mappings = expandedPatternMappings();
             if (!mappings.isEmpty()
-                    && !mapFromStrings(reader, ".debug_str", mappings, runParameters)) {
+                    && !mapFromStrings(reader, elfData, ".debug_str", mappings, runParameters)) {
                 // DWARF 5 keeps the build folder in the line string table.
-                mapFromStrings(reader, ".debug_line_str", mappings, runParameters);
+                mapFromStrings(reader, elfData, ".debug_line_str", mappings, runParameters);
             }
             return;
         }
