@@ -345,6 +345,9 @@ QString findQtInstallPath(const Utils::FileName &qmakePath)
         return QString();
     }
     const QByteArray ba = proc.readAllStandardOutput().trimmed();
+    // An empty folder name would stand for the working folder.
+    if (ba.isEmpty())
+        return QString();
     QDir dir(QString::fromLocal8Bit(ba));
     if (dir.exists() && dir.cdUp())
         return dir.absolutePath();
