@@ -1,9 +1,11 @@
 #include "../peutils/peimage.h"
 
+#include <testlib/debuggertestengine.h>
 #include <testlib/insidevortane.h>
 
 #include <debugger/debuggeractions.h>
 #include <debugger/debuggerengine.h>
+#include <debugger/debuggerruncontrol.h>
 #include <debugger/debuggerrunparameters.h>
 #include <debugger/debuggerservices.h>
 #include <debugger/executablecheck.h>
@@ -12,12 +14,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Debugger;
 using namespace Debugger::Internal;
 using ProjectExplorer::Abi;
+using Map = QMap<QString, QString>;
 
 namespace {
 
@@ -60,6 +65,7 @@ private slots:
     void unreadableElf();
     void peExecutables_data();
     void peExecutables();
+    void checkedBeforeEngineSetup();
 
 private:
     void setWarnOnRelease(bool on) { settingAction(WarnOnReleaseBuilds)->setValue(on); }
@@ -260,6 +266,28 @@ void tst_ExecutableCheck::peExecutables()
     else
         QVERIFY2(boxes.first().startsWith(expected) && boxes.first().size() > expected.size(),
                  qPrintable(boxes.first()));
+}
+
+void tst_ExecutableCheck::checkedBeforeEngineSetup()
+{
+    DebuggerRunParameters rp;
+    rp.executable = QString(EXECCHECK_DIR) + "/execcheck_dwarf4";
+    rp.toolChainAbi = abiOf(Abi::ElfFormat);
+    auto engine = new TestLib::DebuggerTestEngine(rp);
+    QPointer<DebuggerEngine> guard(engine);
+    auto runControl = new DebuggerRunControl(nullptr, engine);
+    QSignalSpy finished(runControl, &ProjectExplorer::RunControl::finished);
+    runControl->start();
+    QTRY_COMPARE(engine->calls, QStringList("setupEngine"));
+    QVERIFY(m_log.contains("EXAMINING " + rp.executable));
+    // The mapping lands in the engine's own parameters.
+    QCOMPARE(engine->runParameters().sourcePathMap,
+             Map({{EXECCHECK_SOURCE_DIR, "/local/sources"}}));
+
+    engine->notifyEngineSetupFailed();
+    QTRY_COMPARE(finished.count(), 1);
+    delete runControl;
+    QTRY_VERIFY(guard.isNull());
 }
 
 int main(int argc, char **argv)
