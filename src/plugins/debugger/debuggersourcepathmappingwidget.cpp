@@ -62,7 +62,7 @@ void SourcePathMappingModel::setSourcePathMap(const SourcePathMap &map)
 {
     removeRows(0, rowCount());
     for (auto it = map.cbegin(), end = map.cend(); it != end; ++it)
-        addMapping(it.key(), it.value());
+        addMapping(it.key(), QDir::toNativeSeparators(it.value()));
 }
 
 SourcePathMappingModel::SourcePathMap SourcePathMappingModel::sourcePathMap() const
@@ -78,7 +78,7 @@ SourcePathMappingModel::SourcePathMap SourcePathMappingModel::sourcePathMap() co
 
 void SourcePathMappingModel::addMapping(const QString &source, const QString &target)
 {
-    appendRow({newItem(source), newItem(QDir::toNativeSeparators(target))});
+    appendRow({newItem(source), newItem(target)});
 }
 
 SourcePathMappingModel::Mapping SourcePathMappingModel::mappingAt(int row) const
@@ -268,7 +268,7 @@ void DebuggerSourcePathMappingWidget::slotAddQt()
     if (qtSourcesPath.isEmpty())
         return;
     for (const char *buildPath : qtBuildPaths)
-        m_model->addMapping(QLatin1String(buildPath), qtSourcesPath);
+        m_model->addMapping(QLatin1String(buildPath), QDir::toNativeSeparators(qtSourcesPath));
     resizeColumns();
     setCurrentRow(m_model->rowCount() - 1);
 }
