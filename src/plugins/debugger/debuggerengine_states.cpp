@@ -2,6 +2,7 @@
 
 #include "debuggeractions.h"
 #include "debuggerengineprivate.h"
+#include "executablecheck.h"
 #include "debuggermainwindow.h"
 #include "debuggerruncontrol.h"
 #include "debuggerservices.h"
@@ -312,6 +313,7 @@ void DebuggerEnginePrivate::doSetupEngine()
     DebuggerEngine *const q = m_engine;
     q->showMessage(QLatin1String("CALL: SETUP ENGINE"));
     EXPECT_STATE(state() == EngineSetupRequested);
+    validateExecutable(m_runParameters);
     q->setupEngine();
 }
 

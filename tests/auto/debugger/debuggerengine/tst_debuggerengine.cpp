@@ -22,7 +22,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -535,10 +535,11 @@ void tst_DebuggerEngine::sourcePathMapRoundTrip()
     map.insert(QLatin1String("/build/b"), QLatin1String("/src/b"));
     map.insert(QLatin1String("/build/a"), QLatin1String("/src/a"));
     widget.setSourcePathMap(map);
-    auto table = widget.findChild<QTableWidget *>(QLatin1String("sourcePathMappingTable"));
-    QVERIFY(table);
+    auto view = widget.findChild<QTreeView *>(QLatin1String("sourcePathMappingView"));
+    QVERIFY(view);
+    QAbstractItemModel *table = view->model();
     QCOMPARE(table->rowCount(), 2);
-    QCOMPARE(table->item(0, 0)->text(), QLatin1String("/build/a")); // map order
+    QCOMPARE(table->index(0, 0).data().toString(), QLatin1String("/build/a")); // map order
     QCOMPARE(widget.sourcePathMap(), map);
 
     widget.setSourcePathMap({});
@@ -548,21 +549,15 @@ void tst_DebuggerEngine::sourcePathMapRoundTrip()
 void tst_DebuggerEngine::sourcePathMapSkipsEmptyAndKeepsLastEqualSource()
 {
     DebuggerSourcePathMappingWidget widget;
-    auto table = widget.findChild<QTableWidget *>(QLatin1String("sourcePathMappingTable"));
-    QPushButton *add = nullptr;
-    for (QPushButton *button : widget.findChildren<QPushButton *>()) {
-        if (button->text() == QLatin1String("Add"))
-            add = button;
-    }
-    QVERIFY(table && add);
+    auto view = widget.findChild<QTreeView *>(QLatin1String("sourcePathMappingView"));
+    QVERIFY(view);
+    // "Add" allows one unfinished row at a time, so the rows go in through the model.
+    auto table = qobject_cast<SourcePathMappingModel *>(view->model());
+    QVERIFY(table);
     const QList<QPair<QString, QString>> rows = {
         {"/a", "/first"}, {"", "/no-source"}, {"/b", ""}, {"/a", "/second"}};
-    for (const auto &row : rows) {
-        add->click();
-        const int r = table->rowCount() - 1;
-        table->item(r, 0)->setText(row.first);
-        table->item(r, 1)->setText(row.second);
-    }
+    for (const auto &row : rows)
+        table->addMapping(row.first, row.second);
     QCOMPARE(table->rowCount(), 4);
     QMap<QString, QString> expected;
     expected.insert(QLatin1String("/a"), QLatin1String("/second"));

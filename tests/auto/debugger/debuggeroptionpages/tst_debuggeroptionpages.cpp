@@ -18,7 +18,7 @@
 #include <QLabel>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace Debugger::Internal;
@@ -66,24 +66,23 @@ QSpinBox *spinBoxLabelled(QWidget *widget, const QString &label)
     return nullptr;
 }
 
-QTableWidget *mappingTable(QWidget *widget)
+QTreeView *mappingTable(QWidget *widget)
 {
-    return widget->findChild<QTableWidget *>(QLatin1String("sourcePathMappingTable"));
+    return widget->findChild<QTreeView *>(QLatin1String("sourcePathMappingView"));
 }
 
-void addMappingRow(QTableWidget *table, const QString &source, const QString &target)
+void addMappingRow(QTreeView *table, const QString &source, const QString &target)
 {
-    const int row = table->rowCount();
-    table->insertRow(row);
-    table->setItem(row, 0, new QTableWidgetItem(source));
-    table->setItem(row, 1, new QTableWidgetItem(target));
+    auto model = qobject_cast<SourcePathMappingModel *>(table->model());
+    QVERIFY(model);
+    model->addMapping(source, target);
 }
 
-QStringList mappingSources(QTableWidget *table)
+QStringList mappingSources(QTreeView *table)
 {
     QStringList sources;
-    for (int row = 0; row < table->rowCount(); ++row)
-        sources << table->item(row, 0)->text();
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        sources << table->model()->index(row, 0).data().toString();
     return sources;
 }
 
@@ -214,7 +213,7 @@ void tst_DebuggerOptionPages::untouchedMappingsAreNotWritten()
     settings()->remove("SourcePathMappings");
 
     QWidget *widget = page->widget();
-    QTableWidget *table = mappingTable(widget);
+    QTreeView *table = mappingTable(widget);
     QVERIFY(table);
     QCOMPARE(mappingSources(table), QStringList("/build"));
     page->apply();
@@ -236,7 +235,7 @@ void tst_DebuggerOptionPages::patternMappingsAfterPlainOnes()
     shared->patternMappings.clear();
     settings()->remove("SourcePathMappings");
 
-    QTableWidget *table = mappingTable(page->widget());
+    QTreeView *table = mappingTable(page->widget());
     QVERIFY(table);
     addMappingRow(table, "/z/plain", "/t1");
     addMappingRow(table, "(/a.*)/src", "/t2");
