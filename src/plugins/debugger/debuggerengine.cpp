@@ -568,4 +568,11 @@ void DebuggerEngine::showExceptionTriggeredBox(const QString &description)
 
 bool DebuggerEngine::hasLocationMarker() const { return d->m_locationMark != nullptr; }
 
+void reportEngineNotBuilt(const QString &kind, QStringList *errors)
+{
+    if (errors)
+        errors->append(QCoreApplication::translate(
+                           "Debugger", "The %1 engine is not available in this build.").arg(kind));
+}
+
 } // namespace Debugger::Internal

@@ -358,6 +358,9 @@ void onSessionStarted(DebuggerEngine *engine);
 void onSessionFinished(DebuggerEngine *engine);
 void showMessage(const QString &message, int channel, int timeout = -1);
 
+// What an engine factory says while its engine is not part of the build.
+void reportEngineNotBuilt(const QString &kind, QStringList *errors);
+
 } // namespace Internal
 } // namespace Debugger
 

@@ -9,6 +9,8 @@
 //
 //   bench_debuggerstartup [-runs N]
 
+#include "../startup/barewindow.h"
+
 #include <testlib/runvortane.h>
 
 #include <core/icore.h>
@@ -42,17 +44,10 @@ void report(const char *key, qint64 value)
 // The bare window of the start-up benchmark, set up alike.
 int runBare(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    prepareBareApplication();
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("fusion"));
     QMainWindow window;
-    window.menuBar()->addMenu(QStringLiteral("&File"));
-    window.statusBar()->showMessage(QStringLiteral("Ready"));
-    auto central = new QWidget;
-    central->setAutoFillBackground(true);
-    window.setCentralWidget(central);
-    window.resize(1008, 700);
-    window.show();
+    showBareWindow(window);
     QTimer::singleShot(0, &app, [] {
         report("window", s_sinceStart.elapsed());
         QCoreApplication::exit(0);

@@ -1,5 +1,6 @@
 #include "cdbengine.h"
 
+#include "../debuggerengine.h"
 #include "../debuggerrunparameters.h"
 
 #include <QCoreApplication>
@@ -14,11 +15,8 @@ DebuggerEngine *createCdbEngine(const DebuggerRunParameters &runParameters, QStr
                 "Debugger", "Internal error: Invalid start parameters passed for the CDB engine."));
         return nullptr;
     }
-    // The engine itself is not part of this build yet; say so instead of failing silently.
-    if (errors)
-        errors->append(QCoreApplication::translate(
-                           "Debugger", "The %1 engine is not available in this build.")
-                           .arg(QLatin1String("CDB")));
+    // The engine itself is not part of this build yet.
+    reportEngineNotBuilt(QLatin1String("CDB"), errors);
     return nullptr;
 }
 

@@ -1,19 +1,15 @@
 #include "gdbengine.h"
 
+#include "../debuggerengine.h"
 #include "../debuggerrunparameters.h"
-
-#include <QCoreApplication>
 
 namespace Debugger::Internal {
 
 DebuggerEngine *makeGdbEngine(const DebuggerRunParameters &runParameters, QStringList *errors)
 {
     Q_UNUSED(runParameters)
-    // The engine itself is not part of this build yet; say so instead of failing silently.
-    if (errors)
-        errors->append(QCoreApplication::translate(
-                           "Debugger", "The %1 engine is not available in this build.")
-                           .arg(QLatin1String("GDB")));
+    // The engine itself is not part of this build yet.
+    reportEngineNotBuilt(QLatin1String("GDB"), errors);
     return nullptr;
 }
 
