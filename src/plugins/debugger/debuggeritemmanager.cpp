@@ -320,9 +320,8 @@ static void applyProbe(const QVariant &id, const QByteArray &output, bool ok)
 
 void DebuggerItemManager::probePendingDebuggers()
 {
-    const QList<QVariant> pending = s_pendingProbes;
-    s_pendingProbes.clear();
-    for (const QVariant &id : pending) {
+    while (!s_pendingProbes.isEmpty()) {
+        const QVariant id = s_pendingProbes.takeFirst();
         const DebuggerItem *found = findById(id);
         if (!found)
             continue;
@@ -333,6 +332,10 @@ void DebuggerItemManager::probePendingDebuggers()
             updateOrAddDebugger(item);
             continue;
         }
+        // One start per turn of the event loop: each start forks this
+        // process, and ten at once held the window for a tenth of a second.
+        if (!s_pendingProbes.isEmpty())
+            QTimer::singleShot(0, s_instance, &DebuggerItemManager::probePendingDebuggers);
         // Asynchronous: a debugger that hangs must not freeze the window.
         auto process = new QProcess(s_instance);
         process->setStandardErrorFile(QProcess::nullDevice());
@@ -368,6 +371,7 @@ void DebuggerItemManager::probePendingDebuggers()
         });
         timer->start(probeWaitMsecs);
         process->start(command.toString(), {versionOption(command)});
+        return;
     }
 }
 
