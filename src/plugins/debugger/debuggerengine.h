@@ -100,11 +100,17 @@ enum MessageChannel {
 };
 
 enum DebuggerCapabilities : unsigned {
+    CapReverseStepping = 0x1,
     CapSnapshots = 0x2,
     CapOperateByInstruction = 0x8,
     CapJumpToLine = 0x40,
+    CapReturnFromFunction = 0x2000,
     CapWatchersWhileRunning = 0x10000,
-    CapDisassemblyView = 0x400000
+    // Also what the plugin's actions take for stepping by instruction.
+    CapDisassemblyView = 0x400000,
+    CapRunToLine = 0x800000,
+    CapWatchComplexExpressions = 0x4000000,
+    CapResetInferior = 0x10000000
 };
 
 // The names are the enumerators'; "<unknown>" for anything else.

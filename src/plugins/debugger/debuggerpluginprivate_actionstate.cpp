@@ -43,15 +43,6 @@ namespace Debugger::Internal {
 
 namespace {
 
-// Engine capability bits the actions depend on.
-const unsigned ReverseSteppingCapability = 0x1;
-const unsigned JumpToLineCapability = 0x40;
-const unsigned ReturnFromFunctionCapability = 0x2000;
-const unsigned OperateByInstructionCapability = 0x400000;
-const unsigned RunToLineCapability = 0x800000;
-const unsigned WatchComplexExpressionsCapability = 0x4000000;
-const unsigned ResetInferiorCapability = 0x10000000;
-
 DebuggerEngine *currentEngine()
 {
     return dd ? dd->m_currentEngine.data() : nullptr;
@@ -262,7 +253,7 @@ void DebuggerPluginPrivate::updateActionState(DebuggerEngine *engine)
     if (stopped)
         QApplication::alert(Core::ICore::mainWindow(), 3000);
 
-    m_reverseDirectionAction->setEnabled(engine->hasCapability(ReverseSteppingCapability)
+    m_reverseDirectionAction->setEnabled(engine->hasCapability(CapReverseStepping)
                                          && boolSetting(EnableReverseDebugging));
 
     m_addToWatchAction->setEnabled(true);
@@ -270,12 +261,12 @@ void DebuggerPluginPrivate::updateActionState(DebuggerEngine *engine)
     m_breakAction->setEnabled(true);
 
     enableSetting(OperateByInstruction,
-                  engine->hasCapability(OperateByInstructionCapability)
+                  engine->hasCapability(CapDisassemblyView)
                   && (stopped || coreSession));
 
     m_abortAction->setEnabled(state != DebuggerNotReady && state != DebuggerFinished);
     m_resetAction->setEnabled((stopped || state == DebuggerNotReady)
-                              && engine->hasCapability(ResetInferiorCapability));
+                              && engine->hasCapability(CapResetInferior));
 
     m_stepAction->setEnabled(stopped || state == DebuggerNotReady);
     m_nextAction->setEnabled(stopped || state == DebuggerNotReady);
@@ -284,10 +275,10 @@ void DebuggerPluginPrivate::updateActionState(DebuggerEngine *engine)
 
     m_stepOutAction->setEnabled(stopped);
     m_runToSelectedFunctionAction->setEnabled(stopped);
-    m_runToLineAction->setEnabled(stopped && engine->hasCapability(RunToLineCapability));
+    m_runToLineAction->setEnabled(stopped && engine->hasCapability(CapRunToLine));
     m_returnFromFunctionAction->setEnabled(stopped
-                                           && engine->hasCapability(ReturnFromFunctionCapability));
-    m_jumpToLineAction->setEnabled(stopped && engine->hasCapability(JumpToLineCapability));
+                                           && engine->hasCapability(CapReturnFromFunction));
+    m_jumpToLineAction->setEnabled(stopped && engine->hasCapability(CapJumpToLine));
 
     enableSetting(AutoDerefPointers, true);
     enableSetting(ReloadFullStack, isActive);
@@ -545,7 +536,7 @@ void DebuggerPluginPrivate::handleAddToWatchWindow()
     QString expression = cursor.selectedText();
     if (expression.isEmpty())
         expression = expressionAtCursor(textEditor->editorWidget(), cursor.position());
-    if (engine->hasCapability(WatchComplexExpressionsCapability))
+    if (engine->hasCapability(CapWatchComplexExpressions))
         expression = stripObviousSideEffects(expression);
     else
         expression = simplifyCppExpression(expression);

@@ -1,10 +1,10 @@
 #include <debugger/debuggerprotocol.h>
 #include <debugger/moduleshandler.h>
 
+#include <testlib/gdbfixtureprocess.h>
 #include <testlib/requiretool.h>
 
 #include <QAbstractItemModelTester>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSortFilterProxyModel>
@@ -55,41 +55,18 @@ QString text(const ModulesHandler &handler, const QString &path, int column,
 QList<GdbMi> librariesLoaded()
 {
     QList<GdbMi> records;
-    QProcess gdb;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String("DEBUGINFOD_URLS"), QString());
-    gdb.setProcessEnvironment(env);
-    gdb.start(QLatin1String("gdb"), {QLatin1String("-nx"), QLatin1String("-q"),
-                                     QLatin1String("--interpreter=mi2"),
-                                     QLatin1String(VORTANE_GDBFIXTURE)});
-    if (!gdb.waitForStarted(5000))
+    TestLib::GdbFixtureProcess gdb(QLatin1String(VORTANE_GDBFIXTURE));
+    if (!gdb.isStarted())
         return records;
     gdb.write("-break-insert main\n-exec-run\n");
-    QByteArray buffer;
-    QElapsedTimer timer;
-    timer.start();
-    bool stopped = false;
-    while (!stopped && timer.elapsed() < 30000) {
-        if (!gdb.waitForReadyRead(500) && gdb.state() == QProcess::NotRunning)
-            break;
-        buffer += gdb.readAllStandardOutput();
-        int end;
-        while ((end = buffer.indexOf('\n')) >= 0) {
-            const QByteArray line = buffer.left(end).trimmed();
-            buffer.remove(0, end + 1);
-            if (line.startsWith("=library-loaded,")) {
-                GdbMi record;
-                record.parseTextAsTuple(line.mid(int(qstrlen("=library-loaded,"))));
-                records << record;
-            }
-            stopped = stopped || line.startsWith("*stopped");
+    gdb.readLinesUntil([&](const QByteArray &line) {
+        if (line.startsWith("=library-loaded,")) {
+            GdbMi record;
+            record.parseTextAsTuple(line.mid(int(qstrlen("=library-loaded,"))));
+            records << record;
         }
-    }
-    gdb.write("-gdb-exit\n");
-    if (!gdb.waitForFinished(3000)) {
-        gdb.kill();
-        gdb.waitForFinished(3000);
-    }
+        return line.startsWith("*stopped");
+    });
     return records;
 }
 

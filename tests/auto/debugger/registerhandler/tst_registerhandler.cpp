@@ -2,12 +2,11 @@
 #include <debugger/registerhandler.h>
 
 #include <testlib/debuggertestengine.h>
+#include <testlib/gdbfixtureprocess.h>
 #include <testlib/messagelog.h>
 #include <testlib/requiretool.h>
 
 #include <QAbstractItemModelTester>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -58,38 +57,22 @@ QStringList childTexts(const QAbstractItemModel &model, const QModelIndex &paren
 QList<GdbMi> gdbReplies(const QList<QByteArray> &commands)
 {
     QList<GdbMi> results;
-    QProcess gdb;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String("DEBUGINFOD_URLS"), QString());
-    gdb.setProcessEnvironment(env);
-    gdb.start(QLatin1String("gdb"), {QLatin1String("-nx"), QLatin1String("-q"),
-                                     QLatin1String("--interpreter=mi2"),
-                                     QLatin1String(VORTANE_GDBFIXTURE)});
-    if (!gdb.waitForStarted(5000))
+    TestLib::GdbFixtureProcess gdb(QLatin1String(VORTANE_GDBFIXTURE));
+    if (!gdb.isStarted())
         return results;
-    QByteArray buffer;
-    QElapsedTimer timer;
-    timer.start();
     auto waitFor = [&](const QByteArray &prefix, GdbMi *record) {
-        while (timer.elapsed() < 30000) {
-            int end;
-            while ((end = buffer.indexOf('\n')) >= 0) {
-                const QByteArray line = buffer.left(end).trimmed();
-                buffer.remove(0, end + 1);
-                if (line.startsWith(prefix)) {
-                    const int comma = line.indexOf(',');
-                    if (record && comma > 0)
-                        record->parseTextAsTuple(line.mid(comma + 1));
-                    return true;
-                }
-                if (line.startsWith("^error") || line.contains("^error"))
-                    return false;
+        bool found = false;
+        gdb.readLinesUntil([&](const QByteArray &line) {
+            if (line.startsWith(prefix)) {
+                const int comma = line.indexOf(',');
+                if (record && comma > 0)
+                    record->parseTextAsTuple(line.mid(comma + 1));
+                found = true;
+                return true;
             }
-            if (!gdb.waitForReadyRead(500) && gdb.state() == QProcess::NotRunning)
-                return false;
-            buffer += gdb.readAllStandardOutput();
-        }
-        return false;
+            return line.contains("^error");
+        });
+        return found;
     };
     gdb.write("1-break-insert main\n");
     if (waitFor("1^done", nullptr)) {
@@ -105,11 +88,6 @@ QList<GdbMi> gdbReplies(const QList<QByteArray> &commands)
                 results << record;
             }
         }
-    }
-    gdb.write("-gdb-exit\n");
-    if (!gdb.waitForFinished(3000)) {
-        gdb.kill();
-        gdb.waitForFinished(3000);
     }
     return results;
 }

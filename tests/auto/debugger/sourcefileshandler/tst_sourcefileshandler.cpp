@@ -1,12 +1,11 @@
 #include <debugger/debuggerprotocol.h>
 #include <debugger/sourcefileshandler.h>
 
+#include <testlib/gdbfixtureprocess.h>
 #include <testlib/requiretool.h>
 
 #include <QAbstractItemModelTester>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,36 +19,15 @@ namespace {
 GdbMi sourceFilesReply()
 {
     GdbMi reply;
-    QProcess gdb;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String("DEBUGINFOD_URLS"), QString());
-    gdb.setProcessEnvironment(env);
-    gdb.start(QLatin1String("gdb"), {QLatin1String("-nx"), QLatin1String("-q"),
-                                     QLatin1String("--interpreter=mi2"),
-                                     QLatin1String(VORTANE_GDBFIXTURE)});
-    if (!gdb.waitForStarted(5000))
+    TestLib::GdbFixtureProcess gdb(QLatin1String(VORTANE_GDBFIXTURE));
+    if (!gdb.isStarted())
         return reply;
     gdb.write("7-file-list-exec-source-files\n");
-    QByteArray buffer;
-    QElapsedTimer timer;
-    timer.start();
-    while (!reply.isValid() && timer.elapsed() < 30000) {
-        if (!gdb.waitForReadyRead(500) && gdb.state() == QProcess::NotRunning)
-            break;
-        buffer += gdb.readAllStandardOutput();
-        int end;
-        while ((end = buffer.indexOf('\n')) >= 0) {
-            const QByteArray line = buffer.left(end).trimmed();
-            buffer.remove(0, end + 1);
-            if (line.startsWith("7^done,"))
-                reply.parseTextAsTuple(line.mid(7));
-        }
-    }
-    gdb.write("-gdb-exit\n");
-    if (!gdb.waitForFinished(3000)) {
-        gdb.kill();
-        gdb.waitForFinished(3000);
-    }
+    gdb.readLinesUntil([&](const QByteArray &line) {
+        if (line.startsWith("7^done,"))
+            reply.parseTextAsTuple(line.mid(7));
+        return reply.isValid();
+    });
     return reply;
 }
 
