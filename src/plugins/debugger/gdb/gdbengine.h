@@ -1,14 +1,242 @@
 #pragma once
 
+#include "../debuggerengine.h"
+#include "../debuggerprotocol.h"
+
+#include <core/id.h>
+#include <projectexplorer/devicesupport/idevice.h>
+#include <utils/orbprocess.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QStringList>
+#include <QTextCodec>
+#include <QTimer>
+
+#include <functional>
 
 namespace Debugger {
 class DebuggerRunParameters;
 namespace Internal {
-class DebuggerEngine;
 
-// The GDB engine for the start mode: attach, core, remote server, terminal or plain.
-DebuggerEngine *makeGdbEngine(const DebuggerRunParameters &runParameters, QStringList *errors = nullptr);
+struct ContextData;
+class DebugInfoTaskHandler;
+
+// The engine for the start mode: attach, core, remote server, terminal or
+// plain. Null, with the reason in `errors`, for a mode this build lacks.
+DebuggerEngine *makeGdbEngine(const DebuggerRunParameters &runParameters,
+                              QStringList *errors = nullptr);
+
+// What a command asks of the channel. The values are fixed; no other bit is used.
+enum GdbCommandFlag {
+    NoGdbCommandFlags = 0,
+    NeedsStoppedInferior = 0x1,
+    DroppableResult = 0x2,
+    ExpectsRunning = 0x10,
+    ExpectsExit = 0x20,
+    LosesInferior = 0x40,
+    UpdatesBreakpoints = 0x80,
+    WrapInConsole = ConsoleCommand,
+    LocalsUpdate = 0x400,
+    ScriptCall = PythonCommand
+};
+
+// Drives gdb as a child process over its machine interface and the script
+// bridge loaded into it. Never made by itself: `makeGdbEngine` makes the
+// variant for the session's start mode. GUI thread only.
+//
+// The implementation is split by concern: the channel (gdbengine.cpp),
+// start-up (gdbengine_startup.cpp), process failures and shut-down
+// (gdbengine_shutdown.cpp), run control (gdbengine_execution.cpp), stops
+// and asynchronous records (gdbengine_stops.cpp), and the refreshes after a
+// stop (gdbengine_views.cpp).
+class GdbEngine : public DebuggerEngine
+{
+    Q_OBJECT
+
+public:
+    explicit GdbEngine(const DebuggerRunParameters &parameters);
+    ~GdbEngine() override;
+
+    // --- The channel
+    void runCommand(const DebuggerCommand &command) override;
+    void executeDebuggerCommand(const QString &command, DebuggerLanguage languages) override;
+    void debugLastCommand() override;
+    // Marks the replies of every command sent so far as stale when the command
+    // allows it; refused, with a diagnostic, while a non-droppable one waits.
+    void setTokenBarrier();
+    void handleResultRecord(DebuggerResponse *response);
+    // A text the user wrote that may span lines (start-up and custom dumper
+    // commands): gdb reads each line as a command, only the first has a token.
+    // The only way around the single-line check of the command builder.
+    void runUserScript(const QByteArray &text);
+
+    static bool isConnectionLost(const QByteArray &text);
+    static QString windowsExceptionText(const QByteArray &text, quint32 *code);
+    // The watchdog never waits less than this; tests make it shorter.
+    static void setWatchdogFloorForTesting(int milliseconds);
+    static int watchdogFloor();
+    int watchdogInterval() const { return m_watchdogTimer.interval(); }
+    int gdbVersion() const { return m_gdbVersion; }
+    QProcess &gdbProcess() { return m_gdbProc; }
+
+    // --- Start-up
+    bool hasCapability(unsigned capabilities) const override;
+    bool acceptsBreakpointChangesInState() const;
+    void reloadDebuggingHelpers() override;
+    void restartProgram() override;
+    static QString gdbExecutable(const DebuggerRunParameters &parameters);
+    // Source path map of the session completed with the user's; the user's
+    // entry wins for an equal source.
+    QMap<QString, QString> mergeSourcePathMaps() const;
+
+    // --- Shut-down
+    void shutdownInferior() override;
+    void detachDebugger() override;
+    void abortDebugger() override;
+    QString gdbProcessErrorText(QProcess::ProcessError error) const;
+
+    // --- Run control
+    void executeStep() override;
+    void executeStepOut() override;
+    void executeNext() override;
+    void executeStepI() override;
+    void executeNextI() override;
+    void executeReturnFromFunction() override;
+    void continueInferior() override;
+    void interruptInferior() override;
+    void executeRunToLine(const ContextData &data) override;
+    void executeRunToFunction(const QString &functionName) override;
+    void executeJumpToLine(const ContextData &data) override;
+    void continueInferiorInternal();
+    void interruptLocalInferior(qint64 pid);
+    // The location text of run to line and jump: "*0x..." or "\"file\":line".
+    QByteArray contextLocation(const ContextData &data) const;
+    static QByteArray addressLocation(quint64 address);
+    QString shortFileLocation(const QString &fileName) const;
+
+    // --- Stops
+    void handleAsyncOutput(const QByteArray &asyncClass, const GdbMi &result);
+    QString normalizeReportedPath(const QString &fileName);
+    static QByteArray interruptSignalName(const ProjectExplorer::Abi &abi);
+
+    // --- Refreshes after a stop (filled by the threads, stack, variables,
+    // registers and breakpoint pieces)
+    void fetchVariables(const FetchParameters &parameters) override;
+    void updateLocals();
+    void activateFrame(int index) override;
+    void selectThread(ThreadId threadId) override;
+    void updateAll() override;
+
+public slots:
+    void handleResponse(const QByteArray &line);
+    void readDebugeeOutput(const QByteArray &bytes);
+    void handleInterruptDeviceInferior(const QString &error);
+    void handleGdbFinished(int exitCode, QProcess::ExitStatus exitStatus);
+    void handleGdbError(QProcess::ProcessError error);
+    void readGdbStandardOutput();
+    void readGdbStandardError();
+    void commandTimeout();
+    void handleStop2();
+    void loadAllSymbols() override;
+    void reloadRegisters() override;
+    void reloadStack() override;
+    void reloadFullStack() override;
+    void createFullBacktrace();
+
+protected:
+    // Clean-up when gdb could not be started; the variants override it.
+    virtual void handleGdbStartFailure() {}
+    // Interrupts the running program; each variant provides it.
+    virtual void interruptInferior2() {}
+    virtual void writeRawToGdb(const QByteArray &data);
+
+    // Start-up steps the variants call.
+    void startGdbProcess(const QStringList &extraArguments);
+    bool prepareInferiorArguments();
+    void applyInferiorEnvironment();
+    void continueInferiorSetup();
+    void restartInferior();
+    void handleSetupFailure(const QString &message, Core::Id settingsPage = Core::Id());
+    void reportInferiorSetupFailure(const QString &message);
+    void handleVersionReply(const DebuggerResponse &response);
+    void handleDebugFileDirectoryReply(const DebuggerResponse &response);
+    void handleDumperSetupReply(const DebuggerResponse &response);
+    void loadInitScript();
+    bool canStartQuickly() const;
+    void finishInferiorSetup();
+    void shutdownGdbProcess();
+    void handleInferiorShutdownReply(const DebuggerResponse &response);
+    void handleGdbExit(const DebuggerResponse &response);
+
+    // Reply handlers of run control.
+    void handleExecuteContinue(const DebuggerResponse &response);
+    void handleStepReply(const DebuggerResponse &response);
+    void handleNextReply(const DebuggerResponse &response);
+    void handleJumpReply(const DebuggerResponse &response);
+    void handleRunToLineReply(const DebuggerResponse &response);
+    void handleExecuteReturn(const DebuggerResponse &response);
+    void reportExecutionError(const QString &message);
+    bool isMixedQmlFrame() const;
+
+    // Stop stages.
+    void handleStoppedRecord(const GdbMi &data);
+    void processStop(const GdbMi &data);
+    void reportStopReason(const GdbMi &data);
+    void noteThreadGroupCreated(const GdbMi &result);
+    void noteThreadGroupExited(const GdbMi &result);
+    void takeInferiorPidFromOutput(const QByteArray &capture);
+    void reloadLocals();
+
+    // Breakpoint notices gdb sends by itself, and the bridge's breakpoint news.
+    void handleBreakpointNotice(const QByteArray &asyncClass, const GdbMi &result);
+    void updateInterpreterBreakpoint(const GdbMi &data);
+    // Reply of "-thread-info" after a stop: threads, then the stack.
+    void handleThreadInfo(const DebuggerResponse &response);
+
+    // --- Channel state
+    QHash<int, DebuggerCommand> m_pendingCommands;
+    QHash<int, int> m_pendingFlags;
+    int m_tokenBarrier = -1;
+    int m_pendingBreakpointCommands = 0;
+    bool m_stoppedTemporarily = false;
+    bool m_inLocalsUpdate = false;
+    bool m_insideResponseLoop = false;
+    std::function<void()> m_allCommandsDoneAction;
+    QTimer m_watchdogTimer;
+    QByteArray m_inputBuffer;
+    int m_scannedUpTo = 0; // bytes of m_inputBuffer already searched for a line end
+    QByteArray m_pendingLogText;
+    QByteArray m_pendingConsoleText;
+    QString m_lastWindowsException;
+    QString m_missingDebugInfoFile;
+    QTextCodec *m_inferiorOutputCodec = nullptr;
+    QTextCodec::ConverterState m_inferiorOutputState;
+    DebuggerCommand m_lastDebuggableCommand;
+    Utils::OrbProcess m_gdbProc;
+    DebugInfoTaskHandler *m_debugInfoTaskHandler = nullptr;
+
+    // --- Start-up state
+    int m_gdbVersion = 100;
+    QString m_gdbExecutablePath;
+    QSet<int> m_testCases;
+    bool m_fullStartDone = false;
+    bool m_rerunPending = false;
+    bool m_isQnxGdb = false;
+
+    // --- Run control and stops
+    ProjectExplorer::DeviceProcessSignalOperation::Ptr m_signalOperation;
+    bool m_terminalTrap = false;      // the session runs in a terminal
+    bool m_expectTerminalTrap = false;
+    bool m_dumpersPolicySent = false;
+    bool m_stackNeeded = false;
+    QHash<QString, QString> m_baseNameToFullName;
+    // Both maps of the source files gdb names (full path <-> gdb's name).
+    QMap<QString, QString> m_shortToFullName;
+    QMap<QString, QString> m_fullToShortName;
+};
 
 } // namespace Internal
 } // namespace Debugger
