@@ -166,6 +166,7 @@ private slots:
 
     void lineSplitting_data();
     void lineSplitting();
+    void outputDuringAHandlerWaitsItsTurn();
     void splitAndDuplicateRepliesFromGdb();
     void realGdbAnswers();
     void resultRecords_data();
@@ -417,6 +418,29 @@ void tst_GdbChannel::lineSplitting()
     for (const QByteArray &bytes : reads)
         engine.feed(bytes);
     QCOMPARE(messagesOn(ChannelOutput), lines);
+}
+
+void tst_GdbChannel::outputDuringAHandlerWaitsItsTurn()
+{
+    ChannelEngine engine;
+    QVERIFY(engine.started);
+    QStringList order;
+    int second = 0;
+    engine.runCommand(DebuggerCommand("-first", [&](const DebuggerResponse &) {
+        // As if a box's event loop read more of gdb's output meanwhile.
+        engine.feed(QByteArray::number(second) + "^done\n=c\n");
+        order << "first done";
+    }));
+    const int first = engine.lastToken();
+    engine.runCommand(DebuggerCommand("-second", [&](const DebuggerResponse &) {
+        order << "second";
+    }));
+    second = engine.lastToken();
+    engine.feed(QByteArray::number(first) + "^done\n=b\n");
+    QCOMPARE(order, (QStringList{"first done", "second"}));
+    QCOMPARE(messagesOn(ChannelOutput),
+             (QStringList{QString::number(first) + "^done", "=b",
+                          QString::number(second) + "^done", "=c"}));
 }
 
 void tst_GdbChannel::splitAndDuplicateRepliesFromGdb()
