@@ -559,7 +559,8 @@ void GdbEngine::handleResultRecord(DebuggerResponse *response)
     if (settingOn(LogTimeStamps)) {
         showMessage(QString::fromLatin1("Response time: %1: %2 s")
                         .arg(QString::fromLocal8Bit(command.function))
-                        .arg(QString::number((currentMsecs() - command.postTime) / 1000.0, 'g', -1)),
+                        .arg(QString::number((currentMsecs() - command.postTime) / 1000.0, 'g',
+                                             QLocale::FloatingPointShortest)),
                     ChannelTime);
     }
 
