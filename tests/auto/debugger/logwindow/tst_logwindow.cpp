@@ -1,5 +1,6 @@
 #include <testlib/debuggertestengine.h>
 #include <testlib/insidevortane.h>
+#include <testlib/modalbox.h>
 
 #include <core/modemanager.h>
 #include <debugger/debuggeractions.h>
@@ -11,6 +12,8 @@
 #include <utils/theme.h>
 
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -74,6 +77,8 @@ private slots:
     void doubleClickSelectsTheReply();
     void channelCharacterIsHiddenAndLinesColoured_data();
     void channelCharacterIsHiddenAndLinesColoured();
+    void saveWritesThePaneText();
+    void failedSaveAsksAgain();
 
 private:
     LogWindow *log() const { return dd->m_logWindow; }
@@ -393,6 +398,64 @@ void tst_LogWindow::channelCharacterIsHiddenAndLinesColoured()
     QCOMPARE(rest.length, 9);
     QCOMPARE(rest.format.foreground().color(),
              Utils::globalThemeColor(Utils::Theme::Color(role)));
+}
+
+void tst_LogWindow::saveWritesThePaneText()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QLatin1String("debugger.log"));
+    LogWindow window;
+    window.showOutput(2, QString::fromUtf8("^done,value=\"gr\xc3\xbc\xc3\x9f\"\n(gdb) "));
+    window.showOutput(0, QLatin1String("-exec-next"));
+    window.doOutput();
+    auto pane = window.findChild<DebuggerPane *>(QLatin1String("DebuggerOutputPane"));
+    QVERIFY(pane);
+
+    QString title;
+    TestLib::onNextModalDialog([&](QDialog *dialog) {
+        title = dialog->windowTitle();
+        TestLib::chooseFile(qobject_cast<QFileDialog *>(dialog), path);
+        dialog->accept();
+    });
+    QVERIFY(pane->saveContentsToFile());
+    QCOMPARE(title, QLatin1String("Log File"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+             QString::fromUtf8(">^done,value=\"gr\xc3\xbc\xc3\x9f\"\n<-exec-next"));
+}
+
+void tst_LogWindow::failedSaveAsksAgain()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    LogWindow window;
+    window.showOutput(2, QLatin1String("^done"));
+    window.doOutput();
+    auto pane = window.findChild<DebuggerPane *>(QLatin1String("DebuggerInputPane"));
+    QVERIFY(pane);
+
+    // A folder that does not exist: the error box, then the file dialog
+    // again, which is cancelled.
+    QStringList seen;
+    TestLib::onNextModalDialog([&](QDialog *dialog) {
+        seen << dialog->windowTitle();
+        TestLib::chooseFile(qobject_cast<QFileDialog *>(dialog),
+                            dir.filePath(QLatin1String("missing/debugger.log")));
+        dialog->accept();
+        TestLib::onNextModalDialog([&](QDialog *box) {
+            seen << box->windowTitle();
+            box->accept();
+            TestLib::onNextModalDialog([&](QDialog *again) {
+                seen << again->windowTitle();
+                again->reject();
+            });
+        });
+    });
+    QVERIFY(!pane->saveContentsToFile());
+    QCOMPARE(seen, QStringList({"Log File", "File Error", "Log File"}));
+    QVERIFY(!QFile::exists(dir.filePath(QLatin1String("missing/debugger.log"))));
 }
 
 int main(int argc, char **argv)
