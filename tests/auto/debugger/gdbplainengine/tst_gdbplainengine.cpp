@@ -39,12 +39,15 @@ public:
     using GdbEngine::shutdownGdbProcess;
 
     QStringList messages; // "channel:text"
+    // The log of the latest engine, printed when a test fails.
+    static QStringList lastLog;
 
     void showMessage(const QString &message, int channel = ChannelDebug,
                      int timeout = -1) const override
     {
-        const_cast<PlainEngine *>(this)->messages
-                << QString::number(channel) + QLatin1Char(':') + message;
+        const QString line = QString::number(channel) + QLatin1Char(':') + message;
+        const_cast<PlainEngine *>(this)->messages << line;
+        lastLog << line;
         GdbPlainEngine::showMessage(message, channel, timeout);
     }
 
@@ -73,8 +76,10 @@ public:
         return text;
     }
 
-    QString log() const { return messages.join(QLatin1Char('\n')); }
+    QString log() const { return messages.mid(messages.size() - 15).join(QLatin1Char('\n')); }
 };
+
+QStringList PlainEngine::lastLog;
 
 QMessageBox *visibleBox(const QString &title)
 {
@@ -133,6 +138,15 @@ private:
     bool m_had;
     QByteArray m_old;
 };
+
+// The program runs in our environment, so gdb is told of no difference.
+DebuggerRunParameters sessionParameters()
+{
+    DebuggerRunParameters rp;
+    rp.startMode = StartExternalProgram;
+    rp.environment = Utils::Environment::systemEnvironment();
+    return rp;
+}
 
 QString realGdb()
 {
@@ -221,6 +235,9 @@ void tst_GdbPlainEngine::initTestCase()
 
 void tst_GdbPlainEngine::cleanup()
 {
+    if (QTest::currentTestFailed())
+        qDebug().noquote() << PlainEngine::lastLog.join(QLatin1Char('\n'));
+    PlainEngine::lastLog.clear();
     closeBoxes();
 }
 
@@ -293,8 +310,7 @@ void tst_GdbPlainEngine::programSetup()
     SettingValue onFatal(BreakOnFatal, false);
     SettingValue startup(GdbStartupCommands, QString());
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = executable;
     rp.processArgs = arguments;
     rp.debuggerCommand = m_fake;
@@ -331,8 +347,7 @@ void tst_GdbPlainEngine::programOutputAndArguments()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String(VORTANE_GDB_OUTPUT);
     rp.processArgs = QString::fromLatin1("a \"b c\" '$(touch X)'");
     rp.workingDirectory = dir.path();
@@ -357,8 +372,7 @@ void tst_GdbPlainEngine::exitCode()
     const QString gdb = realGdb();
     VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String(VORTANE_GDB_BASIC);
     rp.processArgs = QLatin1String("3");
     rp.debuggerCommand = gdb;
@@ -388,8 +402,7 @@ void tst_GdbPlainEngine::textFileIsNoProgram()
     file.close();
     QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = text;
     rp.debuggerCommand = gdb;
     rp.skipExecutableCheck = true;
@@ -430,8 +443,7 @@ void tst_GdbPlainEngine::brokenGdb()
     QFETCH(QString, boxText);
 
     EnvironmentValue fakeMode("FAKEGDB_MODE", mode);
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String("/bin/true");
     rp.debuggerCommand = debugger.isEmpty() ? m_fake : debugger;
     Session session;
@@ -449,8 +461,7 @@ void tst_GdbPlainEngine::brokenGdb()
 void tst_GdbPlainEngine::hungGdbNeedsSecondAbort()
 {
     EnvironmentValue fakeMode("FAKEGDB_MODE", "silent");
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String("/bin/true");
     rp.debuggerCommand = m_fake;
     Session session;
@@ -476,8 +487,7 @@ void tst_GdbPlainEngine::abortRunningProgram()
     const QString gdb = realGdb();
     VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String(VORTANE_GDB_SLEEPER);
     rp.debuggerCommand = gdb;
     Session session;
