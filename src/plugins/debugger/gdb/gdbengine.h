@@ -11,12 +11,17 @@
 #include <QFuture>
 #include <QHash>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTextCodec>
 #include <QTimer>
 
 #include <functional>
+
+QT_BEGIN_NAMESPACE
+class QMessageBox;
+QT_END_NAMESPACE
 
 namespace Debugger {
 class DebuggerRunParameters;
@@ -220,6 +225,12 @@ protected:
     DebuggerCommand m_lastDebuggableCommand;
     Utils::OrbProcess m_gdbProc;
     DebugInfoTaskHandler *m_debugInfoTaskHandler = nullptr;
+    // Bytes as read from gdb's standard output; the reader splits them into lines.
+    void handleGdbOutput(const QByteArray &bytes);
+    // Stores the command as pending under its token and writes the framed line.
+    void sendCommandLine(DebuggerCommand command, int token, const QByteArray &function,
+                         const QByteArray &line);
+    QPointer<QMessageBox> m_watchdogBox;
 
     // --- Start-up state
     int m_gdbVersion = 100;
