@@ -188,9 +188,12 @@ void GdbEngine::noteThreadGroupExited(const GdbMi &result)
 
 void GdbEngine::handleStoppedRecord(const GdbMi &data)
 {
-    if (m_expectTerminalTrap && isWindowsHost()
+    // The terminal's trap is expected once per session run in a terminal.
+    const bool expectTerminalTrap = m_expectTerminalTrap || (m_terminalTrap && !m_terminalTrapPassed);
+    if (expectTerminalTrap && isWindowsHost()
             && (data.childCount() == 0 || !data["reason"].isValid())) {
         m_expectTerminalTrap = false;
+        m_terminalTrapPassed = true;
         showMessage(QLatin1String("IGNORING TERMINAL SIGTRAP"), ChannelMisc);
         return;
     }
@@ -468,7 +471,7 @@ QString GdbEngine::normalizeReportedPath(const QString &fileName)
             return rooted;
     }
 
-    if (m_baseNameToFullName.isEmpty() && !sysRoot.isEmpty()) {
+    if (m_baseNameToFullName.isEmpty()) {
         if (!m_sourceWalkStarted) {
             const QString debugDir = sysRoot + QLatin1String("/usr/src/debug");
             if (QFileInfo(debugDir).isDir()) {
