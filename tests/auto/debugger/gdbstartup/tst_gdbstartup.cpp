@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -287,6 +288,10 @@ void tst_GdbStartup::startupCommands()
             ++digits;
         if (digits)
             line = "<T>" + line.mid(digits);
+        line = QString::fromUtf8(line)
+                   .replace(QRegularExpression(QLatin1String("\"token\":\\d+")),
+                            QLatin1String("\"token\":<T>"))
+                   .toUtf8();
     }
     TESTLIB_COMPARE_GOLDEN(lines.join('\n'),
                            QLatin1String(SOURCE_DIR "/startup.expected"));
