@@ -399,10 +399,65 @@ void tst_GdbStartup::realGdbStarts()
     QTRY_VERIFY_WITH_TIMEOUT(engine->logged(QLatin1String("ENGINE SUCCESSFULLY STARTED")), 15000);
     QCOMPARE(engine->gdbVersion(), 130100);
     QVERIFY(engine->messages.filter(QLatin1String("UNEXPECTED STATE")).isEmpty());
+    // gdb took every start-up command.
+    QVERIFY2(engine->messages.filter(QRegularExpression(QLatin1String("^2:\\d*\\^error"))).isEmpty(),
+             qPrintable(engine->messages.join('\n')));
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
 
+    // What the engine's other parts read of the bridge.
+    struct Call
+    {
+        DebuggerCommand command;
+        ResultClass resultClass;
+        QByteArray member; // of the console text read as a tuple
+    };
+    DebuggerCommand stack("fetchStack", ScriptCall);
+    stack.arg("limit", 20);
+    DebuggerCommand special("createSpecialBreakpoints", ScriptCall);
+    special.arg("breakonabort", true);
+    special.arg("breakonwarning", true);
+    special.arg("breakonfatal", false);
+    DebuggerCommand variables("fetchVariables", ScriptCall);
+    variables.arg("partial", 0);
+    const QList<Call> calls = {
+        {DebuggerCommand("threadnames 3"), ResultDone, "threadnames"},
+        {DebuggerCommand("importPlainDumpers on"), ResultDone, QByteArray()},
+        {DebuggerCommand("importPlainDumpers off"), ResultDone, QByteArray()},
+        {DebuggerCommand("importPlainDumpers maybe"), ResultError, QByteArray()},
+        {stack, ResultDone, "frames"},
+        {special, ResultDone, QByteArray()},
+        {variables, ResultDone, "data"},
+        {DebuggerCommand("reloadDumpers", ScriptCall), ResultDone, "dumpers"},
+    };
+    QList<DebuggerResponse> responses;
+    for (Call call : calls) {
+        call.command.callback = [&responses](const DebuggerResponse &r) { responses << r; };
+        engine->runCommand(call.command);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(responses.size(), calls.size(), 10000);
+    for (int i = 0; i < calls.size(); ++i) {
+        const QByteArray what = calls.at(i).command.function;
+        QVERIFY2(responses.at(i).resultClass == calls.at(i).resultClass,
+                 what + ": " + responses.at(i).toString());
+        if (calls.at(i).member.isEmpty())
+            continue;
+        GdbMi all;
+        all.parseTextAsTuple(responses.at(i).consoleStreamOutput);
+        QVERIFY2(all[calls.at(i).member.constData()].type() == GdbMi::List,
+                 what + ": " + responses.at(i).consoleStreamOutput);
+    }
+
+    // gdb sends no "^exit" for exitGdb: the process just ends.
+    QProcess &process = engine->gdbProcess();
+    disconnect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), engine,
+               nullptr);
+    engine->runCommand(DebuggerCommand("exitGdb", ScriptCall | ExpectsExit));
+    QTRY_COMPARE_WITH_TIMEOUT(process.state(), QProcess::NotRunning, 10000);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+
     runControl->stop();
-    QTRY_VERIFY_WITH_TIMEOUT(engine->state() == DebuggerFinished, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull() || engine->state() == DebuggerFinished, 10000);
 }
 
 void tst_GdbStartup::inferiorArguments_data()
