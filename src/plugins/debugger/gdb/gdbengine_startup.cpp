@@ -214,7 +214,7 @@ void GdbEngine::startGdbProcess(const QStringList &extraArguments)
     const QString sysRoot = runParameters().sysRoot;
     if (!sysRoot.isEmpty()) {
         runCommand(DebuggerCommand("set sysroot " + sysRoot.toLocal8Bit()));
-        runCommand(DebuggerCommand("set substitute-path /usr/src "
+        runCommand(DebuggerCommand("set substitute-path " + quoteCommandArgument("/usr/src") + ' '
                                    + quoteCommandArgument((sysRoot + "/usr/src").toLocal8Bit())));
     }
 

@@ -146,7 +146,7 @@ class Dumper:
                 frame = frame.older()
             except gdb.error:
                 frame = None
-        _write('stack={frames=[' + ','.join(frames) + ']},')
+        _write('frames=[' + ','.join(frames) + '],')
 
     # --- Execution
 

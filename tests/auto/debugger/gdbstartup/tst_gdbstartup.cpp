@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,7 +43,11 @@ public:
 
     QStringList messages; // "channel:text"
 
-    void setupEngine() override { startGdbProcess({}); }
+    void setupEngine() override
+    {
+        if (prepareInferiorArguments())
+            startGdbProcess({});
+    }
     void setupInferior() override { continueInferiorSetup(); }
     void runEngine() override { notifyEngineRunAndInferiorStopOk(); }
     void shutdownInferior() override { notifyInferiorShutdownOk(); }
@@ -138,11 +143,14 @@ private slots:
     void cleanup();
     void engineForStartMode_data();
     void engineForStartMode();
+    void capabilities_data();
+    void capabilities();
     void startupCommands_data();
     void startupCommands();
     void versionReply_data();
     void versionReply();
-    void missingGdb();
+    void setupFailures_data();
+    void setupFailures();
     void gdbWithoutPython();
     void realGdbStarts();
     void inferiorArguments_data();
@@ -213,6 +221,41 @@ void tst_GdbStartup::engineForStartMode()
         QVERIFY2(errors.first().contains(QLatin1String("not available")),
                  qPrintable(errors.first()));
     }
+}
+
+void tst_GdbStartup::capabilities_data()
+{
+    QTest::addColumn<int>("startMode");
+    QTest::addColumn<QString>("abi");
+    QTest::addColumn<uint>("bit");
+    QTest::addColumn<bool>("has");
+
+    const QString linux = QLatin1String("x86-linux-generic-elf-64bit");
+    const QString mac = QLatin1String("x86-macos-generic-mach_o-64bit");
+    QTest::newRow("snapshots") << int(StartExternalProgram) << linux << 0x2u << true;
+    QTest::newRow("no snapshots of a core") << int(AttachCore) << linux << 0x2u << false;
+    QTest::newRow("no snapshots on macOS") << int(StartExternalProgram) << mac << 0x2u << false;
+    QTest::newRow("disassembler") << int(StartExternalProgram) << linux << 0x8u << true;
+    QTest::newRow("reset") << int(StartExternalProgram) << linux << 0x10000000u << true;
+    QTest::newRow("no module breakpoints") << int(StartExternalProgram) << linux << 0x800u << false;
+    QTest::newRow("no watchers while running")
+            << int(StartExternalProgram) << linux << 0x10000u << false;
+    QTest::newRow("nothing above") << int(StartExternalProgram) << linux << 0x40000000u << false;
+}
+
+void tst_GdbStartup::capabilities()
+{
+    QFETCH(int, startMode);
+    QFETCH(QString, abi);
+    QFETCH(uint, bit);
+    QFETCH(bool, has);
+
+    DebuggerRunParameters rp;
+    rp.startMode = startMode;
+    rp.toolChainAbi = ProjectExplorer::Abi(abi);
+    QCOMPARE(rp.toolChainAbi.toString(), abi);
+    StartupEngine engine(rp);
+    QCOMPARE(engine.hasCapability(bit), has);
 }
 
 void tst_GdbStartup::startupCommands_data()
@@ -287,6 +330,10 @@ void tst_GdbStartup::startupCommands()
             ++digits;
         if (digits)
             line = "<T>" + line.mid(digits);
+        line = QString::fromUtf8(line)
+                   .replace(QRegularExpression(QLatin1String("\"token\":\\d+")),
+                            QLatin1String("\"token\":<T>"))
+                   .toUtf8();
     }
     TESTLIB_COMPARE_GOLDEN(lines.join('\n'),
                            QLatin1String(SOURCE_DIR "/startup.expected"));
@@ -329,36 +376,63 @@ void tst_GdbStartup::versionReply()
     QVERIFY2(engine.logged(line), qPrintable(engine.messages.join('\n')));
 }
 
-void tst_GdbStartup::missingGdb()
+void tst_GdbStartup::setupFailures_data()
 {
+    QTest::addColumn<QString>("debugger");
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("buttons");
+
+    QTest::newRow("no gdb") << QString() << QString()
+                            << QString::fromLatin1("There is no GDB binary available for binaries "
+                                                   "in format \"x86-linux-generic-elf-64bit\"")
+                            << 2; // OK and the way to the settings
+    QTest::newRow("unbalanced quote")
+            << QString::fromLatin1(FAKEGDB) << QString::fromLatin1("a 'b")
+            << QString::fromLatin1("The program's arguments have unbalanced quotes.") << 1;
+}
+
+void tst_GdbStartup::setupFailures()
+{
+    QFETCH(QString, debugger);
+    QFETCH(QString, arguments);
+    QFETCH(QString, text);
+    QFETCH(int, buttons);
+
     DebuggerRunParameters rp;
     rp.startMode = StartExternalProgram;
     rp.executable = QLatin1String("/bin/true");
+    rp.debuggerCommand = debugger;
+    rp.processArgs = arguments;
     rp.toolChainAbi = ProjectExplorer::Abi(QLatin1String("x86-linux-generic-elf-64bit"));
     auto engine = new StartupEngine(rp);
     QPointer<StartupEngine> guard(engine);
+    QList<DebuggerState> states;
+    connect(engine, &DebuggerEngine::stateChanged, this,
+            [&states](DebuggerState state) { states << state; });
     auto runControl = start(engine);
     QTRY_VERIFY_WITH_TIMEOUT(engine->logged(QLatin1String("ADAPTER START FAILED")), 5000);
+    QVERIFY(!engine->logged(QLatin1String("GDB STARTED, INITIALIZING IT")));
 
     QMessageBox *box = nullptr;
     QTRY_VERIFY((box = visibleBox(QLatin1String("Adapter start failed"))));
-    QCOMPARE(box->text(), QLatin1String("There is no GDB binary available for binaries in format "
-                                        "\"x86-linux-generic-elf-64bit\""));
+    QCOMPARE(box->text(), text);
     QCOMPARE(box->textFormat(), Qt::PlainText);
     QVERIFY(!box->isModal());
-    QCOMPARE(box->buttons().size(), 2); // OK and the way to the settings
+    QCOMPARE(box->buttons().size(), buttons);
     QTRY_VERIFY_WITH_TIMEOUT(guard.isNull() || engine->state() == DebuggerFinished, 10000);
-    QVERIFY(guard.isNull() || engine->stateBeforeFailure() == EngineSetupFailed
-            || engine->logged(QLatin1String("NOTE: ENGINE SETUP FAILED")));
+    QVERIFY(states.contains(EngineSetupFailed));
 }
 
 void tst_GdbStartup::gdbWithoutPython()
 {
     EnvironmentValue mode("FAKEGDB_MODE", "nopython");
+    // The variable wins over the session's debugger.
+    EnvironmentValue path("ORB_DEBUGGER_PATH", m_fake.toLocal8Bit());
     DebuggerRunParameters rp;
     rp.startMode = StartExternalProgram;
     rp.executable = QLatin1String("/bin/true");
-    rp.debuggerCommand = m_fake;
+    rp.debuggerCommand = QLatin1String("/nonexistent/gdb");
     auto engine = new StartupEngine(rp);
     QPointer<StartupEngine> guard(engine);
     QList<DebuggerState> states;
@@ -394,10 +468,65 @@ void tst_GdbStartup::realGdbStarts()
     QTRY_VERIFY_WITH_TIMEOUT(engine->logged(QLatin1String("ENGINE SUCCESSFULLY STARTED")), 15000);
     QCOMPARE(engine->gdbVersion(), 130100);
     QVERIFY(engine->messages.filter(QLatin1String("UNEXPECTED STATE")).isEmpty());
+    // gdb took every start-up command.
+    QVERIFY2(engine->messages.filter(QRegularExpression(QLatin1String("^2:\\d*\\^error"))).isEmpty(),
+             qPrintable(engine->messages.join('\n')));
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
 
+    // What the engine's other parts read of the bridge.
+    struct Call
+    {
+        DebuggerCommand command;
+        ResultClass resultClass;
+        QByteArray member; // of the console text read as a tuple
+    };
+    DebuggerCommand stack("fetchStack", ScriptCall);
+    stack.arg("limit", 20);
+    DebuggerCommand special("createSpecialBreakpoints", ScriptCall);
+    special.arg("breakonabort", true);
+    special.arg("breakonwarning", true);
+    special.arg("breakonfatal", false);
+    DebuggerCommand variables("fetchVariables", ScriptCall);
+    variables.arg("partial", 0);
+    const QList<Call> calls = {
+        {DebuggerCommand("threadnames 3"), ResultDone, "threadnames"},
+        {DebuggerCommand("importPlainDumpers on"), ResultDone, QByteArray()},
+        {DebuggerCommand("importPlainDumpers off"), ResultDone, QByteArray()},
+        {DebuggerCommand("importPlainDumpers maybe"), ResultError, QByteArray()},
+        {stack, ResultDone, "frames"},
+        {special, ResultDone, QByteArray()},
+        {variables, ResultDone, "data"},
+        {DebuggerCommand("reloadDumpers", ScriptCall), ResultDone, "dumpers"},
+    };
+    QList<DebuggerResponse> responses;
+    for (Call call : calls) {
+        call.command.callback = [&responses](const DebuggerResponse &r) { responses << r; };
+        engine->runCommand(call.command);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(responses.size(), calls.size(), 10000);
+    for (int i = 0; i < calls.size(); ++i) {
+        const QByteArray what = calls.at(i).command.function;
+        QVERIFY2(responses.at(i).resultClass == calls.at(i).resultClass,
+                 what + ": " + responses.at(i).toString());
+        if (calls.at(i).member.isEmpty())
+            continue;
+        GdbMi all;
+        all.parseTextAsTuple(responses.at(i).consoleStreamOutput);
+        QVERIFY2(all[calls.at(i).member.constData()].type() == GdbMi::List,
+                 what + ": " + responses.at(i).consoleStreamOutput);
+    }
+
+    // gdb sends no "^exit" for exitGdb: the process just ends.
+    QProcess &process = engine->gdbProcess();
+    disconnect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), engine,
+               nullptr);
+    engine->runCommand(DebuggerCommand("exitGdb", ScriptCall | ExpectsExit));
+    QTRY_COMPARE_WITH_TIMEOUT(process.state(), QProcess::NotRunning, 10000);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+
     runControl->stop();
-    QTRY_VERIFY_WITH_TIMEOUT(engine->state() == DebuggerFinished, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull() || engine->state() == DebuggerFinished, 10000);
 }
 
 void tst_GdbStartup::inferiorArguments_data()
