@@ -8,6 +8,7 @@
 #include <debugger/gdb/gdbengine.h>
 #include <debugger/gdb/gdbplainengine.h>
 
+#include <projectexplorer/devicesupport/desktopdevice.h>
 #include <utils/savedaction.h>
 
 #include <testlib/insidevortane.h>
@@ -145,6 +146,8 @@ DebuggerRunParameters sessionParameters()
     DebuggerRunParameters rp;
     rp.startMode = StartExternalProgram;
     rp.environment = Utils::Environment::systemEnvironment();
+    // What interrupts the program.
+    rp.device = ProjectExplorer::IDevice::ConstPtr(new ProjectExplorer::DesktopDevice);
     return rp;
 }
 
@@ -493,6 +496,9 @@ void tst_GdbPlainEngine::abortRunningProgram()
     Session session;
     start(session, rp);
     PlainEngine *engine = session.engine;
+    QList<DebuggerState> states;
+    connect(engine, &DebuggerEngine::stateChanged, this,
+            [&states](DebuggerState s) { states << s; });
     QTRY_VERIFY_WITH_TIMEOUT(engine->channelText(ChannelAppOutput).contains(QLatin1String("sleeping")),
                              15000);
     QCOMPARE(engine->state(), InferiorRunOk);
@@ -501,8 +507,12 @@ void tst_GdbPlainEngine::abortRunningProgram()
     QTRY_VERIFY2_WITH_TIMEOUT(session.guard.isNull() || engine->state() == DebuggerFinished,
                               qPrintable(engine->log()), 15000);
     QVERIFY(!engine->logged(QLatin1String("ABORTING DEBUGGER. SECOND TIME.")));
-    QVERIFY(engine->logged(QLatin1String("INFERIOR SUCCESSFULLY SHUT DOWN")));
-    QVERIFY(engine->logged(QLatin1String("NOTE: ENGINE SHUTDOWN OK")));
+    // Killed, then gdb asked to exit: no step failed on the way.
+    QVERIFY(engine->loggedPart(QLatin1String("kill")));
+    QVERIFY(states.contains(InferiorShutdownOk));
+    QVERIFY(states.contains(EngineShutdownOk));
+    QVERIFY(!states.contains(InferiorShutdownFailed));
+    QVERIFY(!states.contains(EngineShutdownFailed));
     QCOMPARE(engine->gdbProcess().state(), QProcess::NotRunning);
 }
 
