@@ -3,17 +3,20 @@
 // rejected programs, a missing, crashing or hung gdb, abort, and the replies
 // of the shut-down commands.
 #include <debugger/debuggeractions.h>
+#include <debugger/debuginfotaskhandler.h>
 #include <debugger/debuggerruncontrol.h>
 #include <debugger/debuggerrunparameters.h>
 #include <debugger/gdb/gdbengine.h>
 #include <debugger/gdb/gdbplainengine.h>
 
 #include <projectexplorer/devicesupport/desktopdevice.h>
+#include <projectexplorer/task.h>
 #include <utils/savedaction.h>
 
 #include <testlib/insidevortane.h>
 #include <testlib/requiretool.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -212,6 +215,7 @@ private slots:
     void shutdownWithoutGdb();
     void gdbIoError_data();
     void gdbIoError();
+    void debugInfoInstallCommand();
 
 private:
     struct Session
@@ -634,6 +638,35 @@ void tst_GdbPlainEngine::gdbIoError()
     QVERIFY(engine.loggedPart(QLatin1String("HANDLE GDB ERROR: ")));
     QCOMPARE(visibleBox(QLatin1String("GDB I/O Error")) != nullptr, box);
     QCOMPARE(engine.state(), InferiorRunOk);
+}
+
+// gdb's hint is run as a program with arguments, never through a shell.
+void tst_GdbPlainEngine::debugInfoInstallCommand()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    DebuggerRunParameters rp;
+    PlainEngine engine(rp);
+    DebugInfoTaskHandler handler(&engine);
+    const QString command = QLatin1String("touch \"") + dir.filePath(QLatin1String("a b"))
+            + QLatin1String("\" ") + dir.filePath(QLatin1String("c;touch"))
+            + QLatin1Char(' ') + dir.filePath(QLatin1String("$(touch ")) + dir.filePath(QLatin1String("d)"));
+    handler.addTask(7, command);
+
+    ProjectExplorer::Task task;
+    task.taskId = 8;
+    QVERIFY(!handler.canHandle(task));
+    task.taskId = 7;
+    QVERIFY(handler.canHandle(task));
+
+    std::unique_ptr<QAction> action(handler.createAction(nullptr));
+    QCOMPARE(action->text(), QLatin1String("Install &Debug Information"));
+    QCOMPARE(action->toolTip(), QLatin1String("Tries to install missing debug information."));
+
+    handler.handle(task);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.filePath(QLatin1String("a b"))), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.filePath(QLatin1String("c;touch"))), 10000);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QLatin1String("d"))));
 }
 
 int main(int argc, char **argv)
