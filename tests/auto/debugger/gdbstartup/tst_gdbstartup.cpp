@@ -284,7 +284,11 @@ void tst_GdbStartup::startupCommands()
     SettingValue onAbort(BreakOnAbort, true);
     SettingValue onWarning(BreakOnWarning, false);
     SettingValue onFatal(BreakOnFatal, false);
-    SettingValue extra(ExtraDumperFile, QString());
+    const QString extraFile = dir.filePath(QLatin1String("extra.py"));
+    QFile extraDumpers(extraFile);
+    QVERIFY(extraDumpers.open(QIODevice::WriteOnly));
+    extraDumpers.close();
+    SettingValue extra(ExtraDumperFile, extraFile);
     SettingValue custom(GdbCustomDumperCommands, QString::fromLatin1("set print pretty on\necho x"));
     SettingValue startup(GdbStartupCommands, QString::fromLatin1("set confirm off\nset pagination off"));
 
@@ -458,6 +462,15 @@ void tst_GdbStartup::realGdbStarts()
     const QString gdb = QStandardPaths::findExecutable(QLatin1String("gdb"));
     VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
 
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString extraFile = dir.filePath(QLatin1String("mydumpers.py"));
+    QFile extraDumpers(extraFile);
+    QVERIFY(extraDumpers.open(QIODevice::WriteOnly));
+    extraDumpers.write("def qdump__My__Type(d, value):\n    pass\n");
+    extraDumpers.close();
+    SettingValue extra(ExtraDumperFile, extraFile);
+
     DebuggerRunParameters rp;
     rp.startMode = StartExternalProgram;
     rp.executable = QLatin1String(VORTANE_GDB_BASIC);
@@ -515,6 +528,9 @@ void tst_GdbStartup::realGdbStarts()
         QVERIFY2(all[calls.at(i).member.constData()].type() == GdbMi::List,
                  what + ": " + responses.at(i).consoleStreamOutput);
     }
+    // The user's module stays loaded across a reload.
+    QVERIFY2(responses.last().consoleStreamOutput.contains("{type=\"My::Type\"}"),
+             responses.last().consoleStreamOutput.constData());
 
     // gdb sends no "^exit" for exitGdb: the process just ends.
     QProcess &process = engine->gdbProcess();
