@@ -249,6 +249,10 @@ public:
     QWidget *m_stackWindow = nullptr;
     QWidget *m_threadsWindow = nullptr;
     LogWindow *m_logWindow = nullptr;
+    // What was logged before the log existed, handed over when it is built.
+    QList<QPair<int, QString>> m_pendingMessages;
+    int m_droppedMessages = 0;
+    void flushPendingMessages();
     LocalsAndExpressionsWindow *m_localsAndExpressionsWindow = nullptr;
 
     bool m_waitCursorShown = false;

@@ -136,7 +136,7 @@ void DebuggerPluginPrivate::onSessionFinished(DebuggerEngine *engine)
     if (Utils::SavedAction *action = settingAction(OperateByInstruction))
         action->setValue(false);
     if (m_logWindow)
-        m_logWindow->clearUndoRedoStacks();
+        m_logWindow->resetUndoHistory();
 }
 
 void DebuggerPluginPrivate::returnToPreviousMode()
@@ -215,9 +215,21 @@ void DebuggerPluginPrivate::showStatus(const QString &message, int timeout)
 
 void DebuggerPluginPrivate::showMessage(QString msg, int channel, int timeout)
 {
-    // A message is one of the needs that build the window.
-    ensureDebugWindow();
-    ORB_ASSERT(m_logWindow, return);
+    if (channel == 12) {
+        showStatus(msg, timeout);
+        return;
+    }
+    // The log is built with the Debug mode's window, never for a message:
+    // until then messages wait, the oldest dropped past the bound.
+    if (!m_logWindow) {
+        enum { MaximalPendingMessages = 5000 };
+        if (m_pendingMessages.size() >= MaximalPendingMessages) {
+            m_pendingMessages.removeFirst();
+            ++m_droppedMessages;
+        }
+        m_pendingMessages.append({channel, msg});
+        return;
+    }
     switch (channel) {
     case 0:
         m_logWindow->showInput(0, msg);
@@ -232,13 +244,22 @@ void DebuggerPluginPrivate::showMessage(QString msg, int channel, int timeout)
         m_logWindow->showInput(4, msg);
         m_logWindow->showOutput(4, msg);
         break;
-    case 12:
-        showStatus(msg, timeout);
-        break;
     default:
         m_logWindow->showOutput(channel, msg);
         break;
     }
+}
+
+void DebuggerPluginPrivate::flushPendingMessages()
+{
+    ORB_ASSERT(m_logWindow, return);
+    if (m_droppedMessages > 0)
+        showMessage(QString::fromLatin1("%1 EARLIER MESSAGES DROPPED").arg(m_droppedMessages), 7);
+    const QList<QPair<int, QString>> pending = std::move(m_pendingMessages);
+    m_pendingMessages.clear();
+    m_droppedMessages = 0;
+    for (const QPair<int, QString> &message : pending)
+        showMessage(message.second, message.first);
 }
 
 // The remote channel may carry credentials; the log shows their place only.

@@ -274,6 +274,12 @@ void DebuggerPluginPrivate::ensureDebugWindow()
     m_statusLabel = new Utils::StatusLabel;
     m_logWindow = new LogWindow;
     m_logWindow->setObjectName(QLatin1String("Debugger.Docks.Output"));
+    connect(m_logWindow, &LogWindow::statusMessageRequested, this,
+            [this](const QString &message, int timeout) {
+        if (m_statusLabel)
+            m_statusLabel->showStatusMessage(message, timeout);
+    });
+    flushPendingMessages();
 
     createViews();
     createDocks();

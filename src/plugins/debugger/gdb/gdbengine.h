@@ -8,14 +8,20 @@
 #include <utils/orbprocess.h>
 
 #include <QByteArray>
+#include <QFuture>
 #include <QHash>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTextCodec>
 #include <QTimer>
 
 #include <functional>
+
+QT_BEGIN_NAMESPACE
+class QMessageBox;
+QT_END_NAMESPACE
 
 namespace Debugger {
 class DebuggerRunParameters;
@@ -121,6 +127,8 @@ public:
     void handleAsyncOutput(const QByteArray &asyncClass, const GdbMi &result);
     QString normalizeReportedPath(const QString &fileName);
     static QByteArray interruptSignalName(const ProjectExplorer::Abi &abi);
+    // How long a stop waits for the first walk of the sysroot's source tree.
+    static void setSourceWalkWaitForTesting(int milliseconds);
 
     // --- Refreshes after a stop (filled by the threads, stack, variables,
     // registers and breakpoint pieces)
@@ -217,6 +225,12 @@ protected:
     DebuggerCommand m_lastDebuggableCommand;
     Utils::OrbProcess m_gdbProc;
     DebugInfoTaskHandler *m_debugInfoTaskHandler = nullptr;
+    // Bytes as read from gdb's standard output; the reader splits them into lines.
+    void handleGdbOutput(const QByteArray &bytes);
+    // Stores the command as pending under its token and writes the framed line.
+    void sendCommandLine(DebuggerCommand command, int token, const QByteArray &function,
+                         const QByteArray &line);
+    QPointer<QMessageBox> m_watchdogBox;
 
     // --- Start-up state
     int m_gdbVersion = 100;
@@ -236,6 +250,11 @@ protected:
     // Both maps of the source files gdb names (full path <-> gdb's name).
     QMap<QString, QString> m_shortToFullName;
     QMap<QString, QString> m_fullToShortName;
+    QByteArray m_resultVarName; // gdb's name of the value the last "finish" returned
+    // The one walk of the sysroot's "/usr/src/debug" tree, done in a worker.
+    QFuture<QHash<QString, QString>> m_sourceWalk;
+    bool m_sourceWalkStarted = false;
+    bool m_sourceWalkTaken = false;
 };
 
 } // namespace Internal

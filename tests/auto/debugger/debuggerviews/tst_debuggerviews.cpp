@@ -215,7 +215,7 @@ void tst_DebuggerViews::undoHistoryIsDropped()
     QVERIFY(input->document()->isUndoAvailable());
     QVERIFY(output->document()->isUndoAvailable());
 
-    log.clearUndoRedoStacks();
+    log.resetUndoHistory();
     QVERIFY(!input->document()->isUndoAvailable());
     QVERIFY(!output->document()->isUndoAvailable());
     QCOMPARE(log.inputContents(), QLatin1String("info threads"));

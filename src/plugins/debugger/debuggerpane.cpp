@@ -1,0 +1,77 @@
+#include "debuggerpane.h"
+
+#include "debuggeractions.h"
+#include "debuggerengine.h"
+#include "debuggerservices.h"
+#include "logwindow.h"
+
+#include <utils/filesaver.h>
+#include <utils/savedaction.h>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTextBlock>
+
+#include <memory>
+
+namespace Debugger::Internal {
+
+DebuggerPane::DebuggerPane(LogWindow *logWindow)
+    : QPlainTextEdit(logWindow)
+    , m_clearContentsAction(new QAction(tr("Clear Contents"), this))
+    , m_saveContentsAction(new QAction(tr("Save Contents"), this))
+    , m_reloadDebuggingHelpersAction(new QAction(tr("Reload Debugging Helpers"), this))
+{
+    setFrameStyle(QFrame::NoFrame);
+    connect(m_clearContentsAction, &QAction::triggered, logWindow, &LogWindow::clearContents);
+    connect(m_saveContentsAction, &QAction::triggered, this, &DebuggerPane::saveContentsToFile);
+    connect(m_reloadDebuggingHelpersAction, &QAction::triggered, this, [] {
+        if (DebuggerEngine *engine = currentEngine())
+            engine->reloadDebuggingHelpers();
+    });
+}
+
+void DebuggerPane::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    menu->addAction(m_clearContentsAction);
+    menu->addAction(m_saveContentsAction);
+    menu->addAction(settingAction(LogTimeStamps));
+    menu->addAction(settingAction(VerboseLog));
+    menu->addAction(m_reloadDebuggingHelpersAction);
+    menu->addSeparator();
+    menu->addAction(settingAction(ConfigureDebugger));
+    menu->exec(event->globalPos());
+}
+
+bool DebuggerPane::saveContentsToFile()
+{
+    while (true) {
+        const QString fileName = QFileDialog::getSaveFileName(this, tr("Log File"));
+        if (fileName.isEmpty())
+            return false;
+        Utils::FileSaver saver(fileName, QIODevice::Text);
+        saver.write(toPlainText().toUtf8());
+        if (saver.finalize(this))
+            return true;
+    }
+}
+
+void DebuggerPane::appendWithLimit(const QString &text)
+{
+    QTextDocument *doc = document();
+    const int blockCount = doc->blockCount();
+    if (blockCount > MaximalBlockCount) {
+        QTextCursor cursor(doc);
+        cursor.setPosition(doc->findBlockByNumber(blockCount * 9 / 10).position(),
+                           QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        // A fresh copy drops the undo history of everything removed.
+        doc->setHtml(doc->toHtml());
+    }
+    appendPlainText(text);
+}
+
+} // namespace Debugger::Internal
