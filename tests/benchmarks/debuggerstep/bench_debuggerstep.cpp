@@ -13,6 +13,7 @@
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
 #include <projectexplorer/abi.h>
+#include <projectexplorer/devicesupport/devicemanager.h>
 #include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/projectexplorerplugin.h>
 
@@ -115,6 +116,9 @@ bool engineSteps(const QString &gdb, std::vector<double> *ms, std::vector<int> *
     rp.languages = CppLanguage;
     rp.debuggerCommand = gdb;
     rp.toolChainAbi = ProjectExplorer::Abi::hostAbi();
+    // The kit's device, as the start dialog's desktop kit gives it.
+    rp.device = ProjectExplorer::DeviceManager::instance()->find(
+        Core::Id(ProjectExplorer::Constants::DESKTOP_DEVICE_ID));
     setEngineCreator([](const DebuggerRunParameters &parameters, QStringList *) {
         s_engine = new CountingEngine(parameters);
         return s_engine;

@@ -219,7 +219,8 @@ void tst_GdbEngineShot::stoppedAtMain()
     QVERIFY(continueAction && continueAction->isEnabled());
     continueAction->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
-    QVERIFY(combinedLog().contains(QLatin1String("Application exited with exit code 3")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        combinedLog().contains(QLatin1String("Application exited with exit code 3")), 5000);
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         auto box = qobject_cast<QMessageBox *>(widget);
         QVERIFY2(!box || !box->isVisible(), qPrintable(box ? box->text() : QString()));

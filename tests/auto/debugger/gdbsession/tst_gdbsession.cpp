@@ -16,6 +16,7 @@
 #include <core/editormanager/ieditor.h>
 #include <core/idocument.h>
 #include <projectexplorer/abi.h>
+#include <projectexplorer/devicesupport/devicemanager.h>
 #include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/projectexplorerplugin.h>
 #include <texteditor/basetexteditor.h>
@@ -205,6 +206,9 @@ DebuggerRunControl *tst_GdbSession::start(const QString &program, const QString 
     rp.languages = CppLanguage;
     rp.debuggerCommand = gdb;
     rp.toolChainAbi = ProjectExplorer::Abi::hostAbi();
+    // The kit's device, as the start dialog's desktop kit gives it.
+    rp.device = ProjectExplorer::DeviceManager::instance()->find(
+        Core::Id(ProjectExplorer::Constants::DESKTOP_DEVICE_ID));
     QString error;
     const Core::Id mode(breakOnMain ? ProjectExplorer::Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN
                                     : ProjectExplorer::Constants::DEBUG_RUN_MODE);
@@ -263,7 +267,8 @@ void tst_GdbSession::programOutputReachesApplicationOutput()
     QString text = output.program;
     text.remove(QLatin1Char('\r'));
     QVERIFY2(text.contains(QLatin1String("argc 2\narg [a]\narg [b c]\n")), qPrintable(text));
-    QVERIFY(logText().contains(QLatin1String("Application exited normally")));
+    QTRY_VERIFY2_WITH_TIMEOUT(logText().contains(QLatin1String("Application exited normally")),
+                              qPrintable(logText().right(3000)), 5000);
 }
 
 void tst_GdbSession::interruptAndAbort()
