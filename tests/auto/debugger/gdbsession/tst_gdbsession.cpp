@@ -185,8 +185,15 @@ void tst_GdbSession::init()
 
 void tst_GdbSession::cleanup()
 {
+    if ((QTest::currentTestFailed() && qEnvironmentVariableIsSet("GDBSESSION_DUMP_LOG"))
+        || qgetenv("GDBSESSION_DUMP_LOG") == "always")
+        qWarning().noquote() << logText();
     closeVisibleBoxes();
-    // The next session starts from no session at all.
+    // A failed test leaves its session behind; the next starts from none.
+    if (currentEngine() && currentEngine()->state() != DebuggerNotReady
+        && currentEngine()->state() != DebuggerFinished) {
+        trigger("Debugger.Abort");
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!currentEngine() || currentEngine()->state() == DebuggerNotReady
                                  || currentEngine()->state() == DebuggerFinished,
                              10000);
@@ -234,7 +241,8 @@ void tst_GdbSession::breaksAtMainStepsAndExits()
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 21, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("-exec-run")), 5000);
-    QVERIFY(logText().contains(QLatin1String("ENGINE SUCCESSFULLY STARTED")));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("ENGINE SUCCESSFULLY STARTED")),
+                             5000);
 
     // F10 twice: over the two calls of sum.
     QVERIFY(trigger("Debugger.NextLine"));
@@ -243,7 +251,7 @@ void tst_GdbSession::breaksAtMainStepsAndExits()
     QVERIFY(trigger("Debugger.NextLine"));
     QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 24, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
-    QVERIFY(logText().contains(QLatin1String("-exec-next")));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("-exec-next")), 5000);
 
     QVERIFY(trigger("Debugger.Continue"));
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -267,8 +275,8 @@ void tst_GdbSession::programOutputReachesApplicationOutput()
     QString text = output.program;
     text.remove(QLatin1Char('\r'));
     QVERIFY2(text.contains(QLatin1String("argc 2\narg [a]\narg [b c]\n")), qPrintable(text));
-    QTRY_VERIFY2_WITH_TIMEOUT(logText().contains(QLatin1String("Application exited normally")),
-                              qPrintable(logText().right(3000)), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("Application exited normally")),
+                             5000);
 }
 
 void tst_GdbSession::interruptAndAbort()
@@ -323,6 +331,7 @@ void tst_GdbSession::missingGdbEndsCleanly()
     QVERIFY2(!boxes.isEmpty(), "no box tells why");
     if (!text.isEmpty())
         QVERIFY2(boxes.join('\n').contains(text), qPrintable(boxes.join('\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("ADAPTER START FAILED")), 5000);
     QVERIFY(!logText().contains(QLatin1String("ENGINE SUCCESSFULLY STARTED")));
 }
 
