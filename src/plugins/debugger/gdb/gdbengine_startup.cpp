@@ -205,8 +205,9 @@ void GdbEngine::startGdbProcess(const QStringList &extraArguments)
     }
 
     for (const QString &directory : qAsConst(runParameters().debugSourceLocation)) {
+        // gdb splits an unquoted directory at blanks.
         if (QFileInfo::exists(directory))
-            runCommand(DebuggerCommand("directory " + directory.toLocal8Bit()));
+            runCommand(DebuggerCommand("directory " + quoteCommandArgument(directory.toLocal8Bit())));
         else
             showMessage(QLatin1String("# directory does not exist: ") + directory, ChannelInput);
     }

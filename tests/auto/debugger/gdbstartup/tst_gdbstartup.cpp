@@ -273,7 +273,7 @@ void tst_GdbStartup::startupCommands()
     QVERIFY(dir.isValid());
     const QString log = dir.filePath(QLatin1String("gdb.log"));
     const QString debugInfo = dir.filePath(QLatin1String("debuginfo"));
-    const QString sources = dir.filePath(QLatin1String("sources"));
+    const QString sources = dir.filePath(QLatin1String("source files"));
     QVERIFY(QDir().mkpath(debugInfo));
     QVERIFY(QDir().mkpath(sources));
 
@@ -470,11 +470,14 @@ void tst_GdbStartup::realGdbStarts()
     extraDumpers.write("def qdump__My__Type(d, value):\n    pass\n");
     extraDumpers.close();
     SettingValue extra(ExtraDumperFile, extraFile);
+    const QString sources = dir.filePath(QLatin1String("my sources"));
+    QVERIFY(QDir().mkpath(sources));
 
     DebuggerRunParameters rp;
     rp.startMode = StartExternalProgram;
     rp.executable = QLatin1String(VORTANE_GDB_BASIC);
     rp.debuggerCommand = gdb;
+    rp.debugSourceLocation = QStringList(sources);
     auto engine = new StartupEngine(rp);
     QPointer<StartupEngine> guard(engine);
     auto runControl = start(engine);
@@ -502,6 +505,7 @@ void tst_GdbStartup::realGdbStarts()
     DebuggerCommand variables("fetchVariables", ScriptCall);
     variables.arg("partial", 0);
     const QList<Call> calls = {
+        {DebuggerCommand("show directories"), ResultDone, QByteArray()},
         {DebuggerCommand("threadnames 3"), ResultDone, "threadnames"},
         {DebuggerCommand("importPlainDumpers on"), ResultDone, QByteArray()},
         {DebuggerCommand("importPlainDumpers off"), ResultDone, QByteArray()},
@@ -528,6 +532,9 @@ void tst_GdbStartup::realGdbStarts()
         QVERIFY2(all[calls.at(i).member.constData()].type() == GdbMi::List,
                  what + ": " + responses.at(i).consoleStreamOutput);
     }
+    // One directory, blank and all.
+    QVERIFY2(responses.first().consoleStreamOutput.contains(": " + sources.toLocal8Bit() + ':'),
+             responses.first().consoleStreamOutput.constData());
     // The user's module stays loaded across a reload.
     QVERIFY2(responses.last().consoleStreamOutput.contains("{type=\"My::Type\"}"),
              responses.last().consoleStreamOutput.constData());
