@@ -288,8 +288,13 @@ bool GdbEngine::prepareInferiorArguments()
 
 void GdbEngine::applyInferiorEnvironment()
 {
+    const Utils::Environment &environment = runParameters().environment;
+    // Nobody gave the session an environment (an external program started by
+    // hand): the program keeps gdb's, rather than losing every variable.
+    if (environment.constBegin() == environment.constEnd())
+        return;
     const QList<Utils::EnvironmentItem> changes =
-        Utils::Environment::systemEnvironment().changesTo(runParameters().environment);
+        Utils::Environment::systemEnvironment().changesTo(environment);
     for (const Utils::EnvironmentItem &item : changes) {
         if (item.unset)
             runCommand(DebuggerCommand("unset environment " + item.name.toUtf8()));

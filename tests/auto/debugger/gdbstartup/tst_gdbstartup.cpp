@@ -48,7 +48,11 @@ public:
         if (prepareInferiorArguments())
             startGdbProcess({});
     }
-    void setupInferior() override { continueInferiorSetup(); }
+    void setupInferior() override
+    {
+        applyInferiorEnvironment();
+        continueInferiorSetup();
+    }
     void runEngine() override { notifyEngineRunAndInferiorStopOk(); }
     void shutdownInferior() override { notifyInferiorShutdownOk(); }
     void shutdownEngine() override
@@ -147,6 +151,8 @@ private slots:
     void capabilities();
     void startupCommands_data();
     void startupCommands();
+    void inferiorEnvironment_data();
+    void inferiorEnvironment();
     void versionReply_data();
     void versionReply();
     void setupFailures_data();
@@ -341,6 +347,59 @@ void tst_GdbStartup::startupCommands()
     }
     TESTLIB_COMPARE_GOLDEN(lines.join('\n'),
                            QLatin1String(SOURCE_DIR "/startup.expected"));
+
+    runControl->stop();
+    QTRY_VERIFY_WITH_TIMEOUT(engine->state() == DebuggerFinished, 10000);
+}
+
+void tst_GdbStartup::inferiorEnvironment_data()
+{
+    QTest::addColumn<bool>("given");
+    QTest::addColumn<QList<QByteArray>>("commands");
+
+    QTest::newRow("none given") << false << QList<QByteArray>();
+    QTest::newRow("changed") << true
+                             << QList<QByteArray>({"-gdb-set environment VORTANE_TEST_VAR=a b",
+                                                   "unset environment PATH"});
+}
+
+void tst_GdbStartup::inferiorEnvironment()
+{
+    QFETCH(bool, given);
+    QFETCH(QList<QByteArray>, commands);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString log = dir.filePath(QLatin1String("gdb.log"));
+    EnvironmentValue logFile("FAKEGDB_LOG", log.toLocal8Bit());
+    DebuggerRunParameters rp;
+    rp.startMode = StartExternalProgram;
+    rp.executable = QLatin1String("/bin/true");
+    rp.debuggerCommand = m_fake;
+    if (given) {
+        rp.environment = Utils::Environment::systemEnvironment();
+        QVERIFY(rp.environment.hasKey(QLatin1String("PATH")));
+        rp.environment.set(QLatin1String("VORTANE_TEST_VAR"), QLatin1String("a b"));
+        rp.environment.unset(QLatin1String("PATH"));
+    }
+    auto engine = new StartupEngine(rp);
+    auto runControl = start(engine);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
+
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> sent;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        int digits = 0;
+        while (digits < line.size() && isdigit(uchar(line.at(digits))))
+            ++digits;
+        const QByteArray command = line.mid(digits);
+        if (command.startsWith("-gdb-set environment") || command.startsWith("unset environment"))
+            sent << command;
+    }
+    std::sort(sent.begin(), sent.end());
+    std::sort(commands.begin(), commands.end());
+    QCOMPARE(sent, commands);
 
     runControl->stop();
     QTRY_VERIFY_WITH_TIMEOUT(engine->state() == DebuggerFinished, 10000);
