@@ -48,18 +48,18 @@ DebuggerEngine *makeGdbEngine(const DebuggerRunParameters &runParameters, QStrin
     };
     switch (runParameters.startMode) {
     case AttachExternal:
-        return notBuilt("GDB attach");
+        return notBuilt(QT_TRANSLATE_NOOP("Debugger", "GDB attach"));
     case AttachCore:
-        return notBuilt("GDB core file");
+        return notBuilt(QT_TRANSLATE_NOOP("Debugger", "GDB core file"));
     case AttachToRemoteServer:
     case AttachToRemoteProcess:
     case StartRemoteProcess:
-        return notBuilt("GDB remote");
+        return notBuilt(QT_TRANSLATE_NOOP("Debugger", "GDB remote"));
     default:
         break;
     }
     if (runParameters.useTerminal)
-        return notBuilt("GDB terminal");
+        return notBuilt(QT_TRANSLATE_NOOP("Debugger", "GDB terminal"));
     return new GdbPlainEngine(runParameters);
 }
 
