@@ -172,9 +172,13 @@ void LogWindow::showOutput(int channel, const QString &output)
         }
     }
 
+    if (m_queuedOutput.isEmpty())
+        m_queuedSince.start();
     m_queuedOutput.append(out);
-    // Shown a moment after the last of a burst.
-    m_outputTimer->start(OutputBatchInterval);
+    // Shown a moment after the last of a burst. Output that never pauses
+    // would never be shown and pile up, so past a limit the timer runs on.
+    if (!m_outputTimer->isActive() || m_queuedSince.elapsed() < MaximalOutputDelay)
+        m_outputTimer->start(OutputBatchInterval);
 }
 
 void LogWindow::doOutput()

@@ -66,6 +66,7 @@ private slots:
     void cleanup();
 
     void burstIsShownOnceAfterTheLastCall();
+    void outputThatNeverPausesIsStillShown();
     void linesOfOneText_data();
     void linesOfOneText();
     void paneKeepsTheLastTenthPastTheLineLimit();
@@ -146,6 +147,21 @@ void tst_LogWindow::burstIsShownOnceAfterTheLastCall()
     QCOMPARE(pane->document()->lastBlock().text(), QLatin1String(">line 19"));
     QTest::qWait(100);
     QCOMPARE(appends, 1);
+}
+
+void tst_LogWindow::outputThatNeverPausesIsStillShown()
+{
+    // A program printing every 20 ms: its lines reach the pane while it runs.
+    QPlainTextEdit *pane = combinedPane(log());
+    QElapsedTimer clock;
+    clock.start();
+    int sent = 0;
+    while (pane->document()->isEmpty() && clock.elapsed() < 5000) {
+        log()->showOutput(9, QString::fromLatin1("tick %1").arg(sent++));
+        QTest::qWait(20);
+    }
+    QVERIFY2(!pane->document()->isEmpty(), QByteArray::number(sent));
+    QVERIFY(pane->document()->firstBlock().text() == QLatin1String(" tick 0"));
 }
 
 void tst_LogWindow::linesOfOneText_data()
