@@ -35,11 +35,13 @@ public:
     void executeDebuggerCommand(const QString &command, DebuggerLanguage languages) override
     {
         calls << QString::fromLatin1("%1 %2").arg(command).arg(int(languages));
-        dd->showMessage(QLatin1String("15") + command, 0);
+        if (echoing)
+            dd->showMessage(QLatin1String("15") + command, 0);
     }
     void debugLastCommand() override { calls << "debugLastCommand"; }
 
     bool accepting = true;
+    bool echoing = true;
 };
 
 QPlainTextEdit *inputPane(LogWindow *log)
@@ -74,6 +76,7 @@ private slots:
     void inputPaneKeys_data();
     void inputPaneKeys();
     void commandLineNeedsAnEngineThatAccepts();
+    void refusedLineSwallowsNoLaterCommand();
     void doubleClickSelectsTheReply_data();
     void doubleClickSelectsTheReply();
     void channelCharacterIsHiddenAndLinesColoured_data();
@@ -313,15 +316,25 @@ void tst_LogWindow::commandLineNeedsAnEngineThatAccepts()
 
     m_engine->accepting = false;
     QTest::keyClick(edit, Qt::Key_Return);
-    QTest::keyClick(inputPane(log()), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(m_engine->calls.size(), 1);
     log()->doOutput();
-    const QString refused = QLatin1String("eUser commands are not accepted in the current state.");
-    QCOMPARE(log()->outputContents().count(refused), 2);
+    QVERIFY(log()->outputContents().endsWith(
+                QLatin1String("\neUser commands are not accepted in the current state.")));
 
     m_engine->accepting = true;
     log()->repeatLastCommand();
     QCOMPARE(m_engine->calls.last(), QLatin1String("debugLastCommand"));
+}
+
+void tst_LogWindow::refusedLineSwallowsNoLaterCommand()
+{
+    // The engine sends nothing for the line, so there is no echo to skip.
+    m_engine->echoing = false;
+    dd->showMessage(QLatin1String("bt"), 0);
+    QTest::keyClick(inputPane(log()), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(m_engine->calls, QStringList({"bt 1"}));
+    dd->showMessage(QLatin1String("-exec-continue"), 0);
+    QCOMPARE(log()->inputContents(), QLatin1String("bt\n-exec-continue"));
 }
 
 void tst_LogWindow::doubleClickSelectsTheReply_data()
