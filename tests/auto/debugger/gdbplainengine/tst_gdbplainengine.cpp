@@ -8,6 +8,7 @@
 #include <debugger/gdb/gdbengine.h>
 #include <debugger/gdb/gdbplainengine.h>
 
+#include <projectexplorer/devicesupport/desktopdevice.h>
 #include <utils/savedaction.h>
 
 #include <testlib/insidevortane.h>
@@ -39,12 +40,15 @@ public:
     using GdbEngine::shutdownGdbProcess;
 
     QStringList messages; // "channel:text"
+    // The log of the latest engine, printed when a test fails.
+    static QStringList lastLog;
 
     void showMessage(const QString &message, int channel = ChannelDebug,
                      int timeout = -1) const override
     {
-        const_cast<PlainEngine *>(this)->messages
-                << QString::number(channel) + QLatin1Char(':') + message;
+        const QString line = QString::number(channel) + QLatin1Char(':') + message;
+        const_cast<PlainEngine *>(this)->messages << line;
+        lastLog << line;
         GdbPlainEngine::showMessage(message, channel, timeout);
     }
 
@@ -73,8 +77,10 @@ public:
         return text;
     }
 
-    QString log() const { return messages.join(QLatin1Char('\n')); }
+    QString log() const { return messages.mid(messages.size() - 15).join(QLatin1Char('\n')); }
 };
+
+QStringList PlainEngine::lastLog;
 
 QMessageBox *visibleBox(const QString &title)
 {
@@ -133,6 +139,17 @@ private:
     bool m_had;
     QByteArray m_old;
 };
+
+// The program runs in our environment, so gdb is told of no difference.
+DebuggerRunParameters sessionParameters()
+{
+    DebuggerRunParameters rp;
+    rp.startMode = StartExternalProgram;
+    rp.environment = Utils::Environment::systemEnvironment();
+    // What interrupts the program.
+    rp.device = ProjectExplorer::IDevice::ConstPtr(new ProjectExplorer::DesktopDevice);
+    return rp;
+}
 
 QString realGdb()
 {
@@ -221,6 +238,9 @@ void tst_GdbPlainEngine::initTestCase()
 
 void tst_GdbPlainEngine::cleanup()
 {
+    if (QTest::currentTestFailed())
+        qDebug().noquote() << PlainEngine::lastLog.join(QLatin1Char('\n'));
+    PlainEngine::lastLog.clear();
     closeBoxes();
 }
 
@@ -293,8 +313,7 @@ void tst_GdbPlainEngine::programSetup()
     SettingValue onFatal(BreakOnFatal, false);
     SettingValue startup(GdbStartupCommands, QString());
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = executable;
     rp.processArgs = arguments;
     rp.debuggerCommand = m_fake;
@@ -331,8 +350,7 @@ void tst_GdbPlainEngine::programOutputAndArguments()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String(VORTANE_GDB_OUTPUT);
     rp.processArgs = QString::fromLatin1("a \"b c\" '$(touch X)'");
     rp.workingDirectory = dir.path();
@@ -357,8 +375,7 @@ void tst_GdbPlainEngine::exitCode()
     const QString gdb = realGdb();
     VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String(VORTANE_GDB_BASIC);
     rp.processArgs = QLatin1String("3");
     rp.debuggerCommand = gdb;
@@ -388,8 +405,7 @@ void tst_GdbPlainEngine::textFileIsNoProgram()
     file.close();
     QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = text;
     rp.debuggerCommand = gdb;
     rp.skipExecutableCheck = true;
@@ -430,8 +446,7 @@ void tst_GdbPlainEngine::brokenGdb()
     QFETCH(QString, boxText);
 
     EnvironmentValue fakeMode("FAKEGDB_MODE", mode);
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String("/bin/true");
     rp.debuggerCommand = debugger.isEmpty() ? m_fake : debugger;
     Session session;
@@ -449,8 +464,7 @@ void tst_GdbPlainEngine::brokenGdb()
 void tst_GdbPlainEngine::hungGdbNeedsSecondAbort()
 {
     EnvironmentValue fakeMode("FAKEGDB_MODE", "silent");
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String("/bin/true");
     rp.debuggerCommand = m_fake;
     Session session;
@@ -476,13 +490,15 @@ void tst_GdbPlainEngine::abortRunningProgram()
     const QString gdb = realGdb();
     VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String(VORTANE_GDB_SLEEPER);
     rp.debuggerCommand = gdb;
     Session session;
     start(session, rp);
     PlainEngine *engine = session.engine;
+    QList<DebuggerState> states;
+    connect(engine, &DebuggerEngine::stateChanged, this,
+            [&states](DebuggerState s) { states << s; });
     QTRY_VERIFY_WITH_TIMEOUT(engine->channelText(ChannelAppOutput).contains(QLatin1String("sleeping")),
                              15000);
     QCOMPARE(engine->state(), InferiorRunOk);
@@ -491,8 +507,12 @@ void tst_GdbPlainEngine::abortRunningProgram()
     QTRY_VERIFY2_WITH_TIMEOUT(session.guard.isNull() || engine->state() == DebuggerFinished,
                               qPrintable(engine->log()), 15000);
     QVERIFY(!engine->logged(QLatin1String("ABORTING DEBUGGER. SECOND TIME.")));
-    QVERIFY(engine->logged(QLatin1String("INFERIOR SUCCESSFULLY SHUT DOWN")));
-    QVERIFY(engine->logged(QLatin1String("NOTE: ENGINE SHUTDOWN OK")));
+    // Killed, then gdb asked to exit: no step failed on the way.
+    QVERIFY(engine->loggedPart(QLatin1String("kill")));
+    QVERIFY(states.contains(InferiorShutdownOk));
+    QVERIFY(states.contains(EngineShutdownOk));
+    QVERIFY(!states.contains(InferiorShutdownFailed));
+    QVERIFY(!states.contains(EngineShutdownFailed));
     QCOMPARE(engine->gdbProcess().state(), QProcess::NotRunning);
 }
 
