@@ -139,7 +139,8 @@ bool engineSteps(const QString &gdb, std::vector<double> *ms, std::vector<int> *
         return engine->state() == InferiorStopOk && engine->hasLocationMarker();
     };
     if (!TestLib::waitUntil(stoppedAndShown, 20000)) {
-        std::printf("the session did not stop at main\n");
+        std::printf("the session did not stop at main (state %d, mark %d)\n", int(engine->state()),
+                    int(engine->hasLocationMarker()));
         return false;
     }
     Core::Command *command = Core::ActionManager::command(Core::Id("Debugger.NextLine"));
