@@ -410,7 +410,9 @@ void GdbEngine::handleResponse(const QByteArray &line)
         }
         m_pendingConsoleText += text;
 
-        if (inferiorPid() == 0) {
+        // Every pattern needs one of these words: most lines are spared the search.
+        if (inferiorPid() == 0
+                && (text.contains("hread") || text.contains("Switching to process"))) {
             static const QRegularExpression lwp(
                     QLatin1String("New .hread 0x[0-9a-f]+ \\(LWP ([0-9]*)\\)"));
             static const QRegularExpression hread(

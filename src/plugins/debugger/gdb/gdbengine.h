@@ -255,6 +255,7 @@ protected:
     QFuture<QHash<QString, QString>> m_sourceWalk;
     bool m_sourceWalkStarted = false;
     bool m_sourceWalkTaken = false;
+    bool m_terminalTrapPassed = false; // the terminal's first trap was passed over
 };
 
 } // namespace Internal

@@ -6,10 +6,11 @@
 #include "../procinterrupt.h"
 #include "../stackhandler.h"
 
-#include <core/asynchronousmessagebox.h>
+#include <core/icore.h>
 #include <utils/orbassert.h>
 
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace Debugger::Internal {
@@ -329,10 +330,15 @@ void GdbEngine::handleRunToLineReply(const DebuggerResponse &response)
 
 void GdbEngine::reportExecutionError(const QString &message)
 {
-    // gdb's words, never markup.
-    Core::AsynchronousMessageBox::critical(tr("Execution Error"),
-                                           tr("Cannot continue debugged process:") + QLatin1Char('\n')
-                                           + message);
+    // Returns at once, like the other asynchronous boxes, but gdb's words
+    // are shown as they are, never as markup.
+    auto box = new QMessageBox(QMessageBox::Critical, tr("Execution Error"),
+                               tr("Cannot continue debugged process:") + QLatin1Char('\n')
+                               + message, QMessageBox::Ok, Core::ICore::dialogParent());
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(true);
+    box->show();
 }
 
 bool GdbEngine::isMixedQmlFrame() const

@@ -82,6 +82,12 @@ static bool shouldStepThrough(const QString &function, const QString &file)
             || function.endsWith(QLatin1String("::q_func"));
 }
 
+// The model's breakpoint for gdb's number; none without a model.
+static Breakpoint breakpointOf(const BreakHandler *handler, const QByteArray &number)
+{
+    return handler ? handler->breakpointByResponseId(BreakpointResponseId(number)) : Breakpoint();
+}
+
 // --- asynchronous records
 
 void GdbEngine::handleAsyncOutput(const QByteArray &asyncClass, const GdbMi &result)
@@ -182,20 +188,18 @@ void GdbEngine::noteThreadGroupExited(const GdbMi &result)
 
 void GdbEngine::handleStoppedRecord(const GdbMi &data)
 {
-    if (m_expectTerminalTrap && isWindowsHost()
+    // The terminal's trap is expected once per session run in a terminal.
+    const bool expectTerminalTrap = m_expectTerminalTrap || (m_terminalTrap && !m_terminalTrapPassed);
+    if (expectTerminalTrap && isWindowsHost()
             && (data.childCount() == 0 || !data["reason"].isValid())) {
         m_expectTerminalTrap = false;
+        m_terminalTrapPassed = true;
         showMessage(QLatin1String("IGNORING TERMINAL SIGTRAP"), ChannelMisc);
         return;
     }
 
-    if (isDying()) {
-        notifyInferiorStopOk();
-        return;
-    }
-
-    threadsHandler()->notifyStopped(data["stopped-thread"].data());
-
+    // The group's exit record may have ended the session already: the exit
+    // is reported all the same.
     const QByteArray reason = data["reason"].data();
     if (reason == "exited-normally") {
         showStatusMessage(tr("Application exited normally"));
@@ -215,6 +219,13 @@ void GdbEngine::handleStoppedRecord(const GdbMi &data)
                           .arg(ok ? QString::number(value) : QString::fromLatin1(code)));
         return;
     }
+
+    if (isDying()) {
+        notifyInferiorStopOk();
+        return;
+    }
+
+    threadsHandler()->notifyStopped(data["stopped-thread"].data());
 
     const GdbMi frame = data["frame"];
     const QByteArray from = frame["from"].data();
@@ -268,7 +279,7 @@ void GdbEngine::handleStoppedRecord(const GdbMi &data)
         showMessage(QLatin1String("INVALID STOPPED REASON"), ChannelWarning);
     }
 
-    if (responseId.isValid() && frame.isValid()) {
+    if (responseId.isValid() && frame.isValid() && breakHandler()) {
         const Breakpoint bp = breakHandler()->breakpointByResponseId(responseId);
         if (bp.isValid()) {
             QString file = bp.response().fileName;
@@ -361,8 +372,7 @@ void GdbEngine::reportStopReason(const GdbMi &data)
     if (reason == "watchpoint-trigger") {
         const GdbMi wpt = data["wpt"];
         const int number = wpt["number"].data().toInt();
-        const Breakpoint bp = breakHandler()->breakpointByResponseId(
-                    BreakpointResponseId(wpt["number"].data()));
+        const Breakpoint bp = breakpointOf(breakHandler(), wpt["number"].data());
         const QByteArray exp = wpt["exp"].data();
         bool ok = false;
         const quint64 address = exp.mid(1).toULongLong(&ok, 0);
@@ -381,8 +391,7 @@ void GdbEngine::reportStopReason(const GdbMi &data)
         GdbMi numberMi = data["bkptno"];
         if (!numberMi.isValid())
             numberMi = data["number"];
-        const Breakpoint bp = breakHandler()->breakpointByResponseId(
-                    BreakpointResponseId(numberMi.data()));
+        const Breakpoint bp = breakpointOf(breakHandler(), numberMi.data());
         showStatusMessage(bp.breakpointHitMessage(numberMi.data().toInt(),
                                                   QString::fromLatin1(data["thread-id"].data())));
     } else {
@@ -462,7 +471,7 @@ QString GdbEngine::normalizeReportedPath(const QString &fileName)
             return rooted;
     }
 
-    if (m_baseNameToFullName.isEmpty() && !sysRoot.isEmpty()) {
+    if (m_baseNameToFullName.isEmpty()) {
         if (!m_sourceWalkStarted) {
             const QString debugDir = sysRoot + QLatin1String("/usr/src/debug");
             if (QFileInfo(debugDir).isDir()) {

@@ -174,7 +174,9 @@ void tst_DebuggerViews::outputIsBatched()
 void tst_DebuggerViews::timeStampsPrecedeOutputAndInput()
 {
     settingAction(LogTimeStamps)->setValue(true);
-    const QRegularExpression stamp(QLatin1String("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$"));
+    // A stamp of a later millisecond says how long it has been.
+    const QRegularExpression stamp(
+            QLatin1String("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d( \\[\\d+ms\\])?$"));
 
     LogWindow log;
     log.showOutput(2, QLatin1String("a\nb"));

@@ -8,6 +8,7 @@
 #include <utils/savedaction.h>
 
 #include <testlib/messagelog.h>
+#include <testlib/requiretool.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -57,18 +58,20 @@ bool logged(const QString &text, int channel = ChannelDebug)
 class ChannelEngine : public GdbEngine
 {
 public:
-    explicit ChannelEngine(const QByteArray &mode = QByteArray(), bool readReplies = false)
+    explicit ChannelEngine(const QByteArray &mode = QByteArray(), bool readReplies = false,
+                           const QString &program = QLatin1String(FAKEGDB))
         : GdbEngine(DebuggerRunParameters())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String("FAKEGDB_MODE"), QString::fromLatin1(mode));
+        env.remove(QLatin1String("DEBUGINFOD_URLS"));
         m_gdbProc.setProcessEnvironment(env);
         if (readReplies) {
             connect(&m_gdbProc, &QProcess::readyReadStandardOutput,
                     this, &GdbEngine::readGdbStandardOutput);
         }
-        m_gdbProc.setProgram(QLatin1String(FAKEGDB));
-        m_gdbProc.setArguments({QLatin1String("-i"), QLatin1String("mi")});
+        m_gdbProc.setProgram(program);
+        m_gdbProc.setArguments({QLatin1String("-i"), QLatin1String("mi"), QLatin1String("-n")});
         m_gdbProc.QProcess::start();
         started = m_gdbProc.waitForStarted(10000);
         setState(InferiorStopOk, true);
@@ -163,7 +166,9 @@ private slots:
 
     void lineSplitting_data();
     void lineSplitting();
+    void outputDuringAHandlerWaitsItsTurn();
     void splitAndDuplicateRepliesFromGdb();
+    void realGdbAnswers();
     void resultRecords_data();
     void resultRecords();
     void orphanErrors_data();
@@ -178,6 +183,8 @@ private slots:
     void connectionLost_data();
     void connectionLost();
     void pidFromNoise();
+    void windowsExceptions_data();
+    void windowsExceptions();
     void missingDebugInfoIssue();
     void programOutputKeepsCodecState();
     void typedCommands();
@@ -413,6 +420,29 @@ void tst_GdbChannel::lineSplitting()
     QCOMPARE(messagesOn(ChannelOutput), lines);
 }
 
+void tst_GdbChannel::outputDuringAHandlerWaitsItsTurn()
+{
+    ChannelEngine engine;
+    QVERIFY(engine.started);
+    QStringList order;
+    int second = 0;
+    engine.runCommand(DebuggerCommand("-first", [&](const DebuggerResponse &) {
+        // As if a box's event loop read more of gdb's output meanwhile.
+        engine.feed(QByteArray::number(second) + "^done\n=c\n");
+        order << "first done";
+    }));
+    const int first = engine.lastToken();
+    engine.runCommand(DebuggerCommand("-second", [&](const DebuggerResponse &) {
+        order << "second";
+    }));
+    second = engine.lastToken();
+    engine.feed(QByteArray::number(first) + "^done\n=b\n");
+    QCOMPARE(order, (QStringList{"first done", "second"}));
+    QCOMPARE(messagesOn(ChannelOutput),
+             (QStringList{QString::number(first) + "^done", "=b",
+                          QString::number(second) + "^done", "=c"}));
+}
+
 void tst_GdbChannel::splitAndDuplicateRepliesFromGdb()
 {
     for (const QByteArray mode : {"split", "duplicate"}) {
@@ -441,6 +471,43 @@ void tst_GdbChannel::splitAndDuplicateRepliesFromGdb()
             QCOMPARE(engine.state(), InferiorStopOk);
         }
     }
+}
+
+void tst_GdbChannel::realGdbAnswers()
+{
+    const QString gdb = QStandardPaths::findExecutable(QLatin1String("gdb"));
+    VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
+    ChannelEngine engine(QByteArray(), true, gdb);
+    QVERIFY(engine.started);
+
+    QList<DebuggerResponse> replies;
+    const auto keep = [&replies](const DebuggerResponse &r) { replies << r; };
+    engine.runCommand(DebuggerCommand("show version", WrapInConsole, keep));
+    engine.runCommand(DebuggerCommand("print \"a\\\\b\"", WrapInConsole, keep));
+    // Only the first line carries the token; gdb runs both.
+    engine.runUserScript("set $x = 5\nset $y = $x + 2\n");
+    engine.runCommand(DebuggerCommand("-data-evaluate-expression $y", keep));
+    engine.runCommand(DebuggerCommand("-no-such-command", keep));
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 4, 15000);
+
+    QCOMPARE(replies.at(0).resultClass, ResultDone);
+    QVERIFY(replies.at(0).consoleStreamOutput.startsWith("GNU gdb"));
+    QCOMPARE(replies.at(1).resultClass, ResultDone);
+    QVERIFY2(replies.at(1).consoleStreamOutput.endsWith("= \"a\\\\b\"\n"),
+             replies.at(1).consoleStreamOutput);
+    QCOMPARE(replies.at(2).data["value"].data(), QByteArray("7"));
+    QCOMPARE(replies.at(3).resultClass, ResultError);
+    QCOMPARE(replies.at(3).data["msg"].data(), QByteArray("Undefined MI command: no-such-command"));
+    QTRY_VERIFY(engine.m_pendingCommands.isEmpty());
+
+    bool exited = false;
+    engine.runCommand(DebuggerCommand("-gdb-exit", ExpectsExit,
+                                      [&](const DebuggerResponse &r) {
+                                          exited = r.resultClass == ResultExit;
+                                      }));
+    QVERIFY(!engine.m_watchdogTimer.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(exited, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.gdbProcess().state(), QProcess::NotRunning, 10000);
 }
 
 void tst_GdbChannel::resultRecords_data()
@@ -727,6 +794,45 @@ void tst_GdbChannel::pidFromNoise()
     // Known now: later noise is not searched.
     engine.feed("~\"[Switching to process 77]\\n\"\n");
     QCOMPARE(engine.inferiorPid(), qint64(4242));
+}
+
+void tst_GdbChannel::windowsExceptions_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("taskType");
+
+    QTest::newRow("fatal") << QByteArray("gdb: unknown target exception 0xc0000094 at 0x401a2b")
+                           << QString("An exception was triggered: ")
+                           << int(ProjectExplorer::Task::Error);
+    QTest::newRow("harmless") << QByteArray("gdb: unknown target exception 0x406d1388 at 0x10")
+                              << QString("An exception was triggered: ")
+                              << int(ProjectExplorer::Task::Warning);
+    QTest::newRow("no address") << QByteArray("gdb: unknown target exception 0xc0000094")
+                                << QString("An exception was triggered.")
+                                << int(ProjectExplorer::Task::Error);
+}
+
+void tst_GdbChannel::windowsExceptions()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, start);
+    QFETCH(int, taskType);
+
+    ChannelEngine engine;
+    QVERIFY(engine.started);
+    engine.feed("~\"" + text + "\"\n");
+    QCOMPARE(messagesOn(ChannelMisc).size(), 1);
+    const QString shown = messagesOn(ChannelMisc).first();
+    QVERIFY2(shown.startsWith(start), qPrintable(shown));
+    if (start.endsWith(' ')) {
+        QVERIFY(shown.endsWith('.'));
+        QVERIFY(shown.size() > start.size() + 1);
+    }
+    QCOMPARE(m_tasks.size(), 1);
+    QCOMPARE(int(m_tasks.first().type), taskType);
+    QCOMPARE(m_tasks.first().category, Core::Id("DebugRuntime"));
+    QCOMPARE(m_tasks.first().description, shown);
 }
 
 void tst_GdbChannel::missingDebugInfoIssue()

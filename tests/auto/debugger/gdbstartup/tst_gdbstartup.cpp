@@ -43,7 +43,11 @@ public:
 
     QStringList messages; // "channel:text"
 
-    void setupEngine() override { startGdbProcess({}); }
+    void setupEngine() override
+    {
+        if (prepareInferiorArguments())
+            startGdbProcess({});
+    }
     void setupInferior() override { continueInferiorSetup(); }
     void runEngine() override { notifyEngineRunAndInferiorStopOk(); }
     void shutdownInferior() override { notifyInferiorShutdownOk(); }
@@ -139,11 +143,14 @@ private slots:
     void cleanup();
     void engineForStartMode_data();
     void engineForStartMode();
+    void capabilities_data();
+    void capabilities();
     void startupCommands_data();
     void startupCommands();
     void versionReply_data();
     void versionReply();
-    void missingGdb();
+    void setupFailures_data();
+    void setupFailures();
     void gdbWithoutPython();
     void realGdbStarts();
     void inferiorArguments_data();
@@ -216,6 +223,41 @@ void tst_GdbStartup::engineForStartMode()
     }
 }
 
+void tst_GdbStartup::capabilities_data()
+{
+    QTest::addColumn<int>("startMode");
+    QTest::addColumn<QString>("abi");
+    QTest::addColumn<uint>("bit");
+    QTest::addColumn<bool>("has");
+
+    const QString linux = QLatin1String("x86-linux-generic-elf-64bit");
+    const QString mac = QLatin1String("x86-macos-generic-mach_o-64bit");
+    QTest::newRow("snapshots") << int(StartExternalProgram) << linux << 0x2u << true;
+    QTest::newRow("no snapshots of a core") << int(AttachCore) << linux << 0x2u << false;
+    QTest::newRow("no snapshots on macOS") << int(StartExternalProgram) << mac << 0x2u << false;
+    QTest::newRow("disassembler") << int(StartExternalProgram) << linux << 0x8u << true;
+    QTest::newRow("reset") << int(StartExternalProgram) << linux << 0x10000000u << true;
+    QTest::newRow("no module breakpoints") << int(StartExternalProgram) << linux << 0x800u << false;
+    QTest::newRow("no watchers while running")
+            << int(StartExternalProgram) << linux << 0x10000u << false;
+    QTest::newRow("nothing above") << int(StartExternalProgram) << linux << 0x40000000u << false;
+}
+
+void tst_GdbStartup::capabilities()
+{
+    QFETCH(int, startMode);
+    QFETCH(QString, abi);
+    QFETCH(uint, bit);
+    QFETCH(bool, has);
+
+    DebuggerRunParameters rp;
+    rp.startMode = startMode;
+    rp.toolChainAbi = ProjectExplorer::Abi(abi);
+    QCOMPARE(rp.toolChainAbi.toString(), abi);
+    StartupEngine engine(rp);
+    QCOMPARE(engine.hasCapability(bit), has);
+}
+
 void tst_GdbStartup::startupCommands_data()
 {
     QTest::addColumn<bool>("loadGdbInit");
@@ -242,7 +284,11 @@ void tst_GdbStartup::startupCommands()
     SettingValue onAbort(BreakOnAbort, true);
     SettingValue onWarning(BreakOnWarning, false);
     SettingValue onFatal(BreakOnFatal, false);
-    SettingValue extra(ExtraDumperFile, QString());
+    const QString extraFile = dir.filePath(QLatin1String("extra.py"));
+    QFile extraDumpers(extraFile);
+    QVERIFY(extraDumpers.open(QIODevice::WriteOnly));
+    extraDumpers.close();
+    SettingValue extra(ExtraDumperFile, extraFile);
     SettingValue custom(GdbCustomDumperCommands, QString::fromLatin1("set print pretty on\necho x"));
     SettingValue startup(GdbStartupCommands, QString::fromLatin1("set confirm off\nset pagination off"));
 
@@ -334,36 +380,63 @@ void tst_GdbStartup::versionReply()
     QVERIFY2(engine.logged(line), qPrintable(engine.messages.join('\n')));
 }
 
-void tst_GdbStartup::missingGdb()
+void tst_GdbStartup::setupFailures_data()
 {
+    QTest::addColumn<QString>("debugger");
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("buttons");
+
+    QTest::newRow("no gdb") << QString() << QString()
+                            << QString::fromLatin1("There is no GDB binary available for binaries "
+                                                   "in format \"x86-linux-generic-elf-64bit\"")
+                            << 2; // OK and the way to the settings
+    QTest::newRow("unbalanced quote")
+            << QString::fromLatin1(FAKEGDB) << QString::fromLatin1("a 'b")
+            << QString::fromLatin1("The program's arguments have unbalanced quotes.") << 1;
+}
+
+void tst_GdbStartup::setupFailures()
+{
+    QFETCH(QString, debugger);
+    QFETCH(QString, arguments);
+    QFETCH(QString, text);
+    QFETCH(int, buttons);
+
     DebuggerRunParameters rp;
     rp.startMode = StartExternalProgram;
     rp.executable = QLatin1String("/bin/true");
+    rp.debuggerCommand = debugger;
+    rp.processArgs = arguments;
     rp.toolChainAbi = ProjectExplorer::Abi(QLatin1String("x86-linux-generic-elf-64bit"));
     auto engine = new StartupEngine(rp);
     QPointer<StartupEngine> guard(engine);
+    QList<DebuggerState> states;
+    connect(engine, &DebuggerEngine::stateChanged, this,
+            [&states](DebuggerState state) { states << state; });
     auto runControl = start(engine);
     QTRY_VERIFY_WITH_TIMEOUT(engine->logged(QLatin1String("ADAPTER START FAILED")), 5000);
+    QVERIFY(!engine->logged(QLatin1String("GDB STARTED, INITIALIZING IT")));
 
     QMessageBox *box = nullptr;
     QTRY_VERIFY((box = visibleBox(QLatin1String("Adapter start failed"))));
-    QCOMPARE(box->text(), QLatin1String("There is no GDB binary available for binaries in format "
-                                        "\"x86-linux-generic-elf-64bit\""));
+    QCOMPARE(box->text(), text);
     QCOMPARE(box->textFormat(), Qt::PlainText);
     QVERIFY(!box->isModal());
-    QCOMPARE(box->buttons().size(), 2); // OK and the way to the settings
+    QCOMPARE(box->buttons().size(), buttons);
     QTRY_VERIFY_WITH_TIMEOUT(guard.isNull() || engine->state() == DebuggerFinished, 10000);
-    QVERIFY(guard.isNull() || engine->stateBeforeFailure() == EngineSetupFailed
-            || engine->logged(QLatin1String("NOTE: ENGINE SETUP FAILED")));
+    QVERIFY(states.contains(EngineSetupFailed));
 }
 
 void tst_GdbStartup::gdbWithoutPython()
 {
     EnvironmentValue mode("FAKEGDB_MODE", "nopython");
+    // The variable wins over the session's debugger.
+    EnvironmentValue path("ORB_DEBUGGER_PATH", m_fake.toLocal8Bit());
     DebuggerRunParameters rp;
     rp.startMode = StartExternalProgram;
     rp.executable = QLatin1String("/bin/true");
-    rp.debuggerCommand = m_fake;
+    rp.debuggerCommand = QLatin1String("/nonexistent/gdb");
     auto engine = new StartupEngine(rp);
     QPointer<StartupEngine> guard(engine);
     QList<DebuggerState> states;
@@ -388,6 +461,15 @@ void tst_GdbStartup::realGdbStarts()
 {
     const QString gdb = QStandardPaths::findExecutable(QLatin1String("gdb"));
     VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString extraFile = dir.filePath(QLatin1String("mydumpers.py"));
+    QFile extraDumpers(extraFile);
+    QVERIFY(extraDumpers.open(QIODevice::WriteOnly));
+    extraDumpers.write("def qdump__My__Type(d, value):\n    pass\n");
+    extraDumpers.close();
+    SettingValue extra(ExtraDumperFile, extraFile);
 
     DebuggerRunParameters rp;
     rp.startMode = StartExternalProgram;
@@ -446,6 +528,9 @@ void tst_GdbStartup::realGdbStarts()
         QVERIFY2(all[calls.at(i).member.constData()].type() == GdbMi::List,
                  what + ": " + responses.at(i).consoleStreamOutput);
     }
+    // The user's module stays loaded across a reload.
+    QVERIFY2(responses.last().consoleStreamOutput.contains("{type=\"My::Type\"}"),
+             responses.last().consoleStreamOutput.constData());
 
     // gdb sends no "^exit" for exitGdb: the process just ends.
     QProcess &process = engine->gdbProcess();
