@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -157,6 +158,9 @@ private slots:
     void interruptAndAbort();
     void missingGdbEndsCleanly_data();
     void missingGdbEndsCleanly();
+    void brokenGdbEndsCleanly_data();
+    void brokenGdbEndsCleanly();
+    void hungGdbEndsOnAbort();
 
 private:
     // Starts `program` under gdb through the plugin's run control; null on failure.
@@ -333,6 +337,65 @@ void tst_GdbSession::missingGdbEndsCleanly()
         QVERIFY2(boxes.join('\n').contains(text), qPrintable(boxes.join('\n')));
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("ADAPTER START FAILED")), 5000);
     QVERIFY(!logText().contains(QLatin1String("ENGINE SUCCESSFULLY STARTED")));
+}
+
+// The fake gdb, told how to misbehave.
+void tst_GdbSession::brokenGdbEndsCleanly_data()
+{
+    QTest::addColumn<QByteArray>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no python")
+        << QByteArray("nopython")
+        << "The selected build of GDB does not support Python scripting.<br>"
+           "It cannot be used in Vortane.";
+    QTest::newRow("crash") << QByteArray("crash") << QString();
+}
+
+void tst_GdbSession::brokenGdbEndsCleanly()
+{
+    QFETCH(QByteArray, mode);
+    QFETCH(QString, text);
+    qputenv("FAKEGDB_MODE", mode);
+    const auto unset = qScopeGuard([] { qunsetenv("FAKEGDB_MODE"); });
+    TestLib::DialogAnswerer answerer;
+    QPointer<DebuggerRunControl> runControl
+        = start(VORTANE_GDB_BASIC, QString(), true, QLatin1String(VORTANE_FAKEGDB));
+    QVERIFY(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    QTRY_VERIFY_WITH_TIMEOUT(runControl.isNull() || finished.count() == 1, 15000);
+
+    QStringList boxes;
+    QTRY_VERIFY_WITH_TIMEOUT(!(boxes = answerer.texts + visibleBoxTexts()).isEmpty(), 5000);
+    if (!text.isEmpty())
+        QVERIFY2(boxes.join('\n').contains(text), qPrintable(boxes.join('\n')));
+    QVERIFY(!logText().contains(QLatin1String("INFERIOR STARTED")));
+}
+
+// gdb answers nothing once started: the first Abort asks it to end, the
+// second kills it.
+void tst_GdbSession::hungGdbEndsOnAbort()
+{
+    qputenv("FAKEGDB_MODE", "silent");
+    const auto unset = qScopeGuard([] { qunsetenv("FAKEGDB_MODE"); });
+    QPointer<DebuggerRunControl> runControl
+        = start(VORTANE_GDB_BASIC, QString(), true, QLatin1String(VORTANE_FAKEGDB));
+    QVERIFY(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    auto engine = qobject_cast<GdbEngine *>(runControl->engine());
+    QVERIFY(engine);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorSetupRequested, 10000);
+    const qint64 gdb = engine->gdbProcess().processId();
+    QVERIFY(gdb > 0);
+
+    QVERIFY(trigger("Debugger.Abort"));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("ABORTING DEBUGGER. FIRST TIME.")),
+                             5000);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(trigger("Debugger.Abort"));
+    QTRY_VERIFY_WITH_TIMEOUT(runControl.isNull() || finished.count() == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(gdb), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        logText().contains(QLatin1String("ABORTING DEBUGGER. SECOND TIME.")), 5000);
 }
 
 int main(int argc, char **argv)
