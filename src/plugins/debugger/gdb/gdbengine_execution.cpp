@@ -372,6 +372,14 @@ void GdbEngine::interruptInferior()
         ORB_ASSERT_STRING("!m_signalOperation");
         notifyInferiorStopFailed();
     }
+    // A kit without a device still runs a local program: break into it
+    // directly rather than leave the user without an interrupt.
+    const bool remote = rp.startMode == AttachToRemoteServer
+            || rp.startMode == AttachToRemoteProcess || rp.startMode == StartRemoteProcess;
+    if (!rp.device && !remote) {
+        interruptLocalInferior(inferiorPid());
+        return;
+    }
     // Without a device there is nothing to ask; going on would dereference it.
     m_signalOperation = rp.device ? rp.device->signalOperation()
                                   : ProjectExplorer::DeviceProcessSignalOperation::Ptr();

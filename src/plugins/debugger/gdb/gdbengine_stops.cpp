@@ -442,7 +442,7 @@ static QHash<QString, QString> walkSourceTree(const QString &directory)
 
 // How long a stop waits for the first walk of the source tree; past that the
 // stop goes on without it and later stops use the finished walk.
-static int s_sourceWalkWaitMs = 300;
+static int s_sourceWalkWaitMs = 150;
 
 void GdbEngine::setSourceWalkWaitForTesting(int milliseconds)
 {
@@ -472,14 +472,18 @@ QString GdbEngine::normalizeReportedPath(const QString &fileName)
     }
 
     if (m_baseNameToFullName.isEmpty()) {
+        bool startedNow = false;
         if (!m_sourceWalkStarted) {
             const QString debugDir = sysRoot + QLatin1String("/usr/src/debug");
             if (QFileInfo(debugDir).isDir()) {
                 m_sourceWalkStarted = true;
+                startedNow = true;
                 m_sourceWalk = QtConcurrent::run(walkSourceTree, debugDir);
             }
         }
-        if (m_sourceWalkStarted && !m_sourceWalk.isFinished()) {
+        // Only the call that started the walk waits; the frames of the same
+        // stop must not each wait again.
+        if (startedNow) {
             QElapsedTimer waited;
             waited.start();
             while (!m_sourceWalk.isFinished() && waited.elapsed() < s_sourceWalkWaitMs)

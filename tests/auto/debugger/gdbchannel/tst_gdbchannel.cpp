@@ -166,6 +166,7 @@ private slots:
 
     void lineSplitting_data();
     void lineSplitting();
+    void outputDuringAHandlerWaitsItsTurn();
     void splitAndDuplicateRepliesFromGdb();
     void realGdbAnswers();
     void resultRecords_data();
@@ -177,6 +178,7 @@ private slots:
 
     void tokenBarrierDropsStaleReplies();
     void tokenBarrierRefusedWhileNotDroppable();
+    void timeStamps();
 
     void streams();
     void connectionLost_data();
@@ -417,6 +419,29 @@ void tst_GdbChannel::lineSplitting()
     for (const QByteArray &bytes : reads)
         engine.feed(bytes);
     QCOMPARE(messagesOn(ChannelOutput), lines);
+}
+
+void tst_GdbChannel::outputDuringAHandlerWaitsItsTurn()
+{
+    ChannelEngine engine;
+    QVERIFY(engine.started);
+    QStringList order;
+    int second = 0;
+    engine.runCommand(DebuggerCommand("-first", [&](const DebuggerResponse &) {
+        // As if a box's event loop read more of gdb's output meanwhile.
+        engine.feed(QByteArray::number(second) + "^done\n=c\n");
+        order << "first done";
+    }));
+    const int first = engine.lastToken();
+    engine.runCommand(DebuggerCommand("-second", [&](const DebuggerResponse &) {
+        order << "second";
+    }));
+    second = engine.lastToken();
+    engine.feed(QByteArray::number(first) + "^done\n=b\n");
+    QCOMPARE(order, (QStringList{"first done", "second"}));
+    QCOMPARE(messagesOn(ChannelOutput),
+             (QStringList{QString::number(first) + "^done", "=b",
+                          QString::number(second) + "^done", "=c"}));
 }
 
 void tst_GdbChannel::splitAndDuplicateRepliesFromGdb()
@@ -707,6 +732,25 @@ void tst_GdbChannel::tokenBarrierRefusedWhileNotDroppable()
     QCOMPARE(engine.m_tokenBarrier, before);
     QCOMPARE(log.softAssertions(), QStringList{"good"});
     QVERIFY(!logged(QLatin1String("--- token barrier ---"), ChannelMiscInput));
+}
+
+void tst_GdbChannel::timeStamps()
+{
+    settingAction(LogTimeStamps)->setValue(true);
+    ChannelEngine engine;
+    QVERIFY(engine.started);
+    engine.runCommand(DebuggerCommand("-stack-list-frames", DroppableResult));
+    engine.feed(QByteArray::number(engine.lastToken()) + "^done\n");
+    QCOMPARE(messagesOn(ChannelTime).size(), 1);
+    QVERIFY2(QRegularExpression("^Response time: -stack-list-frames: [0-9.e-]+ s$")
+                     .match(messagesOn(ChannelTime).first()).hasMatch(),
+             qPrintable(messagesOn(ChannelTime).first()));
+    engine.setTokenBarrier();
+    const QStringList misc = messagesOn(ChannelMiscInput);
+    QCOMPARE(misc.size(), 2);
+    QCOMPARE(misc.first(), QString("--- token barrier ---"));
+    QVERIFY2(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d").match(misc.last()).hasMatch(),
+             qPrintable(misc.last()));
 }
 
 void tst_GdbChannel::streams()

@@ -117,6 +117,7 @@ private slots:
     void executionErrorIsPlainText();
     void interruptBeforePid();
     void interruptThroughDevice();
+    void interruptWithoutDevice_data();
     void interruptWithoutDevice();
 
     void realGdbRunControl();
@@ -377,15 +378,46 @@ void tst_GdbExecution::interruptThroughDevice()
     QVERIFY(e.sent.isEmpty());
 }
 
+void tst_GdbExecution::interruptWithoutDevice_data()
+{
+    QTest::addColumn<int>("startMode");
+    QTest::addColumn<bool>("local");
+    QTest::newRow("local program") << int(StartExternalProgram) << true;
+    QTest::newRow("remote server") << int(AttachToRemoteServer) << false;
+}
+
+// A local program is interrupted all the same; a remote one cannot be, and
+// nothing reaches the missing device.
 void tst_GdbExecution::interruptWithoutDevice()
 {
-    Session s;
-    QVERIFY(s.stoppedWithSink());
-    s.engine->setState(InferiorStopRequested, true);
-    s.engine->interruptInferior(); // must not reach a missing device
-    QVERIFY(s.engine->state() != InferiorStopRequested);
-    QVERIFY(s.engine->isDying() || s.engine->state() == InferiorStopFailed
-            || s.engine->state() == EngineShutdownRequested);
+    QFETCH(int, startMode);
+    QFETCH(bool, local);
+    const QString sh = QStandardPaths::findExecutable("sh");
+    VORTANE_REQUIRE_TOOL(!sh.isEmpty(), "sh");
+    QProcess program;
+    program.start(sh, {"-c", "trap 'exit 42' INT; echo ready; while :; do sleep 0.05; done"});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(program.waitForReadyRead(10000));
+
+    DebuggerRunParameters rp = Session::parameters();
+    rp.startMode = startMode;
+    TestLib::GdbTestSettings settings;
+    GdbRecordingEngine e(rp);
+    QVERIFY(e.startSink());
+    e.notifyInferiorPid(program.processId());
+    e.setState(InferiorStopRequested, true);
+    e.interruptInferior();
+    if (local) {
+        QVERIFY(e.logged(QString("Interrupted %1").arg(program.processId()), ChannelDebug));
+        // The stop itself comes as gdb's record.
+        QCOMPARE(e.state(), InferiorStopRequested);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 42);
+    } else {
+        QVERIFY(e.logged("NOTE: INFERIOR STOP FAILED", ChannelDebug));
+        program.kill();
+        program.waitForFinished(10000);
+    }
 }
 
 // --- real gdb

@@ -107,7 +107,7 @@ void tst_GdbStops::initTestCase()
 void tst_GdbStops::cleanup()
 {
     TestLib::closeMessageBoxes();
-    GdbEngine::setSourceWalkWaitForTesting(300);
+    GdbEngine::setSourceWalkWaitForTesting(150);
 }
 
 void tst_GdbStops::stopMovesState_data()
@@ -403,6 +403,11 @@ void tst_GdbStops::sourceTreeWalkIsBounded()
     QVERIFY(timer.elapsed() < 1000);
     const QString expected = tree + "/d39/f39_99.cpp";
     QVERIFY(first.isEmpty() || first == expected);
+    // The frames of the same stop do not wait again.
+    timer.restart();
+    for (int i = 0; i < 20; ++i)
+        s.engine->normalizeReportedPath(QString("/b/frame%1.cpp").arg(i));
+    QVERIFY(timer.elapsed() < 1000);
     QTRY_COMPARE(s.engine->normalizeReportedPath("/b/f39_99.cpp"), expected);
     QCOMPARE(s.engine->normalizeReportedPath("/b/f0_0.cpp"), tree + "/d0/f0_0.cpp");
 }
