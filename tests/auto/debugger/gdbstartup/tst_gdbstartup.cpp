@@ -163,7 +163,7 @@ private slots:
     void inferiorArguments();
 
 private:
-    // Starts a session over `engine` and waits until it reached `state`.
+    // A session over `engine`, started; the run control owns the engine.
     std::unique_ptr<DebuggerRunControl> start(StartupEngine *engine);
 
     QString m_fake;
@@ -309,7 +309,6 @@ void tst_GdbStartup::startupCommands()
     rp.breakOnMain = true;
     rp.setupCommands = "show args\n\necho done";
     auto engine = new StartupEngine(rp);
-    QPointer<StartupEngine> guard(engine);
     auto runControl = start(engine);
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
 
