@@ -207,6 +207,7 @@ private slots:
     void brokenGdb_data();
     void brokenGdb();
     void hungGdbNeedsSecondAbort();
+    void killWhileStopIsRequested();
     void abortRunningProgram();
     void inferiorShutdownReply_data();
     void inferiorShutdownReply();
@@ -487,6 +488,28 @@ void tst_GdbPlainEngine::hungGdbNeedsSecondAbort()
     QTRY_VERIFY2_WITH_TIMEOUT(session.guard.isNull() || engine->state() == DebuggerFinished,
                               qPrintable(engine->log()), 10000);
     QCOMPARE(engine->gdbProcess().state(), QProcess::NotRunning);
+}
+
+// The kill cannot reach a program that is still being stopped: it is not
+// sent and the program counts as lost.
+void tst_GdbPlainEngine::killWhileStopIsRequested()
+{
+    DebuggerRunParameters rp = sessionParameters();
+    rp.executable = QLatin1String("/bin/true");
+    rp.debuggerCommand = m_fake;
+    Session session;
+    start(session, rp);
+    PlainEngine *engine = session.engine;
+    QTRY_VERIFY_WITH_TIMEOUT(engine->state() == InferiorRunOk, 15000);
+
+    engine->setState(InferiorStopRequested, true);
+    engine->shutdownInferior();
+    QVERIFY2(engine->logged(QLatin1String("NOTE: INFERIOR ILL")), qPrintable(engine->log()));
+    for (const QString &message : engine->messages)
+        QVERIFY2(!message.endsWith(QLatin1String("kill")) || !message.startsWith(QLatin1String("0:")),
+                 qPrintable(message));
+    // The shut-down that follows sends it, now that the state allows.
+    finish(session);
 }
 
 void tst_GdbPlainEngine::abortRunningProgram()
