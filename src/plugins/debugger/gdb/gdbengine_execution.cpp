@@ -341,9 +341,12 @@ void GdbEngine::reportExecutionError(const QString &message)
     box->show();
 }
 
+// The engine core does not look at the frames' languages; the stack does.
 bool GdbEngine::isMixedQmlFrame() const
 {
-    return isNativeMixedActiveFrame();
+    const StackHandler *stack = stackHandler();
+    return isNativeMixedActive() && stack && stack->stackSize() > 0
+            && stack->frameAt(0).language == QmlLanguage;
 }
 
 // --- interrupt
