@@ -17,8 +17,8 @@ namespace Debugger::Internal {
 
 #define CHECK_STATE(s) do { checkState(s, __FILE__, __LINE__); } while (0)
 
-// The common start of a run-control operation: stale replies dropped, the
-// state machine told, the user told.
+// The common start of a run-control operation after its barrier: the state
+// machine told, then the user.
 static void prologue(GdbEngine *engine, const QString &status)
 {
     engine->notifyInferiorRunRequested();
@@ -54,7 +54,7 @@ void GdbEngine::executeStepOut()
     }
     runCommand(DebuggerCommand("-exec-finish", ExpectsRunning,
                                [this](const DebuggerResponse &r) { handleExecuteContinue(r); }));
-    // Makes gdb print the returned value's history name, read by the stop handling.
+    // Harmless behind the finish; its reply is only logged.
     runCommand(DebuggerCommand("print 32"));
 }
 
