@@ -334,7 +334,10 @@ void GdbEngine::processStop(const GdbMi &data)
     if (boolSetting(SkipKnownFrames)
             && (reason == "end-stepping-range" || reason == "function-finished")) {
         const GdbMi frame = data["frame"];
-        const QString function = QString::fromLatin1(frame["function"].data());
+        // gdb's own records name it "func", as the first stage knows.
+        QString function = QString::fromLatin1(frame["function"].data());
+        if (function.isEmpty())
+            function = QString::fromLatin1(frame["func"].data());
         const QString file = QString::fromLocal8Bit(frame["file"].data());
         if (shouldStepOutOf(function, file)) {
             executeStepOut();

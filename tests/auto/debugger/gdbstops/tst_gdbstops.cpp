@@ -91,6 +91,8 @@ private slots:
     void threadGroups();
     void libraryLoaded();
     void stopWithoutFrame();
+    void knownFramesSkipped_data();
+    void knownFramesSkipped();
     void killDuringStopRequestNotSent();
     void reportedPaths();
     void sourceTreeWalkIsBounded();
@@ -334,6 +336,49 @@ void tst_GdbStops::stopWithoutFrame()
     QCOMPARE(s.engine->state(), InferiorStopOk);
     QVERIFY(s.engine->locations.isEmpty());
     QTRY_VERIFY(s.engine->commands().contains("-thread-info"));
+}
+
+void tst_GdbStops::knownFramesSkipped_data()
+{
+    QTest::addColumn<QByteArray>("function");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::addColumn<QByteArray>("sent"); // the first command after the stop
+
+    QTest::newRow("mutex pool: out") << QByteArray("QMutexPool::get") << QByteArray("x.cpp")
+                                     << QByteArray("end-stepping-range")
+                                     << QByteArray("-stack-select-frame 0");
+    QTest::newRow("qthread.cpp: out") << QByteArray("f") << QByteArray("/src/qthread.cpp")
+                                      << QByteArray("function-finished")
+                                      << QByteArray("-stack-select-frame 0");
+    QTest::newRow("qvector.h: out") << QByteArray("f") << QByteArray("/inc/qvector.h")
+                                    << QByteArray("end-stepping-range")
+                                    << QByteArray("-stack-select-frame 0");
+    QTest::newRow("metacall: through") << QByteArray("W::qt_metacall") << QByteArray("moc_w.cpp")
+                                       << QByteArray("end-stepping-range")
+                                       << QByteArray("-exec-step");
+    QTest::newRow("user code stays") << QByteArray("sum") << QByteArray("basic.cpp")
+                                     << QByteArray("end-stepping-range")
+                                     << QByteArray("importPlainDumpers off");
+    QTest::newRow("a breakpoint is no step") << QByteArray("QMutexPool::get") << QByteArray("x.cpp")
+                                             << QByteArray("breakpoint-hit")
+                                             << QByteArray("importPlainDumpers off");
+}
+
+void tst_GdbStops::knownFramesSkipped()
+{
+    QFETCH(QByteArray, function);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, reason);
+    QFETCH(QByteArray, sent);
+    Session s;
+    QVERIFY(s.running());
+    s.engine->setFullStartDone(true);
+    SettingValue skip(SkipKnownFrames, true);
+    s.engine->handleResponse("*stopped,reason=\"" + reason + "\",frame={addr=\"0x1\",func=\""
+                             + function + "\",file=\"" + file
+                             + "\",line=\"5\"},thread-id=\"1\"");
+    QCOMPARE(s.engine->commands().value(0), sent);
 }
 
 void tst_GdbStops::killDuringStopRequestNotSent()
