@@ -21,7 +21,9 @@ public:
     OutputCollector() = default;
     ~OutputCollector() override;
 
+    // Once listening, a second call keeps the name it has.
     bool listen();
+    // Hands over what is still buffered, then closes; harmless when closed.
     void shutdown();
     QString serverName() const;
     QString errorString() const;
@@ -33,10 +35,20 @@ private slots:
     void bytesAvailable();
 
 private:
+    bool listenOnSocket();
+    bool openTerminal();
+    void readTerminal();
+    void newConnection();
+    void close();
+
     QLocalServer *m_server = nullptr;
     QLocalSocket *m_socket = nullptr;
     // The pseudo terminal.
     int m_masterFd = -1;
+    // Our own handle on the program's side, opened once the program's last
+    // handle went away, so that the terminal does not report a hang-up
+    // until the next program opens it.
+    int m_slaveFd = -1;
     QString m_slaveName;
     QSocketNotifier *m_notifier = nullptr;
     QString m_errorString;

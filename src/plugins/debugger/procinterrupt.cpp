@@ -1,6 +1,5 @@
 #include "procinterrupt.h"
 
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -36,9 +35,11 @@ static QString refusalReason(qint64 processId)
     return QString();
 }
 
-bool interruptProcess(qint64 processId, DebuggerEngineType engineType, QString *errorMessage)
+bool interruptProcess(qint64 processId, DebuggerEngineType engineType, QString *errorMessage,
+                      bool engineIs64Bit)
 {
     Q_UNUSED(engineType)
+    Q_UNUSED(engineIs64Bit)
     QString reason = refusalReason(processId);
     if (reason.isEmpty()) {
         if (kill(pid_t(processId), SIGINT) == 0)

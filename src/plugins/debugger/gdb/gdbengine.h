@@ -8,6 +8,7 @@
 #include <utils/orbprocess.h>
 
 #include <QByteArray>
+#include <QFuture>
 #include <QHash>
 #include <QMap>
 #include <QPointer>
@@ -126,6 +127,8 @@ public:
     void handleAsyncOutput(const QByteArray &asyncClass, const GdbMi &result);
     QString normalizeReportedPath(const QString &fileName);
     static QByteArray interruptSignalName(const ProjectExplorer::Abi &abi);
+    // How long a stop waits for the first walk of the sysroot's source tree.
+    static void setSourceWalkWaitForTesting(int milliseconds);
 
     // --- Refreshes after a stop (filled by the threads, stack, variables,
     // registers and breakpoint pieces)
@@ -247,6 +250,12 @@ protected:
     // Both maps of the source files gdb names (full path <-> gdb's name).
     QMap<QString, QString> m_shortToFullName;
     QMap<QString, QString> m_fullToShortName;
+    QByteArray m_resultVarName; // gdb's name of the value the last "finish" returned
+    // The one walk of the sysroot's "/usr/src/debug" tree, done in a worker.
+    QFuture<QHash<QString, QString>> m_sourceWalk;
+    bool m_sourceWalkStarted = false;
+    bool m_sourceWalkTaken = false;
+    bool m_terminalTrapPassed = false; // the terminal's first trap was passed over
 };
 
 } // namespace Internal

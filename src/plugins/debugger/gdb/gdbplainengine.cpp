@@ -1,5 +1,19 @@
 #include "gdbplainengine.h"
 
+#include "../debuggeractions.h"
+
+#include <utils/orbassert.h>
+
+#include <QDebug>
+#include <QFileInfo>
+
+// A broken expectation is reported and the step goes on.
+#define CHECK_STATE(cond) \
+    if (Q_LIKELY(cond)) {} else { \
+        ORB_ASSERT_STRING(#cond); \
+        qDebug() << state(); \
+    } do {} while (0)
+
 namespace Debugger::Internal {
 
 GdbPlainEngine::GdbPlainEngine(const DebuggerRunParameters &parameters)
@@ -9,13 +23,97 @@ GdbPlainEngine::GdbPlainEngine(const DebuggerRunParameters &parameters)
             &GdbEngine::readDebugeeOutput);
 }
 
-void GdbPlainEngine::setupEngine() {}
-void GdbPlainEngine::setupInferior() {}
-void GdbPlainEngine::runEngine() {}
-void GdbPlainEngine::shutdownEngine() {}
-void GdbPlainEngine::interruptInferior2() {}
-void GdbPlainEngine::handleGdbStartFailure() { m_outputCollector.shutdown(); }
-void GdbPlainEngine::handleFileExecAndSymbols(const DebuggerResponse &response) { Q_UNUSED(response) }
-void GdbPlainEngine::handleExecRun(const DebuggerResponse &response) { Q_UNUSED(response) }
+void GdbPlainEngine::setupEngine()
+{
+    CHECK_STATE(state() == EngineSetupRequested);
+    showMessage(QLatin1String("TRYING TO START ADAPTER"));
+
+    if (!prepareInferiorArguments())
+        return;
+
+    if (!m_outputCollector.listen()) {
+        handleSetupFailure(tr("Cannot set up communication with child process: %1")
+                               .arg(m_outputCollector.errorString()));
+        return;
+    }
+
+    const QStringList gdbArgs{QLatin1String("--tty=") + m_outputCollector.serverName()};
+    if (!runParameters().workingDirectory.isEmpty())
+        m_gdbProc.setWorkingDirectory(runParameters().workingDirectory);
+
+    startGdbProcess(gdbArgs);
+}
+
+void GdbPlainEngine::setupInferior()
+{
+    CHECK_STATE(state() == InferiorSetupRequested);
+    applyInferiorEnvironment();
+    const QString args = runParameters().processArgs;
+    if (!args.isEmpty())
+        runCommand(DebuggerCommand("-exec-arguments " + args.toLocal8Bit()));
+    const QString executable = QFileInfo(runParameters().executable).absoluteFilePath();
+    DebuggerCommand cmd("-file-exec-and-symbols " + quoteCommandArgument(executable.toLocal8Bit()));
+    cmd.callback = [this](const DebuggerResponse &r) { handleFileExecAndSymbols(r); };
+    runCommand(cmd);
+}
+
+void GdbPlainEngine::handleFileExecAndSymbols(const DebuggerResponse &response)
+{
+    CHECK_STATE(state() == InferiorSetupRequested);
+    if (response.resultClass == ResultDone) {
+        continueInferiorSetup();
+        return;
+    }
+    const QByteArray raw = response.data["msg"].data();
+    QString message = QString::fromLocal8Bit(raw);
+    if (!raw.endsWith("File format not recognized"))
+        message = tr("Starting executable failed:") + QLatin1Char('\n') + message;
+    reportInferiorSetupFailure(message);
+}
+
+void GdbPlainEngine::runEngine()
+{
+    if (runParameters().useContinueInsteadOfRun) {
+        DebuggerCommand cmd("-exec-continue", ExpectsRunning);
+        cmd.callback = [this](const DebuggerResponse &r) { handleExecuteContinue(r); };
+        runCommand(cmd);
+    } else {
+        DebuggerCommand cmd("-exec-run", ExpectsRunning);
+        cmd.callback = [this](const DebuggerResponse &r) { handleExecRun(r); };
+        runCommand(cmd);
+    }
+}
+
+void GdbPlainEngine::handleExecRun(const DebuggerResponse &response)
+{
+    CHECK_STATE(state() == EngineRunRequested);
+    if (response.resultClass == ResultRunning) {
+        notifyEngineRunAndInferiorRunOk();
+        showMessage(QLatin1String("INFERIOR STARTED"));
+        showMessage(tr("Application started"), ChannelStatusBar);
+        if (boolSetting(EnableReverseDebugging))
+            runCommand(DebuggerCommand("target record"));
+    } else {
+        showMessage(QString::fromLocal8Bit(response.data["msg"].data()));
+        notifyEngineRunFailed();
+    }
+}
+
+void GdbPlainEngine::shutdownEngine()
+{
+    showMessage(QString::fromLatin1("PLAIN ADAPTER SHUTDOWN %1").arg(int(state())));
+    m_outputCollector.shutdown();
+    shutdownGdbProcess();
+}
+
+void GdbPlainEngine::interruptInferior2()
+{
+    interruptLocalInferior(inferiorPid());
+}
+
+void GdbPlainEngine::handleGdbStartFailure()
+{
+    m_outputCollector.shutdown();
+}
 
 } // namespace Debugger::Internal

@@ -35,11 +35,13 @@ public:
     void executeDebuggerCommand(const QString &command, DebuggerLanguage languages) override
     {
         calls << QString::fromLatin1("%1 %2").arg(command).arg(int(languages));
-        dd->showMessage(QLatin1String("15") + command, 0);
+        if (echoing)
+            dd->showMessage(QLatin1String("15") + command, 0);
     }
     void debugLastCommand() override { calls << "debugLastCommand"; }
 
     bool accepting = true;
+    bool echoing = true;
 };
 
 QPlainTextEdit *inputPane(LogWindow *log)
@@ -66,6 +68,7 @@ private slots:
     void cleanup();
 
     void burstIsShownOnceAfterTheLastCall();
+    void outputThatNeverPausesIsStillShown();
     void linesOfOneText_data();
     void linesOfOneText();
     void paneKeepsTheLastTenthPastTheLineLimit();
@@ -73,6 +76,7 @@ private slots:
     void inputPaneKeys_data();
     void inputPaneKeys();
     void commandLineNeedsAnEngineThatAccepts();
+    void refusedLineSwallowsNoLaterCommand();
     void doubleClickSelectsTheReply_data();
     void doubleClickSelectsTheReply();
     void channelCharacterIsHiddenAndLinesColoured_data();
@@ -146,6 +150,21 @@ void tst_LogWindow::burstIsShownOnceAfterTheLastCall()
     QCOMPARE(pane->document()->lastBlock().text(), QLatin1String(">line 19"));
     QTest::qWait(100);
     QCOMPARE(appends, 1);
+}
+
+void tst_LogWindow::outputThatNeverPausesIsStillShown()
+{
+    // A program printing every 20 ms: its lines reach the pane while it runs.
+    QPlainTextEdit *pane = combinedPane(log());
+    QElapsedTimer clock;
+    clock.start();
+    int sent = 0;
+    while (pane->document()->isEmpty() && clock.elapsed() < 5000) {
+        log()->showOutput(9, QString::fromLatin1("tick %1").arg(sent++));
+        QTest::qWait(20);
+    }
+    QVERIFY2(!pane->document()->isEmpty(), QByteArray::number(sent));
+    QVERIFY(pane->document()->firstBlock().text() == QLatin1String(" tick 0"));
 }
 
 void tst_LogWindow::linesOfOneText_data()
@@ -297,15 +316,25 @@ void tst_LogWindow::commandLineNeedsAnEngineThatAccepts()
 
     m_engine->accepting = false;
     QTest::keyClick(edit, Qt::Key_Return);
-    QTest::keyClick(inputPane(log()), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(m_engine->calls.size(), 1);
     log()->doOutput();
-    const QString refused = QLatin1String("eUser commands are not accepted in the current state.");
-    QCOMPARE(log()->outputContents().count(refused), 2);
+    QVERIFY(log()->outputContents().endsWith(
+                QLatin1String("\neUser commands are not accepted in the current state.")));
 
     m_engine->accepting = true;
     log()->repeatLastCommand();
     QCOMPARE(m_engine->calls.last(), QLatin1String("debugLastCommand"));
+}
+
+void tst_LogWindow::refusedLineSwallowsNoLaterCommand()
+{
+    // The engine sends nothing for the line, so there is no echo to skip.
+    m_engine->echoing = false;
+    dd->showMessage(QLatin1String("bt"), 0);
+    QTest::keyClick(inputPane(log()), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(m_engine->calls, QStringList({"bt 1"}));
+    dd->showMessage(QLatin1String("-exec-continue"), 0);
+    QCOMPARE(log()->inputContents(), QLatin1String("bt\n-exec-continue"));
 }
 
 void tst_LogWindow::doubleClickSelectsTheReply_data()
