@@ -1,9 +1,10 @@
 // gdb's output as the fake gdb of the tests writes it, 10 MB and 60 MB, fed to
 // the gdb engine's reader in reads of 4 KB: console and log stream lines, the
 // program's output, prompts and the replies of pending commands, as a chatty
-// session sends them. Reports MB/s of each size against 50 MB/s, and the
-// time per MB of the large run against the small one's (linear: at most
-// 1.5 times). The engine's log messages go to a hook that only counts them.
+// session sends them. Each size runs three times and the fastest counts (the
+// machine is shared). Reports MB/s of each size against 50 MB/s, and the time
+// per MB of the large run against the small one's (linear: at most 1.5
+// times). The engine's log messages go to a hook that only counts them.
 //
 //   bench_gdboutput
 
@@ -112,8 +113,17 @@ int main(int argc, char **argv)
 
     TestLib::reportMachineLoad("before");
     run(2); // warm-up
-    const Figures small = run(10);
-    const Figures large = run(60);
+    const auto fastest = [](int megabytes) {
+        Figures best = run(megabytes);
+        for (int i = 0; i < 2; ++i) {
+            const Figures again = run(megabytes);
+            if (again.ms < best.ms)
+                best = again;
+        }
+        return best;
+    };
+    const Figures small = fastest(10);
+    const Figures large = fastest(60);
     TestLib::reportMachineLoad("after");
 
     bool ok = true;
@@ -126,7 +136,7 @@ int main(int argc, char **argv)
     const double ratio = (large.ms / large.mb) / (small.ms / small.mb);
     std::printf("time per MB, 60 MB against 10 MB: %.2f  (limit 1.5)%s\n", ratio,
                 ratio <= 1.5 ? "" : "  NOT LINEAR");
-    std::printf("log messages: %lld\n", static_cast<long long>(logged));
+    std::printf("log messages of all runs: %lld\n", static_cast<long long>(logged));
     ok = ok && ratio <= 1.5;
     return ok ? 0 : 1;
 }
