@@ -329,8 +329,8 @@ void tst_GdbPlainEngine::programSetup()
     PlainEngine *engine = session.engine;
     QTRY_VERIFY_WITH_TIMEOUT(engine->state() == InferiorRunOk, 15000);
     QVERIFY(engine->logged(QLatin1String("TRYING TO START ADAPTER")));
-    if (!continueInsteadOfRun)
-        QVERIFY(engine->logged(QLatin1String("INFERIOR STARTED")));
+    QVERIFY(engine->logged(QLatin1String("INFERIOR STARTED")));
+    QVERIFY2(!engine->loggedPart(QLatin1String("UNEXPECTED STATE")), qPrintable(engine->log()));
     const QString starting = engine->messages.filter(QLatin1String("STARTING ")).value(0);
     QVERIFY2(starting.contains(QLatin1String(" --tty=/dev/")), qPrintable(starting));
 
