@@ -156,6 +156,7 @@ private slots:
     void breaksAtMainStepsAndExits();
     void programOutputReachesApplicationOutput();
     void interruptAndAbort();
+    void crashStopsWithSignalBox();
     void missingGdbEndsCleanly_data();
     void missingGdbEndsCleanly();
     void brokenGdbEndsCleanly_data();
@@ -309,6 +310,30 @@ void tst_GdbSession::interruptAndAbort()
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(gdb), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(inferior), 10000);
+}
+
+void tst_GdbSession::crashStopsWithSignalBox()
+{
+    const QString source = QLatin1String(VORTANE_GDB_CRASH_SOURCE);
+    QPointer<DebuggerRunControl> runControl = start(VORTANE_GDB_CRASH, QString(), false, m_gdb);
+    QVERIFY(runControl);
+    OutputLog output(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    DebuggerEngine *engine = runControl->engine();
+
+    // The box does not hold the session: the stop is shown behind it.
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleBoxTexts().filter(QLatin1String("SIGSEGV")).isEmpty(),
+                             15000);
+    QVERIFY2(visibleBoxTexts().filter(QLatin1String("SIGSEGV")).first().startsWith(
+                 QLatin1String("Signal Received: ")),
+             qPrintable(visibleBoxTexts().join('\n')));
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 8, 5000);
+    QVERIFY(output.program.contains(QLatin1String("about to crash")));
+    closeVisibleBoxes();
+
+    QVERIFY(trigger("Debugger.Abort"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
 }
 
 void tst_GdbSession::missingGdbEndsCleanly_data()
