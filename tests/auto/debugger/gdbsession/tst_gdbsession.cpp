@@ -36,6 +36,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtTest>
 
 #include <signal.h>
@@ -80,6 +81,19 @@ bool trigger(const char *commandId)
     if (!command || !command->action() || !command->action()->isEnabled())
         return false;
     command->action()->trigger();
+    return true;
+}
+
+// Output still queued for the log is shown first, so none of an earlier
+// session's lines comes after the clearing.
+bool logSettled()
+{
+    if (!dd || !dd->m_logWindow)
+        return true;
+    for (QTimer *timer : dd->m_logWindow->findChildren<QTimer *>()) {
+        if (timer->isActive())
+            return false;
+    }
     return true;
 }
 
@@ -185,6 +199,7 @@ void tst_GdbSession::initTestCase()
 
 void tst_GdbSession::init()
 {
+    QTRY_VERIFY_WITH_TIMEOUT(logSettled(), 5000);
     clearLog();
 }
 
