@@ -178,6 +178,7 @@ private slots:
 
     void tokenBarrierDropsStaleReplies();
     void tokenBarrierRefusedWhileNotDroppable();
+    void timeStamps();
 
     void streams();
     void connectionLost_data();
@@ -731,6 +732,25 @@ void tst_GdbChannel::tokenBarrierRefusedWhileNotDroppable()
     QCOMPARE(engine.m_tokenBarrier, before);
     QCOMPARE(log.softAssertions(), QStringList{"good"});
     QVERIFY(!logged(QLatin1String("--- token barrier ---"), ChannelMiscInput));
+}
+
+void tst_GdbChannel::timeStamps()
+{
+    settingAction(LogTimeStamps)->setValue(true);
+    ChannelEngine engine;
+    QVERIFY(engine.started);
+    engine.runCommand(DebuggerCommand("-stack-list-frames", DroppableResult));
+    engine.feed(QByteArray::number(engine.lastToken()) + "^done\n");
+    QCOMPARE(messagesOn(ChannelTime).size(), 1);
+    QVERIFY2(QRegularExpression("^Response time: -stack-list-frames: [0-9.e-]+ s$")
+                     .match(messagesOn(ChannelTime).first()).hasMatch(),
+             qPrintable(messagesOn(ChannelTime).first()));
+    engine.setTokenBarrier();
+    const QStringList misc = messagesOn(ChannelMiscInput);
+    QCOMPARE(misc.size(), 2);
+    QCOMPARE(misc.first(), QString("--- token barrier ---"));
+    QVERIFY2(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d").match(misc.last()).hasMatch(),
+             qPrintable(misc.last()));
 }
 
 void tst_GdbChannel::streams()

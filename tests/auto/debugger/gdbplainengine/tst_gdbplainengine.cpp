@@ -3,16 +3,20 @@
 // rejected programs, a missing, crashing or hung gdb, abort, and the replies
 // of the shut-down commands.
 #include <debugger/debuggeractions.h>
+#include <debugger/debuginfotaskhandler.h>
 #include <debugger/debuggerruncontrol.h>
 #include <debugger/debuggerrunparameters.h>
 #include <debugger/gdb/gdbengine.h>
 #include <debugger/gdb/gdbplainengine.h>
 
+#include <projectexplorer/devicesupport/desktopdevice.h>
+#include <projectexplorer/task.h>
 #include <utils/savedaction.h>
 
 #include <testlib/insidevortane.h>
 #include <testlib/requiretool.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -39,12 +43,15 @@ public:
     using GdbEngine::shutdownGdbProcess;
 
     QStringList messages; // "channel:text"
+    // The log of the latest engine, printed when a test fails.
+    static QStringList lastLog;
 
     void showMessage(const QString &message, int channel = ChannelDebug,
                      int timeout = -1) const override
     {
-        const_cast<PlainEngine *>(this)->messages
-                << QString::number(channel) + QLatin1Char(':') + message;
+        const QString line = QString::number(channel) + QLatin1Char(':') + message;
+        const_cast<PlainEngine *>(this)->messages << line;
+        lastLog << line;
         GdbPlainEngine::showMessage(message, channel, timeout);
     }
 
@@ -73,8 +80,10 @@ public:
         return text;
     }
 
-    QString log() const { return messages.join(QLatin1Char('\n')); }
+    QString log() const { return messages.mid(messages.size() - 15).join(QLatin1Char('\n')); }
 };
+
+QStringList PlainEngine::lastLog;
 
 QMessageBox *visibleBox(const QString &title)
 {
@@ -134,6 +143,17 @@ private:
     QByteArray m_old;
 };
 
+// The program runs in our environment, so gdb is told of no difference.
+DebuggerRunParameters sessionParameters()
+{
+    DebuggerRunParameters rp;
+    rp.startMode = StartExternalProgram;
+    rp.environment = Utils::Environment::systemEnvironment();
+    // What interrupts the program.
+    rp.device = ProjectExplorer::IDevice::ConstPtr(new ProjectExplorer::DesktopDevice);
+    return rp;
+}
+
 QString realGdb()
 {
     return QStandardPaths::findExecutable(QLatin1String("gdb"));
@@ -187,6 +207,7 @@ private slots:
     void brokenGdb_data();
     void brokenGdb();
     void hungGdbNeedsSecondAbort();
+    void killWhileStopIsRequested();
     void abortRunningProgram();
     void inferiorShutdownReply_data();
     void inferiorShutdownReply();
@@ -195,6 +216,7 @@ private slots:
     void shutdownWithoutGdb();
     void gdbIoError_data();
     void gdbIoError();
+    void debugInfoInstallCommand();
 
 private:
     struct Session
@@ -221,6 +243,9 @@ void tst_GdbPlainEngine::initTestCase()
 
 void tst_GdbPlainEngine::cleanup()
 {
+    if (QTest::currentTestFailed())
+        qDebug().noquote() << PlainEngine::lastLog.join(QLatin1Char('\n'));
+    PlainEngine::lastLog.clear();
     closeBoxes();
 }
 
@@ -293,8 +318,7 @@ void tst_GdbPlainEngine::programSetup()
     SettingValue onFatal(BreakOnFatal, false);
     SettingValue startup(GdbStartupCommands, QString());
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = executable;
     rp.processArgs = arguments;
     rp.debuggerCommand = m_fake;
@@ -331,8 +355,7 @@ void tst_GdbPlainEngine::programOutputAndArguments()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String(VORTANE_GDB_OUTPUT);
     rp.processArgs = QString::fromLatin1("a \"b c\" '$(touch X)'");
     rp.workingDirectory = dir.path();
@@ -357,8 +380,7 @@ void tst_GdbPlainEngine::exitCode()
     const QString gdb = realGdb();
     VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String(VORTANE_GDB_BASIC);
     rp.processArgs = QLatin1String("3");
     rp.debuggerCommand = gdb;
@@ -388,8 +410,7 @@ void tst_GdbPlainEngine::textFileIsNoProgram()
     file.close();
     QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = text;
     rp.debuggerCommand = gdb;
     rp.skipExecutableCheck = true;
@@ -430,8 +451,7 @@ void tst_GdbPlainEngine::brokenGdb()
     QFETCH(QString, boxText);
 
     EnvironmentValue fakeMode("FAKEGDB_MODE", mode);
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String("/bin/true");
     rp.debuggerCommand = debugger.isEmpty() ? m_fake : debugger;
     Session session;
@@ -449,8 +469,7 @@ void tst_GdbPlainEngine::brokenGdb()
 void tst_GdbPlainEngine::hungGdbNeedsSecondAbort()
 {
     EnvironmentValue fakeMode("FAKEGDB_MODE", "silent");
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String("/bin/true");
     rp.debuggerCommand = m_fake;
     Session session;
@@ -471,18 +490,42 @@ void tst_GdbPlainEngine::hungGdbNeedsSecondAbort()
     QCOMPARE(engine->gdbProcess().state(), QProcess::NotRunning);
 }
 
+// The kill cannot reach a program that is still being stopped: it is not
+// sent and the program counts as lost.
+void tst_GdbPlainEngine::killWhileStopIsRequested()
+{
+    DebuggerRunParameters rp = sessionParameters();
+    rp.executable = QLatin1String("/bin/true");
+    rp.debuggerCommand = m_fake;
+    Session session;
+    start(session, rp);
+    PlainEngine *engine = session.engine;
+    QTRY_VERIFY_WITH_TIMEOUT(engine->state() == InferiorRunOk, 15000);
+
+    engine->setState(InferiorStopRequested, true);
+    engine->shutdownInferior();
+    QVERIFY2(engine->logged(QLatin1String("NOTE: INFERIOR ILL")), qPrintable(engine->log()));
+    for (const QString &message : engine->messages)
+        QVERIFY2(!message.endsWith(QLatin1String("kill")) || !message.startsWith(QLatin1String("0:")),
+                 qPrintable(message));
+    // The shut-down that follows sends it, now that the state allows.
+    finish(session);
+}
+
 void tst_GdbPlainEngine::abortRunningProgram()
 {
     const QString gdb = realGdb();
     VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
+    DebuggerRunParameters rp = sessionParameters();
     rp.executable = QLatin1String(VORTANE_GDB_SLEEPER);
     rp.debuggerCommand = gdb;
     Session session;
     start(session, rp);
     PlainEngine *engine = session.engine;
+    QList<DebuggerState> states;
+    connect(engine, &DebuggerEngine::stateChanged, this,
+            [&states](DebuggerState s) { states << s; });
     QTRY_VERIFY_WITH_TIMEOUT(engine->channelText(ChannelAppOutput).contains(QLatin1String("sleeping")),
                              15000);
     QCOMPARE(engine->state(), InferiorRunOk);
@@ -491,8 +534,12 @@ void tst_GdbPlainEngine::abortRunningProgram()
     QTRY_VERIFY2_WITH_TIMEOUT(session.guard.isNull() || engine->state() == DebuggerFinished,
                               qPrintable(engine->log()), 15000);
     QVERIFY(!engine->logged(QLatin1String("ABORTING DEBUGGER. SECOND TIME.")));
-    QVERIFY(engine->logged(QLatin1String("INFERIOR SUCCESSFULLY SHUT DOWN")));
-    QVERIFY(engine->logged(QLatin1String("NOTE: ENGINE SHUTDOWN OK")));
+    // Killed, then gdb asked to exit: no step failed on the way.
+    QVERIFY(engine->loggedPart(QLatin1String("kill")));
+    QVERIFY(states.contains(InferiorShutdownOk));
+    QVERIFY(states.contains(EngineShutdownOk));
+    QVERIFY(!states.contains(InferiorShutdownFailed));
+    QVERIFY(!states.contains(EngineShutdownFailed));
     QCOMPARE(engine->gdbProcess().state(), QProcess::NotRunning);
 }
 
@@ -614,6 +661,35 @@ void tst_GdbPlainEngine::gdbIoError()
     QVERIFY(engine.loggedPart(QLatin1String("HANDLE GDB ERROR: ")));
     QCOMPARE(visibleBox(QLatin1String("GDB I/O Error")) != nullptr, box);
     QCOMPARE(engine.state(), InferiorRunOk);
+}
+
+// gdb's hint is run as a program with arguments, never through a shell.
+void tst_GdbPlainEngine::debugInfoInstallCommand()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    DebuggerRunParameters rp;
+    PlainEngine engine(rp);
+    DebugInfoTaskHandler handler(&engine);
+    const QString command = QLatin1String("touch \"") + dir.filePath(QLatin1String("a b"))
+            + QLatin1String("\" ") + dir.filePath(QLatin1String("c;touch"))
+            + QLatin1Char(' ') + dir.filePath(QLatin1String("$(touch ")) + dir.filePath(QLatin1String("d)"));
+    handler.addTask(7, command);
+
+    ProjectExplorer::Task task;
+    task.taskId = 8;
+    QVERIFY(!handler.canHandle(task));
+    task.taskId = 7;
+    QVERIFY(handler.canHandle(task));
+
+    std::unique_ptr<QAction> action(handler.createAction(nullptr));
+    QCOMPARE(action->text(), QLatin1String("Install &Debug Information"));
+    QCOMPARE(action->toolTip(), QLatin1String("Tries to install missing debug information."));
+
+    handler.handle(task);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.filePath(QLatin1String("a b"))), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.filePath(QLatin1String("c;touch"))), 10000);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QLatin1String("d"))));
 }
 
 int main(int argc, char **argv)
