@@ -64,12 +64,17 @@ void DebuggerPane::appendWithLimit(const QString &text)
     QTextDocument *doc = document();
     const int blockCount = doc->blockCount();
     if (blockCount > MaximalBlockCount) {
+        // The lines cut must not live on in the undo history. The panes hold
+        // plain text (colours come from the highlighters), so switching the
+        // history off for the cut keeps everything else; a copy of the whole
+        // document would stall the GUI for far longer.
+        const bool undo = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
         QTextCursor cursor(doc);
         cursor.setPosition(doc->findBlockByNumber(blockCount * 9 / 10).position(),
                            QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-        // A fresh copy drops the undo history of everything removed.
-        doc->setHtml(doc->toHtml());
+        doc->setUndoRedoEnabled(undo);
     }
     appendPlainText(text);
 }

@@ -172,9 +172,13 @@ void LogWindow::showOutput(int channel, const QString &output)
         }
     }
 
+    if (m_queuedOutput.isEmpty())
+        m_queuedSince.start();
     m_queuedOutput.append(out);
-    // Shown a moment after the last of a burst.
-    m_outputTimer->start(OutputBatchInterval);
+    // Shown a moment after the last of a burst. Output that never pauses
+    // would never be shown and pile up, so past a limit the timer runs on.
+    if (!m_outputTimer->isActive() || m_queuedSince.elapsed() < MaximalOutputDelay)
+        m_outputTimer->start(OutputBatchInterval);
 }
 
 void LogWindow::doOutput()
@@ -262,14 +266,13 @@ void LogWindow::sendCommand()
 void LogWindow::executeLine()
 {
     DebuggerEngine *engine = currentEngine();
-    // An engine that takes no commands echoes nothing; a flag left set would
-    // swallow the next command logged.
-    if (!engine || !engine->acceptsDebuggerCommands()) {
-        showOutput(ChannelError, tr("User commands are not accepted in the current state."));
+    if (!engine)
         return;
-    }
     m_ignoreNextInputEcho = true;
     engine->executeDebuggerCommand(m_inputPane->textCursor().block().text(), CppLanguage);
+    // The echo comes while the command is sent. An engine that refused the
+    // line echoed nothing, and the flag must not swallow the next command.
+    m_ignoreNextInputEcho = false;
 }
 
 void LogWindow::repeatLastCommand()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
@@ -36,7 +37,12 @@ public:
     static QChar charForChannel(int channel);
     static int channelForPrefix(QChar prefix);
 
-    enum { OutputBatchInterval = 80, MaximalLineLength = 30000, MaximalChunkSize = 65536 };
+    enum {
+        OutputBatchInterval = 80,
+        MaximalOutputDelay = 500,
+        MaximalLineLength = 30000,
+        MaximalChunkSize = 65536
+    };
 
 signals:
     void showPage();
@@ -57,6 +63,7 @@ private:
     Utils::FancyLineEdit *m_commandEdit;
     QTimer *m_outputTimer;
     QString m_queuedOutput;
+    QElapsedTimer m_queuedSince;
     bool m_ignoreNextInputEcho = false;
 };
 

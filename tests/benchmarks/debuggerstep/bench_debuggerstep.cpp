@@ -1,111 +1,174 @@
-// One "-exec-next" through the engine, from the request until the location
-// mark shows again, against gdb's own round trip from the command to its
-// "*stopped" record.
+// 300 step-overs through the plugin's Step Over action and the gdb engine,
+// each from the action until the location mark shows again, beside a plain
+// machine-interface client that drives the same gdb, started alike, over the
+// same program from its command to its "*stopped" record. Also watches the
+// engine's table of commands waiting for a reply: it must not grow with the
+// number of steps.
 
+#include <debugger/debuggerengine.h>
 #include <debugger/debuggerruncontrol.h>
+#include <debugger/debuggerrunparameters.h>
+#include <debugger/gdb/gdbplainengine.h>
+
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <projectexplorer/abi.h>
+#include <projectexplorer/devicesupport/devicemanager.h>
+#include <projectexplorer/projectexplorerconstants.h>
+#include <projectexplorer/projectexplorerplugin.h>
 
 #include <testlib/benchreport.h>
-#include <testlib/gdbtestengine.h>
 #include <testlib/runvortane.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Debugger;
 using namespace Debugger::Internal;
 
 namespace {
 
-const int sessions = 5;
-const int stepsPerSession = 6; // the loop in main has more lines than this
+const int steps = 300;
 
-qint64 median(std::vector<qint64> values)
+// The plain engine with its table of waiting commands in view.
+class CountingEngine : public GdbPlainEngine
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
+public:
+    using GdbPlainEngine::GdbPlainEngine;
+    int pendingCommands() const { return m_pendingCommands.size(); }
+};
+
+CountingEngine *s_engine = nullptr;
+
+double median(std::vector<double> values)
+{
+    return TestLib::percentile(std::move(values), 0.5);
 }
 
-// Waits in the event loop until the condition holds, at most `ms`.
-bool waitFor(const std::function<bool()> &condition, int ms = 15000)
+// A terminal for the program, as the engine gives gdb one: its slave's path,
+// or empty. The master stays open (and unread: the program writes nothing).
+QString openTerminal(int *master)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    *master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (*master < 0 || grantpt(*master) != 0 || unlockpt(*master) != 0)
+        return QString();
+    return QString::fromLocal8Bit(ptsname(*master));
 }
 
-// gdb alone: stop at main, then time each "-exec-next" to its "*stopped".
-bool rawSteps(const QString &gdb, std::vector<qint64> *ns)
+// gdb alone: to main, then each "-exec-next" until its "*stopped".
+bool rawSteps(const QString &gdb, std::vector<double> *ms)
 {
+    int master = -1;
+    const QString tty = openTerminal(&master);
+    if (tty.isEmpty())
+        return false;
     QProcess process;
     QByteArray output;
     QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
         output += process.readAllStandardOutput();
     });
-    process.start(gdb, {"-nx", "-q", "--interpreter=mi2", VORTANE_GDBFIXTURE});
-    if (!process.waitForStarted(5000))
-        return false;
+    process.start(gdb, {"-i", "mi", "-n", "--tty=" + tty});
+    bool ok = process.waitForStarted(5000);
     auto runUntil = [&](const QByteArray &command, const QByteArray &marker) {
         output.clear();
         process.write(command + '\n');
-        return waitFor([&] { return output.contains(marker); });
+        return TestLib::waitUntil([&] { return output.contains(marker); }, 15000);
     };
-    if (!runUntil("1-break-insert main", "1^done") || !runUntil("2-exec-run", "*stopped"))
-        return false;
-    for (int i = 0; i < stepsPerSession; ++i) {
+    ok = ok && runUntil("1-file-exec-and-symbols \"" VORTANE_STEPLOOP "\"", "1^done")
+         && runUntil("2-break-insert -t main", "2^done") && runUntil("3-exec-run", "*stopped");
+    for (int i = 0; ok && i < steps; ++i) {
         QElapsedTimer timer;
         timer.start();
-        if (!runUntil(QByteArray::number(10 + i) + "-exec-next", "*stopped"))
-            return false;
-        ns->push_back(timer.nsecsElapsed());
+        ok = runUntil(QByteArray::number(10 + i) + "-exec-next", "*stopped");
+        ms->push_back(timer.nsecsElapsed() / 1e6);
     }
-    process.write("99-gdb-exit\n");
+    process.kill();
     process.waitForFinished(5000);
-    return true;
+    ::close(master);
+    return ok;
 }
 
-// The same through the engine under its run control, until the mark is back.
-bool engineSteps(const QString &gdb, std::vector<qint64> *ns)
+// The same through the plugin: the session as Start and Debug External
+// Application makes it with "Break at main", then Step Over (F10) until the
+// mark is back, each time.
+bool engineSteps(const QString &gdb, std::vector<double> *ms, std::vector<int> *pending)
 {
     DebuggerRunParameters rp;
     rp.startMode = StartExternalProgram;
-    rp.executable = QLatin1String(VORTANE_GDBFIXTURE);
-    auto engine = new TestLib::GdbTestEngine(rp, gdb);
-    engine->breakpoints << QLatin1String("main");
-    std::unique_ptr<DebuggerRunControl> runControl(new DebuggerRunControl(nullptr, engine));
-    runControl->start();
-    if (!waitFor([&] { return engine->state() == InferiorStopOk && engine->hasLocationMarker(); }))
+    rp.executable = QLatin1String(VORTANE_STEPLOOP);
+    rp.displayName = QLatin1String("steploop");
+    rp.environment = Utils::Environment::systemEnvironment();
+    rp.masterEngineType = GdbEngineType;
+    rp.cppEngineType = GdbEngineType;
+    rp.languages = CppLanguage;
+    rp.debuggerCommand = gdb;
+    rp.toolChainAbi = ProjectExplorer::Abi::hostAbi();
+    // The kit's device, as the start dialog's desktop kit gives it.
+    rp.device = ProjectExplorer::DeviceManager::instance()->find(
+        Core::Id(ProjectExplorer::Constants::DESKTOP_DEVICE_ID));
+    setEngineCreator([](const DebuggerRunParameters &parameters, QStringList *) {
+        s_engine = new CountingEngine(parameters);
+        return s_engine;
+    });
+    QString error;
+    QPointer<DebuggerRunControl> runControl = createDebuggerRunControl(
+        rp, nullptr, &error,
+        Core::Id(ProjectExplorer::Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN));
+    setEngineCreator({});
+    if (!runControl) {
+        std::printf("no session: %s\n", qPrintable(error));
         return false;
-    for (int i = 0; i < stepsPerSession; ++i) {
+    }
+    ProjectExplorer::ProjectExplorerPlugin::startRunControl(
+        runControl, ProjectExplorer::Constants::DEBUG_RUN_MODE);
+    CountingEngine *engine = s_engine;
+    auto stoppedAndShown = [&] {
+        return engine->state() == InferiorStopOk && engine->hasLocationMarker();
+    };
+    if (!TestLib::waitUntil(stoppedAndShown, 20000)) {
+        std::printf("the session did not stop at main (state %d, mark %d)\n", int(engine->state()),
+                    int(engine->hasLocationMarker()));
+        return false;
+    }
+    Core::Command *command = Core::ActionManager::command(Core::Id("Debugger.NextLine"));
+    QAction *next = command ? command->action() : nullptr;
+    bool ok = next != nullptr;
+    int most = 0;
+    for (int i = 0; ok && i < steps; ++i) {
+        // What the last stop's refresh left behind has settled.
+        TestLib::waitUntil([&] { return next->isEnabled() && engine->pendingCommands() == 0; },
+                           1000);
+        pending->push_back(engine->pendingCommands());
         QElapsedTimer timer;
         timer.start();
         engine->resetLocation();
-        engine->executeNext();
-        if (!waitFor([&] {
-                return engine->state() == InferiorStopOk && engine->hasLocationMarker();
-            }))
-            return false;
-        ns->push_back(timer.nsecsElapsed());
+        next->trigger();
+        ok = TestLib::waitUntil([&] {
+            most = std::max(most, engine->pendingCommands());
+            return stoppedAndShown();
+        }, 15000);
+        ms->push_back(timer.nsecsElapsed() / 1e6);
     }
-    engine->quitDebugger();
-    bool finished = false;
-    QObject::connect(runControl.get(), &ProjectExplorer::RunControl::finished,
-                     [&finished] { finished = true; });
-    return waitFor([&] { return finished || !runControl->isRunning(); });
+    std::printf("most commands waiting for a reply during a step: %d\n", most);
+    if (runControl) {
+        runControl->stop();
+        TestLib::waitUntil([&] { return runControl.isNull() || !runControl->isRunning(); },
+                           15000);
+    }
+    return ok;
 }
 
 } // namespace
@@ -118,6 +181,7 @@ int main(int argc, char **argv)
         std::printf("gdb is not installed\n");
         return 2;
     }
+    qunsetenv("DEBUGINFOD_URLS");
     QTemporaryDir settings;
     if (!settings.isValid())
         return 3;
@@ -126,26 +190,36 @@ int main(int argc, char **argv)
     const int exitCode = TestLib::runVortaneWith(
         argv[0], {QStringLiteral("-settingspath"), settings.path()}, [&] {
             TestLib::afterStartUp(0, [&] {
-                std::vector<qint64> raw;
-                std::vector<qint64> viaEngine;
-                bool ok = true;
-                for (int i = 0; ok && i < sessions; ++i)
-                    ok = rawSteps(gdb, &raw) && engineSteps(gdb, &viaEngine);
-                if (!ok) {
-                    std::printf("a session did not reach its stops\n");
+                DebuggerRunControl::setStopQuestion(
+                    [](const QString &, const QString &, bool *) { return true; });
+                std::vector<double> raw;
+                std::vector<double> viaEngine;
+                std::vector<int> pending;
+                if (!rawSteps(gdb, &raw) || !engineSteps(gdb, &viaEngine, &pending)) {
+                    std::printf("a session did not reach its stops (%d and %d of %d steps)\n",
+                                int(raw.size()), int(viaEngine.size()), steps);
                     QCoreApplication::exit(0);
                     return;
                 }
-                const double rawMs = median(raw) / 1e6;
-                const double engineMs = median(viaEngine) / 1e6;
+                const double rawMs = median(raw);
+                const double engineMs = median(viaEngine);
                 const double limitMs = 1.2 * rawMs + 20;
-                std::printf("median of %d steps: gdb's own round trip %.2f ms\n",
-                            int(raw.size()), rawMs);
-                std::printf("median of %d steps: through the engine until the mark shows "
-                            "%.2f ms (limit %.2f ms)%s\n",
-                            int(viaEngine.size()), engineMs, limitMs,
+                std::printf("%d step-overs, median: gdb's own round trip %.2f ms "
+                            "(90%%: %.2f ms)\n",
+                            steps, rawMs, TestLib::percentile(raw, 0.9));
+                std::printf("%d step-overs, median: from Step Over until the mark shows "
+                            "%.2f ms (90%%: %.2f ms; limit %.2f ms)%s\n",
+                            steps, engineMs, TestLib::percentile(viaEngine, 0.9), limitMs,
                             engineMs <= limitMs ? "" : "  TOO SLOW");
-                result = engineMs <= limitMs ? 0 : 1;
+                const int firstPending = pending.empty() ? 0 : pending.front();
+                const int lastPending = pending.empty() ? 0 : pending.back();
+                const int mostPending = pending.empty()
+                                            ? 0
+                                            : *std::max_element(pending.begin(), pending.end());
+                std::printf("commands waiting before a step: first %d, last %d, most %d%s\n",
+                            firstPending, lastPending, mostPending,
+                            lastPending <= firstPending + 2 ? "" : "  GROWS");
+                result = engineMs <= limitMs && lastPending <= firstPending + 2 ? 0 : 1;
                 QCoreApplication::exit(0);
             });
         });

@@ -6,6 +6,7 @@
 #include "../debuggerrunparameters.h"
 #include "../debuggerservices.h"
 #include "../debuginfotaskhandler.h"
+#include "../logwindow.h"
 #include "../windebugutils.h"
 
 #include <projectexplorer/task.h>
@@ -83,12 +84,6 @@ bool settingOn(int code)
 {
     Utils::SavedAction *action = settingAction(code);
     return action && action->value().toBool();
-}
-
-// The debugger log's time-stamp text.
-QString logTimeStamp()
-{
-    return QTime::currentTime().toString(QLatin1String("hh:mm:ss.zzz"));
 }
 
 QByteArray cString(const char *from, const char *to)
@@ -268,7 +263,7 @@ void GdbEngine::setTokenBarrier()
     ORB_ASSERT(good, return);
     showMessage(QLatin1String("--- token barrier ---"), ChannelMiscInput);
     if (settingOn(LogTimeStamps))
-        showMessage(logTimeStamp(), ChannelMiscInput);
+        showMessage(LogWindow::currentLogTimeStamp(), ChannelMiscInput);
     m_tokenBarrier = tokenCounter;
     m_stackNeeded = false;
 }
@@ -559,7 +554,8 @@ void GdbEngine::handleResultRecord(DebuggerResponse *response)
     if (settingOn(LogTimeStamps)) {
         showMessage(QString::fromLatin1("Response time: %1: %2 s")
                         .arg(QString::fromLocal8Bit(command.function))
-                        .arg(QString::number((currentMsecs() - command.postTime) / 1000.0, 'g', -1)),
+                        .arg(QString::number((currentMsecs() - command.postTime) / 1000.0, 'g',
+                                             QLocale::FloatingPointShortest)),
                     ChannelTime);
     }
 

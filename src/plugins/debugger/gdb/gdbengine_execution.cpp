@@ -17,8 +17,8 @@ namespace Debugger::Internal {
 
 #define CHECK_STATE(s) do { checkState(s, __FILE__, __LINE__); } while (0)
 
-// The common start of a run-control operation: stale replies dropped, the
-// state machine told, the user told.
+// The common start of a run-control operation after its barrier: the state
+// machine told, then the user.
 static void prologue(GdbEngine *engine, const QString &status)
 {
     engine->notifyInferiorRunRequested();
@@ -54,7 +54,7 @@ void GdbEngine::executeStepOut()
     }
     runCommand(DebuggerCommand("-exec-finish", ExpectsRunning,
                                [this](const DebuggerResponse &r) { handleExecuteContinue(r); }));
-    // Makes gdb print the returned value's history name, read by the stop handling.
+    // Harmless behind the finish; its reply is only logged.
     runCommand(DebuggerCommand("print 32"));
 }
 
@@ -341,9 +341,12 @@ void GdbEngine::reportExecutionError(const QString &message)
     box->show();
 }
 
+// The engine core does not look at the frames' languages; the stack does.
 bool GdbEngine::isMixedQmlFrame() const
 {
-    return isNativeMixedActiveFrame();
+    const StackHandler *stack = stackHandler();
+    return isNativeMixedActive() && stack && stack->stackSize() > 0
+            && stack->frameAt(0).language == QmlLanguage;
 }
 
 // --- interrupt
@@ -371,6 +374,14 @@ void GdbEngine::interruptInferior()
     if (m_signalOperation) {
         ORB_ASSERT_STRING("!m_signalOperation");
         notifyInferiorStopFailed();
+    }
+    // A kit without a device still runs a local program: break into it
+    // directly rather than leave the user without an interrupt.
+    const bool remote = rp.startMode == AttachToRemoteServer
+            || rp.startMode == AttachToRemoteProcess || rp.startMode == StartRemoteProcess;
+    if (!rp.device && !remote) {
+        interruptLocalInferior(inferiorPid());
+        return;
     }
     // Without a device there is nothing to ask; going on would dereference it.
     m_signalOperation = rp.device ? rp.device->signalOperation()

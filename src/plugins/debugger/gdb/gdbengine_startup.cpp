@@ -48,18 +48,18 @@ DebuggerEngine *makeGdbEngine(const DebuggerRunParameters &runParameters, QStrin
     };
     switch (runParameters.startMode) {
     case AttachExternal:
-        return notBuilt("GDB attach");
+        return notBuilt(QT_TRANSLATE_NOOP("Debugger", "GDB attach"));
     case AttachCore:
-        return notBuilt("GDB core file");
+        return notBuilt(QT_TRANSLATE_NOOP("Debugger", "GDB core file"));
     case AttachToRemoteServer:
     case AttachToRemoteProcess:
     case StartRemoteProcess:
-        return notBuilt("GDB remote");
+        return notBuilt(QT_TRANSLATE_NOOP("Debugger", "GDB remote"));
     default:
         break;
     }
     if (runParameters.useTerminal)
-        return notBuilt("GDB terminal");
+        return notBuilt(QT_TRANSLATE_NOOP("Debugger", "GDB terminal"));
     return new GdbPlainEngine(runParameters);
 }
 
@@ -205,8 +205,9 @@ void GdbEngine::startGdbProcess(const QStringList &extraArguments)
     }
 
     for (const QString &directory : qAsConst(runParameters().debugSourceLocation)) {
+        // gdb splits an unquoted directory at blanks.
         if (QFileInfo::exists(directory))
-            runCommand(DebuggerCommand("directory " + directory.toLocal8Bit()));
+            runCommand(DebuggerCommand("directory " + quoteCommandArgument(directory.toLocal8Bit())));
         else
             showMessage(QLatin1String("# directory does not exist: ") + directory, ChannelInput);
     }
@@ -287,8 +288,13 @@ bool GdbEngine::prepareInferiorArguments()
 
 void GdbEngine::applyInferiorEnvironment()
 {
+    const Utils::Environment &environment = runParameters().environment;
+    // Nobody gave the session an environment (an external program started by
+    // hand): the program keeps gdb's, rather than losing every variable.
+    if (environment.constBegin() == environment.constEnd())
+        return;
     const QList<Utils::EnvironmentItem> changes =
-        Utils::Environment::systemEnvironment().changesTo(runParameters().environment);
+        Utils::Environment::systemEnvironment().changesTo(environment);
     for (const Utils::EnvironmentItem &item : changes) {
         if (item.unset)
             runCommand(DebuggerCommand("unset environment " + item.name.toUtf8()));

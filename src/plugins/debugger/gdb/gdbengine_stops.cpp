@@ -334,7 +334,10 @@ void GdbEngine::processStop(const GdbMi &data)
     if (boolSetting(SkipKnownFrames)
             && (reason == "end-stepping-range" || reason == "function-finished")) {
         const GdbMi frame = data["frame"];
-        const QString function = QString::fromLatin1(frame["function"].data());
+        // gdb's own records name it "func", as the first stage knows.
+        QString function = QString::fromLatin1(frame["function"].data());
+        if (function.isEmpty())
+            function = QString::fromLatin1(frame["func"].data());
         const QString file = QString::fromLocal8Bit(frame["file"].data());
         if (shouldStepOutOf(function, file)) {
             executeStepOut();
@@ -442,7 +445,7 @@ static QHash<QString, QString> walkSourceTree(const QString &directory)
 
 // How long a stop waits for the first walk of the source tree; past that the
 // stop goes on without it and later stops use the finished walk.
-static int s_sourceWalkWaitMs = 300;
+static int s_sourceWalkWaitMs = 150;
 
 void GdbEngine::setSourceWalkWaitForTesting(int milliseconds)
 {
@@ -472,14 +475,18 @@ QString GdbEngine::normalizeReportedPath(const QString &fileName)
     }
 
     if (m_baseNameToFullName.isEmpty()) {
+        bool startedNow = false;
         if (!m_sourceWalkStarted) {
             const QString debugDir = sysRoot + QLatin1String("/usr/src/debug");
             if (QFileInfo(debugDir).isDir()) {
                 m_sourceWalkStarted = true;
+                startedNow = true;
                 m_sourceWalk = QtConcurrent::run(walkSourceTree, debugDir);
             }
         }
-        if (m_sourceWalkStarted && !m_sourceWalk.isFinished()) {
+        // Only the call that started the walk waits; the frames of the same
+        // stop must not each wait again.
+        if (startedNow) {
             QElapsedTimer waited;
             waited.start();
             while (!m_sourceWalk.isFinished() && waited.elapsed() < s_sourceWalkWaitMs)

@@ -166,6 +166,7 @@ private slots:
 
     void lineSplitting_data();
     void lineSplitting();
+    void outputDuringAHandlerWaitsItsTurn();
     void splitAndDuplicateRepliesFromGdb();
     void realGdbAnswers();
     void resultRecords_data();
@@ -177,6 +178,7 @@ private slots:
 
     void tokenBarrierDropsStaleReplies();
     void tokenBarrierRefusedWhileNotDroppable();
+    void timeStamps();
 
     void streams();
     void connectionLost_data();
@@ -419,6 +421,29 @@ void tst_GdbChannel::lineSplitting()
     QCOMPARE(messagesOn(ChannelOutput), lines);
 }
 
+void tst_GdbChannel::outputDuringAHandlerWaitsItsTurn()
+{
+    ChannelEngine engine;
+    QVERIFY(engine.started);
+    QStringList order;
+    int second = 0;
+    engine.runCommand(DebuggerCommand("-first", [&](const DebuggerResponse &) {
+        // As if a box's event loop read more of gdb's output meanwhile.
+        engine.feed(QByteArray::number(second) + "^done\n=c\n");
+        order << "first done";
+    }));
+    const int first = engine.lastToken();
+    engine.runCommand(DebuggerCommand("-second", [&](const DebuggerResponse &) {
+        order << "second";
+    }));
+    second = engine.lastToken();
+    engine.feed(QByteArray::number(first) + "^done\n=b\n");
+    QCOMPARE(order, (QStringList{"first done", "second"}));
+    QCOMPARE(messagesOn(ChannelOutput),
+             (QStringList{QString::number(first) + "^done", "=b",
+                          QString::number(second) + "^done", "=c"}));
+}
+
 void tst_GdbChannel::splitAndDuplicateRepliesFromGdb()
 {
     for (const QByteArray mode : {"split", "duplicate"}) {
@@ -574,6 +599,12 @@ void tst_GdbChannel::orphanErrors_data()
             << QByteArray("During startup program exited with code 1.")
             << -1 << QString("Executable Failed")
             << QString("NOTE: INFERIOR EXITED");
+    QTest::newRow("threads") << int(InferiorRunOk)
+            << QByteArray("Cannot find new threads: generic error") << -1
+            << QString("Executable failed") << QString("NOTE: INFERIOR ILL");
+    QTest::newRow("insert breakpoint") << int(InferiorRunOk)
+            << QByteArray("Cannot insert breakpoint 1.") << -1
+            << QString("Setting breakpoints failed") << QString("NOTE: ENGINE ILL ******");
     QTest::newRow("other, as plain text") << int(InferiorStopOk)
             << QByteArray("<b>bold</b> & more") << int(InferiorStopOk)
             << QString("Executable Failed") << QString();
@@ -707,6 +738,25 @@ void tst_GdbChannel::tokenBarrierRefusedWhileNotDroppable()
     QCOMPARE(engine.m_tokenBarrier, before);
     QCOMPARE(log.softAssertions(), QStringList{"good"});
     QVERIFY(!logged(QLatin1String("--- token barrier ---"), ChannelMiscInput));
+}
+
+void tst_GdbChannel::timeStamps()
+{
+    settingAction(LogTimeStamps)->setValue(true);
+    ChannelEngine engine;
+    QVERIFY(engine.started);
+    engine.runCommand(DebuggerCommand("-stack-list-frames", DroppableResult));
+    engine.feed(QByteArray::number(engine.lastToken()) + "^done\n");
+    QCOMPARE(messagesOn(ChannelTime).size(), 1);
+    QVERIFY2(QRegularExpression("^Response time: -stack-list-frames: [0-9.e-]+ s$")
+                     .match(messagesOn(ChannelTime).first()).hasMatch(),
+             qPrintable(messagesOn(ChannelTime).first()));
+    engine.setTokenBarrier();
+    const QStringList misc = messagesOn(ChannelMiscInput);
+    QCOMPARE(misc.size(), 2);
+    QCOMPARE(misc.first(), QString("--- token barrier ---"));
+    QVERIFY2(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d").match(misc.last()).hasMatch(),
+             qPrintable(misc.last()));
 }
 
 void tst_GdbChannel::streams()

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,7 +77,10 @@ Operation operationNamed(const QString &name)
 
 struct Session
 {
-    Session() { engine.reset(new GdbRecordingEngine(parameters())); }
+    explicit Session(const DebuggerRunParameters &rp = parameters())
+    {
+        engine.reset(new GdbRecordingEngine(rp));
+    }
 
     static DebuggerRunParameters parameters()
     {
@@ -117,6 +121,7 @@ private slots:
     void executionErrorIsPlainText();
     void interruptBeforePid();
     void interruptThroughDevice();
+    void interruptWithoutDevice_data();
     void interruptWithoutDevice();
 
     void realGdbRunControl();
@@ -143,31 +148,50 @@ void tst_GdbExecution::commandsAndBarrier_data()
     // -1: the barrier did not move.
     QTest::addColumn<int>("belowBarrier");
     QTest::addColumn<QByteArray>("resuming"); // answered with running, if any
+    QTest::addColumn<bool>("qmlTopFrame");    // a native-mixed session stopped in QML
 
-    QTest::newRow("step") << "step" << QByteArrayList{"-exec-step"} << 0 << QByteArray("-exec-step");
-    QTest::newRow("next") << "next" << QByteArrayList{"-exec-next"} << 0 << QByteArray("-exec-next");
+    QTest::newRow("step") << "step" << QByteArrayList{"-exec-step"} << 0 << QByteArray("-exec-step") << false;
+    QTest::newRow("next") << "next" << QByteArrayList{"-exec-next"} << 0 << QByteArray("-exec-next") << false;
     QTest::newRow("stepi") << "stepi" << QByteArrayList{"-exec-step-instruction"} << 0
-                           << QByteArray("-exec-step-instruction");
+                           << QByteArray("-exec-step-instruction") << false;
     QTest::newRow("nexti") << "nexti" << QByteArrayList{"-exec-next-instruction"} << 0
-                           << QByteArray("-exec-next-instruction");
+                           << QByteArray("-exec-next-instruction") << false;
     QTest::newRow("finish: frame selection before the barrier")
             << "finish" << QByteArrayList{"-stack-select-frame 0", "-exec-finish", "print 32"} << 1
-            << QByteArray("-exec-finish");
-    QTest::newRow("return") << "return" << QByteArrayList{"-exec-return"} << 0 << QByteArray();
+            << QByteArray("-exec-finish") << false;
+    QTest::newRow("return") << "return" << QByteArrayList{"-exec-return"} << 0 << QByteArray() << false;
     QTest::newRow("continue") << "continue" << QByteArrayList{"-exec-continue"} << 0
-                              << QByteArray("-exec-continue");
+                              << QByteArray("-exec-continue") << false;
     QTest::newRow("run to line")
             << "runToLine" << QByteArrayList{"tbreak \"basic.cpp\":13", "continue"} << 0
-            << QByteArray("continue");
+            << QByteArray("continue") << false;
     QTest::newRow("run to address")
             << "runToAddress" << QByteArrayList{"tbreak *0x401a2f", "continue"} << 0
-            << QByteArray("continue");
+            << QByteArray("continue") << false;
     QTest::newRow("run to function")
             << "runToFunction" << QByteArrayList{"-break-insert -t \"sum\"", "-exec-continue"} << 0
-            << QByteArray("-exec-continue");
+            << QByteArray("-exec-continue") << false;
     QTest::newRow("jump: no barrier")
             << "jump" << QByteArrayList{"tbreak \"basic.cpp\":13", "jump\"basic.cpp\":13"} << -1
-            << QByteArray("jump");
+            << QByteArray("jump") << false;
+
+    // The script bridge steps a QML frame; no value to print after it.
+    const QByteArray bridge = "python theDumper.";
+    QTest::newRow("step in QML") << "step"
+            << QByteArrayList{bridge + "executeStep({\"token\":T})"} << 0
+            << bridge + "executeStep" << true;
+    QTest::newRow("next in QML") << "next"
+            << QByteArrayList{bridge + "executeNext({\"token\":T})"} << 0
+            << bridge + "executeNext" << true;
+    QTest::newRow("finish in QML") << "finish"
+            << QByteArrayList{"-stack-select-frame 0", bridge + "executeStepOut({\"token\":T})"} << 1
+            << bridge + "executeStepOut" << true;
+    QTest::newRow("continue in QML") << "continue"
+            << QByteArrayList{bridge + "executeContinue({\"token\":T})"} << 0
+            << bridge + "executeContinue" << true;
+    QTest::newRow("stepi in QML stays native") << "stepi"
+            << QByteArrayList{"-exec-step-instruction"} << 0
+            << QByteArray("-exec-step-instruction") << true;
 }
 
 void tst_GdbExecution::commandsAndBarrier()
@@ -176,10 +200,18 @@ void tst_GdbExecution::commandsAndBarrier()
     QFETCH(QByteArrayList, expected);
     QFETCH(int, belowBarrier);
     QFETCH(QByteArray, resuming);
+    QFETCH(bool, qmlTopFrame);
 
-    Session s;
+    DebuggerRunParameters rp = Session::parameters();
+    rp.nativeMixedEnabled = true;
+    rp.languages = CppLanguage | QmlLanguage;
+    Session s(rp);
     QVERIFY(s.stoppedWithSink());
     GdbRecordingEngine &e = *s.engine;
+    StackFrame frame;
+    frame.function = "f";
+    frame.language = qmlTopFrame ? QmlLanguage : CppLanguage;
+    e.stackHandler()->setFrames({frame});
     // A droppable request of the last stop, still unanswered.
     bool staleDelivered = false;
     e.runCommand(DebuggerCommand("-thread-info", DroppableResult,
@@ -192,7 +224,10 @@ void tst_GdbExecution::commandsAndBarrier()
 
     operationNamed(operation)(&e);
 
-    QCOMPARE(e.commands(), expected);
+    QByteArrayList sent = e.commands();
+    for (QByteArray &line : sent)
+        line = QString::fromLatin1(line).replace(QRegularExpression("\"token\":\\d+"), "\"token\":T").toLatin1();
+    QCOMPARE(sent, expected);
     QCOMPARE(e.state(), InferiorRunRequested);
     if (belowBarrier < 0) {
         QCOMPARE(e.tokenBarrier(), barrierBefore);
@@ -377,15 +412,46 @@ void tst_GdbExecution::interruptThroughDevice()
     QVERIFY(e.sent.isEmpty());
 }
 
+void tst_GdbExecution::interruptWithoutDevice_data()
+{
+    QTest::addColumn<int>("startMode");
+    QTest::addColumn<bool>("local");
+    QTest::newRow("local program") << int(StartExternalProgram) << true;
+    QTest::newRow("remote server") << int(AttachToRemoteServer) << false;
+}
+
+// A local program is interrupted all the same; a remote one cannot be, and
+// nothing reaches the missing device.
 void tst_GdbExecution::interruptWithoutDevice()
 {
-    Session s;
-    QVERIFY(s.stoppedWithSink());
-    s.engine->setState(InferiorStopRequested, true);
-    s.engine->interruptInferior(); // must not reach a missing device
-    QVERIFY(s.engine->state() != InferiorStopRequested);
-    QVERIFY(s.engine->isDying() || s.engine->state() == InferiorStopFailed
-            || s.engine->state() == EngineShutdownRequested);
+    QFETCH(int, startMode);
+    QFETCH(bool, local);
+    const QString sh = QStandardPaths::findExecutable("sh");
+    VORTANE_REQUIRE_TOOL(!sh.isEmpty(), "sh");
+    QProcess program;
+    program.start(sh, {"-c", "trap 'exit 42' INT; echo ready; while :; do sleep 0.05; done"});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(program.waitForReadyRead(10000));
+
+    DebuggerRunParameters rp = Session::parameters();
+    rp.startMode = startMode;
+    TestLib::GdbTestSettings settings;
+    GdbRecordingEngine e(rp);
+    QVERIFY(e.startSink());
+    e.notifyInferiorPid(program.processId());
+    e.setState(InferiorStopRequested, true);
+    e.interruptInferior();
+    if (local) {
+        QVERIFY(e.logged(QString("Interrupted %1").arg(program.processId()), ChannelDebug));
+        // The stop itself comes as gdb's record.
+        QCOMPARE(e.state(), InferiorStopRequested);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 42);
+    } else {
+        QVERIFY(e.logged("NOTE: INFERIOR STOP FAILED", ChannelDebug));
+        program.kill();
+        program.waitForFinished(10000);
+    }
 }
 
 // --- real gdb

@@ -48,7 +48,11 @@ public:
         if (prepareInferiorArguments())
             startGdbProcess({});
     }
-    void setupInferior() override { continueInferiorSetup(); }
+    void setupInferior() override
+    {
+        applyInferiorEnvironment();
+        continueInferiorSetup();
+    }
     void runEngine() override { notifyEngineRunAndInferiorStopOk(); }
     void shutdownInferior() override { notifyInferiorShutdownOk(); }
     void shutdownEngine() override
@@ -147,6 +151,8 @@ private slots:
     void capabilities();
     void startupCommands_data();
     void startupCommands();
+    void inferiorEnvironment_data();
+    void inferiorEnvironment();
     void versionReply_data();
     void versionReply();
     void setupFailures_data();
@@ -157,7 +163,7 @@ private slots:
     void inferiorArguments();
 
 private:
-    // Starts a session over `engine` and waits until it reached `state`.
+    // A session over `engine`, started; the run control owns the engine.
     std::unique_ptr<DebuggerRunControl> start(StartupEngine *engine);
 
     QString m_fake;
@@ -273,7 +279,7 @@ void tst_GdbStartup::startupCommands()
     QVERIFY(dir.isValid());
     const QString log = dir.filePath(QLatin1String("gdb.log"));
     const QString debugInfo = dir.filePath(QLatin1String("debuginfo"));
-    const QString sources = dir.filePath(QLatin1String("sources"));
+    const QString sources = dir.filePath(QLatin1String("source files"));
     QVERIFY(QDir().mkpath(debugInfo));
     QVERIFY(QDir().mkpath(sources));
 
@@ -284,7 +290,11 @@ void tst_GdbStartup::startupCommands()
     SettingValue onAbort(BreakOnAbort, true);
     SettingValue onWarning(BreakOnWarning, false);
     SettingValue onFatal(BreakOnFatal, false);
-    SettingValue extra(ExtraDumperFile, QString());
+    const QString extraFile = dir.filePath(QLatin1String("extra.py"));
+    QFile extraDumpers(extraFile);
+    QVERIFY(extraDumpers.open(QIODevice::WriteOnly));
+    extraDumpers.close();
+    SettingValue extra(ExtraDumperFile, extraFile);
     SettingValue custom(GdbCustomDumperCommands, QString::fromLatin1("set print pretty on\necho x"));
     SettingValue startup(GdbStartupCommands, QString::fromLatin1("set confirm off\nset pagination off"));
 
@@ -299,7 +309,6 @@ void tst_GdbStartup::startupCommands()
     rp.breakOnMain = true;
     rp.setupCommands = "show args\n\necho done";
     auto engine = new StartupEngine(rp);
-    QPointer<StartupEngine> guard(engine);
     auto runControl = start(engine);
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
 
@@ -337,6 +346,59 @@ void tst_GdbStartup::startupCommands()
     }
     TESTLIB_COMPARE_GOLDEN(lines.join('\n'),
                            QLatin1String(SOURCE_DIR "/startup.expected"));
+
+    runControl->stop();
+    QTRY_VERIFY_WITH_TIMEOUT(engine->state() == DebuggerFinished, 10000);
+}
+
+void tst_GdbStartup::inferiorEnvironment_data()
+{
+    QTest::addColumn<bool>("given");
+    QTest::addColumn<QList<QByteArray>>("commands");
+
+    QTest::newRow("none given") << false << QList<QByteArray>();
+    QTest::newRow("changed") << true
+                             << QList<QByteArray>({"-gdb-set environment VORTANE_TEST_VAR=a b",
+                                                   "unset environment PATH"});
+}
+
+void tst_GdbStartup::inferiorEnvironment()
+{
+    QFETCH(bool, given);
+    QFETCH(QList<QByteArray>, commands);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString log = dir.filePath(QLatin1String("gdb.log"));
+    EnvironmentValue logFile("FAKEGDB_LOG", log.toLocal8Bit());
+    DebuggerRunParameters rp;
+    rp.startMode = StartExternalProgram;
+    rp.executable = QLatin1String("/bin/true");
+    rp.debuggerCommand = m_fake;
+    if (given) {
+        rp.environment = Utils::Environment::systemEnvironment();
+        QVERIFY(rp.environment.hasKey(QLatin1String("PATH")));
+        rp.environment.set(QLatin1String("VORTANE_TEST_VAR"), QLatin1String("a b"));
+        rp.environment.unset(QLatin1String("PATH"));
+    }
+    auto engine = new StartupEngine(rp);
+    auto runControl = start(engine);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
+
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> sent;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        int digits = 0;
+        while (digits < line.size() && isdigit(uchar(line.at(digits))))
+            ++digits;
+        const QByteArray command = line.mid(digits);
+        if (command.startsWith("-gdb-set environment") || command.startsWith("unset environment"))
+            sent << command;
+    }
+    std::sort(sent.begin(), sent.end());
+    std::sort(commands.begin(), commands.end());
+    QCOMPARE(sent, commands);
 
     runControl->stop();
     QTRY_VERIFY_WITH_TIMEOUT(engine->state() == DebuggerFinished, 10000);
@@ -458,10 +520,22 @@ void tst_GdbStartup::realGdbStarts()
     const QString gdb = QStandardPaths::findExecutable(QLatin1String("gdb"));
     VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
 
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString extraFile = dir.filePath(QLatin1String("mydumpers.py"));
+    QFile extraDumpers(extraFile);
+    QVERIFY(extraDumpers.open(QIODevice::WriteOnly));
+    extraDumpers.write("def qdump__My__Type(d, value):\n    pass\n");
+    extraDumpers.close();
+    SettingValue extra(ExtraDumperFile, extraFile);
+    const QString sources = dir.filePath(QLatin1String("my sources"));
+    QVERIFY(QDir().mkpath(sources));
+
     DebuggerRunParameters rp;
     rp.startMode = StartExternalProgram;
     rp.executable = QLatin1String(VORTANE_GDB_BASIC);
     rp.debuggerCommand = gdb;
+    rp.debugSourceLocation = QStringList(sources);
     auto engine = new StartupEngine(rp);
     QPointer<StartupEngine> guard(engine);
     auto runControl = start(engine);
@@ -489,6 +563,7 @@ void tst_GdbStartup::realGdbStarts()
     DebuggerCommand variables("fetchVariables", ScriptCall);
     variables.arg("partial", 0);
     const QList<Call> calls = {
+        {DebuggerCommand("show directories"), ResultDone, QByteArray()},
         {DebuggerCommand("threadnames 3"), ResultDone, "threadnames"},
         {DebuggerCommand("importPlainDumpers on"), ResultDone, QByteArray()},
         {DebuggerCommand("importPlainDumpers off"), ResultDone, QByteArray()},
@@ -515,6 +590,12 @@ void tst_GdbStartup::realGdbStarts()
         QVERIFY2(all[calls.at(i).member.constData()].type() == GdbMi::List,
                  what + ": " + responses.at(i).consoleStreamOutput);
     }
+    // One directory, blank and all.
+    QVERIFY2(responses.first().consoleStreamOutput.contains(": " + sources.toLocal8Bit() + ':'),
+             responses.first().consoleStreamOutput.constData());
+    // The user's module stays loaded across a reload.
+    QVERIFY2(responses.last().consoleStreamOutput.contains("{type=\"My::Type\"}"),
+             responses.last().consoleStreamOutput.constData());
 
     // gdb sends no "^exit" for exitGdb: the process just ends.
     QProcess &process = engine->gdbProcess();

@@ -91,6 +91,8 @@ private slots:
     void threadGroups();
     void libraryLoaded();
     void stopWithoutFrame();
+    void knownFramesSkipped_data();
+    void knownFramesSkipped();
     void killDuringStopRequestNotSent();
     void reportedPaths();
     void sourceTreeWalkIsBounded();
@@ -107,7 +109,7 @@ void tst_GdbStops::initTestCase()
 void tst_GdbStops::cleanup()
 {
     TestLib::closeMessageBoxes();
-    GdbEngine::setSourceWalkWaitForTesting(300);
+    GdbEngine::setSourceWalkWaitForTesting(150);
 }
 
 void tst_GdbStops::stopMovesState_data()
@@ -336,6 +338,49 @@ void tst_GdbStops::stopWithoutFrame()
     QTRY_VERIFY(s.engine->commands().contains("-thread-info"));
 }
 
+void tst_GdbStops::knownFramesSkipped_data()
+{
+    QTest::addColumn<QByteArray>("function");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::addColumn<QByteArray>("sent"); // the first command after the stop
+
+    QTest::newRow("mutex pool: out") << QByteArray("QMutexPool::get") << QByteArray("x.cpp")
+                                     << QByteArray("end-stepping-range")
+                                     << QByteArray("-stack-select-frame 0");
+    QTest::newRow("qthread.cpp: out") << QByteArray("f") << QByteArray("/src/qthread.cpp")
+                                      << QByteArray("function-finished")
+                                      << QByteArray("-stack-select-frame 0");
+    QTest::newRow("qvector.h: out") << QByteArray("f") << QByteArray("/inc/qvector.h")
+                                    << QByteArray("end-stepping-range")
+                                    << QByteArray("-stack-select-frame 0");
+    QTest::newRow("metacall: through") << QByteArray("W::qt_metacall") << QByteArray("moc_w.cpp")
+                                       << QByteArray("end-stepping-range")
+                                       << QByteArray("-exec-step");
+    QTest::newRow("user code stays") << QByteArray("sum") << QByteArray("basic.cpp")
+                                     << QByteArray("end-stepping-range")
+                                     << QByteArray("importPlainDumpers off");
+    QTest::newRow("a breakpoint is no step") << QByteArray("QMutexPool::get") << QByteArray("x.cpp")
+                                             << QByteArray("breakpoint-hit")
+                                             << QByteArray("importPlainDumpers off");
+}
+
+void tst_GdbStops::knownFramesSkipped()
+{
+    QFETCH(QByteArray, function);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, reason);
+    QFETCH(QByteArray, sent);
+    Session s;
+    QVERIFY(s.running());
+    s.engine->setFullStartDone(true);
+    SettingValue skip(SkipKnownFrames, true);
+    s.engine->handleResponse("*stopped,reason=\"" + reason + "\",frame={addr=\"0x1\",func=\""
+                             + function + "\",file=\"" + file
+                             + "\",line=\"5\"},thread-id=\"1\"");
+    QCOMPARE(s.engine->commands().value(0), sent);
+}
+
 void tst_GdbStops::killDuringStopRequestNotSent()
 {
     Session s;
@@ -403,6 +448,11 @@ void tst_GdbStops::sourceTreeWalkIsBounded()
     QVERIFY(timer.elapsed() < 1000);
     const QString expected = tree + "/d39/f39_99.cpp";
     QVERIFY(first.isEmpty() || first == expected);
+    // The frames of the same stop do not wait again.
+    timer.restart();
+    for (int i = 0; i < 20; ++i)
+        s.engine->normalizeReportedPath(QString("/b/frame%1.cpp").arg(i));
+    QVERIFY(timer.elapsed() < 1000);
     QTRY_COMPARE(s.engine->normalizeReportedPath("/b/f39_99.cpp"), expected);
     QCOMPARE(s.engine->normalizeReportedPath("/b/f0_0.cpp"), tree + "/d0/f0_0.cpp");
 }

@@ -1,5 +1,6 @@
 #include <testlib/debuggertestengine.h>
 #include <testlib/insidevortane.h>
+#include <testlib/modalbox.h>
 
 #include <core/modemanager.h>
 #include <debugger/debuggeractions.h>
@@ -11,6 +12,8 @@
 #include <utils/theme.h>
 
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -32,11 +35,13 @@ public:
     void executeDebuggerCommand(const QString &command, DebuggerLanguage languages) override
     {
         calls << QString::fromLatin1("%1 %2").arg(command).arg(int(languages));
-        dd->showMessage(QLatin1String("15") + command, 0);
+        if (echoing)
+            dd->showMessage(QLatin1String("15") + command, 0);
     }
     void debugLastCommand() override { calls << "debugLastCommand"; }
 
     bool accepting = true;
+    bool echoing = true;
 };
 
 QPlainTextEdit *inputPane(LogWindow *log)
@@ -63,6 +68,7 @@ private slots:
     void cleanup();
 
     void burstIsShownOnceAfterTheLastCall();
+    void outputThatNeverPausesIsStillShown();
     void linesOfOneText_data();
     void linesOfOneText();
     void paneKeepsTheLastTenthPastTheLineLimit();
@@ -70,10 +76,13 @@ private slots:
     void inputPaneKeys_data();
     void inputPaneKeys();
     void commandLineNeedsAnEngineThatAccepts();
+    void refusedLineSwallowsNoLaterCommand();
     void doubleClickSelectsTheReply_data();
     void doubleClickSelectsTheReply();
     void channelCharacterIsHiddenAndLinesColoured_data();
     void channelCharacterIsHiddenAndLinesColoured();
+    void saveWritesThePaneText();
+    void failedSaveAsksAgain();
 
 private:
     LogWindow *log() const { return dd->m_logWindow; }
@@ -84,15 +93,25 @@ void tst_LogWindow::messagesBeforeTheLogWaitForIt()
 {
     QVERIFY(dd);
     QVERIFY2(!dd->m_logWindow, "the log was built before the Debug mode was shown");
+    // More than the queue keeps: the oldest go, and the log says so.
+    const int fillers = 5001;
+    const int firstKept = fillers + 2 - 5000;
+    const int dropped = dd->m_pendingMessages.size() + firstKept;
+    for (int i = 0; i < fillers; ++i)
+        dd->showMessage(QString::fromLatin1("filler %1").arg(i), 8);
     dd->showMessage(QLatin1String("early bird"), 2);
     dd->showMessage(QLatin1String("-early-command"), 0);
     QVERIFY(!dd->m_logWindow);
 
     Core::ModeManager::activateMode("Mode.Debug");
     QVERIFY(log());
-    QCOMPARE(log()->inputContents(), QLatin1String("-early-command"));
-    QTRY_COMPARE(log()->outputContents(), QLatin1String(">early bird\n<-early-command"));
     QVERIFY(dd->m_pendingMessages.isEmpty());
+    QCOMPARE(log()->inputContents(), QLatin1String("-early-command"));
+    QTRY_VERIFY(log()->outputContents().endsWith(QLatin1String(">early bird\n<-early-command")));
+    const QStringList lines = log()->outputContents().split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), QString::fromLatin1("d%1 EARLIER MESSAGES DROPPED").arg(dropped));
+    QCOMPARE(lines.at(1), QString::fromLatin1(" filler %1").arg(firstKept));
+    QCOMPARE(lines.size(), 5000 + 1);
 }
 
 void tst_LogWindow::init()
@@ -141,6 +160,21 @@ void tst_LogWindow::burstIsShownOnceAfterTheLastCall()
     QCOMPARE(pane->document()->lastBlock().text(), QLatin1String(">line 19"));
     QTest::qWait(100);
     QCOMPARE(appends, 1);
+}
+
+void tst_LogWindow::outputThatNeverPausesIsStillShown()
+{
+    // A program printing every 20 ms: its lines reach the pane while it runs.
+    QPlainTextEdit *pane = combinedPane(log());
+    QElapsedTimer clock;
+    clock.start();
+    int sent = 0;
+    while (pane->document()->isEmpty() && clock.elapsed() < 5000) {
+        log()->showOutput(9, QString::fromLatin1("tick %1").arg(sent++));
+        QTest::qWait(20);
+    }
+    QVERIFY2(!pane->document()->isEmpty(), QByteArray::number(sent));
+    QVERIFY(pane->document()->firstBlock().text() == QLatin1String(" tick 0"));
 }
 
 void tst_LogWindow::linesOfOneText_data()
@@ -292,15 +326,25 @@ void tst_LogWindow::commandLineNeedsAnEngineThatAccepts()
 
     m_engine->accepting = false;
     QTest::keyClick(edit, Qt::Key_Return);
-    QTest::keyClick(inputPane(log()), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(m_engine->calls.size(), 1);
     log()->doOutput();
-    const QString refused = QLatin1String("eUser commands are not accepted in the current state.");
-    QCOMPARE(log()->outputContents().count(refused), 2);
+    QVERIFY(log()->outputContents().endsWith(
+                QLatin1String("\neUser commands are not accepted in the current state.")));
 
     m_engine->accepting = true;
     log()->repeatLastCommand();
     QCOMPARE(m_engine->calls.last(), QLatin1String("debugLastCommand"));
+}
+
+void tst_LogWindow::refusedLineSwallowsNoLaterCommand()
+{
+    // The engine sends nothing for the line, so there is no echo to skip.
+    m_engine->echoing = false;
+    dd->showMessage(QLatin1String("bt"), 0);
+    QTest::keyClick(inputPane(log()), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(m_engine->calls, QStringList({"bt 1"}));
+    dd->showMessage(QLatin1String("-exec-continue"), 0);
+    QCOMPARE(log()->inputContents(), QLatin1String("bt\n-exec-continue"));
 }
 
 void tst_LogWindow::doubleClickSelectsTheReply_data()
@@ -393,6 +437,64 @@ void tst_LogWindow::channelCharacterIsHiddenAndLinesColoured()
     QCOMPARE(rest.length, 9);
     QCOMPARE(rest.format.foreground().color(),
              Utils::globalThemeColor(Utils::Theme::Color(role)));
+}
+
+void tst_LogWindow::saveWritesThePaneText()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QLatin1String("debugger.log"));
+    LogWindow window;
+    window.showOutput(2, QString::fromUtf8("^done,value=\"gr\xc3\xbc\xc3\x9f\"\n(gdb) "));
+    window.showOutput(0, QLatin1String("-exec-next"));
+    window.doOutput();
+    auto pane = window.findChild<DebuggerPane *>(QLatin1String("DebuggerOutputPane"));
+    QVERIFY(pane);
+
+    QString title;
+    TestLib::onNextModalDialog([&](QDialog *dialog) {
+        title = dialog->windowTitle();
+        TestLib::chooseFile(qobject_cast<QFileDialog *>(dialog), path);
+        dialog->accept();
+    });
+    QVERIFY(pane->saveContentsToFile());
+    QCOMPARE(title, QLatin1String("Log File"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+             QString::fromUtf8(">^done,value=\"gr\xc3\xbc\xc3\x9f\"\n<-exec-next"));
+}
+
+void tst_LogWindow::failedSaveAsksAgain()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    LogWindow window;
+    window.showOutput(2, QLatin1String("^done"));
+    window.doOutput();
+    auto pane = window.findChild<DebuggerPane *>(QLatin1String("DebuggerInputPane"));
+    QVERIFY(pane);
+
+    // A folder that does not exist: the error box, then the file dialog
+    // again, which is cancelled.
+    QStringList seen;
+    TestLib::onNextModalDialog([&](QDialog *dialog) {
+        seen << dialog->windowTitle();
+        TestLib::chooseFile(qobject_cast<QFileDialog *>(dialog),
+                            dir.filePath(QLatin1String("missing/debugger.log")));
+        dialog->accept();
+        TestLib::onNextModalDialog([&](QDialog *box) {
+            seen << box->windowTitle();
+            box->accept();
+            TestLib::onNextModalDialog([&](QDialog *again) {
+                seen << again->windowTitle();
+                again->reject();
+            });
+        });
+    });
+    QVERIFY(!pane->saveContentsToFile());
+    QCOMPARE(seen, QStringList({"Log File", "File Error", "Log File"}));
+    QVERIFY(!QFile::exists(dir.filePath(QLatin1String("missing/debugger.log"))));
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,447 @@
+// Whole sessions with the real gdb, started as the Debug menu starts them:
+// run parameters into the plugin's run control, the run control into the
+// project explorer. What is checked is what the user sees: the location
+// mark, the Debugger Log, Application Output and the end of the session.
+#include <debugger/debuggerengine.h>
+#include <debugger/debuggerpluginprivate.h>
+#include <debugger/debuggerruncontrol.h>
+#include <debugger/debuggerservices.h>
+#include <debugger/debuggerrunparameters.h>
+#include <debugger/gdb/gdbengine.h>
+#include <debugger/logwindow.h>
+
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/ieditor.h>
+#include <core/idocument.h>
+#include <projectexplorer/abi.h>
+#include <projectexplorer/devicesupport/devicemanager.h>
+#include <projectexplorer/projectexplorerconstants.h>
+#include <projectexplorer/projectexplorerplugin.h>
+#include <texteditor/basetexteditor.h>
+#include <texteditor/textdocument.h>
+#include <texteditor/textmark.h>
+
+#include <testlib/dialoganswerer.h>
+#include <testlib/insidevortane.h>
+#include <testlib/requiretool.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtTest>
+
+#include <signal.h>
+
+using namespace Debugger;
+using namespace Debugger::Internal;
+using ProjectExplorer::RunControl;
+
+namespace {
+
+// Everything both panes of the Debugger Log hold.
+QString logText()
+{
+    if (!dd || !dd->m_logWindow)
+        return QString();
+    QString text;
+    for (QPlainTextEdit *pane : dd->m_logWindow->findChildren<QPlainTextEdit *>())
+        text += pane->toPlainText() + QLatin1Char('\n');
+    return text;
+}
+
+// The line of the location mark in the current editor when it shows
+// `fileName`; 0 when there is none.
+int markedLine(const QString &fileName)
+{
+    auto editor = qobject_cast<TextEditor::BaseTextEditor *>(Core::EditorManager::currentEditor());
+    if (!editor || QFileInfo(editor->document()->filePath().toString()).canonicalFilePath()
+                       != QFileInfo(fileName).canonicalFilePath()) {
+        return 0;
+    }
+    for (TextEditor::TextMark *mark : editor->textDocument()->marks()) {
+        if (mark->category() == Core::Id("Debugger.Mark.Location"))
+            return mark->lineNumber();
+    }
+    return 0;
+}
+
+// The menu action of the command, when it exists and is enabled.
+bool trigger(const char *commandId)
+{
+    Core::Command *command = Core::ActionManager::command(Core::Id(commandId));
+    if (!command || !command->action() || !command->action()->isEnabled())
+        return false;
+    command->action()->trigger();
+    return true;
+}
+
+// Output still queued for the log is shown first, so none of an earlier
+// session's lines comes after the clearing.
+bool logSettled()
+{
+    if (!dd || !dd->m_logWindow)
+        return true;
+    for (QTimer *timer : dd->m_logWindow->findChildren<QTimer *>()) {
+        if (timer->isActive())
+            return false;
+    }
+    return true;
+}
+
+void clearLog()
+{
+    if (dd && dd->m_logWindow) {
+        for (QPlainTextEdit *pane : dd->m_logWindow->findChildren<QPlainTextEdit *>())
+            pane->clear();
+    }
+}
+
+// The run control's output as the Application Output pane gets it.
+class OutputLog
+{
+public:
+    explicit OutputLog(RunControl *runControl)
+    {
+        QObject::connect(runControl,
+                         QOverload<RunControl *, const QString &, Utils::OutputFormat>::of(
+                             &RunControl::appendMessage),
+                         [this](RunControl *, const QString &text, Utils::OutputFormat format) {
+                             if (format == Utils::StandardOutputInline
+                                 || format == Utils::StandardErrorInline) {
+                                 program += text;
+                             }
+                         });
+    }
+    QString program;
+};
+
+QStringList visibleBoxTexts()
+{
+    QStringList texts;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->isVisible())
+            texts << box->windowTitle() + QLatin1String(": ") + box->text();
+    }
+    return texts;
+}
+
+void closeVisibleBoxes()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto box = qobject_cast<QMessageBox *>(widget)) {
+            if (box->isVisible())
+                box->close();
+        }
+    }
+}
+
+bool processGone(qint64 pid)
+{
+    // A zombie still has its folder; its state letter is 'Z'.
+    QFile stat(QString::fromLatin1("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    return close > 0 && text.mid(close + 2, 1) == "Z";
+}
+
+} // namespace
+
+class tst_GdbSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void breaksAtMainStepsAndExits();
+    void programOutputReachesApplicationOutput();
+    void interruptAndAbort();
+    void crashStopsWithSignalBox();
+    void missingGdbEndsCleanly_data();
+    void missingGdbEndsCleanly();
+    void brokenGdbEndsCleanly_data();
+    void brokenGdbEndsCleanly();
+    void hungGdbEndsOnAbort();
+
+private:
+    // Starts `program` under gdb through the plugin's run control; null on failure.
+    DebuggerRunControl *start(const QString &program, const QString &arguments, bool breakOnMain,
+                              const QString &gdb);
+
+    QString m_gdb;
+};
+
+void tst_GdbSession::initTestCase()
+{
+    m_gdb = QStandardPaths::findExecutable(QLatin1String("gdb"));
+    VORTANE_REQUIRE_TOOL(!m_gdb.isEmpty(), "gdb");
+    qunsetenv("DEBUGINFOD_URLS");
+    qunsetenv("ORB_DEBUGGER_PATH");
+    // The settings live in a temporary folder: no box may block on them.
+    DebuggerRunControl::setStopQuestion([](const QString &, const QString &, bool *) {
+        return true;
+    });
+}
+
+void tst_GdbSession::init()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(logSettled(), 5000);
+    clearLog();
+}
+
+void tst_GdbSession::cleanup()
+{
+    if ((QTest::currentTestFailed() && qEnvironmentVariableIsSet("GDBSESSION_DUMP_LOG"))
+        || qgetenv("GDBSESSION_DUMP_LOG") == "always")
+        qWarning().noquote() << logText();
+    closeVisibleBoxes();
+    // A failed test leaves its session behind; the next starts from none.
+    if (currentEngine() && currentEngine()->state() != DebuggerNotReady
+        && currentEngine()->state() != DebuggerFinished) {
+        trigger("Debugger.Abort");
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!currentEngine() || currentEngine()->state() == DebuggerNotReady
+                                 || currentEngine()->state() == DebuggerFinished,
+                             10000);
+}
+
+DebuggerRunControl *tst_GdbSession::start(const QString &program, const QString &arguments,
+                                          bool breakOnMain, const QString &gdb)
+{
+    DebuggerRunParameters rp;
+    rp.startMode = StartExternalProgram;
+    rp.executable = program;
+    rp.processArgs = arguments;
+    rp.displayName = QFileInfo(program).fileName();
+    rp.environment = Utils::Environment::systemEnvironment();
+    rp.masterEngineType = GdbEngineType;
+    rp.cppEngineType = GdbEngineType;
+    rp.languages = CppLanguage;
+    rp.debuggerCommand = gdb;
+    rp.toolChainAbi = ProjectExplorer::Abi::hostAbi();
+    // The kit's device, as the start dialog's desktop kit gives it.
+    rp.device = ProjectExplorer::DeviceManager::instance()->find(
+        Core::Id(ProjectExplorer::Constants::DESKTOP_DEVICE_ID));
+    QString error;
+    const Core::Id mode(breakOnMain ? ProjectExplorer::Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN
+                                    : ProjectExplorer::Constants::DEBUG_RUN_MODE);
+    DebuggerRunControl *runControl = createDebuggerRunControl(rp, nullptr, &error, mode);
+    if (!runControl) {
+        qWarning("%s", qPrintable(error));
+        return nullptr;
+    }
+    ProjectExplorer::ProjectExplorerPlugin::startRunControl(
+        runControl, ProjectExplorer::Constants::DEBUG_RUN_MODE);
+    return runControl;
+}
+
+void tst_GdbSession::breaksAtMainStepsAndExits()
+{
+    const QString source = QLatin1String(VORTANE_GDB_BASIC_SOURCE);
+    QPointer<DebuggerRunControl> runControl = start(VORTANE_GDB_BASIC, "3", true, m_gdb);
+    QVERIFY(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    DebuggerEngine *engine = runControl->engine();
+    QVERIFY(qobject_cast<GdbEngine *>(engine));
+
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 21, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("-exec-run")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("ENGINE SUCCESSFULLY STARTED")),
+                             5000);
+
+    // F10 twice: over the two calls of sum.
+    QVERIFY(trigger("Debugger.NextLine"));
+    QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 22, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
+    QVERIFY(trigger("Debugger.NextLine"));
+    QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 24, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("-exec-next")), 5000);
+
+    QVERIFY(trigger("Debugger.Continue"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        logText().contains(QLatin1String("Application exited with exit code 3")), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QVERIFY(runControl.isNull() || !runControl->isRunning());
+    QCOMPARE(markedLine(source), 0);
+    QVERIFY2(visibleBoxTexts().isEmpty(), qPrintable(visibleBoxTexts().join('\n')));
+}
+
+void tst_GdbSession::programOutputReachesApplicationOutput()
+{
+    QPointer<DebuggerRunControl> runControl
+        = start(VORTANE_GDB_OUTPUT, "a \"b c\"", false, m_gdb);
+    QVERIFY(runControl);
+    OutputLog output(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(output.program.contains(QLatin1String("to standard error")), 5000);
+    QString text = output.program;
+    text.remove(QLatin1Char('\r'));
+    QVERIFY2(text.contains(QLatin1String("argc 2\narg [a]\narg [b c]\n")), qPrintable(text));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("Application exited normally")),
+                             5000);
+}
+
+void tst_GdbSession::interruptAndAbort()
+{
+    QPointer<DebuggerRunControl> runControl = start(VORTANE_GDB_SLEEPER, QString(), false, m_gdb);
+    QVERIFY(runControl);
+    OutputLog output(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    auto engine = qobject_cast<GdbEngine *>(runControl->engine());
+    QVERIFY(engine);
+
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorRunOk, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(output.program.contains(QLatin1String("sleeping")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->inferiorPid() > 0, 5000);
+    const qint64 inferior = engine->inferiorPid();
+    const qint64 gdb = engine->gdbProcess().processId();
+    QVERIFY(gdb > 0);
+
+    // Shift+F5 while running interrupts; SIGINT is ours and shows no box.
+    QVERIFY(trigger("Debugger.Interrupt"));
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 10000);
+    QTest::qWait(200); // a box would come from the stop's own handling
+    QVERIFY2(visibleBoxTexts().isEmpty(), qPrintable(visibleBoxTexts().join('\n')));
+
+    QVERIFY(trigger("Debugger.Abort"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(gdb), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(inferior), 10000);
+}
+
+void tst_GdbSession::crashStopsWithSignalBox()
+{
+    const QString source = QLatin1String(VORTANE_GDB_CRASH_SOURCE);
+    QPointer<DebuggerRunControl> runControl = start(VORTANE_GDB_CRASH, QString(), false, m_gdb);
+    QVERIFY(runControl);
+    OutputLog output(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    DebuggerEngine *engine = runControl->engine();
+
+    // The box does not hold the session: the stop is shown behind it.
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleBoxTexts().filter(QLatin1String("SIGSEGV")).isEmpty(),
+                             15000);
+    QVERIFY2(visibleBoxTexts().filter(QLatin1String("SIGSEGV")).first().startsWith(
+                 QLatin1String("Signal Received: ")),
+             qPrintable(visibleBoxTexts().join('\n')));
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 8, 5000);
+    QVERIFY(output.program.contains(QLatin1String("about to crash")));
+    closeVisibleBoxes();
+
+    QVERIFY(trigger("Debugger.Abort"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+}
+
+void tst_GdbSession::missingGdbEndsCleanly_data()
+{
+    QTest::addColumn<QString>("gdb");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << QString()
+                          << "There is no GDB binary available for binaries in format \"";
+    QTest::newRow("absent file") << "/nonexistent/gdb" << QString();
+}
+
+void tst_GdbSession::missingGdbEndsCleanly()
+{
+    QFETCH(QString, gdb);
+    QFETCH(QString, text);
+    TestLib::DialogAnswerer answerer;
+    QPointer<DebuggerRunControl> runControl = start(VORTANE_GDB_BASIC, QString(), true, gdb);
+    QVERIFY(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    QTRY_VERIFY_WITH_TIMEOUT(runControl.isNull() || finished.count() == 1, 10000);
+    QVERIFY(runControl.isNull() || !runControl->isRunning());
+
+    const QStringList boxes = answerer.texts + visibleBoxTexts();
+    QVERIFY2(!boxes.isEmpty(), "no box tells why");
+    if (!text.isEmpty())
+        QVERIFY2(boxes.join('\n').contains(text), qPrintable(boxes.join('\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("ADAPTER START FAILED")), 5000);
+    QVERIFY(!logText().contains(QLatin1String("ENGINE SUCCESSFULLY STARTED")));
+}
+
+// The fake gdb, told how to misbehave.
+void tst_GdbSession::brokenGdbEndsCleanly_data()
+{
+    QTest::addColumn<QByteArray>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no python")
+        << QByteArray("nopython")
+        << "The selected build of GDB does not support Python scripting.<br>"
+           "It cannot be used in Vortane.";
+    QTest::newRow("crash") << QByteArray("crash") << QString();
+}
+
+void tst_GdbSession::brokenGdbEndsCleanly()
+{
+    QFETCH(QByteArray, mode);
+    QFETCH(QString, text);
+    qputenv("FAKEGDB_MODE", mode);
+    const auto unset = qScopeGuard([] { qunsetenv("FAKEGDB_MODE"); });
+    TestLib::DialogAnswerer answerer;
+    QPointer<DebuggerRunControl> runControl
+        = start(VORTANE_GDB_BASIC, QString(), true, QLatin1String(VORTANE_FAKEGDB));
+    QVERIFY(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    QTRY_VERIFY_WITH_TIMEOUT(runControl.isNull() || finished.count() == 1, 15000);
+
+    QStringList boxes;
+    QTRY_VERIFY_WITH_TIMEOUT(!(boxes = answerer.texts + visibleBoxTexts()).isEmpty(), 5000);
+    if (!text.isEmpty())
+        QVERIFY2(boxes.join('\n').contains(text), qPrintable(boxes.join('\n')));
+    QVERIFY(!logText().contains(QLatin1String("INFERIOR STARTED")));
+}
+
+// gdb answers nothing once started: the first Abort asks it to end, the
+// second kills it.
+void tst_GdbSession::hungGdbEndsOnAbort()
+{
+    qputenv("FAKEGDB_MODE", "silent");
+    const auto unset = qScopeGuard([] { qunsetenv("FAKEGDB_MODE"); });
+    QPointer<DebuggerRunControl> runControl
+        = start(VORTANE_GDB_BASIC, QString(), true, QLatin1String(VORTANE_FAKEGDB));
+    QVERIFY(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    auto engine = qobject_cast<GdbEngine *>(runControl->engine());
+    QVERIFY(engine);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorSetupRequested, 10000);
+    const qint64 gdb = engine->gdbProcess().processId();
+    QVERIFY(gdb > 0);
+
+    QVERIFY(trigger("Debugger.Abort"));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("ABORTING DEBUGGER. FIRST TIME.")),
+                             5000);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(trigger("Debugger.Abort"));
+    QTRY_VERIFY_WITH_TIMEOUT(runControl.isNull() || finished.count() == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(gdb), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        logText().contains(QLatin1String("ABORTING DEBUGGER. SECOND TIME.")), 5000);
+}
+
+int main(int argc, char **argv)
+{
+    tst_GdbSession test;
+    return TestLib::runTestsInsideVortane(&test, argc, argv);
+}
+
+#include "tst_gdbsession.moc"
