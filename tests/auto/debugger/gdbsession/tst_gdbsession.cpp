@@ -31,11 +31,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -273,6 +275,15 @@ void tst_GdbSession::breaksAtMainStepsAndExits()
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("-exec-next")), 5000);
 
+    // A command typed in the log's command line, as the user types it.
+    QVERIFY(dd && dd->m_logWindow);
+    auto commandLine = dd->m_logWindow->findChild<QLineEdit *>();
+    QVERIFY(commandLine);
+    commandLine->setText(QLatin1String("print 6*7"));
+    QTest::keyClick(commandLine, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("$1 = 42")), 5000);
+    QCOMPARE(engine->state(), InferiorStopOk);
+
     QVERIFY(trigger("Debugger.Continue"));
     QTRY_VERIFY_WITH_TIMEOUT(
         logText().contains(QLatin1String("Application exited with exit code 3")), 10000);
@@ -284,8 +295,13 @@ void tst_GdbSession::breaksAtMainStepsAndExits()
 
 void tst_GdbSession::programOutputReachesApplicationOutput()
 {
+    // Quoted as a shell would take them; nothing in them runs.
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString touched = scratch.filePath(QLatin1String("X"));
+    const QString substitution = QLatin1String("$(touch ") + touched + QLatin1Char(')');
     QPointer<DebuggerRunControl> runControl
-        = start(VORTANE_GDB_OUTPUT, "a \"b c\"", false, m_gdb);
+        = start(VORTANE_GDB_OUTPUT, "a \"b c\" '" + substitution + "'", false, m_gdb);
     QVERIFY(runControl);
     OutputLog output(runControl);
     QSignalSpy finished(runControl.data(), &RunControl::finished);
@@ -294,7 +310,9 @@ void tst_GdbSession::programOutputReachesApplicationOutput()
     QTRY_VERIFY_WITH_TIMEOUT(output.program.contains(QLatin1String("to standard error")), 5000);
     QString text = output.program;
     text.remove(QLatin1Char('\r'));
-    QVERIFY2(text.contains(QLatin1String("argc 2\narg [a]\narg [b c]\n")), qPrintable(text));
+    QVERIFY2(text.contains("argc 3\narg [a]\narg [b c]\narg [" + substitution + "]\n"),
+             qPrintable(text));
+    QVERIFY(!QFileInfo::exists(touched));
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("Application exited normally")),
                              5000);
 }
