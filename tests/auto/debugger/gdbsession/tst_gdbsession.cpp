@@ -29,6 +29,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QLineEdit>
@@ -171,6 +173,7 @@ private slots:
 
     void breaksAtMainStepsAndExits();
     void programOutputReachesApplicationOutput();
+    void executableInAnOddFolder();
     void interruptAndAbort();
     void crashStopsWithSignalBox();
     void missingGdbEndsCleanly_data();
@@ -315,6 +318,30 @@ void tst_GdbSession::programOutputReachesApplicationOutput()
     QVERIFY(!QFileInfo::exists(touched));
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("Application exited normally")),
                              5000);
+}
+
+// Blanks, quotes and a backslash in the program's path reach gdb intact.
+void tst_GdbSession::executableInAnOddFolder()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString folder = scratch.filePath(QLatin1String("a \"b\" c\\d $(touch Y)"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString program = folder + QLatin1String("/basic");
+    QVERIFY(QFile::copy(QLatin1String(VORTANE_GDB_BASIC), program));
+    QPointer<DebuggerRunControl> runControl = start(program, "3", true, m_gdb);
+    QVERIFY(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    DebuggerEngine *engine = runControl->engine();
+
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(markedLine(QLatin1String(VORTANE_GDB_BASIC_SOURCE)), 21, 5000);
+    QVERIFY(trigger("Debugger.Continue"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        logText().contains(QLatin1String("Application exited with exit code 3")), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QVERIFY(!QFileInfo::exists(QLatin1String("Y")));
+    QVERIFY(!QFileInfo::exists(scratch.filePath(QLatin1String("Y"))));
 }
 
 void tst_GdbSession::interruptAndAbort()
