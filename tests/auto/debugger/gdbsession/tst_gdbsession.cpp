@@ -15,6 +15,9 @@
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/ieditor.h>
 #include <core/idocument.h>
+#include <core/ioutputpane.h>
+#include <core/outputwindow.h>
+#include <extensionsystem/pluginmanager.h>
 #include <projectexplorer/abi.h>
 #include <projectexplorer/devicesupport/devicemanager.h>
 #include <projectexplorer/projectexplorerconstants.h>
@@ -38,6 +41,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -127,6 +131,16 @@ public:
     }
     QString program;
 };
+
+// The text of the Application Output pane's current tab.
+QString applicationOutput()
+{
+    QObject *pane = ExtensionSystem::PluginManager::objectByName(QLatin1String("AppOutputPane"));
+    auto outputPane = qobject_cast<Core::IOutputPane *>(pane);
+    auto tabs = outputPane ? outputPane->outputWidget(nullptr)->findChild<QTabWidget *>() : nullptr;
+    auto window = tabs ? qobject_cast<Core::OutputWindow *>(tabs->currentWidget()) : nullptr;
+    return window ? window->toPlainText() : QString();
+}
 
 QStringList visibleBoxTexts()
 {
@@ -316,6 +330,7 @@ void tst_GdbSession::programOutputReachesApplicationOutput()
     QVERIFY2(text.contains("argc 3\narg [a]\narg [b c]\narg [" + substitution + "]\n"),
              qPrintable(text));
     QVERIFY(!QFileInfo::exists(touched));
+    QTRY_VERIFY_WITH_TIMEOUT(applicationOutput().contains(QLatin1String("arg [b c]")), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("Application exited normally")),
                              5000);
 }
@@ -391,9 +406,20 @@ void tst_GdbSession::crashStopsWithSignalBox()
     QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 8, 5000);
     QVERIFY(output.program.contains(QLatin1String("about to crash")));
     closeVisibleBoxes();
+    auto gdbEngine = qobject_cast<GdbEngine *>(engine);
+    QVERIFY(gdbEngine);
+    const qint64 gdb = gdbEngine->gdbProcess().processId();
+    const qint64 inferior = engine->inferiorPid();
+    QVERIFY(gdb > 0 && inferior > 0);
 
-    QVERIFY(trigger("Debugger.Abort"));
+    // Stop Debugger: the program is killed, then gdb is asked to end and does.
+    QVERIFY(trigger("Debugger.Stop"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(gdb), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(inferior), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("NOTE: ENGINE SHUTDOWN OK")), 5000);
+    QVERIFY2(!logText().contains(QLatin1String("KILLING IT")), qPrintable(logText().right(2000)));
+    QVERIFY(visibleBoxTexts().isEmpty());
 }
 
 void tst_GdbSession::missingGdbEndsCleanly_data()
