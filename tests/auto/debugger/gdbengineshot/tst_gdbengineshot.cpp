@@ -3,6 +3,7 @@
 // the program stopped at main with the location mark, the Debugger Log with
 // the commands, F10 moving the mark. The pictures stay beside the test
 // program for a person to look at.
+#include <debugger/combinedpane.h>
 #include <debugger/debuggerdialogs.h>
 #include <debugger/debuggerengine.h>
 #include <debugger/debuggeritem.h>
@@ -71,18 +72,13 @@ QDockWidget *dockOf(const QString &objectName)
     return nullptr;
 }
 
-// The text of the log's pane that holds everything (the larger one).
+// The text of the log's right pane, which holds everything.
 QString combinedLog()
 {
-    QString text;
-    if (dd && dd->m_logWindow) {
-        for (QPlainTextEdit *pane : dd->m_logWindow->findChildren<QPlainTextEdit *>()) {
-            const QString paneText = pane->toPlainText();
-            if (paneText.size() > text.size())
-                text = paneText;
-        }
-    }
-    return text;
+    const QList<CombinedPane *> panes = dd && dd->m_logWindow
+                                            ? dd->m_logWindow->findChildren<CombinedPane *>()
+                                            : QList<CombinedPane *>();
+    return panes.size() == 1 ? panes.first()->toPlainText() : QString();
 }
 
 int markedLine(const QString &fileName)
@@ -194,7 +190,8 @@ void tst_GdbEngineShot::stoppedAtMain()
         log->toggleViewAction()->trigger();
     QTRY_VERIFY(log->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(combinedLog().contains(QLatin1String("-exec-run")), 5000);
-    QVERIFY(combinedLog().contains(QLatin1String("ENGINE SUCCESSFULLY STARTED")));
+    QTRY_VERIFY_WITH_TIMEOUT(combinedLog().contains(QLatin1String("ENGINE SUCCESSFULLY STARTED")),
+                             5000);
 
     QWidget *window = Core::ICore::mainWindow();
     window->resize(1280, 800);

@@ -15,6 +15,9 @@
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/ieditor.h>
 #include <core/idocument.h>
+#include <core/ioutputpane.h>
+#include <core/outputwindow.h>
+#include <extensionsystem/pluginmanager.h>
 #include <projectexplorer/abi.h>
 #include <projectexplorer/devicesupport/devicemanager.h>
 #include <projectexplorer/projectexplorerconstants.h>
@@ -29,13 +32,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <signal.h>
@@ -83,6 +92,19 @@ bool trigger(const char *commandId)
     return true;
 }
 
+// Output still queued for the log is shown first, so none of an earlier
+// session's lines comes after the clearing.
+bool logSettled()
+{
+    if (!dd || !dd->m_logWindow)
+        return true;
+    for (QTimer *timer : dd->m_logWindow->findChildren<QTimer *>()) {
+        if (timer->isActive())
+            return false;
+    }
+    return true;
+}
+
 void clearLog()
 {
     if (dd && dd->m_logWindow) {
@@ -109,6 +131,16 @@ public:
     }
     QString program;
 };
+
+// The text of the Application Output pane's current tab.
+QString applicationOutput()
+{
+    QObject *pane = ExtensionSystem::PluginManager::objectByName(QLatin1String("AppOutputPane"));
+    auto outputPane = qobject_cast<Core::IOutputPane *>(pane);
+    auto tabs = outputPane ? outputPane->outputWidget(nullptr)->findChild<QTabWidget *>() : nullptr;
+    auto window = tabs ? qobject_cast<Core::OutputWindow *>(tabs->currentWidget()) : nullptr;
+    return window ? window->toPlainText() : QString();
+}
 
 QStringList visibleBoxTexts()
 {
@@ -155,7 +187,9 @@ private slots:
 
     void breaksAtMainStepsAndExits();
     void programOutputReachesApplicationOutput();
+    void executableInAnOddFolder();
     void interruptAndAbort();
+    void crashStopsWithSignalBox();
     void missingGdbEndsCleanly_data();
     void missingGdbEndsCleanly();
     void brokenGdbEndsCleanly_data();
@@ -184,6 +218,7 @@ void tst_GdbSession::initTestCase()
 
 void tst_GdbSession::init()
 {
+    QTRY_VERIFY_WITH_TIMEOUT(logSettled(), 5000);
     clearLog();
 }
 
@@ -257,6 +292,15 @@ void tst_GdbSession::breaksAtMainStepsAndExits()
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("-exec-next")), 5000);
 
+    // A command typed in the log's command line, as the user types it.
+    QVERIFY(dd && dd->m_logWindow);
+    auto commandLine = dd->m_logWindow->findChild<QLineEdit *>();
+    QVERIFY(commandLine);
+    commandLine->setText(QLatin1String("print 6*7"));
+    QTest::keyClick(commandLine, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("$1 = 42")), 5000);
+    QCOMPARE(engine->state(), InferiorStopOk);
+
     QVERIFY(trigger("Debugger.Continue"));
     QTRY_VERIFY_WITH_TIMEOUT(
         logText().contains(QLatin1String("Application exited with exit code 3")), 10000);
@@ -268,8 +312,13 @@ void tst_GdbSession::breaksAtMainStepsAndExits()
 
 void tst_GdbSession::programOutputReachesApplicationOutput()
 {
+    // Quoted as a shell would take them; nothing in them runs.
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString touched = scratch.filePath(QLatin1String("X"));
+    const QString substitution = QLatin1String("$(touch ") + touched + QLatin1Char(')');
     QPointer<DebuggerRunControl> runControl
-        = start(VORTANE_GDB_OUTPUT, "a \"b c\"", false, m_gdb);
+        = start(VORTANE_GDB_OUTPUT, "a \"b c\" '" + substitution + "'", false, m_gdb);
     QVERIFY(runControl);
     OutputLog output(runControl);
     QSignalSpy finished(runControl.data(), &RunControl::finished);
@@ -278,9 +327,36 @@ void tst_GdbSession::programOutputReachesApplicationOutput()
     QTRY_VERIFY_WITH_TIMEOUT(output.program.contains(QLatin1String("to standard error")), 5000);
     QString text = output.program;
     text.remove(QLatin1Char('\r'));
-    QVERIFY2(text.contains(QLatin1String("argc 2\narg [a]\narg [b c]\n")), qPrintable(text));
+    QVERIFY2(text.contains("argc 3\narg [a]\narg [b c]\narg [" + substitution + "]\n"),
+             qPrintable(text));
+    QVERIFY(!QFileInfo::exists(touched));
+    QTRY_VERIFY_WITH_TIMEOUT(applicationOutput().contains(QLatin1String("arg [b c]")), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("Application exited normally")),
                              5000);
+}
+
+// Blanks, quotes and a backslash in the program's path reach gdb intact.
+void tst_GdbSession::executableInAnOddFolder()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString folder = scratch.filePath(QLatin1String("a \"b\" c\\d $(touch Y)"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString program = folder + QLatin1String("/basic");
+    QVERIFY(QFile::copy(QLatin1String(VORTANE_GDB_BASIC), program));
+    QPointer<DebuggerRunControl> runControl = start(program, "3", true, m_gdb);
+    QVERIFY(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    DebuggerEngine *engine = runControl->engine();
+
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(markedLine(QLatin1String(VORTANE_GDB_BASIC_SOURCE)), 21, 5000);
+    QVERIFY(trigger("Debugger.Continue"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        logText().contains(QLatin1String("Application exited with exit code 3")), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QVERIFY(!QFileInfo::exists(QLatin1String("Y")));
+    QVERIFY(!QFileInfo::exists(scratch.filePath(QLatin1String("Y"))));
 }
 
 void tst_GdbSession::interruptAndAbort()
@@ -309,6 +385,41 @@ void tst_GdbSession::interruptAndAbort()
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(gdb), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(inferior), 10000);
+}
+
+void tst_GdbSession::crashStopsWithSignalBox()
+{
+    const QString source = QLatin1String(VORTANE_GDB_CRASH_SOURCE);
+    QPointer<DebuggerRunControl> runControl = start(VORTANE_GDB_CRASH, QString(), false, m_gdb);
+    QVERIFY(runControl);
+    OutputLog output(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    DebuggerEngine *engine = runControl->engine();
+
+    // The box does not hold the session: the stop is shown behind it.
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleBoxTexts().filter(QLatin1String("SIGSEGV")).isEmpty(),
+                             15000);
+    QVERIFY2(visibleBoxTexts().filter(QLatin1String("SIGSEGV")).first().startsWith(
+                 QLatin1String("Signal Received: ")),
+             qPrintable(visibleBoxTexts().join('\n')));
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 8, 5000);
+    QVERIFY(output.program.contains(QLatin1String("about to crash")));
+    closeVisibleBoxes();
+    auto gdbEngine = qobject_cast<GdbEngine *>(engine);
+    QVERIFY(gdbEngine);
+    const qint64 gdb = gdbEngine->gdbProcess().processId();
+    const qint64 inferior = engine->inferiorPid();
+    QVERIFY(gdb > 0 && inferior > 0);
+
+    // Stop Debugger: the program is killed, then gdb is asked to end and does.
+    QVERIFY(trigger("Debugger.Stop"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(gdb), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(inferior), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("NOTE: ENGINE SHUTDOWN OK")), 5000);
+    QVERIFY2(!logText().contains(QLatin1String("KILLING IT")), qPrintable(logText().right(2000)));
+    QVERIFY(visibleBoxTexts().isEmpty());
 }
 
 void tst_GdbSession::missingGdbEndsCleanly_data()

@@ -93,15 +93,25 @@ void tst_LogWindow::messagesBeforeTheLogWaitForIt()
 {
     QVERIFY(dd);
     QVERIFY2(!dd->m_logWindow, "the log was built before the Debug mode was shown");
+    // More than the queue keeps: the oldest go, and the log says so.
+    const int fillers = 5001;
+    const int firstKept = fillers + 2 - 5000;
+    const int dropped = dd->m_pendingMessages.size() + firstKept;
+    for (int i = 0; i < fillers; ++i)
+        dd->showMessage(QString::fromLatin1("filler %1").arg(i), 8);
     dd->showMessage(QLatin1String("early bird"), 2);
     dd->showMessage(QLatin1String("-early-command"), 0);
     QVERIFY(!dd->m_logWindow);
 
     Core::ModeManager::activateMode("Mode.Debug");
     QVERIFY(log());
-    QCOMPARE(log()->inputContents(), QLatin1String("-early-command"));
-    QTRY_COMPARE(log()->outputContents(), QLatin1String(">early bird\n<-early-command"));
     QVERIFY(dd->m_pendingMessages.isEmpty());
+    QCOMPARE(log()->inputContents(), QLatin1String("-early-command"));
+    QTRY_VERIFY(log()->outputContents().endsWith(QLatin1String(">early bird\n<-early-command")));
+    const QStringList lines = log()->outputContents().split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), QString::fromLatin1("d%1 EARLIER MESSAGES DROPPED").arg(dropped));
+    QCOMPARE(lines.at(1), QString::fromLatin1(" filler %1").arg(firstKept));
+    QCOMPARE(lines.size(), 5000 + 1);
 }
 
 void tst_LogWindow::init()
