@@ -186,6 +186,7 @@ private slots:
     void cleanup();
 
     void breaksAtMainStepsAndExits();
+    void runControlFromTheEditor();
     void programOutputReachesApplicationOutput();
     void executableInAnOddFolder();
     void interruptAndAbort();
@@ -308,6 +309,47 @@ void tst_GdbSession::breaksAtMainStepsAndExits()
     QVERIFY(runControl.isNull() || !runControl->isRunning());
     QCOMPARE(markedLine(source), 0);
     QVERIFY2(visibleBoxTexts().isEmpty(), qPrintable(visibleBoxTexts().join('\n')));
+}
+
+// Run to line, step out, run to the function under the cursor, step into,
+// return at once and jump, as the Debug menu does them at the editor's cursor.
+void tst_GdbSession::runControlFromTheEditor()
+{
+    const QString source = QLatin1String(VORTANE_GDB_BASIC_SOURCE);
+    QPointer<DebuggerRunControl> runControl = start(VORTANE_GDB_BASIC, QString(), true, m_gdb);
+    QVERIFY(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    DebuggerEngine *engine = runControl->engine();
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 21, 5000);
+    TextEditor::BaseTextEditor *editor = TextEditor::BaseTextEditor::currentTextEditor();
+    QVERIFY(editor);
+
+    // Each step: the command at the cursor's line, then the mark's new line.
+    const struct {
+        int cursorLine;
+        const char *command;
+        int markLine;
+    } steps[] = {
+        {7, "Debugger.RunToLine", 7},
+        {0, "Debugger.StepOut", 15},
+        {15, "Debugger.RunToSelectedFunction", 7},
+        {0, "Debugger.StepLine", 8},
+        {0, "Debugger.ReturnFromFunction", 15},
+        {16, "Debugger.JumpToLine", 16},
+    };
+    for (const auto &step : steps) {
+        if (step.cursorLine)
+            editor->gotoLine(step.cursorLine);
+        QVERIFY2(trigger(step.command), step.command);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), step.markLine, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
+    }
+    QVERIFY(logText().contains(QLatin1String("tbreak \"basic.cpp\":7")));
+    QVERIFY(logText().contains(QLatin1String("-exec-return")));
+
+    QVERIFY(trigger("Debugger.Stop"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
 }
 
 void tst_GdbSession::programOutputReachesApplicationOutput()
