@@ -13,6 +13,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -127,9 +128,41 @@ void OutputCollector::close()
         ::close(m_slaveFd);
     m_slaveFd = -1;
     if (m_masterFd >= 0)
-        ::close(m_masterFd);
+        releaseTerminal(m_masterFd);
     m_masterFd = -1;
     m_slaveName.clear();
+#endif
+}
+
+void OutputCollector::releaseTerminal(int masterFd)
+{
+#ifdef Q_OS_UNIX
+    pid_t group = 0;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || ioctl(masterFd, TIOCGPGRP, &group) != 0 || group <= 0) {
+        ::close(masterFd);
+        return;
+    }
+    // A program still has this as its terminal (one the user detached from):
+    // closing our side would hang it up, which kills it. Its output is read
+    // and dropped until it lets go.
+    auto notifier = new QSocketNotifier(masterFd, QSocketNotifier::Read, app);
+    connect(notifier, &QSocketNotifier::activated, notifier, [notifier, masterFd] {
+        char buffer[4096];
+        for (int i = 0; i < 256; ++i) {
+            const ssize_t n = ::read(masterFd, buffer, sizeof buffer);
+            if (n > 0 || (n < 0 && errno == EINTR))
+                continue;
+            if (n < 0 && errno == EAGAIN)
+                return;
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+            ::close(masterFd);
+            return;
+        }
+    });
+#else
+    Q_UNUSED(masterFd)
 #endif
 }
 

@@ -40,6 +40,7 @@ private:
     void readTerminal();
     void newConnection();
     void close();
+    static void releaseTerminal(int masterFd);
 
     QLocalServer *m_server = nullptr;
     QLocalSocket *m_socket = nullptr;

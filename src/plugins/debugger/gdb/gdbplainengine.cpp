@@ -75,7 +75,15 @@ void GdbPlainEngine::runEngine()
 {
     if (runParameters().useContinueInsteadOfRun) {
         DebuggerCommand cmd("-exec-continue", ExpectsRunning);
-        cmd.callback = [this](const DebuggerResponse &r) { handleExecuteContinue(r); };
+        cmd.callback = [this](const DebuggerResponse &r) {
+            // While the session still waits for its start this reply is the
+            // start's answer, as that of "-exec-run" would be: the continue
+            // handler would report a run of a program that never stopped.
+            if (state() == EngineRunRequested)
+                handleExecRun(r);
+            else
+                handleExecuteContinue(r);
+        };
         runCommand(cmd);
     } else {
         DebuggerCommand cmd("-exec-run", ExpectsRunning);

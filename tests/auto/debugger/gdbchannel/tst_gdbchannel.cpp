@@ -599,6 +599,12 @@ void tst_GdbChannel::orphanErrors_data()
             << QByteArray("During startup program exited with code 1.")
             << -1 << QString("Executable Failed")
             << QString("NOTE: INFERIOR EXITED");
+    QTest::newRow("threads") << int(InferiorRunOk)
+            << QByteArray("Cannot find new threads: generic error") << -1
+            << QString("Executable failed") << QString("NOTE: INFERIOR ILL");
+    QTest::newRow("insert breakpoint") << int(InferiorRunOk)
+            << QByteArray("Cannot insert breakpoint 1.") << -1
+            << QString("Setting breakpoints failed") << QString("NOTE: ENGINE ILL ******");
     QTest::newRow("other, as plain text") << int(InferiorStopOk)
             << QByteArray("<b>bold</b> & more") << int(InferiorStopOk)
             << QString("Executable Failed") << QString();

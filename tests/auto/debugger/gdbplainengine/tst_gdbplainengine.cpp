@@ -28,6 +28,8 @@
 
 #include <memory>
 
+#include <signal.h>
+
 using namespace Debugger;
 using namespace Debugger::Internal;
 
@@ -209,6 +211,7 @@ private slots:
     void hungGdbNeedsSecondAbort();
     void killWhileStopIsRequested();
     void abortRunningProgram();
+    void detachKeepsProgram();
     void inferiorShutdownReply_data();
     void inferiorShutdownReply();
     void gdbExitReply_data();
@@ -329,8 +332,8 @@ void tst_GdbPlainEngine::programSetup()
     PlainEngine *engine = session.engine;
     QTRY_VERIFY_WITH_TIMEOUT(engine->state() == InferiorRunOk, 15000);
     QVERIFY(engine->logged(QLatin1String("TRYING TO START ADAPTER")));
-    if (!continueInsteadOfRun)
-        QVERIFY(engine->logged(QLatin1String("INFERIOR STARTED")));
+    QVERIFY(engine->logged(QLatin1String("INFERIOR STARTED")));
+    QVERIFY2(!engine->loggedPart(QLatin1String("UNEXPECTED STATE")), qPrintable(engine->log()));
     const QString starting = engine->messages.filter(QLatin1String("STARTING ")).value(0);
     QVERIFY2(starting.contains(QLatin1String(" --tty=/dev/")), qPrintable(starting));
 
@@ -510,6 +513,38 @@ void tst_GdbPlainEngine::killWhileStopIsRequested()
                  qPrintable(message));
     // The shut-down that follows sends it, now that the state allows.
     finish(session);
+}
+
+// A program the user detached from runs on when the session ends, although
+// its terminal was the session's.
+void tst_GdbPlainEngine::detachKeepsProgram()
+{
+    const QString gdb = realGdb();
+    VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
+    DebuggerRunParameters rp = sessionParameters();
+    rp.executable = QLatin1String(VORTANE_GDB_SLEEPER);
+    rp.debuggerCommand = gdb;
+    rp.breakOnMain = true;
+    Session session;
+    start(session, rp);
+    PlainEngine *engine = session.engine;
+    QTRY_VERIFY_WITH_TIMEOUT(engine->state() == InferiorStopOk, 15000);
+    const qint64 pid = engine->inferiorPid();
+    QVERIFY(pid > 0);
+    const auto ended = [pid] {
+        QFile stat(QString::fromLatin1("/proc/%1/stat").arg(pid));
+        return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    };
+
+    engine->detachDebugger();
+    QTRY_VERIFY2_WITH_TIMEOUT(session.guard.isNull() || engine->state() == DebuggerFinished,
+                              qPrintable(engine->log()), 15000);
+    QVERIFY(engine->loggedPart(QLatin1String("PLAIN ADAPTER SHUTDOWN")));
+    session.runControl.reset();
+    // A hang-up would end it at once; give it a moment to happen.
+    const bool died = QTest::qWaitFor(ended, 1000);
+    ::kill(pid_t(pid), SIGKILL);
+    QVERIFY(!died);
 }
 
 void tst_GdbPlainEngine::abortRunningProgram()

@@ -2,6 +2,8 @@
 // and that every byte arrives once, in order, unchanged.
 #include <debugger/outputcollector.h>
 
+#include <testlib/requiretool.h>
+
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
@@ -45,6 +47,7 @@ private slots:
     void bytesArriveInOrderUnchanged();
     void endOfProgramAndRerun();
     void shutdownHandsOverWhatIsBuffered();
+    void shutdownSparesProgramStillUsingIt();
 };
 
 void tst_OutputCollector::listenKeepsItsName()
@@ -130,6 +133,29 @@ void tst_OutputCollector::shutdownHandsOverWhatIsBuffered()
     // No event loop in between: the shut-down itself reads the rest.
     collector.shutdown();
     QCOMPARE(received(spy), QByteArray("last words\n"));
+}
+
+// A program detached from still has the terminal as its controlling one:
+// closing it would hang it up and kill the program.
+void tst_OutputCollector::shutdownSparesProgramStillUsingIt()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("setsid").isEmpty(), "setsid");
+    OutputCollector collector;
+    QVERIFY(collector.listen());
+    QProcess program;
+    program.setStandardInputFile(collector.serverName());
+    program.setStandardOutputFile(collector.serverName(), QIODevice::Append);
+    program.start(QLatin1String("setsid"),
+                  {QLatin1String("--ctty"), QLatin1String("sh"), QLatin1String("-c"),
+                   QLatin1String("echo started; exec sleep 30")});
+    QVERIFY(program.waitForStarted(10000));
+    QSignalSpy spy(&collector, &OutputCollector::byteDelivery);
+    QTRY_VERIFY_WITH_TIMEOUT(received(spy).contains("started"), 10000);
+
+    collector.shutdown();
+    QVERIFY(!program.waitForFinished(1000));
+    program.kill();
+    QVERIFY(program.waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(tst_OutputCollector)
