@@ -190,6 +190,7 @@ private slots:
     void programOutputReachesApplicationOutput();
     void executableInAnOddFolder();
     void interruptAndAbort();
+    void restartWhileStopped();
     void crashStopsWithSignalBox();
     void missingGdbEndsCleanly_data();
     void missingGdbEndsCleanly();
@@ -423,10 +424,44 @@ void tst_GdbSession::interruptAndAbort()
     QTest::qWait(200); // a box would come from the stop's own handling
     QVERIFY2(visibleBoxTexts().isEmpty(), qPrintable(visibleBoxTexts().join('\n')));
 
+    // F5 goes on, and a second interrupt stops it again.
+    QVERIFY(trigger("Debugger.Continue"));
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorRunOk, 10000);
+    QVERIFY(trigger("Debugger.Interrupt"));
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 10000);
+    QVERIFY2(visibleBoxTexts().isEmpty(), qPrintable(visibleBoxTexts().join('\n')));
+
     QVERIFY(trigger("Debugger.Abort"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(gdb), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(inferior), 10000);
+}
+
+// Restart Debugging while the program is stopped runs it again from the start
+// in the same session.
+void tst_GdbSession::restartWhileStopped()
+{
+    QPointer<DebuggerRunControl> runControl = start(VORTANE_GDB_SLEEPER, QString(), false, m_gdb);
+    QVERIFY(runControl);
+    OutputLog output(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    DebuggerEngine *engine = runControl->engine();
+    QTRY_VERIFY_WITH_TIMEOUT(output.program.contains(QLatin1String("sleeping")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->inferiorPid() > 0, 5000);
+    const qint64 first = engine->inferiorPid();
+    QVERIFY(trigger("Debugger.Interrupt"));
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 10000);
+
+    QVERIFY(trigger("Debugger.Reset"));
+    QTRY_COMPARE_WITH_TIMEOUT(output.program.count(QLatin1String("sleeping")), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->inferiorPid() > 0 && engine->inferiorPid() != first, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorRunOk, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(first), 5000);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY2(!logText().contains(QLatin1String("UNEXPECTED STATE")), qPrintable(logText()));
+
+    QVERIFY(trigger("Debugger.Abort"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
 }
 
 void tst_GdbSession::crashStopsWithSignalBox()
