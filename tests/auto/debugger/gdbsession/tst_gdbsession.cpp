@@ -2,11 +2,12 @@
 // run parameters into the plugin's run control, the run control into the
 // project explorer. What is checked is what the user sees: the location
 // mark, the Debugger Log, Application Output and the end of the session.
+// GDBSESSION_DUMP_LOG=1 prints the Debugger Log of a failed test function.
 #include <debugger/debuggerengine.h>
 #include <debugger/debuggerpluginprivate.h>
 #include <debugger/debuggerruncontrol.h>
-#include <debugger/debuggerservices.h>
 #include <debugger/debuggerrunparameters.h>
+#include <debugger/debuggerservices.h>
 #include <debugger/gdb/gdbengine.h>
 #include <debugger/logwindow.h>
 
@@ -35,19 +36,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QTabWidget>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-#include <signal.h>
 
 using namespace Debugger;
 using namespace Debugger::Internal;
@@ -212,7 +211,7 @@ void tst_GdbSession::initTestCase()
     VORTANE_REQUIRE_TOOL(!m_gdb.isEmpty(), "gdb");
     qunsetenv("DEBUGINFOD_URLS");
     qunsetenv("ORB_DEBUGGER_PATH");
-    // The settings live in a temporary folder: no box may block on them.
+    // Ending a running session asks first; the user agrees.
     DebuggerRunControl::setStopQuestion([](const QString &, const QString &, bool *) {
         return true;
     });
@@ -226,8 +225,7 @@ void tst_GdbSession::init()
 
 void tst_GdbSession::cleanup()
 {
-    if ((QTest::currentTestFailed() && qEnvironmentVariableIsSet("GDBSESSION_DUMP_LOG"))
-        || qgetenv("GDBSESSION_DUMP_LOG") == "always")
+    if (QTest::currentTestFailed() && qEnvironmentVariableIsSet("GDBSESSION_DUMP_LOG"))
         qWarning().noquote() << logText();
     closeVisibleBoxes();
     // A failed test leaves its session behind; the next starts from none.
