@@ -3,7 +3,10 @@
 // machine-interface client that drives the same gdb, started alike, over the
 // same program from its command to its "*stopped" record. Also watches the
 // engine's table of commands waiting for a reply: it must not grow with the
-// number of steps.
+// number of steps. Last, the longest stall of the GUI from the start of a
+// session to its first stop in a program whose source is gone, with a system
+// root whose "/usr/src/debug" holds 200,000 files, beside the same session
+// with an empty system root (no peer outside).
 
 #include <debugger/debuggerengine.h>
 #include <debugger/debuggerruncontrol.h>
@@ -22,11 +25,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -171,6 +177,103 @@ bool engineSteps(const QString &gdb, std::vector<double> *ms, std::vector<int> *
     return ok;
 }
 
+// A system root with 200,000 files under usr/src/debug, 1,000 per folder.
+bool makeSourceTree(const QString &root, int files)
+{
+    for (int folder = 0; folder * 1000 < files; ++folder) {
+        const QString path = root + QString::fromLatin1("/usr/src/debug/package%1").arg(folder);
+        if (!QDir().mkpath(path))
+            return false;
+        for (int i = 0; i < 1000 && folder * 1000 + i < files; ++i) {
+            const QByteArray name = QFile::encodeName(path + QString::fromLatin1("/file%1.c").arg(i));
+            const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
+            if (fd < 0)
+                return false;
+            ::close(fd);
+        }
+    }
+    return true;
+}
+
+// A program with debug information whose source file no longer exists, so
+// that the first stop looks for it in the system root.
+QString buildLostProgram(const QString &folder)
+{
+    const QString gxx = QStandardPaths::findExecutable(QStringLiteral("g++"));
+    if (gxx.isEmpty())
+        return QString();
+    const QString source = folder + QLatin1String("/lost.cpp");
+    const QString program = folder + QLatin1String("/lost");
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write("int main()\n{\n    volatile int value = 1;\n    return value - 1;\n}\n");
+    file.close();
+    QProcess compiler;
+    compiler.start(gxx, {"-g", "-O0", "-o", program, source});
+    if (!compiler.waitForFinished(60000) || compiler.exitCode() != 0)
+        return QString();
+    QFile::remove(source);
+    return program;
+}
+
+// The longest gap between the ticks of a 1 ms timer from the start of a
+// session with "Break at main" until it stopped and its refresh settled; -1
+// when it does not stop.
+double firstStopStall(const QString &gdb, const QString &program, const QString &sysRoot)
+{
+    DebuggerRunParameters rp;
+    rp.startMode = StartExternalProgram;
+    rp.executable = program;
+    rp.displayName = QLatin1String("lost");
+    rp.environment = Utils::Environment::systemEnvironment();
+    rp.masterEngineType = GdbEngineType;
+    rp.cppEngineType = GdbEngineType;
+    rp.languages = CppLanguage;
+    rp.debuggerCommand = gdb;
+    rp.toolChainAbi = ProjectExplorer::Abi::hostAbi();
+    rp.device = ProjectExplorer::DeviceManager::instance()->find(
+        Core::Id(ProjectExplorer::Constants::DESKTOP_DEVICE_ID));
+    rp.sysRoot = sysRoot;
+    setEngineCreator([](const DebuggerRunParameters &parameters, QStringList *) {
+        s_engine = new CountingEngine(parameters);
+        return s_engine;
+    });
+    QString error;
+    QPointer<DebuggerRunControl> runControl = createDebuggerRunControl(
+        rp, nullptr, &error,
+        Core::Id(ProjectExplorer::Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN));
+    setEngineCreator({});
+    if (!runControl)
+        return -1;
+
+    QElapsedTimer sinceTick;
+    double longest = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
+    sinceTick.start();
+    ticker.start();
+    ProjectExplorer::ProjectExplorerPlugin::startRunControl(
+        runControl, ProjectExplorer::Constants::DEBUG_RUN_MODE);
+    CountingEngine *engine = s_engine;
+    bool stopped = TestLib::waitUntil([&] { return engine->state() == InferiorStopOk; }, 20000);
+    stopped = stopped && TestLib::waitUntil([&] { return engine->pendingCommands() == 0; }, 5000);
+    QElapsedTimer settle;
+    settle.start();
+    TestLib::waitUntil([&] { return settle.elapsed() > 300; }, 1000);
+    ticker.stop();
+    if (runControl) {
+        runControl->stop();
+        TestLib::waitUntil([&] { return runControl.isNull() || !runControl->isRunning(); },
+                           15000);
+    }
+    return stopped ? longest : -1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -220,6 +323,24 @@ int main(int argc, char **argv)
                             firstPending, lastPending, mostPending,
                             lastPending <= firstPending + 2 ? "" : "  GROWS");
                 result = engineMs <= limitMs && lastPending <= firstPending + 2 ? 0 : 1;
+
+                QTemporaryDir scratch;
+                const QString program = scratch.isValid() ? buildLostProgram(scratch.path())
+                                                          : QString();
+                const QString bigRoot = scratch.path() + QLatin1String("/bigroot");
+                const QString emptyRoot = scratch.path() + QLatin1String("/emptyroot");
+                if (program.isEmpty() || !makeSourceTree(bigRoot, 200000)
+                    || !QDir().mkpath(emptyRoot + QLatin1String("/usr/src/debug"))) {
+                    std::printf("no program or system root for the first stop (g++ missing?)\n");
+                } else {
+                    const double plain = firstStopStall(gdb, program, emptyRoot);
+                    const double walked = firstStopStall(gdb, program, bigRoot);
+                    std::printf("longest GUI stall until the first stop: empty system root "
+                                "%.1f ms, 200,000 files under usr/src/debug %.1f ms\n",
+                                plain, walked);
+                    if (plain < 0 || walked < 0)
+                        result = 1;
+                }
                 QCoreApplication::exit(0);
             });
         });

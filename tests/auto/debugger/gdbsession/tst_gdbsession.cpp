@@ -2,11 +2,12 @@
 // run parameters into the plugin's run control, the run control into the
 // project explorer. What is checked is what the user sees: the location
 // mark, the Debugger Log, Application Output and the end of the session.
+// GDBSESSION_DUMP_LOG=1 prints the Debugger Log of a failed test function.
 #include <debugger/debuggerengine.h>
 #include <debugger/debuggerpluginprivate.h>
 #include <debugger/debuggerruncontrol.h>
-#include <debugger/debuggerservices.h>
 #include <debugger/debuggerrunparameters.h>
+#include <debugger/debuggerservices.h>
 #include <debugger/gdb/gdbengine.h>
 #include <debugger/logwindow.h>
 
@@ -35,19 +36,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QTabWidget>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-#include <signal.h>
 
 using namespace Debugger;
 using namespace Debugger::Internal;
@@ -186,9 +185,11 @@ private slots:
     void cleanup();
 
     void breaksAtMainStepsAndExits();
+    void runControlFromTheEditor();
     void programOutputReachesApplicationOutput();
     void executableInAnOddFolder();
     void interruptAndAbort();
+    void restartWhileStopped();
     void crashStopsWithSignalBox();
     void missingGdbEndsCleanly_data();
     void missingGdbEndsCleanly();
@@ -210,7 +211,7 @@ void tst_GdbSession::initTestCase()
     VORTANE_REQUIRE_TOOL(!m_gdb.isEmpty(), "gdb");
     qunsetenv("DEBUGINFOD_URLS");
     qunsetenv("ORB_DEBUGGER_PATH");
-    // The settings live in a temporary folder: no box may block on them.
+    // Ending a running session asks first; the user agrees.
     DebuggerRunControl::setStopQuestion([](const QString &, const QString &, bool *) {
         return true;
     });
@@ -224,8 +225,7 @@ void tst_GdbSession::init()
 
 void tst_GdbSession::cleanup()
 {
-    if ((QTest::currentTestFailed() && qEnvironmentVariableIsSet("GDBSESSION_DUMP_LOG"))
-        || qgetenv("GDBSESSION_DUMP_LOG") == "always")
+    if (QTest::currentTestFailed() && qEnvironmentVariableIsSet("GDBSESSION_DUMP_LOG"))
         qWarning().noquote() << logText();
     closeVisibleBoxes();
     // A failed test leaves its session behind; the next starts from none.
@@ -310,6 +310,47 @@ void tst_GdbSession::breaksAtMainStepsAndExits()
     QVERIFY2(visibleBoxTexts().isEmpty(), qPrintable(visibleBoxTexts().join('\n')));
 }
 
+// Run to line, step out, run to the function under the cursor, step into,
+// return at once and jump, as the Debug menu does them at the editor's cursor.
+void tst_GdbSession::runControlFromTheEditor()
+{
+    const QString source = QLatin1String(VORTANE_GDB_BASIC_SOURCE);
+    QPointer<DebuggerRunControl> runControl = start(VORTANE_GDB_BASIC, QString(), true, m_gdb);
+    QVERIFY(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    DebuggerEngine *engine = runControl->engine();
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 21, 5000);
+    TextEditor::BaseTextEditor *editor = TextEditor::BaseTextEditor::currentTextEditor();
+    QVERIFY(editor);
+
+    // Each step: the command at the cursor's line, then the mark's new line.
+    const struct {
+        int cursorLine;
+        const char *command;
+        int markLine;
+    } steps[] = {
+        {7, "Debugger.RunToLine", 7},
+        {0, "Debugger.StepOut", 15},
+        {15, "Debugger.RunToSelectedFunction", 7},
+        {0, "Debugger.StepLine", 8},
+        {0, "Debugger.ReturnFromFunction", 15},
+        {16, "Debugger.JumpToLine", 16},
+    };
+    for (const auto &step : steps) {
+        if (step.cursorLine)
+            editor->gotoLine(step.cursorLine);
+        QVERIFY2(trigger(step.command), step.command);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), step.markLine, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
+    }
+    QVERIFY(logText().contains(QLatin1String("tbreak \"basic.cpp\":7")));
+    QVERIFY(logText().contains(QLatin1String("-exec-return")));
+
+    QVERIFY(trigger("Debugger.Stop"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+}
+
 void tst_GdbSession::programOutputReachesApplicationOutput()
 {
     // Quoted as a shell would take them; nothing in them runs.
@@ -381,10 +422,44 @@ void tst_GdbSession::interruptAndAbort()
     QTest::qWait(200); // a box would come from the stop's own handling
     QVERIFY2(visibleBoxTexts().isEmpty(), qPrintable(visibleBoxTexts().join('\n')));
 
+    // F5 goes on, and a second interrupt stops it again.
+    QVERIFY(trigger("Debugger.Continue"));
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorRunOk, 10000);
+    QVERIFY(trigger("Debugger.Interrupt"));
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 10000);
+    QVERIFY2(visibleBoxTexts().isEmpty(), qPrintable(visibleBoxTexts().join('\n')));
+
     QVERIFY(trigger("Debugger.Abort"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(gdb), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(inferior), 10000);
+}
+
+// Restart Debugging while the program is stopped runs it again from the start
+// in the same session.
+void tst_GdbSession::restartWhileStopped()
+{
+    QPointer<DebuggerRunControl> runControl = start(VORTANE_GDB_SLEEPER, QString(), false, m_gdb);
+    QVERIFY(runControl);
+    OutputLog output(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    DebuggerEngine *engine = runControl->engine();
+    QTRY_VERIFY_WITH_TIMEOUT(output.program.contains(QLatin1String("sleeping")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->inferiorPid() > 0, 5000);
+    const qint64 first = engine->inferiorPid();
+    QVERIFY(trigger("Debugger.Interrupt"));
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 10000);
+
+    QVERIFY(trigger("Debugger.Reset"));
+    QTRY_COMPARE_WITH_TIMEOUT(output.program.count(QLatin1String("sleeping")), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->inferiorPid() > 0 && engine->inferiorPid() != first, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorRunOk, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(first), 5000);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY2(!logText().contains(QLatin1String("UNEXPECTED STATE")), qPrintable(logText()));
+
+    QVERIFY(trigger("Debugger.Abort"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
 }
 
 void tst_GdbSession::crashStopsWithSignalBox()
