@@ -84,8 +84,10 @@ void SnapshotHandler::activateSnapshot(int row)
     beginResetModel();
     m_currentIndex = row;
     endResetModel();
-    if (const ShowEngineHook &hook = showEngineHook())
-        hook(at(row), true);
+    // An engine that is already gone has nothing to show.
+    DebuggerEngine *engine = at(row);
+    if (const ShowEngineHook &hook = showEngineHook(); hook && engine)
+        hook(engine, true);
 }
 
 void SnapshotHandler::requestSnapshot(int row)

@@ -102,22 +102,6 @@ void showPlainBox(QMessageBox::Icon icon, const QString &title, const QString &t
     showMessageBox(icon, title, text, QMessageBox::Ok);
 }
 
-// The program's pid as gdb mentions it in passing; `capture` is a decimal number.
-void takePidFromOutput(GdbEngine *engine, const QByteArray &capture)
-{
-    bool ok = false;
-    const qint64 pid = capture.toLongLong(&ok);
-    if (!ok || pid == 0) {
-        engine->showMessage(QString::fromLatin1("Cannot parse PID from %1")
-                                .arg(QString::fromLatin1(capture)));
-        return;
-    }
-    if (pid == engine->inferiorPid())
-        return;
-    engine->showMessage(QString::fromLatin1("FOUND PID %1").arg(pid));
-    engine->notifyInferiorPid(pid);
-}
-
 } // namespace
 
 GdbEngine::GdbEngine(const DebuggerRunParameters &parameters)
@@ -264,7 +248,9 @@ void GdbEngine::setTokenBarrier()
     showMessage(QLatin1String("--- token barrier ---"), ChannelMiscInput);
     if (settingOn(LogTimeStamps))
         showMessage(LogWindow::currentLogTimeStamp(), ChannelMiscInput);
-    m_tokenBarrier = tokenCounter;
+    // Every command sent so far is behind the barrier, the newest included:
+    // its reply describes the program before the step that follows.
+    m_tokenBarrier = tokenCounter + 1;
     m_stackNeeded = false;
 }
 
@@ -418,7 +404,7 @@ void GdbEngine::handleResponse(const QByteArray &line)
             for (const QRegularExpression *re : {&lwp, &hread, &switching}) {
                 const QRegularExpressionMatch match = re->match(decoded);
                 if (match.hasMatch()) {
-                    takePidFromOutput(this, match.captured(1).toLatin1());
+                    takeInferiorPidFromOutput(match.captured(1).toLatin1());
                     break;
                 }
             }

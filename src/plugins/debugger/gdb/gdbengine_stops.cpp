@@ -178,10 +178,16 @@ void GdbEngine::noteThreadGroupExited(const GdbMi &result)
 {
     if (!threadsHandler()->notifyGroupExited(result["id"].data()))
         return;
-    if (m_rerunPending)
+    if (m_rerunPending) {
         m_rerunPending = false;
-    else
+    } else if (state() >= InferiorShutdownOk) {
+        // The end of a program the session already let go (a kill or detach
+        // answered, the engine on its way down): reporting it again would
+        // take the state back and shut the engine down twice.
+        showMessage(QString::fromLatin1("NOTE: INFERIOR EXITED IN STATE %1").arg(stateName(state())));
+    } else {
         notifyInferiorExited();
+    }
 }
 
 // --- the three stages of a stop
@@ -503,12 +509,19 @@ QString GdbEngine::normalizeReportedPath(const QString &fileName)
     return m_baseNameToFullName.value(baseName);
 }
 
+// The program's pid as gdb mentions it in passing; `capture` is a decimal number.
 void GdbEngine::takeInferiorPidFromOutput(const QByteArray &capture)
 {
-    // The channel finds the pid in gdb's chatter; the stops only take it.
-    const qint64 pid = capture.toLongLong();
-    if (pid > 0)
-        notifyInferiorPid(pid);
+    bool ok = false;
+    const qint64 pid = capture.toLongLong(&ok);
+    if (!ok || pid == 0) {
+        showMessage(QString::fromLatin1("Cannot parse PID from %1").arg(QString::fromLatin1(capture)));
+        return;
+    }
+    if (pid == inferiorPid())
+        return;
+    showMessage(QString::fromLatin1("FOUND PID %1").arg(pid));
+    notifyInferiorPid(pid);
 }
 
 } // namespace Debugger::Internal

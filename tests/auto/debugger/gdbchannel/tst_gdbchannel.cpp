@@ -705,16 +705,14 @@ void tst_GdbChannel::tokenBarrierDropsStaleReplies()
     const int stale = engine.lastToken();
     engine.setTokenBarrier();
     QVERIFY(logged(QLatin1String("--- token barrier ---"), ChannelMiscInput));
-    QCOMPARE(engine.m_tokenBarrier, stale);
+    QCOMPARE(engine.m_tokenBarrier, stale + 1);
     engine.runCommand(DebuggerCommand("-stack-list-frames", DroppableResult,
                                       [&](const DebuggerResponse &) { ++freshCalls; }));
     const int fresh = engine.lastToken();
 
-    engine.setTokenBarrier();
-    QCOMPARE(engine.m_tokenBarrier, fresh);
+    // The newest command before the barrier is stale too; one sent after it is not.
     engine.feed(QByteArray::number(stale) + "^done\n");
     QCOMPARE(staleCalls, 0);
-    // The newest command's reply is still accepted.
     engine.feed(QByteArray::number(fresh) + "^done\n");
     QCOMPARE(freshCalls, 1);
 

@@ -217,7 +217,7 @@ void tst_GdbExecution::commandsAndBarrier()
     e.runCommand(DebuggerCommand("-thread-info", DroppableResult,
                                  [&staleDelivered](const DebuggerResponse &) { staleDelivered = true; }));
     const int staleToken = GdbRecordingEngine::tokenOf(e.sent.last());
-    // The barrier keeps the reply of the newest command: another follows.
+    // Another droppable request behind it.
     e.runCommand(DebuggerCommand("-stack-list-frames", DroppableResult));
     e.sent.clear();
     const int barrierBefore = e.tokenBarrier();
@@ -234,7 +234,7 @@ void tst_GdbExecution::commandsAndBarrier()
     } else {
         int below = 0;
         for (const QByteArray &line : e.sent)
-            below += GdbRecordingEngine::tokenOf(line) <= e.tokenBarrier();
+            below += GdbRecordingEngine::tokenOf(line) < e.tokenBarrier();
         QCOMPARE(below, belowBarrier);
         e.handleResponse(QByteArray::number(staleToken) + "^done,threads=[]");
         QVERIFY(!staleDelivered);
