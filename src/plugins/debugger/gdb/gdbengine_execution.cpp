@@ -55,7 +55,9 @@ void GdbEngine::executeStepOut()
     runCommand(DebuggerCommand("-exec-finish", ExpectsRunning,
                                [this](const DebuggerResponse &r) { handleExecuteContinue(r); }));
     // Harmless behind the finish; its reply is only logged.
-    runCommand(DebuggerCommand("print 32"));
+    // Droppable: nothing waits for its reply, and a step right after the
+    // stop must be able to set its token barrier.
+    runCommand(DebuggerCommand("print 32", DroppableResult));
 }
 
 void GdbEngine::executeNext()

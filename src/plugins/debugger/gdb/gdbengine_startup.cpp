@@ -435,7 +435,10 @@ void GdbEngine::restartInferior()
             runCommand(DebuggerCommand(command.toLocal8Bit(), WrapInConsole | NeedsStoppedInferior));
     }
     m_rerunPending = true;
-    requestInterruption();
+    // A running program is stopped first. A stopped one stays so until gdb
+    // says the new one runs: the old one's stop may still be on its way.
+    if (state() == InferiorRunOk)
+        requestInterruption();
     runEngine();
 }
 

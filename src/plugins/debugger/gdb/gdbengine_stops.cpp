@@ -361,7 +361,10 @@ void GdbEngine::processStop(const GdbMi &data)
     if (!m_dumpersPolicySent) {
         m_dumpersPolicySent = true;
         const bool plain = m_gdbVersion >= 70400 && boolSetting(LoadGdbDumpers);
-        runCommand(DebuggerCommand(plain ? "importPlainDumpers on" : "importPlainDumpers off"));
+        // Droppable: nothing waits for its reply, and a step right after the
+        // stop must be able to set its token barrier.
+        runCommand(DebuggerCommand(plain ? "importPlainDumpers on" : "importPlainDumpers off",
+                                   DroppableResult));
     }
 
     reportStopReason(data);

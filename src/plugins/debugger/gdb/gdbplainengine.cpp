@@ -94,6 +94,22 @@ void GdbPlainEngine::runEngine()
 
 void GdbPlainEngine::handleExecRun(const DebuggerResponse &response)
 {
+    if (state() != EngineRunRequested) {
+        // A restart of the session's program, not the session's start. The
+        // old program's stop may have come in between, so it can be stopped.
+        if (response.resultClass == ResultRunning) {
+            if (state() == InferiorStopOk)
+                notifyInferiorRunRequested();
+            if (state() == InferiorRunRequested)
+                notifyInferiorRunOk();
+            showMessage(QLatin1String("INFERIOR RESTARTED"));
+        } else {
+            showMessage(QString::fromLocal8Bit(response.data["msg"].data()));
+            if (state() == InferiorRunRequested)
+                notifyInferiorRunFailed();
+        }
+        return;
+    }
     CHECK_STATE(state() == EngineRunRequested);
     if (response.resultClass == ResultRunning) {
         notifyEngineRunAndInferiorRunOk();

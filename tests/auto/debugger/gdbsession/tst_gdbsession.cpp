@@ -29,6 +29,7 @@
 
 #include <testlib/dialoganswerer.h>
 #include <testlib/insidevortane.h>
+#include <testlib/messagelog.h>
 #include <testlib/requiretool.h>
 
 #include <QAction>
@@ -450,6 +451,7 @@ void tst_GdbSession::restartWhileStopped()
     QVERIFY(trigger("Debugger.Interrupt"));
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 10000);
 
+    TestLib::MessageLog messages;
     QVERIFY(trigger("Debugger.Reset"));
     QTRY_COMPARE_WITH_TIMEOUT(output.program.count(QLatin1String("sleeping")), 2, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(engine->inferiorPid() > 0 && engine->inferiorPid() != first, 5000);
@@ -457,6 +459,10 @@ void tst_GdbSession::restartWhileStopped()
     QTRY_VERIFY_WITH_TIMEOUT(processGone(first), 5000);
     QCOMPARE(finished.count(), 0);
     QVERIFY2(!logText().contains(QLatin1String("UNEXPECTED STATE")), qPrintable(logText()));
+    // The restart moves the state machine only along its own transitions.
+    QVERIFY2(messages.softAssertions().isEmpty(), qPrintable(messages.softAssertions().join(QLatin1Char('\n'))));
+    QVERIFY2(messages.warnings().filter(QLatin1String("UNEXPECTED STATE TRANSITION")).isEmpty(),
+             qPrintable(messages.warnings().join(QLatin1Char('\n'))));
 
     QVERIFY(trigger("Debugger.Abort"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);

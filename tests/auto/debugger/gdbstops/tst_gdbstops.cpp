@@ -138,6 +138,11 @@ void tst_GdbStops::stopMovesState()
     QVERIFY(e.locations.isEmpty());
     if (before != EngineRunRequested) {
         QVERIFY(e.commands().contains("importPlainDumpers off"));
+        // A step at once after the stop can set its barrier: the stop's own
+        // requests are droppable.
+        const int barrier = e.tokenBarrier();
+        e.setTokenBarrier();
+        QVERIFY(e.tokenBarrier() > barrier);
         QTRY_VERIFY(e.commands().contains("-thread-info"));
     }
 }
