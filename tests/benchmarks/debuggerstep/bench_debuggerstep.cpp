@@ -21,6 +21,7 @@
 #include <projectexplorer/projectexplorerplugin.h>
 
 #include <testlib/benchreport.h>
+#include <testlib/gdbsessionparameters.h>
 #include <testlib/runvortane.h>
 
 #include <QAction>
@@ -112,19 +113,9 @@ bool rawSteps(const QString &gdb, std::vector<double> *ms)
 // mark is back, each time.
 bool engineSteps(const QString &gdb, std::vector<double> *ms, std::vector<int> *pending)
 {
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
-    rp.executable = QLatin1String(VORTANE_STEPLOOP);
-    rp.displayName = QLatin1String("steploop");
-    rp.environment = Utils::Environment::systemEnvironment();
-    rp.masterEngineType = GdbEngineType;
-    rp.cppEngineType = GdbEngineType;
-    rp.languages = CppLanguage;
-    rp.debuggerCommand = gdb;
-    rp.toolChainAbi = ProjectExplorer::Abi::hostAbi();
     // The kit's device, as the start dialog's desktop kit gives it.
-    rp.device = ProjectExplorer::DeviceManager::instance()->find(
-        Core::Id(ProjectExplorer::Constants::DESKTOP_DEVICE_ID));
+    DebuggerRunParameters rp =
+        TestLib::externalGdbRunParameters(QLatin1String(VORTANE_STEPLOOP), gdb);
     setEngineCreator([](const DebuggerRunParameters &parameters, QStringList *) {
         s_engine = new CountingEngine(parameters);
         return s_engine;
@@ -222,18 +213,8 @@ QString buildLostProgram(const QString &folder)
 // when it does not stop.
 double firstStopStall(const QString &gdb, const QString &program, const QString &sysRoot)
 {
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
-    rp.executable = program;
+    DebuggerRunParameters rp = TestLib::externalGdbRunParameters(program, gdb);
     rp.displayName = QLatin1String("lost");
-    rp.environment = Utils::Environment::systemEnvironment();
-    rp.masterEngineType = GdbEngineType;
-    rp.cppEngineType = GdbEngineType;
-    rp.languages = CppLanguage;
-    rp.debuggerCommand = gdb;
-    rp.toolChainAbi = ProjectExplorer::Abi::hostAbi();
-    rp.device = ProjectExplorer::DeviceManager::instance()->find(
-        Core::Id(ProjectExplorer::Constants::DESKTOP_DEVICE_ID));
     rp.sysRoot = sysRoot;
     setEngineCreator([](const DebuggerRunParameters &parameters, QStringList *) {
         s_engine = new CountingEngine(parameters);

@@ -54,9 +54,8 @@ void GdbEngine::executeStepOut()
     }
     runCommand(DebuggerCommand("-exec-finish", ExpectsRunning,
                                [this](const DebuggerResponse &r) { handleExecuteContinue(r); }));
-    // Harmless behind the finish; its reply is only logged.
-    // Droppable: nothing waits for its reply, and a step right after the
-    // stop must be able to set its token barrier.
+    // Harmless behind the finish; droppable, as nothing waits for its reply
+    // and a step right after the stop must be able to set its barrier.
     runCommand(DebuggerCommand("print 32", DroppableResult));
 }
 

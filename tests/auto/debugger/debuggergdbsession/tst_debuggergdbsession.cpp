@@ -7,6 +7,7 @@
 #include <testlib/gdbtestengine.h>
 #include <testlib/insidevortane.h>
 #include <testlib/requiretool.h>
+#include <testlib/messageboxes.h>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -23,6 +24,8 @@ using namespace Debugger::Internal;
 using ProjectExplorer::RunControl;
 
 namespace {
+
+using TestLib::visibleBox;
 
 // Keeps the engine's traces and the progress at every state change.
 class TracingGdbEngine : public TestLib::GdbTestEngine
@@ -46,16 +49,6 @@ public:
         progress << progressValue();
     }
 };
-
-QMessageBox *visibleBox(const QString &title)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto box = qobject_cast<QMessageBox *>(widget);
-        if (box && box->isVisible() && box->windowTitle() == title)
-            return box;
-    }
-    return nullptr;
-}
 
 } // namespace
 

@@ -30,6 +30,7 @@
 #include <texteditor/textdocument.h>
 #include <texteditor/textmark.h>
 
+#include <testlib/gdbsessionparameters.h>
 #include <testlib/insidevortane.h>
 #include <testlib/kitenvironment.h>
 #include <testlib/requiretool.h>
@@ -51,6 +52,8 @@ using namespace Debugger::Internal;
 using namespace ProjectExplorer;
 
 namespace {
+
+using TestLib::markedLine;
 
 QString shotPath(const QString &name)
 {
@@ -79,20 +82,6 @@ QString combinedLog()
                                             ? dd->m_logWindow->findChildren<CombinedPane *>()
                                             : QList<CombinedPane *>();
     return panes.size() == 1 ? panes.first()->toPlainText() : QString();
-}
-
-int markedLine(const QString &fileName)
-{
-    auto editor = qobject_cast<TextEditor::BaseTextEditor *>(Core::EditorManager::currentEditor());
-    if (!editor || QFileInfo(editor->document()->filePath().toString()).canonicalFilePath()
-                       != QFileInfo(fileName).canonicalFilePath()) {
-        return 0;
-    }
-    for (TextEditor::TextMark *mark : editor->textDocument()->marks()) {
-        if (mark->category() == Core::Id("Debugger.Mark.Location"))
-            return mark->lineNumber();
-    }
-    return 0;
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 
 #include <testlib/insidevortane.h>
 #include <testlib/requiretool.h>
+#include <testlib/messageboxes.h>
+#include <testlib/debuggersettingvalue.h>
+#include <testlib/environmentvalue.h>
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +37,11 @@ using namespace Debugger;
 using namespace Debugger::Internal;
 
 namespace {
+
+using TestLib::visibleBox;
+using TestLib::closeBoxes;
+using TestLib::SettingValue;
+using TestLib::EnvironmentValue;
 
 // The plain variant as sessions make it, recording what it logs.
 class PlainEngine : public GdbPlainEngine
@@ -86,64 +94,6 @@ public:
 };
 
 QStringList PlainEngine::lastLog;
-
-QMessageBox *visibleBox(const QString &title)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto box = qobject_cast<QMessageBox *>(widget);
-        if (box && box->isVisible() && box->windowTitle() == title)
-            return box;
-    }
-    return nullptr;
-}
-
-void closeBoxes()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto box = qobject_cast<QMessageBox *>(widget))
-            box->close();
-    }
-}
-
-class SettingValue
-{
-public:
-    SettingValue(int code, const QVariant &value)
-        : m_action(settingAction(code)), m_old(m_action->value())
-    {
-        m_action->setValue(value);
-    }
-    ~SettingValue() { m_action->setValue(m_old); }
-
-private:
-    Utils::SavedAction *m_action;
-    QVariant m_old;
-};
-
-class EnvironmentValue
-{
-public:
-    EnvironmentValue(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~EnvironmentValue()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 // The program runs in our environment, so gdb is told of no difference.
 DebuggerRunParameters sessionParameters()

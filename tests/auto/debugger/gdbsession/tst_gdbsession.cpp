@@ -28,7 +28,9 @@
 #include <texteditor/textmark.h>
 
 #include <testlib/dialoganswerer.h>
+#include <testlib/gdbsessionparameters.h>
 #include <testlib/insidevortane.h>
+#include <testlib/messageboxes.h>
 #include <testlib/messagelog.h>
 #include <testlib/requiretool.h>
 
@@ -55,6 +57,10 @@ using ProjectExplorer::RunControl;
 
 namespace {
 
+using TestLib::closeBoxes;
+using TestLib::markedLine;
+using TestLib::visibleBoxTexts;
+
 // Everything both panes of the Debugger Log hold.
 QString logText()
 {
@@ -64,22 +70,6 @@ QString logText()
     for (QPlainTextEdit *pane : dd->m_logWindow->findChildren<QPlainTextEdit *>())
         text += pane->toPlainText() + QLatin1Char('\n');
     return text;
-}
-
-// The line of the location mark in the current editor when it shows
-// `fileName`; 0 when there is none.
-int markedLine(const QString &fileName)
-{
-    auto editor = qobject_cast<TextEditor::BaseTextEditor *>(Core::EditorManager::currentEditor());
-    if (!editor || QFileInfo(editor->document()->filePath().toString()).canonicalFilePath()
-                       != QFileInfo(fileName).canonicalFilePath()) {
-        return 0;
-    }
-    for (TextEditor::TextMark *mark : editor->textDocument()->marks()) {
-        if (mark->category() == Core::Id("Debugger.Mark.Location"))
-            return mark->lineNumber();
-    }
-    return 0;
 }
 
 // The menu action of the command, when it exists and is enabled.
@@ -140,27 +130,6 @@ QString applicationOutput()
     auto tabs = outputPane ? outputPane->outputWidget(nullptr)->findChild<QTabWidget *>() : nullptr;
     auto window = tabs ? qobject_cast<Core::OutputWindow *>(tabs->currentWidget()) : nullptr;
     return window ? window->toPlainText() : QString();
-}
-
-QStringList visibleBoxTexts()
-{
-    QStringList texts;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto box = qobject_cast<QMessageBox *>(widget);
-        if (box && box->isVisible())
-            texts << box->windowTitle() + QLatin1String(": ") + box->text();
-    }
-    return texts;
-}
-
-void closeVisibleBoxes()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto box = qobject_cast<QMessageBox *>(widget)) {
-            if (box->isVisible())
-                box->close();
-        }
-    }
 }
 
 bool processGone(qint64 pid)
@@ -228,7 +197,7 @@ void tst_GdbSession::cleanup()
 {
     if (QTest::currentTestFailed() && qEnvironmentVariableIsSet("GDBSESSION_DUMP_LOG"))
         qWarning().noquote() << logText();
-    closeVisibleBoxes();
+    closeBoxes();
     // A failed test leaves its session behind; the next starts from none.
     if (currentEngine() && currentEngine()->state() != DebuggerNotReady
         && currentEngine()->state() != DebuggerFinished) {
@@ -242,20 +211,8 @@ void tst_GdbSession::cleanup()
 DebuggerRunControl *tst_GdbSession::start(const QString &program, const QString &arguments,
                                           bool breakOnMain, const QString &gdb)
 {
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
-    rp.executable = program;
+    DebuggerRunParameters rp = TestLib::externalGdbRunParameters(program, gdb);
     rp.processArgs = arguments;
-    rp.displayName = QFileInfo(program).fileName();
-    rp.environment = Utils::Environment::systemEnvironment();
-    rp.masterEngineType = GdbEngineType;
-    rp.cppEngineType = GdbEngineType;
-    rp.languages = CppLanguage;
-    rp.debuggerCommand = gdb;
-    rp.toolChainAbi = ProjectExplorer::Abi::hostAbi();
-    // The kit's device, as the start dialog's desktop kit gives it.
-    rp.device = ProjectExplorer::DeviceManager::instance()->find(
-        Core::Id(ProjectExplorer::Constants::DESKTOP_DEVICE_ID));
     QString error;
     const Core::Id mode(breakOnMain ? ProjectExplorer::Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN
                                     : ProjectExplorer::Constants::DEBUG_RUN_MODE);
@@ -486,7 +443,7 @@ void tst_GdbSession::crashStopsWithSignalBox()
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 8, 5000);
     QVERIFY(output.program.contains(QLatin1String("about to crash")));
-    closeVisibleBoxes();
+    closeBoxes();
     auto gdbEngine = qobject_cast<GdbEngine *>(engine);
     QVERIFY(gdbEngine);
     const qint64 gdb = gdbEngine->gdbProcess().processId();

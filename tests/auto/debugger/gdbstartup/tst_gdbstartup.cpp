@@ -14,6 +14,9 @@
 #include <testlib/goldenfile.h>
 #include <testlib/insidevortane.h>
 #include <testlib/requiretool.h>
+#include <testlib/messageboxes.h>
+#include <testlib/debuggersettingvalue.h>
+#include <testlib/environmentvalue.h>
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +34,11 @@ using namespace Debugger;
 using namespace Debugger::Internal;
 
 namespace {
+
+using TestLib::visibleBox;
+using TestLib::closeBoxes;
+using TestLib::SettingValue;
+using TestLib::EnvironmentValue;
 
 // Only brings gdb up and hands over: the variants' own steps are not under
 // test here. Records what the engine logs.
@@ -75,65 +83,6 @@ public:
     {
         return messages.contains(QString::number(channel) + QLatin1Char(':') + text);
     }
-};
-
-QMessageBox *visibleBox(const QString &title)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto box = qobject_cast<QMessageBox *>(widget);
-        if (box && box->isVisible() && box->windowTitle() == title)
-            return box;
-    }
-    return nullptr;
-}
-
-void closeBoxes()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto box = qobject_cast<QMessageBox *>(widget))
-            box->close();
-    }
-}
-
-// A setting for the length of one test function.
-class SettingValue
-{
-public:
-    SettingValue(int code, const QVariant &value)
-        : m_action(settingAction(code)), m_old(m_action->value())
-    {
-        m_action->setValue(value);
-    }
-    ~SettingValue() { m_action->setValue(m_old); }
-
-private:
-    Utils::SavedAction *m_action;
-    QVariant m_old;
-};
-
-class EnvironmentValue
-{
-public:
-    EnvironmentValue(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~EnvironmentValue()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
 };
 
 } // namespace

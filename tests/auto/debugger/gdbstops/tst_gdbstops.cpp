@@ -11,6 +11,7 @@
 
 #include <testlib/gdbrecordingengine.h>
 #include <testlib/requiretool.h>
+#include <testlib/debuggersettingvalue.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +28,8 @@ using namespace Debugger::Internal;
 using TestLib::GdbRecordingEngine;
 
 namespace {
+
+using TestLib::SettingValue;
 
 const QByteArray breakpointStop =
         "*stopped,reason=\"breakpoint-hit\",disp=\"del\",bkptno=\"1\",frame={addr=\"0x401196\","
@@ -50,21 +53,6 @@ struct Session
 
     TestLib::GdbTestSettings settings;
     std::unique_ptr<GdbRecordingEngine> engine;
-};
-
-class SettingValue
-{
-public:
-    SettingValue(int code, const QVariant &value)
-        : m_action(settingAction(code)), m_old(m_action->value())
-    {
-        m_action->setValue(value);
-    }
-    ~SettingValue() { m_action->setValue(m_old); }
-
-private:
-    Utils::SavedAction *m_action;
-    QVariant m_old;
 };
 
 } // namespace

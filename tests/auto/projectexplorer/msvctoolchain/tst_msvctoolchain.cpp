@@ -1,3 +1,4 @@
+#include <testlib/environmentvalue.h>
 #include <testlib/messagelog.h>
 
 #include <projectexplorer/abstractmsvctoolchain.h>
@@ -27,6 +28,8 @@ Q_DECLARE_METATYPE(ProjectExplorer::Internal::MsvcToolChain::Platform)
 Q_DECLARE_METATYPE(Utils::HostOsInfo::HostArchitecture)
 
 namespace {
+
+using TestLib::EnvironmentValue;
 
 const char marker[] = "####################";
 const char fixedMacros[] = "#define __MSVCRT__\n#define __w64\n#define __int64 long long\n"
@@ -97,28 +100,6 @@ public:
 };
 
 // Keeps an environment variable of this process set for a test's lifetime.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
 } // namespace
 
 class tst_MsvcToolChain : public QObject
@@ -176,7 +157,7 @@ private:
     std::unique_ptr<OpenMsvcToolChain> chainWithBatchFile(const QString &arg = "amd64");
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScopedEnv> m_comSpec;
+    std::unique_ptr<EnvironmentValue> m_comSpec;
     QString m_cmd;
     QString m_batch;
 };
@@ -191,7 +172,7 @@ void tst_MsvcToolChain::init()
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
     m_cmd = writeFakeProgram(m_dir->filePath("cmd"), 5, m_dir->filePath("last.bat"));
-    m_comSpec.reset(new ScopedEnv("COMSPEC", m_cmd.toLocal8Bit()));
+    m_comSpec.reset(new EnvironmentValue("COMSPEC", m_cmd.toLocal8Bit()));
     m_batch = m_dir->filePath("VC/Auxiliary/Build/vcvarsall.bat");
     QVERIFY(writeFile(m_batch, "rem\r\n", true));
 }
@@ -712,7 +693,7 @@ void tst_MsvcToolChain::detectFromVsWhere()
                       + "\", \"installationVersion\": \"16.11.31727.386\"},\r\n"
                         " {\"installationVersion\": \"17.0\"},\r\n"
                         " {\"installationPath\": \"/x\", \"installationVersion\": \"nodot\"}\r\n]\r\n"));
-    ScopedEnv programFilesEnv("ProgramFiles(x86)", programFiles.toLocal8Bit());
+    EnvironmentValue programFilesEnv("ProgramFiles(x86)", programFiles.toLocal8Bit());
     // Here the argument string goes through the shell, whose "*" must match nothing.
     const QString cwd = QDir::currentPath();
     const QString empty = m_dir->filePath("empty");
@@ -743,7 +724,7 @@ void tst_MsvcToolChain::vsWhereObjectFallsBackToRegistry()
     const QString vswhere = writeFakeProgram(
                 programFiles + "/Microsoft Visual Studio/Installer/vswhere.exe", 0, QString());
     QVERIFY(writeFile(vswhere + ".out", "{\"installationVersion\": \"16.0\"}\r\n"));
-    ScopedEnv programFilesEnv("ProgramFiles(x86)", programFiles.toLocal8Bit());
+    EnvironmentValue programFilesEnv("ProgramFiles(x86)", programFiles.toLocal8Bit());
 
     InMemoryRegistry registry;
     const QString vs7 = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Microsoft\\VisualStudio\\SxS\\VS7";
@@ -840,7 +821,7 @@ void tst_MsvcToolChain::detectFixedFolders()
     const QString buildTools2015 = programFiles
             + "/Microsoft Visual C++ Build Tools/vcbuildtools.bat";
     QVERIFY(writeFile(buildTools2015, "rem\r\n", true));
-    ScopedEnv programFilesEnv("ProgramFiles(x86)", programFiles.toLocal8Bit());
+    EnvironmentValue programFilesEnv("ProgramFiles(x86)", programFiles.toLocal8Bit());
 
     MsvcToolChainFactory factory;
     const QList<ToolChain *> found = factory.autoDetect({});
