@@ -4,17 +4,12 @@
 #include "debuggerservices.h"
 #include "memorymarkup.h"
 #include "separatedview.h"
+#include "watchdelegatewidgets.h"
 #include "watchmodel.h"
 
 #include <utils/orbassert.h>
 
 namespace Debugger::Internal {
-
-void WatchDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                                         const QModelIndex &) const
-{
-    editor->setGeometry(option.rect);
-}
 
 WatchTreeView::WatchTreeView(WatchType type)
     : m_type(type)

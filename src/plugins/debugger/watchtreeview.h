@@ -5,22 +5,9 @@
 #include <utils/basetreeview.h>
 
 #include <QPair>
-#include <QStyledItemDelegate>
 #include <QVector>
 
 namespace Debugger::Internal {
-
-// Edits watch values in place, the editor filling the cell.
-class WatchDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
-};
 
 // One of the four views of the watch model; its type says which part of the
 // model it shows.

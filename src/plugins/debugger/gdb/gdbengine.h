@@ -57,7 +57,8 @@ enum GdbCommandFlag {
 // start-up (gdbengine_startup.cpp), process failures and shut-down
 // (gdbengine_shutdown.cpp), run control (gdbengine_execution.cpp), stops
 // and asynchronous records (gdbengine_stops.cpp), and the refreshes after a
-// stop (gdbengine_views.cpp).
+// stop (gdbengine_views.cpp), breakpoints (gdbengine_breakpoints.cpp) and
+// variables (gdbengine_variables.cpp).
 class GdbEngine : public DebuggerEngine
 {
     Q_OBJECT
@@ -256,6 +257,10 @@ protected:
     bool m_sourceWalkStarted = false;
     bool m_sourceWalkTaken = false;
     bool m_terminalTrapPassed = false; // the terminal's first trap was passed over
+
+    // --- Breakpoints (gdbengine_breakpoints.cpp)
+
+    // --- Variables and expressions (gdbengine_variables.cpp)
 };
 
 } // namespace Internal

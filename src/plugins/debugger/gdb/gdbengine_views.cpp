@@ -9,9 +9,6 @@
 
 namespace Debugger::Internal {
 
-// The variables come through the script bridge, which does not fetch them yet.
-void GdbEngine::fetchVariables(const FetchParameters &parameters) { Q_UNUSED(parameters) }
-void GdbEngine::updateLocals() {}
 void GdbEngine::reloadRegisters() {}
 void GdbEngine::loadAllSymbols() {}
 void GdbEngine::createFullBacktrace() {}
@@ -140,11 +137,4 @@ void GdbEngine::activateFrame(int index)
 }
 
 // The breakpoint pieces read these; until then the notices change nothing.
-void GdbEngine::handleBreakpointNotice(const QByteArray &asyncClass, const GdbMi &result)
-{
-    Q_UNUSED(asyncClass) Q_UNUSED(result)
-}
-
-void GdbEngine::updateInterpreterBreakpoint(const GdbMi &data) { Q_UNUSED(data) }
-
 } // namespace Debugger::Internal

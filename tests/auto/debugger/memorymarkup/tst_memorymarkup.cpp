@@ -1,6 +1,7 @@
 #include <debugger/memorymarkup.h>
 #include <debugger/registertreeview.h>
 #include <debugger/watchmodel.h>
+#include <debugger/watchdelegatewidgets.h>
 #include <debugger/watchtreeview.h>
 
 #include <QLineEdit>

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Debugger::Internal {
+
+// placeholder
+class BreakpointDialog;
+
+} // namespace Debugger::Internal

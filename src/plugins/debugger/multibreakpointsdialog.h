@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Debugger::Internal {
+
+// placeholder
+class MultiBreakPointsDialog;
+
+} // namespace Debugger::Internal

@@ -1,0 +1,61 @@
+// Locals of many kinds for the variable and breakpoint tests. Each `stopN`
+// function is a place to stop; keep the marked line numbers stable.
+#include <cstring>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Point
+{
+    int x;
+    double y;
+    const char *name;
+};
+
+int counter = 0; // a global the watchpoint tests change
+
+void stop1() { ++counter; } // line 19
+
+int scalars()
+{
+    int i = 42;
+    unsigned u = 4000000000u;
+    long long ll = -1234567890123LL;
+    double d = 2.5;
+    bool b = true;
+    char c = 'x';
+    char text[16];
+    std::strcpy(text, "hello");
+    int *pointer = &i;
+    Point point{3, 1.5, "origin"};
+    stop1(); // line 33
+    return i + int(u % 7) + int(ll % 3) + int(d) + b + c + text[0] + *pointer + point.x;
+}
+
+int containers()
+{
+    std::string s = "Müller";
+    std::vector<int> v{1, 2, 3, 4, 5};
+    std::list<std::string> l{"a", "bb"};
+    std::map<std::string, int> m{{"one", 1}, {"two", 2}};
+    std::unique_ptr<Point> owned(new Point{7, 0.5, "owned"});
+    std::shared_ptr<int> shared = std::make_shared<int>(9);
+    std::vector<int> big(100000, 7);
+    std::map<int, int> bigMap;
+    for (int k = 0; k < 10000; ++k)
+        bigMap[k] = k * k;
+    stop1(); // line 49
+    return int(s.size() + v.size() + l.size() + m.size()) + owned->x + *shared
+           + big[5] + bigMap[3];
+}
+
+int main(int argc, char *argv[])
+{
+    int total = scalars(); // line 56
+    total += containers();
+    for (int round = 0; round < 3; ++round)
+        ++counter; // line 59
+    return argc > 1 ? total % 7 : 0;
+}
