@@ -165,6 +165,22 @@ static QString dateTimeFromParts(const QByteArray &encoded)
     return dateTime.toString(Qt::TextDate);
 }
 
+// The QByteArray overloads stop at the first NUL; a value may hold NULs.
+static QString wholeLatin1(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.constData(), bytes.size());
+}
+
+static QString wholeUtf8(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes.constData(), bytes.size());
+}
+
+static QString wholeLocal8Bit(const QByteArray &bytes)
+{
+    return QString::fromLocal8Bit(bytes.constData(), bytes.size());
+}
+
 QString decodeData(const QByteArray &encoded, int encoding)
 {
     switch (encoding) {
@@ -181,13 +197,13 @@ QString decodeData(const QByteArray &encoded, int encoding)
     case Base64Bytes:
         return quoteUnprintable(QByteArray::fromBase64(encoded));
     case HexLatin1Quoted:
-        return quoted(QString::fromLatin1(QByteArray::fromHex(encoded)));
+        return quoted(wholeLatin1(QByteArray::fromHex(encoded)));
     case HexUtf16Quoted:
         return quoted(utf16FromBytes(QByteArray::fromHex(encoded), LittleEndian));
     case HexUcs4Quoted:
         return quoted(ucs4FromBytes(QByteArray::fromHex(encoded), LittleEndian));
     case HexUtf8Quoted:
-        return quoted(QString::fromUtf8(QByteArray::fromHex(encoded)));
+        return quoted(wholeUtf8(QByteArray::fromHex(encoded)));
     case HexUcs4BigEndianQuoted:
         return quoted(ucs4FromBytes(QByteArray::fromHex(encoded), BigEndian));
     case HexUtf16BigEndianQuoted:
@@ -195,9 +211,9 @@ QString decodeData(const QByteArray &encoded, int encoding)
     case HexUtf16:
         return utf16FromBytes(QByteArray::fromHex(encoded), LittleEndian);
     case HexLocal8BitQuoted:
-        return quoted(QString::fromLocal8Bit(QByteArray::fromHex(encoded)));
+        return quoted(wholeLocal8Bit(QByteArray::fromHex(encoded)));
     case HexUtf8:
-        return QString::fromUtf8(QByteArray::fromHex(encoded));
+        return wholeUtf8(QByteArray::fromHex(encoded));
     case JulianDay: {
         const QDate date = dateFromJulianDay(encoded);
         return date.isValid() ? date.toString(Qt::TextDate) : QLatin1String("(invalid)");

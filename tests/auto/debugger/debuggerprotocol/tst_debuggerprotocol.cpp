@@ -463,6 +463,8 @@ void tst_DebuggerProtocol::decodeData_data()
     QTest::newRow("base64-bytes") << 5 << QByteArray("YWI=") << QString("ab") << none;
     QTest::newRow("hex-latin1") << 6 << QByteArray("616263") << QString("\"abc\"") << none;
     QTest::newRow("hex-latin1-high") << 6 << QByteArray("e4") << QString("\"\u00e4\"") << none;
+    QTest::newRow("hex-latin1-nul") << 6 << QByteArray("610062") << QString("\"a") + QChar(0) + QString("b\"") << none;
+    QTest::newRow("hex-utf8-nul") << 28 << QByteArray("c3a40062") << QString::fromUtf8("\xc3\xa4") + QChar(0) + QString("b") << none;
     QTest::newRow("hex-utf16-le") << 7 << QByteArray("41004200") << QString("\"AB\"") << none;
     QTest::newRow("hex-utf16-le-odd") << 7 << QByteArray("410042") << QString("\"A\"") << none;
     QTest::newRow("hex-ucs4-le") << 8 << QByteArray("00f60100") << QString("\"\U0001F600\"") << none;
