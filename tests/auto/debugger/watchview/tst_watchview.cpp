@@ -8,7 +8,13 @@
 #include <testlib/debuggertestengine.h>
 #include <testlib/insidevortane.h>
 
+#include <utils/fancylineedit.h>
+
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QMimeData>
 #include <QStackedWidget>
@@ -79,6 +85,8 @@ private slots:
     void deleteRemovesSelectedEvaluatorsOnly();
     void controlReturnAddsLocal();
     void showLocalsIsDebounced();
+    void doubleClickOnEmptySpaceAsksForExpression_data();
+    void doubleClickOnEmptySpaceAsksForExpression();
 
 private:
     WatchTreeView *makeView(WatchType type);
@@ -474,6 +482,56 @@ void tst_WatchView::showLocalsIsDebounced()
     QCOMPARE(stack->currentWidget(), locals);
     QTRY_COMPARE(stack->currentWidget(), inspector);
     QVERIFY2(elapsed.elapsed() >= 450, QByteArray::number(elapsed.elapsed()));
+}
+
+void tst_WatchView::doubleClickOnEmptySpaceAsksForExpression_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expressions");
+
+    QTest::newRow("trimmed") << "  a + b  " << QStringList("a + b");
+    QTest::newRow("blank") << "   " << QStringList();
+}
+
+void tst_WatchView::doubleClickOnEmptySpaceAsksForExpression()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expressions);
+
+    WatchTreeView *view = makeView(LocalsType);
+    QVERIFY(view);
+    QString title;
+    QStringList labels;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !title.isEmpty())
+            return;
+        title = dialog->windowTitle();
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            labels.append(label->text());
+        auto edit = dialog->findChild<Utils::FancyLineEdit *>();
+        auto box = dialog->findChild<QDialogButtonBox *>();
+        if (!edit || !box)
+            return dialog->reject();
+        edit->setText(typed);
+        box->button(QDialogButtonBox::Ok)->click();
+    });
+    answer.start(5);
+    const QPoint empty(5, view->viewport()->height() - 5);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, empty);
+
+    QCOMPARE(title, QString("New Evaluated Expression"));
+    QVERIFY2(labels.contains("Enter an expression to evaluate."), qPrintable(labels.join('|')));
+    QVERIFY(labels.at(1).startsWith("<html>Note: Evaluators will be re-evaluated after each "
+                                    "step. For details check the <a href="));
+    QCOMPARE(WatchHandler::watcherExpressions(), expressions);
+    for (const QString &exp : expressions) {
+        const WatchItem *item = m_engine->watchHandler()->findByIName(
+                    WatchHandler::watcherIName(exp.toLatin1()));
+        QVERIFY(item);
+        QCOMPARE(item->name, exp);
+    }
 }
 
 int main(int argc, char **argv)
