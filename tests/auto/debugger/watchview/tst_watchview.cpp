@@ -86,6 +86,7 @@ private slots:
     void controlReturnAddsLocal();
     void showLocalsIsDebounced();
     void doubleClickOnEmptySpaceAsksForExpression_data();
+    void expansionFollowsTheModel();
     void doubleClickOnEmptySpaceAsksForExpression();
 
 private:
@@ -532,6 +533,31 @@ void tst_WatchView::doubleClickOnEmptySpaceAsksForExpression()
         QVERIFY(item);
         QCOMPARE(item->name, exp);
     }
+}
+
+// The model keeps which rows are open; the view opens them again after a
+// relayout and tells the model what the user opened or closed.
+void tst_WatchView::expansionFollowsTheModel()
+{
+    WatchHandler *handler = m_engine->watchHandler();
+    WatchModel *model = handler->model();
+    WatchItem *s = makeItem("local.s", "s", "{...}", "S");
+    s->appendChild(makeItem("local.s.x", "x", "1", "int"));
+    handler->insertWatchItem(s);
+    WatchTreeView *view = makeView(LocalsType);
+    QVERIFY(view);
+    const QModelIndex index = model->indexForItem(s);
+    QVERIFY(!view->isExpanded(index));
+
+    QVERIFY(view->isExpanded(view->rootIndex()));
+    model->setData(index, true, ItemExpandedRole);
+    model->reannounceExpansion();
+    QVERIFY(view->isExpanded(index));
+
+    view->collapse(index);
+    QVERIFY(!handler->expandedInameSet().contains("local.s"));
+    view->expand(index);
+    QVERIFY(handler->expandedInameSet().contains("local.s"));
 }
 
 int main(int argc, char **argv)
