@@ -87,6 +87,7 @@ private slots:
     void showLocalsIsDebounced();
     void doubleClickOnEmptySpaceAsksForExpression_data();
     void expansionFollowsTheModel();
+    void automaticResetsEverySelectedType();
     void doubleClickOnEmptySpaceAsksForExpression();
 
 private:
@@ -558,6 +559,53 @@ void tst_WatchView::expansionFollowsTheModel()
     QVERIFY(!handler->expandedInameSet().contains("local.s"));
     view->expand(index);
     QVERIFY(handler->expandedInameSet().contains("local.s"));
+}
+
+void tst_WatchView::automaticResetsEverySelectedType()
+{
+    WatchHandler *handler = m_engine->watchHandler();
+    WatchItem *i = makeItem("local.i", "i", "3", "int");
+    WatchItem *u = makeItem("local.u", "u", "4", "unsigned int");
+    handler->insertWatchItem(i);
+    handler->insertWatchItem(u);
+    const int format = i->offeredFormats().value(1);
+    QVERIFY(format != 0);
+    typeFormatTable().insert(formatKey("int"), format);
+    typeFormatTable().insert(formatKey("unsigned int"), format);
+    WatchTreeView *view = makeView(LocalsType);
+    QVERIFY(view);
+    const QModelIndex ii = handler->model()->indexForItem(i);
+    const QModelIndex ui = handler->model()->indexForItem(u);
+    view->selectionModel()->select(QItemSelection(ii, ui), QItemSelectionModel::ClearAndSelect
+                                   | QItemSelectionModel::Rows);
+
+    const QPoint pos = view->visualRect(ii).center();
+    std::unique_ptr<QMenu> menu(view->createContextMenu(pos, view->mapToGlobal(pos)));
+    QMenu *sub = findAction(menu.get(), "Change Value Display Format")->menu();
+    QList<QAction *> automatic;
+    for (QAction *action : sub->actions()) {
+        if (action->text() == "     Automatic")
+            automatic.append(action);
+    }
+    QCOMPARE(automatic.size(), 1);
+    automatic.first()->trigger();
+    QCOMPARE(ii.data(ItemTypeFormatRole).toInt(), 0);
+    QCOMPARE(ui.data(ItemTypeFormatRole).toInt(), 0);
+
+    // A concrete type format goes to the clicked row's type only.
+    menu.reset(view->createContextMenu(pos, view->mapToGlobal(pos)));
+    sub = findAction(menu.get(), "Change Value Display Format")->menu();
+    const QList<QAction *> actions = sub->actions();
+    QAction *typeEntry = nullptr;
+    for (int k = actions.size() - 1; k >= 0 && !typeEntry; --k) {
+        if (actions.at(k)->text() == "     " + formatName(format))
+            typeEntry = actions.at(k);
+    }
+    QVERIFY(typeEntry);
+    typeEntry->trigger();
+    QCOMPARE(ii.data(ItemTypeFormatRole).toInt(), format);
+    QCOMPARE(ui.data(ItemTypeFormatRole).toInt(), 0);
+    typeFormatTable().clear();
 }
 
 int main(int argc, char **argv)
