@@ -88,6 +88,7 @@ private slots:
     void doubleClickOnEmptySpaceAsksForExpression_data();
     void expansionFollowsTheModel();
     void automaticResetsEverySelectedType();
+    void widgetPickingEndsAtTheNextPress();
     void doubleClickOnEmptySpaceAsksForExpression();
 
 private:
@@ -606,6 +607,27 @@ void tst_WatchView::automaticResetsEverySelectedType()
     QCOMPARE(ii.data(ItemTypeFormatRole).toInt(), format);
     QCOMPARE(ui.data(ItemTypeFormatRole).toInt(), 0);
     typeFormatTable().clear();
+}
+
+void tst_WatchView::widgetPickingEndsAtTheNextPress()
+{
+    WatchTreeView *view = makeView(WatchersType);
+    QVERIFY(view);
+    const QPoint empty(5, view->viewport()->height() - 5);
+    std::unique_ptr<QMenu> menu(view->createContextMenu(empty, view->mapToGlobal(empty)));
+    QAction *select = findAction(menu.get(), "Select Widget to Add into Expression Evaluator");
+    QVERIFY(select->isEnabled());
+    select->trigger();
+    QCOMPARE(QWidget::mouseGrabber(), view);
+
+    QMouseEvent press(QEvent::MouseButtonPress, empty, view->mapToGlobal(empty), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QVERIFY(!QWidget::mouseGrabber());
+
+    m_engine->setCapabilities(AllCapabilities & ~0x20000u);
+    menu.reset(view->createContextMenu(empty, view->mapToGlobal(empty)));
+    QVERIFY(!findAction(menu.get(), "Select Widget to Add")->isEnabled());
 }
 
 int main(int argc, char **argv)
