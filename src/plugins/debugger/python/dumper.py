@@ -212,6 +212,8 @@ class Type:
     def arrayLength(self): raise NotImplementedError
     def templateArgument(self, index): raise NotImplementedError
     def isSigned(self): return True
+    def alignment(self): return min(max(self.size(), 1), 8)
+    def fieldOffset(self, name): raise NotImplementedError   # bytes
 
     def pointer(self): raise NotImplementedError
 
@@ -511,6 +513,45 @@ class DumperBase:
         except Exception:
             pass
 
+    # --- Memory
+
+    def ptrSize(self):
+        return 8
+
+    def alignUp(self, offset, alignment):
+        return (offset + alignment - 1) // alignment * alignment
+
+    def readPointer(self, address):
+        return self.readInt(address, self.ptrSize(), False)
+
+    def readInt(self, address, size, signed=True):
+        data = self.readMemory(address, size)
+        return int.from_bytes(data, 'little' if self.littleEndian() else 'big', signed=signed)
+
+    def unpackInt(self, data, offset, size, signed=True):
+        return int.from_bytes(data[offset:offset + size],
+                              'little' if self.littleEndian() else 'big', signed=signed)
+
+    def isSimpleIntegral(self, typeObject):
+        t = typeObject.stripTypedefs()
+        return t.code() in (TypeCode.Integral, TypeCode.Char, TypeCode.Bool) \
+            and t.size() in (1, 2, 4, 8)
+
+    def putIntegralChild(self, name, data, offset, typeObject):
+        """A child for the integer in data at offset, without a debugger value."""
+        t = typeObject.stripTypedefs()
+        number = self.unpackInt(data, offset, t.size(), t.isSigned())
+        if t.code() == TypeCode.Bool:
+            text = 'true' if number else 'false'
+        else:
+            text = self.formatInteger(number, t.size(), self.typeformats.get(
+                typeObject.name(), AutomaticFormat))
+        return self.putSubItemValue(name, text, typeObject.name())
+
+    def checkCount(self, count, maximum=100000000):
+        if count < 0 or count > maximum:
+            raise DumperError('implausible item count %d' % count)
+
     # --- Strings
 
     def readCString(self, address, charSize=1, limit=None):
@@ -571,8 +612,8 @@ class DumperBase:
         fmt = self.currentFormat(typeObject.name())
         if fmt == RawFormat:
             return None
-        names = [typeObject.name()]
-        stripped = typeObject.stripTypedefs()
+        names = [typeObject.name(), typeObject.unqualified().name()]
+        stripped = typeObject.stripTypedefs().unqualified()
         names.append(stripped.name())
         for name in list(names):
             names.append(templateBaseName(name))

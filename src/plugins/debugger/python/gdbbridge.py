@@ -304,6 +304,18 @@ class GdbType(_core.Type):
     def pointer(self):
         return GdbType(self.raw.pointer())
 
+    def alignment(self):
+        try:
+            return max(1, self.raw.alignof)
+        except (AttributeError, gdb.error, RuntimeError):
+            return _core.Type.alignment(self)
+
+    def fieldOffset(self, name):
+        for field in self.raw.strip_typedefs().fields():
+            if field.name == name:
+                return field.bitpos // 8
+        raise _core.DumperError('no field ' + name)
+
 
 class GdbValue(_core.Value):
     __slots__ = ('raw',)
@@ -344,6 +356,8 @@ class GdbValue(_core.Value):
                 continue
             if field.artificial and not field.is_base_class:
                 continue  # the virtual table pointer
+            if field.is_base_class and not field.type.strip_typedefs().fields():
+                continue  # an empty base says nothing
             try:
                 member = GdbValue(raw[field])
             except (gdb.error, RuntimeError):
