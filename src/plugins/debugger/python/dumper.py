@@ -660,7 +660,15 @@ class DumperBase:
 
     def putCharArrayValue(self, data, charSize=1, fmt=AutomaticFormat, elided=0):
         """Characters as the quoted string the format asks for."""
-        if charSize == 1:
+        if charSize == 1 and b'\0' in data:
+            # The IDE reads single-byte encodings only up to the first zero
+            # byte; as UTF-16 the whole text arrives.
+            if fmt == Latin1StringFormat or fmt == SeparateLatin1StringFormat:
+                text = data.decode('latin-1')
+            else:
+                text = self.wholeUtf8(data).decode('utf-8', 'replace')
+            self.putValue(hexEncode(text.encode('utf-16-le')), Enc.HexUtf16Quoted, elided)
+        elif charSize == 1:
             if fmt == Latin1StringFormat or fmt == SeparateLatin1StringFormat:
                 self.putValue(hexEncode(data), Enc.HexLatin1Quoted, elided)
             else:
