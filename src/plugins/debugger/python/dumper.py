@@ -5,6 +5,7 @@
 
 import binascii
 import contextlib
+import re
 
 
 # Display format numbers; the IDE's watch model uses the same ones.
@@ -99,25 +100,21 @@ def hexDecode(text):
         return b''
 
 
+_needsEscape = re.compile('[\\\\"\\x00-\\x1f\\x7f]')
+_escapes = {'\\': '\\\\', '"': '\\"', '\n': '\\n', '\r': '\\r', '\t': '\\t'}
+
+
+def _escape(match):
+    ch = match.group(0)
+    return _escapes.get(ch) or '\\%03o' % ord(ch)
+
+
 def quote(text):
     """The machine-interface c-string of text."""
     text = str(text)
-    out = ['"']
-    for ch in text:
-        if ch == '\\' or ch == '"':
-            out.append('\\' + ch)
-        elif ch == '\n':
-            out.append('\\n')
-        elif ch == '\r':
-            out.append('\\r')
-        elif ch == '\t':
-            out.append('\\t')
-        elif ord(ch) < 0x20 or ord(ch) == 0x7f:
-            out.append('\\%03o' % ord(ch))
-        else:
-            out.append(ch)
-    out.append('"')
-    return ''.join(out)
+    if _needsEscape.search(text) is None:
+        return '"' + text + '"'
+    return '"' + _needsEscape.sub(_escape, text) + '"'
 
 
 def templateBaseName(name):
@@ -271,6 +268,8 @@ class DumperBase:
         self.partialVariable = args.get('partialvar', '') or ''
         self.resultVarName = args.get('resultvarname', '') or ''
         self.typeSizes = {}
+        self.integralInfo = {}
+        self.byteOrder = 'little' if self.littleEndian() else 'big'
         self.currentItem = None
         self.qtNamespaceText = None
 
@@ -593,8 +592,7 @@ class DumperBase:
         return int.from_bytes(data, 'little' if self.littleEndian() else 'big', signed=signed)
 
     def unpackInt(self, data, offset, size, signed=True):
-        return int.from_bytes(data[offset:offset + size],
-                              'little' if self.littleEndian() else 'big', signed=signed)
+        return int.from_bytes(data[offset:offset + size], self.byteOrder, signed=signed)
 
     def isSimpleIntegral(self, typeObject):
         t = typeObject.stripTypedefs()
@@ -603,13 +601,20 @@ class DumperBase:
 
     def putIntegralChild(self, name, data, offset, typeObject):
         """A child for the integer in data at offset, without a debugger value."""
-        t = typeObject.stripTypedefs()
-        number = self.unpackInt(data, offset, t.size(), t.isSigned())
-        if t.code() == TypeCode.Bool:
+        info = self.integralInfo.get(typeObject.name())
+        if info is None:
+            t = typeObject.stripTypedefs()
+            info = (t.size(), t.isSigned(), t.code() == TypeCode.Bool,
+                    self.typeformats.get(typeObject.name(), AutomaticFormat))
+            self.integralInfo[typeObject.name()] = info
+        size, signed, isBool, fmt = info
+        number = int.from_bytes(data[offset:offset + size], self.byteOrder, signed=signed)
+        if isBool:
             text = 'true' if number else 'false'
+        elif fmt == AutomaticFormat:
+            text = str(number)
         else:
-            text = self.formatInteger(number, t.size(), self.typeformats.get(
-                typeObject.name(), AutomaticFormat))
+            text = self.formatInteger(number, size, fmt)
         return self.putSubItemValue(name, text, typeObject.name())
 
     def checkCount(self, count, maximum=100000000):
