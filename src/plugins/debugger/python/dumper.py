@@ -722,6 +722,12 @@ class DumperBase:
             entry = self.dumpers.get(name)
             if entry is not None:
                 return entry[0]
+            # A Qt built in a namespace: "NS::QString" is dumped as QString.
+            pos = name.find('::Q')
+            if not self.qtNamespaceText and pos > 0 and '<' not in name[:pos] \
+                    and name[pos + 2:] in self.dumpers and not name.startswith('std::'):
+                self.qtNamespaceText = name[:pos]
+                return self.dumpers[name[pos + 2:]][0]
         return None
 
     def putItem(self, value):
