@@ -24,6 +24,15 @@ int twice(int x) { return 2 * x; }
 
 void stop() {}
 
+void stopOptimized() { asm volatile(""); }
+
+// Built optimised whatever the rest: after the call x lives nowhere.
+__attribute__((noinline, optimize("O2"))) int optimized(int x)
+{
+    stopOptimized();
+    return 1;
+}
+
 int main()
 {
     std::set<int> numbers{3, 1, 2};
@@ -43,6 +52,7 @@ int main()
     int target = 17;
     int &reference = target;
     stop();
+    optimized(3);
     return int(numbers.size() + ages.size() + bits.size() + wide.size() + names.size())
            + derived.id + colour + (null ? 1 : 0) + (dangling ? 1 : 0) + function(1) + reference;
 }

@@ -390,6 +390,14 @@ def testMoreTypes():
     items = index(fetch(fancy=False)[0])
     check('plain view without dumpers', decoded(items['local.wide']), '{...}')
 
+    # What cannot be read is said, never shown as 0.
+    gdb.execute('break stopOptimized', to_string=True)
+    gdb.execute('continue', to_string=True)
+    gdb.execute('up', to_string=True)
+    items = index(fetch()[0])
+    checkItems('optimized', items, [('local.x', '<optimized out>', 'int', '0', False)])
+    check('optimized out is not editable', items['local.x'].get('valueeditable'), 'false')
+
 
 try:
     theDumper.loadDumpers({})
