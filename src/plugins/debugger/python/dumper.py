@@ -372,7 +372,6 @@ class DumperBase:
 
     def assignValue(self, args):
         """Writes the value text, given as hex of UTF-8 bytes, into the expression."""
-        typeName = self.decodeText(args.get('type', ''))
         expression = self.decodeText(args.get('expr', ''))
         valueText = self.decodeText(args.get('value', ''))
         for text in (expression, valueText):
@@ -553,7 +552,7 @@ class DumperBase:
         size = t.size()
         if code == TypeCode.Float:
             return {4: Enc.HexFloat32, 8: Enc.HexFloat64}.get(size)
-        if code in (TypeCode.Integral, TypeCode.Char) or (code == TypeCode.Enum and False):
+        if code in (TypeCode.Integral, TypeCode.Char):
             signed = t.isSigned()
             table = ({1: Enc.HexInt8, 2: Enc.HexInt16, 4: Enc.HexInt32, 8: Enc.HexInt64}
                      if signed else
@@ -774,9 +773,7 @@ class DumperBase:
             self.putNumChild(0)
 
     def putPlainItem(self, value, typeObject):
-        stripped = typeObject.stripTypedefs()
-        code = stripped.code()
-        fmt = self.currentFormat(typeObject.name())
+        code = typeObject.stripTypedefs().code()
         if code in (TypeCode.Reference, TypeCode.RValueReference):
             target = value.dereference()
             if self.useDynamicType:
@@ -930,7 +927,7 @@ class DumperBase:
             self.putCharArrayValue(data[:limit], size, fmt, len(data) // size
                                    if len(data) > limit else 0)
         else:
-            self.putValue('[%d]' % length if False else '', Enc.EmptyStructure)
+            self.putEmptyStructure()
         self.putNumChild(length)
         if self.isExpanded():
             if address is not None:
