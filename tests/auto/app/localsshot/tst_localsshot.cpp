@@ -99,6 +99,8 @@ void tst_LocalsShot::localsDock()
     dd->switchToEngine(m_engine.get());
     Core::ModeManager::activateMode("Mode.Debug");
     QVERIFY(dd->m_localsView);
+    // The window shows the inspector until a stop asks for the locals.
+    dd->m_localsAndExpressionsWindow->setShowLocals(true);
     QTRY_VERIFY(dd->m_localsView->isVisible());
 
     WatchHandler *handler = m_engine->watchHandler();
