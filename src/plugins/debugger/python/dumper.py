@@ -221,6 +221,8 @@ class Type:
 class DumperBase:
     def __init__(self):
         self.dumpers = {}   # type name -> (function, formats, editable), filled by the back end
+        self.editors = {}   # type name -> qedit__ function
+        self.structHooks = []  # qhook__struct functions: may give any struct a value
         self.resetState({})
 
     # --- Back end (overridden)
@@ -343,9 +345,7 @@ class DumperBase:
         try:
             value = self.parseAndEvaluate(expression)
         except Exception:
-            if self.passExceptions:
-                raise
-            value = None
+            value = None  # the user's expression, not a fault of the bridge
         if value is None:
             item.fields['value'] = NotAccessible
             item.fields['type'] = ''
@@ -368,6 +368,68 @@ class DumperBase:
         finally:
             self.currentItem = saved
         return item
+
+    # --- Assignment
+
+    def assignValue(self, args):
+        """Writes the value text, given as hex of UTF-8 bytes, into the expression."""
+        typeName = self.decodeText(args.get('type', ''))
+        expression = self.decodeText(args.get('expr', ''))
+        valueText = self.decodeText(args.get('value', ''))
+        for text in (expression, valueText):
+            # One command each; a line break would start a second one.
+            if '\n' in text or '\r' in text or '\0' in text:
+                raise DumperError('line breaks are not allowed in an assignment')
+        if not expression:
+            raise DumperError('nothing to assign to')
+        if not args.get('simpleType', False):
+            self.resetState({})
+            target = self.parseAndEvaluate(expression)
+            editor = self.editorFor(target.type())
+            if editor is not None:
+                editor(self, expression, target, valueText)
+                return
+        self.assignPlain(expression, valueText)
+
+    @staticmethod
+    def decodeText(hexText):
+        data = hexDecode(hexText)
+        try:
+            return data.decode('utf-8')
+        except UnicodeDecodeError:
+            return data.decode('latin-1')
+
+    def editorFor(self, typeObject):
+        names = [typeObject.name(), typeObject.unqualified().name()]
+        stripped = typeObject.stripTypedefs().unqualified()
+        names.append(stripped.name())
+        for name in list(names):
+            names.append(templateBaseName(name))
+        for name in names:
+            if self.qtNamespaceText and name.startswith(self.qtNamespaceText + '::'):
+                name = name[len(self.qtNamespaceText) + 2:]
+            editor = self.editors.get(name)
+            if editor is not None:
+                return editor
+        return None
+
+    def assignPlain(self, expression, valueText):
+        raise NotImplementedError
+
+    @staticmethod
+    def cStringLiteral(text):
+        """text as a C string literal of its UTF-8 bytes, everything else escaped."""
+        if len(text) >= 2 and text[0] == '"' and text[-1] == '"':
+            text = text[1:-1]
+        out = ['"']
+        for byte in text.encode('utf-8'):
+            ch = chr(byte)
+            if 32 <= byte < 127 and ch not in '"\\':
+                out.append(ch)
+            else:
+                out.append('\\%03o' % byte)
+        out.append('"')
+        return ''.join(out)
 
     # --- Helpers for the dumpers
 
@@ -509,7 +571,9 @@ class DumperBase:
 
     def noteTypeSize(self, typeObject):
         try:
-            self.typeSizes[typeObject.name()] = typeObject.size()
+            size = typeObject.size()
+            if size:
+                self.typeSizes[typeObject.name()] = size
         except Exception:
             pass
 
@@ -838,6 +902,10 @@ class DumperBase:
     def putStruct(self, value, stripped):
         members = value.members()
         self.putEmptyStructure()
+        if self.useFancy:
+            for hook in self.structHooks:
+                if hook(self, value, stripped):
+                    break
         self.putNumChild(len(members))
         if not self.isExpanded():
             return

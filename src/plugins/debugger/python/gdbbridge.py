@@ -40,12 +40,17 @@ class Dumper(_core.DumperBase):
     # --- Type dumpers
 
     def _registerModule(self, module):
+        hook = getattr(module, 'qhook__struct', None)
+        if callable(hook):
+            self.structHooks.append(hook)
         for name in dir(module):
             if name.startswith('qdump__'):
                 typeName = name[len('qdump__'):].replace('__', '::')
                 formats = getattr(module, 'qform__' + name[len('qdump__'):], None)
-                editable = hasattr(module, 'qedit__' + name[len('qdump__'):])
-                self.dumpers[typeName] = (getattr(module, name), formats, editable)
+                editor = getattr(module, 'qedit__' + name[len('qdump__'):], None)
+                self.dumpers[typeName] = (getattr(module, name), formats, editor is not None)
+                if editor is not None:
+                    self.editors[typeName] = editor
 
     def _loadModuleFile(self, path):
         name = os.path.splitext(os.path.basename(path))[0]
@@ -86,6 +91,8 @@ class Dumper(_core.DumperBase):
 
     def loadDumpers(self, args):
         self.dumpers = {}
+        self.editors = {}
+        self.structHooks = []
         self._loadStandardModules()
         for _, path in self.dumperModules:
             try:
@@ -157,6 +164,13 @@ class Dumper(_core.DumperBase):
     def littleEndian(self):
         return self._littleEndian
 
+    def assignPlain(self, expression, valueText):
+        gdb.execute('set variable (%s)=%s' % (expression, valueText), to_string=True)
+
+    def callFunction(self, expression):
+        """Evaluates an expression that calls into the program."""
+        return GdbValue(gdb.parse_and_eval(expression))
+
     def fetchVariables(self, args):
         try:
             self._littleEndian = 'little' in gdb.execute('show endian', to_string=True)
@@ -211,6 +225,13 @@ class Dumper(_core.DumperBase):
         gdb.execute('quit')
 
     # --- Breakpoints
+
+    def insertInterpreterBreakpoint(self, args):
+        # Only native code is debugged here; there is no interpreter to stop.
+        raise gdb.GdbError('No interpreter is being debugged.')
+
+    def removeInterpreterBreakpoint(self, args):
+        pass
 
     def createSpecialBreakpoints(self, args):
         for bp in self.specialBreakpoints:

@@ -22,6 +22,20 @@ def qdump__std__basic_string(d, value):
     d.putNumChild(0)
 
 
+def qedit__std__basic_string(d, expression, value, text):
+    if _charSize(value) != 1:
+        raise DumperError('only narrow strings can be assigned')
+    literal = d.cStringLiteral(text)
+    d.callFunction('(%s).assign(%s, %d)' % (expression, literal,
+                                            len(_literalBytes(text))))
+
+
+def _literalBytes(text):
+    if len(text) >= 2 and text[0] == '"' and text[-1] == '"':
+        text = text[1:-1]
+    return text.encode('utf-8')
+
+
 def qform__std__basic_string():
     return [5, 7, 8]  # Latin-1, UTF-8, UTF-8 in a separate window
 
