@@ -492,7 +492,8 @@ struct RealGdb
     {
         return engine->state() == InferiorStopOk && engine->stackHandler()->stackSize() > 0
                 && !engine->commands().isEmpty()
-                && engine->commands().last().startsWith("-stack-select-frame ");
+                && (engine->commands().last().startsWith("-stack-select-frame ")
+                    || engine->commands().last().startsWith("python theDumper.fetchVariables("));
     }
 
     void clearRecords()
