@@ -407,7 +407,8 @@ void GdbEngine::parseBreakpointRecord(BreakpointResponse &response, const GdbMi 
                 else if (catchType == "syscall")
                     response.type = BreakpointAtSyscall;
             }
-        } else if (name == "hitcount") {
+        } else if (name == "hitcount" || name == "times") {
+            // gdb's machine interface calls the hit count "times".
             response.hitCount = text.toInt();
         } else if (name == "original-location") {
             originalLocation = text;
@@ -458,7 +459,10 @@ void GdbEngine::changeBreakpoint(Breakpoint bp)
 
     if (!response.pending && data.threadSpec != response.threadSpec) {
         sendBreakpointCommand("-break-delete " + bpnr, bp, &GdbEngine::handleBreakThreadChanged);
-    } else if (!response.pending && data.lineNumber != response.lineNumber) {
+    } else if (!response.pending && data.type == BreakpointByFileAndLine
+               && data.lineNumber != response.lineNumber) {
+        // Only a line the user chose counts: others carry the line gdb found,
+        // and setting them again would find the same line for ever.
         sendBreakpointCommand("-break-delete " + bpnr, bp, &GdbEngine::handleBreakLineChanged);
     } else if (data.command != response.command) {
         QByteArray cmd = "-break-commands " + bpnr;

@@ -109,6 +109,7 @@ private slots:
     void watchpointReplies();
     void notices();
     void realGdb();
+    void realGdbStops();
 };
 
 void tst_GdbBreakpoints::insertTexts_data()
@@ -482,6 +483,82 @@ void tst_GdbBreakpoints::realGdb()
     QVERIFY(adopted.response().functionName.startsWith(QLatin1String("main")));
 }
 
-QTEST_GUILESS_MAIN(tst_GdbBreakpoints)
+// The model's text of a stop at `bp` in thread 1.
+static QString hitText(const Breakpoint &bp)
+{
+    return QString::fromLatin1("Stopped at breakpoint %1 (%2) in thread 1.")
+            .arg(bp.id().toString(), bp.response().id.toString());
+}
+
+void tst_GdbBreakpoints::realGdbStops()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    qunsetenv("DEBUGINFOD_URLS");
+    DebuggerRunParameters rp;
+    rp.executable = QLatin1String(VORTANE_GDB_LOCALS);
+    Session s;
+    s.engine.reset(new BreakpointEngine(rp));
+    s.engine->handler = &s.handler;
+    BreakpointEngine &e = *s.engine;
+    QVERIFY(e.startGdb(rp.executable));
+    e.setState(InferiorStopOk, true);
+    const QString source = QLatin1String(VORTANE_GDB_LOCALS_SOURCE);
+
+    BreakpointParameters once = fileLine(source, 33);
+    once.oneShot = true;
+    const Breakpoint oneShot = s.add(once);
+    BreakpointParameters second(BreakpointByFunction);
+    second.functionName = QLatin1String("stop1");
+    second.ignoreCount = 1;
+    const Breakpoint ignoring = s.add(second);
+    BreakpointParameters conditional = fileLine(source, 59);
+    conditional.condition = "round == 1";
+    const Breakpoint roundOne = s.add(conditional);
+    for (const Breakpoint &bp : {oneShot, ignoring, roundOne})
+        e.insertBreakpoint(bp);
+    for (const Breakpoint &bp : {oneShot, ignoring, roundOne})
+        QTRY_COMPARE_WITH_TIMEOUT(bp.state(), BreakpointInserted, 10000);
+
+    e.setState(EngineRunRequested, true);
+    e.runCommand(DebuggerCommand("-exec-run"));
+    // gdb deletes a one-shot breakpoint before it reports the stop at it.
+    QTRY_VERIFY_WITH_TIMEOUT(e.logged(QLatin1String("Stopped at internal breakpoint 1 in thread 1."),
+                                      ChannelStatusBar), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(e.state(), InferiorStopOk, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!oneShot.isValid(), 5000);
+
+    // The first call of stop1 was in scalars; ignored, the second stops.
+    e.continueInferior();
+    QTRY_VERIFY_WITH_TIMEOUT(e.logged(hitText(ignoring), ChannelStatusBar), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(e.state(), InferiorStopOk, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ignoring.response().hitCount, 2, 5000);
+
+    BreakpointParameters w(WatchpointAtExpression);
+    w.expression = QLatin1String("counter");
+    const Breakpoint watch = s.add(w);
+    e.insertBreakpoint(watch);
+    QTRY_COMPARE_WITH_TIMEOUT(watch.state(), BreakpointInserted, 10000);
+    ignoring.setEnabled(false);
+    e.changeBreakpoint(ignoring);
+    QTRY_COMPARE_WITH_TIMEOUT(ignoring.state(), BreakpointInserted, 10000);
+    QVERIFY(!ignoring.response().enabled);
+
+    e.continueInferior();
+    QTRY_VERIFY_WITH_TIMEOUT(e.loggedContaining(QString::fromLatin1("Data breakpoint %1 (%2) at counter")
+                                                    .arg(watch.id().toString(),
+                                                         watch.response().id.toString()),
+                                                ChannelStatusBar), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(e.state(), InferiorStopOk, 5000);
+
+    // The loop's round 0 passes the condition by.
+    watch.removeBreakpoint();
+    e.removeBreakpoint(watch);
+    e.continueInferior();
+    QTRY_VERIFY_WITH_TIMEOUT(e.logged(hitText(roundOne), ChannelStatusBar), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(e.state(), InferiorStopOk, 5000);
+    QCOMPARE(roundOne.response().hitCount, 1);
+}
+
+QTEST_MAIN(tst_GdbBreakpoints)
 
 #include "tst_gdbbreakpoints.moc"
