@@ -102,6 +102,8 @@ private slots:
     void changesOneAtATime();
     void failedChangeKeepsGdbsValue();
     void removedBeforeInsertReply();
+    void movedLine_data();
+    void movedLine();
     void records_data();
     void records();
     void multipleLocations();
@@ -268,6 +270,38 @@ void tst_GdbBreakpoints::removedBeforeInsertReply()
     s.engine->reply("-break-insert", "^done,bkpt={" + basicRecord + "}");
     QCOMPARE(s.engine->commands().last(), QByteArray("-break-delete 1"));
     QCOMPARE(bp.state(), BreakpointDead);
+}
+
+void tst_GdbBreakpoints::movedLine_data()
+{
+    QTest::addColumn<bool>("adjust");
+    QTest::addColumn<int>("ignoreCount");
+    QTest::addColumn<int>("userLine");
+    QTest::addColumn<QByteArrayList>("expected");
+    const QByteArray insert = "-break-insert  -f \"\\\"basic.cpp\\\":11\"";
+    QTest::newRow("adjusted") << true << 0 << 12 << QByteArrayList{insert};
+    QTest::newRow("kept") << false << 0 << 11 << QByteArrayList{insert};
+    // With a change to come the user's line stays.
+    QTest::newRow("adjust with change") << true << 2 << 11
+                                        << QByteArrayList{"-break-insert  -f -i 2 \"\\\"basic.cpp\\\":11\"",
+                                                          "ignore 1 2"};
+}
+
+void tst_GdbBreakpoints::movedLine()
+{
+    // gdb puts a breakpoint on a line without code on the next one.
+    QFETCH(bool, adjust);
+    QFETCH(int, ignoreCount);
+    Session s;
+    TestLib::SettingValue setting(AdjustBreakpointLocations, adjust);
+    BreakpointParameters p = fileLine("/src/basic.cpp", 11);
+    p.ignoreCount = ignoreCount;
+    const Breakpoint bp = s.inserted(p, basicRecord);
+    QTEST(s.engine->commands(), "expected");
+    if (ignoreCount)
+        s.engine->reply("ignore", "^done");
+    QCOMPARE(bp.state(), BreakpointInserted);
+    QTEST(bp.parameters().lineNumber, "userLine");
 }
 
 void tst_GdbBreakpoints::records_data()
