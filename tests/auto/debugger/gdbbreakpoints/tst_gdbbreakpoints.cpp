@@ -4,6 +4,8 @@
 #include <debugger/breakhandler.h>
 #include <debugger/debuggeractions.h>
 
+#include <projectexplorer/abi.h>
+
 #include <testlib/debuggersettingvalue.h>
 #include <testlib/gdbrecordingengine.h>
 #include <testlib/requiretool.h>
@@ -96,6 +98,7 @@ class tst_GdbBreakpoints : public QObject
 private slots:
     void insertTexts_data();
     void insertTexts();
+    void sessionKinds();
     void lineBreaksAreRefused_data();
     void lineBreaksAreRefused();
     void echoedConditionNeedsNoChange();
@@ -174,6 +177,23 @@ void tst_GdbBreakpoints::insertTexts()
     s.engine->insertBreakpoint(bp);
     QCOMPARE(s.engine->commands(), expected);
     QCOMPARE(bp.state(), BreakpointInsertProceeding);
+}
+
+void tst_GdbBreakpoints::sessionKinds()
+{
+    TestLib::GdbTestSettings settings;
+    DebuggerRunParameters rp;
+    rp.startMode = AttachCore;
+    rp.toolChainAbi = ProjectExplorer::Abi(QLatin1String("x86-windows-msys-pe-64bit"));
+    BreakHandler handler;
+    handler.appendBreakpoint(fileLine("/src/basic.cpp", 3));
+    const Breakpoint bp = handler.allBreakpoints().last();
+    BreakpointEngine core(rp);
+    QVERIFY(!core.acceptsBreakpoint(bp));
+    QCOMPARE(core.breakpointLocationSpec(BreakpointParameters(BreakpointAtMain)),
+             QByteArray("qMain"));
+    BreakpointEngine plain;
+    QVERIFY(plain.acceptsBreakpoint(bp));
 }
 
 void tst_GdbBreakpoints::lineBreaksAreRefused_data()
