@@ -259,6 +259,37 @@ protected:
     bool m_terminalTrapPassed = false; // the terminal's first trap was passed over
 
     // --- Breakpoints (gdbengine_breakpoints.cpp)
+public:
+    bool acceptsBreakpoint(Breakpoint bp) const override;
+    void insertBreakpoint(Breakpoint bp) override;
+    void changeBreakpoint(Breakpoint bp) override;
+    void removeBreakpoint(Breakpoint bp) override;
+    // The location argument of "-break-insert" and of the CLI "break".
+    QByteArray breakpointLocationSpec(const BreakpointParameters &data) const;
+    QByteArray cliBreakpointLocation(const BreakpointParameters &data) const;
+    // Reads one of gdb's breakpoint tuples into `response`.
+    void parseBreakpointRecord(BreakpointResponse &response, const GdbMi &bkpt);
+
+protected:
+    // Texts of file, function and watch breakpoints must stay on one line.
+    bool refuseLineBreaks(const Breakpoint &bp, const QString &text);
+    void sendBreakpointCommand(const QByteArray &text, const Breakpoint &bp,
+                               void (GdbEngine::*handler)(const DebuggerResponse &, Breakpoint));
+    void handleBreakInsertReply(const DebuggerResponse &response, Breakpoint bp);
+    void handleInsertedBreakpoint(const GdbMi &bkpt, const Breakpoint &bp);
+    void handleCliBreakInsertReply(const DebuggerResponse &response, Breakpoint bp);
+    void handleCatchInsertReply(const DebuggerResponse &response, Breakpoint bp);
+    void handleWatchInsertReply(const DebuggerResponse &response, Breakpoint bp);
+    void handleInterpreterBreakInsertReply(const DebuggerResponse &response, Breakpoint bp);
+    void handleBreakConditionChanged(const DebuggerResponse &response, Breakpoint bp);
+    void handleBreakDisabled(const DebuggerResponse &response, Breakpoint bp);
+    void handleBreakEnabled(const DebuggerResponse &response, Breakpoint bp);
+    void handleBreakIgnoreChanged(const DebuggerResponse &response, Breakpoint bp);
+    void handleBreakLineChanged(const DebuggerResponse &response, Breakpoint bp);
+    void handleBreakThreadChanged(const DebuggerResponse &response, Breakpoint bp);
+    // A refused change: gdb keeps its value, the user sees gdb's reason.
+    bool changeFailed(const DebuggerResponse &response, const Breakpoint &bp);
+    void handleBreakpointModified(const GdbMi &result);
 
     // --- Variables and expressions (gdbengine_variables.cpp)
 };

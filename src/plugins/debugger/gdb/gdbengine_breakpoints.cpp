@@ -1,12 +1,667 @@
 #include "gdbengine.h"
 
+#include "../breakhandler.h"
+#include "../debuggeractions.h"
+#include "../debuggerrunparameters.h"
+
+#include <projectexplorer/abi.h>
+#include <utils/orbassert.h>
+
+#include <QDebug>
+
 namespace Debugger::Internal {
+
+static const int BreakpointFlags = NeedsStoppedInferior | UpdatesBreakpoints;
+
+static bool holdsLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
+            || text.contains(QChar(0));
+}
+
+// "0x..." with C prefixes; 0 for anything else.
+static quint64 parseAddress(const QByteArray &text)
+{
+    bool ok = false;
+    const quint64 address = text.trimmed().toULongLong(&ok, 0);
+    return ok ? address : 0;
+}
+
+static QByteArray quotedEscaped(const QByteArray &bytes)
+{
+    return '"' + GdbMi::escapeBytes(bytes) + '"';
+}
+
+bool GdbEngine::acceptsBreakpoint(Breakpoint bp) const
+{
+    if (runParameters().startMode == AttachCore)
+        return false;
+    if (bp.parameters().isCppBreakpoint())
+        return true;
+    return isNativeMixedActive();
+}
+
+QByteArray GdbEngine::breakpointLocationSpec(const BreakpointParameters &data) const
+{
+    switch (data.type) {
+    case UnknownBreakpointType:
+        ORB_CHECK(data.type != UnknownBreakpointType);
+        return QByteArray();
+    case BreakpointByFunction:
+        return '"' + data.functionName.toUtf8() + '"';
+    case BreakpointByAddress:
+        return addressLocation(data.address);
+    case BreakpointAtThrow:
+        return "__cxa_throw";
+    case BreakpointAtCatch:
+        return "__cxa_begin_catch";
+    case BreakpointAtMain:
+        return runParameters().toolChainAbi.os() == ProjectExplorer::Abi::WindowsOS ? "qMain"
+                                                                                   : "main";
+    default:
+        break;
+    }
+    const QString file = data.pathUsage == UseFullPath ? data.fileName
+                                                       : shortFileLocation(data.fileName);
+    // A C string literal whose content is "file":line.
+    return "\"\\\"" + GdbMi::escapeBytes(file.toLocal8Bit()) + "\\\":"
+            + QByteArray::number(data.lineNumber) + '"';
+}
+
+QByteArray GdbEngine::cliBreakpointLocation(const BreakpointParameters &data) const
+{
+    const QString file = data.pathUsage == UseFullPath ? data.fileName
+                                                       : shortFileLocation(data.fileName);
+    return GdbMi::escapeBytes(file.toLocal8Bit()) + ':' + QByteArray::number(data.lineNumber);
+}
+
+bool GdbEngine::refuseLineBreaks(const Breakpoint &bp, const QString &text)
+{
+    if (!holdsLineBreak(text))
+        return false;
+    // Escaping would hide the break from the command builder, but gdb would
+    // never find such a location anyway: the insertion fails.
+    showMessage(QLatin1String("BREAKPOINT REFUSED, ITS TEXT HOLDS A LINE BREAK OR NUL: ")
+                    + bp.id().toString(),
+                ChannelError);
+    bp.notifyBreakpointInsertFailed();
+    return true;
+}
+
+void GdbEngine::sendBreakpointCommand(const QByteArray &text, const Breakpoint &bp,
+                                      void (GdbEngine::*handler)(const DebuggerResponse &,
+                                                                 Breakpoint))
+{
+    runCommand(DebuggerCommand(text, BreakpointFlags,
+                               [this, bp, handler](const DebuggerResponse &r) {
+                                   (this->*handler)(r, bp);
+                               }));
+}
+
+// --- Insertion
+
+void GdbEngine::insertBreakpoint(Breakpoint bp)
+{
+    ORB_CHECK(bp.state() == BreakpointInsertRequested);
+    bp.notifyBreakpointInsertProceeding();
+
+    const BreakpointParameters data = bp.parameters();
+    if (!data.isCppBreakpoint()) {
+        DebuggerCommand command("insertInterpreterBreakpoint", ScriptCall | NeedsStoppedInferior);
+        bp.fillCommandArguments(&command);
+        command.callback = [this, bp](const DebuggerResponse &r) {
+            handleInterpreterBreakInsertReply(r, bp);
+        };
+        runCommand(command);
+        return;
+    }
+
+    switch (data.type) {
+    case BreakpointAtFork:
+        sendBreakpointCommand("catch fork", bp, &GdbEngine::handleCatchInsertReply);
+        sendBreakpointCommand("catch vfork", bp, &GdbEngine::handleCatchInsertReply);
+        return;
+    case BreakpointAtExec:
+        sendBreakpointCommand("catch exec", bp, &GdbEngine::handleCatchInsertReply);
+        return;
+    case BreakpointAtSyscall:
+        sendBreakpointCommand("catch syscall", bp, &GdbEngine::handleCatchInsertReply);
+        return;
+    case WatchpointAtAddress:
+        sendBreakpointCommand("watch " + addressLocation(data.address), bp,
+                              &GdbEngine::handleWatchInsertReply);
+        return;
+    case WatchpointAtExpression:
+        if (refuseLineBreaks(bp, data.expression))
+            return;
+        sendBreakpointCommand("watch " + data.expression.toLocal8Bit(), bp,
+                              &GdbEngine::handleWatchInsertReply);
+        return;
+    case BreakpointByFunction:
+        if (refuseLineBreaks(bp, data.functionName))
+            return;
+        break;
+    case BreakpointByFileAndLine:
+        if (refuseLineBreaks(bp, data.fileName))
+            return;
+        break;
+    default:
+        break;
+    }
+
+    QByteArray cmd;
+    if (data.tracepoint) {
+        cmd = "-break-insert -a -f ";
+    } else {
+        cmd = "-break-insert ";
+        if (data.threadSpec >= 0)
+            cmd += "-p " + QByteArray::number(data.threadSpec);
+        cmd += " -f ";
+    }
+    if (data.oneShot)
+        cmd += "-t ";
+    if (!data.enabled)
+        cmd += "-d ";
+    if (data.ignoreCount)
+        cmd += "-i " + QByteArray::number(data.ignoreCount) + ' ';
+    // Escaped: a condition comparing with a string literal keeps its quotes.
+    if (!data.condition.isEmpty())
+        cmd += " -c " + quotedEscaped(data.condition) + ' ';
+    cmd += breakpointLocationSpec(data);
+    sendBreakpointCommand(cmd, bp, &GdbEngine::handleBreakInsertReply);
+}
+
+void GdbEngine::handleBreakInsertReply(const DebuggerResponse &response, Breakpoint bp)
+{
+    if (bp.state() == BreakpointRemoveRequested) {
+        if (response.resultClass == ResultDone) {
+            // Removed while gdb was still setting it.
+            const GdbMi mainbkpt = response.data["bkpt"];
+            bp.notifyBreakpointRemoveProceeding();
+            runCommand(DebuggerCommand("-break-delete " + mainbkpt["number"].data(),
+                                       BreakpointFlags));
+            bp.notifyBreakpointRemoveOk();
+            return;
+        }
+    }
+    if (response.resultClass == ResultDone) {
+        for (const GdbMi &bkpt : response.data.children())
+            handleInsertedBreakpoint(bkpt, bp);
+        // gdb moves a breakpoint on a line without code to the next one; asking
+        // for the old line again would never end.
+        const BreakpointParameters params = bp.parameters();
+        BreakpointResponse br = bp.response();
+        if (params.type == BreakpointByFileAndLine && !br.multiple && br.lineNumber > 0
+                && br.lineNumber != params.lineNumber) {
+            if (boolSetting(AdjustBreakpointLocations)) {
+                BreakpointParameters moved = params;
+                moved.lineNumber = br.lineNumber;
+                bp.setParameters(moved);
+            } else {
+                br.correctedLineNumber = br.lineNumber;
+                br.lineNumber = params.lineNumber;
+                bp.setResponse(br);
+            }
+        }
+        if (bp.needsChange()) {
+            bp.notifyBreakpointChangeAfterInsertNeeded();
+            changeBreakpoint(bp);
+        } else {
+            bp.notifyBreakpointInsertOk();
+        }
+        return;
+    }
+    const BreakpointParameters data = bp.parameters();
+    if (response.data["msg"].data().contains("Unknown option")) {
+        // A gdb without tracepoints in -break-insert.
+        runCommand(DebuggerCommand("trace \"" + GdbMi::escapeBytes(data.fileName.toLocal8Bit())
+                                       + "\":" + QByteArray::number(data.lineNumber),
+                                   BreakpointFlags));
+        return;
+    }
+    sendBreakpointCommand("break " + cliBreakpointLocation(data), bp,
+                          &GdbEngine::handleCliBreakInsertReply);
+}
+
+void GdbEngine::handleInsertedBreakpoint(const GdbMi &bkpt, const Breakpoint &bp)
+{
+    ORB_ASSERT(bp.isValid(), return);
+    BreakpointResponse br = bp.response();
+    const QByteArray nr = bkpt["number"].data();
+    const BreakpointResponseId rid(nr);
+    ORB_ASSERT(rid.isValid(), return);
+    if (nr.contains('.')) {
+        // One location of a breakpoint with several.
+        BreakpointResponse sub;
+        parseBreakpointRecord(sub, bkpt);
+        sub.id = rid;
+        sub.type = bp.type();
+        bp.insertSubBreakpoint(sub);
+        return;
+    }
+    const GdbMi locations = bkpt["locations"];
+    if (locations.isValid()) {
+        for (const GdbMi &location : locations.children()) {
+            const BreakpointResponseId subId(location["number"].data());
+            if (!subId.isValid())
+                continue;
+            BreakpointResponse sub;
+            parseBreakpointRecord(sub, location);
+            sub.id = subId;
+            sub.type = br.type;
+            bp.insertSubBreakpoint(sub);
+        }
+    }
+    parseBreakpointRecord(br, bkpt);
+    br.id = rid;
+    bp.setResponse(br);
+}
+
+void GdbEngine::handleCliBreakInsertReply(const DebuggerResponse &response, Breakpoint bp)
+{
+    ORB_ASSERT(bp.isValid(), return);
+    if (response.resultClass == ResultDone)
+        bp.notifyBreakpointInsertOk();
+}
+
+void GdbEngine::handleCatchInsertReply(const DebuggerResponse &response, Breakpoint bp)
+{
+    if (bp.isValid() && response.resultClass == ResultDone)
+        bp.notifyBreakpointInsertOk();
+}
+
+void GdbEngine::handleWatchInsertReply(const DebuggerResponse &response, Breakpoint bp)
+{
+    if (!bp.isValid() || response.resultClass != ResultDone)
+        return;
+    BreakpointResponse br = bp.response();
+    const GdbMi wpt = response.data["wpt"];
+    const QByteArray console = response.consoleStreamOutput;
+    bool parsed = false;
+    if (wpt.isValid()) {
+        br.id = BreakpointResponseId(wpt["number"].data());
+        const QByteArray exp = wpt["exp"].data();
+        if (exp.startsWith('*'))
+            br.address = parseAddress(exp.mid(1));
+        parsed = true;
+    } else if (console.startsWith("Hardware watchpoint ") || console.startsWith("Watchpoint ")) {
+        // "Hardware watchpoint 4: g"
+        const int end = console.indexOf(':');
+        if (end > 0) {
+            const int begin = console.lastIndexOf(' ', end) + 1;
+            br.id = BreakpointResponseId(console.mid(begin, end - begin));
+            const QByteArray where = console.mid(end + 2).trimmed();
+            if (where.startsWith('*'))
+                br.address = parseAddress(where.mid(1));
+            parsed = true;
+        }
+    }
+    if (!parsed) {
+        showMessage(QLatin1String("CANNOT PARSE WATCHPOINT FROM ")
+                        + QString::fromLocal8Bit(console),
+                    ChannelDebug);
+        return;
+    }
+    bp.setResponse(br);
+    ORB_CHECK(!bp.needsChange());
+    bp.notifyBreakpointInsertOk();
+}
+
+void GdbEngine::handleInterpreterBreakInsertReply(const DebuggerResponse &response,
+                                                  Breakpoint bp)
+{
+    const GdbMi &data = response.data;
+    if (data["pending"].toInt() == 0) {
+        BreakpointResponse br = bp.response();
+        br.id = BreakpointResponseId(data["number"].data());
+        parseBreakpointRecord(br, data);
+        if (bp.isValid())
+            bp.setResponse(br);
+    }
+    bp.notifyBreakpointInsertOk();
+}
+
+void GdbEngine::updateInterpreterBreakpoint(const GdbMi &data)
+{
+    const BreakpointModelId id(data["modelid"].data());
+    BreakHandler *handler = breakHandler();
+    const Breakpoint bp = handler ? handler->breakpointById(id) : Breakpoint();
+    if (!bp.isValid())
+        return;
+    BreakpointResponse br = bp.response();
+    parseBreakpointRecord(br, data);
+    bp.setResponse(br);
+}
+
+// --- Records
+
+void GdbEngine::parseBreakpointRecord(BreakpointResponse &response, const GdbMi &bkpt)
+{
+    ORB_ASSERT(bkpt.isValid(), return);
+    response.multiple = false;
+    response.enabled = true;
+    response.pending = false;
+    response.condition.clear();
+    QByteArray file;
+    QByteArray fullName;
+    QByteArray originalLocation;
+    for (const GdbMi &child : bkpt.children()) {
+        const QByteArray name = child.name();
+        const QByteArray text = child.data();
+        if (name == "number") {
+            response.id = BreakpointResponseId(text);
+        } else if (name == "func") {
+            response.functionName = QString::fromLatin1(text);
+        } else if (name == "addr") {
+            if (text == "<MULTIPLE>")
+                response.multiple = true;
+            if (text.startsWith("0x"))
+                response.address = child.toAddress();
+        } else if (name == "file") {
+            file = text;
+        } else if (name == "fullname") {
+            fullName = text;
+        } else if (name == "line") {
+            if (!response.correctedLineNumber)
+                response.lineNumber = text.toInt();
+        } else if (name == "cond") {
+            response.condition = text;
+        } else if (name == "enabled") {
+            response.enabled = text == "y";
+        } else if (name == "disp") {
+            response.oneShot = text == "del";
+        } else if (name == "pending") {
+            if (file.isEmpty())
+                file = text;
+            response.pending = true;
+        } else if (name == "at") {
+            QByteArray what = text;
+            if (what.size() >= 2 && what.startsWith('<') && what.endsWith('>'))
+                what = what.mid(1, what.size() - 2);
+            response.functionName = QString::fromLatin1(what);
+        } else if (name == "thread") {
+            response.threadSpec = text.toInt();
+        } else if (name == "type") {
+            if (text.contains("tracepoint")) {
+                response.tracepoint = true;
+            } else if (text == "hw watchpoint" || text == "watchpoint") {
+                const QByteArray what = bkpt["what"].data();
+                if (what.startsWith("*0x")) {
+                    response.type = WatchpointAtAddress;
+                    response.address = parseAddress(what.mid(1));
+                } else {
+                    response.type = WatchpointAtExpression;
+                    response.expression = QString::fromLocal8Bit(what);
+                }
+            } else if (text == "breakpoint") {
+                const QByteArray catchType = bkpt["catch-type"].data();
+                if (catchType == "throw")
+                    response.type = BreakpointAtThrow;
+                else if (catchType == "catch")
+                    response.type = BreakpointAtCatch;
+                else if (catchType == "fork")
+                    response.type = BreakpointAtFork;
+                else if (catchType == "exec")
+                    response.type = BreakpointAtExec;
+                else if (catchType == "syscall")
+                    response.type = BreakpointAtSyscall;
+            }
+        } else if (name == "hitcount") {
+            response.hitCount = text.toInt();
+        } else if (name == "original-location") {
+            originalLocation = text;
+        }
+    }
+    QString name;
+    if (!fullName.isEmpty())
+        name = normalizeReportedPath(QString::fromLocal8Bit(fullName));
+    else
+        name = QString::fromLocal8Bit(file);
+    if (!name.isEmpty())
+        response.fileName = name;
+    if (response.fileName.isEmpty())
+        response.setLocationFromText(originalLocation);
+}
+
+// --- Change
+
+bool GdbEngine::changeFailed(const DebuggerResponse &response, const Breakpoint &bp)
+{
+    if (response.resultClass == ResultDone)
+        return false;
+    const QString message = QString::fromLocal8Bit(response.data["msg"].data());
+    showMessage(message, ChannelError);
+    showStatusMessage(message, 5000);
+    bp.notifyBreakpointChangeOk();
+    return true;
+}
+
+void GdbEngine::changeBreakpoint(Breakpoint bp)
+{
+    const BreakpointParameters data = bp.parameters();
+    ORB_ASSERT(data.type != UnknownBreakpointType, return);
+    const BreakpointResponse response = bp.response();
+    ORB_ASSERT(response.id.isValid(), return);
+    const QByteArray bpnr = response.id.toByteArray();
+    if (bp.state() == BreakpointChangeRequested)
+        bp.notifyBreakpointChangeProceeding();
+    const BreakpointState state2 = bp.state();
+    if (state2 != BreakpointChangeProceeding) {
+        ORB_CHECK(state2 == BreakpointChangeProceeding);
+        qDebug() << "BREAKPOINT STATE" << int(state2);
+    }
+
+    if (!response.pending && data.threadSpec != response.threadSpec) {
+        sendBreakpointCommand("-break-delete " + bpnr, bp, &GdbEngine::handleBreakThreadChanged);
+    } else if (!response.pending && data.lineNumber != response.lineNumber) {
+        sendBreakpointCommand("-break-delete " + bpnr, bp, &GdbEngine::handleBreakLineChanged);
+    } else if (data.command != response.command) {
+        QByteArray cmd = "-break-commands " + bpnr;
+        const QStringList lines = data.command.split(QLatin1Char('\n'));
+        for (const QString &line : lines) {
+            if (!line.isEmpty())
+                cmd += ' ' + quotedEscaped(line.toLatin1());
+        }
+        sendBreakpointCommand(cmd, bp, &GdbEngine::handleBreakIgnoreChanged);
+    } else if (!data.conditionMatches(response.condition)) {
+        sendBreakpointCommand("-break-condition " + bpnr + ' ' + quotedEscaped(data.condition),
+                              bp, &GdbEngine::handleBreakConditionChanged);
+    } else if (data.ignoreCount != response.ignoreCount) {
+        sendBreakpointCommand("ignore " + bpnr + ' ' + QByteArray::number(data.ignoreCount), bp,
+                              &GdbEngine::handleBreakIgnoreChanged);
+    } else if (!data.enabled && response.enabled) {
+        sendBreakpointCommand("-break-disable " + bpnr, bp, &GdbEngine::handleBreakDisabled);
+    } else if (data.enabled && !response.enabled) {
+        sendBreakpointCommand("-break-enable " + bpnr, bp, &GdbEngine::handleBreakEnabled);
+    } else {
+        bp.notifyBreakpointChangeOk();
+    }
+}
+
+void GdbEngine::handleBreakConditionChanged(const DebuggerResponse &response, Breakpoint bp)
+{
+    if (changeFailed(response, bp))
+        return;
+    BreakpointResponse br = bp.response();
+    br.condition = bp.parameters().condition;
+    bp.setResponse(br);
+    changeBreakpoint(bp);
+}
+
+void GdbEngine::handleBreakDisabled(const DebuggerResponse &response, Breakpoint bp)
+{
+    if (changeFailed(response, bp))
+        return;
+    ORB_CHECK(!bp.isEnabled());
+    BreakpointResponse br = bp.response();
+    br.enabled = false;
+    bp.setResponse(br);
+    changeBreakpoint(bp);
+}
+
+void GdbEngine::handleBreakEnabled(const DebuggerResponse &response, Breakpoint bp)
+{
+    if (changeFailed(response, bp))
+        return;
+    ORB_CHECK(bp.isEnabled());
+    BreakpointResponse br = bp.response();
+    br.enabled = true;
+    bp.setResponse(br);
+    changeBreakpoint(bp);
+}
+
+void GdbEngine::handleBreakIgnoreChanged(const DebuggerResponse &response, Breakpoint bp)
+{
+    if (changeFailed(response, bp))
+        return;
+    BreakpointResponse br = bp.response();
+    br.ignoreCount = bp.parameters().ignoreCount;
+    br.command = bp.parameters().command;
+    bp.setResponse(br);
+    changeBreakpoint(bp);
+}
+
+void GdbEngine::handleBreakLineChanged(const DebuggerResponse &response, Breakpoint bp)
+{
+    if (changeFailed(response, bp))
+        return;
+    BreakpointResponse br = bp.response();
+    br.lineNumber = bp.parameters().lineNumber;
+    bp.setResponse(br);
+    bp.notifyBreakpointNeedsReinsertion();
+    insertBreakpoint(bp);
+}
+
+void GdbEngine::handleBreakThreadChanged(const DebuggerResponse &response, Breakpoint bp)
+{
+    if (changeFailed(response, bp))
+        return;
+    BreakpointResponse br = bp.response();
+    br.threadSpec = bp.parameters().threadSpec;
+    bp.setResponse(br);
+    bp.notifyBreakpointNeedsReinsertion();
+    insertBreakpoint(bp);
+}
+
+// --- Removal
+
+void GdbEngine::removeBreakpoint(Breakpoint bp)
+{
+    ORB_CHECK(bp.state() == BreakpointRemoveRequested);
+    const BreakpointResponse br = bp.response();
+    const BreakpointParameters data = bp.parameters();
+    if (!data.isCppBreakpoint()) {
+        bp.notifyBreakpointRemoveProceeding();
+        DebuggerCommand command("removeInterpreterBreakpoint", ScriptCall);
+        bp.fillCommandArguments(&command);
+        runCommand(command);
+        bp.notifyBreakpointRemoveOk();
+        return;
+    }
+    if (br.id.isValid()) {
+        bp.notifyBreakpointRemoveProceeding();
+        showMessage(QString::fromLatin1("DELETING BP %1 IN %2")
+                        .arg(br.id.toString(), data.fileName));
+        runCommand(DebuggerCommand("-break-delete " + br.id.toByteArray(), BreakpointFlags));
+        bp.notifyBreakpointRemoveOk();
+    }
+    // Otherwise the insertion's reply deletes it.
+}
+
+// --- Notices gdb sends by itself
+
+static Breakpoint insertionUnderWay(const BreakHandler *handler, const DebuggerEngine *engine,
+                                    const BreakpointResponse &br)
+{
+    for (const Breakpoint &bp : handler->breakpointsOfEngine(engine)) {
+        if (bp.state() != BreakpointInsertProceeding || bp.response().id.isValid())
+            continue;
+        const BreakpointParameters data = bp.parameters();
+        if (data.type != br.type)
+            continue;
+        if (data.type == WatchpointAtExpression && data.expression != br.expression)
+            continue;
+        if (data.type == WatchpointAtAddress && data.address != br.address)
+            continue;
+        if (data.type == BreakpointByFileAndLine && data.lineNumber != br.lineNumber)
+            continue;
+        return bp;
+    }
+    return Breakpoint();
+}
 
 void GdbEngine::handleBreakpointNotice(const QByteArray &asyncClass, const GdbMi &result)
 {
-    Q_UNUSED(asyncClass) Q_UNUSED(result)
+    BreakHandler *handler = breakHandler();
+    if (!handler)
+        return;
+    if (asyncClass == "breakpoint-created") {
+        for (const GdbMi &bkpt : result.children()) {
+            if (bkpt.type() != GdbMi::Tuple)
+                continue;
+            BreakpointResponse br;
+            br.type = BreakpointByFileAndLine;
+            parseBreakpointRecord(br, bkpt);
+            // gdb announces what our own CLI commands (catch, watch, break)
+            // set before it answers them: that is no breakpoint of its own.
+            if (const Breakpoint own = insertionUnderWay(handler, this, br); own.isValid()) {
+                own.setResponse(br);
+                continue;
+            }
+            handler->adoptEngineBreakpoint(br, this);
+            for (const GdbMi &location : bkpt["locations"].children()) {
+                BreakpointResponse sub;
+                sub.type = br.type;
+                parseBreakpointRecord(sub, location);
+                if (sub.id.isMinor())
+                    handler->adoptEngineBreakpoint(sub, this);
+            }
+        }
+    } else if (asyncClass == "breakpoint-deleted") {
+        const BreakpointResponseId rid(result["id"].data());
+        const Breakpoint bp = handler->breakpointByResponseId(rid);
+        if (rid.isValid() && bp.isValid())
+            bp.dropEngineDeletedBreakpoint();
+    } else if (asyncClass == "breakpoint-modified") {
+        handleBreakpointModified(result);
+    }
 }
 
-void GdbEngine::updateInterpreterBreakpoint(const GdbMi &data) { Q_UNUSED(data) }
+void GdbEngine::handleBreakpointModified(const GdbMi &result)
+{
+    // Older gdbs send the locations as tuples after the breakpoint, newer
+    // ones inside it as "locations"; both are read here.
+    QVector<GdbMi> records;
+    for (const GdbMi &child : result.children()) {
+        if (child.type() != GdbMi::Tuple)
+            continue;
+        records.append(child);
+        for (const GdbMi &location : child["locations"].children()) {
+            if (location.type() == GdbMi::Tuple)
+                records.append(location);
+        }
+    }
+    BreakHandler *handler = breakHandler();
+    Breakpoint bp;
+    BreakpointResponse br;
+    for (const GdbMi &bkpt : records) {
+        const QByteArray nr = bkpt["number"].data();
+        if (nr.contains('.')) {
+            BreakpointResponse sub;
+            parseBreakpointRecord(sub, bkpt);
+            sub.id = BreakpointResponseId(nr);
+            sub.type = br.type;
+            if (bp.isValid() && sub.id.isMinor())
+                bp.insertSubBreakpoint(sub);
+        } else {
+            bp = handler->breakpointByResponseId(BreakpointResponseId(nr));
+            br = bp.response();
+            if (bp.isValid()) {
+                parseBreakpointRecord(br, bkpt);
+                bp.setResponse(br);
+            }
+        }
+    }
+}
 
 } // namespace Debugger::Internal
