@@ -7,31 +7,15 @@ import importlib.util
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import dumper as _core
+from dumper import TypeCode, DumperError, quote as _quote
+
 # The arguments are JSON; these let Python read its literals.
 true = True
 false = False
 null = None
-
-
-def _quote(text):
-    """The machine-interface c-string of text."""
-    text = str(text)
-    out = ['"']
-    for ch in text:
-        if ch == '\\' or ch == '"':
-            out.append('\\' + ch)
-        elif ch == '\n':
-            out.append('\\n')
-        elif ch == '\r':
-            out.append('\\r')
-        elif ch == '\t':
-            out.append('\\t')
-        elif ord(ch) < 0x20:
-            out.append('\\%03o' % ord(ch))
-        else:
-            out.append(ch)
-    out.append('"')
-    return ''.join(out)
 
 
 def _write(text):
@@ -45,8 +29,9 @@ def _tuple(pairs):
     return '{' + ','.join('%s=%s' % (name, value) for name, value in pairs) + '}'
 
 
-class Dumper:
+class Dumper(_core.DumperBase):
     def __init__(self):
+        _core.DumperBase.__init__(self)
         self.dumpers = {}        # type name -> (function, formats, editable)
         self.dumperModules = []  # (module name, file path) added at run time
         self.usePlainDumpers = False
@@ -55,12 +40,17 @@ class Dumper:
     # --- Type dumpers
 
     def _registerModule(self, module):
+        hook = getattr(module, 'qhook__struct', None)
+        if callable(hook):
+            self.structHooks.append(hook)
         for name in dir(module):
             if name.startswith('qdump__'):
                 typeName = name[len('qdump__'):].replace('__', '::')
                 formats = getattr(module, 'qform__' + name[len('qdump__'):], None)
-                editable = hasattr(module, 'qedit__' + name[len('qdump__'):])
-                self.dumpers[typeName] = (getattr(module, name), formats, editable)
+                editor = getattr(module, 'qedit__' + name[len('qdump__'):], None)
+                self.dumpers[typeName] = (getattr(module, name), formats, editor is not None)
+                if editor is not None:
+                    self.editors[typeName] = editor
 
     def _loadModuleFile(self, path):
         name = os.path.splitext(os.path.basename(path))[0]
@@ -101,6 +91,8 @@ class Dumper:
 
     def loadDumpers(self, args):
         self.dumpers = {}
+        self.editors = {}
+        self.structHooks = []
         self._loadStandardModules()
         for _, path in self.dumperModules:
             try:
@@ -117,10 +109,74 @@ class Dumper:
     def reloadDumpers(self, args):
         self.loadDumpers(args)
 
-    # --- Views (the engine's next pieces fill these)
+    # --- Back end of the dumper core
+
+    def write(self, text):
+        _write(text)
+
+    def frameLocals(self):
+        try:
+            frame = gdb.selected_frame()
+        except gdb.error:
+            return []
+        result = []
+        try:
+            block = frame.block()
+        except RuntimeError:
+            return []
+        while block is not None:
+            for symbol in block:
+                if not (symbol.is_variable or symbol.is_argument):
+                    continue
+                if symbol.addr_class == gdb.SYMBOL_LOC_STATIC and block.function is None:
+                    continue
+                try:
+                    value = GdbValue(symbol.value(frame))
+                except (gdb.error, RuntimeError, TypeError):
+                    value = None
+                result.append((symbol.print_name, value))
+            if block.function is not None:
+                break
+            block = block.superblock
+        return result
+
+    def parseAndEvaluate(self, expression):
+        return GdbValue(gdb.parse_and_eval(expression))
+
+    def lookupType(self, name):
+        try:
+            return GdbType(gdb.lookup_type(name))
+        except gdb.error:
+            return None
+
+    def readMemory(self, address, size):
+        if size <= 0:
+            return b''
+        try:
+            return bytes(gdb.selected_inferior().read_memory(address, size))
+        except (gdb.error, gdb.MemoryError, ValueError, OverflowError) as error:
+            raise DumperError(str(error))
+
+    def valueAt(self, address, typeObject):
+        pointer = gdb.Value(address).cast(typeObject.raw.pointer())
+        return GdbValue(pointer.dereference())
+
+    def littleEndian(self):
+        return self._littleEndian
+
+    def assignPlain(self, expression, valueText):
+        gdb.execute('set variable (%s)=%s' % (expression, valueText), to_string=True)
+
+    def callFunction(self, expression):
+        """Evaluates an expression that calls into the program."""
+        return GdbValue(gdb.parse_and_eval(expression))
 
     def fetchVariables(self, args):
-        _write('data=[],partial=%s,' % _quote(args.get('partial', 0)))
+        try:
+            self._littleEndian = 'little' in gdb.execute('show endian', to_string=True)
+        except gdb.error:
+            self._littleEndian = sys.byteorder == 'little'
+        _core.DumperBase.fetchVariables(self, args)
 
     def fetchStack(self, args):
         limit = int(args.get('limit', 0) or 0)
@@ -170,6 +226,13 @@ class Dumper:
 
     # --- Breakpoints
 
+    def insertInterpreterBreakpoint(self, args):
+        # Only native code is debugged here; there is no interpreter to stop.
+        raise gdb.GdbError('No interpreter is being debugged.')
+
+    def removeInterpreterBreakpoint(self, args):
+        pass
+
     def createSpecialBreakpoints(self, args):
         for bp in self.specialBreakpoints:
             try:
@@ -190,6 +253,160 @@ class Dumper:
                 self.specialBreakpoints.append(gdb.Breakpoint(function, internal=True))
             except (gdb.error, RuntimeError) as error:
                 self._bridgeMessage('no breakpoint on %s: %s' % (function, error))
+
+
+_codes = {
+    gdb.TYPE_CODE_VOID: TypeCode.Void,
+    gdb.TYPE_CODE_INT: TypeCode.Integral,
+    gdb.TYPE_CODE_FLT: TypeCode.Float,
+    gdb.TYPE_CODE_BOOL: TypeCode.Bool,
+    gdb.TYPE_CODE_CHAR: TypeCode.Char,
+    gdb.TYPE_CODE_ENUM: TypeCode.Enum,
+    gdb.TYPE_CODE_FLAGS: TypeCode.Enum,
+    gdb.TYPE_CODE_PTR: TypeCode.Pointer,
+    gdb.TYPE_CODE_REF: TypeCode.Reference,
+    gdb.TYPE_CODE_RVALUE_REF: TypeCode.RValueReference,
+    gdb.TYPE_CODE_ARRAY: TypeCode.Array,
+    gdb.TYPE_CODE_STRUCT: TypeCode.Struct,
+    gdb.TYPE_CODE_UNION: TypeCode.Union,
+    gdb.TYPE_CODE_FUNC: TypeCode.Function,
+    gdb.TYPE_CODE_METHOD: TypeCode.Function,
+    gdb.TYPE_CODE_TYPEDEF: TypeCode.Typedef,
+}
+
+
+class GdbType(_core.Type):
+    __slots__ = ('raw',)
+
+    def __init__(self, raw):
+        self.raw = raw
+
+    def name(self):
+        return str(self.raw)
+
+    def code(self):
+        code = _codes.get(self.raw.code, TypeCode.Other)
+        if code == TypeCode.Integral:
+            # gdb reports plain char as an integer type of size 1.
+            base = str(self.raw.unqualified())
+            if base in ('char', 'signed char', 'unsigned char', 'wchar_t',
+                        'char16_t', 'char32_t', 'char8_t'):
+                return TypeCode.Char
+        return code
+
+    def size(self):
+        return self.raw.sizeof
+
+    def target(self):
+        return GdbType(self.raw.target())
+
+    def stripTypedefs(self):
+        return GdbType(self.raw.strip_typedefs())
+
+    def unqualified(self):
+        return GdbType(self.raw.unqualified())
+
+    def arrayLength(self):
+        low, high = self.raw.range()
+        return max(0, high - low + 1)
+
+    def templateArgument(self, index):
+        argument = self.raw.strip_typedefs().template_argument(index)
+        return GdbType(argument) if isinstance(argument, gdb.Type) else argument
+
+    def isSigned(self):
+        if hasattr(self.raw, 'is_signed'):
+            try:
+                return self.raw.is_signed
+            except ValueError:
+                pass
+        return not str(self.raw.unqualified()).startswith('unsigned')
+
+    def pointer(self):
+        return GdbType(self.raw.pointer())
+
+    def alignment(self):
+        try:
+            return max(1, self.raw.alignof)
+        except (AttributeError, gdb.error, RuntimeError):
+            return _core.Type.alignment(self)
+
+    def fieldOffset(self, name):
+        for field in self.raw.strip_typedefs().fields():
+            if field.name == name:
+                return field.bitpos // 8
+        raise _core.DumperError('no field ' + name)
+
+
+class GdbValue(_core.Value):
+    __slots__ = ('raw',)
+
+    def __init__(self, raw):
+        self.raw = raw
+
+    def type(self):
+        return GdbType(self.raw.type)
+
+    def address(self):
+        address = self.raw.address
+        return None if address is None else int(address)
+
+    def integer(self):
+        raw = self.raw
+        if raw.type.strip_typedefs().code == gdb.TYPE_CODE_PTR:
+            return int(raw.cast(gdb.lookup_type('unsigned long long')))
+        return int(raw)
+
+    def floatingPoint(self):
+        return float(self.raw)
+
+    def display(self):
+        return self.raw.format_string(raw=True, styling=False)
+
+    def dereference(self):
+        return GdbValue(self.raw.referenced_value())
+
+    def member(self, name):
+        return GdbValue(self.raw[name])
+
+    def members(self):
+        result = []
+        raw = self.raw
+        for field in raw.type.strip_typedefs().fields():
+            if not hasattr(field, 'bitpos'):  # static member
+                continue
+            if field.artificial and not field.is_base_class:
+                continue  # the virtual table pointer
+            if field.is_base_class and not field.type.strip_typedefs().fields():
+                continue  # an empty base says nothing
+            try:
+                member = GdbValue(raw[field])
+            except (gdb.error, RuntimeError):
+                member = None
+            name = field.name
+            if field.is_base_class:
+                name = str(field.type)
+            result.append((name or '', member, field.is_base_class, field.bitpos,
+                           field.bitsize))
+        return result
+
+    def element(self, index):
+        return GdbValue(self.raw[index])
+
+    def cast(self, typeObject):
+        return GdbValue(self.raw.cast(typeObject.raw))
+
+    def dynamic(self):
+        try:
+            dynamicType = self.raw.dynamic_type
+            if dynamicType != self.raw.type:
+                return GdbValue(self.raw.cast(dynamicType))
+        except (gdb.error, RuntimeError):
+            pass
+        return self
+
+    def isOptimizedOut(self):
+        return self.raw.is_optimized_out
 
 
 theDumper = Dumper()

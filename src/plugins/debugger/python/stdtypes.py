@@ -1,1 +1,338 @@
-# The data formatters for standard library types; the GDB and LLDB engines fill this in.
+# Dumpers for the GNU C++ library's containers, strings and smart pointers.
+# Each qdump__<type with __ for ::> gets the dumper core and the value.
+
+from dumper import DumperError, NotAccessible, TypeCode
+
+
+def _charSize(value):
+    try:
+        return value.type().stripTypedefs().templateArgument(0).size()
+    except Exception:
+        return 1
+
+
+def qdump__std__basic_string(d, value):
+    dataplus = value.member('_M_dataplus')
+    address = dataplus.member('_M_p').integer()
+    length = value.member('_M_string_length').integer()
+    charSize = _charSize(value)
+    if length < 0 or length > 100000000:
+        raise DumperError('implausible string length')
+    d.putStringValue(address, length, charSize)
+    d.putNumChild(0)
+
+
+def qedit__std__basic_string(d, expression, value, text):
+    if _charSize(value) != 1:
+        raise DumperError('only narrow strings can be assigned')
+    literal = d.cStringLiteral(text)
+    d.callFunction('(%s).assign(%s, %d)' % (expression, literal,
+                                            len(_literalBytes(text))))
+
+
+def _literalBytes(text):
+    if len(text) >= 2 and text[0] == '"' and text[-1] == '"':
+        text = text[1:-1]
+    return text.encode('utf-8')
+
+
+def qform__std__basic_string():
+    return [5, 7, 8]  # Latin-1, UTF-8, UTF-8 in a separate window
+
+
+def _templateType(d, value, index):
+    try:
+        argument = value.type().stripTypedefs().templateArgument(index)
+        if argument is not None and hasattr(argument, 'size'):
+            return argument
+    except Exception:
+        pass
+    return None
+
+
+def qdump__std__vector(d, value):
+    impl = value.member('_M_impl')
+    start = impl.member('_M_start')
+    if start.type().stripTypedefs().code() != TypeCode.Pointer:  # vector<bool>: bit iterators
+        _dumpBitVector(d, value, impl)
+        return
+    elementType = start.type().stripTypedefs().target()
+    size = elementType.size()
+    first = start.integer()
+    finish = impl.member('_M_finish').integer()
+    end = impl.member('_M_end_of_storage').integer()
+    if size <= 0 or finish < first or end < finish or (finish - first) % size:
+        raise DumperError('corrupt vector')
+    count = (finish - first) // size
+    d.checkCount(count)
+    d.putItemCount(count)
+    d.putNumChild(count)
+    if d.isExpanded():
+        d.putArrayData(first, count, elementType)
+
+
+def _dumpBitVector(d, value, impl):
+    start = impl.member('_M_start')
+    finish = impl.member('_M_finish')
+    wordType = start.member('_M_p').type().stripTypedefs().target()
+    wordSize = wordType.size()
+    bitsPerWord = 8 * wordSize
+    first = start.member('_M_p').integer()
+    last = finish.member('_M_p').integer()
+    if last < first:
+        raise DumperError('corrupt vector<bool>')
+    count = (last - first) // wordSize * bitsPerWord + finish.member('_M_offset').integer() \
+        - start.member('_M_offset').integer()
+    d.checkCount(count)
+    d.putItemCount(count)
+    d.putNumChild(count)
+    if d.isExpanded():
+        shown = d.childLimit(count)
+        data = d.readMemory(first, (shown + bitsPerWord - 1) // bitsPerWord * wordSize)
+        with d.children():
+            for i in range(shown):
+                bit = (data[i // 8] >> (i % 8)) & 1 if d.littleEndian() else \
+                    (d.unpackInt(data, i // bitsPerWord * wordSize, wordSize, False)
+                     >> (i % bitsPerWord)) & 1
+                d.putSubItemValue(i, 'true' if bit else 'false', 'bool')
+
+
+def qdump__std__list(d, value):
+    node = value.member('_M_impl').member('_M_node')
+    header = node.address()
+    ptr = d.ptrSize()
+    elementType = _templateType(d, value, 0)
+    try:
+        count = node.member('_M_size').integer()
+    except Exception:
+        count = None
+    if count is None:
+        count = 0
+        current = d.readPointer(header)
+        while current != header and count <= 100000:
+            count += 1
+            current = d.readPointer(current)
+    d.checkCount(count)
+    d.putItemCount(count)
+    d.putNumChild(count)
+    if d.isExpanded() and elementType is not None:
+        offset = d.alignUp(2 * ptr, elementType.alignment())
+        current = d.readPointer(header)
+        with d.children():
+            for i in range(d.childLimit(count)):
+                if current == header or current == 0:
+                    break
+                d.putSubItem(i, d.valueAt(current + offset, elementType))
+                current = d.readPointer(current)
+
+
+def _treeNodes(d, header, count, extra=0):
+    """(address, bytes) of the nodes of a red-black tree in key order.
+
+    Each node is read once, with extra bytes of payload after its links.
+    """
+    ptr = d.ptrSize()
+    size = 4 * ptr + extra  # color, parent, left, right, payload
+    nodes = {}
+
+    def read(address):
+        data = nodes.get(address)
+        if data is None:
+            data = d.readMemory(address, size if address != header else 4 * ptr)
+            nodes[address] = data
+        return data
+
+    def link(address, index):
+        return d.unpackInt(read(address), index * ptr, ptr, False)
+
+    node = link(header, 2)   # leftmost
+    for _ in range(count):
+        if node == header or node == 0:
+            return
+        yield node, read(node)
+        right = link(node, 3)
+        if right:
+            node = right
+            while True:
+                left = link(node, 2)
+                if not left:
+                    break
+                node = left
+        else:
+            parent = link(node, 1)
+            while node == link(parent, 3):
+                node = parent
+                parent = link(node, 1)
+            if link(node, 3) != parent:
+                node = parent
+
+
+def _dumpTree(d, value, isMap):
+    impl = value.member('_M_t').member('_M_impl')
+    header = impl.member('_M_header').address()
+    count = impl.member('_M_node_count').integer()
+    d.checkCount(count)
+    d.putItemCount(count)
+    d.putNumChild(count)
+    if not d.isExpanded():
+        return
+    ptr = d.ptrSize()
+    nodeBase = 4 * ptr  # color, parent, left, right
+    keyType = _templateType(d, value, 0)
+    if keyType is None:
+        raise DumperError('no key type')
+    shown = d.childLimit(count)
+    if not isMap:
+        offset = d.alignUp(nodeBase, keyType.alignment())
+        with d.children():
+            simple = d.isSimpleIntegral(keyType)
+            extra = offset - nodeBase + keyType.size() if simple else 0
+            for i, (node, data) in enumerate(_treeNodes(d, header, shown, extra)):
+                if simple:
+                    d.putIntegralChild(i, data, offset, keyType)
+                else:
+                    d.putSubItem(i, d.valueAt(node + offset, keyType))
+        return
+    mappedType = _templateType(d, value, 1)
+    if mappedType is None:
+        raise DumperError('no mapped type')
+    keySize = keyType.size()
+    pairType = _pairType(value, 3)
+    if pairType is None:
+        raise DumperError('no value type')
+    mappedOffset = pairType.fieldOffset('second')
+    offset = d.alignUp(nodeBase, pairType.alignment())
+    fast = d.isSimpleIntegral(keyType) and d.isSimpleIntegral(mappedType)
+    with d.children():
+        extra = offset - nodeBase + mappedOffset + mappedType.size() if fast else 0
+        for i, (node, data) in enumerate(_treeNodes(d, header, shown, extra)):
+            if fast:
+                key = d.unpackInt(data, offset, keySize, keyType.stripTypedefs().isSigned())
+                child = d.putIntegralChild(i, data, offset + mappedOffset, mappedType)
+                child.fields['key'] = str(key)
+                continue
+            entry = d.valueAt(node + offset, pairType)
+            child = d.putSubItem(i, entry)
+            _nameByKey(d, child, entry.member('first'), keyType)
+
+
+def _pairType(value, allocatorIndex):
+    """The element type a map keeps, from its allocator's argument."""
+    try:
+        allocator = value.type().stripTypedefs().templateArgument(allocatorIndex)
+        return allocator.stripTypedefs().templateArgument(0)
+    except Exception:
+        return None
+
+
+def _nameByKey(d, child, keyValue, keyType):
+    """Gives a pair child its key as name when the key has a one-line value."""
+    probe = d.makeItem(child.iname + '.first', 'first', keyValue)
+    text = probe.fields.get('value')
+    if text is None or probe.fields.get('valueencoded') == 39:
+        return
+    child.fields['key'] = text
+    if 'valueencoded' in probe.fields:
+        child.fields['keyencoded'] = probe.fields['valueencoded']
+
+
+def qdump__std__map(d, value):
+    _dumpTree(d, value, True)
+
+
+def qdump__std__multimap(d, value):
+    _dumpTree(d, value, True)
+
+
+def qdump__std__set(d, value):
+    _dumpTree(d, value, False)
+
+
+def qdump__std__multiset(d, value):
+    _dumpTree(d, value, False)
+
+
+def qdump__std__unordered_map(d, value):
+    _dumpHash(d, value, True)
+
+
+def qdump__std__unordered_set(d, value):
+    _dumpHash(d, value, False)
+
+
+def qdump__std__unordered_multimap(d, value):
+    _dumpHash(d, value, True)
+
+
+def qdump__std__unordered_multiset(d, value):
+    _dumpHash(d, value, False)
+
+
+def _dumpHash(d, value, isMap):
+    table = value.member('_M_h')
+    count = table.member('_M_element_count').integer()
+    d.checkCount(count)
+    d.putItemCount(count)
+    d.putNumChild(count)
+    if not d.isExpanded():
+        return
+    keyType = _templateType(d, value, 0)
+    if keyType is None:
+        raise DumperError('no key type')
+    ptr = d.ptrSize()
+    node = table.member('_M_before_begin').member('_M_nxt').integer()
+    itemType = keyType
+    if isMap:
+        itemType = _pairType(value, 4)
+        if itemType is None:
+            raise DumperError('no value type')
+    offset = d.alignUp(ptr, itemType.alignment())
+    with d.children():
+        for i in range(d.childLimit(count)):
+            if not node:
+                break
+            entry = d.valueAt(node + offset, itemType)
+            child = d.putSubItem(i, entry)
+            if isMap:
+                _nameByKey(d, child, entry.member('first'), keyType)
+            node = d.readPointer(node)
+
+
+def _putPointee(d, pointer, typeName):
+    """A smart pointer shows what it points to, or "(null)"."""
+    address = pointer.integer()
+    if address == 0:
+        d.putValue('(null)')
+        d.putNumChild(0)
+        return
+    try:
+        pointee = pointer.dereference()
+        if d.useDynamicType:
+            pointee = pointee.dynamic()
+        d.readMemory(address, 1)
+    except Exception:
+        d.putSpecialValue(NotAccessible)
+        d.putNumChild(0)
+        return
+    d.putItemBody(pointee, pointee.type())
+    if d.currentItem.fields.get('valueencoded') == 39:
+        d.putValue('@0x%x' % address)
+    d.putType(typeName)
+
+
+def qdump__std__unique_ptr(d, value):
+    elementType = _templateType(d, value, 0)
+    if elementType is None:
+        raise DumperError('no element type')
+    pointerType = elementType.pointer()
+    # The pointer leads the tuple that holds it and an empty deleter.
+    pointer = d.valueAt(value.address(), pointerType)
+    _putPointee(d, pointer, value.type().name())
+
+
+def qdump__std__shared_ptr(d, value):
+    _putPointee(d, value.member('_M_ptr'), value.type().name())
+
+
+def qdump__std__weak_ptr(d, value):
+    _putPointee(d, value.member('_M_ptr'), value.type().name())
