@@ -292,6 +292,22 @@ protected:
     void handleBreakpointModified(const GdbMi &result);
 
     // --- Variables and expressions (gdbengine_variables.cpp)
+public:
+    void assignValueInDebugger(WatchItem *item, const QString &expression,
+                               const QVariant &value) override;
+    // Watches the debugged program's widget at that screen point.
+    void showWatchWidgetAt(const QPoint &point) override;
+    // The value part of a console answer ("$1 = (T *) 0x..." gives "(T *) 0x...").
+    static QByteArray plainConsoleValue(const QByteArray &console);
+    // The bridge's console answer with trailing blanks and line feeds gone
+    // and anything before "data=" logged and dropped.
+    QByteArray variablesAnswerText(const QByteArray &console);
+    DebuggerCommand lastDebuggableCommand() const { return m_lastDebuggableCommand; }
+
+protected:
+    void handleFetchVariablesReply(const DebuggerResponse &response);
+    void handleWidgetAtReply(const DebuggerResponse &response);
+    void handleThreadNamesReply(const DebuggerResponse &response);
 };
 
 } // namespace Internal
