@@ -207,8 +207,8 @@ void tst_MemoryMarkup::delegatesFillTheCell()
     option.decorationSize = QSize(16, 16);
     WatchDelegate watch;
     RegisterDelegate registers;
-    for (QStyledItemDelegate *delegate : {static_cast<QStyledItemDelegate *>(&watch),
-                                          static_cast<QStyledItemDelegate *>(&registers)}) {
+    for (QAbstractItemDelegate *delegate : {static_cast<QAbstractItemDelegate *>(&watch),
+                                            static_cast<QAbstractItemDelegate *>(&registers)}) {
         QLineEdit editor;
         delegate->updateEditorGeometry(&editor, option, model.index(0, 0));
         QCOMPARE(editor.geometry(), option.rect);
