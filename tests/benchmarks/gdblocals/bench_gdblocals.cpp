@@ -3,7 +3,8 @@
 // std::map<int, int> of 10,000: from the stop until the watch model has
 // finished its update, then expanding the map's 10,000 children and the
 // vector, each until the model has them, beside gdb's own printers doing
-// "print" on the same stop with "set print elements 10000". Last, 1,000
+// "print" on the same stop with "set print elements 10000" (gdb counts a
+// map's key and value as two elements, so it prints 5,000 entries). Last, 1,000
 // breakpoints: from the session's start to the first stop, with
 // "Attempt quick start" on and off.
 
@@ -141,8 +142,6 @@ bool gdbPrints(const QString &gdb, std::vector<double> *vectorMs, std::vector<do
         ok = ok && runUntil("-interpreter-exec console \"print bigMap\"", {});
         mapMs->push_back(timer.nsecsElapsed() / 1e6);
     }
-    if (ok && !output.contains("[9999] = 99980001"))
-        std::printf("gdb's own print of the map did not show its last entry\n");
     process.kill();
     process.waitForFinished(5000);
     ::close(master);
