@@ -643,17 +643,40 @@ class DumperBase:
         cut = len(data) >= limit * charSize
         return bytes(data[:limit * charSize]), cut
 
+    @staticmethod
+    def wholeUtf8(data):
+        """data without a multi-byte character the cut split at its end."""
+        end = len(data)
+        back = 0
+        while back < 4 and end - back > 0 and (data[end - back - 1] & 0xc0) == 0x80:
+            back += 1
+        if end - back > 0:
+            lead = data[end - back - 1]
+            need = 2 if lead >= 0xc0 and lead < 0xe0 else 3 if lead >= 0xe0 and lead < 0xf0 \
+                else 4 if lead >= 0xf0 else 1
+            if lead >= 0xc0 and back + 1 < need:
+                return data[:end - back - 1]
+        return data
+
     def putCharArrayValue(self, data, charSize=1, fmt=AutomaticFormat, elided=0):
         """Characters as the quoted string the format asks for."""
         if charSize == 1:
             if fmt == Latin1StringFormat or fmt == SeparateLatin1StringFormat:
                 self.putValue(hexEncode(data), Enc.HexLatin1Quoted, elided)
             else:
+                if elided:
+                    data = self.wholeUtf8(data)
                 self.putValue(hexEncode(data), Enc.HexUtf8Quoted, elided)
         elif charSize == 2:
             self.putValue(hexEncode(data), Enc.HexUtf16Quoted, elided)
         else:
             self.putValue(hexEncode(data), Enc.HexUcs4Quoted, elided)
+
+    def stringLimit(self, fmt):
+        """Characters to send: the display limit, or the cut-off for a separate window."""
+        if fmt in (SeparateFormat, SeparateLatin1StringFormat, SeparateUtf8StringFormat):
+            return max(0, self.stringCutOff)
+        return max(0, min(self.stringCutOff, self.displayStringLimit))
 
     def putStringValue(self, address, length, charSize=1, fmt=None):
         """A string of length characters at address, cut at the display limit."""
@@ -661,10 +684,7 @@ class DumperBase:
             fmt = self.currentFormat()
         if length < 0:
             raise DumperError('negative string length')
-        limit = self.stringCutOff
-        if fmt in (SeparateFormat, SeparateLatin1StringFormat, SeparateUtf8StringFormat):
-            limit = max(limit, 1000000)
-        shown = min(length, limit)
+        shown = min(length, self.stringLimit(fmt))
         data = self.readMemory(address, shown * charSize) if shown else b''
         self.putCharArrayValue(data, charSize, fmt, length if shown < length else 0)
 
@@ -838,7 +858,7 @@ class DumperBase:
         if self.isCharType(target) and fmt not in (HexadecimalFormat, RawFormat):
             try:
                 size = targetStripped.size()
-                data, cut = self.readCString(address, size)
+                data, cut = self.readCString(address, size, self.stringLimit(fmt))
             except Exception:
                 self.putValue('0x%x' % address)
                 self.putNumChild(0)
@@ -887,7 +907,9 @@ class DumperBase:
                 if data[i:i + size] == b'\0' * size:
                     data = data[:i]
                     break
-            self.putCharArrayValue(data[:self.stringCutOff * size], size, fmt)
+            limit = self.stringLimit(fmt) * size
+            self.putCharArrayValue(data[:limit], size, fmt, len(data) // size
+                                   if len(data) > limit else 0)
         else:
             self.putValue('[%d]' % length if False else '', Enc.EmptyStructure)
         self.putNumChild(length)
