@@ -285,6 +285,7 @@ protected:
     void handleBreakDisabled(const DebuggerResponse &response, Breakpoint bp);
     void handleBreakEnabled(const DebuggerResponse &response, Breakpoint bp);
     void handleBreakIgnoreChanged(const DebuggerResponse &response, Breakpoint bp);
+    void handleBreakCommandsChanged(const DebuggerResponse &response, Breakpoint bp);
     void handleBreakLineChanged(const DebuggerResponse &response, Breakpoint bp);
     void handleBreakThreadChanged(const DebuggerResponse &response, Breakpoint bp);
     // A refused change: gdb keeps its value, the user sees gdb's reason.

@@ -393,7 +393,8 @@ void GdbEngine::parseBreakpointRecord(BreakpointResponse &response, const GdbMi 
                     response.type = WatchpointAtExpression;
                     response.expression = QString::fromLocal8Bit(what);
                 }
-            } else if (text == "breakpoint") {
+            } else if (text == "breakpoint" || text == "catchpoint") {
+                // Newer gdbs call catchpoints so.
                 const QByteArray catchType = bkpt["catch-type"].data();
                 if (catchType == "throw")
                     response.type = BreakpointAtThrow;
@@ -406,17 +407,22 @@ void GdbEngine::parseBreakpointRecord(BreakpointResponse &response, const GdbMi 
                 else if (catchType == "syscall")
                     response.type = BreakpointAtSyscall;
             }
-        } else if (name == "hitcount") {
+        } else if (name == "hitcount" || name == "times") {
+            // gdb's machine interface calls the hit count "times".
             response.hitCount = text.toInt();
         } else if (name == "original-location") {
             originalLocation = text;
         }
     }
     QString name;
-    if (!fullName.isEmpty())
+    if (!fullName.isEmpty()) {
         name = normalizeReportedPath(QString::fromLocal8Bit(fullName));
-    else
+        // A path the cleaning cannot find here is still gdb's best word.
+        if (name.isEmpty())
+            name = QString::fromLocal8Bit(fullName);
+    } else {
         name = QString::fromLocal8Bit(file);
+    }
     if (!name.isEmpty())
         response.fileName = name;
     if (response.fileName.isEmpty())
@@ -453,7 +459,10 @@ void GdbEngine::changeBreakpoint(Breakpoint bp)
 
     if (!response.pending && data.threadSpec != response.threadSpec) {
         sendBreakpointCommand("-break-delete " + bpnr, bp, &GdbEngine::handleBreakThreadChanged);
-    } else if (!response.pending && data.lineNumber != response.lineNumber) {
+    } else if (!response.pending && data.type == BreakpointByFileAndLine
+               && data.lineNumber != response.lineNumber) {
+        // Only a line the user chose counts: others carry the line gdb found,
+        // and setting them again would find the same line for ever.
         sendBreakpointCommand("-break-delete " + bpnr, bp, &GdbEngine::handleBreakLineChanged);
     } else if (data.command != response.command) {
         QByteArray cmd = "-break-commands " + bpnr;
@@ -462,7 +471,7 @@ void GdbEngine::changeBreakpoint(Breakpoint bp)
             if (!line.isEmpty())
                 cmd += ' ' + quotedEscaped(line.toLatin1());
         }
-        sendBreakpointCommand(cmd, bp, &GdbEngine::handleBreakIgnoreChanged);
+        sendBreakpointCommand(cmd, bp, &GdbEngine::handleBreakCommandsChanged);
     } else if (!data.conditionMatches(response.condition)) {
         sendBreakpointCommand("-break-condition " + bpnr + ' ' + quotedEscaped(data.condition),
                               bp, &GdbEngine::handleBreakConditionChanged);
@@ -516,6 +525,17 @@ void GdbEngine::handleBreakIgnoreChanged(const DebuggerResponse &response, Break
         return;
     BreakpointResponse br = bp.response();
     br.ignoreCount = bp.parameters().ignoreCount;
+    br.command = bp.parameters().command;
+    bp.setResponse(br);
+    changeBreakpoint(bp);
+}
+
+// Records only the commands: the ignore count still has its own command to come.
+void GdbEngine::handleBreakCommandsChanged(const DebuggerResponse &response, Breakpoint bp)
+{
+    if (changeFailed(response, bp))
+        return;
+    BreakpointResponse br = bp.response();
     br.command = bp.parameters().command;
     bp.setResponse(br);
     changeBreakpoint(bp);
