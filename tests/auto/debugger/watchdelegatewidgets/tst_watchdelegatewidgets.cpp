@@ -1,10 +1,15 @@
 #include <debugger/booleancombobox.h>
+#include <debugger/debuggeractions.h>
 #include <debugger/floatwatchlineedit.h>
 #include <debugger/integervalidator.h>
 #include <debugger/integerwatchlineedit.h>
 #include <debugger/watchdelegatewidgets.h>
+#include <debugger/watchitem.h>
 #include <debugger/watchlineedit.h>
 #include <debugger/watchmodel.h>
+
+#include <projectexplorer/sessionmanager.h>
+#include <testlib/debuggertestengine.h>
 
 #include <utils/fancylineedit.h>
 #include <utils/historycompleter.h>
@@ -19,7 +24,28 @@
 #include <limits>
 #include <memory>
 
+using namespace Debugger;
 using namespace Debugger::Internal;
+
+namespace {
+
+// Records the values the watch model hands on for assignment, with their types.
+class AssigningEngine : public TestLib::DebuggerTestEngine
+{
+public:
+    void assignValueInDebugger(WatchItem *item, const QString &expression,
+                               const QVariant &value) override
+    {
+        assigned << QString::fromLatin1("%1 %2 %3 %4").arg(QString::fromLatin1(item->iname),
+                                                          expression,
+                                                          QString::fromLatin1(value.typeName()),
+                                                          value.toString());
+    }
+    void refreshLocals() override {}
+    QStringList assigned;
+};
+
+} // namespace
 
 class tst_WatchDelegateWidgets : public QObject
 {
@@ -48,6 +74,8 @@ private slots:
     void delegateEditorPerColumn();
     void delegateMovesTypedValues();
     void nameColumnOffersHistory();
+    void editedValuesReachTheEngine_data();
+    void editedValuesReachTheEngine();
 
 private:
     QTemporaryDir m_dir;
@@ -470,6 +498,77 @@ void tst_WatchDelegateWidgets::nameColumnOffersHistory()
 
     delegate.setEditorData(edit, model.index(0, 0));
     QCOMPARE(edit->text(), QString("counter"));
+}
+
+void tst_WatchDelegateWidgets::editedValuesReachTheEngine_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("assigned");
+
+    QTest::newRow("int-hex") << QByteArray("int") << "-255" << int(FormatHexInteger) << "-ff"
+                             << "-0x100" << "local.v v qlonglong -256";
+    QTest::newRow("unsigned-decimal") << QByteArray("unsigned long") << "18446744073709551615" << 0
+                                      << "18446744073709551615" << "7"
+                                      << "local.v v qulonglong 7";
+    QTest::newRow("pointer-hex") << QByteArray("Foo *") << "0x1f" << 0 << "1f" << "0x20"
+                                 << "local.v v qulonglong 32";
+    QTest::newRow("double") << QByteArray("double") << "0.5" << 0 << "0.5" << "1.25"
+                            << "local.v v double 1.25";
+    QTest::newRow("string") << QByteArray("std::string") << "\"M\u00fcller\"" << 0
+                            << "M\u00fcller" << QString::fromUtf8("M\u00fcller!")
+                            << QString::fromUtf8("local.v v QString M\u00fcller!");
+    QTest::newRow("unconvertible-kept-invalid") << QByteArray("int") << "3" << 0 << "3" << "-"
+                                                << "local.v v  ";
+}
+
+// The real watch model's roles choose and fill the editor, and what the user
+// typed reaches the engine as the typed variant.
+void tst_WatchDelegateWidgets::editedValuesReachTheEngine()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QString, value);
+    QFETCH(int, format);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QString, assigned);
+
+    ProjectExplorer::SessionManager session;
+    DebuggerSettings settings;
+    setDebuggerSettings(&settings);
+    typeFormatTable().clear();
+    itemFormatTable().clear();
+    if (format)
+        itemFormatTable().insert("local.v", format);
+    {
+        AssigningEngine engine;
+        engine.setState(InferiorStopOk, true);
+        WatchModel model(nullptr, &engine);
+        auto item = new WatchItem;
+        item->iname = "local.v";
+        item->name = "v";
+        item->type = type;
+        item->value = value;
+        model.insertWatchItem(item);
+        const QModelIndex index = model.indexForItem(item).siblingAtColumn(1);
+        QVERIFY(index.flags() & Qt::ItemIsEditable);
+
+        WatchDelegate delegate;
+        QWidget parent;
+        QWidget *editor = delegate.createEditor(&parent, {}, index);
+        delegate.setEditorData(editor, index);
+        auto edit = qobject_cast<WatchLineEdit *>(editor);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), shown);
+        edit->setText(typed);
+        delegate.setModelData(edit, &model, index);
+        QCOMPARE(engine.assigned, QStringList(assigned));
+    }
+    itemFormatTable().clear();
+    setDebuggerSettings(nullptr);
 }
 
 QTEST_MAIN(tst_WatchDelegateWidgets)
