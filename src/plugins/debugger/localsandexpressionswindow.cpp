@@ -1,6 +1,7 @@
 #include "localsandexpressionswindow.h"
 
-#include <QSplitter>
+#include <core/minisplitter.h>
+
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -10,28 +11,26 @@ enum { LocalsIndex = 0, InspectorIndex = 1 };
 
 LocalsAndExpressionsWindow::LocalsAndExpressionsWindow(QWidget *locals, QWidget *inspector,
                                                        QWidget *returnWidget, QWidget *watchers)
-    : m_localsAndInspector(new QStackedWidget)
+    : m_splitter(new Core::MiniSplitter(Qt::Vertical))
+    , m_localsAndInspector(new QStackedWidget)
 {
-    auto splitter = new QSplitter(Qt::Vertical);
-    splitter->setChildrenCollapsible(false);
-
-    m_localsAndInspector->addWidget(locals);
-    m_localsAndInspector->addWidget(inspector);
-
-    splitter->addWidget(m_localsAndInspector);
-    splitter->addWidget(returnWidget);
-    splitter->addWidget(watchers);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
-    splitter->setStretchFactor(2, 1);
-
     auto layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(splitter);
+    layout->addWidget(m_splitter);
+
+    m_localsAndInspector->addWidget(locals);
+    m_localsAndInspector->addWidget(inspector);
+    m_localsAndInspector->setCurrentWidget(inspector);
+
+    m_splitter->addWidget(m_localsAndInspector);
+    m_splitter->addWidget(returnWidget);
+    m_splitter->addWidget(watchers);
+    m_splitter->setStretchFactor(0, 3);
+    m_splitter->setStretchFactor(2, 1);
 
     m_timer.setSingleShot(true);
-    m_timer.setInterval(0);
+    m_timer.setInterval(500);
     connect(&m_timer, &QTimer::timeout, this, &LocalsAndExpressionsWindow::showLocals);
 }
 

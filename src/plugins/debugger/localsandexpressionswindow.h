@@ -7,10 +7,12 @@ QT_BEGIN_NAMESPACE
 class QStackedWidget;
 QT_END_NAMESPACE
 
+namespace Core { class MiniSplitter; }
+
 namespace Debugger::Internal {
 
-// Stacks the locals (or, for a QML session, the inspector) over the return
-// value and the watchers.
+// Stacks the locals (or the inspector) over the return value and the
+// expressions.
 class LocalsAndExpressionsWindow : public QWidget
 {
     Q_OBJECT
@@ -19,8 +21,8 @@ public:
     LocalsAndExpressionsWindow(QWidget *locals, QWidget *inspector,
                                QWidget *returnWidget, QWidget *watchers);
 
-    // Engines switch this back and forth while a session starts; only the
-    // last value counts, so the switch waits for the event loop.
+    // Only the last request within half a second counts, so a single step
+    // keeps the locals on screen instead of flashing the inspector.
     void setShowLocals(bool showLocals);
     // What is shown now, not what was last asked for.
     bool showsLocals() const;
@@ -28,9 +30,10 @@ public:
 private:
     void showLocals();
 
+    Core::MiniSplitter *m_splitter;
     QStackedWidget *m_localsAndInspector;
     QTimer m_timer;
-    bool m_showLocals = true;
+    bool m_showLocals = false;
 };
 
 } // namespace Debugger::Internal

@@ -401,6 +401,9 @@ void tst_DebuggerCommands::localsWidthsReachTheOtherWatchViews()
                                                 dd->m_returnView};
     QList<QAbstractItemModel *> previous;
     QStandardItemModel model(2, 3);
+    // The locals view shows the children of row 0, which need the columns.
+    model.setItem(0, 0, new QStandardItem);
+    model.item(0)->appendRow({new QStandardItem, new QStandardItem, new QStandardItem});
     for (Utils::BaseTreeView *view : views) {
         previous << view->model();
         view->setModel(&model);

@@ -302,14 +302,15 @@ void tst_DebuggerViews::showLocalsWaitsForTheEventLoop()
     for (QWidget *w : {static_cast<QWidget *>(locals), static_cast<QWidget *>(inspector),
                        static_cast<QWidget *>(returnView), static_cast<QWidget *>(watchers)})
         QVERIFY(window.isAncestorOf(w));
-    QVERIFY(window.showsLocals());
-
-    window.setShowLocals(false);
-    QVERIFY(window.showsLocals());
-    QTRY_VERIFY(!window.showsLocals());
+    // The inspector until a stop shows the locals.
+    QVERIFY(!window.showsLocals());
 
     window.setShowLocals(true);
+    QVERIFY(!window.showsLocals());
     QTRY_VERIFY(window.showsLocals());
+
+    window.setShowLocals(false);
+    QTRY_VERIFY(!window.showsLocals());
 }
 
 void tst_DebuggerViews::largeBacklogArrivesWholeInPieces()
