@@ -193,14 +193,17 @@ void GdbEngine::handleBreakInsertReply(const DebuggerResponse &response, Breakpo
         BreakpointResponse br = bp.response();
         if (params.type == BreakpointByFileAndLine && !br.multiple && br.lineNumber > 0
                 && br.lineNumber != params.lineNumber) {
-            if (boolSetting(AdjustBreakpointLocations)) {
+            BreakpointResponse kept = br;
+            kept.correctedLineNumber = br.lineNumber;
+            kept.lineNumber = params.lineNumber;
+            bp.setResponse(kept);
+            // The user's line follows only when nothing else is still to be
+            // changed: new parameters would ask for a change in mid-insertion.
+            if (boolSetting(AdjustBreakpointLocations) && !bp.needsChange()) {
                 BreakpointParameters moved = params;
                 moved.lineNumber = br.lineNumber;
-                bp.setParameters(moved);
-            } else {
-                br.correctedLineNumber = br.lineNumber;
-                br.lineNumber = params.lineNumber;
                 bp.setResponse(br);
+                bp.setParameters(moved);
             }
         }
         if (bp.needsChange()) {

@@ -4,6 +4,8 @@
 #include <debugger/breakhandler.h>
 #include <debugger/debuggeractions.h>
 
+#include <projectexplorer/abi.h>
+
 #include <testlib/debuggersettingvalue.h>
 #include <testlib/gdbrecordingengine.h>
 #include <testlib/requiretool.h>
@@ -96,12 +98,15 @@ class tst_GdbBreakpoints : public QObject
 private slots:
     void insertTexts_data();
     void insertTexts();
+    void sessionKinds();
     void lineBreaksAreRefused_data();
     void lineBreaksAreRefused();
     void echoedConditionNeedsNoChange();
     void changesOneAtATime();
     void failedChangeKeepsGdbsValue();
     void removedBeforeInsertReply();
+    void movedLine_data();
+    void movedLine();
     void records_data();
     void records();
     void multipleLocations();
@@ -172,6 +177,23 @@ void tst_GdbBreakpoints::insertTexts()
     s.engine->insertBreakpoint(bp);
     QCOMPARE(s.engine->commands(), expected);
     QCOMPARE(bp.state(), BreakpointInsertProceeding);
+}
+
+void tst_GdbBreakpoints::sessionKinds()
+{
+    TestLib::GdbTestSettings settings;
+    DebuggerRunParameters rp;
+    rp.startMode = AttachCore;
+    rp.toolChainAbi = ProjectExplorer::Abi(QLatin1String("x86-windows-msys-pe-64bit"));
+    BreakHandler handler;
+    handler.appendBreakpoint(fileLine("/src/basic.cpp", 3));
+    const Breakpoint bp = handler.allBreakpoints().last();
+    BreakpointEngine core(rp);
+    QVERIFY(!core.acceptsBreakpoint(bp));
+    QCOMPARE(core.breakpointLocationSpec(BreakpointParameters(BreakpointAtMain)),
+             QByteArray("qMain"));
+    BreakpointEngine plain;
+    QVERIFY(plain.acceptsBreakpoint(bp));
 }
 
 void tst_GdbBreakpoints::lineBreaksAreRefused_data()
@@ -268,6 +290,38 @@ void tst_GdbBreakpoints::removedBeforeInsertReply()
     s.engine->reply("-break-insert", "^done,bkpt={" + basicRecord + "}");
     QCOMPARE(s.engine->commands().last(), QByteArray("-break-delete 1"));
     QCOMPARE(bp.state(), BreakpointDead);
+}
+
+void tst_GdbBreakpoints::movedLine_data()
+{
+    QTest::addColumn<bool>("adjust");
+    QTest::addColumn<int>("ignoreCount");
+    QTest::addColumn<int>("userLine");
+    QTest::addColumn<QByteArrayList>("expected");
+    const QByteArray insert = "-break-insert  -f \"\\\"basic.cpp\\\":11\"";
+    QTest::newRow("adjusted") << true << 0 << 12 << QByteArrayList{insert};
+    QTest::newRow("kept") << false << 0 << 11 << QByteArrayList{insert};
+    // With a change to come the user's line stays.
+    QTest::newRow("adjust with change") << true << 2 << 11
+                                        << QByteArrayList{"-break-insert  -f -i 2 \"\\\"basic.cpp\\\":11\"",
+                                                          "ignore 1 2"};
+}
+
+void tst_GdbBreakpoints::movedLine()
+{
+    // gdb puts a breakpoint on a line without code on the next one.
+    QFETCH(bool, adjust);
+    QFETCH(int, ignoreCount);
+    Session s;
+    TestLib::SettingValue setting(AdjustBreakpointLocations, adjust);
+    BreakpointParameters p = fileLine("/src/basic.cpp", 11);
+    p.ignoreCount = ignoreCount;
+    const Breakpoint bp = s.inserted(p, basicRecord);
+    QTEST(s.engine->commands(), "expected");
+    if (ignoreCount)
+        s.engine->reply("ignore", "^done");
+    QCOMPARE(bp.state(), BreakpointInserted);
+    QTEST(bp.parameters().lineNumber, "userLine");
 }
 
 void tst_GdbBreakpoints::records_data()
