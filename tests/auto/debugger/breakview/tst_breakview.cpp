@@ -206,6 +206,8 @@ private slots:
     void dialogReadsFields_data();
     void dialogReadsFields();
     void dialogTypeChangeKeepsWhatWasTyped();
+    void dialogFollowsEngineCapabilities_data();
+    void dialogFollowsEngineCapabilities();
 
     void addFromEmptySpace();
     void doubleClickOnColumns();
@@ -395,6 +397,38 @@ void tst_BreakView::dialogTypeChangeKeepsWhatWasTyped()
     QCOMPARE(result.data.functionName, QString());
     QCOMPARE(result.data.module, QString("libfoo"));
     QCOMPARE(result.parts, BreakpointChangeMask(ModuleChanged));
+}
+
+void tst_BreakView::dialogFollowsEngineCapabilities_data()
+{
+    QTest::addColumn<unsigned>("capabilities");
+    QTest::addColumn<bool>("condition");
+    QTest::addColumn<bool>("module");
+
+    QTest::newRow("none") << 0u << false << false;
+    QTest::newRow("condition") << ConditionCapability << true << false;
+    QTest::newRow("condition-and-module") << (ConditionCapability | 0x800u) << true << true;
+}
+
+void tst_BreakView::dialogFollowsEngineCapabilities()
+{
+    QFETCH(unsigned, capabilities);
+    QFETCH(bool, condition);
+    QFETCH(bool, module);
+
+    m_engine = std::make_unique<DebuggerTestEngine>(DebuggerRunParameters(), capabilities);
+    fillView({true});
+    const Breakpoint breakpoint = handler()->allBreakpoints().first();
+    breakpoint.setEngine(m_engine.get());
+
+    QList<bool> enabled;
+    DialogCatcher catcher([&enabled](QDialog *dialog) {
+        for (const char *name : {"C&ondition:", "&Module:", "Fun&ction:", "&Ignore count:"})
+            enabled << field<QWidget>(dialog, name)->isEnabled();
+        dialog->reject();
+    });
+    BreakTreeView::editSingleBreakpoint(breakpoint, nullptr);
+    QCOMPARE(enabled, QList<bool>({condition, module, true, true}));
 }
 
 void tst_BreakView::addFromEmptySpace()
