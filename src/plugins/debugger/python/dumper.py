@@ -5,6 +5,7 @@
 
 import binascii
 import contextlib
+import re
 
 
 # Display format numbers; the IDE's watch model uses the same ones.
@@ -99,25 +100,21 @@ def hexDecode(text):
         return b''
 
 
+_needsEscape = re.compile('[\\\\"\\x00-\\x1f\\x7f]')
+_escapes = {'\\': '\\\\', '"': '\\"', '\n': '\\n', '\r': '\\r', '\t': '\\t'}
+
+
+def _escape(match):
+    ch = match.group(0)
+    return _escapes.get(ch) or '\\%03o' % ord(ch)
+
+
 def quote(text):
     """The machine-interface c-string of text."""
     text = str(text)
-    out = ['"']
-    for ch in text:
-        if ch == '\\' or ch == '"':
-            out.append('\\' + ch)
-        elif ch == '\n':
-            out.append('\\n')
-        elif ch == '\r':
-            out.append('\\r')
-        elif ch == '\t':
-            out.append('\\t')
-        elif ord(ch) < 0x20 or ord(ch) == 0x7f:
-            out.append('\\%03o' % ord(ch))
-        else:
-            out.append(ch)
-    out.append('"')
-    return ''.join(out)
+    if _needsEscape.search(text) is None:
+        return '"' + text + '"'
+    return '"' + _needsEscape.sub(_escape, text) + '"'
 
 
 def templateBaseName(name):
@@ -271,6 +268,8 @@ class DumperBase:
         self.partialVariable = args.get('partialvar', '') or ''
         self.resultVarName = args.get('resultvarname', '') or ''
         self.typeSizes = {}
+        self.integralInfo = {}
+        self.byteOrder = 'little' if self.littleEndian() else 'big'
         self.currentItem = None
         self.qtNamespaceText = None
 
@@ -373,7 +372,6 @@ class DumperBase:
 
     def assignValue(self, args):
         """Writes the value text, given as hex of UTF-8 bytes, into the expression."""
-        typeName = self.decodeText(args.get('type', ''))
         expression = self.decodeText(args.get('expr', ''))
         valueText = self.decodeText(args.get('value', ''))
         for text in (expression, valueText):
@@ -554,7 +552,7 @@ class DumperBase:
         size = t.size()
         if code == TypeCode.Float:
             return {4: Enc.HexFloat32, 8: Enc.HexFloat64}.get(size)
-        if code in (TypeCode.Integral, TypeCode.Char) or (code == TypeCode.Enum and False):
+        if code in (TypeCode.Integral, TypeCode.Char):
             signed = t.isSigned()
             table = ({1: Enc.HexInt8, 2: Enc.HexInt16, 4: Enc.HexInt32, 8: Enc.HexInt64}
                      if signed else
@@ -593,8 +591,7 @@ class DumperBase:
         return int.from_bytes(data, 'little' if self.littleEndian() else 'big', signed=signed)
 
     def unpackInt(self, data, offset, size, signed=True):
-        return int.from_bytes(data[offset:offset + size],
-                              'little' if self.littleEndian() else 'big', signed=signed)
+        return int.from_bytes(data[offset:offset + size], self.byteOrder, signed=signed)
 
     def isSimpleIntegral(self, typeObject):
         t = typeObject.stripTypedefs()
@@ -603,13 +600,20 @@ class DumperBase:
 
     def putIntegralChild(self, name, data, offset, typeObject):
         """A child for the integer in data at offset, without a debugger value."""
-        t = typeObject.stripTypedefs()
-        number = self.unpackInt(data, offset, t.size(), t.isSigned())
-        if t.code() == TypeCode.Bool:
+        info = self.integralInfo.get(typeObject.name())
+        if info is None:
+            t = typeObject.stripTypedefs()
+            info = (t.size(), t.isSigned(), t.code() == TypeCode.Bool,
+                    self.typeformats.get(typeObject.name(), AutomaticFormat))
+            self.integralInfo[typeObject.name()] = info
+        size, signed, isBool, fmt = info
+        number = int.from_bytes(data[offset:offset + size], self.byteOrder, signed=signed)
+        if isBool:
             text = 'true' if number else 'false'
+        elif fmt == AutomaticFormat:
+            text = str(number)
         else:
-            text = self.formatInteger(number, t.size(), self.typeformats.get(
-                typeObject.name(), AutomaticFormat))
+            text = self.formatInteger(number, size, fmt)
         return self.putSubItemValue(name, text, typeObject.name())
 
     def checkCount(self, count, maximum=100000000):
@@ -660,7 +664,15 @@ class DumperBase:
 
     def putCharArrayValue(self, data, charSize=1, fmt=AutomaticFormat, elided=0):
         """Characters as the quoted string the format asks for."""
-        if charSize == 1:
+        if charSize == 1 and b'\0' in data:
+            # The IDE reads single-byte encodings only up to the first zero
+            # byte; as UTF-16 the whole text arrives.
+            if fmt == Latin1StringFormat or fmt == SeparateLatin1StringFormat:
+                text = data.decode('latin-1')
+            else:
+                text = self.wholeUtf8(data).decode('utf-8', 'replace')
+            self.putValue(hexEncode(text.encode('utf-16-le')), Enc.HexUtf16Quoted, elided)
+        elif charSize == 1:
             if fmt == Latin1StringFormat or fmt == SeparateLatin1StringFormat:
                 self.putValue(hexEncode(data), Enc.HexLatin1Quoted, elided)
             else:
@@ -709,6 +721,12 @@ class DumperBase:
             entry = self.dumpers.get(name)
             if entry is not None:
                 return entry[0]
+            # A Qt built in a namespace: "NS::QString" is dumped as QString.
+            pos = name.find('::Q')
+            if not self.qtNamespaceText and pos > 0 and '<' not in name[:pos] \
+                    and name[pos + 2:] in self.dumpers and not name.startswith('std::'):
+                self.qtNamespaceText = name[:pos]
+                return self.dumpers[name[pos + 2:]][0]
         return None
 
     def putItem(self, value):
@@ -755,9 +773,7 @@ class DumperBase:
             self.putNumChild(0)
 
     def putPlainItem(self, value, typeObject):
-        stripped = typeObject.stripTypedefs()
-        code = stripped.code()
-        fmt = self.currentFormat(typeObject.name())
+        code = typeObject.stripTypedefs().code()
         if code in (TypeCode.Reference, TypeCode.RValueReference):
             target = value.dereference()
             if self.useDynamicType:
@@ -911,7 +927,7 @@ class DumperBase:
             self.putCharArrayValue(data[:limit], size, fmt, len(data) // size
                                    if len(data) > limit else 0)
         else:
-            self.putValue('[%d]' % length if False else '', Enc.EmptyStructure)
+            self.putEmptyStructure()
         self.putNumChild(length)
         if self.isExpanded():
             if address is not None:

@@ -162,7 +162,7 @@ class Dumper(_core.DumperBase):
         return GdbValue(pointer.dereference())
 
     def littleEndian(self):
-        return self._littleEndian
+        return getattr(self, '_littleEndian', sys.byteorder == 'little')
 
     def assignPlain(self, expression, valueText):
         gdb.execute('set variable (%s)=%s' % (expression, valueText), to_string=True)

@@ -1,1 +1,2 @@
-# The data formatters for miscellaneous types; the GDB and LLDB engines fill this in.
+# Dumpers for types that belong to neither the C++ library nor Qt; loaded
+# like the others. None are needed yet.

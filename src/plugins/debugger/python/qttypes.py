@@ -54,10 +54,7 @@ def qdump__QByteArray(d, value):
     shown = min(size, d.stringCutOff)
     bytes_ = d.readMemory(data, shown) if shown else b''
     elided = size if shown < size else 0
-    if fmt in (7, 8):
-        d.putValue(bytes_.hex(), Enc.HexUtf8Quoted, elided)
-    else:
-        d.putValue(bytes_.hex(), Enc.HexLatin1Quoted, elided)
+    d.putCharArrayValue(bytes_, 1, fmt if fmt in (7, 8) else 5, elided)
     d.putNumChild(size)
     if d.isExpanded():
         charType = d.lookupType('char')

@@ -82,7 +82,9 @@ def parseAnswer(text):
 def decoded(item):
     value = item.get('value', '')
     encoding = item.get('valueencoded', '')
-    raw = binascii.unhexlify(value) if encoding in ('6', '7', '9') else b''
+    raw = binascii.unhexlify(value) if encoding in ('6', '7', '8', '9') else b''
+    if encoding == '8':
+        return '"' + raw.decode('utf-32-le', 'replace') + '"'
     if encoding == '9':
         return '"' + raw.decode('utf-8', 'replace') + '"'
     if encoding == '7':
@@ -345,6 +347,58 @@ def testQt():
     check('QString assigned as UTF-8', decoded(index(fetch()[0])['local.string']), '"Straße"')
 
 
+def testMoreTypes():
+    expanded = ['local.numbers', 'local.ages', 'local.ages.0', 'local.bits', 'local.names',
+                'local.names.0', 'local.derived', 'local.derived.@1', 'local.null',
+                'local.dangling']
+    answer, text = fetch(expanded=expanded)
+    save('moretypes.answer', text)
+    items = index(answer)
+    checkItems('more', items, [
+        ('local.numbers', '<3 items>', None, '3', True),
+        ('local.numbers.0', '1', 'int', '0', False),
+        ('local.numbers.2', '3', 'int', '0', False),
+        ('local.ages', '<1 items>', None, '1', True),
+        ('local.ages.0.second', '31', 'int', '0', False),
+        ('local.bits', '<4 items>', None, '4', True),
+        ('local.bits.0', 'true', 'bool', '0', False),
+        ('local.bits.1', 'false', 'bool', '0', False),
+        ('local.bits.3', 'true', 'bool', '0', False),
+        ('local.wide', '"Grüße"', 'std::wstring', '0', False),
+        ('local.names', '<2 items>', None, '2', True),
+        ('local.names.0.second', '"a"', None, '0', False),
+        ('local.derived', '{...}', 'Derived', '4', True),
+        ('local.derived.@1', '{...}', 'Base', '1', True),
+        ('local.derived.@1.id', '4', 'int', '0', False),
+        ('local.derived.flag', '1', 'unsigned int', '0', False),
+        ('local.derived.level', '5', 'unsigned int', '0', False),
+        ('local.colour', 'Green (5)', 'Colour', '0', False),
+        ('local.null', '0x0', 'int *', '0', False),
+        ('local.dangling', '0x10', 'int *', '0', False),
+        ('local.reference', '17', 'int &', '0', False),
+    ])
+    check('key of an unordered map', binascii.unhexlify(items['local.ages.0']['key']).decode(),
+          'anna')
+    check('bit field', (items['local.derived.level'].get('bitpos'),
+                        items['local.derived.level'].get('bitsize')), ('33', '3'))
+    check('base class name', items['local.derived.@1']['name'], '[Base]')
+    check('function pointer', 'twice' in decoded(items['local.function']), True)
+    items = index(fetch(formats={'local.bits': 12}, expanded=['local.bits'])[0])
+    check('children under an array limit', len(items['local.bits']['children']), 4)
+
+    # Without the dumpers a string is a plain struct.
+    items = index(fetch(fancy=False)[0])
+    check('plain view without dumpers', decoded(items['local.wide']), '{...}')
+
+    # What cannot be read is said, never shown as 0.
+    gdb.execute('break stopOptimized', to_string=True)
+    gdb.execute('continue', to_string=True)
+    gdb.execute('up', to_string=True)
+    items = index(fetch()[0])
+    checkItems('optimized', items, [('local.x', '<optimized out>', 'int', '0', False)])
+    check('optimized out is not editable', items['local.x'].get('valueeditable'), 'false')
+
+
 try:
     theDumper.loadDumpers({})
     gdb.execute('file ' + program, to_string=True)
@@ -354,6 +408,9 @@ try:
         gdb.execute('continue', to_string=True)
         gdb.execute('up', to_string=True)
         testContainers()
+    elif kind == 'moretypes':
+        stopAt('stop')
+        testMoreTypes()
     else:
         gdb.execute('set environment QT_HASH_SEED=0')
         gdb.execute('set environment QT_QPA_PLATFORM=offscreen')
