@@ -140,6 +140,7 @@ private slots:
 
     void realGdbLocals();
     void realGdbContainers();
+    void realGdbQtValues();
     void realGdbAssignment_data();
     void realGdbAssignment();
 
@@ -147,11 +148,14 @@ private:
     // Real gdb with our bridge, stopped at `line` of locals.cpp with the
     // first variable update done; false when any step failed.
     bool stopInLocals(GdbRecordingEngine &engine, int line);
+    bool stopAt(GdbRecordingEngine &engine, const QString &program, const QByteArray &location);
 };
 
 void tst_GdbVariables::initTestCase()
 {
     qunsetenv("DEBUGINFOD_URLS");
+    // The Qt program under gdb shows its widget on no screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 void tst_GdbVariables::cleanup()
@@ -513,7 +517,13 @@ void tst_GdbVariables::threadNames()
 
 bool tst_GdbVariables::stopInLocals(GdbRecordingEngine &e, int line)
 {
-    if (!e.startGdb(QLatin1String(VORTANE_GDB_LOCALS)))
+    return stopAt(e, QLatin1String(VORTANE_GDB_LOCALS), "locals.cpp:" + QByteArray::number(line));
+}
+
+bool tst_GdbVariables::stopAt(GdbRecordingEngine &e, const QString &program,
+                              const QByteArray &location)
+{
+    if (!e.startGdb(program))
         return false;
     e.setState(EngineRunRequested, true);
     e.runCommand(DebuggerCommand("python sys.path.insert(1, '" VORTANE_BRIDGE_DIR "/')"));
@@ -522,7 +532,7 @@ bool tst_GdbVariables::stopInLocals(GdbRecordingEngine &e, int line)
     e.runCommand(DebuggerCommand("loadDumpers", ScriptCall, [&loaded](const DebuggerResponse &r) {
         loaded = r.resultClass == ResultDone;
     }));
-    e.runCommand(DebuggerCommand("-break-insert locals.cpp:" + QByteArray::number(line)));
+    e.runCommand(DebuggerCommand("-break-insert " + location));
     e.runCommand(DebuggerCommand("-exec-run", ExpectsRunning));
     QSignalSpy finished(e.watchHandler()->model(), &WatchModel::updateFinished);
     QElapsedTimer timer;
@@ -631,6 +641,34 @@ void tst_GdbVariables::realGdbContainers()
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
     QCOMPARE(watch->findByIName("local.v")->rowCount(), 5);
     QVERIFY(!watch->findByIName("local.big.0"));
+}
+
+// Qt values from our dumpers as the view shows them.
+void tst_GdbVariables::realGdbQtValues()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    DebuggerRunParameters rp;
+    rp.executable = QLatin1String(VORTANE_GDB_QTLOCALS);
+    rp.device = ProjectExplorer::IDevice::ConstPtr(new ProjectExplorer::DesktopDevice);
+    TestLib::GdbTestSettings settings;
+    GdbRecordingEngine e(rp);
+    QVERIFY(stopAt(e, rp.executable, "qtlocals.cpp:25"));
+    WatchHandler *watch = e.watchHandler();
+
+    WatchItem *string = watch->findByIName("local.string");
+    QVERIFY(string);
+    QCOMPARE(string->type, QByteArray("QString"));
+    QVERIFY2(string->value.contains(QString::fromUtf8("Grüße")), qPrintable(string->value));
+    WatchItem *vector = watch->findByIName("local.vector");
+    QVERIFY(vector);
+    QCOMPARE(vector->rowCount(), 0);
+    QSignalSpy finished(watch->model(), &WatchModel::updateFinished);
+    watch->model()->fetchMore(watch->model()->indexForItem(vector));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    WatchItem *second = watch->findByIName("local.vector.1");
+    QVERIFY(second);
+    QVERIFY2(second->value.contains("yz"), qPrintable(second->value));
+    QVERIFY(!e.loggedContaining("DUMPER FAILED", ChannelDebug));
 }
 
 void tst_GdbVariables::realGdbAssignment_data()
