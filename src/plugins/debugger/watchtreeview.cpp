@@ -56,11 +56,6 @@ const quint64 RegisterReach = 512;
 const char helpPage[] =
         "qthelp://org.skelbproject.orbelin/doc/debugger-views.html#locals-and-expressions";
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Debugger::Internal::WatchTreeView", text);
-}
-
 QString cutExpression(const QString &exp)
 {
     return exp.size() > 30 ? exp.left(30) + QLatin1String("...") : exp;
@@ -368,7 +363,6 @@ void WatchTreeView::contextMenuEvent(QContextMenuEvent *ev)
 QMenu *WatchTreeView::createContextMenu(const QPoint &viewportPos, const QPoint &globalPos)
 {
     DebuggerEngine *engine = currentEngine();
-    WatchHandler *handler = engine->watchHandler();
 
     const QModelIndex idx = indexAt(viewportPos);
     const QModelIndex row0 = idx.sibling(idx.row(), 0);
@@ -465,7 +459,6 @@ QMenu *WatchTreeView::createContextMenu(const QPoint &viewportPos, const QPoint 
     if (Utils::SavedAction *configure = settingAction(ConfigureDebugger))
         menu->addAction(configure);
 
-    Q_UNUSED(handler)
     return menu;
 }
 
@@ -596,6 +589,7 @@ void WatchTreeView::addMemoryMenu(QMenu *menu, const QModelIndex &row0, const QP
         data.startAddress = dialog.address();
         currentEngine()->openMemoryView(data);
     });
+    // The request has no place for the menu's position yet.
     Q_UNUSED(globalPos)
 }
 

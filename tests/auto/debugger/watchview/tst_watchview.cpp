@@ -8,7 +8,13 @@
 #include <testlib/debuggertestengine.h>
 #include <testlib/insidevortane.h>
 
+#include <utils/fancylineedit.h>
+
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QMimeData>
 #include <QStackedWidget>
@@ -79,6 +85,11 @@ private slots:
     void deleteRemovesSelectedEvaluatorsOnly();
     void controlReturnAddsLocal();
     void showLocalsIsDebounced();
+    void doubleClickOnEmptySpaceAsksForExpression_data();
+    void expansionFollowsTheModel();
+    void automaticResetsEverySelectedType();
+    void widgetPickingEndsAtTheNextPress();
+    void doubleClickOnEmptySpaceAsksForExpression();
 
 private:
     WatchTreeView *makeView(WatchType type);
@@ -474,6 +485,149 @@ void tst_WatchView::showLocalsIsDebounced()
     QCOMPARE(stack->currentWidget(), locals);
     QTRY_COMPARE(stack->currentWidget(), inspector);
     QVERIFY2(elapsed.elapsed() >= 450, QByteArray::number(elapsed.elapsed()));
+}
+
+void tst_WatchView::doubleClickOnEmptySpaceAsksForExpression_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expressions");
+
+    QTest::newRow("trimmed") << "  a + b  " << QStringList("a + b");
+    QTest::newRow("blank") << "   " << QStringList();
+}
+
+void tst_WatchView::doubleClickOnEmptySpaceAsksForExpression()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expressions);
+
+    WatchTreeView *view = makeView(LocalsType);
+    QVERIFY(view);
+    QString title;
+    QStringList labels;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !title.isEmpty())
+            return;
+        title = dialog->windowTitle();
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            labels.append(label->text());
+        auto edit = dialog->findChild<Utils::FancyLineEdit *>();
+        auto box = dialog->findChild<QDialogButtonBox *>();
+        if (!edit || !box)
+            return dialog->reject();
+        edit->setText(typed);
+        box->button(QDialogButtonBox::Ok)->click();
+    });
+    answer.start(5);
+    const QPoint empty(5, view->viewport()->height() - 5);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, empty);
+
+    QCOMPARE(title, QString("New Evaluated Expression"));
+    QVERIFY2(labels.contains("Enter an expression to evaluate."), qPrintable(labels.join('|')));
+    QVERIFY(labels.at(1).startsWith("<html>Note: Evaluators will be re-evaluated after each "
+                                    "step. For details check the <a href="));
+    QCOMPARE(WatchHandler::watcherExpressions(), expressions);
+    for (const QString &exp : expressions) {
+        const WatchItem *item = m_engine->watchHandler()->findByIName(
+                    WatchHandler::watcherIName(exp.toLatin1()));
+        QVERIFY(item);
+        QCOMPARE(item->name, exp);
+    }
+}
+
+// The model keeps which rows are open; the view opens them again after a
+// relayout and tells the model what the user opened or closed.
+void tst_WatchView::expansionFollowsTheModel()
+{
+    WatchHandler *handler = m_engine->watchHandler();
+    WatchModel *model = handler->model();
+    WatchItem *s = makeItem("local.s", "s", "{...}", "S");
+    s->appendChild(makeItem("local.s.x", "x", "1", "int"));
+    handler->insertWatchItem(s);
+    WatchTreeView *view = makeView(LocalsType);
+    QVERIFY(view);
+    const QModelIndex index = model->indexForItem(s);
+    QVERIFY(!view->isExpanded(index));
+
+    QVERIFY(view->isExpanded(view->rootIndex()));
+    model->setData(index, true, ItemExpandedRole);
+    model->reannounceExpansion();
+    QVERIFY(view->isExpanded(index));
+
+    view->collapse(index);
+    QVERIFY(!handler->expandedInameSet().contains("local.s"));
+    view->expand(index);
+    QVERIFY(handler->expandedInameSet().contains("local.s"));
+}
+
+void tst_WatchView::automaticResetsEverySelectedType()
+{
+    WatchHandler *handler = m_engine->watchHandler();
+    WatchItem *i = makeItem("local.i", "i", "3", "int");
+    WatchItem *u = makeItem("local.u", "u", "4", "unsigned int");
+    handler->insertWatchItem(i);
+    handler->insertWatchItem(u);
+    const int format = i->offeredFormats().value(1);
+    QVERIFY(format != 0);
+    typeFormatTable().insert(formatKey("int"), format);
+    typeFormatTable().insert(formatKey("unsigned int"), format);
+    WatchTreeView *view = makeView(LocalsType);
+    QVERIFY(view);
+    const QModelIndex ii = handler->model()->indexForItem(i);
+    const QModelIndex ui = handler->model()->indexForItem(u);
+    view->selectionModel()->select(QItemSelection(ii, ui), QItemSelectionModel::ClearAndSelect
+                                   | QItemSelectionModel::Rows);
+
+    const QPoint pos = view->visualRect(ii).center();
+    std::unique_ptr<QMenu> menu(view->createContextMenu(pos, view->mapToGlobal(pos)));
+    QMenu *sub = findAction(menu.get(), "Change Value Display Format")->menu();
+    QList<QAction *> automatic;
+    for (QAction *action : sub->actions()) {
+        if (action->text() == "     Automatic")
+            automatic.append(action);
+    }
+    QCOMPARE(automatic.size(), 1);
+    automatic.first()->trigger();
+    QCOMPARE(ii.data(ItemTypeFormatRole).toInt(), 0);
+    QCOMPARE(ui.data(ItemTypeFormatRole).toInt(), 0);
+
+    // A concrete type format goes to the clicked row's type only.
+    menu.reset(view->createContextMenu(pos, view->mapToGlobal(pos)));
+    sub = findAction(menu.get(), "Change Value Display Format")->menu();
+    const QList<QAction *> actions = sub->actions();
+    QAction *typeEntry = nullptr;
+    for (int k = actions.size() - 1; k >= 0 && !typeEntry; --k) {
+        if (actions.at(k)->text() == "     " + formatName(format))
+            typeEntry = actions.at(k);
+    }
+    QVERIFY(typeEntry);
+    typeEntry->trigger();
+    QCOMPARE(ii.data(ItemTypeFormatRole).toInt(), format);
+    QCOMPARE(ui.data(ItemTypeFormatRole).toInt(), 0);
+    typeFormatTable().clear();
+}
+
+void tst_WatchView::widgetPickingEndsAtTheNextPress()
+{
+    WatchTreeView *view = makeView(WatchersType);
+    QVERIFY(view);
+    const QPoint empty(5, view->viewport()->height() - 5);
+    std::unique_ptr<QMenu> menu(view->createContextMenu(empty, view->mapToGlobal(empty)));
+    QAction *select = findAction(menu.get(), "Select Widget to Add into Expression Evaluator");
+    QVERIFY(select->isEnabled());
+    select->trigger();
+    QCOMPARE(QWidget::mouseGrabber(), view);
+
+    QMouseEvent press(QEvent::MouseButtonPress, empty, view->mapToGlobal(empty), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QVERIFY(!QWidget::mouseGrabber());
+
+    m_engine->setCapabilities(AllCapabilities & ~0x20000u);
+    menu.reset(view->createContextMenu(empty, view->mapToGlobal(empty)));
+    QVERIFY(!findAction(menu.get(), "Select Widget to Add")->isEnabled());
 }
 
 int main(int argc, char **argv)
