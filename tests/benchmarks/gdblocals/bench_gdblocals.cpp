@@ -6,7 +6,8 @@
 // "print" on the same stop with "set print elements 10000" (gdb counts a
 // map's key and value as two elements, so it prints 5,000 entries). Last, 1,000
 // breakpoints: from the session's start to the first stop, with
-// "Attempt quick start" on and off.
+// "Attempt quick start" on and off, beside gdb alone sent the same
+// breakpoints one after the other.
 
 #include <debugger/breakhandler.h>
 #include <debugger/debuggeractions.h>
@@ -243,6 +244,42 @@ QString buildManyLines(const QString &folder, int count, int *firstLine)
     return program;
 }
 
+// gdb alone: the same breakpoints one command each, then the run until the
+// first stop; -1 when it does not stop.
+double gdbToFirstStop(const QString &gdb, const QString &program, int firstLine, int count)
+{
+    int master = -1;
+    const QString tty = openTerminal(&master);
+    if (tty.isEmpty())
+        return -1;
+    QProcess process;
+    QByteArray output;
+    QObject::connect(&process, &QProcess::readyReadStandardOutput,
+                     [&] { output += process.readAllStandardOutput(); });
+    QElapsedTimer timer;
+    timer.start();
+    process.start(gdb, {"-i", "mi", "-n", "--tty=" + tty});
+    int token = 1;
+    auto runUntil = [&](const QByteArray &command, const QByteArray &marker) {
+        output.clear();
+        const QByteArray number = QByteArray::number(token++);
+        process.write(number + command + '\n');
+        const QByteArray wanted = marker.isEmpty() ? number + "^done" : marker;
+        return TestLib::waitUntil([&] { return output.contains(wanted); }, 20000);
+    };
+    bool ok = process.waitForStarted(5000)
+              && runUntil("-file-exec-and-symbols \"" + QFile::encodeName(program) + '"', {});
+    for (int k = 0; ok && k < count; ++k)
+        ok = runUntil("-break-insert -f \"manylines.cpp:" + QByteArray::number(firstLine + k)
+                          + '"', {});
+    ok = ok && runUntil("-exec-run", "*stopped");
+    const double ms = timer.nsecsElapsed() / 1e6;
+    process.kill();
+    process.waitForFinished(5000);
+    ::close(master);
+    return ok ? ms : -1;
+}
+
 // From the start of a session with a breakpoint on each of the count lines
 // until it stopped at the first one; -1 when it does not.
 double toFirstStop(const QString &gdb, const QString &program, int firstLine, int count,
@@ -329,6 +366,9 @@ int main(int argc, char **argv)
                     std::printf("no program for the breakpoints (g++ missing?)\n");
                     result = 1;
                 } else {
+                    std::printf("%d breakpoints, gdb alone from its start until the first "
+                                "stop: %.0f ms\n", breakpointCount,
+                                gdbToFirstStop(gdb, program, firstLine, breakpointCount));
                     for (const bool quick : {true, false}) {
                         const double ms = toFirstStop(gdb, program, firstLine, breakpointCount,
                                                       quick);
