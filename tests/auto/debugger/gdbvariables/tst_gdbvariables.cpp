@@ -341,15 +341,16 @@ void tst_GdbVariables::answers()
     QCOMPARE(s.watch()->findByIName("local.gone"), nullptr);
     WatchItem *item = s.watch()->findByIName("local.i");
     QCOMPARE(item ? item->value : QString(), value);
-    if (!logged.isEmpty())
-        QVERIFY2(s.engine->loggedContaining(logged, ChannelDebug), qPrintable(logged));
-    if (resultClass == "^done")
-        QCOMPARE(completed.size(), 1);
-    if (logged.startsWith("DISCARDING") && value.isEmpty())
-        QVERIFY(s.engine->logged(logged, ChannelDebug));
-    if (logged.startsWith("DUMPER"))
+    if (resultClass != "^done") {
+        QVERIFY(s.engine->loggedContaining(logged, ChannelDebug));
         QVERIFY(s.engine->loggedContaining("Traceback", ChannelDebug));
-    QVERIFY(!s.engine->loggedContaining("DISCARDING", ChannelDebug) || !logged.isEmpty());
+        QCOMPARE(completed.size(), 0);
+    } else {
+        QCOMPARE(completed.size(), 1);
+        QCOMPARE(s.engine->loggedContaining("DISCARDING", ChannelDebug), !logged.isEmpty());
+        if (!logged.isEmpty())
+            QVERIFY(s.engine->logged(logged, ChannelDebug));
+    }
 }
 
 // An answer older than the token barrier is dropped: the view keeps its
