@@ -1,0 +1,441 @@
+// What a user sees of breakpoints and locals under gdb: a breakpoint set by a
+// click in the margin of the locals test program and one added through the
+// Breakpoints view's Add Breakpoint dialog, their marks, the hit, Locals with
+// the scalars, a value typed into the Locals view that the program keeps
+// after a step, and std::string and std::vector<int> with the vector
+// expanded. The pictures stay beside the test program for a person to look
+// at.
+#include <debugger/breakhandler.h>
+#include <debugger/breakpointitem.h>
+#include <debugger/combinedpane.h>
+#include <debugger/debuggerdialogs.h>
+#include <debugger/debuggerengine.h>
+#include <debugger/debuggeritem.h>
+#include <debugger/debuggeritemmanager.h>
+#include <debugger/debuggerkitinformation.h>
+#include <debugger/debuggermainwindow.h>
+#include <debugger/debuggerpluginprivate.h>
+#include <debugger/debuggerruncontrol.h>
+#include <debugger/debuggerservices.h>
+#include <debugger/logwindow.h>
+#include <debugger/watchhandler.h>
+#include <debugger/watchmodel.h>
+
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/editormanager/documentmodel.h>
+#include <core/editormanager/editormanager.h>
+#include <core/icore.h>
+#include <core/modemanager.h>
+#include <projectexplorer/devicekitinformation.h>
+#include <projectexplorer/kit.h>
+#include <projectexplorer/kitmanager.h>
+#include <projectexplorer/projectexplorerconstants.h>
+#include <projectexplorer/toolchainmanager.h>
+#include <texteditor/basetexteditor.h>
+#include <texteditor/textdocument.h>
+#include <texteditor/texteditorwidget.h>
+#include <texteditor/textmark.h>
+#include <utils/basetreeview.h>
+#include <utils/pathchooser.h>
+
+#include <testlib/gdbsessionparameters.h>
+#include <testlib/insidevortane.h>
+#include <testlib/kitenvironment.h>
+#include <testlib/requiretool.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace Debugger;
+using namespace Debugger::Internal;
+using namespace ProjectExplorer;
+
+namespace {
+
+using TestLib::markedLine;
+
+// The lines of locals.cpp: stop1() in scalars() and in containers().
+const int scalarsLine = 33;
+const int containersLine = 49;
+
+QString shotPath(const QString &name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
+}
+
+QAction *commandAction(const char *id)
+{
+    Core::Command *command = Core::ActionManager::command(Core::Id(id));
+    return command ? command->action() : nullptr;
+}
+
+QDockWidget *dockOf(const QString &objectName)
+{
+    for (QDockWidget *dock : dd->m_mainWindow->findChildren<QDockWidget *>()) {
+        if (dock->objectName() == objectName)
+            return dock;
+    }
+    return nullptr;
+}
+
+bool showDock(const QString &objectName)
+{
+    QDockWidget *dock = dockOf(objectName);
+    if (!dock)
+        return false;
+    if (!dock->isVisible())
+        dock->toggleViewAction()->trigger();
+    return QTest::qWaitFor([dock] { return dock->isVisible(); }, 5000);
+}
+
+QString combinedLog()
+{
+    const QList<CombinedPane *> panes = dd && dd->m_logWindow
+                                            ? dd->m_logWindow->findChildren<CombinedPane *>()
+                                            : QList<CombinedPane *>();
+    return panes.size() == 1 ? panes.first()->toPlainText() : QString();
+}
+
+// The lines of the breakpoint marks in the open document of fileName.
+QList<int> breakpointMarkLines(const QString &fileName)
+{
+    QList<int> lines;
+    const QString wanted = QFileInfo(fileName).canonicalFilePath();
+    for (Core::IDocument *document : Core::DocumentModel::openedDocuments()) {
+        auto textDocument = qobject_cast<TextEditor::TextDocument *>(document);
+        if (!textDocument
+            || QFileInfo(textDocument->filePath().toString()).canonicalFilePath() != wanted) {
+            continue;
+        }
+        for (TextEditor::TextMark *mark : textDocument->marks()) {
+            if (mark->category() == Core::Id("Debugger.Mark.Breakpoint"))
+                lines.append(mark->lineNumber());
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The field of a form row, found by its label's text as the user reads it.
+QWidget *fieldOf(QWidget *dialog, const QString &labelText)
+{
+    for (QFormLayout *form : dialog->findChildren<QFormLayout *>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem *labelItem = form->itemAt(row, QFormLayout::LabelRole);
+            QLayoutItem *fieldItem = form->itemAt(row, QFormLayout::FieldRole);
+            auto label = labelItem ? qobject_cast<QLabel *>(labelItem->widget()) : nullptr;
+            if (label && label->text() == labelText && fieldItem)
+                return fieldItem->widget();
+        }
+    }
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (label->text() == labelText && label->buddy())
+            return label->buddy();
+    }
+    return nullptr;
+}
+
+WatchItem *watchItem(DebuggerEngine *engine, const QByteArray &iname)
+{
+    return engine && engine->watchHandler() ? engine->watchHandler()->findByIName(iname)
+                                            : nullptr;
+}
+
+QString valueOf(DebuggerEngine *engine, const QByteArray &iname)
+{
+    const WatchItem *item = watchItem(engine, iname);
+    return item ? item->value : QString();
+}
+
+QString typeOf(DebuggerEngine *engine, const QByteArray &iname)
+{
+    const WatchItem *item = watchItem(engine, iname);
+    return item ? QString::fromUtf8(item->type) : QString();
+}
+
+int childCount(DebuggerEngine *engine, const QByteArray &iname)
+{
+    const WatchItem *item = watchItem(engine, iname);
+    return item ? item->rowCount() : -1;
+}
+
+// The index of an item in the view's model, column 0.
+QModelIndex indexOf(QAbstractItemView *view, DebuggerEngine *engine, const QByteArray &iname)
+{
+    WatchItem *item = watchItem(engine, iname);
+    auto model = qobject_cast<WatchModel *>(view->model());
+    return item && model ? model->indexForItem(item) : QModelIndex();
+}
+
+bool grabMainWindow(const QString &name)
+{
+    QWidget *window = Core::ICore::mainWindow();
+    window->resize(1280, 800);
+    QTest::qWait(100); // one layout pass for the picture; nothing waits on it
+    const bool saved = window->grab().save(shotPath(name));
+    qInfo().noquote() << name << shotPath(name);
+    return saved;
+}
+
+// Runs action as soon as a modal dialog of type T shows; true once it ran.
+template <typename Action>
+std::function<bool()> whenModal(QObject *context, Action action)
+{
+    auto done = std::make_shared<bool>(false);
+    auto watcher = new QTimer(context);
+    watcher->setInterval(10);
+    QObject::connect(watcher, &QTimer::timeout, context, [watcher, done, action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        watcher->stop();
+        watcher->deleteLater();
+        action(modal);
+        *done = true;
+    });
+    watcher->start();
+    return [done] { return *done; };
+}
+
+} // namespace
+
+class tst_GdbLocalsShot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void breakpointsAndLocals();
+
+private:
+    Kit *m_kit = nullptr;
+    TestLib::TestToolChain *m_toolChain = nullptr;
+};
+
+void tst_GdbLocalsShot::initTestCase()
+{
+    const QString gdb = QStandardPaths::findExecutable(QLatin1String("gdb"));
+    VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
+    qunsetenv("DEBUGINFOD_URLS");
+    qunsetenv("ORB_DEBUGGER_PATH");
+    QVERIFY(dd);
+
+    DebuggerItem item;
+    item.setEngineType(GdbEngineType);
+    item.setCommand(Utils::FileName::fromString(gdb));
+    item.setUnexpandedDisplayName(QLatin1String("System GDB"));
+    item.setAbis({Abi::hostAbi()});
+    const QVariant debuggerId = DebuggerItemManager::registerDebugger(item);
+    m_toolChain = new TestLib::TestToolChain(QLatin1String("Host Compiler"));
+    QVERIFY(ToolChainManager::registerToolChain(m_toolChain));
+    m_kit = new Kit(Core::Id("GdbLocalsShot.Desktop"));
+    m_kit->setUnexpandedDisplayName(QLatin1String("Desktop"));
+    ToolChainKitInformation::setToolChain(m_kit, m_toolChain);
+    DeviceKitInformation::setDeviceId(m_kit, Core::Id(Constants::DESKTOP_DEVICE_ID));
+    DebuggerKitInformation::setDebugger(m_kit, debuggerId);
+    KitManager::registerKit(m_kit);
+    QVERIFY(DebuggerKitInformation::isValidDebugger(m_kit));
+    QVERIFY(breakHandler());
+    QVERIFY(breakHandler()->allBreakpoints().isEmpty());
+}
+
+void tst_GdbLocalsShot::cleanupTestCase()
+{
+    if (m_kit)
+        KitManager::deregisterKit(m_kit);
+    if (m_toolChain)
+        ToolChainManager::deregisterToolChain(m_toolChain);
+}
+
+void tst_GdbLocalsShot::breakpointsAndLocals()
+{
+    const QString source = QLatin1String(VORTANE_GDB_LOCALS_SOURCE);
+    BreakHandler *handler = breakHandler();
+
+    // A click in the margin of scalars()' stop1() line.
+    QVERIFY(Core::EditorManager::openEditor(source));
+    TextEditor::BaseTextEditor *editor = TextEditor::BaseTextEditor::currentTextEditor();
+    QVERIFY(editor);
+    TextEditor::TextEditorWidget *widget = editor->editorWidget();
+    QTRY_VERIFY_WITH_TIMEOUT(widget->isVisible(), 5000);
+    editor->gotoLine(scalarsLine);
+    QWidget *margin = widget->extraArea();
+    QVERIFY(margin && margin->isVisible());
+    const QTextBlock block = widget->document()->findBlockByNumber(scalarsLine - 1);
+    const QRect rect = widget->cursorRect(QTextCursor(block));
+    const QPoint at(1, widget->viewport()->mapTo(margin->parentWidget(), rect.center()).y()
+                           - margin->y());
+    QTest::mouseClick(margin, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(handler->allBreakpoints().size(), 1);
+    QCOMPARE(handler->allBreakpoints().first().lineNumber(), scalarsLine);
+    QTRY_COMPARE(breakpointMarkLines(source), QList<int>({scalarsLine}));
+
+    // The Debug mode with its Breakpoints view; a double click below the
+    // rows asks for a new breakpoint.
+    Core::ModeManager::activateMode(Core::Id("Mode.Debug"));
+    QTRY_VERIFY_WITH_TIMEOUT(dd->m_mainWindow && dd->m_mainWindow->isVisible(), 5000);
+    QVERIFY(showDock(QLatin1String("Debugger.Docks.Break")));
+    QTRY_VERIFY(dd->m_breakView && dd->m_breakView->isVisible());
+    Utils::BaseTreeView *breakView = dd->m_breakView;
+    QCOMPARE(breakView->model()->rowCount(), 1);
+    const QRect lastRow = breakView->visualRect(breakView->model()->index(0, 0));
+    const QPoint below(lastRow.left() + 10, lastRow.bottom() + 3 * lastRow.height());
+    QVERIFY2(!breakView->indexAt(below).isValid(), "no empty space under the rows");
+
+    bool dialogShot = false;
+    QString dialogTitle;
+    const auto dialogDone = whenModal(this, [&](QWidget *modal) {
+        dialogTitle = modal->windowTitle();
+        auto chooser = modal->findChild<Utils::PathChooser *>();
+        auto line = qobject_cast<QLineEdit *>(fieldOf(modal, QLatin1String("&Line number:")));
+        auto buttons = modal->findChild<QDialogButtonBox *>();
+        if (!chooser || !line || !buttons) {
+            qWarning("the Add Breakpoint dialog lacks the file, the line or its buttons");
+            static_cast<QDialog *>(modal)->reject();
+            return;
+        }
+        chooser->setPath(source);
+        line->setText(QString::number(containersLine));
+        modal->resize(modal->sizeHint());
+        dialogShot = modal->grab().save(shotPath("gdblocals_addbreakpoint.png"));
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    QTest::mouseDClick(breakView->viewport(), Qt::LeftButton, Qt::NoModifier, below);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogDone(), 10000);
+    QCOMPARE(dialogTitle, QLatin1String("Add Breakpoint"));
+    QVERIFY(dialogShot);
+    QCOMPARE(handler->allBreakpoints().size(), 2);
+    QTRY_COMPARE(breakView->model()->rowCount(), 2);
+    QTRY_COMPARE(breakpointMarkLines(source), QList<int>({scalarsLine, containersLine}));
+    QVERIFY(grabMainWindow("gdblocals_breakpoints.png"));
+
+    // Start and Debug External Application, without Break at main.
+    QAction *startAction = commandAction("Debugger.StartAndDebugApplication");
+    QVERIFY(startAction);
+    const auto startDone = whenModal(this, [&](QWidget *modal) {
+        auto dialog = qobject_cast<StartApplicationDialog *>(modal);
+        if (!dialog) {
+            qWarning("not the start dialog: %s", qPrintable(modal->windowTitle()));
+            return;
+        }
+        StartApplicationParameters parameters;
+        parameters.kitId = m_kit->id();
+        parameters.localExecutable = QLatin1String(VORTANE_GDB_LOCALS);
+        parameters.breakAtMain = false;
+        dialog->setParameters(parameters);
+        dialog->accept();
+    });
+    startAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(startDone(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(currentEngine() && currentEngine()->runControl(), 10000);
+    DebuggerEngine *engine = currentEngine();
+    QSignalSpy finished(engine->runControl(), &RunControl::finished);
+
+    // The hit in scalars(), with gdb's breakpoints in place.
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), scalarsLine, 5000);
+    for (const Breakpoint &bp : handler->allBreakpoints())
+        QTRY_COMPARE_WITH_TIMEOUT(int(bp.state()), int(BreakpointInserted), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(combinedLog().contains(QLatin1String("Stopped at breakpoint 1 (1)")),
+                             5000);
+
+    QVERIFY(showDock(QLatin1String("Debugger.Docks.LocalsAndWatchers")));
+    QTRY_VERIFY(dd->m_localsView && dd->m_localsView->isVisible());
+    Utils::BaseTreeView *localsView = dd->m_localsView;
+    QTRY_COMPARE_WITH_TIMEOUT(valueOf(engine, "local.i"), QLatin1String("42"), 10000);
+    QCOMPARE(typeOf(engine, "local.i"), QLatin1String("int"));
+    QTRY_VERIFY(valueOf(engine, "local.text").contains(QLatin1String("hello")));
+    QVERIFY(grabMainWindow("gdblocals_hit.png"));
+
+    // 42 becomes 7 as the user types it into the value column.
+    const QModelIndex iName = indexOf(localsView, engine, "local.i");
+    QVERIFY(iName.isValid());
+    const QModelIndex iValue = iName.sibling(iName.row(), 1);
+    localsView->setCurrentIndex(iValue);
+    localsView->setFocus();
+    localsView->edit(iValue);
+    QLineEdit *valueEditor = nullptr;
+    QTRY_VERIFY((valueEditor = localsView->viewport()->findChild<QLineEdit *>()) != nullptr);
+    valueEditor->selectAll();
+    QTest::keyClicks(valueEditor, QLatin1String("7"));
+    QTest::keyClick(valueEditor, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(valueOf(engine, "local.i"), QLatin1String("7"), 10000);
+
+    // F10 over stop1(): the program kept it.
+    QAction *next = commandAction("Debugger.NextLine");
+    QVERIFY(next);
+    QTRY_VERIFY(next->isEnabled());
+    next->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), scalarsLine + 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(valueOf(engine, "local.i"), QLatin1String("7"), 10000);
+    QVERIFY(grabMainWindow("gdblocals_edited.png"));
+
+    // On to containers(): the string and the vector, expanded by the user.
+    QAction *continueAction = commandAction("Debugger.Continue");
+    QVERIFY(continueAction);
+    QTRY_VERIFY(continueAction->isEnabled());
+    continueAction->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), containersLine, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(combinedLog().contains(QLatin1String("Stopped at breakpoint 2 (2)")),
+                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(valueOf(engine, "local.s").contains(QString::fromUtf8("Müller")),
+                             10000);
+    QVERIFY2(typeOf(engine, "local.s").contains(QLatin1String("string")),
+             qPrintable(typeOf(engine, "local.s")));
+    QTRY_VERIFY_WITH_TIMEOUT(watchItem(engine, "local.v"), 5000);
+    QVERIFY2(typeOf(engine, "local.v").contains(QLatin1String("vector<int")),
+             qPrintable(typeOf(engine, "local.v")));
+    QVERIFY(valueOf(engine, "local.v").contains(QLatin1String("5")));
+    QCOMPARE(childCount(engine, "local.v"), 0); // lazy: nothing before the user asks
+    const QModelIndex vName = indexOf(localsView, engine, "local.v");
+    QVERIFY(vName.isValid());
+    localsView->scrollTo(vName);
+    localsView->expand(vName);
+    QTRY_COMPARE_WITH_TIMEOUT(childCount(engine, "local.v"), 5, 10000);
+    for (int k = 0; k < 5; ++k) {
+        const QByteArray child = "local.v." + QByteArray::number(k);
+        QCOMPARE(valueOf(engine, child), QString::number(k + 1));
+    }
+    QTRY_VERIFY(localsView->isExpanded(indexOf(localsView, engine, "local.v")));
+    QVERIFY(grabMainWindow("gdblocals_containers.png"));
+
+    QTRY_VERIFY(continueAction->isEnabled());
+    continueAction->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    for (QWidget *topLevel : QApplication::topLevelWidgets()) {
+        auto box = qobject_cast<QMessageBox *>(topLevel);
+        QVERIFY2(!box || !box->isVisible(), qPrintable(box ? box->text() : QString()));
+    }
+    QCOMPARE(handler->allBreakpoints().size(), 2);
+}
+
+int main(int argc, char **argv)
+{
+    tst_GdbLocalsShot test;
+    return TestLib::runTestsInsideVortane(&test, argc, argv);
+}
+
+#include "tst_gdblocalsshot.moc"
