@@ -2,7 +2,14 @@
 
 #include <core/editormanager/editormanager.h>
 #include <core/id.h>
+#include <debugger/debuggeritem.h>
+#include <debugger/debuggeritemmanager.h>
+#include <debugger/debuggerkitinformation.h>
 #include <debugger/debuggerrunparameters.h>
+#include <projectexplorer/devicekitinformation.h>
+#include <projectexplorer/kit.h>
+#include <projectexplorer/kitmanager.h>
+#include <projectexplorer/toolchainmanager.h>
 #include <projectexplorer/abi.h>
 #include <projectexplorer/devicesupport/devicemanager.h>
 #include <projectexplorer/projectexplorerconstants.h>
@@ -10,6 +17,8 @@
 #include <texteditor/textdocument.h>
 #include <texteditor/textmark.h>
 #include <utils/environment.h>
+
+#include <testlib/kitenvironment.h>
 
 #include <QFileInfo>
 
@@ -50,6 +59,31 @@ inline int markedLine(const QString &fileName)
             return mark->lineNumber();
     }
     return 0;
+}
+
+// The user's kit for the whole-program tests: the host compiler, the desktop
+// device and `gdb` as its debugger, registered with the managers (which own
+// them). Null when the kit could not be set up.
+inline ProjectExplorer::Kit *registerSystemGdbKit(const QString &gdb, const char *kitId,
+                                                  TestLib::TestToolChain **toolChain)
+{
+    Debugger::DebuggerItem item;
+    item.setEngineType(Debugger::GdbEngineType);
+    item.setCommand(Utils::FileName::fromString(gdb));
+    item.setUnexpandedDisplayName(QLatin1String("System GDB"));
+    item.setAbis({ProjectExplorer::Abi::hostAbi()});
+    const QVariant debuggerId = Debugger::DebuggerItemManager::registerDebugger(item);
+    *toolChain = new TestLib::TestToolChain(QLatin1String("Host Compiler"));
+    if (!ProjectExplorer::ToolChainManager::registerToolChain(*toolChain))
+        return nullptr;
+    auto kit = new ProjectExplorer::Kit(Core::Id(kitId));
+    kit->setUnexpandedDisplayName(QLatin1String("Desktop"));
+    ProjectExplorer::ToolChainKitInformation::setToolChain(kit, *toolChain);
+    ProjectExplorer::DeviceKitInformation::setDeviceId(
+        kit, Core::Id(ProjectExplorer::Constants::DESKTOP_DEVICE_ID));
+    Debugger::DebuggerKitInformation::setDebugger(kit, debuggerId);
+    ProjectExplorer::KitManager::registerKit(kit);
+    return Debugger::DebuggerKitInformation::isValidDebugger(kit) ? kit : nullptr;
 }
 
 } // namespace TestLib

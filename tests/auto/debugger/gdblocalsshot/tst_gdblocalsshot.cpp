@@ -241,21 +241,9 @@ void tst_GdbLocalsShot::initTestCase()
     qunsetenv("ORB_DEBUGGER_PATH");
     QVERIFY(dd);
 
-    DebuggerItem item;
-    item.setEngineType(GdbEngineType);
-    item.setCommand(Utils::FileName::fromString(gdb));
-    item.setUnexpandedDisplayName(QLatin1String("System GDB"));
-    item.setAbis({Abi::hostAbi()});
-    const QVariant debuggerId = DebuggerItemManager::registerDebugger(item);
-    m_toolChain = new TestLib::TestToolChain(QLatin1String("Host Compiler"));
-    QVERIFY(ToolChainManager::registerToolChain(m_toolChain));
-    m_kit = new Kit(Core::Id("GdbLocalsShot.Desktop"));
-    m_kit->setUnexpandedDisplayName(QLatin1String("Desktop"));
-    ToolChainKitInformation::setToolChain(m_kit, m_toolChain);
-    DeviceKitInformation::setDeviceId(m_kit, Core::Id(Constants::DESKTOP_DEVICE_ID));
-    DebuggerKitInformation::setDebugger(m_kit, debuggerId);
-    KitManager::registerKit(m_kit);
-    QVERIFY(DebuggerKitInformation::isValidDebugger(m_kit));
+    // The user's kit: the host compiler and the system's gdb.
+    m_kit = TestLib::registerSystemGdbKit(gdb, "GdbLocalsShot.Desktop", &m_toolChain);
+    QVERIFY(m_kit);
     QVERIFY(breakHandler());
     QVERIFY(breakHandler()->allBreakpoints().isEmpty());
 }
