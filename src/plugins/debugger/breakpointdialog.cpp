@@ -136,7 +136,7 @@ BreakpointDialog::BreakpointDialog(const Breakpoint &breakpoint, QWidget *parent
     m_labelIgnoreCount = new QLabel(tr("&Ignore count:"), groupBoxAdvanced);
 
     m_lineEditThreadSpec = new QLineEdit(groupBoxAdvanced);
-    m_labelThreadSpec = new QLabel(tr("&Thread specification:"), groupBoxAdvanced);
+    m_labelThreadSpec = new QLabel(tr("&Threads:"), groupBoxAdvanced);
 
     const QString pathToolTip = tr(
         "<p>Determines how the path is specified when setting breakpoints:</p><ul>"

@@ -39,7 +39,7 @@ MultiBreakPointsDialog::MultiBreakPointsDialog(QWidget *parent)
     else
         m_lineEditCondition->hide();
     formLayout->addRow(tr("&Ignore count:"), m_spinBoxIgnoreCount);
-    formLayout->addRow(tr("&Thread specification:"), m_lineEditThreadSpec);
+    formLayout->addRow(tr("&Threads:"), m_lineEditThreadSpec);
 
     auto verticalLayout = new QVBoxLayout(this);
     verticalLayout->addLayout(formLayout);

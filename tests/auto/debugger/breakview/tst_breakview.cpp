@@ -279,10 +279,10 @@ void tst_BreakView::dialogReadsFields_data()
     QTest::newRow("address-decimal") << "&Address:" << "4096" << "4096";
     QTest::newRow("address-not-a-number") << "&Address:" << "abc" << "0";
     QTest::newRow("address-negative") << "&Address:" << "-1" << "0";
-    QTest::newRow("thread-all") << "&Thread specification:" << "(all)" << "-1";
-    QTest::newRow("thread-empty") << "&Thread specification:" << "" << "-1";
-    QTest::newRow("thread-not-a-number") << "&Thread specification:" << "x" << "-1";
-    QTest::newRow("thread-number") << "&Thread specification:" << "3" << "3";
+    QTest::newRow("thread-all") << "&Threads:" << "(all)" << "-1";
+    QTest::newRow("thread-empty") << "&Threads:" << "" << "-1";
+    QTest::newRow("thread-not-a-number") << "&Threads:" << "x" << "-1";
+    QTest::newRow("thread-number") << "&Threads:" << "3" << "3";
     QTest::newRow("line-number") << "&Line number:" << "12" << "12";
     QTest::newRow("line-not-a-number") << "&Line number:" << "12x" << "0";
     QTest::newRow("condition-utf8") << "C&ondition:" << "s == \"Grüße\"" << "s == \"Grüße\"";
@@ -319,7 +319,7 @@ void tst_BreakView::dialogReadsFields()
     if (byAddress) {
         QCOMPARE(shown, QString("0x1234"));
         read = QString::number(result.data.address);
-    } else if (label == "&Thread specification:") {
+    } else if (label == "&Threads:") {
         QCOMPARE(shown, QString("5"));
         read = QString::number(result.data.threadSpec);
     } else if (label == "&Line number:") {
@@ -675,7 +675,7 @@ void tst_BreakView::multiBreakpointDialog()
     bool conditionShown = false;
     DialogCatcher catcher([&](QDialog *dialog) {
         const QList<QLineEdit *> edits = dialog->findChildren<QLineEdit *>();
-        auto thread = field<QLineEdit>(dialog, "&Thread specification:");
+        auto thread = field<QLineEdit>(dialog, "&Threads:");
         auto ignore = field<QSpinBox>(dialog, "&Ignore count:");
         QVERIFY(thread && ignore);
         auto condition = field<QLineEdit>(dialog, "&Condition:");
