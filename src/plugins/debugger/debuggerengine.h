@@ -2,6 +2,7 @@
 
 #include "breakhandler.h"
 #include "location.h"
+#include "memorymarkup.h"
 #include "debuggerrunparameters.h"
 #include "stackframe.h"
 #include "threadshandler.h"
@@ -123,9 +124,11 @@ class MemoryViewSetupData
 public:
     QWidget *parent = nullptr;
     quint64 startAddress = 0;
-    QString title;
-    unsigned flags = 0;
-    QString registerName;
+    QByteArray registerName; // the register a register window follows
+    unsigned flags = 0;      // DebuggerEngine::MemoryViewFlags
+    QList<MemoryMarkup> markup;
+    QPoint pos;              // of a separate window
+    QString title;           // empty: "Memory at 0x%1"
 };
 
 // The argument of fetchVariables; engines keep their own fields beyond it.
@@ -144,6 +147,12 @@ class DebuggerEngine : public QObject
 public:
     explicit DebuggerEngine(const DebuggerRunParameters &parameters);
     ~DebuggerEngine() override;
+
+    enum MemoryViewFlags {
+        MemoryReadOnly = 0x1,      // the view takes no edits
+        MemoryTrackRegister = 0x2, // follows a register; separate windows only
+        MemorySeparateView = 0x4   // a tool window instead of an editor
+    };
 
     virtual bool canHandleToolTip(const DebuggerToolTipContext &context) const;
     virtual void expandWatchItem(const QByteArray &iname);

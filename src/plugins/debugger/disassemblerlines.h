@@ -1,20 +1,16 @@
 #pragma once
 
-#include <QString>
+#include "disassemblerline.h"
+
+#include <QHash>
+#include <QVector>
 
 namespace Debugger::Internal {
 
-// One line of a disassembly listing. Instruction lines carry their address;
-// source lines of a mixed listing and comments have address 0.
-class DisassemblerLine
+// The disassembly of one range, with the document line of each address.
+class DisassemblerLines
 {
 public:
-    static DisassemblerLine fromString(const QString &line);
-
-    bool isAssembler() const { return address != 0; }
-
-    quint64 address = 0;
-    QString data;
 };
 
 } // namespace Debugger::Internal

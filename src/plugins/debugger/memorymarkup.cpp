@@ -43,7 +43,7 @@ QList<QColor> contrastingColors(int count, const QColor &foreground)
     return colors;
 }
 
-QList<MemoryRangeMark> variableMemoryMarkup(const QAbstractItemModel *model,
+QList<MemoryMarkup> variableMemoryMarkup(const QAbstractItemModel *model,
                                             const QModelIndex &index,
                                             const QString &rootName,
                                             const QString &rootToolTip,
@@ -52,7 +52,7 @@ QList<MemoryRangeMark> variableMemoryMarkup(const QAbstractItemModel *model,
                                             bool sizeIsEstimate,
                                             const QColor &defaultBackground)
 {
-    QList<MemoryRangeMark> result;
+    QList<MemoryMarkup> result;
     if (size == 0 || size > MaxMarkupSize || address > ~quint64(0) - size)
         return result;
 
@@ -70,7 +70,8 @@ QList<MemoryRangeMark> variableMemoryMarkup(const QAbstractItemModel *model,
         if (offset >= size)
             break;
         ranges[int(offset)] = qMakePair(int(RegisterColorNumber),
-                                        tr("Register <i>%1</i>").arg(it.value()));
+                                        tr("Register <i>%1</i>")
+                                            .arg(QString::fromUtf8(it.value()).toHtmlEscaped()));
     }
 
     QList<QColor> colors = contrastingColors(colorNumber + 2, Qt::black);
@@ -81,8 +82,8 @@ QList<MemoryRangeMark> variableMemoryMarkup(const QAbstractItemModel *model,
     for (int i = 0; i < int(size); ++i) {
         const int number = ranges.at(i).first;
         if (result.isEmpty() || number != previous || number == RegisterColorNumber) {
-            MemoryRangeMark mark;
-            mark.start = address + quint64(i);
+            MemoryMarkup mark;
+            mark.address = address + quint64(i);
             mark.length = 1;
             mark.color = number == RegisterColorNumber ? registerColor : colors.value(number);
             mark.toolTip = ranges.at(i).second;

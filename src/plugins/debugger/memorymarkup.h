@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QMap>
@@ -13,16 +14,17 @@ QT_END_NAMESPACE
 namespace Debugger::Internal {
 
 // A coloured byte range of a memory view, with its tool tip.
-struct MemoryRangeMark
+struct MemoryMarkup
 {
-    quint64 start = 0;
+    quint64 address = 0;
     quint64 length = 0;
     QColor color;
     QString toolTip;
 };
 
-// Register values (addresses) to register names.
-using RegisterMap = QMap<quint64, QString>;
+// Register values (addresses) to register names, as the register model
+// hands them out.
+using RegisterMap = QMap<quint64, QByteArray>;
 
 // The memory view shows at most this much; larger areas get no markup.
 enum : quint64 { MaxMarkupSize = 1024 * 1024 };
@@ -30,7 +32,7 @@ enum : quint64 { MaxMarkupSize = 1024 * 1024 };
 // Marks the bytes of a watched variable by the member they belong to and the
 // bytes that registers point at. Empty for areas above MaxMarkupSize and for
 // an estimated size without members.
-QList<MemoryRangeMark> variableMemoryMarkup(const QAbstractItemModel *model,
+QList<MemoryMarkup> variableMemoryMarkup(const QAbstractItemModel *model,
                                             const QModelIndex &index,
                                             const QString &rootName,
                                             const QString &rootToolTip,

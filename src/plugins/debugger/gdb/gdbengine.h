@@ -309,6 +309,14 @@ protected:
     void handleFetchVariablesReply(const DebuggerResponse &response);
     void handleWidgetAtReply(const DebuggerResponse &response);
     void handleThreadNamesReply(const DebuggerResponse &response);
+
+    // --- Threads and stack (gdbengine_stack.cpp)
+
+    // --- Memory and registers (gdbengine_memory.cpp)
+
+    // --- Disassembly, snapshots and the full refresh (gdbengine_disassembler.cpp)
+
+    // --- Modules, symbols and source files (gdbengine_modules.cpp)
 };
 
 } // namespace Internal

@@ -13,11 +13,11 @@ using namespace Debugger::Internal;
 // Marks as "start+length colour tooltip" lines, the colour given by a
 // name for the fixed ones and "c<N>" for the member colours, numbered in
 // order of first appearance.
-static QStringList describe(const QList<MemoryRangeMark> &marks, const QColor &background)
+static QStringList describe(const QList<MemoryMarkup> &marks, const QColor &background)
 {
     QStringList lines;
     QList<QColor> seen;
-    for (const MemoryRangeMark &mark : marks) {
+    for (const MemoryMarkup &mark : marks) {
         QString color;
         if (mark.color == QColor(Qt::lightGray))
             color = "grey";
@@ -30,7 +30,7 @@ static QStringList describe(const QList<MemoryRangeMark> &marks, const QColor &b
                 seen.append(mark.color);
             color = QString("c%1").arg(seen.indexOf(mark.color) + 1);
         }
-        lines.append(QString("%1+%2 %3 %4").arg(mark.start, 0, 16).arg(mark.length)
+        lines.append(QString("%1+%2 %3 %4").arg(mark.address, 0, 16).arg(mark.length)
                      .arg(color, mark.toolTip));
     }
     return lines;
@@ -129,9 +129,9 @@ void tst_MemoryMarkup::markup()
     QFETCH(QStringList, expected);
     RegisterMap map;
     for (const auto &r : registers)
-        map.insert(r.first, r.second);
+        map.insert(r.first, r.second.toUtf8());
     const QColor background(Qt::yellow);
-    const QList<MemoryRangeMark> marks = variableMemoryMarkup(
+    const QList<MemoryMarkup> marks = variableMemoryMarkup(
                 &m_model, structured ? m_struct : m_plain, "s", "root", 0x1000, size, map,
                 estimate, background);
     QCOMPARE(describe(marks, background), expected);
@@ -159,7 +159,7 @@ void tst_MemoryMarkup::refusedAreas()
     QFETCH(int, marks);
     QStandardItemModel model;
     model.appendRow(member("v", "char[]", address, 0));
-    const QList<MemoryRangeMark> result = variableMemoryMarkup(
+    const QList<MemoryMarkup> result = variableMemoryMarkup(
                 &model, model.index(0, 0), "v", "root", address, size, RegisterMap(), false,
                 Qt::white);
     QCOMPARE(result.size(), marks);

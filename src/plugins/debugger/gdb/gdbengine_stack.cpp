@@ -9,19 +9,11 @@
 
 namespace Debugger::Internal {
 
-void GdbEngine::reloadRegisters() {}
-void GdbEngine::loadAllSymbols() {}
 void GdbEngine::createFullBacktrace() {}
 
 void GdbEngine::handleStop2()
 {
     runCommand(DebuggerCommand("-thread-info", DroppableResult,
-                               [this](const DebuggerResponse &r) { handleThreadInfo(r); }));
-}
-
-void GdbEngine::updateAll()
-{
-    runCommand(DebuggerCommand("-thread-info",
                                [this](const DebuggerResponse &r) { handleThreadInfo(r); }));
 }
 

@@ -1,0 +1,5 @@
+#include "disassemblerbreakpointmarker.h"
+
+namespace Debugger::Internal {
+
+} // namespace Debugger::Internal

@@ -1,0 +1,7 @@
+#include "gdbengine.h"
+
+namespace Debugger::Internal {
+
+void GdbEngine::reloadRegisters() {}
+
+} // namespace Debugger::Internal

@@ -1,0 +1,7 @@
+#include "gdbengine.h"
+
+namespace Debugger::Internal {
+
+void GdbEngine::loadAllSymbols() {}
+
+} // namespace Debugger::Internal

@@ -1,0 +1,5 @@
+#include "memoryview.h"
+
+namespace Debugger::Internal {
+
+} // namespace Debugger::Internal

@@ -1,0 +1,5 @@
+#include "registerdelegate.h"
+
+namespace Debugger::Internal {
+
+} // namespace Debugger::Internal

@@ -1,0 +1,5 @@
+#include "registermemoryview.h"
+
+namespace Debugger::Internal {
+
+} // namespace Debugger::Internal

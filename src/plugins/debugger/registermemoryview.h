@@ -1,0 +1,5 @@
+#pragma once
+
+namespace Debugger::Internal {
+
+} // namespace Debugger::Internal
