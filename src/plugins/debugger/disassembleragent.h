@@ -1,49 +1,54 @@
 #pragma once
 
-#include "breakhandler.h"
+#include "breakpointitem.h"
 #include "location.h"
 
-#include <QList>
 #include <QObject>
-#include <QPointer>
 
 namespace Debugger::Internal {
 
 class DebuggerEngine;
+class DisassemblerAgentPrivate;
+class DisassemblerLines;
 
-// Shows an engine's stop place as disassembly. Until the disassembly view
-// exists it keeps the place, the pending reset and the breakpoint markers the
-// view would show, and asks the engine for the instructions.
+// Shows the machine code around a location in a read-only document of its
+// own, with the current instruction and the engine's breakpoints marked.
+// What the engine answers is cached by function and address range.
 class DisassemblerAgent : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString mimeType READ mimeType WRITE setMimeType)
 
 public:
-    explicit DisassemblerAgent(DebuggerEngine *engine, QObject *parent = nullptr);
+    explicit DisassemblerAgent(DebuggerEngine *engine);
     ~DisassemblerAgent() override;
 
     void setLocation(const Location &location);
-    Location location() const { return m_location; }
-    // Whether a place is shown; false after a reset took it away.
-    bool hasLocation() const { return m_hasLocation; }
-    // Asks the engine again for the shown place's instructions.
+    const Location &location() const;
+    quint64 address() const;
+    // The engine's answer to fetchDisassembler().
+    void setContents(const DisassemblerLines &contents);
+    // Forgets the cache and asks the engine again.
     void reload();
-
-    void scheduleResetLocation();
-    bool isResetLocationScheduled() const { return m_resetLocationScheduled; }
-    // Takes the place's mark away only when a reset was scheduled.
-    void resetLocation();
 
     void updateBreakpointMarker(const Breakpoint &breakpoint);
     void removeBreakpointMarker(const Breakpoint &breakpoint);
-    QList<BreakpointModelId> breakpointMarkers() const { return m_breakpointMarkers; }
+
+    void scheduleResetLocation();
+    // Takes the location mark away when a reset is pending.
+    void resetLocation();
+
+    QString mimeType() const;
+
+public slots:
+    void setMimeType(const QString &mimeType);
 
 private:
-    QPointer<DebuggerEngine> m_engine;
-    Location m_location;
-    bool m_hasLocation = false;
-    bool m_resetLocationScheduled = false;
-    QList<BreakpointModelId> m_breakpointMarkers;
+    void setContentsToDocument(const DisassemblerLines &contents);
+    void configureMimeType();
+    void updateLocationMarker();
+
+    DisassemblerAgentPrivate *d;
 };
 
 } // namespace Debugger::Internal

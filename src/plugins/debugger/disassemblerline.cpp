@@ -2,63 +2,68 @@
 
 namespace Debugger::Internal {
 
-static bool isHexDigit(QChar c)
+QString DisassemblerLine::toString(int maxOp) const
 {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    const QString blanks8(8, QLatin1Char(' '));
+    QString result;
+    if (isAssembler()) {
+        result = QLatin1String("0x") + QString::number(address, 16) + QLatin1String("  ");
+        if (offset)
+            result += QString::fromLatin1("<+0x%1> ").arg(offset, 4, 16, QLatin1Char('0'));
+        else
+            result += QString(10, QLatin1Char(' '));
+        result += QLatin1String("       ") + bytes + QLatin1Char(' ');
+        if (maxOp > bytes.size())
+            result += QString(maxOp - bytes.size(), QLatin1Char(' '));
+        result += data;
+        return result;
+    }
+    if (isCode()) {
+        result = blanks8 + QString::number(lineNumber);
+        if (hunk)
+            result += QLatin1String(" [") + QString::number(hunk) + QLatin1Char(']');
+        else
+            result += QLatin1String("    ");
+        return result + data;
+    }
+    return blanks8 + data;
 }
 
-// Reads "0x..." or a bare address of at least eight digits, "0000000a`00401136"
-// included. Shorter bare numbers are the line numbers of a mixed listing.
-static quint64 leadingAddress(const QString &text)
+// address-part := ["0x"] hex-digits | 8-hex-digits "`" 8-hex-digits, ended
+// by the first blank, ':' or tab (one trailing ':' is dropped).
+DisassemblerLine DisassemblerLine::fromString(const QString &text)
 {
-    int pos = 0;
-    while (pos < text.size() && text.at(pos).isSpace())
-        ++pos;
-    // The current instruction's marker.
-    if (text.midRef(pos, 2) == QLatin1String("=>") || text.midRef(pos, 2) == QLatin1String("->")) {
-        pos += 2;
-        while (pos < text.size() && text.at(pos).isSpace())
-            ++pos;
-    }
-    bool prefixed = false;
-    if (text.midRef(pos, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
-        prefixed = true;
-        pos += 2;
-    }
-    QString digits;
-    int count = 0;
-    for (; pos < text.size(); ++pos) {
-        const QChar c = text.at(pos);
-        if (isHexDigit(c)) {
-            digits.append(c);
-            ++count;
-        } else if (c == QLatin1Char('`') && count == 8) {
-            continue;
-        } else {
+    DisassemblerLine line;
+    int pos = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(' ') || c == QLatin1Char(':') || c == QLatin1Char('\t')) {
+            pos = i;
             break;
         }
     }
-    if (digits.isEmpty() || digits.size() > 16 || (!prefixed && digits.size() < 8))
-        return 0;
-    // The address ends the token; "0040113a:" and "0x401136 <+0>" both do.
-    if (pos < text.size()) {
-        const QChar next = text.at(pos);
-        if (!next.isSpace() && next != QLatin1Char(':') && next != QLatin1Char('<'))
-            return 0;
-    }
-    bool ok = false;
-    const quint64 address = digits.toULongLong(&ok, 16);
-    return ok ? address : 0;
-}
+    // A long first word whose middle reads as a number: the address is the
+    // first 19 characters.
+    if (pos > 19 && text.mid(3, 16).toULongLong() != 0)
+        pos = 19;
 
-DisassemblerLine DisassemblerLine::fromString(const QString &line)
-{
-    DisassemblerLine result;
-    result.data = line;
-    result.address = leadingAddress(line);
-    return result;
+    QString addressPart = pos == -1 ? text : text.left(pos);
+    if (addressPart.size() >= 9 && addressPart.at(8) == QLatin1Char('`'))
+        addressPart.remove(8, 1);
+    if (addressPart.endsWith(QLatin1Char(':')))
+        addressPart.chop(1);
+    if (addressPart.startsWith(QLatin1String("0x")))
+        addressPart.remove(0, 2);
+
+    bool ok = false;
+    const quint64 address = addressPart.toULongLong(&ok, 16);
+    if (ok) {
+        line.address = address;
+        line.data = text.mid(pos + 1);
+    } else {
+        line.data = text;
+    }
+    return line;
 }
 
 } // namespace Debugger::Internal
