@@ -261,7 +261,16 @@ void tst_DisassemblerLines::fromString_data()
                                      << "        12 [1]\treturn counter;";
     QTest::newRow("rendered comment") << "        Function: main" << quint64(0)
                                       << "        Function: main";
+    QTest::newRow("bare 32-bit") << "00401136 55              push    ebp" << quint64(0x401136)
+                                 << "55              push    ebp";
     QTest::newRow("label") << "main:" << quint64(0) << "main:";
+    QTest::newRow("hex word label") << "deadbeef_helper:" << quint64(0) << "deadbeef_helper:";
+    QTest::newRow("comment") << "# 0x401136 is where it starts" << quint64(0)
+                             << "# 0x401136 is where it starts";
+    QTest::newRow("semicolon comment") << "; 00401136" << quint64(0) << "; 00401136";
+    // gdb's own lines are not document lines: they start with blanks or "=>".
+    QTest::newRow("gdb printed") << "   0x401136 <+0>:\tpush" << quint64(0)
+                                 << "   0x401136 <+0>:\tpush";
     QTest::newRow("too many digits") << "0x123456789abcdef01 nop" << quint64(0)
                                      << "0x123456789abcdef01 nop";
     QTest::newRow("long first word") << "0x00000000004011361234 nop" << quint64(0x4011361)

@@ -19,8 +19,6 @@ class tst_SourceUtils : public QObject
 
 private slots:
     void initTestCase();
-    void disassemblerLine_data();
-    void disassemblerLine();
     void disassemblerContext_data();
     void disassemblerContext();
     void expressionAndFunction();
@@ -39,39 +37,6 @@ void tst_SourceUtils::initTestCase()
     QVERIFY(m_environment.setUp());
 }
 
-void tst_SourceUtils::disassemblerLine_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<quint64>("address");
-    QTest::newRow("gdb") << "   0x0000000000401136 <+0>:\tpush   %rbp" << quint64(0x401136);
-    QTest::newRow("gdb-current") << "=> 0x000055555555513d <+8>:\tmov    $0x0,%eax"
-                                 << quint64(0x55555555513d);
-    QTest::newRow("lldb-current") << "->  0x401136 <+4>: movl $0x0, %eax" << quint64(0x401136);
-    QTest::newRow("prefixed-backquote") << "0x00000001`40001000 sub rsp,28h" << quint64(0x140001000);
-    QTest::newRow("backquote-elsewhere") << "0001`40001000 sub rsp,28h" << quint64(0);
-    QTest::newRow("short-prefixed") << "0x10 <f+4>: nop" << quint64(0x10);
-    QTest::newRow("bare-32-bit") << "00401136 55              push    ebp" << quint64(0x401136);
-    QTest::newRow("backquote") << "00000001`40001000 4883ec28 sub rsp,28h" << quint64(0x140001000);
-    QTest::newRow("bare-colon") << "0040113a: ret" << quint64(0x40113a);
-    QTest::newRow("source-line") << "27 [3]\t    return x;" << quint64(0);
-    QTest::newRow("label") << "main:" << quint64(0);
-    QTest::newRow("hex-word-label") << "deadbeef_helper:" << quint64(0);
-    QTest::newRow("comment") << "# 0x401136 is where it starts" << quint64(0);
-    QTest::newRow("semicolon-comment") << "; 00401136" << quint64(0);
-    QTest::newRow("empty") << "" << quint64(0);
-    QTest::newRow("too-long") << "0x123456789abcdef01 nop" << quint64(0);
-}
-
-void tst_SourceUtils::disassemblerLine()
-{
-    QFETCH(QString, text);
-    QFETCH(quint64, address);
-    const DisassemblerLine line = DisassemblerLine::fromString(text);
-    QCOMPARE(line.address, address);
-    QCOMPARE(line.isAssembler(), address != 0);
-    QCOMPARE(line.data, text);
-}
-
 void tst_SourceUtils::disassemblerContext_data()
 {
     QTest::addColumn<QString>("sourceFile");
@@ -80,20 +45,23 @@ void tst_SourceUtils::disassemblerContext_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<int>("lineNumber");
     QTest::addColumn<quint64>("address");
-    QTest::newRow("address") << "/src/a.cpp" << "   0x00401a2f <+15>:  mov %eax,%ebx"
+    // The lines as the disassembler agent renders them.
+    QTest::newRow("address") << "/src/a.cpp" << "0x401a2f  <+0x000f>        89 c3 mov %eax,%ebx"
                              << int(LocationByAddress) << "" << 2 << quint64(0x401a2f);
-    QTest::newRow("source-line") << "/src/a.cpp" << "27 [3]"
+    QTest::newRow("source-line") << "/src/a.cpp" << "        27 [3]"
                                  << int(LocationByFile) << "/src/a.cpp" << 27 << quint64(0);
-    QTest::newRow("source-line-with-text") << "/src/a.cpp" << "27 [3]    int x = 1;"
+    QTest::newRow("source-line-with-text") << "/src/a.cpp" << "        27 [3]\t    int x = 1;"
                                  << int(LocationByFile) << "/src/a.cpp" << 27 << quint64(0);
-    QTest::newRow("bare-number") << "/src/a.cpp" << "31"
+    QTest::newRow("bare-number") << "/src/a.cpp" << "        31"
                                  << int(LocationByFile) << "/src/a.cpp" << 31 << quint64(0);
-    QTest::newRow("no-source-file") << "" << "27 [3]" << int(UnknownLocation) << "" << 0
+    QTest::newRow("no-source-file") << "" << "        27 [3]" << int(UnknownLocation) << "" << 0
                                     << quint64(0);
     QTest::newRow("starts-with-bracket") << "/src/a.cpp" << "[3] 27"
                                          << int(UnknownLocation) << "" << 0 << quint64(0);
-    QTest::newRow("line-zero") << "/src/a.cpp" << "0 [1]" << int(UnknownLocation) << "" << 0
-                               << quint64(0);
+    QTest::newRow("line-zero") << "/src/a.cpp" << "        0 [1]" << int(UnknownLocation) << ""
+                               << 0 << quint64(0);
+    QTest::newRow("comment") << "/src/a.cpp" << "        Function: main"
+                             << int(UnknownLocation) << "" << 0 << quint64(0);
     QTest::newRow("label") << "/src/a.cpp" << "main:" << int(UnknownLocation) << "" << 0
                            << quint64(0);
 }
