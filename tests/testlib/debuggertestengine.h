@@ -65,7 +65,11 @@ public:
     void openDisassemblerView(const Debugger::Internal::Location &location) override
     { calls << QLatin1String("openDisassemblerView ") + location.functionName(); }
     void openMemoryView(const Debugger::Internal::MemoryViewSetupData &data) override
-    { calls << QLatin1String("openMemoryView 0x") + QString::number(data.startAddress, 16); }
+    {
+        calls << QLatin1String("openMemoryView 0x") + QString::number(data.startAddress, 16);
+        memoryViews << data;
+    }
+    QList<Debugger::Internal::MemoryViewSetupData> memoryViews;
     void attemptBreakpointSynchronization() override
     { calls << "attemptBreakpointSynchronization"; }
 

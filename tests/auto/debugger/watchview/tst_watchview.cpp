@@ -1,5 +1,6 @@
 #include <debugger/debuggerpluginprivate.h>
 #include <debugger/localsandexpressionswindow.h>
+#include <debugger/registerhandler.h>
 #include <debugger/watchhandler.h>
 #include <debugger/watchitem.h>
 #include <debugger/watchmodel.h>
@@ -77,6 +78,8 @@ private slots:
     void evaluatorEntryTexts();
     void addEntryOnEvaluatorsAndMembers();
     void pointerAtOwnAddressOffersNoPointerEntries();
+    void memoryRequestCarriesMarkupAndPosition_data();
+    void memoryRequestCarriesMarkupAndPosition();
     void individualFormatIsChecked();
     void stackLayoutRange_data();
     void stackLayoutRange();
@@ -279,6 +282,82 @@ void tst_WatchView::pointerAtOwnAddressOffersNoPointerEntries()
     m_engine->calls.clear();
     view2->trigger();
     QCOMPARE(m_engine->calls, QStringList("openMemoryView 0x2000"));
+}
+
+void tst_WatchView::memoryRequestCarriesMarkupAndPosition_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QByteArray>("iname");
+    QTest::addColumn<quint64>("start");
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("markup");
+
+    // Members in their own colours, the byte rsp points at in the register's.
+    const QStringList members = {"0x1000+4 <i>int</i> s.a", "0x1004+1 Register <i>rsp</i>",
+                                 "0x1005+3 <i>int</i> s.b at #4"};
+    QTest::newRow("view at object")
+        << "Open Memory View at Object's Address" << QByteArray("local.s") << quint64(0x1000)
+        << 5u << "Memory at Object's Address \"s\" (0x1000)" << members;
+    QTest::newRow("editor at object")
+        << "Open Memory Editor at Object's Address" << QByteArray("local.s") << quint64(0x1000)
+        << 0u << "Memory at Object's Address \"s\" (0x1000)" << members;
+    // A KiB guessed at the target, where no member lies: nothing to mark.
+    QTest::newRow("editor at pointer")
+        << "Open Memory Editor at Pointer's Address" << QByteArray("local.p") << quint64(0x2000)
+        << 0u << "Memory at Pointer's Address \"p\" (0x2000)" << QStringList();
+    // Pointers are left out of the layout, s is all of it.
+    QTest::newRow("stack layout")
+        << "Open Memory Editor Showing Stack Layout" << QByteArray("local.s") << quint64(0x1000)
+        << 0u << "Memory Layout of Local Variables at 0x1000" << members;
+}
+
+void tst_WatchView::memoryRequestCarriesMarkupAndPosition()
+{
+    QFETCH(QString, entry);
+    QFETCH(QByteArray, iname);
+    QFETCH(quint64, start);
+    QFETCH(unsigned, flags);
+    QFETCH(QString, title);
+    QFETCH(QStringList, markup);
+
+    WatchHandler *handler = m_engine->watchHandler();
+    handler->insertWatchItem(makeItem("local.s", "s", "{...}", "S", 0x1000, 8));
+    handler->insertWatchItem(makeItem("local.s.a", "a", "1", "int", 0x1000, 4));
+    handler->insertWatchItem(makeItem("local.s.b", "b", "2", "int", 0x1004, 4));
+    WatchItem *p = makeItem("local.p", "p", "0x2000", "int *", 0x1010, 8);
+    p->origaddr = 0x2000;
+    handler->insertWatchItem(p);
+    Register rsp;
+    rsp.name = "rsp";
+    rsp.value.v.u64[0] = 0x1004;
+    m_engine->registerHandler()->updateRegister(rsp);
+
+    WatchTreeView *view = makeView(LocalsType);
+    QVERIFY(view);
+    WatchItem *item = handler->findItem(iname);
+    QVERIFY(item);
+    const QModelIndex index = handler->model()->indexForItem(item);
+    view->scrollTo(index);
+    const QPoint pos = view->visualRect(index).center();
+    const QPoint globalPos(321, 654);
+    std::unique_ptr<QMenu> menu(view->createContextMenu(pos, globalPos));
+    QAction *action = findAction(findAction(menu.get(), "Open Memory Editor")->menu(), entry);
+    QVERIFY(action && action->isEnabled());
+    action->trigger();
+
+    QCOMPARE(m_engine->memoryViews.size(), 1);
+    const MemoryViewSetupData data = m_engine->memoryViews.first();
+    QCOMPARE(data.startAddress, start);
+    QCOMPARE(data.flags, flags);
+    QCOMPARE(data.title, title);
+    QCOMPARE(data.pos, globalPos);
+    QCOMPARE(data.parent, view);
+    QVERIFY(data.registerName.isEmpty());
+    QStringList texts;
+    for (const MemoryMarkup &mark : data.markup)
+        texts << QString("0x%1+%2 %3").arg(mark.address, 0, 16).arg(mark.length).arg(mark.toolTip);
+    QCOMPARE(texts, markup);
 }
 
 void tst_WatchView::individualFormatIsChecked()
