@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
+#include "registerhandler.h"
+
 #include <QColor>
 #include <QList>
-#include <QMap>
 #include <QString>
 
 QT_BEGIN_NAMESPACE
@@ -21,10 +21,6 @@ struct MemoryMarkup
     QColor color;
     QString toolTip;
 };
-
-// Register values (addresses) to register names, as the register model
-// hands them out.
-using RegisterMap = QMap<quint64, QByteArray>;
 
 // The memory view shows at most this much; larger areas get no markup.
 enum : quint64 { MaxMarkupSize = 1024 * 1024 };

@@ -5,6 +5,7 @@
 #include "debuggerdialogs.h"
 #include "debuggerengine.h"
 #include "debuggerservices.h"
+#include "memorymarkup.h"
 #include "registerhandler.h"
 #include "watchdelegatewidgets.h"
 #include "watchmodel.h"
@@ -33,10 +34,6 @@
 #include <functional>
 
 namespace Debugger::Internal {
-
-// From the memory markup; its register map type clashes with the register
-// handler's, so the header cannot come in here.
-QString variableToolTip(const QString &name, const QString &type, quint64 offset);
 
 namespace {
 
@@ -120,10 +117,18 @@ void toClipboards(const QString &text)
     clipboard->setText(text, QClipboard::Clipboard);
 }
 
-QList<quint64> registerValues(DebuggerEngine *engine)
+RegisterMap registerMap(DebuggerEngine *engine)
 {
     RegisterHandler *handler = engine ? engine->registerHandler() : nullptr;
-    return handler ? handler->registerMap().keys() : QList<quint64>();
+    return handler ? handler->registerMap() : RegisterMap();
+}
+
+// The memory entries carry the global position of their menu's request, where
+// a separate memory window then opens.
+QPoint requestPosition(QObject *triggeredAction)
+{
+    auto action = qobject_cast<QAction *>(triggeredAction);
+    return action ? action->data().toPoint() : QPoint();
 }
 
 } // namespace
@@ -561,6 +566,7 @@ void WatchTreeView::addMemoryMenu(QMenu *menu, const QModelIndex &row0, const QP
                          bool atPointer, bool separate) {
         QAction *act = sub->addAction(shown ? usable.arg(hex(shown)) : unusable);
         act->setEnabled(shown != 0);
+        act->setData(globalPos);
         connect(act, &QAction::triggered, this, [this, row, atPointer, separate] {
             showVariableMemory(row, atPointer, separate);
         });
@@ -576,6 +582,7 @@ void WatchTreeView::addMemoryMenu(QMenu *menu, const QModelIndex &row0, const QP
 
     QAction *act = sub->addAction(tr("Open Memory Editor Showing Stack Layout"));
     act->setEnabled(m_type == LocalsType);
+    act->setData(globalPos);
     connect(act, &QAction::triggered, this, &WatchTreeView::showStackLayout);
 
     act = sub->addAction(tr("Open Memory Editor..."));
@@ -589,8 +596,6 @@ void WatchTreeView::addMemoryMenu(QMenu *menu, const QModelIndex &row0, const QP
         data.startAddress = dialog.address();
         currentEngine()->openMemoryView(data);
     });
-    // The request has no place for the menu's position yet.
-    Q_UNUSED(globalPos)
 }
 
 void WatchTreeView::addDataBreakpointMenu(QMenu *menu, const QModelIndex &row0)
@@ -653,15 +658,27 @@ void WatchTreeView::showVariableMemory(const QModelIndex &row0, bool atPointer, 
             .toULongLong();
     if (start == 0)
         return;
+    DebuggerEngine *engine = currentEngine();
     const QString rowName = row0.data().toString();
+    const QString rootToolTip = variableToolTip(rowName, watchItemTypeText(row0), 0);
+    quint64 length = row0.data(ItemSizeRole).toULongLong();
+    // A pointer's target and a sizeless object show a KiB; their members
+    // then only estimate the layout.
+    const bool sizeIsEstimate = atPointer || length == 0;
+    if (sizeIsEstimate)
+        length = 1024;
     MemoryViewSetupData data;
     data.parent = this;
     data.startAddress = start;
     data.flags = separateView ? MemoryReadOnly | MemorySeparateView : 0;
+    data.markup = variableMemoryMarkup(row0.model(), row0, rowName, rootToolTip, start, length,
+                                       registerMap(engine), sizeIsEstimate,
+                                       palette().color(QPalette::Active, QPalette::Base));
+    data.pos = requestPosition(sender());
     data.title = (atPointer ? tr("Memory at Pointer's Address \"%1\" (0x%2)")
                             : tr("Memory at Object's Address \"%1\" (0x%2)"))
             .arg(rowName, hex(start));
-    currentEngine()->openMemoryView(data);
+    engine->openMemoryView(data);
 }
 
 bool WatchTreeView::stackLayoutRange(const QAbstractItemModel *model, const QModelIndex &locals,
@@ -706,7 +723,8 @@ void WatchTreeView::showStackLayout()
 
     quint64 low = 0;
     quint64 high = 0;
-    if (!stackLayoutRange(m, locals, registerValues(engine), &low, &high)) {
+    const RegisterMap registers = registerMap(engine);
+    if (!stackLayoutRange(m, locals, registers.keys(), &low, &high)) {
         Core::AsynchronousMessageBox::information(tr("Cannot Display Stack Layout"),
                                                   tr("Could not determine a suitable address range."));
         return;
@@ -715,6 +733,10 @@ void WatchTreeView::showStackLayout()
     data.parent = this;
     data.startAddress = low;
     data.flags = 0;
+    data.markup = variableMemoryMarkup(m, locals, QString(), QString(), low, high - low,
+                                       registers, true,
+                                       palette().color(QPalette::Active, QPalette::Base));
+    data.pos = requestPosition(sender());
     data.title = tr("Memory Layout of Local Variables at 0x%1").arg(hex(low));
     engine->openMemoryView(data);
 }
