@@ -117,12 +117,24 @@ void GdbEngine::handleFetchMemoryReply(const DebuggerResponse &response,
 void GdbEngine::changeMemory(MemoryAgent *agent, QObject *editorToken, quint64 address,
                              const QByteArray &data)
 {
-    Q_UNUSED(agent)
     Q_UNUSED(editorToken)
     QByteArray command = "-data-write-memory " + hexAddress(address) + " d 1";
     for (const char byte : data)
         command += ' ' + QByteArray::number(uint(uchar(byte)));
-    runCommand(DebuggerCommand(command, NeedsStoppedInferior));
+    // A refused write must not leave the edit on screen as if it were memory.
+    QPointer<MemoryAgent> guard(agent);
+    runCommand(DebuggerCommand(command, NeedsStoppedInferior,
+                               [this, guard, address](const DebuggerResponse &response) {
+        if (response.resultClass == ResultDone)
+            return;
+        const QString reason = QString::fromLocal8Bit(response.data["msg"].data());
+        showMessage(QString::fromLatin1("WRITING MEMORY AT 0x%1 FAILED: %2")
+                        .arg(address, 0, 16).arg(reason));
+        showStatusMessage(tr("Cannot write memory at 0x%1: %2").arg(address, 0, 16).arg(reason),
+                          5000);
+        if (guard)
+            guard->updateContents();
+    }));
 }
 
 void GdbEngine::reloadRegisters()

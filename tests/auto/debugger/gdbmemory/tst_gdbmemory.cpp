@@ -4,7 +4,13 @@
 // program.
 #include "deepstop.h"
 
+#include <debugger/memoryagent.h>
+#include <debugger/memoryview.h>
 #include <debugger/registerhandler.h>
+
+#include <bineditor/bineditorwidget.h>
+#include <bineditor/bineditorwidgetfactory.h>
+#include <extensionsystem/pluginmanager.h>
 
 #include <testlib/gdbrecordingengine.h>
 #include <testlib/requiretool.h>
@@ -81,6 +87,24 @@ struct RegisterDockShown
     ~RegisterDockShown() { GdbEngine::setDockVisibilityForTesting({}); }
 };
 
+// The hex widget of a separate memory view the engine opened at `address`.
+BinEditor::BinEditorWidget *openView(DebuggerEngine *engine, quint64 address)
+{
+    MemoryViewSetupData data;
+    data.startAddress = address;
+    data.flags = DebuggerEngine::MemorySeparateView;
+    engine->openMemoryView(data);
+    const QList<MemoryView *> views = engine->memoryAgent()->views();
+    return views.isEmpty() ? nullptr
+                           : qobject_cast<BinEditor::BinEditorWidget *>(views.last()->binEditor());
+}
+
+// The block of the widget that holds `address`; empty while it has none.
+QByteArray shownBlock(BinEditor::BinEditorWidget *widget, quint64 address)
+{
+    return widget->blockData(int((address - widget->baseAddress()) / MemoryBlockSize));
+}
+
 struct Session
 {
     Session()
@@ -109,8 +133,60 @@ struct Session
         return found;
     }
 
+    // Answers every read command sent since the last call, and those its
+    // answers lead to, from a memory of which only [readableFrom, readableTo)
+    // can be read, each byte the low byte of its address. The number of
+    // read commands answered.
+    int answerReads(quint64 readableFrom, quint64 readableTo)
+    {
+        int answered = 0;
+        while (m_answeredLines < engine->sent.size()) {
+            const QByteArray line = engine->sent.at(m_answeredLines++);
+            const QByteArray command = GdbRecordingEngine::withoutToken(line);
+            if (!command.startsWith("-data-read-memory "))
+                continue;
+            ++answered;
+            const QList<QByteArray> parts = command.split(' ');
+            const quint64 address = parts.at(1).toULongLong(nullptr, 16);
+            const quint64 length = parts.at(5).toULongLong();
+            const QByteArray token = QByteArray::number(GdbRecordingEngine::tokenOf(line));
+            if (address < readableFrom || address + length > readableTo) {
+                engine->handleResponse(token + "^error,msg=\"Cannot access memory at address 0x"
+                                       + QByteArray::number(address, 16) + "\"");
+                continue;
+            }
+            QByteArrayList bytes;
+            for (quint64 a = address; a < address + length; ++a)
+                bytes << "\"0x" + QByteArray::number(a & 0xff, 16).rightJustified(2, '0') + '"';
+            engine->handleResponse(token + "^done,addr=\"0x" + QByteArray::number(address, 16)
+                                   + "\",nr-bytes=\"" + QByteArray::number(length)
+                                   + "\",memory=[{addr=\"0x" + QByteArray::number(address, 16)
+                                   + "\",data=[" + bytes.join(',') + "]}]");
+        }
+        return answered;
+    }
+
+    int deliveries() const
+    {
+        int count = 0;
+        for (const auto &message : engine->messages)
+            count += message == qMakePair(int(ChannelDebug), QString("PENDING: 0"));
+        return count;
+    }
+
     TestLib::GdbTestSettings settings;
     std::unique_ptr<GdbRecordingEngine> engine;
+
+private:
+    int m_answeredLines = 0;
+};
+
+// The hex views' widgets come from the binary editor's factory in the pool.
+struct BinEditorFactoryInPool
+{
+    BinEditorFactoryInPool() { ExtensionSystem::PluginManager::addObject(&factory); }
+    ~BinEditorFactoryInPool() { ExtensionSystem::PluginManager::removeObject(&factory); }
+    BinEditor::BinEditorWidgetFactory factory;
 };
 
 } // namespace
@@ -121,6 +197,13 @@ class tst_GdbMemory : public QObject
 
 private slots:
     void initTestCase();
+
+    void readPieces_data();
+    void readPieces();
+    void malformedReadDeliversNothing_data();
+    void malformedReadDeliversNothing();
+    void readAtTopOfAddressSpace();
+    void failedWrite();
 
     void writeBytes_data();
     void writeBytes();
@@ -135,11 +218,111 @@ private slots:
     void setRegister();
 
     void realGdbRegisters();
+    void realGdbMemory();
 };
 
 void tst_GdbMemory::initTestCase()
 {
     qunsetenv("DEBUGINFOD_URLS");
+}
+
+void tst_GdbMemory::readPieces_data()
+{
+    QTest::addColumn<quint64>("readableFrom");
+    QTest::addColumn<quint64>("readableTo");
+    QTest::addColumn<int>("commands");
+
+    QTest::newRow("readable") << quint64(0x1000) << quint64(0x1400) << 1;
+    QTest::newRow("unreadable") << quint64(0) << quint64(0) << 2047;
+    QTest::newRow("second half") << quint64(0x1200) << quint64(0x1400) << 1025;
+    QTest::newRow("first half") << quint64(0x1000) << quint64(0x1200) << 1025;
+    QTest::newRow("odd start") << quint64(0x1003) << quint64(0x1400) << -1;
+    QTest::newRow("one byte") << quint64(0x12ff) << quint64(0x1300) << -1;
+}
+
+// A failed piece is read again in halves down to single bytes; the viewer
+// gets the one block once, the readable bytes in place and zeros elsewhere.
+void tst_GdbMemory::readPieces()
+{
+    QFETCH(quint64, readableFrom);
+    QFETCH(quint64, readableTo);
+    QFETCH(int, commands);
+
+    Session s;
+    BinEditorFactoryInPool pool;
+    QVERIFY(s.stoppedWithSink());
+    BinEditor::BinEditorWidget *widget = openView(s.engine.get(), 0x1000);
+    QVERIFY(widget);
+    s.engine->sent.clear();
+    s.engine->fetchMemory(s.engine->memoryAgent(), widget, 0x1000, 1024);
+    QCOMPARE(s.engine->commands().value(0), QByteArray("-data-read-memory 0x1000 x 1 1 1024"));
+
+    const int answered = s.answerReads(readableFrom, readableTo);
+    if (commands >= 0)
+        QCOMPARE(answered, commands);
+    QCOMPARE(s.deliveries(), 1);
+    QByteArray expected(1024, '\0');
+    for (quint64 a = qMax(readableFrom, quint64(0x1000)); a < qMin(readableTo, quint64(0x1400)); ++a)
+        expected[int(a - 0x1000)] = char(a & 0xff);
+    QCOMPARE(shownBlock(widget, 0x1000), expected);
+}
+
+void tst_GdbMemory::malformedReadDeliversNothing_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+
+    QTest::newRow("two rows") << QByteArray("^done,memory=[{data=[\"0x01\"]},{data=[\"0x02\"]}]");
+    QTest::newRow("no row") << QByteArray("^done,memory=[]");
+    QTest::newRow("not a number") << QByteArray("^done,memory=[{data=[\"0x01\",\"zz\"]}]");
+}
+
+void tst_GdbMemory::malformedReadDeliversNothing()
+{
+    QFETCH(QByteArray, answer);
+
+    Session s;
+    BinEditorFactoryInPool pool;
+    QVERIFY(s.stoppedWithSink());
+    BinEditor::BinEditorWidget *widget = openView(s.engine.get(), 0x1000);
+    QVERIFY(widget);
+    s.engine->sent.clear();
+    s.engine->fetchMemory(s.engine->memoryAgent(), widget, 0x1000, 1024);
+    s.engine->reply("-data-read-memory", answer);
+    QCOMPARE(s.engine->commands().size(), 1);
+    QVERIFY(shownBlock(widget, 0x1000).isEmpty());
+}
+
+// The last block below 2^64 is asked only for the bytes that exist; a
+// request reaching past the top never wraps to address 0.
+void tst_GdbMemory::readAtTopOfAddressSpace()
+{
+    Session s;
+    QVERIFY(s.stoppedWithSink());
+    s.engine->sent.clear();
+    s.engine->fetchMemory(s.engine->memoryAgent(), nullptr, 0xfffffffffffffe00ULL, 1024);
+    QCOMPARE(s.engine->commands(),
+             QByteArrayList{"-data-read-memory 0xfffffffffffffe00 x 1 1 512"});
+    s.engine->sent.clear();
+    s.engine->fetchMemory(s.engine->memoryAgent(), nullptr, 0xfffffffffffffc00ULL, 1024);
+    QCOMPARE(s.engine->commands(),
+             QByteArrayList{"-data-read-memory 0xfffffffffffffc00 x 1 1 1024"});
+}
+
+// gdb refuses a write: the reason is logged and shown, and the views read
+// the memory again instead of showing the edit.
+void tst_GdbMemory::failedWrite()
+{
+    Session s;
+    BinEditorFactoryInPool pool;
+    QVERIFY(s.stoppedWithSink());
+    BinEditor::BinEditorWidget *widget = openView(s.engine.get(), 0x1000);
+    QVERIFY(widget);
+    s.engine->sent.clear();
+    s.engine->changeMemory(s.engine->memoryAgent(), widget, 0x1000, QByteArray("\x01", 1));
+    s.engine->reply("-data-write-memory", "^error,msg=\"Cannot access memory at address 0x1000\"");
+    QVERIFY(s.engine->logged("Cannot write memory at 0x1000: Cannot access memory at address 0x1000",
+                             ChannelStatusBar));
+    QVERIFY(s.engine->loggedContaining("WRITING MEMORY AT 0x1000 FAILED", ChannelDebug));
 }
 
 void tst_GdbMemory::writeBytes_data()
@@ -357,6 +540,50 @@ void tst_GdbMemory::realGdbRegisters()
     e.setRegisterValue("xmm1", QLatin1String("0x00000004000000030000000200000001"));
     QTRY_COMPARE_WITH_TIMEOUT(hex128(findRegister(handler, "xmm1")->value),
                               QByteArray("00000004000000030000000200000001"), 10000);
+}
+
+// The variable read through the view's request, a byte written back and
+// read by gdb; an unmapped KiB read as zeros.
+void tst_GdbMemory::realGdbMemory()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    TestLib::GdbTestSettings settings;
+    BinEditorFactoryInPool pool;
+    GdbRecordingEngine e(DeepStop::parameters());
+    QVERIFY(DeepStop::stop(e));
+
+    const quint64 address = DeepStop::ask(e, "-data-evaluate-expression &counter")
+                                .data["value"].data().split(' ').first().toULongLong(nullptr, 16);
+    QVERIFY(address != 0);
+    const int value = DeepStop::ask(e, "-data-evaluate-expression counter").data["value"].toInt();
+    QVERIFY(value > 0x11);
+    BinEditor::BinEditorWidget *widget = openView(&e, address);
+    QVERIFY(widget);
+    const quint64 block = address & ~quint64(MemoryBlockSize - 1);
+    e.fetchMemory(e.memoryAgent(), widget, block, MemoryBlockSize);
+    QTRY_VERIFY_WITH_TIMEOUT(!shownBlock(widget, address).isEmpty(), 10000);
+    QCOMPARE(int(uchar(shownBlock(widget, address).at(int(address - block)))), value);
+
+    e.changeMemory(e.memoryAgent(), widget, address, QByteArray("\x7f", 1));
+    QCOMPARE(e.commands().last(), "-data-write-memory 0x" + QByteArray::number(address, 16)
+                                      + " d 1 127");
+    QCOMPARE(DeepStop::ask(e, "-data-evaluate-expression counter").data["value"].data(),
+             QByteArray("127"));
+
+    // Page 0 is never mapped.
+    e.sent.clear();
+    BinEditor::BinEditorWidget *low = openView(&e, 0);
+    QVERIFY(low);
+    e.fetchMemory(e.memoryAgent(), low, 0, MemoryBlockSize);
+    QTRY_VERIFY_WITH_TIMEOUT(!shownBlock(low, 0).isEmpty(), 15000);
+    QCOMPARE(shownBlock(low, 0), QByteArray(MemoryBlockSize, '\0'));
+    // The view may ask for the block too; every byte was tried on its own.
+    int reads = 0;
+    for (const QByteArray &command : e.commands()) {
+        const QList<QByteArray> parts = command.split(' ');
+        reads += parts.first() == "-data-read-memory" && parts.value(1).toULongLong(nullptr, 16) < 0x400;
+    }
+    QVERIFY2(reads >= 2047, QByteArray::number(reads).constData());
 }
 
 QTEST_MAIN(tst_GdbMemory)
