@@ -2,6 +2,7 @@
 
 #include "../debuggerengine.h"
 #include "../debuggerprotocol.h"
+#include "../registerhandler.h"
 
 #include <core/id.h>
 #include <projectexplorer/devicesupport/idevice.h>
@@ -18,9 +19,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 QT_BEGIN_NAMESPACE
 class QMessageBox;
+class QTemporaryDir;
 QT_END_NAMESPACE
 
 namespace Debugger {
@@ -29,6 +32,9 @@ namespace Internal {
 
 struct ContextData;
 class DebugInfoTaskHandler;
+class DisassemblerAgent;
+class DisassemblerLines;
+class MemoryAgent;
 
 // The engine for the start mode: attach, core, remote server, terminal or
 // plain. Null, with the reason in `errors`, for a mode this build lacks.
@@ -313,8 +319,54 @@ protected:
     // --- Threads and stack (gdbengine_stack.cpp)
 
     // --- Memory and registers (gdbengine_memory.cpp)
+public:
+    void fetchMemory(MemoryAgent *agent, QObject *editorToken, quint64 address,
+                     quint64 length) override;
+    void changeMemory(MemoryAgent *agent, QObject *editorToken, quint64 address,
+                      const QByteArray &data) override;
+    void setRegisterValue(const QByteArray &name, const QString &value) override;
+    // gdb's raw register listing ("maintenance print raw-registers") by
+    // register number: name, size and type of each.
+    static QMap<int, Register> parseRawRegisters(const QByteArray &console);
+    // One value of "-data-list-register-values r" read into `value`; a
+    // register gdb cannot read leaves it as it is.
+    static void readRegisterValue(const QByteArray &text, RegisterValue *value);
+    // Tests stand in for the plugin's answer whether a dock is shown; an
+    // empty function restores it.
+    using DockVisibility = std::function<bool(const QString &objectName)>;
+    static void setDockVisibilityForTesting(const DockVisibility &visible);
+
+protected:
+    struct MemoryRequest;
+    void fetchMemoryPiece(const MemoryRequest &request);
+    void handleFetchMemoryReply(const DebuggerResponse &response, const MemoryRequest &request);
+    void handleRawRegistersReply(const DebuggerResponse &response);
+    void handleRegisterValuesReply(const DebuggerResponse &response);
+
+    QMap<int, Register> m_registerTable;
+    bool m_registerNamesListed = false;
 
     // --- Disassembly, snapshots and the full refresh (gdbengine_disassembler.cpp)
+public:
+    void fetchDisassembler(DisassemblerAgent *agent) override;
+    void takeSnapshot() override;
+    // The instructions of gdb's "disassemble" text in address order, each
+    // after the source line it belongs to.
+    static DisassemblerLines parseCliDisassembly(const QByteArray &console);
+    // Starts the session on a snapshot core and returns the object whose end
+    // (its destruction, or "finished" of a run control) ends the session;
+    // tests replace it, an empty function restores the real start.
+    using SnapshotStarter = std::function<QObject *(const DebuggerRunParameters &parameters)>;
+    static void setSnapshotStarterForTesting(const SnapshotStarter &starter);
+
+protected:
+    QByteArray disassembleCommand(const DisassemblerAgent *agent) const;
+    void fetchDisassemblerByLocation(const QPointer<DisassemblerAgent> &agent);
+    void fetchDisassemblerMixedRange(const QPointer<DisassemblerAgent> &agent);
+    void fetchDisassemblerPlainRange(const QPointer<DisassemblerAgent> &agent);
+    bool handleCliDisassemblerOutput(const QByteArray &output, DisassemblerAgent *agent);
+    void handleSnapshotReply(const DebuggerResponse &response, const QString &coreFile,
+                             const std::shared_ptr<QTemporaryDir> &folder);
 
     // --- Modules, symbols and source files (gdbengine_modules.cpp)
 };
