@@ -1,30 +1,25 @@
 #pragma once
 
-#include <utils/basetreeview.h>
+#include "registerdelegate.h"
 
-#include <QStyledItemDelegate>
+#include <utils/basetreeview.h>
 
 namespace Debugger::Internal {
 
-// Edits register values in place, the editor filling the cell.
-class RegisterDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
-};
-
-// Shows the registers model of the current engine.
+// Shows the registers model of the current engine; the menu acts on the
+// register under the mouse.
 class RegisterTreeView : public Utils::BaseTreeView
 {
     Q_OBJECT
 
 public:
     RegisterTreeView();
+
+public slots:
+    void reloadRegisters();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
 };
 
 } // namespace Debugger::Internal

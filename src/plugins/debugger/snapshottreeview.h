@@ -19,7 +19,13 @@ public:
     // Activating a row switches to that session.
     void rowActivated(const QModelIndex &index) override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
+    void quitSession(int row);
+
     SnapshotHandler *m_snapshotHandler;
 };
 
