@@ -208,7 +208,8 @@ protected:
     // Breakpoint notices gdb sends by itself, and the bridge's breakpoint news.
     void handleBreakpointNotice(const QByteArray &asyncClass, const GdbMi &result);
     void updateInterpreterBreakpoint(const GdbMi &data);
-    // Reply of "-thread-info" after a stop: threads, then the stack.
+    // Reply of "-thread-info": threads, their names, then the stack; ids
+    // only when gdb cannot describe its threads.
     void handleThreadInfo(const DebuggerResponse &response);
 
     // --- Channel state
@@ -317,6 +318,23 @@ protected:
     void handleThreadNamesReply(const DebuggerResponse &response);
 
     // --- Threads and stack (gdbengine_stack.cpp)
+public:
+    void loadExtraQmlFrames() override;
+    // The bridge's fetchStack call for `depth` frames (-1: all), without flags
+    // or callback.
+    DebuggerCommand makeStackCall(int depth) const;
+    // The first non-null "QV4::ExecutionContext *" argument (in the Qt
+    // namespace `qtNamespace`) of a "-stack-list-arguments" reply; 0 if none.
+    static quint64 findJsContextAddress(const GdbMi &data, const QByteArray &qtNamespace);
+    static QString qmlStackError(const QString &text);
+
+protected:
+    void handleThreadIdsReply(const DebuggerResponse &response);
+    void handleSelectThreadReply(const DebuggerResponse &response);
+    void handleStackReply(const DebuggerResponse &response, bool isFull);
+    void handleBacktraceReply(const DebuggerResponse &response);
+    void handleQmlContextReply(const DebuggerResponse &response);
+    void handleQmlStackReply(const DebuggerResponse &response);
 
     // --- Memory and registers (gdbengine_memory.cpp)
 public:

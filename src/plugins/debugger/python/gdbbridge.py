@@ -179,30 +179,50 @@ class Dumper(_core.DumperBase):
         _core.DumperBase.fetchVariables(self, args)
 
     def fetchStack(self, args):
-        limit = int(args.get('limit', 0) or 0)
-        frames = []
+        """frames=[{level,function,address,file,line|module},...] from the newest
+        frame on; "limit" frames at most, all of them when it is -1."""
+        limit = int(args.get('limit', -1))
+        # Only native code is debugged here, so a native-mixed session has
+        # no interpreter frames to put among them ("nativemixed").
         try:
             frame = gdb.newest_frame()
         except gdb.error:
             frame = None
+        progspace = gdb.current_progspace()
+        fullNames = {}  # symtab file name -> quoted full path
+        modules = {}    # quoted module path per shared library name
+        items = []
         level = 0
-        while frame is not None and (limit <= 0 or level < limit):
-            pairs = [('level', _quote(level)), ('addr', _quote('0x%x' % frame.pc()))]
+        while frame is not None and (limit < 0 or level < limit):
+            pc = frame.pc()
+            text = '{level="%d",address="0x%x"' % (level, pc)
             function = frame.name()
             if function:
-                pairs.append(('function', _quote(function)))
+                text += ',function=' + _quote(function)
             sal = frame.find_sal()
-            if sal.symtab is not None:
-                pairs.append(('file', _quote(sal.symtab.filename)))
-                pairs.append(('fullname', _quote(sal.symtab.fullname())))
-                pairs.append(('line', _quote(sal.line)))
-            frames.append('frame=' + _tuple(pairs))
+            symtab = sal.symtab
+            if symtab is not None:
+                fileName = symtab.filename
+                quoted = fullNames.get(fileName)
+                if quoted is None:
+                    quoted = _quote(symtab.fullname())
+                    fullNames[fileName] = quoted
+                text += ',file=%s,line="%d"}' % (quoted, sal.line)
+            else:
+                # Without source the module is all that places the frame.
+                library = progspace.solib_name(pc)
+                module = modules.get(library)
+                if module is None:
+                    module = _quote(library if library else (progspace.filename or ''))
+                    modules[library] = module
+                text += ',module=%s}' % module
+            items.append(text)
             level += 1
             try:
                 frame = frame.older()
             except gdb.error:
                 frame = None
-        _write('frames=[' + ','.join(frames) + '],')
+        _write('frames=[' + ','.join(items) + '],')
 
     # --- Execution
 
@@ -428,7 +448,12 @@ class ImportPlainDumpersCommand(gdb.Command):
 
 
 class ThreadNamesCommand(gdb.Command):
-    """threadnames DEPTH: the names of the threads as threadnames=[...]."""
+    """threadnames DEPTH: the names of the named threads as
+    threadnames=[{id,value,valueencoded},...], the names as hexadecimal UTF-8.
+    The names are the ones gdb knows (set by the user or by the program);
+    DEPTH, the engine's stack depth, is checked and otherwise not needed."""
+
+    HexUtf8 = 28
 
     def __init__(self):
         super().__init__('threadnames', gdb.COMMAND_OBSCURE)
@@ -440,9 +465,17 @@ class ThreadNamesCommand(gdb.Command):
             raise gdb.GdbError('threadnames takes a depth')
         items = []
         for thread in gdb.selected_inferior().threads():
-            if thread.name:
-                items.append(_tuple([('id', _quote(thread.num)),
-                                     ('value', _quote(thread.name))]))
+            try:
+                name = thread.name
+            except gdb.error:
+                continue
+            if not name:
+                continue
+            # The engine's thread ids are gdb's global thread numbers.
+            number = getattr(thread, 'global_num', thread.num)
+            items.append(_tuple([('id', _quote(number)),
+                                 ('value', _quote(_core.hexEncode(name))),
+                                 ('valueencoded', _quote(self.HexUtf8))]))
         _write('threadnames=[' + ','.join(items) + ']')
 
 
