@@ -387,6 +387,49 @@ protected:
                              const std::shared_ptr<QTemporaryDir> &folder);
 
     // --- Modules, symbols and source files (gdbengine_modules.cpp)
+public:
+    void reloadModules() override;
+    void inspectModules() override;
+    void loadSymbols(const QString &modulePath) override;
+    void loadStackSymbols() override;
+    void requestModuleSymbols(const QString &moduleName) override;
+    void requestSectionsOfModule(const QString &moduleName) override;
+    void requestSourceFiles() override;
+    // "info shared" into the module model; the full refresh and the core
+    // variant ask for it too.
+    void requestModuleList();
+
+    // The path as the regular expression "sharedlibrary" takes: blanks,
+    // backslashes and slashes become '.', so it stays one word.
+    static QByteArray regexpSafePath(const QString &path);
+    // One library row of "info shared".
+    struct SharedLibraryRow
+    {
+        QString path;
+        quint64 startAddress = 0;
+        quint64 endAddress = 0;
+        bool symbolsRead = false;
+    };
+    static QVector<SharedLibraryRow> parseSharedLibraries(const QString &console);
+    // The sections of `moduleName` in a section listing of all object files,
+    // each as from, to, address, name, flags.
+    static QVector<QStringList> parseModuleSections(const QString &console,
+                                                    const QString &moduleName);
+    // A minimal-symbol listing, each symbol as address, state, name, section,
+    // demangled name.
+    static QVector<QStringList> parseModuleSymbols(const QString &listing);
+
+protected:
+    void handleModuleListReply(const DebuggerResponse &response);
+    void handleModuleSectionsReply(const DebuggerResponse &response, const QString &moduleName);
+    void handleModuleSymbolsReply(const DebuggerResponse &response, const QString &moduleName,
+                                  const QString &fileName);
+    void handleSourceFilesReply(const DebuggerResponse &response);
+    // The plugin's windows; virtual so that tests can take the records.
+    virtual void showSectionRecords(const QString &moduleName, const QVector<QStringList> &records);
+    virtual void showSymbolRecords(const QString &moduleName, const QVector<QStringList> &records);
+
+    bool m_sourcesListUpdating = false; // a source-file request is outstanding
 };
 
 } // namespace Internal
