@@ -6,6 +6,7 @@
 import binascii
 import contextlib
 import re
+import struct
 
 
 # Display format numbers; the IDE's watch model uses the same ones.
@@ -152,7 +153,11 @@ def templateArguments(name):
 
 
 class Item:
-    """One node of the answer: its fields in order, and its children when sent."""
+    """One node of the answer: its fields in order, and its children when sent.
+
+    children is None (not sent), a list of Items, or the finished text of the
+    children's records when a dumper wrote them itself (see putChildTexts).
+    """
     __slots__ = ('iname', 'fields', 'children')
 
     def __init__(self, iname):
@@ -164,20 +169,105 @@ class Item:
         parts = ['iname=' + quote(self.iname)]
         for key, value in self.fields.items():
             parts.append('%s=%s' % (key, quote(value)))
-        if self.children is not None:
-            parts.append('children=[' + ','.join(c.text() for c in self.children) + ']')
+        self.appendChildren(parts)
+        return '{' + ','.join(parts) + '}'
+
+    def appendChildren(self, parts):
+        children = self.children
+        if children is None:
+            return
+        if isinstance(children, str):
+            parts.append('children=[' + children + ']')
+            return
+        # Big containers send thousands of children; what they share is said
+        # once on the parent ("childtype", "childnumchild"), and an iname or
+        # name the reader derives from the position is left out.
+        skip = ()
+        if children and 'childtype' not in self.fields:
+            first = children[0].fields
+            typeName = first.get('type')
+            if typeName is not None and all(c.fields.get('type') == typeName for c in children):
+                parts.append('childtype=' + quote(typeName))
+                skip = ('type',)
+                numchild = first.get('numchild')
+                if numchild is not None and 'childnumchild' not in self.fields \
+                        and all(c.fields.get('numchild') == numchild for c in children):
+                    # Only together with the type: a child's own type would
+                    # replace the shared count by a guess.
+                    parts.append('childnumchild=' + quote(numchild))
+                    skip = ('type', 'numchild')
+        prefix = self.iname + '.'
+        texts = [child.childText(prefix, str(index), skip)
+                 for index, child in enumerate(children)]
+        parts.append('children=[' + ','.join(texts) + ']')
+
+    def childText(self, prefix, position, skip):
+        fields = self.fields
+        name = fields.get('name')
+        parts = []
+        if self.iname != prefix + (position if name is None else name):
+            parts.append('iname=' + quote(self.iname))
+        for key, value in fields.items():
+            if key in skip or (key == 'name' and value == position):
+                continue
+            parts.append('%s=%s' % (key, quote(value)))
+        self.appendChildren(parts)
         return '{' + ','.join(parts) + '}'
 
     def find(self, iname):
         if self.iname == iname:
             return self
-        if self.children is None or not iname.startswith(self.iname + '.'):
+        children = self.children
+        if children is None or isinstance(children, str) \
+                or not iname.startswith(self.iname + '.'):
             return None
-        for child in self.children:
+        for child in children:
             found = child.find(iname)
             if found is not None:
                 return found
         return None
+
+
+class MemoryBlocks:
+    """Many small reads of a stopped program's memory (the nodes of a big
+    tree, say) served from aligned blocks, each block read once.
+
+    A block that cannot be read whole, a piece across two blocks, and every
+    piece once the blocks turn out not to be shared by pieces, are read on
+    their own, so the answers are those of the plain reads.
+    """
+    BlockSize = 0x4000
+
+    def __init__(self, readMemory):
+        self.readMemory = readMemory
+        self.blocks = {}
+        self.pieces = 0
+        self.enabled = True
+
+    def read(self, address, size):
+        if self.enabled:
+            base = address & ~(self.BlockSize - 1)
+            offset = address - base
+            if offset + size <= self.BlockSize:
+                block = self.blocks.get(base, False)
+                if block is False:
+                    block = self.readBlock(base)
+                if block is not None:
+                    self.pieces += 1
+                    return block[offset:offset + size]
+        return self.readMemory(address, size)
+
+    def readBlock(self, base):
+        # Scattered pieces would each cost a whole block.
+        if len(self.blocks) >= 16 and self.pieces < 2 * len(self.blocks):
+            self.enabled = False
+            return None
+        try:
+            block = self.readMemory(base, self.BlockSize)
+        except Exception:
+            block = None
+        self.blocks[base] = block
+        return block
 
 
 class Value:
@@ -268,7 +358,7 @@ class DumperBase:
         self.partialVariable = args.get('partialvar', '') or ''
         self.resultVarName = args.get('resultvarname', '') or ''
         self.typeSizes = {}
-        self.integralInfo = {}
+        self.integralReaders = {}
         self.byteOrder = 'little' if self.littleEndian() else 'big'
         self.currentItem = None
         self.qtNamespaceText = None
@@ -583,6 +673,10 @@ class DumperBase:
     def alignUp(self, offset, alignment):
         return (offset + alignment - 1) // alignment * alignment
 
+    def memoryBlocks(self):
+        """A reader for many small pieces of memory; see MemoryBlocks."""
+        return MemoryBlocks(self.readMemory)
+
     def readPointer(self, address):
         return self.readInt(address, self.ptrSize(), False)
 
@@ -598,23 +692,53 @@ class DumperBase:
         return t.code() in (TypeCode.Integral, TypeCode.Char, TypeCode.Bool) \
             and t.size() in (1, 2, 4, 8)
 
+    def integralReader(self, typeObject):
+        """A function (data, offset) giving the value text of the integer of
+        typeObject in data at offset, formatted as its type's display format asks."""
+        name = typeObject.name()
+        reader = self.integralReaders.get(name)
+        if reader is not None:
+            return reader
+        t = typeObject.stripTypedefs()
+        size = t.size()
+        isBool = t.code() == TypeCode.Bool
+        letter = {1: 'b', 2: 'h', 4: 'i', 8: 'q'}[size]
+        if isBool or not t.isSigned():
+            letter = letter.upper()
+        unpack = struct.Struct(('<' if self.byteOrder == 'little' else '>') + letter).unpack_from
+        fmt = self.typeformats.get(name, AutomaticFormat)
+        if isBool and fmt != BoolIntegerFormat:
+            def reader(data, offset):
+                return 'true' if unpack(data, offset)[0] else 'false'
+        elif isBool or fmt == AutomaticFormat:
+            def reader(data, offset):
+                return str(unpack(data, offset)[0])
+        else:
+            def reader(data, offset):
+                return self.formatInteger(unpack(data, offset)[0], size, fmt)
+        self.integralReaders[name] = reader
+        return reader
+
     def putIntegralChild(self, name, data, offset, typeObject):
         """A child for the integer in data at offset, without a debugger value."""
-        info = self.integralInfo.get(typeObject.name())
-        if info is None:
-            t = typeObject.stripTypedefs()
-            info = (t.size(), t.isSigned(), t.code() == TypeCode.Bool,
-                    self.typeformats.get(typeObject.name(), AutomaticFormat))
-            self.integralInfo[typeObject.name()] = info
-        size, signed, isBool, fmt = info
-        number = int.from_bytes(data[offset:offset + size], self.byteOrder, signed=signed)
-        if isBool:
-            text = 'true' if number else 'false'
-        elif fmt == AutomaticFormat:
-            text = str(number)
-        else:
-            text = self.formatInteger(number, size, fmt)
-        return self.putSubItemValue(name, text, typeObject.name())
+        return self.putSubItemValue(name, self.integralReader(typeObject)(data, offset),
+                                    typeObject.name())
+
+    def putChildTexts(self, typeName, texts):
+        """Children written by the dumper itself as records of the answer,
+        all of typeName and without children; for containers of plain numbers,
+        where an Item per child costs more than the rest of the work."""
+        self.putField('childtype', typeName)
+        self.putField('childnumchild', 0)
+        self.currentItem.children = ','.join(texts)
+
+    def childrenNeedItems(self):
+        """Whether the current item's children must stay Items: a partial
+        update or a display format names one of them by its iname."""
+        prefix = self.currentItem.iname + '.'
+        if self.partialVariable.startswith(prefix):
+            return True
+        return any(key.startswith(prefix) for key in self.formats)
 
     def checkCount(self, count, maximum=100000000):
         if count < 0 or count > maximum:

@@ -1,6 +1,8 @@
 # Dumpers for the GNU C++ library's containers, strings and smart pointers.
 # Each qdump__<type with __ for ::> gets the dumper core and the value.
 
+import struct
+
 from dumper import DumperError, NotAccessible, TypeCode
 
 
@@ -127,44 +129,29 @@ def qdump__std__list(d, value):
 
 
 def _treeNodes(d, header, count, extra=0):
-    """(address, bytes) of the nodes of a red-black tree in key order.
-
-    Each node is read once, with extra bytes of payload after its links.
+    """(address, bytes) of the first count nodes of a red-black tree in key
+    order. Each node is read once, with extra bytes of payload after its
+    links (color, parent, left, right).
     """
     ptr = d.ptrSize()
-    size = 4 * ptr + extra  # color, parent, left, right, payload
-    nodes = {}
-
-    def read(address):
-        data = nodes.get(address)
-        if data is None:
-            data = d.readMemory(address, size if address != header else 4 * ptr)
-            nodes[address] = data
-        return data
-
-    def link(address, index):
-        return d.unpackInt(read(address), index * ptr, ptr, False)
-
-    node = link(header, 2)   # leftmost
+    size = 4 * ptr + extra
+    memory = d.memoryBlocks()
+    link = struct.Struct(('<' if d.byteOrder == 'little' else '>')
+                          + ('Q' if ptr == 8 else 'I')).unpack_from
+    node = d.readPointer(header + ptr)   # the root
+    stack = []
     for _ in range(count):
-        if node == header or node == 0:
+        while node:
+            if len(stack) > 128:  # deeper than any balanced tree: a loop
+                raise DumperError('corrupt tree')
+            data = memory.read(node, size)
+            stack.append((node, data))
+            node = link(data, 2 * ptr)[0]
+        if not stack:
             return
-        yield node, read(node)
-        right = link(node, 3)
-        if right:
-            node = right
-            while True:
-                left = link(node, 2)
-                if not left:
-                    break
-                node = left
-        else:
-            parent = link(node, 1)
-            while node == link(parent, 3):
-                node = parent
-                parent = link(node, 1)
-            if link(node, 3) != parent:
-                node = parent
+        node, data = stack.pop()
+        yield node, data
+        node = link(data, 3 * ptr)[0]
 
 
 def _dumpTree(d, value, isMap):
@@ -182,35 +169,52 @@ def _dumpTree(d, value, isMap):
     if keyType is None:
         raise DumperError('no key type')
     shown = d.childLimit(count)
+    asTexts = not d.childrenNeedItems()
     if not isMap:
         offset = d.alignUp(nodeBase, keyType.alignment())
-        with d.children():
-            simple = d.isSimpleIntegral(keyType)
-            extra = offset - nodeBase + keyType.size() if simple else 0
-            for i, (node, data) in enumerate(_treeNodes(d, header, shown, extra)):
-                if simple:
+        if d.isSimpleIntegral(keyType):
+            extra = offset - nodeBase + keyType.size()
+            nodes = _treeNodes(d, header, shown, extra)
+            if asTexts:
+                keyText = d.integralReader(keyType)
+                d.putChildTexts(keyType.name(), ['{value="%s"}' % keyText(data, offset)
+                                                 for node, data in nodes])
+                return
+            with d.children():
+                for i, (node, data) in enumerate(nodes):
                     d.putIntegralChild(i, data, offset, keyType)
-                else:
-                    d.putSubItem(i, d.valueAt(node + offset, keyType))
+            return
+        with d.children():
+            for i, (node, data) in enumerate(_treeNodes(d, header, shown)):
+                d.putSubItem(i, d.valueAt(node + offset, keyType))
         return
     mappedType = _templateType(d, value, 1)
     if mappedType is None:
         raise DumperError('no mapped type')
-    keySize = keyType.size()
     pairType = _pairType(value, 3)
     if pairType is None:
         raise DumperError('no value type')
     mappedOffset = pairType.fieldOffset('second')
     offset = d.alignUp(nodeBase, pairType.alignment())
-    fast = d.isSimpleIntegral(keyType) and d.isSimpleIntegral(mappedType)
+    if d.isSimpleIntegral(keyType) and d.isSimpleIntegral(mappedType):
+        # A child per entry: the key as its name, the mapped number as value.
+        extra = offset - nodeBase + mappedOffset + mappedType.size()
+        nodes = _treeNodes(d, header, shown, extra)
+        keyText = d.integralReader(keyType)
+        valueOffset = offset + mappedOffset
+        if asTexts:
+            valueText = d.integralReader(mappedType)
+            d.putChildTexts(mappedType.name(), [
+                '{key="%s",value="%s"}' % (keyText(data, offset), valueText(data, valueOffset))
+                for node, data in nodes])
+            return
+        with d.children():
+            for i, (node, data) in enumerate(nodes):
+                child = d.putIntegralChild(i, data, valueOffset, mappedType)
+                child.fields['key'] = keyText(data, offset)
+        return
     with d.children():
-        extra = offset - nodeBase + mappedOffset + mappedType.size() if fast else 0
-        for i, (node, data) in enumerate(_treeNodes(d, header, shown, extra)):
-            if fast:
-                key = d.unpackInt(data, offset, keySize, keyType.stripTypedefs().isSigned())
-                child = d.putIntegralChild(i, data, offset + mappedOffset, mappedType)
-                child.fields['key'] = str(key)
-                continue
+        for i, (node, data) in enumerate(_treeNodes(d, header, shown)):
             entry = d.valueAt(node + offset, pairType)
             child = d.putSubItem(i, entry)
             _nameByKey(d, child, entry.member('first'), keyType)

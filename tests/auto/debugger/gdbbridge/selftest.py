@@ -116,14 +116,26 @@ def fetch(**args):
 
 
 def index(answer):
-    """iname -> item for the whole tree."""
+    """iname -> item for the whole tree, each child completed as the IDE's
+    reader completes it: the iname and name from its position, the type and
+    child count from the parent's "childtype" and "childnumchild"."""
     result = {}
 
-    def walk(items):
-        for item in items:
-            result[item['iname']] = item
-            walk(item.get('children', []))
-    walk(answer.get('data', []))
+    def walk(parent):
+        result[parent['iname']] = parent
+        shared = {}
+        if 'childtype' in parent:
+            shared['type'] = parent['childtype']
+        if 'childnumchild' in parent:
+            shared['numchild'] = parent['childnumchild']
+        for position, child in enumerate(parent.get('children', [])):
+            for key, value in shared.items():
+                child.setdefault(key, value)
+            child.setdefault('name', str(position))
+            child.setdefault('iname', parent['iname'] + '.' + child['name'])
+            walk(child)
+    for item in answer.get('data', []):
+        walk(item)
     return result
 
 
