@@ -312,7 +312,7 @@ void tst_DebuggerEditorBreakpoints::disassemblerLineByAddress()
 {
     TextEditor::TextEditorWidget *widget = openEditor("Dump of main:\n"
                                                       "  0x401000 <+0>: push %rbp\n"
-                                                      "  0x40100a <+10>: ret\n");
+                                                      "0x40100a  <+0x000a>        ret\n");
     QVERIFY(widget);
     widget->textDocument()->setProperty("DisassemblerView", true);
 
@@ -364,7 +364,7 @@ void tst_DebuggerEditorBreakpoints::tracepointDialog()
 
     // A placeholder in the file name stays in the proposal as it is.
     TextEditor::TextEditorWidget *widget = openEditor(
-        byAddress ? "x\nx\n  0x40100a <+10>: ret\n" : "int a;\nint b;\n",
+        byAddress ? "x\nx\n0x40100a  <+0x000a>        ret\n" : "int a;\nint b;\n",
         byAddress ? "txt" : "%2.txt");
     QVERIFY(widget);
     const int line = byAddress ? 3 : 2;

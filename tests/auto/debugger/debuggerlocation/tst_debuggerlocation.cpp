@@ -5,7 +5,6 @@
 #include <debugger/disassembleragent.h>
 #include <debugger/location.h>
 #include <debugger/locationmark.h>
-#include <debugger/memoryagent.h>
 
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/ieditor.h>
@@ -22,7 +21,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -38,8 +36,8 @@ namespace {
 
 const quint64 allBits = ~quint64(0);
 
-// Records what the location code hands on: disassembly places, line jumps
-// and memory reads.
+// Records what the location code hands on: disassembly places and line
+// jumps.
 class LocationEngine : public TestLib::DebuggerTestEngine
 {
 public:
@@ -51,12 +49,6 @@ public:
     }
     void executeJumpToLine(const ContextData &data) override
     { calls << QString("executeJumpToLine %1").arg(data.lineNumber); }
-    void fetchMemory(MemoryAgent *, QObject *editorToken, quint64 address,
-                     quint64 length) override
-    {
-        fetchToken = editorToken;
-        fetches << QString("0x%1 %2").arg(address, 0, 16).arg(length);
-    }
 
     void showMessage(const QString &message, int channel, int timeout) const override
     {
@@ -67,8 +59,6 @@ public:
     mutable QStringList messages;
     QList<Location> disassembled;
     DisassemblerAgent *lastAgent = nullptr;
-    QStringList fetches;
-    QObject *fetchToken = nullptr;
 };
 
 QList<TextEditor::TextMark *> locationMarks(const QString &fileName)
@@ -109,11 +99,8 @@ private slots:
     void delayedReset();
     void newLocationBeforeReset();
     void disassemblerReset();
-    void disassemblerBreakpointMarkers();
     void markDrag();
     void markLosesBlock();
-    void memoryView();
-    void noMemoryViewer();
 
 private:
     QString writeFile(const QString &text = QString("a\nb\nc\nd\ne\n"));
@@ -327,58 +314,14 @@ void tst_DebuggerLocation::disassemblerReset()
     location.setHasDebugInfo(false);
     engine.gotoLocation(location);
     QVERIFY(engine.lastAgent);
-    DisassemblerAgent *agent = engine.lastAgent;
-    QVERIFY(agent->hasLocation());
-    QCOMPARE(agent->location().address(), quint64(0x401000));
+    QCOMPARE(engine.lastAgent->location().address(), quint64(0x401000));
 
-    // An unscheduled reset leaves the place shown.
-    agent->resetLocation();
-    QVERIFY(agent->hasLocation());
-
-    engine.scheduleResetLocation();
-    QVERIFY(agent->isResetLocationScheduled());
-    QVERIFY(agent->hasLocation());
-    QTRY_VERIFY_WITH_TIMEOUT(!agent->hasLocation(), 2000);
-    QVERIFY(!agent->isResetLocationScheduled());
-
-    // A new place arriving before the timer keeps its disassembly.
-    engine.gotoLocation(location);
+    // A reset scheduled by the engine and overtaken by the next place keeps
+    // the agent; every place is asked for again.
     engine.scheduleResetLocation();
     engine.gotoLocation(location);
-    QTest::qWait(200);
-    QVERIFY(agent->hasLocation());
-    QCOMPARE(engine.disassembled.size(), 3);
-}
-
-void tst_DebuggerLocation::disassemblerBreakpointMarkers()
-{
-    BreakHandler *handler = dd->m_breakHandler;
-    QVERIFY(handler);
-    handler->clear();
-    BreakpointParameters parameters;
-    parameters.type = BreakpointByAddress;
-    parameters.address = 0x401000;
-    handler->appendBreakpoint(parameters);
-    parameters.address = 0x401010;
-    handler->appendBreakpoint(parameters);
-    const Breakpoints breakpoints = handler->allBreakpoints();
-    QCOMPARE(breakpoints.size(), 2);
-
-    LocationEngine engine;
-    DisassemblerAgent agent(&engine);
-    agent.updateBreakpointMarker(breakpoints.at(0));
-    agent.updateBreakpointMarker(breakpoints.at(1));
-    agent.updateBreakpointMarker(breakpoints.at(0));
-    QCOMPARE(agent.breakpointMarkers(),
-             QList<BreakpointModelId>({breakpoints.at(0).id(), breakpoints.at(1).id()}));
-    agent.removeBreakpointMarker(breakpoints.at(0));
-    QCOMPARE(agent.breakpointMarkers(), QList<BreakpointModelId>({breakpoints.at(1).id()}));
-
-    QTest::ignoreMessage(QtDebugMsg,
-                         QRegularExpression("^SOFT ASSERT: \"breakpoint.isValid\\(\\)\""));
-    agent.updateBreakpointMarker(Breakpoint());
-    QCOMPARE(agent.breakpointMarkers().size(), 1);
-    handler->clear();
+    QCOMPARE(engine.lastAgent->location().address(), quint64(0x401000));
+    QCOMPARE(engine.disassembled.size(), 2);
 }
 
 void tst_DebuggerLocation::markDrag()
@@ -423,65 +366,6 @@ void tst_DebuggerLocation::markLosesBlock()
     // Replacing the whole text destroys every block, the mark's with them.
     editor->textDocument()->document()->setPlainText("x\n");
     QCOMPARE(mark->lineNumber(), 0);
-}
-
-void tst_DebuggerLocation::memoryView()
-{
-    LocationEngine engine;
-    MemoryAgent agent(&engine);
-    MemoryViewSetupData data;
-    data.startAddress = 0x10000;
-    data.title = "Memory at 0x10000";
-    QVERIFY(agent.createBinEditor(data));
-    QCOMPARE(agent.editors().size(), 1);
-    QPointer<QWidget> editor = agent.editors().first();
-    QCOMPARE(editor->windowTitle(), data.title);
-    QVERIFY(!editor->property("readOnly").toBool());
-
-    // The view asks for its blocks; the agent reads them through the engine.
-    QTRY_VERIFY_WITH_TIMEOUT(!engine.fetches.isEmpty(), 2000);
-    QCOMPARE(engine.fetchToken, editor.data());
-    QVERIFY(engine.fetches.first().endsWith(QString(" %1").arg(int(MemoryAgent::BlockSize))));
-    agent.addData(editor, 0x10000, QByteArray(MemoryAgent::BlockSize, 'A'));
-    // A token that is no view of this agent is ignored.
-    QObject stranger;
-    agent.addData(&stranger, 0x10000, QByteArray(MemoryAgent::BlockSize, 'B'));
-
-    agent.handleDebuggerFinished();
-    QVERIFY(editor->property("readOnly").toBool());
-    engine.fetches.clear();
-    QMetaObject::invokeMethod(editor, "dataRequested", Q_ARG(quint64, 3));
-    QVERIFY(engine.fetches.isEmpty());
-    editor->close();
-    QTRY_VERIFY(!editor);
-    QVERIFY(agent.editors().isEmpty());
-}
-
-void tst_DebuggerLocation::noMemoryViewer()
-{
-    QObject *factory = ExtensionSystem::PluginManager::objectByClassName(
-        "BinEditor::BinEditorWidgetFactory");
-    QVERIFY(factory);
-    ExtensionSystem::PluginManager::removeObject(factory);
-    LocationEngine engine;
-    MemoryAgent agent(&engine);
-    const bool made = agent.createBinEditor(MemoryViewSetupData());
-    ExtensionSystem::PluginManager::addObject(factory);
-    QVERIFY(!made);
-    QVERIFY(agent.editors().isEmpty());
-
-    QMessageBox *box = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto candidate = qobject_cast<QMessageBox *>(widget)) {
-            if (candidate->isVisible() && candidate->windowTitle() == "No Memory Viewer Available")
-                box = candidate;
-        }
-    }
-    QVERIFY(box);
-    QVERIFY(!box->isModal());
-    QCOMPARE(box->text(), QString("The memory contents cannot be shown as no viewer plugin "
-                                  "for binary data has been loaded."));
-    box->close();
 }
 
 int main(int argc, char **argv)

@@ -469,7 +469,8 @@ void tst_DebuggerModels::locationContext()
 
     TextEditor::TextDocument disassembly;
     disassembly.setProperty("DisassemblerView", true);
-    disassembly.setPlainText("main:\n   0x00401a2f  <+15>:  mov %eax,%ebx\n");
+    disassembly.setPlainText("        Function: main\n"
+                             "0x401a2f  <+0x000f>        mov %eax,%ebx\n");
     data = getLocationContext(&disassembly, 2);
     QCOMPARE(int(data.type), int(LocationByAddress));
     QCOMPARE(data.address, quint64(0x401a2f));

@@ -21,6 +21,8 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <memory>
 
 using namespace Debugger;
@@ -123,6 +125,19 @@ int cursorLine()
 {
     auto editor = qobject_cast<TextEditor::BaseTextEditor *>(Core::EditorManager::currentEditor());
     return editor ? editor->editorWidget()->textCursor().blockNumber() + 1 : 0;
+}
+
+// The warnings of the code under test; the offscreen platform's notices
+// about window calls are not ours.
+QStringList ownWarnings(const TestLib::MessageLog &log)
+{
+    QStringList warnings = log.warnings();
+    warnings.erase(std::remove_if(warnings.begin(), warnings.end(),
+                                  [](const QString &line) {
+                                      return line.startsWith("This plugin does not support");
+                                  }),
+                   warnings.end());
+    return warnings;
 }
 
 } // namespace
@@ -344,17 +359,17 @@ void tst_DisassemblerAgent::mimeType()
     QVERIFY(document);
     QCOMPARE(document->mimeType(), QString("text/x-orbelin-generic-asm"));
     QVERIFY(document->syntaxHighlighter());
-    QCOMPARE(log.warnings(), QStringList());
+    QCOMPARE(ownWarnings(log), QStringList());
 
     agent.setMimeType("text/x-unknown-asm");
     QCOMPARE(document->mimeType(), QString("text/x-unknown-asm"));
-    QCOMPARE(log.warnings(), QStringList("Assembler mimetype 'text/x-unknown-asm' not found."));
+    QCOMPARE(ownWarnings(log), QStringList("Assembler mimetype 'text/x-unknown-asm' not found."));
     // The same type again does nothing.
     QVERIFY(agent.setProperty("mimeType", QString("text/x-unknown-asm")));
-    QCOMPARE(log.warnings().size(), 1);
+    QCOMPARE(ownWarnings(log).size(), 1);
     agent.setMimeType("text/x-asm");
     QCOMPARE(document->mimeType(), QString("text/x-asm"));
-    QCOMPARE(log.warnings().size(), 1);
+    QCOMPARE(ownWarnings(log).size(), 1);
 }
 
 void tst_DisassemblerAgent::locationMark()

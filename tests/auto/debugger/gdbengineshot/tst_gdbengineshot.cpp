@@ -30,6 +30,7 @@
 #include <texteditor/textdocument.h>
 #include <texteditor/textmark.h>
 
+#include <testlib/debuggerwindow.h>
 #include <testlib/gdbsessionparameters.h>
 #include <testlib/insidevortane.h>
 #include <testlib/kitenvironment.h>
@@ -54,35 +55,9 @@ using namespace ProjectExplorer;
 namespace {
 
 using TestLib::markedLine;
-
-QString shotPath(const QString &name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
-}
-
-QAction *commandAction(const char *id)
-{
-    Core::Command *command = Core::ActionManager::command(Core::Id(id));
-    return command ? command->action() : nullptr;
-}
-
-QDockWidget *dockOf(const QString &objectName)
-{
-    for (QDockWidget *dock : dd->m_mainWindow->findChildren<QDockWidget *>()) {
-        if (dock->objectName() == objectName)
-            return dock;
-    }
-    return nullptr;
-}
-
-// The text of the log's right pane, which holds everything.
-QString combinedLog()
-{
-    const QList<CombinedPane *> panes = dd && dd->m_logWindow
-                                            ? dd->m_logWindow->findChildren<CombinedPane *>()
-                                            : QList<CombinedPane *>();
-    return panes.size() == 1 ? panes.first()->toPlainText() : QString();
-}
+using TestLib::combinedLog;
+using TestLib::commandAction;
+using TestLib::shotPath;
 
 } // namespace
 
@@ -160,7 +135,7 @@ void tst_GdbEngineShot::stoppedAtMain()
     QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 21, 5000);
 
     QTRY_VERIFY_WITH_TIMEOUT(dd->m_mainWindow && dd->m_mainWindow->isVisible(), 5000);
-    QDockWidget *log = dockOf(QLatin1String("Debugger.Docks.Output"));
+    QDockWidget *log = TestLib::debuggerDock(QLatin1String("Debugger.Docks.Output"));
     QVERIFY(log);
     if (!log->isVisible())
         log->toggleViewAction()->trigger();

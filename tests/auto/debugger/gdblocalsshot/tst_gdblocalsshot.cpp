@@ -39,6 +39,7 @@
 #include <utils/basetreeview.h>
 #include <utils/pathchooser.h>
 
+#include <testlib/debuggerwindow.h>
 #include <testlib/gdbsessionparameters.h>
 #include <testlib/insidevortane.h>
 #include <testlib/kitenvironment.h>
@@ -73,48 +74,15 @@ using namespace ProjectExplorer;
 namespace {
 
 using TestLib::markedLine;
+using TestLib::combinedLog;
+using TestLib::commandAction;
+using TestLib::grabMainWindow;
+using TestLib::shotPath;
+using TestLib::whenModal;
 
 // The lines of locals.cpp: stop1() in scalars() and in containers().
 const int scalarsLine = 33;
 const int containersLine = 49;
-
-QString shotPath(const QString &name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
-}
-
-QAction *commandAction(const char *id)
-{
-    Core::Command *command = Core::ActionManager::command(Core::Id(id));
-    return command ? command->action() : nullptr;
-}
-
-QDockWidget *dockOf(const QString &objectName)
-{
-    for (QDockWidget *dock : dd->m_mainWindow->findChildren<QDockWidget *>()) {
-        if (dock->objectName() == objectName)
-            return dock;
-    }
-    return nullptr;
-}
-
-bool showDock(const QString &objectName)
-{
-    QDockWidget *dock = dockOf(objectName);
-    if (!dock)
-        return false;
-    if (!dock->isVisible())
-        dock->toggleViewAction()->trigger();
-    return QTest::qWaitFor([dock] { return dock->isVisible(); }, 5000);
-}
-
-QString combinedLog()
-{
-    const QList<CombinedPane *> panes = dd && dd->m_logWindow
-                                            ? dd->m_logWindow->findChildren<CombinedPane *>()
-                                            : QList<CombinedPane *>();
-    return panes.size() == 1 ? panes.first()->toPlainText() : QString();
-}
 
 // The lines of the breakpoint marks in the open document of fileName.
 QList<int> breakpointMarkLines(const QString &fileName)
@@ -187,36 +155,6 @@ QModelIndex indexOf(QAbstractItemView *view, DebuggerEngine *engine, const QByte
     return item && model ? model->indexForItem(item) : QModelIndex();
 }
 
-bool grabMainWindow(const QString &name)
-{
-    QWidget *window = Core::ICore::mainWindow();
-    window->resize(1280, 800);
-    QTest::qWait(100); // one layout pass for the picture; nothing waits on it
-    const bool saved = window->grab().save(shotPath(name));
-    qInfo().noquote() << name << shotPath(name);
-    return saved;
-}
-
-// Runs action as soon as a modal dialog of type T shows; true once it ran.
-template <typename Action>
-std::function<bool()> whenModal(QObject *context, Action action)
-{
-    auto done = std::make_shared<bool>(false);
-    auto watcher = new QTimer(context);
-    watcher->setInterval(10);
-    QObject::connect(watcher, &QTimer::timeout, context, [watcher, done, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        watcher->stop();
-        watcher->deleteLater();
-        action(modal);
-        *done = true;
-    });
-    watcher->start();
-    return [done] { return *done; };
-}
-
 } // namespace
 
 class tst_GdbLocalsShot : public QObject
@@ -283,7 +221,7 @@ void tst_GdbLocalsShot::breakpointsAndLocals()
     // rows asks for a new breakpoint.
     Core::ModeManager::activateMode(Core::Id("Mode.Debug"));
     QTRY_VERIFY_WITH_TIMEOUT(dd->m_mainWindow && dd->m_mainWindow->isVisible(), 5000);
-    QVERIFY(showDock(QLatin1String("Debugger.Docks.Break")));
+    QVERIFY(TestLib::showDebuggerDock(QLatin1String("Debugger.Docks.Break")));
     QTRY_VERIFY(dd->m_breakView && dd->m_breakView->isVisible());
     Utils::BaseTreeView *breakView = dd->m_breakView;
     QCOMPARE(breakView->model()->rowCount(), 1);
@@ -348,7 +286,7 @@ void tst_GdbLocalsShot::breakpointsAndLocals()
     QTRY_VERIFY_WITH_TIMEOUT(combinedLog().contains(QLatin1String("Stopped at breakpoint 1 (1)")),
                              5000);
 
-    QVERIFY(showDock(QLatin1String("Debugger.Docks.LocalsAndWatchers")));
+    QVERIFY(TestLib::showDebuggerDock(QLatin1String("Debugger.Docks.LocalsAndWatchers")));
     QTRY_VERIFY(dd->m_localsView && dd->m_localsView->isVisible());
     Utils::BaseTreeView *localsView = dd->m_localsView;
     QTRY_COMPARE_WITH_TIMEOUT(valueOf(engine, "local.i"), QLatin1String("42"), 10000);

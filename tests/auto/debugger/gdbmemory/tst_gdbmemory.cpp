@@ -166,11 +166,18 @@ struct Session
         return answered;
     }
 
+    // Deliveries to the viewer: a count of 0 outstanding pieces, unless the
+    // piece failed and was split, which the next count of 1 shows.
     int deliveries() const
     {
+        QStringList counts;
+        for (const auto &message : engine->messages) {
+            if (message.first == ChannelDebug && message.second.startsWith("PENDING: "))
+                counts << message.second;
+        }
         int count = 0;
-        for (const auto &message : engine->messages)
-            count += message == qMakePair(int(ChannelDebug), QString("PENDING: 0"));
+        for (int i = 0; i < counts.size(); ++i)
+            count += counts.at(i) == "PENDING: 0" && counts.value(i + 1) != "PENDING: 1";
         return count;
     }
 

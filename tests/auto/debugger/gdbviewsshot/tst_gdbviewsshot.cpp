@@ -39,6 +39,7 @@
 #include <utils/basetreeview.h>
 #include <utils/savedaction.h>
 
+#include <testlib/debuggerwindow.h>
 #include <testlib/gdbsessionparameters.h>
 #include <testlib/insidevortane.h>
 #include <testlib/kitenvironment.h>
@@ -65,80 +66,15 @@ using namespace ProjectExplorer;
 namespace {
 
 using TestLib::markedLine;
+using TestLib::combinedLog;
+using TestLib::commandAction;
+using TestLib::grabMainWindow;
+using TestLib::whenModal;
 
 // deep.cpp: the deepest frame's "return counter;".
 const int deepestLine = 12;
 // counter is 0x11 before the 31 calls of recurse(30) count it up.
 const int counterAtDeepest = 0x11 + 31;
-
-QString shotPath(const QString &name)
-{
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
-}
-
-QAction *commandAction(const char *id)
-{
-    Core::Command *command = Core::ActionManager::command(Core::Id(id));
-    return command ? command->action() : nullptr;
-}
-
-QDockWidget *dockOf(const QString &objectName)
-{
-    for (QDockWidget *dock : dd->m_mainWindow->findChildren<QDockWidget *>()) {
-        if (dock->objectName() == objectName)
-            return dock;
-    }
-    return nullptr;
-}
-
-bool showDock(const QString &objectName)
-{
-    QDockWidget *dock = dockOf(objectName);
-    if (!dock)
-        return false;
-    if (!dock->isVisible())
-        dock->toggleViewAction()->trigger();
-    dock->raise();
-    return QTest::qWaitFor([dock] { return dock->isVisible(); }, 5000);
-}
-
-QString combinedLog()
-{
-    const QList<CombinedPane *> panes = dd && dd->m_logWindow
-                                            ? dd->m_logWindow->findChildren<CombinedPane *>()
-                                            : QList<CombinedPane *>();
-    return panes.size() == 1 ? panes.first()->toPlainText() : QString();
-}
-
-bool grabMainWindow(const QString &name)
-{
-    QWidget *window = Core::ICore::mainWindow();
-    window->resize(1280, 800);
-    QTest::qWait(100); // one layout pass for the picture; nothing waits on it
-    const bool saved = window->grab().save(shotPath(name));
-    qInfo().noquote() << name << shotPath(name);
-    return saved;
-}
-
-// Runs action as soon as a modal dialog shows; true once it ran.
-template <typename Action>
-std::function<bool()> whenModal(QObject *context, Action action)
-{
-    auto done = std::make_shared<bool>(false);
-    auto watcher = new QTimer(context);
-    watcher->setInterval(10);
-    QObject::connect(watcher, &QTimer::timeout, context, [watcher, done, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        watcher->stop();
-        watcher->deleteLater();
-        action(modal);
-        *done = true;
-    });
-    watcher->start();
-    return [done] { return *done; };
-}
 
 QString watcherValue(DebuggerEngine *engine, const QString &expression)
 {
@@ -258,7 +194,7 @@ void tst_GdbViewsShot::stackThreadsDisassemblyMemoryRegistersModules()
     QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), deepestLine, 10000);
 
     // Stack: 32 frames in all, the first 20 shown and the "<More>" row.
-    QVERIFY(showDock(QLatin1String("Debugger.Docks.Stack")));
+    QVERIFY(TestLib::showDebuggerDock(QLatin1String("Debugger.Docks.Stack")));
     QTRY_VERIFY(dd->m_stackView && dd->m_stackView->isVisible());
     StackHandler *stack = engine->stackHandler();
     QTRY_COMPARE_WITH_TIMEOUT(stack->stackSize(), 20, 10000);
@@ -273,7 +209,7 @@ void tst_GdbViewsShot::stackThreadsDisassemblyMemoryRegistersModules()
     QVERIFY(grabMainWindow("gdbviews_stack.png"));
 
     // Threads: the one thread the program has.
-    QVERIFY(showDock(QLatin1String("Debugger.Docks.Threads")));
+    QVERIFY(TestLib::showDebuggerDock(QLatin1String("Debugger.Docks.Threads")));
     QTRY_VERIFY(dd->m_threadsView && dd->m_threadsView->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(engine->threadsHandler()->threadCount() >= 1, 10000);
     QVERIFY(grabMainWindow("gdbviews_threads.png"));
@@ -320,7 +256,7 @@ void tst_GdbViewsShot::stackThreadsDisassemblyMemoryRegistersModules()
     QVERIFY(grabMainWindow("gdbviews_memory.png"));
 
     // Registers, then a step by instruction: what changed is marked.
-    QVERIFY(showDock(QLatin1String("Debugger.Docks.Register")));
+    QVERIFY(TestLib::showDebuggerDock(QLatin1String("Debugger.Docks.Register")));
     QTRY_VERIFY(dd->m_registerView && dd->m_registerView->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(registerRow(engine, "rip").isValid(), 10000);
     QVERIFY(registerRow(engine, "rsp").isValid());
@@ -340,7 +276,7 @@ void tst_GdbViewsShot::stackThreadsDisassemblyMemoryRegistersModules()
     QVERIFY(grabMainWindow("gdbviews_registers.png"));
 
     // Modules: the program and the libraries it runs with.
-    QVERIFY(showDock(QLatin1String("Debugger.Docks.Modules")));
+    QVERIFY(TestLib::showDebuggerDock(QLatin1String("Debugger.Docks.Modules")));
     QTRY_VERIFY(dd->m_modulesView && dd->m_modulesView->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(dd->m_modulesView->model()->rowCount() > 1, 10000);
     QVERIFY(grabMainWindow("gdbviews_modules.png"));

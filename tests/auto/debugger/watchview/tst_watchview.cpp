@@ -335,7 +335,7 @@ void tst_WatchView::memoryRequestCarriesMarkupAndPosition()
 
     WatchTreeView *view = makeView(LocalsType);
     QVERIFY(view);
-    WatchItem *item = handler->findItem(iname);
+    WatchItem *item = handler->findByIName(iname);
     QVERIFY(item);
     const QModelIndex index = handler->model()->indexForItem(item);
     view->scrollTo(index);

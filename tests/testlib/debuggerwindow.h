@@ -1,0 +1,102 @@
+#pragma once
+
+// What the debugger's whole-program tests reach of the Debug mode's window:
+// its commands, its docks, the Debugger Log's text and pictures of it all.
+
+#include <debugger/combinedpane.h>
+#include <debugger/debuggermainwindow.h>
+#include <debugger/debuggerpluginprivate.h>
+#include <debugger/logwindow.h>
+
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/icore.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QDockWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace TestLib {
+
+// Pictures stay beside the test program for a person to look at.
+inline QString shotPath(const QString &name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
+}
+
+inline QAction *commandAction(const char *id)
+{
+    Core::Command *command = Core::ActionManager::command(Core::Id(id));
+    return command ? command->action() : nullptr;
+}
+
+inline QDockWidget *debuggerDock(const QString &objectName)
+{
+    for (QDockWidget *dock :
+         Debugger::Internal::dd->m_mainWindow->findChildren<QDockWidget *>()) {
+        if (dock->objectName() == objectName)
+            return dock;
+    }
+    return nullptr;
+}
+
+inline bool showDebuggerDock(const QString &objectName)
+{
+    QDockWidget *dock = debuggerDock(objectName);
+    if (!dock)
+        return false;
+    if (!dock->isVisible())
+        dock->toggleViewAction()->trigger();
+    dock->raise();
+    return QTest::qWaitFor([dock] { return dock->isVisible(); }, 5000);
+}
+
+// The text of the log's right pane, which holds everything.
+inline QString combinedLog()
+{
+    using namespace Debugger::Internal;
+    const QList<CombinedPane *> panes = dd && dd->m_logWindow
+                                            ? dd->m_logWindow->findChildren<CombinedPane *>()
+                                            : QList<CombinedPane *>();
+    return panes.size() == 1 ? panes.first()->toPlainText() : QString();
+}
+
+inline bool grabMainWindow(const QString &name)
+{
+    QWidget *window = Core::ICore::mainWindow();
+    window->resize(1280, 800);
+    QTest::qWait(100); // one layout pass for the picture; nothing waits on it
+    const bool saved = window->grab().save(shotPath(name));
+    qInfo().noquote() << name << shotPath(name);
+    return saved;
+}
+
+// Runs action as soon as a modal dialog shows; true once it ran.
+template <typename Action>
+std::function<bool()> whenModal(QObject *context, Action action)
+{
+    auto done = std::make_shared<bool>(false);
+    auto watcher = new QTimer(context);
+    watcher->setInterval(10);
+    QObject::connect(watcher, &QTimer::timeout, context, [watcher, done, action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        watcher->stop();
+        watcher->deleteLater();
+        action(modal);
+        *done = true;
+    });
+    watcher->start();
+    return [done] { return *done; };
+}
+
+} // namespace TestLib
