@@ -135,7 +135,10 @@ bool GdbEngine::handleCliDisassemblerOutput(const QByteArray &output, Disassembl
 {
     ORB_ASSERT(agent, return true);
     const DisassemblerLines result = parseCliDisassembly(output);
-    if (!result.coversAddress(agent->address()))
+    // A function asked for by name has no address to look for: any of its
+    // instructions will do, with or without source lines.
+    const quint64 address = agent->address();
+    if (address == 0 ? result.startAddress() == 0 : !result.coversAddress(address))
         return false;
     agent->setContents(result);
     return true;
