@@ -97,6 +97,7 @@ public:
 
     // --- Start-up
     bool hasCapability(unsigned capabilities) const override;
+    DebuggerEngine *cppEngine() override { return this; }
     bool acceptsBreakpointChangesInState() const;
     void reloadDebuggingHelpers() override;
     void restartProgram() override;
