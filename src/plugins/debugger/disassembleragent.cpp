@@ -52,7 +52,7 @@ class DisassemblerAgentPrivate
 {
 public:
     explicit DisassemblerAgentPrivate(DebuggerEngine *engine)
-        : engine(engine), locationMark(new LocationMark(engine, QString(), 0))
+        : engine(engine)
     {}
 
     ~DisassemblerAgentPrivate() { qDeleteAll(breakpointMarks); }
@@ -64,6 +64,15 @@ public:
                 return i;
         }
         return -1;
+    }
+
+    // Made on first use: its icon is read when the mark is made, and every
+    // engine, the idle one made at start-up among them, has an agent.
+    LocationMark *mark()
+    {
+        if (!locationMark)
+            locationMark.reset(new LocationMark(engine, QString(), 0));
+        return locationMark.get();
     }
 
     int lineForAddress(quint64 address) const
@@ -203,7 +212,7 @@ void DisassemblerAgent::updateLocationMarker()
     ORB_ASSERT(d->document, return);
     const int lineNumber = d->lineForAddress(d->location.address());
     if (d->location.needsMarker()) {
-        LocationMark *mark = d->locationMark.get();
+        LocationMark *mark = d->mark();
         if (TextEditor::TextDocument *current = mark->baseTextDocument())
             current->removeMark(mark);
         mark->updateLineNumber(lineNumber);
@@ -269,7 +278,7 @@ void DisassemblerAgent::resetLocation()
         return;
     d->resetLocationScheduled = false;
     LocationMark *mark = d->locationMark.get();
-    if (mark->baseTextDocument() == d->document.data())
+    if (mark && mark->baseTextDocument() == d->document.data())
         d->document->removeMark(mark);
 }
 

@@ -322,7 +322,8 @@ void tst_DebuggerCommands::views_data()
     QTest::newRow("break") << "Debugger.Docks.Break" << "Breakpoints" << -1 << true;
     QTest::newRow("modules") << "Debugger.Docks.Modules" << "Modules" << -1 << true;
     QTest::newRow("registers") << "Debugger.Docks.Register" << "Registers" << -1 << true;
-    QTest::newRow("stack") << "Debugger.Docks.Stack" << "Stack" << -1 << true;
+    // The stack view sizes its level and line columns to their contents.
+    QTest::newRow("stack") << "Debugger.Docks.Stack" << "Stack" << -1 << false;
     QTest::newRow("sources") << "Debugger.Docks.SourceFiles" << "Source Files" << -1 << true;
     QTest::newRow("threads") << "Debugger.Docks.Threads" << "Threads" << -1 << true;
     QTest::newRow("return") << "CppDebugReturn" << "Locals and Expressions" << 3 << false;
