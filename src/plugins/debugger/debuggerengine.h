@@ -61,7 +61,7 @@ class DebuggerRunControl;
 
 namespace Internal {
 
-class ContextData;
+struct ContextData;
 class DebuggerCommand;
 class DebuggerEnginePrivate;
 class DebuggerToolTipContext;
