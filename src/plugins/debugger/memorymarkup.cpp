@@ -17,11 +17,12 @@ static QString tr(const char *text)
     return QCoreApplication::translate("Debugger::Internal::WatchTreeView", text);
 }
 
+// Plain text: the hex editor shows a markup's tool tip as it is, escaped.
 QString variableToolTip(const QString &name, const QString &type, quint64 offset)
 {
     if (offset)
-        return tr("<i>%1</i> %2 at #%3").arg(type, name).arg(offset);
-    return tr("<i>%1</i> %2").arg(type, name);
+        return tr("%1 %2 at #%3").arg(type, name).arg(offset);
+    return tr("%1 %2").arg(type, name);
 }
 
 QString watchItemTypeText(const QModelIndex &index)
@@ -70,8 +71,7 @@ QList<MemoryMarkup> variableMemoryMarkup(const QAbstractItemModel *model,
         if (offset >= size)
             break;
         ranges[int(offset)] = qMakePair(int(RegisterColorNumber),
-                                        tr("Register <i>%1</i>")
-                                            .arg(QString::fromUtf8(it.value()).toHtmlEscaped()));
+                                        tr("Register %1").arg(QString::fromUtf8(it.value())));
     }
 
     QList<QColor> colors = contrastingColors(colorNumber + 2, Qt::black);

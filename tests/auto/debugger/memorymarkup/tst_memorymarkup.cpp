@@ -96,27 +96,27 @@ void tst_MemoryMarkup::markup_data()
     QTest::newRow("no-members-exact") << false << quint64(8) << Registers() << false
             << QStringList{"1000+8 grey root"};
     QTest::newRow("register-splits") << false << quint64(8) << Registers{{0x1003, "rsp"}} << false
-            << QStringList{"1000+3 grey root", "1003+1 green Register <i>rsp</i>",
+            << QStringList{"1000+3 grey root", "1003+1 green Register rsp",
                            "1004+4 grey root"};
     QTest::newRow("registers-outside-ignored") << false << quint64(8)
             << Registers{{0xfff, "rax"}, {0x1008, "rbx"}, {0x5000, "rcx"}} << false
             << QStringList{"1000+8 grey root"};
     QTest::newRow("register-at-start-and-end") << false << quint64(8)
             << Registers{{0x1000, "rdi"}, {0x1007, "rsi"}} << false
-            << QStringList{"1000+1 green Register <i>rdi</i>", "1001+6 grey root",
-                           "1007+1 green Register <i>rsi</i>"};
+            << QStringList{"1000+1 green Register rdi", "1001+6 grey root",
+                           "1007+1 green Register rsi"};
     QTest::newRow("adjacent-registers-apart") << false << quint64(4)
             << Registers{{0x1001, "r8"}, {0x1002, "r9"}} << false
-            << QStringList{"1000+1 grey root", "1001+1 green Register <i>r8</i>",
-                           "1002+1 green Register <i>r9</i>", "1003+1 grey root"};
+            << QStringList{"1000+1 grey root", "1001+1 green Register r8",
+                           "1002+1 green Register r9", "1003+1 grey root"};
     QTest::newRow("estimate-without-members") << false << quint64(8) << Registers{{0x1003, "rsp"}}
             << true << QStringList();
     QTest::newRow("members") << true << quint64(12) << Registers() << false
-            << QStringList{"1000+4 c1 <i>int</i> s.a", "1004+2 c2 <i>short</i> s.b.x at #4",
-                           "1006+2 c3 <i>B</i> s.b at #4", "1008+4 grey root"};
+            << QStringList{"1000+4 c1 int s.a", "1004+2 c2 short s.b.x at #4",
+                           "1006+2 c3 B s.b at #4", "1008+4 grey root"};
     QTest::newRow("members-estimate") << true << quint64(12) << Registers{{0x1005, "rbp"}} << true
-            << QStringList{"1000+4 c1 <i>int</i> s.a", "1004+1 c2 <i>short</i> s.b.x at #4",
-                           "1005+1 green Register <i>rbp</i>", "1006+2 c3 <i>B</i> s.b at #4",
+            << QStringList{"1000+4 c1 int s.a", "1004+1 c2 short s.b.x at #4",
+                           "1005+1 green Register rbp", "1006+2 c3 B s.b at #4",
                            "1008+4 background root"};
 }
 
@@ -171,8 +171,8 @@ void tst_MemoryMarkup::toolTip_data()
 {
     QTest::addColumn<quint64>("offset");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("offset-0") << quint64(0) << "<i>int</i> s.a";
-    QTest::newRow("offset-12") << quint64(12) << "<i>int</i> s.a at #12";
+    QTest::newRow("offset-0") << quint64(0) << "int s.a";
+    QTest::newRow("offset-12") << quint64(12) << "int s.a at #12";
 }
 
 void tst_MemoryMarkup::toolTip()

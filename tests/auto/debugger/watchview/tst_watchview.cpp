@@ -294,8 +294,8 @@ void tst_WatchView::memoryRequestCarriesMarkupAndPosition_data()
     QTest::addColumn<QStringList>("markup");
 
     // Members in their own colours, the byte rsp points at in the register's.
-    const QStringList members = {"0x1000+4 <i>int</i> s.a", "0x1004+1 Register <i>rsp</i>",
-                                 "0x1005+3 <i>int</i> s.b at #4"};
+    const QStringList members = {"0x1000+4 int s.a", "0x1004+1 Register rsp",
+                                 "0x1005+3 int s.b at #4"};
     QTest::newRow("view at object")
         << "Open Memory View at Object's Address" << QByteArray("local.s") << quint64(0x1000)
         << 5u << "Memory at Object's Address \"s\" (0x1000)" << members;
