@@ -221,6 +221,10 @@ RegisterItem::RegisterItem(const Register &reg)
     if (m_reg.kind == UnknownRegister)
         m_reg.guessKind();
     const int n = m_reg.size;
+    // No register is wider than 64 bytes; a larger size read from the
+    // debugger would make millions of lane rows.
+    if (n > 64)
+        return;
     if (m_reg.kind == IntegerRegister || m_reg.kind == VectorRegister) {
         if (n <= 8) {
             addView(this, IntegerRegister, n, 1, SignedDecimalFormat);

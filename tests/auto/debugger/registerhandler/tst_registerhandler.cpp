@@ -255,6 +255,10 @@ void tst_RegisterHandler::kinds()
     RegisterItem item(reg);
     QCOMPARE(int(item.m_reg.kind), kind);
     QCOMPARE(item.rowCount() > 0, kind == 1 || kind == 3);
+
+    // A size no register has, as a broken listing could give, makes no lanes.
+    reg.size = 5155359;
+    QCOMPARE(RegisterItem(reg).rowCount(), 0);
 }
 
 void tst_RegisterHandler::viewsOfAnEightByteRegister()
