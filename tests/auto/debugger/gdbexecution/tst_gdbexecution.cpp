@@ -48,6 +48,27 @@ ContextData addressContext(quint64 address)
     return data;
 }
 
+// Sent commands with the bridge calls' tokens written as T.
+QByteArrayList withoutBridgeTokens(QByteArrayList commands)
+{
+    static const QRegularExpression token("\"token\":\\d+");
+    for (QByteArray &line : commands)
+        line = QString::fromLatin1(line).replace(token, "\"token\":T").toLatin1();
+    return commands;
+}
+
+// Whether each sent command starts with the expected one, in order.
+bool sentInOrder(const QByteArrayList &sent, const QByteArrayList &expected)
+{
+    if (sent.size() != expected.size())
+        return false;
+    for (int i = 0; i < sent.size(); ++i) {
+        if (!sent.at(i).startsWith(expected.at(i)))
+            return false;
+    }
+    return true;
+}
+
 Operation operationNamed(const QString &name)
 {
     if (name == "step")
@@ -224,10 +245,7 @@ void tst_GdbExecution::commandsAndBarrier()
 
     operationNamed(operation)(&e);
 
-    QByteArrayList sent = e.commands();
-    for (QByteArray &line : sent)
-        line = QString::fromLatin1(line).replace(QRegularExpression("\"token\":\\d+"), "\"token\":T").toLatin1();
-    QCOMPARE(sent, expected);
+    QCOMPARE(withoutBridgeTokens(e.commands()), expected);
     QCOMPARE(e.state(), InferiorRunRequested);
     if (belowBarrier < 0) {
         QCOMPARE(e.tokenBarrier(), barrierBefore);
@@ -272,10 +290,12 @@ void tst_GdbExecution::replies_data()
     QTest::addColumn<QByteArray>("command");  // the command answered
     QTest::addColumn<QByteArray>("reply");    // after the token
     QTest::addColumn<int>("state");
-    QTest::addColumn<QByteArrayList>("thenSent");
+    QTest::addColumn<QByteArrayList>("thenSent"); // beginnings of the commands sent
     QTest::addColumn<QString>("status");      // a status text shown, or empty
 
     const QByteArrayList none;
+    const QByteArray stackCall = "python theDumper.fetchStack({\"limit\":20,\"nativemixed\":0,"
+                                 "\"token\":T})";
     QTest::newRow("step without bounds falls back to stepi")
             << "step" << QByteArray("-exec-step")
             << QByteArray("^error,msg=\"Cannot find bounds of current function\"")
@@ -295,7 +315,7 @@ void tst_GdbExecution::replies_data()
     QTest::newRow("continue without bounds is stopped again")
             << "continue" << QByteArray("-exec-continue")
             << QByteArray("^error,msg=\"Cannot find bounds of current function\"")
-            << int(InferiorStopOk) << QByteArrayList{"-stack-list-frames 0 19"} << "Stopped.";
+            << int(InferiorStopOk) << QByteArrayList{stackCall} << "Stopped.";
     QTest::newRow("finish in the outermost frame")
             << "finish" << QByteArray("-exec-finish")
             << QByteArray("^error,msg=\"\\\"finish\\\" not meaningful in the outermost frame.\"")
@@ -307,7 +327,10 @@ void tst_GdbExecution::replies_data()
     QTest::newRow("return done is a stop and a refresh")
             << "return" << QByteArray("-exec-return")
             << QByteArray("^done,frame={level=\"0\",func=\"main\"}")
-            << int(InferiorStopOk) << QByteArrayList{"-thread-info"} << "";
+            << int(InferiorStopOk)
+            << QByteArrayList{"info shared", stackCall, "-thread-info",
+                              "python theDumper.fetchVariables("}
+            << "";
     QTest::newRow("return refused")
             << "return" << QByteArray("-exec-return")
             << QByteArray("^error,msg=\"Can not force return with void function.\"")
@@ -347,7 +370,8 @@ void tst_GdbExecution::replies()
     e.handleResponse(QByteArray::number(token) + reply);
 
     QCOMPARE(int(e.state()), state);
-    QTRY_COMPARE(e.commands(), thenSent);
+    QTRY_VERIFY2(sentInOrder(withoutBridgeTokens(e.commands()), thenSent),
+                 withoutBridgeTokens(e.commands()).join('\n').constData());
     if (!status.isEmpty())
         QVERIFY2(e.logged(status, ChannelStatusBar), qPrintable(status));
     QVERIFY(!TestLib::visibleMessageBox("Execution Error"));
@@ -473,6 +497,13 @@ struct RealGdb
         if (!engine->startGdb(engine->runParameters().executable))
             return false;
         engine->setState(EngineRunRequested, true);
+        // The stack comes from our bridge, as in a session.
+        engine->runCommand(DebuggerCommand("python sys.path.insert(1, '" VORTANE_BRIDGE_DIR "/')"));
+        engine->runCommand(DebuggerCommand("python from gdbbridge import *"));
+        engine->runCommand(DebuggerCommand("loadDumpers", ScriptCall,
+                                           [this](const DebuggerResponse &r) {
+            bridgeLoaded = r.resultClass == ResultDone;
+        }));
         engine->runCommand(DebuggerCommand("-break-insert -t " + breakAt));
         engine->runCommand(DebuggerCommand("-exec-arguments 3"));
         engine->runCommand(DebuggerCommand("-exec-run"));
@@ -504,6 +535,7 @@ struct RealGdb
 
     TestLib::GdbTestSettings settings;
     std::unique_ptr<GdbRecordingEngine> engine;
+    bool bridgeLoaded = false;
 };
 
 } // namespace
@@ -517,6 +549,7 @@ void tst_GdbExecution::realGdbRunControl()
 
     // Stop at main: the first stop also loads the libraries.
     QTRY_VERIFY_WITH_TIMEOUT(gdb.stoppedAndRefreshed(), 15000);
+    QVERIFY(gdb.bridgeLoaded);
     QVERIFY(e.commands().contains("sharedlibrary .*"));
     QCOMPARE(gdb.lastLocation(), QString("basic.cpp:21"));
     QCOMPARE(e.stackHandler()->currentFrame().function, QString("main"));
@@ -578,6 +611,7 @@ void tst_GdbExecution::realGdbInterruptsSleeper()
     settingAction(UseMessageBoxForSignals)->setValue(true);
     QVERIFY(gdb.start("main"));
     QTRY_VERIFY_WITH_TIMEOUT(gdb.stoppedAndRefreshed(), 15000);
+    QVERIFY(gdb.bridgeLoaded);
     QVERIFY(e.inferiorPid() > 0);
 
     e.continueInferior();

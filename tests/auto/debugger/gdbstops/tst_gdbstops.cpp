@@ -450,8 +450,8 @@ void tst_GdbStops::sourceTreeWalkIsBounded()
     QCOMPARE(s.engine->normalizeReportedPath("/b/f0_0.cpp"), tree + "/d0/f0_0.cpp");
 }
 
-// The crash program under real gdb: the SIGSEGV stop shows its box, which
-// does not block the engine.
+// The crash program under real gdb with our bridge: the SIGSEGV stop shows
+// its box, which does not block the engine.
 void tst_GdbStops::realGdbCrash()
 {
     VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
@@ -463,14 +463,28 @@ void tst_GdbStops::realGdbCrash()
     SettingValue boxes(UseMessageBoxForSignals, true);
     QVERIFY(e.startGdb(rp.executable));
     e.setState(EngineRunRequested, true);
+    e.runCommand(DebuggerCommand("python sys.path.insert(1, '" VORTANE_BRIDGE_DIR "/')"));
+    e.runCommand(DebuggerCommand("python from gdbbridge import *"));
+    bool bridgeLoaded = false;
+    e.runCommand(DebuggerCommand("loadDumpers", ScriptCall,
+                                 [&bridgeLoaded](const DebuggerResponse &r) {
+        bridgeLoaded = r.resultClass == ResultDone;
+    }));
     e.runCommand(DebuggerCommand("-exec-run"));
 
     QTRY_VERIFY_WITH_TIMEOUT(TestLib::visibleMessageBox("Signal Received"), 15000);
+    QVERIFY(bridgeLoaded);
     QCOMPARE(e.state(), InferiorStopOk);
     QVERIFY(e.logged("Stopped: Segmentation fault (Signal SIGSEGV).", ChannelStatusBar));
     QVERIFY(TestLib::visibleMessageBox("Signal Received")->text().contains("SIGSEGV"));
     // The refresh goes on behind the box: the stack shows where it crashed.
     QTRY_VERIFY_WITH_TIMEOUT(e.stackHandler()->stackSize() > 0, 10000);
+    QCOMPARE(e.stackHandler()->stackSize(), 2);
+    const StackFrame top = e.stackHandler()->frameAt(0);
+    QCOMPARE(top.function, QString("crash"));
+    QCOMPARE(top.line, 8);
+    QCOMPARE(e.stackHandler()->frameAt(1).function, QString("main"));
+    QCOMPARE(e.stackHandler()->currentIndex(), 0);
     QVERIFY(!e.locations.isEmpty());
     QCOMPARE(QFileInfo(e.locations.last().fileName()).fileName(), QString("crash.cpp"));
 }
