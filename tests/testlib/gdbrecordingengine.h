@@ -3,15 +3,20 @@
 #include <debugger/debuggeractions.h>
 #include <debugger/gdb/gdbengine.h>
 #include <debugger/location.h>
+#include <debugger/watchhandler.h>
+#include <debugger/watchmodel.h>
 
 #include <extensionsystem/pluginmanager.h>
 
 #include <QApplication>
 #include <QByteArrayList>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -60,6 +65,44 @@ public:
                                                   QLatin1String("-n"), program});
         return gdbProcess().waitForStarted(10000);
     }
+
+    // Loads our bridge from `directory` into the started gdb, as a session
+    // does; `bridgeLoaded` turns true once gdb has it.
+    void loadBridge(const QByteArray &directory)
+    {
+        using namespace Debugger;
+        using namespace Debugger::Internal;
+        setState(EngineRunRequested, true);
+        runCommand(DebuggerCommand("python sys.path.insert(1, '" + directory + "/')"));
+        runCommand(DebuggerCommand("python from gdbbridge import *"));
+        runCommand(DebuggerCommand("loadDumpers", ScriptCall,
+                                   [this](const DebuggerResponse &r) {
+            bridgeLoaded = r.resultClass == ResultDone;
+        }));
+    }
+
+    // Real gdb with our bridge on a program, run to a breakpoint at
+    // `location`; true once it stopped there with the first variable update
+    // done.
+    bool stopAt(const QString &program, const QByteArray &bridgeDirectory,
+                const QByteArray &location)
+    {
+        using namespace Debugger;
+        using namespace Debugger::Internal;
+        if (!startGdb(program))
+            return false;
+        loadBridge(bridgeDirectory);
+        runCommand(DebuggerCommand("-break-insert " + location));
+        runCommand(DebuggerCommand("-exec-run", ExpectsRunning));
+        QSignalSpy finished(watchHandler()->model(), &WatchModel::updateFinished);
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 15000 && (finished.isEmpty() || !bridgeLoaded))
+            QTest::qWait(20);
+        return bridgeLoaded && !finished.isEmpty() && state() == InferiorStopOk;
+    }
+
+    bool bridgeLoaded = false;
 
     // Sent lines without their token and line end.
     QByteArrayList commands() const

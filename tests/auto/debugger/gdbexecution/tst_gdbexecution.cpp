@@ -496,14 +496,8 @@ struct RealGdb
     {
         if (!engine->startGdb(engine->runParameters().executable))
             return false;
-        engine->setState(EngineRunRequested, true);
         // The stack comes from our bridge, as in a session.
-        engine->runCommand(DebuggerCommand("python sys.path.insert(1, '" VORTANE_BRIDGE_DIR "/')"));
-        engine->runCommand(DebuggerCommand("python from gdbbridge import *"));
-        engine->runCommand(DebuggerCommand("loadDumpers", ScriptCall,
-                                           [this](const DebuggerResponse &r) {
-            bridgeLoaded = r.resultClass == ResultDone;
-        }));
+        engine->loadBridge(VORTANE_BRIDGE_DIR);
         engine->runCommand(DebuggerCommand("-break-insert -t " + breakAt));
         engine->runCommand(DebuggerCommand("-exec-arguments 3"));
         engine->runCommand(DebuggerCommand("-exec-run"));
@@ -535,7 +529,6 @@ struct RealGdb
 
     TestLib::GdbTestSettings settings;
     std::unique_ptr<GdbRecordingEngine> engine;
-    bool bridgeLoaded = false;
 };
 
 } // namespace
@@ -549,7 +542,7 @@ void tst_GdbExecution::realGdbRunControl()
 
     // Stop at main: the first stop also loads the libraries.
     QTRY_VERIFY_WITH_TIMEOUT(gdb.stoppedAndRefreshed(), 15000);
-    QVERIFY(gdb.bridgeLoaded);
+    QVERIFY(gdb.engine->bridgeLoaded);
     QVERIFY(e.commands().contains("sharedlibrary .*"));
     QCOMPARE(gdb.lastLocation(), QString("basic.cpp:21"));
     QCOMPARE(e.stackHandler()->currentFrame().function, QString("main"));
@@ -611,7 +604,7 @@ void tst_GdbExecution::realGdbInterruptsSleeper()
     settingAction(UseMessageBoxForSignals)->setValue(true);
     QVERIFY(gdb.start("main"));
     QTRY_VERIFY_WITH_TIMEOUT(gdb.stoppedAndRefreshed(), 15000);
-    QVERIFY(gdb.bridgeLoaded);
+    QVERIFY(gdb.engine->bridgeLoaded);
     QVERIFY(e.inferiorPid() > 0);
 
     e.continueInferior();

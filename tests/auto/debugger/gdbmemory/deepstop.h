@@ -30,25 +30,7 @@ inline Debugger::DebuggerRunParameters parameters()
 
 inline bool stop(TestLib::GdbRecordingEngine &e)
 {
-    using namespace Debugger;
-    using namespace Debugger::Internal;
-    if (!e.startGdb(QLatin1String(VORTANE_GDB_DEEP)))
-        return false;
-    e.setState(EngineRunRequested, true);
-    e.runCommand(DebuggerCommand("python sys.path.insert(1, '" VORTANE_BRIDGE_DIR "/')"));
-    e.runCommand(DebuggerCommand("python from gdbbridge import *"));
-    bool loaded = false;
-    e.runCommand(DebuggerCommand("loadDumpers", ScriptCall, [&loaded](const DebuggerResponse &r) {
-        loaded = r.resultClass == ResultDone;
-    }));
-    e.runCommand(DebuggerCommand("-break-insert deep.cpp:12"));
-    e.runCommand(DebuggerCommand("-exec-run", ExpectsRunning));
-    QSignalSpy finished(e.watchHandler()->model(), &WatchModel::updateFinished);
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 15000 && (finished.isEmpty() || !loaded))
-        QTest::qWait(20);
-    return loaded && !finished.isEmpty() && e.state() == InferiorStopOk;
+    return e.stopAt(QLatin1String(VORTANE_GDB_DEEP), VORTANE_BRIDGE_DIR, "deep.cpp:12");
 }
 
 // Sends a console command to the stopped gdb and waits for its answer.

@@ -639,23 +639,7 @@ void tst_GdbStack::qmlStack()
 
 bool tst_GdbStack::stopAt(GdbRecordingEngine &e, const QByteArray &location)
 {
-    if (!e.startGdb(e.runParameters().executable))
-        return false;
-    e.setState(EngineRunRequested, true);
-    e.runCommand(DebuggerCommand("python sys.path.insert(1, '" VORTANE_BRIDGE_DIR "/')"));
-    e.runCommand(DebuggerCommand("python from gdbbridge import *"));
-    bool loaded = false;
-    e.runCommand(DebuggerCommand("loadDumpers", ScriptCall, [&loaded](const DebuggerResponse &r) {
-        loaded = r.resultClass == ResultDone;
-    }));
-    e.runCommand(DebuggerCommand("-break-insert " + location));
-    e.runCommand(DebuggerCommand("-exec-run", ExpectsRunning));
-    QSignalSpy finished(e.watchHandler()->model(), &WatchModel::updateFinished);
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 15000 && (finished.isEmpty() || !loaded))
-        QTest::qWait(20);
-    return loaded && !finished.isEmpty() && e.state() == InferiorStopOk;
+    return e.stopAt(e.runParameters().executable, VORTANE_BRIDGE_DIR, location);
 }
 
 // The recursion stopped in its deepest call: 20 frames and "more", the

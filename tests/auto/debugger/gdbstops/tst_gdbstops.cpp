@@ -462,18 +462,11 @@ void tst_GdbStops::realGdbCrash()
     GdbRecordingEngine &e = *s.engine;
     SettingValue boxes(UseMessageBoxForSignals, true);
     QVERIFY(e.startGdb(rp.executable));
-    e.setState(EngineRunRequested, true);
-    e.runCommand(DebuggerCommand("python sys.path.insert(1, '" VORTANE_BRIDGE_DIR "/')"));
-    e.runCommand(DebuggerCommand("python from gdbbridge import *"));
-    bool bridgeLoaded = false;
-    e.runCommand(DebuggerCommand("loadDumpers", ScriptCall,
-                                 [&bridgeLoaded](const DebuggerResponse &r) {
-        bridgeLoaded = r.resultClass == ResultDone;
-    }));
+    e.loadBridge(VORTANE_BRIDGE_DIR);
     e.runCommand(DebuggerCommand("-exec-run"));
 
     QTRY_VERIFY_WITH_TIMEOUT(TestLib::visibleMessageBox("Signal Received"), 15000);
-    QVERIFY(bridgeLoaded);
+    QVERIFY(e.bridgeLoaded);
     QCOMPARE(e.state(), InferiorStopOk);
     QVERIFY(e.logged("Stopped: Segmentation fault (Signal SIGSEGV).", ChannelStatusBar));
     QVERIFY(TestLib::visibleMessageBox("Signal Received")->text().contains("SIGSEGV"));

@@ -524,23 +524,7 @@ bool tst_GdbVariables::stopInLocals(GdbRecordingEngine &e, int line)
 bool tst_GdbVariables::stopAt(GdbRecordingEngine &e, const QString &program,
                               const QByteArray &location)
 {
-    if (!e.startGdb(program))
-        return false;
-    e.setState(EngineRunRequested, true);
-    e.runCommand(DebuggerCommand("python sys.path.insert(1, '" VORTANE_BRIDGE_DIR "/')"));
-    e.runCommand(DebuggerCommand("python from gdbbridge import *"));
-    bool loaded = false;
-    e.runCommand(DebuggerCommand("loadDumpers", ScriptCall, [&loaded](const DebuggerResponse &r) {
-        loaded = r.resultClass == ResultDone;
-    }));
-    e.runCommand(DebuggerCommand("-break-insert " + location));
-    e.runCommand(DebuggerCommand("-exec-run", ExpectsRunning));
-    QSignalSpy finished(e.watchHandler()->model(), &WatchModel::updateFinished);
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 15000 && (finished.isEmpty() || !loaded))
-        QTest::qWait(20);
-    return loaded && !finished.isEmpty() && e.state() == InferiorStopOk;
+    return e.stopAt(program, VORTANE_BRIDGE_DIR, location);
 }
 
 // The frame's locals with names, values and types; children only for an
