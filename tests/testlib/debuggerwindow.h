@@ -1,11 +1,15 @@
 #pragma once
 
 // What the debugger's whole-program tests reach of the Debug mode's window:
-// its commands, its docks, the Debugger Log's text and pictures of it all.
+// its commands, the start dialog, its docks, the Debugger Log's text and
+// pictures of it all.
 
 #include <debugger/combinedpane.h>
+#include <debugger/debuggerdialogs.h>
+#include <debugger/debuggerengine.h>
 #include <debugger/debuggermainwindow.h>
 #include <debugger/debuggerpluginprivate.h>
+#include <debugger/debuggerservices.h>
 #include <debugger/logwindow.h>
 
 #include <core/actionmanager/actionmanager.h>
@@ -16,6 +20,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QTimer>
@@ -97,6 +102,44 @@ std::function<bool()> whenModal(QObject *context, Action action)
     });
     watcher->start();
     return [done] { return *done; };
+}
+
+// Start and Debug External Application with its dialog filled in from
+// parameters; beforeAccept sees the filled-in dialog, for a picture. The
+// session's engine once it has its run control, or null.
+inline Debugger::Internal::DebuggerEngine *startExternalApplication(
+    QObject *context, const Debugger::Internal::StartApplicationParameters &parameters,
+    const std::function<void(QDialog *)> &beforeAccept = {})
+{
+    using namespace Debugger::Internal;
+    QAction *start = commandAction("Debugger.StartAndDebugApplication");
+    if (!start) {
+        qWarning("no Start and Debug External Application command");
+        return nullptr;
+    }
+    // By value: the watcher may outlive this call when the dialog is late.
+    const auto dialogDone = whenModal(context, [parameters, beforeAccept](QWidget *modal) {
+        auto dialog = qobject_cast<StartApplicationDialog *>(modal);
+        if (!dialog) {
+            qWarning("not the start dialog: %s", qPrintable(modal->windowTitle()));
+            return;
+        }
+        dialog->setParameters(parameters);
+        if (beforeAccept)
+            beforeAccept(dialog);
+        dialog->accept();
+    });
+    start->trigger();
+    if (!QTest::qWaitFor(dialogDone, 10000)) {
+        qWarning("the start dialog did not come up");
+        return nullptr;
+    }
+    if (!QTest::qWaitFor([] { return currentEngine() && currentEngine()->runControl(); },
+                         10000)) {
+        qWarning("the session did not start");
+        return nullptr;
+    }
+    return currentEngine();
 }
 
 } // namespace TestLib

@@ -21,6 +21,7 @@
 #include <testlib/kitenvironment.h>
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 // What the gdb session tests share with the step benchmark.
 namespace TestLib {
@@ -85,5 +86,43 @@ inline ProjectExplorer::Kit *registerSystemGdbKit(const QString &gdb, const char
     ProjectExplorer::KitManager::registerKit(kit);
     return Debugger::DebuggerKitInformation::isValidDebugger(kit) ? kit : nullptr;
 }
+
+// The system's gdb for a whole-program test, empty when it is not installed.
+// The environment loses what would send gdb or the debugger elsewhere: symbol
+// downloads and another debugger's path.
+inline QString systemGdbForSession()
+{
+    qunsetenv("DEBUGINFOD_URLS");
+    qunsetenv("ORB_DEBUGGER_PATH");
+    return QStandardPaths::findExecutable(QLatin1String("gdb"));
+}
+
+// The kit of registerSystemGdbKit for a test's whole run: registered in
+// initTestCase, removed in cleanupTestCase while the managers still live.
+class SystemGdbKit
+{
+public:
+    bool registerKit(const QString &gdb, const char *kitId)
+    {
+        m_kit = registerSystemGdbKit(gdb, kitId, &m_toolChain);
+        return m_kit;
+    }
+
+    void deregisterKit()
+    {
+        if (m_kit)
+            ProjectExplorer::KitManager::deregisterKit(m_kit);
+        if (m_toolChain)
+            ProjectExplorer::ToolChainManager::deregisterToolChain(m_toolChain);
+        m_kit = nullptr;
+        m_toolChain = nullptr;
+    }
+
+    ProjectExplorer::Kit *kit() const { return m_kit; }
+
+private:
+    ProjectExplorer::Kit *m_kit = nullptr;
+    TestLib::TestToolChain *m_toolChain = nullptr;
+};
 
 } // namespace TestLib

@@ -18,14 +18,12 @@
 #include <projectexplorer/abi.h>
 #include <projectexplorer/devicesupport/devicemanager.h>
 #include <projectexplorer/projectexplorerconstants.h>
-#include <projectexplorer/projectexplorerplugin.h>
 
 #include <testlib/benchreport.h>
+#include <testlib/gdbbenchmark.h>
 #include <testlib/gdbsessionparameters.h>
-#include <testlib/runvortane.h>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
@@ -58,53 +56,21 @@ public:
     int pendingCommands() const { return m_pendingCommands.size(); }
 };
 
-CountingEngine *s_engine = nullptr;
-
-double median(std::vector<double> values)
-{
-    return TestLib::percentile(std::move(values), 0.5);
-}
-
-// A terminal for the program, as the engine gives gdb one: its slave's path,
-// or empty. The master stays open (and unread: the program writes nothing).
-QString openTerminal(int *master)
-{
-    *master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (*master < 0 || grantpt(*master) != 0 || unlockpt(*master) != 0)
-        return QString();
-    return QString::fromLocal8Bit(ptsname(*master));
-}
-
 // gdb alone: to main, then each "-exec-next" until its "*stopped".
 bool rawSteps(const QString &gdb, std::vector<double> *ms)
 {
-    int master = -1;
-    const QString tty = openTerminal(&master);
-    if (tty.isEmpty())
-        return false;
-    QProcess process;
-    QByteArray output;
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
-        output += process.readAllStandardOutput();
-    });
-    process.start(gdb, {"-i", "mi", "-n", "--tty=" + tty});
-    bool ok = process.waitForStarted(5000);
-    auto runUntil = [&](const QByteArray &command, const QByteArray &marker) {
-        output.clear();
-        process.write(command + '\n');
-        return TestLib::waitUntil([&] { return output.contains(marker); }, 15000);
-    };
-    ok = ok && runUntil("1-file-exec-and-symbols \"" VORTANE_STEPLOOP "\"", "1^done")
-         && runUntil("2-break-insert -t main", "2^done") && runUntil("3-exec-run", "*stopped");
+    // The program writes nothing: its terminal stays unread.
+    TestLib::PlainGdbClient client;
+    bool ok = client.start(gdb)
+              && client.run("-file-exec-and-symbols \"" VORTANE_STEPLOOP "\"", {}, 15000)
+              && client.run("-break-insert -t main", {}, 15000)
+              && client.run("-exec-run", "*stopped", 15000);
     for (int i = 0; ok && i < steps; ++i) {
         QElapsedTimer timer;
         timer.start();
-        ok = runUntil(QByteArray::number(10 + i) + "-exec-next", "*stopped");
+        ok = client.run("-exec-next", "*stopped", 15000);
         ms->push_back(timer.nsecsElapsed() / 1e6);
     }
-    process.kill();
-    process.waitForFinished(5000);
-    ::close(master);
     return ok;
 }
 
@@ -114,24 +80,13 @@ bool rawSteps(const QString &gdb, std::vector<double> *ms)
 bool engineSteps(const QString &gdb, std::vector<double> *ms, std::vector<int> *pending)
 {
     // The kit's device, as the start dialog's desktop kit gives it.
-    DebuggerRunParameters rp =
+    const DebuggerRunParameters rp =
         TestLib::externalGdbRunParameters(QLatin1String(VORTANE_STEPLOOP), gdb);
-    setEngineCreator([](const DebuggerRunParameters &parameters, QStringList *) {
-        s_engine = new CountingEngine(parameters);
-        return s_engine;
-    });
-    QString error;
-    QPointer<DebuggerRunControl> runControl = createDebuggerRunControl(
-        rp, nullptr, &error,
-        Core::Id(ProjectExplorer::Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN));
-    setEngineCreator({});
-    if (!runControl) {
-        std::printf("no session: %s\n", qPrintable(error));
+    CountingEngine *engine = nullptr;
+    QPointer<DebuggerRunControl> runControl = TestLib::startGdbSession(
+        rp, &engine, ProjectExplorer::Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN);
+    if (!runControl)
         return false;
-    }
-    ProjectExplorer::ProjectExplorerPlugin::startRunControl(
-        runControl, ProjectExplorer::Constants::DEBUG_RUN_MODE);
-    CountingEngine *engine = s_engine;
     auto stoppedAndShown = [&] {
         return engine->state() == InferiorStopOk && engine->hasLocationMarker();
     };
@@ -160,11 +115,7 @@ bool engineSteps(const QString &gdb, std::vector<double> *ms, std::vector<int> *
         ms->push_back(timer.nsecsElapsed() / 1e6);
     }
     std::printf("most commands waiting for a reply during a step: %d\n", most);
-    if (runControl) {
-        runControl->stop();
-        TestLib::waitUntil([&] { return runControl.isNull() || !runControl->isRunning(); },
-                           15000);
-    }
+    TestLib::endGdbSession(runControl, 15000);
     return ok;
 }
 
@@ -216,15 +167,9 @@ double firstStopStall(const QString &gdb, const QString &program, const QString 
     DebuggerRunParameters rp = TestLib::externalGdbRunParameters(program, gdb);
     rp.displayName = QLatin1String("lost");
     rp.sysRoot = sysRoot;
-    setEngineCreator([](const DebuggerRunParameters &parameters, QStringList *) {
-        s_engine = new CountingEngine(parameters);
-        return s_engine;
-    });
-    QString error;
-    QPointer<DebuggerRunControl> runControl = createDebuggerRunControl(
-        rp, nullptr, &error,
-        Core::Id(ProjectExplorer::Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN));
-    setEngineCreator({});
+    CountingEngine *engine = nullptr;
+    QPointer<DebuggerRunControl> runControl = TestLib::createGdbSession(
+        rp, &engine, ProjectExplorer::Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN);
     if (!runControl)
         return -1;
 
@@ -238,20 +183,14 @@ double firstStopStall(const QString &gdb, const QString &program, const QString 
     });
     sinceTick.start();
     ticker.start();
-    ProjectExplorer::ProjectExplorerPlugin::startRunControl(
-        runControl, ProjectExplorer::Constants::DEBUG_RUN_MODE);
-    CountingEngine *engine = s_engine;
+    TestLib::startGdbSession(runControl);
     bool stopped = TestLib::waitUntil([&] { return engine->state() == InferiorStopOk; }, 20000);
     stopped = stopped && TestLib::waitUntil([&] { return engine->pendingCommands() == 0; }, 5000);
     QElapsedTimer settle;
     settle.start();
     TestLib::waitUntil([&] { return settle.elapsed() > 300; }, 1000);
     ticker.stop();
-    if (runControl) {
-        runControl->stop();
-        TestLib::waitUntil([&] { return runControl.isNull() || !runControl->isRunning(); },
-                           15000);
-    }
+    TestLib::endGdbSession(runControl, 15000);
     return stopped ? longest : -1;
 }
 
@@ -260,70 +199,52 @@ double firstStopStall(const QString &gdb, const QString &program, const QString 
 int main(int argc, char **argv)
 {
     Q_UNUSED(argc)
-    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
-    if (gdb.isEmpty()) {
-        std::printf("gdb is not installed\n");
-        return 2;
-    }
-    qunsetenv("DEBUGINFOD_URLS");
-    QTemporaryDir settings;
-    if (!settings.isValid())
-        return 3;
+    return TestLib::runGdbBenchmark(argv[0], [](const QString &gdb) {
+        std::vector<double> raw;
+        std::vector<double> viaEngine;
+        std::vector<int> pending;
+        if (!rawSteps(gdb, &raw) || !engineSteps(gdb, &viaEngine, &pending)) {
+            std::printf("a session did not reach its stops (%d and %d of %d steps)\n",
+                        int(raw.size()), int(viaEngine.size()), steps);
+            return 1;
+        }
+        const double rawMs = TestLib::median(raw);
+        const double engineMs = TestLib::median(viaEngine);
+        const double limitMs = 1.2 * rawMs + 20;
+        std::printf("%d step-overs, median: gdb's own round trip %.2f ms "
+                    "(90%%: %.2f ms)\n",
+                    steps, rawMs, TestLib::percentile(raw, 0.9));
+        std::printf("%d step-overs, median: from Step Over until the mark shows "
+                    "%.2f ms (90%%: %.2f ms; limit %.2f ms)%s\n",
+                    steps, engineMs, TestLib::percentile(viaEngine, 0.9), limitMs,
+                    engineMs <= limitMs ? "" : "  TOO SLOW");
+        const int firstPending = pending.empty() ? 0 : pending.front();
+        const int lastPending = pending.empty() ? 0 : pending.back();
+        const int mostPending = pending.empty()
+                                    ? 0
+                                    : *std::max_element(pending.begin(), pending.end());
+        std::printf("commands waiting before a step: first %d, last %d, most %d%s\n",
+                    firstPending, lastPending, mostPending,
+                    lastPending <= firstPending + 2 ? "" : "  GROWS");
+        int result = engineMs <= limitMs && lastPending <= firstPending + 2 ? 0 : 1;
 
-    int result = 1;
-    const int exitCode = TestLib::runVortaneWith(
-        argv[0], {QStringLiteral("-settingspath"), settings.path()}, [&] {
-            TestLib::afterStartUp(0, [&] {
-                DebuggerRunControl::setStopQuestion(
-                    [](const QString &, const QString &, bool *) { return true; });
-                std::vector<double> raw;
-                std::vector<double> viaEngine;
-                std::vector<int> pending;
-                if (!rawSteps(gdb, &raw) || !engineSteps(gdb, &viaEngine, &pending)) {
-                    std::printf("a session did not reach its stops (%d and %d of %d steps)\n",
-                                int(raw.size()), int(viaEngine.size()), steps);
-                    QCoreApplication::exit(0);
-                    return;
-                }
-                const double rawMs = median(raw);
-                const double engineMs = median(viaEngine);
-                const double limitMs = 1.2 * rawMs + 20;
-                std::printf("%d step-overs, median: gdb's own round trip %.2f ms "
-                            "(90%%: %.2f ms)\n",
-                            steps, rawMs, TestLib::percentile(raw, 0.9));
-                std::printf("%d step-overs, median: from Step Over until the mark shows "
-                            "%.2f ms (90%%: %.2f ms; limit %.2f ms)%s\n",
-                            steps, engineMs, TestLib::percentile(viaEngine, 0.9), limitMs,
-                            engineMs <= limitMs ? "" : "  TOO SLOW");
-                const int firstPending = pending.empty() ? 0 : pending.front();
-                const int lastPending = pending.empty() ? 0 : pending.back();
-                const int mostPending = pending.empty()
-                                            ? 0
-                                            : *std::max_element(pending.begin(), pending.end());
-                std::printf("commands waiting before a step: first %d, last %d, most %d%s\n",
-                            firstPending, lastPending, mostPending,
-                            lastPending <= firstPending + 2 ? "" : "  GROWS");
-                result = engineMs <= limitMs && lastPending <= firstPending + 2 ? 0 : 1;
-
-                QTemporaryDir scratch;
-                const QString program = scratch.isValid() ? buildLostProgram(scratch.path())
-                                                          : QString();
-                const QString bigRoot = scratch.path() + QLatin1String("/bigroot");
-                const QString emptyRoot = scratch.path() + QLatin1String("/emptyroot");
-                if (program.isEmpty() || !makeSourceTree(bigRoot, 200000)
-                    || !QDir().mkpath(emptyRoot + QLatin1String("/usr/src/debug"))) {
-                    std::printf("no program or system root for the first stop (g++ missing?)\n");
-                } else {
-                    const double plain = firstStopStall(gdb, program, emptyRoot);
-                    const double walked = firstStopStall(gdb, program, bigRoot);
-                    std::printf("longest GUI stall until the first stop: empty system root "
-                                "%.1f ms, 200,000 files under usr/src/debug %.1f ms\n",
-                                plain, walked);
-                    if (plain < 0 || walked < 0)
-                        result = 1;
-                }
-                QCoreApplication::exit(0);
-            });
-        });
-    return exitCode != 0 ? exitCode : result;
+        QTemporaryDir scratch;
+        const QString program = scratch.isValid() ? buildLostProgram(scratch.path())
+                                                  : QString();
+        const QString bigRoot = scratch.path() + QLatin1String("/bigroot");
+        const QString emptyRoot = scratch.path() + QLatin1String("/emptyroot");
+        if (program.isEmpty() || !makeSourceTree(bigRoot, 200000)
+            || !QDir().mkpath(emptyRoot + QLatin1String("/usr/src/debug"))) {
+            std::printf("no program or system root for the first stop (g++ missing?)\n");
+        } else {
+            const double plain = firstStopStall(gdb, program, emptyRoot);
+            const double walked = firstStopStall(gdb, program, bigRoot);
+            std::printf("longest GUI stall until the first stop: empty system root "
+                        "%.1f ms, 200,000 files under usr/src/debug %.1f ms\n",
+                        plain, walked);
+            if (plain < 0 || walked < 0)
+                result = 1;
+        }
+        return result;
+    });
 }

@@ -19,15 +19,12 @@
 #include <debugger/watchhandler.h>
 #include <debugger/watchmodel.h>
 
-#include <projectexplorer/projectexplorerconstants.h>
-#include <projectexplorer/projectexplorerplugin.h>
 #include <utils/savedaction.h>
 
 #include <testlib/benchreport.h>
+#include <testlib/gdbbenchmark.h>
 #include <testlib/gdbsessionparameters.h>
-#include <testlib/runvortane.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
@@ -36,11 +33,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace Debugger;
 using namespace Debugger::Internal;
@@ -51,15 +44,7 @@ const int runs = 5;
 const int containersLine = 49; // stop1() in containers()
 const int breakpointCount = 1000;
 
-DebuggerEngine *s_engine = nullptr;
-
-QString openTerminal(int *master)
-{
-    *master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (*master < 0 || grantpt(*master) != 0 || unlockpt(*master) != 0)
-        return QString();
-    return QString::fromLocal8Bit(ptsname(*master));
-}
+GdbPlainEngine *s_engine = nullptr;
 
 void addFileLineBreakpoint(const QString &fileName, int line)
 {
@@ -80,72 +65,29 @@ void removeAllBreakpoints()
 // without Break at main; its engine is s_engine.
 QPointer<DebuggerRunControl> startSession(const QString &gdb, const QString &program)
 {
-    DebuggerRunParameters rp = TestLib::externalGdbRunParameters(program, gdb);
-    setEngineCreator([](const DebuggerRunParameters &parameters, QStringList *) {
-        s_engine = new GdbPlainEngine(parameters);
-        return s_engine;
-    });
-    QString error;
-    QPointer<DebuggerRunControl> runControl =
-        createDebuggerRunControl(rp, nullptr, &error,
-                                 Core::Id(ProjectExplorer::Constants::DEBUG_RUN_MODE));
-    setEngineCreator({});
-    if (!runControl) {
-        std::printf("no session: %s\n", qPrintable(error));
-        return runControl;
-    }
-    ProjectExplorer::ProjectExplorerPlugin::startRunControl(
-        runControl, ProjectExplorer::Constants::DEBUG_RUN_MODE);
-    return runControl;
-}
-
-void endSession(QPointer<DebuggerRunControl> runControl)
-{
-    if (!runControl)
-        return;
-    runControl->stop();
-    TestLib::waitUntil([&] { return runControl.isNull() || !runControl->isRunning(); }, 15000);
+    return TestLib::startGdbSession(TestLib::externalGdbRunParameters(program, gdb), &s_engine);
 }
 
 // gdb alone on the same stop: "print" of the vector and of the map, runs
 // times each, in milliseconds.
 bool gdbPrints(const QString &gdb, std::vector<double> *vectorMs, std::vector<double> *mapMs)
 {
-    int master = -1;
-    const QString tty = openTerminal(&master);
-    if (tty.isEmpty())
-        return false;
-    QProcess process;
-    QByteArray output;
-    QObject::connect(&process, &QProcess::readyReadStandardOutput,
-                     [&] { output += process.readAllStandardOutput(); });
-    process.start(gdb, {"-i", "mi", "-n", "--tty=" + tty});
-    int token = 1;
-    auto runUntil = [&](const QByteArray &command, const QByteArray &marker) {
-        output.clear();
-        const QByteArray number = QByteArray::number(token++);
-        process.write(number + command + '\n');
-        const QByteArray wanted = marker.isEmpty() ? number + "^done" : marker;
-        return TestLib::waitUntil([&] { return output.contains(wanted); }, 20000);
-    };
+    TestLib::PlainGdbClient client;
     const QByteArray where = "\"locals.cpp:" + QByteArray::number(containersLine) + '"';
-    bool ok = process.waitForStarted(5000)
-              && runUntil("-file-exec-and-symbols \"" VORTANE_GDB_LOCALS "\"", {})
-              && runUntil("-break-insert " + where, {})
-              && runUntil("-exec-run", "*stopped")
-              && runUntil("-gdb-set print elements 10000", {});
+    bool ok = client.start(gdb)
+              && client.run("-file-exec-and-symbols \"" VORTANE_GDB_LOCALS "\"")
+              && client.run("-break-insert " + where)
+              && client.run("-exec-run", "*stopped")
+              && client.run("-gdb-set print elements 10000");
     for (int i = 0; ok && i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        ok = runUntil("-interpreter-exec console \"print big\"", {});
+        ok = client.run("-interpreter-exec console \"print big\"");
         vectorMs->push_back(timer.nsecsElapsed() / 1e6);
         timer.start();
-        ok = ok && runUntil("-interpreter-exec console \"print bigMap\"", {});
+        ok = ok && client.run("-interpreter-exec console \"print bigMap\"");
         mapMs->push_back(timer.nsecsElapsed() / 1e6);
     }
-    process.kill();
-    process.waitForFinished(5000);
-    ::close(master);
     return ok;
 }
 
@@ -186,7 +128,7 @@ bool engineLocals(const QString &gdb, LocalsFigures *figures)
     }, 30000);
     if (!ok) {
         std::printf("no locals after the stop (state %d)\n", int(engine->state()));
-        endSession(runControl);
+        TestLib::endGdbSession(runControl, 15000);
         return false;
     }
     figures->stopToLocals = (finishedAt - stoppedAt) / 1e6;
@@ -214,7 +156,7 @@ bool engineLocals(const QString &gdb, LocalsFigures *figures)
     };
     ok = expand("local.bigMap", &figures->expandMap, &figures->mapChildren)
          && expand("local.big", &figures->expandVector, &figures->vectorChildren);
-    endSession(runControl);
+    TestLib::endGdbSession(runControl, 15000);
     removeAllBreakpoints();
     return ok;
 }
@@ -248,35 +190,16 @@ QString buildManyLines(const QString &folder, int count, int *firstLine)
 // first stop; -1 when it does not stop.
 double gdbToFirstStop(const QString &gdb, const QString &program, int firstLine, int count)
 {
-    int master = -1;
-    const QString tty = openTerminal(&master);
-    if (tty.isEmpty())
-        return -1;
-    QProcess process;
-    QByteArray output;
-    QObject::connect(&process, &QProcess::readyReadStandardOutput,
-                     [&] { output += process.readAllStandardOutput(); });
+    TestLib::PlainGdbClient client;
     QElapsedTimer timer;
     timer.start();
-    process.start(gdb, {"-i", "mi", "-n", "--tty=" + tty});
-    int token = 1;
-    auto runUntil = [&](const QByteArray &command, const QByteArray &marker) {
-        output.clear();
-        const QByteArray number = QByteArray::number(token++);
-        process.write(number + command + '\n');
-        const QByteArray wanted = marker.isEmpty() ? number + "^done" : marker;
-        return TestLib::waitUntil([&] { return output.contains(wanted); }, 20000);
-    };
-    bool ok = process.waitForStarted(5000)
-              && runUntil("-file-exec-and-symbols \"" + QFile::encodeName(program) + '"', {});
+    bool ok = client.start(gdb)
+              && client.run("-file-exec-and-symbols \"" + QFile::encodeName(program) + '"');
     for (int k = 0; ok && k < count; ++k)
-        ok = runUntil("-break-insert -f \"manylines.cpp:" + QByteArray::number(firstLine + k)
-                          + '"', {});
-    ok = ok && runUntil("-exec-run", "*stopped");
+        ok = client.run("-break-insert -f \"manylines.cpp:" + QByteArray::number(firstLine + k)
+                        + '"');
+    ok = ok && client.run("-exec-run", "*stopped");
     const double ms = timer.nsecsElapsed() / 1e6;
-    process.kill();
-    process.waitForFinished(5000);
-    ::close(master);
     return ok ? ms : -1;
 }
 
@@ -303,7 +226,7 @@ double toFirstStop(const QString &gdb, const QString &program, int firstLine, in
     for (const Breakpoint &bp : breakHandler()->allBreakpoints())
         inserted += bp.state() == BreakpointInserted;
     std::printf("  %d of %d breakpoints inserted at the first stop\n", inserted, count);
-    endSession(runControl);
+    TestLib::endGdbSession(runControl, 15000);
     removeAllBreakpoints();
     return stopped ? ms : -1;
 }
@@ -313,75 +236,56 @@ double toFirstStop(const QString &gdb, const QString &program, int firstLine, in
 int main(int argc, char **argv)
 {
     Q_UNUSED(argc)
-    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
-    if (gdb.isEmpty()) {
-        std::printf("gdb is not installed\n");
-        return 2;
-    }
-    qunsetenv("DEBUGINFOD_URLS");
-    QTemporaryDir settings;
-    if (!settings.isValid())
-        return 3;
+    return TestLib::runGdbBenchmark(argv[0], [](const QString &gdb) {
+        TestLib::reportMachineLoad("before");
+        std::vector<double> gdbVector;
+        std::vector<double> gdbMap;
+        LocalsFigures figures;
+        if (!gdbPrints(gdb, &gdbVector, &gdbMap) || !engineLocals(gdb, &figures)) {
+            std::printf("a session did not reach its stop or its figures\n");
+            return 1;
+        }
+        const double mapMs = TestLib::median(figures.expandMap);
+        const double vectorMs = TestLib::median(figures.expandVector);
+        std::printf("stop in containers() until the locals are in the model: %.1f ms\n",
+                    figures.stopToLocals);
+        std::printf("expanding std::map<int,int> (%d children), median of %d: %.1f ms "
+                    "(first %.1f ms; limit 200 ms)%s\n",
+                    figures.mapChildren, runs, mapMs, figures.expandMap.front(),
+                    mapMs <= 200 ? "" : "  TOO SLOW");
+        std::printf("expanding std::vector<int>(100000) (%d children), median of %d: "
+                    "%.1f ms (first %.1f ms; limit 200 ms)%s\n",
+                    figures.vectorChildren, runs, vectorMs,
+                    figures.expandVector.front(), vectorMs <= 200 ? "" : "  TOO SLOW");
+        std::printf("gdb's own \"print\" with print elements 10000, median of %d: "
+                    "vector %.1f ms, map %.1f ms\n",
+                    runs, TestLib::median(gdbVector), TestLib::median(gdbMap));
+        int result = mapMs <= 200 && vectorMs <= 200 && figures.mapChildren == 10000 ? 0 : 1;
 
-    int result = 1;
-    const int exitCode = TestLib::runVortaneWith(
-        argv[0], {QStringLiteral("-settingspath"), settings.path()}, [&] {
-            TestLib::afterStartUp(0, [&] {
-                DebuggerRunControl::setStopQuestion(
-                    [](const QString &, const QString &, bool *) { return true; });
-                TestLib::reportMachineLoad("before");
-                std::vector<double> gdbVector;
-                std::vector<double> gdbMap;
-                LocalsFigures figures;
-                if (!gdbPrints(gdb, &gdbVector, &gdbMap) || !engineLocals(gdb, &figures)) {
-                    std::printf("a session did not reach its stop or its figures\n");
-                    QCoreApplication::exit(0);
-                    return;
-                }
-                const double mapMs = TestLib::percentile(figures.expandMap, 0.5);
-                const double vectorMs = TestLib::percentile(figures.expandVector, 0.5);
-                std::printf("stop in containers() until the locals are in the model: %.1f ms\n",
-                            figures.stopToLocals);
-                std::printf("expanding std::map<int,int> (%d children), median of %d: %.1f ms "
-                            "(first %.1f ms; limit 200 ms)%s\n",
-                            figures.mapChildren, runs, mapMs, figures.expandMap.front(),
-                            mapMs <= 200 ? "" : "  TOO SLOW");
-                std::printf("expanding std::vector<int>(100000) (%d children), median of %d: "
-                            "%.1f ms (first %.1f ms; limit 200 ms)%s\n",
-                            figures.vectorChildren, runs, vectorMs,
-                            figures.expandVector.front(), vectorMs <= 200 ? "" : "  TOO SLOW");
-                std::printf("gdb's own \"print\" with print elements 10000, median of %d: "
-                            "vector %.1f ms, map %.1f ms\n",
-                            runs, TestLib::percentile(gdbVector, 0.5),
-                            TestLib::percentile(gdbMap, 0.5));
-                result = mapMs <= 200 && vectorMs <= 200 && figures.mapChildren == 10000 ? 0 : 1;
-
-                QTemporaryDir scratch;
-                int firstLine = 0;
-                const QString program = scratch.isValid()
-                                            ? buildManyLines(scratch.path(), breakpointCount,
-                                                             &firstLine)
-                                            : QString();
-                if (program.isEmpty()) {
-                    std::printf("no program for the breakpoints (g++ missing?)\n");
+        QTemporaryDir scratch;
+        int firstLine = 0;
+        const QString program = scratch.isValid()
+                                    ? buildManyLines(scratch.path(), breakpointCount,
+                                                     &firstLine)
+                                    : QString();
+        if (program.isEmpty()) {
+            std::printf("no program for the breakpoints (g++ missing?)\n");
+            result = 1;
+        } else {
+            std::printf("%d breakpoints, gdb alone from its start until the first "
+                        "stop: %.0f ms\n", breakpointCount,
+                        gdbToFirstStop(gdb, program, firstLine, breakpointCount));
+            for (const bool quick : {true, false}) {
+                const double ms = toFirstStop(gdb, program, firstLine, breakpointCount,
+                                              quick);
+                std::printf("%d breakpoints, start until the first stop, quick start "
+                            "%s: %.0f ms\n",
+                            breakpointCount, quick ? "on" : "off", ms);
+                if (ms < 0)
                     result = 1;
-                } else {
-                    std::printf("%d breakpoints, gdb alone from its start until the first "
-                                "stop: %.0f ms\n", breakpointCount,
-                                gdbToFirstStop(gdb, program, firstLine, breakpointCount));
-                    for (const bool quick : {true, false}) {
-                        const double ms = toFirstStop(gdb, program, firstLine, breakpointCount,
-                                                      quick);
-                        std::printf("%d breakpoints, start until the first stop, quick start "
-                                    "%s: %.0f ms\n",
-                                    breakpointCount, quick ? "on" : "off", ms);
-                        if (ms < 0)
-                            result = 1;
-                    }
-                }
-                TestLib::reportMachineLoad("after");
-                QCoreApplication::exit(0);
-            });
-        });
-    return exitCode != 0 ? exitCode : result;
+            }
+        }
+        TestLib::reportMachineLoad("after");
+        return result;
+    });
 }

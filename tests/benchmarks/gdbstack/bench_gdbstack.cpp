@@ -13,20 +13,15 @@
 #include <debugger/gdb/gdbplainengine.h>
 #include <debugger/stackhandler.h>
 
-#include <projectexplorer/projectexplorerconstants.h>
-#include <projectexplorer/projectexplorerplugin.h>
 #include <utils/savedaction.h>
 
 #include <testlib/benchreport.h>
+#include <testlib/gdbbenchmark.h>
 #include <testlib/gdbsessionparameters.h>
-#include <testlib/runvortane.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,7 +37,7 @@ const int depth = 100000;
 const int frameCount = depth + 2; // recurse(100000) .. recurse(0), and main
 const int deepestLine = 12;
 
-DebuggerEngine *s_engine = nullptr;
+GdbPlainEngine *s_engine = nullptr;
 
 // gdb -batch on the program at the deepest call, with "bt" or without; the
 // milliseconds until gdb has ended and its output is read.
@@ -74,30 +69,7 @@ QPointer<DebuggerRunControl> startSession(const QString &gdb)
     DebuggerRunParameters rp = TestLib::externalGdbRunParameters(QLatin1String(VORTANE_GDB_DEEP),
                                                                  gdb);
     rp.processArgs = QString::number(depth);
-    setEngineCreator([](const DebuggerRunParameters &parameters, QStringList *) {
-        s_engine = new GdbPlainEngine(parameters);
-        return s_engine;
-    });
-    QString error;
-    QPointer<DebuggerRunControl> runControl =
-        createDebuggerRunControl(rp, nullptr, &error,
-                                 Core::Id(ProjectExplorer::Constants::DEBUG_RUN_MODE));
-    setEngineCreator({});
-    if (!runControl) {
-        std::printf("no session: %s\n", qPrintable(error));
-        return runControl;
-    }
-    ProjectExplorer::ProjectExplorerPlugin::startRunControl(
-        runControl, ProjectExplorer::Constants::DEBUG_RUN_MODE);
-    return runControl;
-}
-
-void endSession(QPointer<DebuggerRunControl> runControl)
-{
-    if (!runControl)
-        return;
-    runControl->stop();
-    TestLib::waitUntil([&] { return runControl.isNull() || !runControl->isRunning(); }, 30000);
+    return TestLib::startGdbSession(rp, &s_engine);
 }
 
 // Through the plugin: each run triggers Reload Full Stack and waits until
@@ -133,7 +105,7 @@ bool reloadFullStack(const QString &gdb, std::vector<double> *ms)
         if (!ok)
             std::printf("the full stack did not come (%d frames)\n", stack->stackSize());
     }
-    endSession(runControl);
+    TestLib::endGdbSession(runControl, 30000);
     for (const Breakpoint &bp : breakHandler()->allBreakpoints())
         bp.removeBreakpoint();
     return ok;
@@ -144,54 +116,34 @@ bool reloadFullStack(const QString &gdb, std::vector<double> *ms)
 int main(int argc, char **argv)
 {
     Q_UNUSED(argc)
-    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
-    if (gdb.isEmpty()) {
-        std::printf("gdb is not installed\n");
-        return 2;
-    }
-    qunsetenv("DEBUGINFOD_URLS");
-    QTemporaryDir settings;
-    if (!settings.isValid())
-        return 3;
-
-    int result = 1;
-    const int exitCode = TestLib::runVortaneWith(
-        argv[0], {QStringLiteral("-settingspath"), settings.path()}, [&] {
-            TestLib::afterStartUp(0, [&] {
-                DebuggerRunControl::setStopQuestion(
-                    [](const QString &, const QString &, bool *) { return true; });
-                TestLib::reportMachineLoad("before");
-                std::vector<double> ide;
-                if (!reloadFullStack(gdb, &ide)) {
-                    std::printf("the session did not reach its stop or its figures\n");
-                    QCoreApplication::exit(0);
-                    return;
-                }
-                std::vector<double> withBt;
-                std::vector<double> withoutBt;
-                for (int i = 0; i < runs; ++i) {
-                    withBt.push_back(gdbBatch(gdb, true));
-                    withoutBt.push_back(gdbBatch(gdb, false));
-                }
-                if (*std::min_element(withBt.begin(), withBt.end()) < 0) {
-                    std::printf("gdb alone did not print the backtrace\n");
-                    QCoreApplication::exit(0);
-                    return;
-                }
-                const double gdbMs = TestLib::percentile(withBt, 0.5)
-                        - TestLib::percentile(withoutBt, 0.5);
-                const double ideMs = TestLib::percentile(ide, 0.5);
-                std::printf("gdb -batch with bt, median of %d: %.0f ms; without bt: %.0f ms; "
-                            "bt alone: %.0f ms\n", runs, TestLib::percentile(withBt, 0.5),
-                            TestLib::percentile(withoutBt, 0.5), gdbMs);
-                std::printf("Reload Full Stack of %d frames, median of %d: %.0f ms "
-                            "(first %.0f ms), %.2f times gdb's bt (goal 1.5)%s\n",
-                            frameCount, runs, ideMs, ide.front(), ideMs / gdbMs,
-                            ideMs <= 1.5 * gdbMs ? "" : "  TOO SLOW");
-                result = ideMs <= 1.5 * gdbMs ? 0 : 1;
-                TestLib::reportMachineLoad("after");
-                QCoreApplication::exit(0);
-            });
-        });
-    return exitCode != 0 ? exitCode : result;
+    return TestLib::runGdbBenchmark(argv[0], [](const QString &gdb) {
+        TestLib::reportMachineLoad("before");
+        std::vector<double> ide;
+        if (!reloadFullStack(gdb, &ide)) {
+            std::printf("the session did not reach its stop or its figures\n");
+            return 1;
+        }
+        std::vector<double> withBt;
+        std::vector<double> withoutBt;
+        for (int i = 0; i < runs; ++i) {
+            withBt.push_back(gdbBatch(gdb, true));
+            withoutBt.push_back(gdbBatch(gdb, false));
+        }
+        if (*std::min_element(withBt.begin(), withBt.end()) < 0) {
+            std::printf("gdb alone did not print the backtrace\n");
+            return 1;
+        }
+        const double gdbMs = TestLib::median(withBt) - TestLib::median(withoutBt);
+        const double ideMs = TestLib::median(ide);
+        std::printf("gdb -batch with bt, median of %d: %.0f ms; without bt: %.0f ms; "
+                    "bt alone: %.0f ms\n", runs, TestLib::median(withBt),
+                    TestLib::median(withoutBt), gdbMs);
+        std::printf("Reload Full Stack of %d frames, median of %d: %.0f ms "
+                    "(first %.0f ms), %.2f times gdb's bt (goal 1.5)%s\n",
+                    frameCount, runs, ideMs, ide.front(), ideMs / gdbMs,
+                    ideMs <= 1.5 * gdbMs ? "" : "  TOO SLOW");
+        const int result = ideMs <= 1.5 * gdbMs ? 0 : 1;
+        TestLib::reportMachineLoad("after");
+        return result;
+    });
 }

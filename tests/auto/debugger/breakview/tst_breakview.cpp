@@ -9,20 +9,16 @@
 #include <utils/pathchooser.h>
 #include <utils/savedaction.h>
 
+#include <testlib/contextmenu.h>
 #include <testlib/debuggertestengine.h>
 #include <testlib/insidevortane.h>
 
 #include <QAbstractButton>
-#include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QSpinBox>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -30,6 +26,8 @@
 
 using namespace Debugger::Internal;
 using TestLib::DebuggerTestEngine;
+using TestLib::DialogCatcher;
+using TestLib::useContextMenu;
 
 namespace {
 
@@ -40,39 +38,6 @@ BreakHandler *handler()
 {
     return dd->m_breakHandler;
 }
-
-// Hands every modal dialog that comes up while it lives to the handler,
-// which must close it, and notes its title. Without a handler the dialog is
-// rejected.
-class DialogCatcher
-{
-public:
-    explicit DialogCatcher(std::function<void(QDialog *)> handler = {})
-        : m_handler(std::move(handler))
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog || dialog == m_current)
-                return;
-            m_current = dialog;
-            titles << dialog->windowTitle();
-            if (m_handler)
-                m_handler(dialog);
-            else
-                dialog->reject();
-            m_current = nullptr;
-        });
-        m_timer.start();
-    }
-
-    QStringList titles;
-
-private:
-    std::function<void(QDialog *)> m_handler;
-    QTimer m_timer;
-    QDialog *m_current = nullptr;
-};
 
 // The field a form label names, found through the label's buddy.
 template <typename Widget>
@@ -133,48 +98,6 @@ DialogResult runBreakpointDialog(const BreakpointParameters &start,
     });
     result.changed = dialog.runDialog(&result.data, &result.parts);
     return result;
-}
-
-// Each entry's text, "-" in front of a disabled one, "--" for a separator.
-QStringList entries(const QMenu *menu)
-{
-    QStringList texts;
-    for (QAction *action : menu->actions()) {
-        if (action->isSeparator())
-            texts << "--";
-        else
-            texts << (action->isEnabled() ? QString() : QString("-")) + action->text();
-    }
-    return texts;
-}
-
-// Opens the view's context menu at pos (viewport coordinates), notes its
-// entries and chooses the one named, if any.
-QStringList useContextMenu(QAbstractItemView *view, const QPoint &pos,
-                           const QString &choice = QString())
-{
-    QStringList seen;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer.stop();
-        seen = entries(menu);
-        QAction *chosen = nullptr;
-        for (QAction *action : menu->actions()) {
-            if (!choice.isEmpty() && action->text() == choice)
-                chosen = action;
-        }
-        menu->close();
-        if (chosen)
-            chosen->trigger();
-    });
-    timer.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
-    QCoreApplication::sendEvent(view->viewport(), &event);
-    return seen;
 }
 
 BreakpointParameters functionBreakpoint(const QString &name)

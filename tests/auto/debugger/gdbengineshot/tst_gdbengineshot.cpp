@@ -6,9 +6,6 @@
 #include <debugger/combinedpane.h>
 #include <debugger/debuggerdialogs.h>
 #include <debugger/debuggerengine.h>
-#include <debugger/debuggeritem.h>
-#include <debugger/debuggeritemmanager.h>
-#include <debugger/debuggerkitinformation.h>
 #include <debugger/debuggermainwindow.h>
 #include <debugger/debuggerpluginprivate.h>
 #include <debugger/debuggerruncontrol.h>
@@ -19,13 +16,7 @@
 #include <core/actionmanager/command.h>
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/ieditor.h>
-#include <core/icore.h>
 #include <core/idocument.h>
-#include <projectexplorer/devicekitinformation.h>
-#include <projectexplorer/kit.h>
-#include <projectexplorer/kitmanager.h>
-#include <projectexplorer/projectexplorerconstants.h>
-#include <projectexplorer/toolchainmanager.h>
 #include <texteditor/basetexteditor.h>
 #include <texteditor/textdocument.h>
 #include <texteditor/textmark.h>
@@ -33,19 +24,14 @@
 #include <testlib/debuggerwindow.h>
 #include <testlib/gdbsessionparameters.h>
 #include <testlib/insidevortane.h>
-#include <testlib/kitenvironment.h>
+#include <testlib/messageboxes.h>
 #include <testlib/requiretool.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
-#include <QDockWidget>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTimer>
 #include <QtTest>
 
 using namespace Debugger;
@@ -57,6 +43,7 @@ namespace {
 using TestLib::markedLine;
 using TestLib::combinedLog;
 using TestLib::commandAction;
+using TestLib::grabMainWindow;
 using TestLib::shotPath;
 
 } // namespace
@@ -71,84 +58,54 @@ private slots:
     void stoppedAtMain();
 
 private:
-    Kit *m_kit = nullptr;
-    TestLib::TestToolChain *m_toolChain = nullptr;
+    TestLib::SystemGdbKit m_kit;
 };
 
 void tst_GdbEngineShot::initTestCase()
 {
-    const QString gdb = QStandardPaths::findExecutable(QLatin1String("gdb"));
+    const QString gdb = TestLib::systemGdbForSession();
     VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
-    qunsetenv("DEBUGINFOD_URLS");
-    qunsetenv("ORB_DEBUGGER_PATH");
     QVERIFY(dd);
 
     // The user's kit: the host compiler and the system's gdb.
-    m_kit = TestLib::registerSystemGdbKit(gdb, "GdbEngineShot.Desktop", &m_toolChain);
-    QVERIFY(m_kit);
+    QVERIFY(m_kit.registerKit(gdb, "GdbEngineShot.Desktop"));
 }
 
 void tst_GdbEngineShot::cleanupTestCase()
 {
-    if (m_kit)
-        KitManager::deregisterKit(m_kit);
-    if (m_toolChain)
-        ToolChainManager::deregisterToolChain(m_toolChain);
+    m_kit.deregisterKit();
 }
 
 void tst_GdbEngineShot::stoppedAtMain()
 {
     const QString source = QLatin1String(VORTANE_GDB_BASIC_SOURCE);
-    QAction *startAction = commandAction("Debugger.StartAndDebugApplication");
-    QVERIFY(startAction);
 
     // The start dialog as the user fills it in.
+    StartApplicationParameters parameters;
+    parameters.kitId = m_kit.kit()->id();
+    parameters.localExecutable = QLatin1String(VORTANE_GDB_BASIC);
+    parameters.processArgs = QLatin1String("3");
+    parameters.breakAtMain = true;
     bool dialogShot = false;
-    bool accepted = false;
-    QTimer watcher;
-    watcher.setInterval(10);
-    connect(&watcher, &QTimer::timeout, this, [&] {
-        auto dialog = qobject_cast<StartApplicationDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        watcher.stop();
-        StartApplicationParameters parameters;
-        parameters.kitId = m_kit->id();
-        parameters.localExecutable = QLatin1String(VORTANE_GDB_BASIC);
-        parameters.processArgs = QLatin1String("3");
-        parameters.breakAtMain = true;
-        dialog->setParameters(parameters);
+    const auto takeShot = [&dialogShot](QDialog *dialog) {
         dialogShot = dialog->grab().save(shotPath("gdbstartdialog.png"));
-        accepted = true;
-        dialog->accept();
-    });
-    watcher.start();
-    startAction->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(accepted, 10000);
+    };
+    DebuggerEngine *engine = TestLib::startExternalApplication(this, parameters, takeShot);
+    QVERIFY(engine);
     QVERIFY(dialogShot);
 
-    QTRY_VERIFY_WITH_TIMEOUT(currentEngine() && currentEngine()->runControl(), 10000);
-    DebuggerEngine *engine = currentEngine();
     DebuggerRunControl *runControl = engine->runControl();
     QSignalSpy finished(runControl, &RunControl::finished);
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 21, 5000);
 
     QTRY_VERIFY_WITH_TIMEOUT(dd->m_mainWindow && dd->m_mainWindow->isVisible(), 5000);
-    QDockWidget *log = TestLib::debuggerDock(QLatin1String("Debugger.Docks.Output"));
-    QVERIFY(log);
-    if (!log->isVisible())
-        log->toggleViewAction()->trigger();
-    QTRY_VERIFY(log->isVisible());
+    QVERIFY(TestLib::showDebuggerDock(QLatin1String("Debugger.Docks.Output")));
     QTRY_VERIFY_WITH_TIMEOUT(combinedLog().contains(QLatin1String("-exec-run")), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(combinedLog().contains(QLatin1String("ENGINE SUCCESSFULLY STARTED")),
                              5000);
 
-    QWidget *window = Core::ICore::mainWindow();
-    window->resize(1280, 800);
-    QTest::qWait(100); // one layout pass for the picture; nothing waits on it
-    QVERIFY(window->grab().save(shotPath("gdbstopatmain.png")));
-    qInfo().noquote() << "Stopped at main:" << shotPath("gdbstopatmain.png");
+    QVERIFY(grabMainWindow("gdbstopatmain.png"));
 
     // F10, as the user presses it.
     QAction *next = commandAction("Debugger.NextLine");
@@ -159,9 +116,7 @@ void tst_GdbEngineShot::stoppedAtMain()
     QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 22, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(combinedLog().contains(QLatin1String("-exec-next")), 5000);
-    QTest::qWait(100);
-    QVERIFY(window->grab().save(shotPath("gdbstepover.png")));
-    qInfo().noquote() << "After F10:" << shotPath("gdbstepover.png");
+    QVERIFY(grabMainWindow("gdbstepover.png"));
 
     QAction *continueAction = commandAction("Debugger.Continue");
     QVERIFY(continueAction && continueAction->isEnabled());
@@ -169,10 +124,8 @@ void tst_GdbEngineShot::stoppedAtMain()
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(
         combinedLog().contains(QLatin1String("Application exited with exit code 3")), 5000);
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto box = qobject_cast<QMessageBox *>(widget);
-        QVERIFY2(!box || !box->isVisible(), qPrintable(box ? box->text() : QString()));
-    }
+    const QStringList boxes = TestLib::visibleBoxTexts();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char **argv)

@@ -10,9 +10,6 @@
 #include <debugger/combinedpane.h>
 #include <debugger/debuggerdialogs.h>
 #include <debugger/debuggerengine.h>
-#include <debugger/debuggeritem.h>
-#include <debugger/debuggeritemmanager.h>
-#include <debugger/debuggerkitinformation.h>
 #include <debugger/debuggermainwindow.h>
 #include <debugger/debuggerpluginprivate.h>
 #include <debugger/debuggerruncontrol.h>
@@ -27,11 +24,6 @@
 #include <core/editormanager/editormanager.h>
 #include <core/icore.h>
 #include <core/modemanager.h>
-#include <projectexplorer/devicekitinformation.h>
-#include <projectexplorer/kit.h>
-#include <projectexplorer/kitmanager.h>
-#include <projectexplorer/projectexplorerconstants.h>
-#include <projectexplorer/toolchainmanager.h>
 #include <texteditor/basetexteditor.h>
 #include <texteditor/textdocument.h>
 #include <texteditor/texteditorwidget.h>
@@ -42,11 +34,10 @@
 #include <testlib/debuggerwindow.h>
 #include <testlib/gdbsessionparameters.h>
 #include <testlib/insidevortane.h>
-#include <testlib/kitenvironment.h>
+#include <testlib/messageboxes.h>
 #include <testlib/requiretool.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -55,12 +46,9 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTextBlock>
-#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -167,31 +155,24 @@ private slots:
     void breakpointsAndLocals();
 
 private:
-    Kit *m_kit = nullptr;
-    TestLib::TestToolChain *m_toolChain = nullptr;
+    TestLib::SystemGdbKit m_kit;
 };
 
 void tst_GdbLocalsShot::initTestCase()
 {
-    const QString gdb = QStandardPaths::findExecutable(QLatin1String("gdb"));
+    const QString gdb = TestLib::systemGdbForSession();
     VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
-    qunsetenv("DEBUGINFOD_URLS");
-    qunsetenv("ORB_DEBUGGER_PATH");
     QVERIFY(dd);
 
     // The user's kit: the host compiler and the system's gdb.
-    m_kit = TestLib::registerSystemGdbKit(gdb, "GdbLocalsShot.Desktop", &m_toolChain);
-    QVERIFY(m_kit);
+    QVERIFY(m_kit.registerKit(gdb, "GdbLocalsShot.Desktop"));
     QVERIFY(breakHandler());
     QVERIFY(breakHandler()->allBreakpoints().isEmpty());
 }
 
 void tst_GdbLocalsShot::cleanupTestCase()
 {
-    if (m_kit)
-        KitManager::deregisterKit(m_kit);
-    if (m_toolChain)
-        ToolChainManager::deregisterToolChain(m_toolChain);
+    m_kit.deregisterKit();
 }
 
 void tst_GdbLocalsShot::breakpointsAndLocals()
@@ -257,25 +238,12 @@ void tst_GdbLocalsShot::breakpointsAndLocals()
     QVERIFY(grabMainWindow("gdblocals_breakpoints.png"));
 
     // Start and Debug External Application, without Break at main.
-    QAction *startAction = commandAction("Debugger.StartAndDebugApplication");
-    QVERIFY(startAction);
-    const auto startDone = whenModal(this, [&](QWidget *modal) {
-        auto dialog = qobject_cast<StartApplicationDialog *>(modal);
-        if (!dialog) {
-            qWarning("not the start dialog: %s", qPrintable(modal->windowTitle()));
-            return;
-        }
-        StartApplicationParameters parameters;
-        parameters.kitId = m_kit->id();
-        parameters.localExecutable = QLatin1String(VORTANE_GDB_LOCALS);
-        parameters.breakAtMain = false;
-        dialog->setParameters(parameters);
-        dialog->accept();
-    });
-    startAction->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(startDone(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(currentEngine() && currentEngine()->runControl(), 10000);
-    DebuggerEngine *engine = currentEngine();
+    StartApplicationParameters parameters;
+    parameters.kitId = m_kit.kit()->id();
+    parameters.localExecutable = QLatin1String(VORTANE_GDB_LOCALS);
+    parameters.breakAtMain = false;
+    DebuggerEngine *engine = TestLib::startExternalApplication(this, parameters);
+    QVERIFY(engine);
     QSignalSpy finished(engine->runControl(), &RunControl::finished);
 
     // The hit in scalars(), with gdb's breakpoints in place.
@@ -351,10 +319,8 @@ void tst_GdbLocalsShot::breakpointsAndLocals()
     QTRY_VERIFY(continueAction->isEnabled());
     continueAction->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
-    for (QWidget *topLevel : QApplication::topLevelWidgets()) {
-        auto box = qobject_cast<QMessageBox *>(topLevel);
-        QVERIFY2(!box || !box->isVisible(), qPrintable(box ? box->text() : QString()));
-    }
+    const QStringList boxes = TestLib::visibleBoxTexts();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
     QCOMPARE(handler->allBreakpoints().size(), 2);
 }
 

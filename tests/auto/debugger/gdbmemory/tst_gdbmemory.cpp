@@ -205,6 +205,22 @@ struct BinEditorFactoryInPool
     BinEditor::BinEditorWidgetFactory factory;
 };
 
+// A stopped session with a separate memory view open; nothing sent since.
+struct SessionWithView : Session
+{
+    bool stoppedWithView(quint64 address)
+    {
+        if (!stoppedWithSink())
+            return false;
+        view = openView(engine.get(), address);
+        engine->sent.clear();
+        return view;
+    }
+
+    BinEditorFactoryInPool pool;
+    BinEditor::BinEditorWidget *view = nullptr;
+};
+
 } // namespace
 
 class tst_GdbMemory : public QObject
@@ -264,13 +280,9 @@ void tst_GdbMemory::readPieces()
     QFETCH(quint64, readableTo);
     QFETCH(int, commands);
 
-    Session s;
-    BinEditorFactoryInPool pool;
-    QVERIFY(s.stoppedWithSink());
-    BinEditor::BinEditorWidget *widget = openView(s.engine.get(), 0x1000);
-    QVERIFY(widget);
-    s.engine->sent.clear();
-    s.engine->fetchMemory(s.engine->memoryAgent(), widget, 0x1000, 1024);
+    SessionWithView s;
+    QVERIFY(s.stoppedWithView(0x1000));
+    s.engine->fetchMemory(s.engine->memoryAgent(), s.view, 0x1000, 1024);
     QCOMPARE(s.engine->commands().value(0), QByteArray("-data-read-memory 0x1000 x 1 1 1024"));
 
     const int answered = s.answerReads(readableFrom, readableTo);
@@ -280,7 +292,7 @@ void tst_GdbMemory::readPieces()
     QByteArray expected(1024, '\0');
     for (quint64 a = qMax(readableFrom, quint64(0x1000)); a < qMin(readableTo, quint64(0x1400)); ++a)
         expected[int(a - 0x1000)] = char(a & 0xff);
-    QCOMPARE(shownBlock(widget, 0x1000), expected);
+    QCOMPARE(shownBlock(s.view, 0x1000), expected);
 }
 
 void tst_GdbMemory::malformedReadDeliversNothing_data()
@@ -296,16 +308,12 @@ void tst_GdbMemory::malformedReadDeliversNothing()
 {
     QFETCH(QByteArray, answer);
 
-    Session s;
-    BinEditorFactoryInPool pool;
-    QVERIFY(s.stoppedWithSink());
-    BinEditor::BinEditorWidget *widget = openView(s.engine.get(), 0x1000);
-    QVERIFY(widget);
-    s.engine->sent.clear();
-    s.engine->fetchMemory(s.engine->memoryAgent(), widget, 0x1000, 1024);
+    SessionWithView s;
+    QVERIFY(s.stoppedWithView(0x1000));
+    s.engine->fetchMemory(s.engine->memoryAgent(), s.view, 0x1000, 1024);
     s.engine->reply("-data-read-memory", answer);
     QCOMPARE(s.engine->commands().size(), 1);
-    QCOMPARE(shownBlock(widget, 0x1000), undelivered);
+    QCOMPARE(shownBlock(s.view, 0x1000), undelivered);
 }
 
 // The last block below 2^64 is asked only for the bytes that exist; a
@@ -328,13 +336,9 @@ void tst_GdbMemory::readAtTopOfAddressSpace()
 // the memory again instead of showing the edit.
 void tst_GdbMemory::failedWrite()
 {
-    Session s;
-    BinEditorFactoryInPool pool;
-    QVERIFY(s.stoppedWithSink());
-    BinEditor::BinEditorWidget *widget = openView(s.engine.get(), 0x1000);
-    QVERIFY(widget);
-    s.engine->sent.clear();
-    s.engine->changeMemory(s.engine->memoryAgent(), widget, 0x1000, QByteArray("\x01", 1));
+    SessionWithView s;
+    QVERIFY(s.stoppedWithView(0x1000));
+    s.engine->changeMemory(s.engine->memoryAgent(), s.view, 0x1000, QByteArray("\x01", 1));
     s.engine->reply("-data-write-memory", "^error,msg=\"Cannot access memory at address 0x1000\"");
     QVERIFY(s.engine->logged("Cannot write memory at 0x1000: Cannot access memory at address 0x1000",
                              ChannelStatusBar));

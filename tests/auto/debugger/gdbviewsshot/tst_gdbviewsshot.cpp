@@ -30,9 +30,6 @@
 #include <core/icore.h>
 #include <core/idocument.h>
 #include <core/modemanager.h>
-#include <projectexplorer/kit.h>
-#include <projectexplorer/kitmanager.h>
-#include <projectexplorer/toolchainmanager.h>
 #include <texteditor/basetexteditor.h>
 #include <texteditor/textdocument.h>
 #include <texteditor/textmark.h>
@@ -42,18 +39,14 @@
 #include <testlib/debuggerwindow.h>
 #include <testlib/gdbsessionparameters.h>
 #include <testlib/insidevortane.h>
-#include <testlib/kitenvironment.h>
+#include <testlib/messageboxes.h>
 #include <testlib/requiretool.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -69,7 +62,6 @@ using TestLib::markedLine;
 using TestLib::combinedLog;
 using TestLib::commandAction;
 using TestLib::grabMainWindow;
-using TestLib::whenModal;
 
 // deep.cpp: the deepest frame's "return counter;".
 const int deepestLine = 12;
@@ -127,19 +119,15 @@ private slots:
     void stackThreadsDisassemblyMemoryRegistersModules();
 
 private:
-    Kit *m_kit = nullptr;
-    TestLib::TestToolChain *m_toolChain = nullptr;
+    TestLib::SystemGdbKit m_kit;
 };
 
 void tst_GdbViewsShot::initTestCase()
 {
-    const QString gdb = QStandardPaths::findExecutable(QLatin1String("gdb"));
+    const QString gdb = TestLib::systemGdbForSession();
     VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
-    qunsetenv("DEBUGINFOD_URLS");
-    qunsetenv("ORB_DEBUGGER_PATH");
     QVERIFY(dd);
-    m_kit = TestLib::registerSystemGdbKit(gdb, "GdbViewsShot.Desktop", &m_toolChain);
-    QVERIFY(m_kit);
+    QVERIFY(m_kit.registerKit(gdb, "GdbViewsShot.Desktop"));
     QVERIFY(breakHandler());
     QVERIFY(breakHandler()->allBreakpoints().isEmpty());
 }
@@ -148,10 +136,7 @@ void tst_GdbViewsShot::cleanupTestCase()
 {
     if (Utils::SavedAction *byInstruction = settingAction(OperateByInstruction))
         byInstruction->setValue(false);
-    if (m_kit)
-        KitManager::deregisterKit(m_kit);
-    if (m_toolChain)
-        ToolChainManager::deregisterToolChain(m_toolChain);
+    m_kit.deregisterKit();
 }
 
 void tst_GdbViewsShot::stackThreadsDisassemblyMemoryRegistersModules()
@@ -169,25 +154,12 @@ void tst_GdbViewsShot::stackThreadsDisassemblyMemoryRegistersModules()
     QTRY_VERIFY_WITH_TIMEOUT(dd->m_mainWindow && dd->m_mainWindow->isVisible(), 5000);
 
     // Start and Debug External Application, without Break at main.
-    QAction *startAction = commandAction("Debugger.StartAndDebugApplication");
-    QVERIFY(startAction);
-    const auto startDone = whenModal(this, [&](QWidget *modal) {
-        auto dialog = qobject_cast<StartApplicationDialog *>(modal);
-        if (!dialog) {
-            qWarning("not the start dialog: %s", qPrintable(modal->windowTitle()));
-            return;
-        }
-        StartApplicationParameters parameters;
-        parameters.kitId = m_kit->id();
-        parameters.localExecutable = QLatin1String(VORTANE_GDB_DEEP);
-        parameters.breakAtMain = false;
-        dialog->setParameters(parameters);
-        dialog->accept();
-    });
-    startAction->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(startDone(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(currentEngine() && currentEngine()->runControl(), 10000);
-    DebuggerEngine *engine = currentEngine();
+    StartApplicationParameters parameters;
+    parameters.kitId = m_kit.kit()->id();
+    parameters.localExecutable = QLatin1String(VORTANE_GDB_DEEP);
+    parameters.breakAtMain = false;
+    DebuggerEngine *engine = TestLib::startExternalApplication(this, parameters);
+    QVERIFY(engine);
     QSignalSpy finished(engine->runControl(), &RunControl::finished);
 
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
@@ -288,10 +260,8 @@ void tst_GdbViewsShot::stackThreadsDisassemblyMemoryRegistersModules()
     QTRY_VERIFY(continueAction->isEnabled());
     continueAction->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
-    for (QWidget *topLevel : QApplication::topLevelWidgets()) {
-        auto box = qobject_cast<QMessageBox *>(topLevel);
-        QVERIFY2(!box || !box->isVisible(), qPrintable(box ? box->text() : QString()));
-    }
+    const QStringList boxes = TestLib::visibleBoxTexts();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char **argv)

@@ -4,24 +4,21 @@
 #include <debugger/moduleshandler.h>
 #include <debugger/modulestreeview.h>
 
+#include <testlib/contextmenu.h>
 #include <testlib/debuggertestengine.h>
 #include <testlib/insidevortane.h>
 
-#include <QAction>
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QFile>
-#include <QMenu>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
 using namespace Debugger;
 using namespace Debugger::Internal;
+using TestLib::useContextMenu;
 
 namespace {
 
@@ -72,54 +69,6 @@ Module makeModule(const QString &name, const QString &path)
     module.moduleName = name;
     module.modulePath = path;
     return module;
-}
-
-// Each entry's text, "-" in front of a disabled one, "--" for a separator.
-QStringList entries(const QMenu *menu)
-{
-    QStringList texts;
-    for (QAction *action : menu->actions()) {
-        if (action->isSeparator())
-            texts << "--";
-        else
-            texts << (action->isEnabled() ? QString() : QString("-")) + action->text();
-    }
-    return texts;
-}
-
-// Opens the view's context menu at pos (viewport coordinates), notes its
-// entries as the menu shows them (mnemonic markers resolved) and chooses the
-// one shown as choice, if any, as a user does.
-QStringList useContextMenu(QAbstractItemView *view, const QPoint &pos,
-                           const QString &choice = QString(), QStringList *shown = nullptr)
-{
-    QStringList seen;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer.stop();
-        seen = entries(menu);
-        QAction *chosen = nullptr;
-        for (QAction *action : menu->actions()) {
-            if (shown && !action->isSeparator())
-                *shown << action->iconText();
-            if (!choice.isEmpty() && (action->text() == choice || action->iconText() == choice))
-                chosen = action;
-        }
-        if (chosen && chosen->isEnabled()) {
-            menu->setActiveAction(chosen);
-            QTest::keyClick(menu, Qt::Key_Return);
-        } else {
-            menu->close();
-        }
-    });
-    timer.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
-    QCoreApplication::sendEvent(view->viewport(), &event);
-    return seen;
 }
 
 } // namespace

@@ -6,26 +6,24 @@
 #include <debugger/registerhandler.h>
 #include <debugger/registertreeview.h>
 
+#include <testlib/contextmenu.h>
 #include <testlib/debuggertestengine.h>
 #include <testlib/insidevortane.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPaintEngine>
 #include <QScreen>
 #include <QStandardItemModel>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 using namespace Debugger;
 using namespace Debugger::Internal;
+using TestLib::DialogCatcher;
 
 namespace {
 
@@ -68,75 +66,12 @@ Register makeRegister(const QByteArray &name, quint64 value)
     return reg;
 }
 
-// Each entry's text, "-" in front of a disabled one, "*" in front of a
-// checked one, "--" for a separator.
-QStringList entries(const QMenu *menu)
-{
-    QStringList texts;
-    for (QAction *action : menu->actions()) {
-        if (action->isSeparator()) {
-            texts << "--";
-            continue;
-        }
-        QString prefix = action->isEnabled() ? QString() : QString("-");
-        if (action->isChecked())
-            prefix += '*';
-        texts << prefix + action->text();
-    }
-    return texts;
-}
-
-// Opens the view's context menu at pos (viewport coordinates), notes its
-// entries and chooses the one named, if any.
+// The format entries are checkable: "*" marks the checked one.
 QStringList useContextMenu(QAbstractItemView *view, const QPoint &pos,
                            const QString &choice = QString())
 {
-    QStringList seen;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer.stop();
-        seen = entries(menu);
-        QAction *chosen = nullptr;
-        for (QAction *action : menu->actions()) {
-            if (!choice.isEmpty() && action->text() == choice)
-                chosen = action;
-        }
-        menu->close();
-        if (chosen)
-            chosen->trigger();
-    });
-    timer.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
-    QCoreApplication::sendEvent(view->viewport(), &event);
-    return seen;
+    return TestLib::useContextMenu(view, pos, choice, nullptr, TestLib::CheckedMark::Shown);
 }
-
-// Hands the next modal dialog to the handler, which must close it.
-class DialogCatcher
-{
-public:
-    explicit DialogCatcher(std::function<void(QDialog *)> handler)
-        : m_handler(std::move(handler))
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            m_timer.stop();
-            m_handler(dialog);
-        });
-        m_timer.start();
-    }
-
-private:
-    std::function<void(QDialog *)> m_handler;
-    QTimer m_timer;
-};
 
 // A paint device that keeps every text drawn on it with the pen's colour.
 class TextRecorder : public QPaintDevice

@@ -3,15 +3,11 @@
 #include <debugger/snapshothandler.h>
 #include <debugger/snapshottreeview.h>
 
+#include <testlib/contextmenu.h>
 #include <testlib/debuggertestengine.h>
 #include <testlib/insidevortane.h>
 
-#include <QAction>
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QItemSelectionModel>
-#include <QMenu>
-#include <QTimer>
 #include <QtTest>
 
 #include <array>
@@ -19,6 +15,7 @@
 
 using namespace Debugger;
 using namespace Debugger::Internal;
+using TestLib::useContextMenu;
 
 namespace {
 
@@ -53,51 +50,6 @@ private:
 
     QStringList *m_log;
 };
-
-// Each entry's text, "-" in front of a disabled one, "--" for a separator.
-QStringList entries(const QMenu *menu)
-{
-    QStringList texts;
-    for (QAction *action : menu->actions()) {
-        if (action->isSeparator())
-            texts << "--";
-        else
-            texts << (action->isEnabled() ? QString() : QString("-")) + action->text();
-    }
-    return texts;
-}
-
-// Opens the view's context menu at pos (viewport coordinates), notes its
-// entries and chooses the one named, if any, as a user does.
-QStringList useContextMenu(QAbstractItemView *view, const QPoint &pos,
-                           const QString &choice = QString())
-{
-    QStringList seen;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer.stop();
-        seen = entries(menu);
-        QAction *chosen = nullptr;
-        for (QAction *action : menu->actions()) {
-            if (!choice.isEmpty() && action->text() == choice)
-                chosen = action;
-        }
-        if (chosen && chosen->isEnabled()) {
-            menu->setActiveAction(chosen);
-            QTest::keyClick(menu, Qt::Key_Return);
-        } else {
-            menu->close();
-        }
-    });
-    timer.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
-    QCoreApplication::sendEvent(view->viewport(), &event);
-    return seen;
-}
 
 using Rows = QList<int>;
 

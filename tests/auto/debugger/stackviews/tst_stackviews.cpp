@@ -9,29 +9,28 @@
 
 #include <utils/savedaction.h>
 
+#include <testlib/contextmenu.h>
 #include <testlib/debuggertestengine.h>
 #include <testlib/insidevortane.h>
 #include <testlib/messageboxes.h>
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 using namespace Debugger;
 using namespace Debugger::Internal;
+using TestLib::DialogCatcher;
+using TestLib::useContextMenu;
 
 namespace {
 
@@ -65,84 +64,6 @@ public:
     { disassemblerViews << location; }
     void gotoLocation(const Location &location) override { gotoLocations << location; }
 };
-
-// Hands each modal dialog that comes up while it lives to the handler, which
-// must close it; without a handler the dialog is rejected.
-class DialogCatcher
-{
-public:
-    explicit DialogCatcher(std::function<void(QDialog *)> handler = {})
-        : m_handler(std::move(handler))
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog || dialog == m_current)
-                return;
-            m_current = dialog;
-            titles << dialog->windowTitle();
-            if (m_handler)
-                m_handler(dialog);
-            else
-                dialog->reject();
-            m_current = nullptr;
-        });
-        m_timer.start();
-    }
-
-    QStringList titles;
-
-private:
-    std::function<void(QDialog *)> m_handler;
-    QTimer m_timer;
-    QDialog *m_current = nullptr;
-};
-
-// Each entry's text, "-" in front of a disabled one, "--" for a separator.
-QStringList entries(const QMenu *menu)
-{
-    QStringList texts;
-    for (QAction *action : menu->actions()) {
-        if (action->isSeparator())
-            texts << "--";
-        else
-            texts << (action->isEnabled() ? QString() : QString("-")) + action->text();
-    }
-    return texts;
-}
-
-// Opens the view's context menu at pos (viewport coordinates), notes its
-// entries and chooses the one named, if any.
-QStringList useContextMenu(QAbstractItemView *view, const QPoint &pos,
-                           const QString &choice = QString())
-{
-    QStringList seen;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer.stop();
-        seen = entries(menu);
-        QAction *chosen = nullptr;
-        for (QAction *action : menu->actions()) {
-            if (!choice.isEmpty() && action->text() == choice)
-                chosen = action;
-        }
-        // As a click does: the menu closes with the entry as its result.
-        if (chosen && chosen->isEnabled())
-            menu->setActiveAction(chosen);
-        if (chosen && chosen->isEnabled())
-            QTest::keyClick(menu, Qt::Key_Return);
-        else
-            menu->close();
-    });
-    timer.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
-    QCoreApplication::sendEvent(view->viewport(), &event);
-    return seen;
-}
 
 StackFrame frame(int level, const QString &function, const QString &file, int line,
                  quint64 address, bool usable)
