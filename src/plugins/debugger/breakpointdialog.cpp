@@ -1,5 +1,6 @@
 #include "breakpointdialog.h"
 
+#include "debuggercapabilities.h"
 #include "breakpointitem.h"
 #include "debuggerengine.h"
 
@@ -24,9 +25,6 @@ namespace Debugger::Internal {
 
 namespace {
 
-const unsigned BreakpointConditionCapability = 0x400;
-const unsigned BreakpointModuleCapability = 0x800;
-const unsigned TracepointCapability = 0x1000;
 
 // The parts every code breakpoint and watchpoint shares.
 const unsigned CommonParts = BreakpointDialog::ConditionPart | BreakpointDialog::IgnoreCountPart

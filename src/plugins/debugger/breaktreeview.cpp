@@ -1,5 +1,6 @@
 #include "breaktreeview.h"
 
+#include "debuggercapabilities.h"
 #include "breakhandler.h"
 #include "breakpointdialog.h"
 #include "debuggeractions.h"
@@ -24,7 +25,6 @@ namespace Debugger::Internal {
 
 namespace {
 
-const unsigned AddressDataCapability = 0x1000000;
 
 void removeBreakpoints(const Breakpoints &breakpoints)
 {

@@ -1,5 +1,6 @@
 #include "debuggerpluginprivate.h"
 
+#include "debuggercapabilities.h"
 #include "breakhandler.h"
 #include "breaktreeview.h"
 #include "debuggerengine.h"
@@ -25,9 +26,6 @@ namespace Debugger::Internal {
 namespace {
 
 // Engine capability bits the margin menu depends on.
-const unsigned DisassemblerCapability = 0x8;
-const unsigned JumpToLineCapability = 0x40;
-const unsigned RunToLineCapability = 0x800000;
 
 // A message goes to the engine on one command line.
 bool isUsableTracepointMessage(const QString &message)

@@ -1,5 +1,6 @@
 #include "modulestreeview.h"
 
+#include "debuggercapabilities.h"
 #include "debuggeractions.h"
 #include "debuggerengine.h"
 #include "debuggerservices.h"
@@ -16,9 +17,6 @@ namespace Debugger::Internal {
 
 namespace {
 
-const unsigned ReloadModuleCapability = 0x80;
-const unsigned ReloadModuleSymbolsCapability = 0x100;
-const unsigned LoadUnknownSymbolsCapability = 0x100000;
 
 const int NameColumn = 0;
 const int PathColumn = 1;

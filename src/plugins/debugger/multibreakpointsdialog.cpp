@@ -1,5 +1,6 @@
 #include "multibreakpointsdialog.h"
 
+#include "debuggercapabilities.h"
 #include "debuggerengine.h"
 #include "debuggerservices.h"
 
@@ -12,10 +13,6 @@
 #include <climits>
 
 namespace Debugger::Internal {
-
-namespace {
-const unsigned BreakpointConditionCapability = 0x400;
-} // namespace
 
 MultiBreakPointsDialog::MultiBreakPointsDialog(QWidget *parent)
     : QDialog(parent)

@@ -1,5 +1,6 @@
 #include "registertreeview.h"
 
+#include "debuggercapabilities.h"
 #include "debuggeractions.h"
 #include "debuggerdialogs.h"
 #include "debuggerengine.h"
@@ -20,9 +21,6 @@ namespace Debugger::Internal {
 
 namespace {
 
-const unsigned DisassemblerCapability = 0x8;
-const unsigned RegisterCapability = 0x10;
-const unsigned MemoryViewCapability = 0x20;
 
 QString memoryViewText(const char *text)
 {

@@ -1,5 +1,6 @@
 #include "stacktreeview.h"
 
+#include "debuggercapabilities.h"
 #include "debuggeractions.h"
 #include "debuggerdialogs.h"
 #include "debuggerengine.h"
@@ -24,12 +25,6 @@ namespace Debugger::Internal {
 
 namespace {
 
-const unsigned DisassemblerCapability = 0x8;
-const unsigned MemoryViewCapability = 0x20;
-const unsigned FullBacktraceCapability = 0x4000;
-const unsigned LoadUnknownSymbolsCapability = 0x100000;
-const unsigned AddressDataCapability = 0x1000000;
-const unsigned QmlStackCapability = 0x8000000;
 
 QString hex(quint64 address)
 {

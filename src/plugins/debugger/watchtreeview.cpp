@@ -1,5 +1,6 @@
 #include "watchtreeview.h"
 
+#include "debuggercapabilities.h"
 #include "breakhandler.h"
 #include "debuggeractions.h"
 #include "debuggerdialogs.h"
@@ -37,12 +38,6 @@ namespace Debugger::Internal {
 
 namespace {
 
-const unsigned MemoryViewCapability = 0x20;
-const unsigned AddWatcherCapability = 0x8000;
-const unsigned AddWatcherWhileRunningCapability = 0x10000;
-const unsigned WatchWidgetsCapability = 0x20000;
-const unsigned WatchpointByAddressCapability = 0x40000;
-const unsigned WatchpointByExpressionCapability = 0x80000;
 
 const unsigned MemoryReadOnly = 0x1;
 const unsigned MemorySeparateView = 0x4;

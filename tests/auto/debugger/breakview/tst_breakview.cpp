@@ -1,3 +1,4 @@
+#include <debugger/debuggercapabilities.h>
 #include <debugger/breakhandler.h>
 #include <debugger/breakpointdialog.h>
 #include <debugger/breaktreeview.h>
@@ -31,8 +32,6 @@ using TestLib::useContextMenu;
 
 namespace {
 
-const unsigned ConditionCapability = 0x400;
-const unsigned AddressDataCapability = 0x1000000;
 
 BreakHandler *handler()
 {
@@ -329,8 +328,8 @@ void tst_BreakView::dialogFollowsEngineCapabilities_data()
     QTest::addColumn<bool>("module");
 
     QTest::newRow("none") << 0u << false << false;
-    QTest::newRow("condition") << ConditionCapability << true << false;
-    QTest::newRow("condition-and-module") << (ConditionCapability | 0x800u) << true << true;
+    QTest::newRow("condition") << BreakpointConditionCapability << true << false;
+    QTest::newRow("condition-and-module") << (BreakpointConditionCapability | 0x800u) << true << true;
 }
 
 void tst_BreakView::dialogFollowsEngineCapabilities()
@@ -570,7 +569,7 @@ void tst_BreakView::multiBreakpointDialog_data()
     QTest::addColumn<QByteArray>("expectedCondition");
 
     // Kept as UTF-8, like the single breakpoint dialog keeps it.
-    QTest::newRow("condition-row") << ConditionCapability << "name == \"Müller\""
+    QTest::newRow("condition-row") << BreakpointConditionCapability << "name == \"Müller\""
                                    << QByteArray("name == \"Müller\"");
     // No row to type in: every breakpoint gets the first one's condition.
     QTest::newRow("no-condition-row") << 0u << QString() << QByteArray("k == 1");

@@ -1,3 +1,4 @@
+#include <debugger/debuggercapabilities.h>
 #include <debugger/debuggermainwindow.h>
 #include <debugger/debuggerpluginprivate.h>
 #include <debugger/debuggerservices.h>
@@ -23,9 +24,6 @@ using TestLib::useContextMenu;
 namespace {
 
 const unsigned AllCapabilities = 0xFFFFFFFFu;
-const unsigned ReloadModuleCapability = 0x80;
-const unsigned ReloadModuleSymbolsCapability = 0x100;
-const unsigned LoadUnknownSymbolsCapability = 0x100000;
 
 const char libcPath[] = "/lib/libc.so.6";
 // Markup and a mnemonic marker in the name, a blank in the path.

@@ -1,3 +1,4 @@
+#include <debugger/debuggercapabilities.h>
 #include <debugger/debuggerdialogs.h>
 #include <debugger/debuggermainwindow.h>
 #include <debugger/debuggerservices.h>
@@ -28,9 +29,6 @@ using TestLib::DialogCatcher;
 namespace {
 
 const unsigned AllCapabilities = 0xFFFFFFFFu;
-const unsigned DisassemblerCapability = 0x8;
-const unsigned RegisterCapability = 0x10;
-const unsigned MemoryViewCapability = 0x20;
 
 // Keeps the whole memory request and the register writes besides the calls.
 class RegisterTestEngine : public TestLib::DebuggerTestEngine

@@ -1,3 +1,4 @@
+#include <debugger/debuggercapabilities.h>
 #include <debugger/debuggerpluginprivate.h>
 #include <debugger/debuggerservices.h>
 #include <debugger/snapshothandler.h>
@@ -19,7 +20,6 @@ using TestLib::useContextMenu;
 
 namespace {
 
-const unsigned SnapshotCapability = 0x2;
 
 // Notes snapshot and quit requests under its session's name; a session that
 // ends at once leaves the list while it is being quit.

@@ -1,3 +1,4 @@
+#include <debugger/debuggercapabilities.h>
 #include <debugger/debuggeractions.h>
 #include <debugger/debuggerpluginprivate.h>
 #include <debugger/sourcefileshandler.h>
@@ -34,12 +35,6 @@ using TestLib::useContextMenu;
 
 namespace {
 
-const unsigned DisassemblerCapability = 0x8;
-const unsigned MemoryViewCapability = 0x20;
-const unsigned FullBacktraceCapability = 0x4000;
-const unsigned LoadUnknownSymbolsCapability = 0x100000;
-const unsigned AddressDataCapability = 0x1000000;
-const unsigned QmlStackCapability = 0x8000000;
 const unsigned AllCapabilities = 0xFFFFFFFFu;
 
 // Notes the gestures' engine calls with what they carry.
