@@ -42,24 +42,20 @@ QByteArray pythonPathCommand(const QByteArray &call, const QString &path)
 
 DebuggerEngine *makeGdbEngine(const DebuggerRunParameters &runParameters, QStringList *errors)
 {
-    const auto notBuilt = [errors](const char *kind) {
-        reportEngineNotBuilt(QCoreApplication::translate("Debugger", kind), errors);
-        return nullptr;
-    };
     switch (runParameters.startMode) {
     case AttachExternal:
-        return notBuilt(QT_TRANSLATE_NOOP("Debugger", "GDB attach"));
+        return makeGdbAttachEngine(runParameters, errors);
     case AttachCore:
-        return notBuilt(QT_TRANSLATE_NOOP("Debugger", "GDB core file"));
+        return makeGdbCoreEngine(runParameters, errors);
     case AttachToRemoteServer:
     case AttachToRemoteProcess:
     case StartRemoteProcess:
-        return notBuilt(QT_TRANSLATE_NOOP("Debugger", "GDB remote"));
+        return makeGdbRemoteServerEngine(runParameters, errors);
     default:
         break;
     }
     if (runParameters.useTerminal)
-        return notBuilt(QT_TRANSLATE_NOOP("Debugger", "GDB terminal"));
+        return makeGdbTermEngine(runParameters, errors);
     return new GdbPlainEngine(runParameters);
 }
 
