@@ -6,11 +6,15 @@
 
 QT_BEGIN_NAMESPACE
 class QLabel;
+class QScrollArea;
 QT_END_NAMESPACE
 
 namespace Debugger::Internal {
 
-// One image with a caption line above it, for a separate value window.
+class ImageWidget;
+
+// An image of a watched value with its information line above it; a click
+// on the image adds the colour of that pixel below the line.
 class ImageViewer : public QWidget
 {
     Q_OBJECT
@@ -18,19 +22,25 @@ class ImageViewer : public QWidget
 public:
     explicit ImageViewer(QWidget *parent = nullptr);
 
-    void showImage(const QImage &image);
-    void setCaption(const QString &caption);
+    void setImage(const QImage &image);
+    void setInfo(const QString &text);
+    void showPixelInfo(const QString &message);
 
-    QImage image() const { return m_image; }
-    QString caption() const { return m_caption; }
+    QImage image() const;
+    QString caption() const { return m_info; }
+
+    // Where the PNG files opened from viewers go: a private folder of this
+    // run, removed at exit.
+    static QString imageFolder();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void updateCaption();
-
-    QImage m_image;
-    QString m_caption;
-    QLabel *m_captionLabel = nullptr;
-    QLabel *m_imageLabel = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
+    ImageWidget *m_imageWidget = nullptr;
+    QLabel *m_infoLabel = nullptr;
+    QString m_info;
 };
 
 } // namespace Debugger::Internal

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QLine>
+#include <QString>
 #include <QVector>
 #include <QWidget>
 
 namespace Debugger::Internal {
 
-// A list of numbers drawn as a curve, for a separate value window.
+// A sequence of numbers of a watched value drawn as a line graph.
 class PlotViewer : public QWidget
 {
     Q_OBJECT
@@ -13,14 +15,19 @@ class PlotViewer : public QWidget
 public:
     explicit PlotViewer(QWidget *parent = nullptr);
 
-    void showSamples(const QVector<double> &samples);
-    QVector<double> samples() const { return m_samples; }
+    void setValues(const QVector<double> &values);
+    QVector<double> samples() const { return m_values; }
+
+    // What paintEvent draws for the current size: the graph's segments with
+    // the crosses on its points, and the text above it.
+    QVector<QLine> lines() const;
+    QString text() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QVector<double> m_samples;
+    QVector<double> m_values;
 };
 
 } // namespace Debugger::Internal

@@ -10,6 +10,7 @@
 
 #include <utils/orbassert.h>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -183,14 +184,15 @@ void SeparatedView::showImage(const WatchData &data, const QByteArray &key)
     v->setProperty(iNameProperty, data.iname);
     const QString type = QString::fromLatin1(data.type);
     if (data.address) {
-        v->setCaption(tr("%1 Object at %2").arg(type, QString::fromLatin1(data.addressAsHex())));
+        v->setInfo(tr("%1 Object at %2").arg(type, QString::fromLatin1(data.addressAsHex())));
     } else {
-        v->setCaption(tr("%1 Object at Unknown Address").arg(type) + QLatin1String("    ")
-                      + tr("Size: %1x%2, %3 byte, format: %4, depth: %5")
+        v->setInfo(tr("%1 Object at Unknown Address").arg(type) + QLatin1String("    ")
+                      + QCoreApplication::translate("ImageViewer",
+                                                    "Size: %1x%2, %3 byte, format: %4, depth: %5")
                             .arg(width).arg(height).arg(nbytes)
                             .arg(int(image.format())).arg(image.depth()));
     }
-    v->showImage(image);
+    v->setImage(image);
 }
 
 void SeparatedView::showEditValue(const WatchData &data)
@@ -210,7 +212,7 @@ void SeparatedView::showEditValue(const WatchData &data)
                           DebuggerEncoding(data.editencoding));
         auto v = obtainWidget<PlotViewer>(key, data.name);
         v->setProperty(iNameProperty, data.iname);
-        v->showSamples(samples);
+        v->setValues(samples);
         break;
     }
     case 2:
