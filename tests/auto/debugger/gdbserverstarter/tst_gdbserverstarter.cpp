@@ -2,6 +2,13 @@
 #include <testlib/insidevortane.h>
 #include <testlib/messagelog.h>
 
+#include <testlib/kitenvironment.h>
+#include <testlib/modalbox.h>
+
+#include <debugger/debuggeritem.h>
+#include <debugger/debuggeritemmanager.h>
+#include <debugger/debuggerkitinformation.h>
+#include <debugger/debuggerpluginprivate.h>
 #include <debugger/gdb/gdbserverstarter.h>
 #include <projectexplorer/devicekitinformation.h>
 #include <projectexplorer/devicesupport/devicemanager.h>
@@ -12,9 +19,12 @@
 #include <projectexplorer/kit.h>
 #include <projectexplorer/kitchooser.h>
 #include <projectexplorer/kitmanager.h>
+#include <projectexplorer/toolchainkitinformation.h>
+#include <projectexplorer/toolchainmanager.h>
 #include <utils/portlist.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -82,6 +92,8 @@ Kit *makeKit(const char *id, const char *deviceType, const char *deviceId)
     return kit;
 }
 
+void selectBoardProcess(DeviceProcessesDialog *dlg);
+
 // A process dialog on the kit with the board's process selected, as the
 // user leaves it after picking one.
 std::unique_ptr<DeviceProcessesDialog> dialogOn(const char *id)
@@ -90,13 +102,18 @@ std::unique_ptr<DeviceProcessesDialog> dialogOn(const char *id)
     chooser->setKitPredicate([id](const Kit *k) { return k->id() == Core::Id(id); });
     auto dlg = std::make_unique<DeviceProcessesDialog>(chooser);
     dlg->showAllDevices();
+    selectBoardProcess(dlg.get());
+    return dlg;
+}
+
+void selectBoardProcess(DeviceProcessesDialog *dlg)
+{
     auto view = dlg->findChild<QAbstractItemView *>();
     if (view && view->model()->rowCount() == 1) {
         view->selectionModel()->select(view->model()->index(0, 0),
                                        QItemSelectionModel::ClearAndSelect
                                        | QItemSelectionModel::Rows);
     }
-    return dlg;
 }
 
 QStringList logLines(DeviceProcessesDialog *dlg)
@@ -126,8 +143,11 @@ private slots:
     void portListReady();
     void gathererError();
     void noDevice();
+    void debugMenuCommands_data();
+    void debugMenuCommands();
 
 private:
+    TestLib::TestToolChain *m_toolChain = nullptr;
     Kit *m_kit = nullptr;
     Kit *m_missingDeviceKit = nullptr;
 };
@@ -136,6 +156,17 @@ void tst_GdbServerStarter::initTestCase()
 {
     addBoard("10000", QString());
     m_kit = makeKit(kitId, TestLib::testDeviceType, boardId);
+    // A compiler and a debugger make the board's kit one the process
+    // dialogs of the Debug menu offer.
+    m_toolChain = new TestLib::TestToolChain("Board Compiler");
+    QVERIFY(ToolChainManager::registerToolChain(m_toolChain));
+    ToolChainKitInformation::setToolChain(m_kit, m_toolChain);
+    Debugger::DebuggerItem gdb;
+    gdb.setEngineType(Debugger::GdbEngineType);
+    gdb.setCommand(Utils::FileName::fromString(QCoreApplication::applicationFilePath()));
+    Debugger::DebuggerKitInformation::setDebugger(
+        m_kit, Debugger::DebuggerItemManager::registerDebugger(gdb));
+    QVERIFY(Debugger::DebuggerKitInformation::isValidDebugger(m_kit));
     m_missingDeviceKit = makeKit(missingDeviceKitId, "ServerStarter.NoSuchType", nullptr);
     QVERIFY(DeviceKitInformation::device(m_kit));
     QVERIFY(!DeviceKitInformation::device(m_missingDeviceKit));
@@ -146,6 +177,7 @@ void tst_GdbServerStarter::cleanupTestCase()
     KitManager::deregisterKit(m_kit);
     KitManager::deregisterKit(m_missingDeviceKit);
     DeviceManager::instance()->removeDevice(Core::Id(boardId));
+    ToolChainManager::deregisterToolChain(m_toolChain);
 }
 
 void tst_GdbServerStarter::portListReady_data()
@@ -212,6 +244,56 @@ void tst_GdbServerStarter::noDevice()
     emit gathererOf(starter)->portListReady();
     emit gathererOf(starter)->error("Connection refused");
     QCOMPARE(logLines(dlg.get()), QStringList());
+}
+
+// Both commands of the Debug menu leave a board's process to a starter that
+// lives with the dialog and reports into it.
+void tst_GdbServerStarter::debugMenuCommands_data()
+{
+    QTest::addColumn<bool>("startServer");
+
+    QTest::newRow("Start Gdbserver") << true;
+    QTest::newRow("Attach to Running Application") << false;
+}
+
+void tst_GdbServerStarter::debugMenuCommands()
+{
+    QFETCH(bool, startServer);
+    QVERIFY(Debugger::Internal::dd);
+    addBoard("10000", QString());
+
+    bool picked = false;
+    TestLib::onNextModalDialog([this, &picked](QDialog *dialog) {
+        auto dlg = qobject_cast<DeviceProcessesDialog *>(dialog);
+        auto chooser = dialog->findChild<KitChooser *>();
+        if (!dlg || !chooser) {
+            dialog->reject();
+            return;
+        }
+        chooser->setCurrentKitId(m_kit->id());
+        selectBoardProcess(dlg);
+        picked = dlg->currentProcess().pid == boardPid;
+        dialog->accept();
+    });
+    if (startServer)
+        Debugger::Internal::dd->startRemoteServerAndAttachToProcess();
+    else
+        Debugger::Internal::dd->attachToRunningApplication();
+    QVERIFY(picked);
+
+    DeviceProcessesDialog *owner = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto dlg = qobject_cast<DeviceProcessesDialog *>(widget)) {
+            if (dlg->findChild<GdbServerStarter *>())
+                owner = dlg;
+        }
+    }
+    QVERIFY(owner);
+    auto starter = owner->findChild<GdbServerStarter *>();
+    emit starter->findChild<DeviceUsedPortsGatherer *>()->portListReady();
+    QCOMPARE(logLines(owner),
+             QStringList("Running command: gdbserver --attach :10000 4242"));
+    delete owner;
 }
 
 int main(int argc, char **argv)
