@@ -6,6 +6,7 @@
 #include "debuggerplugin.h"
 #include "debuggerprocess.h"
 #include "debuggerruncontrol.h"
+#include "gdb/gdbserverstarter.h"
 #include "unstartedappwatcherdialog.h"
 
 #include <core/asynchronousmessagebox.h>
@@ -157,10 +158,10 @@ static DeviceProcessesDialog *runProcessDialog(DebuggerKitChooser::Mode mode)
     return dlg;
 }
 
-// The chosen process of the chosen kit. No debug server starter exists yet,
-// so both commands attach locally; a device's kit is then refused with the
-// "Not a Desktop Device Type" warning.
-static void attachThroughProcessDialog(DebuggerKitChooser::Mode mode)
+// The chosen process of the chosen kit: attached locally on the desktop, else
+// (and always for the server command) through a gdbserver the starter
+// prepares; the dialog keeps the starter and shows its messages.
+static void attachThroughProcessDialog(DebuggerKitChooser::Mode mode, bool alwaysStartServer)
 {
     DeviceProcessesDialog *dlg = runProcessDialog(mode);
     if (!dlg)
@@ -168,7 +169,13 @@ static void attachThroughProcessDialog(DebuggerKitChooser::Mode mode)
     auto chooser = dlg->findChild<KitChooser *>();
     Kit *kit = chooser ? chooser->currentKit() : nullptr;
     ORB_ASSERT(kit, dlg->close(); return);
-    ORB_ASSERT(DeviceKitInformation::device(kit), dlg->close(); return);
+    const IDevice::ConstPtr device = DeviceKitInformation::device(kit);
+    ORB_ASSERT(device, dlg->close(); return);
+    if (alwaysStartServer || !isDesktop(device)) {
+        auto starter = new GdbServerStarter(dlg, !alwaysStartServer);
+        starter->run();
+        return;
+    }
     const DeviceProcessItem process = dlg->currentProcess();
     dlg->close();
     dd->attachToProcess(kit, process, false);
@@ -176,12 +183,12 @@ static void attachThroughProcessDialog(DebuggerKitChooser::Mode mode)
 
 void DebuggerPluginPrivate::startRemoteServerAndAttachToProcess()
 {
-    attachThroughProcessDialog(DebuggerKitChooser::AnyDebugging);
+    attachThroughProcessDialog(DebuggerKitChooser::AnyDebugging, true);
 }
 
 void DebuggerPluginPrivate::attachToRunningApplication()
 {
-    attachThroughProcessDialog(DebuggerKitChooser::LocalDebugging);
+    attachThroughProcessDialog(DebuggerKitChooser::LocalDebugging, false);
 }
 
 // The watcher dialog comes with the unstarted application watcher.

@@ -12,6 +12,7 @@
 #include "debuggerruncontrolfactory.h"
 #include "debuggerservices.h"
 #include "debugmode.h"
+#include "gdb/gdboptionspage.h"
 #include "localsandexpressionsoptionspage.h"
 #include "localsandexpressionswindow.h"
 #include "logwindow.h"
@@ -159,9 +160,12 @@ void DebuggerPluginPrivate::extensionsInitialized()
     createStartActions();
     registerCommands();
 
-    // The GDB and CDB engines bring no option pages of their own here.
     m_plugin->addAutoReleasedObject(new LocalsAndExpressionsOptionsPage);
     m_plugin->addAutoReleasedObject(new DebuggerOptionsPage);
+    QList<IOptionsPage *> engineOptionPages;
+    addGdbOptionPages(&engineOptionPages);
+    for (IOptionsPage *page : qAsConst(engineOptionPages))
+        m_plugin->addAutoReleasedObject(page);
 
     ModeManager *modeManager = ModeManager::instance();
     // The window is built before the switch reaches the mode's place holders,
