@@ -16,6 +16,7 @@
 #include <testlib/requiretool.h>
 
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -178,6 +179,7 @@ private slots:
     void targetRemoteStopsAtBreakpoint_data();
     void targetRemoteStopsAtBreakpoint();
     void startScriptAfterGdbStarted();
+    void startScriptMissing();
 
 private:
     struct Session
@@ -402,6 +404,27 @@ void tst_GdbRemote::startScriptAfterGdbStarted()
     QVERIFY(engine->logged(QLatin1String("started\n"), ChannelAppOutput));
     QCOMPARE(engine->countPart(QLatin1String("STARTING ")), 1);
     QVERIFY(!engine->logged(QLatin1String("ADAPTER START FAILED")));
+    finish(session);
+}
+
+// A script that cannot start is reported; gdb was started by the set-up all the same.
+void tst_GdbRemote::startScriptMissing()
+{
+    SettingValue quick(AttemptQuickStart, false);
+    DebuggerRunParameters rp = remoteParameters(m_fake);
+    rp.executable = QLatin1String("/bin/true");
+    rp.serverStartScript = QLatin1String("/nonexistent/start-server");
+    rp.remoteChannel = QLatin1String("host:1");
+    Session session;
+    start(session, rp);
+    RemoteEngine *engine = session.engine;
+    const QString text = QLatin1String("The upload process failed to start. Shell missing?");
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((box = TestLib::visibleBox(QLatin1String("Error"))), 10000);
+    QCOMPARE(box->text(), text);
+    QVERIFY(engine->logged(text, ChannelStatusBar));
+    QTRY_VERIFY2_WITH_TIMEOUT(engine->state() == InferiorRunOk, qPrintable(engine->log()), 15000);
+    QCOMPARE(engine->countPart(QLatin1String("STARTING ")), 1);
     finish(session);
 }
 
