@@ -180,6 +180,8 @@ private slots:
     void targetRemoteStopsAtBreakpoint();
     void startScriptAfterGdbStarted();
     void startScriptMissing();
+    void remoteSetupBeforeScriptEnds();
+    void remoteSetupFailed();
 
 private:
     struct Session
@@ -426,6 +428,67 @@ void tst_GdbRemote::startScriptMissing()
     QTRY_VERIFY2_WITH_TIMEOUT(engine->state() == InferiorRunOk, qPrintable(engine->log()), 15000);
     QCOMPARE(engine->countPart(QLatin1String("STARTING ")), 1);
     finish(session);
+}
+
+// gdb starts once the outside set-up is done, on the port it reported; the
+// script's successful end later starts no second gdb.
+void tst_GdbRemote::remoteSetupBeforeScriptEnds()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString go = dir.filePath(QLatin1String("go"));
+    const QString script = dir.filePath(QLatin1String("start-server"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nuntil [ -e \"" + go.toLocal8Bit() + "\" ]; do sleep 0.05; done\nexit 0\n");
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+
+    SettingValue quick(AttemptQuickStart, false);
+    DebuggerRunParameters rp = remoteParameters(m_fake);
+    rp.serverStartScript = script;
+    rp.remoteChannel = QLatin1String("host:1");
+    rp.remoteSetupNeeded = true;
+    Session session;
+    start(session, rp);
+    RemoteEngine *engine = session.engine;
+    QTRY_VERIFY_WITH_TIMEOUT(engine->logged(QLatin1String("NOTE: REQUEST REMOTE SETUP")), 10000);
+    QCOMPARE(engine->countPart(QLatin1String("STARTING ")), 0);
+
+    RemoteSetupResult result;
+    result.success = true;
+    result.gdbServerPort = 4711;
+    engine->notifyEngineRemoteSetupFinished(result);
+    QTRY_VERIFY2_WITH_TIMEOUT(engine->state() == InferiorRunOk, qPrintable(engine->log()), 15000);
+    QCOMPARE(engine->countSent("target remote tcp:host:4711"), 1);
+
+    QFile(go).open(QIODevice::WriteOnly);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->uploadState(), QProcess::NotRunning, 10000);
+    QCOMPARE(engine->countPart(QLatin1String("STARTING ")), 1);
+    QCOMPARE(engine->state(), InferiorRunOk);
+    finish(session);
+}
+
+void tst_GdbRemote::remoteSetupFailed()
+{
+    DebuggerRunParameters rp = remoteParameters(m_fake);
+    rp.remoteChannel = QLatin1String("host:1");
+    rp.remoteSetupNeeded = true;
+    Session session;
+    start(session, rp);
+    RemoteEngine *engine = session.engine;
+    QTRY_VERIFY_WITH_TIMEOUT(engine->logged(QLatin1String("NOTE: REQUEST REMOTE SETUP")), 10000);
+
+    RemoteSetupResult result;
+    result.reason = QLatin1String("<b>device</b> gone");
+    engine->notifyEngineRemoteSetupFinished(result);
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((box = TestLib::visibleBox(QLatin1String("Adapter start failed"))),
+                             10000);
+    QCOMPARE(box->text(), result.reason);
+    QTRY_VERIFY_WITH_TIMEOUT(session.guard.isNull() || engine->state() == DebuggerFinished, 10000);
+    if (session.guard)
+        QCOMPARE(engine->countPart(QLatin1String("STARTING ")), 0);
 }
 
 int main(int argc, char **argv)
