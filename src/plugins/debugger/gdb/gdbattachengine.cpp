@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMessageBox>
+#include <QTimer>
+
+#include <memory>
 
 // A broken expectation is reported and the step goes on.
 #define CHECK_STATE(cond) \
@@ -96,6 +99,8 @@ void GdbAttachEngine::handleAttach(const DebuggerResponse &response)
         if (state() == EngineRunRequested) {
             showStatusMessage(tr("Attached to running application"));
             notifyEngineRunAndInferiorRunOk();
+            if (runParameters().continueAfterAttach)
+                continueAtAttachStop();
         } else if (runParameters().continueAfterAttach) {
             continueInferiorInternal();
         }
@@ -116,6 +121,26 @@ void GdbAttachEngine::handleAttach(const DebuggerResponse &response)
         notifyEngineIll();
         break;
     }
+}
+
+// Newer gdb answers "attach" before it reports the stop the attach caused;
+// that stop, not the reply, is the point to go on from.
+void GdbAttachEngine::continueAtAttachStop()
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(this, &DebuggerEngine::stateChanged, this,
+                          [this, connection](DebuggerState newState) {
+        if (newState == InferiorRunOk)
+            return;
+        disconnect(*connection);
+        if (newState != InferiorStopOk)
+            return; // interrupted or ending: nothing to continue
+        // After the stop's own refreshes were sent.
+        QTimer::singleShot(0, this, [this] {
+            if (state() == InferiorStopOk)
+                continueInferiorInternal();
+        });
+    });
 }
 
 void GdbAttachEngine::shutdownEngine()

@@ -24,6 +24,7 @@ private:
     void interruptInferior2() override;
 
     void handleAttach(const DebuggerResponse &response);
+    void continueAtAttachStop();
 };
 
 } // namespace Debugger::Internal

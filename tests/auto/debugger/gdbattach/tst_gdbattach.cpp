@@ -165,6 +165,7 @@ private slots:
     void stubStopped();
     void stubCannotStart();
     void attachToSleeper();
+    void continueAfterAttach();
     void terminalSession_data();
     void terminalSession();
 
@@ -192,7 +193,8 @@ private:
             engine->abortDebugger();
             if (!QTest::qWaitFor([this] { return finished(); }, 5000))
                 engine->abortDebugger();
-            QTest::qWaitFor([this] { return finished(); }, 10000);
+            const bool done = QTest::qWaitFor([this] { return finished(); }, 10000);
+            Q_UNUSED(done) // the caller looks
         }
     };
 };
@@ -475,6 +477,35 @@ void tst_GdbAttach::attachToSleeper()
     session.runControl.reset();
     QCOMPARE(sleeper.state(), QProcess::Running);
     QTRY_VERIFY_WITH_TIMEOUT(!QByteArray("tT").contains(processState(pid)), 5000);
+    sleeper.kill();
+    sleeper.waitForFinished(5000);
+}
+
+// gdb answers "attach" before it reports the stop: the program goes on from
+// that stop.
+void tst_GdbAttach::continueAfterAttach()
+{
+    const QString gdb = realGdb();
+    VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
+    QProcess sleeper;
+    sleeper.start(QLatin1String(VORTANE_GDB_SLEEPER), QStringList());
+    QVERIFY(sleeper.waitForStarted(10000));
+    const qint64 pid = sleeper.processId();
+
+    DebuggerRunParameters rp = sessionParameters(AttachExternal);
+    rp.attachPID = pid;
+    rp.debuggerCommand = gdb;
+    rp.continueAfterAttach = true;
+    Session<AttachEngine> session;
+    session.start(rp);
+    AttachEngine *engine = session.engine;
+    QTRY_VERIFY2_WITH_TIMEOUT(session.finished() || (engine->sentCommand("-exec-continue")
+                                                      && engine->state() == InferiorRunOk),
+                              qPrintable(engine->log()), 15000);
+    QCOMPARE(engine->state(), InferiorRunOk);
+    QTRY_VERIFY_WITH_TIMEOUT(!QByteArray("tT").contains(processState(pid)), 5000);
+    session.finish();
+    QVERIFY(session.finished());
     sleeper.kill();
     sleeper.waitForFinished(5000);
 }
