@@ -31,24 +31,6 @@ GdbAttachEngine::GdbAttachEngine(const DebuggerRunParameters &parameters)
 {
 }
 
-QString GdbAttachEngine::ptraceExplanation(int startMode)
-{
-    if (startMode == StartProjectProgram) {
-        return QCoreApplication::translate("QtDumperHelper",
-            "ptrace: Operation not permitted.\n\n"
-            "Could not attach to the process. Make sure no other debugger traces this process.\n"
-            "Check the settings of\n"
-            "/proc/sys/kernel/yama/ptrace_scope\n"
-            "For more details, see /etc/sysctl.d/10-ptrace.conf\n");
-    }
-    return QCoreApplication::translate("QtDumperHelper",
-        "ptrace: Operation not permitted.\n\n"
-        "Could not attach to the process. Make sure no other debugger traces this process.\n"
-        "If your uid matches the uid\n"
-        "of the target process, check the settings of\n"
-        "/proc/sys/kernel/yama/ptrace_scope\n"
-        "For more details, see /etc/sysctl.d/10-ptrace.conf\n");
-}
 
 void GdbAttachEngine::setupEngine()
 {

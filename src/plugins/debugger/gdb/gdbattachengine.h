@@ -12,9 +12,6 @@ class GdbAttachEngine : public GdbEngine
 public:
     explicit GdbAttachEngine(const DebuggerRunParameters &parameters);
 
-    // Why gdb may not trace a process, for a refused attach; the terminal
-    // variant shows it too.
-    static QString ptraceExplanation(int startMode);
 
 private:
     void setupEngine() override;

@@ -107,6 +107,8 @@ public:
 
     // --- Start-up
     bool hasCapability(unsigned capabilities) const override;
+    // What gdb's "ptrace: Operation not permitted." means for the start mode.
+    static QString ptraceExplanation(int startMode);
     DebuggerEngine *cppEngine() override { return this; }
     bool acceptsBreakpointChangesInState() const;
     void reloadDebuggingHelpers() override;

@@ -22,27 +22,6 @@ namespace Debugger::Internal {
 
 namespace {
 
-QString ptraceExplanation(int startMode)
-{
-    if (startMode == StartProjectProgram) {
-        return QCoreApplication::translate(
-            "QtDumperHelper",
-            "ptrace: Operation not permitted.\n\n"
-            "Could not attach to the process. Make sure no other debugger traces this process.\n"
-            "Check the settings of\n"
-            "/proc/sys/kernel/yama/ptrace_scope\n"
-            "For more details, see /etc/sysctl.d/10-ptrace.conf\n");
-    }
-    return QCoreApplication::translate(
-        "QtDumperHelper",
-        "ptrace: Operation not permitted.\n\n"
-        "Could not attach to the process. Make sure no other debugger traces this process.\n"
-        "If your uid matches the uid\n"
-        "of the target process, check the settings of\n"
-        "/proc/sys/kernel/yama/ptrace_scope\n"
-        "For more details, see /etc/sysctl.d/10-ptrace.conf\n");
-}
-
 QString connectionFailure(const DebuggerResponse &response)
 {
     return GdbRemoteServerEngine::tr("Connecting to remote server failed:") + QLatin1Char('\n')

@@ -130,7 +130,7 @@ void GdbTermEngine::handleStubAttached(const DebuggerResponse &response)
         break;
     case ResultError:
         if (response.data["msg"].data() == "ptrace: Operation not permitted.") {
-            showMessage(GdbAttachEngine::ptraceExplanation(runParameters().startMode));
+            showMessage(ptraceExplanation(runParameters().startMode));
             notifyEngineRunFailed();
         } else {
             showMessage(QString::fromLocal8Bit(response.data["msg"].data()));

@@ -6,7 +6,10 @@
 #include <debugger/debuggerrunparameters.h>
 #include <debugger/debuggeritemmanager.h>
 #include <debugger/gdb/gdbengine.h>
+#include <debugger/gdb/gdbattachengine.h>
 #include <debugger/gdb/gdbplainengine.h>
+#include <debugger/gdb/gdbremoteserverengine.h>
+#include <debugger/gdb/gdbtermengine.h>
 
 #include <utils/orbprocess.h>
 #include <utils/savedaction.h>
@@ -143,35 +146,48 @@ void tst_GdbStartup::engineForStartMode_data()
 {
     QTest::addColumn<int>("startMode");
     QTest::addColumn<bool>("useTerminal");
-    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QString>("kind"); // empty: none in this build
 
-    QTest::newRow("external program") << int(StartExternalProgram) << false << true;
-    QTest::newRow("project program") << int(StartProjectProgram) << false << true;
-    QTest::newRow("crashed external") << int(AttachCrashedExternal) << false << true;
-    QTest::newRow("terminal") << int(StartExternalProgram) << true << false;
-    QTest::newRow("attach") << int(AttachExternal) << false << false;
-    QTest::newRow("core") << int(AttachCore) << false << false;
-    QTest::newRow("remote server") << int(AttachToRemoteServer) << false << false;
-    QTest::newRow("remote process") << int(AttachToRemoteProcess) << false << false;
-    QTest::newRow("start remote") << int(StartRemoteProcess) << false << false;
+    QTest::newRow("external program") << int(StartExternalProgram) << false << "plain";
+    QTest::newRow("project program") << int(StartProjectProgram) << false << "plain";
+    QTest::newRow("crashed external") << int(AttachCrashedExternal) << false << "plain";
+    QTest::newRow("terminal") << int(StartExternalProgram) << true << "terminal";
+    QTest::newRow("attach") << int(AttachExternal) << false << "attach";
+    QTest::newRow("core") << int(AttachCore) << false << "";
+    QTest::newRow("remote server") << int(AttachToRemoteServer) << false << "remote";
+    QTest::newRow("remote process") << int(AttachToRemoteProcess) << false << "remote";
+    QTest::newRow("start remote") << int(StartRemoteProcess) << false << "remote";
+}
+
+// The variant an engine is, by its class.
+static QString engineKind(DebuggerEngine *engine)
+{
+    if (dynamic_cast<GdbAttachEngine *>(engine))
+        return QLatin1String("attach");
+    if (dynamic_cast<GdbTermEngine *>(engine))
+        return QLatin1String("terminal");
+    if (dynamic_cast<GdbRemoteServerEngine *>(engine))
+        return QLatin1String("remote");
+    if (dynamic_cast<GdbPlainEngine *>(engine))
+        return QLatin1String("plain");
+    return engine ? QLatin1String("other") : QString();
 }
 
 void tst_GdbStartup::engineForStartMode()
 {
     QFETCH(int, startMode);
     QFETCH(bool, useTerminal);
-    QFETCH(bool, plain);
+    QFETCH(QString, kind);
 
     DebuggerRunParameters rp;
     rp.startMode = startMode;
     rp.useTerminal = useTerminal;
     QStringList errors;
     std::unique_ptr<DebuggerEngine> engine(makeGdbEngine(rp, &errors));
-    if (plain) {
-        QVERIFY(dynamic_cast<GdbPlainEngine *>(engine.get()));
+    QCOMPARE(engineKind(engine.get()), kind);
+    if (engine) {
         QVERIFY(errors.isEmpty());
     } else {
-        QVERIFY(!engine);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(QLatin1String("not available")),
                  qPrintable(errors.first()));
