@@ -100,6 +100,7 @@ private slots:
     void coreNotOpened_data();
     void coreNotOpened();
     void symbolsNotFound();
+    void snapshotOpensAsCore();
     void engineGoneWhileUnpacking();
 
 private:
@@ -385,6 +386,41 @@ void tst_GdbCore::symbolsNotFound()
     QTRY_VERIFY_WITH_TIMEOUT(session.guard.isNull()
                              || session.engine->state() == DebuggerFinished, 15000);
     finish(session);
+}
+
+// Create Snapshot on a crashed program: the snapshot session is a core
+// session on the program's symbols, stopped where the program crashed.
+void tst_GdbCore::snapshotOpensAsCore()
+{
+    VORTANE_REQUIRE_TOOL(!m_gdb.isEmpty(), "gdb");
+    DebuggerRunParameters rp = coreParameters(QString());
+    rp.startMode = StartExternalProgram;
+    rp.executable = QLatin1String(VORTANE_GDB_CRASH);
+    Session crashed;
+    crashed.runControl.reset(new DebuggerRunControl(nullptr, makeGdbEngine(rp)));
+    DebuggerEngine *plain = crashed.runControl->engine();
+    crashed.runControl->start();
+    QTRY_VERIFY_WITH_TIMEOUT(plain->state() == InferiorStopOk, 20000);
+
+    Session snapshot;
+    struct StarterReset
+    {
+        ~StarterReset() { GdbEngine::setSnapshotStarterForTesting({}); }
+    } starterReset;
+    GdbEngine::setSnapshotStarterForTesting([&](const DebuggerRunParameters &parameters) {
+        start(snapshot, parameters);
+        return snapshot.runControl.get();
+    });
+    static_cast<GdbEngine *>(plain)->takeSnapshot();
+    QTRY_VERIFY_WITH_TIMEOUT(snapshot.engine, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(snapshot.engine->state() == InferiorUnrunnable, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(snapshot.engine->stackHandler()->stackSize() > 0, 15000);
+    QVERIFY(snapshot.engine->stackHandler()->frameAt(0).function.startsWith(QLatin1String("crash")));
+    QCOMPARE(snapshot.engine->stackHandler()->frameAt(0).line, 8);
+    finish(snapshot);
+
+    plain->abortDebugger();
+    QTRY_VERIFY_WITH_TIMEOUT(plain->state() == DebuggerFinished, 15000);
 }
 
 // An unpacker still at work when the session goes is ended before its
