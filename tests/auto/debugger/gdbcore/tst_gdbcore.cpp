@@ -1,0 +1,472 @@
+// The core-file variant of the gdb engine: which unpacker a core needs, the
+// program named in a core, and whole sessions on real cores of the crash
+// fixture, plain and compressed, broken, and of a program that is gone.
+#include <debugger/debuggerruncontrol.h>
+#include <debugger/debuggerrunparameters.h>
+#include <debugger/gdb/gdbcoreengine.h>
+#include <debugger/stackhandler.h>
+
+#include <projectexplorer/devicesupport/desktopdevice.h>
+
+#include <testlib/environmentvalue.h>
+#include <testlib/insidevortane.h>
+#include <testlib/messageboxes.h>
+#include <testlib/requiretool.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Debugger;
+using namespace Debugger::Internal;
+
+namespace {
+
+// The core variant as sessions make it, recording what it logs.
+class CoreEngine : public GdbCoreEngine
+{
+public:
+    using GdbCoreEngine::GdbCoreEngine;
+
+    QStringList messages;
+    static QStringList lastLog;
+
+    void showMessage(const QString &message, int channel = ChannelDebug,
+                     int timeout = -1) const override
+    {
+        const_cast<CoreEngine *>(this)->messages << message;
+        lastLog << QString::number(channel) + QLatin1Char(':') + message;
+        GdbCoreEngine::showMessage(message, channel, timeout);
+    }
+
+    // The rest of the first logged line that starts with `prefix`.
+    QString loggedAfter(const QString &prefix) const
+    {
+        for (const QString &message : messages) {
+            if (message.startsWith(prefix))
+                return message.mid(prefix.size());
+        }
+        return QString();
+    }
+};
+
+QStringList CoreEngine::lastLog;
+
+bool runTool(const QString &program, const QStringList &arguments,
+             const QString &workingDirectory = QString())
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
+}
+
+// A core of `program`'s crash, written by gdb's "gcore".
+bool makeCore(const QString &program, const QString &core)
+{
+    runTool(QLatin1String("gdb"), {QLatin1String("-nx"), QLatin1String("-batch"),
+                                   QLatin1String("-ex"), QLatin1String("run"),
+                                   QLatin1String("-ex"), QLatin1String("gcore ") + core,
+                                   program});
+    return QFileInfo(core).size() > 0;
+}
+
+} // namespace
+
+class tst_GdbCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void unpacker_data();
+    void unpacker();
+    void nameInCoreOutput_data();
+    void nameInCoreOutput();
+    void locateCoreExecutable_data();
+    void locateCoreExecutable();
+    void coreSessionsGetTheCoreEngine();
+    void openCore_data();
+    void openCore();
+    void coreNotOpened_data();
+    void coreNotOpened();
+    void symbolsNotFound();
+    void snapshotOpensAsCore();
+    void engineGoneWhileUnpacking();
+
+private:
+    struct Session
+    {
+        CoreEngine *engine = nullptr;
+        QPointer<CoreEngine> guard;
+        std::unique_ptr<DebuggerRunControl> runControl;
+    };
+    DebuggerRunParameters coreParameters(const QString &core) const;
+    void start(Session &session, const DebuggerRunParameters &rp);
+    void finish(Session &session);
+
+    QString m_gdb;
+    QTemporaryDir m_dir;
+};
+
+void tst_GdbCore::initTestCase()
+{
+    qunsetenv("DEBUGINFOD_URLS");
+    qunsetenv("ORB_DEBUGGER_PATH");
+    QVERIFY(m_dir.isValid());
+    m_gdb = QStandardPaths::findExecutable(QLatin1String("gdb"));
+}
+
+void tst_GdbCore::cleanup()
+{
+    if (QTest::currentTestFailed())
+        qDebug().noquote() << CoreEngine::lastLog.mid(CoreEngine::lastLog.size() - 30)
+                                  .join(QLatin1Char('\n'));
+    CoreEngine::lastLog.clear();
+    TestLib::closeBoxes();
+}
+
+void tst_GdbCore::unpacker_data()
+{
+    QTest::addColumn<QString>("core");
+    QTest::addColumn<QString>("unpacker");
+    QTest::newRow("plain") << "/tmp/core" << QString();
+    QTest::newRow("gzip") << "/tmp/core.gz" << "gzip";
+    QTest::newRow("lzop") << "/tmp/core.lzo" << "lzop";
+    QTest::newRow("upper-case suffix is plain") << "/tmp/core.GZ" << QString();
+    QTest::newRow("upper-case lzo is plain") << "/tmp/core.LZO" << QString();
+    QTest::newRow("suffix inside the name") << "/tmp/core.gz.1" << QString();
+}
+
+void tst_GdbCore::unpacker()
+{
+    QFETCH(QString, core);
+    QTEST(GdbCoreEngine::unpackerFor(core), "unpacker");
+}
+
+void tst_GdbCore::nameInCoreOutput_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("gdb's line") << QByteArray("[New LWP 7]\nCore was generated by `/bin/prog -x'.\n"
+                                              "Program terminated with signal SIGSEGV.\n")
+                                << true << QByteArray("/bin/prog -x");
+    QTest::newRow("no phrase") << QByteArray("\"core\": not in executable format\n") << false
+                               << QByteArray();
+    QTest::newRow("no closing quote") << QByteArray("Core was generated by `/bin/prog") << false
+                                      << QByteArray();
+    QTest::newRow("phrase at the end") << QByteArray("Core was generated by") << false
+                                       << QByteArray();
+    QTest::newRow("empty name") << QByteArray("Core was generated by `'.") << true << QByteArray();
+}
+
+void tst_GdbCore::nameInCoreOutput()
+{
+    QFETCH(QByteArray, output);
+    QByteArray name;
+    QTEST(GdbCoreEngine::nameInCoreOutput(output, &name), "found");
+    QTEST(name, "name");
+}
+
+void tst_GdbCore::locateCoreExecutable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    // "@" stands for the folder with the core, the programs and "my dir".
+    QTest::newRow("absolute") << "@/prog" << "@/prog";
+    QTest::newRow("arguments dropped") << "@/prog -v --level 3" << "@/prog";
+    QTest::newRow("blanks in the path") << "@/my dir/my prog arg" << "@/my dir/my prog";
+    QTest::newRow("relative to the core") << "prog" << "@/prog";
+    QTest::newRow("relative with dots") << "./my dir/../prog x" << "@/prog";
+    QTest::newRow("relative in a folder") << "my dir/my prog" << "@/my dir/my prog";
+    QTest::newRow("a folder is no program") << "@/my dir" << QString();
+    QTest::newRow("missing") << "@/gone -x" << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void tst_GdbCore::locateCoreExecutable()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    const QString folder = m_dir.filePath(QLatin1String("locate"));
+    QVERIFY(QDir().mkpath(folder + QLatin1String("/my dir")));
+    for (const char *file : {"prog", "my dir/my prog"}) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString core = folder + QLatin1String("/core");
+    QCOMPARE(GdbCoreEngine::locateCoreExecutable(name.replace(QLatin1Char('@'), folder), core),
+             expected.replace(QLatin1Char('@'), folder));
+}
+
+// Snapshots and Attach to Core start such sessions.
+void tst_GdbCore::coreSessionsGetTheCoreEngine()
+{
+    DebuggerRunParameters rp = coreParameters(m_dir.filePath(QLatin1String("core")));
+    rp.isSnapshot = true;
+    QStringList errors;
+    std::unique_ptr<DebuggerEngine> engine(makeGdbEngine(rp, &errors));
+    QVERIFY(qobject_cast<GdbCoreEngine *>(engine.get()));
+    QVERIFY(errors.isEmpty());
+}
+
+DebuggerRunParameters tst_GdbCore::coreParameters(const QString &core) const
+{
+    DebuggerRunParameters rp;
+    rp.startMode = AttachCore;
+    rp.coreFile = core;
+    rp.environment = Utils::Environment::systemEnvironment();
+    rp.debuggerCommand = m_gdb;
+    rp.toolChainAbi = ProjectExplorer::Abi::hostAbi();
+    rp.device = ProjectExplorer::IDevice::ConstPtr(new ProjectExplorer::DesktopDevice);
+    return rp;
+}
+
+void tst_GdbCore::start(Session &session, const DebuggerRunParameters &rp)
+{
+    session.engine = new CoreEngine(rp);
+    session.guard = session.engine;
+    session.runControl.reset(new DebuggerRunControl(nullptr, session.engine));
+    session.runControl->start();
+}
+
+void tst_GdbCore::finish(Session &session)
+{
+    if (!session.guard.isNull() && session.engine->state() != DebuggerFinished) {
+        session.engine->abortDebugger();
+        QTRY_VERIFY_WITH_TIMEOUT(session.guard.isNull()
+                                 || session.engine->state() == DebuggerFinished, 15000);
+    }
+    session.runControl.reset();
+    QVERIFY(session.guard.isNull());
+}
+
+void tst_GdbCore::openCore_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("packer");
+    QTest::newRow("plain") << QString() << QString();
+    QTest::newRow("gzip") << ".gz" << "gzip";
+    QTest::newRow("lzop") << ".lzo" << "lzop";
+}
+
+// The session finds the program in the core, loads its symbols and shows
+// the crash; an unpacked core lives in a private folder until the engine goes.
+void tst_GdbCore::openCore()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, packer);
+    VORTANE_REQUIRE_TOOL(!m_gdb.isEmpty(), "gdb");
+    if (!packer.isEmpty())
+        VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable(packer).isEmpty(), "lzop or gzip");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString core = dir.filePath(QLatin1String("crash.core"));
+    QVERIFY(makeCore(QLatin1String(VORTANE_GDB_CRASH), core));
+    if (packer == QLatin1String("gzip"))
+        QVERIFY(runTool(packer, {QLatin1String("-k"), core}));
+    else if (packer == QLatin1String("lzop"))
+        QVERIFY(runTool(packer, {core}));
+
+    Session session;
+    start(session, coreParameters(core + suffix));
+    CoreEngine *engine = session.engine;
+    QTRY_VERIFY_WITH_TIMEOUT(engine->state() == InferiorUnrunnable, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->stackHandler()->stackSize() > 0, 15000);
+    const StackFrame frame = engine->stackHandler()->frameAt(0);
+    QVERIFY2(frame.function.startsWith(QLatin1String("crash")), qPrintable(frame.function));
+    QCOMPARE(frame.line, 8);
+
+    const QString unpacked = engine->loggedAfter(QLatin1String("Unpacking core file to "));
+    if (packer.isEmpty()) {
+        QVERIFY(unpacked.isEmpty());
+        finish(session);
+        return;
+    }
+    QVERIFY(QFileInfo(unpacked).isFile());
+    const QString folder = QFileInfo(unpacked).absolutePath();
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                      | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFileInfo(folder).permissions() & (owner | others), owner);
+    finish(session);
+    QVERIFY(!QFileInfo::exists(unpacked));
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void tst_GdbCore::coreNotOpened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<QString>("boxText");
+    QTest::newRow("not gzipped") << "broken.gz" << "Error Loading Core File"
+                                 << "The specified file does not appear to be a core file.";
+    QTest::newRow("not lzop") << "broken.lzo" << "Error Loading Core File"
+                              << "The specified file does not appear to be a core file.";
+    QTest::newRow("program gone") << "gone" << "Error Loading Symbols"
+                                  << "No executable to load symbols from specified core.";
+}
+
+// Each failure shows its box without blocking, and the session ends.
+void tst_GdbCore::coreNotOpened()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, boxTitle);
+    QFETCH(QString, boxText);
+    VORTANE_REQUIRE_TOOL(!m_gdb.isEmpty(), "gdb");
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable(QLatin1String("lzop")).isEmpty(),
+                         "lzop");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString core = dir.filePath(kind);
+    if (kind == QLatin1String("gone")) {
+        // The core of a copy of the program, removed afterwards.
+        const QString copy = dir.filePath(QLatin1String("crash copy"));
+        QVERIFY(QFile::copy(QLatin1String(VORTANE_GDB_CRASH), copy));
+        QVERIFY(makeCore(copy, core));
+        QVERIFY(QFile::remove(copy));
+    } else {
+        QFile file(core);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("no core at all\n");
+    }
+
+    Session session;
+    start(session, coreParameters(core));
+    CoreEngine *engine = session.engine;
+    QTRY_VERIFY_WITH_TIMEOUT(TestLib::visibleBox(boxTitle), 20000);
+    QCOMPARE(TestLib::visibleBox(boxTitle)->text(), boxText);
+    // The box waits for the user; the session does not.
+    QTRY_VERIFY_WITH_TIMEOUT(session.guard.isNull() || engine->state() == DebuggerFinished,
+                             15000);
+    const QString unpacked = engine->loggedAfter(QLatin1String("Unpacking core file to "));
+    finish(session);
+    if (!unpacked.isEmpty())
+        QVERIFY(!QFileInfo::exists(QFileInfo(unpacked).absolutePath()));
+}
+
+// A session's program gdb cannot read: the box names the core as text, even
+// when its name looks like markup.
+void tst_GdbCore::symbolsNotFound()
+{
+    VORTANE_REQUIRE_TOOL(!m_gdb.isEmpty(), "gdb");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString core = dir.filePath(QLatin1String("<b>core"));
+    QVERIFY(makeCore(QLatin1String(VORTANE_GDB_CRASH), core));
+    const QString text = dir.filePath(QLatin1String("text"));
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("no program\n");
+    file.close();
+
+    DebuggerRunParameters rp = coreParameters(core);
+    rp.executable = text;
+    Session session;
+    start(session, rp);
+    const QString title = QLatin1String("Failed to start application");
+    QTRY_VERIFY_WITH_TIMEOUT(TestLib::visibleBox(title), 20000);
+    QCOMPARE(TestLib::visibleBox(title)->text(),
+             QLatin1String("No symbols found in core file <i>") + core.toHtmlEscaped()
+                 + QLatin1String("</i>. This can be caused by a path length limitation in the "
+                                 "core file. Try to specify the binary using the <i>Debug->Start "
+                                 "Debugging->Attach to Core</i> dialog."));
+    QTRY_VERIFY_WITH_TIMEOUT(session.guard.isNull()
+                             || session.engine->state() == DebuggerFinished, 15000);
+    finish(session);
+}
+
+// Create Snapshot on a crashed program: the snapshot session is a core
+// session on the program's symbols, stopped where the program crashed.
+void tst_GdbCore::snapshotOpensAsCore()
+{
+    VORTANE_REQUIRE_TOOL(!m_gdb.isEmpty(), "gdb");
+    DebuggerRunParameters rp = coreParameters(QString());
+    rp.startMode = StartExternalProgram;
+    rp.executable = QLatin1String(VORTANE_GDB_CRASH);
+    Session crashed;
+    crashed.runControl.reset(new DebuggerRunControl(nullptr, makeGdbEngine(rp)));
+    DebuggerEngine *plain = crashed.runControl->engine();
+    crashed.runControl->start();
+    QTRY_VERIFY_WITH_TIMEOUT(plain->state() == InferiorStopOk, 20000);
+
+    Session snapshot;
+    struct StarterReset
+    {
+        ~StarterReset() { GdbEngine::setSnapshotStarterForTesting({}); }
+    } starterReset;
+    GdbEngine::setSnapshotStarterForTesting([&](const DebuggerRunParameters &parameters) {
+        start(snapshot, parameters);
+        return snapshot.runControl.get();
+    });
+    static_cast<GdbEngine *>(plain)->takeSnapshot();
+    QTRY_VERIFY_WITH_TIMEOUT(snapshot.engine, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(snapshot.engine->state() == InferiorUnrunnable, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(snapshot.engine->stackHandler()->stackSize() > 0, 15000);
+    QVERIFY(snapshot.engine->stackHandler()->frameAt(0).function.startsWith(QLatin1String("crash")));
+    QCOMPARE(snapshot.engine->stackHandler()->frameAt(0).line, 8);
+    finish(snapshot);
+
+    plain->abortDebugger();
+    QTRY_VERIFY_WITH_TIMEOUT(plain->state() == DebuggerFinished, 15000);
+}
+
+// An unpacker still at work when the session goes is ended before its
+// folder is removed, so nothing of the core stays behind.
+void tst_GdbCore::engineGoneWhileUnpacking()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A gzip that has written a little and then hangs.
+    const QString pidFile = dir.filePath(QLatin1String("pid"));
+    QFile script(dir.filePath(QLatin1String("gzip")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho $$ > '" + pidFile.toLocal8Bit()
+                 + "'\nprintf partial\nexec sleep 120\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    auto path = std::make_unique<TestLib::EnvironmentValue>(
+        "PATH", dir.path().toLocal8Bit() + ':' + qgetenv("PATH"));
+    const QString core = dir.filePath(QLatin1String("core.gz"));
+    QFile(core).open(QIODevice::WriteOnly);
+
+    Session session;
+    start(session, coreParameters(core));
+    CoreEngine *engine = session.engine;
+    QString unpacked;
+    QTRY_VERIFY_WITH_TIMEOUT(!(unpacked = engine->loggedAfter(
+                                   QLatin1String("Unpacking core file to "))).isEmpty(), 10000);
+    path.reset();
+    QVERIFY(QFileInfo::exists(unpacked));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 10000);
+    QFile pid(pidFile);
+    QVERIFY(pid.open(QIODevice::ReadOnly));
+    const QString proc = QLatin1String("/proc/") + QString::fromLatin1(pid.readAll().trimmed());
+    QVERIFY(QFileInfo::exists(proc));
+    QCOMPARE(engine->state(), EngineSetupRequested);
+
+    session.runControl.reset();
+    QVERIFY(session.guard.isNull());
+    QVERIFY(!QFileInfo::exists(QFileInfo(unpacked).absolutePath()));
+    QVERIFY(!QFileInfo::exists(proc));
+}
+
+int main(int argc, char **argv)
+{
+    tst_GdbCore test;
+    return TestLib::runTestsInsideVortane(&test, argc, argv);
+}
+
+#include "tst_gdbcore.moc"
