@@ -479,8 +479,6 @@ void tst_DebuggerRunControlFactory::engineSeamsSayWhy_data()
     QTest::addColumn<QString>("firstLine");
 
     const QString missing = QLatin1String("The %1 engine is not available in this build.");
-    QTest::newRow("gdb core file") << int(GdbEngineType) << int(AttachCore)
-                                   << missing.arg("GDB core file");
     QTest::newRow("lldb") << int(LldbEngineType) << int(StartProjectProgram) << missing.arg("LLDB");
     QTest::newRow("pdb") << int(PdbEngineType) << int(StartProjectProgram)
                          << missing.arg("Python debugger");

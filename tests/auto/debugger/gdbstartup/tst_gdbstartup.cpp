@@ -7,6 +7,7 @@
 #include <debugger/debuggeritemmanager.h>
 #include <debugger/gdb/gdbengine.h>
 #include <debugger/gdb/gdbattachengine.h>
+#include <debugger/gdb/gdbcoreengine.h>
 #include <debugger/gdb/gdbplainengine.h>
 #include <debugger/gdb/gdbremoteserverengine.h>
 #include <debugger/gdb/gdbtermengine.h>
@@ -153,7 +154,7 @@ void tst_GdbStartup::engineForStartMode_data()
     QTest::newRow("crashed external") << int(AttachCrashedExternal) << false << "plain";
     QTest::newRow("terminal") << int(StartExternalProgram) << true << "terminal";
     QTest::newRow("attach") << int(AttachExternal) << false << "attach";
-    QTest::newRow("core") << int(AttachCore) << false << "";
+    QTest::newRow("core") << int(AttachCore) << false << "core";
     QTest::newRow("remote server") << int(AttachToRemoteServer) << false << "remote";
     QTest::newRow("remote process") << int(AttachToRemoteProcess) << false << "remote";
     QTest::newRow("start remote") << int(StartRemoteProcess) << false << "remote";
@@ -162,6 +163,8 @@ void tst_GdbStartup::engineForStartMode_data()
 // The variant an engine is, by its class.
 static QString engineKind(DebuggerEngine *engine)
 {
+    if (dynamic_cast<GdbCoreEngine *>(engine))
+        return QLatin1String("core");
     if (dynamic_cast<GdbAttachEngine *>(engine))
         return QLatin1String("attach");
     if (dynamic_cast<GdbTermEngine *>(engine))
