@@ -38,14 +38,14 @@ inline QStringList entries(const QMenu *menu, CheckedMark checkedMark = CheckedM
     return texts;
 }
 
-// Opens the view's context menu at pos (viewport coordinates), notes its
+// Opens the widget's context menu at pos (its own coordinates), notes its
 // entries and chooses the one whose text, or text as shown (mnemonic markers
 // resolved), is choice, if any. shown, when given, gets the entries' shown
 // texts.
-inline QStringList useContextMenu(QAbstractItemView *view, const QPoint &pos,
-                                  const QString &choice = QString(),
-                                  QStringList *shown = nullptr,
-                                  CheckedMark checkedMark = CheckedMark::Hidden)
+inline QStringList useWidgetContextMenu(QWidget *widget, const QPoint &pos,
+                                        const QString &choice = QString(),
+                                        QStringList *shown = nullptr,
+                                        CheckedMark checkedMark = CheckedMark::Hidden)
 {
     QStringList seen;
     QTimer timer;
@@ -73,9 +73,18 @@ inline QStringList useContextMenu(QAbstractItemView *view, const QPoint &pos,
         }
     });
     timer.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
-    QCoreApplication::sendEvent(view->viewport(), &event);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+    QCoreApplication::sendEvent(widget, &event);
     return seen;
+}
+
+// The same for a view, at pos in its viewport's coordinates.
+inline QStringList useContextMenu(QAbstractItemView *view, const QPoint &pos,
+                                  const QString &choice = QString(),
+                                  QStringList *shown = nullptr,
+                                  CheckedMark checkedMark = CheckedMark::Hidden)
+{
+    return useWidgetContextMenu(view->viewport(), pos, choice, shown, checkedMark);
 }
 
 // Hands every modal dialog that comes up while it lives to the handler,

@@ -43,28 +43,7 @@ ImageWidget *imageWidget(ImageViewer *viewer)
 // disabled one) and chooses the entry named choice, if any.
 QStringList useContextMenu(QWidget *widget, const QString &choice = QString())
 {
-    QStringList seen;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer.stop();
-        seen = TestLib::entries(menu);
-        for (QAction *action : menu->actions()) {
-            if (action->text() == choice && action->isEnabled()) {
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        menu->close();
-    });
-    timer.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
-    QCoreApplication::sendEvent(widget, &event);
-    return seen;
+    return TestLib::useWidgetContextMenu(widget, QPoint(5, 5), choice);
 }
 
 QStringList imageFiles()
