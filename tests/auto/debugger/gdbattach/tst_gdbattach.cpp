@@ -12,6 +12,7 @@
 #include <projectexplorer/devicesupport/desktopdevice.h>
 #include <utils/consoleprocess.h>
 
+#include <testlib/enginesession.h>
 #include <testlib/gdbrecordingengine.h>
 #include <testlib/insidevortane.h>
 #include <testlib/messageboxes.h>
@@ -171,32 +172,7 @@ private slots:
 
 private:
     template <class Engine>
-    struct Session
-    {
-        Engine *engine = nullptr;
-        QPointer<Engine> guard;
-        std::unique_ptr<DebuggerRunControl> runControl;
-
-        void start(const DebuggerRunParameters &rp)
-        {
-            engine = new Engine(rp);
-            guard = engine;
-            runControl.reset(new DebuggerRunControl(nullptr, engine));
-            runControl->start();
-        }
-        bool finished() const { return guard.isNull() || engine->state() == DebuggerFinished; }
-        // Ends whatever the session still does.
-        void finish()
-        {
-            if (finished())
-                return;
-            engine->abortDebugger();
-            if (!QTest::qWaitFor([this] { return finished(); }, 5000))
-                engine->abortDebugger();
-            const bool done = QTest::qWaitFor([this] { return finished(); }, 10000);
-            Q_UNUSED(done) // the caller looks
-        }
-    };
+    using Session = TestLib::EngineSession<Engine>;
 };
 
 void tst_GdbAttach::initTestCase()
@@ -556,10 +532,10 @@ void tst_GdbAttach::terminalSession()
     QCOMPARE(stubArguments.value(0), QFile::encodeName(stub));
     QCOMPARE(stubArguments.value(1), QByteArray("debug"));
 
+    // The session ends, whether the stub's end or gdb's report of the
+    // program comes first; the texts of the stub's end are stubStopped's.
     ::kill(pid_t(stubPid), SIGKILL);
     QTRY_VERIFY2_WITH_TIMEOUT(session.finished(), qPrintable(engine->log()), 15000);
-    QVERIFY(engine->logged(QLatin1String("7:STUB EXITED")));
-    QVERIFY(!engine->logged(QLatin1String("7:STUB EXITED EXPECTEDLY")));
 }
 
 int main(int argc, char **argv)

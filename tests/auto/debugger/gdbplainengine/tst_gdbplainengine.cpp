@@ -13,6 +13,7 @@
 #include <projectexplorer/task.h>
 #include <utils/savedaction.h>
 
+#include <testlib/enginesession.h>
 #include <testlib/insidevortane.h>
 #include <testlib/requiretool.h>
 #include <testlib/messageboxes.h>
@@ -172,15 +173,7 @@ private slots:
     void debugInfoInstallCommand();
 
 private:
-    struct Session
-    {
-        PlainEngine *engine = nullptr;
-        QPointer<PlainEngine> guard;
-        std::unique_ptr<DebuggerRunControl> runControl;
-    };
-    void start(Session &session, const DebuggerRunParameters &rp);
-    // Ends whatever the session does: an orderly abort, then the kill.
-    void finish(Session &session);
+    using Session = TestLib::EngineSession<PlainEngine>;
 
     QString m_fake;
 };
@@ -200,27 +193,6 @@ void tst_GdbPlainEngine::cleanup()
         qDebug().noquote() << PlainEngine::lastLog.join(QLatin1Char('\n'));
     PlainEngine::lastLog.clear();
     closeBoxes();
-}
-
-void tst_GdbPlainEngine::start(Session &session, const DebuggerRunParameters &rp)
-{
-    session.engine = new PlainEngine(rp);
-    session.guard = session.engine;
-    session.runControl.reset(new DebuggerRunControl(nullptr, session.engine));
-    session.runControl->start();
-}
-
-void tst_GdbPlainEngine::finish(Session &session)
-{
-    if (session.guard.isNull() || session.engine->state() == DebuggerFinished)
-        return;
-    session.engine->abortDebugger();
-    if (!QTest::qWaitFor([&] { return session.guard.isNull()
-                                      || session.engine->state() == DebuggerFinished; }, 5000)) {
-        session.engine->abortDebugger();
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(session.guard.isNull()
-                             || session.engine->state() == DebuggerFinished, 10000);
 }
 
 void tst_GdbPlainEngine::programSetup_data()
@@ -278,7 +250,7 @@ void tst_GdbPlainEngine::programSetup()
     rp.useContinueInsteadOfRun = continueInsteadOfRun;
     rp.skipExecutableCheck = true;
     Session session;
-    start(session, rp);
+    session.start(rp);
     PlainEngine *engine = session.engine;
     QTRY_VERIFY_WITH_TIMEOUT(engine->state() == InferiorRunOk, 15000);
     QVERIFY(engine->logged(QLatin1String("TRYING TO START ADAPTER")));
@@ -298,7 +270,7 @@ void tst_GdbPlainEngine::programSetup()
             relevant << command;
     }
     QCOMPARE(relevant, expected);
-    finish(session);
+    QVERIFY(session.finish());
 }
 
 void tst_GdbPlainEngine::programOutputAndArguments()
@@ -314,7 +286,7 @@ void tst_GdbPlainEngine::programOutputAndArguments()
     rp.workingDirectory = dir.path();
     rp.debuggerCommand = gdb;
     Session session;
-    start(session, rp);
+    session.start(rp);
     PlainEngine *engine = session.engine;
 
     // Both of the program's streams are its terminal.
@@ -338,7 +310,7 @@ void tst_GdbPlainEngine::exitCode()
     rp.processArgs = QLatin1String("3");
     rp.debuggerCommand = gdb;
     Session session;
-    start(session, rp);
+    session.start(rp);
     PlainEngine *engine = session.engine;
     QTRY_VERIFY2_WITH_TIMEOUT(engine->loggedPart(QLatin1String("Application exited with exit code 3")),
                               qPrintable(engine->log()), 15000);
@@ -368,7 +340,7 @@ void tst_GdbPlainEngine::textFileIsNoProgram()
     rp.debuggerCommand = gdb;
     rp.skipExecutableCheck = true;
     Session session;
-    start(session, rp);
+    session.start(rp);
     QMessageBox *box = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((box = visibleBox(QLatin1String("Failed to start application"))),
                              15000);
@@ -408,7 +380,7 @@ void tst_GdbPlainEngine::brokenGdb()
     rp.executable = QLatin1String("/bin/true");
     rp.debuggerCommand = debugger.isEmpty() ? m_fake : debugger;
     Session session;
-    start(session, rp);
+    session.start(rp);
     QMessageBox *box = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((box = visibleBox(boxTitle)), 15000);
     QVERIFY2(box->text().startsWith(boxText), qPrintable(box->text()));
@@ -426,7 +398,7 @@ void tst_GdbPlainEngine::hungGdbNeedsSecondAbort()
     rp.executable = QLatin1String("/bin/true");
     rp.debuggerCommand = m_fake;
     Session session;
-    start(session, rp);
+    session.start(rp);
     PlainEngine *engine = session.engine;
     QTRY_VERIFY_WITH_TIMEOUT(engine->state() == InferiorSetupRequested, 15000);
 
@@ -451,7 +423,7 @@ void tst_GdbPlainEngine::killWhileStopIsRequested()
     rp.executable = QLatin1String("/bin/true");
     rp.debuggerCommand = m_fake;
     Session session;
-    start(session, rp);
+    session.start(rp);
     PlainEngine *engine = session.engine;
     QTRY_VERIFY_WITH_TIMEOUT(engine->state() == InferiorRunOk, 15000);
 
@@ -462,7 +434,7 @@ void tst_GdbPlainEngine::killWhileStopIsRequested()
         QVERIFY2(!message.endsWith(QLatin1String("kill")) || !message.startsWith(QLatin1String("0:")),
                  qPrintable(message));
     // The shut-down that follows sends it, now that the state allows.
-    finish(session);
+    QVERIFY(session.finish());
 }
 
 // A program the user detached from runs on when the session ends, although
@@ -476,7 +448,7 @@ void tst_GdbPlainEngine::detachKeepsProgram()
     rp.debuggerCommand = gdb;
     rp.breakOnMain = true;
     Session session;
-    start(session, rp);
+    session.start(rp);
     PlainEngine *engine = session.engine;
     QTRY_VERIFY_WITH_TIMEOUT(engine->state() == InferiorStopOk, 15000);
     const qint64 pid = engine->inferiorPid();
@@ -506,7 +478,7 @@ void tst_GdbPlainEngine::abortRunningProgram()
     rp.executable = QLatin1String(VORTANE_GDB_SLEEPER);
     rp.debuggerCommand = gdb;
     Session session;
-    start(session, rp);
+    session.start(rp);
     PlainEngine *engine = session.engine;
     QList<DebuggerState> states;
     connect(engine, &DebuggerEngine::stateChanged, this,

@@ -9,6 +9,7 @@
 
 #include <projectexplorer/devicesupport/desktopdevice.h>
 
+#include <testlib/enginesession.h>
 #include <testlib/debuggersettingvalue.h>
 #include <testlib/environmentvalue.h>
 #include <testlib/insidevortane.h>
@@ -184,14 +185,7 @@ private slots:
     void remoteSetupFailed();
 
 private:
-    struct Session
-    {
-        RemoteEngine *engine = nullptr;
-        QPointer<RemoteEngine> guard;
-        std::unique_ptr<DebuggerRunControl> runControl;
-    };
-    void start(Session &session, const DebuggerRunParameters &rp);
-    void finish(Session &session);
+    using Session = TestLib::EngineSession<RemoteEngine>;
 
     QString m_fake;
 };
@@ -210,27 +204,6 @@ void tst_GdbRemote::cleanup()
         qDebug().noquote() << RemoteEngine::lastLog.join(QLatin1Char('\n'));
     RemoteEngine::lastLog.clear();
     TestLib::closeBoxes();
-}
-
-void tst_GdbRemote::start(Session &session, const DebuggerRunParameters &rp)
-{
-    session.engine = new RemoteEngine(rp);
-    session.guard = session.engine;
-    session.runControl.reset(new DebuggerRunControl(nullptr, session.engine));
-    session.runControl->start();
-}
-
-void tst_GdbRemote::finish(Session &session)
-{
-    if (session.guard.isNull() || session.engine->state() == DebuggerFinished)
-        return;
-    session.engine->abortDebugger();
-    if (!QTest::qWaitFor([&] { return session.guard.isNull()
-                                      || session.engine->state() == DebuggerFinished; }, 5000)) {
-        session.engine->abortDebugger();
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(session.guard.isNull()
-                             || session.engine->state() == DebuggerFinished, 10000);
 }
 
 void tst_GdbRemote::channel_data()
@@ -313,14 +286,14 @@ void tst_GdbRemote::inferiorSetup()
     rp.remoteExecutable = remoteExecutable;
     rp.solibSearchPath = solib;
     Session session;
-    start(session, rp);
+    session.start(rp);
     RemoteEngine *engine = session.engine;
     QTRY_VERIFY2_WITH_TIMEOUT(engine->state() == InferiorRunOk, qPrintable(engine->log()), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(targetCommands(log), expected, 10000);
     QCOMPARE(engine->logged(QLatin1String("No symbol file given."), ChannelStatusBar),
              executable.isEmpty());
     QVERIFY(engine->logged(QLatin1String("Attached to stopped application"), ChannelStatusBar));
-    finish(session);
+    QVERIFY(session.finish());
 }
 
 void tst_GdbRemote::targetRemoteStopsAtBreakpoint_data()
@@ -355,7 +328,7 @@ void tst_GdbRemote::targetRemoteStopsAtBreakpoint()
         rp.remoteExecutable = program;
     }
     Session session;
-    start(session, rp);
+    session.start(rp);
     RemoteEngine *engine = session.engine;
     const auto stoppedInMain = [engine] {
         return engine->state() == InferiorStopOk
@@ -368,7 +341,7 @@ void tst_GdbRemote::targetRemoteStopsAtBreakpoint()
     QCOMPARE(engine->countSent("-gdb-set remote exec-file " + program.toLocal8Bit()),
              multi ? 1 : 0);
     QCOMPARE(engine->countSent("-exec-run"), multi ? 1 : 0);
-    finish(session);
+    QVERIFY(session.finish());
 }
 
 // The script gets the program and the channel as arguments of their own; its
@@ -393,7 +366,7 @@ void tst_GdbRemote::startScriptAfterGdbStarted()
     rp.remoteChannel = QLatin1String("host:1;touch $(touch X)");
     rp.workingDirectory = dir.path();
     Session session;
-    start(session, rp);
+    session.start(rp);
     RemoteEngine *engine = session.engine;
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(argsFile), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(engine->uploadState(), QProcess::NotRunning, 10000);
@@ -406,7 +379,7 @@ void tst_GdbRemote::startScriptAfterGdbStarted()
     QVERIFY(engine->logged(QLatin1String("started\n"), ChannelAppOutput));
     QCOMPARE(engine->countPart(QLatin1String("STARTING ")), 1);
     QVERIFY(!engine->logged(QLatin1String("ADAPTER START FAILED")));
-    finish(session);
+    QVERIFY(session.finish());
 }
 
 // A script that cannot start is reported; gdb was started by the set-up all the same.
@@ -418,7 +391,7 @@ void tst_GdbRemote::startScriptMissing()
     rp.serverStartScript = QLatin1String("/nonexistent/start-server");
     rp.remoteChannel = QLatin1String("host:1");
     Session session;
-    start(session, rp);
+    session.start(rp);
     RemoteEngine *engine = session.engine;
     const QString text = QLatin1String("The upload process failed to start. Shell missing?");
     QMessageBox *box = nullptr;
@@ -427,7 +400,7 @@ void tst_GdbRemote::startScriptMissing()
     QVERIFY(engine->logged(text, ChannelStatusBar));
     QTRY_VERIFY2_WITH_TIMEOUT(engine->state() == InferiorRunOk, qPrintable(engine->log()), 15000);
     QCOMPARE(engine->countPart(QLatin1String("STARTING ")), 1);
-    finish(session);
+    QVERIFY(session.finish());
 }
 
 // gdb starts once the outside set-up is done, on the port it reported; the
@@ -450,7 +423,7 @@ void tst_GdbRemote::remoteSetupBeforeScriptEnds()
     rp.remoteChannel = QLatin1String("host:1");
     rp.remoteSetupNeeded = true;
     Session session;
-    start(session, rp);
+    session.start(rp);
     RemoteEngine *engine = session.engine;
     QTRY_VERIFY_WITH_TIMEOUT(engine->logged(QLatin1String("NOTE: REQUEST REMOTE SETUP")), 10000);
     QCOMPARE(engine->countPart(QLatin1String("STARTING ")), 0);
@@ -466,7 +439,7 @@ void tst_GdbRemote::remoteSetupBeforeScriptEnds()
     QTRY_COMPARE_WITH_TIMEOUT(engine->uploadState(), QProcess::NotRunning, 10000);
     QCOMPARE(engine->countPart(QLatin1String("STARTING ")), 1);
     QCOMPARE(engine->state(), InferiorRunOk);
-    finish(session);
+    QVERIFY(session.finish());
 }
 
 void tst_GdbRemote::remoteSetupFailed()
@@ -475,7 +448,7 @@ void tst_GdbRemote::remoteSetupFailed()
     rp.remoteChannel = QLatin1String("host:1");
     rp.remoteSetupNeeded = true;
     Session session;
-    start(session, rp);
+    session.start(rp);
     RemoteEngine *engine = session.engine;
     QTRY_VERIFY_WITH_TIMEOUT(engine->logged(QLatin1String("NOTE: REQUEST REMOTE SETUP")), 10000);
 
