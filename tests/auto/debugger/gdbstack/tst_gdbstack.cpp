@@ -681,12 +681,14 @@ void tst_GdbStack::realGdbDeepStack()
     QCOMPARE(stack->frameAt(31).line, 20);
     QCOMPARE(stack->frameAt(31).level, QByteArray("31"));
 
-    QSignalSpy finished(e.watchHandler()->model(), &WatchModel::updateFinished);
+    // The update for frame 0 that the full stack asked for may still come
+    // first; frame 3's locals follow it.
     e.activateFrame(3);
-    QVERIFY(finished.wait(10000));
-    WatchItem *depthItem = e.watchHandler()->findByIName("local.depth");
-    QVERIFY(depthItem);
-    QCOMPARE(depthItem->value, QString("3"));
+    const auto depthValue = [&e] {
+        WatchItem *item = e.watchHandler()->findByIName("local.depth");
+        return item ? item->value : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(depthValue(), QString("3"), 10000);
 
     e.createFullBacktrace();
     QTRY_VERIFY_WITH_TIMEOUT(Core::EditorManager::currentEditor()
