@@ -8,7 +8,6 @@
 namespace Debugger::Internal {
 
 class GdbOptionsPageWidget;
-class GdbOptionsPageWidget2;
 
 // The "GDB" page of the debugger settings. The widget is built when the page
 // is first shown: nothing of it exists at start-up.
@@ -25,22 +24,6 @@ public:
 
 private:
     QPointer<GdbOptionsPageWidget> m_widget;
-};
-
-// The "GDB Extended" page: the options to be used with care.
-class GdbOptionsPage2 : public Core::IOptionsPage
-{
-    Q_OBJECT
-
-public:
-    GdbOptionsPage2();
-
-    QWidget *widget() override;
-    void apply() override;
-    void finish() override;
-
-private:
-    QPointer<GdbOptionsPageWidget2> m_widget;
 };
 
 // Appends both pages; they then belong to the owner of the list.

@@ -26,20 +26,4 @@ private:
     Utils::SavedActionSet m_group;
 };
 
-// The controls of the "GDB Extended" page.
-class GdbOptionsPageWidget2 : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit GdbOptionsPageWidget2(QWidget *parent = nullptr);
-    ~GdbOptionsPageWidget2() override;
-
-    void apply(QSettings *settings);
-    void finish();
-
-private:
-    Utils::SavedActionSet m_group;
-};
-
 } // namespace Debugger::Internal

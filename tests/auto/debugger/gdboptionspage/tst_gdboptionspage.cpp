@@ -5,7 +5,9 @@
 #include <core/icore.h>
 #include <debugger/debuggeractions.h>
 #include <debugger/gdb/gdboptionspage.h>
+#include <debugger/gdb/gdboptionspage2.h>
 #include <debugger/gdb/gdboptionspagewidget.h>
+#include <debugger/gdb/gdboptionspagewidget2.h>
 #include <extensionsystem/pluginmanager.h>
 #include <utils/pathchooser.h>
 #include <utils/savedaction.h>
