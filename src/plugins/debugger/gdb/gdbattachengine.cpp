@@ -1,5 +1,7 @@
 #include "gdbattachengine.h"
 
+#include "gdbvariantcheck.h"
+
 #include "../debuggerrunparameters.h"
 #include "../debuggerservices.h"
 
@@ -12,19 +14,7 @@
 
 #include <memory>
 
-// A broken expectation is reported and the step goes on.
-#define CHECK_STATE(cond) \
-    if (Q_LIKELY(cond)) {} else { \
-        ORB_ASSERT_STRING(#cond); \
-        qDebug() << state(); \
-    } do {} while (0)
-
 namespace Debugger::Internal {
-
-DebuggerEngine *makeGdbAttachEngine(const DebuggerRunParameters &runParameters, QStringList *)
-{
-    return new GdbAttachEngine(runParameters);
-}
 
 GdbAttachEngine::GdbAttachEngine(const DebuggerRunParameters &parameters)
     : GdbEngine(parameters)

@@ -1,5 +1,7 @@
 #include "gdbcoreengine.h"
 
+#include "gdbvariantcheck.h"
+
 #include "../debuggerrunparameters.h"
 
 #include <core/asynchronousmessagebox.h>
@@ -12,19 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-// A broken expectation is reported and the step goes on.
-#define CHECK_STATE(cond) \
-    if (Q_LIKELY(cond)) {} else { \
-        ORB_ASSERT_STRING(#cond); \
-        qDebug() << state(); \
-    } do {} while (0)
-
 namespace Debugger::Internal {
-
-DebuggerEngine *makeGdbCoreEngine(const DebuggerRunParameters &runParameters, QStringList *)
-{
-    return new GdbCoreEngine(runParameters);
-}
 
 GdbCoreEngine::GdbCoreEngine(const DebuggerRunParameters &parameters)
     : GdbEngine(parameters)

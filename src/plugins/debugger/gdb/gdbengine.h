@@ -37,19 +37,9 @@ class DisassemblerLines;
 class MemoryAgent;
 
 // The engine for the start mode: attach, core, remote server, terminal or
-// plain. Null, with the reason in `errors`, for a mode this build lacks.
+// plain. Every mode has one; `errors` is for the callers' other engines.
 DebuggerEngine *makeGdbEngine(const DebuggerRunParameters &runParameters,
                               QStringList *errors = nullptr);
-// The variants, each in its own file; null with the reason in `errors` when
-// the variant cannot be made.
-DebuggerEngine *makeGdbAttachEngine(const DebuggerRunParameters &runParameters,
-                                    QStringList *errors);
-DebuggerEngine *makeGdbTermEngine(const DebuggerRunParameters &runParameters,
-                                  QStringList *errors);
-DebuggerEngine *makeGdbCoreEngine(const DebuggerRunParameters &runParameters,
-                                  QStringList *errors);
-DebuggerEngine *makeGdbRemoteServerEngine(const DebuggerRunParameters &runParameters,
-                                          QStringList *errors);
 
 // What a command asks of the channel. The values are fixed; no other bit is used.
 enum GdbCommandFlag {

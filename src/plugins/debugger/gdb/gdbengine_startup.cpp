@@ -1,6 +1,10 @@
 #include "gdbengine.h"
 
+#include "gdbattachengine.h"
+#include "gdbcoreengine.h"
 #include "gdbplainengine.h"
+#include "gdbremoteserverengine.h"
+#include "gdbtermengine.h"
 
 #include "../debuggeractions.h"
 #include "../debuggeritemmanager.h"
@@ -42,20 +46,21 @@ QByteArray pythonPathCommand(const QByteArray &call, const QString &path)
 
 DebuggerEngine *makeGdbEngine(const DebuggerRunParameters &runParameters, QStringList *errors)
 {
+    Q_UNUSED(errors)
     switch (runParameters.startMode) {
     case AttachExternal:
-        return makeGdbAttachEngine(runParameters, errors);
+        return new GdbAttachEngine(runParameters);
     case AttachCore:
-        return makeGdbCoreEngine(runParameters, errors);
+        return new GdbCoreEngine(runParameters);
     case AttachToRemoteServer:
     case AttachToRemoteProcess:
     case StartRemoteProcess:
-        return makeGdbRemoteServerEngine(runParameters, errors);
+        return new GdbRemoteServerEngine(runParameters);
     default:
         break;
     }
     if (runParameters.useTerminal)
-        return makeGdbTermEngine(runParameters, errors);
+        return new GdbTermEngine(runParameters);
     return new GdbPlainEngine(runParameters);
 }
 

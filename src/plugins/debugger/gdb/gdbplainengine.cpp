@@ -1,18 +1,13 @@
 #include "gdbplainengine.h"
 
+#include "gdbvariantcheck.h"
+
 #include "../debuggeractions.h"
 
 #include <utils/orbassert.h>
 
 #include <QDebug>
 #include <QFileInfo>
-
-// A broken expectation is reported and the step goes on.
-#define CHECK_STATE(cond) \
-    if (Q_LIKELY(cond)) {} else { \
-        ORB_ASSERT_STRING(#cond); \
-        qDebug() << state(); \
-    } do {} while (0)
 
 namespace Debugger::Internal {
 

@@ -1,5 +1,7 @@
 #include "gdbremoteserverengine.h"
 
+#include "gdbvariantcheck.h"
+
 #include "../debuggeractions.h"
 #include "../debuggerservices.h"
 
@@ -10,13 +12,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-
-// A broken expectation is reported and the step goes on.
-#define CHECK_STATE(cond) \
-    if (Q_LIKELY(cond)) {} else { \
-        ORB_ASSERT_STRING(#cond); \
-        qDebug() << state(); \
-    } do {} while (0)
 
 namespace Debugger::Internal {
 
@@ -29,13 +24,6 @@ QString connectionFailure(const DebuggerResponse &response)
 }
 
 } // namespace
-
-DebuggerEngine *makeGdbRemoteServerEngine(const DebuggerRunParameters &runParameters,
-                                          QStringList *errors)
-{
-    Q_UNUSED(errors)
-    return new GdbRemoteServerEngine(runParameters);
-}
 
 GdbRemoteServerEngine::GdbRemoteServerEngine(const DebuggerRunParameters &parameters)
     : GdbEngine(parameters)

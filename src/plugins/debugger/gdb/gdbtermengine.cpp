@@ -1,5 +1,7 @@
 #include "gdbtermengine.h"
 
+#include "gdbvariantcheck.h"
+
 #include "gdbattachengine.h"
 
 #include "../debuggerrunparameters.h"
@@ -12,19 +14,7 @@
 #include <QMessageBox>
 #include <QOperatingSystemVersion>
 
-// A broken expectation is reported and the step goes on.
-#define CHECK_STATE(cond) \
-    if (Q_LIKELY(cond)) {} else { \
-        ORB_ASSERT_STRING(#cond); \
-        qDebug() << state(); \
-    } do {} while (0)
-
 namespace Debugger::Internal {
-
-DebuggerEngine *makeGdbTermEngine(const DebuggerRunParameters &runParameters, QStringList *)
-{
-    return new GdbTermEngine(runParameters);
-}
 
 GdbTermEngine::GdbTermEngine(const DebuggerRunParameters &parameters)
     : GdbEngine(parameters)
