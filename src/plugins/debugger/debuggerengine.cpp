@@ -135,7 +135,7 @@ void DebuggerEngine::releaseBreakpoints()
 
 bool DebuggerEngine::canHandleToolTip(const DebuggerToolTipContext &context) const
 {
-    return state() == InferiorStopOk && context.isCppEditor;
+    return state() == InferiorStopOk && context.inCppFile;
 }
 
 void DebuggerEngine::expandWatchItem(const QByteArray &iname)
@@ -513,7 +513,7 @@ void DebuggerEngine::updateLocalsView(const GdbMi &all)
                 .arg(++count).arg(QTime::currentTime().toString(QLatin1String("hh:mm:ss.zzz"))),
                 ChannelMiscInput);
     showStatusMessage(tr("Finished retrieving data"), 400);
-    DebuggerToolTipManager::updateEngine(this);
+    DebuggerToolTipManager::refreshForEngine(this);
     if (!partial)
         emit stackFrameCompleted();
 }

@@ -74,7 +74,7 @@ void DebuggerEnginePrivate::resetLocation()
     m_stackHandler->resetLocation();
     m_threadsHandler->resetLocation();
     m_disassemblerAgent->resetLocation();
-    DebuggerToolTipManager::resetLocation();
+    DebuggerToolTipManager::pinAll();
 }
 
 } // namespace Debugger::Internal

@@ -152,7 +152,7 @@ void DebuggerEngine::setState(DebuggerState state, bool forced)
 
     if (state == DebuggerFinished) {
         releaseBreakpoints();
-        DebuggerToolTipManager::deregisterEngine(this);
+        DebuggerToolTipManager::engineFinished(this);
         if (d->m_memoryAgent)
             d->m_memoryAgent->handleDebuggerFinished();
     }

@@ -132,14 +132,14 @@ void DebuggerPluginPrivate::onModeChanged(Core::IMode *mode)
         m_mainWindow->handleModeChange(mode);
 
     if (!debugMode) {
-        m_toolTipManager.noteDebugModeLeft();
+        m_toolTipManager.leaveDebugMode();
         return;
     }
     if (Core::IEditor *editor = Core::EditorManager::currentEditor()) {
         if (QWidget *widget = editor->widget())
             widget->setFocus(Qt::OtherFocusReason);
     }
-    m_toolTipManager.noteDebugModeEntered();
+    m_toolTipManager.enterDebugMode();
 }
 
 void DebuggerPluginPrivate::onCoreAboutToOpen()
@@ -168,7 +168,7 @@ void DebuggerPluginPrivate::sessionLoaded()
         m_breakHandler->loadSessionData();
     if (WatchHandler *watchHandler = dummyWatchHandler())
         watchHandler->loadSessionState();
-    m_toolTipManager.readFromSession();
+    DebuggerToolTipManager::restoreSession();
 }
 
 void DebuggerPluginPrivate::aboutToSaveSession()
@@ -177,12 +177,12 @@ void DebuggerPluginPrivate::aboutToSaveSession()
         watchHandler->saveSessionState();
     if (m_breakHandler)
         m_breakHandler->saveSessionData();
-    m_toolTipManager.writeToSession();
+    DebuggerToolTipManager::saveSession();
 }
 
 void DebuggerPluginPrivate::aboutToUnloadSession()
 {
-    m_toolTipManager.closeEveryToolTip();
+    DebuggerToolTipManager::closeAll();
 }
 
 DebuggerMainWindow *mainWindow()

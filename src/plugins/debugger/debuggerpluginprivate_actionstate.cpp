@@ -301,7 +301,7 @@ void DebuggerPluginPrivate::resetActionsToInitialState()
     setWaitCursor(false);
     m_reverseDirectionAction->setChecked(false);
     m_reverseDirectionAction->setEnabled(false);
-    m_toolTipManager.closeEveryToolTip();
+    DebuggerToolTipManager::closeAll();
 
     m_startAndDebugApplicationAction->setEnabled(true);
     m_attachToQmlPortAction->setEnabled(true);

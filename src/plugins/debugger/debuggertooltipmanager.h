@@ -1,56 +1,70 @@
 #pragma once
 
-#include <QList>
+#include "debuggertooltipcontext.h"
+
 #include <QObject>
-#include <QString>
+
+QT_BEGIN_NAMESPACE
+class QXmlStreamReader;
+QT_END_NAMESPACE
+
+namespace Core { class IEditor; }
+namespace TextEditor { class TextEditorWidget; }
 
 namespace Debugger::Internal {
 
 class DebuggerEngine;
+class DebuggerToolTipHolder;
 
-// Where a value tool tip was asked for.
-class DebuggerToolTipContext
-{
-public:
-    QString fileName;
-    int line = 0;
-    QString function;
-    QByteArray iname;
-    QString expression;
-    bool isCppEditor = true;
-};
-
-using DebuggerToolTipContexts = QList<DebuggerToolTipContext>;
-
-// Keeps the debugger's value tool tips: hides the pinned ones outside the
-// Debug mode and carries them over in the session. No tool tip is pinned
-// yet, so the session and close operations have nothing to act on.
+// The debugger's value tooltips in the editors: one process-wide list of
+// them, shown while the Debug mode is current, refreshed at every stop and
+// the pinned ones kept with the session.
 class DebuggerToolTipManager : public QObject
 {
     Q_OBJECT
 
 public:
     DebuggerToolTipManager();
+    ~DebuggerToolTipManager() override;
 
-    void closeEveryToolTip();
-    void noteDebugModeEntered();
-    void noteDebugModeLeft();
+    void enterDebugMode();
+    void leaveDebugMode();
+    bool isDebugModeActive() const;
 
-    void readFromSession();
-    void writeToSession();
+    static void restoreSession();
+    static void saveSession();
+    static void closeAll();
+    static bool hasToolTips();
 
-    bool isDebugModeActive() const { return m_debugModeActive; }
+    // What the engines call: one update of locals and expressions is in, the
+    // session ended, the program moved on.
+    static void refreshForEngine(DebuggerEngine *engine);
+    static void engineFinished(DebuggerEngine *engine);
+    static void pinAll();
+    // The tooltips whose values the next update of the engine evaluates.
+    static DebuggerToolTipContexts contextsToEvaluate(DebuggerEngine *engine);
 
-    // What the engines call: the session ended, the locals were updated, the
-    // program moved on.
-    static void deregisterEngine(DebuggerEngine *engine);
-    static void updateEngine(DebuggerEngine *engine);
-    static void resetLocation();
-    // The editor tool tips that wait for a value of the engine's frame.
-    static DebuggerToolTipContexts waitingToolTips(DebuggerEngine *engine);
+    // The session value: what saveSession stores, and restoring from it.
+    static QString sessionData();
+    static void restoreFromData(const QString &data);
+
+    static QList<DebuggerToolTipHolder *> holders();
+
+    void handleHover(TextEditor::TextEditorWidget *editorWidget, const QPoint &point,
+                     int position, bool *handled);
+    void attachEditor(Core::IEditor *editor);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    void slotUpdateVisibleToolTips();
 
 private:
-    bool m_debugModeActive = false;
+    void detachEditors();
 };
+
+// Moves the reader to the next start element of the name; false at the end
+// of the document or on a read error.
+bool readStartElement(QXmlStreamReader &reader, const char *name);
 
 } // namespace Debugger::Internal

@@ -229,7 +229,7 @@ void WatchHandler::appendWatcherArguments(DebuggerCommand *cmd) const
 {
     QJsonArray watchers;
     if (m_engine) {
-        const DebuggerToolTipContexts toolTips = DebuggerToolTipManager::waitingToolTips(m_engine);
+        const DebuggerToolTipContexts toolTips = DebuggerToolTipManager::contextsToEvaluate(m_engine);
         for (const DebuggerToolTipContext &toolTip : toolTips) {
             QJsonObject watcher;
             watcher.insert(QLatin1String("iname"), QString::fromLatin1(toolTip.iname));

@@ -1,5 +1,7 @@
 #include "watchtreeview.h"
 
+#include "debuggertooltipmanager.h"
+
 #include "debuggercapabilities.h"
 #include "breakhandler.h"
 #include "debuggeractions.h"
@@ -105,13 +107,6 @@ bool canHandleWatches(const DebuggerEngine *engine)
             || (state == InferiorRunOk && engine->hasCapability(AddWatcherWhileRunningCapability));
 }
 
-void toClipboards(const QString &text)
-{
-    QClipboard *clipboard = QApplication::clipboard();
-    clipboard->setText(text, QClipboard::Selection);
-    clipboard->setText(text, QClipboard::Clipboard);
-}
-
 RegisterMap registerMap(DebuggerEngine *engine)
 {
     RegisterHandler *handler = engine ? engine->registerHandler() : nullptr;
@@ -127,6 +122,13 @@ QPoint requestPosition(QObject *triggeredAction)
 }
 
 } // namespace
+
+void toClipboards(const QString &text)
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->setText(text, QClipboard::Selection);
+    clipboard->setText(text, QClipboard::Clipboard);
+}
 
 WatchTreeView::WatchTreeView(WatchType type)
     : m_type(type)
@@ -428,9 +430,9 @@ QMenu *WatchTreeView::createContextMenu(const QPoint &viewportPos, const QPoint 
     addDataBreakpointMenu(menu, row0);
     menu->addSeparator();
 
-    // Tool tips of values are not kept yet, so there is none to close.
     act = menu->addAction(tr("Close Editor Tooltips"));
-    act->setEnabled(false);
+    act->setEnabled(DebuggerToolTipManager::hasToolTips());
+    connect(act, &QAction::triggered, this, [] { DebuggerToolTipManager::closeAll(); });
 
     act = menu->addAction(tr("Copy View Contents to Clipboard"));
     connect(act, &QAction::triggered, this, [] {

@@ -94,4 +94,7 @@ private:
     QList<QMetaObject::Connection> m_modelConnections;
 };
 
+// Puts the text on the selection clipboard and on the clipboard.
+void toClipboards(const QString &text);
+
 } // namespace Debugger::Internal
