@@ -240,10 +240,10 @@ void tst_GdbTooltipsShot::optionsPage_data()
     QTest::addColumn<QString>("shot");
 
     QTest::newRow("GDB") << QByteArray("M.Gdb") << "GDB" << "Skip known frames when stepping"
-                         << int(SkipKnownFrames) << "gdbtooltips_options_gdb.png";
+                         << int(SkipKnownFrames) << "gdbvariants_options_gdb.png";
     QTest::newRow("GDB Extended") << QByteArray("M.Gdb2") << "GDB Extended"
                                   << "Debug all children" << int(MultiInferior)
-                                  << "gdbtooltips_options_gdbextended.png";
+                                  << "gdbvariants_options_gdbextended.png";
 }
 
 // Options > Debugger at the page: a ticked box is dropped by Cancel and kept
@@ -332,7 +332,7 @@ void tst_GdbTooltipsShot::attachToRunningApplication()
 
     Core::ModeManager::activateMode(Core::Id("Mode.Debug"));
     QTRY_VERIFY_WITH_TIMEOUT(dd->m_mainWindow && dd->m_mainWindow->isVisible(), 5000);
-    const QString processesShot = QLatin1String("gdbtooltips_processes.png");
+    const QString processesShot = QLatin1String("gdbvariants_processes.png");
     QFile::remove(shotPath(processesShot));
     DebuggerEngine *engine = attachThroughProcessDialog(this, m_kit.kit(), pid, processesShot);
     QVERIFY(engine);
@@ -364,7 +364,7 @@ void tst_GdbTooltipsShot::attachToRunningApplication()
     bool isNumber = false;
     QVERIFY2(watcherValue(engine, "counter").toLongLong(&isNumber) >= 0 && isNumber,
              qPrintable(watcherValue(engine, "counter")));
-    QVERIFY(grabMainWindow("gdbtooltips_attached.png"));
+    QVERIFY(grabMainWindow("gdbvariants_attached.png"));
     // Expressions outlive the session; the next ones start without it.
     engine->watchHandler()->removeItem(WatchHandler::watcherIName("counter"));
 
@@ -426,7 +426,7 @@ void tst_GdbTooltipsShot::loadCoreFile()
         QAbstractButton *ok = standardButton(dialog, QDialogButtonBox::Ok);
         okEnabled = ok && ok->isEnabled();
         dialog->resize(700, dialog->sizeHint().height());
-        shotSaved = dialog->grab().save(shotPath(QLatin1String("gdbtooltips_coredialog.png")));
+        shotSaved = dialog->grab().save(shotPath(QLatin1String("gdbvariants_coredialog.png")));
         if (okEnabled)
             ok->click();
         else
@@ -455,7 +455,7 @@ void tst_GdbTooltipsShot::loadCoreFile()
                 .startsWith(QLatin1String("crash")));
     QTRY_COMPARE_WITH_TIMEOUT(markedLine(QLatin1String(VORTANE_GDB_CRASH_SOURCE)), crashLine,
                               10000);
-    QVERIFY(grabMainWindow("gdbtooltips_core.png"));
+    QVERIFY(grabMainWindow("gdbvariants_core.png"));
 
     QAction *stop = commandAction("Debugger.Stop");
     QVERIFY(stop);
@@ -472,4 +472,4 @@ int main(int argc, char **argv)
     return TestLib::runTestsInsideVortane(&test, argc, argv);
 }
 
-#include "tst_gdbtooltipsshot.moc"
+#include "tst_gdbvariantsshot.moc"
