@@ -26,7 +26,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QToolButton>
@@ -669,37 +668,40 @@ void tst_DebuggerToolTips::restoreFromData_data()
 {
     QTest::addColumn<QString>("data");
     QTest::addColumn<QStringList>("expressions");
-    QTest::addColumn<bool>("warns");
+    // The element the reader stood at when the damage stopped it.
+    QTest::addColumn<QString>("damageAt");
     const QString a = element("a");
     const QString b = element("b");
-    QTest::newRow("two") << sessionDocument(a + b) << QStringList({"a", "b"}) << false;
+    QTest::newRow("two") << sessionDocument(a + b) << QStringList({"a", "b"}) << QString();
     QTest::newRow("empty expression skipped")
             << sessionDocument(a + "<DebuggerToolTip expression=\"\"><tree><item>q</item></tree>"
                                    "</DebuggerToolTip>" + b)
-            << QStringList({"a", "b"}) << false;
+            << QStringList({"a", "b"}) << QString();
     QTest::newRow("among other elements")
             << sessionDocument("<other>" + a + "</other><!-- c -->" + b)
-            << QStringList({"a", "b"}) << false;
+            << QStringList({"a", "b"}) << QString();
     QTest::newRow("damaged after the first")
             << ("<?xml version=\"1.0\"?><DebuggerToolTips>" + a + "<DebuggerToolTip expression=\"b\">"
                 "<tree></DebuggerToolTip>" + element("c") + "</DebuggerToolTips>")
-            << QStringList({"a", "b"}) << true;
+            << QStringList({"a", "b"}) << "tree";
     const QString whole = sessionDocument(a + b);
-    QTest::newRow("cut off") << whole.left(whole.indexOf(b) + 30) << QStringList("a") << true;
-    QTest::newRow("unknown root") << ("<Other>" + a + "</Other>") << QStringList() << false;
-    QTest::newRow("empty") << QString() << QStringList() << false;
-    QTest::newRow("root only") << sessionDocument(QString()) << QStringList() << false;
-    QTest::newRow("no xml") << QString("DebuggerToolTips") << QStringList() << false;
+    QTest::newRow("cut off") << whole.left(whole.indexOf(b) + 30) << QStringList("a")
+                             << "DebuggerToolTip";
+    QTest::newRow("unknown root") << ("<Other>" + a + "</Other>") << QStringList() << QString();
+    QTest::newRow("empty") << QString() << QStringList() << QString();
+    QTest::newRow("root only") << sessionDocument(QString()) << QStringList() << QString();
+    QTest::newRow("no xml") << QString("DebuggerToolTips") << QStringList() << QString();
 }
 
 void tst_DebuggerToolTips::restoreFromData()
 {
     QFETCH(QString, data);
     QFETCH(QStringList, expressions);
-    QFETCH(bool, warns);
-    if (warns) {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
-                "^'Invalid'/'.*' encountered while looking for start element 'DebuggerToolTip'\\.$"));
+    QFETCH(QString, damageAt);
+    if (!damageAt.isEmpty()) {
+        const QString warning = "'Invalid'/'" + damageAt
+                + "' encountered while looking for start element 'DebuggerToolTip'.";
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
     }
     DebuggerToolTipManager::restoreFromData(data);
     QCOMPARE(restoredExpressions(), expressions);
