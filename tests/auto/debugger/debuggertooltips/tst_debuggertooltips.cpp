@@ -20,6 +20,7 @@
 #include <testlib/debuggertestengine.h>
 #include <testlib/editorfixture.h>
 #include <testlib/tooltiptext.h>
+#include <testlib/watchitems.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,13 +47,7 @@ namespace {
 WatchItem *item(const QByteArray &iname, const QString &value = QString("1"),
                 const QByteArray &type = "int")
 {
-    WatchData data;
-    data.iname = iname;
-    data.name = QString::fromLatin1(iname.mid(iname.lastIndexOf('.') + 1));
-    data.value = value;
-    data.type = type;
-    data.state = 0;
-    return new WatchItem(data);
+    return TestLib::makeWatchItem(iname, value, type);
 }
 
 // One stop of the program: its current frame and the locals it shows.

@@ -9,6 +9,7 @@
 #include <testlib/debuggertestengine.h>
 #include <testlib/editorfixture.h>
 #include <testlib/modalbox.h>
+#include <testlib/watchitems.h>
 #include <utils/checkablemessagebox.h>
 
 #include <QAbstractItemModelTester>
@@ -57,15 +58,9 @@ private:
 };
 
 static WatchItem *item(const QByteArray &iname, const QString &value = QString(),
-                       const QByteArray &type = "int")
+                const QByteArray &type = "int")
 {
-    WatchData data;
-    data.iname = iname;
-    data.name = QString::fromLatin1(iname.mid(iname.lastIndexOf('.') + 1));
-    data.value = value;
-    data.type = type;
-    data.state = 0;
-    return new WatchItem(data);
+    return TestLib::makeWatchItem(iname, value, type);
 }
 
 static QStringList childINames(WatchHandler &handler, const QByteArray &iname)
