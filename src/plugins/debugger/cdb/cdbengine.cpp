@@ -218,7 +218,9 @@ void CdbEngine::handleSetupFailure(const QString &errorMessage)
 {
     showMessage(errorMessage, ChannelError);
     Core::AsynchronousMessageBox::critical(tr("Failed to Start the Debugger"), errorMessage);
-    notifyEngineSetupFailed();
+    // A stub that refuses to start has reported the failure already.
+    if (state() == EngineSetupRequested)
+        notifyEngineSetupFailed();
 }
 
 bool CdbEngine::startConsoleStub(const DebuggerRunParameters &parameters, QString *errorMessage)

@@ -42,6 +42,17 @@ CdbMarker parseMarkerLine(const QByteArray &prefix, const QByteArray &line)
     return marker;
 }
 
+// Stop and exception reports are tuples, written with or without their braces.
+static GdbMi parsedReport(const QByteArray &payload)
+{
+    GdbMi report;
+    if (payload.startsWith('{'))
+        report.parseText(payload);
+    else
+        report.parseTextAsTuple(payload);
+    return report;
+}
+
 static QByteArray echoLine(const QByteArray &prefix, int token, char which)
 {
     return ".echo \"" + prefix + QByteArray::number(token) + which + "\"\n";
@@ -321,12 +332,6 @@ void CdbEngine::onSessionInaccessible(int status)
     }
 }
 
-static GdbMi parsedReport(const QByteArray &payload)
-{
-    GdbMi report;
-    report.parseText(payload);
-    return report;
-}
 
 void CdbEngine::onSessionIdle(const QByteArray &payload)
 {
@@ -378,9 +383,7 @@ enum {
 
 void CdbEngine::handleExceptionMessage(const QByteArray &payload)
 {
-    GdbMi report;
-    report.parseText(payload);
-    const WinExceptionRecord record = WinExceptionRecord::fromReport(report);
+    const WinExceptionRecord record = WinExceptionRecord::fromReport(parsedReport(payload));
     if (record.code == Wx86BreakpointCode || record.code == SetThreadNameCode)
         return;
     const QString message = record.toText(true);

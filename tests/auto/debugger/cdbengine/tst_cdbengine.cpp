@@ -3,11 +3,13 @@
 #include "cdbsession.h"
 
 #include <debugger/cdb/cdbengine.h>
+#include <debugger/breakhandler.h>
 #include <debugger/debuggeractions.h>
 #include <debugger/debuggeritemmanager.h>
 #include <debugger/debuggerprotocol.h>
 #include <debugger/debuggerrunparameters.h>
 
+#include <projectexplorer/taskhub.h>
 #include <utils/consoleprocess.h>
 
 #include <testlib/debuggersettingvalue.h>
@@ -100,6 +102,11 @@ private slots:
     void versionBanner_data();
     void versionBanner();
     void lineSplitting();
+    void events_data();
+    void events();
+    void typedCommands();
+    void acceptedBreakpoints_data();
+    void acceptedBreakpoints();
 
     void launchGolden_data();
     void launchGolden();
@@ -453,6 +460,118 @@ void tst_CdbEngine::lineSplitting()
     QVERIFY(!engine.loggedPart(QLatin1String("ModLoad")));
 }
 
+void tst_CdbEngine::events_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QStringList>("logged"); // "channel:text", in order
+    QTest::addColumn<QString>("task");       // "type:file:line:description"
+
+    const QByteArray utf16("h\0\xe9\0\n\0", 6);
+    QTest::newRow("program output")
+        << "<orbelincdbext>|E|-1|0|debuggee_output|" + utf16.toBase64()
+        << QStringList{QString::fromUtf8("9:h\xc3\xa9\n")} << QString();
+    QTest::newRow("event") << QByteArray("<orbelincdbext>|E|-1|0|event|Breakpoint 1 hit")
+                           << QStringList{"12:Breakpoint 1 hit"} << QString();
+    QTest::newRow("reply without token")
+        << QByteArray("<orbelincdbext>|R|-1|0|pid|note") << QStringList{"8:note"} << QString();
+    QTest::newRow("unknown") << QByteArray("<orbelincdbext>|E|-1|0|whatever|x") << QStringList()
+                             << QString();
+    QTest::newRow("wow64 breakpoint")
+        << QByteArray("<orbelincdbext>|E|-1|0|exception|exceptionCode=\"1073741855\"")
+        << QStringList() << QString();
+    QTest::newRow("thread name")
+        << QByteArray("<orbelincdbext>|E|-1|0|exception|exceptionCode=\"1080890248\"")
+        << QStringList() << QString();
+    const QString breakIn = QLatin1String(
+        "\nException at 0x0, code: 0x80000003: breakpoint, flags=0x0 (first chance) in "
+        "ntdll!DbgBreakPoint");
+    QTest::newRow("break-in")
+        << QByteArray("<orbelincdbext>|E|-1|0|exception|exceptionCode=\"2147483651\","
+                      "exceptionFunction=\"ntdll!DbgBreakPoint\"")
+        << QStringList{QLatin1String("12:") + breakIn} << QString();
+    const QString violation = QLatin1String(
+        "\nException at 0x401000, code: 0xc0000005: write access violation at: 0x1000, "
+        "flags=0x0 (first chance)");
+    QTest::newRow("access violation")
+        << QByteArray("<orbelincdbext>|E|-1|0|exception|exceptionCode=\"3221225477\","
+                      "exceptionAddress=\"4198400\",exceptionInformation0=\"1\","
+                      "exceptionInformation1=\"4096\",exceptionFile=\"/src/a.cpp\","
+                      "exceptionLine=\"12\"")
+        << QStringList{QLatin1String("12:") + violation + QLatin1String(" at /src/a.cpp:12")}
+        << QLatin1String("1:/src/a.cpp:12:") + violation.trimmed();
+    const QString cpp = QLatin1String(
+        "\nException at 0x0, code: 0xe06d7363: C++ exception, flags=0x1 (execution cannot be "
+        "continued) (first chance)");
+    QTest::newRow("C++ exception")
+        << QByteArray("<orbelincdbext>|E|-1|0|exception|exceptionCode=\"3765269347\","
+                      "exceptionFlags=\"1\"")
+        << QStringList{QLatin1String("12:") + cpp, QLatin1String("9:") + cpp + QLatin1Char('\n')}
+        << QLatin1String("2::-1:") + cpp.trimmed();
+}
+
+// What the extension reports on its own, without a command asking.
+void tst_CdbEngine::events()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QStringList, logged);
+    QFETCH(QString, task);
+
+    QStringList tasks;
+    const QMetaObject::Connection connection = QObject::connect(
+        ProjectExplorer::TaskHub::instance(), &ProjectExplorer::TaskHub::taskAdded,
+        [&tasks](const ProjectExplorer::Task &t) {
+            if (t.category == Core::Id("DebugRuntime"))
+                tasks << QString::fromLatin1("%1:%2:%3:%4").arg(int(t.type))
+                             .arg(t.file.toString()).arg(t.line).arg(t.description);
+        });
+    RecordingCdb engine(sessionParameters(AttachExternal));
+    engine.handleOutputLine(line);
+    QObject::disconnect(connection);
+    QCOMPARE(engine.messages, logged);
+    QCOMPARE(tasks, task.isEmpty() ? QStringList() : QStringList{task});
+}
+
+// Typed into the log window: raw, and only for C++.
+void tst_CdbEngine::typedCommands()
+{
+    RecordingCdb engine(sessionParameters(AttachExternal));
+    engine.feed({accessibleLine()});
+    engine.executeDebuggerCommand(QLatin1String("dv /t \"x\""), QmlLanguage);
+    QVERIFY(engine.written.isEmpty());
+    engine.executeDebuggerCommand(QLatin1String("dv /t \"x\""), CppLanguage);
+    QCOMPARE(engine.written, QList<QByteArray>{"dv /t \"x\"\n"});
+}
+
+void tst_CdbEngine::acceptedBreakpoints_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("accepted");
+
+    const QList<int> refused{BreakpointAtFork, BreakpointAtSyscall, WatchpointAtExpression,
+                             BreakpointOnQmlSignalEmit, BreakpointAtJavaScriptThrow};
+    for (int type = BreakpointByFileAndLine; type < LastBreakpointType; ++type)
+        QTest::newRow(qPrintable(typeDisplayName(BreakpointType(type))))
+            << type << !refused.contains(type);
+}
+
+void tst_CdbEngine::acceptedBreakpoints()
+{
+    QFETCH(int, type);
+    QFETCH(bool, accepted);
+
+    BreakpointParameters params{BreakpointType(type)};
+    params.fileName = QLatin1String("/src/a.cpp");
+    params.lineNumber = 3;
+    params.functionName = QLatin1String("f");
+    params.address = 0x1000;
+    params.expression = QLatin1String("x");
+    BreakHandler handler;
+    handler.appendBreakpoint(params);
+    QVERIFY(!handler.allBreakpoints().isEmpty());
+    RecordingCdb engine(sessionParameters(AttachExternal));
+    QCOMPARE(engine.acceptsBreakpoint(handler.allBreakpoints().last()), accepted);
+}
+
 // --- Sessions over the fake CDB
 
 // The transcript with what differs between runs named.
@@ -558,6 +677,9 @@ void tst_CdbEngine::setupFailure_data()
                                "https://downloads.vortane.org/cdbextension.");
     QTest::newRow("cannot start") << QString::fromLatin1("/nonexistent/cdb") << 1 << false
                                   << "Internal error: Cannot start process /nonexistent/cdb: ...";
+    // Mode 2 with a terminal: the console stub refuses the arguments.
+    QTest::newRow("console stub cannot start")
+        << fake << -2 << false << "The console process \"/bin/sleep\" could not be started.";
 }
 
 void tst_CdbEngine::setupFailure()
@@ -578,8 +700,13 @@ void tst_CdbEngine::setupFailure()
     }
 
     FakeCdbSession s;
-    DebuggerRunParameters rp = s.parameters(mode, QString());
+    DebuggerRunParameters rp = s.parameters(qAbs(mode), QString());
     rp.debuggerCommand = cdb;
+    if (mode < 0) {
+        rp.useTerminal = true;
+        rp.executable = QLatin1String("/bin/sleep");
+        rp.processArgs = QLatin1String("\"10");
+    }
     s.start(rp);
     QMessageBox *box = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((box = TestLib::visibleBox(QLatin1String("Failed to Start the Debugger"))),
@@ -591,6 +718,7 @@ void tst_CdbEngine::setupFailure()
     QVERIFY(s.engine->logged(ChannelError, box->text()));
     QTRY_VERIFY(s.finished());
     QCOMPARE(s.states.value(0), QLatin1String("EngineSetupFailed"));
+    QCOMPARE(s.states.count(QLatin1String("EngineSetupFailed")), 1);
     QVERIFY(s.transcript().isEmpty());
 
     if (removeExtension) {
