@@ -246,11 +246,15 @@ public:
     void handleBreakpointInsertReply(const DebuggerResponse &response, BreakpointModelId id);
     void handleBreakpointList(const DebuggerResponse &response);
 
+    // CDB's standard output as it arrives: complete lines are handled, the
+    // rest waits for the next piece.
+    void handleStdout(const QByteArray &data);
+
 protected:
     // Every byte for CDB's standard input goes through here; tests record it.
     virtual void writeToProcess(const QByteArray &data);
 
-private:
+    // Protected for the engine's tests and fuzz target, which set up states.
     const QByteArray m_markerPrefix;
     QProcess m_process;
     QScopedPointer<Utils::ConsoleProcess> m_consoleProcess;

@@ -100,22 +100,28 @@ void CdbEngine::readyReadStandardOut()
 {
     if (m_ignoreOutput)
         return;
-    m_stdoutBuffer.append(m_process.readAllStandardOutput());
+    handleStdout(m_process.readAllStandardOutput());
+}
+
+void CdbEngine::handleStdout(const QByteArray &data)
+{
+    // Lines are cut from a copy: a callback may reset the buffer.
+    m_stdoutBuffer.append(data);
+    const QByteArray buffer = m_stdoutBuffer;
+    m_stdoutBuffer.clear();
     int start = 0;
-    while (true) {
-        const int end = m_stdoutBuffer.indexOf('\n', start);
+    while (!m_ignoreOutput) {
+        const int end = buffer.indexOf('\n', start);
         if (end < 0)
             break;
         int lineEnd = end;
-        if (lineEnd > start && m_stdoutBuffer.at(lineEnd - 1) == '\r')
+        if (lineEnd > start && buffer.at(lineEnd - 1) == '\r')
             --lineEnd;
-        handleOutputLine(m_stdoutBuffer.mid(start, lineEnd - start));
+        handleOutputLine(buffer.mid(start, lineEnd - start));
         start = end + 1;
-        // A callback may end the session and with it the reading.
-        if (m_ignoreOutput)
-            break;
     }
-    m_stdoutBuffer.remove(0, start);
+    if (!m_ignoreOutput)
+        m_stdoutBuffer.prepend(buffer.mid(start));
 }
 
 void CdbEngine::handleOutputLine(const QByteArray &input)
