@@ -207,6 +207,9 @@ public slots:
 
 public:
     // --- The channel (cdbengine_channel.cpp)
+    // runCommand with an answer: false when nothing was written, because the
+    // session is not accessible or the text holds CR, LF or NUL.
+    bool sendCommand(const DebuggerCommand &command);
     void handleOutputLine(const QByteArray &line);
     void dispatchExtensionMessage(char type, int token, const QByteArray &what,
                                   const QByteArray &payload);

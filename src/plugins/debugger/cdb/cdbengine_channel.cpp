@@ -60,12 +60,17 @@ static QByteArray echoLine(const QByteArray &prefix, int token, char which)
 
 void CdbEngine::runCommand(const DebuggerCommand &command)
 {
+    sendCommand(command);
+}
+
+bool CdbEngine::sendCommand(const DebuggerCommand &command)
+{
     const QByteArray text = command.function + command.argsToString();
     if (!m_accessible) {
         showMessage(QString::fromLatin1("Attempt to issue command \"%1\" to non-accessible session (%2)")
                         .arg(QString::fromLocal8Bit(text), QLatin1String(stateName(state()))),
                     ChannelError);
-        return;
+        return false;
     }
     const bool tokened = command.flags & (CdbNativeCommand | CdbExtensionCommand);
     const int token = m_nextToken;
@@ -77,9 +82,9 @@ void CdbEngine::runCommand(const DebuggerCommand &command)
     QByteArray line = frameCommand(framed, token, CdbSyntax, m_extensionPrefix);
     if (line.isEmpty()) {
         showMessage(QLatin1String("Command refused, it holds a line break or NUL: ")
-                        + QString::fromLocal8Bit(text.toPercentEncoding(" !\"#$&'()*+,/:;<=>?@[\\]^`{|}~")),
+                        + quoteUnprintable(text),
                     ChannelError);
-        return;
+        return false;
     }
     if (tokened) {
         ++m_nextToken;
@@ -89,6 +94,7 @@ void CdbEngine::runCommand(const DebuggerCommand &command)
     }
     showMessage(QString::fromLocal8Bit(text), ChannelInput);
     writeToProcess(line);
+    return true;
 }
 
 void CdbEngine::writeToProcess(const QByteArray &data)
