@@ -181,6 +181,24 @@ public:
     void assignValueInDebugger(WatchItem *item, const QString &expression,
                                const QVariant &value) override;
     bool canHandleToolTip(const DebuggerToolTipContext &context) const override;
+    // Everything that shapes the argument text of one "locals" request.
+    struct LocalsRequest
+    {
+        QByteArray partialIname; // empty: all locals and watches
+        int frameIndex = 0;
+        QList<QByteArray> expandedInames;
+        bool verbose = false;
+        bool debuggingHelpers = false;
+        bool sortMembers = false;
+        QByteArray typeFormats; // "hex(type)=format,..."
+        QByteArray itemFormats; // "iname=format,..."
+        QStringList uninitialized;
+        QList<QPair<int, QByteArray>> watchers; // number, expression
+    };
+    static QByteArray localsArguments(const LocalsRequest &request);
+    // The plain command assigning value to the item; prefix is the extension's.
+    static QByteArray assignCommand(const QByteArray &prefix, const QByteArray &iname,
+                                    const QVariant &value);
 
     // --- Test access
     bool isAccessible() const { return m_accessible; }
