@@ -348,8 +348,6 @@ void CdbEngine::synchronizeBreakpoints()
             default:
                 break;
             }
-            if (changed)
-                break;
         }
     }
     if (!changed)
@@ -358,7 +356,7 @@ void CdbEngine::synchronizeBreakpoints()
     if (!m_accessible) {
         // Only a running program can be broken into; before and after the
         // session nothing can be sent, and set-up synchronises anyway. A
-        // break-in already under way serves this one too.
+        // second break-in while one is under way would fail the stop.
         if (canChangeBreakpoints() && m_specialStop != SpecialStopBreakpointSync
             && !m_signalOperation) {
             requestBreakIn(SpecialStopBreakpointSync);
@@ -476,9 +474,11 @@ void CdbEngine::synchronizeBreakpoints()
     for (const BreakpointResponseId &locationId : locations) {
         addedOrChanged = true;
         const BreakpointResponse location = m_subBreakpointsToAdd.take(locationId);
-        runCommand(DebuggerCommand(cdbBreakpointCommand(location, m_sourcePathMappings,
-                                                        locationId, false)));
-        m_unconfirmedSubBreakpoints.insert(locationId, location);
+        const QByteArray command = cdbBreakpointCommand(location, m_sourcePathMappings,
+                                                        locationId, false);
+        runCommand(DebuggerCommand(command));
+        if (!holdsLineBreak(command))
+            m_unconfirmedSubBreakpoints.insert(locationId, location);
     }
 
     if (addedOrChanged)

@@ -8,6 +8,9 @@
 #include <debugger/debuggerprotocol.h>
 #include <debugger/debuggerservices.h>
 
+#include <cppeditor/cppeditordocument.h>
+#include <cpptools/cppmodelmanager.h>
+
 #include <testlib/debuggersettingvalue.h>
 #include <testlib/insidevortane.h>
 
@@ -15,6 +18,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <memory>
 
 using namespace Debugger;
 using namespace Debugger::Internal;
@@ -567,13 +572,17 @@ void tst_CdbBreakpoints::lineCorrection_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("expected");
     QTest::addColumn<bool>("warns");
+    QTest::addColumn<QByteArray>("unsaved"); // text of an open editor
 
     const QByteArray old = "6.12.0002.633 X86";
-    QTest::newRow("comment line moves to code") << old << true << 4 << 5 << false;
-    QTest::newRow("no code after the line") << old << true << 7 << 7 << true;
-    QTest::newRow("setting off") << old << false << 4 << 4 << false;
+    QTest::newRow("comment line moves to code") << old << true << 4 << 5 << false << QByteArray();
+    QTest::newRow("no code after the line") << old << true << 7 << 7 << true << QByteArray();
+    QTest::newRow("setting off") << old << false << 4 << 4 << false << QByteArray();
     QTest::newRow("CDB corrects lines itself") << QByteArray("10.0.19041.685 AMD64") << true << 4
-                                               << 4 << false;
+                                               << 4 << false << QByteArray();
+    // On disk line 5 has code; in the editor it is the comment.
+    QTest::newRow("unsaved editor text")
+        << old << true << 5 << 6 << false << QByteArray("\n") + source;
 }
 
 void tst_CdbBreakpoints::lineCorrection()
@@ -583,6 +592,7 @@ void tst_CdbBreakpoints::lineCorrection()
     QFETCH(int, line);
     QFETCH(int, expected);
     QFETCH(bool, warns);
+    QFETCH(QByteArray, unsaved);
 
     const TestLib::SettingValue correction(CdbBreakpointCorrection, setting);
     FakeCdbSession s;
@@ -591,6 +601,14 @@ void tst_CdbBreakpoints::lineCorrection()
     QVERIFY(out.open(QIODevice::WriteOnly));
     QVERIFY(out.write(source) > 0);
     out.close();
+    std::unique_ptr<CppEditor::Internal::CppEditorDocument> editor;
+    if (!unsaved.isEmpty()) {
+        editor.reset(new CppEditor::Internal::CppEditorDocument);
+        QString error;
+        QCOMPARE(editor->open(&error, file, file), Core::IDocument::OpenResult::Opened);
+        QVERIFY(editor->setPlainText(QString::fromUtf8(unsaved)));
+        QTRY_COMPARE(CppTools::CppModelManager::instance()->workingCopy().source(file), unsaved);
+    }
     const Breakpoints bps{addBreakpoint(fileAndLine(file, line))};
     QTRY_VERIFY(!breakHandler()->isSyncScheduled());
     if (warns) {
@@ -618,16 +636,20 @@ void tst_CdbBreakpoints::changesWhileRunning()
         addBreakpoint(function(QLatin1String("two"))),
         addBreakpoint(function(QLatin1String("three"))),
         addBreakpoint(function(QLatin1String("four"))),
+        addBreakpoint(fileAndLine(QLatin1String("/work/src/x.cpp"), 3)),
     };
     QTRY_VERIFY(!breakHandler()->isSyncScheduled());
     s.start(s.parameters(AttachExternal, scenario(s, QLatin1String("changes"), bps)));
     QVERIFY2(s.reached(InferiorRunOk), qPrintable(s.engine->log()));
     QTRY_VERIFY_WITH_TIMEOUT(listed(s, 1), 10000);
     // Numbered before the removal empties the handle.
+    // The listing told the module of x.cpp: a new breakpoint there uses it.
+    Breakpoints numbered = bps;
+    numbered << addBreakpoint(fileAndLine(QLatin1String("/work/src/x.cpp"), 9));
     const QList<QByteArray> expected = expand(
         {"bd $1", "bc $2-$2.99", "bu$2 two", "bc $3-$3.99", "bc $4-$4.99", "bu$4 four 0n4",
-         "bd $4", listing, "g"},
-        bps);
+         "bd $4", "bu$6 `app!/work/src/x.cpp:9`", listing, "g"},
+        numbered);
 
     bps[0].setEnabled(false);
     bps[1].setCondition("x > 1");
