@@ -245,6 +245,12 @@ public:
     // --- Breakpoints (cdbengine_breakpoints.cpp)
     void handleBreakpointInsertReply(const DebuggerResponse &response, BreakpointModelId id);
     void handleBreakpointList(const DebuggerResponse &response);
+    bool claimBreakpointsAndCheckChanges();
+    void sendBreakpointCommand(const QByteArray &command, BreakpointModelId id);
+    bool sendBreakpointInsertion(const Breakpoint &bp, const BreakpointParameters &description,
+                                 const BreakpointResponse &response);
+    bool sendBreakpointChange(const Breakpoint &bp, const BreakpointParameters &parameters,
+                              BreakpointResponse response);
 
 protected:
     // Every byte for CDB's standard input goes through here; tests record it.

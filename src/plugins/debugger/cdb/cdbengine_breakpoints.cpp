@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace Debugger::Internal {
 
@@ -319,40 +320,43 @@ void CdbEngine::attemptBreakpointSynchronization()
     synchronizeBreakpoints();
 }
 
-void CdbEngine::synchronizeBreakpoints()
+// Claims what this engine accepts; true when anything waits for CDB.
+bool CdbEngine::claimBreakpointsAndCheckChanges()
 {
     BreakHandler *handler = breakHandler();
-    ORB_ASSERT(handler, return);
+    ORB_ASSERT(handler, return false);
     const Breakpoints unclaimed = handler->unclaimedBreakpoints();
     for (const Breakpoint &bp : unclaimed) {
         if (acceptsBreakpoint(bp))
             bp.setEngine(this);
     }
-
-    bool changed = !m_subBreakpointsToAdd.isEmpty();
-    const Breakpoints breakpoints = handler->breakpointsOfEngine(this);
-    if (!changed) {
-        for (const Breakpoint &bp : breakpoints) {
-            switch (bp.state()) {
-            case BreakpointInsertRequested:
-            case BreakpointChangeRequested:
-            case BreakpointRemoveRequested:
-                changed = true;
-                break;
-            case BreakpointInserted: {
-                const BreakpointParameters parameters = bp.parameters();
-                if (parameters.type == BreakpointByFileAndLine && !parameters.module.isEmpty())
-                    m_moduleOfFile.insert(parameters.fileName, parameters.module);
-                break;
-            }
-            default:
-                break;
-            }
+    if (!m_subBreakpointsToAdd.isEmpty())
+        return true;
+    bool changed = false;
+    for (const Breakpoint &bp : handler->breakpointsOfEngine(this)) {
+        switch (bp.state()) {
+        case BreakpointInsertRequested:
+        case BreakpointChangeRequested:
+        case BreakpointRemoveRequested:
+            changed = true;
+            break;
+        case BreakpointInserted: {
+            const BreakpointParameters parameters = bp.parameters();
+            if (parameters.type == BreakpointByFileAndLine && !parameters.module.isEmpty())
+                m_moduleOfFile.insert(parameters.fileName, parameters.module);
+            break;
+        }
+        default:
+            break;
         }
     }
-    if (!changed)
-        return;
+    return changed;
+}
 
+void CdbEngine::synchronizeBreakpoints()
+{
+    if (!claimBreakpointsAndCheckChanges())
+        return;
     if (!m_accessible) {
         // Only a running program can be broken into; before and after the
         // session nothing can be sent, and set-up synchronises anyway. A
@@ -365,95 +369,34 @@ void CdbEngine::synchronizeBreakpoints()
     }
 
     bool addedOrChanged = false;
-    QScopedPointer<BreakpointCorrectionContext> correction;
-    for (const Breakpoint &bp : breakpoints) {
+    std::unique_ptr<BreakpointCorrectionContext> correction;
+    for (const Breakpoint &bp : breakHandler()->breakpointsOfEngine(this)) {
         BreakpointParameters parameters = bp.parameters();
         const BreakpointModelId id = bp.id();
-        const int number = cdbBreakpointNumber(id);
         BreakpointResponse response;
         response.assignParameters(parameters);
         response.id = BreakpointResponseId(id.majorPart(), id.minorPart());
         if (parameters.type == BreakpointByFileAndLine && parameters.module.isEmpty())
             parameters.module = m_moduleOfFile.value(parameters.fileName);
 
-        const auto insert = [this, id](const QByteArray &command) {
-            runCommand(DebuggerCommand(command, CdbNativeCommand,
-                                       [this, id](const DebuggerResponse &r) {
-                                           handleBreakpointInsertReply(r, id);
-                                       }));
-        };
-        const QByteArray disable = "bd " + QByteArray::number(number);
-
         switch (bp.state()) {
-        case BreakpointInsertRequested: {
-            QByteArray command;
+        case BreakpointInsertRequested:
             if (!m_cdbBreakpointCorrection && parameters.type == BreakpointByFileAndLine
                 && boolSetting(CdbBreakpointCorrection)) {
-                if (correction.isNull()) {
+                if (!correction) {
                     correction.reset(new BreakpointCorrectionContext(
                         codeModelSnapshot(), CppTools::CppModelManager::instance()->workingCopy()));
                 }
                 response.lineNumber = correction->fixLineNumber(parameters.fileName,
                                                                 parameters.lineNumber);
-                command = cdbBreakpointCommand(response, m_sourcePathMappings, id, false);
+                addedOrChanged |= sendBreakpointInsertion(bp, response, response);
             } else {
-                command = cdbBreakpointCommand(parameters, m_sourcePathMappings, id, false);
+                addedOrChanged |= sendBreakpointInsertion(bp, parameters, response);
             }
-            // The channel refuses the line; CDB never gets the breakpoint.
-            const bool refused = holdsLineBreak(command);
-            insert(command);
-            bp.notifyBreakpointInsertProceeding();
-            if (refused) {
-                bp.notifyBreakpointInsertFailed();
-                break;
-            }
-            if (!parameters.enabled)
-                runCommand(DebuggerCommand(disable));
-            bp.notifyBreakpointInsertOk();
-            m_unconfirmedBreakpoints.insert(id, response);
-            bp.setResponse(response);
-            addedOrChanged = true;
             break;
-        }
-        case BreakpointChangeRequested: {
-            bp.notifyBreakpointChangeProceeding();
-            const BreakpointResponse current = bp.response();
-            // A toggle that comes with other edits must not lose them in CDB.
-            const BreakpointChangeMask others = ConditionChanged | IgnoreCountChanged
-                                                | ThreadSpecChanged | CommandChanged;
-            if (parameters.enabled != current.enabled
-                && (parameters.changedParts(current) & others) == 0) {
-                runCommand(DebuggerCommand((parameters.enabled ? "be " : "bd ")
-                                           + QByteArray::number(number)));
-                response.pending = false;
-                response.enabled = parameters.enabled;
-                bp.setResponse(response);
-                bp.notifyBreakpointChangeOk();
-                break;
-            }
-            runCommand(DebuggerCommand(cdbRemoveBreakpointCommand(id)));
-            const QByteArray command = cdbBreakpointCommand(parameters, m_sourcePathMappings,
-                                                            id, false);
-            const bool refused = holdsLineBreak(command);
-            insert(command);
-            if (refused) {
-                // Gone from CDB, and the new form cannot be sent.
-                bp.notifyBreakpointNeedsReinsertion();
-                bp.notifyBreakpointInsertProceeding();
-                bp.notifyBreakpointInsertFailed();
-                break;
-            }
-            // Re-inserted breakpoints start enabled in CDB.
-            if (!parameters.enabled)
-                runCommand(DebuggerCommand(disable));
-            m_unconfirmedBreakpoints.insert(id, response);
-            // Stops read the condition from the response; a location CDB
-            // keeps pending would otherwise keep the old one.
-            bp.setResponse(response);
-            addedOrChanged = true;
-            bp.notifyBreakpointChangeOk();
+        case BreakpointChangeRequested:
+            addedOrChanged |= sendBreakpointChange(bp, parameters, response);
             break;
-        }
         case BreakpointRemoveRequested:
             runCommand(DebuggerCommand(cdbRemoveBreakpointCommand(id)));
             bp.notifyBreakpointRemoveProceeding();
@@ -483,6 +426,79 @@ void CdbEngine::synchronizeBreakpoints()
 
     if (addedOrChanged)
         requestBreakpointList();
+}
+
+void CdbEngine::sendBreakpointCommand(const QByteArray &command, BreakpointModelId id)
+{
+    runCommand(DebuggerCommand(command, CdbNativeCommand, [this, id](const DebuggerResponse &r) {
+        handleBreakpointInsertReply(r, id);
+    }));
+}
+
+// Sends the breakpoint as the description has it; false when the channel
+// refused it, which fails the insertion.
+bool CdbEngine::sendBreakpointInsertion(const Breakpoint &bp,
+                                        const BreakpointParameters &description,
+                                        const BreakpointResponse &response)
+{
+    const BreakpointModelId id = bp.id();
+    const QByteArray command = cdbBreakpointCommand(description, m_sourcePathMappings, id, false);
+    const bool refused = holdsLineBreak(command);
+    // The channel logs the refusal; CDB never gets the breakpoint.
+    sendBreakpointCommand(command, id);
+    bp.notifyBreakpointInsertProceeding();
+    if (refused) {
+        bp.notifyBreakpointInsertFailed();
+        return false;
+    }
+    if (!bp.parameters().enabled)
+        runCommand(DebuggerCommand("bd " + QByteArray::number(cdbBreakpointNumber(id))));
+    bp.notifyBreakpointInsertOk();
+    m_unconfirmedBreakpoints.insert(id, response);
+    bp.setResponse(response);
+    return true;
+}
+
+// An enable or disable alone is toggled in place; anything else replaces
+// the breakpoint in CDB. True when a replacement was sent.
+bool CdbEngine::sendBreakpointChange(const Breakpoint &bp, const BreakpointParameters &parameters,
+                                     BreakpointResponse response)
+{
+    bp.notifyBreakpointChangeProceeding();
+    const BreakpointModelId id = bp.id();
+    const QByteArray number = QByteArray::number(cdbBreakpointNumber(id));
+    const BreakpointResponse current = bp.response();
+    // A toggle that comes with other edits must not lose them in CDB.
+    const BreakpointChangeMask others = ConditionChanged | IgnoreCountChanged
+                                        | ThreadSpecChanged | CommandChanged;
+    if (parameters.enabled != current.enabled && (parameters.changedParts(current) & others) == 0) {
+        runCommand(DebuggerCommand((parameters.enabled ? "be " : "bd ") + number));
+        response.pending = false;
+        response.enabled = parameters.enabled;
+        bp.setResponse(response);
+        bp.notifyBreakpointChangeOk();
+        return false;
+    }
+    runCommand(DebuggerCommand(cdbRemoveBreakpointCommand(id)));
+    const QByteArray command = cdbBreakpointCommand(parameters, m_sourcePathMappings, id, false);
+    const bool refused = holdsLineBreak(command);
+    sendBreakpointCommand(command, id);
+    if (refused) {
+        // Gone from CDB, and the new form cannot be sent.
+        bp.notifyBreakpointNeedsReinsertion();
+        bp.notifyBreakpointInsertProceeding();
+        bp.notifyBreakpointInsertFailed();
+        return false;
+    }
+    // Re-inserted breakpoints start enabled in CDB.
+    if (!parameters.enabled)
+        runCommand(DebuggerCommand("bd " + number));
+    m_unconfirmedBreakpoints.insert(id, response);
+    // Stops read the condition from the response; a location CDB keeps
+    // pending would otherwise keep the old one.
+    bp.setResponse(response);
+    bp.notifyBreakpointChangeOk();
+    return true;
 }
 
 void CdbEngine::requestBreakpointList()
