@@ -249,7 +249,7 @@ public:
     void handleBreakpointInsertReply(const DebuggerResponse &response, BreakpointModelId id);
     void handleBreakpointList(const DebuggerResponse &response);
     bool claimBreakpointsAndCheckChanges();
-    void sendBreakpointCommand(const QByteArray &command, BreakpointModelId id);
+    bool sendBreakpointCommand(const QByteArray &command, BreakpointModelId id);
     bool sendBreakpointInsertion(const Breakpoint &bp, const BreakpointParameters &description,
                                  const BreakpointResponse &response);
     bool sendBreakpointChange(const Breakpoint &bp, const BreakpointParameters &parameters,

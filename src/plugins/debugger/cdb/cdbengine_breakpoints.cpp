@@ -310,11 +310,6 @@ QString formatObtainedBreakpoint(BreakpointModelId modelId, const BreakpointResp
 
 // --- Synchronisation
 
-static bool holdsLineBreak(const QByteArray &text)
-{
-    return text.contains('\r') || text.contains('\n') || text.contains('\0');
-}
-
 void CdbEngine::attemptBreakpointSynchronization()
 {
     synchronizeBreakpoints();
@@ -419,8 +414,7 @@ void CdbEngine::synchronizeBreakpoints()
         const BreakpointResponse location = m_subBreakpointsToAdd.take(locationId);
         const QByteArray command = cdbBreakpointCommand(location, m_sourcePathMappings,
                                                         locationId, false);
-        runCommand(DebuggerCommand(command));
-        if (!holdsLineBreak(command))
+        if (sendCommand(DebuggerCommand(command)))
             m_unconfirmedSubBreakpoints.insert(locationId, location);
     }
 
@@ -428,11 +422,12 @@ void CdbEngine::synchronizeBreakpoints()
         requestBreakpointList();
 }
 
-void CdbEngine::sendBreakpointCommand(const QByteArray &command, BreakpointModelId id)
+bool CdbEngine::sendBreakpointCommand(const QByteArray &command, BreakpointModelId id)
 {
-    runCommand(DebuggerCommand(command, CdbNativeCommand, [this, id](const DebuggerResponse &r) {
-        handleBreakpointInsertReply(r, id);
-    }));
+    return sendCommand(DebuggerCommand(command, CdbNativeCommand,
+                                       [this, id](const DebuggerResponse &r) {
+                                           handleBreakpointInsertReply(r, id);
+                                       }));
 }
 
 // Sends the breakpoint as the description has it; false when the channel
@@ -443,11 +438,10 @@ bool CdbEngine::sendBreakpointInsertion(const Breakpoint &bp,
 {
     const BreakpointModelId id = bp.id();
     const QByteArray command = cdbBreakpointCommand(description, m_sourcePathMappings, id, false);
-    const bool refused = holdsLineBreak(command);
-    // The channel logs the refusal; CDB never gets the breakpoint.
-    sendBreakpointCommand(command, id);
+    // Refused by the channel (logged there): CDB never gets the breakpoint.
+    const bool sent = sendBreakpointCommand(command, id);
     bp.notifyBreakpointInsertProceeding();
-    if (refused) {
+    if (!sent) {
         bp.notifyBreakpointInsertFailed();
         return false;
     }
@@ -481,9 +475,7 @@ bool CdbEngine::sendBreakpointChange(const Breakpoint &bp, const BreakpointParam
     }
     runCommand(DebuggerCommand(cdbRemoveBreakpointCommand(id)));
     const QByteArray command = cdbBreakpointCommand(parameters, m_sourcePathMappings, id, false);
-    const bool refused = holdsLineBreak(command);
-    sendBreakpointCommand(command, id);
-    if (refused) {
+    if (!sendBreakpointCommand(command, id)) {
         // Gone from CDB, and the new form cannot be sent.
         bp.notifyBreakpointNeedsReinsertion();
         bp.notifyBreakpointInsertProceeding();
