@@ -266,6 +266,12 @@ public:
     // --- Breakpoints (cdbengine_breakpoints.cpp)
     void handleBreakpointInsertReply(const DebuggerResponse &response, BreakpointModelId id);
     void handleBreakpointList(const DebuggerResponse &response);
+    bool claimBreakpointsAndCheckChanges();
+    bool sendBreakpointCommand(const QByteArray &command, BreakpointModelId id);
+    bool sendBreakpointInsertion(const Breakpoint &bp, const BreakpointParameters &description,
+                                 const BreakpointResponse &response);
+    bool sendBreakpointChange(const Breakpoint &bp, const BreakpointParameters &parameters,
+                              BreakpointResponse response);
 
     // CDB's standard output as it arrives: complete lines are handled, the
     // rest waits for the next piece.
