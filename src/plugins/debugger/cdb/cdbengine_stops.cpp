@@ -95,7 +95,12 @@ unsigned CdbEngine::classifyStopReport(const GdbMi &report, bool conditionChecke
                                         });
                 command.args = QJsonValue(
                     QString::fromLatin1(conditionArgument(response.condition)));
+                const int token = m_nextToken;
                 runCommand(command);
+                // A refused command gets no reply to wait for: go on as
+                // after a failed evaluation.
+                if (!m_pendingCommands.contains(token))
+                    return StopLogMessage | StopAutoContinue;
                 return StopLogMessage;
             }
         }

@@ -306,7 +306,7 @@ void tst_CdbStops::classify_data()
         << Lines{"expression -t 0 \"s == \\\"a b\\\"\"\n"};
     QTest::newRow("condition holding a line feed")
         << hit << ConditionalBreakpoint << QByteArray("i\n.kill") << false << running
-        << unsigned(StopLogMessage) << check.arg("i\n.kill") << QString() << Lines();
+        << unsigned(StopLogMessage | StopAutoContinue) << check.arg("i\n.kill") << QString() << Lines();
     QTest::newRow("condition checked")
         << hit << ConditionalBreakpoint << QByteArray("i == 1") << true << running << shown
         << "Stopped at breakpoint %i (%i) in thread 3." << QString() << Lines();
