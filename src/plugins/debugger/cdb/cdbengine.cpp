@@ -537,8 +537,10 @@ void CdbEngine::requestBreakIn(CdbSpecialStop purpose)
     ORB_ASSERT(m_signalOperation, notifyInferiorStopFailed(); return);
     connect(m_signalOperation.data(), &ProjectExplorer::DeviceProcessSignalOperation::finished,
             this, &CdbEngine::handleDoInterruptInferior);
-    m_signalOperation->setDebuggerCommand(rp.debuggerCommand);
-    m_signalOperation->interruptProcess(inferiorPid());
+    // The operation may report, and be released, before it returns.
+    const ProjectExplorer::DeviceProcessSignalOperation::Ptr operation = m_signalOperation;
+    operation->setDebuggerCommand(rp.debuggerCommand);
+    operation->interruptProcess(inferiorPid());
 }
 
 // --- Operate by instruction, verbose symbols

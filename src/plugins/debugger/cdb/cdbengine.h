@@ -207,6 +207,9 @@ public slots:
 
 public:
     // --- The channel (cdbengine_channel.cpp)
+    // runCommand with an answer: false when nothing was written, because the
+    // session is not accessible or the text holds CR, LF or NUL.
+    bool sendCommand(const DebuggerCommand &command);
     void handleOutputLine(const QByteArray &line);
     void dispatchExtensionMessage(char type, int token, const QByteArray &what,
                                   const QByteArray &payload);
@@ -246,11 +249,15 @@ public:
     void handleBreakpointInsertReply(const DebuggerResponse &response, BreakpointModelId id);
     void handleBreakpointList(const DebuggerResponse &response);
 
+    // CDB's standard output as it arrives: complete lines are handled, the
+    // rest waits for the next piece.
+    void handleStdout(const QByteArray &data);
+
 protected:
     // Every byte for CDB's standard input goes through here; tests record it.
     virtual void writeToProcess(const QByteArray &data);
 
-private:
+    // Protected for the engine's tests and fuzz target, which set up states.
     const QByteArray m_markerPrefix;
     QProcess m_process;
     QScopedPointer<Utils::ConsoleProcess> m_consoleProcess;

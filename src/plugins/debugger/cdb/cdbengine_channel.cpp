@@ -60,12 +60,17 @@ static QByteArray echoLine(const QByteArray &prefix, int token, char which)
 
 void CdbEngine::runCommand(const DebuggerCommand &command)
 {
+    sendCommand(command);
+}
+
+bool CdbEngine::sendCommand(const DebuggerCommand &command)
+{
     const QByteArray text = command.function + command.argsToString();
     if (!m_accessible) {
         showMessage(QString::fromLatin1("Attempt to issue command \"%1\" to non-accessible session (%2)")
                         .arg(QString::fromLocal8Bit(text), QLatin1String(stateName(state()))),
                     ChannelError);
-        return;
+        return false;
     }
     const bool tokened = command.flags & (CdbNativeCommand | CdbExtensionCommand);
     const int token = m_nextToken;
@@ -77,9 +82,9 @@ void CdbEngine::runCommand(const DebuggerCommand &command)
     QByteArray line = frameCommand(framed, token, CdbSyntax, m_extensionPrefix);
     if (line.isEmpty()) {
         showMessage(QLatin1String("Command refused, it holds a line break or NUL: ")
-                        + QString::fromLocal8Bit(text.toPercentEncoding(" !\"#$&'()*+,/:;<=>?@[\\]^`{|}~")),
+                        + quoteUnprintable(text),
                     ChannelError);
-        return;
+        return false;
     }
     if (tokened) {
         ++m_nextToken;
@@ -89,6 +94,7 @@ void CdbEngine::runCommand(const DebuggerCommand &command)
     }
     showMessage(QString::fromLocal8Bit(text), ChannelInput);
     writeToProcess(line);
+    return true;
 }
 
 void CdbEngine::writeToProcess(const QByteArray &data)
@@ -100,22 +106,28 @@ void CdbEngine::readyReadStandardOut()
 {
     if (m_ignoreOutput)
         return;
-    m_stdoutBuffer.append(m_process.readAllStandardOutput());
+    handleStdout(m_process.readAllStandardOutput());
+}
+
+void CdbEngine::handleStdout(const QByteArray &data)
+{
+    // Lines are cut from a copy: a callback may reset the buffer.
+    m_stdoutBuffer.append(data);
+    const QByteArray buffer = m_stdoutBuffer;
+    m_stdoutBuffer.clear();
     int start = 0;
-    while (true) {
-        const int end = m_stdoutBuffer.indexOf('\n', start);
+    while (!m_ignoreOutput) {
+        const int end = buffer.indexOf('\n', start);
         if (end < 0)
             break;
         int lineEnd = end;
-        if (lineEnd > start && m_stdoutBuffer.at(lineEnd - 1) == '\r')
+        if (lineEnd > start && buffer.at(lineEnd - 1) == '\r')
             --lineEnd;
-        handleOutputLine(m_stdoutBuffer.mid(start, lineEnd - start));
+        handleOutputLine(buffer.mid(start, lineEnd - start));
         start = end + 1;
-        // A callback may end the session and with it the reading.
-        if (m_ignoreOutput)
-            break;
     }
-    m_stdoutBuffer.remove(0, start);
+    if (!m_ignoreOutput)
+        m_stdoutBuffer.prepend(buffer.mid(start));
 }
 
 void CdbEngine::handleOutputLine(const QByteArray &input)

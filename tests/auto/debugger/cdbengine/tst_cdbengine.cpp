@@ -372,7 +372,7 @@ void tst_CdbEngine::written()
     DebuggerCommand command(function, flags);
     if (argument.isValid())
         command.args = QJsonValue(argument.toString());
-    engine.runCommand(command);
+    QCOMPARE(engine.sendCommand(command), !expected.isEmpty());
     if (expected.isEmpty()) {
         QVERIFY(engine.written.isEmpty());
         QVERIFY(engine.loggedPart(QLatin1String("Command refused, it holds a line break or NUL")));
@@ -389,7 +389,7 @@ void tst_CdbEngine::inaccessibleSessionDropsCommands()
 {
     RecordingCdb engine(sessionParameters(AttachExternal));
     Reply reply;
-    engine.runCommand(DebuggerCommand("pid", CdbExtensionCommand, reply.callback()));
+    QVERIFY(!engine.sendCommand(DebuggerCommand("pid", CdbExtensionCommand, reply.callback())));
     QVERIFY(engine.written.isEmpty());
     QVERIFY(engine.logged(ChannelError, QLatin1String("Attempt to issue command \"pid\" to "
                                                       "non-accessible session (DebuggerNotReady)")));
