@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace Debugger::Internal {
 
@@ -95,11 +94,9 @@ unsigned CdbEngine::classifyStopReport(const GdbMi &report, bool conditionChecke
                                         });
                 command.args = QJsonValue(
                     QString::fromLatin1(conditionArgument(response.condition)));
-                const int token = m_nextToken;
-                runCommand(command);
                 // A refused command gets no reply to wait for: go on as
                 // after a failed evaluation.
-                if (!m_pendingCommands.contains(token))
+                if (!sendCommand(command))
                     return StopLogMessage | StopAutoContinue;
                 return StopLogMessage;
             }
@@ -401,14 +398,10 @@ void CdbEngine::handleDoInterruptInferior(const QString &errorMessage)
         showMessage(errorMessage, ChannelError);
         notifyInferiorStopFailed();
     }
-    ProjectExplorer::DeviceProcessSignalOperation::Ptr operation;
-    operation.swap(m_signalOperation);
-    if (!operation)
-        return;
-    operation->disconnect(this);
-    // The operation reports from inside its own call: let it return before
-    // it goes.
-    QTimer::singleShot(0, this, [operation] {});
+    if (m_signalOperation) {
+        m_signalOperation->disconnect(this);
+        m_signalOperation.reset();
+    }
 }
 
 // --- Reply handlers
