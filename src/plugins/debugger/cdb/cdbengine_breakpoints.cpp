@@ -1,5 +1,7 @@
 #include "cdbengine.h"
 
+#include "breakpointcorrectioncontext.h"
+
 #include "../breakhandler.h"
 #include "../debuggeractions.h"
 #include "../debuggerservices.h"
@@ -24,54 +26,6 @@ namespace Debugger::Internal {
 // CDB numbers of breakpoints with a model id start here; lower ones are
 // the engine's own.
 enum { CdbBreakpointBase = 100000 };
-
-// Moves a file-and-line breakpoint to a line with code, for CDBs that do
-// not do so themselves.
-class BreakpointCorrectionContext
-{
-public:
-    BreakpointCorrectionContext(const CPlusPlus::Snapshot &snapshot,
-                                const CppTools::WorkingCopy &workingCopy)
-        : m_snapshot(snapshot), m_workingCopy(workingCopy)
-    {}
-
-    int fixLineNumber(const QString &fileName, int line) const;
-
-private:
-    CPlusPlus::Document::Ptr parsedDocumentForFile(const QString &fileName) const;
-
-    const CPlusPlus::Snapshot m_snapshot;
-    const CppTools::WorkingCopy m_workingCopy;
-};
-
-CPlusPlus::Document::Ptr BreakpointCorrectionContext::parsedDocumentForFile(
-    const QString &fileName) const
-{
-    QByteArray source;
-    if (m_workingCopy.contains(fileName)) {
-        source = m_workingCopy.source(fileName);
-    } else {
-        Utils::FileReader reader;
-        if (reader.fetch(fileName))
-            source = QString::fromLocal8Bit(reader.data()).toUtf8();
-    }
-    CPlusPlus::Document::Ptr document = m_snapshot.preprocessedDocument(source, fileName);
-    document->parse();
-    return document;
-}
-
-int BreakpointCorrectionContext::fixLineNumber(const QString &fileName, int line) const
-{
-    const CPlusPlus::Document::Ptr document = parsedDocumentForFile(fileName);
-    CPlusPlus::FindCdbBreakpoint finder(document->translationUnit());
-    const quint32 found = line > 0 ? finder.searchFrom(quint32(line)) : 0;
-    if (found == 0 || found > quint32(std::numeric_limits<int>::max())) {
-        qWarning("Unable to find breakpoint location for %s:%d",
-                 QDir::toNativeSeparators(fileName).toLocal8Bit().constData(), line);
-        return line;
-    }
-    return int(found);
-}
 
 // --- Commands and numbers
 
