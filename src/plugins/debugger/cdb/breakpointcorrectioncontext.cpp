@@ -12,6 +12,8 @@ namespace Debugger::Internal {
 CPlusPlus::Document::Ptr BreakpointCorrectionContext::parsedDocumentForFile(
     const QString &fileName) const
 {
+    if (const CPlusPlus::Document::Ptr parsed = m_documents.value(fileName))
+        return parsed;
     QByteArray source;
     if (m_workingCopy.contains(fileName)) {
         source = m_workingCopy.source(fileName);
@@ -22,6 +24,7 @@ CPlusPlus::Document::Ptr BreakpointCorrectionContext::parsedDocumentForFile(
     }
     CPlusPlus::Document::Ptr document = m_snapshot.preprocessedDocument(source, fileName);
     document->parse();
+    m_documents.insert(fileName, document);
     return document;
 }
 

@@ -3,6 +3,7 @@
 #include "../cdbengine/cdbsession.h"
 
 #include <debugger/breakhandler.h>
+#include <debugger/cdb/breakpointcorrectioncontext.h>
 #include <debugger/cdb/cdbengine.h>
 #include <debugger/debuggeractions.h>
 #include <debugger/debuggerprotocol.h>
@@ -180,6 +181,7 @@ private slots:
     void ambiguousLocations();
     void lineCorrection_data();
     void lineCorrection();
+    void correctionParsesEachFileOnce();
     void changesWhileRunning();
 };
 
@@ -625,6 +627,26 @@ void tst_CdbBreakpoints::lineCorrection()
              expand("bu$1 `" + file.toUtf8() + ':' + QByteArray::number(expected) + '`', bps));
     QCOMPARE(bps[0].response().lineNumber, expected);
     QVERIFY(end(s));
+}
+
+// One synchronisation corrects many breakpoints of a file: it is parsed once.
+void tst_CdbBreakpoints::correctionParsesEachFileOnce()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QLatin1String("first.cpp"));
+    const QString second = dir.filePath(QLatin1String("second.cpp"));
+    for (const QString &name : {first, second}) {
+        QFile out(name);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(out.write(source) > 0);
+    }
+    const BreakpointCorrectionContext context(CPlusPlus::Snapshot(),
+                                              CppTools::CppModelManager::instance()->workingCopy());
+    QCOMPARE(context.fixLineNumber(first, 4), 5);
+    QCOMPARE(context.fixLineNumber(first, 5), 5);
+    QCOMPARE(context.parsedDocumentCount(), 1);
+    QCOMPARE(context.fixLineNumber(second, 4), 5);
+    QCOMPARE(context.parsedDocumentCount(), 2);
 }
 
 // All changes made while running are served by one break-in.
