@@ -1,6 +1,5 @@
 // The CDB engine's breakpoint commands and listing entries, and its
 // synchronisation with the breakpoint model over the fake CDB.
-#include "../cdbengine/cdbsession.h"
 
 #include <debugger/breakhandler.h>
 #include <debugger/cdb/breakpointcorrectioncontext.h>
@@ -12,6 +11,7 @@
 #include <cppeditor/cppeditordocument.h>
 #include <cpptools/cppmodelmanager.h>
 
+#include <testlib/cdbsession.h>
 #include <testlib/debuggersettingvalue.h>
 #include <testlib/insidevortane.h>
 
@@ -402,10 +402,7 @@ void tst_CdbBreakpoints::runtimeLibrary()
 
 // --- Replies fed to an engine without CDB
 
-static QByteArray accessibleLine()
-{
-    return "<orbelincdbext>|E|-1|0|session_accessible|1";
-}
+using CdbTest::accessibleLine;
 
 void tst_CdbBreakpoints::listingFailures_data()
 {

@@ -1,6 +1,5 @@
 // The CDB engine's command line and environment, its command channel over
 // lines fed to it, and whole sessions over the fake CDB.
-#include "cdbsession.h"
 
 #include <debugger/cdb/cdbengine.h>
 #include <debugger/breakhandler.h>
@@ -12,6 +11,7 @@
 #include <projectexplorer/taskhub.h>
 #include <utils/consoleprocess.h>
 
+#include <testlib/cdbsession.h>
 #include <testlib/debuggersettingvalue.h>
 #include <testlib/goldenfile.h>
 #include <testlib/insidevortane.h>
@@ -45,10 +45,7 @@ struct SettingValues
     std::vector<std::unique_ptr<TestLib::SettingValue>> values;
 };
 
-QByteArray accessibleLine()
-{
-    return "<orbelincdbext>|E|-1|0|session_accessible|1";
-}
+using CdbTest::accessibleLine;
 
 // What a callback received; resultClass -1 while it was not called.
 struct Reply
@@ -69,14 +66,7 @@ struct Reply
     }
 };
 
-QString writeScenario(const QTemporaryDir &dir, const QByteArray &text)
-{
-    const QString path = dir.filePath(QLatin1String("session.scenario"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        return QString();
-    return path;
-}
+using CdbTest::writeScenario;
 
 } // namespace
 

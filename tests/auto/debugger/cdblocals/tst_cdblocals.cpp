@@ -1,7 +1,6 @@
 // The CDB engine's "locals" and "assign" commands: their texts as pure
 // functions, what the engine gathers from the models and settings, and the
 // lines CDB reads in a session over the fake CDB.
-#include "../cdbengine/cdbsession.h"
 
 #include <debugger/cdb/cdbengine.h>
 #include <debugger/debuggeractions.h>
@@ -13,6 +12,7 @@
 #include <debugger/watchitem.h>
 #include <debugger/watchmodel.h>
 
+#include <testlib/cdbsession.h>
 #include <testlib/cppsnippet.h>
 #include <testlib/debuggersettingvalue.h>
 #include <testlib/insidevortane.h>
@@ -126,19 +126,9 @@ QByteArray localsArgumentsWritten(const RecordingCdb &engine)
     return QByteArray();
 }
 
-QByteArray accessibleLine()
-{
-    return "<orbelincdbext>|E|-1|0|session_accessible|1";
-}
+using CdbTest::accessibleLine;
 
-QString writeScenario(const QTemporaryDir &dir, const QByteArray &text)
-{
-    const QString path = dir.filePath(QLatin1String("session.scenario"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        return QString();
-    return path;
-}
+using CdbTest::writeScenario;
 
 } // namespace
 

@@ -1,7 +1,6 @@
 // The CDB engine's stop handling, execution commands and reply handlers:
 // stop reports handed to an engine in a chosen state, and whole sessions
 // over the fake CDB for stepping, interrupting and shutting down.
-#include "../cdbengine/cdbsession.h"
 
 #include <debugger/breakhandler.h>
 #include <debugger/cdb/cdbengine.h>
@@ -16,6 +15,7 @@
 #include <core/editormanager/editormanager.h>
 #include <utils/savedaction.h>
 
+#include <testlib/cdbsession.h>
 #include <testlib/insidevortane.h>
 #include <testlib/messageboxes.h>
 
@@ -160,14 +160,7 @@ bool breakpointNumbersMapped()
     return breakpointIdFromCdbNumber(number) == BreakpointModelId(1);
 }
 
-QString writeScenario(const QTemporaryDir &dir, const QByteArray &text)
-{
-    const QString path = dir.filePath(QLatin1String("session.scenario"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        return QString();
-    return path;
-}
+using CdbTest::writeScenario;
 
 // The execution commands among the lines CDB read.
 Lines resumingCommands(const Lines &received)

@@ -125,4 +125,21 @@ struct FakeCdbSession : TestLib::EngineSession<RecordingCdb>
     }
 };
 
+// A scenario for the fake CDB in the folder, written from its text; empty
+// when it cannot be written.
+inline QString writeScenario(const QTemporaryDir &dir, const QByteArray &text)
+{
+    const QString path = dir.filePath(QLatin1String("session.scenario"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return QString();
+    return path;
+}
+
+// The extension's report that the session takes commands again.
+inline QByteArray accessibleLine()
+{
+    return "<orbelincdbext>|E|-1|0|session_accessible|1";
+}
+
 } // namespace CdbTest
