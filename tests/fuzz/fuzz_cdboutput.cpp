@@ -118,14 +118,9 @@ QStringList run(const QByteArray &input, uint8_t cut)
     if (cut == 0) {
         engine.handleStdout(input);
     } else {
-        uint32_t seed = cut * 2654435761u + 1;
-        int at = 0;
-        while (at < input.size()) {
-            seed = seed * 1103515245u + 12345u;
-            const int piece = int((seed >> 16) % 64) + 1;
-            engine.handleStdout(input.mid(at, piece));
-            at += piece;
-        }
+        FuzzSupport::feedInPieces(input, cut, [&engine](const QByteArray &piece) {
+            engine.handleStdout(piece);
+        });
     }
     if (!engine.bufferIsRest())
         std::abort();

@@ -109,14 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     handledLines.clear();
     {
         FuzzEngine engine;
-        uint32_t seed = data[0] * 2654435761u + 1;
-        int at = 0;
-        while (at < input.size()) {
-            seed = seed * 1103515245u + 12345u;
-            const int piece = int((seed >> 16) % 64) + 1;
-            engine.feed(input.mid(at, piece));
-            at += piece;
-        }
+        FuzzSupport::feedInPieces(input, data[0],
+                                  [&engine](const QByteArray &piece) { engine.feed(piece); });
         if (!engine.bufferIsRest())
             std::abort();
     }

@@ -3,6 +3,7 @@
 // The application object the Qt-side fuzz targets run under, made once per
 // process, with Qt's messages silenced unless VORTANE_FUZZ_VERBOSE is set.
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -52,6 +53,21 @@ inline void ensureOffscreenApplication()
 inline void ensureGuiApplication()
 {
     ensureOffscreenApplication<QGuiApplication>();
+}
+
+// Hands the input to feed in pieces of 1 to 64 bytes, cut as the seed byte
+// says: a reader of a stream must not depend on where its reads end.
+template<typename Feed>
+inline void feedInPieces(const QByteArray &input, uint8_t seedByte, Feed feed)
+{
+    uint32_t seed = seedByte * 2654435761u + 1;
+    int at = 0;
+    while (at < input.size()) {
+        seed = seed * 1103515245u + 12345u;
+        const int piece = int((seed >> 16) % 64) + 1;
+        feed(input.mid(at, piece));
+        at += piece;
+    }
 }
 
 // Writes the input to one file of this name in a private folder, for the

@@ -14,11 +14,10 @@
 #include <debugger/debuggerengine.h>
 
 #include <cplusplus/findcdbbreakpoint.h>
-#include <extensionsystem/pluginmanager.h>
 
 #include <testlib/benchreport.h>
+#include <testlib/debuggerbench.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -87,32 +86,17 @@ protected:
     void writeToProcess(const QByteArray &) override { ++writes; }
 };
 
-template <class F>
-double fastest(F run)
+double fastest(const std::function<void()> &run)
 {
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+    const std::vector<double> ms = TestLib::timedRuns(3, run);
+    return *std::min_element(ms.cbegin(), ms.cend());
 }
-
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ExtensionSystem::PluginManager pluginManager;
-    DebuggerSettings settings;
-    setDebuggerSettings(&settings);
-    setShowMessageHook([](const QString &, int, int) {});
-    qInstallMessageHandler(quiet);
+    TestLib::DebuggerBenchApplication application(argc, argv);
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QLatin1String("big.cpp"));

@@ -11,11 +11,10 @@
 #include <debugger/debuggeractions.h>
 #include <debugger/debuggerengine.h>
 
-#include <extensionsystem/pluginmanager.h>
 
 #include <testlib/benchreport.h>
+#include <testlib/debuggerbench.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -138,20 +137,11 @@ Figures run(int megabytes)
     return {output.size() / 1048576.0, ms};
 }
 
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ExtensionSystem::PluginManager pluginManager;
-    DebuggerSettings settings;
-    setDebuggerSettings(&settings);
-    setShowMessageHook([](const QString &, int, int) {});
-    // Without a run control the engine core writes each message as a debug line.
-    qInstallMessageHandler(quiet);
+    TestLib::DebuggerBenchApplication application(argc, argv);
 
     TestLib::reportMachineLoad("before");
     run(2); // warm-up

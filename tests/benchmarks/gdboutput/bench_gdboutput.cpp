@@ -12,11 +12,9 @@
 #include <debugger/debuggerengine.h>
 #include <debugger/gdb/gdbengine.h>
 
-#include <extensionsystem/pluginmanager.h>
-
 #include <testlib/benchreport.h>
+#include <testlib/debuggerbench.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -96,20 +94,12 @@ Figures run(int megabytes)
 
 qint64 logged = 0;
 
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ExtensionSystem::PluginManager pluginManager;
-    DebuggerSettings settings;
-    setDebuggerSettings(&settings);
-    setShowMessageHook([](const QString &, int, int) { ++logged; });
-    // Without a run control the engine core writes each message as a debug line.
-    qInstallMessageHandler(quiet);
+    TestLib::DebuggerBenchApplication application(argc, argv,
+                                                  [](const QString &, int, int) { ++logged; });
 
     TestLib::reportMachineLoad("before");
     run(2); // warm-up

@@ -1,3 +1,4 @@
+#include <debugger/cdb/cdbengine.h>
 #include <debugger/debuggeractions.h>
 #include <debugger/debuggeritem.h>
 #include <debugger/debuggeritemmanager.h>
@@ -105,6 +106,7 @@ private slots:
     void nativeMixed();
     void engineSeamsSayWhy_data();
     void engineSeamsSayWhy();
+    void cdbEngineMade();
 
 private:
     Kit *addGdbKit(const QString &name, const QString &command = QLatin1String("/usr/bin/gdb"));
@@ -482,10 +484,20 @@ void tst_DebuggerRunControlFactory::engineSeamsSayWhy_data()
     QTest::newRow("lldb") << int(LldbEngineType) << int(StartProjectProgram) << missing.arg("LLDB");
     QTest::newRow("pdb") << int(PdbEngineType) << int(StartProjectProgram)
                          << missing.arg("Python debugger");
-    QTest::newRow("cdb") << int(CdbEngineType) << int(StartProjectProgram) << missing.arg("CDB");
     QTest::newRow("cdb without start mode")
         << int(CdbEngineType) << int(NoStartMode)
         << "Internal error: Invalid start parameters passed for the CDB engine.";
+}
+
+void tst_DebuggerRunControlFactory::cdbEngineMade()
+{
+    DebuggerRunParameters rp;
+    rp.startMode = StartProjectProgram;
+    rp.masterEngineType = CdbEngineType;
+    QStringList errors;
+    std::unique_ptr<DebuggerEngine> engine(createEngine(CdbEngineType, rp, &errors));
+    QVERIFY(qobject_cast<CdbEngine *>(engine.get()));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
 }
 
 void tst_DebuggerRunControlFactory::engineSeamsSayWhy()
