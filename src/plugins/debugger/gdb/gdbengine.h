@@ -209,6 +209,7 @@ protected:
     void reloadLocals();
 
     // Breakpoint notices gdb sends by itself, and the bridge's breakpoint news.
+    void insertOwnTemporaryBreakpoint(const QByteArray &location);
     void handleBreakpointNotice(const QByteArray &asyncClass, const GdbMi &result);
     void updateInterpreterBreakpoint(const GdbMi &data);
     // Reply of "-thread-info": threads, their names, then the stack; ids
@@ -221,6 +222,9 @@ protected:
     int m_tokenBarrier = -1;
     int m_pendingBreakpointCommands = 0;
     bool m_stoppedTemporarily = false;
+    // A "tbreak" of the engine's own (run to line, jump, break at main) is
+    // under way: gdb's notice of it adds no breakpoint to the user's list.
+    bool m_ownTemporaryBreakpoint = false;
     bool m_inLocalsUpdate = false;
     bool m_insideResponseLoop = false;
     std::function<void()> m_allCommandsDoneAction;

@@ -613,6 +613,14 @@ static Breakpoint insertionUnderWay(const BreakHandler *handler, const DebuggerE
     return Breakpoint();
 }
 
+void GdbEngine::insertOwnTemporaryBreakpoint(const QByteArray &location)
+{
+    m_ownTemporaryBreakpoint = true;
+    // gdb announces the breakpoint before it answers; a failed one is never announced.
+    runCommand(DebuggerCommand("tbreak " + location,
+                               [this](const DebuggerResponse &) { m_ownTemporaryBreakpoint = false; }));
+}
+
 void GdbEngine::handleBreakpointNotice(const QByteArray &asyncClass, const GdbMi &result)
 {
     BreakHandler *handler = breakHandler();
@@ -629,6 +637,10 @@ void GdbEngine::handleBreakpointNotice(const QByteArray &asyncClass, const GdbMi
             // set before it answers them: that is no breakpoint of its own.
             if (const Breakpoint own = insertionUnderWay(handler, this, br); own.isValid()) {
                 own.setResponse(br);
+                continue;
+            }
+            if (m_ownTemporaryBreakpoint && br.oneShot) {
+                m_ownTemporaryBreakpoint = false;
                 continue;
             }
             handler->adoptEngineBreakpoint(br, this);

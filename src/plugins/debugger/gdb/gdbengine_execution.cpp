@@ -149,7 +149,7 @@ void GdbEngine::executeRunToLine(const ContextData &data)
         return;
     setTokenBarrier();
     prologue(this, tr("Run to line %1 requested...").arg(data.lineNumber));
-    runCommand(DebuggerCommand("tbreak " + location));
+    insertOwnTemporaryBreakpoint(location);
     runCommand(DebuggerCommand("continue", ExpectsRunning,
                                [this](const DebuggerResponse &r) { handleRunToLineReply(r); }));
 }
@@ -174,7 +174,7 @@ void GdbEngine::executeJumpToLine(const ContextData &data)
     const QByteArray location = contextLocation(data);
     if (location.isEmpty())
         return;
-    runCommand(DebuggerCommand("tbreak " + location));
+    insertOwnTemporaryBreakpoint(location);
     notifyInferiorRunRequested();
     runCommand(DebuggerCommand("jump" + location, ExpectsRunning,
                                [this](const DebuggerResponse &r) { handleJumpReply(r); }));

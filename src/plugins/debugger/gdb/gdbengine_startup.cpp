@@ -426,7 +426,7 @@ void GdbEngine::continueInferiorSetup()
 
     if (runParameters().breakOnMain) {
         const bool windows = runParameters().toolChainAbi.os() == ProjectExplorer::Abi::WindowsOS;
-        runCommand(DebuggerCommand(windows ? "tbreak qMain" : "tbreak main"));
+        insertOwnTemporaryBreakpoint(windows ? "qMain" : "main");
     }
 
     if (runParameters().startMode != AttachCore) {

@@ -295,12 +295,15 @@ void tst_GdbSession::runControlFromTheEditor()
         {0, "Debugger.ReturnFromFunction", 15},
         {16, "Debugger.JumpToLine", 16},
     };
+    // The engine's own temporary breakpoints are not the user's: none shows.
+    QSignalSpy breakpointRows(breakHandler(), &QAbstractItemModel::rowsInserted);
     for (const auto &step : steps) {
         if (step.cursorLine)
             editor->gotoLine(step.cursorLine);
         QVERIFY2(trigger(step.command), step.command);
         QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), step.markLine, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
+        QVERIFY2(breakpointRows.isEmpty(), step.command);
     }
     QVERIFY(logText().contains(QLatin1String("tbreak \"basic.cpp\":7")));
     QVERIFY(logText().contains(QLatin1String("-exec-return")));
