@@ -469,9 +469,14 @@ void Breakpoint::dropEngineDeletedBreakpoint() const
 
 QString Breakpoint::breakpointHitMessage(int number, const QString &threadId) const
 {
-    if (id().isValid())
+    return breakpointHitMessage(id(), number, threadId);
+}
+
+QString Breakpoint::breakpointHitMessage(BreakpointModelId id, int number, const QString &threadId)
+{
+    if (id.isValid())
         return tr("Stopped at breakpoint %1 (%2) in thread %3.")
-                .arg(id().toString(), QString::number(number), threadId);
+                .arg(id.toString(), QString::number(number), threadId);
     return tr("Stopped at internal breakpoint %1 in thread %2.")
             .arg(QString::number(number), threadId);
 }

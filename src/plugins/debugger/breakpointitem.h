@@ -112,6 +112,10 @@ public:
     void dropEngineDeletedBreakpoint() const;
 
     QString breakpointHitMessage(int number, const QString &threadId) const;
+    // The same for a breakpoint known by its id only: gdb deletes a one-shot
+    // breakpoint before it reports the stop at it.
+    static QString breakpointHitMessage(BreakpointModelId id, int number,
+                                        const QString &threadId);
     QString watchpointAtAddressHitMessage(int number, quint64 address) const;
     QString watchpointAtAddressHitMessage(int number, quint64 address,
                                           const QString &threadId) const;

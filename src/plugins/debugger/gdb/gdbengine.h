@@ -225,6 +225,10 @@ protected:
     // A "tbreak" of the engine's own (run to line, jump, break at main) is
     // under way: gdb's notice of it adds no breakpoint to the user's list.
     bool m_ownTemporaryBreakpoint = false;
+    // The last one-shot breakpoint gdb deleted, by its gdb number, for the
+    // stop at it that gdb reports after the deletion.
+    QByteArray m_deletedOneShotNumber;
+    BreakpointModelId m_deletedOneShotId;
     bool m_inLocalsUpdate = false;
     bool m_insideResponseLoop = false;
     std::function<void()> m_allCommandsDoneAction;

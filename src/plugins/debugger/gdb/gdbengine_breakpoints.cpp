@@ -655,8 +655,13 @@ void GdbEngine::handleBreakpointNotice(const QByteArray &asyncClass, const GdbMi
     } else if (asyncClass == "breakpoint-deleted") {
         const BreakpointResponseId rid(result["id"].data());
         const Breakpoint bp = handler->breakpointByResponseId(rid);
-        if (rid.isValid() && bp.isValid())
+        if (rid.isValid() && bp.isValid()) {
+            if (bp.isOneShot()) {
+                m_deletedOneShotNumber = result["id"].data();
+                m_deletedOneShotId = bp.id();
+            }
             bp.dropEngineDeletedBreakpoint();
+        }
     } else if (asyncClass == "breakpoint-modified") {
         handleBreakpointModified(result);
     }

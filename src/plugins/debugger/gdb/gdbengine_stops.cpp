@@ -404,8 +404,12 @@ void GdbEngine::reportStopReason(const GdbMi &data)
         if (!numberMi.isValid())
             numberMi = data["number"];
         const Breakpoint bp = breakpointOf(breakHandler(), numberMi.data());
-        showStatusMessage(bp.breakpointHitMessage(numberMi.data().toInt(),
-                                                  QString::fromLatin1(data["thread-id"].data())));
+        const QString thread = QString::fromLatin1(data["thread-id"].data());
+        const int number = numberMi.data().toInt();
+        if (!bp.isValid() && !numberMi.data().isEmpty() && numberMi.data() == m_deletedOneShotNumber)
+            showStatusMessage(Breakpoint::breakpointHitMessage(m_deletedOneShotId, number, thread));
+        else
+            showStatusMessage(bp.breakpointHitMessage(number, thread));
     } else {
         QString text = msgStopped(QString::fromLatin1(reason));
         if (reason == "signal-received") {

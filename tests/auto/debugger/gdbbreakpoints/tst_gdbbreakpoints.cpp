@@ -573,11 +573,12 @@ void tst_GdbBreakpoints::realGdbStops()
     for (const Breakpoint &bp : {oneShot, ignoring, roundOne})
         QTRY_COMPARE_WITH_TIMEOUT(bp.state(), BreakpointInserted, 10000);
 
+    // gdb deletes a one-shot breakpoint before it reports the stop at it:
+    // the stop still names it.
+    const QString oneShotHit = hitText(oneShot);
     e.setState(EngineRunRequested, true);
     e.runCommand(DebuggerCommand("-exec-run"));
-    // gdb deletes a one-shot breakpoint before it reports the stop at it.
-    QTRY_VERIFY_WITH_TIMEOUT(e.logged(QLatin1String("Stopped at internal breakpoint 1 in thread 1."),
-                                      ChannelStatusBar), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(e.logged(oneShotHit, ChannelStatusBar), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(e.state(), InferiorStopOk, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!oneShot.isValid(), 5000);
 
