@@ -52,6 +52,8 @@ GenericMakeStepConfigWidget::GenericMakeStepConfigWidget(GenericMakeStep *makeSt
 
     m_makeLabel = new QLabel(m_form);
     m_makeLabel->setObjectName(QLatin1String("makeLabel"));
+    // It shows a command from the user or the path.
+    m_makeLabel->setTextFormat(Qt::PlainText);
     m_makeLineEdit = new QLineEdit(m_form);
     m_makeLineEdit->setObjectName(QLatin1String("makeLineEdit"));
     m_makeLabel->setBuddy(m_makeLineEdit);

@@ -7,8 +7,6 @@
 #include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/target.h>
 
-#include <QCoreApplication>
-
 using namespace ProjectExplorer;
 
 namespace GenericProjectManager::Internal {
@@ -43,8 +41,7 @@ QList<Core::Id> GenericMakeStepFactory::availableCreationIds(BuildStepList *pare
 QString GenericMakeStepFactory::displayNameForId(Core::Id id) const
 {
     if (id == GENERIC_MS_ID)
-        return QCoreApplication::translate("GenericProjectManager::Internal::GenericMakeStep",
-                                           "Make");
+        return GenericMakeStep::tr("Make");
     return QString();
 }
 

@@ -481,6 +481,7 @@ void tst_GenericBuild::widgetEditsStep()
     QCOMPARE(makeLabel->text(), QString("Override make:"));
     emit m_target->kitChanged();
     QCOMPARE(makeLabel->text(), QString("Override gmake :"));
+    QCOMPARE(makeLabel->textFormat(), Qt::PlainText);
 }
 
 void tst_GenericBuild::initPreparesProcess_data()
