@@ -179,9 +179,13 @@ void CustomExecutableRunConfiguration::setBaseWorkingDirectory(const QString &wo
     emit changed();
 }
 
+// Through the aspect's map, so that the choice counts as the user's and is
+// stored: the aspect keeps only what the user set.
 void CustomExecutableRunConfiguration::setRunMode(ApplicationLauncher::Mode runMode)
 {
-    extraAspect<TerminalAspect>()->setRunMode(runMode);
+    auto aspect = extraAspect<TerminalAspect>();
+    aspect->setRunMode(runMode);
+    aspect->fromMap({{QLatin1String(USE_TERMINAL_KEY), runMode == ApplicationLauncher::Console}});
     emit changed();
 }
 
