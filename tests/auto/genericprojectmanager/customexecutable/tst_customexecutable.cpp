@@ -12,7 +12,6 @@
 #include <utils/environment.h>
 #include <utils/pathchooser.h>
 
-#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
