@@ -1,14 +1,58 @@
 #include "genericprojectplugin.h"
 
+#include "genericproject.h"
+#include "genericprojectconstants.h"
+#include "manager.h"
+#include "projectfilesfactory.h"
+
+#include <core/actionmanager/actioncontainer.h>
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/icore.h>
+#include <projectexplorer/projecttree.h>
+#include <projectexplorer/selectablefilesdialog.h>
+#include <utils/mimetypes/mimedatabase.h>
+
+#include <QAction>
+
 namespace GenericProjectManager::Internal {
 
-bool GenericProjectPlugin::initialize(const QStringList &arguments, QString *errorString)
+bool GenericProjectPlugin::initialize(const QStringList &, QString *)
 {
+    // Only named here: the database reads the file when it is first asked.
+    Utils::MimeDatabase::addMimeTypes(
+        QLatin1String(":genericproject/GenericProjectManager.mimetypes.xml"));
+
+    addAutoReleasedObject(new Manager);
+    addAutoReleasedObject(new ProjectFilesFactory);
+    // further factories are added here
+
+    using Core::ActionManager;
+    Core::ActionContainer *projectMenu = ActionManager::actionContainer("Project.Menu.Project");
+    auto editFilesAction = new QAction(tr("Edit Files..."), this);
+    Core::Command *command = ActionManager::registerAction(
+        editFilesAction, Constants::EDIT_FILES_ID, Core::Context(Constants::PROJECT_CONTEXT));
+    command->setAttribute(Core::Command::CA_Hide);
+    if (projectMenu)
+        projectMenu->addAction(command, "Project.Group.Files");
+    connect(editFilesAction, &QAction::triggered, this, &GenericProjectPlugin::editFiles);
     return true;
 }
 
 void GenericProjectPlugin::extensionsInitialized()
 {
+}
+
+void GenericProjectPlugin::editFiles()
+{
+    auto project = qobject_cast<GenericProject *>(ProjectExplorer::ProjectTree::currentProject());
+    if (!project)
+        return;
+    ProjectExplorer::SelectableFilesDialogEditFiles dialog(
+        project->projectDirectory().toString(), project->files(ProjectExplorer::Project::AllFiles),
+        Core::ICore::mainWindow());
+    if (dialog.exec() == QDialog::Accepted)
+        project->setFiles(dialog.selectedFiles());
 }
 
 } // namespace GenericProjectManager::Internal
