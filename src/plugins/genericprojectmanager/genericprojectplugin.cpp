@@ -15,10 +15,18 @@
 
 #include <QAction>
 
+// Inside the static library nothing else refers to the bundle, so the
+// linker would drop it. Q_INIT_RESOURCE must not stand in a namespace.
+static void registerGenericProjectResources()
+{
+    Q_INIT_RESOURCE(genericproject);
+}
+
 namespace GenericProjectManager::Internal {
 
 bool GenericProjectPlugin::initialize(const QStringList &, QString *)
 {
+    registerGenericProjectResources();
     // Only named here: the database reads the file when it is first asked.
     Utils::MimeDatabase::addMimeTypes(
         QLatin1String(":genericproject/GenericProjectManager.mimetypes.xml"));
