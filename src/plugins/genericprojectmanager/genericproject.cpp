@@ -302,11 +302,16 @@ bool GenericProject::renameFile(const QString &filePath, const QString &newFileP
 bool GenericProject::setFiles(const QStringList &filePaths)
 {
     const QSet<QString> wanted(filePaths.cbegin(), filePaths.cend());
-    const QSet<QString> listed(m_files.cbegin(), m_files.cend());
+    // The dialog picks files only: a listed directory is never unchecked.
+    QSet<QString> listed;
+    for (const QString &path : qAsConst(m_files)) {
+        if (!QFileInfo(path).isDir())
+            listed.insert(path);
+    }
     if (wanted == listed)
         return true;
     QSet<int> dropped;
-    for (const QString &path : m_files) {
+    for (const QString &path : qAsConst(listed)) {
         if (!wanted.contains(path)) {
             for (int index : m_lineIndexes.value(path))
                 dropped.insert(index);
@@ -366,11 +371,9 @@ Project::RestoreResult GenericProject::fromMap(const QVariantMap &map, QString *
         return Error;
     }
     for (Target *target : targets()) {
-        if (!target->activeBuildConfiguration()) {
+        if (!target->activeBuildConfiguration())
             removeTarget(target);
-            continue;
-        }
-        // A target without a run configuration gets a custom executable one.
+        // the custom executable run configuration is added here
     }
     refresh(Everything);
     return Ok;

@@ -11,6 +11,7 @@
 #include <core/icore.h>
 #include <projectexplorer/projecttree.h>
 #include <projectexplorer/selectablefilesdialog.h>
+#include <projectexplorer/selectablefilesmodel.h>
 #include <utils/mimetypes/mimedatabase.h>
 
 #include <QAction>
@@ -59,7 +60,14 @@ void GenericProjectPlugin::editFiles()
     ProjectExplorer::SelectableFilesDialogEditFiles dialog(
         project->projectDirectory().toString(), project->files(ProjectExplorer::Project::AllFiles),
         Core::ICore::mainWindow());
-    if (dialog.exec() == QDialog::Accepted)
+    // Until its scan is done the dialog knows only part of the files; what
+    // it would hand back then drops the others.
+    bool scanned = false;
+    if (auto model = dialog.findChild<ProjectExplorer::SelectableFilesModel *>()) {
+        connect(model, &ProjectExplorer::SelectableFilesModel::parsingFinished, &dialog,
+                [&scanned] { scanned = true; });
+    }
+    if (dialog.exec() == QDialog::Accepted && scanned)
         project->setFiles(dialog.selectedFiles());
 }
 

@@ -296,6 +296,14 @@ void tst_GenericProject::edits_data()
         << QStringList{"GP_X=%P"} << "set" << QStringList{"sub/x.cpp", "a.cpp", "sub/x.cpp"}
         << QByteArray("$$(GP_X)/a.cpp\n\nmissing.cpp\nsub/x.cpp\n") << QByteArray()
         << QStringList{"a.cpp", "sub/x.cpp"};
+    QTest::newRow("set-keeps-directory") << QByteArray("sub\na.cpp") << QByteArray() << none
+                                         << "set" << QStringList{"a.cpp"}
+                                         << QByteArray("sub\na.cpp") << QByteArray()
+                                         << QStringList{"sub", "a.cpp"};
+    QTest::newRow("set-directory-and-new") << QByteArray("sub\na.cpp") << QByteArray() << none
+                                           << "set" << QStringList{"b.cpp"}
+                                           << QByteArray("sub\nb.cpp\n") << QByteArray()
+                                           << QStringList{"sub", "b.cpp"};
 }
 
 void tst_GenericProject::edits()

@@ -1,4 +1,5 @@
 #include <genericprojectmanager/genericproject.h>
+#include <testlib/dialoganswerer.h>
 #include <testlib/fakeproject.h>
 
 #include <core/actionmanager/actioncontainer.h>
@@ -293,6 +294,15 @@ void tst_GenericProjectPlugin::editFiles()
     QTRY_VERIFY(command->action()->isVisible());
 
     const QByteArray before = readFile(path("app/app.files"));
+    // Accepted while the scan of a big folder still runs.
+    for (int i = 0; i < 5000; ++i)
+        QVERIFY(writeFile(path("app/many/%1.txt").arg(i), ""));
+    {
+        TestLib::DialogAnswerer answerer({"OK"});
+        command->action()->trigger();
+        QCOMPARE(answerer.titles, QStringList("Edit Files"));
+    }
+    QCOMPARE(readFile(path("app/app.files")), before);
     {
         EditFilesAnswerer answerer({});
         command->action()->trigger();
