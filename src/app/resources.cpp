@@ -34,4 +34,5 @@ void registerResources()
     Q_INIT_RESOURCE(debugger);
     Q_INIT_RESOURCE(debuggercdbextension);
     Q_INIT_RESOURCE(classview);
+    Q_INIT_RESOURCE(genericproject);
 }

@@ -1,6 +1,7 @@
 #include "customexecutablerunconfigurationfactory.h"
 
 #include "customexecutablerunconfiguration.h"
+#include "genericprojectconstants.h"
 
 #include <projectexplorer/project.h>
 #include <projectexplorer/projectconfiguration.h>
@@ -12,12 +13,10 @@ namespace GenericProjectManager::Internal {
 
 namespace {
 
-const char GENERIC_PROJECT_ID[] = "GenericProjectManager.GenericProject";
-
 bool isGenericTarget(const Target *target)
 {
     return target && target->project()
-           && target->project()->id() == Core::Id(GENERIC_PROJECT_ID);
+           && target->project()->id() == Core::Id(Constants::PROJECT_ID);
 }
 
 } // namespace

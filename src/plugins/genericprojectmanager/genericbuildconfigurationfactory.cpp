@@ -2,6 +2,7 @@
 
 #include "genericbuildconfiguration.h"
 #include "genericmakestep.h"
+#include "genericprojectconstants.h"
 
 #include <projectexplorer/buildinfo.h>
 #include <projectexplorer/buildsteplist.h>
@@ -21,8 +22,6 @@ namespace GenericProjectManager::Internal {
 namespace {
 
 const char GENERIC_BC_ID[] = "GenericProjectManager.GenericBuildConfiguration";
-const char GENERIC_PROJECT_ID[] = "GenericProjectManager.GenericProject";
-const char GENERIC_MIMETYPE[] = "text/x-generic-project";
 // The source users know these checks by.
 const char ASSERT_SOURCE[] = "genericprojectmanager/genericbuildconfiguration";
 
@@ -38,7 +37,7 @@ int GenericBuildConfigurationFactory::priority(const Kit *k, const QString &proj
     if (!k)
         return -1;
     return Utils::MimeDatabase().mimeTypeForFile(projectPath).matchesName(
-               QLatin1String(GENERIC_MIMETYPE))
+               QLatin1String(Constants::PROJECT_MIME_TYPE))
                ? 0
                : -1;
 }
@@ -140,7 +139,7 @@ bool GenericBuildConfigurationFactory::canHandle(const Target *t) const
         return false;
     if (!t->project()->supportsKit(t->kit()))
         return false;
-    return t->project()->id() == GENERIC_PROJECT_ID;
+    return t->project()->id() == Constants::PROJECT_ID;
 }
 
 BuildInfo *GenericBuildConfigurationFactory::createBuildInfo(const Kit *k,

@@ -1,6 +1,7 @@
 #include "genericmakestepconfigwidget.h"
 
 #include "genericmakestep.h"
+#include "genericproject.h"
 
 #include <projectexplorer/buildconfiguration.h>
 #include <projectexplorer/processparameters.h>
@@ -28,12 +29,6 @@ const char FORM_CONTEXT[] = "GenericProjectManager::Internal::GenericMakeStep";
 QString formText(const char *text)
 {
     return QCoreApplication::translate(FORM_CONTEXT, text);
-}
-
-// A generic project's make targets, in the order the project offers them.
-QStringList offeredTargets()
-{
-    return {QLatin1String("all"), QLatin1String("clean")};
 }
 
 } // namespace
@@ -73,7 +68,7 @@ GenericMakeStepConfigWidget::GenericMakeStepConfigWidget(GenericMakeStep *makeSt
     targetsLabel->setBuddy(m_targetsList);
     fl->addRow(targetsLabel, m_targetsList);
 
-    for (const QString &target : offeredTargets()) {
+    for (const QString &target : GenericProject::buildTargets()) {
         auto item = new QListWidgetItem(target, m_targetsList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(m_makeStep->buildsTarget(target) ? Qt::Checked : Qt::Unchecked);

@@ -1,6 +1,7 @@
 #include "genericmakestepfactory.h"
 
 #include "genericmakestep.h"
+#include "genericprojectconstants.h"
 
 #include <projectexplorer/buildsteplist.h>
 #include <projectexplorer/project.h>
@@ -14,14 +15,13 @@ namespace GenericProjectManager::Internal {
 namespace {
 
 const char GENERIC_MS_ID[] = "GenericProjectManager.GenericMakeStep";
-const char GENERIC_PROJECT_ID[] = "GenericProjectManager.GenericProject";
 
 // A step list sits in a build or deploy configuration, which sits in a target.
 bool inGenericProject(const BuildStepList *list)
 {
     const QObject *configuration = list ? list->parent() : nullptr;
     auto target = qobject_cast<const Target *>(configuration ? configuration->parent() : nullptr);
-    return target && target->project() && target->project()->id() == GENERIC_PROJECT_ID;
+    return target && target->project() && target->project()->id() == Constants::PROJECT_ID;
 }
 
 } // namespace

@@ -12,6 +12,9 @@ class GenericProjectPlugin : public ExtensionSystem::IPlugin
 public:
     bool initialize(const QStringList &arguments, QString *errorString) override;
     void extensionsInitialized() override;
+
+public slots:
+    void editFiles();
 };
 
 } // namespace GenericProjectManager::Internal

@@ -99,6 +99,25 @@ void Project::setId(Core::Id id)
     d->id = id;
 }
 
+void Project::addTargetForDefaultKit()
+{
+    Kit *defaultKit = KitManager::defaultKit();
+    if (!activeTarget() && defaultKit) {
+        if (Target *target = createTarget(defaultKit))
+            addTarget(target);
+    }
+}
+
+void Project::whenTreeDeleted(const std::function<void()> &forget)
+{
+    if (SessionManager *session = SessionManager::instance()) {
+        connect(session, &SessionManager::projectRemoved, this, [this, forget](Project *project) {
+            if (project == this)
+                forget();
+        });
+    }
+}
+
 Utils::FileName Project::projectFilePath() const
 {
     const Core::IDocument *doc = document();

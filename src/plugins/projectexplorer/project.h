@@ -131,6 +131,12 @@ protected:
     void setProjectLanguage(Core::Id id, bool enabled);
     void setRequiredKitPredicate(const KitPredicate &predicate);
     void setPreferredKitPredicate(const KitPredicate &predicate);
+    // Closing the project in a session deletes its tree before the project;
+    // `forget` then drops the project's pointer to the tree's root, so that
+    // the destructor does not delete it again.
+    // Without an active target: one for the default kit, when there is one.
+    void addTargetForDefaultKit();
+    void whenTreeDeleted(const std::function<void()> &forget);
 
 private:
     void changeEnvironment();

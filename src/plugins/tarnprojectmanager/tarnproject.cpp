@@ -18,9 +18,7 @@
 #include <projectexplorer/buildtargetinfo.h>
 #include <projectexplorer/deploymentdata.h>
 #include <projectexplorer/kit.h>
-#include <projectexplorer/kitmanager.h>
 #include <projectexplorer/projectexplorerconstants.h>
-#include <projectexplorer/sessionmanager.h>
 #include <projectexplorer/target.h>
 #include <projectexplorer/taskhub.h>
 #include <projectexplorer/toolchain.h>
@@ -87,13 +85,7 @@ TarnProject::TarnProject(TarnManager *manager, const QString &fileName)
 
     syncProjectDocuments({m_fileName});
     m_rootNode = new TarnRootProjectNode(this);
-    // Closing the project in a session deletes the tree before the project.
-    if (SessionManager *session = SessionManager::instance()) {
-        connect(session, &SessionManager::projectRemoved, this, [this](Project *project) {
-            if (project == this)
-                m_rootNode = nullptr;
-        });
-    }
+    whenTreeDeleted([this] { m_rootNode = nullptr; });
 }
 
 TarnProject::~TarnProject()
@@ -628,12 +620,8 @@ Project::RestoreResult TarnProject::fromMap(const QVariantMap &map, QString *err
     const RestoreResult result = Project::fromMap(map, errorMessage);
     if (result != Ok)
         return result;
-    Kit *defaultKit = KitManager::defaultKit();
-    if (!activeTarget() && defaultKit) {
-        // Made with its default build, deploy and run configurations.
-        if (Target *target = createTarget(defaultKit))
-            addTarget(target);
-    }
+    // Made with its default build, deploy and run configurations.
+    addTargetForDefaultKit();
     return Ok;
 }
 

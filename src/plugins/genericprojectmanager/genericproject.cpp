@@ -1,0 +1,378 @@
+#include "genericproject.h"
+
+#include "customexecutablerunconfiguration.h"
+#include "genericprojectconstants.h"
+#include "genericprojectfile.h"
+#include "genericprojectnode.h"
+#include "manager.h"
+
+#include <core/documentmanager.h>
+#include <core/icore.h>
+#include <cpptools/cppmodelmanager.h>
+#include <cpptools/projectpartbuilder.h>
+#include <projectexplorer/filenode.h>
+#include <projectexplorer/target.h>
+#include <utils/filesaver.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextCodec>
+#include <QTextStream>
+
+using namespace ProjectExplorer;
+
+namespace GenericProjectManager::Internal {
+
+GenericProject::GenericProject(Manager *manager, const QString &fileName)
+    : m_manager(manager),
+      m_fileName(fileName)
+{
+    setId(Constants::PROJECT_ID);
+    setProjectContext(Core::Context(Constants::PROJECT_CONTEXT));
+    setProjectLanguages(Core::Context("CXX"));
+
+    const QFileInfo info(fileName);
+    const QDir dir = info.dir();
+    m_projectName = info.completeBaseName();
+    m_filesFileName = QFileInfo(dir, m_projectName + QLatin1String(".files")).absoluteFilePath();
+    m_includesFileName
+        = QFileInfo(dir, m_projectName + QLatin1String(".includes")).absoluteFilePath();
+    m_configFileName = QFileInfo(dir, m_projectName + QLatin1String(".config")).absoluteFilePath();
+
+    m_projectFile = new GenericProjectFile(this, m_fileName, Everything);
+    const QList<Core::IDocument *> documents{
+        m_projectFile, new GenericProjectFile(this, m_filesFileName, Files),
+        new GenericProjectFile(this, m_includesFileName, Configuration),
+        new GenericProjectFile(this, m_configFileName, Configuration)};
+    Core::DocumentManager::addDocuments(documents);
+
+    m_rootNode = new GenericProjectNode(this, m_projectFile);
+    QList<FileNode *> listNodes;
+    for (const QString &name : {m_filesFileName, m_includesFileName, m_configFileName})
+        listNodes.append(new FileNode(Utils::FileName::fromString(name), ProjectFileType, false));
+    m_rootNode->addFileNodes(listNodes);
+
+    whenTreeDeleted([this] { m_rootNode = nullptr; });
+}
+
+GenericProject::~GenericProject()
+{
+    m_codeModelFuture.cancel();
+    if (m_rootNode && !m_rootNode->parentFolderNode())
+        delete m_rootNode;
+}
+
+QString GenericProject::displayName() const
+{
+    return m_projectName;
+}
+
+Core::IDocument *GenericProject::document() const
+{
+    return m_projectFile;
+}
+
+IProjectManager *GenericProject::projectManager() const
+{
+    return m_manager;
+}
+
+ProjectNode *GenericProject::rootProjectNode() const
+{
+    return m_rootNode;
+}
+
+QStringList GenericProject::files(FilesMode) const
+{
+    return m_files;
+}
+
+QStringList GenericProject::includePaths() const
+{
+    return m_includePaths;
+}
+
+QString GenericProject::filesFileName() const
+{
+    return m_filesFileName;
+}
+
+QString GenericProject::includesFileName() const
+{
+    return m_includesFileName;
+}
+
+QString GenericProject::configFileName() const
+{
+    return m_configFileName;
+}
+
+QStringList GenericProject::buildTargets()
+{
+    return {QStringLiteral("all"), QStringLiteral("clean")};
+}
+
+void GenericProject::refresh(RefreshOptions options)
+{
+    QSet<QString> oldFiles;
+    if (options & Files)
+        oldFiles = QSet<QString>(m_files.cbegin(), m_files.cend());
+    parseProject(options);
+    if ((options & Files) && m_rootNode)
+        m_rootNode->refresh(oldFiles);
+    updateCodeModel();
+}
+
+void GenericProject::parseProject(RefreshOptions options)
+{
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (options & Files) {
+        m_lineIndexes.clear();
+        m_rawFileList = readLines(m_filesFileName);
+        m_files = resolveEntries(m_rawFileList, projectFolder(), environment, &m_lineIndexes);
+    }
+    if (options & Configuration) {
+        m_rawIncludeList = readLines(m_includesFileName);
+        m_includePaths = resolveEntries(m_rawIncludeList, projectFolder(), environment);
+    }
+    if (options & Files)
+        emit fileListChanged();
+}
+
+void GenericProject::updateCodeModel()
+{
+    CppTools::CppModelManager *modelManager = CppTools::CppModelManager::instance();
+    if (!modelManager)
+        return;
+    m_codeModelFuture.cancel();
+
+    CppTools::ProjectInfo info(this);
+    CppTools::ProjectPartBuilder builder(info);
+    builder.setQtVersion(CppTools::ProjectPart::NoQt);
+    builder.setIncludePaths(m_includePaths);
+    builder.setConfigFileName(m_configFileName);
+    builder.setCxxFlags({QStringLiteral("-std=c++11")});
+    for (const Core::Id &language : builder.createProjectPartsForFiles(m_files))
+        addProjectLanguage(language);
+    info.finish();
+    m_codeModelFuture = modelManager->updateProjectInfo(info);
+}
+
+QStringList GenericProject::decodeLines(const QByteArray &data)
+{
+    QTextCodec *codec = QTextCodec::codecForUtfText(data, QTextCodec::codecForLocale());
+    const QString text = codec->toUnicode(data);
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // The line feed ends a line; after the last one there is none.
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return lines;
+}
+
+QStringList GenericProject::readLines(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return decodeLines(file.readAll());
+}
+
+QString GenericProject::expandReferences(const QString &text,
+                                         const QProcessEnvironment &environment)
+{
+    // Up to the first ")": a line may name several variables.
+    static const QRegularExpression reference(QStringLiteral("\\$\\$\\((.+?)\\)"));
+    QString result = text;
+    int from = 0;
+    for (;;) {
+        const QRegularExpressionMatch match = reference.match(result, from);
+        if (!match.hasMatch())
+            return result;
+        const QString value = environment.value(match.captured(1));
+        result.replace(match.capturedStart(), match.capturedLength(), value);
+        from = match.capturedStart() + value.size();
+    }
+}
+
+QStringList GenericProject::resolveEntries(const QStringList &lines, const QString &baseDirectory,
+                                           const QProcessEnvironment &environment,
+                                           QHash<QString, QList<int>> *lineIndexes)
+{
+    const QDir base(baseDirectory);
+    QStringList result;
+    QSet<QString> seen;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString entry = lines.at(i).trimmed();
+        if (entry.isEmpty())
+            continue;
+        entry = expandReferences(entry, environment);
+        entry.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (entry.startsWith(QLatin1String("~/")))
+            entry = QDir::homePath() + entry.mid(1);
+        entry = QDir::cleanPath(entry);
+        if (entry.isEmpty())
+            continue;
+        const QString path = QDir::cleanPath(base.absoluteFilePath(entry));
+        if (!QFileInfo::exists(path))
+            continue;
+        if (lineIndexes)
+            (*lineIndexes)[path].append(i);
+        if (!seen.contains(path)) {
+            seen.insert(path);
+            result.append(path);
+        }
+    }
+    return result;
+}
+
+QString GenericProject::projectFolder() const
+{
+    return QFileInfo(m_fileName).absolutePath();
+}
+
+QString GenericProject::relativePath(const QString &path) const
+{
+    const QString relative = QDir(projectFolder()).relativeFilePath(path);
+    return relative.isEmpty() ? QStringLiteral(".") : relative;
+}
+
+bool GenericProject::addFiles(const QStringList &filePaths)
+{
+    QStringList newList = m_rawFileList;
+    QSet<QString> includes(m_includePaths.cbegin(), m_includePaths.cend());
+    QStringList newIncludes = m_rawIncludeList;
+    for (const QString &path : filePaths) {
+        newList.append(relativePath(path));
+        const QString directory = QDir::cleanPath(QFileInfo(path).absolutePath());
+        if (!includes.contains(directory)) {
+            includes.insert(directory);
+            newIncludes.append(relativePath(directory));
+        }
+    }
+    const bool filesWritten = writeList(newList, m_filesFileName);
+    const bool includesWritten = writeList(newIncludes, m_includesFileName);
+    refresh(Everything);
+    return filesWritten && includesWritten;
+}
+
+namespace {
+
+QStringList withoutLines(const QStringList &lines, const QSet<int> &dropped)
+{
+    QStringList kept;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!dropped.contains(i))
+            kept.append(lines.at(i));
+    }
+    return kept;
+}
+
+} // namespace
+
+bool GenericProject::removeFiles(const QStringList &filePaths)
+{
+    QSet<int> dropped;
+    for (const QString &path : filePaths) {
+        for (int index : m_lineIndexes.value(path))
+            dropped.insert(index);
+    }
+    QStringList newList = withoutLines(m_rawFileList, dropped);
+    const bool written = writeList(newList, m_filesFileName);
+    refresh(Files);
+    return written;
+}
+
+bool GenericProject::renameFile(const QString &filePath, const QString &newFilePath)
+{
+    QStringList newList = m_rawFileList;
+    const QList<int> indexes = m_lineIndexes.value(filePath);
+    if (!indexes.isEmpty())
+        newList[indexes.first()] = relativePath(newFilePath);
+    const bool written = writeList(newList, m_filesFileName);
+    refresh(Files);
+    return written;
+}
+
+bool GenericProject::setFiles(const QStringList &filePaths)
+{
+    const QSet<QString> wanted(filePaths.cbegin(), filePaths.cend());
+    // The dialog picks files only: a listed directory is never unchecked.
+    QSet<QString> listed;
+    for (const QString &path : qAsConst(m_files)) {
+        if (!QFileInfo(path).isDir())
+            listed.insert(path);
+    }
+    if (wanted == listed)
+        return true;
+    QSet<int> dropped;
+    for (const QString &path : qAsConst(listed)) {
+        if (!wanted.contains(path)) {
+            for (int index : m_lineIndexes.value(path))
+                dropped.insert(index);
+        }
+    }
+    QStringList newList = withoutLines(m_rawFileList, dropped);
+    QSet<QString> appended;
+    for (const QString &path : filePaths) {
+        if (!listed.contains(path) && !appended.contains(path)) {
+            appended.insert(path);
+            newList.append(relativePath(path));
+        }
+    }
+    const bool written = writeList(newList, m_filesFileName);
+    refresh(Files);
+    return written;
+}
+
+bool GenericProject::writeList(const QStringList &lines, const QString &fileName)
+{
+    // Our own write is no outside change: the caller refreshes instead.
+    Core::DocumentManager::expectFileChange(fileName);
+    Utils::FileSaver saver(fileName, QIODevice::Text);
+    if (!saver.hasError()) {
+        QTextStream stream(saver.file());
+        stream.setCodec(QTextCodec::codecForLocale());
+        for (const QString &line : lines)
+            stream << line << QLatin1Char('\n');
+        stream.flush();
+        saver.setResult(&stream);
+    }
+    const bool result = saver.finalize(Core::ICore::mainWindow());
+    Core::DocumentManager::unexpectFileChange(fileName);
+    return result;
+}
+
+Project::RestoreResult GenericProject::fromMap(const QVariantMap &map, QString *errorMessage)
+{
+    const RestoreResult result = Project::fromMap(map, errorMessage);
+    if (result != Ok)
+        return result;
+
+    addTargetForDefaultKit();
+    if (targets().isEmpty()) {
+        if (errorMessage) {
+            *errorMessage = tr("Cannot open project \"%1\": no kit is configured.")
+                                .arg(QDir::toNativeSeparators(m_fileName));
+        }
+        return Error;
+    }
+    for (Target *target : targets()) {
+        if (!target->activeBuildConfiguration())
+            removeTarget(target);
+        else if (!target->activeRunConfiguration())
+            target->addRunConfiguration(new CustomExecutableRunConfiguration(target));
+    }
+    refresh(Everything);
+    return Ok;
+}
+
+} // namespace GenericProjectManager::Internal

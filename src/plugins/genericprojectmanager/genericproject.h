@@ -1,0 +1,100 @@
+#pragma once
+
+#include <projectexplorer/project.h>
+
+#include <QFuture>
+#include <QHash>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+namespace GenericProjectManager::Internal {
+
+class GenericProjectFile;
+class GenericProjectNode;
+class Manager;
+
+// A project described by plain lists next to its ".orbelin" file: the
+// files, the include folders and a preprocessor configuration. The lists
+// are read synchronously; each used path keeps the lines it came from, so
+// that the tree's edits change those lines and leave all others as they are.
+class GenericProject : public ProjectExplorer::Project
+{
+    Q_OBJECT
+
+public:
+    enum RefreshOption {
+        Files = 0x01,
+        Configuration = 0x02,
+        Everything = Files | Configuration
+    };
+    Q_DECLARE_FLAGS(RefreshOptions, RefreshOption)
+
+    GenericProject(Manager *manager, const QString &fileName);
+    ~GenericProject() override;
+
+    QString displayName() const override;
+    Core::IDocument *document() const override;
+    ProjectExplorer::IProjectManager *projectManager() const override;
+    ProjectExplorer::ProjectNode *rootProjectNode() const override;
+    QStringList files(FilesMode fileMode) const override;
+
+    QStringList includePaths() const;
+    QString filesFileName() const;
+    QString includesFileName() const;
+    QString configFileName() const;
+    // The same for every generic project.
+    static QStringList buildTargets();
+
+    void refresh(RefreshOptions options);
+
+    // Each answers whether the lists were written.
+    bool addFiles(const QStringList &filePaths);
+    bool removeFiles(const QStringList &filePaths);
+    bool renameFile(const QString &filePath, const QString &newFilePath);
+    // Writes nothing when the files are those listed; otherwise drops the
+    // lines of files left out and appends the new ones.
+    bool setFiles(const QStringList &filePaths);
+
+    // The lines of a list file's text: decoded by its byte-order mark, else
+    // by the locale; blank lines kept, a final line feed ends the last line.
+    static QStringList decodeLines(const QByteArray &data);
+    static QStringList readLines(const QString &fileName);
+    // Every "$$(NAME)" replaced by the variable's value; what a value brings
+    // in is not expanded again.
+    static QString expandReferences(const QString &text, const QProcessEnvironment &environment);
+    // The absolute paths of the lines' entries that exist, each once, in the
+    // order of their first line; `lineIndexes` gets, per path, the indexes of
+    // the lines that gave it.
+    static QStringList resolveEntries(const QStringList &lines, const QString &baseDirectory,
+                                      const QProcessEnvironment &environment,
+                                      QHash<QString, QList<int>> *lineIndexes = nullptr);
+
+protected:
+    RestoreResult fromMap(const QVariantMap &map, QString *errorMessage) override;
+
+private:
+    void parseProject(RefreshOptions options);
+    void updateCodeModel();
+    QString projectFolder() const;
+    QString relativePath(const QString &path) const;
+    bool writeList(const QStringList &lines, const QString &fileName);
+
+    Manager *m_manager;
+    QString m_fileName;
+    QString m_filesFileName;
+    QString m_includesFileName;
+    QString m_configFileName;
+    QString m_projectName;
+    GenericProjectFile *m_projectFile = nullptr;
+    QStringList m_rawFileList;
+    QStringList m_files;
+    QHash<QString, QList<int>> m_lineIndexes; // into m_rawFileList
+    QStringList m_rawIncludeList;
+    QStringList m_includePaths;
+    GenericProjectNode *m_rootNode = nullptr;
+    QFuture<void> m_codeModelFuture;
+};
+
+} // namespace GenericProjectManager::Internal
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(GenericProjectManager::Internal::GenericProject::RefreshOptions)

@@ -1,0 +1,203 @@
+#include "genericprojectnode.h"
+
+#include "genericproject.h"
+
+#include <core/idocument.h>
+#include <projectexplorer/filenode.h>
+#include <utils/hostosinfo.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace ProjectExplorer;
+
+namespace GenericProjectManager::Internal {
+
+namespace {
+
+// A directory that is a root ("/", "C:/") already ends in "/".
+QString withSlash(const QString &directory)
+{
+    return directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
+}
+
+QString directoryOf(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QString();
+    // Keep the root's own slash: "/a.cpp" lies in "/", "C:/a.cpp" in "C:/".
+    if (slash == 0 || (slash == 2 && path.at(1) == QLatin1Char(':')))
+        return path.left(slash + 1);
+    return path.left(slash);
+}
+
+FileType fileTypeOf(const QString &path)
+{
+    return path.endsWith(QLatin1String(".qrc")) ? ResourceType : SourceType;
+}
+
+} // namespace
+
+GenericProjectNode::GenericProjectNode(GenericProject *project, Core::IDocument *projectFile)
+    : ProjectNode(projectFile->filePath()),
+      m_project(project),
+      m_projectFile(projectFile)
+{
+    setDisplayName(projectFile->filePath().toFileInfo().completeBaseName());
+}
+
+QList<ProjectAction> GenericProjectNode::supportedActions(Node *) const
+{
+    return {AddNewFile, AddExistingFile, AddExistingDirectory, RemoveFile, Rename};
+}
+
+bool GenericProjectNode::addFiles(const QStringList &filePaths, QStringList *)
+{
+    return m_project->addFiles(filePaths);
+}
+
+bool GenericProjectNode::removeFiles(const QStringList &filePaths, QStringList *)
+{
+    return m_project->removeFiles(filePaths);
+}
+
+bool GenericProjectNode::deleteFiles(const QStringList &)
+{
+    return false;
+}
+
+bool GenericProjectNode::canRenameFile(const QString &, const QString &)
+{
+    return true;
+}
+
+bool GenericProjectNode::renameFile(const QString &filePath, const QString &newFilePath)
+{
+    return m_project->renameFile(filePath, newFilePath);
+}
+
+bool GenericProjectNode::showInSimpleTree() const
+{
+    return true;
+}
+
+void GenericProjectNode::refresh(const QSet<QString> &oldFiles)
+{
+    // The lists keep their own nodes, listed or not.
+    const QSet<QString> listFiles{m_project->filesFileName(), m_project->includesFileName(),
+                                  m_project->configFileName()};
+    const QStringList files = m_project->files(Project::AllFiles);
+    const QSet<QString> newFiles = QSet<QString>(files.cbegin(), files.cend()) - listFiles;
+    const QSet<QString> before = oldFiles - listFiles;
+    const QSet<QString> removed = before - newFiles;
+    const QSet<QString> added = newFiles - before;
+    const QString baseDirectory = m_projectFile->filePath().toFileInfo().absolutePath();
+
+    const QHash<QString, QStringList> addedGroups = groupFilesByFolder(baseDirectory, added);
+    for (auto it = addedGroups.cbegin(); it != addedGroups.cend(); ++it) {
+        const QStringList components = folderComponents(it.key());
+        FolderNode *folder = findFolder(components, components.size());
+        if (!folder)
+            folder = createFolder(components, components.size());
+        QList<FileNode *> nodes;
+        for (const QString &path : it.value())
+            nodes.append(new FileNode(Utils::FileName::fromString(path), fileTypeOf(path), false));
+        folder->addFileNodes(nodes);
+    }
+
+    const QHash<QString, QStringList> removedGroups = groupFilesByFolder(baseDirectory, removed);
+    for (auto it = removedGroups.cbegin(); it != removedGroups.cend(); ++it) {
+        const QStringList components = folderComponents(it.key());
+        FolderNode *folder = findFolder(components, components.size());
+        if (!folder)
+            continue;
+        const QSet<QString> paths(it.value().cbegin(), it.value().cend());
+        QList<FileNode *> nodes;
+        for (FileNode *node : folder->fileNodes()) {
+            if (paths.contains(node->path().toString()))
+                nodes.append(node);
+        }
+        folder->removeFileNodes(nodes);
+    }
+
+    const QList<FolderNode *> folders = subFolderNodes();
+    for (FolderNode *folder : folders)
+        pruneEmptyFolders(this, folder);
+}
+
+QString GenericProjectNode::folderPath(const QStringList &components, int count) const
+{
+    QString path = withSlash(m_projectFile->filePath().toFileInfo().absolutePath());
+    for (int i = 0; i < count; ++i)
+        path += components.at(i) + QLatin1Char('/');
+    return path;
+}
+
+FolderNode *GenericProjectNode::findFolder(const QStringList &components, int count) const
+{
+    if (count == 0)
+        return const_cast<GenericProjectNode *>(this);
+    FolderNode *parent = findFolder(components, count - 1);
+    if (!parent)
+        return nullptr;
+    const QString path = folderPath(components, count);
+    for (FolderNode *folder : parent->subFolderNodes()) {
+        if (folder->path().toString() == path)
+            return folder;
+    }
+    return nullptr;
+}
+
+FolderNode *GenericProjectNode::createFolder(const QStringList &components, int count)
+{
+    if (count == 0)
+        return this;
+    auto folder = new FolderNode(Utils::FileName::fromString(folderPath(components, count)),
+                                 FolderNodeType, components.at(count - 1));
+    FolderNode *parent = findFolder(components, count - 1);
+    if (!parent)
+        parent = createFolder(components, count - 1);
+    parent->addFolderNodes({folder});
+    return folder;
+}
+
+QHash<QString, QStringList> groupFilesByFolder(const QString &baseDirectory,
+                                               const QSet<QString> &paths)
+{
+    const QString prefix = withSlash(baseDirectory);
+    const QDir base(baseDirectory);
+    const Qt::CaseSensitivity cs = Utils::HostOsInfo::fileNameCaseSensitivity();
+    QHash<QString, QStringList> groups;
+    for (const QString &path : paths) {
+        const QString directory = directoryOf(path);
+        QString key;
+        if (directory.size() > prefix.size() && directory.startsWith(prefix, cs)) {
+            key = directory.mid(prefix.size());
+        } else {
+            key = base.relativeFilePath(directory);
+            if (key.endsWith(QLatin1Char('/')))
+                key.chop(1);
+            if (key == QLatin1String("."))
+                key.clear();
+        }
+        groups[key].append(path);
+    }
+    return groups;
+}
+
+QStringList folderComponents(const QString &key)
+{
+    return key.isEmpty() ? QStringList() : key.split(QLatin1Char('/'));
+}
+
+void pruneEmptyFolders(FolderNode *parent, FolderNode *folder)
+{
+    const QList<FolderNode *> subFolders = folder->subFolderNodes();
+    for (FolderNode *subFolder : subFolders)
+        pruneEmptyFolders(folder, subFolder);
+    if (folder->subFolderNodes().isEmpty() && folder->fileNodes().isEmpty())
+        parent->removeFolderNodes({folder});
+}
+
+} // namespace GenericProjectManager::Internal

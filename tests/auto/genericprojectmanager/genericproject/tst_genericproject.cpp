@@ -1,0 +1,470 @@
+#include <genericprojectmanager/genericproject.h>
+#include <genericprojectmanager/manager.h>
+#include <testlib/dialoganswerer.h>
+#include <testlib/kitenvironment.h>
+
+#include <core/documentmanager.h>
+#include <projectexplorer/filenode.h>
+#include <projectexplorer/projectnode.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace ProjectExplorer;
+using GenericProjectManager::Internal::GenericProject;
+
+namespace {
+
+// Exposes the restore that opening a project runs.
+class OpenedProject : public GenericProject
+{
+public:
+    using GenericProject::GenericProject;
+    using GenericProject::fromMap;
+};
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The tree below the folder, one line per node, children by path; paths
+// relative to `base` (a "/" ends a folder's).
+void dumpTree(FolderNode *folder, const QString &base, int depth, QStringList &lines)
+{
+    QList<Node *> children;
+    for (FolderNode *sub : folder->subFolderNodes())
+        children.append(sub);
+    for (FileNode *file : folder->fileNodes())
+        children.append(file);
+    std::sort(children.begin(), children.end(), [](Node *a, Node *b) {
+        return a->path().toString() < b->path().toString();
+    });
+    const QString indent(depth * 2, QLatin1Char(' '));
+    for (Node *child : children) {
+        const QString path = child->path().toString().mid(base.size());
+        if (FolderNode *sub = child->asFolderNode()) {
+            lines << indent + sub->displayName() + QLatin1Char(' ') + path;
+            dumpTree(sub, base, depth + 1, lines);
+        } else {
+            const FileType type = child->asFileNode()->fileType();
+            const char *kind = type == ResourceType ? "resource"
+                               : type == SourceType ? "source"
+                               : type == ProjectFileType ? "list" : "other";
+            lines << indent + path + QLatin1Char(' ') + QLatin1String(kind);
+        }
+    }
+}
+
+} // namespace
+
+class tst_GenericProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void resolve_data();
+    void resolve();
+    void edits_data();
+    void edits();
+    void tree_data();
+    void tree();
+    void treeUpdates();
+    void unwritableList();
+    void restore_data();
+    void restore();
+
+private:
+    // %P the project folder, %H the home folder.
+    QString expand(const QString &text) const;
+    QStringList expand(const QStringList &texts) const;
+    void setUpFiles(const QStringList &existing, const QStringList &environment);
+    std::unique_ptr<OpenedProject> openProject();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestLib::KitEnvironment> m_kits;
+    std::unique_ptr<Core::DocumentManager> m_documents;
+    GenericProjectManager::Internal::Manager m_manager;
+    QString m_projectDir;
+    QStringList m_variables;
+};
+
+void tst_GenericProject::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_GenericProject::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_kits = std::make_unique<TestLib::KitEnvironment>(m_dir->filePath("settings"));
+    m_kits->startKitManager();
+    m_documents = std::make_unique<Core::DocumentManager>(nullptr);
+    m_projectDir = m_dir->filePath("proj");
+    QVERIFY(writeFile(m_projectDir + "/app.orbelin", ""));
+}
+
+void tst_GenericProject::cleanup()
+{
+    for (const QString &name : qAsConst(m_variables))
+        qunsetenv(name.toLocal8Bit());
+    m_variables.clear();
+    m_documents.reset();
+    m_kits.reset();
+    m_dir.reset();
+}
+
+QString tst_GenericProject::expand(const QString &text) const
+{
+    QString result = text;
+    return result.replace("%P", m_projectDir).replace("%H", QDir::homePath());
+}
+
+QStringList tst_GenericProject::expand(const QStringList &texts) const
+{
+    QStringList result;
+    for (const QString &text : texts)
+        result << expand(text);
+    return result;
+}
+
+// Files (a final "/" makes a folder) and "NAME=VALUE" variables.
+void tst_GenericProject::setUpFiles(const QStringList &existing, const QStringList &environment)
+{
+    for (const QString &path : expand(existing)) {
+        if (path.endsWith('/'))
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(writeFile(path, "int x;\n"));
+    }
+    for (const QString &assignment : environment) {
+        const QString name = assignment.section('=', 0, 0);
+        m_variables << name;
+        qputenv(name.toLocal8Bit(), expand(assignment.section('=', 1)).toLocal8Bit());
+    }
+}
+
+std::unique_ptr<OpenedProject> tst_GenericProject::openProject()
+{
+    auto project = std::make_unique<OpenedProject>(&m_manager, m_projectDir + "/app.orbelin");
+    project->refresh(GenericProject::Everything);
+    return project;
+}
+
+void tst_GenericProject::resolve_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList none;
+    QTest::newRow("trimmed-cleaned-once")
+        << QByteArray("main.cpp\n  \nsrc\\util.cpp\n./src/../src/util.cpp\nmissing.cpp\n")
+        << QStringList{"%P/main.cpp", "%P/src/util.cpp"} << none
+        << QStringList{"%P/main.cpp", "%P/src/util.cpp"};
+    QTest::newRow("variable") << QByteArray("$$(SRC_ROOT)/lib.cpp")
+                              << QStringList{"%P/other/lib.cpp"}
+                              << QStringList{"SRC_ROOT=%P/other"}
+                              << QStringList{"%P/other/lib.cpp"};
+    QTest::newRow("variable-unset") << QByteArray("$$(SRC_ROOT)/lib.cpp")
+                                    << QStringList{"%P/other/lib.cpp"} << none << none;
+    QTest::newRow("two-variables") << QByteArray("$$(GP_A)/$$(GP_B)\n")
+                                   << QStringList{"%P/x/y.cpp"}
+                                   << QStringList{"GP_A=%P/x", "GP_B=y.cpp"}
+                                   << QStringList{"%P/x/y.cpp"};
+    QTest::newRow("value-not-expanded") << QByteArray("$$(GP_A)\n")
+                                        << QStringList{"%P/$$(GP_B)"}
+                                        << QStringList{"GP_A=%P/$$(GP_B)", "GP_B=nothing"}
+                                        << QStringList{"%P/$$(GP_B)"};
+    QTest::newRow("home") << QByteArray("~/src/a.cpp\n") << QStringList{"%H/src/a.cpp"} << none
+                          << QStringList{"%H/src/a.cpp"};
+    QTest::newRow("directory") << QByteArray("src\nmain.cpp\n")
+                               << QStringList{"%P/src/", "%P/main.cpp"} << none
+                               << QStringList{"%P/src", "%P/main.cpp"};
+    QTest::newRow("absolute-and-hash") << QByteArray("#main.cpp\n%P/main.cpp\n")
+                                       << QStringList{"%P/main.cpp"} << none
+                                       << QStringList{"%P/main.cpp"};
+    QTest::newRow("crlf-utf8-bom") << QByteArray("\xEF\xBB\xBFmain.cpp\r\nb.cpp\r\n")
+                                   << QStringList{"%P/main.cpp", "%P/b.cpp"} << none
+                                   << QStringList{"%P/main.cpp", "%P/b.cpp"};
+    QByteArray utf16 = QTextCodec::codecForName("UTF-16LE")->fromUnicode(
+        QString::fromUtf8("\xEF\xBB\xBF\xC3\xA4.cpp\n"));
+    QTest::newRow("utf16-bom") << utf16 << QStringList{QString::fromUtf8("%P/\xC3\xA4.cpp")}
+                               << none << QStringList{QString::fromUtf8("%P/\xC3\xA4.cpp")};
+}
+
+void tst_GenericProject::resolve()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(QStringList, existing);
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, expected);
+
+    setUpFiles(existing, environment);
+    QVERIFY(writeFile(m_projectDir + "/app.files", expand(QString::fromLatin1(lines)).toLatin1()
+                                                       .replace("%P", m_projectDir.toUtf8())));
+    if (QTest::currentDataTag() == QByteArray("utf16-bom"))
+        QVERIFY(writeFile(m_projectDir + "/app.files", lines));
+    // The same rules hold for the include list.
+    QVERIFY(QFile::copy(m_projectDir + "/app.files", m_projectDir + "/app.includes"));
+    auto project = openProject();
+    QCOMPARE(project->files(Project::AllFiles), expand(expected));
+    QCOMPARE(project->includePaths(), expand(expected));
+    QVERIFY(project->projectLanguages().contains("CXX"));
+}
+
+void tst_GenericProject::edits_data()
+{
+    QTest::addColumn<QByteArray>("files");
+    QTest::addColumn<QByteArray>("includes");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("filesAfter");
+    QTest::addColumn<QByteArray>("includesAfter");
+    QTest::addColumn<QStringList>("listed");
+
+    const QStringList none;
+    QTest::newRow("add-below") << QByteArray("a.cpp\n") << QByteArray() << none << "add"
+                               << QStringList{"sub/x.cpp"} << QByteArray("a.cpp\nsub/x.cpp\n")
+                               << QByteArray("sub\n") << QStringList{"a.cpp", "sub/x.cpp"};
+    QTest::newRow("add-root") << QByteArray() << QByteArray("sub\n") << none << "add"
+                              << QStringList{"a.cpp"} << QByteArray("a.cpp\n")
+                              << QByteArray("sub\n.\n") << QStringList{"a.cpp"};
+    QTest::newRow("add-root-included") << QByteArray() << QByteArray(".") << none << "add"
+                                       << QStringList{"a.cpp", "b.cpp"}
+                                       << QByteArray("a.cpp\nb.cpp\n") << QByteArray(".\n")
+                                       << QStringList{"a.cpp", "b.cpp"};
+    QTest::newRow("add-listed") << QByteArray("a.cpp") << QByteArray() << none << "add"
+                                << QStringList{"a.cpp"} << QByteArray("a.cpp\na.cpp\n")
+                                << QByteArray(".\n") << QStringList{"a.cpp"};
+    QTest::newRow("remove-blanks") << QByteArray("  a.cpp\nb.cpp\n") << QByteArray() << none
+                                   << "remove" << QStringList{"a.cpp"} << QByteArray("b.cpp\n")
+                                   << QByteArray() << QStringList{"b.cpp"};
+    QTest::newRow("remove-variable") << QByteArray("$$(GP_X)/a.cpp\nb.cpp\n") << QByteArray()
+                                     << QStringList{"GP_X=%P"} << "remove"
+                                     << QStringList{"a.cpp"} << QByteArray("b.cpp\n")
+                                     << QByteArray() << QStringList{"b.cpp"};
+    QTest::newRow("remove-every-line") << QByteArray("a.cpp\n./a.cpp\nb.cpp\n") << QByteArray()
+                                       << none << "remove" << QStringList{"a.cpp"}
+                                       << QByteArray("b.cpp\n") << QByteArray()
+                                       << QStringList{"b.cpp"};
+    QTest::newRow("remove-keeps-others") << QByteArray("\nmissing.cpp\na.cpp\nb.cpp")
+                                         << QByteArray() << none << "remove"
+                                         << QStringList{"b.cpp"}
+                                         << QByteArray("\nmissing.cpp\na.cpp\n") << QByteArray()
+                                         << QStringList{"a.cpp"};
+    QTest::newRow("remove-unlisted") << QByteArray("a.cpp") << QByteArray() << none << "remove"
+                                     << QStringList{"b.cpp"} << QByteArray("a.cpp\n")
+                                     << QByteArray() << QStringList{"a.cpp"};
+    QTest::newRow("rename-variables") << QByteArray("$$(GP_A)/$$(GP_B)\nb.cpp\n") << QByteArray()
+                                      << QStringList{"GP_A=%P", "GP_B=a.cpp"} << "rename"
+                                      << QStringList{"a.cpp", "sub/x.cpp"}
+                                      << QByteArray("sub/x.cpp\nb.cpp\n") << QByteArray()
+                                      << QStringList{"sub/x.cpp", "b.cpp"};
+    QTest::newRow("rename-blanks") << QByteArray("  a.cpp  \n") << QByteArray() << none
+                                   << "rename" << QStringList{"a.cpp", "b.cpp"}
+                                   << QByteArray("b.cpp\n") << QByteArray()
+                                   << QStringList{"b.cpp"};
+    QTest::newRow("set-unchanged") << QByteArray("$$(GP_X)/a.cpp\n\nmissing.cpp\nb.cpp")
+                                   << QByteArray() << QStringList{"GP_X=%P"} << "set"
+                                   << QStringList{"b.cpp", "a.cpp"}
+                                   << QByteArray("$$(GP_X)/a.cpp\n\nmissing.cpp\nb.cpp")
+                                   << QByteArray() << QStringList{"a.cpp", "b.cpp"};
+    QTest::newRow("set-drops-and-appends")
+        << QByteArray("$$(GP_X)/a.cpp\n\nmissing.cpp\nb.cpp") << QByteArray()
+        << QStringList{"GP_X=%P"} << "set" << QStringList{"sub/x.cpp", "a.cpp", "sub/x.cpp"}
+        << QByteArray("$$(GP_X)/a.cpp\n\nmissing.cpp\nsub/x.cpp\n") << QByteArray()
+        << QStringList{"a.cpp", "sub/x.cpp"};
+    QTest::newRow("set-keeps-directory") << QByteArray("sub\na.cpp") << QByteArray() << none
+                                         << "set" << QStringList{"a.cpp"}
+                                         << QByteArray("sub\na.cpp") << QByteArray()
+                                         << QStringList{"sub", "a.cpp"};
+    QTest::newRow("set-directory-and-new") << QByteArray("sub\na.cpp") << QByteArray() << none
+                                           << "set" << QStringList{"b.cpp"}
+                                           << QByteArray("sub\nb.cpp\n") << QByteArray()
+                                           << QStringList{"sub", "b.cpp"};
+}
+
+void tst_GenericProject::edits()
+{
+    QFETCH(QByteArray, files);
+    QFETCH(QByteArray, includes);
+    QFETCH(QStringList, environment);
+    QFETCH(QString, operation);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, filesAfter);
+    QFETCH(QByteArray, includesAfter);
+    QFETCH(QStringList, listed);
+
+    setUpFiles({"%P/a.cpp", "%P/b.cpp", "%P/sub/x.cpp"}, environment);
+    QVERIFY(writeFile(m_projectDir + "/app.files", files));
+    if (!includes.isEmpty())
+        QVERIFY(writeFile(m_projectDir + "/app.includes", includes));
+    auto project = openProject();
+    QSignalSpy listChanged(project.get(), &Project::fileListChanged);
+    QStringList paths;
+    for (const QString &argument : arguments)
+        paths << m_projectDir + '/' + argument;
+
+    bool written = false;
+    if (operation == "add")
+        written = project->addFiles(paths);
+    else if (operation == "remove")
+        written = project->removeFiles(paths);
+    else if (operation == "rename")
+        written = project->renameFile(paths.at(0), paths.at(1));
+    else
+        written = project->setFiles(paths);
+    QVERIFY(written);
+
+    QCOMPARE(readFile(m_projectDir + "/app.files"), filesAfter);
+    QCOMPARE(readFile(m_projectDir + "/app.includes"),
+             includesAfter.isEmpty() && includes.isEmpty() ? QByteArray("<missing>")
+             : includesAfter.isEmpty()                     ? includes
+                                                           : includesAfter);
+    QStringList expected;
+    for (const QString &path : listed)
+        expected << m_projectDir + '/' + path;
+    QCOMPARE(project->files(Project::AllFiles), expected);
+    // The project read its own write once, and only when it wrote.
+    QCOMPARE(listChanged.count(), files == filesAfter ? 0 : 1);
+}
+
+void tst_GenericProject::tree_data()
+{
+    QTest::addColumn<QByteArray>("files");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList lists{"/proj/app.config list", "/proj/app.files list",
+                            "/proj/app.includes list"};
+    QTest::newRow("root-file") << QByteArray("a.cpp\n")
+                               << QStringList{"/proj/a.cpp source"} + lists;
+    QTest::newRow("nested") << QByteArray("src/a.cpp\nsrc/gui/b.cpp\n")
+                            << lists + QStringList{"src /proj/src/", "  /proj/src/a.cpp source",
+                                                   "  gui /proj/src/gui/",
+                                                   "    /proj/src/gui/b.cpp source"};
+    QTest::newRow("beside") << QByteArray("../lib/c.cpp\n")
+                            << QStringList{".. /proj/../", "  lib /proj/../lib/",
+                                           "    /lib/c.cpp source"} + lists;
+    QTest::newRow("resources") << QByteArray("res.qrc\nres.QRC\nnotes.txt\n")
+                               << lists + QStringList{"/proj/notes.txt source",
+                                                      "/proj/res.QRC source",
+                                                      "/proj/res.qrc resource"};
+    QTest::newRow("own-list-twice") << QByteArray("app.files\na.cpp\n./a.cpp\n")
+                                    << QStringList{"/proj/a.cpp source"} + lists;
+}
+
+void tst_GenericProject::tree()
+{
+    QFETCH(QByteArray, files);
+    QFETCH(QStringList, expected);
+
+    for (const QByteArray &line : files.split('\n')) {
+        if (!line.isEmpty() && line != "app.files")
+            QVERIFY(writeFile(m_projectDir + '/' + QString::fromLatin1(line), "\n"));
+    }
+    QVERIFY(writeFile(m_projectDir + "/app.files", files));
+    auto project = openProject();
+    QStringList lines;
+    dumpTree(project->rootProjectNode(), m_dir->path(), 0, lines);
+    QCOMPARE(lines, expected);
+    QCOMPARE(project->rootProjectNode()->displayName(), QString("app"));
+}
+
+// Only what changed is touched: kept files keep their nodes, emptied
+// folders go from the deepest up, and come back with a file.
+void tst_GenericProject::treeUpdates()
+{
+    setUpFiles({"%P/a.cpp", "%P/src/gui/b.cpp", "%P/src/gui/c.cpp"}, {});
+    QVERIFY(writeFile(m_projectDir + "/app.files", "a.cpp\nsrc/gui/b.cpp\n"));
+    auto project = openProject();
+    ProjectNode *root = project->rootProjectNode();
+    const QList<FileNode *> before = root->fileNodes();
+    FolderNode *src = root->subFolderNodes().value(0);
+    QVERIFY(src);
+
+    QVERIFY(writeFile(m_projectDir + "/app.files", "a.cpp\nsrc/gui/b.cpp\nsrc/gui/c.cpp\n"));
+    project->refresh(GenericProject::Files);
+    QCOMPARE(root->fileNodes(), before);
+    QCOMPARE(root->subFolderNodes(), QList<FolderNode *>{src});
+    QCOMPARE(src->subFolderNodes().value(0)->fileNodes().size(), 2);
+
+    QVERIFY(project->removeFiles({m_projectDir + "/src/gui/b.cpp", m_projectDir + "/src/gui/c.cpp"}));
+    QCOMPARE(root->subFolderNodes(), QList<FolderNode *>());
+    QCOMPARE(root->fileNodes(), before);
+
+    QVERIFY(project->addFiles({m_projectDir + "/src/gui/c.cpp"}));
+    QStringList lines;
+    dumpTree(root, m_projectDir, 0, lines);
+    QCOMPARE(lines, QStringList({"/a.cpp source", "/app.config list", "/app.files list",
+                                 "/app.includes list", "src /src/", "  gui /src/gui/",
+                                 "    /src/gui/c.cpp source"}));
+}
+
+// A list that cannot be written: the box says so, the call fails and the
+// project reads what is on disk again.
+void tst_GenericProject::unwritableList()
+{
+    setUpFiles({"%P/a.cpp", "%P/app.files/"}, {});
+    auto project = openProject();
+    TestLib::DialogAnswerer answerer;
+    QVERIFY(!project->addFiles({m_projectDir + "/a.cpp"}));
+    QCOMPARE(answerer.titles, QStringList({"File Error"}));
+    QCOMPARE(project->files(Project::AllFiles), QStringList());
+    QCOMPARE(readFile(m_projectDir + "/app.includes"), QByteArray(".\n"));
+}
+
+void tst_GenericProject::restore_data()
+{
+    QTest::addColumn<bool>("withKit");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("default-kit") << true << int(Project::Ok) << QString();
+    QTest::newRow("no-kit") << false << int(Project::Error)
+                            << QString("Cannot open project \"%1\": no kit is configured.");
+}
+
+void tst_GenericProject::restore()
+{
+    QFETCH(bool, withKit);
+    QFETCH(int, result);
+    QFETCH(QString, message);
+
+    if (withKit)
+        m_kits->loadKits();
+    QCOMPARE(KitManager::defaultKit() != nullptr, withKit);
+    setUpFiles({"%P/a.cpp"}, {});
+    QVERIFY(writeFile(m_projectDir + "/app.files", "a.cpp\n"));
+    const QString fileName = m_projectDir + "/app.orbelin";
+    OpenedProject project(&m_manager, fileName);
+    QString error;
+    QCOMPARE(int(project.fromMap(QVariantMap(), &error)), result);
+    QCOMPARE(error, message.isEmpty() ? QString() : message.arg(fileName));
+    QCOMPARE(project.files(Project::AllFiles).size(), result == Project::Ok ? 1 : 0);
+}
+
+QTEST_MAIN(tst_GenericProject)
+
+#include "tst_genericproject.moc"
