@@ -132,6 +132,8 @@ BreakpointChangeMask BreakpointParameters::changedParts(const BreakpointParamete
         parts |= FunctionChanged;
     if (address != other.address)
         parts |= AddressChanged;
+    if (expression != other.expression)
+        parts |= ExpressionChanged;
     if (!conditionMatches(other.condition))
         parts |= ConditionChanged;
     if (ignoreCount != other.ignoreCount)

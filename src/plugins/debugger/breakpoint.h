@@ -103,6 +103,7 @@ enum BreakpointChangePart : unsigned
     LocationChanged = 0x1,
     FunctionChanged = 0x2,
     AddressChanged = 0x4,
+    ExpressionChanged = 0x8,
     ConditionChanged = 0x10,
     IgnoreCountChanged = 0x20,
     ThreadSpecChanged = 0x40,

@@ -629,6 +629,8 @@ bool BreakpointItem::needsChange() const
         return true;
     if (m_params.type == BreakpointByFileAndLine && m_params.lineNumber != m_response.lineNumber)
         return true;
+    if (m_params.type == WatchpointAtExpression && m_params.expression != m_response.expression)
+        return true;
     return false;
 }
 

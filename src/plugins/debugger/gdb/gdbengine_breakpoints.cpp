@@ -305,6 +305,9 @@ void GdbEngine::handleWatchInsertReply(const DebuggerResponse &response, Breakpo
                     ChannelDebug);
         return;
     }
+    // gdb watches what it was sent; its echo may be reformatted.
+    if (bp.parameters().type == WatchpointAtExpression)
+        br.expression = bp.parameters().expression;
     bp.setResponse(br);
     ORB_CHECK(!bp.needsChange());
     bp.notifyBreakpointInsertOk();
@@ -467,6 +470,9 @@ void GdbEngine::changeBreakpoint(Breakpoint bp)
         // Only a line the user chose counts: others carry the line gdb found,
         // and setting them again would find the same line for ever.
         sendBreakpointCommand("-break-delete " + bpnr, bp, &GdbEngine::handleBreakLineChanged);
+    } else if (data.type == WatchpointAtExpression && data.expression != response.expression) {
+        // gdb watches an expression it was given for good: a new one is a new watchpoint.
+        sendBreakpointCommand("-break-delete " + bpnr, bp, &GdbEngine::handleBreakLineChanged);
     } else if (data.command != response.command) {
         QByteArray cmd = "-break-commands " + bpnr;
         const QStringList lines = data.command.split(QLatin1Char('\n'));
@@ -544,12 +550,18 @@ void GdbEngine::handleBreakCommandsChanged(const DebuggerResponse &response, Bre
     changeBreakpoint(bp);
 }
 
+// After the deletion of a breakpoint whose line or watched expression
+// changed: set anew.
 void GdbEngine::handleBreakLineChanged(const DebuggerResponse &response, Breakpoint bp)
 {
     if (changeFailed(response, bp))
         return;
     BreakpointResponse br = bp.response();
-    br.lineNumber = bp.parameters().lineNumber;
+    const BreakpointParameters data = bp.parameters();
+    if (data.type == WatchpointAtExpression)
+        br.expression = data.expression;
+    else
+        br.lineNumber = data.lineNumber;
     bp.setResponse(br);
     bp.notifyBreakpointNeedsReinsertion();
     insertBreakpoint(bp);

@@ -143,8 +143,9 @@ void tst_Breakpoint::changedParts_data()
     QTest::newRow("command") << changed([](P p) { p.command = "bt"; }) << 0x1000u;
     QTest::newRow("message") << changed([](P p) { p.message = "hit"; }) << 0x2000u;
     QTest::newRow("one shot") << changed([](P p) { p.oneShot = true; }) << 0x4000u;
-    QTest::newRow("watch fields ignored") << changed([](P p) {
-        p.expression = "x";
+    // A new watched expression is a new watchpoint; its size and bits are gdb's.
+    QTest::newRow("expression") << changed([](P p) { p.expression = "x"; }) << 0x8u;
+    QTest::newRow("watch bits ignored") << changed([](P p) {
         p.size = 4;
         p.bitpos = 2;
         p.bitsize = 1;

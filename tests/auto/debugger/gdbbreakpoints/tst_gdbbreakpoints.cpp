@@ -112,6 +112,7 @@ private slots:
     void multipleLocations();
     void watchpointReplies_data();
     void watchpointReplies();
+    void watchedExpressionChanged();
     void notices();
     void realGdb();
     void realGdbStops();
@@ -447,6 +448,35 @@ void tst_GdbBreakpoints::watchpointReplies()
     QCOMPARE(s.engine->loggedContaining(QLatin1String("CANNOT PARSE WATCHPOINT FROM"),
                                         ChannelDebug),
              !inserted);
+}
+
+void tst_GdbBreakpoints::watchedExpressionChanged()
+{
+    Session s;
+    BreakpointParameters p(WatchpointAtExpression);
+    p.expression = QLatin1String("g");
+    const Breakpoint bp = s.add(p);
+    s.engine->insertBreakpoint(bp);
+    s.engine->handleResponse("~\"Hardware watchpoint 4: g\\n\"");
+    s.engine->reply("watch", "^done");
+    QCOMPARE(bp.state(), BreakpointInserted);
+
+    // The dialog takes a new expression alone as a change.
+    BreakpointParameters changed = bp.parameters();
+    changed.expression = QLatin1String("h");
+    QCOMPARE(bp.parameters().changedParts(changed), BreakpointChangeMask(ExpressionChanged));
+    bp.setParameters(changed);
+    QCOMPARE(bp.state(), BreakpointChangeRequested);
+    s.engine->changeBreakpoint(bp);
+    QCOMPARE(s.engine->commands().last(), QByteArray("-break-delete 4"));
+    s.engine->reply("-break-delete", "^done");
+    QCOMPARE(s.engine->commands().last(), QByteArray("watch h"));
+    s.engine->handleResponse("~\"Hardware watchpoint 5: h\\n\"");
+    s.engine->reply("watch", "^done");
+    QCOMPARE(bp.state(), BreakpointInserted);
+    QCOMPARE(bp.response().id.majorPart(), 5);
+    QCOMPARE(bp.response().expression, QString("h"));
+    QVERIFY(!bp.needsChange());
 }
 
 void tst_GdbBreakpoints::notices()
