@@ -211,6 +211,8 @@ protected:
     // Breakpoint notices gdb sends by itself, and the bridge's breakpoint news.
     void insertOwnTemporaryBreakpoint(const QByteArray &location);
     void handleBreakpointNotice(const QByteArray &asyncClass, const GdbMi &result);
+    bool takeVforkCatch(const BreakpointResponse &br);
+    QByteArray withVforkCatch(const Breakpoint &bp, const QByteArray &number) const;
     void updateInterpreterBreakpoint(const GdbMi &data);
     // Reply of "-thread-info": threads, their names, then the stack; ids
     // only when gdb cannot describe its threads.
@@ -229,6 +231,8 @@ protected:
     // stop at it that gdb reports after the deletion.
     QByteArray m_deletedOneShotNumber;
     BreakpointModelId m_deletedOneShotId;
+    // A fork breakpoint is two catches in gdb; the second's gdb number.
+    QHash<BreakpointModelId, QByteArray> m_vforkCatchNumbers;
     bool m_inLocalsUpdate = false;
     bool m_insideResponseLoop = false;
     std::function<void()> m_allCommandsDoneAction;

@@ -267,9 +267,11 @@ void GdbEngine::handleCliBreakInsertReply(const DebuggerResponse &response, Brea
         bp.notifyBreakpointInsertOk();
 }
 
+// A fork breakpoint gets two replies, one per catch: the first sets it.
 void GdbEngine::handleCatchInsertReply(const DebuggerResponse &response, Breakpoint bp)
 {
-    if (bp.isValid() && response.resultClass == ResultDone)
+    if (bp.isValid() && response.resultClass == ResultDone
+            && bp.state() == BreakpointInsertProceeding)
         bp.notifyBreakpointInsertOk();
 }
 
@@ -406,7 +408,7 @@ void GdbEngine::parseBreakpointRecord(BreakpointResponse &response, const GdbMi 
                     response.type = BreakpointAtThrow;
                 else if (catchType == "catch")
                     response.type = BreakpointAtCatch;
-                else if (catchType == "fork")
+                else if (catchType == "fork" || catchType == "vfork")
                     response.type = BreakpointAtFork;
                 else if (catchType == "exec")
                     response.type = BreakpointAtExec;
@@ -488,9 +490,11 @@ void GdbEngine::changeBreakpoint(Breakpoint bp)
         sendBreakpointCommand("ignore " + bpnr + ' ' + QByteArray::number(data.ignoreCount), bp,
                               &GdbEngine::handleBreakIgnoreChanged);
     } else if (!data.enabled && response.enabled) {
-        sendBreakpointCommand("-break-disable " + bpnr, bp, &GdbEngine::handleBreakDisabled);
+        sendBreakpointCommand("-break-disable " + withVforkCatch(bp, bpnr), bp,
+                              &GdbEngine::handleBreakDisabled);
     } else if (data.enabled && !response.enabled) {
-        sendBreakpointCommand("-break-enable " + bpnr, bp, &GdbEngine::handleBreakEnabled);
+        sendBreakpointCommand("-break-enable " + withVforkCatch(bp, bpnr), bp,
+                              &GdbEngine::handleBreakEnabled);
     } else {
         bp.notifyBreakpointChangeOk();
     }
@@ -597,7 +601,9 @@ void GdbEngine::removeBreakpoint(Breakpoint bp)
         bp.notifyBreakpointRemoveProceeding();
         showMessage(QString::fromLatin1("DELETING BP %1 IN %2")
                         .arg(br.id.toString(), data.fileName));
-        runCommand(DebuggerCommand("-break-delete " + br.id.toByteArray(), BreakpointFlags));
+        runCommand(DebuggerCommand("-break-delete " + withVforkCatch(bp, br.id.toByteArray()),
+                                   BreakpointFlags));
+        m_vforkCatchNumbers.remove(bp.id());
         bp.notifyBreakpointRemoveOk();
     }
     // Otherwise the insertion's reply deletes it.
@@ -645,6 +651,8 @@ void GdbEngine::handleBreakpointNotice(const QByteArray &asyncClass, const GdbMi
             BreakpointResponse br;
             br.type = BreakpointByFileAndLine;
             parseBreakpointRecord(br, bkpt);
+            if (bkpt["catch-type"].data() == "vfork" && takeVforkCatch(br))
+                continue;
             // gdb announces what our own CLI commands (catch, watch, break)
             // set before it answers them: that is no breakpoint of its own.
             if (const Breakpoint own = insertionUnderWay(handler, this, br); own.isValid()) {
@@ -677,6 +685,30 @@ void GdbEngine::handleBreakpointNotice(const QByteArray &asyncClass, const GdbMi
     } else if (asyncClass == "breakpoint-modified") {
         handleBreakpointModified(result);
     }
+}
+
+// The "catch vfork" of a fork breakpoint being set: its number goes with
+// the breakpoint, so that deleting or disabling it takes both catches.
+bool GdbEngine::takeVforkCatch(const BreakpointResponse &br)
+{
+    BreakHandler *handler = breakHandler();
+    if (!handler || !br.id.isValid())
+        return false;
+    for (const Breakpoint &bp : handler->breakpointsOfEngine(this)) {
+        if (bp.type() != BreakpointAtFork || m_vforkCatchNumbers.contains(bp.id()))
+            continue;
+        if (bp.state() == BreakpointInsertProceeding || bp.state() == BreakpointInserted) {
+            m_vforkCatchNumbers.insert(bp.id(), br.id.toByteArray());
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray GdbEngine::withVforkCatch(const Breakpoint &bp, const QByteArray &number) const
+{
+    const QByteArray vfork = m_vforkCatchNumbers.value(bp.id());
+    return vfork.isEmpty() ? number : number + ' ' + vfork;
 }
 
 void GdbEngine::handleBreakpointModified(const GdbMi &result)

@@ -116,6 +116,7 @@ private slots:
     void notices();
     void realGdb();
     void realGdbStops();
+    void realGdbCatchesFork();
 };
 
 void tst_GdbBreakpoints::insertTexts_data()
@@ -642,6 +643,46 @@ void tst_GdbBreakpoints::realGdbStops()
     QTRY_VERIFY_WITH_TIMEOUT(e.logged(hitText(roundOne), ChannelStatusBar), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(e.state(), InferiorStopOk, 5000);
     QCOMPARE(roundOne.response().hitCount, 1);
+}
+
+void tst_GdbBreakpoints::realGdbCatchesFork()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    qunsetenv("DEBUGINFOD_URLS");
+    DebuggerRunParameters rp;
+    rp.executable = QLatin1String(VORTANE_GDB_FORK);
+    Session s;
+    s.engine.reset(new BreakpointEngine(rp));
+    s.engine->handler = &s.handler;
+    BreakpointEngine &e = *s.engine;
+    QVERIFY(e.startGdb(rp.executable));
+    e.setState(InferiorStopOk, true);
+
+    const Breakpoint fork = s.add(BreakpointParameters(BreakpointAtFork));
+    e.insertBreakpoint(fork);
+    QTRY_COMPARE_WITH_TIMEOUT(fork.state(), BreakpointInserted, 10000);
+    QVERIFY(fork.response().id.isValid());
+
+    e.setState(EngineRunRequested, true);
+    e.runCommand(DebuggerCommand("-exec-run"));
+    QTRY_VERIFY_WITH_TIMEOUT(e.logged(QLatin1String("Stopped: \"fork\"."), ChannelStatusBar),
+                             15000);
+    QTRY_COMPARE_WITH_TIMEOUT(e.state(), InferiorStopOk, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(fork.response().hitCount, 1, 5000);
+    // gdb's second catch, of vfork, is part of the breakpoint, not one of its own.
+    QCOMPARE(fork.state(), BreakpointInserted);
+    QCOMPARE(s.handler.allBreakpoints().size(), 1);
+    const QByteArray number = fork.response().id.toByteArray();
+    const QByteArray both = number + ' ' + QByteArray::number(number.toInt() + 1);
+
+    fork.setEnabled(false);
+    e.changeBreakpoint(fork);
+    QTRY_COMPARE_WITH_TIMEOUT(fork.state(), BreakpointInserted, 10000);
+    QVERIFY(e.commands().contains("-break-disable " + both));
+    fork.removeBreakpoint();
+    e.removeBreakpoint(fork);
+    QCOMPARE(e.commands().last(), "-break-delete " + both);
+    QTRY_COMPARE_WITH_TIMEOUT(s.handler.allBreakpoints().size(), 0, 10000);
 }
 
 QTEST_MAIN(tst_GdbBreakpoints)
