@@ -68,8 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(expanded == line);
         QString path = expanded.trimmed();
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        // As the project reads it: a leading ':' is a file name, not Qt's resources.
+        const bool absolute = !path.startsWith(QLatin1Char(':')) && QDir::isAbsolutePath(path);
         if (!path.isEmpty())
-            candidates << QDir::cleanPath(QDir(base).absoluteFilePath(path));
+            candidates << QDir::cleanPath(absolute ? path : base + QLatin1Char('/') + path);
     }
 
     QHash<QString, QList<int>> indexes;

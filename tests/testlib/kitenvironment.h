@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QString>
+#include <QThreadPool>
 
 #include <memory>
 #include <vector>
@@ -107,6 +108,10 @@ public:
 
     ~KitEnvironment()
     {
+        // Work a test set off in the pool (the code model indexing a parsed
+        // project) reads the settings through the plugin manager, which goes
+        // with this environment.
+        QThreadPool::globalInstance()->waitForDone();
         stopKitManager();
         m_toolChainManager.reset();
         for (const auto &f : m_toolChainFactories)

@@ -207,7 +207,6 @@ QStringList GenericProject::resolveEntries(const QStringList &lines, const QStri
                                            const QProcessEnvironment &environment,
                                            QHash<QString, QList<int>> *lineIndexes)
 {
-    const QDir base(baseDirectory);
     QStringList result;
     QSet<QString> seen;
     for (int i = 0; i < lines.size(); ++i) {
@@ -221,7 +220,10 @@ QStringList GenericProject::resolveEntries(const QStringList &lines, const QStri
         entry = QDir::cleanPath(entry);
         if (entry.isEmpty())
             continue;
-        const QString path = QDir::cleanPath(base.absoluteFilePath(entry));
+        // Qt reads a leading ':' as its own resources; here it begins a file name.
+        const bool absolute = !entry.startsWith(QLatin1Char(':')) && QDir::isAbsolutePath(entry);
+        const QString path = QDir::cleanPath(
+            absolute ? entry : baseDirectory + QLatin1Char('/') + entry);
         if (!QFileInfo::exists(path))
             continue;
         if (lineIndexes)

@@ -204,6 +204,9 @@ void tst_GenericProject::resolve_data()
     QTest::newRow("absolute-and-hash") << QByteArray("#main.cpp\n%P/main.cpp\n")
                                        << QStringList{"%P/main.cpp"} << none
                                        << QStringList{"%P/main.cpp"};
+    // Not the program's own resources.
+    QTest::newRow("colon") << QByteArray(":a.cpp\n:/qt-project.org/qmessagebox/images/qtlogo-64.png\n")
+                           << QStringList{"%P/:a.cpp"} << none << QStringList{"%P/:a.cpp"};
     QTest::newRow("crlf-utf8-bom") << QByteArray("\xEF\xBB\xBFmain.cpp\r\nb.cpp\r\n")
                                    << QStringList{"%P/main.cpp", "%P/b.cpp"} << none
                                    << QStringList{"%P/main.cpp", "%P/b.cpp"};
