@@ -91,27 +91,33 @@ QList<Core::Id> ProjectPartBuilder::createProjectPartsForFiles(const QStringList
         return QCoreApplication::translate("CppTools", text);
     };
     if (categorizer.hasCSources()) {
-        createProjectPart(categorizer.cSources(), categorizer.partName(label("C11")),
-                          ProjectPart::C11, ProjectPart::NoExtensions);
+        createProjectPart(categorizer.cSources(), categorizer.kinds(),
+                          categorizer.partName(label("C11")), ProjectPart::C11,
+                          ProjectPart::NoExtensions);
     }
     if (categorizer.hasObjcSources()) {
-        createProjectPart(categorizer.objcSources(), categorizer.partName(label("Obj-C11")),
-                          ProjectPart::C11, ProjectPart::ObjectiveCExtensions);
+        createProjectPart(categorizer.objcSources(), categorizer.kinds(),
+                          categorizer.partName(label("Obj-C11")), ProjectPart::C11,
+                          ProjectPart::ObjectiveCExtensions);
     }
     if (categorizer.hasCxxSources()) {
-        createProjectPart(categorizer.cxxSources(), categorizer.partName(label("C++11")),
-                          ProjectPart::CXX11, ProjectPart::NoExtensions);
+        createProjectPart(categorizer.cxxSources(), categorizer.kinds(),
+                          categorizer.partName(label("C++11")), ProjectPart::CXX11,
+                          ProjectPart::NoExtensions);
         languages.append(Core::Id("CXX"));
     }
     if (categorizer.hasObjcxxSources()) {
-        createProjectPart(categorizer.objcxxSources(), categorizer.partName(label("Obj-C++11")),
-                          ProjectPart::CXX11, ProjectPart::ObjectiveCExtensions);
+        createProjectPart(categorizer.objcxxSources(), categorizer.kinds(),
+                          categorizer.partName(label("Obj-C++11")), ProjectPart::CXX11,
+                          ProjectPart::ObjectiveCExtensions);
         languages.append(Core::Id("CXX"));
     }
     return languages;
 }
 
-void ProjectPartBuilder::createProjectPart(const QStringList &paths, const QString &partName,
+void ProjectPartBuilder::createProjectPart(const QStringList &paths,
+                                           const QHash<QString, ProjectFile::Kind> &kinds,
+                                           const QString &partName,
                                            ProjectPart::LanguageVersion languageVersion,
                                            ProjectPart::LanguageExtensions languageExtensions)
 {
@@ -133,9 +139,9 @@ void ProjectPartBuilder::createProjectPart(const QStringList &paths, const QStri
     }
     part->languageExtensions |= languageExtensions;
 
-    ProjectFileAdder adder(part->files);
+    part->files.reserve(paths.size());
     for (const QString &path : paths)
-        adder.maybeAdd(path);
+        part->files.append(ProjectFile(path, kinds.value(path)));
 
     m_projectInfo.appendProjectPart(part);
 }
@@ -166,7 +172,8 @@ ProjectFileCategorizer::ProjectFileCategorizer(const QString &partName, const QS
     QStringList cHeaders;
     QStringList cxxHeaders;
     for (const QString &path : paths) {
-        switch (ProjectFile::classify(path)) {
+        const ProjectFile::Kind kind = ProjectFile::classify(path);
+        switch (kind) {
         case ProjectFile::CHeader:
             cHeaders.append(path);
             break;
@@ -186,8 +193,9 @@ ProjectFileCategorizer::ProjectFileCategorizer(const QString &partName, const QS
             m_objcxxSources.append(path);
             break;
         default:
-            break;
+            continue;
         }
+        m_kinds.insert(path, kind);
     }
 
     // The headers go to every group that can read them; headers alone make

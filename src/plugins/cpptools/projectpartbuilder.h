@@ -35,7 +35,8 @@ public:
     QList<Core::Id> createProjectPartsForFiles(const QStringList &files);
 
 private:
-    void createProjectPart(const QStringList &paths, const QString &partName,
+    void createProjectPart(const QStringList &paths, const QHash<QString, ProjectFile::Kind> &kinds,
+                           const QString &partName,
                            ProjectPart::LanguageVersion languageVersion,
                            ProjectPart::LanguageExtensions languageExtensions);
 
@@ -76,6 +77,8 @@ public:
     bool hasObjcSources() const { return !m_objcSources.isEmpty(); }
     bool hasObjcxxSources() const { return !m_objcxxSources.isEmpty(); }
     bool hasParts() const { return m_partCount > 0; }
+    // The kind of each grouped path, so that no path is classified twice.
+    const QHash<QString, ProjectFile::Kind> &kinds() const { return m_kinds; }
 
     // The label is added only when there is more than one group.
     QString partName(const QString &languageLabel) const;
@@ -86,6 +89,7 @@ private:
     QStringList m_cxxSources;
     QStringList m_objcSources;
     QStringList m_objcxxSources;
+    QHash<QString, ProjectFile::Kind> m_kinds;
     int m_partCount = 0;
 };
 

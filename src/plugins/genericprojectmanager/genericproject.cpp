@@ -191,6 +191,8 @@ QString GenericProject::expandReferences(const QString &text,
 {
     // Up to the first ")": a line may name several variables.
     static const QRegularExpression reference(QStringLiteral("\\$\\$\\((.+?)\\)"));
+    if (!text.contains(QLatin1String("$$(")))
+        return text;
     QString result = text;
     int from = 0;
     for (;;) {
