@@ -371,8 +371,8 @@ bool runWizard(const QString &tree, WizardRun *run)
 
     wizard->back();
     wizard->next();
-    // A third of the way through the scan.
-    TestLib::waitUntil([] { return false; }, int(run->scanMs / 3));
+    // Early in the scan: a second scan of the same tree is faster than the first.
+    TestLib::waitUntil([] { return false; }, 5);
     if (!filePage() || filePage()->isComplete()) {
         std::fprintf(stderr, "the scan ended before Back\n");
         return false;
