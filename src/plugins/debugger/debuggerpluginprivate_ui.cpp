@@ -2,6 +2,7 @@
 
 #include "breakhandler.h"
 #include "breaktreeview.h"
+#include "cdb/cdboptionspage.h"
 #include "commonoptionspage.h"
 #include "debuggeractions.h"
 #include "debuggerengine.h"
@@ -164,6 +165,7 @@ void DebuggerPluginPrivate::extensionsInitialized()
     m_plugin->addAutoReleasedObject(new DebuggerOptionsPage);
     QList<IOptionsPage *> engineOptionPages;
     addGdbOptionPages(&engineOptionPages);
+    addCdbOptionPages(&engineOptionPages);
     for (IOptionsPage *page : qAsConst(engineOptionPages))
         m_plugin->addAutoReleasedObject(page);
 
