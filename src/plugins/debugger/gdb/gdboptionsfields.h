@@ -8,8 +8,8 @@
 #include <QString>
 #include <QWidget>
 
-// What both GDB option pages share: their category and the controls they
-// make the same way.
+// What the GDB and CDB option pages share: their category and the controls
+// they make the same way.
 namespace Debugger::Internal {
 
 constexpr char debuggerCategory[] = "O.Debugger";
