@@ -283,9 +283,10 @@ bool parseDisassemblyInstructionLine(const QString &line, DisassemblerLine *resu
     if (rawEnd < 0)
         return false;
     bool ok = false;
-    const quint64 address
-        = withoutAddressBackquote(line.mid(addressStart, addressEnd - addressStart))
-              .toULongLong(&ok, 16);
+    const QStringRef addressText = line.midRef(addressStart, addressEnd - addressStart);
+    const quint64 address = addressText.size() > 9 && addressText.at(8) == QLatin1Char('`')
+                                ? withoutAddressBackquote(addressText.toString()).toULongLong(&ok, 16)
+                                : addressText.toULongLong(&ok, 16);
     if (!ok)
         return false;
     result->address = address;
@@ -303,7 +304,13 @@ DisassemblerLines parseCdbDisassembler(const QByteArray &output)
     QString sourceFile;
     quint64 functionAddress = 0;
     int lastSourceLine = 0;
-    for (const QByteArray &bytes : output.split('\n')) {
+    // Lines are cut in place: a listing has tens of thousands.
+    for (int start = 0; start <= output.size();) {
+        int end = output.indexOf('\n', start);
+        if (end < 0)
+            end = output.size();
+        const QByteArray bytes = QByteArray::fromRawData(output.constData() + start, end - start);
+        start = end + 1;
         const QString line = QString::fromLatin1(bytes);
         if (parseDisassemblyFunctionHeader(line, &function, &functionOffset, &sourceFile)) {
             functionAddress = 0;
@@ -318,7 +325,8 @@ DisassemblerLines parseCdbDisassembler(const QByteArray &output)
                 result.appendSourceLine(sourceFile, uint(sourceLine));
             }
         } else {
-            qWarning("Unable to parse assembly line '%s'", bytes.constData());
+            qWarning("Unable to parse assembly line '%s'",
+                     QByteArray(bytes.constData(), bytes.size()).constData());
             instruction = DisassemblerLine::fromString(line);
         }
         if (!functionAddress && instruction.address)
