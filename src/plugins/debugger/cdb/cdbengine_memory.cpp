@@ -62,11 +62,12 @@ void CdbEngine::changeMemory(MemoryAgent *agent, QObject *editorToken, quint64 a
     queueMemoryRequest(QVariant::fromValue(cookie));
 }
 
-// The idle handling serves the queue at the break-in; the first request of
-// a batch asks for one, unless a break-in for another purpose is on its way.
+// Every idle report serves the queue; the first request of a batch breaks
+// in, unless a break-in for another purpose or the user's interruption is
+// on its way: a break-in of its own would take the user's stop.
 void CdbEngine::queueMemoryRequest(const QVariant &request)
 {
-    if (m_specialStop == SpecialStopNone)
+    if (m_specialStop == SpecialStopNone && state() != InferiorStopRequested)
         requestBreakIn(SpecialStopCustom);
     m_customStopRequests.append(request);
 }

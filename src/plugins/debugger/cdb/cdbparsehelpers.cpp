@@ -177,6 +177,7 @@ static QString withoutAddressBackquote(QString text)
     return text;
 }
 
+// x-line := address " " symbol [signature]
 quint64 parseResolvedSymbolAddress(const QByteArray &line)
 {
     const int blank = line.indexOf(' ');
@@ -219,6 +220,7 @@ QString msgSeveralOverloads(const QString &functionName, quint64 chosenAddress,
         .arg(functionName, texts.join(QLatin1String(", ")), QString::number(chosenAddress, 16));
 }
 
+// header := function ["+0x" hex-offset] [" [" file " @ " line "]"] ":"
 bool parseDisassemblyFunctionHeader(const QString &line, QString *function, quint64 *offset,
                                     QString *sourceFile)
 {
@@ -253,6 +255,7 @@ bool parseDisassemblyFunctionHeader(const QString &line, QString *function, quin
     return true;
 }
 
+// instruction := [source-line " "] address " " hex-bytes " "+ text, as in
 // "   42 00000001`40001000 cc              int     3"
 bool parseDisassemblyInstructionLine(const QString &line, DisassemblerLine *result,
                                      int *sourceLine)

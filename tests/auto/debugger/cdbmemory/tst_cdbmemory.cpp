@@ -17,7 +17,8 @@
 #include <testlib/insidevortane.h>
 #include <testlib/messagelog.h>
 
-#include <QTemporaryFile>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Debugger;
@@ -97,6 +98,7 @@ private slots:
     void selectWidgetToWatch();
     void requestsWhileRunning();
     void writeDuringBreakpointSync();
+    void readDuringInterruption();
 };
 
 void tst_CdbMemory::resolvedSymbolAddress_data()
@@ -239,8 +241,9 @@ void tst_CdbMemory::instructionLine()
 // and a line that cannot be read stays as text with a warning.
 void tst_CdbMemory::listing()
 {
-    QTemporaryFile source;
-    QVERIFY(source.open());
+    QTemporaryDir dir;
+    QFile source(dir.filePath(QLatin1String("main.cpp")));
+    QVERIFY(source.open(QIODevice::WriteOnly));
     source.write("int main()\n{\n    return 0;\n}\n");
     source.close();
     const QByteArray file = source.fileName().toLocal8Bit();
@@ -509,6 +512,31 @@ void tst_CdbMemory::writeDuringBreakpointSync()
 
     for (const Breakpoint &bp : breakHandler()->allBreakpoints())
         bp.removeBreakpoint();
+    QVERIFY(s.finish());
+}
+
+// The user's interruption is not turned into a break-in of the engine's own:
+// the stop comes, with the read served at it.
+void tst_CdbMemory::readDuringInterruption()
+{
+    FakeCdbSession s;
+    QVERIFY(s.dir.isValid());
+    s.start(s.parameters(AttachExternal, writeScenario(s.dir, "stop => running\n")));
+    QVERIFY2(s.reached(InferiorRunOk), qPrintable(s.engine->log()));
+    s.engine->requestInterruption();
+    s.engine->fetchMemory(nullptr, nullptr, 4096, 16);
+    QCOMPARE(s.engine->specialStop(), SpecialStopNone);
+    QCOMPARE(s.engine->queuedRequestCount(), 1);
+    QVERIFY2(s.reached(InferiorStopOk), qPrintable(s.engine->log()));
+    QCOMPARE(s.engine->queuedRequestCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(s.received().contains("~0 s"), 10000);
+    const Lines received = s.received();
+    const auto read = std::find_if(received.cbegin(), received.cend(), [](const QByteArray &l) {
+        return l.startsWith("!orbelincdbext32.memory -t ") && l.endsWith(" 4096 16");
+    });
+    QVERIFY2(read != received.cend(), received.join('\n').constData());
+    QCOMPARE(received.count("g"), 1);
+    QCOMPARE(s.transcript().count("! SIGINT"), 1);
     QVERIFY(s.finish());
 }
 
