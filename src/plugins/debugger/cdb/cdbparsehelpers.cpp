@@ -295,7 +295,7 @@ bool parseDisassemblyInstructionLine(const QString &line, DisassemblerLine *resu
     result->address = address;
     result->bytes = line.mid(addressEnd + 1, rawEnd - addressEnd - 1);
     result->rawData = QByteArray::fromHex(result->bytes.toLatin1());
-    result->data = line.mid(rawEnd).trimmed();
+    result->data = line.midRef(rawEnd).trimmed().toString();
     return true;
 }
 
