@@ -664,10 +664,6 @@ void CdbEngine::readyReadStandardError()
     showMessage(QString::fromLocal8Bit(m_process.readAllStandardError()), ChannelError);
 }
 
-void CdbEngine::createFullBacktrace()
-{
-}
-
 // --- Engine operations
 
 void CdbEngine::executeDebuggerCommand(const QString &command, DebuggerLanguage languages)

@@ -15,6 +15,8 @@
 #include <QMap>
 #include <QMultiHash>
 #include <QPair>
+#include <QPoint>
+#include <QPointer>
 #include <QProcess>
 #include <QScopedPointer>
 #include <QSharedPointer>
@@ -28,6 +30,8 @@ class DebuggerRunParameters;
 namespace Internal {
 
 class DebuggerEngine;
+class DisassemblerAgent;
+class MemoryAgent;
 class WatchItem;
 
 // The CDB engine; null with a reason in errors for parameters without a start mode.
@@ -79,6 +83,23 @@ struct CdbMarker
     int token = -1;
 };
 
+// A memory read waiting for a break-in; the agent and the view may be gone
+// by the time the bytes arrive.
+struct MemoryViewCookie
+{
+    QPointer<MemoryAgent> agent;
+    QPointer<QObject> editorToken;
+    quint64 address = 0;
+    quint64 length = 0;
+};
+
+// A memory write waiting for a break-in.
+struct MemoryChangeCookie
+{
+    quint64 address = 0;
+    QByteArray data;
+};
+
 // Marker lines framing a native command's output: prefix, token, "<" or ">".
 CdbMarker parseMarkerLine(const QByteArray &prefix, const QByteArray &line);
 // A prompt "d:ddd> " at the start of the line.
@@ -118,7 +139,8 @@ QString msvcRuntimeLibraryName(ProjectExplorer::Abi::OSFlavor flavor);
 // Split by concern: start-up and shut-down (cdbengine.cpp), the command
 // channel (cdbengine_channel.cpp), stops, execution and reply handlers
 // (cdbengine_stops.cpp), breakpoints (cdbengine_breakpoints.cpp), locals and
-// watches (cdbengine_locals.cpp).
+// watches (cdbengine_locals.cpp), stack, threads, modules and registers
+// (cdbengine_stack.cpp), memory and disassembly (cdbengine_memory.cpp).
 class CdbEngine : public DebuggerEngine
 {
     Q_OBJECT
@@ -200,12 +222,31 @@ public:
     static QByteArray assignCommand(const QByteArray &prefix, const QByteArray &iname,
                                     const QVariant &value);
 
+    // --- Stack, threads, modules, registers (cdbengine_stack.cpp)
+    void reloadFullStack() override;
+    void loadExtraQmlFrames() override;
+    void selectThread(ThreadId id) override;
+    void reloadModules() override;
+    void reloadRegisters() override;
+    void setRegisterValue(const QByteArray &name, const QString &value) override;
+
+    // --- Memory and disassembly (cdbengine_memory.cpp)
+    void fetchMemory(MemoryAgent *agent, QObject *editorToken, quint64 address,
+                     quint64 length) override;
+    void changeMemory(MemoryAgent *agent, QObject *editorToken, quint64 address,
+                      const QByteArray &data) override;
+    void fetchDisassembler(DisassemblerAgent *agent) override;
+    void showWatchWidgetAt(const QPoint &point) override { selectWidgetToWatch(point); }
+    void selectWidgetToWatch(const QPoint &position);
+
     // --- Test access
     bool isAccessible() const { return m_accessible; }
     const QByteArray &extensionPrefix() const { return m_extensionPrefix; }
     int wowStackState() const { return m_wowStackState; }
     int launchMode() const { return m_launchMode; }
     bool cdbBreakpointCorrection() const { return m_cdbBreakpointCorrection; }
+    int queuedRequestCount() const { return m_customStopRequests.size(); }
+    CdbSpecialStop specialStop() const { return m_specialStop; }
     QProcess &cdbProcess() { return m_process; }
     const SourcePathMappings &sourcePathMappings() const { return m_sourcePathMappings; }
 
@@ -256,12 +297,37 @@ public:
                                 QString *exceptionBoxMessage);
     StackApplyResult applyStopStack(const GdbMi &stack, bool stepIntoSource);
     void handleWow64ModuleReply(const DebuggerResponse &response, const GdbMi &stack);
-    void handleStackBitnessReply(const DebuggerResponse &response, const GdbMi &stack);
+    void checkWow64Stack(const GdbMi &stack);
     MappedSourceFile mapSourceFile(const QString &fileName);
     void handleConditionValue(const DebuggerResponse &response, BreakpointModelId id,
                               const GdbMi &stopReport);
     void handleJumpAddress(const DebuggerResponse &response, const ContextData &context);
     void handleLocalsReply(const DebuggerResponse &response, bool partial);
+
+    // --- Stack, threads, modules, registers (cdbengine_stack.cpp)
+    void handleStackReply(const DebuggerResponse &response);
+    void handleStackBitnessReply(const DebuggerResponse &response, const GdbMi &stack);
+    void handleWow64SwitchReply(const DebuggerResponse &response);
+    void handleThreadsReply(const DebuggerResponse &response);
+    void handleQmlStackReply(const DebuggerResponse &response);
+    void showFullBacktrace(const DebuggerResponse &response);
+    bool isListReply(const DebuggerResponse &response, const char *what);
+    void handleModules(const DebuggerResponse &response);
+    void handleRegistersExt(const DebuggerResponse &response);
+
+    // --- Memory and disassembly (cdbengine_memory.cpp)
+    void requestMemory(const MemoryViewCookie &cookie);
+    void handleMemoryReply(const DebuggerResponse &response, const MemoryViewCookie &cookie);
+    void queueMemoryRequest(const QVariant &request);
+    // Reads and writes queued while the program ran, run and forgotten.
+    void runQueuedMemoryRequests();
+    void requestWidgetAt();
+    void resolveFunctionAddress(const QString &module, const QString &functionName,
+                                DisassemblerAgent *agent);
+    void handleResolveReply(const DebuggerResponse &response, const QString &symbol,
+                            const QPointer<DisassemblerAgent> &agent);
+    void disassembleAroundSymbol(const QList<quint64> &addresses, DisassemblerAgent *agent);
+    void requestDisassembly(quint64 start, quint64 end, DisassemblerAgent *agent);
 
     // --- Breakpoints (cdbengine_breakpoints.cpp)
     void handleBreakpointInsertReply(const DebuggerResponse &response, BreakpointModelId id);
@@ -320,3 +386,6 @@ protected:
 
 } // namespace Internal
 } // namespace Debugger
+
+Q_DECLARE_METATYPE(Debugger::Internal::MemoryViewCookie)
+Q_DECLARE_METATYPE(Debugger::Internal::MemoryChangeCookie)

@@ -353,23 +353,24 @@ void CdbEngine::onSessionIdle(const QByteArray &payload)
     applyInstructionMode(m_instructionModeWanted);
     const CdbSpecialStop purpose = m_specialStop;
     m_specialStop = SpecialStopNone;
+    // Memory requests queued while a break-in for another purpose was on its
+    // way ride on that one: no later break-in would serve them.
     switch (purpose) {
     case SpecialStopBreakpointSync:
         synchronizeBreakpoints();
+        runQueuedMemoryRequests();
         resumeInferior();
         return;
     case SpecialStopWidgetAt:
-        // Nothing asks for the widget yet.
+        requestWidgetAt();
+        runQueuedMemoryRequests();
         return;
-    case SpecialStopCustom: {
-        const QList<QVariant> requests = m_customStopRequests;
-        m_customStopRequests.clear();
-        for (const QVariant &request : requests)
-            runCustomSpecialStop(request);
+    case SpecialStopCustom:
+        runQueuedMemoryRequests();
         resumeInferior();
         return;
-    }
     case SpecialStopNone:
+        runQueuedMemoryRequests();
         break;
     }
     if (state() == EngineSetupRequested) {
@@ -379,12 +380,6 @@ void CdbEngine::onSessionIdle(const QByteArray &payload)
         return;
     }
     handleStopReport(parsedReport(payload), false);
-}
-
-void CdbEngine::runCustomSpecialStop(const QVariant &request)
-{
-    // No kind of memory request is queued for a break-in yet.
-    Q_UNUSED(request)
 }
 
 enum {

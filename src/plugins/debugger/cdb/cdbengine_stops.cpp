@@ -189,10 +189,7 @@ void CdbEngine::handleStopReport(const GdbMi &report, bool conditionChecked)
                     executeStepOut();
                     return;
                 case StackCheckWow64:
-                    runCommand(DebuggerCommand("lm m wow64", CdbNativeCommand,
-                                               [this, stack](const DebuggerResponse &r) {
-                                                   handleWow64ModuleReply(r, stack);
-                                               }));
+                    checkWow64Stack(stack);
                     break;
                 case StackApplied:
                     break;
@@ -274,14 +271,6 @@ void CdbEngine::handleWow64ModuleReply(const DebuggerResponse &response, const G
     runCommand(DebuggerCommand("k", CdbNativeCommand, [this, stack](const DebuggerResponse &r) {
         handleStackBitnessReply(r, stack);
     }));
-}
-
-void CdbEngine::handleStackBitnessReply(const DebuggerResponse &response, const GdbMi &stack)
-{
-    // The choice between the 32-bit and the 64-bit stack belongs to the
-    // stack requests, which are not part of the engine yet.
-    Q_UNUSED(response)
-    Q_UNUSED(stack)
 }
 
 MappedSourceFile CdbEngine::mapSourceFile(const QString &fileName)

@@ -4,6 +4,7 @@
 #include "../debuggerrunparameters.h"
 #include "../windebugutils.h"
 
+#include <QStringList>
 #include <QTextStream>
 
 namespace Debugger::Internal {
@@ -166,6 +167,179 @@ StackFrames parseCdbStackFrames(const GdbMi &list, bool *incomplete)
         frames.append(frame);
     }
     return frames;
+}
+
+// CDB writes a 64-bit address as two halves of 8 digits joined by a backquote.
+static QString withoutAddressBackquote(QString text)
+{
+    if (text.size() > 9 && text.at(8) == QLatin1Char('`'))
+        text.remove(8, 1);
+    return text;
+}
+
+// x-line := address " " symbol [signature]
+quint64 parseResolvedSymbolAddress(const QByteArray &line)
+{
+    const int blank = line.indexOf(' ');
+    if (blank < 0)
+        return 0;
+    bool ok = false;
+    const quint64 address
+        = withoutAddressBackquote(QString::fromLatin1(line.left(blank))).toULongLong(&ok, 16);
+    return ok ? address : 0;
+}
+
+quint64 nearestAddressAtOrBelow(const QList<quint64> &addresses, quint64 address)
+{
+    if (addresses.isEmpty())
+        return 0;
+    if (addresses.size() == 1)
+        return addresses.first();
+    const quint64 farthest = 0xFFFFFFFFu;
+    quint64 best = 0;
+    quint64 bestDistance = farthest;
+    for (const quint64 candidate : addresses) {
+        if (candidate > address)
+            continue;
+        const quint64 distance = address - candidate;
+        if (distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return bestDistance < farthest ? best : addresses.first();
+}
+
+QString msgSeveralOverloads(const QString &functionName, quint64 chosenAddress,
+                            const QList<quint64> &addresses)
+{
+    QStringList texts;
+    for (const quint64 address : addresses)
+        texts << QLatin1String("0x") + QString::number(address, 16);
+    return QString::fromLatin1("Several overloads of function '%1()' were found (%2), using 0x%3.")
+        .arg(functionName, texts.join(QLatin1String(", ")), QString::number(chosenAddress, 16));
+}
+
+// header := function ["+0x" hex-offset] [" [" file " @ " line "]"] ":"
+bool parseDisassemblyFunctionHeader(const QString &line, QString *function, quint64 *offset,
+                                    QString *sourceFile)
+{
+    if (line.isEmpty() || !line.endsWith(QLatin1Char(':')) || line.at(0).isDigit()
+        || line.at(0).isSpace()) {
+        return false;
+    }
+    int functionEnd = line.indexOf(QLatin1Char(' '));
+    if (functionEnd < 0)
+        functionEnd = line.size() - 1;
+    const int offsetPos = line.indexOf(QLatin1String("+0x"));
+    if (offsetPos > 0) {
+        *function = line.left(offsetPos);
+        const int digitsStart = offsetPos + 3;
+        bool ok = false;
+        *offset = line.mid(digitsStart, qMax(0, functionEnd - digitsStart)).trimmed()
+                      .toULongLong(&ok, 16);
+        if (!ok)
+            *offset = 0;
+    } else {
+        *function = line.left(functionEnd);
+        *offset = 0;
+    }
+    sourceFile->clear();
+    const int filePos = line.indexOf(QLatin1Char('['), functionEnd);
+    if (filePos < 0)
+        return true;
+    const int linePos = line.indexOf(QLatin1String(" @ "), filePos);
+    if (linePos < 0)
+        return false;
+    *sourceFile = line.mid(filePos + 1, linePos - filePos - 1).trimmed();
+    return true;
+}
+
+// instruction := [source-line " "] address " " hex-bytes " "+ text, as in
+// "   42 00000001`40001000 cc              int     3"
+bool parseDisassemblyInstructionLine(const QString &line, DisassemblerLine *result,
+                                     int *sourceLine)
+{
+    *sourceLine = 0;
+    if (line.size() <= 5)
+        return false;
+    int addressStart = 0;
+    if (line.at(5).isDigit()) {
+        *sourceLine = line.left(5).trimmed().toInt();
+        addressStart = 5;
+    } else if (line.at(4).isDigit()) {
+        const int blank = line.indexOf(QLatin1Char(' '), 4);
+        if (blank < 0)
+            return false;
+        *sourceLine = line.left(blank).trimmed().toInt();
+        addressStart = blank + 1;
+    } else {
+        while (addressStart < line.size() && line.at(addressStart).isSpace())
+            ++addressStart;
+        if (addressStart == line.size())
+            return false;
+    }
+    const int addressEnd = line.indexOf(QLatin1Char(' '), addressStart + 1);
+    if (addressEnd < 0)
+        return false;
+    const int rawEnd = line.indexOf(QLatin1Char(' '), addressEnd + 2);
+    if (rawEnd < 0)
+        return false;
+    bool ok = false;
+    const QStringRef addressText = line.midRef(addressStart, addressEnd - addressStart);
+    const quint64 address = addressText.size() > 9 && addressText.at(8) == QLatin1Char('`')
+                                ? withoutAddressBackquote(addressText.toString()).toULongLong(&ok, 16)
+                                : addressText.toULongLong(&ok, 16);
+    if (!ok)
+        return false;
+    result->address = address;
+    result->bytes = line.mid(addressEnd + 1, rawEnd - addressEnd - 1);
+    result->rawData = QByteArray::fromHex(result->bytes.toLatin1());
+    result->data = line.midRef(rawEnd).trimmed().toString();
+    return true;
+}
+
+DisassemblerLines parseCdbDisassembler(const QByteArray &output)
+{
+    DisassemblerLines result;
+    QString function;
+    quint64 functionOffset = 0;
+    QString sourceFile;
+    quint64 functionAddress = 0;
+    int lastSourceLine = 0;
+    // Lines are cut in place: a listing has tens of thousands.
+    for (int start = 0; start <= output.size();) {
+        int end = output.indexOf('\n', start);
+        if (end < 0)
+            end = output.size();
+        const QByteArray bytes = QByteArray::fromRawData(output.constData() + start, end - start);
+        start = end + 1;
+        const QString line = QString::fromLatin1(bytes);
+        if (parseDisassemblyFunctionHeader(line, &function, &functionOffset, &sourceFile)) {
+            functionAddress = 0;
+            result.appendComment(line);
+            continue;
+        }
+        DisassemblerLine instruction;
+        int sourceLine = 0;
+        if (parseDisassemblyInstructionLine(line, &instruction, &sourceLine)) {
+            if (sourceLine && sourceLine != lastSourceLine) {
+                lastSourceLine = sourceLine;
+                result.appendSourceLine(sourceFile, uint(sourceLine));
+            }
+        } else {
+            qWarning("Unable to parse assembly line '%s'",
+                     QByteArray(bytes.constData(), bytes.size()).constData());
+            instruction = DisassemblerLine::fromString(line);
+        }
+        if (!functionAddress && instruction.address)
+            functionAddress = instruction.address - functionOffset;
+        if (functionAddress && instruction.address)
+            instruction.offset = uint(instruction.address - functionAddress);
+        instruction.function = function;
+        result.appendLine(instruction);
+    }
+    return result;
 }
 
 } // namespace Debugger::Internal

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "../disassemblerlines.h"
 #include "../stackframe.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QPair>
 #include <QString>
 #include <QVector>
@@ -78,5 +80,26 @@ struct WinExceptionRecord
 // The frames of a frame list; an empty entry ends the list and sets
 // incomplete (the extension had more frames than it listed).
 StackFrames parseCdbStackFrames(const GdbMi &list, bool *incomplete);
+
+// The address a line of "x" output starts with ("00000001`40001000 mod!f"),
+// 0 when the line has none.
+quint64 parseResolvedSymbolAddress(const QByteArray &line);
+// The closest address at or below address, less than 4 GB below it; the
+// first one when none is; the only one whatever it is.
+quint64 nearestAddressAtOrBelow(const QList<quint64> &addresses, quint64 address);
+QString msgSeveralOverloads(const QString &functionName, quint64 chosenAddress,
+                            const QList<quint64> &addresses);
+
+// A "u" header line, "mod!func+0x1a [c:\a.cpp @ 12]:" or "mod!func:". What
+// it names is set even when a file part without " @ " makes it no header.
+bool parseDisassemblyFunctionHeader(const QString &line, QString *function, quint64 *offset,
+                                    QString *sourceFile);
+// A "u" instruction line, with or without the source line number before the
+// address; sourceLine is 0 without one.
+bool parseDisassemblyInstructionLine(const QString &line, DisassemblerLine *result,
+                                     int *sourceLine);
+// CDB's "u" listing; lines that are neither header nor instruction are kept
+// as text, each with a warning.
+DisassemblerLines parseCdbDisassembler(const QByteArray &output);
 
 } // namespace Debugger::Internal

@@ -43,6 +43,9 @@ public:
 
     BreakHandler *breakHandler() const override { return const_cast<BreakHandler *>(&handler); }
     void reloadFullStack() override { ++fullStackReloads; }
+    // A frame without source opens the disassembler, whose own requests
+    // are not the stop handling's.
+    void fetchDisassembler(DisassemblerAgent *) override {}
 
     BreakHandler handler;
     int fullStackReloads = 0;
