@@ -110,8 +110,7 @@ void PdbEngine::setupEngine()
                                 .arg(m_interpreterPath, m_proc.errorString());
     notifyEngineSetupFailed();
     showMessage(QLatin1String("ADAPTER START FAILED"));
-    if (!message.isEmpty())
-        Core::ICore::showWarningWithOptions(tr("Adapter start failed"), message);
+    Core::ICore::showWarningWithOptions(tr("Adapter start failed"), message);
 }
 
 void PdbEngine::setupInferior()
