@@ -1,4 +1,5 @@
 #include <debugger/cdb/cdbengine.h>
+#include <debugger/pdb/pdbengine.h>
 #include <debugger/debuggeractions.h>
 #include <debugger/debuggeritem.h>
 #include <debugger/debuggeritemmanager.h>
@@ -107,6 +108,7 @@ private slots:
     void engineSeamsSayWhy_data();
     void engineSeamsSayWhy();
     void cdbEngineMade();
+    void pdbEngineMade();
 
 private:
     Kit *addGdbKit(const QString &name, const QString &command = QLatin1String("/usr/bin/gdb"));
@@ -482,8 +484,6 @@ void tst_DebuggerRunControlFactory::engineSeamsSayWhy_data()
 
     const QString missing = QLatin1String("The %1 engine is not available in this build.");
     QTest::newRow("lldb") << int(LldbEngineType) << int(StartProjectProgram) << missing.arg("LLDB");
-    QTest::newRow("pdb") << int(PdbEngineType) << int(StartProjectProgram)
-                         << missing.arg("Python debugger");
     QTest::newRow("cdb without start mode")
         << int(CdbEngineType) << int(NoStartMode)
         << "Internal error: Invalid start parameters passed for the CDB engine.";
@@ -497,6 +497,17 @@ void tst_DebuggerRunControlFactory::cdbEngineMade()
     QStringList errors;
     std::unique_ptr<DebuggerEngine> engine(createEngine(CdbEngineType, rp, &errors));
     QVERIFY(qobject_cast<CdbEngine *>(engine.get()));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+}
+
+void tst_DebuggerRunControlFactory::pdbEngineMade()
+{
+    DebuggerRunParameters rp;
+    rp.startMode = StartProjectProgram;
+    rp.masterEngineType = PdbEngineType;
+    QStringList errors;
+    std::unique_ptr<DebuggerEngine> engine(createEngine(PdbEngineType, rp, &errors));
+    QVERIFY(qobject_cast<PdbEngine *>(engine.get()));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
 }
 
