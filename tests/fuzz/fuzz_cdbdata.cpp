@@ -5,7 +5,7 @@
 // handlers through its channel, the lines to the parsers, which must keep a disassembly line for
 // each line of output and trim an instruction's text.
 
-#include "fuzzapplication.h"
+#include "debuggerfuzz.h"
 
 #include <debugger/cdb/cdbengine.h>
 #include <debugger/debuggeractions.h>
@@ -83,12 +83,7 @@ protected:
 
 void setUp()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    FuzzSupport::ensureOffscreenApplication<QApplication>();
-    setDebuggerSettings(new DebuggerSettings);
+    FuzzSupport::ensureDebuggerSetUp();
 }
 
 void checkParsers(const QByteArray &text)
@@ -125,8 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzEngine engine(selector & 0x20 ? 0 : 1);
         engine.reply(selector % 9, input, ok);
     }
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FuzzSupport::closeRunWindows();
     return 0;
 }

@@ -8,7 +8,7 @@
 // replies, what the engine logs and sends must be those of the input read in
 // one piece, and no complete line may stay in the buffer.
 
-#include "fuzzapplication.h"
+#include "debuggerfuzz.h"
 
 #include <debugger/breakhandler.h>
 #include <debugger/cdb/cdbengine.h>
@@ -102,14 +102,7 @@ private:
 
 void setUp()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    FuzzSupport::ensureOffscreenApplication<QApplication>();
-    setDebuggerSettings(new DebuggerSettings);
-    new ProjectExplorer::TaskHub;
-    ProjectExplorer::TaskHub::addCategory("DebugRuntime", QLatin1String("Debugger Runtime"));
+    FuzzSupport::ensureDebuggerSetUp("DebugRuntime", QLatin1String("Debugger Runtime"));
 }
 
 QStringList run(const QByteArray &input, uint8_t cut)
@@ -139,8 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList pieces = run(input, data[0] | 1);
     if (whole != pieces)
         std::abort();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FuzzSupport::closeRunWindows();
     return 0;
 }

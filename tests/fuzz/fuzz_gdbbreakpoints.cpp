@@ -7,7 +7,7 @@
 // request. Every breakpoint must stay in a known state with minor location
 // numbers, and nothing may crash.
 
-#include "fuzzapplication.h"
+#include "debuggerfuzz.h"
 
 #include <debugger/breakhandler.h>
 #include <debugger/debuggeractions.h>
@@ -60,13 +60,7 @@ protected:
 
 void setUp()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    FuzzSupport::ensureOffscreenApplication<QApplication>();
-    setDebuggerSettings(new DebuggerSettings);
-    new ProjectExplorer::TaskHub;
+    FuzzSupport::ensureDebuggerSetUp();
 }
 
 BreakpointParameters parametersFor(uint8_t kind)
@@ -164,8 +158,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         checkModel(handler);
     }
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FuzzSupport::closeRunWindows();
     return 0;
 }

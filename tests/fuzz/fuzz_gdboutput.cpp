@@ -5,7 +5,7 @@
 // The lines the engine handled must be the input's lines whatever the cut,
 // and nothing complete may stay in its buffer.
 
-#include "fuzzapplication.h"
+#include "debuggerfuzz.h"
 
 #include <debugger/debuggeractions.h>
 #include <debugger/debuggerengine.h>
@@ -66,13 +66,9 @@ void setUp()
     if (done)
         return;
     done = true;
-    FuzzSupport::ensureOffscreenApplication<QApplication>();
-    auto settings = new DebuggerSettings;
-    setDebuggerSettings(settings);
+    FuzzSupport::ensureDebuggerSetUp("Debuginfo", QLatin1String("Debug Information"));
     settingAction(IdentifyDebugInfoPackages)->setValue(true);
     settingAction(LogTimeStamps)->setValue(true);
-    new ProjectExplorer::TaskHub;
-    ProjectExplorer::TaskHub::addCategory("Debuginfo", QLatin1String("Debug Information"));
     ProjectExplorer::TaskHub::addCategory("DebugRuntime", QLatin1String("Debugger Runtime"));
     setShowMessageHook([](const QString &message, int channel, int) {
         if (channel == ChannelOutput)
@@ -116,8 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (handledLines != expectedLines(input))
         std::abort();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FuzzSupport::closeRunWindows();
     return 0;
 }

@@ -6,7 +6,7 @@
 // the cut, what the engine logs, writes and opens must be what the input
 // read in one piece gives.
 
-#include "fuzzapplication.h"
+#include "debuggerfuzz.h"
 
 #include <debugger/breakhandler.h>
 #include <debugger/debuggeractions.h>
@@ -92,14 +92,7 @@ private:
 
 void setUp()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    FuzzSupport::ensureOffscreenApplication<QApplication>();
-    setDebuggerSettings(new DebuggerSettings);
-    new ProjectExplorer::TaskHub;
-    ProjectExplorer::TaskHub::addCategory("DebugRuntime", QLatin1String("Debugger Runtime"));
+    FuzzSupport::ensureDebuggerSetUp("DebugRuntime", QLatin1String("Debugger Runtime"));
 }
 
 QStringList run(const QByteArray &input, bool running, uint8_t cut)
@@ -128,8 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList pieces = run(input, running, data[0] | 2);
     if (whole != pieces)
         std::abort();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FuzzSupport::closeRunWindows();
     return 0;
 }
