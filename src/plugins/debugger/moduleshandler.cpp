@@ -149,19 +149,29 @@ QAbstractItemModel *ModulesHandler::model() const
     return m_proxyModel;
 }
 
+// A module is its file; modules without one of their own (Python's
+// built-in modules, say) share a stand-in path and are told by name.
+static QString moduleKey(const Module &module)
+{
+    if (QFileInfo(module.modulePath).isAbsolute())
+        return module.modulePath;
+    return module.modulePath + QLatin1Char('\n') + module.moduleName;
+}
+
 void ModulesHandler::updateModule(const Module &module)
 {
     const QString path = module.modulePath;
     if (path.isEmpty())
         return;
-    ModuleItem *item = m_itemByPath.value(path, nullptr);
+    const QString key = moduleKey(module);
+    ModuleItem *item = m_itemByPath.value(key, nullptr);
     if (item) {
         item->module = module;
     } else {
         item = new ModuleItem;
         item->module = module;
         m_model->rootItem()->appendChild(item);
-        m_itemByPath.insert(path, item);
+        m_itemByPath.insert(key, item);
     }
     try {
         item->module.elfData = readElfData(path);
@@ -185,7 +195,7 @@ void ModulesHandler::endUpdateAll()
     for (int row = root->rowCount() - 1; row >= 0; --row) {
         auto item = static_cast<ModuleItem *>(root->child(row));
         if (!item->updated) {
-            m_itemByPath.remove(item->module.modulePath);
+            m_itemByPath.remove(moduleKey(item->module));
             delete m_model->takeItem(item);
         }
     }

@@ -183,6 +183,34 @@ void tst_ModulesHandler::sameModuleTwiceKeepsOneRow()
     // Only the exact path is the same module.
     handler.updateModule(makeModule(QLatin1String("/lib/x86_64-linux-gnu/LIBC.so.6")));
     handler.updateModule(Module()); // no path: ignored
+    QCOMPARE(handler.model()->rowCount(), 3);
+
+    // Modules without a file share a stand-in path; each name is a row.
+    Module builtin;
+    builtin.modulePath = QLatin1String("(builtin)");
+    for (const char *name : {"sys", "_io", "sys"}) {
+        builtin.moduleName = QLatin1String(name);
+        handler.updateModule(builtin);
+    }
+    QCOMPARE(handler.model()->rowCount(), 5);
+    handler.beginUpdateAll();
+    for (const Module &module : handler.modules()) {
+        if (module.moduleName != QLatin1String("_io"))
+            handler.updateModule(module);
+    }
+    handler.endUpdateAll();
+    QCOMPARE(handler.model()->rowCount(), 4);
+    builtin.moduleName = QLatin1String("_io");
+    handler.updateModule(builtin);
+    handler.beginUpdateAll();
+    handler.updateModule(builtin);
+    handler.endUpdateAll();
+    QCOMPARE(handler.model()->rowCount(), 1);
+    handler.removeAll();
+    handler.updateModule(makeModule(QString::fromLatin1(libc), 0x1000, 0x2000));
+    handler.updateModule(makeModule(QLatin1String("/nowhere/a.so")));
+    handler.updateModule(again);
+    handler.updateModule(makeModule(QLatin1String("/lib/x86_64-linux-gnu/LIBC.so.6")));
 
     QCOMPARE(handler.model()->rowCount(), 3);
     QCOMPARE(text(handler, QString::fromLatin1(libc), 0), QLatin1String("renamed"));

@@ -384,11 +384,11 @@ void tst_PdbEngine::modulesAndSymbols()
     QTRY_VERIFY(!moduleNamed(QLatin1String("json")).moduleName.isEmpty());
     QVERIFY(moduleNamed(QLatin1String("json")).modulePath.endsWith(
         QLatin1String("/json/__init__.py")));
-    // Built-in modules share that one path, so one row stands for them.
+    // Built-in modules share that one path; each keeps its row.
     const Modules modules = s.engine->modulesHandler()->modules();
-    QVERIFY(std::any_of(modules.cbegin(), modules.cend(), [](const Module &module) {
+    QVERIFY(std::count_if(modules.cbegin(), modules.cend(), [](const Module &module) {
         return module.modulePath == QLatin1String("(builtin)");
-    }));
+    }) > 1);
 
     s.engine->requestModuleSymbols(QLatin1String("os"));
     QVERIFY(s.engine->wrote("qdebug('listSymbols',{\"module\":\"os\"})"));
