@@ -57,6 +57,20 @@ struct Session
         return bp;
     }
 
+    // A fresh engine on a real gdb that has loaded `executable`, not yet run.
+    bool startRealGdb(const char *executable)
+    {
+        qunsetenv("DEBUGINFOD_URLS");
+        DebuggerRunParameters rp;
+        rp.executable = QLatin1String(executable);
+        engine.reset(new BreakpointEngine(rp));
+        engine->handler = &handler;
+        if (!engine->startGdb(rp.executable))
+            return false;
+        engine->setState(InferiorStopOk, true);
+        return true;
+    }
+
     TestLib::GdbTestSettings settings;
     BreakHandler handler;
     std::unique_ptr<BreakpointEngine> engine;
@@ -578,15 +592,9 @@ static QString hitText(const Breakpoint &bp)
 void tst_GdbBreakpoints::realGdbStops()
 {
     VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
-    qunsetenv("DEBUGINFOD_URLS");
-    DebuggerRunParameters rp;
-    rp.executable = QLatin1String(VORTANE_GDB_LOCALS);
     Session s;
-    s.engine.reset(new BreakpointEngine(rp));
-    s.engine->handler = &s.handler;
+    QVERIFY(s.startRealGdb(VORTANE_GDB_LOCALS));
     BreakpointEngine &e = *s.engine;
-    QVERIFY(e.startGdb(rp.executable));
-    e.setState(InferiorStopOk, true);
     const QString source = QLatin1String(VORTANE_GDB_LOCALS_SOURCE);
 
     BreakpointParameters once = fileLine(source, 33);
@@ -648,15 +656,9 @@ void tst_GdbBreakpoints::realGdbStops()
 void tst_GdbBreakpoints::realGdbCatchesFork()
 {
     VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
-    qunsetenv("DEBUGINFOD_URLS");
-    DebuggerRunParameters rp;
-    rp.executable = QLatin1String(VORTANE_GDB_FORK);
     Session s;
-    s.engine.reset(new BreakpointEngine(rp));
-    s.engine->handler = &s.handler;
+    QVERIFY(s.startRealGdb(VORTANE_GDB_FORK));
     BreakpointEngine &e = *s.engine;
-    QVERIFY(e.startGdb(rp.executable));
-    e.setState(InferiorStopOk, true);
 
     const Breakpoint fork = s.add(BreakpointParameters(BreakpointAtFork));
     e.insertBreakpoint(fork);
