@@ -14,7 +14,7 @@ VORTANE_PACKAGES=(
   binutils lld ripgrep fzy procps universal-ctags
   libkf5syntaxhighlighting5 libsyntax-highlight-engine-kate-perl
   libxcb-damage0-dev
-  clangd-14 qtbase5-examples gdb lldb python3
+  clangd-14 qtbase5-examples gdb lldb python3-lldb-14 python3
   gdbserver lzop
 )
 

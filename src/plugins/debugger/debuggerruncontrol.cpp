@@ -10,7 +10,7 @@
 #include "debuggerservices.h"
 #include "cdb/cdbengine.h"
 #include "gdb/gdbengine.h"
-#include "lldb/lldbengine.h"
+#include "lldb/lldbengineselection.h"
 #include "pdb/pdbengine.h"
 
 #include <core/icore.h>

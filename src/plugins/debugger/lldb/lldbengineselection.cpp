@@ -1,4 +1,4 @@
-#include "lldbengine.h"
+#include "lldbengineselection.h"
 
 #include "../debuggerengine.h"
 #include "../debuggerrunparameters.h"
