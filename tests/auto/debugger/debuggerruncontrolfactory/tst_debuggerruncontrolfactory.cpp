@@ -109,6 +109,7 @@ private slots:
     void engineSeamsSayWhy();
     void cdbEngineMade();
     void pdbEngineMade();
+    void lldbEngineMade();
 
 private:
     Kit *addGdbKit(const QString &name, const QString &command = QLatin1String("/usr/bin/gdb"));
@@ -482,8 +483,6 @@ void tst_DebuggerRunControlFactory::engineSeamsSayWhy_data()
     QTest::addColumn<int>("startMode");
     QTest::addColumn<QString>("firstLine");
 
-    const QString missing = QLatin1String("The %1 engine is not available in this build.");
-    QTest::newRow("lldb") << int(LldbEngineType) << int(StartProjectProgram) << missing.arg("LLDB");
     QTest::newRow("cdb without start mode")
         << int(CdbEngineType) << int(NoStartMode)
         << "Internal error: Invalid start parameters passed for the CDB engine.";
@@ -509,6 +508,19 @@ void tst_DebuggerRunControlFactory::pdbEngineMade()
     std::unique_ptr<DebuggerEngine> engine(createEngine(PdbEngineType, rp, &errors));
     QVERIFY(qobject_cast<PdbEngine *>(engine.get()));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+}
+
+void tst_DebuggerRunControlFactory::lldbEngineMade()
+{
+    DebuggerRunParameters rp;
+    rp.startMode = StartProjectProgram;
+    rp.masterEngineType = LldbEngineType;
+    rp.debuggerVersion = QLatin1String("14.0.6");
+    QStringList errors;
+    std::unique_ptr<DebuggerEngine> engine(createEngine(LldbEngineType, rp, &errors));
+    QVERIFY(engine);
+    QCOMPARE(engine->objectName(), QLatin1String("LldbEngine2"));
+    QVERIFY(errors.isEmpty());
 }
 
 void tst_DebuggerRunControlFactory::engineSeamsSayWhy()
