@@ -5,6 +5,12 @@
 
 #include "../debuggerrunparameters.h"
 
+#include <utils/fileutils.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
 namespace Debugger::Internal {
 
 int lldbMajorVersion(const QString &versionText)
@@ -24,6 +30,44 @@ bool useLldbBridgeEngine(const QString &versionText, const QByteArray &forced)
     const int major = lldbMajorVersion(versionText);
     // The bridge works with the old numbering and the vendor builds' 100-399.
     return major != 0 && (major < 4 || (major >= 100 && major <= 399));
+}
+
+static bool holdsLldbModule(const QString &folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder + QLatin1String("/lldb/__init__.py")).isFile();
+}
+
+QString lldbPythonPath(const QString &lldbExecutable)
+{
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::SeparateChannels);
+    probe.start(lldbExecutable, {QLatin1String("-P")});
+    if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit) {
+        const QString printed = QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed();
+        if (holdsLldbModule(printed))
+            return QDir::cleanPath(printed);
+    } else {
+        probe.kill();
+        probe.waitForFinished(1000);
+    }
+
+    // <prefix>/bin/lldb -> <prefix>/lib/python3.*/{dist,site}-packages
+    const Utils::FileName resolved = Utils::FileUtils::resolveSymlinks(
+        Utils::FileName::fromString(lldbExecutable));
+    QDir prefix = QFileInfo(resolved.toString()).absoluteDir();
+    if (!prefix.cdUp() || !prefix.cd(QLatin1String("lib")))
+        return QString();
+    const QStringList pythons = prefix.entryList({QLatin1String("python3*")}, QDir::Dirs,
+                                                 QDir::Name | QDir::Reversed);
+    for (const QString &python : pythons) {
+        for (const char *packages : {"dist-packages", "site-packages"}) {
+            const QString folder = prefix.filePath(python + QLatin1Char('/')
+                                                   + QLatin1String(packages));
+            if (holdsLldbModule(folder))
+                return QDir::cleanPath(folder);
+        }
+    }
+    return QString();
 }
 
 DebuggerEngine *createLldbEngine(const DebuggerRunParameters &runParameters, QStringList *errors)

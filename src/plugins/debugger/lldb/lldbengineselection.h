@@ -14,6 +14,12 @@ int lldbMajorVersion(const QString &versionText);
 // True for the bridge engine; forced is FORCE_LLDBENGINE's value.
 bool useLldbBridgeEngine(const QString &versionText, const QByteArray &forced);
 
+// The folder that holds LLDB's Python module "lldb/__init__.py" for the
+// executable: what "lldb -P" prints when the module is there (some builds
+// print a folder that does not exist), else the dist-packages folder of the
+// installation the executable belongs to. Empty when there is none.
+QString lldbPythonPath(const QString &lldbExecutable);
+
 // One of the two LLDB engines, by FORCE_LLDBENGINE and the debugger's major version.
 DebuggerEngine *createLldbEngine(const DebuggerRunParameters &runParameters, QStringList *errors = nullptr);
 
