@@ -31,6 +31,7 @@
 #include "projectsmode.h"
 #include "projectwelcomepage.h"
 #include "projecttree.h"
+#include "projecttreefileoperations.h"
 #include "projecttreesetup.h"
 #include "recentprojects.h"
 #include "runcommands.h"
@@ -221,6 +222,11 @@ void ProjectExplorerPlugin::restoreSession2()
 void ProjectExplorerPlugin::renameNodeFile(Node *node, const QString &newFilePath)
 {
     Internal::renameNodeFile(node, newFilePath);
+}
+
+void ProjectExplorerPlugin::startRenaming()
+{
+    Internal::startRenaming();
 }
 
 QStringList ProjectExplorerPlugin::projectFilePatterns()

@@ -62,6 +62,9 @@ public:
 
     // Renames on disk and in the project; problems are reported from the event loop.
     static void renameNodeFile(Node *node, const QString &newFilePath);
+    // Starts editing the current item of the focused project tree, else of
+    // the first one in the main window.
+    static void startRenaming();
     // The first file name pattern of each project manager's MIME type.
     static QStringList projectFilePatterns();
     // Closes the project unless its modified document is kept.

@@ -243,6 +243,11 @@ void startRenaming()
             return;
         }
     }
+    // Asked from elsewhere, say a context menu of another plugin's node.
+    if (QWidget *window = Core::ICore::mainWindow()) {
+        if (auto tree = window->findChild<ProjectTreeWidget *>())
+            tree->editCurrentItem();
+    }
 }
 
 void setStartupProjectOfCurrentNode()

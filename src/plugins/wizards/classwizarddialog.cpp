@@ -1,0 +1,17 @@
+#include "classwizarddialog.h"
+
+#include "classwizardpage.h"
+
+#include <QPixmap>
+
+namespace Wizards {
+
+ClassWizardDialog::ClassWizardDialog(const Core::BaseFileWizardFactory *factory, QWidget *parent)
+    : Core::BaseFileWizard(factory, QVariantMap(), parent)
+    , m_page(new ClassWizardPage(this))
+{
+    setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(":/wizards/images/genericfilewizard.png")));
+    addPage(m_page);
+}
+
+} // namespace Wizards

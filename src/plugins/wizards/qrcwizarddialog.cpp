@@ -1,0 +1,20 @@
+#include "qrcwizarddialog.h"
+
+#include <utils/filewizardpage.h>
+
+#include <QPixmap>
+
+namespace Wizards {
+
+QrcWizardDialog::QrcWizardDialog(const Core::BaseFileWizardFactory *factory, QWidget *parent)
+    : Core::BaseFileWizard(factory, QVariantMap(), parent)
+    , m_page(new Utils::FileWizardPage(parent))
+{
+    setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(":/wizards/images/genericfilewizard.png")));
+    m_page->setTitle(tr("Location"));
+    m_page->setNameLabelText(tr("Name:"));
+    m_page->setPathLabelText(tr("Location:"));
+    addPage(m_page);
+}
+
+} // namespace Wizards
