@@ -35,4 +35,5 @@ void registerResources()
     Q_INIT_RESOURCE(debuggercdbextension);
     Q_INIT_RESOURCE(classview);
     Q_INIT_RESOURCE(genericproject);
+    Q_INIT_RESOURCE(wizardsplugin);
 }
