@@ -77,6 +77,17 @@ bool wizardDone(const QPointer<QWidget> &window)
     return (!window || !window->isVisible()) && !Core::ICore::isNewItemDialogRunning();
 }
 
+// Finish once it is enabled; true when the wizard has ended.
+bool finishWizard(QWizard *wizard)
+{
+    QAbstractButton *finish = wizard->button(QWizard::FinishButton);
+    if (!QTest::qWaitFor([finish] { return finish->isEnabled(); }, slowMs))
+        return false;
+    QPointer<QWidget> watched(wizard);
+    finish->click();
+    return QTest::qWaitFor([watched] { return wizardDone(watched); }, slowMs);
+}
+
 QStringList openFiles()
 {
     QStringList files;
@@ -268,9 +279,7 @@ void tst_WizardsShot::classWizardOpensBothFiles()
     QVERIFY(wizard->grab().save(shot));
     qInfo().noquote() << "Class wizard picture:" << shot;
 
-    QPointer<QWidget> watched(wizard);
-    finish->click();
-    QTRY_VERIFY_WITH_TIMEOUT(wizardDone(watched), slowMs);
+    QVERIFY(finishWizard(wizard));
     QVERIFY(QFileInfo::exists(path("mywidget.h")));
     QVERIFY(QFileInfo::exists(path("mywidget.cpp")));
     const QStringList opened = openFiles();
@@ -289,9 +298,7 @@ void tst_WizardsShot::classWizardAddsSourceToProject()
     QWizard *wizard = chooseWizard("C++", "C++ Class", extraValues);
     QVERIFY(qobject_cast<Wizards::ClassWizardDialog *>(wizard));
     wizard->currentPage()->findChildren<QLineEdit *>().at(0)->setText("Other");
-    QPointer<QWidget> watched(wizard);
-    wizard->button(QWizard::FinishButton)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(wizardDone(watched), slowMs);
+    QVERIFY(finishWizard(wizard));
     QCOMPARE(node.added, QStringList(path("other.cpp")));
     QCOMPARE(currentFile(), path("other.cpp"));
     QVERIFY(openFiles().contains(path("other.h")));
@@ -307,11 +314,7 @@ void tst_WizardsShot::resourceWizardOpensFile()
     QCOMPARE(page->title(), QString("Location"));
     QCOMPARE(page->path(), m_root);
     page->setFileName("icons");
-    QAbstractButton *finish = wizard->button(QWizard::FinishButton);
-    QTRY_VERIFY_WITH_TIMEOUT(finish->isEnabled(), slowMs);
-    QPointer<QWidget> watched(wizard);
-    finish->click();
-    QTRY_VERIFY_WITH_TIMEOUT(wizardDone(watched), slowMs);
+    QVERIFY(finishWizard(wizard));
     QCOMPARE(currentFile(), path("icons.qrc"));
 }
 
@@ -326,17 +329,14 @@ void tst_WizardsShot::tarnWizardOpensProject()
     QVERIFY(page);
     QCOMPARE(page->title(), QString("Project Name and Location"));
     page->setFileName("hello");
-    QAbstractButton *finish = wizard->button(QWizard::FinishButton);
-    QTRY_VERIFY_WITH_TIMEOUT(finish->isEnabled(), slowMs);
+    QTRY_VERIFY_WITH_TIMEOUT(wizard->button(QWizard::FinishButton)->isEnabled(), slowMs);
     wizard->resize(700, 450);
     QTest::qWait(50); // one layout pass for the picture; nothing waits on it
     const QString shot = shotPath("wizards-tarnproject.png");
     QVERIFY(wizard->grab().save(shot));
     qInfo().noquote() << "Tarn project wizard picture:" << shot;
 
-    QPointer<QWidget> watched(wizard);
-    finish->click();
-    QTRY_VERIFY_WITH_TIMEOUT(wizardDone(watched), slowMs);
+    QVERIFY(finishWizard(wizard));
     QStringList projectFiles;
     for (Project *project : SessionManager::projects())
         projectFiles << project->projectFilePath().toString();
@@ -347,12 +347,8 @@ void tst_WizardsShot::tarnWizardOpensProject()
     wizard = chooseWizard("TARN Applications", "TARN Hello World");
     QVERIFY(qobject_cast<Wizards::TarnProWizardDialog *>(wizard));
     qobject_cast<Utils::FileWizardPage *>(wizard->currentPage())->setFileName("hello");
-    finish = wizard->button(QWizard::FinishButton);
-    QTRY_VERIFY_WITH_TIMEOUT(finish->isEnabled(), slowMs);
     TestLib::DialogAnswerer answerer({"OK"});
-    watched = wizard;
-    finish->click();
-    QTRY_VERIFY_WITH_TIMEOUT(wizardDone(watched), slowMs);
+    QVERIFY(finishWizard(wizard));
     QCOMPARE(answerer.titles, QStringList("Overwrite Existing Files"));
     QCOMPARE(SessionManager::projects().size(), 1);
     QCOMPARE(openFiles(), QStringList());
