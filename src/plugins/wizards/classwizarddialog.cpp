@@ -9,6 +9,7 @@ namespace Wizards {
 ClassWizardDialog::ClassWizardDialog(const Core::BaseFileWizardFactory *factory, QWidget *parent)
     : Core::BaseFileWizard(factory, QVariantMap(), parent)
     , m_page(new ClassWizardPage(this))
+    , m_preferredFolderNode(new Internal::FolderNodeGuard(this))
 {
     setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(":/wizards/images/genericfilewizard.png")));
     addPage(m_page);

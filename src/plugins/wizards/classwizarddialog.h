@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foldernodeguard.h"
+
 #include <core/basefilewizard.h>
 
 #include <QStringList>
@@ -23,8 +25,15 @@ public:
     QString targetDirectory() const { return m_targetDirectory; }
     void setTargetDirectory(const QString &directory) { m_targetDirectory = directory; }
     ClassWizardPage *classWizardPage() const { return m_page; }
-    ProjectExplorer::FolderNode *preferredFolderNode() const { return m_preferredFolderNode; }
-    void setPreferredFolderNode(ProjectExplorer::FolderNode *node) { m_preferredFolderNode = node; }
+    // Null also once the project has dropped the node.
+    ProjectExplorer::FolderNode *preferredFolderNode() const
+    {
+        return m_preferredFolderNode->node();
+    }
+    void setPreferredFolderNode(ProjectExplorer::FolderNode *node)
+    {
+        m_preferredFolderNode->setNode(node);
+    }
 
     // Noted when the files are generated, just before they are written.
     QStringList existedBefore() const { return m_existedBefore; }
@@ -33,7 +42,7 @@ public:
 private:
     QString m_targetDirectory;
     ClassWizardPage *m_page;
-    ProjectExplorer::FolderNode *m_preferredFolderNode = nullptr;
+    Internal::FolderNodeGuard *m_preferredFolderNode;
     mutable QStringList m_existedBefore;
 };
 

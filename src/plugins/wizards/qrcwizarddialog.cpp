@@ -9,6 +9,7 @@ namespace Wizards {
 QrcWizardDialog::QrcWizardDialog(const Core::BaseFileWizardFactory *factory, QWidget *parent)
     : Core::BaseFileWizard(factory, QVariantMap(), parent)
     , m_page(new Utils::FileWizardPage(parent))
+    , m_preferredFolderNode(new Internal::FolderNodeGuard(this))
 {
     setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(":/wizards/images/genericfilewizard.png")));
     m_page->setTitle(tr("Location"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foldernodeguard.h"
+
 #include <core/basefilewizard.h>
 
 #include <QStringList>
@@ -18,8 +20,15 @@ public:
     explicit QrcWizardDialog(const Core::BaseFileWizardFactory *factory, QWidget *parent = nullptr);
 
     Utils::FileWizardPage *fileWizardPage() const { return m_page; }
-    ProjectExplorer::FolderNode *preferredFolderNode() const { return m_preferredFolderNode; }
-    void setPreferredFolderNode(ProjectExplorer::FolderNode *node) { m_preferredFolderNode = node; }
+    // Null also once the project has dropped the node.
+    ProjectExplorer::FolderNode *preferredFolderNode() const
+    {
+        return m_preferredFolderNode->node();
+    }
+    void setPreferredFolderNode(ProjectExplorer::FolderNode *node)
+    {
+        m_preferredFolderNode->setNode(node);
+    }
 
     // Noted when the file is generated, just before it is written.
     QStringList existedBefore() const { return m_existedBefore; }
@@ -27,7 +36,7 @@ public:
 
 private:
     Utils::FileWizardPage *m_page;
-    ProjectExplorer::FolderNode *m_preferredFolderNode = nullptr;
+    Internal::FolderNodeGuard *m_preferredFolderNode;
     mutable QStringList m_existedBefore;
 };
 

@@ -3,6 +3,7 @@
 #include <wizards/tarnprowizarddialog.h>
 
 #include <testlib/dialoganswerer.h>
+#include <testlib/fakeproject.h>
 #include <testlib/insidevortane.h>
 #include <testlib/modalbox.h>
 #include <testlib/useractions.h>
@@ -16,6 +17,7 @@
 #include <core/iwizardfactory.h>
 #include <projectexplorer/project.h>
 #include <projectexplorer/projectexplorerplugin.h>
+#include <projectexplorer/foldernode.h>
 #include <projectexplorer/projectnode.h>
 #include <projectexplorer/sessionmanager.h>
 #include <utils/filewizardpage.h>
@@ -102,21 +104,31 @@ QString currentFile()
     return editor ? editor->document()->filePath().toString() : QString();
 }
 
-// A project that takes every new file and notes it.
-class RecordingNode : public ProjectNode
+// A project folder that takes every new file and notes it in a list that
+// outlives the node.
+class RecordingFolder : public FolderNode
 {
 public:
-    RecordingNode() : ProjectNode(Utils::FileName::fromString("/p/p.pro")) {}
+    explicit RecordingFolder(QStringList *added)
+        : FolderNode(Utils::FileName::fromString("/p/src"))
+        , m_added(added)
+    {}
 
     bool addFiles(const QStringList &filePaths, QStringList *notAdded) override
     {
         Q_UNUSED(notAdded)
-        added << filePaths;
+        *m_added << filePaths;
         return true;
     }
 
-    QStringList added;
+private:
+    QStringList *m_added;
 };
+
+QVariantMap startedFrom(Node *node)
+{
+    return {{"ProjectExplorer.PreferredProjectNode", QVariant::fromValue<Node *>(node)}};
+}
 
 } // namespace
 
@@ -134,6 +146,7 @@ private slots:
     void newItemDialogListsWizards();
     void classWizardOpensBothFiles();
     void classWizardAddsSourceToProject();
+    void classWizardForgetsClosedProject();
     void resourceWizardOpensFile();
     void tarnWizardOpensProject();
 
@@ -292,16 +305,34 @@ void tst_WizardsShot::classWizardOpensBothFiles()
 // alone.
 void tst_WizardsShot::classWizardAddsSourceToProject()
 {
-    RecordingNode node;
-    const QVariantMap extraValues = {
-        {"ProjectExplorer.PreferredProjectNode", QVariant::fromValue<Node *>(&node)}};
-    QWizard *wizard = chooseWizard("C++", "C++ Class", extraValues);
+    QStringList added;
+    RecordingFolder folder(&added);
+    QWizard *wizard = chooseWizard("C++", "C++ Class", startedFrom(&folder));
     QVERIFY(qobject_cast<Wizards::ClassWizardDialog *>(wizard));
     wizard->currentPage()->findChildren<QLineEdit *>().at(0)->setText("Other");
     QVERIFY(finishWizard(wizard));
-    QCOMPARE(node.added, QStringList(path("other.cpp")));
+    QCOMPARE(added, QStringList(path("other.cpp")));
     QCOMPARE(currentFile(), path("other.cpp"));
     QVERIFY(openFiles().contains(path("other.h")));
+}
+
+// The wizard leaves the window free: a project closed meanwhile takes its
+// nodes along, and the files are only written and opened.
+void tst_WizardsShot::classWizardForgetsClosedProject()
+{
+    QStringList added;
+    auto project = new TestLib::FakeProject("closed", {}, path("closed.pro"));
+    auto folder = new RecordingFolder(&added);
+    project->rootProjectNode()->addFolderNodes({folder});
+    SessionManager::addProject(project);
+    QWizard *wizard = chooseWizard("C++", "C++ Class", startedFrom(folder));
+    QVERIFY(qobject_cast<Wizards::ClassWizardDialog *>(wizard));
+    wizard->currentPage()->findChildren<QLineEdit *>().at(0)->setText("Late");
+
+    SessionManager::removeProject(project);
+    QVERIFY(finishWizard(wizard));
+    QCOMPARE(added, QStringList());
+    QCOMPARE(currentFile(), path("late.cpp"));
 }
 
 // The empty resource file opens in the editor chosen for its type.
