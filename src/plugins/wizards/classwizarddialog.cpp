@@ -1,6 +1,7 @@
 #include "classwizarddialog.h"
 
 #include "classwizardpage.h"
+#include "wizardfiles.h"
 
 #include <QPixmap>
 
@@ -11,7 +12,7 @@ ClassWizardDialog::ClassWizardDialog(const Core::BaseFileWizardFactory *factory,
     , m_page(new ClassWizardPage(this))
     , m_preferredFolderNode(new Internal::FolderNodeGuard(this))
 {
-    setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(":/wizards/images/genericfilewizard.png")));
+    setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(Internal::fileWizardLogo)));
     addPage(m_page);
 }
 

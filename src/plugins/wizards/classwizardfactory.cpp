@@ -88,7 +88,8 @@ bool ClassWizardFactory::postGenerateFiles(const QWizard *w, const Core::Generat
     const QStringList paths = files.isEmpty() ? QStringList() : QStringList(files.last().path());
     return Internal::addToNodeAndOpen(wizard->preferredFolderNode(), paths, files,
                                       wizard->existedBefore(),
-                                      QLatin1String("cannot add files to project node"), errorMessage);
+                                      QLatin1String("cannot add files to project node"),
+                                      errorMessage);
 }
 
 } // namespace Wizards

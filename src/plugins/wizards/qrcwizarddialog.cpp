@@ -1,5 +1,7 @@
 #include "qrcwizarddialog.h"
 
+#include "wizardfiles.h"
+
 #include <utils/filewizardpage.h>
 
 #include <QPixmap>
@@ -11,7 +13,7 @@ QrcWizardDialog::QrcWizardDialog(const Core::BaseFileWizardFactory *factory, QWi
     , m_page(new Utils::FileWizardPage(parent))
     , m_preferredFolderNode(new Internal::FolderNodeGuard(this))
 {
-    setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(":/wizards/images/genericfilewizard.png")));
+    setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(Internal::fileWizardLogo)));
     m_page->setTitle(tr("Location"));
     m_page->setNameLabelText(tr("Name:"));
     m_page->setPathLabelText(tr("Location:"));

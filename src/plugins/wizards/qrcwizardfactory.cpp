@@ -55,7 +55,8 @@ bool QrcWizardFactory::postGenerateFiles(const QWizard *w, const Core::Generated
     const QStringList paths = files.isEmpty() ? QStringList() : QStringList(files.first().path());
     return Internal::addToNodeAndOpen(wizard->preferredFolderNode(), paths, files,
                                       wizard->existedBefore(),
-                                      QLatin1String("cannot add file to project node"), errorMessage);
+                                      QLatin1String("cannot add file to project node"),
+                                      errorMessage);
 }
 
 } // namespace Wizards

@@ -65,8 +65,8 @@ Core::GeneratedFiles TarnProWizardFactory::generateFiles(const QWizard *w,
     auto wizard = qobject_cast<const TarnProWizardDialog *>(w);
     CppFileSettings settings;
     settings.fromSettings(Core::ICore::settings());
-    const QString directory = QString::fromLatin1("%1/%2").arg(wizard->fileWizardPage()->path(),
-                                                               wizard->fileWizardPage()->fileName());
+    const Utils::FileWizardPage *page = wizard->fileWizardPage();
+    const QString directory = QString::fromLatin1("%1/%2").arg(page->path(), page->fileName());
     const QString mainName = QString::fromLatin1("main.%1").arg(settings.sourceSuffix);
 
     // The product lists the file the wizard writes, whatever the suffix.

@@ -9,6 +9,9 @@ namespace ProjectExplorer { class FolderNode; }
 
 namespace Wizards::Internal {
 
+// The logo of the class and resource file dialogs.
+const char fileWizardLogo[] = ":/wizards/images/genericfilewizard.png";
+
 // The folder (or project) node the new-item dialog was opened from, or null.
 ProjectExplorer::FolderNode *preferredFolderNode(const QVariantMap &extraValues);
 

@@ -76,8 +76,9 @@ void tst_SortedLists::subtract()
     QFETCH(QStringList, list1);
     QFETCH(QStringList, list2);
     QFETCH(int, warnings);
+    const char warning[] = "subtractSortedList: subtracting value that isn't in set";
     for (int i = 0; i < warnings; ++i)
-        QTest::ignoreMessage(QtWarningMsg, "subtractSortedList: subtracting value that isn't in set");
+        QTest::ignoreMessage(QtWarningMsg, warning);
     QTEST(ProjectExplorer::subtractSortedList(list1, list2, caseInsensitiveLess), "result");
 }
 

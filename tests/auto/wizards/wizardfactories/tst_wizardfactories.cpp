@@ -236,8 +236,9 @@ void tst_WizardFactories::factories_data()
 void tst_WizardFactories::factories()
 {
     QFETCH(int, index);
-    const QList<Core::IWizardFactory *> first = Wizards::Internal::WizardsPlugin::createFactories();
-    const QList<Core::IWizardFactory *> second = Wizards::Internal::WizardsPlugin::createFactories();
+    using Wizards::Internal::WizardsPlugin;
+    const QList<Core::IWizardFactory *> first = WizardsPlugin::createFactories();
+    const QList<Core::IWizardFactory *> second = WizardsPlugin::createFactories();
     QCOMPARE(first.size(), 3);
     QVERIFY(first.at(index) != second.at(index));
     const Core::IWizardFactory *factory = first.at(index);

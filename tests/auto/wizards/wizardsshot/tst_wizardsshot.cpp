@@ -185,8 +185,9 @@ void tst_WizardsShot::cleanup()
 
 Core::Internal::NewDialog *tst_WizardsShot::showNewItemDialog(const QVariantMap &extraValues)
 {
-    Core::ICore::showNewItemDialog("New File or Project", Core::IWizardFactory::allWizardFactories(),
-                                   m_root, extraValues);
+    Core::ICore::showNewItemDialog("New File or Project",
+                                   Core::IWizardFactory::allWizardFactories(), m_root,
+                                   extraValues);
     Core::Internal::NewDialog *dialog = nullptr;
     if (!QTest::qWaitFor([&] { return (dialog = shownTopLevel<Core::Internal::NewDialog>()); },
                          slowMs)) {
