@@ -23,6 +23,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -356,6 +357,13 @@ void tst_HiddenPanes::readOnceTheWindowIsUp_data()
 
     // The installation's tools' category, a separator and the options entry.
     QTest::newRow("external tools") << Action([] {}) << Count(externalMenuEntries) << 3;
+    // The first start writes the settings files after every plugin has
+    // initialised, but not before the window has painted.
+    QTest::newRow("settings files") << Action([] {}) << Count([] {
+        const QString folder = QFileInfo(ICore::settings()->fileName()).path() + "/vortane/";
+        return int(QFileInfo::exists(folder + "toolchains.xml"))
+                + int(QFileInfo::exists(folder + "devices.xml"));
+    }) << 2;
     // The collection outlives a run in this process: a snippet put in before
     // the window paints is gone once the files are read again.
     using TextEditor::Internal::SnippetsCollection;
