@@ -22,6 +22,8 @@ using ExtensionSystem::PluginManager;
 static ICore *m_instance = nullptr;
 static Internal::MainWindow *m_mainwindow = nullptr;
 static bool m_newItemDialogRunning = false;
+static bool m_windowPainted = false;
+static bool m_saveWhenPainted = false;
 
 static QString compilerString()
 {
@@ -43,9 +45,23 @@ ICore::ICore(Internal::MainWindow *mainwindow)
 {
     m_instance = this;
     m_mainwindow = mainwindow;
-    // Write the settings files once, after every plugin has initialised.
-    connect(PluginManager::instance(), &PluginManager::initializationDone,
-            this, &ICore::saveSettings);
+    m_windowPainted = false;
+    m_saveWhenPainted = false;
+    // Write the settings files once, after every plugin has initialised. The
+    // writes wait for the disk, so a shown window gets its first paint first.
+    connect(PluginManager::instance(), &PluginManager::initializationDone, this, [] {
+        if (m_mainwindow && m_mainwindow->isVisible() && !m_windowPainted)
+            m_saveWhenPainted = true;
+        else
+            saveSettings();
+    });
+    connect(this, &ICore::firstWindowPainted, this, [] {
+        m_windowPainted = true;
+        if (m_saveWhenPainted) {
+            m_saveWhenPainted = false;
+            saveSettings();
+        }
+    });
     connect(PluginManager::instance(), &PluginManager::testsFinished,
             this, &ICore::finishTests);
 }

@@ -81,10 +81,10 @@ static const char kWindowStateKey[] = "WindowState";
 static const char kModeSelectorVisibleKey[] = "ModeSelectorVisible";
 static const QRgb kDefaultBaseColor = 0x666666;
 
-// Holds the user settings' write to disk back until the main window shows. A
-// first start changes a key while reading the settings, and the write, with
-// its flush to disk, would otherwise run in the event-loop turn before the
-// window's timer.
+// Holds the user settings' write to disk back until the main window shows, or
+// until released. A first start changes a key while reading the settings, and
+// the write, with its flush to disk, would otherwise run in the event-loop
+// turn before the window's timer.
 class SettingsWriteHold : public QObject
 {
 public:
@@ -96,6 +96,18 @@ public:
         window->installEventFilter(this);
     }
 
+    // The held write follows in an event-loop turn of its own.
+    void release()
+    {
+        parent()->removeEventFilter(this);
+        if (m_settings) {
+            m_settings->removeEventFilter(this);
+            if (m_held)
+                QCoreApplication::postEvent(m_settings, new QEvent(QEvent::UpdateRequest));
+        }
+        deleteLater();
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -103,15 +115,8 @@ protected:
             m_held = true;
             return true;
         }
-        if (watched == parent() && event->type() == QEvent::Show) {
-            parent()->removeEventFilter(this);
-            if (m_settings) {
-                m_settings->removeEventFilter(this);
-                if (m_held)
-                    QCoreApplication::postEvent(m_settings, new QEvent(QEvent::UpdateRequest));
-            }
-            deleteLater();
-        }
+        if (watched == parent() && event->type() == QEvent::Show)
+            release();
         return false;
     }
 
@@ -610,18 +615,37 @@ bool MainWindow::showWarningWithOptions(const QString &title, const QString &tex
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    ICore::saveSettings();
+    // Each write of the user settings waits for the disk to flush the file,
+    // which takes long while the disk is busy. So the settings written here
+    // and by the plugins on the way out go to the disk in one write, when the
+    // plugin manager deletes the settings; they are synced at once only when
+    // the close does not go ahead, or before documents are asked about.
+    QSettings *settings = ICore::settings();
+    SettingsWriteHold *hold = settings ? new SettingsWriteHold(settings, this) : nullptr;
+    const auto keepOpen = [settings, hold, event] {
+        if (settings)
+            settings->sync();
+        if (hold)
+            hold->release();
+        event->ignore();
+    };
+
+    emit m_coreImpl->saveSettingsRequested();
+    if (QSettings *global = PluginManager::globalSettings())
+        global->sync();
+    if (settings && !DocumentManager::modifiedDocuments().isEmpty())
+        settings->sync();
 
     // A document that was neither saved nor let go keeps the window open.
     if (!DocumentManager::saveAllModifiedDocuments(QString(), nullptr, QString(), nullptr)) {
-        event->ignore();
+        keepOpen();
         return;
     }
 
     const QList<ICoreListener *> listeners = PluginManager::objectsOfType<ICoreListener>();
     for (ICoreListener *listener : listeners) {
         if (!listener->coreAboutToClose()) {
-            event->ignore();
+            keepOpen();
             return;
         }
     }
@@ -632,14 +656,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
     m_navigationWidget->closeSubWidgets();
 
-    // What the window and the plugins still write on the way out goes to the
-    // disk in one write, when the plugin manager deletes the settings,
-    // instead of in an event-loop turn of its own first: each write waits
-    // for the disk to flush the file. Should the window show again, the
-    // held write follows.
-    if (QSettings *settings = ICore::settings())
-        new SettingsWriteHold(settings, this);
-
+    // Should the window show again, the held write follows.
     event->accept();
 }
 

@@ -364,7 +364,6 @@ LocatorWidget::LocatorWidget(Locator *locator)
     // through Qt's plugin registry at start-up.
     setAttribute(Qt::WA_ForceDisabled);
     setAttribute(Qt::WA_Disabled);
-    m_completionList = new CompletionList(this);
     m_filterMenu = new QMenu(this);
     m_fileLineEdit = new Utils::FancyLineEdit(this);
 
@@ -394,11 +393,6 @@ LocatorWidget::LocatorWidget(Locator *locator)
     m_fileLineEdit->installEventFilter(this);
     installEventFilter(this);
 
-    m_completionList->setModel(m_locatorModel);
-    m_completionList->header()->resizeSection(0, 300);
-    m_completionList->computePreferredSize();
-    m_completionList->resize(m_completionList->preferredSize());
-
     m_filterMenu->addAction(m_refreshAction);
     m_filterMenu->addAction(m_configAction);
     m_fileLineEdit->setButtonMenu(Utils::FancyLineEdit::Left, m_filterMenu);
@@ -406,8 +400,6 @@ LocatorWidget::LocatorWidget(Locator *locator)
     connect(m_refreshAction, &QAction::triggered, m_locator, [this] { m_locator->refresh(); });
     connect(m_configAction, &QAction::triggered, this, &LocatorWidget::showConfigureDialog);
     connect(m_fileLineEdit, &QLineEdit::textChanged, this, &LocatorWidget::showPopup);
-    connect(m_completionList, &QAbstractItemView::activated,
-            this, &LocatorWidget::scheduleAcceptCurrentEntry);
     connect(m_entriesWatcher, &QFutureWatcherBase::resultsReadyAt,
             this, &LocatorWidget::addSearchResults);
     connect(m_entriesWatcher, &QFutureWatcherBase::finished,
@@ -429,8 +421,24 @@ LocatorWidget::~LocatorWidget()
     m_entriesWatcher->waitForFinished();
 }
 
-QTreeView *LocatorWidget::completionList() const
+QTreeView *LocatorWidget::completionList()
 {
+    return ensureCompletionList();
+}
+
+CompletionList *LocatorWidget::ensureCompletionList()
+{
+    if (m_completionList)
+        return m_completionList;
+    m_completionList = new CompletionList(this);
+    m_completionList->setModel(m_locatorModel);
+    m_completionList->header()->resizeSection(0, 300);
+    m_completionList->computePreferredSize();
+    m_completionList->resize(m_completionList->preferredSize());
+    if (m_locatorModel->rowCount() > 0)
+        m_completionList->setCurrentIndex(m_locatorModel->index(0, 0));
+    connect(m_completionList, &QAbstractItemView::activated,
+            this, &LocatorWidget::scheduleAcceptCurrentEntry);
     return m_completionList;
 }
 
@@ -522,13 +530,14 @@ bool LocatorWidget::eventFilter(QObject *obj, QEvent *event)
             QApplication::sendEvent(m_completionList, event);
             return true;
         case Qt::Key_Tab:
-            m_completionList->selectNext();
+            ensureCompletionList()->selectNext();
             return true;
         case Qt::Key_Backtab:
-            m_completionList->selectPrevious();
+            ensureCompletionList()->selectPrevious();
             return true;
         case Qt::Key_Escape:
-            m_completionList->hide();
+            if (m_completionList)
+                m_completionList->hide();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -547,8 +556,8 @@ bool LocatorWidget::eventFilter(QObject *obj, QEvent *event)
         if (m_possibleToolTipRequest) {
             m_possibleToolTipRequest = false;
             auto keyEvent = static_cast<QKeyEvent *>(event);
-            if (m_completionList->isVisible() && keyEvent->key() == Qt::Key_Alt
-                    && keyEvent->modifiers() == Qt::NoModifier) {
+            if (m_completionList && m_completionList->isVisible()
+                    && keyEvent->key() == Qt::Key_Alt && keyEvent->modifiers() == Qt::NoModifier) {
                 const QModelIndex index = m_completionList->currentIndex();
                 if (index.isValid()) {
                     QToolTip::showText(m_completionList->pos()
@@ -560,8 +569,8 @@ bool LocatorWidget::eventFilter(QObject *obj, QEvent *event)
         }
     } else if (obj == m_fileLineEdit && event->type() == QEvent::FocusOut) {
         auto focusEvent = static_cast<QFocusEvent *>(event);
-        if (focusEvent->reason() != Qt::ActiveWindowFocusReason
-                || !m_completionList->isActiveWindow()) {
+        if (m_completionList && (focusEvent->reason() != Qt::ActiveWindowFocusReason
+                                 || !m_completionList->isActiveWindow())) {
             m_completionList->hide();
         }
     } else if (obj == m_fileLineEdit && event->type() == QEvent::FocusIn) {
@@ -590,6 +599,7 @@ void LocatorWidget::setFocusToCurrentMode()
 
 void LocatorWidget::showCompletionList()
 {
+    ensureCompletionList();
     const int border = m_completionList->frameWidth();
     const QSize size = m_completionList->preferredSize();
     const QRect rect(mapToGlobal(QPoint(-border, -size.height() - border)), size);
@@ -712,7 +722,7 @@ void LocatorWidget::scheduleAcceptCurrentEntry()
 void LocatorWidget::acceptCurrentEntry()
 {
     m_acceptRequested = false;
-    if (!m_completionList->isVisible())
+    if (!m_completionList || !m_completionList->isVisible())
         return;
     const QModelIndex index = m_completionList->currentIndex();
     if (!index.isValid())
@@ -732,7 +742,7 @@ void LocatorWidget::addSearchResults(int firstIndex, int endIndex)
     }
     const bool selectFirst = m_locatorModel->rowCount() == 0;
     m_locatorModel->appendEntries(m_entriesWatcher->future(), firstIndex, endIndex);
-    if (selectFirst)
+    if (selectFirst && m_completionList)
         m_completionList->setCurrentIndex(m_locatorModel->index(0, 0));
 }
 

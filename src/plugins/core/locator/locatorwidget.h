@@ -45,7 +45,8 @@ public:
     QList<ILocatorFilter *> filtersFor(const QString &text, QString &searchText) const;
 
     Utils::FancyLineEdit *lineEdit() const { return m_fileLineEdit; }
-    QTreeView *completionList() const;
+    // Made when first wanted: most sessions never show it.
+    QTreeView *completionList();
     QAbstractItemModel *model() const;
     QMenu *filterMenu() const { return m_filterMenu; }
 
@@ -64,6 +65,7 @@ protected:
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
+    CompletionList *ensureCompletionList();
     void showCompletionList();
     void setUpLineEditImages();
     void startSearch(const QString &text);

@@ -23,6 +23,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -32,6 +33,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include <functional>
@@ -265,6 +267,7 @@ private slots:
     void findBarMadeOnFirstUse_data();
     void findBarMadeOnFirstUse();
     void documentSwitcherMadeOnFirstUse();
+    void locatorListMadeOnFirstUse();
 
 private:
     QTemporaryDir m_root;
@@ -356,6 +359,13 @@ void tst_HiddenPanes::readOnceTheWindowIsUp_data()
 
     // The installation's tools' category, a separator and the options entry.
     QTest::newRow("external tools") << Action([] {}) << Count(externalMenuEntries) << 3;
+    // The first start writes the settings files after every plugin has
+    // initialised, but not before the window has painted.
+    QTest::newRow("settings files") << Action([] {}) << Count([] {
+        const QString folder = QFileInfo(ICore::settings()->fileName()).path() + "/vortane/";
+        return int(QFileInfo::exists(folder + "toolchains.xml"))
+                + int(QFileInfo::exists(folder + "devices.xml"));
+    }) << 2;
     // The collection outlives a run in this process: a snippet put in before
     // the window paints is gone once the files are read again.
     using TextEditor::Internal::SnippetsCollection;
@@ -553,6 +563,47 @@ void tst_HiddenPanes::documentSwitcherMadeOnFirstUse()
     QCOMPARE(switchersAfterStart, 0);
     QCOMPARE(before, QString("second.txt"));
     QCOMPARE(after, QString("first.txt"));
+}
+
+void tst_HiddenPanes::locatorListMadeOnFirstUse()
+{
+    int listsAfterStart = -1;
+    QStringList shown;
+    const int exitCode = TestLib::runVortaneWith(
+        "tst_hiddenpanes", {"-settingspath", m_root.filePath("settings-locator")}, [&] {
+            TestLib::afterStartUp(0, [&] {
+                QWidget *field = nullptr;
+                for (QWidget *widget : QApplication::allWidgets()) {
+                    if (qstrcmp(widget->metaObject()->className(),
+                                "Core::Internal::LocatorWidget") == 0) {
+                        field = widget;
+                    }
+                }
+                if (!field)
+                    return;
+                listsAfterStart = field->findChildren<QTreeView *>().size();
+                // The delayed start-up enables the field; with nothing typed
+                // the list offers the filters' prefixes.
+                QTest::qWaitFor([field] { return field->isEnabled(); }, 10000);
+                ActionManager::command("Vortane.Locate")->action()->trigger();
+                QTreeView *list = nullptr;
+                QTest::qWaitFor([&] {
+                    list = field->findChild<QTreeView *>();
+                    return list && list->isVisible() && list->model()->rowCount() > 0;
+                }, 10000);
+                for (int row = 0; list && row < list->model()->rowCount(); ++row)
+                    shown << list->model()->index(row, 0).data().toString();
+                if (list && list->currentIndex().row() != 0)
+                    shown.clear();
+                ActionManager::command("Vortane.Exit")->action()->trigger();
+            });
+            QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
+        });
+
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(listsAfterStart, 0);
+    // Shown with the first entry current.
+    QVERIFY2(shown.contains("o"), qPrintable(shown.join(',')));
 }
 
 QTEST_APPLESS_MAIN(tst_HiddenPanes)

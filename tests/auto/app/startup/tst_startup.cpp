@@ -6,6 +6,7 @@
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
+#include <core/icore.h>
 #include <extensionsystem/pluginmanager.h>
 #include <extensionsystem/pluginmanager_p.h>
 #include <extensionsystem/pluginspec.h>
@@ -365,20 +366,30 @@ void tst_Startup::normalStartRunsAndShutsDownAllPlugins()
 // manager deletes them: nothing set after the window closed is lost.
 void tst_Startup::exitWritesWhatIsSetWhileShuttingDown()
 {
-    const int exitCode = run(settingsArguments(), [] {
+    const QString fileName = m_settingsDir->path() + QLatin1String("/SkelbProject/Vortane.ini");
+    // What the close writes reaches the disk in the one write at the end.
+    QByteArray onDiskAfterClose;
+    const int exitCode = run(settingsArguments(), [&] {
         TestLib::afterStartUp(0, [] {
+            QObject::connect(Core::ICore::instance(), &Core::ICore::saveSettingsRequested, [] {
+                PluginManager::settings()->setValue(QLatin1String("Test/SavedOnClose"), 7);
+            });
             Core::ActionManager::command("Vortane.Exit")->action()->trigger();
         });
         // Connected after the start-up's own connection: the plugins are gone.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [&] {
+            QFile file(fileName);
+            if (file.open(QIODevice::ReadOnly))
+                onDiskAfterClose = file.readAll();
             PluginManager::settings()->setValue(QLatin1String("Test/SetWhileShuttingDown"), 42);
         });
         QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
     });
 
     QCOMPARE(exitCode, 0);
-    QSettings written(m_settingsDir->path() + QLatin1String("/SkelbProject/Vortane.ini"),
-                      QSettings::IniFormat);
+    QVERIFY(!onDiskAfterClose.contains("SavedOnClose"));
+    QSettings written(fileName, QSettings::IniFormat);
+    QCOMPARE(written.value(QLatin1String("Test/SavedOnClose")).toInt(), 7);
     QCOMPARE(written.value(QLatin1String("Test/SetWhileShuttingDown")).toInt(), 42);
     QVERIFY(written.contains(QLatin1String("MainWindow/WindowGeometry")));
     QCOMPARE(m_boxes, QStringList());

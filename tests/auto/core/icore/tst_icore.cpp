@@ -120,8 +120,22 @@ void tst_ICore::saveSettingsWritesListenerValues()
 void tst_ICore::initializationDoneSavesSettings()
 {
     QSignalSpy spy(ICore::instance(), &ICore::saveSettingsRequested);
+    // A hidden window has no paint to wait for.
+    QVERIFY(!m_mainWindow->isVisible());
     emit PluginManager::instance()->initializationDone();
     QCOMPARE(spy.count(), 1);
+
+    // A shown window paints before the settings files are written.
+    m_mainWindow->show();
+    emit PluginManager::instance()->initializationDone();
+    QCOMPARE(spy.count(), 1);
+    emit ICore::instance()->firstWindowPainted();
+    QCOMPARE(spy.count(), 2);
+    emit ICore::instance()->firstWindowPainted();
+    QCOMPARE(spy.count(), 2);
+    emit PluginManager::instance()->initializationDone();
+    QCOMPARE(spy.count(), 3);
+    m_mainWindow->hide();
 }
 
 void tst_ICore::userResourcePath()

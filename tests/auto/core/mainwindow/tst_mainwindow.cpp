@@ -381,30 +381,34 @@ void tst_MainWindow::openFiles()
 
 void tst_MainWindow::closeSequence_data()
 {
+    QTest::addColumn<bool>("documentModified");
     QTest::addColumn<bool>("unsaveableDocument");
     QTest::addColumn<bool>("listenerAllows");
     QTest::addColumn<int>("listenersAsked");
     QTest::addColumn<bool>("closed");
 
     // The accepted close comes last: the window stays closed afterwards.
-    QTest::newRow("document not saved keeps the window") << true << true << 0 << false;
-    QTest::newRow("listener vetoes") << false << false << 1 << false;
-    QTest::newRow("everyone agrees") << false << true << 2 << true;
+    QTest::newRow("document not saved keeps the window") << true << true << true << 0 << false;
+    QTest::newRow("listener vetoes") << true << false << false << 1 << false;
+    QTest::newRow("listener vetoes, nothing to save") << false << false << false << 1 << false;
+    QTest::newRow("everyone agrees") << true << false << true << 2 << true;
 }
 
 void tst_MainWindow::closeSequence()
 {
+    QFETCH(bool, documentModified);
     QFETCH(bool, unsaveableDocument);
     QFETCH(bool, listenerAllows);
     QFETCH(int, listenersAsked);
     QFETCH(bool, closed);
 
     m_settings->remove("MainWindow");
+    m_settings->remove("Test");
     m_settings->setValue("MainWindow/Color", QColor(Qt::blue));
     m_settings->sync();
 
     TestDocument document(m_dir.filePath("doc.txt"), !unsaveableDocument);
-    document.m_modified = true;
+    document.m_modified = documentModified;
     DocumentManager::addDocument(&document, false);
     Listener agreeing;
     Listener deciding;
@@ -414,6 +418,8 @@ void tst_MainWindow::closeSequence()
     PluginManager::addObject(&agreeing);
 
     QSignalSpy saveRequested(ICore::instance(), &ICore::saveSettingsRequested);
+    const QMetaObject::Connection saving = connect(ICore::instance(), &ICore::saveSettingsRequested,
+                                                   [this] { m_settings->setValue("Test/Saved", 1); });
     QSignalSpy aboutToClose(ICore::instance(), &ICore::coreAboutToClose);
     // The save question is answered with saving; a failed save reports
     // itself in a message box, which is closed.
@@ -442,7 +448,13 @@ void tst_MainWindow::closeSequence()
     PluginManager::removeObject(&agreeing);
     DocumentManager::removeDocument(&document);
 
+    disconnect(saving);
     QCOMPARE(saveRequested.count(), 1);
+    // The settings are on disk before documents are asked about and after a
+    // refused close; an accepted one leaves the write to the end.
+    QFile file(m_settings->fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().contains("Saved=1"), documentModified || !closed);
     QCOMPARE(document.isModified(), unsaveableDocument);
     QCOMPARE(agreeing.asked + deciding.asked, listenersAsked);
     QCOMPARE(aboutToClose.count(), closed ? 1 : 0);
