@@ -626,6 +626,20 @@ void tst_GdbVariables::realGdbContainers()
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
     QCOMPARE(watch->findByIName("local.v")->rowCount(), 5);
     QVERIFY(!watch->findByIName("local.big.0"));
+
+    // Of 100,000 elements 10,000 are listed, and a last row says so.
+    WatchItem *big = watch->findByIName("local.big");
+    QVERIFY(big);
+    finished.clear();
+    watch->model()->fetchMore(watch->model()->indexForItem(big));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+    big = watch->findByIName("local.big");
+    QVERIFY(big);
+    QCOMPARE(big->rowCount(), 10001);
+    QCOMPARE(watch->findByIName("local.big.9999")->value, QString("7"));
+    auto last = static_cast<WatchItem *>(big->child(10000));
+    QCOMPARE(last->name + QLatin1Char(' ') + last->value, QString("... <90000 more items>"));
+    QVERIFY(!last->hasChildren);
 }
 
 // Qt values from our dumpers as the view shows them.
