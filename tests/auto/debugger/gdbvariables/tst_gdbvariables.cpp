@@ -143,6 +143,7 @@ private slots:
     void realGdbQtValues();
     void realGdbAssignment_data();
     void realGdbAssignment();
+    void realGdbBigAnswer();
 
 private:
     // Real gdb with our bridge, stopped at `line` of locals.cpp with the
@@ -711,6 +712,36 @@ void tst_GdbVariables::realGdbAssignment()
     QVERIFY(item);
     QVERIFY2(item->value == shown || item->value == '"' + shown + '"', qPrintable(item->value));
     QVERIFY(!e.loggedContaining("DUMPER FAILED", ChannelDebug));
+}
+
+// A big answer leaves gdb in one piece of the bridge's own, read as gdb's
+// console text is: after what gdb wrote before, every byte as it was.
+void tst_GdbVariables::realGdbBigAnswer()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    TestLib::GdbTestSettings settings;
+    GdbRecordingEngine e;
+    QVERIFY(e.startGdb(QLatin1String(VORTANE_GDB_LOCALS)));
+    e.loadBridge(VORTANE_BRIDGE_DIR);
+    QTRY_VERIFY_WITH_TIMEOUT(e.bridgeLoaded, 15000);
+
+    QByteArray console;
+    bool answered = false;
+    e.runCommand(DebuggerCommand(
+        "python import gdbbridge; gdb.write('before,'); "
+        "gdbbridge._write('x' * 70000 + ''.join(map(chr, range(1, 256))) + '\\u20ac')",
+        [&](const DebuggerResponse &r) {
+            console = r.consoleStreamOutput;
+            answered = r.resultClass == ResultDone;
+        }));
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 15000);
+    QByteArray expected = "before," + QByteArray(70000, 'x');
+    QString tail;
+    for (int c = 1; c < 256; ++c)
+        tail += QChar(c);
+    expected += (tail + QChar(0x20ac)).toUtf8();
+    QCOMPARE(console.size(), expected.size());
+    QVERIFY(console == expected);
 }
 
 QTEST_MAIN(tst_GdbVariables)
