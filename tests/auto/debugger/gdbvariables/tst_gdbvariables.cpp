@@ -144,6 +144,7 @@ private slots:
     void realGdbAssignment_data();
     void realGdbAssignment();
     void realGdbBigAnswer();
+    void realGdbWidgetProbe();
 
 private:
     // Real gdb with our bridge, stopped at `line` of locals.cpp with the
@@ -742,6 +743,38 @@ void tst_GdbVariables::realGdbBigAnswer()
     expected += (tail + QChar(0x20ac)).toUtf8();
     QCOMPARE(console.size(), expected.size());
     QVERIFY(console == expected);
+}
+
+// The probe over a real gdb: the program's QApplication::widgetAt() called
+// at the point, the widget it gives watched and shown with its object name.
+void tst_GdbVariables::realGdbWidgetProbe()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    DebuggerRunParameters rp;
+    rp.executable = QLatin1String(VORTANE_WIDGET_PROBE);
+    rp.device = ProjectExplorer::IDevice::ConstPtr(new ProjectExplorer::DesktopDevice);
+    TestLib::GdbTestSettings settings;
+    GdbRecordingEngine e(rp);
+    QVERIFY(stopAt(e, rp.executable, "stop"));
+    WatchHandler *watch = e.watchHandler();
+    const QStringList before = WatchHandler::watcherExpressions();
+
+    e.showWatchWidgetAt(QPoint(200, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(e.logged(QLatin1String("Could not find a widget."), ChannelStatusBar),
+                             10000);
+    QCOMPARE(WatchHandler::watcherExpressions(), before);
+
+    e.showWatchWidgetAt(QPoint(10, 20));
+    QTRY_COMPARE_WITH_TIMEOUT(WatchHandler::watcherExpressions().size(), before.size() + 1, 10000);
+    const QString expression = WatchHandler::watcherExpressions().last();
+    QVERIFY2(expression.startsWith(QLatin1String("{::QWidget}0x")), qPrintable(expression));
+    const QByteArray iname = WatchHandler::watcherIName(expression.toLatin1());
+    QTRY_VERIFY_WITH_TIMEOUT(watch->findByIName(iname)
+                                     && watch->findByIName(iname)->value.contains("probe"),
+                             10000);
+    QCOMPARE(watch->findByIName(iname)->type, QByteArray("QWidget"));
+    QVERIFY(!e.loggedContaining("DUMPER FAILED", ChannelDebug));
+    watch->removeItem(iname);
 }
 
 QTEST_MAIN(tst_GdbVariables)
