@@ -4,6 +4,8 @@
 #include "debuggerprotocol.h"
 #include "watchmodel.h"
 
+#include <QCoreApplication>
+
 namespace Debugger::Internal {
 
 QByteArray parentIName(const QByteArray &iname)
@@ -50,6 +52,19 @@ void WatchItem::readRecord(const GdbMi &record)
             decodeArrayData([this](const WatchData &element) { appendChild(new WatchItem(element)); },
                             childTemplate, encoded, encoding);
         });
+    // A container lists only so many children; a last row says how many it left out.
+    const int more = record["morechildren"].toInt();
+    if (more > 0 && (record["children"].isValid() || record["arraydata"].isValid())) {
+        WatchData marker;
+        marker.iname = iname + ".more";
+        marker.name = QLatin1String("...");
+        marker.value = QCoreApplication::translate("Debugger::Internal::WatchHandler",
+                                                   "<%n more items>", nullptr, more);
+        marker.state = 0;
+        marker.valueEnabled = false;
+        marker.valueEditable = false;
+        appendChild(new WatchItem(marker));
+    }
 }
 
 WatchItem *WatchItem::findByIName(const QByteArray &wanted)

@@ -301,6 +301,7 @@ protected:
     void handleInsertedBreakpoint(const GdbMi &bkpt, const Breakpoint &bp);
     void handleCliBreakInsertReply(const DebuggerResponse &response, Breakpoint bp);
     void handleCatchInsertReply(const DebuggerResponse &response, Breakpoint bp);
+    void finishInsertion(const Breakpoint &bp);
     void handleWatchInsertReply(const DebuggerResponse &response, Breakpoint bp);
     void handleInterpreterBreakInsertReply(const DebuggerResponse &response, Breakpoint bp);
     void handleBreakConditionChanged(const DebuggerResponse &response, Breakpoint bp);

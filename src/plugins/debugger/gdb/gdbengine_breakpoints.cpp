@@ -118,7 +118,8 @@ void GdbEngine::insertBreakpoint(Breakpoint bp)
 
     switch (data.type) {
     case BreakpointAtFork:
-        sendBreakpointCommand("catch fork", bp, &GdbEngine::handleCatchInsertReply);
+        // The second reply sets it: by then gdb has announced both catches.
+        runCommand(DebuggerCommand("catch fork", BreakpointFlags));
         sendBreakpointCommand("catch vfork", bp, &GdbEngine::handleCatchInsertReply);
         return;
     case BreakpointAtExec:
@@ -206,12 +207,7 @@ void GdbEngine::handleBreakInsertReply(const DebuggerResponse &response, Breakpo
                 bp.setParameters(moved);
             }
         }
-        if (bp.needsChange()) {
-            bp.notifyBreakpointChangeAfterInsertNeeded();
-            changeBreakpoint(bp);
-        } else {
-            bp.notifyBreakpointInsertOk();
-        }
+        finishInsertion(bp);
         return;
     }
     const BreakpointParameters data = bp.parameters();
@@ -267,12 +263,25 @@ void GdbEngine::handleCliBreakInsertReply(const DebuggerResponse &response, Brea
         bp.notifyBreakpointInsertOk();
 }
 
-// A fork breakpoint gets two replies, one per catch: the first sets it.
+// What the insertion could not say (a condition, the commands, and for a
+// catch all of them) follows as a change.
+void GdbEngine::finishInsertion(const Breakpoint &bp)
+{
+    if (bp.needsChange() && bp.response().id.isValid()) {
+        bp.notifyBreakpointChangeAfterInsertNeeded();
+        changeBreakpoint(bp);
+    } else {
+        bp.notifyBreakpointInsertOk();
+    }
+}
+
+// A fork breakpoint stands even when only its fork catch could be set.
 void GdbEngine::handleCatchInsertReply(const DebuggerResponse &response, Breakpoint bp)
 {
-    if (bp.isValid() && response.resultClass == ResultDone
-            && bp.state() == BreakpointInsertProceeding)
-        bp.notifyBreakpointInsertOk();
+    if (!bp.isValid() || bp.state() != BreakpointInsertProceeding)
+        return;
+    if (response.resultClass == ResultDone || bp.response().id.isValid())
+        finishInsertion(bp);
 }
 
 void GdbEngine::handleWatchInsertReply(const DebuggerResponse &response, Breakpoint bp)
@@ -465,8 +474,30 @@ void GdbEngine::changeBreakpoint(Breakpoint bp)
         qDebug() << "BREAKPOINT STATE" << int(state2);
     }
 
+    // What gdb takes for one number only goes to a fork breakpoint's vfork
+    // catch on its own; the fork catch's answer moves the change on.
+    const QByteArray vfork = m_vforkCatchNumbers.value(bp.id());
+    const auto send = [&](const QByteArray &head, const QByteArray &tail,
+                          void (GdbEngine::*handler)(const DebuggerResponse &, Breakpoint)) {
+        if (!vfork.isEmpty()) {
+            runCommand(DebuggerCommand(head + vfork + tail, BreakpointFlags,
+                                       [this](const DebuggerResponse &r) {
+                                           if (r.resultClass == ResultDone)
+                                               return;
+                                           const QString message =
+                                                   QString::fromLocal8Bit(r.data["msg"].data());
+                                           showMessage(message, ChannelError);
+                                           showStatusMessage(message, 5000);
+                                       }));
+        }
+        sendBreakpointCommand(head + bpnr + tail, bp, handler);
+    };
+
     if (!response.pending && data.threadSpec != response.threadSpec) {
-        sendBreakpointCommand("-break-delete " + bpnr, bp, &GdbEngine::handleBreakThreadChanged);
+        // Set anew, with both catches.
+        sendBreakpointCommand("-break-delete " + withVforkCatch(bp, bpnr), bp,
+                              &GdbEngine::handleBreakThreadChanged);
+        m_vforkCatchNumbers.remove(bp.id());
     } else if (!response.pending && data.type == BreakpointByFileAndLine
                && data.lineNumber != response.lineNumber) {
         // Only a line the user chose counts: others carry the line gdb found,
@@ -476,19 +507,18 @@ void GdbEngine::changeBreakpoint(Breakpoint bp)
         // gdb watches an expression it was given for good: a new one is a new watchpoint.
         sendBreakpointCommand("-break-delete " + bpnr, bp, &GdbEngine::handleBreakLineChanged);
     } else if (data.command != response.command) {
-        QByteArray cmd = "-break-commands " + bpnr;
-        const QStringList lines = data.command.split(QLatin1Char('\n'));
-        for (const QString &line : lines) {
+        QByteArray lines;
+        for (const QString &line : data.command.split(QLatin1Char('\n'))) {
             if (!line.isEmpty())
-                cmd += ' ' + quotedEscaped(line.toLatin1());
+                lines += ' ' + quotedEscaped(line.toLatin1());
         }
-        sendBreakpointCommand(cmd, bp, &GdbEngine::handleBreakCommandsChanged);
+        send("-break-commands ", lines, &GdbEngine::handleBreakCommandsChanged);
     } else if (!data.conditionMatches(response.condition)) {
-        sendBreakpointCommand("-break-condition " + bpnr + ' ' + quotedEscaped(data.condition),
-                              bp, &GdbEngine::handleBreakConditionChanged);
+        send("-break-condition ", ' ' + quotedEscaped(data.condition),
+             &GdbEngine::handleBreakConditionChanged);
     } else if (data.ignoreCount != response.ignoreCount) {
-        sendBreakpointCommand("ignore " + bpnr + ' ' + QByteArray::number(data.ignoreCount), bp,
-                              &GdbEngine::handleBreakIgnoreChanged);
+        send("ignore ", ' ' + QByteArray::number(data.ignoreCount),
+             &GdbEngine::handleBreakIgnoreChanged);
     } else if (!data.enabled && response.enabled) {
         sendBreakpointCommand("-break-disable " + withVforkCatch(bp, bpnr), bp,
                               &GdbEngine::handleBreakDisabled);

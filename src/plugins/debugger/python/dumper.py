@@ -78,7 +78,8 @@ class TypeCode:
     Other = 14
 
 
-# Children beyond this are not listed; the value still says how many exist.
+# Children beyond this are not listed; the value still says how many exist,
+# and the parent's "morechildren" how many were left out.
 MaxChildren = 10000
 NotAccessible = '<not accessible>'
 OptimizedOut = '<optimized out>'
@@ -611,7 +612,10 @@ class DumperBase:
         fmt = self.currentFormat()
         limit = {Array10Format: 10, Array100Format: 100, Array1000Format: 1000,
                  Array10000Format: 10000}.get(fmt, default)
-        return max(0, min(count, limit))
+        shown = max(0, min(count, limit))
+        if shown < count:
+            self.putField('morechildren', count - shown)
+        return shown
 
     def putArrayData(self, address, count, elementType):
         """Children of a block of numbers, sent as one hex array when possible."""

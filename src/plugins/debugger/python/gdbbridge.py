@@ -5,6 +5,8 @@
 import gdb
 import importlib.util
 import os
+import re
+import select
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -18,11 +20,44 @@ false = False
 null = None
 
 
+# gdb writes its console stream to the engine with one write(2) per
+# character, a third of a second for the children of a big container; an
+# answer this long goes out as a console record of our own, in one piece.
+DirectRecordSize = 65536
+
+
 def _write(text):
+    if len(text) >= DirectRecordSize and _writeConsoleRecord(text):
+        return
     # Flushed at once: gdb would otherwise print the text after the result
     # record of the call, where the engine no longer looks for it.
     gdb.write(text)
     gdb.flush()
+
+
+_highBytes = re.compile(b'[\x80-\xff]')
+
+
+def _writeConsoleRecord(text):
+    """text as a console record straight on gdb's output, behind everything
+    gdb wrote before; False where that output is a terminal, not the engine."""
+    try:
+        if os.isatty(1):
+            return False
+    except OSError:
+        return False
+    gdb.flush()
+    record = ('~' + _quote(text) + '\n').encode('utf-8', 'surrogateescape')
+    # Bytes past ASCII in octal, as gdb writes them.
+    data = memoryview(_highBytes.sub(lambda m: b'\\%03o' % m.group()[0], record))
+    while data:
+        try:
+            written = os.write(1, data)
+        except BlockingIOError:
+            select.select([], [1], [])
+            continue
+        data = data[written:]
+    return True
 
 
 def _tuple(pairs):

@@ -128,6 +128,7 @@ private slots:
     void watchpointReplies();
     void watchedExpressionChanged();
     void notices();
+    void forkChangesReachBothCatches();
     void realGdb();
     void realGdbStops();
     void realGdbCatchesFork();
@@ -538,6 +539,57 @@ void tst_GdbBreakpoints::notices()
     QCOMPARE(s.handler.allBreakpoints().size(), 1);
 }
 
+void tst_GdbBreakpoints::forkChangesReachBothCatches()
+{
+    Session s;
+    BreakpointParameters p(BreakpointAtFork);
+    p.condition = "n > 1";
+    p.ignoreCount = 2;
+    p.command = QLatin1String("print n");
+    const Breakpoint fork = s.add(p);
+    s.engine->insertBreakpoint(fork);
+    s.engine->handleResponse("=breakpoint-created,bkpt={number=\"6\",type=\"catchpoint\","
+                             "disp=\"keep\",enabled=\"y\",what=\"fork\",catch-type=\"fork\"}");
+    s.engine->reply("catch fork", "^done");
+    QCOMPARE(fork.state(), BreakpointInsertProceeding);
+    s.engine->handleResponse("=breakpoint-created,bkpt={number=\"7\",type=\"catchpoint\","
+                             "disp=\"keep\",enabled=\"y\",what=\"vfork\",catch-type=\"vfork\"}");
+    const QByteArray vforkToken = QByteArray::number(s.engine->tokenOfCommand("catch vfork"));
+    s.engine->sent.clear();
+    s.engine->handleResponse(vforkToken + "^done");
+
+    // Each step goes to the vfork catch, then to the fork catch, whose
+    // answer leads on; a refused step of the vfork catch is only reported.
+    const QByteArrayList expected = {
+        "-break-commands 7 \"print n\"", "-break-commands 6 \"print n\"",
+        "-break-condition 7 \"n > 1\"", "-break-condition 6 \"n > 1\"",
+        "ignore 7 2", "ignore 6 2",
+    };
+    for (int i = 0; i < expected.size(); i += 2) {
+        QCOMPARE(s.engine->commands().mid(i), expected.mid(i, 2));
+        QCOMPARE(fork.state(), BreakpointChangeProceeding);
+        const QByteArray twin = QByteArray::number(s.engine->tokenOf(s.engine->sent.at(i)));
+        s.engine->handleResponse(twin + (i == 2 ? "^error,msg=\"No breakpoint number 7.\""
+                                                : "^done"));
+        s.engine->handleResponse(QByteArray::number(s.engine->tokenOf(s.engine->sent.at(i + 1)))
+                                 + "^done");
+    }
+    QCOMPARE(s.engine->commands().size(), expected.size());
+    QCOMPARE(fork.state(), BreakpointInserted);
+    QVERIFY(!fork.needsChange());
+    QVERIFY(s.engine->logged(QLatin1String("No breakpoint number 7."), ChannelError));
+
+    // A change later takes the same way.
+    fork.setIgnoreCount(0);
+    s.engine->sent.clear();
+    s.engine->changeBreakpoint(fork);
+    QCOMPARE(s.engine->commands(), QByteArrayList({"ignore 7 0", "ignore 6 0"}));
+    s.engine->reply("ignore 7", "^done");
+    s.engine->reply("ignore 6", "^done");
+    QCOMPARE(fork.state(), BreakpointInserted);
+    QCOMPARE(fork.response().ignoreCount, 0);
+}
+
 void tst_GdbBreakpoints::realGdb()
 {
     VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
@@ -660,10 +712,33 @@ void tst_GdbBreakpoints::realGdbCatchesFork()
     QVERIFY(s.startRealGdb(VORTANE_GDB_FORK));
     BreakpointEngine &e = *s.engine;
 
-    const Breakpoint fork = s.add(BreakpointParameters(BreakpointAtFork));
+    BreakpointParameters p(BreakpointAtFork);
+    p.condition = "1 == 1";
+    p.command = QLatin1String("print 1");
+    const Breakpoint fork = s.add(p);
     e.insertBreakpoint(fork);
     QTRY_COMPARE_WITH_TIMEOUT(fork.state(), BreakpointInserted, 10000);
     QVERIFY(fork.response().id.isValid());
+
+    // gdb's own list: condition, ignore count and commands of each catch.
+    const auto catches = [&e] {
+        QStringList rows;
+        bool listed = false;
+        e.runCommand(DebuggerCommand("-break-list", [&](const DebuggerResponse &r) {
+            for (const GdbMi &bkpt : r.data["BreakpointTable"]["body"].children()) {
+                const QVector<GdbMi> script = bkpt["script"].children();
+                rows << QString::fromLatin1(bkpt["catch-type"].data() + " cond=" + bkpt["cond"].data()
+                                            + " ignore=" + bkpt["ignore"].data() + " script="
+                                            + (script.isEmpty() ? QByteArray() : script.first().data()));
+            }
+            listed = true;
+        }));
+        if (!QTest::qWaitFor([&] { return listed; }, 10000))
+            rows << QStringLiteral("no answer");
+        return rows;
+    };
+    QCOMPARE(catches(), QStringList({"fork cond=1 == 1 ignore= script=print 1",
+                                     "vfork cond=1 == 1 ignore= script=print 1"}));
 
     e.setState(EngineRunRequested, true);
     e.runCommand(DebuggerCommand("-exec-run"));
@@ -676,6 +751,12 @@ void tst_GdbBreakpoints::realGdbCatchesFork()
     QCOMPARE(s.handler.allBreakpoints().size(), 1);
     const QByteArray number = fork.response().id.toByteArray();
     const QByteArray both = number + ' ' + QByteArray::number(number.toInt() + 1);
+
+    fork.setIgnoreCount(3);
+    e.changeBreakpoint(fork);
+    QTRY_COMPARE_WITH_TIMEOUT(fork.state(), BreakpointInserted, 10000);
+    QCOMPARE(catches(), QStringList({"fork cond=1 == 1 ignore=3 script=print 1",
+                                     "vfork cond=1 == 1 ignore=3 script=print 1"}));
 
     fork.setEnabled(false);
     e.changeBreakpoint(fork);

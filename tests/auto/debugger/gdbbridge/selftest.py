@@ -313,8 +313,15 @@ def testContainers():
     children = items['local.bigMap']['children']
     check('children of a big map', len(children), 10000)
     check('big map entry', (children[3]['key'], children[3]['value']), ('3', '9'))
-    items = index(fetch(expanded=['local.big'], formats={'local.big': 12})[0])
+    check('left out of a big vector', items['local.big'].get('morechildren'), '90000')
+    check('nothing left out of a whole map', items['local.bigMap'].get('morechildren'), None)
+    items = index(fetch(expanded=['local.big', 'local.bigMap'],
+                        formats={'local.big': 12, 'local.bigMap': 12})[0])
     check('array limit of a format', len(arrayValues(items['local.big'])), 10)
+    check('left out under a format', (items['local.big'].get('morechildren'),
+                                      len(items['local.bigMap']['children']),
+                                      items['local.bigMap'].get('morechildren')),
+          ('99990', 10, '9990'))
 
     items = index(fetch(stringcutoff='2', displaystringlimit='100')[0])
     check('string cut at a whole character', decoded(items['local.s']), '"M"')

@@ -143,6 +143,8 @@ private slots:
     void realGdbQtValues();
     void realGdbAssignment_data();
     void realGdbAssignment();
+    void realGdbBigAnswer();
+    void realGdbWidgetProbe();
 
 private:
     // Real gdb with our bridge, stopped at `line` of locals.cpp with the
@@ -626,6 +628,20 @@ void tst_GdbVariables::realGdbContainers()
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
     QCOMPARE(watch->findByIName("local.v")->rowCount(), 5);
     QVERIFY(!watch->findByIName("local.big.0"));
+
+    // Of 100,000 elements 10,000 are listed, and a last row says so.
+    WatchItem *big = watch->findByIName("local.big");
+    QVERIFY(big);
+    finished.clear();
+    watch->model()->fetchMore(watch->model()->indexForItem(big));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+    big = watch->findByIName("local.big");
+    QVERIFY(big);
+    QCOMPARE(big->rowCount(), 10001);
+    QCOMPARE(watch->findByIName("local.big.9999")->value, QString("7"));
+    auto last = static_cast<WatchItem *>(big->child(10000));
+    QCOMPARE(last->name + QLatin1Char(' ') + last->value, QString("... <90000 more items>"));
+    QVERIFY(!last->hasChildren);
 }
 
 // Qt values from our dumpers as the view shows them.
@@ -697,6 +713,68 @@ void tst_GdbVariables::realGdbAssignment()
     QVERIFY(item);
     QVERIFY2(item->value == shown || item->value == '"' + shown + '"', qPrintable(item->value));
     QVERIFY(!e.loggedContaining("DUMPER FAILED", ChannelDebug));
+}
+
+// A big answer leaves gdb in one piece of the bridge's own, read as gdb's
+// console text is: after what gdb wrote before, every byte as it was.
+void tst_GdbVariables::realGdbBigAnswer()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    TestLib::GdbTestSettings settings;
+    GdbRecordingEngine e;
+    QVERIFY(e.startGdb(QLatin1String(VORTANE_GDB_LOCALS)));
+    e.loadBridge(VORTANE_BRIDGE_DIR);
+    QTRY_VERIFY_WITH_TIMEOUT(e.bridgeLoaded, 15000);
+
+    QByteArray console;
+    bool answered = false;
+    e.runCommand(DebuggerCommand(
+        "python import gdbbridge; gdb.write('before,'); "
+        "gdbbridge._write('x' * 70000 + ''.join(map(chr, range(1, 256))) + '\\u20ac')",
+        [&](const DebuggerResponse &r) {
+            console = r.consoleStreamOutput;
+            answered = r.resultClass == ResultDone;
+        }));
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 15000);
+    QByteArray expected = "before," + QByteArray(70000, 'x');
+    QString tail;
+    for (int c = 1; c < 256; ++c)
+        tail += QChar(c);
+    expected += (tail + QChar(0x20ac)).toUtf8();
+    QCOMPARE(console.size(), expected.size());
+    QVERIFY(console == expected);
+}
+
+// The probe over a real gdb: the program's QApplication::widgetAt() called
+// at the point, the widget it gives watched and shown with its object name.
+void tst_GdbVariables::realGdbWidgetProbe()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    DebuggerRunParameters rp;
+    rp.executable = QLatin1String(VORTANE_WIDGET_PROBE);
+    rp.device = ProjectExplorer::IDevice::ConstPtr(new ProjectExplorer::DesktopDevice);
+    TestLib::GdbTestSettings settings;
+    GdbRecordingEngine e(rp);
+    QVERIFY(stopAt(e, rp.executable, "stop"));
+    WatchHandler *watch = e.watchHandler();
+    const QStringList before = WatchHandler::watcherExpressions();
+
+    e.showWatchWidgetAt(QPoint(200, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(e.logged(QLatin1String("Could not find a widget."), ChannelStatusBar),
+                             10000);
+    QCOMPARE(WatchHandler::watcherExpressions(), before);
+
+    e.showWatchWidgetAt(QPoint(10, 20));
+    QTRY_COMPARE_WITH_TIMEOUT(WatchHandler::watcherExpressions().size(), before.size() + 1, 10000);
+    const QString expression = WatchHandler::watcherExpressions().last();
+    QVERIFY2(expression.startsWith(QLatin1String("{::QWidget}0x")), qPrintable(expression));
+    const QByteArray iname = WatchHandler::watcherIName(expression.toLatin1());
+    QTRY_VERIFY_WITH_TIMEOUT(watch->findByIName(iname)
+                                     && watch->findByIName(iname)->value.contains("probe"),
+                             10000);
+    QCOMPARE(watch->findByIName(iname)->type, QByteArray("QWidget"));
+    QVERIFY(!e.loggedContaining("DUMPER FAILED", ChannelDebug));
+    watch->removeItem(iname);
 }
 
 QTEST_MAIN(tst_GdbVariables)

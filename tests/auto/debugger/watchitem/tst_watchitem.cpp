@@ -70,6 +70,8 @@ private slots:
     void nameFromRecord();
     void vectorRecordWithArrayData();
     void nestedChildrenInRecordOrder();
+    void cutListEndsWithMarker_data();
+    void cutListEndsWithMarker();
     void canFetchMoreDuringUpdate();
     void fetchMoreAsksOnlyWithoutChildren();
     void predicates_data();
@@ -243,6 +245,49 @@ void tst_WatchItem::nestedChildrenInRecordOrder()
     QVERIFY(x);
     QCOMPARE(x->value, QLatin1String("7"));
     QCOMPARE(x->expressionText(), QLatin1String("x"));
+}
+
+void tst_WatchItem::cutListEndsWithMarker_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("array data")
+            << QByteArray("{iname=\"local.v\",numchild=\"5\",morechildren=\"3\",childtype=\"int\","
+                          "addrbase=\"0x1000\",addrstep=\"4\",arraydata=\"0100000002000000\","
+                          "arrayencoding=\"19\"}")
+            << QStringList({"local.v.0 [0] 1", "local.v.1 [1] 2", "local.v.more ... <3 more items>"});
+    QTest::newRow("records")
+            << QByteArray("{iname=\"local.m\",numchild=\"2\",morechildren=\"1\","
+                          "children=[{key=\"7\",value=\"49\"}]}")
+            << QStringList({"local.m.0 7 49", "local.m.more ... <1 more items>"});
+    QTest::newRow("nothing left out")
+            << QByteArray("{iname=\"local.m\",numchild=\"1\",morechildren=\"0\","
+                          "children=[{key=\"7\",value=\"49\"}]}")
+            << QStringList({"local.m.0 7 49"});
+    // Without children sent the count alone stands for them.
+    QTest::newRow("collapsed")
+            << QByteArray("{iname=\"local.m\",numchild=\"20000\",morechildren=\"10000\"}")
+            << QStringList();
+}
+
+void tst_WatchItem::cutListEndsWithMarker()
+{
+    QFETCH(QByteArray, text);
+    WatchItem it(record(text));
+    QStringList rows;
+    for (Utils::TreeItem *child : it.children()) {
+        auto row = static_cast<WatchItem *>(child);
+        rows << QString::fromLatin1(row->iname) + QLatin1Char(' ') + row->name + QLatin1Char(' ')
+                        + row->value;
+        if (row->iname.endsWith(".more")) {
+            QVERIFY(!row->hasChildren);
+            QVERIFY(!row->valueEditable);
+            QVERIFY(!row->valueEnabled);
+            QVERIFY(row->type.isEmpty());
+        }
+    }
+    QTEST(rows, "rows");
 }
 
 void tst_WatchItem::canFetchMoreDuringUpdate()
