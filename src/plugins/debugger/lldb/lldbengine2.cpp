@@ -478,6 +478,9 @@ void LldbEngine2::shutdownEngine()
 {
     if (m_lldb.state() == QProcess::Running)
         sendCommand("quit");
+    // What the program wrote since the last tick.
+    stdoutReady();
+    stderrReady();
     notifyEngineShutdownOk();
     m_stdoutFile.reset();
     m_stderrFile.reset();

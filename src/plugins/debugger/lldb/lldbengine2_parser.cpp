@@ -29,6 +29,14 @@ static int pathColon(const QByteArray &text)
     return text.indexOf(':', from);
 }
 
+// Between the thread line and the first frame: a step-out's return value
+// and an empty line.
+static bool isBeforeFrames(const QByteArray &line)
+{
+    const QByteArray t = line.trimmed();
+    return t.isEmpty() || t.startsWith("Return value:");
+}
+
 static bool isFrameLine(const QByteArray &line)
 {
     QByteArray t = line.trimmed();
@@ -56,7 +64,8 @@ void LldbEngine2::handleResponse(const QByteArray &data)
 // line: the first rule that matches the trimmed text decides.
 void LldbEngine2::handleLine(QByteArrayList *lines)
 {
-    if (m_readingStack && isFrameLine(lines->first())) {
+    if (m_readingStack && (isFrameLine(lines->first())
+                           || (m_frames.isEmpty() && isBeforeFrames(lines->first())))) {
         handleStackLines(lines);
         return;
     }
@@ -169,8 +178,14 @@ void LldbEngine2::handleStackLines(QByteArrayList *lines)
         m_frames.clear();
         m_readingStack = true;
     }
-    while (!lines->isEmpty() && isFrameLine(lines->first()))
-        m_frames.append(parseFrameLine(lines->takeFirst()));
+    while (!lines->isEmpty()) {
+        if (isFrameLine(lines->first()))
+            m_frames.append(parseFrameLine(lines->takeFirst()));
+        else if (m_frames.isEmpty() && isBeforeFrames(lines->first()))
+            lines->removeFirst();
+        else
+            break;
+    }
     if (!lines->isEmpty())
         m_readingStack = false;
 

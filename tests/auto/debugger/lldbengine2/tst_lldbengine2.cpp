@@ -486,6 +486,12 @@ void tst_LldbEngine2::stackLines_data()
         << QByteArray("* thread #1\n    frame 3 #mod C:/w/app.exe:main## #src C:\\w\\m.cpp:9##\n")
         << QStringList{"3|main|C:/w/app.exe|C:\\w\\m.cpp|9|0"} << QByteArray();
     QTest::newRow("no frames") << QByteArray("* thread #1\n") << QStringList() << QByteArray();
+    QTest::newRow("after a step out")
+        << QByteArray("* thread #1, stop reason = step out\nReturn value: (int) $0 = 0\n\n"
+                      "  * frame 0 #mod /a/app:sum(int)## #src /a/main.cpp:15##\n"
+                      "    frame 1 #mod /a/app:main####\n\n(int) i = 5\n")
+        << QStringList{"0|sum(int)|/a/app|/a/main.cpp|15|0", "1|main|/a/app||-1|0"}
+        << QByteArray("local.i");
     QTest::newRow("source line ends it")
         << QByteArray("* thread #1\n    frame 0 #mod /a/app:main####\n-> 9  int frame = 0;\n")
         << QStringList{"0|main|/a/app||-1|0"} << QByteArray();
