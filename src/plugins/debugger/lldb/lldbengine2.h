@@ -128,6 +128,7 @@ private:
     void handleBreakpointLine(QByteArrayList *lines);
     void handleStackLines(QByteArrayList *lines);
     void handleVariableLine(QByteArrayList *lines);
+    void flushVariables();
 
     Utils::OrbProcess m_lldb;
     QString m_lldbCommand;
@@ -138,6 +139,7 @@ private:
     QByteArray m_currentParent;
     QByteArray m_pendingOutput; // the unfinished last line of the previous read
     StackFrames m_frames;       // of the stack block being read
+    QVector<WatchItem *> m_newItems; // of the variable lines of this read
     bool m_readingStack = false;
     bool m_waitingForFile = false;
     bool m_interruptPending = false;

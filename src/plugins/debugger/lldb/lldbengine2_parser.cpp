@@ -59,6 +59,25 @@ void LldbEngine2::handleResponse(const QByteArray &data)
     QByteArrayList lines = text.split('\n');
     while (!lines.isEmpty())
         handleLine(&lines);
+    flushVariables();
+}
+
+// The items of consecutive variable lines go into the model as one update:
+// each line's update touches only its own item, so the result is the same.
+void LldbEngine2::flushVariables()
+{
+    if (m_newItems.isEmpty())
+        return;
+    QList<QByteArray> inames;
+    inames.reserve(m_newItems.size());
+    for (const WatchItem *item : qAsConst(m_newItems))
+        inames.append(item->iname);
+    WatchHandler *handler = watchHandler();
+    handler->beginUpdate(inames);
+    for (WatchItem *item : qAsConst(m_newItems))
+        handler->insertWatchItem(item);
+    m_newItems.clear();
+    handler->endUpdate();
 }
 
 // line: the first rule that matches the trimmed text decides.
@@ -71,6 +90,8 @@ void LldbEngine2::handleLine(QByteArrayList *lines)
     }
     m_readingStack = false;
     const QByteArray t = lines->first().trimmed();
+    if (!t.startsWith('(') && !t.startsWith('}'))
+        flushVariables();
     if (t.startsWith("Process ")) {
         handleProcessLine(lines);
     } else if (t.startsWith("Breakpoint ")) {
@@ -272,10 +293,7 @@ void LldbEngine2::handleVariableLine(QByteArrayList *lines)
         }
     }
 
-    WatchHandler *handler = watchHandler();
-    handler->beginUpdate({item->iname});
-    handler->insertWatchItem(item);
-    handler->endUpdate();
+    m_newItems.append(item);
 }
 
 } // namespace Debugger::Internal

@@ -468,7 +468,7 @@ void tst_LldbEngine2::stackLines_data()
     QTest::addColumn<QStringList>("frames"); // level|function|module|file|line|usable
     QTest::addColumn<QByteArray>("rest");    // a variable line after the block, or nothing
 
-    const QString here = QFINDTESTDATA("tst_lldbengine2.cpp");
+    const QString here = QLatin1String(VORTANE_LLDBENGINE2_SOURCE);
     QTest::newRow("stop report")
         << QByteArray("* thread #1, stop reason = breakpoint 1.1\n"
                       "  * frame 0 #mod /a/app:main## #src /a/main.cpp:7##\n")
