@@ -57,6 +57,11 @@ void LldbEngine2::handleResponse(const QByteArray &data)
     m_pendingOutput = text.mid(end + 1);
     text.truncate(end);
     QByteArrayList lines = text.split('\n');
+    // A "\r\n" that two reads cut apart leaves its "\r".
+    for (QByteArray &line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
     while (!lines.isEmpty())
         handleLine(&lines);
     flushVariables();
