@@ -18,6 +18,7 @@
 
 #include <core/editormanager/editormanager.h>
 
+#include <testlib/enginesession.h>
 #include <testlib/insidevortane.h>
 #include <testlib/messageboxes.h>
 #include <testlib/messagelog.h>
@@ -107,6 +108,7 @@ private slots:
     void variableLines();
     void childrenOneLevel();
     void lineAcrossReads();
+    void interruptFallsBackToTheProgram();
 };
 
 void tst_LldbEngine2::cleanup()
@@ -642,6 +644,50 @@ void tst_LldbEngine2::lineAcrossReads()
     QVERIFY(!engine->watchHandler()->findByIName("local.i"));
     engine->handleResponse("= 5\n");
     QCOMPARE(itemText(engine->watchHandler()->findByIName("local.i")), QLatin1String("int|5"));
+}
+
+// An LLDB that does not stop its program on SIGINT: the engine then signals
+// the program itself, whose end this stand-in reports as a stop.
+void tst_LldbEngine2::interruptFallsBackToTheProgram()
+{
+    const QString python = QStandardPaths::findExecutable(QLatin1String("python3"));
+    VORTANE_REQUIRE_TOOL(!python.isEmpty(), "python3");
+    QTemporaryDir dir;
+    const QString lldb = dir.filePath(QLatin1String("lldb"));
+    QVERIFY(writeScript(lldb,
+        "[ \"$1\" = -P ] && exit 0\n"
+        "trap '' INT\n"
+        "while read -r line; do\n"
+        "  case \"$line\" in\n"
+        "    file*) echo \"Current executable set to '/x' (x86_64).\" ;;\n"
+        "    'process launch'*) (" + python.toUtf8() + " -c 'import signal, time; "
+        "signal.signal(signal.SIGINT, signal.SIG_DFL); time.sleep(60)' &\n"
+        "      pid=$!; echo \"Process $pid launched: '/x' (x86_64)\"\n"
+        "      wait $pid; echo \"Process $pid stopped\") & ;;\n"
+        "    'process kill') echo 'Process 1 exited with status = 9' ;;\n"
+        "    quit) exit 0 ;;\n"
+        "  esac\n"
+        "done\n"));
+
+    DebuggerRunParameters rp;
+    rp.startMode = StartExternalProgram;
+    rp.masterEngineType = LldbEngineType;
+    rp.executable = QLatin1String("/x");
+    rp.environment = Utils::Environment::systemEnvironment();
+    rp.debuggerCommand = lldb;
+    TestLib::EngineSession<RecordingLldbEngine2> s;
+    s.start(rp);
+    QVERIFY2(QTest::qWaitFor([&] { return s.engine->state() == InferiorRunOk; }, 15000),
+             qPrintable(s.engine->log()));
+    const qint64 pid = s.engine->inferiorPid();
+    QVERIFY(pid > 0);
+    s.engine->requestInterruption();
+    QVERIFY2(QTest::qWaitFor([&] { return s.engine->state() == InferiorStopOk; }, 10000),
+             qPrintable(s.engine->log()));
+    QVERIFY(s.engine->messages.contains(
+        QString::fromLatin1("7:LLDB did not stop the program, signalling process %1").arg(pid)));
+    s.engine->quitDebugger();
+    QVERIFY(QTest::qWaitFor([&] { return s.finished(); }, 10000));
 }
 
 int main(int argc, char **argv)
