@@ -235,6 +235,23 @@ static QByteArray decodeHex(const QByteArray &text)
     return QByteArray::fromHex(digits);
 }
 
+// One child per byte: "[i]", the byte's number and, when printable, the
+// character; the inames carry no "." before the bracket.
+static void appendByteChildren(WatchItem *item, const QByteArray &bytes)
+{
+    for (int i = 0; i < bytes.size(); ++i) {
+        auto child = new WatchItem;
+        child->assignType("char", false);
+        child->name = QString::fromLatin1("[%1]").arg(i);
+        child->iname = item->iname + child->name.toLatin1();
+        const uchar byte = uchar(bytes.at(i));
+        child->value = QString::number(byte);
+        if (QChar(byte).isPrint())
+            child->value += QString::fromLatin1(" '%1'").arg(QChar(byte));
+        item->appendChild(child);
+    }
+}
+
 // variable: "(" type ")" name "=" value, ending in "{" when children follow.
 void LldbEngine2::handleVariableLine(QByteArrayList *lines)
 {
@@ -261,18 +278,16 @@ void LldbEngine2::handleVariableLine(QByteArrayList *lines)
     item->value = QString::fromUtf8(raw);
     item->editvalue = raw;
 
-    QByteArray bytes;
-    bool byteArray = false;
     if (raw.contains('$')) {
         QByteArray marked = raw.mid(raw.indexOf('$'));
         if (marked.contains('{'))
             marked = marked.left(marked.indexOf('{')).trimmed();
-        bytes = decodeHex(marked.mid(1, marked.size() - 2));
+        const QByteArray bytes = decodeHex(marked.mid(1, marked.size() - 2));
         item->editvalue = bytes;
         item->value = QLatin1Char('"') + QString::fromLatin1(bytes.constData(), bytes.size())
                       + QLatin1Char('"');
         item->hasChildren = !bytes.isEmpty();
-        byteArray = true;
+        appendByteChildren(item, bytes);
     } else if (raw.contains('"')) {
         QByteArray quoted = raw.mid(raw.indexOf('"'));
         if (quoted.contains('{'))
@@ -284,20 +299,6 @@ void LldbEngine2::handleVariableLine(QByteArrayList *lines)
         item->value.chop(5);
         item->editvalue.chop(5);
     }
-    if (byteArray) {
-        for (int i = 0; i < bytes.size(); ++i) {
-            auto child = new WatchItem;
-            child->assignType("char", false);
-            child->name = QString::fromLatin1("[%1]").arg(i);
-            child->iname = item->iname + child->name.toLatin1();
-            const uchar byte = uchar(bytes.at(i));
-            child->value = QString::number(byte);
-            if (QChar(byte).isPrint())
-                child->value += QString::fromLatin1(" '%1'").arg(QChar(byte));
-            item->appendChild(child);
-        }
-    }
-
     m_newItems.append(item);
 }
 
