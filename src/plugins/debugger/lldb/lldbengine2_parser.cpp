@@ -278,8 +278,11 @@ void LldbEngine2::handleVariableLine(QByteArrayList *lines)
     item->value = QString::fromUtf8(raw);
     item->editvalue = raw;
 
-    if (raw.contains('$')) {
-        QByteArray marked = raw.mid(raw.indexOf('$'));
+    const int dollar = raw.indexOf('$');
+    const int quote = raw.indexOf('"');
+    // A "$" inside quoted text belongs to the text.
+    if (dollar >= 0 && (quote < 0 || dollar < quote)) {
+        QByteArray marked = raw.mid(dollar);
         if (marked.contains('{'))
             marked = marked.left(marked.indexOf('{')).trimmed();
         const QByteArray bytes = decodeHex(marked.mid(1, marked.size() - 2));
@@ -288,8 +291,8 @@ void LldbEngine2::handleVariableLine(QByteArrayList *lines)
                       + QLatin1Char('"');
         item->hasChildren = !bytes.isEmpty();
         appendByteChildren(item, bytes);
-    } else if (raw.contains('"')) {
-        QByteArray quoted = raw.mid(raw.indexOf('"'));
+    } else if (quote >= 0) {
+        QByteArray quoted = raw.mid(quote);
         if (quoted.contains('{'))
             quoted = quoted.left(quoted.indexOf('{')).trimmed();
         item->value = QString::fromUtf8(quoted);

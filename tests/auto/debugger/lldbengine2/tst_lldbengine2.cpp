@@ -562,6 +562,9 @@ void tst_LldbEngine2::variableLines_data()
     QTest::newRow("qstring") << QByteArray("(QString) s = \"Gr\xc3\xbc\xc3\x9f" "e\"{...}")
                              << QByteArray("local.s") << QString::fromUtf8("QString|\"Grüße\"")
                              << QByteArray("Gr\xc3\xbc\xc3\x9f" "e") << false << QStringList();
+    QTest::newRow("qstring with a dollar")
+        << QByteArray("(QString) s = \"cost $41\"{...}") << QByteArray("local.s")
+        << "QString|\"cost $41\"" << QByteArray("cost $41") << false << QStringList();
     QTest::newRow("const type") << QByteArray("(const int) c = 1") << QByteArray("local.c")
                                 << "int|1" << QByteArray("1") << false << QStringList();
     QTest::newRow("element name") << QByteArray("(int) a[2] = 3") << QByteArray("local.a.[2]")
