@@ -1,0 +1,308 @@
+// Reading LLDB's command-line answers: process state lines, the stack in
+// the frame format set-up gives LLDB, and "frame variable -T" lines.
+#include "lldbengine2.h"
+
+#include "../stackhandler.h"
+#include "../watchhandler.h"
+#include "../watchitem.h"
+
+#include <QFileInfo>
+
+namespace Debugger::Internal {
+
+// The text of a "#mod" or "#src" part: from after the tag to the next "##".
+static QByteArray framePart(const QByteArray &line, int tag)
+{
+    if (tag < 0)
+        return QByteArray();
+    const int from = tag + 4;
+    const int end = line.indexOf("##", from);
+    return line.mid(from, end < 0 ? -1 : end - from).trimmed();
+}
+
+// The colon between the module path and the function, whose name may hold
+// colons itself; a drive letter's colon ("C:/...") belongs to the path.
+static int pathColon(const QByteArray &text)
+{
+    const int from = text.size() > 2 && text.at(1) == ':' && (text.at(2) == '/' || text.at(2) == '\\')
+                         ? 2 : 0;
+    return text.indexOf(':', from);
+}
+
+// Between the thread line and the first frame: a step-out's return value
+// and an empty line.
+static bool isBeforeFrames(const QByteArray &line)
+{
+    const QByteArray t = line.trimmed();
+    return t.isEmpty() || t.startsWith("Return value:");
+}
+
+static bool isFrameLine(const QByteArray &line)
+{
+    QByteArray t = line.trimmed();
+    if (t.startsWith('*'))
+        t = t.mid(1).trimmed();
+    return t.startsWith("frame ");
+}
+
+void LldbEngine2::handleResponse(const QByteArray &data)
+{
+    // Only complete lines are read; the rest waits for the next read.
+    QByteArray text = m_pendingOutput + data;
+    const int end = text.lastIndexOf('\n');
+    if (end < 0) {
+        m_pendingOutput = text;
+        return;
+    }
+    m_pendingOutput = text.mid(end + 1);
+    text.truncate(end);
+    QByteArrayList lines = text.split('\n');
+    // A "\r\n" that two reads cut apart leaves its "\r".
+    for (QByteArray &line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    while (!lines.isEmpty())
+        handleLine(&lines);
+    flushVariables();
+}
+
+// The items of consecutive variable lines go into the model as one update:
+// each line's update touches only its own item, so the result is the same.
+void LldbEngine2::flushVariables()
+{
+    if (m_newItems.isEmpty())
+        return;
+    QList<QByteArray> inames;
+    inames.reserve(m_newItems.size());
+    for (const WatchItem *item : qAsConst(m_newItems))
+        inames.append(item->iname);
+    WatchHandler *handler = watchHandler();
+    handler->beginUpdate(inames);
+    for (WatchItem *item : qAsConst(m_newItems))
+        handler->insertWatchItem(item);
+    m_newItems.clear();
+    handler->endUpdate();
+}
+
+// line: the first rule that matches the trimmed text decides.
+void LldbEngine2::handleLine(QByteArrayList *lines)
+{
+    if (m_readingStack && (isFrameLine(lines->first())
+                           || (m_frames.isEmpty() && isBeforeFrames(lines->first())))) {
+        handleStackLines(lines);
+        return;
+    }
+    m_readingStack = false;
+    const QByteArray t = lines->first().trimmed();
+    if (!t.startsWith('(') && !t.startsWith('}'))
+        flushVariables();
+    if (t.startsWith("Process ")) {
+        handleProcessLine(lines);
+    } else if (t.startsWith("Breakpoint ")) {
+        handleBreakpointLine(lines);
+    } else if (t.startsWith("* thread")) {
+        handleStackLines(lines);
+    } else if (t.startsWith("Current executable set to")) {
+        lines->removeFirst();
+        if (m_waitingForFile && state() == InferiorSetupRequested) {
+            m_waitingForFile = false;
+            notifyInferiorSetupOk();
+        }
+    } else if (t.startsWith("(lldb)")) {
+        lines->removeFirst(); // the prompt and the echoed command
+    } else if (t.startsWith('(')) {
+        handleVariableLine(lines);
+    } else if (t.startsWith('}')) {
+        lines->removeFirst();
+        const int dot = m_currentParent.lastIndexOf('.');
+        m_currentParent.truncate(qMax(dot, 0));
+    } else {
+        lines->removeFirst();
+    }
+}
+
+// process-line: "Process" pid word ...
+void LldbEngine2::handleProcessLine(QByteArrayList *lines)
+{
+    const QByteArrayList parts = lines->takeFirst().split(' ');
+    if (parts.size() < 3)
+        return;
+    const QByteArray &word = parts.at(2);
+    if (word.startsWith("launched")) {
+        notifyInferiorPid(parts.at(1).toLongLong());
+        if (runParameters().breakOnMain) {
+            notifyEngineRunAndInferiorStopOk();
+            refreshAll();
+        } else if (state() == InferiorRunRequested) {
+            notifyInferiorRunOk();
+        } else {
+            notifyEngineRunAndInferiorRunOk();
+        }
+    } else if (word == "stopped") {
+        m_interruptPending = false;
+        if (state() == InferiorRunOk)
+            notifyInferiorSpontaneousStop();
+        else
+            notifyInferiorStopOk();
+        refreshAll();
+    } else if (word == "exited") {
+        if (state() == InferiorShutdownRequested)
+            notifyInferiorShutdownOk();
+        else
+            notifyInferiorExited();
+    } else if (word == "resuming") {
+        notifyInferiorRunOk();
+    }
+}
+
+// The answer to "breakpoint set" carries nothing this engine uses.
+void LldbEngine2::handleBreakpointLine(QByteArrayList *lines)
+{
+    lines->removeFirst();
+}
+
+static StackFrame parseFrameLine(const QByteArray &line)
+{
+    const int d = line.indexOf("frame ");
+    const int m = line.indexOf("#mod");
+    const int s = line.indexOf("#src");
+    const int levelEnd = m >= 0 ? m : s;
+    StackFrame frame;
+    frame.level = line.mid(d + 6, levelEnd < 0 ? -1 : levelEnd - d - 6).trimmed();
+    if (s >= 0) {
+        const QByteArray src = framePart(line, s);
+        // The line number is the last part.
+        const int colon = src.lastIndexOf(':');
+        if (colon < 0) {
+            frame.file = QString::fromUtf8(src);
+        } else {
+            frame.file = QString::fromUtf8(src.left(colon));
+            frame.line = src.mid(colon + 1).trimmed().toInt();
+        }
+        frame.usable = QFileInfo(frame.file).isReadable();
+    }
+    if (m >= 0) {
+        const QByteArray mod = framePart(line, m);
+        const int colon = pathColon(mod);
+        if (colon < 0) {
+            frame.module = QString::fromUtf8(mod);
+        } else {
+            frame.module = QString::fromUtf8(mod.left(colon));
+            frame.function = QString::fromUtf8(mod.mid(colon + 1).trimmed());
+        }
+    }
+    return frame;
+}
+
+// stack: "* thread ..." then one frame line per frame. A block that a read
+// cuts off goes on with the frame lines of the next read.
+void LldbEngine2::handleStackLines(QByteArrayList *lines)
+{
+    if (!m_readingStack) {
+        lines->removeFirst();
+        m_frames.clear();
+        m_readingStack = true;
+    }
+    while (!lines->isEmpty()) {
+        if (isFrameLine(lines->first()))
+            m_frames.append(parseFrameLine(lines->takeFirst()));
+        else if (m_frames.isEmpty() && isBeforeFrames(lines->first()))
+            lines->removeFirst();
+        else
+            break;
+    }
+    if (!lines->isEmpty())
+        m_readingStack = false;
+
+    StackHandler *handler = stackHandler();
+    handler->setFrames(m_frames, false);
+    const int index = handler->firstUsableIndex();
+    handler->setCurrentIndex(index);
+    if (index >= 0 && index < handler->stackSize())
+        gotoLocation(Location(handler->frameAt(index), true));
+}
+
+// The hexadecimal digits between the "$" marks, two to a byte from the end.
+static QByteArray decodeHex(const QByteArray &text)
+{
+    QByteArray digits;
+    digits.reserve(text.size());
+    for (const char c : text) {
+        if (isxdigit(static_cast<unsigned char>(c)))
+            digits += c;
+    }
+    return QByteArray::fromHex(digits);
+}
+
+// One child per byte: "[i]", the byte's number and, when printable, the
+// character; the inames carry no "." before the bracket.
+static void appendByteChildren(WatchItem *item, const QByteArray &bytes)
+{
+    for (int i = 0; i < bytes.size(); ++i) {
+        auto child = new WatchItem;
+        child->assignType("char", false);
+        child->name = QString::fromLatin1("[%1]").arg(i);
+        child->iname = item->iname + child->name.toLatin1();
+        const uchar byte = uchar(bytes.at(i));
+        child->value = QString::number(byte);
+        if (QChar(byte).isPrint())
+            child->value += QString::fromLatin1(" '%1'").arg(QChar(byte));
+        item->appendChild(child);
+    }
+}
+
+// variable: "(" type ")" name "=" value, ending in "{" when children follow.
+void LldbEngine2::handleVariableLine(QByteArrayList *lines)
+{
+    const QByteArray t = lines->takeFirst().trimmed();
+    const int c = t.indexOf(')');
+    if (c < 0)
+        return;
+    const int e = t.indexOf('=', c);
+    if (e < 0)
+        return;
+    QByteArray name = t.mid(c + 1, e - c - 1).trimmed();
+    if (!name.startsWith('['))
+        name.replace("[", ".[");
+    if (t.endsWith('{')) {
+        m_currentParent = name;
+        return;
+    }
+
+    auto item = new WatchItem;
+    item->assignType(t.mid(1, c - 1).trimmed(), false);
+    item->iname = "local." + (m_currentParent.isEmpty() ? name : m_currentParent + '.' + name);
+    item->name = QString::fromUtf8(name);
+    const QByteArray raw = t.mid(e + 1).trimmed();
+    item->value = QString::fromUtf8(raw);
+    item->editvalue = raw;
+
+    const int dollar = raw.indexOf('$');
+    const int quote = raw.indexOf('"');
+    // A "$" inside quoted text belongs to the text.
+    if (dollar >= 0 && (quote < 0 || dollar < quote)) {
+        QByteArray marked = raw.mid(dollar);
+        if (marked.contains('{'))
+            marked = marked.left(marked.indexOf('{')).trimmed();
+        const QByteArray bytes = decodeHex(marked.mid(1, marked.size() - 2));
+        item->editvalue = bytes;
+        item->value = QLatin1Char('"') + QString::fromLatin1(bytes.constData(), bytes.size())
+                      + QLatin1Char('"');
+        item->hasChildren = !bytes.isEmpty();
+        appendByteChildren(item, bytes);
+    } else if (quote >= 0) {
+        QByteArray quoted = raw.mid(quote);
+        if (quoted.contains('{'))
+            quoted = quoted.left(quoted.indexOf('{')).trimmed();
+        item->value = QString::fromUtf8(quoted);
+        item->editvalue = quoted.mid(1, quoted.size() - 2);
+    } else if (raw.endsWith("{...}")) {
+        item->hasChildren = !raw.contains("size=0");
+        item->value.chop(5);
+        item->editvalue.chop(5);
+    }
+    m_newItems.append(item);
+}
+
+} // namespace Debugger::Internal
