@@ -38,6 +38,9 @@ _AtCatch = 5
 _AtMain = 6
 
 _writeLock = threading.Lock()
+# Program output goes in pieces whose frames stay below the size that a pipe
+# writes whole (4096), as hex twice as long.
+_OutputChunk = 1024
 
 
 def _report(text):
@@ -94,7 +97,6 @@ class Dumper(_core.DumperBase):
         self.breakOnMain = False
         self.interruptRequested = False
         self.shuttingDown = False
-        self.silentStops = 0     # attach stops the engine does not hear of
         self.running = False
         self.runReported = threading.Event()
         self.breakpointKeys = {}  # lldb breakpoint id -> what placed it
@@ -328,9 +330,19 @@ class Dumper(_core.DumperBase):
         self.runReported.clear()
         word = self._startProcess(args)
         _report('state=' + _quote(word))
-        self.runReported.set()
         if word == 'enginerunokandinferiorunrunnable':
             self._reportLocation()
+        elif word == 'enginerunandinferiorrunok' \
+                and self.process.GetState() == lldb.eStateStopped:
+            # An attach comes back with the program stopped, and LLDB keeps
+            # that stop to itself.
+            if self.useTerminal:
+                self.process.Continue()  # the terminal's program goes on by itself
+            else:
+                self.running = False
+                _report('state="stopped"')
+                self._reportLocation()
+        self.runReported.set()
 
     def _startProcess(self, args):
         if self.target is None:
@@ -348,8 +360,6 @@ class Dumper(_core.DumperBase):
             self.process = self.target.ConnectRemote(self.listener, url, None, error)
         elif self.attachPid > 0 and (self.useTerminal
                                      or mode in (_AttachExternal, _AttachCrashedExternal)):
-            if self.useTerminal:
-                self.silentStops = 1  # the terminal runner's program goes on by itself
             self.process = self.target.AttachToProcessWithID(self.listener, self.attachPid,
                                                              error)
         else:
@@ -394,7 +404,7 @@ class Dumper(_core.DumperBase):
     def _forwardOutput(master, channel):
         while True:
             try:
-                data = os.read(master, 2048)
+                data = os.read(master, _OutputChunk)
             except OSError:  # the program and its terminal are gone
                 data = b''
             if not data:
@@ -435,17 +445,12 @@ class Dumper(_core.DumperBase):
                 self.running = True
                 _report('state="running"')
         elif state in (lldb.eStateStopped, lldb.eStateCrashed, lldb.eStateSuspended):
-            self.running = False
             # What the program wrote before it stopped comes first.
             self._reportOutput('stdout', process.GetSTDOUT)
             self._reportOutput('stderr', process.GetSTDERR)
-            if self.shuttingDown:
-                return
-            if self.silentStops > 0:
-                self.silentStops -= 1
-                self.running = True
-                process.Continue()
-                return
+            if self.shuttingDown or not self.running:
+                return  # a stop already reported
+            self.running = False
             if self.interruptRequested:
                 self.interruptRequested = False
                 _report('state="inferiorstopok"')
@@ -466,7 +471,7 @@ class Dumper(_core.DumperBase):
     @staticmethod
     def _reportOutput(channel, read):
         while True:
-            data = read(2048)
+            data = read(_OutputChunk)
             if not data:
                 return
             if isinstance(data, str):
@@ -556,7 +561,10 @@ class Dumper(_core.DumperBase):
 
     @_command
     def interruptInferior(self, args):
-        if self.process is None or not self.running:
+        # The state of the process, not of the events handled so far: a
+        # continue may not have come back as an event yet.
+        if self.process is None or not (self.running or self.process.GetState()
+                                        in (lldb.eStateRunning, lldb.eStateStepping)):
             _report('state="inferiorstopok"')
             return
         self.interruptRequested = True
@@ -698,7 +706,8 @@ class Dumper(_core.DumperBase):
                     address = start.GetFileAddress()
                 section = start.GetSection()
                 items.append(_tuple([
-                    ('address', _quote('0x%x' % address)),
+                    ('address', _quote('0x%x' % address
+                                       if address != lldb.LLDB_INVALID_ADDRESS else '')),
                     ('state', _quote(self._symbolStates.get(symbol.GetType(), '?'))),
                     ('name', _quote(symbol.GetMangledName() or symbol.GetName() or '')),
                     ('section', _quote(section.GetName() if section.IsValid() else '')),

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Debugger::Internal;
@@ -118,14 +119,22 @@ public:
         return text;
     }
 
+    bool hasItem(const QByteArray &name, const QByteArray &value) const
+    {
+        return std::any_of(m_items.cbegin(), m_items.cend(), [&](const GdbMi &item) {
+            return item.name() == name && item.data() == value;
+        });
+    }
+
     QByteArray transcript() const { return m_transcript.right(6000); }
 
 private:
+    // Reads until at least one more message is complete; each wait gets 15 s.
     bool readMore()
     {
-        if (!m_clock.isValid())
-            m_clock.start();
-        while (m_clock.elapsed() < 15000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 15000) {
             if (!m_lldb.waitForReadyRead(200) && m_lldb.state() == QProcess::NotRunning)
                 return false;
             QByteArray data = m_lldb.readAllStandardOutput();
@@ -154,7 +163,6 @@ private:
     }
 
     QProcess m_lldb;
-    QElapsedTimer m_clock;
     QByteArray m_buffer;
     QByteArray m_transcript;
     QByteArrayList m_messages;
@@ -245,6 +253,10 @@ private slots:
     void locals();
     void breakpointWithTwoLocations();
     void argumentsAndOutput();
+    void interruptsAndShutsDown_data();
+    void interruptsAndShutsDown();
+    void conditionAndAssignment();
+    void runsToLineAndFunction();
 
 private:
     // A started session, or null after a skip or failure.
@@ -522,6 +534,111 @@ void tst_LldbBridge::argumentsAndOutput()
              session.transcript().constData());
     QCOMPARE(session.output("stdout"), QByteArray("argc 2\narg [a b]\narg [c]\n"));
     QCOMPARE(session.output("stderr"), QByteArray("to standard error\n"));
+}
+
+void tst_LldbBridge::interruptsAndShutsDown_data()
+{
+    QTest::addColumn<bool>("attach");
+    QTest::newRow("launched") << false;
+    QTest::newRow("attached") << true;
+}
+
+void tst_LldbBridge::interruptsAndShutsDown()
+{
+    QFETCH(bool, attach);
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    QProcess sleeper;
+    QJsonObject setup = setupArguments(QStringLiteral(VORTANE_GDB_SLEEPER));
+    if (attach) {
+        sleeper.start(QStringLiteral(VORTANE_GDB_SLEEPER), QStringList());
+        QVERIFY(sleeper.waitForReadyRead(10000));
+        setup.insert("startmode", 3);
+        setup.insert("attachpid", sleeper.processId());
+    }
+    QCOMPARE(session.call("setupInferior", setup)["success"].data(), QByteArray("1"));
+    session.call("runEngine");
+    QVERIFY(session.waitFor("state", "enginerunandinferiorrunok").isValid());
+    if (attach) {
+        // The attach stop, then the continue that the engine sends after it.
+        QVERIFY(session.waitFor("state", "stopped").isValid());
+        session.call("continueInferior");
+        QVERIFY(session.waitFor("state", "running").isValid());
+    } else {
+        QVERIFY(session.waitFor("output").isValid());
+    }
+    session.call("interruptInferior");
+    QVERIFY2(session.waitFor("state", "inferiorstopok").isValid(),
+             session.transcript().constData());
+    session.call("shutdownInferior");
+    QVERIFY(session.waitFor("state", "inferiorshutdownok").isValid());
+    // Nothing more about the program: its end was asked for.
+    QVERIFY(session.call("fetchThreads").isValid());
+    QVERIFY(!session.hasItem("state", "inferiorexited"));
+    if (attach) {
+        QCOMPARE(sleeper.state(), QProcess::Running); // detached, not killed
+        sleeper.kill();
+        sleeper.waitForFinished(5000);
+    }
+}
+
+void tst_LldbBridge::conditionAndAssignment()
+{
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    const QString source = QStringLiteral(VORTANE_GDB_BASIC_SOURCE);
+    QCOMPARE(session.call("setupInferior", setupArguments(QStringLiteral(VORTANE_GDB_BASIC)))
+                 ["success"].data(),
+             QByteArray("1"));
+    QJsonObject breakpoint = fileLineBreakpoint(source, 7);
+    breakpoint.insert("condition", QString::fromLatin1(hex("x == 2")));
+    QCOMPARE(session.call("insertBreakpoint", breakpoint)["condition"].data(), hex("x == 2"));
+    session.call("runEngine");
+    QVERIFY2(session.waitFor("state", "stopped").isValid(), session.transcript().constData());
+
+    auto localValue = [&session](const QByteArray &iname) {
+        const GdbMi data = session.call("fetchVariables", variablesArguments({}))["data"];
+        for (const GdbMi &item : data.children()) {
+            if (item["iname"].data() == iname)
+                return item["value"].data();
+        }
+        return QByteArray();
+    };
+    QCOMPARE(localValue("local.x"), QByteArray("2"));
+    const GdbMi assigned = session.call("assignValue", QJsonObject{{"exp", QString::fromLatin1(hex("x"))},
+                                                                    {"value", QString::fromLatin1(hex("41"))}});
+    QVERIFY2(assigned["error"].data().isEmpty(), assigned["error"].data().constData());
+    QCOMPARE(localValue("local.x"), QByteArray("41"));
+}
+
+void tst_LldbBridge::runsToLineAndFunction()
+{
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    const QString source = QStringLiteral(VORTANE_GDB_BASIC_SOURCE);
+    QJsonObject setup = setupArguments(QStringLiteral(VORTANE_GDB_BASIC));
+    setup.insert("breakonmain", true);
+    QCOMPARE(session.call("setupInferior", setup)["success"].data(), QByteArray("1"));
+    session.call("runEngine");
+    QVERIFY2(session.waitFor("state", "stopped").isValid(), session.transcript().constData());
+    QCOMPARE(session.waitFor("location")["line"].toInt(), 21);
+
+    struct Step { QByteArray command; QJsonObject args; int line; };
+    const QVector<Step> steps{
+        {"executeRunToLocation", QJsonObject{{"file", source}, {"line", 13}, {"address", 0}}, 13},
+        {"executeRunToFunction", QJsonObject{{"function", "square"}}, 7},
+        {"executeStepOut", QJsonObject(), 15},
+        {"executeNext", QJsonObject(), 14},
+    };
+    for (const Step &step : steps) {
+        session.call(step.command, step.args);
+        QVERIFY(session.waitFor("state", "running").isValid());
+        QVERIFY2(session.waitFor("state", "stopped").isValid(), step.command.constData());
+        QCOMPARE(session.waitFor("location")["line"].toInt(), step.line);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_LldbBridge)
