@@ -98,6 +98,7 @@ class Dumper(_core.DumperBase):
         self.interruptRequested = False
         self.shuttingDown = False
         self.running = False
+        self.attached = False
         self.runReported = threading.Event()
         self.breakpointKeys = {}  # lldb breakpoint id -> what placed it
         self.forwarders = []      # threads that pass the program's output on
@@ -332,10 +333,11 @@ class Dumper(_core.DumperBase):
         _report('state=' + _quote(word))
         if word == 'enginerunokandinferiorunrunnable':
             self._reportLocation()
-        elif word == 'enginerunandinferiorrunok' \
+        elif word == 'enginerunandinferiorrunok' and self.attached \
                 and self.process.GetState() == lldb.eStateStopped:
             # An attach comes back with the program stopped, and LLDB keeps
-            # that stop to itself.
+            # that stop to itself. (A launch passes through stops of LLDB's
+            # own, which do not count.)
             if self.useTerminal:
                 self.process.Continue()  # the terminal's program goes on by itself
             else:
@@ -349,6 +351,7 @@ class Dumper(_core.DumperBase):
             return 'enginerunfailed'
         error = lldb.SBError()
         mode = self.startMode
+        self.attached = mode != _AttachCore
         if mode == _AttachCore:
             self.process = self.target.LoadCore(args.get('coreFile', ''))
             return 'enginerunokandinferiorunrunnable' if self.process.IsValid() \
@@ -363,6 +366,7 @@ class Dumper(_core.DumperBase):
             self.process = self.target.AttachToProcessWithID(self.listener, self.attachPid,
                                                              error)
         else:
+            self.attached = False
             info = self.target.GetLaunchInfo()
             info.SetArguments(self.processArgs, False)
             if self.environment:
