@@ -61,6 +61,15 @@ def _decodeHex(text):
     return _core.DumperBase.decodeText(text or '')
 
 
+def _bytesArgument(args, key):
+    """A text the engine sends as bytes, one character per byte, mostly UTF-8."""
+    text = str(args.get(key, '') or '')
+    try:
+        return text.encode('latin-1').decode('utf-8')
+    except UnicodeError:
+        return text
+
+
 def _command(function):
     """Runs a command of the engine and answers with result={token=...}."""
     @functools.wraps(function)
@@ -147,7 +156,7 @@ class Dumper(_core.DumperBase):
 
     @_command
     def addDumperModule(self, args):
-        path = args.get('path', '')
+        path = _bytesArgument(args, 'path')
         name = self._loadModuleFile(path)
         self.dumperModules = [entry for entry in self.dumperModules if entry[1] != path]
         self.dumperModules.append((name, path))
@@ -275,7 +284,9 @@ class Dumper(_core.DumperBase):
 
     @_command
     def fetchVariables(self, args):
-        _core.DumperBase.fetchVariables(self, args)
+        request = dict(args)
+        request['partialvar'] = _bytesArgument(args, 'partialvar')
+        _core.DumperBase.fetchVariables(self, request)
 
     @_command
     def assignValue(self, args):
@@ -289,7 +300,7 @@ class Dumper(_core.DumperBase):
     @_command
     def executeDebuggerCommand(self, args):
         result = lldb.SBCommandReturnObject()
-        self.debugger.GetCommandInterpreter().HandleCommand(str(args.get('command', '')),
+        self.debugger.GetCommandInterpreter().HandleCommand(_bytesArgument(args, 'command'),
                                                              result)
         self.replyFields.append('output=' + _quote(result.GetOutput() or ''))
         if not result.Succeeded():
@@ -746,7 +757,7 @@ class Dumper(_core.DumperBase):
     @_command
     def setRegister(self, args):
         frame = self.selectedFrame()
-        register = frame.FindRegister(str(args.get('name', ''))) if frame is not None else None
+        register = frame.FindRegister(_bytesArgument(args, 'name')) if frame is not None else None
         if register is None or not register.IsValid():
             raise DumperError('no register %s' % args.get('name'))
         error = lldb.SBError()
@@ -778,7 +789,7 @@ class Dumper(_core.DumperBase):
         target = self.target
         if target is None:
             raise DumperError('no target')
-        flavor = str(args.get('flavor', '') or 'att')
+        flavor = _bytesArgument(args, 'flavor') or 'att'
         address = int(args.get('address', 0) or 0)
         function = str(args.get('function', '') or '')
         symbol = None
@@ -826,10 +837,10 @@ class Dumper(_core.DumperBase):
         target = self.target
         kind = int(args.get('type', 0))
         if kind == _ByFileAndLine:
-            return target.BreakpointCreateByLocation(str(args.get('file', '')),
+            return target.BreakpointCreateByLocation(_bytesArgument(args, 'file'),
                                                      int(args.get('line', 0)))
         if kind == _ByFunction:
-            return target.BreakpointCreateByName(str(args.get('function', '')))
+            return target.BreakpointCreateByName(_bytesArgument(args, 'function'))
         if kind == _ByAddress:
             return target.BreakpointCreateByAddress(int(args.get('address', 0)))
         if kind in (_AtThrow, _AtCatch):
@@ -873,7 +884,7 @@ class Dumper(_core.DumperBase):
                                 else address.GetSymbol().GetName() or '')),
                 ('file', _quote(fileName)),
                 ('line', _quote(entry.GetLine() if fileName else 0))]))
-        fileName = args.get('file', '') or ''
+        fileName = _bytesArgument(args, 'file')
         line = int(args.get('line', 0) or 0)
         if int(args.get('type', 0)) != _ByFileAndLine and breakpoint.GetNumLocations():
             entry = breakpoint.GetLocationAtIndex(0).GetAddress().GetLineEntry()

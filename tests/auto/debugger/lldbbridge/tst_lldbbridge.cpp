@@ -247,6 +247,7 @@ class tst_LldbBridge : public QObject
 private slots:
     void initTestCase();
     void startsUp();
+    void debuggerCommandTakesUtf8Bytes();
     void stopsStepsAndExits();
     void readsTheStoppedProgram();
     void locals_data();
@@ -320,6 +321,20 @@ void tst_LldbBridge::startsUp()
     const GdbMi reply = session.call("selectThread", QJsonObject{{"id", 1}});
     QVERIFY(reply.isValid());
     QVERIFY(!reply["error"].data().isEmpty());
+}
+
+void tst_LldbBridge::debuggerCommandTakesUtf8Bytes()
+{
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    // The engine sends the command's UTF-8 bytes, one JSON character per byte.
+    const QByteArray command = QString::fromUtf8("settings set target.env-vars GREETING=Grüße").toUtf8();
+    session.call("executeDebuggerCommand", QJsonObject{{"command", QString::fromLatin1(command)}});
+    const GdbMi shown = session.call("executeDebuggerCommand",
+                                     QJsonObject{{"command", "settings show target.env-vars"}});
+    QVERIFY2(shown["output"].toUtf8().contains(QString::fromUtf8("GREETING=Grüße")),
+             shown.toString().constData());
 }
 
 void tst_LldbBridge::stopsStepsAndExits()
