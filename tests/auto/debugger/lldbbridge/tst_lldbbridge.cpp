@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -258,6 +259,7 @@ private slots:
     void interruptsAndShutsDown();
     void conditionAndAssignment();
     void runsToLineAndFunction();
+    void readsACoreFile();
 
 private:
     // A started session, or null after a skip or failure.
@@ -553,49 +555,56 @@ void tst_LldbBridge::argumentsAndOutput()
 
 void tst_LldbBridge::interruptsAndShutsDown_data()
 {
-    QTest::addColumn<bool>("attach");
-    QTest::newRow("launched") << false;
-    QTest::newRow("attached") << true;
+    QTest::addColumn<QString>("start");
+    QTest::newRow("launched") << QStringLiteral("launch");
+    QTest::newRow("attached") << QStringLiteral("attach");
+    // The program already runs, under the terminal runner.
+    QTest::newRow("terminal") << QStringLiteral("terminal");
 }
 
 void tst_LldbBridge::interruptsAndShutsDown()
 {
-    QFETCH(bool, attach);
+    QFETCH(QString, start);
     BridgeSession session;
     if (!startSession(&session))
         return;
     QProcess sleeper;
     QJsonObject setup = setupArguments(QStringLiteral(VORTANE_GDB_SLEEPER));
-    if (attach) {
+    if (start != QLatin1String("launch")) {
         sleeper.start(QStringLiteral(VORTANE_GDB_SLEEPER), QStringList());
         QVERIFY(sleeper.waitForReadyRead(10000));
-        setup.insert("startmode", 3);
         setup.insert("attachpid", sleeper.processId());
+        if (start == QLatin1String("attach"))
+            setup.insert("startmode", 3);
+        else
+            setup.insert("useterminal", true);
     }
     QCOMPARE(session.call("setupInferior", setup)["success"].data(), QByteArray("1"));
     session.call("runEngine");
     QVERIFY(session.waitFor("state", "enginerunandinferiorrunok").isValid());
-    if (attach) {
+    if (start == QLatin1String("attach")) {
         // The attach stop, then the continue that the engine sends after it.
         QVERIFY(session.waitFor("state", "stopped").isValid());
         session.call("continueInferior");
         QVERIFY(session.waitFor("state", "running").isValid());
-    } else {
+    } else if (start == QLatin1String("launch")) {
         QVERIFY(session.waitFor("output").isValid());
     }
     session.call("interruptInferior");
     QVERIFY2(session.waitFor("state", "inferiorstopok").isValid(),
              session.transcript().constData());
+    QVERIFY(!session.hasItem("state", "stopped") || start == QLatin1String("attach"));
     session.call("shutdownInferior");
     QVERIFY(session.waitFor("state", "inferiorshutdownok").isValid());
     // Nothing more about the program: its end was asked for.
     QVERIFY(session.call("fetchThreads").isValid());
     QVERIFY(!session.hasItem("state", "inferiorexited"));
-    if (attach) {
+    if (start == QLatin1String("attach"))
         QCOMPARE(sleeper.state(), QProcess::Running); // detached, not killed
-        sleeper.kill();
-        sleeper.waitForFinished(5000);
-    }
+    if (start == QLatin1String("terminal"))
+        QVERIFY(sleeper.waitForFinished(10000));
+    sleeper.kill();
+    sleeper.waitForFinished(5000);
 }
 
 void tst_LldbBridge::conditionAndAssignment()
@@ -654,6 +663,40 @@ void tst_LldbBridge::runsToLineAndFunction()
         QVERIFY2(session.waitFor("state", "stopped").isValid(), step.command.constData());
         QCOMPARE(session.waitFor("location")["line"].toInt(), step.line);
     }
+}
+
+void tst_LldbBridge::readsACoreFile()
+{
+    // LLDB writes no cores of Linux programs; gdb does.
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString core = folder.filePath(QStringLiteral("basic.core"));
+    QProcess writer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DEBUGINFOD_URLS"));
+    writer.setProcessEnvironment(env);
+    writer.start(gdb, {QStringLiteral("-nx"), QStringLiteral("-batch"), QStringLiteral("-ex"),
+                       QStringLiteral("break %1:7").arg(QStringLiteral(VORTANE_GDB_BASIC_SOURCE)),
+                       QStringLiteral("-ex"), QStringLiteral("run"), QStringLiteral("-ex"),
+                       QStringLiteral("gcore ") + core, QStringLiteral(VORTANE_GDB_BASIC)});
+    QVERIFY(writer.waitForFinished(15000));
+    QVERIFY2(QFileInfo::exists(core), writer.readAll().constData());
+
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    QJsonObject setup = setupArguments(QStringLiteral(VORTANE_GDB_BASIC));
+    setup.insert("startmode", 5);
+    QCOMPARE(session.call("setupInferior", setup)["success"].data(), QByteArray("1"));
+    session.call("runEngine", QJsonObject{{"coreFile", core}});
+    QVERIFY2(session.waitFor("state", "enginerunokandinferiorunrunnable").isValid(),
+             session.transcript().constData());
+    QCOMPARE(session.waitFor("location")["line"].toInt(), 7);
+    const GdbMi frames = session.call("fetchStack", QJsonObject{{"stacklimit", 20}})["stack"]["frames"];
+    QVERIFY(frames.childCount() >= 3);
+    QCOMPARE(frames.childAt(2)["function"].data(), QByteArray("main"));
 }
 
 QTEST_GUILESS_MAIN(tst_LldbBridge)
