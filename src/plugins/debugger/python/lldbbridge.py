@@ -371,7 +371,7 @@ class Dumper(_core.DumperBase):
             url = self.remoteChannel
             if '://' not in url:
                 url = 'connect://' + url
-            self.process = self.target.ConnectRemote(self.listener, url, None, error)
+            self.process = self.target.ConnectRemote(self.listener, url, 'gdb-remote', error)
         elif self.attachPid > 0 and (self.useTerminal
                                      or mode in (_AttachExternal, _AttachCrashedExternal)):
             self.process = self.target.AttachToProcessWithID(self.listener, self.attachPid,

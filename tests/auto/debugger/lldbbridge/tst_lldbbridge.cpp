@@ -260,6 +260,7 @@ private slots:
     void conditionAndAssignment();
     void runsToLineAndFunction();
     void readsACoreFile();
+    void attachesToRemoteServer();
 
 private:
     // A started session, or null after a skip or failure.
@@ -697,6 +698,48 @@ void tst_LldbBridge::readsACoreFile()
     const GdbMi frames = session.call("fetchStack", QJsonObject{{"stacklimit", 20}})["stack"]["frames"];
     QVERIFY(frames.childCount() >= 3);
     QCOMPARE(frames.childAt(2)["function"].data(), QByteArray("main"));
+}
+
+void tst_LldbBridge::attachesToRemoteServer()
+{
+    const QString server = QStandardPaths::findExecutable(QStringLiteral("lldb-server"));
+    VORTANE_REQUIRE_TOOL(!server.isEmpty(), "lldb-server");
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    // The server writes the port it listens on, ended by a zero byte, to the file.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString portFile = folder.filePath(QStringLiteral("port"));
+    QFile(portFile).open(QIODevice::WriteOnly);
+    QProcess gdbServer;
+    gdbServer.start(server, {QStringLiteral("gdbserver"), QStringLiteral("--named-pipe"), portFile,
+                             QStringLiteral("127.0.0.1:0"), QStringLiteral(VORTANE_GDB_BASIC)});
+    QVERIFY(gdbServer.waitForStarted(10000));
+    QByteArray port;
+    QTRY_VERIFY_WITH_TIMEOUT([&] {
+        QFile file(portFile);
+        port = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return port.endsWith('\0');
+    }(), 15000);
+    port.chop(1);
+
+    QJsonObject setup = setupArguments(QStringLiteral(VORTANE_GDB_BASIC));
+    setup.insert("startmode", 6);
+    setup.insert("remotechannel", QStringLiteral("127.0.0.1:") + QString::fromLatin1(port));
+    QCOMPARE(session.call("setupInferior", setup)["success"].data(), QByteArray("1"));
+    session.call("insertBreakpoint", fileLineBreakpoint(QStringLiteral(VORTANE_GDB_BASIC_SOURCE), 7));
+    session.call("runEngine");
+    QVERIFY2(session.waitFor("state", "enginerunandinferiorrunok").isValid(),
+             session.transcript().constData());
+    QVERIFY(session.waitFor("state", "stopped").isValid()); // the program waits at its start
+    session.call("continueInferior");
+    QVERIFY(session.waitFor("state", "running").isValid());
+    QVERIFY2(session.waitFor("state", "stopped").isValid(), session.transcript().constData());
+    QCOMPARE(session.waitFor("location")["line"].toInt(), 7);
+    session.call("shutdownInferior");
+    QVERIFY(session.waitFor("state", "inferiorshutdownok").isValid());
+    QVERIFY(gdbServer.waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(tst_LldbBridge)
