@@ -583,10 +583,9 @@ class Dumper(_core.DumperBase):
             _report('state="inferiorstopok"')
             return
         self.interruptRequested = True
-        error = self.process.Stop()
-        if error.Fail():
-            self.interruptRequested = False
-            _report('state="inferiorstopfailed"')
+        # Not Stop(): that refuses while a resume is still under way, and the
+        # program has only just been continued.
+        self.process.SendAsyncInterrupt()
 
     @_command
     def shutdownInferior(self, args):

@@ -127,7 +127,7 @@ public:
         });
     }
 
-    QByteArray transcript() const { return m_transcript.right(6000); }
+    QByteArray transcript() const { return m_transcript.right(700); }
 
 private:
     // Reads until at least one more message is complete; each wait gets 15 s.
