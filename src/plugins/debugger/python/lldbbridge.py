@@ -36,6 +36,12 @@ _ByAddress = 3
 _AtThrow = 4
 _AtCatch = 5
 _AtMain = 6
+_WatchAddress = 10
+_WatchExpression = 11
+
+# Watchpoints have numbers of their own in LLDB; to the engine, which knows
+# one kind of number, they are these above the breakpoints.
+_WatchpointBase = 30000
 
 _writeLock = threading.Lock()
 # Program output goes in pieces whose frames stay below the size that a pipe
@@ -341,14 +347,17 @@ class Dumper(_core.DumperBase):
     def runEngine(self, args):
         self.runReported.clear()
         word = self._startProcess(args)
-        _report('state=' + _quote(word))
+        pid = self.process.GetProcessID() if self.process is not None else 0
+        _report(('pid=%s,' % _quote(pid) if pid else '') + 'state=' + _quote(word))
         if word == 'enginerunokandinferiorunrunnable':
             self._reportLocation()
         elif word == 'enginerunandinferiorrunok' and self.attached \
                 and self.process.GetState() == lldb.eStateStopped:
             # An attach comes back with the program stopped, and LLDB keeps
             # that stop to itself. (A launch passes through stops of LLDB's
-            # own, which do not count.)
+            # own, which do not count; the stop of a connection comes as an
+            # event, and only once the event is taken has LLDB set up what a
+            # continue needs.)
             if self.useTerminal:
                 self.process.Continue()  # the terminal's program goes on by itself
             else:
@@ -372,6 +381,7 @@ class Dumper(_core.DumperBase):
             if '://' not in url:
                 url = 'connect://' + url
             self.process = self.target.ConnectRemote(self.listener, url, 'gdb-remote', error)
+            self.attached = False
         elif self.attachPid > 0 and (self.useTerminal
                                      or mode in (_AttachExternal, _AttachCrashedExternal)):
             self.process = self.target.AttachToProcessWithID(self.listener, self.attachPid,
@@ -912,10 +922,53 @@ class Dumper(_core.DumperBase):
             raise DumperError('no breakpoint %s' % args.get('lldbid'))
         return breakpoint
 
+    def _watchpoint(self, args):
+        text = str(args.get('lldbid', '')).split('.')[0]
+        number = int(text) if text.isdigit() else 0
+        if number <= _WatchpointBase or self.target is None:
+            return None
+        watchpoint = self.target.FindWatchpointByID(number - _WatchpointBase)
+        if not watchpoint.IsValid():
+            raise DumperError('no watchpoint %s' % text)
+        return watchpoint
+
+    def _createWatchpoint(self, args):
+        error = lldb.SBError()
+        if int(args.get('type', 0)) == _WatchAddress:
+            watchpoint = self.target.WatchAddress(int(args.get('address', 0)),
+                                                  int(args.get('size', 4) or 4), False, True,
+                                                  error)
+        else:
+            value = self._evaluate(str(args.get('expression', '')))
+            watchpoint = value.Watch(True, False, True, error)
+        if error.Fail() or not watchpoint.IsValid():
+            raise DumperError(error.GetCString() or 'the watchpoint could not be set')
+        return watchpoint
+
+    def _setWatchpoint(self, watchpoint, args):
+        watchpoint.SetEnabled(bool(args.get('enabled', True)))
+        watchpoint.SetIgnoreCount(int(args.get('ignorecount', 0) or 0))
+        condition = _decodeHex(args.get('condition', ''))
+        watchpoint.SetCondition(condition if condition else None)
+        location = _tuple([('locid', '"0"'),
+                           ('addr', _quote('0x%x' % watchpoint.GetWatchAddress())),
+                           ('func', '""'), ('file', '""'), ('line', '"0"')])
+        self.replyFields += [
+            'lldbid=' + _quote(_WatchpointBase + watchpoint.GetID()),
+            'enabled=' + _quote(1 if watchpoint.IsEnabled() else 0),
+            'ignorecount=' + _quote(watchpoint.GetIgnoreCount()),
+            'condition=' + _quote(hexEncode(watchpoint.GetCondition() or '')),
+            'hitcount=' + _quote(watchpoint.GetHitCount()),
+            'file=""', 'line="0"',
+            'locations=[' + location + ']']
+
     @_command
     def insertBreakpoint(self, args):
         if self.target is None:
             raise DumperError('no target')
+        if int(args.get('type', 0)) in (_WatchAddress, _WatchExpression):
+            self._setWatchpoint(self._createWatchpoint(args), args)
+            return
         breakpoint = self._createBreakpoint(args)
         if not breakpoint.IsValid():
             raise DumperError('the breakpoint could not be set')
@@ -925,6 +978,10 @@ class Dumper(_core.DumperBase):
 
     @_command
     def changeBreakpoint(self, args):
+        watchpoint = self._watchpoint(args)
+        if watchpoint is not None:
+            self._setWatchpoint(watchpoint, args)
+            return
         breakpoint = self._breakpoint(args)
         if self.breakpointKeys.get(breakpoint.GetID()) != self._placement(args):
             # Moved: a new breakpoint in its place.
@@ -940,6 +997,10 @@ class Dumper(_core.DumperBase):
 
     @_command
     def removeBreakpoint(self, args):
+        watchpoint = self._watchpoint(args)
+        if watchpoint is not None:
+            self.target.DeleteWatchpoint(watchpoint.GetID())
+            return
         breakpoint = self._breakpoint(args)
         self.breakpointKeys.pop(breakpoint.GetID(), None)
         self.target.BreakpointDelete(breakpoint.GetID())

@@ -253,11 +253,14 @@ private slots:
     void readsTheStoppedProgram();
     void locals_data();
     void locals();
+    void variableRequests_data();
+    void variableRequests();
     void breakpointWithTwoLocations();
     void argumentsAndOutput();
     void interruptsAndShutsDown_data();
     void interruptsAndShutsDown();
     void conditionAndAssignment();
+    void stopsAtAWatchpoint();
     void runsToLineAndFunction();
     void readsACoreFile();
     void attachesToRemoteServer();
@@ -514,6 +517,59 @@ void tst_LldbBridge::locals()
     QCOMPARE(rows.keys(), want.keys());
 }
 
+void tst_LldbBridge::variableRequests_data()
+{
+    QTest::addColumn<QJsonObject>("arguments");
+    QTest::addColumn<QByteArray>("iname");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("partial")
+        << QJsonObject{{"partialvar", "local.point"}, {"expanded", QJsonArray{"local.point"}}}
+        << QByteArray("local.point") << QByteArray("numchild") << QByteArray("3");
+    QTest::newRow("hexadecimal")
+        << QJsonObject{{"formats", QJsonObject{{"local.i", 23}}}}
+        << QByteArray("local.i") << QByteArray("value") << QByteArray("0x2a");
+    QTest::newRow("display limit")
+        << QJsonObject{{"displaystringlimit", 2}}
+        << QByteArray("local.text") << QByteArray("value") << hex("he");
+    QTest::newRow("display limit elides")
+        << QJsonObject{{"displaystringlimit", 2}}
+        << QByteArray("local.text") << QByteArray("valueelided") << QByteArray("5");
+    QTest::newRow("not sorted")
+        << QJsonObject{{"sortstructs", false}, {"expanded", QJsonArray{"local.point"}}}
+        << QByteArray("local.point") << QByteArray("first child") << QByteArray("x");
+}
+
+void tst_LldbBridge::variableRequests()
+{
+    QFETCH(QJsonObject, arguments);
+    QFETCH(QByteArray, iname);
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, expected);
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    if (!runTo(&session, QStringLiteral(VORTANE_GDB_LOCALS),
+               QStringLiteral(VORTANE_GDB_LOCALS_SOURCE), 33))
+        return;
+    QJsonObject request = variablesArguments({});
+    for (auto it = arguments.begin(); it != arguments.end(); ++it)
+        request.insert(it.key(), it.value());
+    const GdbMi reply = session.call("fetchVariables", request);
+    QCOMPARE(reply["partial"].toInt(), arguments.contains("partialvar") ? 1 : 0);
+    GdbMi item;
+    for (const GdbMi &child : reply["data"].children()) {
+        if (child["iname"].data() == iname)
+            item = child;
+    }
+    QVERIFY2(item.isValid(), reply.toString().constData());
+    if (arguments.contains("partialvar"))
+        QCOMPARE(reply["data"].childCount(), 1);
+    const QByteArray actual = field == "first child" ? item["children"].childAt(0)["name"].data()
+                                                     : item[field.constData()].data();
+    QCOMPARE(actual, expected);
+}
+
 void tst_LldbBridge::breakpointWithTwoLocations()
 {
     BridgeSession session;
@@ -638,6 +694,32 @@ void tst_LldbBridge::conditionAndAssignment()
     QCOMPARE(localValue("local.x"), QByteArray("41"));
 }
 
+void tst_LldbBridge::stopsAtAWatchpoint()
+{
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    // An expression is watched where it can be evaluated: with the program stopped.
+    if (!runTo(&session, QStringLiteral(VORTANE_GDB_LOCALS),
+               QStringLiteral(VORTANE_GDB_LOCALS_SOURCE), 56))
+        return;
+    const GdbMi watchpoint = session.call("insertBreakpoint",
+                                          QJsonObject{{"type", 11}, {"expression", "counter"},
+                                                      {"enabled", true}});
+    QVERIFY2(watchpoint["error"].data().isEmpty(), watchpoint["error"].data().constData());
+    QCOMPARE(watchpoint["locations"].childCount(), 1);
+    QVERIFY(watchpoint["locations"].childAt(0)["addr"].toAddress() != 0);
+    session.call("continueInferior");
+    QVERIFY(session.waitFor("state", "stopped").isValid());
+    QCOMPARE(session.waitFor("location")["line"].toInt(), 19); // ++counter in stop1
+
+    // Gone, the watchpoint stops nothing more, nor does the breakpoint.
+    session.call("removeBreakpoint", QJsonObject{{"lldbid", watchpoint["lldbid"].toUtf8()}});
+    session.call("removeBreakpoint", QJsonObject{{"lldbid", "1"}});
+    session.call("continueInferior");
+    QVERIFY(session.waitFor("state", "inferiorexited").isValid());
+}
+
 void tst_LldbBridge::runsToLineAndFunction()
 {
     BridgeSession session;
@@ -664,6 +746,13 @@ void tst_LldbBridge::runsToLineAndFunction()
         QVERIFY2(session.waitFor("state", "stopped").isValid(), step.command.constData());
         QCOMPARE(session.waitFor("location")["line"].toInt(), step.line);
     }
+    // A jump moves the program without running it.
+    session.call("executeJumpToLocation", QJsonObject{{"file", source}, {"line", 16},
+                                                      {"address", 0}});
+    QCOMPARE(session.waitFor("location")["line"].toInt(), 16);
+    const GdbMi frames = session.call("fetchStack", QJsonObject{{"stacklimit", 1}})["stack"]["frames"];
+    QCOMPARE(frames.childAt(0)["line"].toInt(), 16);
+    QVERIFY(!session.hasItem("state", "inferiorexited"));
 }
 
 void tst_LldbBridge::readsACoreFile()
@@ -734,7 +823,7 @@ void tst_LldbBridge::attachesToRemoteServer()
              session.transcript().constData());
     QVERIFY(session.waitFor("state", "stopped").isValid()); // the program waits at its start
     session.call("continueInferior");
-    QVERIFY(session.waitFor("state", "running").isValid());
+    QVERIFY2(session.waitFor("state", "running").isValid(), session.transcript().constData());
     QVERIFY2(session.waitFor("state", "stopped").isValid(), session.transcript().constData());
     QCOMPARE(session.waitFor("location")["line"].toInt(), 7);
     session.call("shutdownInferior");
