@@ -171,6 +171,16 @@ private:
     int m_next = 0;
 };
 
+// The item of that iname among the "data" of a fetchVariables reply.
+GdbMi itemByIname(const GdbMi &data, const QByteArray &iname)
+{
+    for (const GdbMi &item : data.children()) {
+        if (item["iname"].data() == iname)
+            return item;
+    }
+    return GdbMi();
+}
+
 QJsonObject fileLineBreakpoint(const QString &file, int line)
 {
     return QJsonObject{{"modelid", "1"}, {"id", 0}, {"type", 1}, {"ignorecount", 0},
@@ -268,11 +278,13 @@ private slots:
 private:
     // A started session, or null after a skip or failure.
     bool startSession(BridgeSession *session);
-    // Runs program to file:line.
-    bool runTo(BridgeSession *session, const QString &program, const QString &file, int line);
+    // A started session with program stopped at file:line.
+    bool startAndRunTo(BridgeSession *session, const QString &program, const QString &file,
+                       int line);
 
     QString m_lldb;
     QString m_pythonPath;
+    std::unique_ptr<BridgeSession> m_scalarsStop;
     QTemporaryDir m_helpers;
 };
 
@@ -299,9 +311,11 @@ bool tst_LldbBridge::startSession(BridgeSession *session)
     return !QTest::currentTestFailed() && !m_lldb.isEmpty() && !m_pythonPath.isEmpty();
 }
 
-bool tst_LldbBridge::runTo(BridgeSession *session, const QString &program, const QString &file,
-                           int line)
+bool tst_LldbBridge::startAndRunTo(BridgeSession *session, const QString &program,
+                                   const QString &file, int line)
 {
+    if (!startSession(session))
+        return false;
     [&] {
         QCOMPARE(session->call("loadDumpers")["dumpers"].type(), GdbMi::List);
         QCOMPARE(session->call("setupInferior", setupArguments(program))["success"].data(),
@@ -345,11 +359,9 @@ void tst_LldbBridge::debuggerCommandTakesUtf8Bytes()
 
 void tst_LldbBridge::stopsStepsAndExits()
 {
-    BridgeSession session;
-    if (!startSession(&session))
-        return;
     const QString source = QStringLiteral(VORTANE_GDB_BASIC_SOURCE);
-    if (!runTo(&session, QStringLiteral(VORTANE_GDB_BASIC), source, 7))
+    BridgeSession session;
+    if (!startAndRunTo(&session, QStringLiteral(VORTANE_GDB_BASIC), source, 7))
         return;
     const GdbMi location = session.waitFor("location");
     QCOMPARE(location["file"].toUtf8(), source);
@@ -382,10 +394,8 @@ void tst_LldbBridge::stopsStepsAndExits()
 void tst_LldbBridge::readsTheStoppedProgram()
 {
     BridgeSession session;
-    if (!startSession(&session))
-        return;
-    if (!runTo(&session, QStringLiteral(VORTANE_GDB_BASIC),
-               QStringLiteral(VORTANE_GDB_BASIC_SOURCE), 8))
+    if (!startAndRunTo(&session, QStringLiteral(VORTANE_GDB_BASIC),
+                       QStringLiteral(VORTANE_GDB_BASIC_SOURCE), 8))
         return;
 
     const GdbMi threads = session.call("fetchThreads");
@@ -394,12 +404,8 @@ void tst_LldbBridge::readsTheStoppedProgram()
     QCOMPARE(threads["threads"].childAt(0)["frame"]["line"].toInt(), 8);
 
     // result = x * x with x = 0 at the first call.
-    const GdbMi data = session.call("fetchVariables", variablesArguments({}))["data"];
-    GdbMi result;
-    for (const GdbMi &item : data.children()) {
-        if (item["iname"].data() == "local.result")
-            result = item;
-    }
+    const GdbMi result = itemByIname(session.call("fetchVariables", variablesArguments({}))["data"],
+                                     "local.result");
     QCOMPARE(result["value"].data(), QByteArray("0"));
     const quint64 address = result["address"].toAddress();
     QVERIFY(address != 0);
@@ -546,22 +552,21 @@ void tst_LldbBridge::variableRequests()
     QFETCH(QByteArray, iname);
     QFETCH(QByteArray, field);
     QFETCH(QByteArray, expected);
-    BridgeSession session;
-    if (!startSession(&session))
-        return;
-    if (!runTo(&session, QStringLiteral(VORTANE_GDB_LOCALS),
-               QStringLiteral(VORTANE_GDB_LOCALS_SOURCE), 33))
-        return;
+    // One stop serves all rows.
+    if (!m_scalarsStop) {
+        m_scalarsStop.reset(new BridgeSession);
+        if (!startAndRunTo(m_scalarsStop.get(), QStringLiteral(VORTANE_GDB_LOCALS),
+                           QStringLiteral(VORTANE_GDB_LOCALS_SOURCE), 33)) {
+            m_scalarsStop.reset();
+            return;
+        }
+    }
     QJsonObject request = variablesArguments({});
     for (auto it = arguments.begin(); it != arguments.end(); ++it)
         request.insert(it.key(), it.value());
-    const GdbMi reply = session.call("fetchVariables", request);
+    const GdbMi reply = m_scalarsStop->call("fetchVariables", request);
     QCOMPARE(reply["partial"].toInt(), arguments.contains("partialvar") ? 1 : 0);
-    GdbMi item;
-    for (const GdbMi &child : reply["data"].children()) {
-        if (child["iname"].data() == iname)
-            item = child;
-    }
+    const GdbMi item = itemByIname(reply["data"], iname);
     QVERIFY2(item.isValid(), reply.toString().constData());
     if (arguments.contains("partialvar"))
         QCOMPARE(reply["data"].childCount(), 1);
@@ -680,12 +685,8 @@ void tst_LldbBridge::conditionAndAssignment()
     QVERIFY2(session.waitFor("state", "stopped").isValid(), session.transcript().constData());
 
     auto localValue = [&session](const QByteArray &iname) {
-        const GdbMi data = session.call("fetchVariables", variablesArguments({}))["data"];
-        for (const GdbMi &item : data.children()) {
-            if (item["iname"].data() == iname)
-                return item["value"].data();
-        }
-        return QByteArray();
+        return itemByIname(session.call("fetchVariables", variablesArguments({}))["data"], iname)
+            ["value"].data();
     };
     QCOMPARE(localValue("local.x"), QByteArray("2"));
     const GdbMi assigned = session.call("assignValue", QJsonObject{{"exp", QString::fromLatin1(hex("x"))},
@@ -696,12 +697,10 @@ void tst_LldbBridge::conditionAndAssignment()
 
 void tst_LldbBridge::stopsAtAWatchpoint()
 {
-    BridgeSession session;
-    if (!startSession(&session))
-        return;
     // An expression is watched where it can be evaluated: with the program stopped.
-    if (!runTo(&session, QStringLiteral(VORTANE_GDB_LOCALS),
-               QStringLiteral(VORTANE_GDB_LOCALS_SOURCE), 56))
+    BridgeSession session;
+    if (!startAndRunTo(&session, QStringLiteral(VORTANE_GDB_LOCALS),
+                       QStringLiteral(VORTANE_GDB_LOCALS_SOURCE), 56))
         return;
     const GdbMi watchpoint = session.call("insertBreakpoint",
                                           QJsonObject{{"type", 11}, {"expression", "counter"},
