@@ -1,1 +1,2 @@
-# The data formatters for Boost types; the GDB and LLDB engines fill this in.
+# Dumpers for Boost types, loaded by both bridges like the other type modules.
+# None are needed yet.

@@ -1,1 +1,2 @@
-# The data formatters for the IDE's own types; the GDB and LLDB engines fill this in.
+# Dumpers for the IDE's own types, loaded by both bridges like the other type
+# modules. None are needed yet.
