@@ -3,7 +3,6 @@
 # the answers as machine-interface result text on GDB's console.
 
 import gdb
-import importlib.util
 import os
 import re
 import select
@@ -74,29 +73,6 @@ class Dumper(_core.DumperBase):
 
     # --- Type dumpers
 
-    def _registerModule(self, module):
-        hook = getattr(module, 'qhook__struct', None)
-        if callable(hook):
-            self.structHooks.append(hook)
-        for name in dir(module):
-            if name.startswith('qdump__'):
-                typeName = name[len('qdump__'):].replace('__', '::')
-                formats = getattr(module, 'qform__' + name[len('qdump__'):], None)
-                editor = getattr(module, 'qedit__' + name[len('qdump__'):], None)
-                self.dumpers[typeName] = (getattr(module, name), formats, editor is not None)
-                if editor is not None:
-                    self.editors[typeName] = editor
-
-    def _loadModuleFile(self, path):
-        name = os.path.splitext(os.path.basename(path))[0]
-        spec = importlib.util.spec_from_file_location(name, path)
-        if spec is None or spec.loader is None:
-            raise ImportError('cannot load ' + path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-        self._registerModule(module)
-        return name
-
     def _loadStandardModules(self):
         here = os.path.dirname(os.path.abspath(__file__))
         for name in ('stdtypes', 'qttypes', 'boosttypes', 'misctypes', 'orbelintypes',
@@ -112,17 +88,7 @@ class Dumper(_core.DumperBase):
         _write('bridgemessage={msg=%s},' % _quote(text))
 
     def _reportDumpers(self):
-        items = []
-        for typeName in sorted(self.dumpers):
-            function, formats, editable = self.dumpers[typeName]
-            pairs = [('type', _quote(typeName))]
-            if editable:
-                pairs.append(('editable', '"true"'))
-            if formats:
-                text = formats() if callable(formats) else formats
-                pairs.append(('formats', _quote(','.join(str(f) for f in text))))
-            items.append(_tuple(pairs))
-        _write('dumpers=[' + ','.join(items) + '],')
+        _write(self.dumperListText() + ',')
 
     def loadDumpers(self, args):
         self.dumpers = {}
