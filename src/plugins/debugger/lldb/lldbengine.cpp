@@ -490,20 +490,21 @@ void LldbEngine::handleLldbOutput(const QByteArray &output)
     if (data.startsWith('\n') && m_inputBuffer.endsWith('\r'))
         m_inputBuffer.chop(1);
     showMessage(QString::fromLatin1(data), ChannelOutput);
+    // What the buffer held had no "@" LF left: the search starts at its last
+    // byte, which keeps a long message arriving in many small reads linear.
+    int search = qMax(0, m_inputBuffer.size() - 1);
     m_inputBuffer.append(data);
-    // Searching on from where the last search ended keeps a long message
-    // arriving in many small reads linear.
-    int from = 0;
+    int start = 0;
     int end;
-    while ((end = m_inputBuffer.indexOf("@\n", from)) != -1) {
-        const QByteArray message = m_inputBuffer.mid(from, end - from).trimmed();
-        from = end + 2;
+    while ((end = m_inputBuffer.indexOf("@\n", search)) != -1) {
+        const QByteArray message = m_inputBuffer.mid(start, end - start).trimmed();
+        start = search = end + 2;
         if (message == "lldbstartupok")
             loadBridge();
         else
             emit outputReady(message);
     }
-    m_inputBuffer.remove(0, from);
+    m_inputBuffer.remove(0, start);
 }
 
 void LldbEngine::readLldbStandardError()

@@ -124,9 +124,10 @@ void LldbEngine::selectThread(ThreadId threadId)
 
 void LldbEngine::fetchFullBacktrace()
 {
-    // The bridge sends the text hex-encoded in the reply's "backtrace".
+    // A tokened reply is a tuple: the bridge sends the text hex-encoded in
+    // its "fulltrace" field.
     runCommand(DebuggerCommand("fetchFullBacktrace", [](const DebuggerResponse &response) {
-        const GdbMi &text = response.data["backtrace"];
+        const GdbMi &text = response.data["fulltrace"];
         const QByteArray hex = text.isValid() ? text.data() : response.data.data();
         openTextEditor(QLatin1String("Backtrace $"), QString::fromUtf8(QByteArray::fromHex(hex)));
     }));

@@ -8,7 +8,11 @@
 #include <debugger/debuggerservices.h>
 #include <debugger/debuggerprotocol.h>
 #include <debugger/lldb/lldbengine.h>
+#include <debugger/memoryagent.h>
+#include <debugger/memoryview.h>
 #include <debugger/stackhandler.h>
+
+#include <bineditor/bineditorwidget.h>
 
 #include <testlib/enginesession.h>
 #include <testlib/insidevortane.h>
@@ -53,6 +57,11 @@ public:
         }
         return result;
     }
+    static int tokenIn(const QByteArray &call)
+    {
+        const int at = call.indexOf("\"token\":");
+        return at < 0 ? -1 : call.mid(at + 8).split('}').value(0).split(',').value(0).toInt();
+    }
     QByteArray lastCall(const QByteArray &function) const
     {
         const QList<QByteArray> all = calls();
@@ -62,12 +71,7 @@ public:
         }
         return QByteArray();
     }
-    int tokenOf(const QByteArray &function) const
-    {
-        const QByteArray call = lastCall(function);
-        const int at = call.indexOf("\"token\":");
-        return at < 0 ? -1 : call.mid(at + 8).split('}').value(0).split(',').value(0).toInt();
-    }
+    int tokenOf(const QByteArray &function) const { return tokenIn(lastCall(function)); }
     // Sends a message as the bridge frames it.
     void feed(const QByteArray &message) { handleLldbOutput("@\n" + message + "@\n"); }
     void reply(const QByteArray &function, const QByteArray &fields = QByteArray())
@@ -178,6 +182,7 @@ private slots:
     void resentFetchPassesExceptions();
     void stackMoreRowAsksForMore();
     void breakpointLocations();
+    void memoryRepliesKeepTheirView();
     void refusedLines_data();
     void refusedLines();
     void lldbQuoting_data();
@@ -520,6 +525,43 @@ void tst_LldbEngine::breakpointLocations()
 
     bp.removeBreakpoint();
     QTRY_VERIFY(s.engine->lastCall("removeBreakpoint").contains("\"lldbid\":\"4\""));
+}
+
+void tst_LldbEngine::memoryRepliesKeepTheirView()
+{
+    LldbSession s;
+    s.start(DebuggerRunParameters(), m_lldb);
+    QVERIFY2(s.stopped(), qPrintable(s.engine->log()));
+    QList<BinEditor::BinEditorWidget *> widgets;
+    for (int i = 0; i < 2; ++i) {
+        MemoryViewSetupData data;
+        data.startAddress = 0x1000;
+        data.flags = DebuggerEngine::MemorySeparateView;
+        s.engine->openMemoryView(data);
+        const QList<MemoryView *> views = s.engine->memoryAgent()->views();
+        QCOMPARE(views.size(), i + 1);
+        widgets << qobject_cast<BinEditor::BinEditorWidget *>(views.last()->binEditor());
+        QVERIFY(widgets.last());
+    }
+    // Both views ask for the same block of the one agent.
+    QList<QByteArray> requests;
+    for (BinEditor::BinEditorWidget *widget : widgets) {
+        s.engine->fetchMemory(s.engine->memoryAgent(), widget, 0x1000, MemoryBlockSize);
+        requests << s.engine->lastCall("fetchMemory");
+    }
+    // The second view's answer first: each goes to the view that asked.
+    for (int i : {1, 0}) {
+        const QByteArray bytes(MemoryBlockSize, char('a' + i));
+        s.engine->feed("result={token=\""
+                       + QByteArray::number(RecordingLldb::tokenIn(requests.at(i)))
+                       + "\",address=\"0x1000\",contents=\"" + bytes.toHex() + "\"}");
+    }
+    for (int i : {0, 1}) {
+        const int block = int((0x1000 - widgets.at(i)->baseAddress()) / MemoryBlockSize);
+        QTRY_COMPARE(widgets.at(i)->blockData(block), QByteArray(MemoryBlockSize, char('a' + i)));
+    }
+    for (MemoryView *view : s.engine->memoryAgent()->views())
+        delete view;
 }
 
 void tst_LldbEngine::refusedLines_data()
