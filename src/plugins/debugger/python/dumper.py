@@ -5,6 +5,8 @@
 
 import binascii
 import contextlib
+import importlib.util
+import os
 import re
 import struct
 
@@ -311,6 +313,46 @@ class DumperBase:
         self.editors = {}   # type name -> qedit__ function
         self.structHooks = []  # qhook__struct functions: may give any struct a value
         self.resetState({})
+
+    # --- Type dumper modules
+
+    def _registerModule(self, module):
+        hook = getattr(module, 'qhook__struct', None)
+        if callable(hook):
+            self.structHooks.append(hook)
+        for name in dir(module):
+            if name.startswith('qdump__'):
+                typeName = name[len('qdump__'):].replace('__', '::')
+                formats = getattr(module, 'qform__' + name[len('qdump__'):], None)
+                editor = getattr(module, 'qedit__' + name[len('qdump__'):], None)
+                self.dumpers[typeName] = (getattr(module, name), formats, editor is not None)
+                if editor is not None:
+                    self.editors[typeName] = editor
+
+    def _loadModuleFile(self, path):
+        """Registers the dumpers of a Python file; returns its module name."""
+        name = os.path.splitext(os.path.basename(path))[0]
+        spec = importlib.util.spec_from_file_location(name, path)
+        if spec is None or spec.loader is None:
+            raise ImportError('cannot load ' + path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        self._registerModule(module)
+        return name
+
+    def dumperListText(self):
+        """dumpers=[{type,editable,formats},...] of the registered dumpers."""
+        items = []
+        for typeName in sorted(self.dumpers):
+            function, formats, editable = self.dumpers[typeName]
+            fields = ['type=' + quote(typeName)]
+            if editable:
+                fields.append('editable="true"')
+            if formats:
+                text = formats() if callable(formats) else formats
+                fields.append('formats=' + quote(','.join(str(f) for f in text)))
+            items.append('{' + ','.join(fields) + '}')
+        return 'dumpers=[' + ','.join(items) + ']'
 
     # --- Back end (overridden)
 

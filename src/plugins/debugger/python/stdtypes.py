@@ -191,7 +191,7 @@ def _dumpTree(d, value, isMap):
     mappedType = _templateType(d, value, 1)
     if mappedType is None:
         raise DumperError('no mapped type')
-    pairType = _pairType(value, 3)
+    pairType = _pairType(value, 3, '_M_t')
     if pairType is None:
         raise DumperError('no value type')
     mappedOffset = pairType.fieldOffset('second')
@@ -220,11 +220,17 @@ def _dumpTree(d, value, isMap):
             _nameByKey(d, child, entry.member('first'), keyType)
 
 
-def _pairType(value, allocatorIndex):
-    """The element type a map keeps, from its allocator's argument."""
+def _pairType(value, allocatorIndex, implementation):
+    """The element type a map keeps, from its allocator's argument, else from
+    the second argument of the tree or table inside (LLDB may know an
+    allocator without its arguments)."""
     try:
         allocator = value.type().stripTypedefs().templateArgument(allocatorIndex)
         return allocator.stripTypedefs().templateArgument(0)
+    except Exception:
+        pass
+    try:
+        return value.member(implementation).type().stripTypedefs().templateArgument(1)
     except Exception:
         return None
 
@@ -287,7 +293,7 @@ def _dumpHash(d, value, isMap):
     node = table.member('_M_before_begin').member('_M_nxt').integer()
     itemType = keyType
     if isMap:
-        itemType = _pairType(value, 4)
+        itemType = _pairType(value, 4, '_M_h')
         if itemType is None:
             raise DumperError('no value type')
     offset = d.alignUp(ptr, itemType.alignment())

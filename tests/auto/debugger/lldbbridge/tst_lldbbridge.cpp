@@ -1,0 +1,646 @@
+// The bridge script inside a real lldb, driven with the lines the LLDB engine
+// writes and read with the engine's framing: "@\n" message "@\n", CR LF as LF,
+// text outside the frames a message of its own.
+#include <debugger/debuggerprotocol.h>
+#include <debugger/lldb/lldbengineselection.h>
+#include <debugger/watchitem.h>
+
+#include <testlib/requiretool.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Debugger::Internal;
+
+namespace {
+
+QByteArray hex(const QByteArray &bytes)
+{
+    return bytes.toHex();
+}
+
+// One lldb with the bridge loaded, as the engine starts it.
+class BridgeSession
+{
+public:
+    ~BridgeSession()
+    {
+        if (m_lldb.state() != QProcess::NotRunning) {
+            m_lldb.kill();
+            m_lldb.waitForFinished(5000);
+        }
+    }
+
+    // Starts lldb, loads the bridge from helperFolder and waits for "enginesetupok".
+    bool start(const QString &lldb, const QString &pythonPath, const QString &helperFolder)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PYTHONPATH"), pythonPath);
+        env.remove(QStringLiteral("DEBUGINFOD_URLS"));
+        m_lldb.setProcessEnvironment(env);
+        m_lldb.start(lldb, QStringList());
+        if (!m_lldb.waitForStarted(10000))
+            return false;
+        m_lldb.write("sc print('@\\nlldbstartupok@\\n')\n");
+        if (!waitForMessage("lldbstartupok"))
+            return false;
+        m_lldb.write("script sys.path.insert(1, '" + helperFolder.toUtf8() + "/')\n"
+                     "script from lldbbridge import *\n"
+                     "script print(dir())\n"
+                     "script theDumper = Dumper()\n");
+        return waitFor("state", "enginesetupok").isValid();
+    }
+
+    // The "result" item that answers the call.
+    GdbMi call(const QByteArray &function, const QJsonObject &args = QJsonObject())
+    {
+        static int lastToken = 0;
+        const int token = ++lastToken;
+        DebuggerCommand command(function);
+        command.args = args;
+        m_lldb.write(frameCommand(command, token, LldbSyntax));
+        const QByteArray wanted = QByteArray::number(token);
+        for (int at = m_next;; ++at) {
+            while (at >= m_items.size()) {
+                if (!readMore())
+                    return GdbMi();
+            }
+            const GdbMi &item = m_items.at(at);
+            if (item.name() == "result" && item["token"].data() == wanted)
+                return item;
+        }
+    }
+
+    // The next item of that name (and value), skipping what comes before it.
+    GdbMi waitFor(const QByteArray &name, const QByteArray &value = QByteArray())
+    {
+        for (;; ++m_next) {
+            while (m_next >= m_items.size()) {
+                if (!readMore())
+                    return GdbMi();
+            }
+            const GdbMi &item = m_items.at(m_next);
+            if (item.name() == name && (value.isNull() || item.data() == value))
+                return m_items.at(m_next++);
+        }
+    }
+
+    bool waitForMessage(const QByteArray &message)
+    {
+        for (int at = 0;; ++at) {
+            while (at >= m_messages.size()) {
+                if (!readMore())
+                    return false;
+            }
+            if (m_messages.at(at) == message)
+                return true;
+        }
+    }
+
+    // The program's output on one channel, as far as it has come.
+    QByteArray output(const QByteArray &channel) const
+    {
+        QByteArray text;
+        for (const GdbMi &item : m_items) {
+            if (item.name() == "output" && item["channel"].data() == channel)
+                text += QByteArray::fromHex(item["data"].data());
+        }
+        return text;
+    }
+
+    bool hasItem(const QByteArray &name, const QByteArray &value) const
+    {
+        return std::any_of(m_items.cbegin(), m_items.cend(), [&](const GdbMi &item) {
+            return item.name() == name && item.data() == value;
+        });
+    }
+
+    QByteArray transcript() const { return m_transcript.right(6000); }
+
+private:
+    // Reads until at least one more message is complete; each wait gets 15 s.
+    bool readMore()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 15000) {
+            if (!m_lldb.waitForReadyRead(200) && m_lldb.state() == QProcess::NotRunning)
+                return false;
+            QByteArray data = m_lldb.readAllStandardOutput();
+            m_lldb.readAllStandardError();
+            if (data.isEmpty())
+                continue;
+            data.replace("\r\n", "\n");
+            m_transcript += data;
+            m_buffer += data;
+            int end;
+            bool any = false;
+            while ((end = m_buffer.indexOf("@\n")) >= 0) {
+                const QByteArray message = m_buffer.left(end).trimmed();
+                m_buffer.remove(0, end + 2);
+                m_messages.append(message);
+                GdbMi all;
+                all.parseTextAsTuple(message + '}');
+                for (const GdbMi &item : all.children())
+                    m_items.append(item);
+                any = true;
+            }
+            if (any)
+                return true;
+        }
+        return false;
+    }
+
+    QProcess m_lldb;
+    QByteArray m_buffer;
+    QByteArray m_transcript;
+    QByteArrayList m_messages;
+    QVector<GdbMi> m_items;
+    int m_next = 0;
+};
+
+QJsonObject fileLineBreakpoint(const QString &file, int line)
+{
+    return QJsonObject{{"modelid", "1"}, {"id", 0}, {"type", 1}, {"ignorecount", 0},
+                       {"condition", ""}, {"function", ""}, {"oneshot", false},
+                       {"enabled", true}, {"file", file}, {"line", line},
+                       {"address", 0}, {"expression", ""}};
+}
+
+QJsonObject setupArguments(const QString &program, const QByteArrayList &arguments = {})
+{
+    QJsonArray processArgs;
+    for (const QByteArray &argument : arguments)
+        processArgs.append(QString::fromLatin1(hex(argument)));
+    return QJsonObject{{"executable", program}, {"breakonmain", false},
+                       {"useterminal", false}, {"startmode", 1}, {"nativemixed", false},
+                       {"dyldimagesuffix", ""}, {"dyldlibrarypath", ""},
+                       {"dyldframeworkpath", ""}, {"processargs", processArgs},
+                       {"attachpid", 0}, {"sysroot", ""}, {"remotechannel", ""},
+                       {"platform", ""}};
+}
+
+QJsonObject variablesArguments(const QStringList &expanded, const QJsonArray &watchers = {})
+{
+    return QJsonObject{{"expanded", QJsonArray::fromStringList(expanded)},
+                       {"typeformats", QJsonObject()}, {"formats", QJsonObject()},
+                       {"watchers", watchers}, {"passexceptions", false}, {"fancy", true},
+                       {"autoderef", true}, {"dyntype", true}, {"partialvar", ""},
+                       {"sortstructs", true}, {"context", ""}, {"nativemixed", false}};
+}
+
+// iname -> "name | value | children" for an item and its children; the
+// addresses, which differ from run to run, masked.
+void collectRows(const WatchItem *item, QMap<QString, QString> *rows)
+{
+    static const QRegularExpression address(QStringLiteral("0x[0-9a-f]{5,}"));
+    QString value = item->value;
+    value.replace(address, QStringLiteral("0x?"));
+    for (int i = value.size() - 1; i >= 0; --i) {
+        if (value.at(i).unicode() < 0x20)
+            value.replace(i, 1, QStringLiteral("\\x%1").arg(value.at(i).unicode(), 2, 16,
+                                                             QLatin1Char('0')));
+    }
+    rows->insert(QString::fromLatin1(item->iname),
+                 item->name + QLatin1String(" | ") + value + QLatin1String(" | ")
+                     + QLatin1String(item->hasChildren ? "children" : "leaf"));
+    for (const Utils::TreeItem *child : item->children())
+        collectRows(static_cast<const WatchItem *>(child), rows);
+}
+
+// The same rows from a golden file of the GDB bridge, whose types are gdb's
+// spelling of the names.
+QMap<QString, QString> goldenRows(const QString &path)
+{
+    QMap<QString, QString> rows;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return rows;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'),
+                                                                       Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QStringList columns = line.trimmed().split(QLatin1String(" | "));
+        if (columns.size() == 5)
+            rows.insert(columns.at(0), columns.at(1) + QLatin1String(" | ") + columns.at(2)
+                                           + QLatin1String(" | ") + columns.at(4));
+    }
+    return rows;
+}
+
+} // namespace
+
+class tst_LldbBridge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void startsUp();
+    void stopsStepsAndExits();
+    void readsTheStoppedProgram();
+    void locals_data();
+    void locals();
+    void breakpointWithTwoLocations();
+    void argumentsAndOutput();
+    void interruptsAndShutsDown_data();
+    void interruptsAndShutsDown();
+    void conditionAndAssignment();
+    void runsToLineAndFunction();
+
+private:
+    // A started session, or null after a skip or failure.
+    bool startSession(BridgeSession *session);
+    // Runs program to file:line.
+    bool runTo(BridgeSession *session, const QString &program, const QString &file, int line);
+
+    QString m_lldb;
+    QString m_pythonPath;
+    QTemporaryDir m_helpers;
+};
+
+void tst_LldbBridge::initTestCase()
+{
+    QVERIFY(m_helpers.isValid());
+    // The engine core copies the scripts into a folder of their own; so does this.
+    const QDir source(QStringLiteral(VORTANE_BRIDGE_DIR));
+    for (const QString &name : source.entryList({QStringLiteral("*.py")}, QDir::Files))
+        QVERIFY(QFile::copy(source.filePath(name), m_helpers.filePath(name)));
+    m_lldb = QStandardPaths::findExecutable(QStringLiteral("lldb"));
+    if (!m_lldb.isEmpty())
+        m_pythonPath = lldbPythonPath(m_lldb);
+}
+
+bool tst_LldbBridge::startSession(BridgeSession *session)
+{
+    [&] {
+        VORTANE_REQUIRE_TOOL(!m_lldb.isEmpty(), "lldb");
+        VORTANE_REQUIRE_TOOL(!m_pythonPath.isEmpty(), "python3-lldb");
+        QVERIFY2(session->start(m_lldb, m_pythonPath, m_helpers.path()),
+                 session->transcript().constData());
+    }();
+    return !QTest::currentTestFailed() && !m_lldb.isEmpty() && !m_pythonPath.isEmpty();
+}
+
+bool tst_LldbBridge::runTo(BridgeSession *session, const QString &program, const QString &file,
+                           int line)
+{
+    [&] {
+        QCOMPARE(session->call("loadDumpers")["dumpers"].type(), GdbMi::List);
+        QCOMPARE(session->call("setupInferior", setupArguments(program))["success"].data(),
+                 QByteArray("1"));
+        const GdbMi breakpoint = session->call("insertBreakpoint", fileLineBreakpoint(file, line));
+        QCOMPARE(breakpoint["locations"].childCount(), 1);
+        session->call("runEngine");
+        QVERIFY2(session->waitFor("state", "enginerunandinferiorrunok").isValid(),
+                 session->transcript().constData());
+        QVERIFY2(session->waitFor("state", "stopped").isValid(),
+                 session->transcript().constData());
+    }();
+    return !QTest::currentTestFailed();
+}
+
+void tst_LldbBridge::startsUp()
+{
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    QVERIFY(session.waitForMessage("lldbstartupok"));
+    // A command that fails answers with its token all the same.
+    const GdbMi reply = session.call("selectThread", QJsonObject{{"id", 1}});
+    QVERIFY(reply.isValid());
+    QVERIFY(!reply["error"].data().isEmpty());
+}
+
+void tst_LldbBridge::stopsStepsAndExits()
+{
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    const QString source = QStringLiteral(VORTANE_GDB_BASIC_SOURCE);
+    if (!runTo(&session, QStringLiteral(VORTANE_GDB_BASIC), source, 7))
+        return;
+    const GdbMi location = session.waitFor("location");
+    QCOMPARE(location["file"].toUtf8(), source);
+    QCOMPARE(location["line"].toInt(), 7);
+
+    const GdbMi frames = session.call("fetchStack", QJsonObject{{"nativemixed", false},
+                                                                 {"stacklimit", 20},
+                                                                 {"context", ""}})["stack"]["frames"];
+    QVERIFY(frames.childCount() >= 3);
+    QVERIFY(frames.childAt(0)["function"].data().startsWith("square"));
+    QCOMPARE(frames.childAt(0)["line"].toInt(), 7);
+    QCOMPARE(frames.childAt(2)["function"].data(), QByteArray("main"));
+    QCOMPARE(frames.childAt(2)["line"].toInt(), 21);
+    QCOMPARE(frames.childAt(2)["file"].toUtf8(), source);
+    const GdbMi limited = session.call("fetchStack", QJsonObject{{"stacklimit", 2}})["stack"];
+    QCOMPARE(limited["frames"].childCount(), 2);
+    QCOMPARE(limited["hasmore"].toInt(), 1);
+
+    session.call("executeNext");
+    QVERIFY(session.waitFor("state", "running").isValid());
+    QVERIFY(session.waitFor("state", "stopped").isValid());
+    QCOMPARE(session.waitFor("location")["line"].toInt(), 8);
+
+    session.call("removeBreakpoint", QJsonObject{{"lldbid", "1"}});
+    session.call("continueInferior");
+    QVERIFY2(session.waitFor("state", "inferiorexited").isValid(),
+             session.transcript().constData());
+}
+
+void tst_LldbBridge::readsTheStoppedProgram()
+{
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    if (!runTo(&session, QStringLiteral(VORTANE_GDB_BASIC),
+               QStringLiteral(VORTANE_GDB_BASIC_SOURCE), 8))
+        return;
+
+    const GdbMi threads = session.call("fetchThreads");
+    QCOMPARE(threads["threads"].childCount(), 1);
+    QCOMPARE(threads["threads"].childAt(0)["id"].data(), threads["current-thread-id"].data());
+    QCOMPARE(threads["threads"].childAt(0)["frame"]["line"].toInt(), 8);
+
+    // result = x * x with x = 0 at the first call.
+    const GdbMi data = session.call("fetchVariables", variablesArguments({}))["data"];
+    GdbMi result;
+    for (const GdbMi &item : data.children()) {
+        if (item["iname"].data() == "local.result")
+            result = item;
+    }
+    QCOMPARE(result["value"].data(), QByteArray("0"));
+    const quint64 address = result["address"].toAddress();
+    QVERIFY(address != 0);
+    const GdbMi memory = session.call("fetchMemory", QJsonObject{{"address", qint64(address)},
+                                                                  {"length", 4}});
+    QCOMPARE(memory["address"].toAddress(), address);
+    QCOMPARE(memory["contents"].data(), QByteArray("00000000"));
+    session.call("writeMemory", QJsonObject{{"address", qint64(address)}, {"data", "05000000"}});
+    QCOMPARE(session.call("fetchMemory", QJsonObject{{"address", qint64(address)},
+                                                     {"length", 4}})["contents"].data(),
+             QByteArray("05000000"));
+
+    const quint64 pc = session.call("fetchStack", QJsonObject{{"stacklimit", 1}})["stack"]
+                           ["frames"].childAt(0)["address"].toAddress();
+    const GdbMi registers = session.call("fetchRegisters")["registers"];
+    QVERIFY(registers.childCount() > 10);
+    bool pcFound = false;
+    for (const GdbMi &reg : registers.children()) {
+        if (reg["name"].data() == "rip" || reg["name"].data() == "pc")
+            pcFound = reg["value"].toAddress() == pc;
+    }
+    QVERIFY(pcFound);
+
+    const GdbMi lines = session.call("fetchDisassembler",
+                                     QJsonObject{{"address", qint64(pc)}, {"function", ""},
+                                                 {"flavor", "att"}})["lines"];
+    QVERIFY(lines.childCount() > 3);
+    bool pcLine = false;
+    for (const GdbMi &line : lines.children()) {
+        if (line["address"].toAddress() == pc) {
+            pcLine = line["line"].toInt() == 8 && !line["data"].data().isEmpty()
+                     && line["function"].data().startsWith("square");
+        }
+    }
+    QVERIFY(pcLine);
+}
+
+void tst_LldbBridge::locals_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("hit");
+    QTest::addColumn<QStringList>("expanded");
+    QTest::addColumn<QString>("watch");
+    QTest::addColumn<QString>("golden");
+    // The stops, expansions and watches of the GDB bridge's golden answers.
+    // In the function each program stops in, the locals of its caller.
+    QTest::newRow("scalars") << QStringLiteral(VORTANE_GDB_LOCALS)
+                             << QStringLiteral(VORTANE_GDB_LOCALS_SOURCE) << 19 << 1
+                             << QStringList{"local.point", "local.pointer"} << QString()
+                             << QStringLiteral("scalars");
+    QTest::newRow("containers")
+        << QStringLiteral(VORTANE_GDB_LOCALS) << QStringLiteral(VORTANE_GDB_LOCALS_SOURCE) << 19
+        << 2
+        << QStringList{"local.s", "local.v", "local.l", "local.m", "local.m.0", "local.m.1",
+                       "local.owned", "local.shared"}
+        << QString() << QStringLiteral("containers");
+    QTest::newRow("qt") << QStringLiteral(VORTANE_GDB_QTLOCALS)
+                        << QStringLiteral(VORTANE_GDB_QTLOCALS_SOURCE) << 11 << 1
+                        << QStringList{"local.string", "local.bytes", "local.list",
+                                       "local.vector", "local.map", "local.hash"}
+                        << QStringLiteral("label") << QStringLiteral("qtlocals");
+}
+
+void tst_LldbBridge::locals()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, source);
+    QFETCH(int, line);
+    QFETCH(int, hit);
+    QFETCH(QStringList, expanded);
+    QFETCH(QString, watch);
+    QFETCH(QString, golden);
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    // As the engine passes the run environment on.
+    session.call("executeDebuggerCommand",
+                 QJsonObject{{"command", "settings set target.env-vars QT_HASH_SEED=0"}});
+    session.call("executeDebuggerCommand",
+                 QJsonObject{{"command", "settings set target.env-vars QT_QPA_PLATFORM=offscreen"}});
+    QCOMPARE(session.call("loadDumpers")["dumpers"].type(), GdbMi::List);
+    QCOMPARE(session.call("setupInferior", setupArguments(program))["success"].data(),
+             QByteArray("1"));
+    session.call("insertBreakpoint", fileLineBreakpoint(source, line));
+    session.call("runEngine");
+    for (int i = 0; i < hit; ++i) {
+        if (i > 0)
+            session.call("continueInferior");
+        QVERIFY2(session.waitFor("state", "stopped").isValid(), session.transcript().constData());
+    }
+    session.call("activateFrame", QJsonObject{{"index", 1}, {"thread", -1}});
+
+    QJsonArray watchers;
+    if (!watch.isEmpty()) {
+        watchers.append(QJsonObject{{"iname", "watch.0"},
+                                    {"exp", QString::fromLatin1(hex(watch.toUtf8()))}});
+    }
+    const GdbMi reply = session.call("fetchVariables", variablesArguments(expanded, watchers));
+    QVERIFY2(reply["error"].data().isEmpty(), reply["error"].data().constData());
+    QCOMPARE(reply["partial"].toInt(), 0);
+
+    QMap<QString, QString> rows;
+    for (const GdbMi &child : reply["data"].children()) {
+        std::unique_ptr<WatchItem> item(new WatchItem(child));
+        collectRows(item.get(), &rows);
+    }
+    const QMap<QString, QString> want
+        = goldenRows(QStringLiteral(VORTANE_GDB_BRIDGE_GOLDEN "/") + golden + ".txt");
+    QVERIFY(!want.isEmpty());
+    for (auto it = want.cbegin(); it != want.cend(); ++it)
+        QCOMPARE(it.key() + QLatin1String(" | ") + rows.value(it.key()),
+                 it.key() + QLatin1String(" | ") + it.value());
+    QCOMPARE(rows.keys(), want.keys());
+}
+
+void tst_LldbBridge::breakpointWithTwoLocations()
+{
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    QCOMPARE(session.call("setupInferior", setupArguments(QStringLiteral(VORTANE_GDBFIXTURE)))
+                 ["success"].data(),
+             QByteArray("1"));
+    QJsonObject arguments{{"type", 2}, {"function", "f"}, {"enabled", true}};
+    const GdbMi reply = session.call("insertBreakpoint", arguments);
+    const GdbMi locations = reply["locations"];
+    QCOMPARE(locations.childCount(), 2);
+    QCOMPARE(locations.childAt(0)["locid"].data(), QByteArray("1"));
+    QCOMPARE(locations.childAt(1)["locid"].data(), QByteArray("2"));
+    QVERIFY(locations.childAt(0)["addr"].toAddress() != locations.childAt(1)["addr"].toAddress());
+    QCOMPARE(reply["enabled"].toInt(), 1);
+
+    // Disabled through a change, it keeps its number.
+    arguments.insert("lldbid", reply["lldbid"].toUtf8());
+    arguments.insert("enabled", false);
+    const GdbMi changed = session.call("changeBreakpoint", arguments);
+    QCOMPARE(changed["lldbid"].data(), reply["lldbid"].data());
+    QCOMPARE(changed["enabled"].toInt(), 0);
+    QCOMPARE(changed["locations"].childCount(), 2);
+}
+
+void tst_LldbBridge::argumentsAndOutput()
+{
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    const QJsonObject setup = setupArguments(QStringLiteral(VORTANE_GDB_OUTPUT), {"a b", "c"});
+    QCOMPARE(session.call("setupInferior", setup)["success"].data(), QByteArray("1"));
+    session.call("runEngine");
+    QVERIFY2(session.waitFor("state", "inferiorexited").isValid(),
+             session.transcript().constData());
+    QCOMPARE(session.output("stdout"), QByteArray("argc 2\narg [a b]\narg [c]\n"));
+    QCOMPARE(session.output("stderr"), QByteArray("to standard error\n"));
+}
+
+void tst_LldbBridge::interruptsAndShutsDown_data()
+{
+    QTest::addColumn<bool>("attach");
+    QTest::newRow("launched") << false;
+    QTest::newRow("attached") << true;
+}
+
+void tst_LldbBridge::interruptsAndShutsDown()
+{
+    QFETCH(bool, attach);
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    QProcess sleeper;
+    QJsonObject setup = setupArguments(QStringLiteral(VORTANE_GDB_SLEEPER));
+    if (attach) {
+        sleeper.start(QStringLiteral(VORTANE_GDB_SLEEPER), QStringList());
+        QVERIFY(sleeper.waitForReadyRead(10000));
+        setup.insert("startmode", 3);
+        setup.insert("attachpid", sleeper.processId());
+    }
+    QCOMPARE(session.call("setupInferior", setup)["success"].data(), QByteArray("1"));
+    session.call("runEngine");
+    QVERIFY(session.waitFor("state", "enginerunandinferiorrunok").isValid());
+    if (attach) {
+        // The attach stop, then the continue that the engine sends after it.
+        QVERIFY(session.waitFor("state", "stopped").isValid());
+        session.call("continueInferior");
+        QVERIFY(session.waitFor("state", "running").isValid());
+    } else {
+        QVERIFY(session.waitFor("output").isValid());
+    }
+    session.call("interruptInferior");
+    QVERIFY2(session.waitFor("state", "inferiorstopok").isValid(),
+             session.transcript().constData());
+    session.call("shutdownInferior");
+    QVERIFY(session.waitFor("state", "inferiorshutdownok").isValid());
+    // Nothing more about the program: its end was asked for.
+    QVERIFY(session.call("fetchThreads").isValid());
+    QVERIFY(!session.hasItem("state", "inferiorexited"));
+    if (attach) {
+        QCOMPARE(sleeper.state(), QProcess::Running); // detached, not killed
+        sleeper.kill();
+        sleeper.waitForFinished(5000);
+    }
+}
+
+void tst_LldbBridge::conditionAndAssignment()
+{
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    const QString source = QStringLiteral(VORTANE_GDB_BASIC_SOURCE);
+    QCOMPARE(session.call("setupInferior", setupArguments(QStringLiteral(VORTANE_GDB_BASIC)))
+                 ["success"].data(),
+             QByteArray("1"));
+    QJsonObject breakpoint = fileLineBreakpoint(source, 7);
+    breakpoint.insert("condition", QString::fromLatin1(hex("x == 2")));
+    QCOMPARE(session.call("insertBreakpoint", breakpoint)["condition"].data(), hex("x == 2"));
+    session.call("runEngine");
+    QVERIFY2(session.waitFor("state", "stopped").isValid(), session.transcript().constData());
+
+    auto localValue = [&session](const QByteArray &iname) {
+        const GdbMi data = session.call("fetchVariables", variablesArguments({}))["data"];
+        for (const GdbMi &item : data.children()) {
+            if (item["iname"].data() == iname)
+                return item["value"].data();
+        }
+        return QByteArray();
+    };
+    QCOMPARE(localValue("local.x"), QByteArray("2"));
+    const GdbMi assigned = session.call("assignValue", QJsonObject{{"exp", QString::fromLatin1(hex("x"))},
+                                                                    {"value", QString::fromLatin1(hex("41"))}});
+    QVERIFY2(assigned["error"].data().isEmpty(), assigned["error"].data().constData());
+    QCOMPARE(localValue("local.x"), QByteArray("41"));
+}
+
+void tst_LldbBridge::runsToLineAndFunction()
+{
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    const QString source = QStringLiteral(VORTANE_GDB_BASIC_SOURCE);
+    QJsonObject setup = setupArguments(QStringLiteral(VORTANE_GDB_BASIC));
+    setup.insert("breakonmain", true);
+    QCOMPARE(session.call("setupInferior", setup)["success"].data(), QByteArray("1"));
+    session.call("runEngine");
+    QVERIFY2(session.waitFor("state", "stopped").isValid(), session.transcript().constData());
+    QCOMPARE(session.waitFor("location")["line"].toInt(), 21);
+
+    struct Step { QByteArray command; QJsonObject args; int line; };
+    const QVector<Step> steps{
+        {"executeRunToLocation", QJsonObject{{"file", source}, {"line", 13}, {"address", 0}}, 13},
+        {"executeRunToFunction", QJsonObject{{"function", "square"}}, 7},
+        {"executeStepOut", QJsonObject(), 15},
+        {"executeNext", QJsonObject(), 14},
+    };
+    for (const Step &step : steps) {
+        session.call(step.command, step.args);
+        QVERIFY(session.waitFor("state", "running").isValid());
+        QVERIFY2(session.waitFor("state", "stopped").isValid(), step.command.constData());
+        QCOMPARE(session.waitFor("location")["line"].toInt(), step.line);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_LldbBridge)
+
+#include "tst_lldbbridge.moc"
