@@ -211,7 +211,9 @@ void tst_LldbEngineBridge::deepStackAsksForMore()
     QVERIFY(s.engine->stackHandler()->canExpand());
     s.engine->activateFrame(20);
     QVERIFY(s.engine->lastCall("fetchStack").contains("\"stacklimit\":203"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.engine->stackHandler()->stackSize(), 32, 10000);
+    // 31 calls of ours and those of the C library below main, all of them.
+    QTRY_VERIFY_WITH_TIMEOUT(s.engine->stackHandler()->stackSize() > 32, 10000);
+    QVERIFY(!s.engine->stackHandler()->canExpand());
 }
 
 void tst_LldbEngineBridge::argumentsAndExit()

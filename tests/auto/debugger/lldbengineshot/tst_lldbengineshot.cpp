@@ -23,6 +23,9 @@
 #include <testlib/messageboxes.h>
 #include <testlib/requiretool.h>
 
+#include <utils/basetreeview.h>
+
+#include <QAbstractItemModel>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -103,12 +106,20 @@ void tst_LldbEngineShot::stoppedWithStackAndLocals()
     QVERIFY(engine->stackHandler()->frameAt(0).function.contains(QLatin1String("sum")));
     QTRY_VERIFY_WITH_TIMEOUT(engine->watchHandler()->findByIName("local.i"), 10000);
     QCOMPARE(engine->watchHandler()->findByIName("local.i")->value, QLatin1String("0"));
+    // The view shows the model's rows once its update timer has run.
+    QTRY_VERIFY(dd->m_localsView && dd->m_localsView->isVisible());
+    QAbstractItemModel *locals = dd->m_localsView->model();
+    QTRY_VERIFY_WITH_TIMEOUT(locals->rowCount() > 0 && locals->rowCount(locals->index(0, 0)) > 0,
+                             10000);
     QVERIFY(TestLib::grabMainWindow("lldbbridgestop.png"));
 
+    // Gone from LLDB before the program goes on, or it stops there again.
     for (const Breakpoint &bp : breakHandler()->allBreakpoints())
         bp.removeBreakpoint();
+    QTRY_VERIFY_WITH_TIMEOUT(breakHandler()->allBreakpoints().isEmpty(), 10000);
     engine->continueInferior();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(finished.count() == 1,
+                              qPrintable(TestLib::combinedLog().right(3000)), 15000);
     const QStringList boxes = TestLib::visibleBoxTexts();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
 }
