@@ -96,7 +96,8 @@ std::vector<double> lldbSteps(const QString &lldb, const QString &program)
         }
         return output.count(text) >= count;
     };
-    process.write("breakpoint set --file loop.cpp --line 5\nprocess launch\n");
+    // Without stdio of its own the program would take bytes of the commands.
+    process.write("breakpoint set --file loop.cpp --line 5\nprocess launch --no-stdio\n");
     if (!waitFor("stop reason = breakpoint", 1))
         return times;
     process.write("breakpoint delete --force\n");
