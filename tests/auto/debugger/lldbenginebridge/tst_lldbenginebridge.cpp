@@ -1,5 +1,5 @@
 // The LLDB bridge engine with the real lldb and our bridge script on the
-// g++ -g -O0 fixtures: a breakpoint stop with stack and locals, stepping,
+// g++ -g -O0 fixtures: a breakpoint stop with stack, locals and memory, stepping,
 // registers, disassembly, the stack past 20 frames, the re-sent locals
 // fetch, program arguments and the end of the program.
 
@@ -8,11 +8,14 @@
 #include <debugger/disassembleragent.h>
 #include <debugger/lldb/lldbengine.h>
 #include <debugger/lldb/lldbengineselection.h>
+#include <debugger/memoryagent.h>
+#include <debugger/memoryview.h>
 #include <debugger/registerhandler.h>
 #include <debugger/stackhandler.h>
 #include <debugger/watchhandler.h>
 #include <debugger/watchitem.h>
 
+#include <bineditor/bineditorwidget.h>
 #include <core/editormanager/editormanager.h>
 
 #include <testlib/enginesession.h>
@@ -172,6 +175,26 @@ void tst_LldbEngineBridge::stopStackLocalsAndStep()
     const Breakpoint bp = breakHandler()->allBreakpoints().value(0);
     QCOMPARE(bp.state(), BreakpointInserted);
     QVERIFY(bp.response().id.isValid());
+
+    // The memory of &i in a view of its own; the block starts as a pattern
+    // that the bytes read replace.
+    const quint64 address = s.engine->watchHandler()->findByIName("local.i")->address;
+    QVERIFY(address != 0);
+    MemoryViewSetupData data;
+    data.startAddress = address;
+    data.flags = DebuggerEngine::MemorySeparateView;
+    s.engine->openMemoryView(data);
+    auto widget = qobject_cast<BinEditor::BinEditorWidget *>(
+        s.engine->memoryAgent()->views().value(0)->binEditor());
+    QVERIFY(widget);
+    const quint64 blockStart = address / MemoryBlockSize * MemoryBlockSize;
+    const int block = int((blockStart - widget->baseAddress()) / MemoryBlockSize);
+    widget->addData(blockStart / MemoryBlockSize, QByteArray(MemoryBlockSize, '\xa5'));
+    s.engine->fetchMemory(s.engine->memoryAgent(), widget, blockStart, MemoryBlockSize);
+    QTRY_COMPARE_WITH_TIMEOUT(widget->blockData(block).mid(int(address - blockStart), 4),
+                              QByteArray(4, '\0'), 10000);
+    for (MemoryView *view : s.engine->memoryAgent()->views())
+        delete view;
 
     s.engine->executeNext();
     QVERIFY2(s.stoppedIn(QLatin1String("sum"), 14), qPrintable(s.engine->log()));
