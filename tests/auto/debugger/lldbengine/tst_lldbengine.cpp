@@ -104,8 +104,10 @@ struct LldbSession : TestLib::EngineSession<RecordingLldb>
     {
         if (!finished() && engine->state() >= EngineSetupOk) {
             engine->abortDebugger();
-            if (QTest::qWaitFor([this] { return finished() || !engine->lastCall("shutdownInferior").isEmpty(); }, 5000)
-                && !finished())
+            const auto asked = [this] {
+                return finished() || !engine->lastCall("shutdownInferior").isEmpty();
+            };
+            if (QTest::qWaitFor(asked, 5000) && !finished())
                 engine->feed("state=\"inferiorshutdownok\"");
         }
         finish();
