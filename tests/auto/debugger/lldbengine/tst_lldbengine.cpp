@@ -189,6 +189,8 @@ private slots:
     void refusedLines();
     void lldbQuoting_data();
     void lldbQuoting();
+    void remoteSetupResult_data();
+    void remoteSetupResult();
     void abortTwice();
     void missingPythonModule();
 
@@ -605,6 +607,56 @@ void tst_LldbEngine::lldbQuoting()
     QFETCH(QByteArray, piece);
     QFETCH(QByteArray, quoted);
     QCOMPARE(LldbEngine::lldbQuoted(piece), quoted);
+}
+
+void tst_LldbEngine::remoteSetupResult_data()
+{
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("box"); // empty: none
+
+    QTest::newRow("done") << true << "" << "";
+    QTest::newRow("failed") << false << "port taken" << "Adapter start failed: port taken";
+    QTest::newRow("failed without reason") << false << "" << "";
+}
+
+void tst_LldbEngine::remoteSetupResult()
+{
+    QFETCH(bool, success);
+    QFETCH(QString, reason);
+    QFETCH(QString, box);
+
+    // The warning is modal: it is read and closed while it shows.
+    QStringList boxes;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&boxes] {
+        boxes << TestLib::visibleBoxTexts();
+        TestLib::closeBoxes();
+    });
+    closer.start(100);
+    DebuggerRunParameters rp;
+    rp.startMode = AttachToRemoteServer;
+    rp.remoteSetupNeeded = true;
+    LldbSession s;
+    s.start(rp, m_lldb);
+    QTRY_VERIFY(s.engine->logged(QLatin1String("7:NOTE: REQUEST REMOTE SETUP")));
+    QVERIFY(s.engine->written.isEmpty());
+
+    RemoteSetupResult result;
+    result.success = success;
+    result.reason = reason;
+    s.engine->notifyEngineRemoteSetupFinished(result);
+    if (success) {
+        QTRY_COMPARE_WITH_TIMEOUT(s.engine->written.size(), 1, 10000);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(s.finished(), 15000);
+    QVERIFY(s.states.contains(QLatin1String("EngineSetupFailed")));
+    QVERIFY(s.guard.isNull() || s.engine->written.isEmpty());
+    if (box.isEmpty())
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('|'))));
+    else
+        QTRY_VERIFY2(boxes.contains(box), qPrintable(boxes.join(QLatin1Char('|'))));
 }
 
 void tst_LldbEngine::abortTwice()

@@ -102,8 +102,11 @@ void tst_LldbEngineShot::stoppedWithStackAndLocals()
     QTRY_VERIFY_WITH_TIMEOUT(dd->m_mainWindow && dd->m_mainWindow->isVisible(), 5000);
     QVERIFY(TestLib::showDebuggerDock(QLatin1String("Debugger.Docks.Stack")));
     QVERIFY(TestLib::showDebuggerDock(QLatin1String("Debugger.Docks.LocalsAndWatchers")));
-    QTRY_VERIFY_WITH_TIMEOUT(engine->stackHandler()->stackSize() >= 2, 10000);
-    QVERIFY(engine->stackHandler()->frameAt(0).function.contains(QLatin1String("sum")));
+    // The stack of the stop, not of one before it.
+    QTRY_VERIFY_WITH_TIMEOUT(engine->stackHandler()->stackSize() >= 2
+                                 && engine->stackHandler()->frameAt(0).function.contains(
+                                     QLatin1String("sum")),
+                             10000);
     QTRY_VERIFY_WITH_TIMEOUT(engine->watchHandler()->findByIName("local.i"), 10000);
     QCOMPARE(engine->watchHandler()->findByIName("local.i")->value, QLatin1String("0"));
     // The view shows the model's rows once its update timer has run.
