@@ -152,6 +152,22 @@ struct LldbSession : TestLib::EngineSession<RecordingLldb>
     }
 };
 
+// The warnings are modal: each is read and closed while it shows.
+struct BoxReader
+{
+    QStringList boxes;
+    QTimer timer;
+
+    BoxReader()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            boxes << TestLib::visibleBoxTexts();
+            TestLib::closeBoxes();
+        });
+        timer.start(100);
+    }
+};
+
 QByteArray hexArgs(const QStringList &args)
 {
     QByteArray text = "\"processargs\":[";
@@ -626,14 +642,8 @@ void tst_LldbEngine::remoteSetupResult()
     QFETCH(QString, reason);
     QFETCH(QString, box);
 
-    // The warning is modal: it is read and closed while it shows.
-    QStringList boxes;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&boxes] {
-        boxes << TestLib::visibleBoxTexts();
-        TestLib::closeBoxes();
-    });
-    closer.start(100);
+    BoxReader reader;
+    const QStringList &boxes = reader.boxes;
     DebuggerRunParameters rp;
     rp.startMode = AttachToRemoteServer;
     rp.remoteSetupNeeded = true;
@@ -674,14 +684,8 @@ void tst_LldbEngine::abortTwice()
 
 void tst_LldbEngine::missingPythonModule()
 {
-    // The warning is modal: it is read and closed while it shows.
-    QStringList boxes;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&boxes] {
-        boxes << TestLib::visibleBoxTexts();
-        TestLib::closeBoxes();
-    });
-    closer.start(100);
+    BoxReader reader;
+    const QStringList &boxes = reader.boxes;
     LldbSession s;
     const QString lldb = writeFakeLldb(QLatin1String("nomodule"), false);
     s.start(DebuggerRunParameters(), lldb);
