@@ -1,0 +1,265 @@
+// The LLDB bridge engine with the real lldb and our bridge script on the
+// g++ -g -O0 fixtures: a breakpoint stop with stack, locals and memory, stepping,
+// registers, disassembly, the stack past 20 frames, the re-sent locals
+// fetch, program arguments and the end of the program.
+
+#include <debugger/breakhandler.h>
+#include <debugger/debuggerservices.h>
+#include <debugger/disassembleragent.h>
+#include <debugger/lldb/lldbengine.h>
+#include <debugger/lldb/lldbengineselection.h>
+#include <debugger/memoryagent.h>
+#include <debugger/memoryview.h>
+#include <debugger/registerhandler.h>
+#include <debugger/stackhandler.h>
+#include <debugger/watchhandler.h>
+#include <debugger/watchitem.h>
+
+#include <bineditor/bineditorwidget.h>
+#include <core/editormanager/editormanager.h>
+
+#include <testlib/enginesession.h>
+#include <testlib/insidevortane.h>
+#include <testlib/messageboxes.h>
+#include <testlib/requiretool.h>
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace Debugger;
+using namespace Debugger::Internal;
+
+namespace {
+
+class BridgeLldb : public LldbEngine
+{
+public:
+    using LldbEngine::LldbEngine;
+
+    QStringList messages; // "channel:text"
+    QList<QByteArray> written;
+    bool registerView = false;
+
+    void showMessage(const QString &message, int channel = ChannelDebug,
+                     int timeout = -1) const override
+    {
+        const_cast<BridgeLldb *>(this)->messages
+            << QString::number(channel) + QLatin1Char(':') + message;
+        LldbEngine::showMessage(message, channel, timeout);
+    }
+
+    QByteArray lastCall(const QByteArray &function) const
+    {
+        for (auto it = written.crbegin(); it != written.crend(); ++it) {
+            if (it->startsWith("script theDumper." + function + '('))
+                return *it;
+        }
+        return QByteArray();
+    }
+    QString log() const { return messages.mid(messages.size() - 40).join(QLatin1Char('\n')); }
+
+protected:
+    void writeToProcess(const QByteArray &data) override
+    {
+        written << data.chopped(1);
+        LldbEngine::writeToProcess(data);
+    }
+    bool isRegisterViewVisible() const override { return registerView; }
+};
+
+struct BridgeSession : TestLib::EngineSession<BridgeLldb>
+{
+    QStringList states;
+
+    ~BridgeSession()
+    {
+        finish();
+        Core::EditorManager::closeAllEditors(false);
+    }
+
+    void start(const QString &lldb, const QString &program, const QString &args = QString())
+    {
+        DebuggerRunParameters rp;
+        rp.startMode = StartExternalProgram;
+        rp.masterEngineType = LldbEngineType;
+        rp.debuggerCommand = lldb;
+        rp.executable = program;
+        rp.processArgs = args;
+        rp.environment = Utils::Environment::systemEnvironment();
+        rp.displayName = QLatin1String("lldb bridge test");
+        EngineSession::start(rp);
+        QObject::connect(engine, &DebuggerEngine::stateChanged, [this](DebuggerState state) {
+            states << QLatin1String(stateName(state));
+        });
+    }
+
+    StackFrame top() const
+    {
+        return engine->stackHandler()->stackSize() ? engine->stackHandler()->frameAt(0)
+                                                   : StackFrame();
+    }
+
+    bool stoppedIn(const QString &function, int line = 0, int timeout = 15000)
+    {
+        return QTest::qWaitFor([&] {
+            if (guard.isNull() || engine->state() != InferiorStopOk)
+                return false;
+            const StackFrame frame = top();
+            return frame.function.contains(function) && (line == 0 || frame.line == line);
+        }, timeout);
+    }
+
+    QString local(const char *name) const
+    {
+        WatchItem *item = engine->watchHandler()->findByIName(QByteArray("local.") + name);
+        return item ? item->value : QString();
+    }
+};
+
+BreakpointParameters lineBreakpoint(const QString &file, int line)
+{
+    BreakpointParameters params(BreakpointByFileAndLine);
+    params.fileName = file;
+    params.lineNumber = line;
+    return params;
+}
+
+} // namespace
+
+class tst_LldbEngineBridge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void stopStackLocalsAndStep();
+    void registersAndDisassembly();
+    void deepStackAsksForMore();
+    void argumentsAndExit();
+
+private:
+    QString m_lldb;
+};
+
+void tst_LldbEngineBridge::initTestCase()
+{
+    m_lldb = QStandardPaths::findExecutable(QLatin1String("lldb"));
+    VORTANE_REQUIRE_TOOL(!m_lldb.isEmpty(), "lldb");
+    VORTANE_REQUIRE_TOOL(!lldbPythonPath(m_lldb).isEmpty(), "python3-lldb-14");
+    QFile bridge(QLatin1String(":/debugger/python/lldbbridge.py"));
+    QVERIFY(bridge.open(QIODevice::ReadOnly));
+    if (!bridge.readAll().contains("class Dumper"))
+        QSKIP("this build's lldbbridge.py has no bridge yet");
+}
+
+void tst_LldbEngineBridge::cleanup()
+{
+    TestLib::closeBoxes();
+    for (const Breakpoint &bp : breakHandler()->allBreakpoints())
+        bp.removeBreakpoint();
+}
+
+void tst_LldbEngineBridge::stopStackLocalsAndStep()
+{
+    const QString source = QLatin1String(VORTANE_GDB_BASIC_SOURCE);
+    breakHandler()->appendBreakpoint(lineBreakpoint(source, 15));
+    BridgeSession s;
+    s.start(m_lldb, QLatin1String(VORTANE_GDB_BASIC));
+    QVERIFY2(s.stoppedIn(QLatin1String("sum"), 15), qPrintable(s.engine->log()));
+    QVERIFY(s.engine->stackHandler()->frameAt(1).function.contains(QLatin1String("main")));
+    QTRY_VERIFY_WITH_TIMEOUT(!s.local("i").isEmpty(), 10000);
+    QCOMPARE(s.local("i"), QLatin1String("0"));
+    const Breakpoint bp = breakHandler()->allBreakpoints().value(0);
+    QCOMPARE(bp.state(), BreakpointInserted);
+    QVERIFY(bp.response().id.isValid());
+
+    // The memory of &i in a view of its own; the block starts as a pattern
+    // that the bytes read replace.
+    const quint64 address = s.engine->watchHandler()->findByIName("local.i")->address;
+    QVERIFY(address != 0);
+    MemoryViewSetupData data;
+    data.startAddress = address;
+    data.flags = DebuggerEngine::MemorySeparateView;
+    s.engine->openMemoryView(data);
+    auto widget = qobject_cast<BinEditor::BinEditorWidget *>(
+        s.engine->memoryAgent()->views().value(0)->binEditor());
+    QVERIFY(widget);
+    const quint64 blockStart = address / MemoryBlockSize * MemoryBlockSize;
+    const int block = int((blockStart - widget->baseAddress()) / MemoryBlockSize);
+    widget->addData(blockStart / MemoryBlockSize, QByteArray(MemoryBlockSize, '\xa5'));
+    s.engine->fetchMemory(s.engine->memoryAgent(), widget, blockStart, MemoryBlockSize);
+    QTRY_COMPARE_WITH_TIMEOUT(widget->blockData(block).mid(int(address - blockStart), 4),
+                              QByteArray(4, '\0'), 10000);
+    for (MemoryView *view : s.engine->memoryAgent()->views())
+        delete view;
+
+    s.engine->executeNext();
+    QVERIFY2(s.stoppedIn(QLatin1String("sum"), 14), qPrintable(s.engine->log()));
+
+    // Sent again by hand, the fetch lets the bridge's exceptions through.
+    s.engine->debugLastCommand();
+    QVERIFY(s.engine->lastCall("fetchVariables").contains("\"passexceptions\":0"));
+}
+
+void tst_LldbEngineBridge::registersAndDisassembly()
+{
+    const QString source = QLatin1String(VORTANE_GDB_BASIC_SOURCE);
+    breakHandler()->appendBreakpoint(lineBreakpoint(source, 7));
+    BridgeSession s;
+    s.start(m_lldb, QLatin1String(VORTANE_GDB_BASIC));
+    s.engine->registerView = true;
+    QVERIFY2(s.stoppedIn(QLatin1String("square"), 7), qPrintable(s.engine->log()));
+    s.engine->reloadRegisters();
+    QTRY_VERIFY_WITH_TIMEOUT(s.engine->registerHandler()->rowCount() > 0, 10000);
+
+    // The agent asks for the lines of its new location itself.
+    DisassemblerAgent agent(s.engine);
+    agent.setLocation(Location(s.top(), false));
+    QTRY_VERIFY_WITH_TIMEOUT(!s.engine->lastCall("fetchDisassembler").isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.engine->messages.join(QLatin1Char('\n')).contains(
+                                 QLatin1String("lines=[{")), 10000);
+}
+
+void tst_LldbEngineBridge::deepStackAsksForMore()
+{
+    const QString source = QLatin1String(VORTANE_GDB_DEEP_SOURCE);
+    breakHandler()->appendBreakpoint(lineBreakpoint(source, 12));
+    BridgeSession s;
+    s.start(m_lldb, QLatin1String(VORTANE_GDB_DEEP));
+    QVERIFY2(s.stoppedIn(QLatin1String("recurse"), 12), qPrintable(s.engine->log()));
+    QTRY_COMPARE_WITH_TIMEOUT(s.engine->stackHandler()->stackSize(), 20, 10000);
+    QVERIFY(s.engine->stackHandler()->canExpand());
+    s.engine->activateFrame(20);
+    QVERIFY(s.engine->lastCall("fetchStack").contains("\"stacklimit\":203"));
+    // 31 calls of ours and those of the C library below main, all of them.
+    QTRY_VERIFY_WITH_TIMEOUT(s.engine->stackHandler()->stackSize() > 32, 10000);
+    QVERIFY(!s.engine->stackHandler()->canExpand());
+}
+
+void tst_LldbEngineBridge::argumentsAndExit()
+{
+    BridgeSession s;
+    s.start(m_lldb, QLatin1String(VORTANE_GDB_OUTPUT), QLatin1String("'a b' c"));
+    QTRY_VERIFY_WITH_TIMEOUT(!s.engine->lastCall("setupInferior").isEmpty(), 15000);
+    QVERIFY(s.engine->lastCall("setupInferior")
+                .contains("\"processargs\":[\"" + QByteArray("a b").toHex() + "\",\""
+                          + QByteArray("c").toHex() + "\"]"));
+    // The program's output comes before its end.
+    QTRY_VERIFY2_WITH_TIMEOUT(s.guard && s.engine->messages.join(QLatin1Char('\n'))
+                                             .contains(QLatin1String("arg [a b]")),
+                              qPrintable(s.guard ? s.engine->log() : QString()), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.states.contains(QLatin1String("InferiorExited"))
+                                 || s.states.contains(QLatin1String("InferiorShutdownOk")),
+                             15000);
+}
+
+int main(int argc, char **argv)
+{
+    tst_LldbEngineBridge test;
+    return TestLib::runTestsInsideVortane(&test, argc, argv);
+}
+
+#include "tst_lldbenginebridge.moc"
