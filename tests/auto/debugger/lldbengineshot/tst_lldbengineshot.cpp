@@ -1,5 +1,5 @@
-// What a user sees of a session under the LLDB bridge engine: a kit whose
-// debugger is lldb, FORCE_LLDBENGINE=1, Start and Debug External Application
+// What a user sees of a session under each LLDB engine: a kit whose
+// debugger is lldb, FORCE_LLDBENGINE 1 (bridge) or 2 (command line), Start and Debug External Application
 // on the basic test program with a breakpoint in `sum`, the program stopped
 // there with Stack and Locals filled. The picture stays beside the test
 // program for a person to look at.
@@ -41,6 +41,7 @@ class tst_LldbEngineShot : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void stoppedWithStackAndLocals_data();
     void stoppedWithStackAndLocals();
 
 private:
@@ -57,7 +58,6 @@ void tst_LldbEngineShot::initTestCase()
     if (!bridge.readAll().contains("class Dumper"))
         QSKIP("this build's lldbbridge.py has no bridge yet");
     QVERIFY(dd);
-    qputenv("FORCE_LLDBENGINE", "1");
 
     // The user's kit, its debugger then made an LLDB one.
     QVERIFY(m_kit.registerKit(lldb, "LldbEngineShot.Desktop"));
@@ -78,8 +78,22 @@ void tst_LldbEngineShot::cleanupTestCase()
     qunsetenv("FORCE_LLDBENGINE");
 }
 
+void tst_LldbEngineShot::stoppedWithStackAndLocals_data()
+{
+    QTest::addColumn<QByteArray>("force");
+    QTest::addColumn<QString>("engineName");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("bridge") << QByteArray("1") << "LldbEngine" << "lldbbridgestop.png";
+    QTest::newRow("command line") << QByteArray("2") << "LldbEngine2" << "lldbclistop.png";
+}
+
 void tst_LldbEngineShot::stoppedWithStackAndLocals()
 {
+    QFETCH(QByteArray, force);
+    QFETCH(QString, engineName);
+    QFETCH(QString, picture);
+    qputenv("FORCE_LLDBENGINE", force);
+
     const QString source = QLatin1String(VORTANE_GDB_BASIC_SOURCE);
     BreakpointParameters params(BreakpointByFileAndLine);
     params.fileName = source;
@@ -92,7 +106,7 @@ void tst_LldbEngineShot::stoppedWithStackAndLocals()
     parameters.processArgs = QLatin1String("3");
     DebuggerEngine *engine = TestLib::startExternalApplication(this, parameters);
     QVERIFY(engine);
-    QVERIFY(qobject_cast<LldbEngine *>(engine));
+    QCOMPARE(engine->objectName(), engineName);
 
     DebuggerRunControl *runControl = engine->runControl();
     QSignalSpy finished(runControl, &RunControl::finished);
@@ -114,7 +128,7 @@ void tst_LldbEngineShot::stoppedWithStackAndLocals()
     QAbstractItemModel *locals = dd->m_localsView->model();
     QTRY_VERIFY_WITH_TIMEOUT(locals->rowCount() > 0 && locals->rowCount(locals->index(0, 0)) > 0,
                              10000);
-    QVERIFY(TestLib::grabMainWindow("lldbbridgestop.png"));
+    QVERIFY(TestLib::grabMainWindow(picture));
 
     // Gone from LLDB before the program goes on, or it stops there again.
     for (const Breakpoint &bp : breakHandler()->allBreakpoints())
