@@ -218,6 +218,23 @@ void LldbEngine::sendEnvironment()
         command.arg("command", text);
         runCommand(command);
     }
+
+    // LLDB itself runs with its Python folder on PYTHONPATH; the program
+    // gets the value of its own environment, or none.
+    const QString python = QLatin1String("PYTHONPATH");
+    const QByteArray text = runParameters().environment.hasKey(python)
+        ? "settings set target.env-vars "
+              + lldbQuoted("PYTHONPATH=" + runParameters().environment.value(python).toUtf8())
+        : QByteArray("settings set target.unset-env-vars PYTHONPATH");
+    if (holdsLineBreak(text)) {
+        showMessage(QLatin1String("Environment variable refused, it holds a line break "
+                                  "or NUL: PYTHONPATH"),
+                    ChannelError);
+        return;
+    }
+    DebuggerCommand command("executeDebuggerCommand");
+    command.arg("command", text);
+    runCommand(command);
 }
 
 void LldbEngine::setupInferior()

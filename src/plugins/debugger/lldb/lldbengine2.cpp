@@ -411,6 +411,15 @@ void LldbEngine2::setupInferior()
             sendCommand("settings set target.env-vars " + pair, {pair});
         }
     }
+    // LLDB runs with its Python folder on PYTHONPATH; the program gets the
+    // value of its own environment, or none.
+    const QString python = QLatin1String("PYTHONPATH");
+    if (rp.environment.hasKey(python)) {
+        const QByteArray pair = quoteArgument(python + QLatin1Char('=') + rp.environment.value(python));
+        sendCommand("settings set target.env-vars " + pair, {pair});
+    } else {
+        sendCommand("settings set target.unset-env-vars PYTHONPATH");
+    }
 
     sendCommand("settings set frame-format \"frame ${frame.index}{ #mod ${module.file.fullpath}"
                 "{:${function.name}}}##{ #src ${line.file.fullpath}:${line.number}}##\\n\"");

@@ -81,6 +81,7 @@ class tst_LldbEngine2 : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
 
     void choice_data();
@@ -110,6 +111,12 @@ private slots:
     void lineAcrossReads();
     void interruptFallsBackToTheProgram();
 };
+
+void tst_LldbEngine2::initTestCase()
+{
+    // The environment tables count on a caller without one.
+    qunsetenv("PYTHONPATH");
+}
 
 void tst_LldbEngine2::cleanup()
 {
@@ -262,6 +269,11 @@ void tst_LldbEngine2::environmentCommands_data()
     QTest::newRow("new with blanks")
         << "LLDBTEST_X=a \"b\""
         << QByteArrayList{"settings set target.env-vars \"LLDBTEST_X=a \\\"b\\\"\""};
+    // LLDB's own Python folder must not reach the program in its stead.
+    QTest::newRow("program's PYTHONPATH")
+        << "PYTHONPATH=/p"
+        << QByteArrayList{"settings set target.env-vars PYTHONPATH=/p",
+                          "settings set target.env-vars PYTHONPATH=/p"};
 }
 
 void tst_LldbEngine2::environmentCommands()
@@ -282,8 +294,13 @@ void tst_LldbEngine2::environmentCommands()
     QCOMPARE(engine->writtenStarting("settings remove target.env-vars")
                  + engine->writtenStarting("settings set target.env-vars"),
              commands);
+    const bool ownPythonPath = rp.environment.hasKey(QLatin1String("PYTHONPATH"));
+    QCOMPARE(engine->writtenStarting("settings set target.unset-env-vars"),
+             ownPythonPath ? QByteArrayList()
+                           : QByteArrayList{"settings set target.unset-env-vars PYTHONPATH"});
     // The rest of the set-up, in its order.
-    const QByteArrayList rest = engine->written.mid(commands.size());
+    const QByteArrayList rest = engine->written.mid(ownPythonPath ? commands.size()
+                                                                  : commands.size() + 1);
     QCOMPARE(rest.size(), 3);
     QCOMPARE(rest.at(0), QByteArray("settings set frame-format \"frame ${frame.index}{ #mod "
                                     "${module.file.fullpath}{:${function.name}}}##{ #src "
