@@ -373,7 +373,7 @@ void tst_GenericProject::tree_data()
     QTest::newRow("resources") << QByteArray("res.qrc\nres.QRC\nnotes.txt\n")
                                << lists + QStringList{"/proj/notes.txt source",
                                                       "/proj/res.QRC source",
-                                                      "/proj/res.qrc resource"};
+                                                      "res.qrc /proj/res.qrc"};
     QTest::newRow("own-list-twice") << QByteArray("app.files\na.cpp\n./a.cpp\n")
                                     << QStringList{"/proj/a.cpp source"} + lists;
 }
