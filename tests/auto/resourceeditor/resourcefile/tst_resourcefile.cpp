@@ -2,6 +2,8 @@
 
 #include <testlib/requiretool.h>
 
+#include "../resourcetest.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 
 using ResourceEditor::Internal::ResourceFile;
 using OpenResult = Core::IDocument::OpenResult;
+using ResourceTest::readFile;
 
 Q_DECLARE_METATYPE(OpenResult)
 
@@ -23,12 +26,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 QString entries(const ResourceFile &file)

@@ -2,6 +2,8 @@
 
 #include <testlib/dialoganswerer.h>
 
+#include "../resourcetest.h"
+
 #include <QBrush>
 #include <QDir>
 #include <QDomDocument>
@@ -15,34 +17,10 @@
 #include <memory>
 
 using namespace ResourceEditor::Internal;
+using namespace ResourceTest;
 using OpenResult = Core::IDocument::OpenResult;
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// One line per item, files indented.
-QStringList dump(const QAbstractItemModel &model)
-{
-    QStringList lines;
-    for (int i = 0; i < model.rowCount(); ++i) {
-        const QModelIndex prefix = model.index(i, 0);
-        lines << prefix.data().toString();
-        for (int j = 0; j < model.rowCount(prefix); ++j)
-            lines << "  " + model.index(j, 0, prefix).data().toString();
-    }
-    return lines;
-}
 
 // "row" for a prefix, "row/row" for a file, "-" for none.
 QString rows(const QModelIndex &index)
@@ -52,13 +30,6 @@ QString rows(const QModelIndex &index)
     if (!index.parent().isValid())
         return QString::number(index.row());
     return QString("%1/%2").arg(index.parent().row()).arg(index.row());
-}
-
-QModelIndex itemAt(const QAbstractItemModel &model, const QString &rows)
-{
-    const QStringList parts = rows.split('/');
-    const QModelIndex prefix = model.index(parts[0].toInt(), 0);
-    return parts.size() == 1 ? prefix : model.index(parts[1].toInt(), 0, prefix);
 }
 
 } // namespace
