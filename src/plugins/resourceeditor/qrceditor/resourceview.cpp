@@ -3,7 +3,8 @@
 #include "resourcefile.h"
 #include "undocommands.h"
 
-#include <QFileDialog>
+#include <core/documentmanager.h>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QUndoStack>
@@ -102,8 +103,9 @@ QString ResourceView::fileName() const
 
 QStringList ResourceView::fileNamesToAdd()
 {
-    return QFileDialog::getOpenFileNames(this, tr("Open File"), m_qrcModel->absolutePath(QString()),
-                                         tr("All files (*)"));
+    // The program's file dialogs all go through the document manager.
+    return Core::DocumentManager::getOpenFileNames(tr("All files (*)"),
+                                                   m_qrcModel->absolutePath(QString()));
 }
 
 QStringList ResourceView::filesNotInPrefix(int prefixRow, const QStringList &files) const
