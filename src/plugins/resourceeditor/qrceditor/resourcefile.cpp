@@ -732,10 +732,14 @@ QStringList ResourceModel::filesNotInPrefix(int prefixRow, const QStringList &fi
     QStringList result;
     if (prefixRow < 0 || prefixRow >= m_resource_file.prefixCount())
         return result;
-    // Thousands of names may come at once.
+    // Thousands of names may come at once, into a prefix of thousands.
+    QSet<QString> listed;
+    const PrefixEntry *prefix = m_resource_file.prefixEntryAt(prefixRow);
+    for (const FileEntry *file : prefix->fileList)
+        listed.insert(file->name);
     QSet<QString> seen;
     for (const QString &fileName : fileNames) {
-        if (seen.contains(fileName) || m_resource_file.contains(prefixRow, fileName))
+        if (seen.contains(fileName) || listed.contains(m_resource_file.absolutePath(fileName)))
             continue;
         seen.insert(fileName);
         result.append(fileName);
