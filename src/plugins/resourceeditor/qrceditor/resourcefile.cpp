@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QSet>
 #include <QTextCodec>
+#include <QXmlStreamReader>
 
 namespace ResourceEditor::Internal {
 
@@ -36,6 +37,22 @@ bool FileEntryList::containsFile(const FileEntry *entry) const
         if (file->name == entry->name && file->prefix() == entry->prefix())
             return true;
     }
+    return false;
+}
+
+// The DOM takes characters that XML does not allow (a NUL, most control
+// characters) and writes them out again as they are: such a file would not
+// read back.
+static bool isWellFormed(const QByteArray &data, QString *message, int *line, int *column)
+{
+    QXmlStreamReader reader(data);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (!reader.hasError())
+        return true;
+    *message = reader.errorString();
+    *line = int(reader.lineNumber());
+    *column = int(reader.columnNumber());
     return false;
 }
 
@@ -76,7 +93,8 @@ Core::IDocument::OpenResult ResourceFile::load()
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(data, &message, &line, &column)) {
+    if (!document.setContent(data, &message, &line, &column)
+        || !isWellFormed(data, &message, &line, &column)) {
         m_errorMessage = tr("XML error on line %1, col %2: %3").arg(line).arg(column).arg(message);
         return OpenResult::CannotHandle;
     }

@@ -178,6 +178,10 @@ void tst_ResourceFile::loadFailures_data()
     QTest::newRow("not-well-formed")
         << QByteArray("<RCC>\n<qresource>\n<file>a</fil>") << OpenResult::CannotHandle
         << "XML error on line 3, col 13: tag mismatch";
+    // The DOM alone would take it and write what does not read back.
+    QTest::newRow("nul-character")
+        << QByteArray("<RCC>\n<qresource prefix=\"/\0\"/></RCC>", 36) << OpenResult::CannotHandle
+        << "XML error on line 2, col 21: Unexpected ''.";
     QTest::newRow("empty-file") << QByteArray("") << OpenResult::CannotHandle
                                 << "XML error on line 1, col 1: unexpected end of file";
     QTest::newRow("missing") << QByteArray() << OpenResult::ReadFailed
