@@ -1,9 +1,13 @@
 // A resource collection file read from any bytes: no crash, no endless loop,
-// and what it writes reads back to the same entries.
+// and what it writes reads back to the same entries. An absolute path is
+// kept as written ("/a/./b") but comes back relative and so cleaned: paths
+// are compared as the files they name.
 
 #include "fuzzapplication.h"
 
 #include <resourceeditor/qrceditor/resourcefile.h>
+
+#include <QDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +20,7 @@ static QStringList entries(const ResourceFile &file)
     for (int i = 0; i < file.prefixCount(); ++i) {
         lines << file.prefix(i) + QLatin1Char('|') + file.lang(i);
         for (int j = 0; j < file.fileCount(i); ++j)
-            lines << file.file(i, j) + QLatin1Char('|') + file.alias(i, j);
+            lines << QDir::cleanPath(file.file(i, j)) + QLatin1Char('|') + file.alias(i, j);
     }
     return lines;
 }
