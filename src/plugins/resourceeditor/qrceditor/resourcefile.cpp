@@ -371,7 +371,9 @@ QString ResourceFile::absolutePath(const QString &path) const
 
 QString ResourceFile::relativePath(const QString &path) const
 {
-    if (m_fileName.isEmpty() || QFileInfo(path).isRelative())
+    // A path into the program's own resources (":/...") counts as absolute
+    // but names no file below any folder: it stays as it is.
+    if (m_fileName.isEmpty() || QFileInfo(path).isRelative() || path.startsWith(QLatin1Char(':')))
         return path;
     return QFileInfo(m_fileName).absoluteDir().relativeFilePath(path);
 }

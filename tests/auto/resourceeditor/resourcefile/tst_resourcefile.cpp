@@ -274,6 +274,7 @@ void tst_ResourceFile::paths()
     QCOMPARE(absolute.relativePath("/p/img/a.png"), QString("img/a.png"));
     QCOMPARE(absolute.relativePath("/q/b.png"), QString("../q/b.png"));
     QCOMPARE(absolute.relativePath("b.png"), QString("b.png"));
+    QCOMPARE(absolute.relativePath(":/img/a.png"), QString(":/img/a.png"));
 }
 
 void tst_ResourceFile::renameFile()
