@@ -36,4 +36,5 @@ void registerResources()
     Q_INIT_RESOURCE(classview);
     Q_INIT_RESOURCE(genericproject);
     Q_INIT_RESOURCE(wizardsplugin);
+    Q_INIT_RESOURCE(resourceeditor);
 }

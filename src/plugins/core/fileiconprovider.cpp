@@ -47,8 +47,10 @@ void FileIconProviderImplementation::registerIconOverlayForSuffix(const QIcon &i
                                                                   const QString &suffix)
 {
     ORB_ASSERT(!icon.isNull() && !suffix.isEmpty(), return);
-    const QPixmap fileIconPixmap = overlayIcon(QStyle::SP_FileIcon, icon, QSize(16, 16));
-    m_cache.insert(suffix, QIcon(fileIconPixmap));
+    // Painted when a view first shows a file of that suffix, not at start-up.
+    m_cache.insert(suffix, Utils::ImageCache::deferredIcon([icon] {
+        return QIcon(overlayIcon(QStyle::SP_FileIcon, icon, QSize(16, 16)));
+    }));
 }
 
 QIcon icon(const QFileInfo &info)

@@ -4,6 +4,7 @@
 
 #include <core/idocument.h>
 #include <projectexplorer/filenode.h>
+#include <resourceeditor/resourcetoplevelnode.h>
 #include <utils/hostosinfo.h>
 
 #include <QDir>
@@ -101,9 +102,23 @@ void GenericProjectNode::refresh(const QSet<QString> &oldFiles)
         if (!folder)
             folder = createFolder(components, components.size());
         QList<FileNode *> nodes;
-        for (const QString &path : it.value())
-            nodes.append(new FileNode(Utils::FileName::fromString(path), fileTypeOf(path), false));
+        QList<ResourceEditor::ResourceTopLevelNode *> resources;
+        for (const QString &path : it.value()) {
+            const Utils::FileName fileName = Utils::FileName::fromString(path);
+            if (fileTypeOf(path) == ResourceType) {
+                auto resource = new ResourceEditor::ResourceTopLevelNode(fileName, folder);
+                // Named as the files beside it are: the folder above tells the path.
+                resource->setDisplayName(fileName.fileName());
+                resources.append(resource);
+            } else {
+                nodes.append(new FileNode(fileName, SourceType, false));
+            }
+        }
         folder->addFileNodes(nodes);
+        for (ResourceEditor::ResourceTopLevelNode *resource : qAsConst(resources)) {
+            folder->addFolderNodes({resource});
+            resource->update();
+        }
     }
 
     const QHash<QString, QStringList> removedGroups = groupFilesByFolder(baseDirectory, removed);
@@ -119,6 +134,14 @@ void GenericProjectNode::refresh(const QSet<QString> &oldFiles)
                 nodes.append(node);
         }
         folder->removeFileNodes(nodes);
+        QList<FolderNode *> resources;
+        for (FolderNode *node : folder->subFolderNodes()) {
+            if (dynamic_cast<ResourceEditor::ResourceTopLevelNode *>(node)
+                && paths.contains(node->path().toString())) {
+                resources.append(node);
+            }
+        }
+        folder->removeFolderNodes(resources);
     }
 
     const QList<FolderNode *> folders = subFolderNodes();
@@ -193,6 +216,9 @@ QStringList folderComponents(const QString &key)
 
 void pruneEmptyFolders(FolderNode *parent, FolderNode *folder)
 {
+    // A resource file stands for itself, listed files or not.
+    if (dynamic_cast<ResourceEditor::ResourceTopLevelNode *>(folder))
+        return;
     const QList<FolderNode *> subFolders = folder->subFolderNodes();
     for (FolderNode *subFolder : subFolders)
         pruneEmptyFolders(folder, subFolder);

@@ -1,81 +1,231 @@
 #include "resourcetoplevelnode.h"
 
-#include <projectexplorer/filenode.h>
+#include "resourcefilenode.h"
+#include "resourcefilewatcher.h"
+#include "resourcefoldernode.h"
+#include "qrceditor/resourcefile.h"
 
+#include <core/documentmanager.h>
+#include <core/fileiconprovider.h>
+#include <projectexplorer/projectnode.h>
+#include <utils/imagecache.h>
+
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QPair>
 #include <QSet>
-#include <QXmlStreamReader>
+#include <QThread>
 
 using namespace ProjectExplorer;
+using namespace ResourceEditor::Internal;
 
 namespace ResourceEditor {
 
-ResourceTopLevelNode::ResourceTopLevelNode(const Utils::FileName &filePath, FolderNode *parent)
-    : FolderNode(filePath, FolderNodeType, filePath.fileName()), m_parentProjectNode(parent)
+namespace {
+
+using PrefixLang = QPair<QString, QString>;
+
+QString topLevelDisplayName(const Utils::FileName &filePath, const FolderNode *parent)
 {
+    if (parent && filePath.isChildOf(parent->path()))
+        return filePath.relativeChildPath(parent->path()).toUserOutput();
+    return filePath.toUserOutput();
+}
+
+// Kept nodes stay as they are, so that views keep selection and expansion;
+// a kept file does not learn a new alias.
+void updateFiles(ResourceFolderNode *folder, const QList<FileNode *> &newFiles)
+{
+    QHash<Utils::FileName, FileNode *> old;
+    for (FileNode *file : folder->fileNodes())
+        old.insert(file->path(), file);
+    QSet<Utils::FileName> kept;
+    QList<FileNode *> toAdd;
+    for (FileNode *file : newFiles) {
+        if (kept.contains(file->path())) {
+            delete file;
+            continue;
+        }
+        kept.insert(file->path());
+        if (old.contains(file->path()))
+            delete file;
+        else
+            toAdd.append(file);
+    }
+    QList<FileNode *> toRemove;
+    for (auto it = old.cbegin(); it != old.cend(); ++it) {
+        if (!kept.contains(it.key()))
+            toRemove.append(it.value());
+    }
+    folder->removeFileNodes(toRemove);
+    folder->addFileNodes(toAdd);
+}
+
+} // namespace
+
+ResourceTopLevelNode::ResourceTopLevelNode(const Utils::FileName &filePath, FolderNode *parent)
+    : FolderNode(filePath, FolderNodeType, topLevelDisplayName(filePath, parent))
+{
+    const QString path = filePath.toString();
+    setIcon(Utils::ImageCache::deferredIcon(
+            [path] { return Core::FileIconProvider::icon(QFileInfo(path)); }));
+    m_document = new ResourceFileWatcher(this);
+    // A project may build its tree on a worker thread; the document manager
+    // lives on the GUI thread.
+    QThread *guiThread = QCoreApplication::instance()->thread();
+    if (QThread::currentThread() == guiThread) {
+        Core::DocumentManager::addDocument(m_document);
+    } else {
+        m_document->moveToThread(guiThread);
+        ResourceFileWatcher *document = m_document;
+        QMetaObject::invokeMethod(
+                document, [document] { Core::DocumentManager::addDocument(document); },
+                Qt::QueuedConnection);
+    }
+}
+
+ResourceTopLevelNode::~ResourceTopLevelNode()
+{
+    if (QThread::currentThread() == m_document->thread()) {
+        Core::DocumentManager::removeDocument(m_document);
+        delete m_document;
+    } else {
+        m_document->deleteLater();
+    }
 }
 
 void ResourceTopLevelNode::update()
 {
-    QByteArray contents;
-    QFile file(path().toString());
-    if (file.open(QIODevice::ReadOnly))
-        contents = file.readAll();
-    const QStringList listed = listedFiles(contents, QFileInfo(file.fileName()).absolutePath());
+    QList<PrefixLang> pairs;
+    QHash<PrefixLang, QList<FileNode *>> filesByPair;
+    ResourceFile file(path().toString());
+    if (file.load() == Core::IDocument::OpenResult::Opened) {
+        const QDir dir = QFileInfo(path().toString()).absoluteDir();
+        for (int i = 0; i < file.prefixCount(); ++i) {
+            const QString prefix = file.prefix(i);
+            const PrefixLang key(prefix, file.lang(i));
+            if (!filesByPair.contains(key))
+                pairs.append(key);
+            QList<FileNode *> &files = filesByPair[key];
+            const QString base = prefix.endsWith(QLatin1Char('/')) ? prefix
+                                                                   : prefix + QLatin1Char('/');
+            QSet<QString> seen;
+            for (int j = 0; j < file.fileCount(i); ++j) {
+                const QString fileName = file.file(i, j);
+                if (seen.contains(fileName))
+                    continue;
+                seen.insert(fileName);
+                const QString relative = dir.relativeFilePath(fileName);
+                QString alias = file.alias(i, j);
+                if (alias.isEmpty())
+                    alias = relative;
+                files.append(new ResourceFileNode(Utils::FileName::fromString(fileName),
+                                                  QDir::cleanPath(base + alias), relative));
+            }
+        }
+    }
 
-    // Kept nodes stay, so that a view keeps its selection and expansion.
-    QSet<QString> wanted(listed.begin(), listed.end());
-    QList<FileNode *> toRemove;
-    for (FileNode *node : fileNodes()) {
-        if (!wanted.remove(node->path().toString()))
-            toRemove.append(node);
+    QHash<PrefixLang, FolderNode *> oldFolders;
+    for (FolderNode *folder : subFolderNodes()) {
+        if (auto resourceFolder = dynamic_cast<ResourceFolderNode *>(folder))
+            oldFolders.insert({resourceFolder->prefix(), resourceFolder->lang()}, folder);
     }
-    QList<FileNode *> toAdd;
-    for (const QString &path : listed) {
-        if (wanted.contains(path))
-            toAdd.append(new FileNode(Utils::FileName::fromString(path), UnknownFileType, false));
+    QList<FolderNode *> toAdd;
+    for (const PrefixLang &key : qAsConst(pairs)) {
+        if (!oldFolders.remove(key))
+            toAdd.append(new ResourceFolderNode(key.first, key.second, this));
     }
-    removeFileNodes(toRemove);
-    addFileNodes(toAdd);
+    removeFolderNodes(oldFolders.values());
+    addFolderNodes(toAdd);
+
+    for (FolderNode *folder : subFolderNodes()) {
+        if (auto resourceFolder = dynamic_cast<ResourceFolderNode *>(folder)) {
+            updateFiles(resourceFolder,
+                        filesByPair.take({resourceFolder->prefix(), resourceFolder->lang()}));
+        }
+    }
+    for (const QList<FileNode *> &files : qAsConst(filesByPair))
+        qDeleteAll(files);
 }
 
-// RCC: qresource*; qresource: file*. Anything else is skipped; a broken
-// document keeps the entries before the fault.
-QStringList ResourceTopLevelNode::listedFiles(const QByteArray &contents, const QString &folder)
+QList<ProjectAction> ResourceTopLevelNode::supportedActions(Node *node) const
 {
-    QStringList files;
-    QSet<QString> seen;
-    QXmlStreamReader reader(contents);
-    if (!reader.readNextStartElement() || reader.name() != QLatin1String("RCC"))
-        return files;
-    while (reader.readNextStartElement()) {
-        if (reader.name() != QLatin1String("qresource")) {
-            reader.skipCurrentElement();
-            continue;
-        }
-        while (reader.readNextStartElement()) {
-            if (reader.name() != QLatin1String("file")) {
-                reader.skipCurrentElement();
-                continue;
-            }
-            const QString entry = reader.readElementText(QXmlStreamReader::SkipChildElements)
-                                      .trimmed();
-            if (reader.hasError())
-                return files;
-            if (entry.isEmpty())
-                continue;
-            const QString path = QDir::isAbsolutePath(entry)
-                                     ? QDir::cleanPath(entry)
-                                     : QDir::cleanPath(folder + QLatin1Char('/') + entry);
-            if (!seen.contains(path)) {
-                seen.insert(path);
-                files.append(path);
-            }
+    if (node != this)
+        return {};
+    return {AddNewFile, AddExistingFile, AddExistingDirectory, HidePathActions, Rename};
+}
+
+bool ResourceTopLevelNode::addFiles(const QStringList &filePaths, QStringList *notAdded)
+{
+    return addFilesToResource(path(), filePaths, notAdded, QLatin1String("/"), QString());
+}
+
+bool ResourceTopLevelNode::removeFiles(const QStringList &filePaths, QStringList *notRemoved)
+{
+    return parentFolderNode() && parentFolderNode()->removeFiles(filePaths, notRemoved);
+}
+
+FolderNode::FilePlacement ResourceTopLevelNode::addTargetInfo(const QStringList &files,
+                                                              Node *context) const
+{
+    FilePlacement placement{placementText(path(), QLatin1String("/")), -1};
+    if (!isImageList(files))
+        return placement;
+    if (context == this)
+        placement.priority = 120;
+    else if (context == projectNode())
+        placement.priority = 150;
+    else
+        placement.priority = 110;
+    auto folder = dynamic_cast<ResourceFolderNode *>(context);
+    if (folder && folder->prefix() == QLatin1String("/") && folder->parentFolderNode() == this)
+        placement.priority = 120;
+    return placement;
+}
+
+bool ResourceTopLevelNode::showInSimpleTree() const
+{
+    return true;
+}
+
+bool ResourceTopLevelNode::addPrefix(const QString &prefix, const QString &lang)
+{
+    ResourceFile file(path().toString());
+    if (file.load() != Core::IDocument::OpenResult::Opened)
+        return false;
+    if (file.addPrefix(prefix, lang) == -1)
+        return false;
+    return saveResourceFile(file);
+}
+
+bool ResourceTopLevelNode::removePrefix(const QString &prefix, const QString &lang)
+{
+    ResourceFile file(path().toString());
+    if (file.load() != Core::IDocument::OpenResult::Opened)
+        return false;
+    for (int i = 0; i < file.prefixCount(); ++i) {
+        if (file.prefix(i) == prefix && file.lang(i) == lang) {
+            file.removePrefix(i);
+            return saveResourceFile(file);
         }
     }
-    return files;
+    return false;
+}
+
+bool ResourceTopLevelNode::removeNonExistingFiles()
+{
+    ResourceFile file(path().toString());
+    if (file.load() != Core::IDocument::OpenResult::Opened)
+        return false;
+    for (int i = 0; i < file.prefixCount(); ++i) {
+        for (int j = file.fileCount(i) - 1; j >= 0; --j) {
+            if (!QFileInfo::exists(file.file(i, j)))
+                file.removeFile(i, j);
+        }
+    }
+    return saveResourceFile(file);
 }
 
 } // namespace ResourceEditor

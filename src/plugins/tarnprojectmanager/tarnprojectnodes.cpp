@@ -231,10 +231,12 @@ void setupFolder(FolderNode *root, const tarn::Product &product, const FileTreeN
                 folder->emitNodeUpdated();
             folder->setDisplayName(displayName);
         } else {
-            if (type == ResourceType)
+            if (type == ResourceType) {
                 folder = new ResourceEditor::ResourceTopLevelNode(fileName, root);
-            else
+                folder->setDisplayName(displayName);
+            } else {
                 folder = new TarnFolderNode(fileName, displayName);
+            }
             root->addFolderNodes({folder});
         }
         if (auto resource = dynamic_cast<ResourceEditor::ResourceTopLevelNode *>(folder))

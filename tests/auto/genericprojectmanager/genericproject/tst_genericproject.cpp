@@ -6,6 +6,7 @@
 #include <core/documentmanager.h>
 #include <projectexplorer/filenode.h>
 #include <projectexplorer/projectnode.h>
+#include <resourceeditor/resourcetoplevelnode.h>
 
 #include <QDir>
 #include <QFile>
@@ -88,6 +89,7 @@ private slots:
     void tree_data();
     void tree();
     void treeUpdates();
+    void resourceNodeKept();
     void unwritableList();
     void restore_data();
     void restore();
@@ -373,7 +375,7 @@ void tst_GenericProject::tree_data()
     QTest::newRow("resources") << QByteArray("res.qrc\nres.QRC\nnotes.txt\n")
                                << lists + QStringList{"/proj/notes.txt source",
                                                       "/proj/res.QRC source",
-                                                      "/proj/res.qrc resource"};
+                                                      "res.qrc /proj/res.qrc"};
     QTest::newRow("own-list-twice") << QByteArray("app.files\na.cpp\n./a.cpp\n")
                                     << QStringList{"/proj/a.cpp source"} + lists;
 }
@@ -423,6 +425,36 @@ void tst_GenericProject::treeUpdates()
     QCOMPARE(lines, QStringList({"/a.cpp source", "/app.config list", "/app.files list",
                                  "/app.includes list", "src /src/", "  gui /src/gui/",
                                  "    /src/gui/c.cpp source"}));
+}
+
+// A resource file's node lives as long as the file is listed, however often
+// the list is read again.
+void tst_GenericProject::resourceNodeKept()
+{
+    QVERIFY(writeFile(m_projectDir + "/res.qrc",
+                      "<RCC><qresource><file>a.cpp</file></qresource></RCC>"));
+    setUpFiles({"%P/a.cpp", "%P/b.cpp"}, {});
+    QVERIFY(writeFile(m_projectDir + "/app.files", "a.cpp\nres.qrc\n"));
+    auto project = openProject();
+    ProjectNode *root = project->rootProjectNode();
+    const auto resource = [root]() -> FolderNode * {
+        for (FolderNode *folder : root->subFolderNodes()) {
+            if (dynamic_cast<ResourceEditor::ResourceTopLevelNode *>(folder))
+                return folder;
+        }
+        return nullptr;
+    };
+    FolderNode *node = resource();
+    QVERIFY(node);
+    QCOMPARE(node->displayName(), QString("res.qrc"));
+    QCOMPARE(node->subFolderNodes().size(), 1);
+
+    QVERIFY(project->addFiles({m_projectDir + "/b.cpp"}));
+    QCOMPARE(resource(), node);
+    project->refresh(GenericProject::Everything);
+    QCOMPARE(resource(), node);
+    QVERIFY(project->removeFiles({m_projectDir + "/res.qrc"}));
+    QVERIFY(!resource());
 }
 
 // A list that cannot be written: the box says so, the call fails and the

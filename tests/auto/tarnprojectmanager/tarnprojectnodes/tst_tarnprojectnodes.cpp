@@ -209,8 +209,9 @@ void tst_TarnProjectNodes::tree()
         QString("    common in %1 folder").arg(q),
         "      x.cpp file2",
         "    res.qrc resource",
-        "      gear.png file0",
-        "      main.cpp file0",
+        "      / folder",
+        "        images/gear.png file0",
+        "        main.cpp file0",
         "    src folder",
         "      a.cpp file2",
         "      a.h file1",
@@ -258,14 +259,16 @@ void tst_TarnProjectNodes::resourceChange()
         QStringList names;
         for (FolderNode *folder : app->subFolderNodes()) {
             if (dynamic_cast<ResourceEditor::ResourceTopLevelNode *>(folder)) {
-                for (FileNode *file : folder->fileNodes())
-                    names << file->displayName();
+                for (FolderNode *prefix : folder->subFolderNodes()) {
+                    for (FileNode *file : prefix->fileNodes())
+                        names << file->displayName();
+                }
             }
         }
         names.sort();
         return names;
     };
-    QCOMPARE(listed(), QStringList({"gear.png", "main.cpp"}));
+    QCOMPARE(listed(), QStringList({"images/gear.png", "main.cpp"}));
     QVERIFY(writeFile(root() + "/res.qrc", "<RCC><qresource prefix=\"/\">\n"
                                            "  <file>form.ui</file>\n"
                                            "</qresource></RCC>\n"));
