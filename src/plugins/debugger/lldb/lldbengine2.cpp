@@ -1,5 +1,6 @@
 #include "lldbengine2.h"
 
+#include "lldbengine.h"
 #include "lldbengineselection.h"
 
 #include "../debuggeractions.h"
@@ -570,25 +571,8 @@ void LldbEngine2::readLldbStandardError()
 
 QString LldbEngine2::errorMessage(QProcess::ProcessError error, const QString &lldbCommand)
 {
-    switch (error) {
-    case QProcess::FailedToStart:
-        return tr("The LLDB process failed to start. Either the invoked program \"%1\" is "
-                  "missing, or you may have insufficient permissions to invoke the program.")
-            .arg(lldbCommand);
-    case QProcess::Crashed:
-        return tr("The LLDB process crashed some time after starting successfully.");
-    case QProcess::Timedout:
-        return tr("The last waitFor...() function timed out. The state of QProcess is "
-                  "unchanged, and you can try calling waitFor...() again.");
-    case QProcess::WriteError:
-        return tr("An error occurred when attempting to write to the LLDB process. For example, "
-                  "the process may not be running, or it may have closed its input channel.");
-    case QProcess::ReadError:
-        return tr("An error occurred when attempting to read from the Lldb process. For "
-                  "example, the process may not be running.");
-    default:
-        return tr("An unknown error in the LLDB process occurred.") + QLatin1Char(' ');
-    }
+    // Both engines run the same executable and say the same of it.
+    return LldbEngine::errorMessage(error, lldbCommand);
 }
 
 void LldbEngine2::handleLldbError(QProcess::ProcessError error)
