@@ -3,6 +3,7 @@
 #include "resourcefilenode.h"
 #include "resourcefilewatcher.h"
 #include "resourcefoldernode.h"
+#include "resourcewatcherregistrar.h"
 #include "qrceditor/resourcefile.h"
 
 #include <core/documentmanager.h>
@@ -79,15 +80,13 @@ ResourceTopLevelNode::ResourceTopLevelNode(const Utils::FileName &filePath, Fold
         Core::DocumentManager::addDocument(m_document);
     } else {
         m_document->moveToThread(guiThread);
-        ResourceFileWatcher *document = m_document;
-        QMetaObject::invokeMethod(
-                document, [document] { Core::DocumentManager::addDocument(document); },
-                Qt::QueuedConnection);
+        ResourceWatcherRegistrar::add(m_document);
     }
 }
 
 ResourceTopLevelNode::~ResourceTopLevelNode()
 {
+    ResourceWatcherRegistrar::forget(m_document);
     if (QThread::currentThread() == m_document->thread()) {
         Core::DocumentManager::removeDocument(m_document);
         delete m_document;
