@@ -75,7 +75,8 @@ QList<BlockResult> results(const QTextDocument &document)
                 check(block.text().at(p.pos) == p.chr);
             parentheses << int(p.type) << p.chr.unicode() << p.pos;
         }
-        const QVector<QTextLayout::FormatRange> formats = block.layout()->formats();
+        const QVector<QTextLayout::FormatRange> formats
+            = TextEditor::TextDocumentLayout::formats(block);
         for (const QTextLayout::FormatRange &range : formats)
             check(range.start >= 0 && range.length > 0 && range.start + range.length <= length);
         const TextEditor::TextBlockUserData *data = TextDocumentLayout::testUserData(block);

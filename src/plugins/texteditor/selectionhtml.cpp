@@ -1,5 +1,7 @@
 #include "selectionhtml.h"
 
+#include "textdocumentlayout.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -111,7 +113,7 @@ void appendLine(QString *html, const QTextBlock &block, int from, int to, Format
         fill(ids, fragment.position() - blockPosition, fragment.length(),
              styles.id(fragment.charFormat()));
     }
-    const QVector<QTextLayout::FormatRange> ranges = block.layout()->formats();
+    const QVector<QTextLayout::FormatRange> ranges = TextDocumentLayout::formats(block);
     for (const QTextLayout::FormatRange &range : ranges)
         fill(ids, range.start, range.length, styles.id(range.format));
 

@@ -28,6 +28,10 @@ public:
     void reformatBlock(const QTextBlock &block, int position, int from, int charsRemoved,
                        int charsAdded);
     void applyFormatChanges(int from, int charsRemoved, int charsAdded);
+    void applySpans(const QVector<QTextLayout::FormatRange> &runs, int offset, int charsRemoved,
+                    int charsAdded);
+    bool isExtraFormat(int index);
+    void setExtraSpans(const QTextBlock &block, const QVector<QTextLayout::FormatRange> &formats);
     const QVector<QTextLayout::FormatRange> &pendingRanges();
     void rehighlight(QTextCursor &cursor, QTextCursor::MoveOperation operation);
     void highlightFrom(QTextBlock block, int maxBlocks, qint64 maxMs, bool untilStable);
@@ -46,6 +50,12 @@ public:
     QVector<QTextLayout::FormatRange> pendingCalls;
     bool pendingCallsInOrder = true;
     QVector<QTextLayout::FormatRange> newRanges;
+    QVector<FormatSpan> newSpans;
+    // The layout of an editor document, whose blocks keep their formats as
+    // spans; none for another document.
+    QPointer<TextDocumentLayout> editorLayout;
+    // Per format of the editor layout's table, whether it marks an extra range.
+    QVector<bool> extraFormats;
     QTextBlock currentBlock;
     // Its position, counted along: asking a block for it costs a tree walk.
     int currentPosition = 0;
@@ -78,18 +88,21 @@ static bool isExtraRange(const QTextLayout::FormatRange &range)
     return range.format.boolProperty(QTextFormat::UserProperty);
 }
 
-static bool byStart(const QTextLayout::FormatRange &a, const QTextLayout::FormatRange &b)
+template<typename Range = QTextLayout::FormatRange>
+static bool byStart(const Range &a, const Range &b)
 {
     return a.start < b.start;
 }
 
 // Whether an edit at offset from in its block moves or resizes an extra range.
-static bool followsEdit(const QTextLayout::FormatRange &range, int from)
+template<typename Range>
+static bool followsEdit(const Range &range, int from)
 {
     return range.start >= from || range.start + range.length > from;
 }
 
-static void adjustRange(QTextLayout::FormatRange &range, int from, int charsRemoved, int charsAdded)
+template<typename Range>
+static void adjustRange(Range &range, int from, int charsRemoved, int charsAdded)
 {
     if (range.start >= from)
         range.start += charsAdded - charsRemoved;
@@ -202,6 +215,7 @@ void SyntaxHighlighterPrivate::releasePending()
     pendingFormats = QVector<QTextCharFormat>();
     pendingCalls = QVector<QTextLayout::FormatRange>();
     newRanges = QVector<QTextLayout::FormatRange>();
+    newSpans = QVector<FormatSpan>();
 }
 
 void SyntaxHighlighterPrivate::markDirty()
@@ -280,16 +294,20 @@ const QVector<QTextLayout::FormatRange> &SyntaxHighlighterPrivate::pendingRanges
 
 void SyntaxHighlighterPrivate::applyFormatChanges(int from, int charsRemoved, int charsAdded)
 {
-    QTextLayout *layout = currentBlock.layout();
-    const QVector<QTextLayout::FormatRange> current = layout->formats();
     // An explicit re-highlight is no edit: its range must not move extra ranges.
     const int length = currentBlock.length();
     const int offset = from - currentPosition;
     const bool adjust = !reformatting && offset >= 0 && offset < length;
+    const QVector<QTextLayout::FormatRange> &runs = pendingRanges();
+    if (editorLayout) {
+        applySpans(runs, adjust ? offset : -1, charsRemoved, charsAdded);
+        return;
+    }
 
+    QTextLayout *layout = currentBlock.layout();
+    const QVector<QTextLayout::FormatRange> current = layout->formats();
     // Most blocks of a pass come out as they were: compared in place, they
     // cost no new vectors.
-    const QVector<QTextLayout::FormatRange> &runs = pendingRanges();
     bool formatsChanged = false;
     int i = 0;
     for (const QTextLayout::FormatRange &range : current) {
@@ -319,6 +337,57 @@ void SyntaxHighlighterPrivate::applyFormatChanges(int from, int charsRemoved, in
     const bool laidOut = layout->lineCount() > 0;
     layout->setFormats(ranges);
     noteDirty(currentPosition, length, laidOut);
+}
+
+// The same on the spans of an editor document's block; offset is -1 when
+// the extra ranges stay where they are.
+void SyntaxHighlighterPrivate::applySpans(const QVector<QTextLayout::FormatRange> &runs,
+                                          int offset, int charsRemoved, int charsAdded)
+{
+    const TextBlockUserData *data = TextDocumentLayout::testUserData(currentBlock);
+    const FormatSpan *current = data ? data->formatSpans() : nullptr;
+    const int count = data ? data->formatSpanCount() : 0;
+    bool formatsChanged = false;
+    int i = 0;
+    for (int k = 0; k < count && !formatsChanged; ++k) {
+        const FormatSpan &span = current[k];
+        if (isExtraFormat(span.format)) {
+            formatsChanged = offset >= 0 && followsEdit(span, offset);
+            continue;
+        }
+        if (i >= runs.size()) {
+            formatsChanged = true;
+            break;
+        }
+        const QTextLayout::FormatRange &run = runs.at(i++);
+        formatsChanged = run.start != span.start || run.length != span.length
+                         || !(editorLayout->formatAt(span.format) == run.format);
+    }
+    if (!formatsChanged && i == runs.size())
+        return;
+
+    newSpans.resize(0);
+    for (int k = 0; k < count; ++k) {
+        if (!isExtraFormat(current[k].format))
+            continue;
+        newSpans.append(current[k]);
+        if (offset >= 0)
+            adjustRange(newSpans.last(), offset, charsRemoved, charsAdded);
+    }
+    for (const QTextLayout::FormatRange &run : runs)
+        newSpans.append({run.start, run.length, editorLayout->formatIndex(run.format)});
+    bool laidOut = false;
+    if (editorLayout->setFormatSpans(currentBlock, newSpans.constData(), newSpans.size(), &laidOut))
+        noteDirty(currentPosition, currentBlock.length(), laidOut);
+}
+
+bool SyntaxHighlighterPrivate::isExtraFormat(int index)
+{
+    while (extraFormats.size() <= index) {
+        const int next = extraFormats.size();
+        extraFormats.append(editorLayout->formatAt(next).boolProperty(QTextFormat::UserProperty));
+    }
+    return extraFormats.at(index);
 }
 
 void SyntaxHighlighterPrivate::rehighlight(QTextCursor &cursor,
@@ -359,17 +428,24 @@ void SyntaxHighlighter::setDocument(QTextDocument *doc)
                    this, &SyntaxHighlighter::_q_reformatBlocks);
         QTextCursor cursor(d->doc);
         cursor.beginEditBlock();
-        for (QTextBlock block = d->doc->begin(); block.isValid(); block = block.next())
-            block.layout()->clearFormats();
+        for (QTextBlock block = d->doc->begin(); block.isValid(); block = block.next()) {
+            if (d->editorLayout)
+                d->editorLayout->setFormatSpans(block, nullptr, 0);
+            else
+                block.layout()->clearFormats();
+        }
         cursor.endEditBlock();
     }
     d->doc = doc;
+    d->editorLayout = nullptr;
+    d->extraFormats.clear();
     if (!d->doc)
         return;
     // Asked before connecting: a document without a layout creates one here
     // and announces its contents, which must not reach a highlighter that is
     // still being constructed.
     auto layout = qobject_cast<TextDocumentLayout *>(doc->documentLayout());
+    d->editorLayout = layout;
     connect(d->doc, &QTextDocument::contentsChange, this, &SyntaxHighlighter::_q_reformatBlocks);
     d->fullPassPending = true;
     QTimer::singleShot(0, this, &SyntaxHighlighter::_q_delayedRehighlight);
@@ -416,12 +492,17 @@ void SyntaxHighlighter::rehighlightBlock(const QTextBlock &block)
 void SyntaxHighlighter::setExtraAdditionalFormats(const QTextBlock &block,
                                                   QVector<QTextLayout::FormatRange> &formats)
 {
-    if (!block.layout() || block.length() == 0)
+    if (!block.isValid() || block.length() == 0)
         return;
 
-    std::sort(formats.begin(), formats.end(), byStart);
+    std::sort(formats.begin(), formats.end(), byStart<>);
     for (QTextLayout::FormatRange &range : formats)
         range.format.setProperty(QTextFormat::UserProperty, true);
+
+    if (d->editorLayout && block.document() == d->doc) {
+        d->setExtraSpans(block, formats);
+        return;
+    }
 
     QVector<QTextLayout::FormatRange> previous;
     QVector<QTextLayout::FormatRange> kept;
@@ -434,7 +515,7 @@ void SyntaxHighlighter::setExtraAdditionalFormats(const QTextBlock &block,
     }
 
     if (previous.size() == formats.size()) {
-        std::sort(previous.begin(), previous.end(), byStart);
+        std::sort(previous.begin(), previous.end(), byStart<>);
         if (previous == formats)
             return;
     }
@@ -445,6 +526,45 @@ void SyntaxHighlighter::setExtraAdditionalFormats(const QTextBlock &block,
     const_cast<QTextDocument *>(block.document())
         ->markContentsDirty(block.position(), block.length() - 1);
     d->reformatting = wasReformatting;
+}
+
+void SyntaxHighlighterPrivate::setExtraSpans(const QTextBlock &block,
+                                             const QVector<QTextLayout::FormatRange> &formats)
+{
+    const TextBlockUserData *data = TextDocumentLayout::testUserData(block);
+    const FormatSpan *current = data ? data->formatSpans() : nullptr;
+    const int count = data ? data->formatSpanCount() : 0;
+    QVector<FormatSpan> previous;
+    newSpans.resize(0);
+    for (int k = 0; k < count; ++k) {
+        if (isExtraFormat(current[k].format))
+            previous.append(current[k]);
+        else
+            newSpans.append(current[k]);
+    }
+
+    if (previous.size() == formats.size()) {
+        std::stable_sort(previous.begin(), previous.end(), byStart<FormatSpan>);
+        const auto same = [this](const FormatSpan &span, const QTextLayout::FormatRange &range) {
+            return span.start == range.start && span.length == range.length
+                   && editorLayout->formatAt(span.format) == range.format;
+        };
+        if (std::equal(previous.cbegin(), previous.cend(), formats.cbegin(), same))
+            return;
+    }
+
+    for (const QTextLayout::FormatRange &range : formats)
+        newSpans.append({range.start, range.length, editorLayout->formatIndex(range.format)});
+    const bool inLayout = editorLayout->setFormatSpans(block, newSpans.constData(),
+                                                       newSpans.size());
+    newSpans = QVector<FormatSpan>();
+    // A block that was never laid out is not drawn anywhere.
+    if (!inLayout)
+        return;
+    const bool wasReformatting = reformatting;
+    reformatting = true;
+    doc->markContentsDirty(block.position(), block.length() - 1);
+    reformatting = wasReformatting;
 }
 
 QList<QColor> SyntaxHighlighter::distinctColors(int n, const QColor &background)

@@ -6,6 +6,8 @@
 
 #include <QTextBlock>
 
+#include <algorithm>
+
 namespace TextEditor {
 
 CodeFormatterData::~CodeFormatterData() = default;
@@ -17,6 +19,7 @@ TextBlockUserData::TextBlockUserData()
     , m_lexerState(0)
     , m_foldingStartIncluded(false)
     , m_foldingEndIncluded(false)
+    , m_formatsInLayout(false)
 {}
 
 // Marks still here lose their document with the block that held them.
@@ -92,6 +95,22 @@ void TextBlockUserData::setCodeFormatterData(CodeFormatterData *data)
     if (m_codeFormatterData != data)
         delete m_codeFormatterData;
     m_codeFormatterData = data;
+}
+
+void TextBlockUserData::setParentheses(const Parentheses &parentheses)
+{
+    // Highlighters build the list with room to spare; the block keeps it long.
+    m_parentheses = parentheses;
+    m_parentheses.squeeze();
+}
+
+void TextBlockUserData::setFormatSpans(const FormatSpan *spans, int count)
+{
+    if (count != m_formatSpanCount) {
+        m_formatSpans.reset(count > 0 ? new FormatSpan[size_t(count)] : nullptr);
+        m_formatSpanCount = count;
+    }
+    std::copy(spans, spans + count, m_formatSpans.get());
 }
 
 // Parenthesis searches see only blocks that have parentheses and are not

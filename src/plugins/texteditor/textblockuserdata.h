@@ -4,6 +4,8 @@
 #include <QTextCursor>
 #include <QVector>
 
+#include <memory>
+
 namespace TextEditor {
 
 class TextDocumentLayout;
@@ -24,6 +26,20 @@ public:
 };
 
 using Parentheses = QVector<Parenthesis>;
+
+// A run of one format in a block; format is an index into the document
+// layout's table of formats.
+struct FormatSpan
+{
+    int start = 0;
+    int length = 0;
+    int format = 0;
+};
+
+inline bool operator==(const FormatSpan &a, const FormatSpan &b)
+{
+    return a.start == b.start && a.length == b.length && a.format == b.format;
+}
 
 // Per-block state of an incremental code formatter; owned by the block data.
 class CodeFormatterData
@@ -65,12 +81,20 @@ public:
 
     const Parentheses &parentheses() const { return m_parentheses; }
     bool hasParentheses() const { return !m_parentheses.isEmpty(); }
-    void setParentheses(const Parentheses &parentheses) { m_parentheses = parentheses; }
+    void setParentheses(const Parentheses &parentheses);
     void clearParentheses() { m_parentheses.clear(); }
     int braceDepthDelta() const;
 
     CodeFormatterData *codeFormatterData() const { return m_codeFormatterData; }
     void setCodeFormatterData(CodeFormatterData *data);
+
+    // The block's format ranges live here; its QTextLayout gets a copy only
+    // while it is laid out (see TextDocumentLayout).
+    const FormatSpan *formatSpans() const { return m_formatSpans.get(); }
+    int formatSpanCount() const { return m_formatSpanCount; }
+    void setFormatSpans(const FormatSpan *spans, int count);
+    bool formatsInLayout() const { return m_formatsInLayout; }
+    void setFormatsInLayout(bool inLayout) { m_formatsInLayout = inLayout; }
 
     static MatchType checkOpenParenthesis(QTextCursor *cursor, QChar c);
     static MatchType checkClosedParenthesis(QTextCursor *cursor, QChar c);
@@ -94,6 +118,9 @@ private:
     uint m_lexerState : 8;
     uint m_foldingStartIncluded : 1;
     uint m_foldingEndIncluded : 1;
+    uint m_formatsInLayout : 1;
+    int m_formatSpanCount = 0;
+    std::unique_ptr<FormatSpan[]> m_formatSpans;
     Parentheses m_parentheses;
     CodeFormatterData *m_codeFormatterData = nullptr;
     // The layout that lists this block among its folded ones.
@@ -103,3 +130,4 @@ private:
 } // namespace TextEditor
 
 Q_DECLARE_TYPEINFO(TextEditor::Parenthesis, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(TextEditor::FormatSpan, Q_PRIMITIVE_TYPE);

@@ -287,6 +287,103 @@ QList<int> TextDocumentLayout::foldedBlockNumbers() const
     return numbers;
 }
 
+QVector<QTextLayout::FormatRange> TextDocumentLayout::formats(const QTextBlock &block)
+{
+    if (!block.isValid())
+        return {};
+    if (auto layout = qobject_cast<TextDocumentLayout *>(block.document()->documentLayout()))
+        return layout->formats(testUserData(block));
+    return block.layout()->formats();
+}
+
+QVector<QTextLayout::FormatRange> TextDocumentLayout::formats(const TextBlockUserData *data) const
+{
+    QVector<QTextLayout::FormatRange> ranges;
+    if (!data || data->formatSpanCount() == 0)
+        return ranges;
+    ranges.resize(data->formatSpanCount());
+    const FormatSpan *span = data->formatSpans();
+    for (QTextLayout::FormatRange &range : ranges) {
+        range.start = span->start;
+        range.length = span->length;
+        range.format = m_formats.at(span->format);
+        ++span;
+    }
+    return ranges;
+}
+
+int TextDocumentLayout::formatIndex(const QTextCharFormat &format)
+{
+    for (int i = 0; i < m_recentCount; ++i) {
+        const int index = m_recentFormats[i];
+        if (m_formats.at(index) == format)
+            return index;
+    }
+    int index = int(m_formats.indexOf(format));
+    if (index < 0) {
+        index = int(m_formats.size());
+        m_formats.append(format);
+    }
+    const int capacity = int(sizeof(m_recentFormats) / sizeof(m_recentFormats[0]));
+    if (m_recentCount < capacity)
+        ++m_recentCount;
+    std::copy_backward(m_recentFormats, m_recentFormats + m_recentCount - 1,
+                       m_recentFormats + m_recentCount);
+    m_recentFormats[0] = index;
+    return index;
+}
+
+bool TextDocumentLayout::setFormatSpans(const QTextBlock &block, const FormatSpan *spans,
+                                        int count, bool *laidOut)
+{
+    if (laidOut)
+        *laidOut = false;
+    TextBlockUserData *data = count > 0 ? userData(block) : testUserData(block);
+    if (!data)
+        return false;
+    data->setFormatSpans(spans, count);
+    if (!data->formatsInLayout())
+        return false;
+    QTextLayout *layout = block.layout();
+    if (laidOut)
+        *laidOut = layout->lineCount() > 0;
+    layout->setFormats(formats(data));
+    return true;
+}
+
+void TextDocumentLayout::giveFormats(const QTextBlock &block, TextBlockUserData *data) const
+{
+    data->setFormatsInLayout(true);
+    if (data->formatSpanCount() == 0)
+        return;
+    block.layout()->setFormats(formats(data));
+    // Setting them notes a change of the block's text, which the next edit
+    // would report as its own; the block is being laid out anyway.
+    m_absorbingChange = true;
+    const_cast<QTextDocument *>(document())->markContentsDirty(block.position(), block.length());
+    m_absorbingChange = false;
+}
+
+void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+{
+    if (!m_absorbingChange)
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+}
+
+// Everything lays a block out through here first (painting, cursor
+// movement, the base class's own relayout of an edited block), so the
+// formats reach the block's QTextLayout before its lines are made. Blocks
+// never shown own no copy of them.
+QRectF TextDocumentLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    if (block.isValid()) {
+        TextBlockUserData *data = userData(block);
+        if (!data->formatsInLayout())
+            giveFormats(block, data);
+    }
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+}
+
 void TextDocumentLayout::setRequiredWidth(int width)
 {
     const int oldWidth = requiredWidth;

@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextLayout>
+#include <QVector>
 
 namespace TextEditor {
 
@@ -52,6 +55,25 @@ public:
     static void changeBraceDepth(QTextBlock &block, int delta);
     static int braceDepthDelta(const QTextBlock &block);
 
+    // A block's format ranges in the order its QTextLayout holds them. An
+    // editor document keeps them in the block's user data, as spans of
+    // formats from its table, and gives them to the block's QTextLayout
+    // only when the block is laid out; another document keeps them in the
+    // QTextLayout.
+    static QVector<QTextLayout::FormatRange> formats(const QTextBlock &block);
+    QVector<QTextLayout::FormatRange> formats(const TextBlockUserData *data) const;
+
+    int formatIndex(const QTextCharFormat &format);
+    const QTextCharFormat &formatAt(int index) const { return m_formats.at(index); }
+    int formatCount() const { return int(m_formats.size()); }
+    // Replaces the block's spans. Returns whether its QTextLayout held the
+    // old ones (it holds the new ones then and has dropped its lines);
+    // *laidOut says whether it had lines.
+    bool setFormatSpans(const QTextBlock &block, const FormatSpan *spans, int count,
+                        bool *laidOut = nullptr);
+
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
     // Repairs folding while a highlighter re-highlights a run of blocks.
     class FoldValidator
     {
@@ -88,11 +110,22 @@ public:
 signals:
     void updateExtraArea();
 
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
 private:
     friend class TextBlockUserData;
     static TextDocumentLayout *ownLayout(const QTextBlock &block);
 
+    void giveFormats(const QTextBlock &block, TextBlockUserData *data) const;
+
     bool m_documentDestroyed = false;
+    mutable bool m_absorbingChange = false;
+    // Every format any block of the document has, each once.
+    QVector<QTextCharFormat> m_formats;
+    // The last few formats found, which the next block most likely uses too.
+    int m_recentFormats[8] = {};
+    int m_recentCount = 0;
     // A block's handle stays valid as long as its user data lives.
     QHash<TextBlockUserData *, QTextBlock> m_foldedBlocks;
 };

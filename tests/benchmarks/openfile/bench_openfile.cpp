@@ -295,6 +295,9 @@ bool writeSourceFile(const QString &fileName, qint64 size)
     for (qint64 written = 0; written < size; written += all.size()) {
         if (written + all.size() > size)
             all.truncate(all.lastIndexOf('\n', int(size - written)) + 1);
+        // What is left is shorter than the next line.
+        if (all.isEmpty())
+            break;
         if (file.write(all) != all.size())
             return false;
     }

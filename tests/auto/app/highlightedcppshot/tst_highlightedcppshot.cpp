@@ -10,6 +10,7 @@
 
 #include <texteditor/basetexteditor.h>
 #include <texteditor/textdocument.h>
+#include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorwidget.h>
 
 #include <QAction>
@@ -116,7 +117,8 @@ void tst_HighlightedCppShot::cppFileIsHighlighted()
                     QTextDocument *document = widget->document();
                     // The definitions are registered in the background.
                     formatted = QTest::qWaitFor([document] {
-                        return !document->findBlockByNumber(7).layout()->formats().isEmpty();
+                        return !TextEditor::TextDocumentLayout::formats(
+                                    document->findBlockByNumber(7)).isEmpty();
                     }, 30000);
                     // The text cursor's black must not count as a word's ink.
                     widget->moveCursor(QTextCursor::End);

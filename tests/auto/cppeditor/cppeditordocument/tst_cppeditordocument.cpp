@@ -11,6 +11,7 @@
 #include <core/progressmanager/progressmanager_p.h>
 #include <texteditor/fontsettings.h>
 #include <texteditor/syntaxhighlighter.h>
+#include <texteditor/textdocumentlayout.h>
 #include <projectexplorer/sessionmanager.h>
 
 #include <testlib/assistenvironment.h>
@@ -632,7 +633,8 @@ void tst_CppEditorDocument::newFontsDropTheSemanticFormats()
         int count = 0;
         for (QTextBlock block = document->document()->firstBlock(); block.isValid();
              block = block.next()) {
-            for (const QTextLayout::FormatRange &range : block.layout()->formats())
+            for (const QTextLayout::FormatRange &range :
+                 TextEditor::TextDocumentLayout::formats(block))
                 count += range.format.hasProperty(QTextFormat::UserProperty) ? 1 : 0;
         }
         return count;

@@ -63,7 +63,7 @@ const int returnLine = 15;
 // The character format the highlighter gave the text at a column of a line.
 QTextCharFormat formatAt(const QTextBlock &block, int column)
 {
-    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+    for (const QTextLayout::FormatRange &range : TextEditor::TextDocumentLayout::formats(block)) {
         if (range.start <= column && column < range.start + range.length)
             return range.format;
     }

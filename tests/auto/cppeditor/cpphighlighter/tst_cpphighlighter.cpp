@@ -49,7 +49,7 @@ FontSettings letteredFonts()
 QString formatMap(const QTextBlock &block)
 {
     QString map(block.length() - 1, QLatin1Char('.'));
-    const QVector<QTextLayout::FormatRange> ranges = block.layout()->formats();
+    const QVector<QTextLayout::FormatRange> ranges = TextDocumentLayout::formats(block);
     for (const QTextLayout::FormatRange &range : ranges) {
         QChar letter = QLatin1Char(char(range.format.foreground().color().red()));
         if (letter == QLatin1Char('w') && range.format.background().color() == commentBackground)

@@ -9,6 +9,7 @@
 #include <texteditor/snippets/snippeteditor.h>
 #include <texteditor/syntaxhighlighter.h>
 #include <texteditor/textdocument.h>
+#include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorsettings.h>
 
 #include <QPointer>
@@ -93,7 +94,8 @@ void tst_SnippetProvider::decoratingMakesACppEditor()
     QVERIFY(dynamic_cast<CppEditor::Internal::CppAutoCompleter *>(editor.autoCompleter()));
     // Bound to the editor's text: typed code gets coloured.
     editor.setPlainText("int x; // note");
-    QTRY_VERIFY(!document->document()->firstBlock().layout()->formats().isEmpty());
+    QTRY_VERIFY(!TextEditor::TextDocumentLayout::formats(document->document()->firstBlock())
+                     .isEmpty());
 
     // Decorating again swaps the C++ highlighter for a fresh one.
     QPointer<TextEditor::SyntaxHighlighter> first(document->syntaxHighlighter());

@@ -12,6 +12,7 @@
 #include <core/progressmanager/progressmanager_p.h>
 #include <cplusplus/lookupcontext.h>
 #include <texteditor/fontsettings.h>
+#include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorsettings.h>
 #include <texteditor/textstyles.h>
 
@@ -114,7 +115,7 @@ QString selectedText(const QTextEdit::ExtraSelection &selection)
 QList<QVariantList> semanticSpans(const QTextBlock &block)
 {
     QList<QVariantList> spans;
-    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+    for (const QTextLayout::FormatRange &range : TextEditor::TextDocumentLayout::formats(block)) {
         if (range.format.property(QTextFormat::UserProperty).toBool())
             spans.append({range.start, range.length, range.format.foreground().color()});
     }

@@ -9,6 +9,7 @@
 #include <texteditor/highlightingresult.h>
 #include <texteditor/syntaxhighlighter.h>
 #include <texteditor/textdocument.h>
+#include <texteditor/textdocumentlayout.h>
 #include <texteditor/textstyles.h>
 
 #include <testlib/cppsnippet.h>
@@ -68,7 +69,7 @@ Spans semanticSpans(const QTextDocument *document, int line)
 {
     Spans result;
     const QTextBlock block = document->findBlockByNumber(line - 1);
-    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+    for (const QTextLayout::FormatRange &range : TextEditor::TextDocumentLayout::formats(block)) {
         if (range.format.property(QTextFormat::UserProperty).toBool())
             result.append({range.start, range.length, range.format.foreground().color().red()});
     }

@@ -44,7 +44,7 @@ struct Highlighted
     // The foreground at that place of the line, or none when unformatted.
     QColor colourAt(int line, int position) const
     {
-        for (const QTextLayout::FormatRange &range : block(line).layout()->formats()) {
+        for (const QTextLayout::FormatRange &range : TextDocumentLayout::formats(block(line))) {
             if (position >= range.start && position < range.start + range.length)
                 return range.format.foreground().color();
         }
@@ -218,7 +218,7 @@ void tst_TarnHighlighter::formatsIgnoreColourScheme()
     h.highlighter->setFontSettings(scheme);
     h.highlighter->rehighlight();
     QCOMPARE(h.colourAt(0, 0), keyword);
-    const QVector<QTextLayout::FormatRange> formats = h.block(0).layout()->formats();
+    const QVector<QTextLayout::FormatRange> formats = TextDocumentLayout::formats(h.block(0));
     QCOMPARE(formats.size(), 2);
     for (const QTextLayout::FormatRange &range : formats) {
         QCOMPARE(range.format.fontWeight(), int(QFont::Normal));

@@ -3,6 +3,7 @@
 #include <texteditor/syntaxhighlighter.h>
 #include <texteditor/tabsettings.h>
 #include <texteditor/textdocument.h>
+#include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorwidget.h>
 #include <texteditor/typingsettings.h>
 
@@ -150,7 +151,7 @@ QString exportedSelection(const QTextCursor &cursor)
     const QTextBlock last = cursor.document()->findBlock(cursor.selectionEnd());
     for (QTextBlock block = cursor.document()->findBlock(selectionStart);; block = block.next()) {
         const int blockStart = block.position() - selectionStart;
-        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+        for (const QTextLayout::FormatRange &range : TextDocumentLayout::formats(block)) {
             const int start = qMax(0, blockStart + range.start);
             const int end = qMin(blockStart + range.start + range.length,
                                  temporary.characterCount() - 1);
@@ -385,7 +386,7 @@ void tst_BlockSelection::copiedHtmlKeepsHighlighting()
     QTextCharFormat strikeOut;
     strikeOut.setFontStrikeOut(true);
     struck.mergeCharFormat(strikeOut);
-    QVERIFY(!document->document()->findBlockByNumber(1).layout()->formats().isEmpty());
+    QVERIFY(!TextDocumentLayout::formats(document->document()->findBlockByNumber(1)).isEmpty());
 
     m_widget->copy();
     const QMimeData *data = QApplication::clipboard()->mimeData();

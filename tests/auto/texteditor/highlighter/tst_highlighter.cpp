@@ -388,10 +388,11 @@ void tst_Highlighter::errorsStopHighlighting()
 
     const QTextCharFormat keyword = m_highlighter->formatForCategory(2);
     const QTextBlock first = m_document->firstBlock();
-    QCOMPARE(first.layout()->formats().size(), 1);
-    QCOMPARE(first.layout()->formats().first().format, keyword);
+    QCOMPARE(TextDocumentLayout::formats(first).size(), 1);
+    QCOMPARE(TextDocumentLayout::formats(first).first().format, keyword);
     // Broken from then on: only white space is marked.
-    const QVector<QTextLayout::FormatRange> last = m_document->lastBlock().layout()->formats();
+    const QVector<QTextLayout::FormatRange> last
+        = TextDocumentLayout::formats(m_document->lastBlock());
     QCOMPARE(last.size(), 1);
     QCOMPARE(last.first().start, 1);
     QCOMPARE(last.first().format, m_highlighter->formatForCategory(1));
@@ -428,7 +429,7 @@ void tst_Highlighter::formats_data()
 static QTextCharFormat formatAt(const QTextBlock &block, int position, bool *found)
 {
     *found = false;
-    const QVector<QTextLayout::FormatRange> ranges = block.layout()->formats();
+    const QVector<QTextLayout::FormatRange> ranges = TextDocumentLayout::formats(block);
     for (const QTextLayout::FormatRange &range : ranges) {
         if (position >= range.start && position < range.start + range.length) {
             *found = true;
@@ -802,7 +803,7 @@ QByteArray tst_Highlighter::formatDump() const
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
         dump += QByteArray::number(block.blockNumber() + 1) + " ["
                 + QByteArray::number(block.userState()) + "]";
-        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+        for (const QTextLayout::FormatRange &range : TextDocumentLayout::formats(block)) {
             dump += ' ' + QByteArray::number(range.start) + '+' + QByteArray::number(range.length)
                     + ':';
             const int category = categories.indexOf(range.format);

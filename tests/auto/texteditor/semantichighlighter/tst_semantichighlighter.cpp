@@ -41,7 +41,7 @@ static const int staleKind = 200;
 static Spans extraSpans(const QTextBlock &block)
 {
     Spans spans;
-    const QVector<QTextLayout::FormatRange> ranges = block.layout()->formats();
+    const QVector<QTextLayout::FormatRange> ranges = TextDocumentLayout::formats(block);
     for (const QTextLayout::FormatRange &range : ranges) {
         if (!range.format.property(QTextFormat::UserProperty).toBool())
             continue;

@@ -77,6 +77,7 @@ private slots:
     void extraRangesSurviveAndShift();
     void explicitRehighlightKeepsExtraRanges();
     void equalRangesCauseNoRelayout();
+    void layoutGetsFormatsWhenLaidOut();
     void changedRangesAreSet_data();
     void changedRangesAreSet();
     void editCancelsDeferredPass();
@@ -132,7 +133,7 @@ void tst_SyntaxHighlighter::insert(int blockNumber, int offset, const QString &t
 QVector<QTextLayout::FormatRange> tst_SyntaxHighlighter::extraRanges(const QTextBlock &block)
 {
     QVector<QTextLayout::FormatRange> result;
-    const QVector<QTextLayout::FormatRange> ranges = block.layout()->formats();
+    const QVector<QTextLayout::FormatRange> ranges = TextDocumentLayout::formats(block);
     for (const QTextLayout::FormatRange &range : ranges) {
         if (range.format.property(QTextFormat::UserProperty).toBool())
             result.append(range);
@@ -162,8 +163,8 @@ void tst_SyntaxHighlighter::commentOpeningRunsUntilStateIsStable()
     QCOMPARE(m_highlighter->calls, 21);
     QCOMPARE(block(29).userState(), 1);
     QCOMPARE(block(30).userState(), 0);
-    QCOMPARE(block(20).layout()->formats().size(), 1);
-    QCOMPARE(block(31).layout()->formats().size(), 0);
+    QCOMPARE(TextDocumentLayout::formats(block(20)).size(), 1);
+    QCOMPARE(TextDocumentLayout::formats(block(31)).size(), 0);
 
     m_highlighter->calls = 0;
     QTextCursor cursor(block(10));
@@ -171,8 +172,8 @@ void tst_SyntaxHighlighter::commentOpeningRunsUntilStateIsStable()
     cursor.removeSelectedText();
     // One removal of both characters: the same run back to the old states.
     QCOMPARE(m_highlighter->calls, 21);
-    QCOMPARE(block(20).layout()->formats().size(), 0);
-    QCOMPARE(block(30).layout()->formats().size(), 0);
+    QCOMPARE(TextDocumentLayout::formats(block(20)).size(), 0);
+    QCOMPARE(TextDocumentLayout::formats(block(30)).size(), 0);
 }
 
 void tst_SyntaxHighlighter::removalExtendsByOneCharacter()
@@ -199,14 +200,14 @@ void tst_SyntaxHighlighter::extraRangesSurviveAndShift()
     QCOMPARE(extras.at(2).start, 13); // after the edit and moves
     QCOMPARE(extras.at(2).length, 2);
     // The highlighter's own range sits beside them.
-    QCOMPARE(block(5).layout()->formats().size(), 4);
+    QCOMPARE(TextDocumentLayout::formats(block(5)).size(), 4);
     // Ranges of other blocks are untouched by the edit.
     QVERIFY(extraRanges(block(6)).isEmpty());
 
     QVector<QTextLayout::FormatRange> none;
     m_highlighter->setExtraAdditionalFormats(block(5), none);
     QVERIFY(extraRanges(block(5)).isEmpty());
-    QCOMPARE(block(5).layout()->formats().size(), 1);
+    QCOMPARE(TextDocumentLayout::formats(block(5)).size(), 1);
 }
 
 void tst_SyntaxHighlighter::explicitRehighlightKeepsExtraRanges()
@@ -223,6 +224,8 @@ void tst_SyntaxHighlighter::explicitRehighlightKeepsExtraRanges()
 
 void tst_SyntaxHighlighter::equalRangesCauseNoRelayout()
 {
+    // Laid out, as on screen: changed ranges ask for a relayout.
+    m_doc->documentLayout()->blockBoundingRect(block(7));
     QSignalSpy updates(m_doc->documentLayout(), &QAbstractTextDocumentLayout::update);
     QVector<QTextLayout::FormatRange> ranges{range(1, 2)};
     m_highlighter->setExtraAdditionalFormats(block(7), ranges);
@@ -235,6 +238,42 @@ void tst_SyntaxHighlighter::equalRangesCauseNoRelayout()
     m_highlighter->rehighlightBlock(block(30));
     QCOMPARE(m_highlighter->calls, 2);
     QCOMPARE(updates.count(), 1);
+}
+
+// A block's QTextLayout holds no formats until the block is laid out; from
+// then on it follows every change, and a block never laid out asks for no
+// relayout.
+void tst_SyntaxHighlighter::layoutGetsFormatsWhenLaidOut()
+{
+    insert(10, 0, "/*");
+    const QTextBlock shown = block(20);
+    QCOMPARE(TextDocumentLayout::formats(shown).size(), 1);
+    QVERIFY(shown.layout()->formats().isEmpty());
+    m_doc->documentLayout()->blockBoundingRect(shown);
+    QVERIFY(shown.layout()->lineCount() > 0);
+    QCOMPARE(shown.layout()->formats(), TextDocumentLayout::formats(shown));
+
+    QVector<QTextLayout::FormatRange> extras{range(0, 2)};
+    m_highlighter->setExtraAdditionalFormats(shown, extras);
+    QCOMPARE(shown.layout()->formats().size(), 2);
+    QCOMPARE(shown.layout()->formats(), TextDocumentLayout::formats(shown));
+
+    QTextCursor cursor(block(10));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 2);
+    cursor.removeSelectedText();
+    QCOMPARE(TextDocumentLayout::formats(shown).size(), 1);
+    QCOMPARE(shown.layout()->formats(), TextDocumentLayout::formats(shown));
+
+    QSignalSpy updates(m_doc->documentLayout(), &QAbstractTextDocumentLayout::update);
+    QVector<QTextLayout::FormatRange> hidden{range(1, 2)};
+    m_highlighter->setExtraAdditionalFormats(block(40), hidden);
+    QCOMPARE(TextDocumentLayout::formats(block(40)).size(), 1);
+    QCOMPARE(updates.count(), 0);
+    QVERIFY(block(40).layout()->formats().isEmpty());
+
+    m_highlighter->setDocument(nullptr);
+    QVERIFY(shown.layout()->formats().isEmpty());
+    QVERIFY(TextDocumentLayout::formats(block(40)).isEmpty());
 }
 
 // Calls of setFormat written as "start+count" and a letter: r red, b blue,
@@ -255,7 +294,7 @@ static void applyCalls(FunctionHighlighter *h, const QString &calls)
 static QString describeRanges(const QTextBlock &block)
 {
     QStringList result;
-    const QVector<QTextLayout::FormatRange> formats = block.layout()->formats();
+    const QVector<QTextLayout::FormatRange> formats = TextDocumentLayout::formats(block);
     for (const QTextLayout::FormatRange &r : formats) {
         const QColor colour = r.format.foreground().color();
         result.append(QString("%1+%2%3").arg(r.start).arg(r.length)
@@ -355,7 +394,7 @@ void tst_SyntaxHighlighter::longPassGoesOnInSlices()
 
     QTRY_COMPARE_WITH_TIMEOUT(doc.lastBlock().userState(), 1, 60000);
     QCOMPARE(highlighter.calls, first + lines);
-    QVERIFY(!doc.findBlockByNumber(lines / 2).layout()->formats().isEmpty());
+    QVERIFY(!TextDocumentLayout::formats(doc.findBlockByNumber(lines / 2)).isEmpty());
     highlighter.setDocument(nullptr);
 }
 
@@ -373,7 +412,7 @@ void tst_SyntaxHighlighter::slicesBelowTheViewDoNotRepaint()
     highlighter.rehighlight();
     QCOMPARE(updates.count(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(highlighter.calls, lines + 1, 60000);
-    QVERIFY(!doc.lastBlock().previous().layout()->formats().isEmpty());
+    QVERIFY(!TextDocumentLayout::formats(doc.lastBlock().previous()).isEmpty());
     QCOMPARE(updates.count(), 1);
     highlighter.setDocument(nullptr);
 }
@@ -429,7 +468,8 @@ void tst_SyntaxHighlighter::whiteSpaceRunsAndClippedFormats()
     highlighter.rehighlight();
 
     QStringList ranges;
-    const QVector<QTextLayout::FormatRange> formats = doc.firstBlock().layout()->formats();
+    const QVector<QTextLayout::FormatRange> formats
+        = TextDocumentLayout::formats(doc.firstBlock());
     for (const QTextLayout::FormatRange &r : formats)
         ranges.append(QString("%1+%2%3").arg(r.start).arg(r.length).arg(r.format == space ? "s" : "t"));
     QCOMPARE(ranges, (QStringList{"1+3s", "5+1s", "6+1t"}));
@@ -441,12 +481,12 @@ void tst_SyntaxHighlighter::rebindingClearsOldDocument()
     QVector<QTextLayout::FormatRange> ranges{range(1, 2)};
     m_highlighter->setExtraAdditionalFormats(block(40), ranges);
     insert(10, 0, "/*");
-    QVERIFY(!block(30).layout()->formats().isEmpty());
+    QVERIFY(!TextDocumentLayout::formats(block(30)).isEmpty());
 
     QTextDocument second("a /* b");
     m_highlighter->setDocument(&second);
-    QVERIFY(block(30).layout()->formats().isEmpty());
-    QVERIFY(block(40).layout()->formats().isEmpty());
+    QVERIFY(TextDocumentLayout::formats(block(30)).isEmpty());
+    QVERIFY(TextDocumentLayout::formats(block(40)).isEmpty());
     m_highlighter->calls = 0;
     insert(30, 0, "y");
     QCOMPARE(m_highlighter->calls, 0);
@@ -462,7 +502,7 @@ void tst_SyntaxHighlighter::documentWithoutLayout()
     QCOMPARE(highlighter.calls, 0);
     highlighter.rehighlight();
     QCOMPARE(highlighter.calls, 2);
-    QVERIFY(!doc.lastBlock().layout()->formats().isEmpty());
+    QVERIFY(!TextDocumentLayout::formats(doc.lastBlock()).isEmpty());
 }
 
 void tst_SyntaxHighlighter::distinctColors_data()

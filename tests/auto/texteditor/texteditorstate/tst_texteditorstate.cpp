@@ -595,7 +595,7 @@ void tst_TextEditorState::highlightsAfterRegistration()
     QVERIFY(!hasInfo(m_document.data(), "TextEditor.InfoSyntaxDefinition"));
     // Highlighting runs on the next event-loop turns.
     const QTextBlock first = m_widget->document()->firstBlock();
-    QTRY_VERIFY(!first.layout()->formats().isEmpty());
+    QTRY_VERIFY(!TextDocumentLayout::formats(first).isEmpty());
 }
 
 void tst_TextEditorState::restoreRecordsNoHistory()
