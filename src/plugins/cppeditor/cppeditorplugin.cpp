@@ -266,7 +266,3 @@ void CppEditorPlugin::openIncludeHierarchy()
 }
 
 } // namespace CppEditor::Internal
-
-// Compiled here rather than with the other moc files: its plugin export
-// brings in using-directives that make CppEditor ambiguous to clang there.
-#include "moc_cppeditorplugin.cpp"
