@@ -3,6 +3,7 @@
 #include <utils/sqlitestatement.h>
 
 #include <QFile>
+#include <QtEndian>
 
 #include <functional>
 
@@ -256,7 +257,14 @@ static QByteArray unpack(const QByteArray &data)
 {
     if (data.size() <= 4)
         return QByteArray();
-    return qUncompress(data);
+    // The size only sizes the first buffer. zlib never inflates by more than
+    // about 1032 to 1, so a larger claim is lowered rather than allocated.
+    const quint64 bound = quint64(data.size() - 4) * 1032 + 64;
+    if (qFromBigEndian<quint32>(data.constData()) <= bound)
+        return qUncompress(data);
+    QByteArray lowered = data;
+    qToBigEndian<quint32>(quint32(bound), lowered.data());
+    return qUncompress(lowered);
 }
 
 QByteArray QHelpDBReader::fileData(const QString &virtualFolder, const QString &filePath) const

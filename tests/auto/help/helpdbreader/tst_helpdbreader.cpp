@@ -217,10 +217,13 @@ void tst_HelpDBReader::unpacking_data()
     shortHeader[3] = 1;
     QByteArray longHeader = qCompress(text);
     longHeader[1] = 1;
+    QByteArray hugeHeader = qCompress(text);
+    hugeHeader[0] = 0x7f;
 
     QTest::newRow("whole") << qCompress(text) << text;
     QTest::newRow("short-header") << shortHeader << text;
     QTest::newRow("long-header") << longHeader << text;
+    QTest::newRow("huge-header") << hugeHeader << text;
     QTest::newRow("not-zlib") << QByteArray("\0\0\0\x10garbage-bytes", 17) << QByteArray();
     QTest::newRow("header-only") << QByteArray("\0\0\0\x10", 4) << QByteArray();
 }
