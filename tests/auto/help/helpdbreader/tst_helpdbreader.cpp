@@ -316,6 +316,10 @@ void tst_HelpDBReader::attributesCache()
     QCOMPARE(linkCount(its, both), 0);
     QCOMPARE(linkCount(hi, both), 1);
     QCOMPARE(linkCount(its, {QStringLiteral("example")}), 1);
+
+    // ...and forgets the set, so the earlier filter again brings its own ids.
+    QVERIFY(reader.createAttributesCache(other, itsIds));
+    QCOMPARE(linkCount(its, both), 1);
 }
 
 void tst_HelpDBReader::closedReaderIsEmpty()
