@@ -43,7 +43,7 @@ bool QHelpCollectionHandler::openCollectionFile()
         emit error(tr("Cannot open collection file: %1").arg(m_collectionFile));
         return false;
     }
-    m_db.exec("PRAGMA synchronous=OFF");
+    // Writes stay synchronous: a power cut must not corrupt the collection.
     m_db.exec("PRAGMA cache_size=3000");
 
     bool needsTables = false;
@@ -96,16 +96,24 @@ bool QHelpCollectionHandler::registerDocumentation(const QString &fileName)
         emit error(tr("Invalid documentation file '%1'.").arg(fileName));
         return false;
     }
+    // All or nothing: a namespace row left without its folder would be
+    // invisible yet block registering the file again.
+    if (!m_db.exec("BEGIN"))
+        return false;
     const int nsId = registerNamespace(ns, fileName);
-    if (nsId < 1)
+    if (nsId < 1 || !registerVirtualFolder(reader.virtualFolder(), nsId)) {
+        m_db.exec("ROLLBACK");
         return false;
-    if (!registerVirtualFolder(reader.virtualFolder(), nsId))
-        return false;
+    }
 
     addFilterAttributes(reader.filterAttributes());
     const QStringList filters = reader.customFilters();
     for (const QString &filterName : filters)
         addCustomFilter(filterName, reader.filterAttributes(filterName));
+    if (!m_db.exec("COMMIT")) {
+        m_db.exec("ROLLBACK");
+        return false;
+    }
 
     optimizeDatabase(fileName);
     return true;
@@ -325,7 +333,6 @@ void QHelpCollectionHandler::optimizeDatabase(const QString &fileName)
         emit error(tr("Cannot open database '%1' to optimize.").arg(fileName));
         return;
     }
-    db.exec("PRAGMA synchronous=OFF");
     db.exec("PRAGMA cache_size=3000");
     db.exec("CREATE INDEX IF NOT EXISTS NameIndex ON IndexTable(Name)");
     db.exec("CREATE INDEX IF NOT EXISTS FileNameIndex ON FileNameTable(Name)");

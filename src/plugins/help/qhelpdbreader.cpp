@@ -3,6 +3,7 @@
 #include <utils/sqlitestatement.h>
 
 #include <QFile>
+#include <QtEndian>
 
 #include <functional>
 
@@ -31,25 +32,29 @@ bool QHelpDBReader::init()
     return true;
 }
 
-QString QHelpDBReader::quote(const QString &string)
-{
-    QString s = string;
-    s.replace(QLatin1Char('\''), QLatin1String("''"));
-    return s;
-}
+using RowHandler = std::function<void(SqliteStatement &)>;
 
-// One statement per attribute, joined by INTERSECT. Every placeholder of a
-// statement is filled in one pass, so text inside a value is never taken for one.
-static QString intersected(const QStringList &attributes,
-                           const std::function<QString(const QString &)> &statementFor)
+// Runs the statement once per attribute, the branches joined by INTERSECT;
+// without attributes the statement runs alone. Each branch binds the leading
+// values and then its attribute, so no value ever becomes statement text.
+static void forEachRow(Utils::SqliteDatabase &db, const QByteArray &statement,
+                       const QStringList &leading, const QStringList &attributes,
+                       const RowHandler &handleRow)
 {
-    QString result;
-    for (const QString &attribute : attributes) {
-        if (!result.isEmpty())
-            result += QLatin1String(" INTERSECT ");
-        result += statementFor(QHelpDBReader::quote(attribute));
+    QByteArray sql = statement;
+    for (int i = 1; i < attributes.size(); ++i)
+        sql += " INTERSECT " + statement;
+    SqliteStatement q(db, sql);
+    int index = 0;
+    const int branches = attributes.isEmpty() ? 1 : int(attributes.size());
+    for (int branch = 0; branch < branches; ++branch) {
+        for (const QString &value : leading)
+            q.bindText(index++, value);
+        if (!attributes.isEmpty())
+            q.bindText(index++, attributes.at(branch));
     }
-    return result;
+    while (q.stepRow())
+        handleRow(q);
 }
 
 QString QHelpDBReader::namespaceName() const
@@ -101,34 +106,124 @@ QStringList QHelpDBReader::filterAttributes(const QString &filterName) const
     return result;
 }
 
+void QHelpDBReader::linksForKeyword(const QString &keyword, const QStringList &filterAttributes,
+                                    QMultiMap<QString, QUrl> &linkMap) const
+{
+    linksFor("Name", keyword, filterAttributes, linkMap);
+}
+
 void QHelpDBReader::linksForIdentifier(const QString &id, const QStringList &filterAttributes,
                                        QMultiMap<QString, QUrl> &linkMap) const
 {
+    linksFor("Identifier", id, filterAttributes, linkMap);
+}
+
+void QHelpDBReader::linksFor(const char *column, const QString &value,
+                             const QStringList &filterAttributes,
+                             QMultiMap<QString, QUrl> &linkMap) const
+{
     if (!m_initDone)
         return;
-    QString sql;
-    if (filterAttributes.isEmpty()) {
-        sql = QLatin1String("SELECT d.Title, f.Name, e.Name, d.Name, a.Anchor FROM IndexTable a, "
-                            "FileNameTable d, FolderTable e, NamespaceTable f WHERE "
-                            "a.FileId=d.FileId AND d.FolderId=e.Id AND a.NamespaceId=f.Id "
-                            "AND a.Identifier='%1'").arg(quote(id));
-    } else {
-        const QString statement = QLatin1String(
-                    "SELECT d.Title, f.Name, e.Name, d.Name, a.Anchor FROM IndexTable a, "
-                    "IndexFilterTable b, FilterAttributeTable c, FileNameTable d, FolderTable e, "
-                    "NamespaceTable f WHERE a.FileId=d.FileId AND d.FolderId=e.Id AND "
-                    "a.NamespaceId=f.Id AND b.IndexId=a.Id AND b.FilterAttributeId=c.Id AND "
-                    "a.Identifier='%1' AND c.Name='%2'");
-        const QString quotedId = quote(id);
-        sql = intersected(filterAttributes, [&](const QString &attribute) {
-            return statement.arg(quotedId, attribute);
+    const QByteArray match = QByteArray(" AND a.") + column + "=?";
+    // Only keywords get a made-up title; identifiers keep theirs as stored.
+    const bool byKeyword = qstrcmp(column, "Name") == 0;
+    if (!filterAttributes.isEmpty() && m_useAttributesCache) {
+        forEachRow(m_db, "SELECT d.Title, f.Name, e.Name, d.Name, a.Anchor, a.Id FROM IndexTable a, "
+                         "FileNameTable d, FolderTable e, NamespaceTable f WHERE "
+                         "a.FileId=d.FileId AND d.FolderId=e.Id AND a.NamespaceId=f.Id" + match,
+                   {value}, {}, [&](SqliteStatement &q) {
+            if (m_indicesCache.contains(int(q.columnInt64(5)))) {
+                linkMap.insert(q.columnText(0), buildQUrl(q.columnText(1), q.columnText(2),
+                                                          q.columnText(3), q.columnText(4)));
+            }
         });
+        return;
     }
-    SqliteStatement q(m_db, sql.toUtf8());
-    while (q.stepRow()) {
-        linkMap.insert(q.columnText(0), buildQUrl(q.columnText(1), q.columnText(2),
-                                                  q.columnText(3), q.columnText(4)));
+    const QByteArray statement = filterAttributes.isEmpty()
+            ? "SELECT d.Title, f.Name, e.Name, d.Name, a.Anchor FROM IndexTable a, "
+              "FileNameTable d, FolderTable e, NamespaceTable f WHERE "
+              "a.FileId=d.FileId AND d.FolderId=e.Id AND a.NamespaceId=f.Id" + match
+            : "SELECT d.Title, f.Name, e.Name, d.Name, a.Anchor FROM IndexTable a, "
+              "IndexFilterTable b, FilterAttributeTable c, FileNameTable d, FolderTable e, "
+              "NamespaceTable f WHERE a.FileId=d.FileId AND d.FolderId=e.Id AND "
+              "a.NamespaceId=f.Id AND b.IndexId=a.Id AND b.FilterAttributeId=c.Id"
+              + match + " AND c.Name=?";
+    forEachRow(m_db, statement, {value}, filterAttributes, [&](SqliteStatement &q) {
+        QString title = q.columnText(0);
+        if (title.isEmpty() && byKeyword)
+            title = value + QLatin1String(" : ") + q.columnText(3);
+        linkMap.insert(title, buildQUrl(q.columnText(1), q.columnText(2), q.columnText(3),
+                                        q.columnText(4)));
+    });
+}
+
+QStringList QHelpDBReader::indicesForFilter(const QStringList &filterAttributes) const
+{
+    QStringList result;
+    if (!m_initDone)
+        return result;
+    const QByteArray statement = filterAttributes.isEmpty()
+            ? "SELECT DISTINCT Name FROM IndexTable"
+            : "SELECT DISTINCT a.Name FROM IndexTable a, IndexFilterTable b, "
+              "FilterAttributeTable c WHERE a.Id=b.IndexId AND b.FilterAttributeId=c.Id "
+              "AND c.Name=?";
+    forEachRow(m_db, statement, {}, filterAttributes, [&](SqliteStatement &q) {
+        const QString name = q.columnText(0);
+        if (!name.isEmpty())
+            result.append(name);
+    });
+    return result;
+}
+
+QSet<int> QHelpDBReader::indexIds(const QStringList &filterAttributes) const
+{
+    QSet<int> ids;
+    if (!m_initDone || filterAttributes.isEmpty())
+        return ids;
+    forEachRow(m_db, "SELECT a.IndexId FROM IndexFilterTable a, FilterAttributeTable b WHERE "
+                     "a.FilterAttributeId=b.Id AND b.Name=?",
+               {}, filterAttributes, [&](SqliteStatement &q) {
+        ids.insert(int(q.columnInt64(0)));
+    });
+    return ids;
+}
+
+bool QHelpDBReader::createAttributesCache(const QStringList &filterAttributes,
+                                          const QSet<int> &indexIds)
+{
+    m_useAttributesCache = false;
+    if (filterAttributes.size() < 2) {
+        m_viewAttributes.clear();
+        return true;
     }
+    const bool wasEmpty = m_viewAttributes.isEmpty();
+    for (const QString &attribute : filterAttributes)
+        m_viewAttributes.remove(attribute);
+    // A narrower filter than the cached one keeps the ids; anything else replaces them.
+    if (!m_viewAttributes.isEmpty() || wasEmpty) {
+        m_viewAttributes.clear();
+        m_indicesCache = indexIds;
+    }
+    for (const QString &attribute : filterAttributes)
+        m_viewAttributes.insert(attribute);
+    m_useAttributesCache = true;
+    return true;
+}
+
+QList<QByteArray> QHelpDBReader::contentsForFilter(const QStringList &filterAttributes) const
+{
+    QList<QByteArray> result;
+    if (!m_initDone)
+        return result;
+    const QByteArray statement = filterAttributes.isEmpty()
+            ? "SELECT Data from ContentsTable"
+            : "SELECT a.Data FROM ContentsTable a, ContentsFilterTable b, "
+              "FilterAttributeTable c WHERE a.Id=b.ContentsId AND b.FilterAttributeId=c.Id "
+              "AND c.Name=?";
+    forEachRow(m_db, statement, {}, filterAttributes, [&](SqliteStatement &q) {
+        result.append(q.columnBlob(0));
+    });
+    return result;
 }
 
 QUrl QHelpDBReader::buildQUrl(const QString &ns, const QString &folder,
@@ -162,7 +257,14 @@ static QByteArray unpack(const QByteArray &data)
 {
     if (data.size() <= 4)
         return QByteArray();
-    return qUncompress(data);
+    // The size only sizes the first buffer. zlib never inflates by more than
+    // about 1032 to 1, so a larger claim is lowered rather than allocated.
+    const quint64 bound = quint64(data.size() - 4) * 1032 + 64;
+    if (qFromBigEndian<quint32>(data.constData()) <= bound)
+        return qUncompress(data);
+    QByteArray lowered = data;
+    qToBigEndian<quint32>(quint32(bound), lowered.data());
+    return qUncompress(lowered);
 }
 
 QByteArray QHelpDBReader::fileData(const QString &virtualFolder, const QString &filePath) const
@@ -186,25 +288,21 @@ bool QHelpDBReader::fileExists(const QString &virtualFolder, const QString &file
 {
     if (!m_initDone || virtualFolder.isEmpty() || filePath.isEmpty())
         return false;
-    QString sql;
-    if (filterAttributes.isEmpty()) {
-        sql = QLatin1String("SELECT COUNT(a.Name) FROM FileNameTable a, FolderTable b WHERE "
-                            "a.FolderId=b.Id AND b.Name='%1' AND a.Name='%2'")
-                .arg(quote(virtualFolder), quote(filePath));
-    } else {
-        const QString statement = QLatin1String(
-                    "SELECT COUNT(a.Name) FROM FileNameTable a, FolderTable b, "
-                    "FileFilterTable c, FilterAttributeTable d WHERE a.FolderId=b.Id AND "
-                    "b.Name='%1' AND a.Name='%2' AND a.FileId=c.FileId AND "
-                    "c.FilterAttributeId=d.Id AND d.Name='%3'");
-        const QString folder = quote(virtualFolder);
-        const QString path = quote(filePath);
-        sql = intersected(filterAttributes, [&](const QString &attribute) {
-            return statement.arg(folder, path, attribute);
-        });
-    }
-    SqliteStatement q(m_db, sql.toUtf8());
-    return q.stepRow() && q.columnInt64(0) != 0;
+    const QByteArray statement = filterAttributes.isEmpty()
+            ? "SELECT COUNT(a.Name) FROM FileNameTable a, FolderTable b WHERE "
+              "a.FolderId=b.Id AND b.Name=? AND a.Name=?"
+            : "SELECT COUNT(a.Name) FROM FileNameTable a, FolderTable b, FileFilterTable c, "
+              "FilterAttributeTable d WHERE a.FolderId=b.Id AND b.Name=? AND a.Name=? "
+              "AND a.FileId=c.FileId AND c.FilterAttributeId=d.Id AND d.Name=?";
+    bool found = false;
+    bool first = true;
+    forEachRow(m_db, statement, {virtualFolder, filePath}, filterAttributes,
+               [&](SqliteStatement &q) {
+        if (first)
+            found = q.columnInt64(0) != 0;
+        first = false;
+    });
+    return found;
 }
 
 QVariant QHelpDBReader::metaData(const QString &name) const

@@ -2,8 +2,10 @@
 
 #include <utils/sqlitedatabase.h>
 
+#include <QList>
 #include <QMultiMap>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
@@ -26,8 +28,16 @@ public:
     QStringList customFilters() const;
     // An empty name gives every attribute of the file.
     QStringList filterAttributes(const QString &filterName = QString()) const;
+    QStringList indicesForFilter(const QStringList &filterAttributes) const;
+    QSet<int> indexIds(const QStringList &filterAttributes) const;
+    // Lets the link queries look up ids the index view already gathered for
+    // a filter of two or more attributes instead of joining per attribute.
+    bool createAttributesCache(const QStringList &filterAttributes, const QSet<int> &indexIds);
+    void linksForKeyword(const QString &keyword, const QStringList &filterAttributes,
+                         QMultiMap<QString, QUrl> &linkMap) const;
     void linksForIdentifier(const QString &id, const QStringList &filterAttributes,
                             QMultiMap<QString, QUrl> &linkMap) const;
+    QList<QByteArray> contentsForFilter(const QStringList &filterAttributes) const;
     QUrl urlOfPath(const QString &relativePath) const;
     QByteArray fileData(const QString &virtualFolder, const QString &filePath) const;
     bool fileExists(const QString &virtualFolder, const QString &filePath,
@@ -36,14 +46,17 @@ public:
 
     static QUrl buildQUrl(const QString &ns, const QString &folder, const QString &relFileName,
                           const QString &anchor);
-    // Doubles single quotes so that the value stays one SQL string literal.
-    static QString quote(const QString &string);
-
 private:
+    void linksFor(const char *column, const QString &value, const QStringList &filterAttributes,
+                  QMultiMap<QString, QUrl> &linkMap) const;
+
     bool m_initDone = false;
     QString m_dbName;
     QString m_uniqueId;
     QString m_error;
     mutable QString m_namespace;
+    QSet<QString> m_viewAttributes;
+    bool m_useAttributesCache = false;
+    QSet<int> m_indicesCache;
     mutable Utils::SqliteDatabase m_db;
 };

@@ -1,0 +1,192 @@
+#include <auto/help/qchbuilder.h>
+#include <help/qhelpcollectionhandler.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <testlib/requiretool.h>
+
+using Utils::SqliteDatabase;
+using Utils::SqliteStatement;
+
+class tst_HelpCollectionHandler : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void errors_data();
+    void errors();
+    void failedRegistrationLeavesNoRow();
+    void filePathRelative_data();
+    void filePathRelative();
+    void indexesAddedToHelpFile();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QString m_qch;
+};
+
+static QStringList column(const QString &file, const QByteArray &sql)
+{
+    SqliteDatabase db;
+    QStringList result;
+    if (!db.open(file, true))
+        return result;
+    SqliteStatement q(db, sql);
+    while (q.stepRow())
+        result.append(q.columnText(0));
+    return result;
+}
+
+void tst_HelpCollectionHandler::initTestCase()
+{
+    VORTANE_REQUIRE_TOOL(!QchBuilder::generator().isEmpty(), "qhelpgenerator");
+}
+
+void tst_HelpCollectionHandler::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    m_qch = QchBuilder::build(m_dir->path(), QStringLiteral("a"), QStringLiteral("org.example.a"));
+    QVERIFY(!m_qch.isEmpty());
+}
+
+void tst_HelpCollectionHandler::errors_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("twice") << "register-twice" << "Namespace org.example.a already exists.";
+    QTest::newRow("missing") << "register-missing" << "Cannot open documentation file %dir%/none.qch.";
+    QTest::newRow("text") << "register-text" << "Invalid documentation file '%dir%/text.qch'.";
+    QTest::newRow("no-namespace") << "register-unnamed"
+        << "Invalid documentation file '%dir%/unnamed.qch'.";
+    QTest::newRow("quote-in-filter") << "remove-filter" << "Unknown filter 'x' OR '1'='1'.";
+}
+
+void tst_HelpCollectionHandler::errors()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, message);
+
+    QHelpCollectionHandler handler(path(QStringLiteral("c.qhc")));
+    QVERIFY(handler.openCollectionFile());
+    QVERIFY(handler.addCustomFilter(QStringLiteral("Real"), {QStringLiteral("real")}));
+    QSignalSpy errors(&handler, &QHelpCollectionHandler::error);
+
+    bool ok = true;
+    if (action == "register-twice") {
+        QVERIFY(handler.registerDocumentation(m_qch));
+        ok = handler.registerDocumentation(m_qch);
+    } else if (action == "register-missing") {
+        ok = handler.registerDocumentation(path(QStringLiteral("none.qch")));
+    } else if (action == "register-text") {
+        QFile text(path(QStringLiteral("text.qch")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a database at all, just some words\n");
+        text.close();
+        ok = handler.registerDocumentation(text.fileName());
+    } else if (action == "register-unnamed") {
+        const QString unnamed = path(QStringLiteral("unnamed.qch"));
+        QVERIFY(QFile::copy(m_qch, unnamed));
+        {
+            SqliteDatabase db;
+            QVERIFY(db.open(unnamed, false));
+            QVERIFY(db.exec("DELETE FROM NamespaceTable"));
+        }
+        ok = handler.registerDocumentation(unnamed);
+    } else {
+        ok = handler.removeCustomFilter(QStringLiteral("x' OR '1'='1"));
+    }
+    QVERIFY(!ok);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().first().toString(),
+             QString(message).replace(QLatin1String("%dir%"), m_dir->path()));
+    const int registered = action == "register-twice" ? 1 : 0;
+    QCOMPARE(handler.customFilters().size(), 1 + registered);
+    QCOMPARE(handler.registeredDocumentations().size(), registered);
+    QCOMPARE(column(handler.collectionFile(), "SELECT Name FROM NamespaceTable").size(),
+             registered);
+}
+
+void tst_HelpCollectionHandler::failedRegistrationLeavesNoRow()
+{
+    const QString collection = path(QStringLiteral("c.qhc"));
+    {
+        QHelpCollectionHandler creator(collection);
+        QVERIFY(creator.openCollectionFile());
+    }
+    {
+        SqliteDatabase db;
+        QVERIFY(db.open(collection, false));
+        QVERIFY(db.exec("CREATE TRIGGER noFolder BEFORE INSERT ON FolderTable "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+
+    QHelpCollectionHandler handler(collection);
+    QVERIFY(handler.openCollectionFile());
+    QVERIFY(!handler.registerDocumentation(m_qch));
+    QVERIFY(column(collection, "SELECT Name FROM NamespaceTable").isEmpty());
+    QVERIFY(column(collection, "SELECT Name FROM FilterNameTable").isEmpty());
+
+    {
+        SqliteDatabase db;
+        QVERIFY(db.open(collection, false));
+        QVERIFY(db.exec("DROP TRIGGER noFolder"));
+    }
+    QSignalSpy errors(&handler, &QHelpCollectionHandler::error);
+    QVERIFY(handler.registerDocumentation(m_qch));
+    QCOMPARE(errors.size(), 0);
+    QCOMPARE(column(collection, "SELECT Name FROM NamespaceTable"),
+             QStringList{QStringLiteral("org.example.a")});
+    QCOMPARE(handler.customFilters(), QStringList{QStringLiteral("Example 1.0")});
+}
+
+void tst_HelpCollectionHandler::filePathRelative_data()
+{
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("same-folder") << "c.qhc" << "a.qch";
+    QTest::newRow("below") << "sub/c.qhc" << "../a.qch";
+    QTest::newRow("two-below") << "sub/deeper/c.qhc" << "../../a.qch";
+}
+
+void tst_HelpCollectionHandler::filePathRelative()
+{
+    QFETCH(QString, collection);
+    QFETCH(QString, stored);
+
+    QVERIFY(QDir().mkpath(QFileInfo(path(collection)).absolutePath()));
+    QHelpCollectionHandler handler(path(collection));
+    QVERIFY(handler.openCollectionFile());
+    QVERIFY(handler.registerDocumentation(m_qch));
+    const QList<QHelpCollectionHandler::DocInfo> docs = handler.registeredDocumentations();
+    QCOMPARE(docs.size(), 1);
+    QCOMPARE(docs.first().fileName, stored);
+    QCOMPARE(docs.first().folderName, QStringLiteral("doc"));
+    QCOMPARE(docs.first().namespaceName, QStringLiteral("org.example.a"));
+}
+
+void tst_HelpCollectionHandler::indexesAddedToHelpFile()
+{
+    const QByteArray indexes = "SELECT name FROM sqlite_master WHERE type='index' AND name IN "
+                               "('NameIndex', 'FileNameIndex', 'FileIdIndex') ORDER BY name";
+    QVERIFY(column(m_qch, indexes).isEmpty());
+    QHelpCollectionHandler handler(path(QStringLiteral("c.qhc")));
+    QVERIFY(handler.openCollectionFile());
+    QVERIFY(handler.registerDocumentation(m_qch));
+    QCOMPARE(column(m_qch, indexes),
+             QStringList({QStringLiteral("FileIdIndex"), QStringLiteral("FileNameIndex"),
+                          QStringLiteral("NameIndex")}));
+}
+
+QTEST_GUILESS_MAIN(tst_HelpCollectionHandler)
+
+#include "tst_helpcollectionhandler.moc"

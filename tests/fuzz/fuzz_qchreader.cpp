@@ -1,0 +1,60 @@
+// The help file reader over a file of the input's bytes: every query must
+// answer, empty or not, without reading outside what the database holds.
+
+#include "fuzzapplication.h"
+
+#include <help/qhelpdbreader.h>
+
+#include <QSet>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstdlib>
+
+static void queryAll(QHelpDBReader &reader, const QStringList &attributes)
+{
+    const QStringList keywords = reader.indicesForFilter(attributes);
+    for (const QString &keyword : keywords) {
+        if (keyword.isEmpty())
+            std::abort();
+    }
+    const QSet<int> ids = reader.indexIds(attributes);
+    if (attributes.isEmpty() && !ids.isEmpty())
+        std::abort();
+    if (!reader.createAttributesCache(attributes, ids))
+        std::abort();
+    reader.contentsForFilter(attributes);
+
+    QMultiMap<QString, QUrl> links;
+    for (const QString &keyword : keywords.mid(0, 8)) {
+        reader.linksForKeyword(keyword, attributes, links);
+        reader.linksForIdentifier(keyword, attributes, links);
+    }
+    const QString folder = reader.virtualFolder();
+    for (const QUrl &url : qAsConst(links)) {
+        const QString path = url.path(QUrl::FullyDecoded).section(QLatin1Char('/'), 2);
+        reader.fileExists(folder, path, attributes);
+        reader.fileData(folder, path);
+        reader.urlOfPath(path + QLatin1Char('#') + url.fragment());
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzSupport::ensureApplication();
+    const QString path = FuzzSupport::writeInputFile("input.qch", data, size);
+    QHelpDBReader reader(path, QStringLiteral("fuzz"));
+    if (!reader.init())
+        return 0;
+    reader.namespaceName();
+    reader.metaData(QStringLiteral("CreationDate"));
+
+    const QStringList all = reader.filterAttributes();
+    queryAll(reader, {});
+    queryAll(reader, all.mid(0, 1));
+    queryAll(reader, all.mid(0, 3));
+    const QStringList filters = reader.customFilters();
+    for (const QString &filter : filters.mid(0, 4))
+        queryAll(reader, reader.filterAttributes(filter));
+    return 0;
+}
