@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -513,6 +514,31 @@ QByteArray quoteCommandArgument(const QByteArray &argument)
     }
     result += '"';
     return result;
+}
+
+bool holdsLineBreak(const QByteArray &text)
+{
+    return text.contains('\r') || text.contains('\n') || text.contains('\0');
+}
+
+QByteArray lldbQuotedArgument(const QByteArray &argument)
+{
+    static const char special[] = " \t\"\\'`";
+    const bool plain = !argument.isEmpty()
+                       && std::none_of(argument.cbegin(), argument.cend(),
+                                       [](char c) { return std::strchr(special, c) != nullptr; });
+    if (plain)
+        return argument;
+    QByteArray quoted;
+    quoted.reserve(argument.size() + 8);
+    quoted += '"';
+    for (const char c : argument) {
+        if (c == '\\' || c == '"' || c == '`')
+            quoted += '\\';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
 }
 
 // Python's single-quoted literal, for the name of a bridge function.

@@ -154,6 +154,16 @@ enum DebuggerSyntax {
 // (backslash and double quote escaped, nothing else changed).
 QByteArray quoteCommandArgument(const QByteArray &argument);
 
+// True when a text holds CR, LF or NUL, after which a debugger reading lines
+// would take what follows as a command of its own.
+bool holdsLineBreak(const QByteArray &text);
+
+// One argument of an LLDB command line: left as it is unless it is empty or
+// holds a blank, a quote, a backslash or a grave accent; then double-quoted
+// with backslash, double quote and grave accent escaped (inside double
+// quotes LLDB still reads escapes and runs `expressions`).
+QByteArray lldbQuotedArgument(const QByteArray &argument);
+
 // The one place where a command becomes the bytes written to a debugger.
 // A command whose text would hold CR, LF or NUL could smuggle a second command
 // onto the channel: it is refused with a soft assertion and the result is

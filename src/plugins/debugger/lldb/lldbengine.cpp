@@ -37,10 +37,6 @@ QString stringSettingValue(int code)
     return action ? action->value().toString() : QString();
 }
 
-bool holdsLineBreak(const QByteArray &text)
-{
-    return text.contains('\r') || text.contains('\n') || text.contains('\0');
-}
 
 // A Python string literal that holds `text` as it is, whatever it contains.
 QByteArray pythonLiteral(const QString &text)
@@ -198,15 +194,26 @@ void LldbEngine::stubExited()
 
 void LldbEngine::sendEnvironment()
 {
-    const QList<Utils::EnvironmentItem> changes
-        = Utils::Environment::systemEnvironment().changesTo(runParameters().environment);
-    for (const Utils::EnvironmentItem &item : changes) {
+    const Utils::Environment &environment = runParameters().environment;
+    QList<QPair<QByteArray, QByteArray>> commands; // variable name, command
+    for (const Utils::EnvironmentItem &item :
+         Utils::Environment::systemEnvironment().changesTo(environment)) {
         const QByteArray name = item.name.toUtf8();
-        QByteArray text;
-        if (item.unset)
-            text = "settings remove target.env-vars " + lldbQuoted(name);
-        else
-            text = "settings set target.env-vars " + lldbQuoted(name + '=' + item.value.toUtf8());
+        commands.append({name, item.unset
+                                   ? "settings remove target.env-vars " + lldbQuoted(name)
+                                   : "settings set target.env-vars "
+                                         + lldbQuoted(name + '=' + item.value.toUtf8())});
+    }
+    // LLDB itself runs with its Python folder on PYTHONPATH; the program
+    // gets the value of its own environment, or none.
+    const QString python = QLatin1String("PYTHONPATH");
+    commands.append({"PYTHONPATH",
+                     environment.hasKey(python)
+                         ? "settings set target.env-vars "
+                               + lldbQuoted("PYTHONPATH=" + environment.value(python).toUtf8())
+                         : QByteArray("settings set target.unset-env-vars PYTHONPATH")});
+
+    for (const auto &[name, text] : commands) {
         // LLDB would run what follows a line break as a command of its own.
         if (holdsLineBreak(text)) {
             showMessage(QLatin1String("Environment variable refused, it holds a line break "
@@ -218,23 +225,6 @@ void LldbEngine::sendEnvironment()
         command.arg("command", text);
         runCommand(command);
     }
-
-    // LLDB itself runs with its Python folder on PYTHONPATH; the program
-    // gets the value of its own environment, or none.
-    const QString python = QLatin1String("PYTHONPATH");
-    const QByteArray text = runParameters().environment.hasKey(python)
-        ? "settings set target.env-vars "
-              + lldbQuoted("PYTHONPATH=" + runParameters().environment.value(python).toUtf8())
-        : QByteArray("settings set target.unset-env-vars PYTHONPATH");
-    if (holdsLineBreak(text)) {
-        showMessage(QLatin1String("Environment variable refused, it holds a line break "
-                                  "or NUL: PYTHONPATH"),
-                    ChannelError);
-        return;
-    }
-    DebuggerCommand command("executeDebuggerCommand");
-    command.arg("command", text);
-    runCommand(command);
 }
 
 void LldbEngine::setupInferior()
@@ -469,12 +459,7 @@ bool LldbEngine::writeLine(const QByteArray &line)
 
 QByteArray LldbEngine::lldbQuoted(const QByteArray &piece)
 {
-    const bool plain = !piece.isEmpty()
-                       && std::none_of(piece.cbegin(), piece.cend(), [](char c) {
-                              return c == ' ' || c == '\t' || c == '"' || c == '\\' || c == '\''
-                                     || c == '`';
-                          });
-    return plain ? piece : quoteCommandArgument(piece);
+    return lldbQuotedArgument(piece);
 }
 
 void LldbEngine::runCommand(const DebuggerCommand &command)

@@ -38,10 +38,6 @@ namespace {
 // How long LLDB gets to stop the program after its own SIGINT.
 const int interruptCheckMs = 1500;
 
-bool hasLineBreak(const QByteArray &text)
-{
-    return text.contains('\r') || text.contains('\n') || text.contains('\0');
-}
 
 } // namespace
 
@@ -78,28 +74,7 @@ void LldbEngine2::warnNotImplemented(const char *operation) const
 
 QByteArray LldbEngine2::quoteArgument(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    static const char special[] = " \t\"\\'`";
-    bool needsQuotes = bytes.isEmpty();
-    for (const char c : bytes) {
-        if (std::strchr(special, c)) {
-            needsQuotes = true;
-            break;
-        }
-    }
-    if (!needsQuotes)
-        return bytes;
-    QByteArray quoted;
-    quoted.reserve(bytes.size() + 8);
-    quoted += '"';
-    for (const char c : bytes) {
-        // Inside double quotes LLDB still reads escapes and runs `expressions`.
-        if (c == '\\' || c == '"' || c == '`')
-            quoted += '\\';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
+    return lldbQuotedArgument(text.toUtf8());
 }
 
 QByteArray LldbEngine2::variablePath(const QByteArray &iname)
@@ -119,7 +94,7 @@ bool LldbEngine2::sendCommand(const QByteArray &command, const QByteArrayList &p
 {
     for (const QByteArray &part : parts) {
         // A line break would let the text run as a command of its own.
-        if (hasLineBreak(part)) {
+        if (holdsLineBreak(part)) {
             showMessage(QLatin1String("Command refused, it holds a line break or NUL: ")
                             + quoteUnprintable(command),
                         ChannelError);

@@ -43,10 +43,6 @@ bool passBridgeExceptions()
     return pass;
 }
 
-bool hasLineBreak(const QByteArray &text)
-{
-    return text.contains('\r') || text.contains('\n') || text.contains('\0');
-}
 
 } // namespace
 
@@ -157,7 +153,7 @@ void PdbEngine::runCommand(const DebuggerCommand &command)
 bool PdbEngine::writeDirectCommand(const QByteArray &command)
 {
     // A line break would let the text run as a second command.
-    if (hasLineBreak(command)) {
+    if (holdsLineBreak(command)) {
         showMessage(QLatin1String("Command refused, it holds a line break or NUL: ")
                         + quoteUnprintable(command),
                     ChannelError);
@@ -256,7 +252,7 @@ void PdbEngine::insertBreakpoint(Breakpoint breakpoint)
 {
     ORB_CHECK(breakpoint.state() == BreakpointInsertRequested);
     const QByteArray condition = breakpoint.condition();
-    if (hasLineBreak(condition)) {
+    if (holdsLineBreak(condition)) {
         showMessage(QLatin1String("Breakpoint condition refused, it holds a line break: ")
                         + quoteUnprintable(condition),
                     ChannelError);
