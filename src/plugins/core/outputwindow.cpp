@@ -201,6 +201,7 @@ void OutputWindow::appendText(const QString &text, const QTextCharFormat &format
     if (!m_appending) {
         m_appending = true;
         m_appendAtBottom = isScrollbarAtBottom();
+        m_appendScrollValue = verticalScrollBar()->value();
         // Output is not an edit: recording it would grow the undo stack with
         // every piece of a long stream. Switching undo off also empties it.
         m_appendUndoEnabled = document()->isUndoRedoEnabled();
@@ -233,9 +234,11 @@ void OutputWindow::showAppendedText()
         return;
     m_appending = false;
     m_appendTimer.stop();
-    // The scroll bar still has its range from before the edit: this tells
-    // whether the user scrolled away meanwhile.
-    const bool atBottom = m_appendAtBottom && isScrollbarAtBottom();
+    // Whoever lays out a block meanwhile (a cursor moving to the end) gives
+    // the scroll bar its new range early: only a moved value means the user
+    // scrolled away.
+    const bool atBottom = m_appendAtBottom
+            && (verticalScrollBar()->value() == m_appendScrollValue || isScrollbarAtBottom());
     m_cursor.endEditBlock();
     document()->setUndoRedoEnabled(m_appendUndoEnabled);
     if (atBottom)

@@ -95,6 +95,7 @@ private:
     bool m_wheelZoomEnabled = false;
     bool m_appending = false;
     bool m_appendAtBottom = false;
+    int m_appendScrollValue = 0;
     bool m_appendUndoEnabled = false;
     float m_baseFontSize = 0;
     int m_maxLineCount = 100000;
