@@ -67,17 +67,14 @@ QList<LocatorFilterEntry> HelpIndexFilter::matchesFor(QFutureInterface<LocatorFi
     // A cached text under two characters came from a limited read.
     const bool readFiles = forceUpdate || m_searchTermCache.size() < 2
             || !entry.contains(m_searchTermCache);
-    QSet<QString> candidates = m_keywordCache;
-    if (readFiles) {
-        const int limit = entry.size() < 2 ? 200 : std::numeric_limits<int>::max();
-        candidates = readHelpFiles(entry, limit);
-    }
+    const int limit = entry.size() < 2 ? 200 : std::numeric_limits<int>::max();
+    const QSet<QString> candidates = readFiles ? readHelpFiles(entry, limit) : m_keywordCache;
 
     const Qt::CaseSensitivity cs = caseSensitivity(entry);
     QStringList prefixed;
     QStringList contained;
     QSet<QString> kept;
-    for (const QString &keyword : qAsConst(candidates)) {
+    for (const QString &keyword : candidates) {
         if (future.isCanceled())
             break;
         if (keyword.startsWith(entry, cs))
@@ -93,10 +90,9 @@ QList<LocatorFilterEntry> HelpIndexFilter::matchesFor(QFutureInterface<LocatorFi
     // the cache would hide keywords from later searches. Leaving the flag set
     // lets the next search read the files again when they changed.
     if (!future.isCanceled()) {
-        if (readFiles) {
+        if (forceUpdate) {
             QMutexLocker locker(&m_mutex);
-            if (forceUpdate)
-                m_needsUpdate = false;
+            m_needsUpdate = false;
         }
         m_keywordCache = kept;
         m_searchTermCache = entry;

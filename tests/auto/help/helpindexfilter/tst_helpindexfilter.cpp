@@ -8,7 +8,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtConcurrent>
 #include <QtTest>
 
