@@ -85,7 +85,8 @@ public:
     static QString mimeTypeForUrl(const QUrl &url);
 
 public slots:
-    static HelpData helpData(const QUrl &url);
+    // Qualified, so that the object system finds the registered type.
+    static Help::Internal::LocalHelpManager::HelpData helpData(const QUrl &url);
 
 signals:
     void filterIndexChanged(int index);
