@@ -1,16 +1,44 @@
 #include "qhelpengine.h"
 
+#include "qhelpcontentwidget.h"
 #include "qhelpenginecore_p.h"
+#include "qhelpindexwidget.h"
 
-// Models are not there yet: the engine is its core for now.
 class QHelpEnginePrivate : public QHelpEngineCorePrivate
 {
     Q_OBJECT
 
 public:
+    void init(const QString &collectionFile, QHelpEngineCore *helpEngineCore) override;
+
     QHelpContentModel *contentModel = nullptr;
     QHelpIndexModel *indexModel = nullptr;
+
+private slots:
+    void applyCurrentFilter();
 };
+
+void QHelpEnginePrivate::init(const QString &collectionFile, QHelpEngineCore *helpEngineCore)
+{
+    QHelpEngineCorePrivate::init(collectionFile, helpEngineCore);
+    if (!contentModel)
+        contentModel = new QHelpContentModel(this);
+    if (!indexModel)
+        indexModel = new QHelpIndexModel(this);
+    connect(helpEngineCore, &QHelpEngineCore::setupFinished,
+            this, &QHelpEnginePrivate::applyCurrentFilter, Qt::UniqueConnection);
+    connect(helpEngineCore, &QHelpEngineCore::currentFilterChanged,
+            this, &QHelpEnginePrivate::applyCurrentFilter, Qt::UniqueConnection);
+}
+
+void QHelpEnginePrivate::applyCurrentFilter()
+{
+    // After a failed set-up the models keep what they show.
+    if (!error.isEmpty())
+        return;
+    contentModel->createContents(currentFilter);
+    indexModel->createIndex(currentFilter);
+}
 
 QHelpEngine::QHelpEngine(const QString &collectionFile, QObject *parent)
     : QHelpEngine(new QHelpEnginePrivate, collectionFile, parent)
@@ -24,7 +52,12 @@ QHelpEngine::QHelpEngine(QHelpEnginePrivate *d, const QString &collectionFile, Q
     d->init(collectionFile, this);
 }
 
-QHelpEngine::~QHelpEngine() = default;
+QHelpEngine::~QHelpEngine()
+{
+    // Both threads end before the core drops the readers they point to.
+    d->contentModel->invalidateContents(true);
+    d->indexModel->invalidateIndex(true);
+}
 
 QHelpContentModel *QHelpEngine::contentModel() const
 {

@@ -32,8 +32,8 @@ public:
     bool needsSetup = true;
     bool autoSaveFilter = true;
 
-    Q_INVOKABLE void errorReceived(const QString &msg);
-
-protected:
+    // The models read the filters and connect to the signals through it.
     QHelpEngineCore *q = nullptr;
+
+    Q_INVOKABLE void errorReceived(const QString &msg);
 };

@@ -1,0 +1,13 @@
+#include "qhelpproviderthread.h"
+
+void QHelpProviderThread::stopRun()
+{
+    if (!isRunning())
+        return;
+    m_mutex.lock();
+    m_abort = true;
+    m_mutex.unlock();
+    wait();
+    QMutexLocker locker(&m_mutex);
+    m_abort = false;
+}
