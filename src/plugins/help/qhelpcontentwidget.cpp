@@ -199,6 +199,7 @@ void QHelpContentProvider::run()
 class QHelpContentModelPrivate
 {
 public:
+    QHelpEngineCorePrivate *helpEngine = nullptr;
     QHelpContentItem *rootItem = nullptr;
     QHelpContentProvider *provider = nullptr;
 };
@@ -207,6 +208,7 @@ QHelpContentModel::QHelpContentModel(QHelpEngineCorePrivate *helpEngine)
     : QAbstractItemModel(helpEngine)
     , d(new QHelpContentModelPrivate)
 {
+    d->helpEngine = helpEngine;
     d->provider = new QHelpContentProvider(helpEngine);
     connect(d->provider, &QHelpContentProvider::finishedSuccessFully,
             this, &QHelpContentModel::insertContents, Qt::QueuedConnection);
@@ -243,11 +245,13 @@ void QHelpContentModel::insertContents()
 
 void QHelpContentModel::invalidateContents(bool onShutDown)
 {
-    if (onShutDown)
-        disconnect(d->provider, &QHelpContentProvider::finishedSuccessFully,
-                   this, &QHelpContentModel::insertContents);
-    else
+    // Shutting down, the engine drops its readers once more: no model signal then.
+    if (onShutDown) {
+        disconnect(d->provider, nullptr, this, nullptr);
+        disconnect(d->helpEngine->q, nullptr, this, nullptr);
+    } else {
         beginResetModel();
+    }
     d->provider->stopCollecting();
     delete d->rootItem;
     d->rootItem = nullptr;

@@ -170,8 +170,11 @@ void QHelpIndexModel::insertIndices()
 
 void QHelpIndexModel::invalidateIndex(bool onShutDown)
 {
-    if (onShutDown)
-        disconnect(d->indexProvider, &QThread::finished, this, &QHelpIndexModel::insertIndices);
+    // Shutting down, the engine drops its readers once more: no model signal then.
+    if (onShutDown) {
+        disconnect(d->indexProvider, nullptr, this, nullptr);
+        disconnect(d->helpEngine->q, nullptr, this, nullptr);
+    }
     d->indexProvider->stopCollecting();
     d->indices.clear();
     d->activeReaders.clear();
