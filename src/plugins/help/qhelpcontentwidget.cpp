@@ -85,7 +85,7 @@ void QHelpContentProvider::collectContents(const QString &customFilterName)
     m_mutex.unlock();
     if (isRunning()) {
         stopRun();
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         qDeleteAll(m_rootItems);
         m_rootItems.clear();
     }
@@ -95,14 +95,14 @@ void QHelpContentProvider::collectContents(const QString &customFilterName)
 void QHelpContentProvider::stopCollecting()
 {
     stopRun();
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     qDeleteAll(m_rootItems);
     m_rootItems.clear();
 }
 
 QHelpContentItem *QHelpContentProvider::rootItem()
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_rootItems.isEmpty() ? nullptr : m_rootItems.dequeue();
 }
 
@@ -189,10 +189,11 @@ void QHelpContentProvider::run()
         }
     }
 
-    m_mutex.lock();
+    // Emitted under the lock, so that whoever takes the lock after us also
+    // comes after the signal's look at our meta-object.
+    const std::lock_guard<std::mutex> locker(m_mutex);
     m_rootItems.enqueue(root);
     m_abort = false;
-    m_mutex.unlock();
     emit finishedSuccessFully();
 }
 
