@@ -85,7 +85,7 @@ void QHelpContentProvider::collectContents(const QString &customFilterName)
     m_mutex.unlock();
     if (isRunning()) {
         stopRun();
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         qDeleteAll(m_rootItems);
         m_rootItems.clear();
     }
@@ -95,14 +95,14 @@ void QHelpContentProvider::collectContents(const QString &customFilterName)
 void QHelpContentProvider::stopCollecting()
 {
     stopRun();
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     qDeleteAll(m_rootItems);
     m_rootItems.clear();
 }
 
 QHelpContentItem *QHelpContentProvider::rootItem()
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_rootItems.isEmpty() ? nullptr : m_rootItems.dequeue();
 }
 
@@ -189,16 +189,18 @@ void QHelpContentProvider::run()
         }
     }
 
-    m_mutex.lock();
+    // Emitted under the lock, so that whoever takes the lock after us also
+    // comes after the signal's look at our meta-object.
+    const std::lock_guard<std::mutex> locker(m_mutex);
     m_rootItems.enqueue(root);
     m_abort = false;
-    m_mutex.unlock();
     emit finishedSuccessFully();
 }
 
 class QHelpContentModelPrivate
 {
 public:
+    QHelpEngineCorePrivate *helpEngine = nullptr;
     QHelpContentItem *rootItem = nullptr;
     QHelpContentProvider *provider = nullptr;
 };
@@ -207,6 +209,7 @@ QHelpContentModel::QHelpContentModel(QHelpEngineCorePrivate *helpEngine)
     : QAbstractItemModel(helpEngine)
     , d(new QHelpContentModelPrivate)
 {
+    d->helpEngine = helpEngine;
     d->provider = new QHelpContentProvider(helpEngine);
     connect(d->provider, &QHelpContentProvider::finishedSuccessFully,
             this, &QHelpContentModel::insertContents, Qt::QueuedConnection);
@@ -243,11 +246,13 @@ void QHelpContentModel::insertContents()
 
 void QHelpContentModel::invalidateContents(bool onShutDown)
 {
-    if (onShutDown)
-        disconnect(d->provider, &QHelpContentProvider::finishedSuccessFully,
-                   this, &QHelpContentModel::insertContents);
-    else
+    // Shutting down, the engine drops its readers once more: no model signal then.
+    if (onShutDown) {
+        disconnect(d->provider, nullptr, this, nullptr);
+        disconnect(d->helpEngine->q, nullptr, this, nullptr);
+    } else {
         beginResetModel();
+    }
     d->provider->stopCollecting();
     delete d->rootItem;
     d->rootItem = nullptr;

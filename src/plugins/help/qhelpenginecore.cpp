@@ -7,8 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutex>
 #include <QThread>
+
+#include <mutex>
 
 QHelpEngineCorePrivate::~QHelpEngineCorePrivate()
 {
@@ -356,9 +357,9 @@ QString QHelpEngineCore::namespaceName(const QString &documentationFileName)
 
 QString QHelpEngineCore::uniquifyConnectionName(const QString &name, const void *pointer)
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     static QHash<QString, quint16> counters;
-    QMutexLocker locker(&mutex);
+    const std::lock_guard<std::mutex> locker(mutex);
     const quint16 counter = ++counters[name];
     return QString::fromLatin1("%1-%2-%3").arg(name, QString::number(quintptr(pointer)),
                                                QString::number(counter));

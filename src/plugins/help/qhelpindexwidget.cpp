@@ -22,7 +22,7 @@ void QHelpIndexProvider::collectIndices(const QString &customFilterName)
     // Outside the lock: asking the engine may run its set-up, which stops us.
     const QStringList attributes = m_helpEngine->q->filterAttributes(customFilterName);
     stopRun();
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     m_attributes = attributes;
     ++m_startedRun;
     start(QThread::LowPriority);
@@ -31,7 +31,7 @@ void QHelpIndexProvider::collectIndices(const QString &customFilterName)
 void QHelpIndexProvider::stopCollecting()
 {
     stopRun();
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     m_activeReaders.clear();
     m_indexIdMap.clear();
     m_completedRun = 0;
@@ -39,25 +39,25 @@ void QHelpIndexProvider::stopCollecting()
 
 QStringList QHelpIndexProvider::indices() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_indices;
 }
 
 QList<QHelpDBReader *> QHelpIndexProvider::activeReaders() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_activeReaders;
 }
 
 QSet<int> QHelpIndexProvider::indexIds(QHelpDBReader *reader) const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     return m_indexIdMap.value(reader);
 }
 
 bool QHelpIndexProvider::takeCompletedRun()
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     if (m_completedRun == 0 || m_completedRun != m_startedRun)
         return false;
     m_completedRun = 0;
@@ -82,7 +82,7 @@ void QHelpIndexProvider::run()
     const QStringList fileNames = m_helpEngine->fileNameReaderMap.keys();
     for (const QString &fileName : fileNames) {
         {
-            QMutexLocker locker(&m_mutex);
+            const std::lock_guard<std::mutex> locker(m_mutex);
             if (m_abort)
                 return;
         }
@@ -96,7 +96,7 @@ void QHelpIndexProvider::run()
         if (list.isEmpty())
             continue;
         const QSet<int> ids = reader.indexIds(attributes);
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         for (const QString &keyword : list)
             keywords.insert(keyword);
         if (m_abort)
@@ -110,7 +110,7 @@ void QHelpIndexProvider::run()
 
     QStringList sorted(keywords.cbegin(), keywords.cend());
     std::sort(sorted.begin(), sorted.end(), caseInsensitiveLessThan);
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     m_indices = sorted;
     m_completedRun = runNumber;
 }
@@ -170,8 +170,11 @@ void QHelpIndexModel::insertIndices()
 
 void QHelpIndexModel::invalidateIndex(bool onShutDown)
 {
-    if (onShutDown)
-        disconnect(d->indexProvider, &QThread::finished, this, &QHelpIndexModel::insertIndices);
+    // Shutting down, the engine drops its readers once more: no model signal then.
+    if (onShutDown) {
+        disconnect(d->indexProvider, nullptr, this, nullptr);
+        disconnect(d->helpEngine->q, nullptr, this, nullptr);
+    }
     d->indexProvider->stopCollecting();
     d->indices.clear();
     d->activeReaders.clear();

@@ -8,6 +8,6 @@ void QHelpProviderThread::stopRun()
     m_abort = true;
     m_mutex.unlock();
     wait();
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> locker(m_mutex);
     m_abort = false;
 }

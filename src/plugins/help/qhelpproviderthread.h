@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QMutex>
 #include <QThread>
+
+#include <mutex>
 
 // A worker thread that tests an abort flag between the files it reads, so
 // a stop waits for one file at most.
@@ -16,6 +17,7 @@ protected:
     // Sets the flag, waits for the run to end and clears the flag again.
     void stopRun();
 
-    mutable QMutex m_mutex;
+    // Not a QMutex: the thread sanitizer must see this lock.
+    mutable std::mutex m_mutex;
     bool m_abort = false;
 };
