@@ -85,22 +85,15 @@ private slots:
 private:
     HelpFixture::Environment m_environment;
     std::unique_ptr<TestLib::GeneralMessages> m_messages;
-    std::unique_ptr<LocalHelpManager> m_manager;
+    LocalHelpManager *m_manager = nullptr;
     QList<QUrl> m_opened;
     QString m_tempDir;
 };
-
-static void initResources()
-{
-    Q_INIT_RESOURCE(help);
-    Q_INIT_RESOURCE(utils_mimetypes);
-}
 
 void tst_HelpViewer::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     VORTANE_REQUIRE_TOOL(!QchBuilder::generator().isEmpty(), "qhelpgenerator");
-    initResources();
     QString error;
     QVERIFY2(m_environment.setUp({}, &error), qPrintable(error));
     m_tempDir = m_environment.filePath("tmp");
@@ -109,8 +102,7 @@ void tst_HelpViewer::initTestCase()
     QCOMPARE(QDir::tempPath(), m_tempDir);
 
     m_messages.reset(new TestLib::GeneralMessages);
-    m_manager.reset(new LocalHelpManager);
-    LocalHelpManager::prepareHelpEngine();
+    m_manager = m_environment.startHelpManager();
     for (const char *scheme : {"http", "https", "file", "mailto"})
         QDesktopServices::setUrlHandler(scheme, this, "recordUrl");
 }
@@ -119,7 +111,7 @@ void tst_HelpViewer::cleanupTestCase()
 {
     for (const char *scheme : {"http", "https", "file", "mailto"})
         QDesktopServices::unsetUrlHandler(scheme);
-    m_manager.reset();
+    m_environment.stopHelpManager();
     m_messages.reset();
 }
 
