@@ -3,6 +3,7 @@
 #include <auto/help/qchbuilder.h>
 #include <core/helpmanager.h>
 #include <extensionsystem/pluginmanager.h>
+#include <help/localhelpmanager.h>
 #include <help/qhelpenginecore.h>
 
 #include <QBuffer>
@@ -14,6 +15,14 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+// The bundles of static libraries that the help reads from; a test has no
+// application start-up to register them.
+inline void initHelpResources()
+{
+    Q_INIT_RESOURCE(help);
+    Q_INIT_RESOURCE(utils_mimetypes);
+}
 
 // Help viewer tests: user settings in a temporary folder and, at the path the
 // help manager derives from them, a collection with one help file "doc" in
@@ -87,6 +96,7 @@ public:
         };
         if (!m_dir.isValid())
             return fail(QStringLiteral("no temporary folder"));
+        initHelpResources();
         m_pluginManager.reset(new ExtensionSystem::PluginManager);
         ExtensionSystem::PluginManager::setSettings(
             new QSettings(m_dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat));
@@ -107,12 +117,22 @@ public:
         return true;
     }
 
+    // The help manager on that collection, with its engine set up.
+    Help::Internal::LocalHelpManager *startHelpManager()
+    {
+        m_manager.reset(new Help::Internal::LocalHelpManager);
+        Help::Internal::LocalHelpManager::prepareHelpEngine();
+        return m_manager.get();
+    }
+    void stopHelpManager() { m_manager.reset(); }
+
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     QString helpFile() const { return m_qch; }
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+    std::unique_ptr<Help::Internal::LocalHelpManager> m_manager;
     QString m_qch;
 };
 

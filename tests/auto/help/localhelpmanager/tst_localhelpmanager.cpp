@@ -37,29 +37,22 @@ private slots:
 
 private:
     HelpFixture::Environment m_environment;
-    std::unique_ptr<LocalHelpManager> m_manager;
+    LocalHelpManager *m_manager = nullptr;
 };
-
-static void initResources()
-{
-    Q_INIT_RESOURCE(help);
-}
 
 void tst_LocalHelpManager::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     VORTANE_REQUIRE_TOOL(!QchBuilder::generator().isEmpty(), "qhelpgenerator");
-    initResources();
     QString error;
     QVERIFY2(m_environment.setUp({{"StartOption", 1}, {"LastShownPages", "old.html"}}, &error),
              qPrintable(error));
-    m_manager.reset(new LocalHelpManager);
-    LocalHelpManager::prepareHelpEngine();
+    m_manager = m_environment.startHelpManager();
 }
 
 void tst_LocalHelpManager::cleanupTestCase()
 {
-    m_manager.reset();
+    m_environment.stopHelpManager();
 }
 
 void tst_LocalHelpManager::init()
@@ -141,13 +134,13 @@ void tst_LocalHelpManager::writeSettings()
              QStringList({"qthelp://a/b.html", "about:blank"}));
 
     // The setters signal every time, changed or not.
-    QSignalSpy returnSpy(m_manager.get(), &LocalHelpManager::returnOnCloseChanged);
+    QSignalSpy returnSpy(m_manager, &LocalHelpManager::returnOnCloseChanged);
     LocalHelpManager::setReturnOnClose(true);
     LocalHelpManager::setReturnOnClose(true);
     QCOMPARE(returnSpy.count(), 2);
     QVERIFY(LocalHelpManager::returnOnClose());
 
-    QSignalSpy fontSpy(m_manager.get(), &LocalHelpManager::fallbackFontChanged);
+    QSignalSpy fontSpy(m_manager, &LocalHelpManager::fallbackFontChanged);
     const QFont font("Serif", 17);
     LocalHelpManager::setFallbackFont(font);
     LocalHelpManager::setFallbackFont(font);
@@ -199,7 +192,7 @@ void tst_LocalHelpManager::helpData()
 
     // Viewers call it through the object system.
     LocalHelpManager::HelpData result;
-    QVERIFY(QMetaObject::invokeMethod(m_manager.get(), "helpData", Qt::DirectConnection,
+    QVERIFY(QMetaObject::invokeMethod(m_manager, "helpData", Qt::DirectConnection,
                                       Q_RETURN_ARG(Help::Internal::LocalHelpManager::HelpData,
                                                    result),
                                       Q_ARG(QUrl, QUrl(url))));
@@ -292,7 +285,7 @@ void tst_LocalHelpManager::filterModel()
     const int beta = filters.indexOf("Beta");
     QVERIFY(beta >= 0);
 
-    QSignalSpy spy(m_manager.get(), &LocalHelpManager::filterIndexChanged);
+    QSignalSpy spy(m_manager, &LocalHelpManager::filterIndexChanged);
     QStandardItemModel *model = LocalHelpManager::filterModel();
     LocalHelpManager::rebuildFilterModel();
     QCOMPARE(model->rowCount(), filters.size());
