@@ -2,7 +2,11 @@
 
 #include <extensionsystem/iplugin.h>
 
+#include <QtGlobal>
+
 namespace Help::Internal {
+
+class HelpViewer;
 
 class HelpPlugin : public ExtensionSystem::IPlugin
 {
@@ -12,6 +16,10 @@ class HelpPlugin : public ExtensionSystem::IPlugin
 public:
     bool initialize(const QStringList &arguments, QString *errorString) override;
     void extensionsInitialized() override;
+
+    // A viewer of the back end "ORB_HELPVIEWER_BACKEND" names, searchable
+    // from the find tool bar.
+    static HelpViewer *createHelpViewer(qreal zoom);
 };
 
 } // namespace Help::Internal
