@@ -1,6 +1,6 @@
+#include <auto/help/helpmanagerenvironment.h>
 #include <auto/help/qchbuilder.h>
 #include <core/helpmanager.h>
-#include <extensionsystem/pluginmanager.h>
 #include <help/docsettingspage.h>
 
 #include <QFileDialog>
@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,7 +16,6 @@
 #include <testlib/requiretool.h>
 
 using namespace Core;
-using ExtensionSystem::PluginManager;
 using Help::Internal::DocSettingsPage;
 
 namespace {
@@ -104,13 +102,11 @@ private:
     {
         return widget->findChild<QListWidget *>(QStringLiteral("docsListWidget"));
     }
-    QStringList itemTexts(QWidget *widget) const;
     QStringList registered() const;
 
     QTemporaryDir m_fixtures;
-    PluginManager *m_pluginManager = nullptr;
-    QScopedPointer<QTemporaryDir> m_dir;
-    QScopedPointer<HelpManager> m_helpManager;
+    ExtensionSystem::PluginManager m_pluginManager;
+    QScopedPointer<HelpManagerEnvironment> m_env;
 };
 
 void tst_DocSettingsPage::initTestCase()
@@ -129,17 +125,12 @@ void tst_DocSettingsPage::initTestCase()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("not a help file");
     }
-    m_pluginManager = new PluginManager;
 }
 
 void tst_DocSettingsPage::init()
 {
-    m_dir.reset(new QTemporaryDir);
-    QVERIFY(m_dir->isValid());
-    PluginManager::setSettings(new QSettings(m_dir->filePath(QStringLiteral("config/Vortane.ini")),
-                                             QSettings::IniFormat));
-    m_helpManager.reset(new HelpManager);
-    HelpManager::setupHelpManager();
+    m_env.reset(new HelpManagerEnvironment);
+    QVERIFY(m_env->isValid());
     // One file the user added, one that came with the installation.
     HelpManager::registerUserDocumentation({fixture("a")});
     HelpManager::registerDocumentation({fixture("b")});
@@ -148,16 +139,7 @@ void tst_DocSettingsPage::init()
 
 void tst_DocSettingsPage::cleanup()
 {
-    m_helpManager.reset();
-    PluginManager::setSettings(nullptr);
-}
-
-QStringList tst_DocSettingsPage::itemTexts(QWidget *widget) const
-{
-    QStringList texts;
-    for (int row = 0; row < list(widget)->count(); ++row)
-        texts << list(widget)->item(row)->text();
-    return texts;
+    m_env.reset();
 }
 
 // "namespace=file name" of every registration.
@@ -175,7 +157,7 @@ void tst_DocSettingsPage::listShowsRegisteredFiles()
     DocSettingsPage page;
     QWidget *widget = page.widget();
     QCOMPARE(page.widget(), widget);
-    QCOMPARE(itemTexts(widget),
+    QCOMPARE(itemTexts(list(widget)),
              (QStringList{"org.example.a", "org.example.b (auto-detected)"}));
     QCOMPARE(list(widget)->item(0)->toolTip(), fixture("a"));
     QCOMPARE(list(widget)->item(1)->data(Qt::UserRole).toString(), QString("org.example.b"));
@@ -213,7 +195,7 @@ void tst_DocSettingsPage::changesWaitForApply()
     QFETCH(int, changes);
 
     const QStringList before = registered();
-    QSignalSpy changed(m_helpManager.data(), &HelpManager::documentationChanged);
+    QSignalSpy changed(m_env->helpManager(), &HelpManager::documentationChanged);
     DocSettingsPage page;
     QWidget *widget = page.widget();
     QListWidget *docs = list(widget);
@@ -254,10 +236,10 @@ void tst_DocSettingsPage::cancelledAdditionIsForgotten()
         AddAnswer answer({fixture("c1")});
         page.widget()->findChild<QPushButton *>(QStringLiteral("addButton"))->click();
     }
-    QVERIFY(itemTexts(page.widget()).contains("org.example.c"));
+    QVERIFY(itemTexts(list(page.widget())).contains("org.example.c"));
     page.finish();
 
-    QVERIFY(!itemTexts(page.widget()).contains("org.example.c"));
+    QVERIFY(!itemTexts(list(page.widget())).contains("org.example.c"));
     page.apply();
     QCOMPARE(registered(), (QStringList{"org.example.a=a", "org.example.b=b"}));
     QVERIFY(!HelpManager::userDocumentationPaths().contains(fixture("c1")));
@@ -315,7 +297,7 @@ void tst_DocSettingsPage::registrationFailures()
     QCOMPARE(answer.boxes,
              QStringList("Registration failed: Unable to register documentation." + failures));
     QCOMPARE(answer.boxFormat, Qt::RichText);
-    QCOMPARE(itemTexts(widget), items);
+    QCOMPARE(itemTexts(list(widget)), items);
 }
 
 void tst_DocSettingsPage::removingMovesCurrentRow_data()
@@ -348,7 +330,7 @@ void tst_DocSettingsPage::removingMovesCurrentRow()
         docs->item(row)->setSelected(true);
 
     QTest::keyClick(docs, Qt::Key_Delete);
-    QCOMPARE(itemTexts(page.widget()), remaining);
+    QCOMPARE(itemTexts(list(page.widget())), remaining);
     QCOMPARE(docs->currentRow(), current);
     QCOMPARE(docs->selectedItems().size(), current < 0 ? 0 : 1);
 }
@@ -356,7 +338,7 @@ void tst_DocSettingsPage::removingMovesCurrentRow()
 void tst_DocSettingsPage::dialogFolder()
 {
     // The folder is remembered resolved, so a link to it opens the real one.
-    const QString link = m_dir->filePath(QStringLiteral("link"));
+    const QString link = m_env->filePath(QStringLiteral("link"));
     QVERIFY(QFile::link(m_fixtures.path(), link));
     const QString canonical = QFileInfo(m_fixtures.path()).canonicalFilePath();
 
