@@ -4,6 +4,7 @@
 #include <help/textbrowserhelpwidget.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <limits>
 
+#include <testlib/contextmenu.h>
 #include <testlib/requiretool.h>
 
 using namespace Help::Internal;
@@ -36,6 +38,8 @@ private slots:
     void linkClicks_data();
     void linkClicks();
     void fragmentLink();
+    void contextMenu_data();
+    void contextMenu();
     void applicationFontLeavesPage();
     void find();
 
@@ -278,6 +282,66 @@ void tst_TextBrowserHelpViewer::fragmentLink()
     m_viewer->setSource(QUrl(HelpFixture::url("index.html")));
     QCOMPARE(browser()->linkAt(linkPosition("to part")), HelpFixture::url("index.html#part"));
     QCOMPARE(browser()->linkAt(linkPosition("index text")), QString());
+}
+
+void tst_TextBrowserHelpViewer::contextMenu_data()
+{
+    QTest::addColumn<QString>("where");  // a link's text, "selection" or "text"
+    QTest::addColumn<bool>("newPageVisible");
+    QTest::addColumn<QString>("choice"); // empty: the menu is dismissed
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("newPage");
+    QTest::addColumn<QString>("shown");
+
+    const QStringList linkEntries = {"Open Link", "Open Link as New Page", "Copy Link"};
+    const QString index = HelpFixture::url("index.html");
+    const QString a = HelpFixture::url("a.html");
+    QTest::newRow("link-dismissed") << "to a" << true << "" << linkEntries << "before" << ""
+                                    << index;
+    QTest::newRow("link-copied") << "to a" << true << "Copy Link" << linkEntries << a << ""
+                                 << index;
+    QTest::newRow("link-new-page") << "to a" << true << "Open Link as New Page" << linkEntries
+                                   << "before" << a << index;
+    QTest::newRow("link-opened") << "to a" << true << "Open Link" << linkEntries << "before"
+                                 << "" << a;
+    QTest::newRow("link-without-new-page") << "to a" << false << ""
+                                           << QStringList({"Open Link", "Copy Link"})
+                                           << "before" << "" << index;
+    QTest::newRow("selection") << "selection" << true << "Copy" << QStringList("Copy")
+                               << "index" << "" << index;
+    QTest::newRow("text") << "text" << true << "" << QStringList("Reload") << "before" << ""
+                          << index;
+}
+
+void tst_TextBrowserHelpViewer::contextMenu()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, newPageVisible);
+    QFETCH(QString, choice);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, newPage);
+    QFETCH(QString, shown);
+
+    m_viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_viewer.get()));
+    m_viewer->setSource(QUrl(HelpFixture::url("index.html")));
+    m_viewer->setOpenInNewPageActionVisible(newPageVisible);
+    QApplication::clipboard()->setText("before");
+    if (where == "selection") {
+        QTextCursor selection = browser()->document()->find("index");
+        browser()->setTextCursor(selection);
+    }
+    const QPoint position = linkPosition(where == "to a" ? where : "text");
+
+    QSignalSpy requests(m_viewer.get(), &HelpViewer::newPageRequested);
+    QCOMPARE(TestLib::useWidgetContextMenu(browser()->viewport(), position, choice), entries);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    QCOMPARE(requests.count(), newPage.isEmpty() ? 0 : 1);
+    if (!newPage.isEmpty())
+        QCOMPARE(requests.at(0).at(0).toUrl(), QUrl(newPage));
+    QCOMPARE(m_viewer->source(), QUrl(shown));
 }
 
 void tst_TextBrowserHelpViewer::applicationFontLeavesPage()
