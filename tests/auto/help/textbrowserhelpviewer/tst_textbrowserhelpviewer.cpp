@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cmath>
@@ -38,6 +39,7 @@ private slots:
     void linkClicks_data();
     void linkClicks();
     void fragmentLink();
+    void linkToolTip();
     void contextMenu_data();
     void contextMenu();
     void applicationFontLeavesPage();
@@ -87,7 +89,7 @@ void tst_TextBrowserHelpViewer::cleanup()
 }
 
 // Operations: "+" scaleUp, "-" scaleDown, "0" resetScale, "w" and "W" a
-// Control-wheel step down and up.
+// Control-wheel step down and up, "p" a wheel step up without Control.
 void tst_TextBrowserHelpViewer::zoomSteps_data()
 {
     QTest::addColumn<QString>("operations");
@@ -101,6 +103,7 @@ void tst_TextBrowserHelpViewer::zoomSteps_data()
     QTest::newRow("reset-from-above") << "++++0+" << 1;
     QTest::newRow("wheel") << "WWWw" << 2;
     QTest::newRow("wheel-past-the-top") << QString(12, 'W') << 10;
+    QTest::newRow("plain-wheel") << "Wpp" << 1;
 }
 
 void tst_TextBrowserHelpViewer::zoomSteps()
@@ -117,10 +120,13 @@ void tst_TextBrowserHelpViewer::zoomSteps()
         } else if (op == '0') {
             m_viewer->resetScale();
         } else {
-            QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, op == 'W' ? 120 : -120),
-                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(),
+                              QPoint(0, op == 'w' ? -120 : 120), Qt::NoButton,
+                              op == 'p' ? Qt::NoModifier : Qt::ControlModifier,
+                              Qt::NoScrollPhase, false);
             QApplication::sendEvent(browser()->viewport(), &wheel);
-            QVERIFY(wheel.isAccepted());
+            if (op != 'p')
+                QVERIFY(wheel.isAccepted());
         }
     }
     QCOMPARE(m_viewer->scale(), qreal(zoom));
@@ -282,6 +288,24 @@ void tst_TextBrowserHelpViewer::fragmentLink()
     m_viewer->setSource(QUrl(HelpFixture::url("index.html")));
     QCOMPARE(browser()->linkAt(linkPosition("to part")), HelpFixture::url("index.html#part"));
     QCOMPARE(browser()->linkAt(linkPosition("index text")), QString());
+}
+
+void tst_TextBrowserHelpViewer::linkToolTip()
+{
+    m_viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_viewer.get()));
+    m_viewer->setSource(QUrl(HelpFixture::url("index.html")));
+
+    const QPoint position = linkPosition("to a");
+    QHelpEvent event(QEvent::ToolTip, position, browser()->viewport()->mapToGlobal(position));
+    QApplication::sendEvent(browser()->viewport(), &event);
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 10000);
+    QVERIFY2(QToolTip::text().contains(HelpFixture::url("a.html")), qPrintable(QToolTip::text()));
+
+    const QPoint plain = linkPosition("index text");
+    QHelpEvent away(QEvent::ToolTip, plain, browser()->viewport()->mapToGlobal(plain));
+    QApplication::sendEvent(browser()->viewport(), &away);
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 10000);
 }
 
 void tst_TextBrowserHelpViewer::contextMenu_data()
