@@ -37,4 +37,5 @@ void registerResources()
     Q_INIT_RESOURCE(genericproject);
     Q_INIT_RESOURCE(wizardsplugin);
     Q_INIT_RESOURCE(resourceeditor);
+    Q_INIT_RESOURCE(help);
 }
