@@ -13,8 +13,9 @@ const char QT_DOC_NAMESPACE_HISTORIC[] = "com.trolltech.";
 // Only in addresses of very old help files, never in an installed one.
 const char QT_DOC_NAMESPACE_OLDEST[] = "com.nokia.";
 
-// The manual of our own product family.
-const char PRODUCT_MANUAL_NAMESPACE[] = "org.skelbproject.orbelin";
+// The manual of our own product family; under the Qt prefix, so that its
+// missing pages are looked up online too (in the folder below).
+const char PRODUCT_MANUAL_NAMESPACE[] = "org.qt-project.orbelin";
 const char PRODUCT_ONLINE_FOLDER[] = "orbelin";
 const char PRODUCT_BUG_TRACKER[] = "https://bugreports.skelbproject.org/";
 
