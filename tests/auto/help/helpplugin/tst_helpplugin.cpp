@@ -27,6 +27,8 @@ private slots:
     void installUnfilteredFilter();
     void viewerBackend_data();
     void viewerBackend();
+    void pickBestLink_data();
+    void pickBestLink();
 
 private:
     HelpFixture::Environment m_environment;
@@ -129,6 +131,53 @@ void tst_HelpPlugin::viewerBackend()
     QCOMPARE(log.warnings(), warnings);
     QVERIFY(qobject_cast<TextBrowserHelpViewer *>(first.get()));
     QCOMPARE(first->scale(), 2.0);
+}
+
+using Links = QMap<QString, QUrl>;
+
+static QUrl link(const QString &nameSpace, const QString &fragment)
+{
+    return QUrl(QString("qthelp://%1/doc/page.html#%2").arg(nameSpace, fragment));
+}
+
+void tst_HelpPlugin::pickBestLink_data()
+{
+    QTest::addColumn<Links>("links");
+    QTest::addColumn<QUrl>("best");
+    QTest::addColumn<QString>("highlight");
+
+    const QUrl qt562 = link("org.qt-project.qtcore.562", "a");
+    const QUrl qt570 = link("org.qt-project.qtcore.570", "b");
+    const QUrl other = link("org.example.tool.900", "o");
+    QTest::newRow("none") << Links() << QUrl() << "";
+    QTest::newRow("newest-qt") << Links{{"A", qt570}, {"B", qt562}} << qt570 << "b";
+    QTest::newRow("newest-qt-later") << Links{{"A", qt562}, {"B", qt570}} << qt570 << "b";
+    QTest::newRow("equal-versions-first")
+            << Links{{"A", qt562}, {"B", link("org.qt-project.qtgui.562", "g")}} << qt562 << "a";
+    QTest::newRow("other-only") << Links{{"A", other}} << other << "";
+    QTest::newRow("qt-beats-other-first") << Links{{"A", other}, {"B", qt562}} << qt562 << "a";
+    QTest::newRow("historic-prefix")
+            << Links{{"A", link("com.trolltech.qt.470", "h")}, {"B", other}}
+            << link("com.trolltech.qt.470", "h") << "h";
+    QTest::newRow("number-by-value")
+            << Links{{"A", link("org.qt-project.qtcore.5150", "n")}, {"B", qt570}}
+            << link("org.qt-project.qtcore.5150", "n") << "n";
+    QTest::newRow("qt-without-number")
+            << Links{{"A", other}, {"B", link("org.qt-project.qtcore", "q")}} << other << "";
+    QTest::newRow("oldest-prefix-is-other")
+            << Links{{"A", other}, {"B", link("com.nokia.qt.480", "k")}} << other << "";
+}
+
+// The Qt documentation of the highest version, else the first link; only a
+// winning Qt link names a fragment to highlight.
+void tst_HelpPlugin::pickBestLink()
+{
+    QFETCH(Links, links);
+    QFETCH(QUrl, best);
+    QFETCH(QString, highlight);
+    QString highlightId("left from before");
+    QCOMPARE(HelpPlugin::pickBestLink(links, &highlightId), best);
+    QCOMPARE(highlightId, highlight);
 }
 
 QTEST_MAIN(tst_HelpPlugin)

@@ -1,0 +1,335 @@
+#include <auto/help/qchbuilder.h>
+#include <help/centralwidget.h>
+#include <help/helpplugin.h>
+#include <help/helpviewer.h>
+#include <help/localhelpmanager.h>
+#include <help/qhelpengine.h>
+
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/ieditor.h>
+#include <core/helpmanager.h>
+#include <core/icore.h>
+#include <core/imode.h>
+#include <core/modemanager.h>
+#include <core/rightpane.h>
+#include <extensionsystem/pluginmanager.h>
+#include <extensionsystem/pluginspec.h>
+#include <utils/tooltip.h>
+
+#include <testlib/insidevortane.h>
+#include <testlib/requiretool.h>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+using namespace Core;
+using namespace Help::Internal;
+
+// Receives the web addresses the program hands to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void openUrl(const QUrl &url) { urls << url; }
+};
+
+class tst_HelpDisplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void setupAtFirstHelpMode(); // first: nothing may have shown help before
+    void sideBySide_data();
+    void sideBySide();
+    void noDocumentation();
+    void secondF1OnlyScrolls();
+    void helpRequest_data();
+    void helpRequest();
+    void externalWindow();
+
+private:
+    HelpViewer *contextHelp(const QString &id);
+    HelpViewer *viewerInHelpMode() const;
+
+    QTemporaryDir m_dir;
+    HelpPlugin *m_plugin = nullptr;
+    IEditor *m_editor = nullptr;
+    UrlCatcher m_web;
+};
+
+static QString url(const QString &nameSpace, const QString &fragment)
+{
+    return QString("qthelp://%1/doc/index.html#%2").arg(nameSpace, fragment);
+}
+
+void tst_HelpDisplay::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    VORTANE_REQUIRE_TOOL(!QchBuilder::generator().isEmpty(), "qhelpgenerator");
+    for (ExtensionSystem::PluginSpec *spec : ExtensionSystem::PluginManager::plugins()) {
+        if (spec->name() == "Help")
+            m_plugin = qobject_cast<HelpPlugin *>(spec->plugin());
+    }
+    QVERIFY(m_plugin);
+
+    // Two versions of the Qt library's documentation and one of another kind,
+    // registered before the Help mode was ever shown.
+    const QList<QPair<QString, QString>> docs = {
+        {"org.qt-project.qtcore.562", "qs562"},
+        {"org.qt-project.qtcore.570", "qs570"},
+        {"org.example.other", "thing"},
+    };
+    QStringList files;
+    for (const auto &doc : docs) {
+        const QString keyword = doc.first == "org.example.other" ? "Other::thing" : "QString";
+        const QString keywords = QString("      <keyword name=\"%1\" id=\"%1\" ref=\"index.html#%2\"/>\n")
+                                         .arg(keyword, doc.second);
+        const QString project = QchBuilder::project(doc.first, keywords);
+        const QString body = QString("<html><head><title>%1</title></head><body>"
+                                     "<p>top</p><a name=\"%2\"></a><p>%2</p></body></html>")
+                                     .arg(doc.first, doc.second);
+        const QString qch = QchBuilder::generate(m_dir.path(), doc.second,
+                                                 {{"doc.qhp", project.toUtf8()},
+                                                  {"index.html", body.toUtf8()},
+                                                  {"page.html", "<html><body>p</body></html>"}});
+        QVERIFY(!qch.isEmpty());
+        files << qch;
+    }
+    HelpManager::registerDocumentation(files);
+    QTRY_COMPARE_WITH_TIMEOUT(HelpManager::registeredNamespaces().size(), 3, 30000);
+
+    QFile text(m_dir.filePath("notes.txt"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("QString\n");
+    text.close();
+    m_editor = EditorManager::openEditor(text.fileName());
+    QVERIFY(m_editor);
+    ICore::mainWindow()->resize(1800, 1000);
+
+    QDesktopServices::setUrlHandler("https", &m_web, "openUrl");
+}
+
+void tst_HelpDisplay::cleanupTestCase()
+{
+    QDesktopServices::unsetUrlHandler("https");
+    Utils::ToolTip::hide();
+    EditorManager::closeAllEditors(false);
+}
+
+void tst_HelpDisplay::init()
+{
+    Utils::ToolTip::hide();
+    RightPaneWidget::instance()->setShown(false);
+    ModeManager::activateMode("Edit");
+    m_web.urls.clear();
+}
+
+// F1 with a tool tip for the id shown over the editor.
+HelpViewer *tst_HelpDisplay::contextHelp(const QString &id)
+{
+    QWidget *editorWidget = m_editor->widget();
+    Utils::ToolTip::show(editorWidget->mapToGlobal(QPoint(10, 10)), "tip", editorWidget, id);
+    ActionManager::command("Help.Context")->action()->trigger();
+    Utils::ToolTip::hide();
+    if (RightPaneWidget::instance()->isShown() && m_plugin->sideBarHelpWidget())
+        return m_plugin->sideBarHelpWidget()->currentViewer();
+    if (m_plugin->externalWindow())
+        return m_plugin->externalWindow()->currentViewer();
+    return viewerInHelpMode();
+}
+
+HelpViewer *tst_HelpDisplay::viewerInHelpMode() const
+{
+    if (ModeManager::currentMode() != ModeManager::mode("Help") || !m_plugin->centralWidget())
+        return nullptr;
+    return m_plugin->centralWidget()->currentViewer();
+}
+
+// The engine, the filters and the open pages wait for the first look at the
+// Help mode; later documentation changes set the engine up only there.
+void tst_HelpDisplay::setupAtFirstHelpMode()
+{
+    QVERIFY(!m_plugin->centralWidget());
+    QHelpEngine &engine = LocalHelpManager::sharedHelpEngine();
+    QSignalSpy setups(&engine, &QHelpEngineCore::setupFinished);
+    emit HelpManager::instance()->documentationChanged();
+    QCOMPARE(setups.count(), 0);
+    QVERIFY(!m_plugin->centralWidget());
+
+    ModeManager::activateMode("Help");
+    QVERIFY(setups.count() >= 1);
+    QVERIFY(m_plugin->centralWidget());
+    QVERIFY(m_plugin->centralWidget()->isVisible());
+    QCOMPARE(engine.currentFilter(), QString("Unfiltered"));
+    const int pages = m_plugin->centralWidget()->viewerCount();
+    QVERIFY(pages >= 1);
+
+    // A second visit neither resets the filters nor restores pages again.
+    QVERIFY(engine.addCustomFilter("Mine", {"example"}));
+    engine.setCurrentFilter("Mine");
+    setups.clear();
+    ModeManager::activateMode("Edit");
+    ModeManager::activateMode("Help");
+    QCOMPARE(setups.count(), 0);
+    QCOMPARE(engine.currentFilter(), QString("Mine"));
+    QCOMPARE(m_plugin->centralWidget()->viewerCount(), pages);
+
+    emit HelpManager::instance()->documentationChanged();
+    QCOMPARE(setups.count(), 1);
+    engine.setCurrentFilter("Unfiltered");
+}
+
+void tst_HelpDisplay::sideBySide_data()
+{
+    QTest::addColumn<int>("editorWidth");
+    QTest::addColumn<bool>("rightPane");
+
+    QTest::newRow("narrow-editor") << 799 << false;
+    QTest::newRow("wide-editor") << 800 << true;
+}
+
+// Beside a wide enough editor, else in the Help mode; the newest Qt
+// documentation wins over older ones and over others.
+void tst_HelpDisplay::sideBySide()
+{
+    QFETCH(int, editorWidth);
+    QFETCH(bool, rightPane);
+    LocalHelpManager::setContextHelpOption(HelpManager::SideBySideIfRoom);
+    QWidget *editorWidget = m_editor->widget();
+    editorWidget->setFixedWidth(editorWidth);
+    QTRY_COMPARE(editorWidget->width(), editorWidth);
+
+    HelpViewer *viewer = contextHelp("QString");
+    editorWidget->setMinimumWidth(0);
+    editorWidget->setMaximumWidth(QWIDGETSIZE_MAX);
+
+    QVERIFY(viewer);
+    QCOMPARE(RightPaneWidget::instance()->isShown(), rightPane);
+    QCOMPARE(ModeManager::currentMode()->id(), Id(rightPane ? "Edit" : "Help"));
+    QCOMPARE(viewer->source(), QUrl(url("org.qt-project.qtcore.570", "qs570")));
+    QCOMPARE(viewer->title(), QString("org.qt-project.qtcore.570"));
+}
+
+// Also for an id that would be read as a placeholder by a second pass.
+void tst_HelpDisplay::noDocumentation()
+{
+    LocalHelpManager::setContextHelpOption(HelpManager::HelpModeAlways);
+    const QString id("<b>No%3Such</b> & id");
+    HelpViewer *viewer = contextHelp(id);
+    QVERIFY(viewer);
+    QCOMPARE(viewer->title(), QString("No Documentation"));
+    auto browser = viewer->findChild<QTextBrowser *>();
+    QVERIFY(browser);
+    QVERIFY2(browser->toPlainText().contains(id + "\nNo documentation available."),
+             qPrintable(browser->toPlainText()));
+}
+
+void tst_HelpDisplay::secondF1OnlyScrolls()
+{
+    LocalHelpManager::setContextHelpOption(HelpManager::HelpModeAlways);
+    HelpViewer *viewer = contextHelp("Other::thing");
+    QVERIFY(viewer);
+    QCOMPARE(viewer->source(), QUrl(url("org.example.other", "thing")));
+    QSignalSpy loads(viewer, &HelpViewer::loadFinished);
+    QSignalSpy sources(viewer, &HelpViewer::sourceChanged);
+    QCOMPARE(contextHelp("Other::thing"), viewer);
+    QCOMPARE(loads.count(), 0);
+    QCOMPARE(sources.count(), 0);
+    QCOMPARE(viewer->source(), QUrl(url("org.example.other", "thing")));
+}
+
+void tst_HelpDisplay::helpRequest_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("throughDesktop"); // opened as a URL anywhere in the program
+    QTest::addColumn<QString>("web");         // handed to the browser
+    QTest::addColumn<QString>("shown");       // in the Help mode
+
+    QTest::newRow("qt-docs-missing")
+            << "qthelp://org.qt-project.qtcore.5150/qtcore/qstring.html" << false
+            << "https://doc.qt.io/latest/qstring.html" << "";
+    QTest::newRow("historic-qt-docs-missing")
+            << "qthelp://com.trolltech.qt.470/qdoc/qlist.html" << false
+            << "https://doc.qt.io/latest/qlist.html" << "";
+    QTest::newRow("product-manual-missing")
+            << "qthelp://org.qt-project.orbelin/doc/technical-support.html" << false
+            << "https://doc.qt.io/orbelin/technical-support.html" << "";
+    QTest::newRow("qt-docs-installed")
+            << url("org.qt-project.qtcore.562", "qs562") << false << ""
+            << url("org.qt-project.qtcore.562", "qs562");
+    // Within the handler Qt gives web addresses to the platform directly.
+    QTest::newRow("opened-as-url")
+            << url("org.qt-project.qtcore.570", "qs570") << true << ""
+            << url("org.qt-project.qtcore.570", "qs570");
+    QTest::newRow("other-docs-missing")
+            << "qthelp://org.example.missing/doc/a.html" << false << ""
+            << "qthelp://org.example.missing/doc/a.html";
+}
+
+void tst_HelpDisplay::helpRequest()
+{
+    QFETCH(QString, request);
+    QFETCH(bool, throughDesktop);
+    QFETCH(QString, web);
+    QFETCH(QString, shown);
+    if (throughDesktop)
+        QVERIFY(QDesktopServices::openUrl(QUrl(request)));
+    else
+        HelpManager::handleHelpRequest(QUrl(request), HelpManager::HelpModeAlways);
+
+    QCOMPARE(m_web.urls, web.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(web)});
+    HelpViewer *viewer = viewerInHelpMode();
+    QVERIFY(viewer);
+    if (!shown.isEmpty())
+        QCOMPARE(viewer->source(), QUrl(shown));
+}
+
+// The first window ever opens at 650 x 700, a later one where the last was.
+void tst_HelpDisplay::externalWindow()
+{
+    LocalHelpManager::setContextHelpOption(HelpManager::ExternalWindowAlways);
+    HelpViewer *viewer = contextHelp("QString");
+    QPointer<HelpWidget> window = m_plugin->externalWindow();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->size(), QSize(650, 700));
+    QCOMPARE(viewer->source(), QUrl(url("org.qt-project.qtcore.570", "qs570")));
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
+
+    const QRect moved(40, 60, 560, 480);
+    window->setGeometry(moved);
+    QTRY_COMPARE(window->geometry(), moved);
+    window->close();
+    QTRY_VERIFY(!window);
+    QVERIFY(!m_plugin->externalWindow());
+    QCOMPARE(ICore::settings()->value("Help/ExternalWindowState").toRect(), moved);
+
+    viewer = contextHelp("Other::thing");
+    QVERIFY(m_plugin->externalWindow());
+    QCOMPARE(m_plugin->externalWindow()->geometry(), moved);
+    QCOMPARE(viewer->source(), QUrl(url("org.example.other", "thing")));
+    m_plugin->externalWindow()->close();
+    LocalHelpManager::setContextHelpOption(HelpManager::SideBySideIfRoom);
+}
+
+int main(int argc, char **argv)
+{
+    tst_HelpDisplay test;
+    return TestLib::runTestsInsideVortane(&test, argc, argv);
+}
+
+#include "tst_helpdisplay.moc"
