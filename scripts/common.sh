@@ -15,7 +15,7 @@ VORTANE_PACKAGES=(
   libkf5syntaxhighlighting5 libsyntax-highlight-engine-kate-perl
   libxcb-damage0-dev
   clangd-14 qtbase5-examples gdb lldb python3-lldb-14 python3
-  gdbserver lzop
+  gdbserver lzop qtbase5-doc
 )
 
 vortane_install_packages() {

@@ -23,7 +23,9 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -60,6 +62,7 @@ private slots:
     void helpRequest_data();
     void helpRequest();
     void externalWindow();
+    void qtDocumentation(); // last: its documentation wins every later F1
 
 private:
     HelpViewer *contextHelp(const QString &id);
@@ -323,6 +326,32 @@ void tst_HelpDisplay::externalWindow()
     QCOMPARE(m_plugin->externalWindow()->geometry(), moved);
     QCOMPARE(viewer->source(), QUrl(url("org.example.other", "thing")));
     m_plugin->externalWindow()->close();
+    LocalHelpManager::setContextHelpOption(HelpManager::SideBySideIfRoom);
+}
+
+// F1 on QString with the Qt library's own documentation registered.
+void tst_HelpDisplay::qtDocumentation()
+{
+    const QString installed("/usr/share/qt5/doc/qtcore.qch");
+    VORTANE_REQUIRE_TOOL(QFile::exists(installed), "qtbase5-doc");
+    // Registering writes beside the file.
+    const QString copy = m_dir.filePath("qtdocs/qtcore.qch");
+    QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+    QVERIFY(QFile::copy(installed, copy));
+    HelpManager::registerDocumentation({copy});
+    QTRY_COMPARE_WITH_TIMEOUT(HelpManager::registeredNamespaces().size(), 4, 30000);
+
+    LocalHelpManager::setContextHelpOption(HelpManager::HelpModeAlways);
+    HelpViewer *viewer = contextHelp("QString");
+    QVERIFY(viewer);
+    const QUrl source = viewer->source();
+    QVERIFY2(source.authority().startsWith("org.qt-project.qtcore.5")
+                     && source.path().endsWith("/qstring.html"),
+             qPrintable(source.toString()));
+    QVERIFY2(viewer->title().startsWith("QString Class"), qPrintable(viewer->title()));
+    auto browser = viewer->findChild<QTextBrowser *>();
+    QVERIFY(browser);
+    QVERIFY(browser->toPlainText().contains("The QString class provides a Unicode character string."));
     LocalHelpManager::setContextHelpOption(HelpManager::SideBySideIfRoom);
 }
 
