@@ -1,4 +1,4 @@
-#include <auto/help/qchbuilder.h>
+#include <auto/help/keyworddoc.h>
 #include <help/centralwidget.h>
 #include <help/helpplugin.h>
 #include <help/helpviewer.h>
@@ -99,18 +99,8 @@ void tst_HelpDisplay::initTestCase()
     QStringList files;
     for (const auto &doc : docs) {
         const QString keyword = doc.first == "org.example.other" ? "Other::thing" : "QString";
-        const QString keywords = QString("      <keyword name=\"%1\" id=\"%1\" ref=\"index.html#%2\"/>\n")
-                                         .arg(keyword, doc.second);
-        const QString project = QchBuilder::project(doc.first, keywords);
-        const QString body = QString("<html><head><title>%1</title></head><body>"
-                                     "<p>top</p><a name=\"%2\"></a><p>%2</p></body></html>")
-                                     .arg(doc.first, doc.second);
-        const QString qch = QchBuilder::generate(m_dir.path(), doc.second,
-                                                 {{"doc.qhp", project.toUtf8()},
-                                                  {"index.html", body.toUtf8()},
-                                                  {"page.html", "<html><body>p</body></html>"}});
-        QVERIFY(!qch.isEmpty());
-        files << qch;
+        files << buildKeywordDoc(m_dir.path(), doc.first, keyword, doc.second);
+        QVERIFY(!files.last().isEmpty());
     }
     HelpManager::registerDocumentation(files);
     QTRY_COMPARE_WITH_TIMEOUT(HelpManager::registeredNamespaces().size(), 3, 30000);
