@@ -1,0 +1,293 @@
+// The open pages of the Help mode over a real help file: the pages restored
+// from the last run, closing and switching pages, and what the list shows.
+
+#include <auto/help/helpwidgetenvironment.h>
+#include <core/icore.h>
+#include <help/centralwidget.h>
+#include <help/helpviewer.h>
+#include <help/localhelpmanager.h>
+#include <help/openpagesmanager.h>
+#include <help/openpagesmodel.h>
+
+#include <testlib/requiretool.h>
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Help::Internal;
+
+namespace {
+
+using Urls = QList<QUrl>;
+using Scales = QList<qreal>;
+
+QString page(const char *name)
+{
+    return HelpFixture::url(QLatin1String(name));
+}
+
+} // namespace
+
+class tst_OpenPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void restorePages_data();
+    void restorePages();
+    void closePagesExcept();
+    void closeCurrentPage();
+    void gotoNextAndPreviousPage();
+    void newPageRequested();
+    void pageTitles_data();
+    void pageTitles();
+
+private:
+    OpenPagesManager &manager() const { return OpenPagesManager::instance(); }
+    OpenPagesModel *model() const
+    {
+        return qobject_cast<OpenPagesModel *>(manager().comboBox()->model());
+    }
+    QTreeView *pagesList() const { return qobject_cast<QTreeView *>(manager().pagesWidget()); }
+    Urls sources() const;
+    void createPages(const QStringList &pages);
+    void verifyInStep() const;
+
+    HelpWidgetEnvironment m_environment;
+    std::unique_ptr<CentralWidget> m_central;
+};
+
+void tst_OpenPages::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    VORTANE_REQUIRE_TOOL(!QchBuilder::generator().isEmpty(), "qhelpgenerator");
+    QString error;
+    QVERIFY2(m_environment.setUp(&error), qPrintable(error));
+    LocalHelpManager::setHomePage(page("b.html"));
+}
+
+void tst_OpenPages::cleanupTestCase()
+{
+    m_environment.tearDown();
+}
+
+void tst_OpenPages::init()
+{
+    LocalHelpManager::setReturnOnClose(false);
+    m_environment.startOpenPages();
+    m_central = std::make_unique<CentralWidget>(Core::Context("Help Mode"));
+}
+
+void tst_OpenPages::cleanup()
+{
+    m_central.reset();
+}
+
+Urls tst_OpenPages::sources() const
+{
+    Urls urls;
+    for (int i = 0; i < m_central->viewerCount(); ++i)
+        urls.append(m_central->viewerAt(i)->source());
+    return urls;
+}
+
+void tst_OpenPages::createPages(const QStringList &pages)
+{
+    for (const QString &url : pages)
+        QVERIFY(manager().createPage(QUrl(url)));
+}
+
+// The model, the central widget's stack, the combo box and the list agree.
+void tst_OpenPages::verifyInStep() const
+{
+    QCOMPARE(model()->rowCount(), m_central->viewerCount());
+    for (int i = 0; i < model()->rowCount(); ++i)
+        QCOMPARE(model()->pageAt(i), m_central->viewerAt(i));
+    QCOMPARE(manager().comboBox()->currentIndex(), m_central->currentIndex());
+    const QModelIndexList selected = pagesList()->selectionModel()->selectedRows();
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.first().row(), m_central->currentIndex());
+}
+
+void tst_OpenPages::restorePages_data()
+{
+    QTest::addColumn<int>("startOption");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("zoom");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<Urls>("pages");
+    QTest::addColumn<Scales>("scales");
+    QTest::addColumn<int>("current");
+
+    const QString index = page("index.html");
+    const QString a = page("a.html");
+    const QString b = page("b.html");
+    const QString missing = page("missing.html");
+    const int lastTabs = LocalHelpManager::ShowLastSessionTabs;
+
+    QTest::newRow("missing-page") << lastTabs << QStringList{index, missing, a} << QString()
+                                  << 2 << Urls{QUrl(index), QUrl(a)} << Scales{0, 0} << 1;
+    QTest::newRow("missing-page-selected") << lastTabs << QStringList{index, missing, a}
+                                           << QString() << 1 << Urls{QUrl(index), QUrl(a)}
+                                           << Scales{0, 0} << 0;
+    QTest::newRow("tab-past-end") << lastTabs << QStringList{index, a} << QString() << 5
+                                  << Urls{QUrl(index), QUrl(a)} << Scales{0, 0} << 1;
+    QTest::newRow("negative-tab") << lastTabs << QStringList{index, a} << QString() << -1
+                                  << Urls{QUrl(index), QUrl(a)} << Scales{0, 0} << 0;
+    // The viewer keeps whole zoom steps; the missing ones are 0.
+    QTest::newRow("short-zoom") << lastTabs << QStringList{index, a, b} << "1.5" << 0
+                                << Urls{QUrl(index), QUrl(a), QUrl(b)} << Scales{1, 0, 0} << 0;
+    // A zoom belongs to its stored page, also past a dropped one.
+    QTest::newRow("zoom-past-missing") << lastTabs << QStringList{index, missing, a} << "1|2|3"
+                                       << 0 << Urls{QUrl(index), QUrl(a)} << Scales{1, 3} << 0;
+    QTest::newRow("blank-kept") << lastTabs << QStringList{"about:blank"} << QString() << 0
+                                << Urls{QUrl("about:blank")} << Scales{0} << 0;
+    QTest::newRow("all-missing") << lastTabs << QStringList{missing} << QString() << 0
+                                 << Urls{QUrl(b)} << Scales{0} << 0;
+    QTest::newRow("none-stored") << lastTabs << QStringList() << QString() << 3
+                                 << Urls{QUrl(b)} << Scales{0} << 0;
+    QTest::newRow("home-page") << int(LocalHelpManager::ShowHomePage) << QStringList{index}
+                               << QString() << 0 << Urls{QUrl(b)} << Scales{0} << 0;
+    QTest::newRow("blank-page") << int(LocalHelpManager::ShowBlankPage) << QStringList{index}
+                                << QString() << 0 << Urls{QUrl("about:blank")} << Scales{0}
+                                << 0;
+}
+
+void tst_OpenPages::restorePages()
+{
+    QFETCH(int, startOption);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, zoom);
+    QFETCH(int, tab);
+    QFETCH(Urls, pages);
+    QFETCH(Scales, scales);
+    QFETCH(int, current);
+
+    LocalHelpManager::setStartOption(startOption);
+    LocalHelpManager::setLastShownPages(stored);
+    Core::ICore::settings()->setValue("Help/LastShownPagesZoom", zoom);
+    LocalHelpManager::setLastSelectedTab(tab);
+
+    QSignalSpy changed(&manager(), &OpenPagesManager::pagesChanged);
+    manager().restorePages();
+    QCOMPARE(changed.count(), 1);
+
+    QCOMPARE(sources(), pages);
+    Scales actualScales;
+    for (int i = 0; i < m_central->viewerCount(); ++i)
+        actualScales.append(m_central->viewerAt(i)->scale());
+    QCOMPARE(actualScales, scales);
+    QCOMPARE(m_central->currentIndex(), current);
+    verifyInStep();
+}
+
+void tst_OpenPages::closePagesExcept()
+{
+    createPages({page("index.html"), page("a.html"), page("b.html")});
+    manager().setCurrentPage(0);
+    QSignalSpy changed(&manager(), &OpenPagesManager::pagesChanged);
+
+    manager().closePagesExcept(model()->index(1, 0));
+    QCOMPARE(sources(), Urls{QUrl(page("a.html"))});
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(m_central->currentViewer(), model()->pageAt(0));
+    verifyInStep();
+
+    // With one page left there is nothing to close.
+    manager().closePagesExcept(model()->index(0, 0));
+    QCOMPARE(model()->rowCount(), 1);
+}
+
+void tst_OpenPages::closeCurrentPage()
+{
+    createPages({page("index.html")});
+    // Return-on-close is off: the last page stays and nothing else happens.
+    manager().closeCurrentPage();
+    QCOMPARE(sources(), Urls{QUrl(page("index.html"))});
+
+    createPages({page("a.html"), page("b.html")});
+    manager().setCurrentPage(1);
+    manager().closeCurrentPage();
+    QCOMPARE(sources(), (Urls{QUrl(page("index.html")), QUrl(page("b.html"))}));
+    verifyInStep();
+
+    // Removed viewers go through the event loop.
+    QPointer<HelpViewer> removed = model()->pageAt(0);
+    manager().closePage(model()->index(0, 0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!removed);
+    QCOMPARE(sources(), Urls{QUrl(page("b.html"))});
+    verifyInStep();
+}
+
+void tst_OpenPages::gotoNextAndPreviousPage()
+{
+    createPages({page("index.html"), page("a.html"), page("b.html")});
+    manager().setCurrentPage(0);
+
+    // No modifier held: the switch happens at once, next going one row up.
+    manager().gotoNextPage();
+    QCOMPARE(m_central->currentIndex(), 2);
+    manager().gotoNextPage();
+    QCOMPARE(m_central->currentIndex(), 1);
+    manager().gotoPreviousPage();
+    QCOMPARE(m_central->currentIndex(), 2);
+    manager().gotoPreviousPage();
+    QCOMPARE(m_central->currentIndex(), 0);
+    verifyInStep();
+}
+
+void tst_OpenPages::newPageRequested()
+{
+    createPages({page("index.html")});
+    HelpViewer *first = model()->pageAt(0);
+    emit first->newPageRequested(QUrl(page("a.html")));
+    QCOMPARE(sources(), (Urls{QUrl(page("index.html")), QUrl(page("a.html"))}));
+    QCOMPARE(m_central->currentIndex(), 1);
+    verifyInStep();
+}
+
+void tst_OpenPages::pageTitles_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("display");
+
+    // The combo box shows a doubled ampersand once.
+    QTest::newRow("ampersand") << "<html><head><title>Tom &amp; Jerry</title></head></html>"
+                               << "Tom && Jerry";
+    QTest::newRow("untitled") << "<html><body>no title</body></html>" << "(Untitled)";
+}
+
+void tst_OpenPages::pageTitles()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, display);
+
+    createPages({page("index.html")});
+    const QModelIndex row = model()->index(0, 0);
+    QCOMPARE(row.data().toString(), QString("Index Page"));
+    QCOMPARE(row.data(Qt::ToolTipRole).toString(), page("index.html"));
+    QVERIFY(!model()->index(0, 1).data().isValid());
+
+    QSignalSpy dataChanged(model(), &QAbstractItemModel::dataChanged);
+    HelpViewer *viewer = model()->pageAt(0);
+    viewer->setHtml(html);
+    emit viewer->titleChanged();
+    QCOMPARE(dataChanged.count(), 1);
+    QCOMPARE(row.data().toString(), display);
+    QCOMPARE(manager().comboBox()->currentText(), display);
+}
+
+QTEST_MAIN(tst_OpenPages)
+
+#include "tst_openpages.moc"
