@@ -7,6 +7,7 @@
 #include <help/helpviewer.h>
 #include <help/helpwidget.h>
 #include <help/localhelpmanager.h>
+#include <help/qhelpengine.h>
 
 #include <core/sidebar.h>
 
@@ -97,6 +98,9 @@ private slots:
     void windowContexts();
     void styles_data();
     void styles();
+    void sideBarToggle_data();
+    void sideBarToggle();
+    void filterComboBoxesFollow();
     void closeButton_data();
     void closeButton();
     void historyOfOtherViewer();
@@ -198,6 +202,64 @@ void tst_HelpWidget::styles()
     if (settingsKey.isEmpty())
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("SOFT ASSERT: \"false\""));
     QCOMPARE(widget.sideBarSettingsKey(), settingsKey);
+}
+
+void tst_HelpWidget::sideBarToggle_data()
+{
+    QTest::addColumn<HelpWidget::Style>("style");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("mode") << HelpWidget::ModeStyle << true;
+    QTest::newRow("window") << HelpWidget::WindowStyle << false;
+}
+
+void tst_HelpWidget::sideBarToggle()
+{
+    QFETCH(HelpWidget::Style, style);
+    QFETCH(bool, shown);
+
+    HelpWidget widget(contextFor(style), style);
+    auto sideBar = widget.findChild<Core::SideBar *>();
+    QVERIFY(sideBar);
+    QAction *toggle = actionNamed(&widget, shown ? "Hide Sidebar" : "Show Sidebar");
+    QVERIFY(toggle);
+    QCOMPARE(toggle->isChecked(), shown);
+    QCOMPARE(sideBar->isVisibleTo(&widget), shown);
+
+    toggle->trigger();
+    QCOMPARE(sideBar->isVisibleTo(&widget), !shown);
+    QCOMPARE(toggle->text(), QString(shown ? "Show Sidebar" : "Hide Sidebar"));
+    // Only the window has a button for it.
+    bool hasButton = false;
+    for (const QToolButton *button : widget.findChildren<QToolButton *>())
+        hasButton = hasButton || button->defaultAction() == toggle;
+    QCOMPARE(hasButton, style == HelpWidget::WindowStyle);
+}
+
+void tst_HelpWidget::filterComboBoxesFollow()
+{
+    QHelpEngine &engine = LocalHelpManager::sharedHelpEngine();
+    QVERIFY(engine.addCustomFilter("First", {}));
+    QVERIFY(engine.addCustomFilter("Second", {}));
+    LocalHelpManager::rebuildFilterModel();
+    LocalHelpManager::setFilterIndex(0);
+
+    HelpWidget mode(contextFor(HelpWidget::ModeStyle), HelpWidget::ModeStyle);
+    HelpWidget window(contextFor(HelpWidget::WindowStyle), HelpWidget::WindowStyle);
+    QComboBox *modeBox = filterComboBox(&mode);
+    QComboBox *windowBox = filterComboBox(&window);
+    QVERIFY(modeBox && windowBox);
+    QCOMPARE(modeBox->currentText(), QString("First"));
+
+    QTest::keyClick(modeBox, Qt::Key_Down);
+    QCOMPARE(modeBox->currentText(), QString("Second"));
+    QCOMPARE(LocalHelpManager::filterIndex(), 1);
+    QCOMPARE(engine.currentFilter(), QString("Second"));
+    QCOMPARE(windowBox->currentText(), QString("Second"));
+
+    QVERIFY(engine.removeCustomFilter("First"));
+    QVERIFY(engine.removeCustomFilter("Second"));
+    LocalHelpManager::rebuildFilterModel();
 }
 
 void tst_HelpWidget::closeButton_data()

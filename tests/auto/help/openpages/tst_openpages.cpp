@@ -1,5 +1,6 @@
 // The open pages of the Help mode over a real help file: the pages restored
 // from the last run, closing and switching pages, and what the list shows.
+// The picture openpages.png of the Help mode's widget is saved beside the test.
 
 #include <auto/help/helpwidgetenvironment.h>
 #include <core/icore.h>
@@ -8,9 +9,14 @@
 #include <help/localhelpmanager.h>
 #include <help/openpagesmanager.h>
 #include <help/openpagesmodel.h>
+#include <help/openpagesswitcher.h>
+#include <help/openpageswidget.h>
+
+#include <testlib/contextmenu.h>
 
 #include <testlib/requiretool.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
@@ -51,6 +57,12 @@ private slots:
     void newPageRequested();
     void pageTitles_data();
     void pageTitles();
+    void pagesListMenu_data();
+    void pagesListMenu();
+    void comboBoxMenu();
+    void switcherKeys_data();
+    void switcherKeys();
+    void picture();
 
 private:
     OpenPagesManager &manager() const { return OpenPagesManager::instance(); }
@@ -117,6 +129,8 @@ void tst_OpenPages::verifyInStep() const
     const QModelIndexList selected = pagesList()->selectionModel()->selectedRows();
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.first().row(), m_central->currentIndex());
+    // Return in the list opens its current row.
+    QCOMPARE(pagesList()->currentIndex().row(), m_central->currentIndex());
 }
 
 void tst_OpenPages::restorePages_data()
@@ -286,6 +300,145 @@ void tst_OpenPages::pageTitles()
     QCOMPARE(dataChanged.count(), 1);
     QCOMPARE(row.data().toString(), display);
     QCOMPARE(manager().comboBox()->currentText(), display);
+}
+
+void tst_OpenPages::pagesListMenu_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("signal");
+
+    QTest::newRow("one-page") << 1 << "Close Index Page"
+                              << QStringList{"-Close Index Page", "-Close All Except Index Page"}
+                              << QString();
+    QTest::newRow("close") << 2 << "Close Index Page"
+                           << QStringList{"Close Index Page", "Close All Except Index Page"}
+                           << "closePage";
+    QTest::newRow("close-others") << 2 << "Close All Except Index Page"
+                                  << QStringList{"Close Index Page",
+                                                 "Close All Except Index Page"}
+                                  << "closePagesExcept";
+}
+
+void tst_OpenPages::pagesListMenu()
+{
+    QFETCH(int, pages);
+    QFETCH(QString, choice);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, signal);
+
+    createPages(QStringList{page("index.html"), page("a.html")}.mid(0, pages));
+    OpenPagesWidget list(model());
+    list.resize(300, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy closePage(&list, &OpenPagesWidget::closePage);
+    QSignalSpy closePagesExcept(&list, &OpenPagesWidget::closePagesExcept);
+
+    // Asked over the close-button column, the menu is about the row's page.
+    const QPoint pos = list.visualRect(model()->index(0, 1)).center();
+    QCOMPARE(TestLib::useWidgetContextMenu(list.viewport(), pos, choice), entries);
+    QCOMPARE(closePage.count(), signal == "closePage" ? 1 : 0);
+    QCOMPARE(closePagesExcept.count(), signal == "closePagesExcept" ? 1 : 0);
+    for (const QSignalSpy *spy : {&closePage, &closePagesExcept}) {
+        if (!spy->isEmpty())
+            QCOMPARE(spy->at(0).at(0).toModelIndex(), model()->index(0, 0));
+    }
+
+    // The switcher's list offers no menu.
+    list.setContextMenuAllowed(false);
+    QVERIFY(TestLib::useWidgetContextMenu(list.viewport(), pos).isEmpty());
+}
+
+void tst_OpenPages::comboBoxMenu()
+{
+    createPages({page("index.html"), page("a.html")});
+    manager().setCurrentPage(0);
+    QComboBox *box = manager().comboBox();
+    QApplication::clipboard()->clear();
+
+    // Where the menu is asked for does not matter: it copies the current page.
+    const QStringList entries = TestLib::useWidgetContextMenu(
+        box, QPoint(box->width() - 2, box->height() / 2), "Copy Full Path to Clipboard");
+    QCOMPARE(entries, QStringList{"Copy Full Path to Clipboard"});
+    QCOMPARE(QApplication::clipboard()->text(), page("index.html"));
+}
+
+void tst_OpenPages::switcherKeys_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("visible");
+
+    // Key codes; the switcher starts on the first of three pages, one row
+    // down, as the previous-page command leaves it.
+    QTest::newRow("release-control") << QList<int>{Qt::Key_Control} << 1 << false;
+    QTest::newRow("tab-then-release") << QList<int>{Qt::Key_Tab, Qt::Key_Control} << 2 << false;
+    QTest::newRow("backtab-then-release") << QList<int>{Qt::Key_Backtab, Qt::Key_Control} << 0
+                                          << false;
+    QTest::newRow("escape") << QList<int>{Qt::Key_Escape} << 0 << false;
+    QTest::newRow("return") << QList<int>{Qt::Key_Return} << 1 << true;
+}
+
+void tst_OpenPages::switcherKeys()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, current);
+    QFETCH(bool, visible);
+
+    createPages({page("index.html"), page("a.html"), page("b.html")});
+    manager().setCurrentPage(0);
+    OpenPagesSwitcher switcher(model());
+    connect(&switcher, &OpenPagesSwitcher::setCurrentPage, &manager(),
+            QOverload<const QModelIndex &>::of(&OpenPagesManager::setCurrentPage));
+    switcher.syncSelection();
+    switcher.moveSelection(1);
+    switcher.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&switcher));
+    auto list = switcher.findChild<OpenPagesWidget *>();
+    QVERIFY(list);
+
+    // Control is held until it is released.
+    for (const int key : qAsConst(keys)) {
+        switch (key) {
+        case Qt::Key_Control:
+            // The event of a modifier key reports the state after it.
+            QTest::keyRelease(list, Qt::Key_Control, Qt::ControlModifier);
+            break;
+        case Qt::Key_Tab:
+            QTest::keyPress(list, Qt::Key_Tab, Qt::ControlModifier);
+            break;
+        case Qt::Key_Backtab:
+            QTest::keyPress(list, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            break;
+        default:
+            QTest::keyPress(list, Qt::Key(key), Qt::ControlModifier);
+            break;
+        }
+    }
+    QCOMPARE(m_central->currentIndex(), current);
+    QCOMPARE(switcher.isVisible(), visible);
+}
+
+void tst_OpenPages::picture()
+{
+    LocalHelpManager::setStartOption(LocalHelpManager::ShowLastSessionTabs);
+    LocalHelpManager::setLastShownPages({page("index.html"), page("a.html")});
+    LocalHelpManager::setLastSelectedTab(1);
+    manager().restorePages();
+    m_central->resize(900, 500);
+    m_central->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_central.get()));
+    m_central->activateSideBarItem("Help.OpenPages");
+
+    QCOMPARE(manager().comboBox()->currentText(), QString("Page A"));
+    QVERIFY(manager().comboBox()->isVisible());
+    QVERIFY(pagesList()->isVisible());
+    QVERIFY(m_central->currentViewer()->isVisible());
+
+    const QString shot = QCoreApplication::applicationDirPath() + "/openpages.png";
+    QVERIFY(m_central->grab().save(shot));
 }
 
 QTEST_MAIN(tst_OpenPages)
