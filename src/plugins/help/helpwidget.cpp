@@ -16,6 +16,7 @@
 #include <core/minisplitter.h>
 #include <core/sidebar.h>
 
+#include <utils/imagecache.h>
 #include <utils/orbassert.h>
 #include <utils/styledbar.h>
 
@@ -120,7 +121,7 @@ void HelpWidget::createToolBar(QWidget *toolBar, QHBoxLayout *layout)
     if (m_style != SideBarStyle) {
         m_toggleSideBarAction = registeredAction(sideBarToggleText(false),
                                                  "Vortane.ToggleSidebar",
-                                                 QIcon(":/core/images/sidebaricon.png"));
+                                                 Utils::ImageCache::icon(":/core/images/sidebaricon.png"));
         m_toggleSideBarAction->setCheckable(true);
         m_toggleSideBarAction->setChecked(false);
         connect(m_toggleSideBarAction, &QAction::toggled, this, [this](bool checked) {
@@ -142,7 +143,7 @@ void HelpWidget::createToolBar(QWidget *toolBar, QHBoxLayout *layout)
         layout->addWidget(toolButton(m_switchToHelp, "Help.Context"));
     }
 
-    m_homeAction = registeredAction(tr("Home"), "Help.Home", QIcon(":/help/images/home.png"));
+    m_homeAction = registeredAction(tr("Home"), "Help.Home", Utils::ImageCache::icon(":/help/images/home.png"));
     connect(m_homeAction, &QAction::triggered, this, [this] {
         if (HelpViewer *viewer = currentViewer())
             viewer->home();
@@ -153,7 +154,7 @@ void HelpWidget::createToolBar(QWidget *toolBar, QHBoxLayout *layout)
     auto historyAction = [&](const QString &text, const char *id, const char *icon,
                              QKeySequence::StandardKey key, void (HelpViewer::*operation)(),
                              void (HelpWidget::*updateMenu)(), QMenu **menu) {
-        QAction *action = registeredAction(text, id, QIcon(QLatin1String(icon)));
+        QAction *action = registeredAction(text, id, Utils::ImageCache::icon(QLatin1String(icon)));
         Core::ActionManager::command(id)->setDefaultKeySequence(QKeySequence(key));
         connect(action, &QAction::triggered, this, [this, operation] { runOnViewer(operation); });
         *menu = new QMenu(toolBar);
@@ -175,7 +176,7 @@ void HelpWidget::createToolBar(QWidget *toolBar, QHBoxLayout *layout)
 
     // There is no bookmark store: the command exists for its shortcut only.
     m_addBookmarkAction = registeredAction(tr("Add Bookmark"), "Help.AddBookmark",
-                                           QIcon(":/help/images/bookmark.png"));
+                                           Utils::ImageCache::icon(":/help/images/bookmark.png"));
     Core::ActionManager::command("Help.AddBookmark")->setDefaultKeySequence(
         QKeySequence(tr("Ctrl+M")));
     connect(m_addBookmarkAction, &QAction::triggered, this, [this] {
@@ -209,7 +210,8 @@ void HelpWidget::createToolBar(QWidget *toolBar, QHBoxLayout *layout)
     createEditActions();
 
     if (m_style != WindowStyle) {
-        m_closeAction = new QAction(QIcon(":/core/images/button_close.png"), QString(), toolBar);
+        m_closeAction = new QAction(Utils::ImageCache::icon(":/core/images/button_close.png"), QString(),
+                                    toolBar);
         connect(m_closeAction, &QAction::triggered, this, &HelpWidget::closeButtonClicked);
         auto closeButton = new QToolButton;
         closeButton->setDefaultAction(m_closeAction);

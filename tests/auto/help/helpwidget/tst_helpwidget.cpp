@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -104,6 +105,7 @@ private slots:
     void closeButton_data();
     void closeButton();
     void historyOfOtherViewer();
+    void fontSizeActions();
     void windowTitle_data();
     void windowTitle();
     void destroyedWidgetsLeaveNoActions();
@@ -334,6 +336,30 @@ void tst_HelpWidget::historyOfOtherViewer()
     widget.setCurrentViewer(hidden);
     QVERIFY(back->isEnabled());
     QCOMPARE(sources.last().at(0).toUrl(), QUrl(HelpFixture::url("a.html")));
+}
+
+void tst_HelpWidget::fontSizeActions()
+{
+    HelpWidget widget(contextFor(HelpWidget::SideBarStyle), HelpWidget::SideBarStyle);
+    HelpViewer *viewer = widget.currentViewer();
+    QAction *increase = actionNamed(&widget, "Increase Font Size");
+    QAction *decrease = actionNamed(&widget, "Decrease Font Size");
+    QAction *reset = actionNamed(&widget, "Reset Font Size");
+    QVERIFY(increase && decrease && reset);
+
+    increase->trigger();
+    increase->trigger();
+    QCOMPARE(viewer->scale(), 2.0);
+    decrease->trigger();
+    QCOMPARE(viewer->scale(), 1.0);
+    reset->trigger();
+    QCOMPARE(viewer->scale(), 0.0);
+
+    // The commands sit in the advanced edit menu.
+    const QMenu *advanced = Core::ActionManager::actionContainer("Vortane.Menu.Edit.Advanced")
+                                ->menu();
+    QVERIFY(advanced->actions().contains(
+        Core::ActionManager::command("TextEditor.IncreaseFontSize")->action()));
 }
 
 void tst_HelpWidget::windowTitle_data()
