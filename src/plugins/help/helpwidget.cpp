@@ -111,29 +111,17 @@ HelpWidget::~HelpWidget()
         Core::ActionManager::unregisterAction(command.first, command.second);
 }
 
+// The tool tip of a command's button shows the command's current shortcut.
+static QToolButton *toolButton(QAction *action, const char *id)
+{
+    return Core::Command::toolButtonWithAppendedShortcut(action,
+                                                         Core::ActionManager::command(id));
+}
+
 void HelpWidget::createToolBar(QWidget *toolBar, QHBoxLayout *layout)
 {
-    auto toolButton = [this](QAction *action, const char *id) {
-        return Core::Command::toolButtonWithAppendedShortcut(
-            action, Core::ActionManager::command(id));
-    };
-
-    if (m_style != SideBarStyle) {
-        m_toggleSideBarAction = registeredAction(sideBarToggleText(false),
-                                                 "Vortane.ToggleSidebar",
-                                                 Utils::ImageCache::icon(":/core/images/sidebaricon.png"));
-        m_toggleSideBarAction->setCheckable(true);
-        m_toggleSideBarAction->setChecked(false);
-        connect(m_toggleSideBarAction, &QAction::toggled, this, [this](bool checked) {
-            m_toggleSideBarAction->setText(sideBarToggleText(checked));
-        });
-        createSideBar();
-        m_toggleSideBarAction->setChecked(m_sideBar->isVisibleTo(this));
-        connect(m_toggleSideBarAction, &QAction::triggered, m_sideBar, &Core::SideBar::setVisible);
-        connect(m_sideBar, &Core::SideBar::sideBarClosed, m_toggleSideBarAction, [this] {
-            m_toggleSideBarAction->setChecked(false);
-        });
-    }
+    if (m_style != SideBarStyle)
+        createSideBarToggle();
     if (m_style == WindowStyle)
         layout->addWidget(toolButton(m_toggleSideBarAction, "Vortane.ToggleSidebar"));
 
@@ -143,7 +131,63 @@ void HelpWidget::createToolBar(QWidget *toolBar, QHBoxLayout *layout)
         layout->addWidget(toolButton(m_switchToHelp, "Help.Context"));
     }
 
-    m_homeAction = registeredAction(tr("Home"), "Help.Home", Utils::ImageCache::icon(":/help/images/home.png"));
+    createNavigationButtons(toolBar, layout);
+
+    if (m_style == ModeStyle) {
+        layout->addWidget(new Utils::StyledSeparator(toolBar));
+        layout->addWidget(OpenPagesManager::instance().comboBox(), 10);
+    } else {
+        layout->addWidget(new QLabel, 10);
+    }
+
+    if (m_style != SideBarStyle) {
+        m_filterComboBox = new QComboBox;
+        m_filterComboBox->setMinimumContentsLength(15);
+        m_filterComboBox->setModel(LocalHelpManager::filterModel());
+        m_filterComboBox->setCurrentIndex(LocalHelpManager::filterIndex());
+        layout->addWidget(m_filterComboBox);
+        connect(m_filterComboBox, QOverload<int>::of(&QComboBox::activated),
+                LocalHelpManager::instance(), &LocalHelpManager::setFilterIndex);
+        connect(LocalHelpManager::instance(), &LocalHelpManager::filterIndexChanged,
+                m_filterComboBox, &QComboBox::setCurrentIndex);
+    }
+
+    layout->addStretch(0);
+
+    createEditActions();
+
+    if (m_style != WindowStyle) {
+        m_closeAction = new QAction(Utils::ImageCache::icon(":/core/images/button_close.png"),
+                                    QString(), toolBar);
+        connect(m_closeAction, &QAction::triggered, this, &HelpWidget::closeButtonClicked);
+        auto closeButton = new QToolButton;
+        closeButton->setDefaultAction(m_closeAction);
+        layout->addWidget(closeButton);
+    }
+}
+
+void HelpWidget::createSideBarToggle()
+{
+    m_toggleSideBarAction = registeredAction(
+        sideBarToggleText(false), "Vortane.ToggleSidebar",
+        Utils::ImageCache::icon(":/core/images/sidebaricon.png"));
+    m_toggleSideBarAction->setCheckable(true);
+    m_toggleSideBarAction->setChecked(false);
+    connect(m_toggleSideBarAction, &QAction::toggled, this, [this](bool checked) {
+        m_toggleSideBarAction->setText(sideBarToggleText(checked));
+    });
+    createSideBar();
+    m_toggleSideBarAction->setChecked(m_sideBar->isVisibleTo(this));
+    connect(m_toggleSideBarAction, &QAction::triggered, m_sideBar, &Core::SideBar::setVisible);
+    connect(m_sideBar, &Core::SideBar::sideBarClosed, m_toggleSideBarAction, [this] {
+        m_toggleSideBarAction->setChecked(false);
+    });
+}
+
+void HelpWidget::createNavigationButtons(QWidget *toolBar, QHBoxLayout *layout)
+{
+    m_homeAction = registeredAction(tr("Home"), "Help.Home",
+                                    Utils::ImageCache::icon(":/help/images/home.png"));
     connect(m_homeAction, &QAction::triggered, this, [this] {
         if (HelpViewer *viewer = currentViewer())
             viewer->home();
@@ -154,7 +198,8 @@ void HelpWidget::createToolBar(QWidget *toolBar, QHBoxLayout *layout)
     auto historyAction = [&](const QString &text, const char *id, const char *icon,
                              QKeySequence::StandardKey key, void (HelpViewer::*operation)(),
                              void (HelpWidget::*updateMenu)(), QMenu **menu) {
-        QAction *action = registeredAction(text, id, Utils::ImageCache::icon(QLatin1String(icon)));
+        QAction *action = registeredAction(text, id,
+                                           Utils::ImageCache::icon(QLatin1String(icon)));
         Core::ActionManager::command(id)->setDefaultKeySequence(QKeySequence(key));
         connect(action, &QAction::triggered, this, [this, operation] { runOnViewer(operation); });
         *menu = new QMenu(toolBar);
@@ -185,38 +230,6 @@ void HelpWidget::createToolBar(QWidget *toolBar, QHBoxLayout *layout)
         viewer->source();
     });
     layout->addWidget(toolButton(m_addBookmarkAction, "Help.AddBookmark"));
-
-    if (m_style == ModeStyle) {
-        layout->addWidget(new Utils::StyledSeparator(toolBar));
-        layout->addWidget(OpenPagesManager::instance().comboBox(), 10);
-    } else {
-        layout->addWidget(new QLabel, 10);
-    }
-
-    if (m_style != SideBarStyle) {
-        m_filterComboBox = new QComboBox;
-        m_filterComboBox->setMinimumContentsLength(15);
-        m_filterComboBox->setModel(LocalHelpManager::filterModel());
-        m_filterComboBox->setCurrentIndex(LocalHelpManager::filterIndex());
-        layout->addWidget(m_filterComboBox);
-        connect(m_filterComboBox, QOverload<int>::of(&QComboBox::activated),
-                LocalHelpManager::instance(), &LocalHelpManager::setFilterIndex);
-        connect(LocalHelpManager::instance(), &LocalHelpManager::filterIndexChanged,
-                m_filterComboBox, &QComboBox::setCurrentIndex);
-    }
-
-    layout->addStretch(0);
-
-    createEditActions();
-
-    if (m_style != WindowStyle) {
-        m_closeAction = new QAction(Utils::ImageCache::icon(":/core/images/button_close.png"), QString(),
-                                    toolBar);
-        connect(m_closeAction, &QAction::triggered, this, &HelpWidget::closeButtonClicked);
-        auto closeButton = new QToolButton;
-        closeButton->setDefaultAction(m_closeAction);
-        layout->addWidget(closeButton);
-    }
 }
 
 void HelpWidget::createEditActions()
