@@ -4,7 +4,10 @@
 
 #include <auto/help/helpwidgetenvironment.h>
 #include <core/icore.h>
+#include <core/fancytabwidget.h>
+#include <core/modemanager.h>
 #include <help/centralwidget.h>
+#include <help/helpmode.h>
 #include <help/helpviewer.h>
 #include <help/localhelpmanager.h>
 #include <help/openpagesmanager.h>
@@ -53,6 +56,7 @@ private slots:
     void restorePages();
     void closePagesExcept();
     void closeCurrentPage();
+    void closeLastPageReturnsToEditMode();
     void gotoNextAndPreviousPage();
     void newPageRequested();
     void pageTitles_data();
@@ -242,6 +246,32 @@ void tst_OpenPages::closeCurrentPage()
     QVERIFY(!removed);
     QCOMPARE(sources(), Urls{QUrl(page("b.html"))});
     verifyInStep();
+}
+
+void tst_OpenPages::closeLastPageReturnsToEditMode()
+{
+    Core::Internal::FancyTabWidget modeStack;
+    Core::ModeManager modeManager(nullptr, &modeStack);
+    Core::ModeManager::init();
+    Core::IMode edit;
+    edit.setId("Edit");
+    edit.setPriority(90);
+    edit.setWidget(new QWidget(&modeStack));
+    HelpMode help;
+    help.setWidget(new QWidget(&modeStack));
+    ExtensionSystem::PluginManager::addObject(&edit);
+    ExtensionSystem::PluginManager::addObject(&help);
+    Core::ModeManager::activateMode("Help");
+    QCOMPARE(Core::ModeManager::currentMode(), &help);
+
+    createPages({page("index.html")});
+    LocalHelpManager::setReturnOnClose(true);
+    manager().closeCurrentPage();
+    QCOMPARE(Core::ModeManager::currentMode(), &edit);
+    QCOMPARE(sources(), Urls{QUrl(page("index.html"))});
+
+    ExtensionSystem::PluginManager::removeObject(&help);
+    ExtensionSystem::PluginManager::removeObject(&edit);
 }
 
 void tst_OpenPages::gotoNextAndPreviousPage()
