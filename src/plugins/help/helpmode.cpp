@@ -1,6 +1,6 @@
 #include "helpmode.h"
 
-#include <QIcon>
+#include <utils/imagecache.h>
 
 namespace Help::Internal {
 
@@ -9,8 +9,8 @@ HelpMode::HelpMode(QObject *parent)
 {
     setObjectName(QLatin1String("HelpMode"));
     setContext(Core::Context("Help Mode"));
-    // QIcon picks the "@2x" file beside it on high-resolution screens.
-    setIcon(QIcon(QLatin1String(":/help/images/mode_help.png")));
+    // With its "@2x" variant, read when first painted.
+    setIcon(Utils::ImageCache::icon(QLatin1String(":/help/images/mode_help.png")));
     setDisplayName(tr("Help"));
     setPriority(70);
     setId("Help");

@@ -16,6 +16,7 @@
 #include <core/minisplitter.h>
 #include <core/sidebar.h>
 
+#include <utils/imagecache.h>
 #include <utils/orbassert.h>
 #include <utils/styledbar.h>
 
@@ -110,29 +111,17 @@ HelpWidget::~HelpWidget()
         Core::ActionManager::unregisterAction(command.first, command.second);
 }
 
+// The tool tip of a command's button shows the command's current shortcut.
+static QToolButton *toolButton(QAction *action, const char *id)
+{
+    return Core::Command::toolButtonWithAppendedShortcut(action,
+                                                         Core::ActionManager::command(id));
+}
+
 void HelpWidget::createToolBar(QWidget *toolBar, QHBoxLayout *layout)
 {
-    auto toolButton = [this](QAction *action, const char *id) {
-        return Core::Command::toolButtonWithAppendedShortcut(
-            action, Core::ActionManager::command(id));
-    };
-
-    if (m_style != SideBarStyle) {
-        m_toggleSideBarAction = registeredAction(sideBarToggleText(false),
-                                                 "Vortane.ToggleSidebar",
-                                                 QIcon(":/core/images/sidebaricon.png"));
-        m_toggleSideBarAction->setCheckable(true);
-        m_toggleSideBarAction->setChecked(false);
-        connect(m_toggleSideBarAction, &QAction::toggled, this, [this](bool checked) {
-            m_toggleSideBarAction->setText(sideBarToggleText(checked));
-        });
-        createSideBar();
-        m_toggleSideBarAction->setChecked(m_sideBar->isVisibleTo(this));
-        connect(m_toggleSideBarAction, &QAction::triggered, m_sideBar, &Core::SideBar::setVisible);
-        connect(m_sideBar, &Core::SideBar::sideBarClosed, m_toggleSideBarAction, [this] {
-            m_toggleSideBarAction->setChecked(false);
-        });
-    }
+    if (m_style != SideBarStyle)
+        createSideBarToggle();
     if (m_style == WindowStyle)
         layout->addWidget(toolButton(m_toggleSideBarAction, "Vortane.ToggleSidebar"));
 
@@ -142,48 +131,7 @@ void HelpWidget::createToolBar(QWidget *toolBar, QHBoxLayout *layout)
         layout->addWidget(toolButton(m_switchToHelp, "Help.Context"));
     }
 
-    m_homeAction = registeredAction(tr("Home"), "Help.Home", QIcon(":/help/images/home.png"));
-    connect(m_homeAction, &QAction::triggered, this, [this] {
-        if (HelpViewer *viewer = currentViewer())
-            viewer->home();
-    });
-    layout->addWidget(toolButton(m_homeAction, "Help.Home"));
-
-    // Pressing and holding a history button shows the history as a menu.
-    auto historyAction = [&](const QString &text, const char *id, const char *icon,
-                             QKeySequence::StandardKey key, void (HelpViewer::*operation)(),
-                             void (HelpWidget::*updateMenu)(), QMenu **menu) {
-        QAction *action = registeredAction(text, id, QIcon(QLatin1String(icon)));
-        Core::ActionManager::command(id)->setDefaultKeySequence(QKeySequence(key));
-        connect(action, &QAction::triggered, this, [this, operation] { runOnViewer(operation); });
-        *menu = new QMenu(toolBar);
-        connect(*menu, &QMenu::aboutToShow, this, updateMenu);
-        action->setMenu(*menu);
-        QToolButton *button = toolButton(action, id);
-        button->setPopupMode(QToolButton::DelayedPopup);
-        layout->addWidget(button);
-        return action;
-    };
-    m_backAction = historyAction(tr("Back"), "Help.Previous", ":/help/images/previous.png",
-                                 QKeySequence::Back, &HelpViewer::backward,
-                                 &HelpWidget::updateBackMenu, &m_backMenu);
-    m_forwardAction = historyAction(tr("Forward"), "Help.Next", ":/help/images/next.png",
-                                    QKeySequence::Forward, &HelpViewer::forward,
-                                    &HelpWidget::updateForwardMenu, &m_forwardMenu);
-
-    layout->addWidget(new Utils::StyledSeparator(toolBar));
-
-    // There is no bookmark store: the command exists for its shortcut only.
-    m_addBookmarkAction = registeredAction(tr("Add Bookmark"), "Help.AddBookmark",
-                                           QIcon(":/help/images/bookmark.png"));
-    Core::ActionManager::command("Help.AddBookmark")->setDefaultKeySequence(
-        QKeySequence(tr("Ctrl+M")));
-    connect(m_addBookmarkAction, &QAction::triggered, this, [this] {
-        HelpViewer *viewer = currentViewer();
-        ORB_ASSERT(viewer, return);
-        viewer->source();
-    });
-    layout->addWidget(toolButton(m_addBookmarkAction, "Help.AddBookmark"));
+    createNavigationButtons(toolBar, layout);
 
     if (m_style == ModeStyle) {
         layout->addWidget(new Utils::StyledSeparator(toolBar));
@@ -209,12 +157,79 @@ void HelpWidget::createToolBar(QWidget *toolBar, QHBoxLayout *layout)
     createEditActions();
 
     if (m_style != WindowStyle) {
-        m_closeAction = new QAction(QIcon(":/core/images/button_close.png"), QString(), toolBar);
+        m_closeAction = new QAction(Utils::ImageCache::icon(":/core/images/button_close.png"),
+                                    QString(), toolBar);
         connect(m_closeAction, &QAction::triggered, this, &HelpWidget::closeButtonClicked);
         auto closeButton = new QToolButton;
         closeButton->setDefaultAction(m_closeAction);
         layout->addWidget(closeButton);
     }
+}
+
+void HelpWidget::createSideBarToggle()
+{
+    m_toggleSideBarAction = registeredAction(
+        sideBarToggleText(false), "Vortane.ToggleSidebar",
+        Utils::ImageCache::icon(":/core/images/sidebaricon.png"));
+    m_toggleSideBarAction->setCheckable(true);
+    m_toggleSideBarAction->setChecked(false);
+    connect(m_toggleSideBarAction, &QAction::toggled, this, [this](bool checked) {
+        m_toggleSideBarAction->setText(sideBarToggleText(checked));
+    });
+    createSideBar();
+    m_toggleSideBarAction->setChecked(m_sideBar->isVisibleTo(this));
+    connect(m_toggleSideBarAction, &QAction::triggered, m_sideBar, &Core::SideBar::setVisible);
+    connect(m_sideBar, &Core::SideBar::sideBarClosed, m_toggleSideBarAction, [this] {
+        m_toggleSideBarAction->setChecked(false);
+    });
+}
+
+void HelpWidget::createNavigationButtons(QWidget *toolBar, QHBoxLayout *layout)
+{
+    m_homeAction = registeredAction(tr("Home"), "Help.Home",
+                                    Utils::ImageCache::icon(":/help/images/home.png"));
+    connect(m_homeAction, &QAction::triggered, this, [this] {
+        if (HelpViewer *viewer = currentViewer())
+            viewer->home();
+    });
+    layout->addWidget(toolButton(m_homeAction, "Help.Home"));
+
+    // Pressing and holding a history button shows the history as a menu.
+    auto historyAction = [&](const QString &text, const char *id, const char *icon,
+                             QKeySequence::StandardKey key, void (HelpViewer::*operation)(),
+                             void (HelpWidget::*updateMenu)(), QMenu **menu) {
+        QAction *action = registeredAction(text, id,
+                                           Utils::ImageCache::icon(QLatin1String(icon)));
+        Core::ActionManager::command(id)->setDefaultKeySequence(QKeySequence(key));
+        connect(action, &QAction::triggered, this, [this, operation] { runOnViewer(operation); });
+        *menu = new QMenu(toolBar);
+        connect(*menu, &QMenu::aboutToShow, this, updateMenu);
+        action->setMenu(*menu);
+        QToolButton *button = toolButton(action, id);
+        button->setPopupMode(QToolButton::DelayedPopup);
+        layout->addWidget(button);
+        return action;
+    };
+    m_backAction = historyAction(tr("Back"), "Help.Previous", ":/help/images/previous.png",
+                                 QKeySequence::Back, &HelpViewer::backward,
+                                 &HelpWidget::updateBackMenu, &m_backMenu);
+    m_forwardAction = historyAction(tr("Forward"), "Help.Next", ":/help/images/next.png",
+                                    QKeySequence::Forward, &HelpViewer::forward,
+                                    &HelpWidget::updateForwardMenu, &m_forwardMenu);
+
+    layout->addWidget(new Utils::StyledSeparator(toolBar));
+
+    // There is no bookmark store: the command exists for its shortcut only.
+    m_addBookmarkAction = registeredAction(tr("Add Bookmark"), "Help.AddBookmark",
+                                           Utils::ImageCache::icon(":/help/images/bookmark.png"));
+    Core::ActionManager::command("Help.AddBookmark")->setDefaultKeySequence(
+        QKeySequence(tr("Ctrl+M")));
+    connect(m_addBookmarkAction, &QAction::triggered, this, [this] {
+        HelpViewer *viewer = currentViewer();
+        ORB_ASSERT(viewer, return);
+        viewer->source();
+    });
+    layout->addWidget(toolButton(m_addBookmarkAction, "Help.AddBookmark"));
 }
 
 void HelpWidget::createEditActions()

@@ -81,6 +81,8 @@ private slots:
 
 private:
     void createToolBar(QWidget *toolBar, QHBoxLayout *layout);
+    void createSideBarToggle();
+    void createNavigationButtons(QWidget *toolBar, QHBoxLayout *layout);
     void createEditActions();
     void createSideBar();
     QAction *registeredAction(const QString &text, const char *id, const QIcon &icon = QIcon());

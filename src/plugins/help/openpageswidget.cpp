@@ -29,9 +29,10 @@ OpenPagesWidget::OpenPagesWidget(OpenPagesModel *model, QWidget *parent)
 
 void OpenPagesWidget::syncSelection()
 {
+    // The current row moves along, so that Return opens the selected page.
     const QModelIndex index = model()->index(CentralWidget::instance()->currentIndex(), 0);
-    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect
-                                        | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
+                                                 | QItemSelectionModel::Rows);
     scrollTo(currentIndex());
 }
 

@@ -17,6 +17,8 @@ public:
     {
         if (!m_help.setUp({}, error))
             return false;
+        // The side bar and close button icons.
+        Q_INIT_RESOURCE(core);
         m_actionManager = std::make_unique<Core::ActionManager>();
         Core::ActionManager::createMenu("Vortane.Menu.Edit.Advanced")
             ->appendGroup("Vortane.Group.Edit.Font");

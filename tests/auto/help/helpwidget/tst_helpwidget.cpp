@@ -7,6 +7,7 @@
 #include <help/helpviewer.h>
 #include <help/helpwidget.h>
 #include <help/localhelpmanager.h>
+#include <help/qhelpengine.h>
 
 #include <core/sidebar.h>
 
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -97,9 +99,13 @@ private slots:
     void windowContexts();
     void styles_data();
     void styles();
+    void sideBarToggle_data();
+    void sideBarToggle();
+    void filterComboBoxesFollow();
     void closeButton_data();
     void closeButton();
     void historyOfOtherViewer();
+    void fontSizeActions();
     void windowTitle_data();
     void windowTitle();
     void destroyedWidgetsLeaveNoActions();
@@ -200,6 +206,64 @@ void tst_HelpWidget::styles()
     QCOMPARE(widget.sideBarSettingsKey(), settingsKey);
 }
 
+void tst_HelpWidget::sideBarToggle_data()
+{
+    QTest::addColumn<HelpWidget::Style>("style");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("mode") << HelpWidget::ModeStyle << true;
+    QTest::newRow("window") << HelpWidget::WindowStyle << false;
+}
+
+void tst_HelpWidget::sideBarToggle()
+{
+    QFETCH(HelpWidget::Style, style);
+    QFETCH(bool, shown);
+
+    HelpWidget widget(contextFor(style), style);
+    auto sideBar = widget.findChild<Core::SideBar *>();
+    QVERIFY(sideBar);
+    QAction *toggle = actionNamed(&widget, shown ? "Hide Sidebar" : "Show Sidebar");
+    QVERIFY(toggle);
+    QCOMPARE(toggle->isChecked(), shown);
+    QCOMPARE(sideBar->isVisibleTo(&widget), shown);
+
+    toggle->trigger();
+    QCOMPARE(sideBar->isVisibleTo(&widget), !shown);
+    QCOMPARE(toggle->text(), QString(shown ? "Show Sidebar" : "Hide Sidebar"));
+    // Only the window has a button for it.
+    bool hasButton = false;
+    for (const QToolButton *button : widget.findChildren<QToolButton *>())
+        hasButton = hasButton || button->defaultAction() == toggle;
+    QCOMPARE(hasButton, style == HelpWidget::WindowStyle);
+}
+
+void tst_HelpWidget::filterComboBoxesFollow()
+{
+    QHelpEngine &engine = LocalHelpManager::sharedHelpEngine();
+    QVERIFY(engine.addCustomFilter("First", {}));
+    QVERIFY(engine.addCustomFilter("Second", {}));
+    LocalHelpManager::rebuildFilterModel();
+    LocalHelpManager::setFilterIndex(0);
+
+    HelpWidget mode(contextFor(HelpWidget::ModeStyle), HelpWidget::ModeStyle);
+    HelpWidget window(contextFor(HelpWidget::WindowStyle), HelpWidget::WindowStyle);
+    QComboBox *modeBox = filterComboBox(&mode);
+    QComboBox *windowBox = filterComboBox(&window);
+    QVERIFY(modeBox && windowBox);
+    QCOMPARE(modeBox->currentText(), QString("First"));
+
+    QTest::keyClick(modeBox, Qt::Key_Down);
+    QCOMPARE(modeBox->currentText(), QString("Second"));
+    QCOMPARE(LocalHelpManager::filterIndex(), 1);
+    QCOMPARE(engine.currentFilter(), QString("Second"));
+    QCOMPARE(windowBox->currentText(), QString("Second"));
+
+    QVERIFY(engine.removeCustomFilter("First"));
+    QVERIFY(engine.removeCustomFilter("Second"));
+    LocalHelpManager::rebuildFilterModel();
+}
+
 void tst_HelpWidget::closeButton_data()
 {
     QTest::addColumn<bool>("returnOnClose");
@@ -272,6 +336,30 @@ void tst_HelpWidget::historyOfOtherViewer()
     widget.setCurrentViewer(hidden);
     QVERIFY(back->isEnabled());
     QCOMPARE(sources.last().at(0).toUrl(), QUrl(HelpFixture::url("a.html")));
+}
+
+void tst_HelpWidget::fontSizeActions()
+{
+    HelpWidget widget(contextFor(HelpWidget::SideBarStyle), HelpWidget::SideBarStyle);
+    HelpViewer *viewer = widget.currentViewer();
+    QAction *increase = actionNamed(&widget, "Increase Font Size");
+    QAction *decrease = actionNamed(&widget, "Decrease Font Size");
+    QAction *reset = actionNamed(&widget, "Reset Font Size");
+    QVERIFY(increase && decrease && reset);
+
+    increase->trigger();
+    increase->trigger();
+    QCOMPARE(viewer->scale(), 2.0);
+    decrease->trigger();
+    QCOMPARE(viewer->scale(), 1.0);
+    reset->trigger();
+    QCOMPARE(viewer->scale(), 0.0);
+
+    // The commands sit in the advanced edit menu.
+    const QMenu *advanced = Core::ActionManager::actionContainer("Vortane.Menu.Edit.Advanced")
+                                ->menu();
+    QVERIFY(advanced->actions().contains(
+        Core::ActionManager::command("TextEditor.IncreaseFontSize")->action()));
 }
 
 void tst_HelpWidget::windowTitle_data()
