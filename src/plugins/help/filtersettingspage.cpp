@@ -141,8 +141,10 @@ QWidget *FilterSettingsPage::widget()
     connect(m_ui->filterAddButton, &QPushButton::clicked, this, &FilterSettingsPage::addFilter);
     connect(m_ui->filterRemoveButton, &QPushButton::clicked,
             this, &FilterSettingsPage::removeFilter);
-    connect(HelpManager::instance(), &HelpManager::documentationChanged,
-            this, &FilterSettingsPage::updateFilterPage);
+    if (HelpManager *helpManager = HelpManager::instance()) {
+        connect(helpManager, &HelpManager::documentationChanged,
+                this, &FilterSettingsPage::updateFilterPage);
+    }
     return m_widget;
 }
 
@@ -281,8 +283,10 @@ void FilterSettingsPage::apply()
 
 void FilterSettingsPage::finish()
 {
-    disconnect(HelpManager::instance(), &HelpManager::documentationChanged,
-               this, &FilterSettingsPage::updateFilterPage);
+    if (HelpManager *helpManager = HelpManager::instance()) {
+        disconnect(helpManager, &HelpManager::documentationChanged,
+                   this, &FilterSettingsPage::updateFilterPage);
+    }
     delete m_widget;
     m_ui.reset();
 }

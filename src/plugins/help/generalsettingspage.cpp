@@ -290,6 +290,8 @@ void GeneralSettingsPage::finish()
 
 int GeneralSettingsPage::closestSizeIndex(int desiredPointSize) const
 {
+    if (!m_ui)
+        return -1;
     int closestIndex = -1;
     int closestAbsError = 0xFFFF;
     const int count = m_ui->sizeComboBox->count();

@@ -34,7 +34,7 @@ public:
     void finish() override;
 
     // The index of the size item nearest to the point size, the earlier of
-    // two equally near; -1 without items. The items are in ascending order.
+    // two equally near; -1 without items or widget. The items ascend.
     int closestSizeIndex(int desiredPointSize) const;
 
 signals:

@@ -114,8 +114,7 @@ void tst_FilterSettingsPage::addFilter(QWidget *widget, const QString &name) con
 {
     TestLib::onNextModalDialog([name](QDialog *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(name);
-        qobject_cast<QDialogButtonBox *>(dialog->findChild<QDialogButtonBox *>())
-                ->button(QDialogButtonBox::Ok)->click();
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
     click(widget, "filterAddButton");
 }
