@@ -58,6 +58,10 @@ private slots:
     void sideBySide_data();
     void sideBySide();
     void noDocumentation();
+    void idIsLink();
+    void sideBarFollowsHelpMode();
+    void menuCommands_data();
+    void menuCommands();
     void secondF1OnlyScrolls();
     void helpRequest_data();
     void helpRequest();
@@ -229,6 +233,77 @@ void tst_HelpDisplay::noDocumentation()
     QVERIFY(browser);
     QVERIFY2(browser->toPlainText().contains(id + "\nNo documentation available."),
              qPrintable(browser->toPlainText()));
+}
+
+// With no index links, an id that is a web address is opened by the desktop.
+void tst_HelpDisplay::idIsLink()
+{
+    LocalHelpManager::setContextHelpOption(HelpManager::HelpModeAlways);
+    QVERIFY(contextHelp("https://example.org/guide.html#intro"));
+    QCOMPARE(m_web.urls, QList<QUrl>{QUrl("https://example.org/guide.html#intro")});
+}
+
+// The pane beside the editor shows what the Help mode shows, once the Help
+// mode's own change has finished.
+void tst_HelpDisplay::sideBarFollowsHelpMode()
+{
+    LocalHelpManager::setContextHelpOption(HelpManager::RightPaneAlways);
+    HelpViewer *beside = contextHelp("QString");
+    QVERIFY(beside);
+    QCOMPARE(beside, m_plugin->sideBarHelpWidget()->currentViewer());
+    const QUrl before = beside->source();
+
+    ModeManager::activateMode("Help");
+    const QUrl page(url("org.example.other", "thing"));
+    m_plugin->centralWidget()->setSource(page);
+    QCOMPARE(m_plugin->centralWidget()->currentViewer()->source(), page);
+    QCOMPARE(beside->source(), before);
+    QTRY_COMPARE(beside->source(), page);
+    LocalHelpManager::setContextHelpOption(HelpManager::SideBySideIfRoom);
+}
+
+void tst_HelpDisplay::menuCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("sideBarWindow"); // shown in the Help mode's side bar
+    QTest::addColumn<QString>("shown");         // page of the Help mode
+    QTest::addColumn<QString>("web");           // handed to the browser
+
+    QTest::newRow("contents") << "Help.ContentsMenu" << "Help" << "ContentWindow"
+                              << "" << "";
+    QTest::newRow("index") << "Help.IndexMenu" << "Help" << "Help::Internal::IndexWindow" << ""
+                           << "";
+    QTest::newRow("technical-support")
+            << "Help.TechSupport" << "Help" << ""
+            << "qthelp://org.qt-project.orbelin/doc/technical-support.html" << "";
+    QTest::newRow("report-bug") << "Help.ReportBug" << "Edit" << "" << ""
+                                << "https://bugreports.skelbproject.org/";
+}
+
+void tst_HelpDisplay::menuCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, mode);
+    QFETCH(QString, sideBarWindow);
+    QFETCH(QString, shown);
+    QFETCH(QString, web);
+    Command *cmd = ActionManager::command(Id::fromString(command));
+    QVERIFY(cmd);
+    cmd->action()->trigger();
+
+    QCOMPARE(ModeManager::currentMode()->id(), Id::fromString(mode));
+    QCOMPARE(m_web.urls, web.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(web)});
+    if (!shown.isEmpty())
+        QCOMPARE(viewerInHelpMode()->source(), QUrl(shown));
+    if (!sideBarWindow.isEmpty()) {
+        bool visible = false;
+        for (QWidget *widget : m_plugin->centralWidget()->findChildren<QWidget *>()) {
+            if (widget->inherits(sideBarWindow.toLatin1()))
+                visible = visible || widget->isVisible();
+        }
+        QVERIFY(visible);
+    }
 }
 
 void tst_HelpDisplay::secondF1OnlyScrolls()
