@@ -22,6 +22,7 @@
 #include <testlib/requiretool.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,7 @@ private slots:
     void noDocumentation();
     void idIsLink();
     void sideBarFollowsHelpMode();
+    void toolTipTakesF1();
     void menuCommands_data();
     void menuCommands();
     void secondF1OnlyScrolls();
@@ -259,6 +261,34 @@ void tst_HelpDisplay::sideBarFollowsHelpMode()
     QCOMPARE(m_plugin->centralWidget()->currentViewer()->source(), page);
     QCOMPARE(beside->source(), before);
     QTRY_COMPARE(beside->source(), page);
+    LocalHelpManager::setContextHelpOption(HelpManager::SideBySideIfRoom);
+}
+
+// In the pane beside the editor F1 goes to the Help mode, unless a tool tip
+// is shown: then it asks about the tip.
+void tst_HelpDisplay::toolTipTakesF1()
+{
+    LocalHelpManager::setContextHelpOption(HelpManager::RightPaneAlways);
+    HelpViewer *beside = contextHelp("QString");
+    QVERIFY(beside);
+    beside->setFocus();
+    QTRY_VERIFY(beside->hasFocus() || beside->isAncestorOf(QApplication::focusWidget()));
+    QAction *f1 = ActionManager::command("Help.Context")->action();
+
+    Utils::ToolTip::show(beside->mapToGlobal(QPoint(10, 10)), "tip", beside, "Other::thing");
+    f1->trigger();
+    // The tip goes after a delay, and its context with it.
+    QSignalSpy hidden(Utils::ToolTip::instance(), &Utils::ToolTip::hidden);
+    Utils::ToolTip::hide();
+    QTRY_VERIFY(!hidden.isEmpty());
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
+    QCOMPARE(beside->source(), QUrl(url("org.example.other", "thing")));
+
+    beside->setFocus();
+    QTRY_VERIFY(beside->hasFocus() || beside->isAncestorOf(QApplication::focusWidget()));
+    f1->trigger();
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Help"));
+    QTRY_COMPARE(viewerInHelpMode()->source(), QUrl(url("org.example.other", "thing")));
     LocalHelpManager::setContextHelpOption(HelpManager::SideBySideIfRoom);
 }
 
