@@ -1,4 +1,4 @@
-#include <auto/help/keyworddoc.h>
+#include <auto/help/runninghelp.h>
 #include <help/centralwidget.h>
 #include <help/helpplugin.h>
 #include <help/helpviewer.h>
@@ -14,8 +14,6 @@
 #include <core/imode.h>
 #include <core/modemanager.h>
 #include <core/rightpane.h>
-#include <extensionsystem/pluginmanager.h>
-#include <extensionsystem/pluginspec.h>
 #include <utils/tooltip.h>
 
 #include <testlib/insidevortane.h>
@@ -89,10 +87,7 @@ void tst_HelpDisplay::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     VORTANE_REQUIRE_TOOL(!QchBuilder::generator().isEmpty(), "qhelpgenerator");
-    for (ExtensionSystem::PluginSpec *spec : ExtensionSystem::PluginManager::plugins()) {
-        if (spec->name() == "Help")
-            m_plugin = qobject_cast<HelpPlugin *>(spec->plugin());
-    }
+    m_plugin = runningHelpPlugin();
     QVERIFY(m_plugin);
 
     // Two versions of the Qt library's documentation and one of another kind,

@@ -1,7 +1,7 @@
 // Help that is only ever shown in separate windows: the first window sets the
 // engine and the open pages up, without the Help mode.
 
-#include <auto/help/keyworddoc.h>
+#include <auto/help/runninghelp.h>
 #include <help/centralwidget.h>
 #include <help/helpplugin.h>
 #include <help/helpviewer.h>
@@ -14,8 +14,6 @@
 #include <core/icore.h>
 #include <core/imode.h>
 #include <core/modemanager.h>
-#include <extensionsystem/pluginmanager.h>
-#include <extensionsystem/pluginspec.h>
 #include <utils/tooltip.h>
 
 #include <testlib/insidevortane.h>
@@ -46,10 +44,7 @@ void tst_HelpExternalWindow::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     VORTANE_REQUIRE_TOOL(!QchBuilder::generator().isEmpty(), "qhelpgenerator");
-    for (ExtensionSystem::PluginSpec *spec : ExtensionSystem::PluginManager::plugins()) {
-        if (spec->name() == "Help")
-            m_plugin = qobject_cast<HelpPlugin *>(spec->plugin());
-    }
+    m_plugin = runningHelpPlugin();
     QVERIFY(m_plugin);
     LocalHelpManager::setContextHelpOption(HelpManager::ExternalWindowAlways);
     const QString qch = buildKeywordDoc(m_dir.path(), "org.qt-project.qtcore.570", "QString",

@@ -3,7 +3,7 @@
 // the page beside it. The pictures helpmode.png, helplocator.png and
 // helpbeside.png are saved beside the test.
 
-#include <auto/help/keyworddoc.h>
+#include <auto/help/runninghelp.h>
 #include <help/centralwidget.h>
 #include <help/helpplugin.h>
 #include <help/helpviewer.h>
@@ -19,8 +19,6 @@
 #include <core/modemanager.h>
 #include <core/rightpane.h>
 #include <core/sidebar.h>
-#include <extensionsystem/pluginmanager.h>
-#include <extensionsystem/pluginspec.h>
 #include <utils/fancylineedit.h>
 
 #include <testlib/insidevortane.h>
@@ -77,10 +75,7 @@ void tst_HelpShot::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     VORTANE_REQUIRE_TOOL(!QchBuilder::generator().isEmpty(), "qhelpgenerator");
-    for (ExtensionSystem::PluginSpec *spec : ExtensionSystem::PluginManager::plugins()) {
-        if (spec->name() == "Help")
-            m_plugin = qobject_cast<HelpPlugin *>(spec->plugin());
-    }
+    m_plugin = runningHelpPlugin();
     QVERIFY(m_plugin);
     const QString qch = buildKeywordDoc(m_dir.path(), "org.qt-project.qtcore.570", "QString",
                                         "qstring");

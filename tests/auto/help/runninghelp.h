@@ -1,8 +1,22 @@
 #pragma once
 
 #include <auto/help/qchbuilder.h>
+#include <extensionsystem/pluginmanager.h>
+#include <extensionsystem/pluginspec.h>
+#include <help/helpplugin.h>
 
 #include <QString>
+
+// For tests inside the running program: the help plugin, null when it is
+// not loaded.
+inline Help::Internal::HelpPlugin *runningHelpPlugin()
+{
+    for (ExtensionSystem::PluginSpec *spec : ExtensionSystem::PluginManager::plugins()) {
+        if (spec->name() == QLatin1String("Help"))
+            return qobject_cast<Help::Internal::HelpPlugin *>(spec->plugin());
+    }
+    return nullptr;
+}
 
 // A help file whose one keyword has an id, as context help looks them up:
 // its page "index.html" is titled with the namespace and has an anchor at
