@@ -256,6 +256,7 @@ void HelpPlugin::ensureCentralWidget()
     m_modeWidget->layout()->addWidget(m_centralWidget);
     // At once, not from the layout's queued call: the mode is being shown.
     m_centralWidget->show();
+    m_modeWidget->setFocusProxy(m_centralWidget);
     connect(m_centralWidget, &HelpWidget::sourceChanged,
             this, qOverload<const QUrl &>(&HelpPlugin::updateSideBarSource));
     connect(m_centralWidget, &HelpWidget::closeButtonClicked,
