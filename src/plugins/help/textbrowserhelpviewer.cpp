@@ -103,26 +103,30 @@ bool TextBrowserHelpViewer::isBackwardAvailable() const
     return m_textBrowser->isBackwardAvailable();
 }
 
-void TextBrowserHelpViewer::addBackHistoryItems(QMenu *menu)
+// One action per step in a direction (-1 back, 1 forward), the step as its data.
+void TextBrowserHelpViewer::addHistoryItems(QMenu *menu, int direction)
 {
-    for (int i = 1; i <= m_textBrowser->backwardHistoryCount(); ++i) {
+    auto count = [this, direction] {
+        return direction < 0 ? m_textBrowser->backwardHistoryCount()
+                             : m_textBrowser->forwardHistoryCount();
+    };
+    for (int i = 1; i <= count(); ++i) {
         auto action = new QAction(menu);
-        action->setText(m_textBrowser->historyTitle(-i));
-        action->setData(-i);
+        action->setText(m_textBrowser->historyTitle(direction * i));
+        action->setData(direction * i);
         connect(action, &QAction::triggered, this, &TextBrowserHelpViewer::goToHistoryItem);
         menu->addAction(action);
     }
 }
 
+void TextBrowserHelpViewer::addBackHistoryItems(QMenu *menu)
+{
+    addHistoryItems(menu, -1);
+}
+
 void TextBrowserHelpViewer::addForwardHistoryItems(QMenu *menu)
 {
-    for (int i = 1; i <= m_textBrowser->forwardHistoryCount(); ++i) {
-        auto action = new QAction(menu);
-        action->setText(m_textBrowser->historyTitle(i));
-        action->setData(i);
-        connect(action, &QAction::triggered, this, &TextBrowserHelpViewer::goToHistoryItem);
-        menu->addAction(action);
-    }
+    addHistoryItems(menu, 1);
 }
 
 void TextBrowserHelpViewer::setOpenInNewPageActionVisible(bool visible)

@@ -52,6 +52,8 @@ private slots:
     void goToHistoryItem();
 
 private:
+    void addHistoryItems(QMenu *menu, int direction);
+
     TextBrowserHelpWidget *m_textBrowser;
 };
 

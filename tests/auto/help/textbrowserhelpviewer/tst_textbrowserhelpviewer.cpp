@@ -4,15 +4,18 @@
 #include <help/textbrowserhelpwidget.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
 
+#include <testlib/contextmenu.h>
 #include <testlib/requiretool.h>
 
 using namespace Help::Internal;
@@ -36,6 +39,9 @@ private slots:
     void linkClicks_data();
     void linkClicks();
     void fragmentLink();
+    void linkToolTip();
+    void contextMenu_data();
+    void contextMenu();
     void applicationFontLeavesPage();
     void find();
 
@@ -83,7 +89,7 @@ void tst_TextBrowserHelpViewer::cleanup()
 }
 
 // Operations: "+" scaleUp, "-" scaleDown, "0" resetScale, "w" and "W" a
-// Control-wheel step down and up.
+// Control-wheel step down and up, "p" a wheel step up without Control.
 void tst_TextBrowserHelpViewer::zoomSteps_data()
 {
     QTest::addColumn<QString>("operations");
@@ -97,6 +103,7 @@ void tst_TextBrowserHelpViewer::zoomSteps_data()
     QTest::newRow("reset-from-above") << "++++0+" << 1;
     QTest::newRow("wheel") << "WWWw" << 2;
     QTest::newRow("wheel-past-the-top") << QString(12, 'W') << 10;
+    QTest::newRow("plain-wheel") << "Wpp" << 1;
 }
 
 void tst_TextBrowserHelpViewer::zoomSteps()
@@ -113,10 +120,13 @@ void tst_TextBrowserHelpViewer::zoomSteps()
         } else if (op == '0') {
             m_viewer->resetScale();
         } else {
-            QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, op == 'W' ? 120 : -120),
-                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(),
+                              QPoint(0, op == 'w' ? -120 : 120), Qt::NoButton,
+                              op == 'p' ? Qt::NoModifier : Qt::ControlModifier,
+                              Qt::NoScrollPhase, false);
             QApplication::sendEvent(browser()->viewport(), &wheel);
-            QVERIFY(wheel.isAccepted());
+            if (op != 'p')
+                QVERIFY(wheel.isAccepted());
         }
     }
     QCOMPARE(m_viewer->scale(), qreal(zoom));
@@ -164,8 +174,10 @@ void tst_TextBrowserHelpViewer::resourcesFromHelpData()
 {
     QSignalSpy finished(m_viewer.get(), &HelpViewer::loadFinished);
     QSignalSpy titles(m_viewer.get(), &HelpViewer::titleChanged);
-    m_viewer->setSource(QUrl(HelpFixture::url("index.html")));
-    QCOMPARE(finished.count(), 1);
+    // The plugin hands pages over by name, queued.
+    QVERIFY(QMetaObject::invokeMethod(m_viewer.get(), "setSource", Qt::QueuedConnection,
+                                      Q_ARG(QUrl, QUrl(HelpFixture::url("index.html")))));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QCOMPARE(titles.count(), 1);
     QCOMPARE(m_viewer->title(), QString("Index Page"));
     QVERIFY(browser()->toPlainText().contains("index text"));
@@ -278,6 +290,84 @@ void tst_TextBrowserHelpViewer::fragmentLink()
     m_viewer->setSource(QUrl(HelpFixture::url("index.html")));
     QCOMPARE(browser()->linkAt(linkPosition("to part")), HelpFixture::url("index.html#part"));
     QCOMPARE(browser()->linkAt(linkPosition("index text")), QString());
+}
+
+void tst_TextBrowserHelpViewer::linkToolTip()
+{
+    m_viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_viewer.get()));
+    m_viewer->setSource(QUrl(HelpFixture::url("index.html")));
+
+    const QPoint position = linkPosition("to a");
+    QHelpEvent event(QEvent::ToolTip, position, browser()->viewport()->mapToGlobal(position));
+    QApplication::sendEvent(browser()->viewport(), &event);
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 10000);
+    QVERIFY2(QToolTip::text().contains(HelpFixture::url("a.html")), qPrintable(QToolTip::text()));
+
+    const QPoint plain = linkPosition("index text");
+    QHelpEvent away(QEvent::ToolTip, plain, browser()->viewport()->mapToGlobal(plain));
+    QApplication::sendEvent(browser()->viewport(), &away);
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 10000);
+}
+
+void tst_TextBrowserHelpViewer::contextMenu_data()
+{
+    QTest::addColumn<QString>("where");  // a link's text, "selection" or "text"
+    QTest::addColumn<bool>("newPageVisible");
+    QTest::addColumn<QString>("choice"); // empty: the menu is dismissed
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("newPage");
+    QTest::addColumn<QString>("shown");
+
+    const QStringList linkEntries = {"Open Link", "Open Link as New Page", "Copy Link"};
+    const QString index = HelpFixture::url("index.html");
+    const QString a = HelpFixture::url("a.html");
+    QTest::newRow("link-dismissed") << "to a" << true << "" << linkEntries << "before" << ""
+                                    << index;
+    QTest::newRow("link-copied") << "to a" << true << "Copy Link" << linkEntries << a << ""
+                                 << index;
+    QTest::newRow("link-new-page") << "to a" << true << "Open Link as New Page" << linkEntries
+                                   << "before" << a << index;
+    QTest::newRow("link-opened") << "to a" << true << "Open Link" << linkEntries << "before"
+                                 << "" << a;
+    QTest::newRow("link-without-new-page") << "to a" << false << ""
+                                           << QStringList({"Open Link", "Copy Link"})
+                                           << "before" << "" << index;
+    QTest::newRow("selection") << "selection" << true << "Copy" << QStringList("Copy")
+                               << "index" << "" << index;
+    QTest::newRow("text") << "text" << true << "" << QStringList("Reload") << "before" << ""
+                          << index;
+}
+
+void tst_TextBrowserHelpViewer::contextMenu()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, newPageVisible);
+    QFETCH(QString, choice);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, newPage);
+    QFETCH(QString, shown);
+
+    m_viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_viewer.get()));
+    m_viewer->setSource(QUrl(HelpFixture::url("index.html")));
+    m_viewer->setOpenInNewPageActionVisible(newPageVisible);
+    QApplication::clipboard()->setText("before");
+    if (where == "selection") {
+        QTextCursor selection = browser()->document()->find("index");
+        browser()->setTextCursor(selection);
+    }
+    const QPoint position = linkPosition(where == "to a" ? where : "text");
+
+    QSignalSpy requests(m_viewer.get(), &HelpViewer::newPageRequested);
+    QCOMPARE(TestLib::useWidgetContextMenu(browser()->viewport(), position, choice), entries);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    QCOMPARE(requests.count(), newPage.isEmpty() ? 0 : 1);
+    if (!newPage.isEmpty())
+        QCOMPARE(requests.at(0).at(0).toUrl(), QUrl(newPage));
+    QCOMPARE(m_viewer->source(), QUrl(shown));
 }
 
 void tst_TextBrowserHelpViewer::applicationFontLeavesPage()
