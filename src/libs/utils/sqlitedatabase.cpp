@@ -1,20 +1,22 @@
 #include "sqlitedatabase.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QString>
 
 #include <sqlite3.h>
 
+#include <mutex>
+
 namespace Utils {
 
-// Help providers open databases from their own threads.
-static QMutex s_libraryMutex;
+// Help providers open databases from their own threads. A standard mutex,
+// which the thread sanitizer sees.
+static std::mutex s_libraryMutex;
 static int s_databaseCount = 0;
 
 SqliteDatabase::SqliteDatabase()
 {
-    QMutexLocker locker(&s_libraryMutex);
+    std::lock_guard<std::mutex> locker(s_libraryMutex);
     if (s_databaseCount == 0)
         sqlite3_initialize();
     ++s_databaseCount;
@@ -23,7 +25,7 @@ SqliteDatabase::SqliteDatabase()
 SqliteDatabase::~SqliteDatabase()
 {
     sqlite3_close(m_db);
-    QMutexLocker locker(&s_libraryMutex);
+    std::lock_guard<std::mutex> locker(s_libraryMutex);
     if (--s_databaseCount == 0)
         sqlite3_shutdown();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QAbstractProxyModel>
-#include <QList>
+#include <QVector>
 #include <QString>
 
 namespace Help::Internal {
@@ -40,7 +40,7 @@ private:
 
     QString m_filterText;
     QString m_wildcard;
-    QList<int> m_toSource; // ascending source rows
+    QVector<int> m_toSource; // ascending source rows
 };
 
 } // namespace Help::Internal

@@ -6,15 +6,15 @@ namespace Help::Internal {
 
 class TextBrowserHelpViewer;
 
-// The text browser inside a TextBrowserHelpViewer: loads every resource
-// through the help data, keeps the zoom step and keeps outside font changes
-// off the page.
+// The text browser inside a TextBrowserHelpViewer: loads every resource but
+// inline data through the help data, keeps the zoom step and keeps outside
+// font changes off the page.
 class TextBrowserHelpWidget : public QTextBrowser
 {
     Q_OBJECT
 
 public:
-    TextBrowserHelpWidget(TextBrowserHelpViewer *parent);
+    explicit TextBrowserHelpWidget(TextBrowserHelpViewer *parent);
 
     QVariant loadResource(int type, const QUrl &name) override;
     // The absolute link under a point of the viewport; empty when there is none.

@@ -1,5 +1,4 @@
 #include <auto/help/qchbuilder.h>
-#include <auto/help/tsansuppressions.h>
 #include <help/qhelpcontentwidget.h>
 #include <help/qhelpengine.h>
 #include <help/qhelpindexwidget.h>

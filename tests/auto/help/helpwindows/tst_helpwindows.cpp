@@ -98,6 +98,7 @@ private slots:
     void search_data();
     void search();
     void upAndDown();
+    void focusSelectsText();
     void openKeyword_data();
     void openKeyword();
     void indexNewPage();
@@ -210,6 +211,24 @@ void tst_HelpWindows::upAndDown()
     QTest::keyClick(m_search, Qt::Key_Up);
     QCOMPARE(currentText(m_list), QString("QList"));
     QCOMPARE(m_search->text(), QString("*list"));
+}
+
+// Coming back to the field by any means but the mouse selects what it holds,
+// so that typing replaces it.
+void tst_HelpWindows::focusSelectsText()
+{
+    QApplication::setActiveWindow(m_frame.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+    QTest::keyClicks(m_search, "qstring");
+    for (Qt::FocusReason reason : {Qt::OtherFocusReason, Qt::MouseFocusReason}) {
+        m_search->deselect();
+        m_tree->setFocus();
+        QTRY_VERIFY(m_tree->hasFocus());
+        m_search->setFocus(reason);
+        QTRY_VERIFY(m_search->hasFocus());
+        QCOMPARE(m_search->selectedText(),
+                 reason == Qt::MouseFocusReason ? QString() : QString("qstring"));
+    }
 }
 
 void tst_HelpWindows::openKeyword_data()
@@ -352,6 +371,10 @@ void tst_HelpWindows::contentsNewPage()
     QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::ControlModifier, lists);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.takeFirst(), QVariantList({page("list.html"), true}));
+    // A second Ctrl+click takes the selection away: the user unselected it.
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::ControlModifier, lists);
+    QVERIFY(m_tree->selectionModel()->selectedIndexes().isEmpty());
+    QCOMPARE(spy.count(), 0);
     QTest::mouseClick(m_tree->viewport(), Qt::MiddleButton, Qt::NoModifier, strings);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.takeFirst(), QVariantList({page("string.html"), true}));

@@ -62,6 +62,20 @@ void tst_IndexFilterModel::filter_data()
     QTest::newRow("wildcard-one-character")
         << QStringList({"QList", "QLast", "QLost"}) << "*l?st"
         << QStringList({"QList", "QLast", "QLost"}) << "QList";
+    QTest::newRow("beyond-ascii")
+        << QStringList({QString::fromUtf8("\xc3\x84rger"), QString::fromUtf8("\xc3\xa4rgerlich")})
+        << QString::fromUtf8("\xc3\xa4RGER")
+        << QStringList({QString::fromUtf8("\xc3\x84rger"), QString::fromUtf8("\xc3\xa4rgerlich")})
+        << QString::fromUtf8("\xc3\x84rger");
+    // The Kelvin sign folds to an ASCII k.
+    const QString kelvinSign = QChar(0x212a) + QString("elvin");
+    QTest::newRow("folds-into-ascii")
+        << QStringList({"Kelvin", kelvinSign, "kelvins"}) << "kelvin"
+        << QStringList({"Kelvin", kelvinSign, "kelvins"}) << "Kelvin";
+    QTest::newRow("folds-into-ascii-only")
+        << QStringList({kelvinSign, "Celsius"}) << "kelvin"
+        << QStringList({kelvinSign})
+        << kelvinSign;
     QTest::newRow("no-match") << strings << "vector" << QStringList() << QString();
     QTest::newRow("empty-text") << strings << QString() << strings << "QString";
     QTest::newRow("empty-list") << QStringList() << QString() << QStringList() << QString();

@@ -174,8 +174,10 @@ void tst_TextBrowserHelpViewer::resourcesFromHelpData()
 {
     QSignalSpy finished(m_viewer.get(), &HelpViewer::loadFinished);
     QSignalSpy titles(m_viewer.get(), &HelpViewer::titleChanged);
-    m_viewer->setSource(QUrl(HelpFixture::url("index.html")));
-    QCOMPARE(finished.count(), 1);
+    // The plugin hands pages over by name, queued.
+    QVERIFY(QMetaObject::invokeMethod(m_viewer.get(), "setSource", Qt::QueuedConnection,
+                                      Q_ARG(QUrl, QUrl(HelpFixture::url("index.html")))));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QCOMPARE(titles.count(), 1);
     QCOMPARE(m_viewer->title(), QString("Index Page"));
     QVERIFY(browser()->toPlainText().contains("index text"));

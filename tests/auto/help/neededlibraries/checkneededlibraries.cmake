@@ -1,0 +1,30 @@
+# cmake -DEXECUTABLE=<file> -P checkneededlibraries.cmake
+# Fails when the executable's dynamic section names a forbidden library.
+if(NOT EXECUTABLE OR NOT EXISTS "${EXECUTABLE}")
+  message(FATAL_ERROR "No executable to check: '${EXECUTABLE}'")
+endif()
+
+find_program(READELF readelf)
+if(READELF)
+  set(command "${READELF}" -d "${EXECUTABLE}")
+else()
+  find_program(OBJDUMP objdump REQUIRED)
+  set(command "${OBJDUMP}" -p "${EXECUTABLE}")
+endif()
+execute_process(COMMAND ${command}
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${command} failed (${result}): ${errors}")
+endif()
+
+string(REGEX MATCHALL "NEEDED[^\n]*" needed "${output}")
+if(NOT needed)
+  message(FATAL_ERROR "No NEEDED entries in the output of ${command}:\n${output}")
+endif()
+foreach(entry IN LISTS needed)
+  if(entry MATCHES "Qt5(Help|Sql|WebEngine)")
+    message(FATAL_ERROR "${EXECUTABLE} loads a forbidden library: ${entry}")
+  endif()
+endforeach()
+list(LENGTH needed count)
+message(STATUS "${count} needed libraries, none of Qt5Help, Qt5Sql, Qt5WebEngine")
