@@ -110,6 +110,10 @@ QVariant LocalHelpManager::settingWithFallback(const QString &key, const QString
     QSettings *settings = userSettings();
     if (settings && settings->contains(key))
         return settings->value(key);
+    // An engine without its collection knows no older value; asking it would
+    // only set it up in vain.
+    if (collectionFilePending)
+        return defaultValue;
     return sharedHelpEngine().customValue(olderKey, defaultValue);
 }
 

@@ -1,5 +1,7 @@
 #include <auto/help/runninghelp.h>
+#include <auto/help/setupcounter.h>
 #include <help/centralwidget.h>
+#include <help/filtersettingspage.h>
 #include <help/helpplugin.h>
 #include <help/helpviewer.h>
 #include <help/localhelpmanager.h>
@@ -17,11 +19,17 @@
 #include <utils/tooltip.h>
 
 #include <testlib/insidevortane.h>
+#include <testlib/modalbox.h>
 #include <testlib/requiretool.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardItemModel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +62,7 @@ private slots:
     void cleanupTestCase();
     void init();
     void setupAtFirstHelpMode(); // first: nothing may have shown help before
+    void oneSetupPerChange();
     void sideBySide_data();
     void sideBySide();
     void noDocumentation();
@@ -73,6 +82,7 @@ private:
     HelpViewer *viewerInHelpMode() const;
 
     QTemporaryDir m_dir;
+    QString m_otherDoc;
     HelpPlugin *m_plugin = nullptr;
     IEditor *m_editor = nullptr;
     UrlCatcher m_web;
@@ -103,6 +113,7 @@ void tst_HelpDisplay::initTestCase()
         files << buildKeywordDoc(m_dir.path(), doc.first, keyword, doc.second);
         QVERIFY(!files.last().isEmpty());
     }
+    m_otherDoc = files.last();
     HelpManager::registerDocumentation(files);
     QTRY_COMPARE_WITH_TIMEOUT(HelpManager::registeredNamespaces().size(), 3, 30000);
 
@@ -161,11 +172,18 @@ void tst_HelpDisplay::setupAtFirstHelpMode()
     QHelpEngine &engine = LocalHelpManager::sharedHelpEngine();
     QSignalSpy setups(&engine, &QHelpEngineCore::setupFinished);
     emit HelpManager::instance()->documentationChanged();
+    QTest::qWait(0);
     QCOMPARE(setups.count(), 0);
     QVERIFY(!m_plugin->centralWidget());
 
+    // Installing "Unfiltered" neither sets up again nor rebuilds the models.
+    SetupCounter counter(engine);
     ModeManager::activateMode("Help");
-    QVERIFY(setups.count() >= 1);
+    QCOMPARE(counter.setupsStarted, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.contentsCreated >= 1 && counter.indexCreated >= 1, 30000);
+    QTest::qWait(0);
+    QCOMPARE(counter.text(), QString("1/1 1/1 1/1"));
+    QCOMPARE(setups.count(), 1);
     QVERIFY(m_plugin->centralWidget());
     QVERIFY(m_plugin->centralWidget()->isVisible());
     QCOMPARE(engine.currentFilter(), QString("Unfiltered"));
@@ -183,8 +201,67 @@ void tst_HelpDisplay::setupAtFirstHelpMode()
     QCOMPARE(m_plugin->centralWidget()->viewerCount(), pages);
 
     emit HelpManager::instance()->documentationChanged();
-    QCOMPARE(setups.count(), 1);
+    QTRY_COMPARE(setups.count(), 1);
     engine.setCurrentFilter("Unfiltered");
+}
+
+// An apply sends a signal per file or filter; the engine sets up once for it,
+// the models rebuild once, and the Help mode shows the change.
+void tst_HelpDisplay::oneSetupPerChange()
+{
+    ModeManager::activateMode("Help");
+    QHelpEngine &engine = LocalHelpManager::sharedHelpEngine();
+    QTRY_VERIFY(engine.registeredDocumentations().size() == 3);
+    SetupCounter counter(engine);
+
+    // As the Documentation page applies: unregister, then register.
+    const QString added = buildKeywordDoc(m_dir.path(), "org.example.added", "Added::one", "added");
+    QVERIFY(!added.isEmpty());
+    HelpManager::unregisterDocumentation({"org.example.other"});
+    HelpManager::registerUserDocumentation({added});
+    // Later tests look "Other::thing" up.
+    auto restore = qScopeGuard([this, &engine] {
+        for (const QString &name : {"First", "Second"})
+            HelpManager::removeUserDefinedFilter(name);
+        HelpManager::unregisterDocumentation({"org.example.added"});
+        HelpManager::registerDocumentation({m_otherDoc});
+        QTRY_VERIFY_WITH_TIMEOUT(engine.registeredDocumentations().contains("org.example.other"),
+                                 30000);
+    });
+    // Rebuilds of earlier tests may still report; the starts are exact.
+    QTRY_VERIFY_WITH_TIMEOUT(engine.indexModel()->stringList().contains("Added::one"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.contentsCreated >= 1, 30000);
+    QTest::qWait(0);
+    QCOMPARE(counter.text().section(' ', 0, 0), QString("1/1"));
+    QCOMPARE(counter.contentsStarted, 1);
+    QCOMPARE(counter.indexStarted, 1);
+    QVERIFY(!engine.registeredDocumentations().contains("org.example.other"));
+
+    // The Filters page adding two filters in one apply.
+    auto pages = ExtensionSystem::PluginManager::objectsOfType<FilterSettingsPage>();
+    QCOMPARE(pages.size(), 1);
+    FilterSettingsPage *page = pages.first();
+    QWidget *widget = page->widget();
+    for (const QString &name : {"First", "Second"}) {
+        TestLib::onNextModalDialog([name](QDialog *dialog) {
+            dialog->findChild<QLineEdit *>("lineEdit")->setText(name);
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        widget->findChild<QPushButton *>("filterAddButton")->click();
+    }
+    counter.clear();
+    page->apply();
+    page->finish();
+    QTRY_VERIFY_WITH_TIMEOUT(counter.setupsFinished >= 1 && counter.contentsCreated >= 1
+                                     && counter.indexCreated >= 1, 30000);
+    QTest::qWait(0);
+    QCOMPARE(counter.text().section(' ', 0, 0), QString("1/1"));
+    QCOMPARE(counter.contentsStarted, 1);
+    QCOMPARE(counter.indexStarted, 1);
+    QStringList shown;
+    for (int row = 0; row < LocalHelpManager::filterModel()->rowCount(); ++row)
+        shown << LocalHelpManager::filterModel()->item(row)->text();
+    QVERIFY2(shown.contains("First") && shown.contains("Second"), qPrintable(shown.join(',')));
 }
 
 void tst_HelpDisplay::sideBySide_data()
