@@ -64,6 +64,9 @@ LocalHelpManager::~LocalHelpManager()
 {
     delete sharedEngine;
     sharedEngine = nullptr;
+    // The next manager's engine starts without a collection file too.
+    collectionFilePending = true;
+    engineNeedsSetup = true;
     if (instancePointer == this) {
         instancePointer = nullptr;
         filterItems = nullptr; // deleted with its parent
