@@ -5,6 +5,7 @@
 #include <help/helpplugin.h>
 #include <help/helpviewer.h>
 #include <help/localhelpmanager.h>
+#include <help/openpagesmanager.h>
 #include <help/qhelpengine.h>
 
 #include <core/actionmanager/actionmanager.h>
@@ -75,7 +76,9 @@ private slots:
     void helpRequest_data();
     void helpRequest();
     void externalWindow();
-    void qtDocumentation(); // last: its documentation wins every later F1
+    void historyCommands();
+    void qtDocumentation(); // its documentation wins every later F1
+    void shutDownStoresPages(); // last: the Help mode's pages are gone after it
 
 private:
     HelpViewer *contextHelp(const QString &id);
@@ -520,6 +523,64 @@ void tst_HelpDisplay::qtDocumentation()
     QVERIFY(browser);
     QVERIFY(browser->toPlainText().contains("The QString class provides a Unicode character string."));
     LocalHelpManager::setContextHelpOption(HelpManager::SideBySideIfRoom);
+}
+
+// The shell's Back and Forward move between the open pages in the Help
+// mode only: Forward one row up, Back one row down.
+void tst_HelpDisplay::historyCommands()
+{
+    ModeManager::activateMode("Help");
+    OpenPagesManager &pages = OpenPagesManager::instance();
+    CentralWidget *central = m_plugin->centralWidget();
+    const QUrl older(url("org.qt-project.qtcore.562", "qs562"));
+    const QUrl newer(url("org.qt-project.qtcore.570", "qs570"));
+    pages.createPage(older);
+    pages.createPage(newer);
+    const int last = central->viewerCount() - 1;
+    QCOMPARE(central->currentIndex(), last);
+    Command *back = ActionManager::command("Vortane.GotoPreviousInHistory");
+    Command *forward = ActionManager::command("Vortane.GotoNextInHistory");
+    QVERIFY(back && forward);
+    QTRY_VERIFY(back->isActive() && forward->isActive());
+
+    forward->action()->trigger();
+    QCOMPARE(central->currentIndex(), last - 1);
+    QCOMPARE(central->currentViewer()->source(), older);
+    back->action()->trigger();
+    QCOMPARE(central->currentIndex(), last);
+    QCOMPARE(central->currentViewer()->source(), newer);
+
+    ModeManager::activateMode("Edit");
+    if (forward->isActive())
+        forward->action()->trigger();
+    QCOMPARE(central->currentIndex(), last);
+}
+
+// The shut-down hook deletes the central widget, which stores the open
+// pages, their zoom and the current one for the next run.
+void tst_HelpDisplay::shutDownStoresPages()
+{
+    ModeManager::activateMode("Help");
+    OpenPagesManager &pages = OpenPagesManager::instance();
+    CentralWidget *central = m_plugin->centralWidget();
+    const QUrl zoomed(url("org.example.other", "thing"));
+    const QUrl plain(url("org.qt-project.qtcore.562", "qs562"));
+    pages.createPage(zoomed)->setScale(2);
+    pages.createPage(plain);
+    pages.setCurrentPage(central->viewerCount() - 2);
+    const int current = central->currentIndex();
+
+    m_plugin->aboutToShutdown();
+    QVERIFY(!m_plugin->centralWidget());
+
+    const QStringList stored = LocalHelpManager::lastShownPages();
+    const QList<float> zoom = LocalHelpManager::lastShownPagesZoom();
+    QVERIFY(stored.size() >= 2);
+    QCOMPARE(zoom.size(), stored.size());
+    QCOMPARE(stored.mid(stored.size() - 2), (QStringList{zoomed.toString(), plain.toString()}));
+    QCOMPARE(zoom.mid(zoom.size() - 2), (QList<float>{2.f, 0.f}));
+    QCOMPARE(LocalHelpManager::lastSelectedTab(), current);
+    QCOMPARE(ICore::settings()->value("Help/LastShownPages").toString(), stored.join('|'));
 }
 
 int main(int argc, char **argv)
