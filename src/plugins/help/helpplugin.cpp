@@ -36,6 +36,7 @@
 #include <QLibraryInfo>
 #include <QMetaObject>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -267,6 +268,10 @@ void HelpPlugin::ensureCentralWidget()
 
 void HelpPlugin::finishSetupIfNeeded()
 {
+    // Named before the engine's first set-up, which then builds the models
+    // for it once.
+    if (m_setupNeeded)
+        LocalHelpManager::sharedHelpEngine().setCurrentFilter(tr("Unfiltered"));
     LocalHelpManager::prepareHelpEngine();
     ensureCentralWidget();
     if (!m_setupNeeded)
@@ -282,7 +287,6 @@ void HelpPlugin::modeChanged(IMode *mode, IMode *old)
     if (mode != m_helpMode)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    LocalHelpManager::prepareHelpEngine();
     finishSetupIfNeeded();
     QApplication::restoreOverrideCursor();
 }
@@ -313,11 +317,16 @@ void HelpPlugin::installUnfilteredFilter()
     }
 
     const QString unfiltered = tr("Unfiltered");
+    // A user's "Unfiltered" may have narrowed the models already built for it.
+    const bool narrowed = engine.currentFilter() == unfiltered
+            && !engine.filterAttributes(unfiltered).isEmpty();
     engine.removeCustomFilter(unfiltered);
     engine.addCustomFilter(unfiltered, {});
     engine.setCustomValue(QLatin1String("UnfilteredFilterInserted"), 1);
     engine.setCustomValue(QLatin1String("UnfilteredFilterName"), unfiltered);
     engine.setCurrentFilter(unfiltered);
+    if (narrowed)
+        engine.setupData();
 
     LocalHelpManager::rebuildFilterModel();
     // Every later set-up may bring other filters.
@@ -343,10 +352,17 @@ void HelpPlugin::activateIndex()
 void HelpPlugin::setupHelpEngineIfNeeded()
 {
     LocalHelpManager::markEngineStale();
-    if (ModeManager::currentMode() == m_helpMode
-            || LocalHelpManager::contextHelpOption() == HelpManager::ExternalWindowAlways) {
-        LocalHelpManager::prepareHelpEngine();
-    }
+    // An apply sends a signal per file or filter; one set-up follows them all.
+    if (m_setupQueued)
+        return;
+    m_setupQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_setupQueued = false;
+        if (ModeManager::currentMode() == m_helpMode
+                || LocalHelpManager::contextHelpOption() == HelpManager::ExternalWindowAlways) {
+            LocalHelpManager::prepareHelpEngine();
+        }
+    });
 }
 
 HelpWidget *HelpPlugin::newHelpWidget(const Context &context, HelpWidget::Style style)

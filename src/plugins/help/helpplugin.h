@@ -110,6 +110,7 @@ private:
     HelpIndexFilter *m_indexFilter = nullptr;
     RemoteHelpFilter *m_remoteFilter = nullptr;
     bool m_setupNeeded = true;
+    bool m_setupQueued = false;
     QString m_contextHelpHighlightId;
     QPointer<HelpWidget> m_externalWindow;
     QRect m_externalWindowState;

@@ -64,6 +64,9 @@ LocalHelpManager::~LocalHelpManager()
 {
     delete sharedEngine;
     sharedEngine = nullptr;
+    // The next manager's engine starts without a collection file too.
+    collectionFilePending = true;
+    engineNeedsSetup = true;
     if (instancePointer == this) {
         instancePointer = nullptr;
         filterItems = nullptr; // deleted with its parent
@@ -110,6 +113,10 @@ QVariant LocalHelpManager::settingWithFallback(const QString &key, const QString
     QSettings *settings = userSettings();
     if (settings && settings->contains(key))
         return settings->value(key);
+    // An engine without its collection knows no older value; asking it would
+    // only set it up in vain.
+    if (collectionFilePending)
+        return defaultValue;
     return sharedHelpEngine().customValue(olderKey, defaultValue);
 }
 

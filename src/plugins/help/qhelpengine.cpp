@@ -33,8 +33,9 @@ void QHelpEnginePrivate::init(const QString &collectionFile, QHelpEngineCore *he
 
 void QHelpEnginePrivate::applyCurrentFilter()
 {
-    // After a failed set-up the models keep what they show.
-    if (!error.isEmpty())
+    // After a failed set-up the models keep what they show; before one they
+    // wait for it.
+    if (needsSetup || !error.isEmpty())
         return;
     contentModel->createContents(currentFilter);
     indexModel->createIndex(currentFilter);

@@ -151,7 +151,10 @@ QString QHelpEngineCore::currentFilter() const
 
 void QHelpEngineCore::setCurrentFilter(const QString &filterName)
 {
-    if (!d->setup() || filterName == d->currentFilter)
+    // Before a set-up the name is only remembered: the set-up to come reads
+    // the documentation for it, and nothing is built twice.
+    const bool remembered = d->needsSetup && !d->autoSaveFilter;
+    if ((!remembered && !d->setup()) || filterName == d->currentFilter)
         return;
     d->currentFilter = filterName;
     if (d->autoSaveFilter)
@@ -173,17 +176,17 @@ QStringList QHelpEngineCore::filterAttributes(const QString &filterName) const
     return d->collectionHandler->filterAttributes(filterName);
 }
 
+// Filters change no reader; whoever needs the models to follow sets the
+// filter or sets up again.
 bool QHelpEngineCore::addCustomFilter(const QString &filterName, const QStringList &attributes)
 {
     d->error.clear();
-    d->needsSetup = true;
     return d->collectionHandler->addCustomFilter(filterName, attributes);
 }
 
 bool QHelpEngineCore::removeCustomFilter(const QString &filterName)
 {
     d->error.clear();
-    d->needsSetup = true;
     return d->collectionHandler->removeCustomFilter(filterName);
 }
 

@@ -1,8 +1,11 @@
 #include <auto/help/runninghelp.h>
+#include <auto/help/setupcounter.h>
 #include <help/centralwidget.h>
+#include <help/filtersettingspage.h>
 #include <help/helpplugin.h>
 #include <help/helpviewer.h>
 #include <help/localhelpmanager.h>
+#include <help/openpagesmanager.h>
 #include <help/qhelpengine.h>
 
 #include <core/actionmanager/actionmanager.h>
@@ -17,11 +20,17 @@
 #include <utils/tooltip.h>
 
 #include <testlib/insidevortane.h>
+#include <testlib/modalbox.h>
 #include <testlib/requiretool.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardItemModel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +63,7 @@ private slots:
     void cleanupTestCase();
     void init();
     void setupAtFirstHelpMode(); // first: nothing may have shown help before
+    void oneSetupPerChange();
     void sideBySide_data();
     void sideBySide();
     void noDocumentation();
@@ -66,13 +76,16 @@ private slots:
     void helpRequest_data();
     void helpRequest();
     void externalWindow();
-    void qtDocumentation(); // last: its documentation wins every later F1
+    void historyCommands();
+    void qtDocumentation(); // its documentation wins every later F1
+    void shutDownStoresPages(); // last: the Help mode's pages are gone after it
 
 private:
     HelpViewer *contextHelp(const QString &id);
     HelpViewer *viewerInHelpMode() const;
 
     QTemporaryDir m_dir;
+    QString m_otherDoc;
     HelpPlugin *m_plugin = nullptr;
     IEditor *m_editor = nullptr;
     UrlCatcher m_web;
@@ -103,6 +116,7 @@ void tst_HelpDisplay::initTestCase()
         files << buildKeywordDoc(m_dir.path(), doc.first, keyword, doc.second);
         QVERIFY(!files.last().isEmpty());
     }
+    m_otherDoc = files.last();
     HelpManager::registerDocumentation(files);
     QTRY_COMPARE_WITH_TIMEOUT(HelpManager::registeredNamespaces().size(), 3, 30000);
 
@@ -161,11 +175,18 @@ void tst_HelpDisplay::setupAtFirstHelpMode()
     QHelpEngine &engine = LocalHelpManager::sharedHelpEngine();
     QSignalSpy setups(&engine, &QHelpEngineCore::setupFinished);
     emit HelpManager::instance()->documentationChanged();
+    QTest::qWait(0);
     QCOMPARE(setups.count(), 0);
     QVERIFY(!m_plugin->centralWidget());
 
+    // Installing "Unfiltered" neither sets up again nor rebuilds the models.
+    SetupCounter counter(engine);
     ModeManager::activateMode("Help");
-    QVERIFY(setups.count() >= 1);
+    QCOMPARE(counter.setupsStarted, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.contentsCreated >= 1 && counter.indexCreated >= 1, 30000);
+    QTest::qWait(0);
+    QCOMPARE(counter.text(), QString("1/1 1/1 1/1"));
+    QCOMPARE(setups.count(), 1);
     QVERIFY(m_plugin->centralWidget());
     QVERIFY(m_plugin->centralWidget()->isVisible());
     QCOMPARE(engine.currentFilter(), QString("Unfiltered"));
@@ -183,8 +204,67 @@ void tst_HelpDisplay::setupAtFirstHelpMode()
     QCOMPARE(m_plugin->centralWidget()->viewerCount(), pages);
 
     emit HelpManager::instance()->documentationChanged();
-    QCOMPARE(setups.count(), 1);
+    QTRY_COMPARE(setups.count(), 1);
     engine.setCurrentFilter("Unfiltered");
+}
+
+// An apply sends a signal per file or filter; the engine sets up once for it,
+// the models rebuild once, and the Help mode shows the change.
+void tst_HelpDisplay::oneSetupPerChange()
+{
+    ModeManager::activateMode("Help");
+    QHelpEngine &engine = LocalHelpManager::sharedHelpEngine();
+    QTRY_VERIFY(engine.registeredDocumentations().size() == 3);
+    SetupCounter counter(engine);
+
+    // As the Documentation page applies: unregister, then register.
+    const QString added = buildKeywordDoc(m_dir.path(), "org.example.added", "Added::one", "added");
+    QVERIFY(!added.isEmpty());
+    HelpManager::unregisterDocumentation({"org.example.other"});
+    HelpManager::registerUserDocumentation({added});
+    // Later tests look "Other::thing" up.
+    auto restore = qScopeGuard([this, &engine] {
+        for (const QString &name : {"First", "Second"})
+            HelpManager::removeUserDefinedFilter(name);
+        HelpManager::unregisterDocumentation({"org.example.added"});
+        HelpManager::registerDocumentation({m_otherDoc});
+        QTRY_VERIFY_WITH_TIMEOUT(engine.registeredDocumentations().contains("org.example.other"),
+                                 30000);
+    });
+    // Rebuilds of earlier tests may still report; the starts are exact.
+    QTRY_VERIFY_WITH_TIMEOUT(engine.indexModel()->stringList().contains("Added::one"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.contentsCreated >= 1, 30000);
+    QTest::qWait(0);
+    QCOMPARE(counter.text().section(' ', 0, 0), QString("1/1"));
+    QCOMPARE(counter.contentsStarted, 1);
+    QCOMPARE(counter.indexStarted, 1);
+    QVERIFY(!engine.registeredDocumentations().contains("org.example.other"));
+
+    // The Filters page adding two filters in one apply.
+    auto pages = ExtensionSystem::PluginManager::objectsOfType<FilterSettingsPage>();
+    QCOMPARE(pages.size(), 1);
+    FilterSettingsPage *page = pages.first();
+    QWidget *widget = page->widget();
+    for (const QString &name : {"First", "Second"}) {
+        TestLib::onNextModalDialog([name](QDialog *dialog) {
+            dialog->findChild<QLineEdit *>("lineEdit")->setText(name);
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        widget->findChild<QPushButton *>("filterAddButton")->click();
+    }
+    counter.clear();
+    page->apply();
+    page->finish();
+    QTRY_VERIFY_WITH_TIMEOUT(counter.setupsFinished >= 1 && counter.contentsCreated >= 1
+                                     && counter.indexCreated >= 1, 30000);
+    QTest::qWait(0);
+    QCOMPARE(counter.text().section(' ', 0, 0), QString("1/1"));
+    QCOMPARE(counter.contentsStarted, 1);
+    QCOMPARE(counter.indexStarted, 1);
+    QStringList shown;
+    for (int row = 0; row < LocalHelpManager::filterModel()->rowCount(); ++row)
+        shown << LocalHelpManager::filterModel()->item(row)->text();
+    QVERIFY2(shown.contains("First") && shown.contains("Second"), qPrintable(shown.join(',')));
 }
 
 void tst_HelpDisplay::sideBySide_data()
@@ -443,6 +523,64 @@ void tst_HelpDisplay::qtDocumentation()
     QVERIFY(browser);
     QVERIFY(browser->toPlainText().contains("The QString class provides a Unicode character string."));
     LocalHelpManager::setContextHelpOption(HelpManager::SideBySideIfRoom);
+}
+
+// The shell's Back and Forward move between the open pages in the Help
+// mode only: Forward one row up, Back one row down.
+void tst_HelpDisplay::historyCommands()
+{
+    ModeManager::activateMode("Help");
+    OpenPagesManager &pages = OpenPagesManager::instance();
+    CentralWidget *central = m_plugin->centralWidget();
+    const QUrl older(url("org.qt-project.qtcore.562", "qs562"));
+    const QUrl newer(url("org.qt-project.qtcore.570", "qs570"));
+    pages.createPage(older);
+    pages.createPage(newer);
+    const int last = central->viewerCount() - 1;
+    QCOMPARE(central->currentIndex(), last);
+    Command *back = ActionManager::command("Vortane.GotoPreviousInHistory");
+    Command *forward = ActionManager::command("Vortane.GotoNextInHistory");
+    QVERIFY(back && forward);
+    QTRY_VERIFY(back->isActive() && forward->isActive());
+
+    forward->action()->trigger();
+    QCOMPARE(central->currentIndex(), last - 1);
+    QCOMPARE(central->currentViewer()->source(), older);
+    back->action()->trigger();
+    QCOMPARE(central->currentIndex(), last);
+    QCOMPARE(central->currentViewer()->source(), newer);
+
+    ModeManager::activateMode("Edit");
+    if (forward->isActive())
+        forward->action()->trigger();
+    QCOMPARE(central->currentIndex(), last);
+}
+
+// The shut-down hook deletes the central widget, which stores the open
+// pages, their zoom and the current one for the next run.
+void tst_HelpDisplay::shutDownStoresPages()
+{
+    ModeManager::activateMode("Help");
+    OpenPagesManager &pages = OpenPagesManager::instance();
+    CentralWidget *central = m_plugin->centralWidget();
+    const QUrl zoomed(url("org.example.other", "thing"));
+    const QUrl plain(url("org.qt-project.qtcore.562", "qs562"));
+    pages.createPage(zoomed)->setScale(2);
+    pages.createPage(plain);
+    pages.setCurrentPage(central->viewerCount() - 2);
+    const int current = central->currentIndex();
+
+    m_plugin->aboutToShutdown();
+    QVERIFY(!m_plugin->centralWidget());
+
+    const QStringList stored = LocalHelpManager::lastShownPages();
+    const QList<float> zoom = LocalHelpManager::lastShownPagesZoom();
+    QVERIFY(stored.size() >= 2);
+    QCOMPARE(zoom.size(), stored.size());
+    QCOMPARE(stored.mid(stored.size() - 2), (QStringList{zoomed.toString(), plain.toString()}));
+    QCOMPARE(zoom.mid(zoom.size() - 2), (QList<float>{2.f, 0.f}));
+    QCOMPARE(LocalHelpManager::lastSelectedTab(), current);
+    QCOMPARE(ICore::settings()->value("Help/LastShownPages").toString(), stored.join('|'));
 }
 
 int main(int argc, char **argv)

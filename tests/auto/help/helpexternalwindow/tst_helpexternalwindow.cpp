@@ -77,7 +77,7 @@ void tst_HelpExternalWindow::firstWindowSetsUp()
     // With help in windows, a documentation change sets the engine up at once.
     QSignalSpy setups(&engine, &QHelpEngineCore::setupFinished);
     emit HelpManager::instance()->documentationChanged();
-    QCOMPARE(setups.count(), 1);
+    QTRY_COMPARE(setups.count(), 1);
     window->close();
 }
 

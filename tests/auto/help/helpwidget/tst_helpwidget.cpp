@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -109,6 +111,7 @@ private slots:
     void windowTitle_data();
     void windowTitle();
     void destroyedWidgetsLeaveNoActions();
+    void withoutAdvancedMenu();
 
 private:
     HelpWidgetEnvironment m_environment;
@@ -415,6 +418,27 @@ void tst_HelpWidget::destroyedWidgetsLeaveNoActions()
         ids.append(QLatin1String(id));
     for (const QString &id : qAsConst(ids))
         QVERIFY2(!Core::ActionManager::command(id.toLatin1().constData()), qPrintable(id));
+}
+
+// A shell without the advanced edit menu: the widget reports it, goes
+// without font size commands and still shows pages.
+void tst_HelpWidget::withoutAdvancedMenu()
+{
+    if (!qEnvironmentVariableIsEmpty("ORB_FATAL_ASSERTS"))
+        QSKIP("The missing menu is reported by a soft assert, fatal here.");
+    delete Core::ActionManager::actionContainer("Vortane.Menu.Edit.Advanced");
+    QVERIFY(!Core::ActionManager::actionContainer("Vortane.Menu.Edit.Advanced"));
+    auto restore = qScopeGuard([] {
+        Core::ActionManager::createMenu("Vortane.Menu.Edit.Advanced")
+            ->appendGroup("Vortane.Group.Edit.Font");
+    });
+
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"advancedMenu\""));
+    HelpWidget widget(contextFor(HelpWidget::SideBarStyle), HelpWidget::SideBarStyle);
+    QVERIFY(!actionNamed(&widget, "Increase Font Size"));
+    widget.setSource(QUrl(HelpFixture::url("a.html")));
+    QCOMPARE(widget.currentViewer()->source(), QUrl(HelpFixture::url("a.html")));
+    QCOMPARE(widget.currentViewer()->title(), QString("Page A"));
 }
 
 QTEST_MAIN(tst_HelpWidget)

@@ -34,6 +34,7 @@ private slots:
     void isSupportedUrl_data();
     void isSupportedUrl();
     void filterModel();
+    void secondManager(); // last: replaces the manager
 
 private:
     HelpFixture::Environment m_environment;
@@ -338,6 +339,20 @@ void tst_LocalHelpManager::filterModel()
     QCOMPARE(model->rowCount(), 0);
     QCOMPARE(LocalHelpManager::filterIndex(), -1);
     QCOMPARE(spy.count(), 0);
+}
+
+// A manager made after another one ended gets a new engine on the collection.
+void tst_LocalHelpManager::secondManager()
+{
+    m_environment.stopHelpManager();
+    m_manager = m_environment.startHelpManager();
+    QHelpEngine &engine = LocalHelpManager::sharedHelpEngine();
+    QCOMPARE(engine.collectionFile(), Core::HelpManager::collectionFilePath());
+    QCOMPARE(engine.registeredDocumentations(), QStringList(HelpFixture::nameSpace()));
+    const LocalHelpManager::HelpData data
+            = LocalHelpManager::helpData(QUrl(HelpFixture::url("a.html")));
+    QCOMPARE(data.resolvedUrl, QUrl(HelpFixture::url("a.html")));
+    QVERIFY(data.data.contains("a text"));
 }
 
 QTEST_MAIN(tst_LocalHelpManager)
