@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
 #include <QtTest>
 
 using namespace CPlusPlus;
@@ -18,10 +19,12 @@ QImage pictureOf(const QIcon &icon)
     return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+// Through a pixmap as the icon's picture is: the premultiplied round trip
+// rounds half-transparent pixels differently on different processors.
 QImage imageFile(const QString &name)
 {
-    return QImage(QStringLiteral(":/codemodel/images/%1.png").arg(name))
-        .convertToFormat(QImage::Format_ARGB32);
+    return QPixmap(QStringLiteral(":/codemodel/images/%1.png").arg(name))
+        .toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace
