@@ -1,5 +1,7 @@
 #include "helpindexfilter.h"
 
+#include "keywordmatcher.h"
+
 #include <core/helpmanager.h>
 #include <utils/imagecache.h>
 #include <utils/sqlitedatabase.h>
@@ -68,40 +70,45 @@ QList<LocatorFilterEntry> HelpIndexFilter::matchesFor(QFutureInterface<LocatorFi
     const bool readFiles = forceUpdate || m_searchTermCache.size() < 2
             || !entry.contains(m_searchTermCache);
     const int limit = entry.size() < 2 ? 200 : std::numeric_limits<int>::max();
-    const QSet<QString> candidates = readFiles ? readHelpFiles(entry, limit) : m_keywordCache;
-
-    const Qt::CaseSensitivity cs = caseSensitivity(entry);
+    const KeywordMatcher matcher(entry, QString(), caseSensitivity(entry));
     QStringList prefixed;
     QStringList contained;
-    QSet<QString> kept;
-    for (const QString &keyword : candidates) {
-        if (future.isCanceled())
-            break;
-        if (keyword.startsWith(entry, cs))
-            prefixed.append(keyword);
-        else if (keyword.contains(entry, cs))
-            contained.append(keyword);
-        else
-            continue;
-        kept.insert(keyword);
-    }
+    bool canceled = false;
+    const auto scan = [&](const auto &candidates) {
+        for (const QString &keyword : candidates) {
+            if (future.isCanceled()) {
+                canceled = true;
+                return;
+            }
+            const int position = matcher.indexIn(keyword);
+            if (position == 0)
+                prefixed.append(keyword);
+            else if (position > 0)
+                contained.append(keyword);
+        }
+    };
+    if (readFiles)
+        scan(readHelpFiles(entry, limit));
+    else
+        scan(m_keywordCache);
+
+    std::sort(prefixed.begin(), prefixed.end());
+    const QStringList ordered = prefixed + contained;
 
     // A cut-short scan holds only part of what contains the text: keeping it as
     // the cache would hide keywords from later searches. Leaving the flag set
     // lets the next search read the files again when they changed.
-    if (!future.isCanceled()) {
+    if (!canceled) {
         if (forceUpdate) {
             QMutexLocker locker(&m_mutex);
             m_needsUpdate = false;
         }
-        m_keywordCache = kept;
+        m_keywordCache = ordered;
         m_searchTermCache = entry;
     }
 
-    std::sort(prefixed.begin(), prefixed.end());
     QList<LocatorFilterEntry> entries;
-    entries.reserve(prefixed.size() + contained.size());
-    const QStringList ordered = prefixed + contained;
+    entries.reserve(ordered.size());
     for (const QString &keyword : ordered)
         entries.append(LocatorFilterEntry(this, keyword, QVariant(), m_icon));
     return entries;

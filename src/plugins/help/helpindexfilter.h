@@ -40,7 +40,7 @@ private:
     QSet<QString> readHelpFiles(const QString &term, int limit);
 
     QStringList m_helpDatabases;
-    QSet<QString> m_keywordCache;
+    QStringList m_keywordCache; // what the last search found, in its order
     QString m_searchTermCache;
     bool m_needsUpdate = true;
     QMutex m_mutex;

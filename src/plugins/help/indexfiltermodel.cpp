@@ -1,106 +1,12 @@
 #include "indexfiltermodel.h"
 
-#include <QRegExp>
+#include "keywordmatcher.h"
+
 #include <QStringListModel>
 
 #include <algorithm>
 
 namespace Help::Internal {
-
-namespace {
-
-// Finds keywords that contain a text, case ignored, as QString's own
-// case-insensitive search does, only faster where both are plain ASCII
-// (whose folding is the ASCII lower case; any other unit may fold into ASCII).
-class Matcher
-{
-public:
-    Matcher(const QString &text, const QString &wildcard)
-    {
-        QString literal = text;
-        if (!wildcard.isEmpty()) {
-            // A match may start and end anywhere: outer stars change nothing.
-            int first = 0;
-            int last = wildcard.size();
-            while (first < last && wildcard.at(first) == QLatin1Char('*'))
-                ++first;
-            if (!wildcard.contains(QLatin1Char('['))) {
-                while (last > first && wildcard.at(last - 1) == QLatin1Char('*'))
-                    --last;
-            }
-            literal = wildcard.mid(first, last - first);
-            if (literal.contains(QLatin1Char('*')) || literal.contains(QLatin1Char('?'))
-                || literal.contains(QLatin1Char('['))) {
-                m_pattern = QRegExp(wildcard, Qt::CaseInsensitive, QRegExp::Wildcard);
-                m_usePattern = true;
-                return;
-            }
-        }
-        m_text = literal;
-        m_asciiText = isAscii(literal);
-        if (m_asciiText)
-            m_folded = asciiLower(literal);
-    }
-
-    // The first position of the text in keyword, case ignored; -1 when absent.
-    // For a wildcard pattern it only tells whether there is a match (0 or -1).
-    int indexIn(const QString &keyword) const
-    {
-        if (m_usePattern)
-            return m_pattern.indexIn(keyword) >= 0 ? 0 : -1;
-        if (m_asciiText && isAscii(keyword))
-            return asciiIndexOf(keyword);
-        return keyword.indexOf(m_text, 0, Qt::CaseInsensitive);
-    }
-
-private:
-    static bool isAscii(const QString &text)
-    {
-        const ushort *unit = text.utf16();
-        ushort any = 0;
-        for (int i = 0, n = text.size(); i < n; ++i)
-            any |= unit[i];
-        return any < 0x80;
-    }
-
-    static ushort lower(ushort unit) { return unit >= 'A' && unit <= 'Z' ? unit + 32 : unit; }
-
-    static QString asciiLower(const QString &text)
-    {
-        QString result = text;
-        ushort *unit = reinterpret_cast<ushort *>(result.data());
-        for (int i = 0, n = result.size(); i < n; ++i)
-            unit[i] = lower(unit[i]);
-        return result;
-    }
-
-    int asciiIndexOf(const QString &keyword) const
-    {
-        const ushort *text = keyword.utf16();
-        const ushort *needle = m_folded.utf16();
-        const int needleSize = m_folded.size();
-        if (needleSize == 0)
-            return 0;
-        for (int i = 0, last = keyword.size() - needleSize; i <= last; ++i) {
-            if (lower(text[i]) != needle[0])
-                continue;
-            int j = 1;
-            while (j < needleSize && lower(text[i + j]) == needle[j])
-                ++j;
-            if (j == needleSize)
-                return i;
-        }
-        return -1;
-    }
-
-    QString m_text;
-    QString m_folded;
-    bool m_asciiText = false;
-    QRegExp m_pattern;
-    bool m_usePattern = false;
-};
-
-} // namespace
 
 IndexFilterModel::IndexFilterModel(QObject *parent)
     : QAbstractProxyModel(parent)
@@ -125,7 +31,7 @@ QModelIndex IndexFilterModel::filter(const QString &filter, const QString &wildc
     }
 
     const QStringList list = keywords();
-    const Matcher matcher(filter, wildcard);
+    const KeywordMatcher matcher(filter, wildcard);
     m_toSource.reserve(list.size());
     int goodMatch = -1;
     int perfectMatch = -1;
