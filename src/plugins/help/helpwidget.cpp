@@ -368,8 +368,13 @@ void HelpWidget::addViewer(HelpViewer *viewer)
 {
     m_viewerStack->addWidget(viewer);
     viewer->setFocus(Qt::OtherFocusReason);
-    if (m_style != ModeStyle)
+    if (m_style != ModeStyle) {
         viewer->setOpenInNewPageActionVisible(false);
+        // Control or middle click still opens a page of the Help mode; the
+        // mode's own pages are connected by the open pages manager.
+        connect(viewer, &HelpViewer::newPageRequested, this,
+                [this](const QUrl &url) { openUrl(url, true); });
+    }
     connect(viewer, &HelpViewer::sourceChanged, this, [this, viewer](const QUrl &url) {
         if (currentViewer() == viewer)
             emit sourceChanged(url);

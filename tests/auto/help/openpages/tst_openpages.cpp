@@ -9,6 +9,7 @@
 #include <help/centralwidget.h>
 #include <help/helpmode.h>
 #include <help/helpviewer.h>
+#include <help/helpwidget.h>
 #include <help/localhelpmanager.h>
 #include <help/openpagesmanager.h>
 #include <help/openpagesmodel.h>
@@ -58,6 +59,7 @@ private slots:
     void closeCurrentPage();
     void closeLastPageReturnsToEditMode();
     void gotoNextAndPreviousPage();
+    void newPageRequested_data();
     void newPageRequested();
     void pageTitles_data();
     void pageTitles();
@@ -291,14 +293,36 @@ void tst_OpenPages::gotoNextAndPreviousPage()
     verifyInStep();
 }
 
+// Control or middle click on a link, in a page of the Help mode or in the
+// viewer of the pane beside the editor or of a separate window.
+void tst_OpenPages::newPageRequested_data()
+{
+    QTest::addColumn<int>("requester");
+
+    QTest::newRow("mode-page") << -1;
+    QTest::newRow("side-bar") << int(HelpWidget::SideBarStyle);
+    QTest::newRow("window") << int(HelpWidget::WindowStyle);
+}
+
 void tst_OpenPages::newPageRequested()
 {
+    QFETCH(int, requester);
+
     createPages({page("index.html")});
-    HelpViewer *first = model()->pageAt(0);
-    emit first->newPageRequested(QUrl(page("a.html")));
+    std::unique_ptr<HelpWidget> widget;
+    HelpViewer *viewer = model()->pageAt(0);
+    if (requester >= 0) {
+        const auto style = HelpWidget::Style(requester);
+        widget = std::make_unique<HelpWidget>(Core::Context("Help.Test"), style);
+        viewer = widget->currentViewer();
+        QVERIFY(viewer);
+    }
+    emit viewer->newPageRequested(QUrl(page("a.html")));
     QCOMPARE(sources(), (Urls{QUrl(page("index.html")), QUrl(page("a.html"))}));
     QCOMPARE(m_central->currentIndex(), 1);
     verifyInStep();
+    if (widget)
+        QCOMPARE(widget->viewerCount(), 1);
 }
 
 void tst_OpenPages::pageTitles_data()
