@@ -195,18 +195,20 @@ void LldbEngine::stubExited()
 void LldbEngine::sendEnvironment()
 {
     const Utils::Environment &environment = runParameters().environment;
+    // LLDB itself runs with its Python folder on PYTHONPATH; the program
+    // gets the value of its own environment, or none, by the last command.
+    const QString python = QLatin1String("PYTHONPATH");
     QList<QPair<QByteArray, QByteArray>> commands; // variable name, command
     for (const Utils::EnvironmentItem &item :
          Utils::Environment::systemEnvironment().changesTo(environment)) {
+        if (item.name == python)
+            continue;
         const QByteArray name = item.name.toUtf8();
         commands.append({name, item.unset
                                    ? "settings remove target.env-vars " + lldbQuoted(name)
                                    : "settings set target.env-vars "
                                          + lldbQuoted(name + '=' + item.value.toUtf8())});
     }
-    // LLDB itself runs with its Python folder on PYTHONPATH; the program
-    // gets the value of its own environment, or none.
-    const QString python = QLatin1String("PYTHONPATH");
     commands.append({"PYTHONPATH",
                      environment.hasKey(python)
                          ? "settings set target.env-vars "

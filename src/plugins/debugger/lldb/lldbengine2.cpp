@@ -376,9 +376,14 @@ void LldbEngine2::setupEngine()
 void LldbEngine2::setupInferior()
 {
     const DebuggerRunParameters &rp = runParameters();
+    // LLDB runs with its Python folder on PYTHONPATH; the program gets the
+    // value of its own environment, or none, by the last command below.
+    const QString python = QLatin1String("PYTHONPATH");
     const QList<Utils::EnvironmentItem> changes
         = Utils::Environment::systemEnvironment().changesTo(rp.environment);
     for (const Utils::EnvironmentItem &item : changes) {
+        if (item.name == python)
+            continue;
         if (item.unset) {
             const QByteArray name = quoteArgument(item.name);
             sendCommand("settings remove target.env-vars " + name, {name});
@@ -387,9 +392,6 @@ void LldbEngine2::setupInferior()
             sendCommand("settings set target.env-vars " + pair, {pair});
         }
     }
-    // LLDB runs with its Python folder on PYTHONPATH; the program gets the
-    // value of its own environment, or none.
-    const QString python = QLatin1String("PYTHONPATH");
     if (rp.environment.hasKey(python)) {
         const QByteArray pair = quoteArgument(python + QLatin1Char('=') + rp.environment.value(python));
         sendCommand("settings set target.env-vars " + pair, {pair});

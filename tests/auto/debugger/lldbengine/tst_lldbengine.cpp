@@ -194,6 +194,7 @@ private slots:
     void resultItems();
     void setupArguments_data();
     void setupArguments();
+    void environmentCommands_data();
     void environmentCommands();
     void continueAfterAttach();
     void runEngineOutsideItsState();
@@ -405,8 +406,24 @@ void tst_LldbEngine::setupArguments()
     QCOMPARE(run.contains("\"coreFile\":\"/tmp/core.1\""), startMode == AttachCore);
 }
 
+void tst_LldbEngine::environmentCommands_data()
+{
+    // LLDB runs with its own Python folder on PYTHONPATH, which the program
+    // must not inherit.
+    QTest::addColumn<QString>("pythonPath"); // the program's, "-" for none
+    QTest::addColumn<QByteArray>("pythonCommand");
+
+    QTest::newRow("program without PYTHONPATH")
+        << "-" << QByteArray("settings set target.unset-env-vars PYTHONPATH");
+    QTest::newRow("program with PYTHONPATH")
+        << "/p" << QByteArray("settings set target.env-vars PYTHONPATH=/p");
+}
+
 void tst_LldbEngine::environmentCommands()
 {
+    QFETCH(QString, pythonPath);
+    QFETCH(QByteArray, pythonCommand);
+
     const QString removed = QLatin1String("LLDBENGINE_TEST_REMOVED");
     const QString changed = QLatin1String("LLDBENGINE_TEST_CHANGED");
     qputenv(qPrintable(removed), "1");
@@ -417,6 +434,10 @@ void tst_LldbEngine::environmentCommands()
     rp.environment.set(QLatin1String("LLDBENGINE_TEST_PLAIN"), QLatin1String("v"));
     rp.environment.set(QLatin1String("LLDBENGINE_TEST_BLANK"), QLatin1String("a \"b\""));
     rp.environment.set(QLatin1String("LLDBENGINE_TEST_BREAK"), QLatin1String("a\nb"));
+    if (pythonPath == QLatin1String("-"))
+        rp.environment.unset(QLatin1String("PYTHONPATH"));
+    else
+        rp.environment.set(QLatin1String("PYTHONPATH"), pythonPath);
 
     LldbSession s;
     s.start(rp, m_lldb);
@@ -429,6 +450,7 @@ void tst_LldbEngine::environmentCommands()
     // The system environment is the one captured at the start; the variables
     // set here since are not part of it.
     QVERIFY(commands.contains("settings set target.env-vars LLDBENGINE_TEST_PLAIN=v"));
+    QCOMPARE(commands.count(pythonCommand), 1);
     QVERIFY2(s.engine->calls().join('\n').contains(
                  "\"command\":\"settings set target.env-vars "
                  "\\\"LLDBENGINE_TEST_BLANK=a \\\\\\\"b\\\\\\\"\\\"\""),

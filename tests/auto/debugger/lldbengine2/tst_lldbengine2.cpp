@@ -272,8 +272,7 @@ void tst_LldbEngine2::environmentCommands_data()
     // LLDB's own Python folder must not reach the program in its stead.
     QTest::newRow("program's PYTHONPATH")
         << "PYTHONPATH=/p"
-        << QByteArrayList{"settings set target.env-vars PYTHONPATH=/p",
-                          "settings set target.env-vars PYTHONPATH=/p"};
+        << QByteArrayList{"settings set target.env-vars PYTHONPATH=/p"};
 }
 
 void tst_LldbEngine2::environmentCommands()
@@ -444,6 +443,11 @@ void tst_LldbEngine2::processLines_data()
         << QByteArray("Process 12 launched: '/a/app' (x86_64)\n") << "InferiorStopOk" << true;
     QTest::newRow("stopped") << int(InferiorRunOk) << false
                              << QByteArray("Process 12 stopped\n") << "InferiorStopOk" << true;
+    // Reading turns CR LF into LF within one read: a read that ends between
+    // the two leaves the CR.
+    QTest::newRow("stopped, CR of a cut CR LF") << int(InferiorRunOk) << false
+                                                << QByteArray("Process 12 stopped\r\n")
+                                                << "InferiorStopOk" << true;
     QTest::newRow("stopped after interrupt")
         << int(InferiorStopRequested) << false << QByteArray("Process 12 stopped\n")
         << "InferiorStopOk" << true;
