@@ -5,6 +5,7 @@
 
 #include <texteditor/fontsettings.h>
 #include <texteditor/textdocument.h>
+#include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorsettings.h>
 #include <texteditor/textstyles.h>
 #include <utils/orbassert.h>
@@ -74,6 +75,9 @@ QList<QTextEdit::ExtraSelection> BaseEditorDocumentProcessor::toTextEditorSelect
     const QTextCharFormat warningFormat = fontSettings.toTextCharFormat(TextEditor::C_WARNING);
     const QTextCharFormat errorFormat = fontSettings.toTextCharFormat(TextEditor::C_ERROR);
 
+    // Up to thousands in a big file: laying out and shaping each marked line
+    // for nothing took hundreds of milliseconds and kept every layout.
+    const TextEditor::TextDocumentLayout::NoLayoutScope noLayout(textDocument);
     for (const Document::DiagnosticMessage &m : diagnostics) {
         const QTextBlock block = textDocument->findBlockByNumber(int(m.line()) - 1);
         if (!block.isValid())
@@ -93,7 +97,7 @@ QList<QTextEdit::ExtraSelection> BaseEditorDocumentProcessor::toTextEditorSelect
             if (firstNonSpace == text.length())
                 firstNonSpace = 0;
             cursor.setPosition(block.position() + firstNonSpace);
-            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.setPosition(block.position() + text.length(), QTextCursor::KeepAnchor);
         }
 
         QTextEdit::ExtraSelection selection;

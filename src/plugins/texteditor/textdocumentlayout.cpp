@@ -376,12 +376,33 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
 // never shown own no copy of them.
 QRectF TextDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 {
+    // Taller than any view: the edit finds a block's place by walking from
+    // the top of the view, adding heights until it is two views past; an
+    // empty rectangle would have it walk on to the block, for each of
+    // thousands. Only update rectangles come from here, clipped to the view.
+    if (block.isValid()
+            && (m_everyBlockScopes > 0 || (m_noLayoutScopes > 0 && block.layout()->lineCount() == 0)))
+        return QRectF(0, 0, 1, block.isVisible() ? 1e6 : 0);
     if (block.isValid()) {
         TextBlockUserData *data = userData(block);
         if (!data->formatsInLayout())
             giveFormats(block, data);
     }
     return QPlainTextDocumentLayout::blockBoundingRect(block);
+}
+
+TextDocumentLayout::NoLayoutScope::NoLayoutScope(QTextDocument *document, Blocks blocks)
+    : m_layout(qobject_cast<TextDocumentLayout *>(document->documentLayout()))
+    , m_blocks(blocks)
+{
+    if (m_layout)
+        ++(blocks == EveryBlock ? m_layout->m_everyBlockScopes : m_layout->m_noLayoutScopes);
+}
+
+TextDocumentLayout::NoLayoutScope::~NoLayoutScope()
+{
+    if (m_layout)
+        --(m_blocks == EveryBlock ? m_layout->m_everyBlockScopes : m_layout->m_noLayoutScopes);
 }
 
 void TextDocumentLayout::setRequiredWidth(int width)

@@ -74,6 +74,27 @@ public:
 
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
+    // While one lives, asking where a block lies that has no lines yet does
+    // not lay it out; its rectangle is taller than any view. Cursors ask the
+    // layout for their x position, and the extra selections ask for their
+    // rectangles to repaint them: the diagnostics of a big file are
+    // thousands of lines that would each be laid out and shaped for
+    // nothing. A block shown is laid out when painted. With every block,
+    // the laid out ones answer so too, for a caller that repaints the whole
+    // view instead.
+    class NoLayoutScope
+    {
+    public:
+        enum Blocks { BlocksNotLaidOut, EveryBlock };
+        explicit NoLayoutScope(QTextDocument *document, Blocks blocks = BlocksNotLaidOut);
+        ~NoLayoutScope();
+
+    private:
+        Q_DISABLE_COPY(NoLayoutScope)
+        TextDocumentLayout *m_layout = nullptr;
+        Blocks m_blocks = BlocksNotLaidOut;
+    };
+
     // Repairs folding while a highlighter re-highlights a run of blocks.
     class FoldValidator
     {
@@ -121,6 +142,8 @@ private:
 
     bool m_documentDestroyed = false;
     mutable bool m_absorbingChange = false;
+    int m_noLayoutScopes = 0;
+    int m_everyBlockScopes = 0;
     // Every format any block of the document has, each once.
     QVector<QTextCharFormat> m_formats;
     // The last few formats found, which the next block most likely uses too.

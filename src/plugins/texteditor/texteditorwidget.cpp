@@ -484,7 +484,20 @@ void TextEditorWidget::setExtraSelections(Core::Id kind,
         if (!isOverlayKind(it.key()))
             all += it.value();
     }
-    QPlainTextEdit::setExtraSelections(all);
+    // The base finds the rectangle of each new and each dropped selection
+    // to repaint it, walking the blocks from the top of the view to it, and
+    // lays out the block; for the thousands of diagnostics of a big file one
+    // repaint of the view is far cheaper.
+    if (all.size() + d->m_extraSelectionsInEdit <= 100) {
+        const TextDocumentLayout::NoLayoutScope noLayout(document());
+        QPlainTextEdit::setExtraSelections(all);
+    } else {
+        const TextDocumentLayout::NoLayoutScope noLayout(document(),
+                                                         TextDocumentLayout::NoLayoutScope::EveryBlock);
+        QPlainTextEdit::setExtraSelections(all);
+        viewport()->update();
+    }
+    d->m_extraSelectionsInEdit = all.size();
 }
 
 QList<QTextEdit::ExtraSelection> TextEditorWidget::extraSelections(Core::Id kind) const

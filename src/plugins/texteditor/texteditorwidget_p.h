@@ -292,6 +292,7 @@ public:
     QTimer m_delayedUpdateTimer;
 
     QHash<Core::Id, QList<QTextEdit::ExtraSelection>> m_extraSelections;
+    int m_extraSelectionsInEdit = 0; // the edit's own list, all kinds but the overlays
 
     bool m_inBlockSelectionMode = false;
     QBasicTimer m_cursorFlashTimer;

@@ -27,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <memory>
@@ -156,6 +157,7 @@ private slots:
     void staleResultsAreDropped();
     void toTextEditorSelections_data();
     void toTextEditorSelections();
+    void selectionsLayNoBlockOut();
     void toTextEditorBlocksUsesUtf16Offsets();
     void macroResults_data();
     void macroResults();
@@ -514,6 +516,35 @@ void tst_EditorDocumentProcessor::toTextEditorSelections()
     QCOMPARE(selection.format.underlineColor(), expected.underlineColor());
     QVERIFY(fonts.toTextCharFormat(TextEditor::C_WARNING).underlineColor()
             != fonts.toTextCharFormat(TextEditor::C_ERROR).underlineColor());
+}
+
+// The diagnostics of a big file must not lay out the lines they mark, and
+// making their cursors is no edit of the document.
+void tst_EditorDocumentProcessor::selectionsLayNoBlockOut()
+{
+    QTextDocument document;
+    document.setDocumentLayout(new TextEditor::TextDocumentLayout(&document));
+    document.setPlainText("int a;\n    foo(bar);\nint b;\n");
+    QSignalSpy contents(&document, &QTextDocument::contentsChanged);
+    QSignalSpy undoSteps(&document, &QTextDocument::undoCommandAdded);
+    const int revision = document.revision();
+    const bool modified = document.isModified();
+    QList<Document::DiagnosticMessage> messages;
+    messages.append(Document::DiagnosticMessage(1, "f.cpp", 1, 5, "a", 1));
+    messages.append(Document::DiagnosticMessage(1, "f.cpp", 2, 5, "foo", 3));
+    messages.append(Document::DiagnosticMessage(0, "f.cpp", 3, 0, "b", 0));
+
+    const QList<QTextEdit::ExtraSelection> selections
+            = BaseEditorDocumentProcessor::toTextEditorSelections(messages, &document);
+    QCOMPARE(selections.size(), 3);
+    QCOMPARE(selections.at(1).cursor.selectedText(), QString("foo"));
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        QCOMPARE(block.layout()->lineCount(), 0);
+    QCOMPARE(contents.count(), 0);
+    QCOMPARE(undoSteps.count(), 0);
+    QCOMPARE(document.revision(), revision);
+    QVERIFY(!document.isUndoAvailable());
+    QCOMPARE(document.isModified(), modified);
 }
 
 void tst_EditorDocumentProcessor::toTextEditorBlocksUsesUtf16Offsets()

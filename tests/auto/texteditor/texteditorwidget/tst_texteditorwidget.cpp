@@ -75,6 +75,7 @@ private slots:
     void extraSelectionKinds_data();
     void extraSelectionKinds();
     void extraSelectionTooltip();
+    void selectionsOutOfViewLayNothingOut();
     void snippetSelectionsClaimEscape();
     void fontChangeWhileHiddenAppliesOnceOnShow();
     void tabStopsFollowTabSize();
@@ -215,6 +216,65 @@ static bool inSnippetMode(TextEditorWidget *widget)
     bool active = false;
     QMetaObject::invokeMethod(widget, "inSnippetMode", Q_ARG(bool *, &active));
     return active;
+}
+
+// A big file's thousands of diagnostics: the lines out of view are laid out
+// only when they come into view, and then show their selection.
+void tst_TextEditorWidget::selectionsOutOfViewLayNothingOut()
+{
+    TextDocumentPtr document(new TextDocument);
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QString("line %1").arg(i);
+    document->setPlainText(lines.join('\n'));
+    TextEditorWidget widget;
+    widget.setTextDocument(document);
+    widget.resize(400, 300);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTextDocument *doc = widget.document();
+    const auto laidOut = [doc] {
+        int count = 0;
+        for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next())
+            count += block.layout()->lineCount() > 0;
+        return count;
+    };
+    const int shown = laidOut();
+    QVERIFY(shown < 100);
+
+    QList<QTextEdit::ExtraSelection> selections;
+    {
+        const TextDocumentLayout::NoLayoutScope noLayout(doc);
+        for (int i = 0; i < 3000; i += 2) {
+            const QTextBlock block = doc->findBlockByNumber(i);
+            selections << selectionOf(doc, block.position(), block.position() + 4);
+        }
+    }
+    widget.setExtraSelections(TextEditorWidget::CodeWarningsSelection, selections);
+    QCOMPARE(widget.QPlainTextEdit::extraSelections().size(), 1500);
+    QCOMPARE(laidOut(), shown);
+    const auto painted = [&widget, doc](int blockNumber) {
+        const QImage picture = widget.viewport()->grab().toImage();
+        const QRect line = widget.cursorRect(QTextCursor(doc->findBlockByNumber(blockNumber)));
+        for (int x = line.left() + 2; x < line.left() + 20; ++x) {
+            if (picture.pixelColor(x, line.center().y()) == QColor(Qt::yellow))
+                return true;
+        }
+        return false;
+    };
+    // The lines in view show theirs at once; a line whose selection goes is
+    // repainted without it.
+    QVERIFY(painted(2));
+    selections.removeAt(1);
+    widget.setExtraSelections(TextEditorWidget::CodeWarningsSelection, selections);
+    QVERIFY(!painted(2));
+    QVERIFY(painted(4));
+
+    // Scrolled there, the line is laid out and its selection painted.
+    widget.setTextCursor(QTextCursor(doc->findBlockByNumber(2500)));
+    widget.centerCursor();
+    QVERIFY(painted(2500));
+    QCOMPARE(doc->findBlockByNumber(2500).layout()->lineCount(), 1);
 }
 
 void tst_TextEditorWidget::snippetSelectionsClaimEscape()
