@@ -531,17 +531,21 @@ void TextEditorWidget::setIfdefedOutBlocks(const QList<BlockRange> &blocks)
     QTextBlock block = doc->firstBlock();
     int rangeNumber = 0;
     int braceDepthDelta = 0;
+    // Counted along: asking each of a big file's blocks for its position
+    // costs a search of the document's block tree.
+    int position = 0;
     while (block.isValid()) {
         bool cleared = false;
         bool set = false;
+        const int length = block.length();
         if (rangeNumber < blocks.size()) {
             const BlockRange &range = blocks.at(rangeNumber);
-            const int lastPosition = block.position() + block.length() - 1;
-            if (block.position() >= range.first && (lastPosition <= range.last || range.last == 0))
+            const int lastPosition = position + length - 1;
+            if (position >= range.first && (lastPosition <= range.last || range.last == 0))
                 set = TextDocumentLayout::setIfdefedOut(block);
             else
                 cleared = TextDocumentLayout::clearIfdefedOut(block);
-            if (block.contains(range.last))
+            if (position <= range.last && range.last < position + length)
                 ++rangeNumber;
         } else {
             cleared = TextDocumentLayout::clearIfdefedOut(block);
@@ -560,6 +564,7 @@ void TextEditorWidget::setIfdefedOutBlocks(const QList<BlockRange> &blocks)
             TextDocumentLayout::changeBraceDepth(block, braceDepthDelta);
             TextDocumentLayout::changeFoldingIndent(block, braceDepthDelta);
         }
+        position += length;
         block = block.next();
     }
 
