@@ -72,6 +72,19 @@ void TreeViewComboBox::setCurrentIndex(const QModelIndex &index)
     m_view->setCurrentIndex(index);
 }
 
+void TreeViewComboBox::expandAllBeforeUse()
+{
+    m_expandPending = true;
+}
+
+void TreeViewComboBox::expandIfPending()
+{
+    if (!m_expandPending)
+        return;
+    m_expandPending = false;
+    m_view->expandAll();
+}
+
 bool TreeViewComboBox::isSelectable(const QModelIndex &index) const
 {
     return model()->flags(index) & Qt::ItemIsSelectable;
@@ -105,6 +118,7 @@ QModelIndex TreeViewComboBox::lastVisibleIndex(const QModelIndex &index) const
 
 void TreeViewComboBox::wheelEvent(QWheelEvent *event)
 {
+    expandIfPending();
     QModelIndex index = m_view->currentIndex();
     const int delta = event->angleDelta().y();
     if (delta > 0)
@@ -120,6 +134,7 @@ void TreeViewComboBox::wheelEvent(QWheelEvent *event)
 
 void TreeViewComboBox::keyPressEvent(QKeyEvent *event)
 {
+    expandIfPending();
     QModelIndex target;
     switch (event->key()) {
     case Qt::Key_Up:
@@ -164,6 +179,7 @@ bool TreeViewComboBox::eventFilter(QObject *object, QEvent *event)
 
 void TreeViewComboBox::showPopup()
 {
+    expandIfPending();
     const int width = window()->width();
     // QTreeView hides the public QAbstractItemView::sizeHintForColumn.
     const QAbstractItemView *view = m_view;

@@ -92,6 +92,10 @@ public:
 
     using QComboBox::setCurrentIndex;
     void setCurrentIndex(const QModelIndex &index);
+    // Expands every node of the popup's tree before the tree is next used
+    // (the popup, the keys and the wheel, which move through it as shown):
+    // a big model's full expansion costs its whole layout.
+    void expandAllBeforeUse();
 
     bool eventFilter(QObject *object, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
@@ -105,8 +109,11 @@ private:
     QModelIndex lastVisibleIndex(const QModelIndex &index) const;
     bool isSelectable(const QModelIndex &index) const;
 
+    void expandIfPending();
+
     TreeViewComboBoxView *m_view;
     bool m_skipNextHide = false;
+    bool m_expandPending = false;
 };
 
 // Paints after an item's text a second text, from another role, in the

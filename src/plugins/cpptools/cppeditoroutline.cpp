@@ -17,7 +17,6 @@
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTimer>
-#include <QTreeView>
 
 namespace CppTools {
 
@@ -151,8 +150,8 @@ void CppEditorOutline::updateNow()
         return;
     }
     m_model->rebuild(document);
-    if (auto treeView = qobject_cast<QTreeView *>(m_combo->view()))
-        treeView->expandAll();
+    // Fully expanded when next shown, not after every parse of a big file.
+    m_combo->expandAllBeforeUse();
     updateIndexNow();
 }
 

@@ -94,6 +94,8 @@ private slots:
     void comboBoxKeys();
     void comboBoxWheel();
     void comboBoxPopupStaysOpenBesideItems();
+    void comboBoxExpandsBeforeUse_data();
+    void comboBoxExpandsBeforeUse();
     void annotatedDelegate();
 };
 
@@ -293,6 +295,52 @@ void tst_ItemViews::comboBoxPopupStaysOpenBesideItems()
     QVERIFY(!combo.eventFilter(view->viewport(), &onItem));
     combo.hidePopup();
     QTRY_VERIFY(!view->isVisible());
+}
+
+void tst_ItemViews::comboBoxExpandsBeforeUse_data()
+{
+    QTest::addColumn<QString>("use");
+
+    QTest::newRow("popup") << "popup";
+    QTest::newRow("key") << "key";
+    QTest::newRow("wheel") << "wheel";
+}
+
+// Expanded only when used, and then before the use moves through the tree.
+void tst_ItemViews::comboBoxExpandsBeforeUse()
+{
+    QFETCH(QString, use);
+
+    TreeViewComboBox combo;
+    combo.setModel(groupedModel(&combo));
+    auto view = static_cast<QTreeView *>(combo.view());
+    const QModelIndex first = combo.model()->index(0, 0);
+    combo.setCurrentIndex(combo.model()->index(0, 0, first));
+    combo.expandAllBeforeUse();
+    QVERIFY(!view->isExpanded(first));
+
+    if (use == "popup") {
+        combo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        combo.showPopup();
+        QTRY_VERIFY(view->isVisible());
+        combo.hidePopup();
+    } else if (use == "key") {
+        QTest::keyClick(&combo, Qt::Key_Down);
+        QCOMPARE(view->currentIndex(), combo.model()->index(1, 0, first));
+    } else {
+        QWheelEvent event(QPointF(5, 5), combo.mapToGlobal(QPoint(5, 5)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&combo, &event);
+        QCOMPARE(view->currentIndex(), combo.model()->index(1, 0, first));
+    }
+    QVERIFY(view->isExpanded(first));
+    QVERIFY(view->isExpanded(combo.model()->index(1, 0)));
+
+    // Once expanded, the user's collapsing stays until the next request.
+    view->collapse(first);
+    QTest::keyClick(&combo, Qt::Key_Up);
+    QVERIFY(!view->isExpanded(first));
 }
 
 void tst_ItemViews::annotatedDelegate()
