@@ -183,21 +183,20 @@ void tst_LocalSymbols::sameDocumentOnSeveralThreads()
     const QList<DeclarationAST *> declarations = topLevelDeclarations(snippet.document());
     const Document::Ptr doc = snippet.document();
 
-    const auto count = [doc, declarations] {
-        Utils::Internal::passThroughPool();
+    const auto count = [doc, declarations](QFutureInterface<int> &future) {
         int results = 0;
         for (DeclarationAST *declaration : declarations) {
             const SemanticInfo::LocalUseMap uses = LocalSymbolUses(doc, declaration).uses;
             for (const auto &list : uses)
                 results += list.size();
         }
-        return results;
+        future.reportResult(results);
     };
+    // Through the pool with the hand-off the thread sanitizer sees: the task
+    // is copied before it, where QtConcurrent::run would copy it after.
     QList<QFuture<int>> futures;
-    for (int i = 0; i < 4; ++i) {
-        Utils::Internal::passThroughPool();
-        futures.append(QtConcurrent::run(count));
-    }
+    for (int i = 0; i < 4; ++i)
+        futures.append(Utils::Internal::runInGlobalPool<int>(count));
     for (QFuture<int> &future : futures)
         QCOMPARE(future.result(), 200 * 8); // a and b three times, c twice
 }
