@@ -11,6 +11,7 @@
 #include <cplusplus/scope.h>
 #include <cplusplus/symbols.h>
 #include <cplusplus/translationunit.h>
+#include <utils/freedmemory.h>
 #include <utils/orbassert.h>
 #include <utils/orderedmapreduce.h>
 
@@ -132,9 +133,16 @@ CheckSymbols::Future CheckSymbols::start()
     return future;
 }
 
+CheckSymbols::ReturnFreedMemory::~ReturnFreedMemory()
+{
+    if (afterBigDocument)
+        Utils::returnFreedMemory();
+}
+
 void CheckSymbols::run()
 {
     Utils::Internal::passThroughPool();
+    m_returnFreedMemory.afterBigDocument = m_doc->utf8Source().size() >= 1024 * 1024;
     m_potentialNames = Internal::PotentialNames(m_doc, m_context.snapshot());
     m_fileName = m_doc->fileName();
     std::stable_sort(m_macroUses.begin(), m_macroUses.end(), sortByLinePredicate);

@@ -131,6 +131,14 @@ private:
     bool hasVirtualDestructor(CPlusPlus::Class *klass) const;
     bool hasVirtualDestructor(CPlusPlus::ClassOrNamespace *binding) const;
 
+    // Declared first, so that it goes last: the typer keeps one expression
+    // document per typed expression until it goes, which for a big file is
+    // hundreds of megabytes the heap would keep.
+    struct ReturnFreedMemory
+    {
+        ~ReturnFreedMemory();
+        bool afterBigDocument = false;
+    } m_returnFreedMemory;
     CPlusPlus::Document::Ptr m_doc;
     CPlusPlus::LookupContext m_context;
     CPlusPlus::TypeOfExpression m_typeOfExpression;
