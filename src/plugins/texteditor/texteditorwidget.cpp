@@ -122,7 +122,7 @@ TextEditorWidgetPrivate::~TextEditorWidgetPrivate()
 void TextEditorWidgetPrivate::connectDocumentSignals()
 {
     QTextDocument *doc = m_document->document();
-    q->setDocument(doc);
+    layOut([this, doc] { q->setDocument(doc); });
     q->setCursorWidth(2);
 
     auto documentLayout = qobject_cast<TextDocumentLayout *>(doc->documentLayout());
@@ -258,6 +258,20 @@ void TextEditorWidgetPrivate::applyFontSettingsDelayed()
     m_fontSettingsNeedsApply = true;
     if (q->isVisible())
         q->triggerPendingUpdates();
+}
+
+void TextEditorWidgetPrivate::layOut(const std::function<void()> &relayout)
+{
+    // A view not shown yet has its document laid out for a narrow width, so
+    // that the width it is shown at keeps the lines' layouts (resizeEvent).
+    QWidget *viewport = q->viewport();
+    const QRect viewportGeometry = viewport->geometry();
+    const int narrowWidth = 100;
+    if (!q->isVisible() && viewportGeometry.width() > narrowWidth)
+        viewport->resize(narrowWidth, viewportGeometry.height());
+    relayout();
+    m_layoutWidth = viewport->width();
+    viewport->setGeometry(viewportGeometry);
 }
 
 void TextEditorWidgetPrivate::updateTabStops()
@@ -866,7 +880,9 @@ void TextEditorWidget::finalizeInitializationAfterDuplication(TextEditorWidget *
 
 void TextEditorWidget::setDisplaySettings(const DisplaySettings &ds)
 {
-    setLineWrapMode(ds.m_textWrapping ? WidgetWidth : NoWrap);
+    const LineWrapMode wrapMode = ds.m_textWrapping ? WidgetWidth : NoWrap;
+    if (wrapMode != lineWrapMode())
+        d->layOut([this, wrapMode] { setLineWrapMode(wrapMode); });
     setLineNumbersVisible(ds.m_displayLineNumbers);
     d->setHighlightCurrentLine(ds.m_highlightCurrentLine);
     setRevisionsVisible(ds.m_markTextChanges);

@@ -83,6 +83,9 @@ public:
     void onDocumentReloaded(bool success);
     void applyFontSettingsDelayed();
     void updateTabStops();
+    // Runs what lays the document out again and notes the width it used.
+    void layOut(const std::function<void()> &relayout);
+    bool keepsLayoutAt(int viewWidth) const;
     void processTooltipRequest(const QTextCursor &cursor);
     void clearExtraSelections();
 
@@ -293,6 +296,7 @@ public:
 
     QHash<Core::Id, QList<QTextEdit::ExtraSelection>> m_extraSelections;
     int m_extraSelectionsInEdit = 0; // the edit's own list, all kinds but the overlays
+    int m_layoutWidth = 0; // the view width the document's lines were last laid out for
 
     bool m_inBlockSelectionMode = false;
     QBasicTimer m_cursorFlashTimer;

@@ -1074,9 +1074,34 @@ void TextEditorWidget::timerEvent(QTimerEvent *e)
     QPlainTextEdit::timerEvent(e);
 }
 
+bool TextEditorWidgetPrivate::keepsLayoutAt(int viewWidth) const
+{
+    if (q->lineWrapMode() != QPlainTextEdit::NoWrap || m_layoutWidth <= 0
+            || viewWidth < m_layoutWidth) {
+        return false;
+    }
+    const QTextOption option = q->document()->defaultTextOption();
+    const Qt::Alignment horizontal = option.alignment() & Qt::AlignHorizontal_Mask;
+    return option.wrapMode() == QTextOption::NoWrap
+            && option.textDirection() == Qt::LeftToRight
+            && (horizontal == 0 || horizontal == Qt::AlignLeft);
+}
+
 void TextEditorWidget::resizeEvent(QResizeEvent *e)
 {
-    QPlainTextEdit::resizeEvent(e);
+    // Left-aligned lines that never wrap look the same in any view at least as
+    // wide as the one they were laid out for, and laying them out again gives
+    // every block a layout of its own: a tenth of a second and 80 MB for a
+    // file of 300,000 lines, at each width the view takes.
+    const bool widthChanged = e->oldSize().width() != e->size().width();
+    if (widthChanged && d->keepsLayoutAt(viewport()->width())) {
+        QResizeEvent sameWidth(e->size(), QSize(e->size().width(), e->oldSize().height()));
+        QPlainTextEdit::resizeEvent(&sameWidth);
+    } else {
+        QPlainTextEdit::resizeEvent(e);
+        if (widthChanged)
+            d->m_layoutWidth = viewport()->width();
+    }
     const QRect cr = contentsRect();
     d->m_extraArea->setGeometry(QStyle::visualRect(layoutDirection(), cr,
                                                    QRect(cr.left(), cr.top(),

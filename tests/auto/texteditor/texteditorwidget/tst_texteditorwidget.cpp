@@ -1,3 +1,4 @@
+#include <texteditor/displaysettings.h>
 #include <texteditor/fontsettings.h>
 #include <texteditor/tabsettings.h>
 #include <texteditor/textdocument.h>
@@ -76,6 +77,8 @@ private slots:
     void extraSelectionKinds();
     void extraSelectionTooltip();
     void selectionsOutOfViewLayNothingOut();
+    void wideningKeepsUnwrappedLayouts_data();
+    void wideningKeepsUnwrappedLayouts();
     void snippetSelectionsClaimEscape();
     void fontChangeWhileHiddenAppliesOnceOnShow();
     void tabStopsFollowTabSize();
@@ -275,6 +278,60 @@ void tst_TextEditorWidget::selectionsOutOfViewLayNothingOut()
     widget.centerCursor();
     QVERIFY(painted(2500));
     QCOMPARE(doc->findBlockByNumber(2500).layout()->lineCount(), 1);
+}
+
+void tst_TextEditorWidget::wideningKeepsUnwrappedLayouts_data()
+{
+    QTest::addColumn<bool>("wrapping");
+    QTest::addColumn<int>("newWidth");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("wider, no wrapping") << false << 500 << true;
+    QTest::newRow("narrower, no wrapping") << false << 200 << false;
+    QTest::newRow("wider, wrapping") << true << 500 << false;
+}
+
+void tst_TextEditorWidget::wideningKeepsUnwrappedLayouts()
+{
+    QFETCH(bool, wrapping);
+    QFETCH(int, newWidth);
+    QFETCH(bool, kept);
+
+    TextDocumentPtr document(new TextDocument);
+    document->setPlainText(numberedLines(3000));
+    TextEditorWidget widget;
+    widget.setTextDocument(document);
+    DisplaySettings settings = widget.displaySettings();
+    settings.m_textWrapping = wrapping;
+    widget.setDisplaySettings(settings);
+    widget.resize(300, 200);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    // Laid out again for the width shown.
+    settings.m_textWrapping = !wrapping;
+    widget.setDisplaySettings(settings);
+    settings.m_textWrapping = wrapping;
+    widget.setDisplaySettings(settings);
+
+    QTextDocument *doc = widget.document();
+    const QTextBlock farBlock = doc->findBlockByNumber(2500);
+    doc->documentLayout()->blockBoundingRect(farBlock);
+    QCOMPARE(farBlock.layout()->lineCount(), 1);
+
+    widget.resize(newWidth, 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(farBlock.layout()->lineCount() > 0, kept);
+    QCOMPARE(widget.horizontalScrollBar()->maximum(), 0);
+
+    // What is shown is what a layout made for the new width shows.
+    const QImage before = widget.viewport()->grab().toImage();
+    settings.m_textWrapping = !wrapping;
+    widget.setDisplaySettings(settings);
+    settings.m_textWrapping = wrapping;
+    widget.setDisplaySettings(settings);
+    QCOMPARE(farBlock.layout()->lineCount(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(widget.viewport()->grab().toImage(), before);
 }
 
 void tst_TextEditorWidget::snippetSelectionsClaimEscape()
