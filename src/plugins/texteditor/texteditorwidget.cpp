@@ -262,11 +262,12 @@ void TextEditorWidgetPrivate::applyFontSettingsDelayed()
 
 void TextEditorWidgetPrivate::layOut(const std::function<void()> &relayout)
 {
-    // A view not shown yet has its document laid out for a narrow width, so
-    // that the width it is shown at keeps the lines' layouts (resizeEvent).
+    // A view not shown yet has its document laid out for a width below any
+    // line's, so that the width it is shown at keeps the lines' layouts
+    // (resizeEvent) and no line seems to shrink from that width.
     QWidget *viewport = q->viewport();
     const QRect viewportGeometry = viewport->geometry();
-    const int narrowWidth = 100;
+    const int narrowWidth = 1;
     if (!q->isVisible() && viewportGeometry.width() > narrowWidth)
         viewport->resize(narrowWidth, viewportGeometry.height());
     relayout();
@@ -278,8 +279,12 @@ void TextEditorWidgetPrivate::updateTabStops()
 {
     QTextDocument *doc = q->document();
     QTextOption option = doc->defaultTextOption();
-    option.setTabStopDistance(QFontMetricsF(q->font()).horizontalAdvance(QLatin1Char(' '))
-                              * m_document->tabSettings().tabSize);
+    const qreal distance = QFontMetricsF(q->font()).horizontalAdvance(QLatin1Char(' '))
+            * m_document->tabSettings().tabSize;
+    // Setting an option has every block laid out anew.
+    if (qFuzzyCompare(option.tabStopDistance(), distance))
+        return;
+    option.setTabStopDistance(distance);
     doc->setDefaultTextOption(option);
 }
 
@@ -334,6 +339,14 @@ void TextEditorWidget::setTextDocument(const TextDocumentPtr &document)
 
     d->m_document = document;
     d->connectDocumentSignals();
+    // A view made for a file about to be read gets the editor's font and tab
+    // stops at once: lines laid out before it is shown would be measured in
+    // another font, and the widest of them shrinking on the change has every
+    // block asked for its width, which gives each a layout.
+    if (document->document()->isEmpty()) {
+        setFont(document->fontSettings().toTextCharFormat(C_TEXT).font());
+        d->updateTabStops();
+    }
     d->m_blockCount = document->document()->blockCount();
 
     d->m_extraAreaSelectionAnchor = -1;

@@ -359,7 +359,8 @@ void tst_LocalRenaming::editElsewhereEndsTheMode()
 
     QVERIFY(!editor.renaming.isActive());
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(editor.toPlainText(), code("count", "count").replace("+= 2", "+=ab 2"));
+    // Down keeps the column in the editor's fixed-width font.
+    QCOMPARE(editor.toPlainText(), code("count", "count").replace("+= 2", "+= ab2"));
 
     // Uses are no longer tied: typing in the first one changes it alone.
     QTextCursor cursor = editor.textCursor();

@@ -79,6 +79,7 @@ private slots:
     void selectionsOutOfViewLayNothingOut();
     void wideningKeepsUnwrappedLayouts_data();
     void wideningKeepsUnwrappedLayouts();
+    void firstShowLooksAsLaidOutForItsWidth();
     void snippetSelectionsClaimEscape();
     void fontChangeWhileHiddenAppliesOnceOnShow();
     void tabStopsFollowTabSize();
@@ -332,6 +333,33 @@ void tst_TextEditorWidget::wideningKeepsUnwrappedLayouts()
     QCOMPARE(farBlock.layout()->lineCount(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(widget.viewport()->grab().toImage(), before);
+}
+
+void tst_TextEditorWidget::firstShowLooksAsLaidOutForItsWidth()
+{
+    // As a file opens: the view is made, then its document is read.
+    TextDocumentPtr document(new TextDocument);
+    TextEditorWidget widget;
+    widget.setTextDocument(document);
+    document->setPlainText(QString("\n\tint longer = 1; // %1\nx\n").arg(QString(200, 'w')));
+    widget.resize(300, 200);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    const QImage shown = widget.viewport()->grab().toImage();
+    const int scrollRange = widget.horizontalScrollBar()->maximum();
+    QVERIFY(scrollRange > 0);
+    const QFont editorFont = document->fontSettings().toTextCharFormat(C_TEXT).font();
+    QCOMPARE(widget.font().toString(), editorFont.toString());
+    QCOMPARE(widget.document()->defaultFont().toString(), editorFont.toString());
+
+    DisplaySettings settings = widget.displaySettings();
+    settings.m_textWrapping = true;
+    widget.setDisplaySettings(settings);
+    settings.m_textWrapping = false;
+    widget.setDisplaySettings(settings);
+    QCoreApplication::processEvents();
+    QCOMPARE(widget.viewport()->grab().toImage(), shown);
+    QCOMPARE(widget.horizontalScrollBar()->maximum(), scrollRange);
 }
 
 void tst_TextEditorWidget::snippetSelectionsClaimEscape()
