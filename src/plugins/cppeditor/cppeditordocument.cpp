@@ -70,6 +70,13 @@ TextEditor::CompletionAssistProvider *CppEditorDocument::completionAssistProvide
     return m_completionAssistProvider;
 }
 
+QString CppEditorDocument::plainText() const
+{
+    if (m_plainTextValid && m_plainText.size() == document()->characterCount() - 1)
+        return m_plainText;
+    return TextDocument::plainText();
+}
+
 QByteArray CppEditorDocument::contentsText() const
 {
     QMutexLocker locker(&m_cachedContentsLock);
@@ -101,7 +108,7 @@ void CppEditorDocument::updateContentsCache()
     }
     const int length = document()->characterCount() - 1;
     if (!m_plainTextValid || m_plainText.size() != length) {
-        m_plainText = plainText();
+        m_plainText = TextDocument::plainText();
         m_plainTextValid = true;
     }
     // Converted outside the lock; only this thread writes the cache.

@@ -39,6 +39,9 @@ public:
 
     bool isObjCEnabled() const;
     TextEditor::CompletionAssistProvider *completionAssistProvider() const override;
+    // Kept in step with the edits once gathered, so a big file's text is not
+    // gathered anew for each request.
+    QString plainText() const override;
 
     // Any thread: the UTF-8 text as of revision(), kept current by the GUI
     // thread before each processing run, so workers never touch the text.

@@ -62,7 +62,12 @@ QTextDocument *AssistInterface::textDocument() const
 
 void AssistInterface::prepareForAsyncUse()
 {
-    m_text = m_textDocument->toPlainText();
+    prepareForAsyncUse(m_textDocument->toPlainText());
+}
+
+void AssistInterface::prepareForAsyncUse(const QString &plainText)
+{
+    m_text = plainText;
     m_textDocument = nullptr;
     m_isAsync = true;
 }

@@ -33,6 +33,8 @@ public:
     virtual QTextDocument *textDocument() const;
     // On the GUI thread, before the hand-over.
     virtual void prepareForAsyncUse();
+    // The same, with the document's plain text already at hand.
+    void prepareForAsyncUse(const QString &plainText);
     // On the worker thread.
     virtual void recreateTextDocument();
     virtual AssistReason reason() const;

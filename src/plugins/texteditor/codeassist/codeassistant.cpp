@@ -294,7 +294,13 @@ void CodeAssistantPrivate::runThreaded(IAssistProvider *provider, IAssistProcess
     connect(runner, &QThread::finished, this, &CodeAssistantPrivate::onRunnerFinished);
     connect(runner, &QThread::finished, runner, &QObject::deleteLater);
     connect(runner, &QThread::finished, q, &CodeAssistant::finished);
-    interface->prepareForAsyncUse();
+    // The editor's document may keep its text at hand: gathering a big
+    // file's text here held typing up.
+    const TextDocument *document = m_editorWidget->textDocument();
+    if (document && document->document() == interface->textDocument())
+        interface->prepareForAsyncUse(document->plainText());
+    else
+        interface->prepareForAsyncUse();
     runner->setReason(reason);
     runner->setProcessor(processor);
     runner->setAssistInterface(interface);

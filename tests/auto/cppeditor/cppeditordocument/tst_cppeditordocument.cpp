@@ -416,17 +416,20 @@ void tst_CppEditorDocument::servedTextFollowsEdits()
         case 'w': {
             const int runs = processor->runs;
             QTRY_VERIFY_WITH_TIMEOUT(processor->runs > runs, WaitMs);
-            QCOMPARE(processor->servedContents.last(), document->plainText().toUtf8());
+            QCOMPARE(processor->servedContents.last(),
+                     document->document()->toPlainText().toUtf8());
             break;
         }
         default:
             QFAIL(qPrintable(step));
         }
+        // What requests are served, the text kept in step with the edits.
+        QCOMPARE(document->plainText(), document->document()->toPlainText());
     }
 
     const int before = processor->runs;
     QTRY_VERIFY_WITH_TIMEOUT(processor->runs > before, WaitMs);
-    QCOMPARE(processor->servedContents.last(), document->plainText().toUtf8());
+    QCOMPARE(processor->servedContents.last(), document->document()->toPlainText().toUtf8());
     QCOMPARE(processor->servedRevisions.last(), revisionOf(*document));
 }
 
