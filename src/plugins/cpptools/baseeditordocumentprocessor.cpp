@@ -83,21 +83,25 @@ QList<QTextEdit::ExtraSelection> BaseEditorDocumentProcessor::toTextEditorSelect
         if (!block.isValid())
             continue;
         QTextCursor cursor(block);
-        const QString text = block.text();
+        // Each position is a search of the document's block tree, each text a
+        // copy of the line.
+        const int position = block.position();
+        const int textLength = block.length() - 1;
         const int start = m.column() > 0 ? int(m.column()) - 1 : 0;
         const int length = int(m.length());
-        if (length > 0 && start + length <= text.length()) {
-            cursor.setPosition(block.position() + start);
+        if (length > 0 && start + length <= textLength) {
+            cursor.setPosition(position + start);
             // Lengths are in UTF-16 units, not in cursor steps.
-            cursor.setPosition(block.position() + start + length, QTextCursor::KeepAnchor);
+            cursor.setPosition(position + start + length, QTextCursor::KeepAnchor);
         } else {
+            const QString text = block.text();
             int firstNonSpace = 0;
             while (firstNonSpace < text.length() && text.at(firstNonSpace).isSpace())
                 ++firstNonSpace;
             if (firstNonSpace == text.length())
                 firstNonSpace = 0;
-            cursor.setPosition(block.position() + firstNonSpace);
-            cursor.setPosition(block.position() + text.length(), QTextCursor::KeepAnchor);
+            cursor.setPosition(position + firstNonSpace);
+            cursor.setPosition(position + text.length(), QTextCursor::KeepAnchor);
         }
 
         QTextEdit::ExtraSelection selection;
