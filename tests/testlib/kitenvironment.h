@@ -17,6 +17,7 @@
 
 #include <extensionsystem/pluginmanager.h>
 #include <utils/historycompleter.h>
+#include <utils/orderedmapreduce.h>
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,7 @@ public:
         // project) reads the settings through the plugin manager, which goes
         // with this environment.
         QThreadPool::globalInstance()->waitForDone();
+        Utils::Internal::passThroughPool();
         stopKitManager();
         m_toolChainManager.reset();
         for (const auto &f : m_toolChainFactories)

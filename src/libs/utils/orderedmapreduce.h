@@ -24,6 +24,8 @@ namespace Internal {
 // Qt's pool hands a task to its thread under locks the thread sanitizer does
 // not see; taking this lock after the task is made, before it is started, and
 // first thing in the task orders what was set up for the task before it runs.
+// Taken last thing in the task, and by whoever waited for the pool after the
+// wait, it orders the task's work before what follows the wait.
 inline void passThroughPool()
 {
     static std::mutex handOff;

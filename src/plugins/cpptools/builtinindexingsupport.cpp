@@ -206,6 +206,7 @@ QFuture<void> BuiltinIndexingSupport::refreshSourceFiles(const QSet<QString> &so
         if (!futureInterface.isCanceled())
             parse(futureInterface, params);
         futureInterface.reportFinished();
+        Utils::Internal::passThroughPool();
     };
     Utils::Internal::passThroughPool();
     QThreadPool::globalInstance()->start(std::move(task));
