@@ -125,6 +125,7 @@ public:
 
     int lastSaveRevision = 0;
     bool hasMarks = false;
+    bool hasIfdefedOutBlocks = false; // may be true with none left
     double maxMarkWidthFactor = 1.0;
     int requiredWidth = 0;
 

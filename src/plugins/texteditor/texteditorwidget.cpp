@@ -561,6 +561,10 @@ void TextEditorWidget::setIfdefedOutBlocks(const QList<BlockRange> &blocks)
     // Counted along: asking each of a big file's blocks for its position
     // costs a search of the document's block tree.
     int position = 0;
+    // The blocks no range holds need a look only when some were marked
+    // before, or to carry a change of brace depth on.
+    const bool markedBefore = documentLayout->hasIfdefedOutBlocks;
+    bool marked = false;
     while (block.isValid()) {
         bool cleared = false;
         bool set = false;
@@ -568,14 +572,20 @@ void TextEditorWidget::setIfdefedOutBlocks(const QList<BlockRange> &blocks)
         if (rangeNumber < blocks.size()) {
             const BlockRange &range = blocks.at(rangeNumber);
             const int lastPosition = position + length - 1;
-            if (position >= range.first && (lastPosition <= range.last || range.last == 0))
+            if (position >= range.first && (lastPosition <= range.last || range.last == 0)) {
                 set = TextDocumentLayout::setIfdefedOut(block);
-            else
+                marked = true;
+            } else if (markedBefore) {
                 cleared = TextDocumentLayout::clearIfdefedOut(block);
-            if (position <= range.last && range.last < position + length)
+            }
+            // A range that runs to the end (last 0) is not ended by the
+            // first block, which holds position 0.
+            if (range.last != 0 && position <= range.last && range.last < position + length)
                 ++rangeNumber;
-        } else {
+        } else if (markedBefore) {
             cleared = TextDocumentLayout::clearIfdefedOut(block);
+        } else if (braceDepthDelta == 0) {
+            break;
         }
 
         if (cleared || set) {
@@ -594,6 +604,7 @@ void TextEditorWidget::setIfdefedOutBlocks(const QList<BlockRange> &blocks)
         position += length;
         block = block.next();
     }
+    documentLayout->hasIfdefedOutBlocks = marked;
 
     if (needUpdate)
         documentLayout->requestUpdate();

@@ -545,11 +545,29 @@ void tst_TextEditorWidget::ifdefedOutBlocks()
         marked << TextDocumentLayout::ifdefedOut(block);
     QCOMPARE(marked, QList<bool>({false, true, true, false, true}));
 
+    const auto markedNow = [doc] {
+        QList<bool> marked;
+        for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next())
+            marked << TextDocumentLayout::ifdefedOut(block);
+        return marked;
+    };
+    // Fewer ranges: the blocks they no longer hold are cleared.
+    widget.setIfdefedOutBlocks({BlockRange{2, 3}});
+    QCOMPARE(markedNow(), QList<bool>({false, true, false, false, false}));
+
     widget.setIfdefedOutBlocks({});
-    marked.clear();
-    for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next())
-        marked << TextDocumentLayout::ifdefedOut(block);
-    QCOMPARE(marked, QList<bool>({false, false, false, false, false}));
+    QCOMPARE(markedNow(), QList<bool>({false, false, false, false, false}));
+
+    // A range to the end, alone.
+    widget.setIfdefedOutBlocks({BlockRange{6, 0}});
+    QCOMPARE(markedNow(), QList<bool>({false, false, false, true, true}));
+
+    // A second view of the document sees what the first one marked.
+    widget.setIfdefedOutBlocks({BlockRange{4, 5}});
+    TextEditorWidget other;
+    other.setTextDocument(document);
+    other.setIfdefedOutBlocks({BlockRange{8, 0}});
+    QCOMPARE(markedNow(), QList<bool>({false, false, false, false, true}));
 }
 
 void tst_TextEditorWidget::readOnlyStaysSelectable()
