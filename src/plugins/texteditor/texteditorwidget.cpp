@@ -515,15 +515,14 @@ void TextEditorWidget::setExtraSelections(Core::Id kind,
     // to repaint it, walking the blocks from the top of the view to it, and
     // lays out the block; for the thousands of diagnostics of a big file one
     // repaint of the view is far cheaper.
-    if (all.size() + d->m_extraSelectionsInEdit <= 100) {
-        const TextDocumentLayout::NoLayoutScope noLayout(document());
+    const bool many = all.size() + d->m_extraSelectionsInEdit > 100;
+    {
+        using Scope = TextDocumentLayout::NoLayoutScope;
+        const Scope noLayout(document(), many ? Scope::EveryBlock : Scope::BlocksNotLaidOut);
         QPlainTextEdit::setExtraSelections(all);
-    } else {
-        const TextDocumentLayout::NoLayoutScope noLayout(document(),
-                                                         TextDocumentLayout::NoLayoutScope::EveryBlock);
-        QPlainTextEdit::setExtraSelections(all);
-        viewport()->update();
     }
+    if (many)
+        viewport()->update();
     d->m_extraSelectionsInEdit = all.size();
 }
 
