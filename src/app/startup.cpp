@@ -11,6 +11,7 @@
 #include <core/coreplugin.h>
 #include <extensionsystem/pluginmanager.h>
 #include <extensionsystem/pluginspec.h>
+#include <utils/mimetypes/mimedatabase.h>
 #include <utils/orbassert.h>
 
 #include <QDir>
@@ -257,6 +258,8 @@ int runVortane(int argc, char **argv, const std::function<void()> &aboutToRunEve
     if (const std::optional<int> exitCode = forwardToRunningInstance(app, foundAppOptions))
         return *exitCode;
 
+    // The system's file types are read while the plugins load.
+    Utils::MimeDatabase::readAhead();
     PluginManager::loadPlugins();
     if (coreSpec->hasError()) {
         showCriticalBox(coreLoadFailureMessage(coreSpec->errorString()));

@@ -269,6 +269,11 @@ void MimeDatabase::addMimeTypes(const QString &fileName)
     withProvider([&fileName](MimeXMLProvider *provider) { provider->addFile(fileName); });
 }
 
+void MimeDatabase::readAhead()
+{
+    withProvider([](MimeXMLProvider *provider) { provider->readAhead(); });
+}
+
 QString MimeDatabase::allFiltersString(QString *allFilesFilter)
 {
     MimeDatabasePrivate *db = MimeDatabasePrivate::instance();

@@ -43,6 +43,9 @@ public:
 
     // Read with all other definition files at the next query.
     static void addMimeTypes(const QString &fileName);
+    // Starts reading the system's definition files in the background, so
+    // that the first query finds most of the work done.
+    static void readAhead();
     static QString allFiltersString(QString *allFilesFilter = nullptr);
 
     // For the settings page; a later rebuild discards the replacements.

@@ -42,6 +42,32 @@ MimeXMLProvider::MimeXMLProvider()
     registerBuiltInDefinitions();
 }
 
+// A read started ahead is waited for, not cut short.
+MimeXMLProvider::~MimeXMLProvider() = default;
+
+// The package files of the generic data locations, and the built-in copy of
+// the shared database when none of them is it.
+static QStringList packageFiles()
+{
+    QStringList result;
+    bool sharedDatabaseFound = false;
+    const QStringList packageDirs = QStandardPaths::locateAll(
+        QStandardPaths::GenericDataLocation, QStringLiteral("mime/packages"),
+        QStandardPaths::LocateDirectory);
+    for (const QString &packageDir : packageDirs) {
+        const QStringList files = QDir(packageDir).entryList(QDir::Files | QDir::NoDotAndDotDot,
+                                                             QDir::Unsorted);
+        for (const QString &file : files) {
+            if (file == QLatin1String(sharedDatabaseFileName))
+                sharedDatabaseFound = true;
+            result.append(packageDir + QLatin1Char('/') + file);
+        }
+    }
+    if (!sharedDatabaseFound)
+        result.append(QLatin1String(builtInDatabasePath));
+    return result;
+}
+
 bool MimeXMLProvider::isValid()
 {
     return true;
@@ -155,30 +181,29 @@ void MimeXMLProvider::addFile(const QString &fileName)
     m_loaded = false;
 }
 
+void MimeXMLProvider::readAhead()
+{
+    if (m_readAheadStarted)
+        return;
+    m_readAheadStarted = true;
+    m_readAhead = std::async(std::launch::async, [files = packageFiles()] {
+        ReadFiles result;
+        for (const QString &file : files)
+            result.emplace_back(file, MimeDefinitions::read(file));
+        return result;
+    });
+}
+
 void MimeXMLProvider::ensureLoaded()
 {
     if (m_loaded)
         return;
 
-    QStringList allFiles = m_additionalFiles;
-    bool sharedDatabaseFound = false;
-    const QStringList packageDirs = QStandardPaths::locateAll(
-        QStandardPaths::GenericDataLocation, QStringLiteral("mime/packages"),
-        QStandardPaths::LocateDirectory);
-    for (const QString &packageDir : packageDirs) {
-        const QStringList files = QDir(packageDir).entryList(QDir::Files | QDir::NoDotAndDotDot,
-                                                             QDir::Unsorted);
-        for (const QString &file : files) {
-            if (file == QLatin1String(sharedDatabaseFileName))
-                sharedDatabaseFound = true;
-            allFiles.append(packageDir + QLatin1Char('/') + file);
-        }
-    }
-    if (!sharedDatabaseFound)
-        allFiles.append(QLatin1String(builtInDatabasePath));
-
-    if (allFiles == m_allFiles)
+    const QStringList allFiles = m_additionalFiles + packageFiles();
+    if (allFiles == m_allFiles) {
+        m_loaded = true;
         return;
+    }
     m_allFiles = allFiles;
 
     m_nameMimeTypeMap.clear();
@@ -187,35 +212,23 @@ void MimeXMLProvider::ensureLoaded()
     m_mimeTypeGlobs.clear();
     m_magicMatchers.clear();
 
-    for (const QString &file : qAsConst(m_allFiles))
-        load(file);
+    ReadFiles readAhead;
+    if (m_readAhead.valid())
+        readAhead = m_readAhead.get();
+    for (const QString &file : qAsConst(m_allFiles)) {
+        const auto read = std::find_if(readAhead.begin(), readAhead.end(),
+                                       [&file](const auto &entry) { return entry.first == file; });
+        if (read != readAhead.end())
+            addDefinitions(read->second, file);
+        else
+            load(file);
+    }
+    m_loaded = true;
 }
 
 void MimeXMLProvider::load(const QString &fileName)
 {
-    QString errorMessage;
-    if (!load(fileName, &errorMessage))
-        qWarning("MimeDatabase: Error loading %s\n%s", qPrintable(fileName),
-                 qPrintable(errorMessage));
-}
-
-bool MimeXMLProvider::load(const QString &fileName, QString *errorMessage)
-{
-    // Set first, so that the parser's queries do not start another rebuild.
-    m_loaded = true;
-
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        if (errorMessage) {
-            *errorMessage = QString::fromLatin1("Cannot open %1: %2")
-                                .arg(fileName, file.errorString());
-        }
-        return false;
-    }
-    if (errorMessage)
-        errorMessage->clear();
-    MimeTypeParser parser(*this);
-    return parser.parse(&file, fileName, errorMessage);
+    addDefinitions(MimeDefinitions::read(fileName), fileName);
 }
 
 void MimeXMLProvider::addMimeType(const MimeType &mimeType)
@@ -241,6 +254,29 @@ void MimeXMLProvider::addAlias(const QString &alias, const QString &name)
 void MimeXMLProvider::addMagicMatcher(const MimeMagicRuleMatcher &matcher)
 {
     m_magicMatchers.append(matcher);
+}
+
+// What a parse straight into the store would have done with the file.
+void MimeXMLProvider::addDefinitions(const MimeDefinitions &definitions, const QString &fileName)
+{
+    for (const MimeDefinitions::Definition &definition : definitions.definitions) {
+        if (m_nameMimeTypeMap.contains(definition.name))
+            continue;
+        for (const MimeGlobPattern &glob : definition.globs)
+            addGlobPattern(glob);
+        for (const QString &parent : definition.parents)
+            addParent(definition.name, parent);
+        for (const QString &alias : definition.aliases)
+            addAlias(alias, definition.name);
+        for (const MimeMagicRuleMatcher &matcher : definition.magicMatchers)
+            addMagicMatcher(matcher);
+        if (definition.type.isValid())
+            addMimeType(definition.type);
+    }
+    if (!definitions.ok) {
+        qWarning("MimeDatabase: Error loading %s\n%s", qPrintable(fileName),
+                 qPrintable(definitions.errorMessage));
+    }
 }
 
 } // namespace Utils::Internal

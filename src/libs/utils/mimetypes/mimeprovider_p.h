@@ -3,11 +3,16 @@
 #include "mimeglobpattern_p.h"
 #include "mimemagicrulematcher_p.h"
 #include "mimetype.h"
+#include "mimetypeparser_p.h"
 
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QStringList>
+
+#include <future>
+#include <utility>
+#include <vector>
 
 namespace Utils::Internal {
 
@@ -50,6 +55,7 @@ class ORBELIN_UTILS_EXPORT MimeXMLProvider : public MimeProviderBase
 
 public:
     MimeXMLProvider();
+    ~MimeXMLProvider() override;
 
     bool isValid() override;
     MimeType mimeTypeForName(const QString &name) override;
@@ -65,19 +71,25 @@ public:
                                   const QMap<int, QList<MimeMagicRule>> &rules) override;
 
     void addFile(const QString &fileName);
+    // Starts reading the files of the "mime/packages" folders on a thread
+    // of their own; the next rebuild takes what it read instead of reading
+    // those files again. Once only.
+    void readAhead();
     void ensureLoaded();
     // Warns on failure and goes on.
     void load(const QString &fileName);
-    bool load(const QString &fileName, QString *errorMessage);
 
-    // Receivers of the parser.
+    // Where the definitions of a file go.
     void addMimeType(const MimeType &mimeType);
     void addGlobPattern(const MimeGlobPattern &glob);
     void addParent(const QString &child, const QString &parent);
     void addAlias(const QString &alias, const QString &name);
     void addMagicMatcher(const MimeMagicRuleMatcher &matcher);
+    void addDefinitions(const MimeDefinitions &definitions, const QString &fileName);
 
 private:
+    using ReadFiles = std::vector<std::pair<QString, MimeDefinitions>>;
+
     bool m_loaded = false;
     QHash<QString, MimeType> m_nameMimeTypeMap;
     QHash<QString, QString> m_aliases;
@@ -86,6 +98,8 @@ private:
     QList<MimeMagicRuleMatcher> m_magicMatchers;
     QStringList m_allFiles;
     QStringList m_additionalFiles;
+    std::future<ReadFiles> m_readAhead;
+    bool m_readAheadStarted = false;
 };
 
 } // namespace Utils::Internal

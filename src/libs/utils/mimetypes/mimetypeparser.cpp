@@ -1,8 +1,8 @@
 #include "mimetypeparser_p.h"
 
-#include "mimeprovider_p.h"
 #include "mimetype_p.h"
 
+#include <QFile>
 #include <QStack>
 #include <QXmlStreamReader>
 
@@ -279,36 +279,63 @@ bool MimeTypeParserBase::endElement(ParseData &p, QStringView name, QString *err
     return true;
 }
 
-bool MimeTypeParser::mimeTypeExists(const QString &name)
+MimeDefinitions MimeDefinitions::read(const QString &fileName)
 {
-    return m_provider.mimeTypeForName(name).isValid();
+    MimeDefinitions result;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        result.errorMessage = QString::fromLatin1("Cannot open %1: %2")
+                                  .arg(fileName, file.errorString());
+        return result;
+    }
+    MimeDefinitionsParser parser(result);
+    result.ok = parser.parse(&file, fileName, &result.errorMessage);
+    return result;
 }
 
-bool MimeTypeParser::processGlobPattern(const MimeGlobPattern &glob, QString *)
+// The entries of a type come between its start and its end, where the type
+// itself is handed on.
+MimeDefinitions::Definition &MimeDefinitionsParser::definition(const QString &name)
 {
-    m_provider.addGlobPattern(glob);
+    std::vector<MimeDefinitions::Definition> &all = m_result.definitions;
+    if (all.empty() || all.back().type.isValid() || all.back().name != name) {
+        all.emplace_back();
+        all.back().name = name;
+    }
+    return all.back();
+}
+
+bool MimeDefinitionsParser::mimeTypeExists(const QString &name)
+{
+    return m_names.contains(name);
+}
+
+bool MimeDefinitionsParser::processGlobPattern(const MimeGlobPattern &glob, QString *)
+{
+    definition(glob.mimeType()).globs.append(glob);
     return true;
 }
 
-bool MimeTypeParser::processMimeType(const MimeType &type, QString *)
+bool MimeDefinitionsParser::processMimeType(const MimeType &type, QString *)
 {
-    m_provider.addMimeType(type);
+    definition(type.name()).type = type;
+    m_names.insert(type.name());
     return true;
 }
 
-void MimeTypeParser::processParent(const QString &child, const QString &parent)
+void MimeDefinitionsParser::processParent(const QString &child, const QString &parent)
 {
-    m_provider.addParent(child, parent);
+    definition(child).parents.append(parent);
 }
 
-void MimeTypeParser::processAlias(const QString &alias, const QString &name)
+void MimeDefinitionsParser::processAlias(const QString &alias, const QString &name)
 {
-    m_provider.addAlias(alias, name);
+    definition(name).aliases.append(alias);
 }
 
-void MimeTypeParser::processMagicMatcher(const MimeMagicRuleMatcher &matcher)
+void MimeDefinitionsParser::processMagicMatcher(const MimeMagicRuleMatcher &matcher)
 {
-    m_provider.addMagicMatcher(matcher);
+    definition(matcher.mimetype()).magicMatchers.append(matcher);
 }
 
 } // namespace Utils::Internal

@@ -4,8 +4,11 @@
 #include "mimemagicrulematcher_p.h"
 #include "mimetype.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringView>
+
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 class QIODevice;
@@ -14,8 +17,6 @@ class QXmlStreamReader;
 QT_END_NAMESPACE
 
 namespace Utils::Internal {
-
-class MimeXMLProvider;
 
 // Reads one definition file and hands every pattern, type, parent, alias and
 // magic group on as it completes. The first definition of a name wins.
@@ -65,11 +66,34 @@ private:
                              QString *errorMessage);
 };
 
-// The parser that fills the definitions store.
-class ORBELIN_UTILS_EXPORT MimeTypeParser : public MimeTypeParserBase
+// What one definition file declares, read without a store (so on any
+// thread): its types in the order of the file, each with what belongs to it.
+// A store takes a type's entries only when it holds no type of that name
+// yet, as a parse straight into it would.
+struct ORBELIN_UTILS_EXPORT MimeDefinitions
+{
+    struct Definition
+    {
+        QString name;
+        // Invalid when the file broke off inside the definition.
+        MimeType type;
+        QList<MimeGlobPattern> globs;
+        QStringList parents;
+        QStringList aliases;
+        QList<MimeMagicRuleMatcher> magicMatchers;
+    };
+
+    static MimeDefinitions read(const QString &fileName);
+
+    std::vector<Definition> definitions;
+    bool ok = false;
+    QString errorMessage;
+};
+
+class ORBELIN_UTILS_EXPORT MimeDefinitionsParser : public MimeTypeParserBase
 {
 public:
-    explicit MimeTypeParser(MimeXMLProvider &provider) : m_provider(provider) {}
+    explicit MimeDefinitionsParser(MimeDefinitions &result) : m_result(result) {}
 
 protected:
     bool mimeTypeExists(const QString &name) override;
@@ -80,7 +104,10 @@ protected:
     void processMagicMatcher(const MimeMagicRuleMatcher &matcher) override;
 
 private:
-    MimeXMLProvider &m_provider;
+    MimeDefinitions::Definition &definition(const QString &name);
+
+    MimeDefinitions &m_result;
+    QSet<QString> m_names;
 };
 
 } // namespace Utils::Internal

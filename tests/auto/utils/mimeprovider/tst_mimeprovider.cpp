@@ -53,6 +53,8 @@ private slots:
     void rebuildDiscardsReplacements();
     void magicRulesForMimeType();
     void setMagicRules();
+    void readAheadReadsAlike_data();
+    void readAheadReadsAlike();
 
 private:
     QString writeFile(const QString &path, const QByteArray &contents);
@@ -302,5 +304,80 @@ void tst_MimeProvider::setMagicRules()
 }
 
 QTEST_GUILESS_MAIN(tst_MimeProvider)
+
+// All a store answers of its types, sorted by name.
+static QStringList describe(MimeXMLProvider &provider)
+{
+    QStringList result;
+    for (const MimeType &type : provider.allMimeTypes()) {
+        QString line = type.name() + " globs " + type.globPatterns().join(',') + " parents "
+                       + provider.parents(type.name()).join(',') + " aliases "
+                       + provider.listAliases(type.name()).join(',') + " comment "
+                       + type.comment();
+        const QMap<int, QList<MimeMagicRule>> rules = provider.magicRulesForMimeType(type);
+        for (auto it = rules.cbegin(); it != rules.cend(); ++it)
+            line += QString(" magic %1x%2").arg(it.key()).arg(it.value().size());
+        result.append(line);
+    }
+    result.sort();
+    return result;
+}
+
+void tst_MimeProvider::readAheadReadsAlike_data()
+{
+    QTest::addColumn<bool>("sharedDatabase");
+    QTest::newRow("package files") << true;
+    QTest::newRow("built-in copy") << false;
+}
+
+// The package files read on a thread ahead of the first query end up in the
+// store as if read at that query: after the added files, the first
+// definition winning, a broken file keeping what came before its fault.
+void tst_MimeProvider::readAheadReadsAlike()
+{
+    QFETCH(bool, sharedDatabase);
+    if (!sharedDatabase)
+        QVERIFY(QFile::remove(m_sharedDatabase));
+    const QString plugin = writeFile("plugins/plugin.xml",
+                                     mimeInfo(mimeType("x/a", "<glob pattern=\"*.first\"/>")
+                                              + mimeType("image/png", "<glob pattern=\"*.pp\"/>")));
+    writeFile(packageDir("home") + "/user.xml",
+              mimeInfo(mimeType("x/a", "<glob pattern=\"*.home\"/><alias type=\"x/old-a\"/>")
+                       + mimeType("x/c", "<comment>See</comment><glob pattern=\"*.c\"/>"
+                                         "<sub-class-of type=\"x/b\"/><alias type=\"x/old-c\"/>"
+                                         + magic(60, match("CC", 0, match("D", 2))))
+                       + mimeType("x/c", "<glob pattern=\"*.again\"/>")
+                       + mimeType("x/d", "<glob pattern=\"*.c\" weight=\"80\"/>")));
+    const QString broken = writeFile(packageDir("system1") + "/broken.xml",
+                                     mimeInfo(mimeType("x/kept", "<glob pattern=\"*.kept\"/>")
+                                              + mimeType("x/lost", "<magic/><glob pattern=\"*.lost\"/>")));
+    const QString warning = QString("MimeDatabase: Error loading %1\n"
+                                    "An error has been encountered at line 3 of %1: "
+                                    "Unexpected element <glob>:").arg(broken);
+
+    MimeXMLProvider direct;
+    direct.addFile(plugin);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    const QStringList expected = describe(direct);
+
+    MimeXMLProvider ahead;
+    ahead.readAhead();
+    ahead.addFile(plugin);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    QCOMPARE(describe(ahead), expected);
+
+    for (const char *name : {"f.first", "f.home", "f.c", "f.again", "f.kept", "f.lost",
+                                "f.pp", "f.png", "f.tar.gz"}) {
+        QString directSuffix, aheadSuffix;
+        QCOMPARE(ahead.findByFileName(name, &aheadSuffix), direct.findByFileName(name, &directSuffix));
+        QCOMPARE(aheadSuffix, directSuffix);
+    }
+    QCOMPARE(ahead.resolveAlias("x/old-c"), QString("x/c"));
+    QCOMPARE(magicMatch(ahead, "CCD"), QString("x/c"));
+    QVERIFY(!ahead.mimeTypeForName("x/lost").isValid());
+    QCOMPARE(ahead.mimeTypeForName("x/a").globPatterns(), QStringList{"*.first"});
+    if (!sharedDatabase)
+        QVERIFY(expected.size() > 500);
+}
 
 #include "tst_mimeprovider.moc"
