@@ -80,13 +80,23 @@ QString CppEditorDocument::plainText() const
 QByteArray CppEditorDocument::contentsText() const
 {
     QMutexLocker locker(&m_cachedContentsLock);
-    return m_cachedContents;
+    return convertedContents();
 }
 
 QByteArray CppEditorDocument::contentsText(unsigned *revision) const
 {
     QMutexLocker locker(&m_cachedContentsLock);
     *revision = m_cachedContentsRevision < 0 ? 0u : unsigned(m_cachedContentsRevision);
+    return convertedContents();
+}
+
+// With the lock held.
+QByteArray CppEditorDocument::convertedContents() const
+{
+    if (!m_cachedText.isNull()) {
+        m_cachedContents = m_cachedText.toUtf8();
+        m_cachedText = QString();
+    }
     return m_cachedContents;
 }
 
@@ -111,10 +121,10 @@ void CppEditorDocument::updateContentsCache()
         m_plainText = TextDocument::plainText();
         m_plainTextValid = true;
     }
-    // Converted outside the lock; only this thread writes the cache.
-    const QByteArray contents = m_plainText.toUtf8();
+    // Shared, not copied: the reader converts it, mostly on a worker thread.
     QMutexLocker locker(&m_cachedContentsLock);
-    m_cachedContents = contents;
+    m_cachedText = m_plainText;
+    m_cachedContents.clear();
     m_cachedContentsRevision = revision;
 }
 

@@ -93,12 +93,16 @@ private:
     void updateContentsCache();
     void followContentsChange(int position, int charsRemoved, int charsAdded);
     unsigned currentRevision() const;
+    QByteArray convertedContents() const;
 
     bool m_fileIsBeingReloaded = false;
     bool m_isObjCEnabled = false;
 
     mutable QMutex m_cachedContentsLock;
-    QByteArray m_cachedContents;
+    // The text to convert at the first read, on the reader's thread; null
+    // once converted.
+    mutable QString m_cachedText;
+    mutable QByteArray m_cachedContents;
     int m_cachedContentsRevision = -1;
     // The plain text kept in step with each change, so that a large file is
     // not gathered from the text document again for every conversion.
