@@ -118,7 +118,9 @@ void CppEditorDocument::updateContentsCache()
     }
     const int length = document()->characterCount() - 1;
     if (!m_plainTextValid || m_plainText.size() != length) {
-        m_plainText = TextDocument::plainText();
+        m_plainText = takeReadText();
+        if (m_plainText.size() != length)
+            m_plainText = TextDocument::plainText();
         m_plainTextValid = true;
     }
     // Shared, not copied: the reader converts it, mostly on a worker thread.
@@ -150,29 +152,19 @@ void CppEditorDocument::followContentsChange(int position, int charsRemoved, int
         QTextCursor cursor(document());
         cursor.setPosition(position);
         cursor.setPosition(position + charsAdded, QTextCursor::KeepAnchor);
-        added = cursor.selectedText();
-        // As the text document's plain text has them.
-        for (QChar &c : added) {
-            switch (c.unicode()) {
-            case 0xfdd0: // beginning of frame
-            case 0xfdd1: // end of frame
-            case QChar::ParagraphSeparator:
-            case QChar::LineSeparator:
-                c = QLatin1Char('\n');
-                break;
-            case QChar::Nbsp:
-                c = QLatin1Char(' ');
-                break;
-            default:
-                break;
-            }
-        }
+        added = asPlainText(cursor.selectedText());
     }
     m_plainText.replace(position, charsRemoved, added);
     if (m_plainText.size() != length) {
         m_plainTextValid = false;
         m_plainText.clear();
     }
+}
+
+// Until the first text is kept, and whenever it was lost.
+bool CppEditorDocument::keepsReadText() const
+{
+    return !m_plainTextValid;
 }
 
 unsigned CppEditorDocument::currentRevision() const

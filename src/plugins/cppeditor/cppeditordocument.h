@@ -93,6 +93,7 @@ private:
     void updateContentsCache();
     void followContentsChange(int position, int charsRemoved, int charsAdded);
     unsigned currentRevision() const;
+    bool keepsReadText() const override;
     QByteArray convertedContents() const;
 
     bool m_fileIsBeingReloaded = false;

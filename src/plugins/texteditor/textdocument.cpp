@@ -30,6 +30,7 @@
 #include <QTextCodec>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <limits>
 
 namespace TextEditor {
@@ -59,6 +60,8 @@ public:
     TextMarks marksCache;
     // Set while the document shows the size message instead of its text.
     QString tooLargeMessage;
+    QString readText;
+    int readTextRevision = -1;
 };
 
 QTextCursor TextDocumentPrivate::indentOrUnindent(const QTextCursor &textCursor, bool doIndent,
@@ -200,6 +203,64 @@ QMap<QString, const QTextCodec *> TextDocument::openedTextDocumentEncodings()
 QString TextDocument::plainText() const
 {
     return d->document.toPlainText();
+}
+
+QString TextDocument::asPlainText(const QString &text)
+{
+    const auto changes = [](QChar c) {
+        const ushort u = c.unicode();
+        if (u < QChar::Nbsp)
+            return u == '\r';
+        return u == QChar::Nbsp || u == QChar::LineSeparator || u == QChar::ParagraphSeparator
+                || u == 0xfdd0 || u == 0xfdd1; // beginning and end of frame
+    };
+    const QChar *begin = text.constData();
+    const QChar *end = begin + text.size();
+    const QChar *first = std::find_if(begin, end, changes);
+    if (first == end)
+        return text;
+
+    QString result(text.size(), Qt::Uninitialized);
+    QChar *out = std::copy(begin, first, result.data());
+    for (const QChar *in = first; in != end; ++in) {
+        switch (in->unicode()) {
+        case '\r':
+            // One line end, as an insertion makes one block of it.
+            if (in + 1 != end && *(in + 1) == QLatin1Char('\n'))
+                ++in;
+            *out++ = QLatin1Char('\n');
+            break;
+        case 0xfdd0:
+        case 0xfdd1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            *out++ = QLatin1Char('\n');
+            break;
+        case QChar::Nbsp:
+            *out++ = QLatin1Char(' ');
+            break;
+        default:
+            *out++ = *in;
+            break;
+        }
+    }
+    result.truncate(int(out - result.constData()));
+    return result;
+}
+
+bool TextDocument::keepsReadText() const
+{
+    return false;
+}
+
+QString TextDocument::takeReadText()
+{
+    QString text;
+    text.swap(d->readText);
+    const bool current = d->readTextRevision == d->document.revision()
+            && text.size() == d->document.characterCount() - 1;
+    d->readTextRevision = -1;
+    return current ? text : QString();
 }
 
 QString TextDocument::textAt(int pos, int length) const
@@ -639,19 +700,36 @@ Core::IDocument::OpenResult TextDocument::openImpl(QString *errorString, const Q
 
     d->fileIsReadOnly = !QFileInfo(fileName).isWritable();
 
+    // Kept as it is read, so that a subclass need not gather the whole text
+    // from the document again.
+    const bool keepText = keepsReadText();
+    d->readText = QString();
+    d->readTextRevision = -1;
+    if (keepText) {
+        d->readText.reserve(int(qBound<qint64>(0, QFileInfo(realFileName).size(),
+                                               std::numeric_limits<int>::max() / 2)));
+    }
     ChunkLoader loader(&d->document, reload, expectedChunkCount(realFileName));
     const ReadResult readResult = read(
-                realFileName, [&loader](const QString &chunk) { loader.insert(chunk); },
+                realFileName,
+                [this, &loader, keepText](const QString &chunk) {
+                    loader.insert(chunk);
+                    if (keepText)
+                        d->readText += asPlainText(chunk);
+                },
                 errorString);
     const bool readFailed = readResult == Utils::TextFileFormat::ReadIOError
             || readResult == Utils::TextFileFormat::ReadMemoryAllocationError;
     if (readFailed) {
+        d->readText = QString();
         loader.discard();
         // A reload that read nothing keeps what the user has.
         if (reload)
             return OpenResult::ReadFailed;
     }
     loader.finish();
+    if (keepText && !readFailed)
+        d->readTextRevision = d->document.revision();
     d->tooLargeMessage.clear();
 
     auto documentLayout = qobject_cast<TextDocumentLayout *>(d->document.documentLayout());

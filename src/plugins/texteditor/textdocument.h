@@ -42,6 +42,9 @@ public:
     static QMap<QString, const QTextCodec *> openedTextDocumentEncodings();
 
     virtual QString plainText() const;
+    // The text as plainText() has it once inserted: CR LF, a lone CR and the
+    // paragraph, line and frame marks each one '\n', a no-break space ' '.
+    static QString asPlainText(const QString &text);
     virtual QString textAt(int pos, int length) const;
     virtual QChar characterAt(int pos) const;
 
@@ -120,6 +123,14 @@ signals:
     void contentsChangedWithPosition(int position, int charsRemoved, int charsAdded);
     void tabSettingsChanged();
     void fontSettingsChanged();
+
+protected:
+    // Asked as an open starts: whether to keep the text it reads for
+    // takeReadText.
+    virtual bool keepsReadText() const;
+    // The text the last open read, as plainText() has it, while the document
+    // has not changed since; null otherwise, and after the first call.
+    QString takeReadText();
 
 protected slots:
     virtual void applyFontSettings();

@@ -63,6 +63,17 @@ QByteArray numberedLines(int count, const char *eol)
     return data;
 }
 
+// Keeps what it reads, as a document with a copy of its text for other
+// threads does.
+class KeepingDocument : public TextDocument
+{
+public:
+    using TextDocument::takeReadText;
+
+protected:
+    bool keepsReadText() const override { return true; }
+};
+
 } // namespace
 
 class tst_TextDocument : public QObject
@@ -102,6 +113,8 @@ private slots:
     void textAt();
     void closingLeavesMarksQuietly();
     void marksRefused();
+    void readTextAsPlainTextHasIt_data();
+    void readTextAsPlainTextHasIt();
 
 private:
     QString path(const QString &name) const { return m_env.dir.filePath(name); }
@@ -682,5 +695,43 @@ void tst_TextDocument::marksRefused()
 }
 
 QTEST_MAIN(tst_TextDocument)
+
+void tst_TextDocument::readTextAsPlainTextHasIt_data()
+{
+    QTest::addColumn<QByteArray>("data");
+
+    // No-break space, line and paragraph separators, frame marks.
+    const QByteArray marks = "a\xc2\xa0" "b\xe2\x80\xa8" "c\xe2\x80\xa9"
+                             "d\xef\xb7\x90" "e\xef\xb7\x91" "f\n";
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("line-paragraph-and-frame-marks") << marks;
+    QTest::newRow("crlf") << QByteArray("one\r\ntwo\r\n\r\nthree");
+    QTest::newRow("lf-then-crlf-and-lone-cr") << QByteArray("one\ntwo\r\nthree\rfour\r\r\n");
+    // CR LF split by the end of the first 64 KiB piece: two line ends then.
+    QByteArray split(65535, 'x');
+    split[10] = '\n';
+    split += "\r\ny\n" + marks;
+    QTest::newRow("cr-lf-across-pieces") << split;
+}
+
+void tst_TextDocument::readTextAsPlainTextHasIt()
+{
+    QFETCH(QByteArray, data);
+    const QString fileName = path("kept.txt");
+    QVERIFY(writeAll(fileName, data));
+
+    KeepingDocument document;
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    const QString plainText = document.document()->toPlainText();
+    const QString readText = document.takeReadText();
+    QCOMPARE(readText, plainText);
+    QVERIFY(document.takeReadText().isNull());
+
+    // Once the document changed, what was read is not its text any more.
+    QVERIFY(document.reload(&error));
+    QTextCursor(document.document()).insertText("z");
+    QVERIFY(document.takeReadText().isNull());
+}
 
 #include "tst_textdocument.moc"
