@@ -276,12 +276,9 @@ void CppEditorDocument::scheduleProcessDocument()
 
 void CppEditorDocument::applyFontSettings()
 {
-    if (TextEditor::SyntaxHighlighter *highlighter = syntaxHighlighter()) {
-        // The semantic formats were made with the old fonts.
-        QVector<QTextLayout::FormatRange> noFormats;
-        for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
-            highlighter->setExtraAdditionalFormats(block, noFormats);
-    }
+    // The semantic formats were made with the old fonts.
+    if (TextEditor::SyntaxHighlighter *highlighter = syntaxHighlighter())
+        highlighter->clearExtraAdditionalFormatsFrom(document()->firstBlock());
     TextEditor::TextDocument::applyFontSettings();
     if (m_processor)
         m_processor->semanticRehighlight();

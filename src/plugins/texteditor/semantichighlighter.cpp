@@ -118,10 +118,7 @@ void SemanticHighlighter::clearFormatsUntilEnd(SyntaxHighlighter *highlighter,
         return;
     ORB_ASSERT(firstBlockToClear < doc->blockCount(), return);
 
-    for (QTextBlock block = doc->findBlockByNumber(firstBlockToClear); block.isValid();
-         block = block.next()) {
-        clearExtraFormats(highlighter, block);
-    }
+    highlighter->clearExtraAdditionalFormatsFrom(doc->findBlockByNumber(firstBlockToClear));
 }
 
 } // namespace TextEditor

@@ -56,6 +56,9 @@ public:
     QPointer<TextDocumentLayout> editorLayout;
     // Per format of the editor layout's table, whether it marks an extra range.
     QVector<bool> extraFormats;
+    // False while no block can hold an extra range, which spares clearing
+    // them all a walk over every block.
+    bool extraFormatsSet = false;
     QTextBlock currentBlock;
     // Its position, counted along: asking a block for it costs a tree walk.
     int currentPosition = 0;
@@ -441,6 +444,8 @@ void SyntaxHighlighter::setDocument(QTextDocument *doc)
     d->extraFormats.clear();
     if (!d->doc)
         return;
+    // Text set before may carry extra ranges of an earlier highlighter.
+    d->extraFormatsSet = !doc->isEmpty();
     // Asked before connecting: a document without a layout creates one here
     // and announces its contents, which must not reach a highlighter that is
     // still being constructed.
@@ -494,6 +499,8 @@ void SyntaxHighlighter::setExtraAdditionalFormats(const QTextBlock &block,
 {
     if (!block.isValid() || block.length() == 0)
         return;
+    if (!formats.isEmpty())
+        d->extraFormatsSet = true;
 
     std::sort(formats.begin(), formats.end(), byStart<>);
     for (QTextLayout::FormatRange &range : formats)
@@ -534,6 +541,9 @@ void SyntaxHighlighterPrivate::setExtraSpans(const QTextBlock &block,
     const TextBlockUserData *data = TextDocumentLayout::testUserData(block);
     const FormatSpan *current = data ? data->formatSpans() : nullptr;
     const int count = data ? data->formatSpanCount() : 0;
+    const auto extra = [this](const FormatSpan &span) { return isExtraFormat(span.format); };
+    if (formats.isEmpty() && std::none_of(current, current + count, extra))
+        return;
     QVector<FormatSpan> previous;
     newSpans.resize(0);
     for (int k = 0; k < count; ++k) {
@@ -565,6 +575,17 @@ void SyntaxHighlighterPrivate::setExtraSpans(const QTextBlock &block,
     reformatting = true;
     doc->markContentsDirty(block.position(), block.length() - 1);
     reformatting = wasReformatting;
+}
+
+void SyntaxHighlighter::clearExtraAdditionalFormatsFrom(const QTextBlock &block)
+{
+    if (!d->extraFormatsSet || !block.isValid() || block.document() != d->doc)
+        return;
+    QVector<QTextLayout::FormatRange> noFormats;
+    for (QTextBlock next = block; next.isValid(); next = next.next())
+        setExtraAdditionalFormats(next, noFormats);
+    if (block == d->doc->firstBlock())
+        d->extraFormatsSet = false;
 }
 
 QList<QColor> SyntaxHighlighter::distinctColors(int n, const QColor &background)

@@ -35,6 +35,8 @@ public:
     // Marks the ranges as an extra layer that re-highlighting keeps.
     void setExtraAdditionalFormats(const QTextBlock &block,
                                    QVector<QTextLayout::FormatRange> &formats);
+    // Clears the extra ranges of the block and of every block after it.
+    void clearExtraAdditionalFormatsFrom(const QTextBlock &block);
 
     static QList<QColor> distinctColors(int n, const QColor &background);
 

@@ -194,7 +194,9 @@ void TextEditorWidgetPrivate::onDocumentContentsChange(int position, int charsRe
     finishAnimation();
     m_contentsChanged = true;
     QTextDocument *doc = q->document();
-    if (auto documentLayout = qobject_cast<TextDocumentLayout *>(doc->documentLayout())) {
+    auto documentLayout = qobject_cast<TextDocumentLayout *>(doc->documentLayout());
+    // Without marks the walk over every block finds nothing to renumber.
+    if (documentLayout && !m_document->marks().isEmpty()) {
         const QTextBlock posBlock = doc->findBlock(position);
         if (charsRemoved != 0) {
             documentLayout->updateMarksLineNumber();

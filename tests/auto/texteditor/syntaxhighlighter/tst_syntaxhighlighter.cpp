@@ -76,6 +76,7 @@ private slots:
     void removalExtendsByOneCharacter();
     void extraRangesSurviveAndShift();
     void explicitRehighlightKeepsExtraRanges();
+    void extraRangesClearedFromABlock();
     void equalRangesCauseNoRelayout();
     void layoutGetsFormatsWhenLaidOut();
     void changedRangesAreSet_data();
@@ -220,6 +221,31 @@ void tst_SyntaxHighlighter::explicitRehighlightKeepsExtraRanges()
     QCOMPARE(extras.size(), 1);
     QCOMPARE(extras.at(0).start, 2);
     QCOMPARE(extras.at(0).length, 3);
+}
+
+void tst_SyntaxHighlighter::extraRangesClearedFromABlock()
+{
+    insert(9999, 0, "/*c*/");
+    QCOMPARE(TextDocumentLayout::formats(block(9999)).size(), 1);
+    for (int number : {3, 7, 9999}) {
+        QVector<QTextLayout::FormatRange> ranges{range(1, 2)};
+        m_highlighter->setExtraAdditionalFormats(block(number), ranges);
+    }
+    m_highlighter->clearExtraAdditionalFormatsFrom(block(7));
+    QCOMPARE(extraRanges(block(3)).size(), 1);
+    QVERIFY(extraRanges(block(7)).isEmpty());
+    QVERIFY(extraRanges(block(9999)).isEmpty());
+    // The highlighter's own ranges stay.
+    QCOMPARE(TextDocumentLayout::formats(block(9999)).size(), 1);
+
+    m_highlighter->clearExtraAdditionalFormatsFrom(m_doc->firstBlock());
+    QVERIFY(extraRanges(block(3)).isEmpty());
+    // Ranges set after everything was cleared are cleared again.
+    QVector<QTextLayout::FormatRange> again{range(0, 4)};
+    m_highlighter->setExtraAdditionalFormats(block(5000), again);
+    m_highlighter->clearExtraAdditionalFormatsFrom(m_doc->firstBlock());
+    QVERIFY(extraRanges(block(5000)).isEmpty());
+    QCOMPARE(TextDocumentLayout::formats(block(9999)).size(), 1);
 }
 
 void tst_SyntaxHighlighter::equalRangesCauseNoRelayout()
