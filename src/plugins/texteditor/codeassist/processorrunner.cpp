@@ -12,8 +12,9 @@ ProcessorRunner::ProcessorRunner() = default;
 
 ProcessorRunner::~ProcessorRunner()
 {
+    // Both only when the runner never ran.
     delete m_processor;
-    delete m_interface; // only when the runner never ran
+    delete m_interface;
     if (m_discardProposal && m_proposal) {
         // No popup took the model over.
         delete m_proposal->model();
@@ -57,6 +58,10 @@ void ProcessorRunner::run()
     AssistInterface *interface = m_interface;
     m_interface = nullptr; // the processor's from here on
     m_proposal = m_processor->perform(interface);
+    // Destroyed here, with the request: its copy of a big document took long
+    // to free on the GUI thread.
+    delete m_processor;
+    m_processor = nullptr;
 }
 
 } // namespace Internal

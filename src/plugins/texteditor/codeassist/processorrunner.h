@@ -23,7 +23,7 @@ public:
     ProcessorRunner();
     ~ProcessorRunner() override;
 
-    // Takes ownership.
+    // Takes ownership; destroyed on the runner's thread once it performed.
     void setProcessor(IAssistProcessor *processor);
     // Handed on to the processor, which destroys it.
     void setAssistInterface(AssistInterface *interface);

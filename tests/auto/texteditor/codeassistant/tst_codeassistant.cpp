@@ -176,13 +176,18 @@ struct ProviderState
     QSemaphore *gate = nullptr; // held by perform until released
     std::atomic<bool> ranOnGuiThread{false};
     std::atomic<bool> ranOnOtherThread{false};
+    std::atomic<bool> destroyedOnGuiThread{false};
 };
 
 class TestProcessor : public IAssistProcessor
 {
 public:
     explicit TestProcessor(ProviderState *state) : m_state(state) { ++liveProcessors; }
-    ~TestProcessor() override { --liveProcessors; }
+    ~TestProcessor() override
+    {
+        --liveProcessors;
+        m_state->destroyedOnGuiThread = QThread::currentThread() == qApp->thread();
+    }
 
     IAssistProposal *perform(const AssistInterface *interface) override
     {
@@ -363,6 +368,8 @@ void tst_CodeAssistant::idlePauseShowsAndReturnApplies()
     QCOMPARE(TestPopup::current->model->size(), 2000);
     QCOMPARE(provider.state.ranOnOtherThread.load(), runType == IAssistProvider::Threaded);
     QCOMPARE(provider.state.ranOnGuiThread.load(), runType != IAssistProvider::Threaded);
+    // A threaded request's copy of the document is freed off the GUI thread.
+    QCOMPARE(provider.state.destroyedOnGuiThread.load(), runType != IAssistProvider::Threaded);
     QVERIFY(editor->assistant->isActive());
 
     TestPopup::current->choose("getActionController");
