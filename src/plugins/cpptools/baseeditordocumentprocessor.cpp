@@ -78,14 +78,31 @@ QList<QTextEdit::ExtraSelection> BaseEditorDocumentProcessor::toTextEditorSelect
     // Up to thousands in a big file: laying out and shaping each marked line
     // for nothing took hundreds of milliseconds and kept every layout.
     const TextEditor::TextDocumentLayout::NoLayoutScope noLayout(textDocument);
+    // Diagnostics come mostly in line order: a line a little further on is
+    // reached by walking there and counting the position along, instead of
+    // two searches of the document's block tree.
+    const int maxWalk = 32;
+    QTextBlock block;
+    int blockLine = 0;
+    int position = 0;
     for (const Document::DiagnosticMessage &m : diagnostics) {
-        const QTextBlock block = textDocument->findBlockByNumber(int(m.line()) - 1);
+        const int line = int(m.line());
+        if (line < 1)
+            continue;
+        if (block.isValid() && line >= blockLine && line - blockLine <= maxWalk) {
+            for (; blockLine < line && block.isValid(); ++blockLine) {
+                position += block.length();
+                block = block.next();
+            }
+        } else {
+            block = textDocument->findBlockByNumber(line - 1);
+            blockLine = line;
+            position = block.isValid() ? block.position() : 0;
+        }
         if (!block.isValid())
             continue;
-        QTextCursor cursor(block);
-        // Each position is a search of the document's block tree, each text a
-        // copy of the line.
-        const int position = block.position();
+        QTextCursor cursor(textDocument);
+        // Each text is a copy of the line.
         const int textLength = block.length() - 1;
         const int start = m.column() > 0 ? int(m.column()) - 1 : 0;
         const int length = int(m.length());

@@ -157,6 +157,7 @@ private slots:
     void staleResultsAreDropped();
     void toTextEditorSelections_data();
     void toTextEditorSelections();
+    void selectionsInAnyLineOrder();
     void selectionsLayNoBlockOut();
     void toTextEditorBlocksUsesUtf16Offsets();
     void macroResults_data();
@@ -516,6 +517,33 @@ void tst_EditorDocumentProcessor::toTextEditorSelections()
     QCOMPARE(selection.format.underlineColor(), expected.underlineColor());
     QVERIFY(fonts.toTextCharFormat(TextEditor::C_WARNING).underlineColor()
             != fonts.toTextCharFormat(TextEditor::C_ERROR).underlineColor());
+}
+
+// Lines in order, again, backwards, far on, past the end: each selection is
+// the one a diagnostic alone gets.
+void tst_EditorDocumentProcessor::selectionsInAnyLineOrder()
+{
+    QStringList lines;
+    for (int i = 1; i <= 100; ++i)
+        lines.append(QString(i % 3, ' ') + QString("line%1 = %1;").arg(i));
+    QTextDocument document(lines.join('\n'));
+    QList<Document::DiagnosticMessage> messages;
+    for (int line : {2, 3, 3, 7, 1, 33, 34, 70, 100, 101, 0, 5, 38, 39}) {
+        messages.append(Document::DiagnosticMessage(1, "f.cpp", unsigned(line),
+                                                    unsigned(line % 4), "m", unsigned(line % 5)));
+    }
+
+    QList<QTextEdit::ExtraSelection> expected;
+    for (const Document::DiagnosticMessage &message : qAsConst(messages))
+        expected += BaseEditorDocumentProcessor::toTextEditorSelections({message}, &document);
+    const QList<QTextEdit::ExtraSelection> selections
+            = BaseEditorDocumentProcessor::toTextEditorSelections(messages, &document);
+    QCOMPARE(selections.size(), messages.size() - 2);
+    QCOMPARE(selections.size(), expected.size());
+    for (int i = 0; i < selections.size(); ++i) {
+        QCOMPARE(selections.at(i).cursor.selectionStart(), expected.at(i).cursor.selectionStart());
+        QCOMPARE(selections.at(i).cursor.selectionEnd(), expected.at(i).cursor.selectionEnd());
+    }
 }
 
 // The diagnostics of a big file must not lay out the lines they mark, and
