@@ -329,6 +329,10 @@ void TextDocument::setFontSettings(const FontSettings &fontSettings)
         return;
     d->fontSettings = fontSettings;
     d->fontSettingsNeedsApply = true;
+    // With nothing highlighted yet they cost nothing now, and an open then
+    // highlights its text in them once instead of again at the first show.
+    if (d->document.isEmpty())
+        applyFontSettings();
     emit fontSettingsChanged();
 }
 

@@ -1,6 +1,8 @@
 #include <texteditor/basetexteditor.h>
 #include <texteditor/extraencodingsettings.h>
+#include <texteditor/fontsettings.h>
 #include <texteditor/storagesettings.h>
+#include <texteditor/syntaxhighlighter.h>
 #include <texteditor/tabsettings.h>
 #include <texteditor/textdocument.h>
 #include <texteditor/textdocumentlayout.h>
@@ -74,6 +76,23 @@ protected:
     bool keepsReadText() const override { return true; }
 };
 
+// Counts what the document has it do.
+class CountingHighlighter : public SyntaxHighlighter
+{
+public:
+    void setFontSettings(const FontSettings &fontSettings) override
+    {
+        ++fontSettingsApplied;
+        SyntaxHighlighter::setFontSettings(fontSettings);
+    }
+
+    int fontSettingsApplied = 0;
+    int highlighted = 0;
+
+protected:
+    void highlightBlock(const QString &) override { ++highlighted; }
+};
+
 } // namespace
 
 class tst_TextDocument : public QObject
@@ -115,6 +134,7 @@ private slots:
     void marksRefused();
     void readTextAsPlainTextHasIt_data();
     void readTextAsPlainTextHasIt();
+    void emptyDocumentTakesFontSettingsAtOnce();
 
 private:
     QString path(const QString &name) const { return m_env.dir.filePath(name); }
@@ -732,6 +752,37 @@ void tst_TextDocument::readTextAsPlainTextHasIt()
     QVERIFY(document.reload(&error));
     QTextCursor(document.document()).insertText("z");
     QVERIFY(document.takeReadText().isNull());
+}
+
+void tst_TextDocument::emptyDocumentTakesFontSettingsAtOnce()
+{
+    const QString fileName = path("fonts.txt");
+    QVERIFY(writeAll(fileName, "one\ntwo\nthree\n"));
+    TextDocument document;
+    auto highlighter = new CountingHighlighter;
+    document.setSyntaxHighlighter(highlighter);
+    FontSettings fonts;
+    fonts.setFontSize(fonts.fontSize() + 3);
+    document.setFontSettings(fonts);
+    QCOMPARE(highlighter->fontSettingsApplied, 1);
+
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    // Highlighted once, in these fonts, and not again when first shown.
+    const int highlighted = highlighter->highlighted;
+    QVERIFY(highlighted >= 4);
+    document.triggerPendingUpdates();
+    QCOMPARE(highlighter->fontSettingsApplied, 1);
+    QTest::qWait(50);
+    QCOMPARE(highlighter->highlighted, highlighted);
+
+    // A document with text takes new ones when it is next shown.
+    fonts.setFontSize(fonts.fontSize() + 1);
+    document.setFontSettings(fonts);
+    QCOMPARE(highlighter->fontSettingsApplied, 1);
+    document.triggerPendingUpdates();
+    QCOMPARE(highlighter->fontSettingsApplied, 2);
+    QTRY_VERIFY(highlighter->highlighted >= highlighted + 4);
 }
 
 #include "tst_textdocument.moc"
