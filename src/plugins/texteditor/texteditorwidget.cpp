@@ -573,6 +573,13 @@ void TextEditorWidget::setIfdefedOutBlocks(const QList<BlockRange> &blocks)
         if (rangeNumber < blocks.size()) {
             const BlockRange &range = blocks.at(rangeNumber);
             const int lastPosition = position + length - 1;
+            // Nothing to clear or carry on up to the range: on to its block.
+            if (!markedBefore && braceDepthDelta == 0 && lastPosition < range.first
+                    && (range.last == 0 || range.last >= range.first)) {
+                block = doc->findBlock(range.first);
+                position = block.position();
+                continue;
+            }
             if (position >= range.first && (lastPosition <= range.last || range.last == 0)) {
                 set = TextDocumentLayout::setIfdefedOut(block);
                 marked = true;

@@ -89,6 +89,7 @@ private slots:
     void unfocusedSplitKeepsItsView();
     void stateRoundTrip();
     void ifdefedOutBlocks();
+    void ifdefedOutRangesFarApart();
     void readOnlyStaysSelectable();
 
 private:
@@ -568,6 +569,32 @@ void tst_TextEditorWidget::ifdefedOutBlocks()
     other.setTextDocument(document);
     other.setIfdefedOutBlocks({BlockRange{8, 0}});
     QCOMPARE(markedNow(), QList<bool>({false, false, false, false, true}));
+}
+
+// Ranges far apart in a document with nothing marked yet, one starting in
+// the middle of a line.
+void tst_TextEditorWidget::ifdefedOutRangesFarApart()
+{
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines.append(QString("l%1").arg(i, 3, 10, QLatin1Char('0')));
+    TextDocumentPtr document(new TextDocument);
+    document->setPlainText(lines.join('\n'));
+    TextEditorWidget widget;
+    widget.setTextDocument(document);
+
+    // Each line takes five positions.
+    widget.setIfdefedOutBlocks({BlockRange{10 * 5 + 2, 12 * 5 + 3}, BlockRange{100 * 5, 101 * 5 + 4},
+                                BlockRange{150 * 5, 0}});
+    QList<int> marked;
+    for (QTextBlock block = widget.document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (TextDocumentLayout::ifdefedOut(block))
+            marked << block.blockNumber();
+    }
+    QList<int> expected{11, 100, 101};
+    for (int i = 150; i < 200; ++i)
+        expected << i;
+    QCOMPARE(marked, expected);
 }
 
 void tst_TextEditorWidget::readOnlyStaysSelectable()
