@@ -205,14 +205,19 @@ QString TextDocument::plainText() const
     return d->document.toPlainText();
 }
 
+// Block ends, line separators and frame marks, which the plain text shows as
+// line ends.
+static bool shownAsLineEnd(ushort u)
+{
+    return u == QChar::ParagraphSeparator || u == QChar::LineSeparator
+            || u == 0xfdd0 || u == 0xfdd1; // beginning and end of frame
+}
+
 QString TextDocument::asPlainText(const QString &text)
 {
     const auto changes = [](QChar c) {
         const ushort u = c.unicode();
-        if (u < QChar::Nbsp)
-            return u == '\r';
-        return u == QChar::Nbsp || u == QChar::LineSeparator || u == QChar::ParagraphSeparator
-                || u == 0xfdd0 || u == 0xfdd1; // beginning and end of frame
+        return u == '\r' || u == QChar::Nbsp || shownAsLineEnd(u);
     };
     const QChar *begin = text.constData();
     const QChar *end = begin + text.size();
@@ -223,25 +228,16 @@ QString TextDocument::asPlainText(const QString &text)
     QString result(text.size(), Qt::Uninitialized);
     QChar *out = std::copy(begin, first, result.data());
     for (const QChar *in = first; in != end; ++in) {
-        switch (in->unicode()) {
-        case '\r':
+        const ushort u = in->unicode();
+        if (u == '\r') {
             // One line end, as an insertion makes one block of it.
             if (in + 1 != end && *(in + 1) == QLatin1Char('\n'))
                 ++in;
             *out++ = QLatin1Char('\n');
-            break;
-        case 0xfdd0:
-        case 0xfdd1:
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
+        } else if (shownAsLineEnd(u)) {
             *out++ = QLatin1Char('\n');
-            break;
-        case QChar::Nbsp:
-            *out++ = QLatin1Char(' ');
-            break;
-        default:
-            *out++ = *in;
-            break;
+        } else {
+            *out++ = u == QChar::Nbsp ? QChar(QLatin1Char(' ')) : *in;
         }
     }
     result.truncate(int(out - result.constData()));
