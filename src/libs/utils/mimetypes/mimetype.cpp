@@ -32,22 +32,38 @@ QStringList MimeTypePrivate::systemLanguages()
     return QStringList(locale.name()) + locale.uiLanguages();
 }
 
+// The keys to try for one language, in order: itself, then the language
+// without its country.
+static QStringList commentKeys(QString language)
+{
+    if (language == QLatin1String("C"))
+        language = QLatin1String("en_US");
+    const int underscore = language.indexOf(QLatin1Char('_'));
+    if (underscore == -1)
+        return {language};
+    return {language, language.left(underscore)};
+}
+
 QString MimeTypePrivate::comment(const QStringList &languages) const
 {
-    for (QString language : languages) {
-        if (language == QLatin1String("C"))
-            language = QLatin1String("en_US");
-        const QString text = localeComments.value(language);
-        if (!text.isEmpty())
-            return text;
-        const int underscore = language.indexOf(QLatin1Char('_'));
-        if (underscore != -1) {
-            const QString languageOnly = localeComments.value(language.left(underscore));
-            if (!languageOnly.isEmpty())
-                return languageOnly;
+    for (const QString &language : languages) {
+        for (const QString &key : commentKeys(language)) {
+            const QString text = localeComments.value(key);
+            if (!text.isEmpty())
+                return text;
         }
     }
     return name;
+}
+
+QSet<QString> MimeTypePrivate::commentLanguages()
+{
+    QSet<QString> keys;
+    for (const QString &language : systemLanguages()) {
+        for (const QString &key : commentKeys(language))
+            keys.insert(key);
+    }
+    return keys;
 }
 
 QString MimeTypePrivate::filterString() const

@@ -3,6 +3,7 @@
 #include <utils/utils_global.h>
 
 #include <QHash>
+#include <QSet>
 #include <QSharedData>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,8 @@ public:
     static QStringList systemLanguages();
     // The description for the first language that has one, else the name.
     QString comment(const QStringList &languages) const;
+    // The languages comment() may look up for the system languages.
+    static QSet<QString> commentLanguages();
     QString filterString() const;
     QStringList suffixes() const;
     void setPreferredSuffix(const QString &suffix);

@@ -2,10 +2,14 @@
 
 #include "mimetype_p.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStack>
+#include <QThread>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <future>
 #include <optional>
 
 namespace Utils::Internal {
@@ -24,6 +28,19 @@ struct MimeTypeParserBase::ParseData
     // this size on the heap.
     QStack<MimeMagicRule *> openRules;
     bool ignoreCurrentMimeType = false;
+    const QSet<QString> commentLanguages = MimeTypePrivate::commentLanguages();
+    // The file's lines before the document's first.
+    qint64 lineOffset = 0;
+    // Where warnings go when they are not printed at once.
+    QStringList *warnings = nullptr;
+
+    void warn(const QString &message)
+    {
+        if (warnings)
+            warnings->append(message);
+        else
+            qWarning("%s", qPrintable(message));
+    }
 };
 
 static bool parseNumber(const QString &text, int *number, QString *errorMessage)
@@ -38,13 +55,13 @@ static bool parseNumber(const QString &text, int *number, QString *errorMessage)
 // match := <match type=... value=... offset="start[:end]" mask=...>
 // An unsupported type yields true without a rule.
 static bool createMagicMatchRule(const QXmlStreamAttributes &attributes, QString *errorMessage,
-                                 std::optional<MimeMagicRule> &rule)
+                                 std::optional<MimeMagicRule> &rule, QString *warning)
 {
     const QString type = attributes.value(QLatin1String("type")).toString();
     const MimeMagicRule::Type magicType = MimeMagicRule::type(type.toLatin1());
     if (magicType == MimeMagicRule::Invalid) {
-        qWarning("%s: match type %s is not supported.", "createMagicMatchRule",
-                 type.toUtf8().constData());
+        *warning = QString::fromLatin1("createMagicMatchRule: match type %1 is not supported.")
+                       .arg(type);
         return true;
     }
     const QString offset = attributes.value(QLatin1String("offset")).toString();
@@ -111,9 +128,17 @@ MimeTypeParserBase::ParseState MimeTypeParserBase::nextState(ParseState currentS
 
 bool MimeTypeParserBase::parse(QIODevice *device, const QString &fileName, QString *errorMessage)
 {
+    return parse(device->readAll(), fileName, errorMessage);
+}
+
+bool MimeTypeParserBase::parse(const QByteArray &data, const QString &fileName,
+                               QString *errorMessage, qint64 lineOffset, QStringList *warnings)
+{
     ParseData p;
     p.fileName = fileName;
-    QXmlStreamReader reader(device);
+    p.lineOffset = lineOffset;
+    p.warnings = warnings;
+    QXmlStreamReader reader(data);
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
@@ -132,12 +157,29 @@ bool MimeTypeParserBase::parse(QIODevice *device, const QString &fileName, QStri
         if (errorMessage) {
             *errorMessage
                 = QString::fromLatin1("An error has been encountered at line %1 of %2: %3:")
-                      .arg(reader.lineNumber())
+                      .arg(lineOffset + reader.lineNumber())
                       .arg(fileName, reader.errorString());
         }
         return false;
     }
     return true;
+}
+
+// Passes over an element of text only as readElementText() would, without
+// making its text.
+static void skipElementText(QXmlStreamReader &reader)
+{
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::EndElement:
+            return;
+        case QXmlStreamReader::StartElement:
+            reader.raiseError(QCoreApplication::translate("QXmlStream", "Expected character data."));
+            return;
+        default:
+            break;
+        }
+    }
 }
 
 bool MimeTypeParserBase::startElement(ParseData &p, QXmlStreamReader &reader, QString *errorMessage)
@@ -165,7 +207,7 @@ bool MimeTypeParserBase::startElement(ParseData &p, QXmlStreamReader &reader, QS
         p.record.iconName = attribute("name");
         break;
     case ParseGlobPattern:
-        return processGlob(p, attributes, reader.lineNumber(), errorMessage);
+        return processGlob(p, attributes, p.lineOffset + reader.lineNumber(), errorMessage);
     case ParseSubClass: {
         const QString parent = attribute("type");
         if (!parent.isEmpty())
@@ -174,10 +216,15 @@ bool MimeTypeParserBase::startElement(ParseData &p, QXmlStreamReader &reader, QS
     }
     case ParseComment: {
         QString language = attribute("xml:lang");
-        const QString text = reader.readElementText();
         if (language.isEmpty())
             language = QLatin1String("en_US");
-        p.record.localeComments.insert(language, text);
+        // Most of a shared database is descriptions in other languages,
+        // which no lookup of this process asks for.
+        if (!p.commentLanguages.contains(language)) {
+            skipElementText(reader);
+            break;
+        }
+        p.record.localeComments.insert(language, reader.readElementText());
         break;
     }
     case ParseAlias: {
@@ -219,12 +266,13 @@ bool MimeTypeParserBase::processGlob(ParseData &p, const QXmlStreamAttributes &a
 
     // Neither can be filed in the index; the rest of the file is still good.
     if (pattern.isEmpty()) {
-        qWarning("%s:%lld: glob without pattern ignored.", qPrintable(p.fileName), line);
+        p.warn(QString::fromLatin1("%1:%2: glob without pattern ignored.")
+                   .arg(p.fileName, QString::number(line)));
         return true;
     }
     if (p.record.name.isEmpty()) {
-        qWarning("%s:%lld: glob \"%s\" outside a type definition ignored.",
-                 qPrintable(p.fileName), line, qPrintable(pattern));
+        p.warn(QString::fromLatin1("%1:%2: glob \"%3\" outside a type definition ignored.")
+                   .arg(p.fileName, QString::number(line), pattern));
         return true;
     }
     if (!processGlobPattern(MimeGlobPattern(pattern, p.record.name, weight, caseSensitivity),
@@ -239,7 +287,11 @@ bool MimeTypeParserBase::processMatch(ParseData &p, const QXmlStreamAttributes &
                                       QString *errorMessage)
 {
     std::optional<MimeMagicRule> rule;
-    if (!createMagicMatchRule(attributes, errorMessage, rule))
+    QString warning;
+    const bool created = createMagicMatchRule(attributes, errorMessage, rule, &warning);
+    if (!warning.isEmpty())
+        p.warn(warning);
+    if (!created)
         return false;
     const bool insideSkippedRule = !p.openRules.isEmpty() && !p.openRules.top();
     // A skipped rule takes its nested rules with it; the null entry keeps the
@@ -279,17 +331,145 @@ bool MimeTypeParserBase::endElement(ParseData &p, QStringView name, QString *err
     return true;
 }
 
+namespace {
+
+// One part of a file read on its own: a document of the file's start up to
+// its root's start tag, the part's definitions and the root's end tag.
+struct Piece
+{
+    QByteArray document;
+    qint64 lineOffset = 0;
+    MimeDefinitions result;
+    QStringList warnings;
+};
+
+const int minimumPieceSize = 256 * 1024;
+const int maximumPieces = 4;
+
+// The start of the first line from `from` on that starts with a type.
+int nextTypeLine(const QByteArray &data, int from)
+{
+    for (int tag = data.indexOf("<mime-type", from); tag >= 0;
+         tag = data.indexOf("<mime-type", tag + 1)) {
+        int line = tag;
+        while (line > 0 && (data.at(line - 1) == ' ' || data.at(line - 1) == '\t'))
+            --line;
+        if (line > from && data.at(line - 1) == '\n')
+            return line;
+    }
+    return -1;
+}
+
+// Cuts a large file before lines that start a type. A cut inside a comment,
+// a CDATA section or an instruction leaves the piece before it unterminated,
+// so its parse fails and the file is read whole.
+std::vector<Piece> cutIntoPieces(const QByteArray &data)
+{
+    const int wanted = std::min({maximumPieces, std::max(1, QThread::idealThreadCount()),
+                                 data.size() / minimumPieceSize});
+    if (wanted < 2)
+        return {};
+    // The start carries the declarations and the namespace to every piece.
+    const int root = data.indexOf("<mime-info");
+    const int rootEnd = root < 0 ? -1 : data.indexOf('>', root);
+    if (rootEnd < 0)
+        return {};
+    const QByteArray prologue = data.left(rootEnd + 1);
+    const QByteArray rootEndTag = "</mime-info>";
+
+    std::vector<int> starts{0};
+    for (int i = 1; i < wanted; ++i) {
+        const int cut = nextTypeLine(data, int(std::max({qint64(starts.back()) + 1,
+                                                          qint64(rootEnd) + 1,
+                                                          qint64(data.size()) * i / wanted})));
+        if (cut < 0)
+            break;
+        starts.push_back(cut);
+    }
+    if (starts.size() < 2)
+        return {};
+
+    const qint64 prologueLines = prologue.count('\n');
+    std::vector<Piece> pieces(starts.size());
+    qint64 lines = 0;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const int end = i + 1 < starts.size() ? starts[i + 1] : data.size();
+        Piece &piece = pieces[i];
+        if (i == 0) {
+            piece.document = data.left(end) + rootEndTag;
+        } else {
+            piece.document = prologue + data.mid(starts[i], end - starts[i]);
+            if (i + 1 < starts.size())
+                piece.document += rootEndTag;
+            piece.lineOffset = lines - prologueLines;
+        }
+        lines += data.mid(starts[i], end - starts[i]).count('\n');
+    }
+    return pieces;
+}
+
+void parsePiece(Piece &piece, const QString &fileName)
+{
+    MimeDefinitionsParser parser(piece.result);
+    piece.result.ok = parser.parse(piece.document, fileName, &piece.result.errorMessage,
+                                   piece.lineOffset, &piece.warnings);
+}
+
+// The pieces' definitions as one parse of the file would give them: a name
+// defined again is left out with everything that belongs to it.
+bool joinPieces(std::vector<Piece> &pieces, MimeDefinitions &result)
+{
+    for (const Piece &piece : pieces) {
+        if (!piece.result.ok)
+            return false;
+    }
+    QSet<QString> names;
+    for (Piece &piece : pieces) {
+        for (MimeDefinitions::Definition &definition : piece.result.definitions) {
+            if (names.contains(definition.name))
+                continue;
+            names.insert(definition.name);
+            result.definitions.push_back(std::move(definition));
+        }
+        for (const QString &warning : qAsConst(piece.warnings))
+            qWarning("%s", qPrintable(warning));
+    }
+    result.ok = true;
+    return true;
+}
+
+} // namespace
+
 MimeDefinitions MimeDefinitions::read(const QString &fileName)
 {
     MimeDefinitions result;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         result.errorMessage = QString::fromLatin1("Cannot open %1: %2")
                                   .arg(fileName, file.errorString());
         return result;
     }
+    const QByteArray data = file.readAll();
+
+    // A shared database is a few megabytes: its pieces are read side by side.
+    std::vector<Piece> pieces = cutIntoPieces(data);
+    if (!pieces.empty()) {
+        std::vector<std::future<void>> others;
+        for (size_t i = 1; i < pieces.size(); ++i) {
+            others.push_back(std::async(std::launch::async, [&piece = pieces[i], &fileName] {
+                parsePiece(piece, fileName);
+            }));
+        }
+        parsePiece(pieces.front(), fileName);
+        for (std::future<void> &other : others)
+            other.get();
+        if (joinPieces(pieces, result))
+            return result;
+        result = MimeDefinitions();
+    }
+
     MimeDefinitionsParser parser(result);
-    result.ok = parser.parse(&file, fileName, &result.errorMessage);
+    result.ok = parser.parse(data, fileName, &result.errorMessage);
     return result;
 }
 

@@ -45,6 +45,10 @@ public:
     virtual ~MimeTypeParserBase() = default;
 
     bool parse(QIODevice *device, const QString &fileName, QString *errorMessage);
+    // lineOffset: the file's lines before data's first; warnings: where they
+    // go instead of the log.
+    bool parse(const QByteArray &data, const QString &fileName, QString *errorMessage,
+               qint64 lineOffset = 0, QStringList *warnings = nullptr);
 
 protected:
     virtual bool mimeTypeExists(const QString &name) = 0;

@@ -97,6 +97,8 @@ private slots:
     void comments_data();
     void comments();
     void knownTypeIsSkippedWhole();
+    void largeFileReadAsAWhole_data();
+    void largeFileReadAsAWhole();
 };
 
 void tst_MimeTypeParser::parse_data()
@@ -235,6 +237,11 @@ void tst_MimeTypeParser::errors_data()
         << mimeInfo("<mime-type type=\"a/b\"><comment>C <b>source</b></comment></mime-type>")
         << "An error has been encountered at line 3 of test.xml: Expected character data.:"
         << QStringList();
+    QTest::newRow("element-in-other-language-comment")
+        << mimeInfo("<mime-type type=\"a/b\"><comment xml:lang=\"de\">C <b>Quelle</b></comment>"
+                    "</mime-type>")
+        << "An error has been encountered at line 3 of test.xml: Expected character data.:"
+        << QStringList();
     QTest::newRow("priority-not-a-number")
         << mimeInfo("<mime-type type=\"a/b\"><magic priority=\"high\"/></mime-type>")
         << "Not a number 'high'." << QStringList();
@@ -325,6 +332,118 @@ void tst_MimeTypeParser::knownTypeIsSkippedWhole()
     QString error;
     QVERIFY2(parseXml(parser, xml, &error), qPrintable(error));
     QCOMPARE(parser.events, QStringList{"type a/b "});
+}
+
+static QStringList recordedWarnings;
+
+static void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        recordedWarnings.append(message);
+}
+
+// Everything a read hands on, in order, and what it warned of.
+static QStringList describe(const MimeDefinitions &definitions, const QStringList &warnings)
+{
+    QStringList result{QString::fromLatin1("ok %1 %2").arg(definitions.ok)
+                           .arg(definitions.errorMessage)};
+    for (const MimeDefinitions::Definition &definition : definitions.definitions) {
+        QString line = definition.name + (definition.type.isValid() ? " valid " : " invalid ")
+                       + definition.type.comment() + " globs";
+        for (const MimeGlobPattern &glob : definition.globs)
+            line += ' ' + glob.pattern() + '/' + QString::number(glob.weight());
+        line += " parents " + definition.parents.join(',') + " aliases "
+                + definition.aliases.join(',');
+        for (const MimeMagicRuleMatcher &matcher : definition.magicMatchers) {
+            line += " magic " + QString::number(matcher.priority());
+            for (const MimeMagicRule &rule : matcher.magicRules())
+                line += ' ' + describeRule(rule);
+        }
+        result.append(line);
+    }
+    return result + warnings;
+}
+
+static QByteArray filler(int first, int count)
+{
+    QByteArray result;
+    for (int i = first; i < first + count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        result += "  <mime-type type=\"x/t" + n + "\">\n"
+                  "    <comment>Type " + n + "</comment>\n"
+                  "    <comment xml:lang=\"de\">Typ " + n + "</comment>\n"
+                  "    <glob pattern=\"*.t" + n + "\" weight=\"60\"/>\n"
+                  "    <sub-class-of type=\"text/plain\"/>\n"
+                  "    <magic priority=\"40\"><match type=\"string\" value=\"T" + n
+                  + "\" offset=\"0\"/></magic>\n"
+                  "  </mime-type>\n";
+    }
+    return result;
+}
+
+void tst_MimeTypeParser::largeFileReadAsAWhole_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+
+    // Several megabytes, so that a read may cut the file apart.
+    const int types = 12000;
+    const QByteArray header = "<?xml version=\"1.0\"?>\n"
+        "<!DOCTYPE mime-info [\n<!ENTITY ext \"*.entity\">\n]>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    const QByteArray footer = "</mime-info>\n";
+    QTest::newRow("plain") << header + filler(0, types) + footer;
+
+    QByteArray again;
+    for (int part = 0; part < 8; ++part)
+        again += filler(part * types / 8, types / 8) + filler(part * types / 8 + 10, 5);
+    QTest::newRow("types defined again") << header + again + footer;
+
+    QByteArray commented;
+    for (int part = 0; part < 400; ++part) {
+        commented += filler(part * 30, 30) + "<!-- the next ones are off\n"
+                     + filler(100000 + part * 20, 20) + "-->\n";
+    }
+    QTest::newRow("types in comments") << header + commented + footer;
+
+    QByteArray special;
+    for (int part = 0; part < 400; ++part) {
+        special += filler(part * 30, 30) + "  <mime-type type=\"x/e" + QByteArray::number(part)
+                   + "\"><glob pattern=\"&ext;\"/><glob/>\n"
+                     "    <magic><match type=\"unknown\" value=\"x\" offset=\"0\"/></magic>"
+                     "</mime-type>\n";
+    }
+    QTest::newRow("entity and warnings") << header + special + footer;
+
+    QTest::newRow("broken near the end")
+        << header + filler(0, types) + "  <mime-type type=\"x/broken\"><glob pattern=\"*.b\"/>"
+           "<magic/><glob pattern=\"*.lost\"/></mime-type>\n" + filler(types, 50) + footer;
+    QTest::newRow("unterminated") << header + filler(0, types);
+
+    QFile shared("/usr/share/mime/packages/freedesktop.org.xml");
+    if (shared.open(QIODevice::ReadOnly))
+        QTest::newRow("shared database") << shared.readAll();
+}
+
+// However a large file is read, the definitions, the error and the warnings
+// with their lines are those of one reading from its start to its end.
+void tst_MimeTypeParser::largeFileReadAsAWhole()
+{
+    QFETCH(QByteArray, xml);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fileName = MimeTest::writeFile(dir.filePath("large.xml"), xml);
+
+    MimeDefinitions whole;
+    MimeDefinitionsParser parser(whole);
+    recordedWarnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    whole.ok = parser.parse(xml, fileName, &whole.errorMessage);
+    const QStringList wholeWarnings = recordedWarnings;
+    recordedWarnings.clear();
+    const MimeDefinitions read = MimeDefinitions::read(fileName);
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(describe(read, recordedWarnings), describe(whole, wholeWarnings));
 }
 
 QTEST_GUILESS_MAIN(tst_MimeTypeParser)
