@@ -53,13 +53,10 @@ QVector<qint64> InstanceList::entries() const
     return result;
 }
 
-qint64 InstanceList::firstAlive(const IsAlive &isAlive) const
+qint64 InstanceList::firstAlive(const IsAlive &isAlive)
 {
-    for (const qint64 pid : entries()) {
-        if (isAlive(pid))
-            return pid;
-    }
-    return -1;
+    compact(0, isAlive);
+    return entries().value(0, -1);
 }
 
 bool InstanceList::append(qint64 pid, const IsAlive &isAlive)

@@ -66,8 +66,9 @@ public:
     InstanceList(void *data, int size);
 
     QVector<qint64> entries() const;
-    // -1 when no entry is alive.
-    qint64 firstAlive(const IsAlive &isAlive) const;
+    // -1 when no entry is alive. The dead entries, which killed instances
+    // leave behind, go, so that later starts need not check them again.
+    qint64 firstAlive(const IsAlive &isAlive);
     // A full list first loses its dead entries; false when it stays full.
     bool append(qint64 pid, const IsAlive &isAlive);
     // Keeps, in order, the entries other than leavingPid that are alive.

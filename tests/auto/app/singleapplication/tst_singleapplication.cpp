@@ -258,7 +258,12 @@ void tst_SingleApplication::instanceList_data()
                            << QVector<qint64>{own} << QVector<qint64>();
     QTest::newRow("dead-first-entry")
             << QVector<qint64>{10, 20, 30} << QVector<qint64>{10} << qint64(20) << true
-            << QVector<qint64>{10, 20, 30, own} << QVector<qint64>{20, 30};
+            << QVector<qint64>{20, 30, own} << QVector<qint64>{20, 30};
+    QTest::newRow("dead-entries-around-the-first-alive")
+            << QVector<qint64>{10, 20, 30, 40} << QVector<qint64>{10, 30, 40} << qint64(20) << true
+            << QVector<qint64>{20, own} << QVector<qint64>{20};
+    QTest::newRow("all-dead") << QVector<qint64>{10, 20} << QVector<qint64>{10, 20} << qint64(-1)
+                              << true << QVector<qint64>{own} << QVector<qint64>();
     QTest::newRow("full-with-dead-entries")
             << full << QVector<qint64>{105, 200} << qint64(101) << true
             << fullLessDead + QVector<qint64>{own} << fullLessDead;
