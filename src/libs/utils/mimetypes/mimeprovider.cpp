@@ -186,6 +186,8 @@ void MimeXMLProvider::readAhead()
     if (m_readAheadStarted)
         return;
     m_readAheadStarted = true;
+    // The locale is asked here, on the starting thread, not on the reader's.
+    MimeTypePrivate::commentLanguages();
     m_readAhead = std::async(std::launch::async, [files = packageFiles()] {
         ReadFiles result;
         for (const QString &file : files)

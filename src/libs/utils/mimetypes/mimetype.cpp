@@ -56,13 +56,17 @@ QString MimeTypePrivate::comment(const QStringList &languages) const
     return name;
 }
 
+// The system locale stays for the process: made once, by the first caller.
 QSet<QString> MimeTypePrivate::commentLanguages()
 {
-    QSet<QString> keys;
-    for (const QString &language : systemLanguages()) {
-        for (const QString &key : commentKeys(language))
-            keys.insert(key);
-    }
+    static const QSet<QString> keys = [] {
+        QSet<QString> result;
+        for (const QString &language : systemLanguages()) {
+            for (const QString &key : commentKeys(language))
+                result.insert(key);
+        }
+        return result;
+    }();
     return keys;
 }
 
