@@ -126,11 +126,6 @@ MimeTypeParserBase::ParseState MimeTypeParserBase::nextState(ParseState currentS
     return ParseError;
 }
 
-bool MimeTypeParserBase::parse(QIODevice *device, const QString &fileName, QString *errorMessage)
-{
-    return parse(device->readAll(), fileName, errorMessage);
-}
-
 bool MimeTypeParserBase::parse(const QByteArray &data, const QString &fileName,
                                QString *errorMessage, qint64 lineOffset, QStringList *warnings)
 {
@@ -403,7 +398,7 @@ std::vector<Piece> cutIntoPieces(const QByteArray &data)
                 piece.document += rootEndTag;
             piece.lineOffset = lines - prologueLines;
         }
-        lines += data.mid(starts[i], end - starts[i]).count('\n');
+        lines += std::count(data.constBegin() + starts[i], data.constBegin() + end, '\n');
     }
     return pieces;
 }

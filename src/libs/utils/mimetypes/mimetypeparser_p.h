@@ -11,7 +11,6 @@
 #include <vector>
 
 QT_BEGIN_NAMESPACE
-class QIODevice;
 class QXmlStreamAttributes;
 class QXmlStreamReader;
 QT_END_NAMESPACE
@@ -44,7 +43,6 @@ public:
     MimeTypeParserBase() = default;
     virtual ~MimeTypeParserBase() = default;
 
-    bool parse(QIODevice *device, const QString &fileName, QString *errorMessage);
     // lineOffset: the file's lines before data's first; warnings: where they
     // go instead of the log.
     bool parse(const QByteArray &data, const QString &fileName, QString *errorMessage,

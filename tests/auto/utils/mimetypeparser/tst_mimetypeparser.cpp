@@ -3,7 +3,6 @@
 #include <utils/mimetypes/mimetype.h>
 #include <utils/mimetypes/mimetypeparser_p.h>
 
-#include <QBuffer>
 #include <QtTest>
 
 using namespace Utils;
@@ -77,12 +76,9 @@ protected:
 };
 
 // Parses xml as the file "test.xml".
-static bool parseXml(RecordingParser &parser, QByteArray xml, QString *error)
+static bool parseXml(RecordingParser &parser, const QByteArray &xml, QString *error)
 {
-    QBuffer buffer(&xml);
-    if (!buffer.open(QIODevice::ReadOnly))
-        qFatal("Cannot read the buffer");
-    return parser.parse(&buffer, "test.xml", error);
+    return parser.parse(xml, "test.xml", error);
 }
 
 class tst_MimeTypeParser : public QObject
