@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <iterator>
 #include <future>
 #include <optional>
 
@@ -28,16 +29,17 @@ struct MimeTypeParserBase::ParseData
     // this size on the heap.
     QStack<MimeMagicRule *> openRules;
     bool ignoreCurrentMimeType = false;
+    // No element has started since the root's start or the last type's end.
+    bool betweenTypes = true;
     const QSet<QString> commentLanguages = MimeTypePrivate::commentLanguages();
-    // The file's lines before the document's first.
-    qint64 lineOffset = 0;
-    // Where warnings go when they are not printed at once.
-    QStringList *warnings = nullptr;
+    Part *part = nullptr;
+
+    qint64 lineOffset() const { return part ? part->lineOffset : 0; }
 
     void warn(const QString &message)
     {
-        if (warnings)
-            warnings->append(message);
+        if (part)
+            part->warnings.append(message);
         else
             qWarning("%s", qPrintable(message));
     }
@@ -127,12 +129,11 @@ MimeTypeParserBase::ParseState MimeTypeParserBase::nextState(ParseState currentS
 }
 
 bool MimeTypeParserBase::parse(const QByteArray &data, const QString &fileName,
-                               QString *errorMessage, qint64 lineOffset, QStringList *warnings)
+                               QString *errorMessage, Part *part)
 {
     ParseData p;
     p.fileName = fileName;
-    p.lineOffset = lineOffset;
-    p.warnings = warnings;
+    p.part = part;
     QXmlStreamReader reader(data);
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
@@ -152,10 +153,16 @@ bool MimeTypeParserBase::parse(const QByteArray &data, const QString &fileName,
         if (errorMessage) {
             *errorMessage
                 = QString::fromLatin1("An error has been encountered at line %1 of %2: %3:")
-                      .arg(lineOffset + reader.lineNumber())
+                      .arg(p.lineOffset() + reader.lineNumber())
                       .arg(fileName, reader.errorString());
         }
         return false;
+    }
+    // A type after an empty magic group is an error, and whatever stands
+    // between two types is carried into the next one.
+    if (part) {
+        part->endsBetweenTypes = p.betweenTypes && p.state != ParseMagic && p.rules.isEmpty()
+                                 && p.openRules.isEmpty();
     }
     return true;
 }
@@ -180,6 +187,7 @@ static void skipElementText(QXmlStreamReader &reader)
 bool MimeTypeParserBase::startElement(ParseData &p, QXmlStreamReader &reader, QString *errorMessage)
 {
     p.state = nextState(p.state, reader.name());
+    p.betweenTypes = p.state == ParseMimeInfo;
     const QXmlStreamAttributes attributes = reader.attributes();
     const auto attribute = [&attributes](const char *name) {
         return attributes.value(QLatin1String(name)).toString();
@@ -187,6 +195,8 @@ bool MimeTypeParserBase::startElement(ParseData &p, QXmlStreamReader &reader, QS
     switch (p.state) {
     case ParseMimeType: {
         const QString name = attribute("type");
+        if (p.part && !name.isEmpty())
+            p.part->startedTypes.insert(name);
         if (name.isEmpty())
             reader.raiseError(QString::fromLatin1("Missing '%1'-attribute").arg("type"));
         else if (mimeTypeExists(name))
@@ -202,7 +212,7 @@ bool MimeTypeParserBase::startElement(ParseData &p, QXmlStreamReader &reader, QS
         p.record.iconName = attribute("name");
         break;
     case ParseGlobPattern:
-        return processGlob(p, attributes, p.lineOffset + reader.lineNumber(), errorMessage);
+        return processGlob(p, attributes, p.lineOffset() + reader.lineNumber(), errorMessage);
     case ParseSubClass: {
         const QString parent = attribute("type");
         if (!parent.isEmpty())
@@ -306,6 +316,7 @@ bool MimeTypeParserBase::endElement(ParseData &p, QStringView name, QString *err
     if (name == QLatin1String("mime-type")) {
         const bool ignored = p.ignoreCurrentMimeType;
         p.ignoreCurrentMimeType = false;
+        p.betweenTypes = true;
         if (!ignored && !processMimeType(MimeType(p.record), errorMessage))
             return false;
         p.record.clear();
@@ -333,9 +344,8 @@ namespace {
 struct Piece
 {
     QByteArray document;
-    qint64 lineOffset = 0;
+    MimeTypeParserBase::Part part;
     MimeDefinitions result;
-    QStringList warnings;
 };
 
 const int minimumPieceSize = 256 * 1024;
@@ -396,7 +406,7 @@ std::vector<Piece> cutIntoPieces(const QByteArray &data)
             piece.document = prologue + data.mid(starts[i], end - starts[i]);
             if (i + 1 < starts.size())
                 piece.document += rootEndTag;
-            piece.lineOffset = lines - prologueLines;
+            piece.part.lineOffset = lines - prologueLines;
         }
         lines += std::count(data.constBegin() + starts[i], data.constBegin() + end, '\n');
     }
@@ -407,26 +417,31 @@ void parsePiece(Piece &piece, const QString &fileName)
 {
     MimeDefinitionsParser parser(piece.result);
     piece.result.ok = parser.parse(piece.document, fileName, &piece.result.errorMessage,
-                                   piece.lineOffset, &piece.warnings);
+                                   &piece.part);
 }
 
-// The pieces' definitions as one parse of the file would give them: a name
-// defined again is left out with everything that belongs to it.
+// The pieces' definitions as one parse of the file gives them, or false
+// where that parse would have gone otherwise: a piece failed, one left
+// something over for the next, or one started a type an earlier one
+// defined (which one parse passes over with all that is inside).
 bool joinPieces(std::vector<Piece> &pieces, MimeDefinitions &result)
 {
-    for (const Piece &piece : pieces) {
-        if (!piece.result.ok)
+    QSet<QString> defined;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece &piece = pieces[i];
+        if (!piece.result.ok || (i + 1 < pieces.size() && !piece.part.endsBetweenTypes)
+            || piece.part.startedTypes.intersects(defined)) {
             return false;
-    }
-    QSet<QString> names;
-    for (Piece &piece : pieces) {
-        for (MimeDefinitions::Definition &definition : piece.result.definitions) {
-            if (names.contains(definition.name))
-                continue;
-            names.insert(definition.name);
-            result.definitions.push_back(std::move(definition));
         }
-        for (const QString &warning : qAsConst(piece.warnings))
+        for (const MimeDefinitions::Definition &definition : piece.result.definitions) {
+            if (definition.type.isValid())
+                defined.insert(definition.name);
+        }
+    }
+    for (Piece &piece : pieces) {
+        std::move(piece.result.definitions.begin(), piece.result.definitions.end(),
+                  std::back_inserter(result.definitions));
+        for (const QString &warning : qAsConst(piece.part.warnings))
             qWarning("%s", qPrintable(warning));
     }
     result.ok = true;

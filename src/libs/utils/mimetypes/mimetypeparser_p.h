@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <vector>
@@ -43,10 +44,24 @@ public:
     MimeTypeParserBase() = default;
     virtual ~MimeTypeParserBase() = default;
 
-    // lineOffset: the file's lines before data's first; warnings: where they
-    // go instead of the log.
+    // What a read of one part of a file is given and tells besides its
+    // definitions.
+    struct Part
+    {
+        // The file's lines before the part's first.
+        qint64 lineOffset = 0;
+        // Kept here instead of printed.
+        QStringList warnings;
+        // The names of the types the part starts, known or not.
+        QSet<QString> startedTypes;
+        // Whether a type after the part would start afresh, with nothing
+        // left over from the part: a read of the whole file is then where a
+        // read of the next part starts.
+        bool endsBetweenTypes = false;
+    };
+
     bool parse(const QByteArray &data, const QString &fileName, QString *errorMessage,
-               qint64 lineOffset = 0, QStringList *warnings = nullptr);
+               Part *part = nullptr);
 
 protected:
     virtual bool mimeTypeExists(const QString &name) = 0;

@@ -123,18 +123,6 @@ QList<QVariantList> semanticSpans(const QTextBlock &block)
     return spans;
 }
 
-// A document of numbered lines, 1-based.
-Document::Ptr parsedDocument(int lines, const QByteArray &eachLine = "int v%1;")
-{
-    QByteArray source;
-    for (int i = 1; i <= lines; ++i)
-        source += QString::fromLatin1(eachLine).arg(i).toLatin1() + '\n';
-    const Document::Ptr document = Document::create("/m/lines.cpp");
-    document->setUtf8Source(source);
-    document->check();
-    return document;
-}
-
 } // namespace
 
 class tst_EditorDocumentProcessor : public QObject

@@ -1,3 +1,4 @@
+#include "../mimetestsupport/mimedescription.h"
 #include "../mimetestsupport/mimetestsupport.h"
 
 #include <utils/mimetypes/mimetype.h>
@@ -7,22 +8,9 @@
 
 using namespace Utils;
 using namespace Utils::Internal;
+using MimeTest::describe;
+using MimeTest::describeRule;
 using MimeTest::mimeInfo;
-
-static QString describeRule(const MimeMagicRule &rule)
-{
-    QString text = QString::fromLatin1(MimeMagicRule::typeName(rule.type())) + QLatin1Char(' ')
-                   + QString::fromLatin1(rule.value()) + QLatin1Char('@')
-                   + QString::number(rule.startPos()) + QLatin1Char(':')
-                   + QString::number(rule.endPos());
-    if (!rule.m_subMatches.isEmpty()) {
-        QStringList nested;
-        for (const MimeMagicRule &sub : rule.m_subMatches)
-            nested.append(describeRule(sub));
-        text += QLatin1Char('[') + nested.join(QLatin1String(", ")) + QLatin1Char(']');
-    }
-    return text;
-}
 
 // Writes down everything the parser hands on, in order.
 class RecordingParser : public MimeTypeParserBase
@@ -338,28 +326,6 @@ static void recordWarning(QtMsgType type, const QMessageLogContext &, const QStr
         recordedWarnings.append(message);
 }
 
-// Everything a read hands on, in order, and what it warned of.
-static QStringList describe(const MimeDefinitions &definitions, const QStringList &warnings)
-{
-    QStringList result{QString::fromLatin1("ok %1 %2").arg(definitions.ok)
-                           .arg(definitions.errorMessage)};
-    for (const MimeDefinitions::Definition &definition : definitions.definitions) {
-        QString line = definition.name + (definition.type.isValid() ? " valid " : " invalid ")
-                       + definition.type.comment() + " globs";
-        for (const MimeGlobPattern &glob : definition.globs)
-            line += ' ' + glob.pattern() + '/' + QString::number(glob.weight());
-        line += " parents " + definition.parents.join(',') + " aliases "
-                + definition.aliases.join(',');
-        for (const MimeMagicRuleMatcher &matcher : definition.magicMatchers) {
-            line += " magic " + QString::number(matcher.priority());
-            for (const MimeMagicRule &rule : matcher.magicRules())
-                line += ' ' + describeRule(rule);
-        }
-        result.append(line);
-    }
-    return result + warnings;
-}
-
 static QByteArray filler(int first, int count)
 {
     QByteArray result;
@@ -414,6 +380,31 @@ void tst_MimeTypeParser::largeFileReadAsAWhole_data()
         << header + filler(0, types) + "  <mime-type type=\"x/broken\"><glob pattern=\"*.b\"/>"
            "<magic/><glob pattern=\"*.lost\"/></mime-type>\n" + filler(types, 50) + footer;
     QTest::newRow("unterminated") << header + filler(0, types);
+
+    // Where only one line starts a type, the file is cut there alone, so
+    // what comes before that line ends the first piece.
+    const auto cutOnlyAt = [&](const QByteArray &before, const QByteArray &at) {
+        QByteArray uncut = filler(0, types / 2);
+        uncut.replace("  <mime-type", "  <!----><mime-type");
+        QByteArray rest = filler(types / 2, types / 2);
+        rest.replace("  <mime-type", "  <!----><mime-type");
+        return header + uncut + before + "\n" + at + "\n" + rest + footer;
+    };
+    QTest::newRow("type after an empty magic group")
+        << cutOnlyAt("<!----><mime-type type=\"x/empty\"><magic priority=\"5\"/></mime-type>",
+                     "<mime-type type=\"x/after\"/>");
+    QTest::newRow("element between types")
+        << cutOnlyAt("<!----><comment>Carried over</comment>", "<mime-type type=\"x/after\"/>");
+    QTest::newRow("match outside a magic group")
+        << cutOnlyAt("<!----><mime-type type=\"x/m\"><match type=\"string\" value=\"M\" "
+                     "offset=\"0\"/></mime-type>",
+                     "<mime-type type=\"x/after\"><magic><match type=\"string\" value=\"A\" "
+                     "offset=\"0\"/></magic></mime-type>");
+    QTest::newRow("type of an earlier piece started again around another")
+        << cutOnlyAt("", "<mime-type type=\"x/t1\"><mime-type type=\"x/inner\">"
+                         "<glob pattern=\"*.inner\"/></mime-type></mime-type>");
+    QTest::newRow("type of an earlier piece defined again with a warning")
+        << cutOnlyAt("", "<mime-type type=\"x/t1\"><glob/></mime-type>");
 
     QFile shared("/usr/share/mime/packages/freedesktop.org.xml");
     if (shared.open(QIODevice::ReadOnly))
