@@ -15,6 +15,7 @@
 #include <utils/fileutils.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/orbassert.h>
+#include <utils/utf8slices.h>
 
 #include <QMutexLocker>
 #include <QTextCursor>
@@ -94,7 +95,8 @@ QByteArray CppEditorDocument::contentsText(unsigned *revision) const
 QByteArray CppEditorDocument::convertedContents() const
 {
     if (!m_cachedText.isNull()) {
-        m_cachedContents = m_cachedText.toUtf8();
+        // A parse takes the working copy on the GUI thread.
+        m_cachedContents = Utils::toUtf8InSlices(m_cachedText);
         m_cachedText = QString();
     }
     return m_cachedContents;
