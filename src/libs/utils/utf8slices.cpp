@@ -1,29 +1,17 @@
 #include "utf8slices.h"
 
+#include "runsidebyside.h"
+
 #include <QThread>
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <limits>
-#include <future>
 #include <vector>
 
 namespace Utils {
 
 namespace {
-
-// Runs work(0) here and work(1) .. work(count - 1) on threads of their own.
-void runSideBySide(int count, const std::function<void(int)> &work)
-{
-    std::vector<std::future<void>> others;
-    others.reserve(count - 1);
-    for (int i = 1; i < count; ++i)
-        others.push_back(std::async(std::launch::async, work, i));
-    work(0);
-    for (std::future<void> &other : others)
-        other.get();
-}
 
 // Four characters below 0x80 from p on.
 inline bool fourAscii(const ushort *p)

@@ -2,6 +2,8 @@
 
 #include "mimetype_p.h"
 
+#include "../runsidebyside.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QStack>
@@ -10,7 +12,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <future>
 #include <optional>
 
 namespace Utils::Internal {
@@ -464,15 +465,7 @@ MimeDefinitions MimeDefinitions::read(const QString &fileName)
     // A shared database is a few megabytes: its pieces are read side by side.
     std::vector<Piece> pieces = cutIntoPieces(data);
     if (!pieces.empty()) {
-        std::vector<std::future<void>> others;
-        for (size_t i = 1; i < pieces.size(); ++i) {
-            others.push_back(std::async(std::launch::async, [&piece = pieces[i], &fileName] {
-                parsePiece(piece, fileName);
-            }));
-        }
-        parsePiece(pieces.front(), fileName);
-        for (std::future<void> &other : others)
-            other.get();
+        runSideBySide(int(pieces.size()), [&](int i) { parsePiece(pieces[i], fileName); });
         if (joinPieces(pieces, result))
             return result;
         result = MimeDefinitions();
