@@ -144,7 +144,10 @@ void LldbEngine::startLldb()
                  .arg(m_lldbCommand));
         return;
     }
-    Utils::Environment environment = runParameters().environment;
+    // LLDB runs with the IDE's environment: the run environment is the
+    // program's, may come with a project of anyone's making, and reaches the
+    // program only through sendEnvironment().
+    Utils::Environment environment = Utils::Environment::systemEnvironment();
     environment.prependWithSeparator(QLatin1String("PYTHONPATH"),
                                      QDir::toNativeSeparators(pythonPath), QLatin1String(":"));
     m_lldbProc.useEnvironment(environment);
@@ -195,8 +198,10 @@ void LldbEngine::stubExited()
 void LldbEngine::sendEnvironment()
 {
     const Utils::Environment &environment = runParameters().environment;
-    // LLDB itself runs with its Python folder on PYTHONPATH; the program
-    // gets the value of its own environment, or none, by the last command.
+    // The program inherits LLDB's environment, the IDE's with LLDB's Python
+    // folder on PYTHONPATH: what the run environment changes is set, what it
+    // removes is unset (appended, a "set" would replace the list), and
+    // PYTHONPATH gets the program's own value, or none, by the last command.
     const QString python = QLatin1String("PYTHONPATH");
     QList<QPair<QByteArray, QByteArray>> commands; // variable name, command
     for (const Utils::EnvironmentItem &item :
@@ -205,7 +210,7 @@ void LldbEngine::sendEnvironment()
             continue;
         const QByteArray name = item.name.toUtf8();
         commands.append({name, item.unset
-                                   ? "settings remove target.env-vars " + lldbQuoted(name)
+                                   ? "settings append target.unset-env-vars " + lldbQuoted(name)
                                    : "settings set target.env-vars "
                                          + lldbQuoted(name + '=' + item.value.toUtf8())});
     }
@@ -213,7 +218,7 @@ void LldbEngine::sendEnvironment()
                      environment.hasKey(python)
                          ? "settings set target.env-vars "
                                + lldbQuoted("PYTHONPATH=" + environment.value(python).toUtf8())
-                         : QByteArray("settings set target.unset-env-vars PYTHONPATH")});
+                         : QByteArray("settings append target.unset-env-vars PYTHONPATH")});
 
     for (const auto &[name, text] : commands) {
         // LLDB would run what follows a line break as a command of its own.

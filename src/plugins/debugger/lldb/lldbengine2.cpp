@@ -345,7 +345,10 @@ void LldbEngine2::setupEngine()
     connect(this, &LldbEngine2::outputReady, this, &LldbEngine2::handleResponse);
 
     showMessage(QLatin1String("STARTING LLDB: ") + m_lldbCommand);
-    Utils::Environment environment = rp.environment;
+    // LLDB runs with the IDE's environment: the run environment is the
+    // program's, may come with a project of anyone's making, and reaches the
+    // program only through the settings of setupInferior().
+    Utils::Environment environment = Utils::Environment::systemEnvironment();
     // LLDB's "script" and "command script import" need its Python module,
     // which some builds do not find by themselves.
     const QString pythonPath = lldbPythonPath(m_lldbCommand);
@@ -376,8 +379,10 @@ void LldbEngine2::setupEngine()
 void LldbEngine2::setupInferior()
 {
     const DebuggerRunParameters &rp = runParameters();
-    // LLDB runs with its Python folder on PYTHONPATH; the program gets the
-    // value of its own environment, or none, by the last command below.
+    // The program inherits LLDB's environment, the IDE's with LLDB's Python
+    // folder on PYTHONPATH: what the run environment changes is set, what it
+    // removes is unset (appended, a "set" would replace the list), and
+    // PYTHONPATH gets the program's own value, or none, by the last command below.
     const QString python = QLatin1String("PYTHONPATH");
     const QList<Utils::EnvironmentItem> changes
         = Utils::Environment::systemEnvironment().changesTo(rp.environment);
@@ -386,7 +391,7 @@ void LldbEngine2::setupInferior()
             continue;
         if (item.unset) {
             const QByteArray name = quoteArgument(item.name);
-            sendCommand("settings remove target.env-vars " + name, {name});
+            sendCommand("settings append target.unset-env-vars " + name, {name});
         } else {
             const QByteArray pair = quoteArgument(item.name + QLatin1Char('=') + item.value);
             sendCommand("settings set target.env-vars " + pair, {pair});
@@ -396,7 +401,7 @@ void LldbEngine2::setupInferior()
         const QByteArray pair = quoteArgument(python + QLatin1Char('=') + rp.environment.value(python));
         sendCommand("settings set target.env-vars " + pair, {pair});
     } else {
-        sendCommand("settings set target.unset-env-vars PYTHONPATH");
+        sendCommand("settings append target.unset-env-vars PYTHONPATH");
     }
 
     sendCommand("settings set frame-format \"frame ${frame.index}{ #mod ${module.file.fullpath}"

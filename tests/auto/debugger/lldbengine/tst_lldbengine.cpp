@@ -1,7 +1,10 @@
 // The LLDB bridge engine on recorded bridge messages: the "@" framing, the
 // token counter, state words and replies, the set-up commands for the start
 // modes, and the lines the engine refuses to send. The "LLDB" is a shell
-// script that swallows its input, so every reply comes from the test.
+// script that records its environment and swallows its input, so every reply
+// comes from the test.
+
+#include "../lldbengine2/runenvironment.h"
 
 #include <debugger/breakhandler.h>
 #include <debugger/breakpointitem.h>
@@ -23,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace Debugger;
 using namespace Debugger::Internal;
@@ -72,6 +77,16 @@ public:
         return QByteArray();
     }
     int tokenOf(const QByteArray &function) const { return tokenIn(lastCall(function)); }
+    // The LLDB commands run through the bridge, in their order.
+    QByteArrayList debuggerCommands() const
+    {
+        QByteArrayList commands;
+        for (const QByteArray &call : calls()) {
+            if (call.startsWith("executeDebuggerCommand("))
+                commands << call.mid(call.indexOf("\"command\":\"") + 11).split('"').value(0);
+        }
+        return commands;
+    }
     // Sends a message as the bridge frames it.
     void feed(const QByteArray &message) { handleLldbOutput("@\n" + message + "@\n"); }
     void reply(const QByteArray &function, const QByteArray &fields = QByteArray())
@@ -196,6 +211,8 @@ private slots:
     void setupArguments();
     void environmentCommands_data();
     void environmentCommands();
+    void runEnvironmentReachesOnlyTheProgram_data();
+    void runEnvironmentReachesOnlyTheProgram();
     void continueAfterAttach();
     void runEngineOutsideItsState();
     void resentFetchPassesExceptions();
@@ -230,7 +247,10 @@ QString tst_LldbEngine::writeFakeLldb(const QString &name, bool withModule)
     QFile script(path);
     script.open(QIODevice::WriteOnly);
     script.write("#!/bin/sh\nif [ \"$1\" = -P ]; then echo '" + modules.toUtf8()
-                 + "'; exit 0; fi\nexec cat >/dev/null\n");
+                 + "'; exit 0; fi\n"
+                   "cat /proc/$$/environ >\"$0.environ.part\" && mv \"$0.environ.part\" "
+                   "\"$0.environ\"\n"
+                   "exec cat >/dev/null\n");
     script.close();
     script.setPermissions(script.permissions() | QFile::ExeOwner);
     return path;
@@ -414,7 +434,7 @@ void tst_LldbEngine::environmentCommands_data()
     QTest::addColumn<QByteArray>("pythonCommand");
 
     QTest::newRow("program without PYTHONPATH")
-        << "-" << QByteArray("settings set target.unset-env-vars PYTHONPATH");
+        << "-" << QByteArray("settings append target.unset-env-vars PYTHONPATH");
     QTest::newRow("program with PYTHONPATH")
         << "/p" << QByteArray("settings set target.env-vars PYTHONPATH=/p");
 }
@@ -442,11 +462,7 @@ void tst_LldbEngine::environmentCommands()
     LldbSession s;
     s.start(rp, m_lldb);
     QVERIFY2(s.setUp(), qPrintable(s.engine->log()));
-    QByteArrayList commands;
-    for (const QByteArray &call : s.engine->calls()) {
-        if (call.startsWith("executeDebuggerCommand("))
-            commands << call.mid(call.indexOf("\"command\":\"") + 11).split('"').value(0);
-    }
+    const QByteArrayList commands = s.engine->debuggerCommands();
     // The system environment is the one captured at the start; the variables
     // set here since are not part of it.
     QVERIFY(commands.contains("settings set target.env-vars LLDBENGINE_TEST_PLAIN=v"));
@@ -458,6 +474,40 @@ void tst_LldbEngine::environmentCommands()
     QVERIFY(!s.engine->calls().join('\n').contains("LLDBENGINE_TEST_BREAK"));
     QVERIFY(s.engine->logged(QLatin1String("4:Environment variable refused, it holds a line "
                                            "break or NUL: LLDBENGINE_TEST_BREAK")));
+}
+
+void tst_LldbEngine::runEnvironmentReachesOnlyTheProgram_data()
+{
+    LldbTest::addRunEnvironmentRows();
+}
+
+// The run environment comes with the project: LLDB runs with the IDE's, and
+// the program gets the change through the settings, before the target that
+// launches it is made.
+void tst_LldbEngine::runEnvironmentReachesOnlyTheProgram()
+{
+    QFETCH(QString, change);
+    QFETCH(QByteArray, command);
+    QVERIFY(Utils::Environment::systemEnvironment().hasKey(QLatin1String("HOME")));
+
+    const QString recorded = m_lldb + QLatin1String(".environ");
+    QFile::remove(recorded);
+    DebuggerRunParameters rp;
+    rp.environment = LldbTest::runEnvironment({change});
+    LldbSession s;
+    s.start(rp, m_lldb);
+    QVERIFY2(s.setUp(), qPrintable(s.engine->log()));
+    QCOMPARE(s.engine->debuggerCommands().count(command), 1);
+    const QList<QByteArray> calls = s.engine->calls();
+    const auto at = [&calls](const QByteArray &start) {
+        return std::find_if(calls.cbegin(), calls.cend(),
+                            [&start](const QByteArray &call) { return call.startsWith(start); })
+               - calls.cbegin();
+    };
+    QVERIFY(at("executeDebuggerCommand({\"command\":\"" + command + '"') < at("setupInferior("));
+    QTRY_VERIFY(QFile::exists(recorded));
+    QCOMPARE(LldbTest::environmentFile(recorded),
+             LldbTest::lldbEnvironment(m_dir.filePath(QLatin1String("lldb-python"))));
 }
 
 void tst_LldbEngine::continueAfterAttach()

@@ -4,6 +4,7 @@
 // answers fed to it in reads.
 
 #include "recordinglldbengine2.h"
+#include "runenvironment.h"
 
 #include <debugger/breakhandler.h>
 #include <debugger/contextdata.h>
@@ -110,6 +111,9 @@ private slots:
     void childrenOneLevel();
     void lineAcrossReads();
     void interruptFallsBackToTheProgram();
+    // Whole sessions leave the debugger's views set up: after the rest.
+    void runEnvironmentReachesOnlyTheProgram_data();
+    void runEnvironmentReachesOnlyTheProgram();
 };
 
 void tst_LldbEngine2::initTestCase()
@@ -262,8 +266,9 @@ void tst_LldbEngine2::environmentCommands_data()
     QTest::addColumn<QByteArrayList>("commands");
 
     QTest::newRow("same") << QString() << QByteArrayList();
+    // LLDB has it, and the program would inherit it.
     QTest::newRow("one removed") << "-HOME"
-                                 << QByteArrayList{"settings remove target.env-vars HOME"};
+                                 << QByteArrayList{"settings append target.unset-env-vars HOME"};
     QTest::newRow("new") << "LLDBTEST_X=1"
                          << QByteArrayList{"settings set target.env-vars LLDBTEST_X=1"};
     QTest::newRow("new with blanks")
@@ -282,21 +287,18 @@ void tst_LldbEngine2::environmentCommands()
 
     DebuggerRunParameters rp;
     rp.executable = QLatin1String("/bin/true");
-    rp.environment = Utils::Environment::systemEnvironment();
-    if (change.startsWith(QLatin1Char('-')))
-        rp.environment.unset(change.mid(1));
-    else if (!change.isEmpty())
-        rp.environment.set(change.section(QLatin1Char('='), 0, 0),
-                           change.section(QLatin1Char('='), 1));
+    rp.environment = LldbTest::runEnvironment({change});
     auto engine = engineIn(InferiorSetupRequested, rp);
     engine->setupInferior();
-    QCOMPARE(engine->writtenStarting("settings remove target.env-vars")
-                 + engine->writtenStarting("settings set target.env-vars"),
-             commands);
     const bool ownPythonPath = rp.environment.hasKey(QLatin1String("PYTHONPATH"));
-    QCOMPARE(engine->writtenStarting("settings set target.unset-env-vars"),
-             ownPythonPath ? QByteArrayList()
-                           : QByteArrayList{"settings set target.unset-env-vars PYTHONPATH"});
+    // Appended, so that one name does not replace the other.
+    QCOMPARE(engine->writtenStarting("settings set target.env-vars")
+                 + engine->writtenStarting("settings append target.unset-env-vars"),
+             commands + (ownPythonPath ? QByteArrayList()
+                                       : QByteArrayList{"settings append target.unset-env-vars "
+                                                        "PYTHONPATH"}));
+    QVERIFY(engine->writtenStarting("settings set target.unset-env-vars").isEmpty());
+    QVERIFY(engine->writtenStarting("settings remove").isEmpty());
     // The rest of the set-up, in its order.
     const QByteArrayList rest = engine->written.mid(ownPythonPath ? commands.size()
                                                                   : commands.size() + 1);
@@ -307,6 +309,57 @@ void tst_LldbEngine2::environmentCommands()
     QVERIFY(rest.at(1).startsWith("command script import /"));
     QVERIFY(rest.at(1).endsWith("/lldbformatter.py"));
     QCOMPARE(rest.at(2), QByteArray("file /bin/true"));
+}
+
+void tst_LldbEngine2::runEnvironmentReachesOnlyTheProgram_data()
+{
+    LldbTest::addRunEnvironmentRows();
+}
+
+// The run environment comes with the project: a stand-in LLDB records the
+// environment it was started with, and the program gets the change through
+// the settings.
+void tst_LldbEngine2::runEnvironmentReachesOnlyTheProgram()
+{
+    QFETCH(QString, change);
+    QFETCH(QByteArray, command);
+    QVERIFY(Utils::Environment::systemEnvironment().hasKey(QLatin1String("HOME")));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString modules = dir.filePath(QLatin1String("python"));
+    QVERIFY(touch(modules + QLatin1String("/lldb/__init__.py")));
+    const QByteArray recorded = dir.filePath(QLatin1String("environ")).toUtf8();
+    const QString lldb = dir.filePath(QLatin1String("lldb"));
+    QVERIFY(writeScript(lldb,
+        "[ \"$1\" = -P ] && echo '" + modules.toUtf8() + "' && exit 0\n"
+        "cat /proc/$$/environ >'" + recorded + ".part' && mv '" + recorded + ".part' '"
+        + recorded + "'\n"
+        "while read -r line; do\n"
+        "  case \"$line\" in\n"
+        "    file*) echo \"Current executable set to '/bin/true' (x86_64).\" ;;\n"
+        "    'process launch'*) echo \"Process 4242 launched: '/bin/true' (x86_64)\"\n"
+        "      echo 'Process 4242 exited with status = 0' ;;\n"
+        "    quit) exit 0 ;;\n"
+        "  esac\n"
+        "done\n"));
+
+    DebuggerRunParameters rp;
+    rp.startMode = StartExternalProgram;
+    rp.masterEngineType = LldbEngineType;
+    rp.executable = QLatin1String("/bin/true");
+    rp.environment = LldbTest::runEnvironment({change});
+    rp.debuggerCommand = lldb;
+    TestLib::EngineSession<RecordingLldbEngine2> s;
+    s.start(rp);
+    QVERIFY2(QTest::qWaitFor([&] { return s.finished(); }, 15000), qPrintable(s.engine->log()));
+    QCOMPARE(s.engine->written.count(command), 1);
+    const QByteArray launch = s.engine->writtenStarting("process launch ").value(0);
+    QVERIFY2(!launch.isEmpty()
+                 && s.engine->written.indexOf(command) < s.engine->written.indexOf(launch),
+             qPrintable(s.engine->log()));
+    QCOMPARE(LldbTest::environmentFile(QString::fromUtf8(recorded)),
+             LldbTest::lldbEnvironment(modules));
 }
 
 // Interpolated text with a line break would run as a command of its own.

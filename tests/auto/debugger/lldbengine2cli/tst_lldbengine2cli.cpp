@@ -1,13 +1,15 @@
 // The command-line LLDB engine on the real lldb with the programs the gdb
 // tests debug: breaking at main and at a line, stepping, the stack and
 // locals one level at a time, Qt values through the formatter script, the
-// program's arguments and output, an interrupt, and a program LLDB cannot
-// load.
+// program's arguments, output and environment, an interrupt, and a program
+// LLDB cannot load.
 
 #include "../lldbengine2/recordinglldbengine2.h"
+#include "../lldbengine2/runenvironment.h"
 
 #include <debugger/breakhandler.h>
 #include <debugger/debuggerservices.h>
+#include <debugger/lldb/lldbengineselection.h>
 #include <debugger/stackhandler.h>
 #include <debugger/watchhandler.h>
 #include <debugger/watchitem.h>
@@ -114,6 +116,7 @@ private slots:
     void localsOneLevelAtATime();
     void qtValues();
     void argumentsOutputAndEnvironment();
+    void runEnvironmentReachesOnlyTheProgram();
     void interruptStopsTheProgram();
     void unloadableProgram();
 };
@@ -250,8 +253,8 @@ void tst_LldbEngine2Cli::argumentsOutputAndEnvironment()
     s.start(QLatin1String(VORTANE_GDB_OUTPUT), false,
             QLatin1String("one 'a b' 'q\"z' 'back\\slash'"), environment);
     QVERIFY2(QTest::qWaitFor([&] { return s.finished(); }, 15000), qPrintable(s.engine->log()));
-    QCOMPARE(s.engine->writtenStarting("settings remove target.env-vars"),
-             QByteArrayList{"settings remove target.env-vars HOME"});
+    QCOMPARE(s.engine->writtenStarting("settings append target.unset-env-vars").value(0),
+             QByteArray("settings append target.unset-env-vars HOME"));
     QVERIFY(s.engine->writtenStarting("settings set target.env-vars").isEmpty());
     QCOMPARE(s.output(9), QLatin1String("argc 4\narg [one]\narg [a b]\narg [q\"z]\n"
                                         "arg [back\\slash]\n"));
@@ -260,6 +263,31 @@ void tst_LldbEngine2Cli::argumentsOutputAndEnvironment()
     const QByteArray launch = s.engine->writtenStarting("process launch ").value(0);
     QVERIFY2(launch.endsWith(" -- one \"a b\" \"q\\\"z\" \"back\\\\slash\""), launch.constData());
     QVERIFY(s.engine->outputFolder().isEmpty());
+}
+
+// LLDB runs with the IDE's environment; the program, a grandchild of LLDB
+// under lldb-server, with the run environment and nothing of LLDB's own.
+void tst_LldbEngine2Cli::runEnvironmentReachesOnlyTheProgram()
+{
+    QVERIFY(Utils::Environment::systemEnvironment().hasKey(QLatin1String("HOME")));
+    const Utils::Environment environment = LldbTest::runEnvironment(
+        {QLatin1String("VORTANE_TEST_MARKER=1"), QLatin1String("PYTHONPATH=/program/python"),
+         QLatin1String("-HOME")});
+    LldbSession s;
+    s.start(QLatin1String(VORTANE_GDB_SLEEPER), false, QString(), environment);
+    QVERIFY2(QTest::qWaitFor([&] { return s.output(9).contains(QLatin1String("sleeping")); },
+                             15000),
+             qPrintable(s.engine->log()));
+    const qint64 program = s.engine->inferiorPid();
+    QVERIFY(program > 0);
+    const qint64 lldb = LldbTest::parentProcess(LldbTest::parentProcess(program));
+    QCOMPARE(LldbTest::parentProcess(lldb), QCoreApplication::applicationPid());
+
+    QStringList wanted = environment.toStringList();
+    wanted.sort();
+    QCOMPARE(LldbTest::processEnvironment(program), wanted);
+    QCOMPARE(LldbTest::processEnvironment(lldb),
+             LldbTest::lldbEnvironment(lldbPythonPath(s.engine->runParameters().debuggerCommand)));
 }
 
 void tst_LldbEngine2Cli::interruptStopsTheProgram()

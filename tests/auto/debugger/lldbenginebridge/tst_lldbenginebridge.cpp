@@ -1,7 +1,10 @@
 // The LLDB bridge engine with the real lldb and our bridge script on the
 // g++ -g -O0 fixtures: a breakpoint stop with stack, locals and memory, stepping,
 // registers, disassembly, the stack past 20 frames, the re-sent locals
-// fetch, program arguments and the end of the program.
+// fetch, program arguments, the program's environment and the end of the
+// program.
+
+#include "../lldbengine2/runenvironment.h"
 
 #include <debugger/breakhandler.h>
 #include <debugger/debuggerservices.h>
@@ -24,6 +27,7 @@
 #include <testlib/requiretool.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -78,7 +82,8 @@ struct BridgeSession : TestLib::EngineSession<BridgeLldb>
         Core::EditorManager::closeAllEditors(false);
     }
 
-    void start(const QString &lldb, const QString &program, const QString &args = QString())
+    void start(const QString &lldb, const QString &program, const QString &args = QString(),
+               const Utils::Environment &environment = Utils::Environment::systemEnvironment())
     {
         DebuggerRunParameters rp;
         rp.startMode = StartExternalProgram;
@@ -86,7 +91,7 @@ struct BridgeSession : TestLib::EngineSession<BridgeLldb>
         rp.debuggerCommand = lldb;
         rp.executable = program;
         rp.processArgs = args;
-        rp.environment = Utils::Environment::systemEnvironment();
+        rp.environment = environment;
         rp.displayName = QLatin1String("lldb bridge test");
         EngineSession::start(rp);
         QObject::connect(engine, &DebuggerEngine::stateChanged, [this](DebuggerState state) {
@@ -139,6 +144,7 @@ private slots:
     void registersAndDisassembly();
     void deepStackAsksForMore();
     void argumentsAndExit();
+    void runEnvironmentReachesOnlyTheProgram();
 
 private:
     QString m_lldb;
@@ -254,6 +260,40 @@ void tst_LldbEngineBridge::argumentsAndExit()
     QTRY_VERIFY_WITH_TIMEOUT(s.states.contains(QLatin1String("InferiorExited"))
                                  || s.states.contains(QLatin1String("InferiorShutdownOk")),
                              15000);
+}
+
+// LLDB runs with the IDE's environment; the program, a grandchild of LLDB
+// under lldb-server, with the run environment and nothing of LLDB's own.
+void tst_LldbEngineBridge::runEnvironmentReachesOnlyTheProgram()
+{
+    QVERIFY(Utils::Environment::systemEnvironment().hasKey(QLatin1String("HOME")));
+    // Two names to unset: the list must keep both.
+    const Utils::Environment environment = LldbTest::runEnvironment(
+        {QLatin1String("VORTANE_TEST_MARKER=1"), QLatin1String("-HOME"),
+         QLatin1String("-PYTHONPATH")});
+    BridgeSession s;
+    s.start(m_lldb, QLatin1String(VORTANE_GDB_SLEEPER), QString(), environment);
+    // The bridge's answer to the run names the program.
+    static const QRegularExpression pid(QLatin1String("pid=\"(\\d+)\",state="));
+    QRegularExpressionMatch match;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     if (!s.guard)
+                         return false;
+                     const QString log = s.engine->messages.join(QLatin1Char('\n'));
+                     match = pid.match(log);
+                     return match.hasMatch() && log.contains(QLatin1String("sleeping"));
+                 },
+                 15000),
+             qPrintable(s.guard ? s.engine->log() : QString()));
+    const qint64 program = match.captured(1).toLongLong();
+    const qint64 lldb = LldbTest::parentProcess(LldbTest::parentProcess(program));
+    QCOMPARE(LldbTest::parentProcess(lldb), QCoreApplication::applicationPid());
+
+    QStringList wanted = environment.toStringList();
+    wanted.sort();
+    QCOMPARE(LldbTest::processEnvironment(program), wanted);
+    QCOMPARE(LldbTest::processEnvironment(lldb), LldbTest::lldbEnvironment(lldbPythonPath(m_lldb)));
 }
 
 int main(int argc, char **argv)
