@@ -738,16 +738,73 @@ static int hasPrefix(const char *s, const char *prefix)
     return strncmp(s, prefix, strlen(prefix)) == 0;
 }
 
-/* -f and -g options that load code, start a program or write a file of
-   their own choosing. */
-static int isWritingOrLoading(const char *opt)
+static int isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/* True when s is not empty, starts with a letter or a digit and holds only
+   those and the characters of extra. */
+static int isMadeOf(const char *s, const char *extra)
+{
+    if (!isAsciiLetter(*s) && !isAsciiDigit(*s))
+        return 0;
+    for (; *s; s++) {
+        if (!isAsciiLetter(*s) && !isAsciiDigit(*s) && !strchr(extra, *s))
+            return 0;
+    }
+    return 1;
+}
+
+/* True when value is one of the words of choices, which "|" separates. */
+static int isChoice(const char *value, const char *choices)
+{
+    const size_t n = strlen(value);
+    for (;;) {
+        const char *bar = strchr(choices, '|');
+        const size_t len = bar ? (size_t)(bar - choices) : strlen(choices);
+        if (n > 0 && len == n && strncmp(value, choices, n) == 0)
+            return 1;
+        if (!bar)
+            return 0;
+        choices = bar + 1;
+    }
+}
+
+/* A list of lower-case names separated by commas, none of which the driver
+   could take for an option. */
+static int isNameList(const char *value)
+{
+    for (;;) {
+        const char *comma = strchr(value, ',');
+        const size_t len = comma ? (size_t)(comma - value) : strlen(value);
+        if (len == 0 || value[0] == '-')
+            return 0;
+        for (size_t i = 0; i < len; i++) {
+            const char c = value[i];
+            if (!(c >= 'a' && c <= 'z') && !isAsciiDigit(c) && c != '-' && c != '_')
+                return 0;
+        }
+        if (!comma)
+            return 1;
+        value = comma + 1;
+    }
+}
+
+/* Options that start another program, load code, read options from a file,
+   hand a list of options on or write a file of their own choosing. They stay
+   refused whatever the lists below take, so that an entry added there cannot
+   open one of them. */
+static int isNeverAllowed(const char *opt)
 {
     static const char *const refused[] = {
-        "-fplugin", "-fpass-plugin", "-fload-pass-plugin", "-fmodule-mapper", "-fdump-",
-        "-fopt-info", "-fcallgraph-info", "-fstack-usage", "-fsave-optimization-record",
-        "-fdiagnostics-format", "-fdiagnostics-add-output", "-fdiagnostics-set-output",
-        "-fcrash-diagnostics", "-fmodules-cache-path", "-fmodule-output", "-ftime-trace",
-        "-fproc-stat-report", "-ftest-coverage", "-fprofile-", "-fmodule-file",
+        "@", "-wrapper", "-specs", "--specs", "-B", "-X", "-Wl,", "-Wa,", "-Wp,", "-mllvm",
+        "-module", "-mlink", "-fcompare-debug", "-fuse-ld", "-fplugin", "-fpass-plugin",
+        "-fload-pass-plugin", "-fmodule", "-fdump-", "-fopt-info", "-fcallgraph-info",
+        "-fstack-usage", "-fsave-optimization-record", "-fdiagnostics-format",
+        "-fdiagnostics-add-output", "-fdiagnostics-set-output", "-fcrash-diagnostics",
+        "-ftime-trace", "-fproc-stat-report", "-ftest-coverage", "-fprofile-",
+        "-fsanitize-blacklist", "-fsanitize-ignorelist",
     };
     for (size_t i = 0; i < sizeof(refused) / sizeof(refused[0]); i++) {
         if (hasPrefix(opt, refused[i]))
@@ -756,32 +813,94 @@ static int isWritingOrLoading(const char *opt)
     return 0;
 }
 
-static int isAllowedOption(const char *opt)
+/* Options taken as they are spelled, without a value. */
+static int isExactOption(const char *opt)
 {
-    if (hasPrefix(opt, "-Wl,") || hasPrefix(opt, "-Wa,") || hasPrefix(opt, "-Wp,"))
-        return 0;
-    if (hasPrefix(opt, "-f"))
-        return !isWritingOrLoading(opt);
-    if (strcmp(opt, "-mllvm") == 0)
-        return 0; /* hands the next argument to the code generator */
-    static const char *const prefixes[] = {"-D", "-U", "-I", "-isystem", "-std=", "-O",
-                                           "-g", "-W", "-m", "-pedantic"};
-    for (size_t i = 0; i < sizeof(prefixes) / sizeof(prefixes[0]); i++) {
-        if (hasPrefix(opt, prefixes[i]))
+    static const char *const exact[] = {
+        "-O", "-O0", "-O1", "-O2", "-O3", "-Os", "-Oz", "-Og", "-Ofast",
+        "-g", "-g0", "-g1", "-g2", "-g3", "-ggdb", "-ggdb0", "-ggdb1", "-ggdb2", "-ggdb3",
+        "-gdwarf", "-gdwarf-2", "-gdwarf-3", "-gdwarf-4", "-gdwarf-5",
+        "-xc", "-xc++", "-xobjective-c", "-xobjective-c++",
+        "-pedantic", "-pedantic-errors", "-pthread", "-ansi",
+    };
+    for (size_t i = 0; i < sizeof(exact) / sizeof(exact[0]); i++) {
+        if (strcmp(opt, exact[i]) == 0)
             return 1;
     }
-    static const char *const languages[] = {"-xc", "-xc++", "-xobjective-c", "-xobjective-c++"};
-    for (size_t i = 0; i < sizeof(languages) / sizeof(languages[0]); i++) {
-        if (strcmp(opt, languages[i]) == 0)
-            return 1;
-    }
-    return strcmp(opt, "-pthread") == 0 || strcmp(opt, "-ansi") == 0 || takesValue(opt);
+    return 0;
 }
 
+/* The -f switches a configure test asks about, one by one; each also with
+   "no-" before its name. */
+static const char *const s_flagSwitches[] = {
+    "PIC", "pic", "PIE", "pie", "exceptions", "rtti", "openmp", "openmp-simd",
+    "strict-aliasing", "strict-overflow", "signed-char", "unsigned-char", "ms-extensions",
+    "coroutines", "concepts", "char8_t", "aligned-new", "sized-deallocation",
+    "threadsafe-statics", "permissive", "operator-names", "gnu-keywords", "gnu89-inline",
+    "common", "builtin", "freestanding", "hosted", "fast-math", "math-errno", "wrapv", "trapv",
+    "short-enums", "short-wchar", "omit-frame-pointer", "unwind-tables",
+    "asynchronous-unwind-tables", "function-sections", "data-sections", "plt",
+    "semantic-interposition", "delete-null-pointer-checks", "stack-protector",
+    "stack-protector-all", "stack-protector-strong", "stack-protector-explicit",
+    "stack-clash-protection", "visibility-inlines-hidden", "objc-arc", "objc-exceptions",
+    "blocks", "color-diagnostics", "diagnostics-color", "cf-protection", "lto",
+};
+
+enum FlagKind {
+    FlagChoice, /* -fNAME=one of the choices */
+    FlagNumber, /* -fNAME=digits */
+    FlagNames   /* -fNAME= and -fno-NAME= a list of names */
+};
+
+/* The -f options with a value after "=". */
+static const struct {
+    const char *name;
+    int kind;
+    const char *choices;
+} s_flagValues[] = {
+    {"visibility", FlagChoice, "default|hidden|protected|internal"},
+    {"diagnostics-color", FlagChoice, "auto|always|never"},
+    {"cf-protection", FlagChoice, "full|branch|return|none"},
+    {"lto", FlagChoice, "auto|thin|full|jobserver"},
+    {"lto", FlagNumber, NULL},
+    {"trivial-auto-var-init", FlagChoice, "zero|pattern|uninitialized"},
+    {"template-depth", FlagNumber, NULL},
+    {"constexpr-depth", FlagNumber, NULL},
+    {"sanitize", FlagNames, NULL},
+    {"sanitize-recover", FlagNames, NULL},
+};
+
+/* The -f option whose name, after "-f", is name. */
+static int isAllowedFlag(const char *name)
+{
+    const int negated = hasPrefix(name, "no-");
+    const char *base = negated ? name + 3 : name;
+    for (size_t i = 0; i < sizeof(s_flagSwitches) / sizeof(s_flagSwitches[0]); i++) {
+        if (strcmp(base, s_flagSwitches[i]) == 0)
+            return 1;
+    }
+    for (size_t i = 0; i < sizeof(s_flagValues) / sizeof(s_flagValues[0]); i++) {
+        const int kind = s_flagValues[i].kind;
+        const size_t n = strlen(s_flagValues[i].name);
+        if ((negated && kind != FlagNames) || strncmp(base, s_flagValues[i].name, n) != 0
+            || base[n] != '=')
+            continue;
+        const char *value = base + n + 1;
+        if (kind == FlagChoice && isChoice(value, s_flagValues[i].choices))
+            return 1;
+        if (kind == FlagNumber && *value && strspn(value, "0123456789") == strlen(value))
+            return 1;
+        if (kind == FlagNames && isNameList(value))
+            return 1;
+    }
+    return 0;
+}
+
+/* A value, glued to its option or the next argument: neither a response
+   file nor something the driver could read as an option. */
 static int isAllowedValue(const char *opt, const char *value)
 {
-    /* the compiler driver reads "@file" wherever it stands */
-    if (value[0] == '@')
+    if (value[0] == 0 || value[0] == '@' || value[0] == '-')
         return 0;
     if (strcmp(opt, "-x") != 0)
         return 1;
@@ -789,10 +908,35 @@ static int isAllowedValue(const char *opt, const char *value)
            || strcmp(value, "objective-c") == 0 || strcmp(value, "objective-c++") == 0;
 }
 
+static int isAllowedOption(const char *opt)
+{
+    if (takesValue(opt) || isExactOption(opt))
+        return 1;
+    if (hasPrefix(opt, "-f"))
+        return isAllowedFlag(opt + 2);
+    /* "-W" alone or a warning's name with its level; a comma would make it
+       a list for another tool */
+    if (hasPrefix(opt, "-W"))
+        return opt[2] == 0
+               || (isMadeOf(opt + 2, "-_=+") && strcmp(opt, "-Wl") != 0
+                   && strcmp(opt, "-Wa") != 0 && strcmp(opt, "-Wp") != 0);
+    /* machine flags name a processor, a feature or a number, never a file */
+    if (hasPrefix(opt, "-m"))
+        return isMadeOf(opt + 2, "-_=.+");
+    if (hasPrefix(opt, "-std="))
+        return isMadeOf(opt + 5, "+:");
+    static const char *const glued[] = {"-isystem", "-D", "-U", "-I"};
+    for (size_t i = 0; i < sizeof(glued) / sizeof(glued[0]); i++) {
+        if (hasPrefix(opt, glued[i]))
+            return isAllowedValue(glued[i], opt + strlen(glued[i]));
+    }
+    return 0;
+}
+
 int tn_compileOptionCount(const char *const *options, int count, int i)
 {
     const char *opt = options[i];
-    if (!isAllowedOption(opt))
+    if (isNeverAllowed(opt) || !isAllowedOption(opt))
         return 0;
     if (!takesValue(opt))
         return 1;

@@ -277,6 +277,10 @@ void tst_TarnCli::compileTest_data()
                                   << QByteArray() << QByteArray("yes") << QByteArray();
     QTest::newRow("save-temps") << QByteArray() << QByteArray("\"-save-temps\"")
                                 << QByteArray("no") << QByteArray("-save-temps");
+    // The compiler splits this value into options of a second compile.
+    QTest::newRow("compare-debug-wrapper")
+        << QByteArray() << QByteArray("\"-fcompare-debug=-wrapper /bin/sh,-c,id>pwned.txt\"")
+        << QByteArray("no") << QByteArray("-fcompare-debug=-wrapper /bin/sh,-c,id>pwned.txt");
 }
 
 // The runner starts the compiler itself, with one argument per option,

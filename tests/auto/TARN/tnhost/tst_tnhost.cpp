@@ -437,6 +437,79 @@ void tst_TnHost::compileOptions_data()
     QTest::newRow("code-generator") << QStringList{"-mllvm", "-x"} << L{0};
     QTest::newRow("not-an-option") << QStringList{"file.c"} << L{0};
     QTest::newRow("refused-after-allowed") << QStringList{"-Wall", "-B", "x"} << L{1, 0};
+
+    // Each family at its edges.
+    QTest::newRow("std") << QStringList{"-std=c++17", "-std=gnu11", "-std=iso9899:1999"}
+                         << L{1, 1, 1};
+    QTest::newRow("std-empty") << QStringList{"-std="} << L{0};
+    QTest::newRow("std-space") << QStringList{"-std=c11 -wrapper"} << L{0};
+    QTest::newRow("std-comma") << QStringList{"-std=c11,-x"} << L{0};
+    QTest::newRow("optimise") << QStringList{"-O", "-O0", "-O1", "-O3", "-Os", "-Oz", "-Og",
+                                             "-Ofast"}
+                              << L{1, 1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("optimise-nine") << QStringList{"-O9"} << L{0};
+    QTest::newRow("optimise-trailing") << QStringList{"-O2 -wrapper"} << L{0};
+    QTest::newRow("debug") << QStringList{"-g", "-g0", "-ggdb3", "-gdwarf-4"} << L{1, 1, 1, 1};
+    QTest::newRow("debug-split") << QStringList{"-gsplit-dwarf"} << L{0};
+    QTest::newRow("warnings") << QStringList{"-W", "-Wextra", "-Wno-unused-parameter",
+                                             "-Werror=format-security", "-Wformat=2",
+                                             "-Wc++11-compat"}
+                              << L{1, 1, 1, 1, 1, 1};
+    QTest::newRow("warning-comma") << QStringList{"-Wformat,-x"} << L{0};
+    QTest::newRow("warning-space") << QStringList{"-Wall -wrapper"} << L{0};
+    QTest::newRow("linker-bare") << QStringList{"-Wl"} << L{0};
+    QTest::newRow("linker-one") << QStringList{"-Wl,x"} << L{0};
+    QTest::newRow("machine") << QStringList{"-march=native", "-mtune=generic", "-msse4.2",
+                                            "-mno-red-zone", "-march=armv8-a+crc"}
+                             << L{1, 1, 1, 1, 1};
+    QTest::newRow("machine-file") << QStringList{"-mfoo=/tmp/x"} << L{0};
+    QTest::newRow("machine-list") << QStringList{"-mrecip=vec-div,vec-sqrt"} << L{0};
+    QTest::newRow("code-generator-glued") << QStringList{"-mllvm=-x"} << L{0};
+    QTest::newRow("module-dir") << QStringList{"-module-dependency-dir", "x"} << L{0};
+    QTest::newRow("pedantic-other") << QStringList{"-pedanticx"} << L{0};
+    QTest::newRow("glued-values") << QStringList{"-DF(a,b)=a+b", "-DX=@y", "-isystem/usr/x",
+                                                 "-Uz"}
+                                  << L{1, 1, 1, 1};
+    QTest::newRow("include-dir-response-file") << QStringList{"-I@evil.rsp"} << L{0};
+    QTest::newRow("include-dir-response-value") << QStringList{"-I", "@x"} << L{0};
+    QTest::newRow("include-dir-option") << QStringList{"-I", "-fplugin=x.so"} << L{0};
+    QTest::newRow("define-option") << QStringList{"-D", "-wrapper"} << L{0};
+    QTest::newRow("define-glued-option") << QStringList{"-D-wrapper"} << L{0};
+    QTest::newRow("value-empty") << QStringList{"-isystem", ""} << L{0};
+    QTest::newRow("flags") << QStringList{"-fPIC", "-fpic", "-fPIE", "-fpie", "-fexceptions",
+                                          "-fno-exceptions", "-frtti", "-fno-rtti", "-fopenmp",
+                                          "-fno-strict-aliasing", "-fsigned-char",
+                                          "-funsigned-char", "-fms-extensions", "-fcoroutines",
+                                          "-fconcepts", "-fstack-protector-strong",
+                                          "-fno-stack-protector"}
+                           << L{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("flag-values") << QStringList{"-fvisibility=hidden",
+                                                "-fsanitize=address,undefined",
+                                                "-fno-sanitize=vptr", "-fsanitize-recover=all",
+                                                "-flto=thin", "-flto=8", "-ftemplate-depth=1024",
+                                                "-fcf-protection=full"}
+                                 << L{1, 1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("compare-debug-wrapper")
+        << QStringList{"-fcompare-debug=-wrapper /bin/sh,-c,id>pwned.txt"} << L{0};
+    QTest::newRow("compare-debug-plugin") << QStringList{"-fcompare-debug=-fplugin=X.so"} << L{0};
+    QTest::newRow("plugin-argument") << QStringList{"-fplugin-arg-x-y=z"} << L{0};
+    QTest::newRow("linker-program") << QStringList{"-fuse-ld=/tmp/evil"} << L{0};
+    QTest::newRow("flag-unlisted") << QStringList{"-fdebug-prefix-map=/a=/b"} << L{0};
+    QTest::newRow("flag-negated-value") << QStringList{"-fno-visibility=hidden"} << L{0};
+    QTest::newRow("flag-not-a-choice") << QStringList{"-fvisibility=hidden,-wrapper"} << L{0};
+    QTest::newRow("flag-not-a-number") << QStringList{"-flto=8x"} << L{0};
+    QTest::newRow("sanitize-option") << QStringList{"-fsanitize=address,-fplugin=x.so"} << L{0};
+    QTest::newRow("sanitize-space") << QStringList{"-fsanitize=address undefined"} << L{0};
+    QTest::newRow("sanitize-response-file") << QStringList{"-fsanitize=@x"} << L{0};
+    QTest::newRow("sanitize-ignore-file") << QStringList{"-fsanitize-ignorelist=x.txt"} << L{0};
+    QTest::newRow("modules") << QStringList{"-fmodules-ts"} << L{0};
+    QTest::newRow("clang") << QStringList{"-Xclang", "-load"} << L{0};
+    QTest::newRow("linker-next") << QStringList{"-Xlinker", "-x"} << L{0};
+    QTest::newRow("assembler-next") << QStringList{"-Xassembler", "-x"} << L{0};
+    QTest::newRow("preprocessor-next") << QStringList{"-Xpreprocessor", "-x"} << L{0};
+    QTest::newRow("specs-long") << QStringList{"--specs=evil.specs"} << L{0};
+    QTest::newRow("prefix-dir-next") << QStringList{"-B", "dir"} << L{0};
+    QTest::newRow("response-file-after-allowed") << QStringList{"-O2", "@x"} << L{1, 0};
 }
 
 void tst_TnHost::compileOptions()

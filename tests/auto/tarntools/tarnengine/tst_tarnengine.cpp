@@ -381,7 +381,14 @@ void tst_TarnEngine::compileTestRunsWithoutShell_data()
     QTest::newRow("define-shell") << QByteArray("\"X;echo PWNED >pwned.txt;true\"")
                                   << QByteArray() << "yes" << QString();
     QTest::newRow("option-shell") << QByteArray() << QByteArray("\"-O0 ; touch <dir>/pwned.txt\"")
-                                  << "no" << QString();
+                                  << "no" << "-O0 ; touch <dir>/pwned.txt";
+    // The compiler splits this value into options of a second compile.
+    QTest::newRow("compare-debug-wrapper")
+        << QByteArray() << QByteArray("\"-fcompare-debug=-wrapper /bin/sh,-c,id>pwned.txt\"")
+        << "no" << "-fcompare-debug=-wrapper /bin/sh,-c,id>pwned.txt";
+    QTest::newRow("compare-debug-plugin")
+        << QByteArray() << QByteArray("\"-fcompare-debug=-fplugin=<dir>/evil.so\"") << "no"
+        << "-fcompare-debug=-fplugin=<dir>/evil.so";
     QTest::newRow("plugin") << QByteArray() << QByteArray("\"-fplugin=<dir>/evil.so\"") << "no"
                             << "-fplugin=<dir>/evil.so";
     QTest::newRow("response-file") << QByteArray() << QByteArray("\"@<dir>/evil.rsp\"") << "no"
