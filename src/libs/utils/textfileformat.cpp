@@ -153,15 +153,19 @@ bool TextFileFormat::decode(const QByteArray &data, QStringList *target) const
     return decodeChunks<QStringList>(data, *this, target, appendToList);
 }
 
-// Reads the whole file and detects its format.
+// Reads the whole file, or no more than maxSize bytes unless it is
+// negative, and detects its format.
 static TextFileFormat::ReadResult readBytes(const QString &fileName, const QTextCodec *defaultCodec,
                                             QByteArray *data, TextFileFormat *format,
-                                            QString *errorString)
+                                            QString *errorString, qint64 maxSize = -1)
 {
     try {
         FileReader reader;
-        if (!reader.fetch(fileName, QIODevice::NotOpen, errorString))
-            return TextFileFormat::ReadIOError;
+        if (!reader.fetch(fileName, QIODevice::NotOpen, maxSize, errorString)) {
+            // Callers without a maximum know only I/O errors.
+            return reader.tooLarge() && maxSize >= 0 ? TextFileFormat::ReadTooLargeError
+                                                     : TextFileFormat::ReadIOError;
+        }
         *data = reader.data();
     } catch (const std::bad_alloc &) {
         if (errorString)
@@ -242,9 +246,18 @@ TextFileFormat::ReadResult TextFileFormat::readFileUTF8(const QString &fileName,
                                                         const QTextCodec *defaultCodec,
                                                         QByteArray *plainText, QString *errorString)
 {
+    return readFileUTF8(fileName, defaultCodec, plainText, errorString, -1);
+}
+
+TextFileFormat::ReadResult TextFileFormat::readFileUTF8(const QString &fileName,
+                                                        const QTextCodec *defaultCodec,
+                                                        QByteArray *plainText, QString *errorString,
+                                                        qint64 maxSize)
+{
     QByteArray data;
     TextFileFormat format;
-    const ReadResult readResult = readBytes(fileName, defaultCodec, &data, &format, errorString);
+    const ReadResult readResult = readBytes(fileName, defaultCodec, &data, &format, errorString,
+                                            maxSize);
     if (readResult != ReadSuccess)
         return readResult;
 

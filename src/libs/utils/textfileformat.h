@@ -32,7 +32,8 @@ public:
         ReadSuccess,
         ReadEncodingError,
         ReadMemoryAllocationError,
-        ReadIOError
+        ReadIOError,
+        ReadTooLargeError // only where a maximum size is given
     };
 
     TextFileFormat() = default;
@@ -59,6 +60,9 @@ public:
                                        QByteArray *decodingErrorSample = nullptr);
     static ReadResult readFileUTF8(const QString &fileName, const QTextCodec *defaultCodec,
                                    QByteArray *plainText, QString *errorString);
+    // Reads no further than maxSize bytes of the file; a negative one sets none.
+    static ReadResult readFileUTF8(const QString &fileName, const QTextCodec *defaultCodec,
+                                   QByteArray *plainText, QString *errorString, qint64 maxSize);
 
     // What of the data is shown to the user when decoding failed.
     static QByteArray decodingErrorSample(const QByteArray &data);

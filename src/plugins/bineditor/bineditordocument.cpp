@@ -4,6 +4,7 @@
 
 #include <core/icore.h>
 
+#include <utils/filereader.h>
 #include <utils/orbassert.h>
 #include <utils/plaintext.h>
 
@@ -67,14 +68,15 @@ Core::IDocument::OpenResult BinEditorDocument::openFile(QString *errorString,
         else
             showFileError(message);
     };
+    // A FIFO would keep the GUI thread waiting for a writer.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(fileName),
-                                             file.errorString()));
+    QString openError;
+    if (!Utils::FileReader::openRegularFile(&file, QIODevice::NotOpen, &openError)) {
+        report(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(fileName), openError));
         return OpenResult::ReadFailed;
     }
-    file.close();
     const qint64 size = file.size();
+    file.close();
     if (size == 0) {
         report(tr("The Binary Editor cannot open empty files."));
         return OpenResult::CannotHandle;
@@ -180,14 +182,17 @@ void BinEditorDocument::provideData(quint64 block)
         return;
     // A search asks for thousands of blocks in one go: the file stays open
     // until the event loop turns, and is opened afresh for the next requests.
-    if (!m_blockFile.isOpen() || m_blockFile.fileName() != path) {
+    if (!m_blockFile.isOpen() || m_blockFilePath != path) {
         closeBlockFile();
         m_blockFile.setFileName(path);
-        if (!m_blockFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        // The file may have been swapped for a FIFO since it was opened.
+        QString openError;
+        if (!Utils::FileReader::openRegularFile(&m_blockFile, QIODevice::Unbuffered, &openError)) {
             reportBlockReadError(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path),
-                                                               m_blockFile.errorString()));
+                                                               openError));
             return;
         }
+        m_blockFilePath = path;
         QMetaObject::invokeMethod(this, [this] { closeBlockFile(); }, Qt::QueuedConnection);
     }
     QByteArray data;
@@ -280,6 +285,7 @@ bool BinEditorDocument::readAhead(quint64 block, int blockSize)
 void BinEditorDocument::closeBlockFile()
 {
     m_blockFile.close();
+    m_blockFilePath.clear();
     m_readAhead.clear();
     m_hasLastBlock = false;
 }

@@ -53,6 +53,8 @@ private:
     bool m_blockReadErrorShown = false;
     bool m_reloading = false;
     QFile m_blockFile;
+    // Opened from its descriptor, the file does not know its name.
+    QString m_blockFilePath;
     // Consecutive requests (a search) are served from one larger read; kept
     // only as long as the file stays open.
     QVector<QByteArray> m_readAhead;

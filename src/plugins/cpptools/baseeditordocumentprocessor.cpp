@@ -14,6 +14,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <exception>
+
 using namespace CPlusPlus;
 
 namespace CppTools {
@@ -58,9 +60,15 @@ void BaseEditorDocumentProcessor::runParser(QFutureInterface<void> &future,
 {
     future.setProgressRange(0, 1);
     if (!future.isCanceled()) {
-        parser->update(info);
-        CppModelManager::instance()->emitSourceFilesRefreshed(
-                QSet<QString>{parser->filePath()});
+        // On a pool thread an exception would end the program; the parser
+        // keeps its last state and the next run starts from there.
+        try {
+            parser->update(info);
+            CppModelManager::instance()->emitSourceFilesRefreshed(
+                    QSet<QString>{parser->filePath()});
+        } catch (const std::exception &e) {
+            qWarning("Parsing %s stopped: %s", qPrintable(parser->filePath()), e.what());
+        }
     }
     future.setProgressValue(1);
 }

@@ -23,6 +23,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <exception>
 
 using namespace CPlusPlus;
 
@@ -154,10 +155,16 @@ void parse(QFutureInterface<void> &future, const ParseParams &params)
         return;
 
     future.setProgressRange(0, files.size());
-    if (BuiltinIndexingSupport::isFindErrorsIndexingActive())
-        indexFindErrors(future, params);
-    else
-        index(future, params);
+    // On a pool thread an exception would end the program: out of memory on
+    // one file ends the run instead, as a cancel does.
+    try {
+        if (BuiltinIndexingSupport::isFindErrorsIndexingActive())
+            indexFindErrors(future, params);
+        else
+            index(future, params);
+    } catch (const std::exception &e) {
+        qWarning("Parsing C/C++ files stopped: %s", e.what());
+    }
 
     future.setProgressValue(files.size());
     CppModelManager::instance()->emitSourceFilesRefreshed(files);

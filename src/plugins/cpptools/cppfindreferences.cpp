@@ -1,6 +1,7 @@
 #include "cppfindreferences.h"
 
 #include "cppmodelmanager.h"
+#include "cpptoolsreuse.h"
 #include "workingcopy.h"
 
 #include <core/editormanager/editormanager.h>
@@ -546,10 +547,11 @@ QByteArray getSource(const Utils::FileName &fileName, const WorkingCopy &working
         return workingCopy.source(fileName);
     QByteArray source;
     QString error;
-    const Utils::TextFileFormat::ReadResult result = Utils::TextFileFormat::readFileUTF8(
+    const Utils::TextFileFormat::ReadResult result = readFileWithinSizeLimit(
         fileName.toString(), codec ? codec : Core::EditorManager::defaultTextCodec(), &source,
         &error);
-    if (result != Utils::TextFileFormat::ReadSuccess) {
+    if (result != Utils::TextFileFormat::ReadSuccess
+            && result != Utils::TextFileFormat::ReadTooLargeError) {
         qWarning("%s", qPrintable(QLatin1String("Could not read ") + fileName.toString()
                                   + QLatin1String(". Error: ") + error));
     }

@@ -104,8 +104,9 @@ void CppSourceProcessor::resetEnvironment()
 }
 
 bool CppSourceProcessor::getFileContents(const QString &absoluteFilePath, QByteArray *contents,
-                                         unsigned *revision) const
+                                         unsigned *revision, bool *tooLarge) const
 {
+    *tooLarge = false;
     if (absoluteFilePath.isEmpty() || !contents || !revision)
         return false;
 
@@ -119,8 +120,13 @@ bool CppSourceProcessor::getFileContents(const QString &absoluteFilePath, QByteA
 
     *revision = 0;
     QString error;
-    if (Utils::TextFileFormat::readFileUTF8(absoluteFilePath, m_defaultCodec, contents, &error)
-            != Utils::TextFileFormat::ReadSuccess) {
+    const Utils::TextFileFormat::ReadResult result
+            = readFileWithinSizeLimit(absoluteFilePath, m_defaultCodec, contents, &error);
+    if (result == Utils::TextFileFormat::ReadTooLargeError) {
+        *tooLarge = true;
+        return false;
+    }
+    if (result != Utils::TextFileFormat::ReadSuccess) {
         qWarning("Error reading file \"%s\": \"%s\".", qPrintable(absoluteFilePath),
                  qPrintable(error));
         return false;
@@ -359,9 +365,15 @@ void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, In
 
     QByteArray contents;
     unsigned editorRevision = 0;
-    if (!getFileContents(absoluteFileName, &contents, &editorRevision) && m_currentDoc) {
-        addIncludeWarning(line, translated("%1: Could not get file contents").arg(fileName));
-        return;
+    bool tooLarge = false;
+    if (!getFileContents(absoluteFileName, &contents, &editorRevision, &tooLarge)) {
+        // As for a file too large on disk: no trace, and none of its bytes.
+        if (tooLarge)
+            return;
+        if (m_currentDoc) {
+            addIncludeWarning(line, translated("%1: Could not get file contents").arg(fileName));
+            return;
+        }
     }
 
     // The preprocessor would refuse the file and leave it empty.

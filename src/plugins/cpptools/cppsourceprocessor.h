@@ -75,8 +75,9 @@ public:
 
 private:
     void addFrameworkPath(const ProjectPart::HeaderPath &frameworkPath);
+    // *tooLarge: skipped for the size limit, which was logged.
     bool getFileContents(const QString &absoluteFilePath, QByteArray *contents,
-                         unsigned *revision) const;
+                         unsigned *revision, bool *tooLarge) const;
     bool checkFile(const QString &absoluteFilePath) const;
     QString resolveFile(const QString &fileName, IncludeType type);
     QString resolveFile_helper(const QString &fileName, IncludeType type);

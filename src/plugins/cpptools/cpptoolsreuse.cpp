@@ -37,17 +37,54 @@ int fileSizeLimitInMb()
     return limit;
 }
 
+void logSkippedFile(const QString &absoluteFilePath, int limitInMB)
+{
+    if (limitInMB > 0) {
+        qWarning() << "Files to process limited by ORB_CPP_FILE_SIZE_LIMIT_MB, skipping"
+                   << absoluteFilePath;
+    } else {
+        qWarning() << "File reads on past its size on disk, skipping" << absoluteFilePath;
+    }
+}
+
 bool skipFileDueToSizeLimit(const QFileInfo &fileInfo, int limitInMB)
 {
     if (limitInMB <= 0)
         return false;
     const qint64 fileSizeInMB = fileInfo.size() / (1000 * 1000);
     if (fileSizeInMB > limitInMB) {
-        qWarning() << "Files to process limited by ORB_CPP_FILE_SIZE_LIMIT_MB, skipping"
-                   << fileInfo.absoluteFilePath();
+        logSkippedFile(fileInfo.absoluteFilePath(), limitInMB);
         return true;
     }
     return false;
+}
+
+qint64 fileSizeLimitInBytes(int limitInMB)
+{
+    // Whole megabytes count, as in skipFileDueToSizeLimit.
+    return limitInMB > 0 ? (qint64(limitInMB) + 1) * 1000 * 1000 - 1 : -1;
+}
+
+qint64 readLimitInBytes(const QString &fileName, int limitInMB)
+{
+    const qint64 limit = fileSizeLimitInBytes(limitInMB);
+    if (limit >= 0)
+        return limit;
+    // Without a limit a file is read as far as its size on disk says, with
+    // room for one that grows meanwhile: a /proc file says 0 and never ends.
+    return QFileInfo(fileName).size() + ReadSlackBytes;
+}
+
+Utils::TextFileFormat::ReadResult readFileWithinSizeLimit(const QString &fileName,
+                                                          const QTextCodec *defaultCodec,
+                                                          QByteArray *contents,
+                                                          QString *errorString, int limitInMB)
+{
+    const Utils::TextFileFormat::ReadResult result = Utils::TextFileFormat::readFileUTF8(
+            fileName, defaultCodec, contents, errorString, readLimitInBytes(fileName, limitInMB));
+    if (result == Utils::TextFileFormat::ReadTooLargeError)
+        logSkippedFile(QFileInfo(fileName).absoluteFilePath(), limitInMB);
+    return result;
 }
 
 static void moveCursorToStartOrEndOfIdentifier(QTextCursor *tc,

@@ -3,6 +3,7 @@
 #include <cplusplus/document.h>
 #include <texteditor/texteditorwidget.h>
 #include <utils/fileutils.h>
+#include <utils/textfileformat.h>
 
 #include <QList>
 
@@ -11,6 +12,7 @@ class QChar;
 class QFileInfo;
 class QString;
 class QStringRef;
+class QTextCodec;
 class QTextCursor;
 QT_END_NAMESPACE
 
@@ -30,6 +32,25 @@ int fileSizeLimitInMb();
 // True when the file is larger than the limit (decimal megabytes, rounded
 // down); a skipped file is logged.
 bool skipFileDueToSizeLimit(const QFileInfo &fileInfo, int limitInMB);
+// The most bytes of a file within the limit; -1 without a limit.
+qint64 fileSizeLimitInBytes(int limitInMB = fileSizeLimitInMb());
+// How far past its size on disk a file is read when there is no limit.
+enum { ReadSlackBytes = 1024 * 1024 };
+// The most bytes the code model reads of the file: the limit, or without one
+// the file's size on disk and ReadSlackBytes.
+qint64 readLimitInBytes(const QString &fileName, int limitInMB = fileSizeLimitInMb());
+// Logs a file the code model leaves out for its size.
+void logSkippedFile(const QString &absoluteFilePath, int limitInMB = fileSizeLimitInMb());
+
+// How the code model reads a file, as UTF-8: no further than the limit, which
+// counts what is read, not the size on disk (a /proc file says 0 and never
+// ends). Past it, ReadTooLargeError, and the file is logged as skipped the way
+// skipFileDueToSizeLimit logs one.
+Utils::TextFileFormat::ReadResult readFileWithinSizeLimit(const QString &fileName,
+                                                          const QTextCodec *defaultCodec,
+                                                          QByteArray *contents,
+                                                          QString *errorString,
+                                                          int limitInMB = fileSizeLimitInMb());
 
 // Moves the cursor past the identifier characters that follow it.
 void moveCursorToEndOfIdentifier(QTextCursor *tc);

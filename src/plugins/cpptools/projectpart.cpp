@@ -1,9 +1,10 @@
 #include "projectpart.h"
 
+#include "cpptoolsreuse.h"
+
+#include <utils/filereader.h>
 #include <utils/fileutils.h>
 #include <utils/mimetypes/mimedatabase.h>
-
-#include <QFile>
 
 namespace CppTools {
 
@@ -170,10 +171,16 @@ void ProjectPart::updateLanguageFeatures()
 
 QByteArray ProjectPart::readProjectConfigFile(const Ptr &part)
 {
-    QFile file(part->projectConfigFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Named by the project and read on the GUI thread: never a FIFO, and no
+    // more than the code model reads of any file.
+    Utils::FileReader reader;
+    if (!reader.fetch(part->projectConfigFile, QIODevice::Text,
+                      readLimitInBytes(part->projectConfigFile), nullptr)) {
+        if (reader.tooLarge())
+            logSkippedFile(part->projectConfigFile);
         return QByteArray();
-    return QString::fromLocal8Bit(file.readAll()).toUtf8();
+    }
+    return QString::fromLocal8Bit(reader.data()).toUtf8();
 }
 
 uint qHash(const ProjectPart::HeaderPath &key, uint seed)

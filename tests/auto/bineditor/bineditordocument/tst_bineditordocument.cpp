@@ -31,7 +31,17 @@
 #include <QValidator>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace BinEditor;
 using namespace BinEditor::Internal;
@@ -85,6 +95,52 @@ int wrapIndicatorCount(QWidget *widget)
     return count;
 }
 
+#ifdef Q_OS_UNIX
+// Attaches a writer to the FIFO unless released within a long while, so that
+// a reader blocked in open() comes back and fails its test instead of
+// hanging it. The writer is read-write: that open never waits itself.
+class FifoWatchdog
+{
+public:
+    explicit FifoWatchdog(const QString &fifo)
+        : m_fifo(QFile::encodeName(fifo))
+        , m_thread([this] { watch(); })
+    {}
+    ~FifoWatchdog()
+    {
+        release();
+        m_thread.join();
+    }
+
+    void release()
+    {
+        const std::lock_guard<std::mutex> locker(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> locker(m_mutex);
+        if (m_changed.wait_for(locker, std::chrono::seconds(30), [this] { return m_released; }))
+            return;
+        const int fd = ::open(m_fifo.constData(), O_RDWR | O_NONBLOCK);
+        if (fd >= 0) {
+            if (::write(fd, "x", 1) != 1)
+                qWarning("Cannot write to the FIFO");
+            ::close(fd);
+        }
+    }
+
+    const QByteArray m_fifo;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+    std::thread m_thread;
+};
+#endif
+
 // A widget with its document on a file, outside the editor manager: no
 // painting asks for blocks, so each test sees the requests it makes.
 struct FileView
@@ -124,6 +180,8 @@ private slots:
     void saveAsKeepsTheOriginalAndItsMode();
     void openRefusals_data();
     void openRefusals();
+    void fifoIsRefused_data();
+    void fifoIsRefused();
     void emptyFileGoesToAnotherEditor();
     void blockReadFailureShowsOneBoxLater();
     void reload();
@@ -451,6 +509,58 @@ void tst_BinEditorDocument::openRefusals()
     QCOMPARE(view.widget->addressByteCount(), 4);
     QVERIFY(view.widget->requestBlock(int(size - 1)));
     QCOMPARE(view.widget->blockData(int((size - 1) / 4096)), QByteArray(4096, '\0'));
+}
+
+void tst_BinEditorDocument::fifoIsRefused_data()
+{
+    QTest::addColumn<bool>("afterOpening"); // the file becomes a FIFO once open
+    QTest::newRow("open") << false;
+    QTest::newRow("block read") << true;
+}
+
+// Opening a FIFO would wait for a writer, on the GUI thread.
+void tst_BinEditorDocument::fifoIsRefused()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(bool, afterOpening);
+    const QString path = pathOf(QString("fifo-%1.bin").arg(int(afterOpening)));
+    const QString expected = QString("Cannot open %1: it is not a regular file")
+                                 .arg(QDir::toNativeSeparators(path));
+    const auto makeFifo = [&path] {
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    };
+    if (!afterOpening) {
+        QVERIFY(makeFifo());
+        IDocument::OpenResult result = IDocument::OpenResult::Opened;
+        QString error;
+        std::unique_ptr<BinEditorWidget> widget(new BinEditorWidget);
+        auto document = new BinEditorDocument(widget.get());
+        {
+            FifoWatchdog watchdog(path);
+            result = document->open(&error, path, path);
+        }
+        QCOMPARE(result, IDocument::OpenResult::ReadFailed);
+        QCOMPARE(error, expected);
+        QVERIFY(document->filePath().isEmpty());
+        QCOMPARE(widget->rangeSize(), 0);
+        return;
+    }
+
+    QVERIFY(writeSparseFile(path, 2 * 4096));
+    FileView view(path);
+    QCOMPARE(view.result, IDocument::OpenResult::Opened);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(makeFifo());
+    TestLib::DialogAnswerer answerer;
+    {
+        FifoWatchdog watchdog(path);
+        view.widget->requestBlock(4096);
+    }
+    QTRY_COMPARE(answerer.texts.size(), 1);
+    QCOMPARE(answerer.texts.first(), expected);
+#else
+    QSKIP("FIFOs are a Unix thing");
+#endif
 }
 
 void tst_BinEditorDocument::emptyFileGoesToAnotherEditor()

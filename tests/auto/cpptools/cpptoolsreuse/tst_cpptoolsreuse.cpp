@@ -12,6 +12,7 @@
 #include <extensionsystem/pluginmanager.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -63,6 +64,8 @@ private slots:
     void limitFromEnvironment_data();
     void limitFromEnvironment();
     void limitUnsetAndReadOnce();
+    void readWithoutLimitStopsPastTheSizeOnDisk_data();
+    void readWithoutLimitStopsPastTheSizeOnDisk();
 
     void identifierChars_data();
     void identifierChars();
@@ -162,6 +165,48 @@ void tst_CppToolsReuse::limitUnsetAndReadOnce()
     qputenv(LimitVariable, "10");
     QCOMPARE(fileSizeLimitInMb(), 0);
     qunsetenv(LimitVariable);
+}
+
+void tst_CppToolsReuse::readWithoutLimitStopsPastTheSizeOnDisk_data()
+{
+    QTest::addColumn<QString>("target"); // what the include links to; empty: a file of its own
+    QTest::addColumn<bool>("read");
+
+    QTest::newRow("file") << QString() << true;
+    QTest::newRow("proc-endless") << QString("/proc/self/pagemap") << false;
+    QTest::newRow("proc-short") << QString("/proc/self/stat") << true;
+}
+
+// Without a limit, a file that says 0 bytes on disk and reads on without end
+// must still end.
+void tst_CppToolsReuse::readWithoutLimitStopsPastTheSizeOnDisk()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, read);
+    if (!target.isEmpty() && !QFileInfo(target).isReadable())
+        QSKIP("No such file in /proc");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("x.h");
+    if (target.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(3 * ReadSlackBytes, 'x'));
+    } else {
+        QVERIFY(QFile::link(target, path));
+    }
+    if (!read) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+            "^File reads on past its size on disk, skipping \".*/x.h\"$"));
+    }
+    QByteArray contents;
+    QString error;
+    const Utils::TextFileFormat::ReadResult result
+        = readFileWithinSizeLimit(path, nullptr, &contents, &error, 0);
+    QCOMPARE(result == Utils::TextFileFormat::ReadSuccess, read);
+    if (!read)
+        QCOMPARE(result, Utils::TextFileFormat::ReadTooLargeError);
+    QVERIFY(contents.size() <= 3 * ReadSlackBytes);
 }
 
 void tst_CppToolsReuse::identifierChars_data()

@@ -131,6 +131,7 @@ private slots:
     void precompiledHeaders_data();
     void precompiledHeaders();
     void readersDuringUpdates();
+    void exceptionEndsOnlyThatParse();
 
 private:
     QString write(const QString &name, const QByteArray &text);
@@ -616,6 +617,45 @@ void tst_EditorDocumentParser::readersDuringUpdates()
     parser->update(info);
     QCOMPARE(globalNames(parser->document()),
              extra ? QStringList({"extra"}) : QStringList());
+}
+
+// A parse runs on a pool thread: out of memory there must end the parse,
+// not the program.
+void tst_EditorDocumentParser::exceptionEndsOnlyThatParse()
+{
+    const QString main = write("main.cpp", "int fromMain;\n");
+    const QSharedPointer<BaseEditorDocumentParser> parser(new BuiltinEditorDocumentParser(main));
+    bool thrown = false;
+    const QMetaObject::Connection connection = connect(
+                m_manager, &CppModelManager::documentUpdated, this,
+                [&](const Document::Ptr &doc) {
+                    if (!thrown && doc->fileName() == main) {
+                        thrown = true;
+                        throw std::bad_alloc();
+                    }
+                }, Qt::DirectConnection);
+    QSignalSpy refreshed(m_manager, &CppModelManager::sourceFilesRefreshed);
+
+    QFutureInterface<void> failing;
+    failing.reportStarted();
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Parsing .*main.cpp stopped: std::bad_alloc$"));
+    BaseEditorDocumentProcessor::runParser(
+                failing, parser, BaseEditorDocumentParser::InMemoryInfo::fromModelManager());
+    QVERIFY(thrown);
+    QCOMPARE(failing.progressValue(), 1);
+    QCOMPARE(refreshed.count(), 0);
+    QVERIFY(!parser.objectCast<BuiltinEditorDocumentParser>()->document());
+
+    QFutureInterface<void> next;
+    next.reportStarted();
+    BaseEditorDocumentProcessor::runParser(
+                next, parser, BaseEditorDocumentParser::InMemoryInfo::fromModelManager());
+    disconnect(connection);
+    QCOMPARE(refreshed.count(), 1);
+    const Document::Ptr document = parser.objectCast<BuiltinEditorDocumentParser>()->document();
+    QVERIFY(document);
+    QCOMPARE(globalNames(document), QStringList("fromMain"));
 }
 
 QTEST_MAIN(tst_EditorDocumentParser)

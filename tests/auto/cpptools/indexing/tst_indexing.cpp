@@ -13,9 +13,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 
 using namespace CppTools;
 using CppTools::Internal::BuiltinIndexingSupport;
@@ -137,6 +139,7 @@ private slots:
     void progressShown();
     void cancelStopsAfterCurrentFile();
     void twelfthRunPrunes();
+    void exceptionEndsOnlyThatRun();
     void taskFile_data();
     void taskFile();
     void taskFileNeverOverwrites();
@@ -327,6 +330,34 @@ void tst_Indexing::twelfthRunPrunes()
     QVERIFY(waitFor(runningRun));
     QVERIFY(waitFor(canceledRun));
     m_manager->removeFilesFromSnapshot({running, canceled});
+}
+
+// A run is on a pool thread: out of memory there must end the run, as a
+// cancel does, not the program.
+void tst_Indexing::exceptionEndsOnlyThatRun()
+{
+    const QString bad = write("bad.cpp", "int bad;\n");
+    const QString good = write("good.cpp", "int good;\n");
+    QObject context;
+    std::atomic<bool> thrown{false};
+    connect(m_manager, &CppModelManager::documentUpdated, &context,
+            [&](const Document::Ptr &doc) {
+                if (doc->fileName() == bad && !thrown.exchange(true))
+                    throw std::bad_alloc();
+            }, Qt::DirectConnection);
+    Publications publications(m_manager);
+
+    QTest::ignoreMessage(QtWarningMsg, "Parsing C/C++ files stopped: std::bad_alloc");
+    const QFuture<void> failing = indexer()->refreshSourceFiles({bad}, ProgressAlways);
+    QVERIFY(waitFor(failing));
+    QVERIFY(thrown);
+    QCOMPARE(failing.progressValue(), 1);
+
+    const QFuture<void> next = indexer()->refreshSourceFiles({good}, ProgressAlways);
+    QVERIFY(waitFor(next));
+    QCOMPARE(publications.refreshed(), QList<QSet<QString>>({{bad}, {good}}));
+    QVERIFY(m_manager->document(good));
+    m_manager->removeFilesFromSnapshot({bad, good});
 }
 
 void tst_Indexing::taskFile_data()

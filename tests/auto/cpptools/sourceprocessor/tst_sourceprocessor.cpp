@@ -81,6 +81,19 @@ struct Recorder
     CppSourceProcessor processor;
 };
 
+// The bytes the process has read so far, through any file.
+qint64 bytesReadByProcess()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    }
+    return -1;
+}
+
 } // namespace
 
 class tst_SourceProcessor : public QObject
@@ -102,6 +115,7 @@ private slots:
     void sizeLimit_data();
     void sizeLimit();
     void oversizedIncludeLeavesNoTrace();
+    void endlessIncludeReadUpToTheLimit();
     void unresolvableRootMakesNoDocument();
     void nestingPastTheLimitWarns();
 };
@@ -402,6 +416,32 @@ void tst_SourceProcessor::oversizedIncludeLeavesNoTrace()
     Recorder recorder;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ORB_CPP_FILE_SIZE_LIMIT_MB.*big.h"));
     recorder.processor.run(tree.path("x.cpp"));
+    QCOMPARE(recorder.publishedNames(), QStringList({tree.path("fits.h"), tree.path("x.cpp")}));
+    const Document::Ptr x = recorder.published.last();
+    QCOMPARE(x->resolvedIncludes().size(), 2);
+    QVERIFY(x->diagnosticMessages().isEmpty());
+}
+
+// The file system says 0 bytes for a /proc file that reads on without end.
+void tst_SourceProcessor::endlessIncludeReadUpToTheLimit()
+{
+    const QString endless("/proc/self/pagemap");
+    if (!QFileInfo(endless).isReadable() || bytesReadByProcess() < 0)
+        QSKIP("No /proc/self/pagemap to read");
+    SourceTree tree;
+    tree.writeAll({"x.cpp=#include \"endless.h\"\n#include \"fits.h\"\nint x;\n",
+                   "fits.h=int fits;\n"});
+    QVERIFY(QFile::link(endless, tree.path("endless.h")));
+    Recorder recorder;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Files to process limited by "
+                                                          "ORB_CPP_FILE_SIZE_LIMIT_MB, skipping"
+                                                          " \".*/endless.h\"$"));
+    const qint64 before = bytesReadByProcess();
+    recorder.processor.run(tree.path("x.cpp"));
+    const qint64 read = bytesReadByProcess() - before;
+
+    // The limit is 1 MB, so below 2,000,000 bytes of a file are taken.
+    QVERIFY2(read < 3000000, qPrintable(QString::number(read)));
     QCOMPARE(recorder.publishedNames(), QStringList({tree.path("fits.h"), tree.path("x.cpp")}));
     const Document::Ptr x = recorder.published.last();
     QCOMPARE(x->resolvedIncludes().size(), 2);

@@ -8,7 +8,12 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Utils;
@@ -38,6 +43,63 @@ static bool save(const QString &fileName, const QByteArray &data,
     return saver.finalize(error);
 }
 
+// Attaches a writer to the FIFO unless released within a long while, so that
+// a reader blocked in open() comes back and fails its test instead of
+// hanging it. The writer is read-write: that open never waits itself.
+class FifoWatchdog
+{
+public:
+    explicit FifoWatchdog(const QString &fifo)
+        : m_fifo(QFile::encodeName(fifo))
+        , m_thread([this] { watch(); })
+    {}
+    ~FifoWatchdog()
+    {
+        release();
+        m_thread.join();
+    }
+
+    void release()
+    {
+        const std::lock_guard<std::mutex> locker(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> locker(m_mutex);
+        if (m_changed.wait_for(locker, std::chrono::seconds(30), [this] { return m_released; }))
+            return;
+        const int fd = ::open(m_fifo.constData(), O_RDWR | O_NONBLOCK);
+        if (fd >= 0) {
+            if (::write(fd, "x", 1) != 1)
+                qWarning("Cannot write to the FIFO");
+            ::close(fd);
+        }
+    }
+
+    const QByteArray m_fifo;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+    std::thread m_thread;
+};
+
+// The bytes the process has read so far, through any file.
+static qint64 bytesReadByProcess()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    }
+    return -1;
+}
+
 class tst_FileSaver : public QObject
 {
     Q_OBJECT
@@ -49,6 +111,10 @@ private slots:
 
     void fetch();
     void fetchErrors();
+    void fetchRefusesWhatIsNotARegularFile_data();
+    void fetchRefusesWhatIsNotARegularFile();
+    void fetchStopsPastTheMaximum_data();
+    void fetchStopsPastTheMaximum();
     void atomicSaveKeepsPermissions();
     void atomicSaveKeepsBackupNamedFile();
     void newFilePermissions();
@@ -126,6 +192,81 @@ void tst_FileSaver::fetchErrors()
     QVERIFY(!writing.fetch(existing, QIODevice::WriteOnly));
     QVERIFY(writing.errorString().isEmpty());
     QCOMPARE(contents(existing), QByteArray("keep"));
+}
+
+void tst_FileSaver::fetchRefusesWhatIsNotARegularFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("link-to-fifo") << "link-to-fifo";
+    QTest::newRow("link-to-device") << "link-to-null";
+}
+
+// A FIFO would keep open() waiting for a writer, on the GUI thread.
+void tst_FileSaver::fetchRefusesWhatIsNotARegularFile()
+{
+    QFETCH(QString, name);
+    const QString fifo = m_dir->filePath("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(QFile::link(fifo, m_dir->filePath("link-to-fifo")));
+    QVERIFY(QFile::link("/dev/null", m_dir->filePath("link-to-null")));
+    const QString path = m_dir->filePath(name);
+
+    FileReader reader;
+    QString error;
+    bool fetched = true;
+    {
+        FifoWatchdog watchdog(fifo);
+        fetched = reader.fetch(path, QIODevice::Text, &error);
+    }
+    QVERIFY(!fetched);
+    QCOMPARE(error, QString("Cannot open %1 for reading: it is not a regular file")
+                        .arg(QDir::toNativeSeparators(path)));
+    QVERIFY(reader.data().isEmpty());
+}
+
+void tst_FileSaver::fetchStopsPastTheMaximum_data()
+{
+    QTest::addColumn<QString>("target"); // linked to; empty: a file of `size` bytes
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("fetched");
+    QTest::newRow("at-the-maximum") << QString() << qint64(1000000) << true;
+    QTest::newRow("one-past") << QString() << qint64(1000001) << false;
+    // Its size on disk is 0, but reading it goes on without end.
+    QTest::newRow("endless-proc-file") << "/proc/self/pagemap" << qint64(0) << false;
+}
+
+void tst_FileSaver::fetchStopsPastTheMaximum()
+{
+    QFETCH(QString, target);
+    QFETCH(qint64, size);
+    QFETCH(bool, fetched);
+    const qint64 maximum = 1000000;
+    const QString path = m_dir->filePath("in.bin");
+    if (target.isEmpty()) {
+        QVERIFY(writeFile(path, QByteArray(int(size), 'x')));
+    } else {
+        if (!QFileInfo(target).isReadable() || bytesReadByProcess() < 0)
+            QSKIP("No endless file in /proc to read");
+        QVERIFY(QFile::link(target, path));
+    }
+
+    FileReader reader;
+    QString error;
+    const qint64 before = bytesReadByProcess();
+    QCOMPARE(reader.fetch(path, QIODevice::NotOpen, maximum, &error), fetched);
+    const qint64 read = bytesReadByProcess() - before;
+    QCOMPARE(reader.tooLarge(), !fetched);
+    if (fetched) {
+        QCOMPARE(reader.data(), QByteArray(int(size), 'x'));
+        QVERIFY(error.isEmpty());
+        return;
+    }
+    QCOMPARE(error, QString("Cannot read %1: it is larger than 1000000 bytes")
+                        .arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(reader.errorString(), error);
+    QVERIFY(reader.data().isEmpty());
+    QVERIFY2(read < 2 * maximum, qPrintable(QString::number(read)));
 }
 
 void tst_FileSaver::atomicSaveKeepsPermissions()

@@ -55,6 +55,8 @@ private slots:
     void encodingErrors();
     void readFileUTF8_data();
     void readFileUTF8();
+    void readFileUTF8Maximum_data();
+    void readFileUTF8Maximum();
     void readErrors();
     void writeErrors();
 
@@ -298,6 +300,33 @@ void tst_TextFileFormat::readFileUTF8()
     QString error;
     QCOMPARE(TextFileFormat::readFileUTF8(path, m_utf8, &plainText, &error), TextFileFormat::ReadSuccess);
     QCOMPARE(plainText, result);
+}
+
+void tst_TextFileFormat::readFileUTF8Maximum_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("result");
+    QTest::newRow("at-the-maximum") << QByteArray("\xef\xbb\xbf" "1234567") << int(TextFileFormat::ReadSuccess);
+    QTest::newRow("one-past") << QByteArray("\xef\xbb\xbf" "12345678") << int(TextFileFormat::ReadTooLargeError);
+}
+
+// The maximum counts the bytes of the file, a byte order mark among them.
+void tst_TextFileFormat::readFileUTF8Maximum()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, result);
+
+    const QString path = writeData(data);
+    QByteArray plainText("unchanged");
+    QString error;
+    QCOMPARE(int(TextFileFormat::readFileUTF8(path, m_utf8, &plainText, &error, 10)), result);
+    if (result == TextFileFormat::ReadSuccess) {
+        QCOMPARE(plainText, data.mid(3));
+        return;
+    }
+    QCOMPARE(plainText, QByteArray("unchanged"));
+    QCOMPARE(error, QString("Cannot read %1: it is larger than 10 bytes")
+                        .arg(QDir::toNativeSeparators(path)));
 }
 
 void tst_TextFileFormat::readErrors()
