@@ -4,6 +4,7 @@
 #include "mimeprovider_p.h"
 #include "mimetype_p.h"
 
+#include <utils/filereader.h>
 #include <utils/orbassert.h>
 
 #include <QCoreApplication>
@@ -233,15 +234,22 @@ MimeType MimeDatabase::mimeTypeForFile(const QFileInfo &fileInfo, MatchMode mode
         return d->provider()->mimeTypeForName(QStringLiteral("inode/directory"));
 
     const QString path = fileInfo.absoluteFilePath();
+    if (mode == MatchExtension)
+        return d->mimeTypeForFileExtension(path);
+    // Only a regular file's content is read: a FIFO would keep open() waiting
+    // for a writer. Anything else reads as a file that cannot be opened.
     QFile file(path);
+    QFile unopenable;
+    QIODevice *device = FileReader::openRegularFile(&file, QIODevice::ReadOnly, nullptr)
+            ? static_cast<QIODevice *>(&file) : &unopenable;
     int accuracy = 0;
     switch (mode) {
     case MatchExtension:
-        return d->mimeTypeForFileExtension(path);
+        break;
     case MatchContent:
-        return d->mimeTypeForData(&file);
+        return d->mimeTypeForData(device);
     case MatchDefault:
-        return d->mimeTypeForFileNameAndData(path, &file, &accuracy);
+        return d->mimeTypeForFileNameAndData(path, device, &accuracy);
     }
     ORB_ASSERT(false, return d->provider()->mimeTypeForName(d->defaultMimeType()));
 }

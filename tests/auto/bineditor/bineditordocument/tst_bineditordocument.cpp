@@ -1,4 +1,5 @@
 #include <testlib/dialoganswerer.h>
+#include <testlib/fifowatchdog.h>
 #include <testlib/modalbox.h>
 #include <testlib/requiretool.h>
 #include <testlib/texteditorpluginenvironment.h>
@@ -31,16 +32,10 @@
 #include <QValidator>
 #include <QtTest>
 
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #ifdef Q_OS_UNIX
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 using namespace BinEditor;
@@ -95,51 +90,6 @@ int wrapIndicatorCount(QWidget *widget)
     return count;
 }
 
-#ifdef Q_OS_UNIX
-// Attaches a writer to the FIFO unless released within a long while, so that
-// a reader blocked in open() comes back and fails its test instead of
-// hanging it. The writer is read-write: that open never waits itself.
-class FifoWatchdog
-{
-public:
-    explicit FifoWatchdog(const QString &fifo)
-        : m_fifo(QFile::encodeName(fifo))
-        , m_thread([this] { watch(); })
-    {}
-    ~FifoWatchdog()
-    {
-        release();
-        m_thread.join();
-    }
-
-    void release()
-    {
-        const std::lock_guard<std::mutex> locker(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
-    }
-
-private:
-    void watch()
-    {
-        std::unique_lock<std::mutex> locker(m_mutex);
-        if (m_changed.wait_for(locker, std::chrono::seconds(30), [this] { return m_released; }))
-            return;
-        const int fd = ::open(m_fifo.constData(), O_RDWR | O_NONBLOCK);
-        if (fd >= 0) {
-            if (::write(fd, "x", 1) != 1)
-                qWarning("Cannot write to the FIFO");
-            ::close(fd);
-        }
-    }
-
-    const QByteArray m_fifo;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_released = false;
-    std::thread m_thread;
-};
-#endif
 
 // A widget with its document on a file, outside the editor manager: no
 // painting asks for blocks, so each test sees the requests it makes.
@@ -536,7 +486,7 @@ void tst_BinEditorDocument::fifoIsRefused()
         std::unique_ptr<BinEditorWidget> widget(new BinEditorWidget);
         auto document = new BinEditorDocument(widget.get());
         {
-            FifoWatchdog watchdog(path);
+            TestLib::FifoWatchdog watchdog(path);
             result = document->open(&error, path, path);
         }
         QCOMPARE(result, IDocument::OpenResult::ReadFailed);
@@ -553,7 +503,7 @@ void tst_BinEditorDocument::fifoIsRefused()
     QVERIFY(makeFifo());
     TestLib::DialogAnswerer answerer;
     {
-        FifoWatchdog watchdog(path);
+        TestLib::FifoWatchdog watchdog(path);
         view.widget->requestBlock(4096);
     }
     QTRY_COMPARE(answerer.texts.size(), 1);

@@ -3,17 +3,13 @@
 #include <utils/savefile.h>
 #include <utils/tempfilesaver.h>
 
+#include <testlib/fifowatchdog.h>
 #include <testlib/unprivileged.h>
 
 #include <QtTest>
 
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
-#include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace Utils;
@@ -43,49 +39,6 @@ static bool save(const QString &fileName, const QByteArray &data,
     return saver.finalize(error);
 }
 
-// Attaches a writer to the FIFO unless released within a long while, so that
-// a reader blocked in open() comes back and fails its test instead of
-// hanging it. The writer is read-write: that open never waits itself.
-class FifoWatchdog
-{
-public:
-    explicit FifoWatchdog(const QString &fifo)
-        : m_fifo(QFile::encodeName(fifo))
-        , m_thread([this] { watch(); })
-    {}
-    ~FifoWatchdog()
-    {
-        release();
-        m_thread.join();
-    }
-
-    void release()
-    {
-        const std::lock_guard<std::mutex> locker(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
-    }
-
-private:
-    void watch()
-    {
-        std::unique_lock<std::mutex> locker(m_mutex);
-        if (m_changed.wait_for(locker, std::chrono::seconds(30), [this] { return m_released; }))
-            return;
-        const int fd = ::open(m_fifo.constData(), O_RDWR | O_NONBLOCK);
-        if (fd >= 0) {
-            if (::write(fd, "x", 1) != 1)
-                qWarning("Cannot write to the FIFO");
-            ::close(fd);
-        }
-    }
-
-    const QByteArray m_fifo;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_released = false;
-    std::thread m_thread;
-};
 
 // The bytes the process has read so far, through any file.
 static qint64 bytesReadByProcess()
@@ -216,7 +169,7 @@ void tst_FileSaver::fetchRefusesWhatIsNotARegularFile()
     QString error;
     bool fetched = true;
     {
-        FifoWatchdog watchdog(fifo);
+        TestLib::FifoWatchdog watchdog(fifo);
         fetched = reader.fetch(path, QIODevice::Text, &error);
     }
     QVERIFY(!fetched);

@@ -2,10 +2,14 @@
 
 #include <utils/mimetypes/mimedatabase.h>
 
+#include <testlib/fifowatchdog.h>
+
 #include <QtConcurrent>
 #include <QtTest>
 
 #include <atomic>
+
+#include <sys/stat.h>
 
 using namespace Utils;
 using namespace Utils::Internal;
@@ -24,6 +28,8 @@ private slots:
     void matchModes_data();
     void matchModes();
     void directories();
+    void fifos_data();
+    void fifos();
     void mimeTypeForName();
     void allFiltersString();
     void addMimeTypesAfterQuery();
@@ -146,6 +152,41 @@ void tst_MimeDatabase::matchModes()
     MimeDatabase db;
     QCOMPARE(db.mimeTypeForFile(path, mode).name(), expected);
     QCOMPARE(db.mimeTypeForFile(QFileInfo(path), mode).name(), expected);
+}
+
+void tst_MimeDatabase::fifos_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<MimeDatabase::MatchMode>("mode");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("default-no-match") << "pipe" << MimeDatabase::MatchDefault
+                                      << "application/octet-stream";
+    QTest::newRow("default-two-matches") << "pipe.tc" << MimeDatabase::MatchDefault
+                                         << "text/x-tc-alpha";
+    QTest::newRow("content") << "pipe.c" << MimeDatabase::MatchContent
+                             << "application/octet-stream";
+}
+
+// A FIFO's content is never read: it reads as a file that cannot be opened,
+// where opening it would wait for a writer.
+void tst_MimeDatabase::fifos()
+{
+    QFETCH(QString, fileName);
+    QFETCH(MimeDatabase::MatchMode, mode);
+    QFETCH(QString, expected);
+
+    const QString folder = m_dir.filePath(QString("fifos/%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + '/' + fileName;
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    MimeDatabase db;
+    QString name;
+    {
+        TestLib::FifoWatchdog watchdog(path);
+        name = db.mimeTypeForFile(QFileInfo(path), mode).name();
+    }
+    QCOMPARE(name, expected);
 }
 
 void tst_MimeDatabase::directories()
