@@ -14,6 +14,10 @@ namespace Utils {
 static std::mutex s_libraryMutex;
 static int s_databaseCount = 0;
 
+// The library reports progress every so many instructions, so the work of a
+// statement is known to within as many.
+static const int progressInterval = 1000;
+
 SqliteDatabase::SqliteDatabase()
 {
     std::lock_guard<std::mutex> locker(s_libraryMutex);
@@ -40,19 +44,45 @@ bool SqliteDatabase::open(const QString &fileName, bool readOnly)
     const int rc = readOnly
             ? sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr)
             : sqlite3_open(name.constData(), &m_db);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
+        sqlite3_progress_handler(m_db, progressInterval, &SqliteDatabase::progress, this);
         return true;
+    }
     // The library hands out a connection even when opening fails.
     sqlite3_close(m_db);
     m_db = nullptr;
     return false;
 }
 
+// A non-zero answer interrupts the running statement. Outside a step, while
+// a statement is prepared, the library only reads the schema.
+int SqliteDatabase::progress(void *database)
+{
+    auto db = static_cast<SqliteDatabase *>(database);
+    if (!db->m_work)
+        return 0;
+    *db->m_work += progressInterval;
+    return *db->m_work > db->m_workLimit ? 1 : 0;
+}
+
+int SqliteDatabase::step(sqlite3_stmt *statement, qint64 *work)
+{
+    m_work = work;
+    const int rc = sqlite3_step(statement);
+    m_work = nullptr;
+    return rc;
+}
+
+// The statements of one call share one work limit.
 bool SqliteDatabase::exec(const QByteArray &sql)
 {
     if (!m_db)
         return false;
-    return sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    qint64 work = 0;
+    m_work = &work;
+    const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
+    m_work = nullptr;
+    return rc == SQLITE_OK;
 }
 
 qint64 SqliteDatabase::lastInsertRowId() const

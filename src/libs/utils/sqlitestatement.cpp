@@ -7,11 +7,17 @@
 namespace Utils {
 
 SqliteStatement::SqliteStatement(SqliteDatabase &db, const QByteArray &sql)
+    : m_db(db)
 {
-    if (!db.m_db)
+    // Text without a statement compiles to none.
+    if (db.m_db
+            && sqlite3_prepare(db.m_db, sql.constData(), sql.size(), &m_stmt, nullptr) == SQLITE_OK
+            && m_stmt) {
         return;
-    if (sqlite3_prepare(db.m_db, sql.constData(), sql.size(), &m_stmt, nullptr) != SQLITE_OK)
-        m_stmt = nullptr;
+    }
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_failed = true;
 }
 
 SqliteStatement::~SqliteStatement()
@@ -42,22 +48,48 @@ void SqliteStatement::bindBlob(int index, const QByteArray &value)
     sqlite3_bind_blob(m_stmt, index + 1, value.constData(), value.size(), SQLITE_TRANSIENT);
 }
 
+// Once failed, a statement stays failed: the rows after a limit must not
+// start again from the first.
+int SqliteStatement::step()
+{
+    if (m_failed)
+        return SQLITE_ERROR;
+    const int rc = m_db.step(m_stmt, &m_work);
+    if (rc == SQLITE_ROW && ++m_rows > m_db.m_rowLimit) {
+        m_failed = true;
+        return SQLITE_ERROR;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        m_failed = true;
+    return rc;
+}
+
 bool SqliteStatement::stepRow()
 {
-    return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW;
+    return step() == SQLITE_ROW;
 }
 
 bool SqliteStatement::stepDone()
 {
-    if (!m_stmt)
-        return false;
-    const int rc = sqlite3_step(m_stmt);
+    const int rc = step();
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+// A value past the byte limit is not copied, and the statement ends.
+bool SqliteStatement::takeBytes(int size) const
+{
+    if (m_failed)
+        return false;
+    m_bytes += size;
+    if (m_bytes <= m_db.m_byteLimit)
+        return true;
+    m_failed = true;
+    return false;
 }
 
 qint64 SqliteStatement::columnInt64(int index) const
 {
-    return m_stmt ? sqlite3_column_int64(m_stmt, index) : 0;
+    return m_stmt && !m_failed ? sqlite3_column_int64(m_stmt, index) : 0;
 }
 
 QString SqliteStatement::columnText(int index) const
@@ -67,6 +99,8 @@ QString SqliteStatement::columnText(int index) const
     // The text first: asking for it may convert the value and change its length.
     const auto text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
     const int size = sqlite3_column_bytes(m_stmt, index);
+    if (!takeBytes(size))
+        return QString();
     return QString::fromUtf8(text, size);
 }
 
@@ -76,6 +110,8 @@ QByteArray SqliteStatement::columnBlob(int index) const
         return QByteArray();
     const auto data = static_cast<const char *>(sqlite3_column_blob(m_stmt, index));
     const int size = sqlite3_column_bytes(m_stmt, index);
+    if (!takeBytes(size))
+        return QByteArray();
     return QByteArray(data, size);
 }
 

@@ -88,7 +88,10 @@ bool QHelpCollectionHandler::registerDocumentation(const QString &fileName)
                          QHelpEngineCore::uniquifyConnectionName(
                              QLatin1String("QHelpCollectionHandler"), this));
     if (!reader.init()) {
-        emit error(tr("Cannot open documentation file %1.").arg(fileName));
+        // A reason from the reader means the file is there but no help file.
+        emit error(reader.errorMessage().isEmpty()
+                   ? tr("Cannot open documentation file %1.").arg(fileName)
+                   : tr("Invalid documentation file '%1'.").arg(fileName));
         return false;
     }
     const QString ns = reader.namespaceName();

@@ -3,6 +3,7 @@
 #include <utils/sqlitestatement.h>
 
 #include <QFile>
+#include <QHash>
 #include <QtEndian>
 
 #include <functional>
@@ -18,17 +19,62 @@ QHelpDBReader::QHelpDBReader(const QString &dbName, const QString &uniqueId, QOb
 
 QHelpDBReader::~QHelpDBReader() = default;
 
+// The tables the queries read. A view, or a column computed as it is read,
+// could run or grow without end, so each must be a plain table.
+static const char *const readTables[] = {
+    "NamespaceTable", "FolderTable", "FilterAttributeTable", "FilterNameTable", "FilterTable",
+    "IndexTable", "IndexFilterTable", "ContentsTable", "ContentsFilterTable", "FileNameTable",
+    "FileDataTable", "FileFilterTable", "MetaDataTable"
+};
+
 bool QHelpDBReader::init()
 {
     if (m_initDone)
         return true;
     if (!QFile::exists(m_dbName))
         return false;
-    if (!m_db.open(m_dbName, true)) {
-        m_error = tr("Cannot open database '%1' '%2'").arg(m_dbName, m_uniqueId);
+    if (!m_db.open(m_dbName, true) || !checkTables()) {
+        if (m_error.isEmpty())
+            m_error = tr("Cannot open database '%1' '%2'").arg(m_dbName, m_uniqueId);
         return false;
     }
     m_initDone = true;
+    return true;
+}
+
+// Names compare without ASCII case, as the library resolves them.
+bool QHelpDBReader::checkTables()
+{
+    QHash<QString, bool> plain;
+    {
+        SqliteStatement q(m_db, "SELECT lower(name), type='table' AND sql LIKE 'CREATE TABLE %' "
+                                "FROM sqlite_master");
+        while (q.stepRow())
+            plain[q.columnText(0)] |= q.columnInt64(1) != 0;
+        if (q.hasError())
+            return false;
+    }
+    for (const char *table : readTables) {
+        const QString name = QString::fromLatin1(table);
+        const auto found = plain.constFind(name.toLower());
+        if (found == plain.constEnd()) {
+            m_error = tr("Cannot open database '%1': table '%2' is missing").arg(m_dbName, name);
+            return false;
+        }
+        // Without computed columns the library knows no such pragma and gives no rows.
+        bool computed = false;
+        if (found.value()) {
+            SqliteStatement columns(m_db, QByteArray("PRAGMA table_xinfo(") + table + ')');
+            while (!computed && columns.stepRow())
+                computed = columns.columnInt64(6) != 0;
+            computed = computed || columns.hasError();
+        }
+        if (!found.value() || computed) {
+            m_error = tr("Cannot open database '%1': '%2' is not a plain table")
+                    .arg(m_dbName, name);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -37,7 +83,8 @@ using RowHandler = std::function<void(SqliteStatement &)>;
 // Runs the statement once per attribute, the branches joined by INTERSECT;
 // without attributes the statement runs alone. Each branch binds the leading
 // values and then its attribute, so no value ever becomes statement text.
-static void forEachRow(Utils::SqliteDatabase &db, const QByteArray &statement,
+// False when the statement failed or passed a limit: its rows are then a part.
+static bool forEachRow(Utils::SqliteDatabase &db, const QByteArray &statement,
                        const QStringList &leading, const QStringList &attributes,
                        const RowHandler &handleRow)
 {
@@ -55,6 +102,7 @@ static void forEachRow(Utils::SqliteDatabase &db, const QByteArray &statement,
     }
     while (q.stepRow())
         handleRow(q);
+    return !q.hasError();
 }
 
 QString QHelpDBReader::namespaceName() const
@@ -83,7 +131,7 @@ QStringList QHelpDBReader::customFilters() const
     SqliteStatement q(m_db, "SELECT Name FROM FilterNameTable");
     while (q.stepRow())
         result.append(q.columnText(0));
-    return result;
+    return q.hasError() ? QStringList() : result;
 }
 
 QStringList QHelpDBReader::filterAttributes(const QString &filterName) const
@@ -95,7 +143,7 @@ QStringList QHelpDBReader::filterAttributes(const QString &filterName) const
         SqliteStatement q(m_db, "SELECT Name FROM FilterAttributeTable");
         while (q.stepRow())
             result.append(q.columnText(0));
-        return result;
+        return q.hasError() ? QStringList() : result;
     }
     SqliteStatement q(m_db, "SELECT a.Name FROM FilterAttributeTable a, FilterTable b, "
                             "FilterNameTable c WHERE c.Name=? AND c.Id=b.NameId "
@@ -103,7 +151,7 @@ QStringList QHelpDBReader::filterAttributes(const QString &filterName) const
     q.bindText(0, filterName);
     while (q.stepRow())
         result.append(q.columnText(0));
-    return result;
+    return q.hasError() ? QStringList() : result;
 }
 
 void QHelpDBReader::linksForKeyword(const QString &keyword, const QStringList &filterAttributes,
@@ -127,16 +175,20 @@ void QHelpDBReader::linksFor(const char *column, const QString &value,
     const QByteArray match = QByteArray(" AND a.") + column + "=?";
     // Only keywords get a made-up title; identifiers keep theirs as stored.
     const bool byKeyword = qstrcmp(column, "Name") == 0;
+    // Found links join the map only when the whole query went through.
+    QMultiMap<QString, QUrl> found;
     if (!filterAttributes.isEmpty() && m_useAttributesCache) {
-        forEachRow(m_db, "SELECT d.Title, f.Name, e.Name, d.Name, a.Anchor, a.Id FROM IndexTable a, "
-                         "FileNameTable d, FolderTable e, NamespaceTable f WHERE "
-                         "a.FileId=d.FileId AND d.FolderId=e.Id AND a.NamespaceId=f.Id" + match,
-                   {value}, {}, [&](SqliteStatement &q) {
+        const QByteArray statement = "SELECT d.Title, f.Name, e.Name, d.Name, a.Anchor, a.Id "
+                "FROM IndexTable a, FileNameTable d, FolderTable e, NamespaceTable f WHERE "
+                "a.FileId=d.FileId AND d.FolderId=e.Id AND a.NamespaceId=f.Id" + match;
+        const bool complete = forEachRow(m_db, statement, {value}, {}, [&](SqliteStatement &q) {
             if (m_indicesCache.contains(int(q.columnInt64(5)))) {
-                linkMap.insert(q.columnText(0), buildQUrl(q.columnText(1), q.columnText(2),
-                                                          q.columnText(3), q.columnText(4)));
+                found.insert(q.columnText(0), buildQUrl(q.columnText(1), q.columnText(2),
+                                                        q.columnText(3), q.columnText(4)));
             }
         });
+        if (complete)
+            linkMap.unite(found);
         return;
     }
     const QByteArray statement = filterAttributes.isEmpty()
@@ -148,13 +200,16 @@ void QHelpDBReader::linksFor(const char *column, const QString &value,
               "NamespaceTable f WHERE a.FileId=d.FileId AND d.FolderId=e.Id AND "
               "a.NamespaceId=f.Id AND b.IndexId=a.Id AND b.FilterAttributeId=c.Id"
               + match + " AND c.Name=?";
-    forEachRow(m_db, statement, {value}, filterAttributes, [&](SqliteStatement &q) {
+    const bool complete = forEachRow(m_db, statement, {value}, filterAttributes,
+                                     [&](SqliteStatement &q) {
         QString title = q.columnText(0);
         if (title.isEmpty() && byKeyword)
             title = value + QLatin1String(" : ") + q.columnText(3);
-        linkMap.insert(title, buildQUrl(q.columnText(1), q.columnText(2), q.columnText(3),
-                                        q.columnText(4)));
+        found.insert(title, buildQUrl(q.columnText(1), q.columnText(2), q.columnText(3),
+                                      q.columnText(4)));
     });
+    if (complete)
+        linkMap.unite(found);
 }
 
 QStringList QHelpDBReader::indicesForFilter(const QStringList &filterAttributes) const
@@ -167,12 +222,13 @@ QStringList QHelpDBReader::indicesForFilter(const QStringList &filterAttributes)
             : "SELECT DISTINCT a.Name FROM IndexTable a, IndexFilterTable b, "
               "FilterAttributeTable c WHERE a.Id=b.IndexId AND b.FilterAttributeId=c.Id "
               "AND c.Name=?";
-    forEachRow(m_db, statement, {}, filterAttributes, [&](SqliteStatement &q) {
+    const bool complete = forEachRow(m_db, statement, {}, filterAttributes,
+                                     [&](SqliteStatement &q) {
         const QString name = q.columnText(0);
         if (!name.isEmpty())
             result.append(name);
     });
-    return result;
+    return complete ? result : QStringList();
 }
 
 QSet<int> QHelpDBReader::indexIds(const QStringList &filterAttributes) const
@@ -180,12 +236,13 @@ QSet<int> QHelpDBReader::indexIds(const QStringList &filterAttributes) const
     QSet<int> ids;
     if (!m_initDone || filterAttributes.isEmpty())
         return ids;
-    forEachRow(m_db, "SELECT a.IndexId FROM IndexFilterTable a, FilterAttributeTable b WHERE "
-                     "a.FilterAttributeId=b.Id AND b.Name=?",
-               {}, filterAttributes, [&](SqliteStatement &q) {
+    const bool complete = forEachRow(m_db, "SELECT a.IndexId FROM IndexFilterTable a, "
+                                           "FilterAttributeTable b WHERE "
+                                           "a.FilterAttributeId=b.Id AND b.Name=?",
+                                     {}, filterAttributes, [&](SqliteStatement &q) {
         ids.insert(int(q.columnInt64(0)));
     });
-    return ids;
+    return complete ? ids : QSet<int>();
 }
 
 bool QHelpDBReader::createAttributesCache(const QStringList &filterAttributes,
@@ -220,10 +277,11 @@ QList<QByteArray> QHelpDBReader::contentsForFilter(const QStringList &filterAttr
             : "SELECT a.Data FROM ContentsTable a, ContentsFilterTable b, "
               "FilterAttributeTable c WHERE a.Id=b.ContentsId AND b.FilterAttributeId=c.Id "
               "AND c.Name=?";
-    forEachRow(m_db, statement, {}, filterAttributes, [&](SqliteStatement &q) {
+    const bool complete = forEachRow(m_db, statement, {}, filterAttributes,
+                                     [&](SqliteStatement &q) {
         result.append(q.columnBlob(0));
     });
-    return result;
+    return complete ? result : QList<QByteArray>();
 }
 
 QUrl QHelpDBReader::buildQUrl(const QString &ns, const QString &folder,
@@ -296,13 +354,13 @@ bool QHelpDBReader::fileExists(const QString &virtualFolder, const QString &file
               "AND a.FileId=c.FileId AND c.FilterAttributeId=d.Id AND d.Name=?";
     bool found = false;
     bool first = true;
-    forEachRow(m_db, statement, {virtualFolder, filePath}, filterAttributes,
-               [&](SqliteStatement &q) {
+    const bool complete = forEachRow(m_db, statement, {virtualFolder, filePath},
+                                     filterAttributes, [&](SqliteStatement &q) {
         if (first)
             found = q.columnInt64(0) != 0;
         first = false;
     });
-    return found;
+    return complete && found;
 }
 
 QVariant QHelpDBReader::metaData(const QString &name) const

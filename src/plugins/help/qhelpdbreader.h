@@ -12,6 +12,9 @@
 
 // Reads one compressed help file. The file is opened read-only by init() and
 // stays open until the reader is destroyed; the reader never changes it.
+// init() refuses a file in which a table the queries read is missing or is
+// no plain table, and errorMessage() then says which. A query that fails or
+// passes a limit of the database gives nothing rather than a part.
 class QHelpDBReader : public QObject
 {
     Q_OBJECT
@@ -47,6 +50,7 @@ public:
     static QUrl buildQUrl(const QString &ns, const QString &folder, const QString &relFileName,
                           const QString &anchor);
 private:
+    bool checkTables();
     void linksFor(const char *column, const QString &value, const QStringList &filterAttributes,
                   QMultiMap<QString, QUrl> &linkMap) const;
 

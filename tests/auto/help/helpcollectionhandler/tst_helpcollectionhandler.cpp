@@ -68,6 +68,9 @@ void tst_HelpCollectionHandler::errors_data()
     QTest::newRow("no-namespace") << "register-unnamed"
         << "Invalid documentation file '%dir%/unnamed.qch'.";
     QTest::newRow("quote-in-filter") << "remove-filter" << "Unknown filter 'x' OR '1'='1'.";
+    QTest::newRow("view") << "register-view" << "Invalid documentation file '%dir%/view.qch'.";
+    QTest::newRow("recursive-view") << "register-recursive"
+        << "Invalid documentation file '%dir%/recursive.qch'.";
 }
 
 void tst_HelpCollectionHandler::errors()
@@ -101,6 +104,23 @@ void tst_HelpCollectionHandler::errors()
             QVERIFY(db.exec("DELETE FROM NamespaceTable"));
         }
         ok = handler.registerDocumentation(unnamed);
+    } else if (action == "register-view" || action == "register-recursive") {
+        const bool recursive = action == "register-recursive";
+        const QString changed = path(recursive ? QStringLiteral("recursive.qch")
+                                               : QStringLiteral("view.qch"));
+        QVERIFY(QFile::copy(m_qch, changed));
+        {
+            SqliteDatabase db;
+            QVERIFY(db.open(changed, false));
+            QVERIFY(db.exec(recursive
+                            ? "DROP TABLE IndexTable; CREATE VIEW IndexTable AS WITH RECURSIVE "
+                              "r(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM r) SELECT x AS Id, "
+                              "'k' AS Name, 'k' AS Identifier, 1 AS NamespaceId, "
+                              "1 AS FileId, '' AS Anchor FROM r"
+                            : "ALTER TABLE ContentsTable RENAME TO Stored; "
+                              "CREATE VIEW ContentsTable AS SELECT * FROM Stored"));
+        }
+        ok = handler.registerDocumentation(changed);
     } else {
         ok = handler.removeCustomFilter(QStringLiteral("x' OR '1'='1"));
     }

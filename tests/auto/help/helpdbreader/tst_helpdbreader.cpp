@@ -6,6 +6,8 @@
 
 #include <testlib/requiretool.h>
 
+#include <limits>
+
 using Utils::SqliteDatabase;
 using Utils::SqliteStatement;
 
@@ -29,8 +31,14 @@ private slots:
     void metaData();
     void attributesCache();
     void closedReaderIsEmpty();
+    void refusedFiles_data();
+    void refusedFiles();
+    void cutQueryGivesNothing();
+    void realDocumentation_data();
+    void realDocumentation();
 
 private:
+    QString changedCopy(const QString &name, const QByteArray &sql);
     qint64 insert(const QByteArray &sql, const QStringList &values);
     qint64 indexId(const QString &keyword);
 
@@ -347,6 +355,152 @@ void tst_HelpDBReader::closedReaderIsEmpty()
         QVERIFY(!reader->fileExists(QStringLiteral("doc"), QStringLiteral("index.html")));
         QVERIFY(!reader->metaData(QStringLiteral("once")).isValid());
     }
+}
+
+// A copy of the help file with the statements run on it, or an empty string.
+QString tst_HelpDBReader::changedCopy(const QString &name, const QByteArray &sql)
+{
+    const QString copy = m_dir.filePath(name + QLatin1String(".qch"));
+    QFile::remove(copy);
+    if (!QFile::copy(m_qch, copy))
+        return QString();
+    SqliteDatabase db;
+    if (!db.open(copy, false) || !db.exec(sql))
+        return QString();
+    return copy;
+}
+
+void tst_HelpDBReader::refusedFiles_data()
+{
+    QTest::addColumn<QByteArray>("sql");
+    QTest::addColumn<QString>("message");
+
+    const QString notPlain
+            = QStringLiteral("Cannot open database '%file%': '%1' is not a plain table");
+    const QString missing = QStringLiteral("Cannot open database '%file%': table '%1' is missing");
+    const char *const tables[] = {
+        "NamespaceTable", "FolderTable", "FilterAttributeTable", "FilterNameTable", "FilterTable",
+        "IndexTable", "IndexFilterTable", "ContentsTable", "ContentsFilterTable", "FileNameTable",
+        "FileDataTable", "FileFilterTable", "MetaDataTable"
+    };
+    for (const char *table : tables) {
+        const QByteArray name(table);
+        QTest::addRow("view-%s", table)
+                << "ALTER TABLE " + name + " RENAME TO Stored; CREATE VIEW " + name
+                   + " AS SELECT * FROM Stored"
+                << notPlain.arg(QLatin1String(table));
+    }
+    QTest::newRow("missing-index") << QByteArray("DROP TABLE IndexTable")
+                                   << missing.arg(QLatin1String("IndexTable"));
+    QTest::newRow("missing-metadata") << QByteArray("DROP TABLE MetaDataTable")
+                                      << missing.arg(QLatin1String("MetaDataTable"));
+    QTest::newRow("recursive-view")
+            << QByteArray("DROP TABLE IndexTable; CREATE VIEW IndexTable AS WITH RECURSIVE "
+                          "r(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM r) SELECT x AS Id, "
+                          "'k' AS Name, 'k' AS Identifier, 1 AS NamespaceId, 1 AS FileId, "
+                          "'' AS Anchor FROM r")
+            << notPlain.arg(QLatin1String("IndexTable"));
+    QTest::newRow("other-case-view")
+            << QByteArray("DROP TABLE ContentsTable; CREATE VIEW contentstable AS WITH RECURSIVE "
+                          "r(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM r) SELECT x AS Id, "
+                          "1 AS NamespaceId, zeroblob(1000000) AS Data FROM r")
+            << notPlain.arg(QLatin1String("ContentsTable"));
+    QTest::newRow("computed-column")
+            << QByteArray("DROP TABLE FileNameTable; CREATE TABLE FileNameTable (FolderId INTEGER, "
+                          "Name TEXT, FileId INTEGER, Title TEXT AS (hex(zeroblob(100000000))))")
+            << notPlain.arg(QLatin1String("FileNameTable"));
+}
+
+// The check happens before any query, which against these files could run
+// or grow without end.
+void tst_HelpDBReader::refusedFiles()
+{
+    QFETCH(QByteArray, sql);
+    QFETCH(QString, message);
+
+    const QString copy = changedCopy(QStringLiteral("refused"), sql);
+    QVERIFY(!copy.isEmpty());
+    QHelpDBReader reader(copy, QStringLiteral("test"));
+    QVERIFY(!reader.init());
+    QCOMPARE(reader.errorMessage(), message.replace(QLatin1String("%file%"), copy));
+    QVERIFY(reader.namespaceName().isEmpty());
+    QVERIFY(reader.indicesForFilter({}).isEmpty());
+    QVERIFY(reader.contentsForFilter({}).isEmpty());
+}
+
+// Six hundred thousand filter rows for one contents blob: past the row
+// limit the query stops, and a part of its rows is no answer.
+void tst_HelpDBReader::cutQueryGivesNothing()
+{
+    const QString copy = changedCopy(
+                QStringLiteral("multiplied"),
+                "INSERT INTO ContentsFilterTable SELECT b.FilterAttributeId, b.ContentsId "
+                "FROM ContentsFilterTable b, (WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL "
+                "SELECT x+1 FROM r WHERE x<600000) SELECT x FROM r)");
+    QVERIFY(!copy.isEmpty());
+    QHelpDBReader reader(copy, QStringLiteral("test"));
+    QVERIFY(reader.init());
+    QCOMPARE(reader.contentsForFilter({}).size(), 1);
+    QVERIFY(reader.contentsForFilter({QStringLiteral("example")}).isEmpty());
+    QCOMPARE(reader.indicesForFilter({QStringLiteral("example")}).size(), 3);
+}
+
+void tst_HelpDBReader::realDocumentation_data()
+{
+    QTest::addColumn<QString>("fileName");
+
+    const QFileInfoList files = QDir(QStringLiteral("/usr/share/qt5/doc"))
+            .entryInfoList({QStringLiteral("*.qch")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &file : files)
+        QTest::newRow(qPrintable(file.fileName())) << file.filePath();
+    if (files.isEmpty())
+        QTest::newRow("none") << QString();
+}
+
+// The Qt documentation reads whole: the limits leave room for files many
+// times their size.
+void tst_HelpDBReader::realDocumentation()
+{
+    QFETCH(QString, fileName);
+    VORTANE_REQUIRE_TOOL(!fileName.isEmpty(), "qtbase5-doc");
+
+    // The same questions without limits.
+    SqliteDatabase db;
+    QVERIFY(db.open(fileName, true));
+    db.setRowLimit(std::numeric_limits<qint64>::max());
+    db.setByteLimit(std::numeric_limits<qint64>::max());
+    db.setWorkLimit(std::numeric_limits<qint64>::max());
+    const auto number = [&](const QByteArray &sql, const QStringList &values = {}) {
+        SqliteStatement q(db, sql);
+        for (int i = 0; i < values.size(); ++i)
+            q.bindText(i, values.at(i));
+        return q.stepRow() ? int(q.columnInt64(0)) : -1;
+    };
+
+    QHelpDBReader reader(fileName, QStringLiteral("test"));
+    QVERIFY2(reader.init(), qPrintable(reader.errorMessage()));
+    QVERIFY(!reader.namespaceName().isEmpty());
+    QCOMPARE(reader.indicesForFilter({}).size(),
+             number("SELECT count(DISTINCT Name) FROM IndexTable WHERE Name<>''"));
+    QCOMPARE(reader.contentsForFilter({}).size(), number("SELECT count(*) FROM ContentsTable"));
+
+    // The heaviest query: every attribute of the file at once.
+    const QStringList attributes = reader.filterAttributes().mid(0, 3);
+    QByteArray branches;
+    for (int i = 0; i < attributes.size(); ++i) {
+        branches += QByteArray(i ? " INTERSECT " : "")
+                + "SELECT a.Name FROM IndexTable a, IndexFilterTable b, FilterAttributeTable c "
+                  "WHERE a.Id=b.IndexId AND b.FilterAttributeId=c.Id AND c.Name=? AND a.Name<>''";
+    }
+    if (!attributes.isEmpty()) {
+        QCOMPARE(reader.indicesForFilter(attributes).size(),
+                 number("SELECT count(*) FROM (" + branches + ")", attributes));
+    }
+
+    SqliteStatement largest(db, "SELECT b.Name FROM FileDataTable a, FileNameTable b "
+                                "WHERE a.Id=b.FileId ORDER BY length(a.Data) DESC LIMIT 1");
+    QVERIFY(largest.stepRow());
+    QVERIFY(!reader.fileData(reader.virtualFolder(), largest.columnText(0)).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_HelpDBReader)

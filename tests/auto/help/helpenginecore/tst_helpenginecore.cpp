@@ -21,6 +21,7 @@ private slots:
     void helpUrls_data();
     void helpUrls();
     void relativeFileResolvesAgainstCollection();
+    void changedFileLeftOut();
     void currentFilterFromCollection_data();
     void currentFilterFromCollection();
     void customValues();
@@ -170,6 +171,34 @@ void tst_HelpEngineCore::relativeFileResolvesAgainstCollection()
     const QString fileName = engine.documentationFileName(QStringLiteral("org.example.a"));
     QDir::setCurrent(oldCurrent);
     QCOMPARE(fileName, m_qch);
+}
+
+// A registered file whose index became a view without end is left out at
+// the set-up, before any of its queries runs.
+void tst_HelpEngineCore::changedFileLeftOut()
+{
+    QVERIFY(QchBuilder::registerFiles(collection(), {m_qch}));
+    {
+        Utils::SqliteDatabase db;
+        QVERIFY(db.open(m_qch, false));
+        QVERIFY(db.exec("DROP TABLE IndexTable; CREATE VIEW IndexTable AS WITH RECURSIVE "
+                        "r(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM r) SELECT x AS Id, "
+                        "'k' AS Name, 'Say::hi' AS Identifier, 1 AS NamespaceId, "
+                        "1 AS FileId, '' AS Anchor FROM r"));
+    }
+
+    QHelpEngineCore engine(collection());
+    QSignalSpy warnings(&engine, &QHelpEngineCore::warning);
+    QVERIFY(engine.setupData());
+    const QString fileName = engine.documentationFileName(QStringLiteral("org.example.a"));
+    QCOMPARE(fileName, m_qch);
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings.first().first().toString(),
+             QStringLiteral("Cannot open documentation file %1: Cannot open database '%1': "
+                            "'IndexTable' is not a plain table.").arg(fileName));
+    QVERIFY(engine.linksForIdentifier(QStringLiteral("Say::hi")).isEmpty());
+    QVERIFY(QHelpEngineCore::namespaceName(m_qch).isEmpty());
+    QVERIFY(!QHelpEngineCore::metaData(m_qch, QStringLiteral("CreationDate")).isValid());
 }
 
 void tst_HelpEngineCore::currentFilterFromCollection_data()

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <testlib/requiretool.h>
+
 #include <sqlite3.h>
 
 #include <atomic>
@@ -31,6 +33,11 @@ private slots:
     void badSql();
     void writeToReadOnlyDatabase();
     void databasesOnThreads();
+    void limits_data();
+    void limits();
+    void defaultLimits();
+    void realHelpFiles_data();
+    void realHelpFiles();
 
 private:
     QString createFilled(const QString &name);
@@ -121,6 +128,7 @@ void tst_Sqlite::bindAndRead()
     while (all.stepRow())
         names.append(all.columnText(0));
     QCOMPARE(names, QStringList({"first", text}));
+    QVERIFY(!all.hasError());
 }
 
 void tst_Sqlite::nullColumns()
@@ -147,6 +155,7 @@ void tst_Sqlite::badSql()
     bad.bindText(1, "x");
     QVERIFY(!bad.stepRow());
     QVERIFY(!bad.stepDone());
+    QVERIFY(bad.hasError());
     QCOMPARE(bad.columnInt64(0), qint64(0));
     QVERIFY(bad.columnText(0).isEmpty());
     QVERIFY(bad.columnBlob(0).isEmpty());
@@ -154,6 +163,7 @@ void tst_Sqlite::badSql()
     SqliteDatabase closed;
     SqliteStatement unprepared(closed, "SELECT 1");
     QVERIFY(!unprepared.stepRow());
+    QVERIFY(unprepared.hasError());
     QCOMPARE(closed.lastInsertRowId(), qint64(0));
 }
 
@@ -166,6 +176,7 @@ void tst_Sqlite::writeToReadOnlyDatabase()
     SqliteStatement insert(db, "INSERT INTO t (name) VALUES (?)");
     insert.bindText(0, "third");
     QVERIFY(!insert.stepDone());
+    QVERIFY(insert.hasError());
 
     SqliteStatement count(db, "SELECT count(*) FROM t");
     QVERIFY(count.stepRow());
@@ -193,6 +204,155 @@ void tst_Sqlite::databasesOnThreads()
         thread.join();
     QCOMPARE(successes.load(), 8 * 20);
     QVERIFY(!libraryRuns());
+}
+
+// Counts from 1 to the given end, or without end.
+static QByteArray counting(const QByteArray &end, const QByteArray &select)
+{
+    QByteArray recursion = "SELECT x+1 FROM r";
+    if (!end.isEmpty())
+        recursion += " WHERE x<" + end;
+    return "WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL " + recursion + ") " + select;
+}
+
+void tst_Sqlite::limits_data()
+{
+    QTest::addColumn<QByteArray>("sql");
+    QTest::addColumn<qint64>("rowLimit");
+    QTest::addColumn<qint64>("byteLimit");
+    QTest::addColumn<qint64>("workLimit");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("error");
+
+    const qint64 rowLimit = SqliteDatabase::defaultRowLimit;
+    const qint64 byteLimit = SqliteDatabase::defaultByteLimit;
+    const qint64 workLimit = SqliteDatabase::defaultWorkLimit;
+    const QByteArray hundredBytes = "SELECT hex(zeroblob(50)) FROM r";
+    QTest::newRow("rows-at-limit") << counting("10", "SELECT x FROM r")
+                                   << qint64(10) << byteLimit << workLimit << 10 << false;
+    QTest::newRow("rows-past-limit") << counting({}, "SELECT x FROM r")
+                                     << qint64(10) << byteLimit << workLimit << 10 << true;
+    QTest::newRow("bytes-at-limit") << counting("10", hundredBytes)
+                                    << rowLimit << qint64(1000) << workLimit << 10 << false;
+    QTest::newRow("bytes-past-limit") << counting("11", hundredBytes)
+                                      << rowLimit << qint64(1000) << workLimit << 10 << true;
+    // Some 18 instructions an iteration: the limit stops it near the 55,000th.
+    QTest::newRow("work-without-rows") << counting("10000000", "SELECT x FROM r WHERE x<0")
+                                       << rowLimit << byteLimit << qint64(1000000) << 0 << true;
+    QTest::newRow("work-within-limit") << counting("1000", "SELECT count(*) FROM r WHERE x<0")
+                                       << rowLimit << byteLimit << qint64(1000000) << 1 << false;
+}
+
+void tst_Sqlite::limits()
+{
+    QFETCH(QByteArray, sql);
+    QFETCH(qint64, rowLimit);
+    QFETCH(qint64, byteLimit);
+    QFETCH(qint64, workLimit);
+    QFETCH(int, rows);
+    QFETCH(bool, error);
+
+    SqliteDatabase db;
+    QVERIFY(db.open(m_dir.filePath("limits.db"), false));
+    db.setRowLimit(rowLimit);
+    db.setByteLimit(byteLimit);
+    db.setWorkLimit(workLimit);
+    SqliteStatement q(db, sql);
+    // Stops a little past the expected rows, so that a missing limit fails rather than runs on.
+    int delivered = 0;
+    while (delivered <= rows && q.stepRow()) {
+        if (!q.columnText(0).isEmpty())
+            ++delivered;
+    }
+    QCOMPARE(delivered, rows);
+    QCOMPARE(q.hasError(), error);
+    if (error) {
+        QVERIFY(!q.stepRow());
+        QVERIFY(q.columnText(0).isEmpty());
+    }
+
+    // The limits count for each statement alone.
+    SqliteStatement next(db, "SELECT 1");
+    QVERIFY(next.stepRow());
+    QCOMPARE(next.columnInt64(0), qint64(1));
+    QVERIFY(!next.hasError());
+}
+
+// Each statement ends on its own a little past the limit it tests, so that
+// a missing limit fails rather than runs on.
+void tst_Sqlite::defaultLimits()
+{
+    SqliteDatabase db;
+    QVERIFY(db.open(m_dir.filePath("defaults.db"), false));
+
+    SqliteStatement rows(db, counting({}, "SELECT x FROM r"));
+    qint64 delivered = 0;
+    while (delivered <= SqliteDatabase::defaultRowLimit && rows.stepRow())
+        ++delivered;
+    QCOMPARE(delivered, SqliteDatabase::defaultRowLimit);
+    QVERIFY(rows.hasError());
+
+    const qint64 megabyte = 1024 * 1024;
+    SqliteStatement bytes(db, counting({}, "SELECT zeroblob(1048576) FROM r"));
+    qint64 read = 0;
+    while (read <= SqliteDatabase::defaultByteLimit && bytes.stepRow())
+        read += bytes.columnBlob(0).size();
+    QCOMPARE(read, SqliteDatabase::defaultByteLimit / megabyte * megabyte);
+    QVERIFY(bytes.hasError());
+
+    // Twenty million iterations take some 360 million instructions.
+    const QByteArray loop = counting("20000000", "SELECT count(*) FROM r WHERE x<0");
+    SqliteStatement work(db, loop);
+    QVERIFY(!work.stepRow());
+    QVERIFY(work.hasError());
+    QVERIFY(!db.exec(loop));
+    QVERIFY(db.exec("CREATE TABLE t (x INTEGER)"));
+}
+
+static const char qtDocumentation[] = "/usr/share/qt5/doc";
+
+void tst_Sqlite::realHelpFiles_data()
+{
+    QTest::addColumn<QString>("fileName");
+
+    const QFileInfoList files = QDir(QLatin1String(qtDocumentation))
+            .entryInfoList({QStringLiteral("*.qch")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &file : files)
+        QTest::newRow(qPrintable(file.fileName())) << file.filePath();
+    if (files.isEmpty())
+        QTest::newRow("none") << QString();
+}
+
+// Every table of the Qt documentation reads whole within the default limits.
+void tst_Sqlite::realHelpFiles()
+{
+    QFETCH(QString, fileName);
+    VORTANE_REQUIRE_TOOL(!fileName.isEmpty(), "qtbase5-doc");
+
+    SqliteDatabase db;
+    QVERIFY(db.open(fileName, true));
+    QStringList tables;
+    {
+        SqliteStatement q(db, "SELECT name FROM sqlite_master WHERE type='table'");
+        while (q.stepRow())
+            tables.append(q.columnText(0));
+        QVERIFY(!q.hasError());
+    }
+    QVERIFY(tables.contains(QStringLiteral("IndexTable")));
+    for (const QString &table : qAsConst(tables)) {
+        SqliteStatement count(db, "SELECT count(*) FROM " + table.toUtf8());
+        QVERIFY(count.stepRow());
+        SqliteStatement all(db, "SELECT * FROM " + table.toUtf8());
+        qint64 rows = 0;
+        while (all.stepRow()) {
+            // The widest table has six columns.
+            for (int column = 0; column < 6; ++column)
+                all.columnBlob(column);
+            ++rows;
+        }
+        QVERIFY2(!all.hasError(), qPrintable(table));
+        QCOMPARE(rows, count.columnInt64(0));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Sqlite)
