@@ -493,15 +493,12 @@ QVariant ResourceModel::data(const QModelIndex &index, int role) const
             return path;
         return path + QLatin1String(" (") + file->alias + QLatin1Char(')');
     }
-    case Qt::DecorationRole:
-        if (file->icon.isNull()) {
-            const QString path = m_resource_file.absolutePath(file->name);
-            file->icon = isImageFile(path) ? QIcon(path)
-                                           : Core::FileIconProvider::icon(QFileInfo(path));
-        }
-        if (file->icon.isNull())
+    case Qt::DecorationRole: {
+        const QIcon icon = fileIcon(file);
+        if (icon.isNull())
             return QVariant();
-        return file->icon;
+        return icon;
+    }
     case Qt::EditRole:
         return QDir::fromNativeSeparators(m_resource_file.relativePath(file->name));
     case Qt::ForegroundRole:
@@ -511,6 +508,23 @@ QVariant ResourceModel::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
+}
+
+// A picture that cannot be shown looks like any other file of its type. A
+// missing file is looked for again the next time: it may come.
+QIcon ResourceModel::fileIcon(FileEntry *file) const
+{
+    if (!file->icon.isNull())
+        return file->icon;
+    const QFileInfo info(m_resource_file.absolutePath(file->name));
+    QIcon icon;
+    if (isImageFile(info.filePath()))
+        icon = m_imageIcons.icon(info);
+    if (icon.isNull())
+        icon = Core::FileIconProvider::icon(info);
+    if (info.exists())
+        file->icon = icon;
+    return icon;
 }
 
 bool ResourceModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imageiconcache.h"
+
 #include <core/idocument.h>
 #include <utils/textfileformat.h>
 
@@ -150,8 +152,12 @@ protected:
     ResourceFile m_resource_file;
 
 private:
+    QIcon fileIcon(FileEntry *file) const;
+
     bool m_dirty = false;
     QIcon m_prefixIcon;
+    // Shared by the entries that list one file, under several aliases or prefixes.
+    mutable ImageIconCache m_imageIcons;
 };
 
 // The model the editor uses: its items can be dragged, and removals keep

@@ -1,13 +1,18 @@
+#include <resourceeditor/qrceditor/imageiconcache.h>
 #include <resourceeditor/qrceditor/resourcefile.h>
 
+#include <core/fileiconprovider.h>
 #include <testlib/dialoganswerer.h>
 
 #include "../resourcetest.h"
 
 #include <QBrush>
+#include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -32,6 +37,64 @@ QString rows(const QModelIndex &index)
     return QString("%1/%2").arg(index.parent().row()).arg(index.row());
 }
 
+QByteArray png(int width, int height, const QColor &color)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    return QByteArray(1, char(value >> 24)) + char(value >> 16) + char(value >> 8) + char(value);
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    return bigEndian(quint32(data.size())) + type + data + bigEndian(crc32(type + data));
+}
+
+// A well-formed header claiming the size, and pixel data for one row only:
+// the header is all a reader sees before it decodes.
+QByteArray pngClaiming(int width, int height)
+{
+    const QByteArray header = bigEndian(quint32(width)) + bigEndian(quint32(height))
+                              + QByteArray("\x08\x02\x00\x00\x00", 5); // 8-bit RGB
+    const QByteArray row(1 + 3 * width, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
+           + pngChunk("IDAT", qCompress(row).mid(4)) + pngChunk("IEND", QByteArray());
+}
+
+// "fallback" for the generic icon of the file's type, else the icon's sizes
+// and the colour of its middle.
+QString describe(const QIcon &icon, const QString &path)
+{
+    if (icon.cacheKey() == Core::FileIconProvider::icon(QFileInfo(path)).cacheKey())
+        return "fallback";
+    QStringList sizes;
+    for (const QSize &size : icon.availableSizes())
+        sizes << QString("%1x%2").arg(size.width()).arg(size.height());
+    if (sizes.isEmpty())
+        return "-";
+    const QImage image = icon.pixmap(icon.availableSizes().first()).toImage();
+    return sizes.join(',') + ' ' + image.pixelColor(image.rect().center()).name();
+}
+
 } // namespace
 
 class tst_ResourceModel : public QObject
@@ -53,9 +116,13 @@ private slots:
     void removeExistingFile();
     void brokenReload();
     void dragData();
+    void imageIcons_data();
+    void imageIcons();
+    void imageIconAfterReload();
 
 private:
     void load(const QByteArray &contents);
+    QList<QIcon> icons() const;
 
     QTemporaryDir m_dir;
     QString m_path;
@@ -161,6 +228,17 @@ void tst_ResourceModel::deleteItem()
     QCOMPARE(rows(m_model->deleteItem(itemAt(*m_model, item))), next);
     QVERIFY(m_model->dirty());
     QVERIFY(!m_model->deleteItem(QModelIndex()).isValid());
+}
+
+QList<QIcon> tst_ResourceModel::icons() const
+{
+    QList<QIcon> result;
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        const QModelIndex prefix = m_model->index(i, 0);
+        for (int j = 0; j < m_model->rowCount(prefix); ++j)
+            result << qvariant_cast<QIcon>(m_model->index(j, 0, prefix).data(Qt::DecorationRole));
+    }
+    return result;
 }
 
 void tst_ResourceModel::itemData()
@@ -324,6 +402,64 @@ void tst_ResourceModel::dragData()
     QCOMPARE(text({m_model->index(1, 0, prefix)}), QString("resource image :/img/sub/b.png 2"));
     QCOMPARE(text({prefix}), QString("-"));
     QCOMPARE(text({m_model->index(0, 0, prefix), m_model->index(1, 0, prefix)}), QString("-"));
+}
+
+void tst_ResourceModel::imageIcons_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<int>("decodes");
+    // The trees show small icons, 16 pixels on the test platform.
+    QTest::newRow("small") << png(8, 8, Qt::red) << "8x8 #ff0000" << 1;
+    QTest::newRow("large") << png(300, 200, Qt::blue) << "16x10 #0000ff" << 1;
+    QTest::newRow("tall") << png(20, 4000, Qt::green) << "1x16 #00ff00" << 1;
+    QTest::newRow("short-data") << pngClaiming(1000, 1000) << "fallback" << 1;
+    QTest::newRow("past-budget") << pngClaiming(20000, 20000) << "fallback" << 0;
+    QTest::newRow("no-picture") << QByteArray("x") << "fallback" << 0;
+}
+
+// One picture under four names is read once, at the size it is shown.
+void tst_ResourceModel::imageIcons()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(QString, icon);
+    QFETCH(int, decodes);
+    const QString path = m_dir.filePath("p/img/pic.png");
+    QVERIFY(writeFile(path, image));
+    const int before = ImageIconCache::decodeCount();
+    load("<RCC><qresource><file>img/pic.png</file><file alias=\"a.png\">img/pic.png</file>"
+         "</qresource><qresource prefix=\"/b\"><file alias=\"b.png\">img/pic.png</file>"
+         "<file alias=\"c.png\">img/pic.png</file></qresource></RCC>");
+    const QList<QIcon> all = icons();
+    QCOMPARE(all.size(), 4);
+    QCOMPARE(describe(all.first(), path), icon);
+    for (const QIcon &other : all)
+        QCOMPARE(other.cacheKey(), all.first().cacheKey());
+    QCOMPARE(ImageIconCache::decodeCount() - before, decodes);
+}
+
+// A reload reads again only what changed on disk.
+void tst_ResourceModel::imageIconAfterReload()
+{
+    const QString path = m_dir.filePath("p/img/pic.png");
+    QVERIFY(writeFile(path, png(300, 200, Qt::blue)));
+    const QByteArray contents("<RCC><qresource><file>img/pic.png</file></qresource></RCC>");
+    load(contents);
+    const int before = ImageIconCache::decodeCount();
+    const QIcon first = icons().value(0);
+    QCOMPARE(describe(first, path), QString("16x10 #0000ff"));
+    load(contents);
+    QCOMPARE(icons().value(0).cacheKey(), first.cacheKey());
+
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QVERIFY(writeFile(path, png(200, 300, Qt::red)));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(modified.addSecs(10), QFileDevice::FileModificationTime));
+    file.close();
+    load(contents);
+    QCOMPARE(describe(icons().value(0), path), QString("10x16 #ff0000"));
+    QCOMPARE(ImageIconCache::decodeCount() - before, 2);
 }
 
 QTEST_MAIN(tst_ResourceModel)
