@@ -2,10 +2,70 @@
 #include "astranges_p.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace CPlusPlus {
 
 using namespace Internal;
+
+namespace {
+
+bool isPostfix(AST *node)
+{
+    return node->asCall() || node->asArrayAccess() || node->asPostIncrDecr()
+        || node->asMemberAccess();
+}
+
+// The base of a postfix expression, which comes first in its text.
+AST *postfixBase(AST *node)
+{
+    if (CallAST *call = node->asCall())
+        return call->base_expression;
+    if (ArrayAccessAST *access = node->asArrayAccess())
+        return access->base_expression;
+    if (PostIncrDecrAST *incrDecr = node->asPostIncrDecr())
+        return incrDecr->base_expression;
+    if (MemberAccessAST *member = node->asMemberAccess())
+        return member->base_expression;
+    return nullptr;
+}
+
+// The fields of a postfix expression after its base.
+unsigned postfixRestFirstToken(AST *node)
+{
+    if (CallAST *call = node->asCall())
+        return firstOf(call->open_paren_token, call->argument_list, call->close_paren_token);
+    if (ArrayAccessAST *access = node->asArrayAccess())
+        return firstOf(access->open_bracket_token, access->index_expression,
+                       access->close_bracket_token);
+    if (PostIncrDecrAST *incrDecr = node->asPostIncrDecr())
+        return firstOf(incrDecr->incr_decr_token);
+    if (MemberAccessAST *member = node->asMemberAccess())
+        return firstOf(member->access_token, member->template_token, member->member_name);
+    return 0;
+}
+
+// A chain of postfix expressions leans left as deep as the text is long, so
+// its innermost base is reached by a loop: a recursion as deep could overflow
+// the stack.
+unsigned postfixFirstToken(const AST *node)
+{
+    AST *at = postfixBase(const_cast<AST *>(node));
+    if (!at || !isPostfix(at)) {
+        if (const unsigned index = startOf(at))
+            return index;
+        return postfixRestFirstToken(const_cast<AST *>(node));
+    }
+    std::vector<AST *> chain{const_cast<AST *>(node)};
+    for (; at && isPostfix(at); at = postfixBase(at))
+        chain.push_back(at);
+    unsigned index = startOf(at);
+    for (auto it = chain.rbegin(); !index && it != chain.rend(); ++it)
+        index = postfixRestFirstToken(*it);
+    return index;
+}
+
+} // namespace
 
 unsigned AccessDeclarationAST::firstToken() const
 {
@@ -60,7 +120,7 @@ unsigned AnonymousNameAST::lastToken() const
 
 unsigned ArrayAccessAST::firstToken() const
 {
-    return firstOf(base_expression, open_bracket_token, index_expression, close_bracket_token);
+    return postfixFirstToken(this);
 }
 
 unsigned ArrayAccessAST::lastToken() const
@@ -180,7 +240,7 @@ unsigned BreakStatementAST::lastToken() const
 
 unsigned CallAST::firstToken() const
 {
-    return firstOf(base_expression, open_paren_token, argument_list, close_paren_token);
+    return postfixFirstToken(this);
 }
 
 unsigned CallAST::lastToken() const
@@ -717,7 +777,7 @@ unsigned MemInitializerAST::lastToken() const
 
 unsigned MemberAccessAST::firstToken() const
 {
-    return firstOf(base_expression, access_token, template_token, member_name);
+    return postfixFirstToken(this);
 }
 
 unsigned MemberAccessAST::lastToken() const
@@ -921,7 +981,7 @@ unsigned PointerToMemberAST::lastToken() const
 
 unsigned PostIncrDecrAST::firstToken() const
 {
-    return firstOf(base_expression, incr_decr_token);
+    return postfixFirstToken(this);
 }
 
 unsigned PostIncrDecrAST::lastToken() const

@@ -1,5 +1,6 @@
 #include "ast.h"
 
+#include "lookupbudget.h"
 #include "memorypool.h"
 
 // Deep copies into another pool. Tokens are shared with the source, since they
@@ -11,10 +12,14 @@ namespace CPlusPlus {
 
 namespace {
 
+// A subtree nested past the walks' limit is left out of the copy.
 template <typename T>
 T *cloneNode(const T *node, MemoryPool *pool)
 {
-    return node ? node->clone(pool) : nullptr;
+    if (!node)
+        return nullptr;
+    const WalkDepth::Guard level;
+    return level.exceeded() ? nullptr : node->clone(pool);
 }
 
 // One cell per source cell, null values included, appended at the tail.

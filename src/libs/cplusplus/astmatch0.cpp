@@ -1,6 +1,7 @@
 #include "ast.h"
 
 #include "astmatcher.h"
+#include "lookupbudget.h"
 
 namespace CPlusPlus {
 
@@ -14,6 +15,10 @@ bool AST::match(AST *ast, AST *pattern, ASTMatcher *matcher)
     if (ast == pattern)
         return true;
     if (!ast || !pattern)
+        return false;
+    // Too deep to compare is taken as different.
+    const WalkDepth::Guard level;
+    if (level.exceeded())
         return false;
     return ast->match0(pattern, matcher);
 }

@@ -3,6 +3,7 @@
 
 #include "astvisitor.h"
 #include "cppassert.h"
+#include "lookupbudget.h"
 
 namespace CPlusPlus {
 
@@ -14,6 +15,11 @@ AST::~AST()
 
 void AST::accept(ASTVisitor *visitor)
 {
+    const WalkDepth::Guard level;
+    if (level.exceeded()) {
+        ++visitor->m_nodesLeftOut;
+        return;
+    }
     if (visitor->preVisit(this))
         accept0(visitor);
     visitor->postVisit(this);

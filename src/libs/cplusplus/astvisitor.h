@@ -54,6 +54,12 @@ public:
             accept(it->value);
     }
 
+    // The nodes this visitor's walks were not offered as they lay past the
+    // nesting limit shared by the walks (WalkDepth), each with its subtree.
+    // A visit that compares the count before and after its children knows
+    // that it did not see all of them.
+    unsigned nodesLeftOut() const { return m_nodesLeftOut; }
+
     virtual bool preVisit(AST *) { return true; }
     virtual void postVisit(AST *) {}
 
@@ -360,7 +366,10 @@ public:
     virtual void endVisit(WhileStatementAST *) {}
 
 private:
+    friend class AST;
+
     TranslationUnit *m_translationUnit;
+    unsigned m_nodesLeftOut = 0;
 };
 
 } // namespace CPlusPlus

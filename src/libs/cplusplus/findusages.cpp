@@ -286,7 +286,11 @@ bool FindUsages::visit(QualifiedNameAST *ast)
 
 bool FindUsages::visit(MemberAccessAST *ast)
 {
+    const unsigned leftOut = nodesLeftOut();
     accept(ast->base_expression);
+    // A base not seen to its end cannot be resolved either.
+    if (nodesLeftOut() != leftOut)
+        return false;
     NameAST *member = ast->member_name;
     if (member && (member->asSimpleName() || member->asTemplateId()))
         checkNamePart(ast->firstToken(), member);

@@ -47,4 +47,41 @@ private:
     bool m_spent = false;
 };
 
+// Bounds the nesting of the recursive walks that run after the parser: over
+// syntax trees, types, names and scopes. The walks of one thread share the
+// count, as they share its stack, and a walk started inside another goes on
+// from the other's level. Past MaxDepth a walk leaves the construct out: a
+// visitor does not descend, a printer writes an elision. Deep enough for any
+// real code, shallow enough for the default 8 MiB stack of a pooled thread.
+class WalkDepth
+{
+public:
+    static constexpr int MaxDepth = 1500;
+
+    // One level of a walk; check exceeded() before descending.
+    class Guard
+    {
+    public:
+        Guard() : m_exceeded(++level() > MaxDepth) {}
+        ~Guard() { --level(); }
+        Guard(const Guard &) = delete;
+        Guard &operator=(const Guard &) = delete;
+
+        bool exceeded() const { return m_exceeded; }
+
+    private:
+        bool m_exceeded;
+    };
+
+    // The levels open on this thread.
+    static int current() { return level(); }
+
+private:
+    static int &level()
+    {
+        static thread_local int depth = 0;
+        return depth;
+    }
+};
+
 } // namespace CPlusPlus

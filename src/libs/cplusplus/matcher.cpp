@@ -1,6 +1,7 @@
 #include "matcher.h"
 
 #include "literals.h"
+#include "lookupbudget.h"
 #include "names.h"
 #include "symbols.h"
 #include "types.h"
@@ -21,6 +22,10 @@ bool Matcher::match(const Name *name, const Name *otherName, Matcher *matcher)
         return true;
     if (!name || !otherName)
         return false;
+    // Too deep to compare is taken as different.
+    const WalkDepth::Guard level;
+    if (level.exceeded())
+        return false;
     return name->match0(otherName, matcher ? matcher : defaultMatcher());
 }
 
@@ -29,6 +34,9 @@ bool Matcher::match(const Type *type, const Type *otherType, Matcher *matcher)
     if (type == otherType)
         return true;
     if (!type || !otherType)
+        return false;
+    const WalkDepth::Guard level;
+    if (level.exceeded())
         return false;
     return type->match0(otherType, matcher ? matcher : defaultMatcher());
 }

@@ -1,6 +1,7 @@
 #include "nameprettyprinter.h"
 
 #include "literals.h"
+#include "lookupbudget.h"
 #include "names.h"
 #include "overview.h"
 
@@ -28,6 +29,13 @@ const char *operatorSpelling(int kind)
 
 QString NamePrettyPrinter::print(const Name *name)
 {
+    // The rest of a name nested past the walks' limit is elided; a name
+    // without parts of its own still prints.
+    const WalkDepth::Guard level;
+    if (level.exceeded() && name
+        && (name->asQualifiedNameId() || name->asTemplateNameId() || name->asConversionNameId())) {
+        return QString(QChar(0x2026));
+    }
     const QString previous = m_name;
     m_name.clear();
     accept(name);

@@ -3,6 +3,7 @@
 #include "control.h"
 #include "cppassert.h"
 #include "literals.h"
+#include "lookupbudget.h"
 #include "names.h"
 #include "symbols.h"
 
@@ -19,6 +20,9 @@ FullySpecifiedType Subst::typeFor(const Name *name) const
         return it->second;
     if (m_previous)
         return m_previous->typeFor(name);
+    const WalkDepth::Guard level;
+    if (level.exceeded())
+        return FullySpecifiedType();
     // T::value_type with T bound to Vec: Vec::value_type.
     if (const QualifiedNameId *q = name->asQualifiedNameId()) {
         const FullySpecifiedType base = typeFor(q->base());
@@ -295,19 +299,24 @@ const StringLiteral *Clone::copyStringLiteral(const StringLiteral *literal)
     return literal ? m_control->stringLiteral(literal->chars(), literal->size()) : nullptr;
 }
 
+// Parts nested past the walks' limit are left out of the copy.
+
 FullySpecifiedType Clone::copyType(const FullySpecifiedType &type, Subst *subst)
 {
-    return m_type(type, subst);
+    const WalkDepth::Guard level;
+    return level.exceeded() ? FullySpecifiedType() : m_type(type, subst);
 }
 
 const Name *Clone::copyName(const Name *name, Subst *subst)
 {
-    return m_name(name, subst);
+    const WalkDepth::Guard level;
+    return level.exceeded() ? nullptr : m_name(name, subst);
 }
 
 Symbol *Clone::copySymbol(Symbol *symbol, Subst *subst)
 {
-    return m_symbol(symbol, subst);
+    const WalkDepth::Guard level;
+    return level.exceeded() ? nullptr : m_symbol(symbol, subst);
 }
 
 } // namespace CPlusPlus

@@ -1,6 +1,7 @@
 #include "typeprettyprinter.h"
 
 #include "literals.h"
+#include "lookupbudget.h"
 #include "overview.h"
 #include "symbols.h"
 
@@ -42,7 +43,7 @@ QString TypePrettyPrinter::printed(const FullySpecifiedType &type)
     m_text.clear();
     m_parenthesizeNext = false;
     m_type = type;
-    Type::accept(type.type(), this);
+    acceptOrElide(type.type());
     const QString text = m_text;
     m_text = previousText;
     m_parenthesizeNext = previousParenthesize;
@@ -54,8 +55,21 @@ void TypePrettyPrinter::acceptType(const FullySpecifiedType &type)
 {
     const FullySpecifiedType previousType = m_type;
     m_type = type;
-    Type::accept(type.type(), this);
+    acceptOrElide(type.type());
     m_type = previousType;
+}
+
+// The rest of a type nested past the walks' limit is elided, as if it were
+// the base type.
+void TypePrettyPrinter::acceptOrElide(Type *type)
+{
+    const WalkDepth::Guard level;
+    if (level.exceeded()) {
+        prependSpaceBeforeBaseType();
+        m_text.prepend(QChar(0x2026));
+        return;
+    }
+    Type::accept(type, this);
 }
 
 void TypePrettyPrinter::prependWordSeparatorSpace()

@@ -38,6 +38,7 @@ protected:
 private:
     QString printed(const FullySpecifiedType &type);
     void acceptType(const FullySpecifiedType &type);
+    void acceptOrElide(Type *type);
     void visitIndirection(const FullySpecifiedType &elementType, const QString &mark,
                           bool isReference);
 

@@ -167,8 +167,20 @@ bool CheckSymbols::preVisit(AST *ast)
     return !isCanceled();
 }
 
-void CheckSymbols::postVisit(AST *)
+void CheckSymbols::postVisit(AST *ast)
 {
+    // The first node whose children lay too deep to visit gets the warning,
+    // on its first token: its whole range may be as long as the file.
+    if (!m_nestingWarned && nodesLeftOut() > 0) {
+        m_nestingWarned = true;
+        const unsigned token = ast->firstToken();
+        int line = 0, column = 0;
+        getTokenStartPosition(token, &line, &column);
+        addWarning(unsigned(line), unsigned(column),
+                   QCoreApplication::translate("CPlusPlus::CheckSymbols",
+                                               "Nested too deeply to check further"),
+                   tokenAt(token).utf16Length);
+    }
     m_astStack.removeLast();
 }
 
@@ -734,7 +746,11 @@ bool CheckSymbols::visit(QualifiedNameAST *ast)
 
 bool CheckSymbols::visit(MemberAccessAST *ast)
 {
+    const unsigned leftOut = nodesLeftOut();
     accept(ast->base_expression);
+    // A base not seen to its end cannot be resolved either.
+    if (nodesLeftOut() != leftOut)
+        return false;
     if (NameAST *member = ast->member_name) {
         if (member->name && isPotentialField(member->name)) {
             const QList<LookupItem> candidates = m_typeOfExpression(

@@ -149,6 +149,8 @@ private:
     QList<CPlusPlus::Document::DiagnosticMessage> m_diagMsgs;
     unsigned m_chunkSize = 50;
     unsigned m_lineOfLastUsage = 0;
+    // Nodes nested too deeply to visit get one warning per document.
+    bool m_nestingWarned = false;
     QList<Result> m_macroUses;
 };
 

@@ -224,6 +224,8 @@ private slots:
     void projectSnapshotFromTheSession();
     void throttledPublicationOnItsThread();
     void guiQueriesDuringRebuilds();
+    void deepMemberType_data();
+    void deepMemberType();
 
 private:
     std::unique_ptr<SessionManager> m_session;
@@ -609,6 +611,45 @@ void tst_ClassViewParser::guiQueriesDuringRebuilds()
     };
     QTRY_COMPARE_WITH_TIMEOUT(locationsOfD(), 30, 10000);
     QCOMPARE(shown(*parser, recorder.last()).size(), 2 + 2 + 10 * 3);
+}
+
+void tst_ClassViewParser::deepMemberType_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("link");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::newRow("pointer-chain") << QByteArray("int ") << QByteArray("*") << QByteArray("m;");
+    QTest::newRow("array-chain") << QByteArray("int m") << QByteArray("[1]") << QByteArray(";");
+    QTest::newRow("qualified-name-chain") << QByteArray("") << QByteArray("N::")
+                                          << QByteArray("T m;");
+}
+
+// A member whose type nests too deeply to print shows with the outer part of
+// its type and an elision, the class after it as usual.
+void tst_ClassViewParser::deepMemberType()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, link);
+    QFETCH(QByteArray, tail);
+    int typeLengths[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const int count = i ? 120000 : 30000;
+        const Document::Ptr header = document(
+            "/p/a.h", "struct S { " + head + link.repeated(count) + tail + " };\nstruct After {};\n");
+        Parser parser;
+        TreeRecorder recorder(&parser);
+        parser.resetData(snapshotOf({header}), {project(node("p", {"/p/a.h"}))});
+        QVERIFY(recorder.waitFor(1));
+        const QStringList lines = shown(parser, recorder.last());
+        QVERIFY2(lines.size() == 4, qPrintable(lines.join('\n').left(400)));
+        QCOMPARE(lines.at(1), QStringLiteral("  After [After] struct @/p/a.h:2:7"));
+        QCOMPARE(lines.at(2), QStringLiteral("  S [S] struct @/p/a.h:1:7"));
+        QVERIFY2(lines.at(3).startsWith("    m [") && lines.at(3).contains(QChar(0x2026)),
+                 qPrintable(lines.at(3).left(80)));
+        typeLengths[i] = lines.at(3).size();
+    }
+    QVERIFY2(typeLengths[1] <= 4.5 * typeLengths[0],
+             qPrintable(QString("%1 %2").arg(typeLengths[0]).arg(typeLengths[1])));
 }
 
 QTEST_MAIN(tst_ClassViewParser)

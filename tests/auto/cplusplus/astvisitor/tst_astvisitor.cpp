@@ -1,6 +1,8 @@
 #include <cplusplus/ast.h>
 #include <cplusplus/astvisitor.h>
+#include <cplusplus/astmatcher.h>
 #include <cplusplus/control.h>
+#include <cplusplus/document.h>
 #include <cplusplus/literals.h>
 #include <cplusplus/memorypool.h>
 #include <cplusplus/translationunit.h>
@@ -179,6 +181,55 @@ using Cast = AST *(*)(AST *);
 Q_DECLARE_METATYPE(Build)
 Q_DECLARE_METATYPE(Cast)
 
+namespace {
+
+// Counts the nodes offered and keeps the identifiers seen.
+class Census : public ASTVisitor
+{
+public:
+    using ASTVisitor::ASTVisitor;
+
+    int nodes = 0;
+    QSet<QByteArray> names;
+
+    bool preVisit(AST *) override
+    {
+        ++nodes;
+        return true;
+    }
+    bool visit(SimpleNameAST *ast) override
+    {
+        names.insert(spell(ast->identifier_token));
+        return true;
+    }
+};
+
+// A postfix chain of the given family, as long as the text asks, inside a
+// function, with a declaration after it.
+QByteArray deepChainText(const QByteArray &link, int count)
+{
+    return "void f() { a" + link.repeated(count) + "; }\nint after;\n";
+}
+
+Document::Ptr parsedChain(const QByteArray &link, int count)
+{
+    const Document::Ptr doc = Document::create(QStringLiteral("deep.cpp"));
+    doc->setUtf8Source(deepChainText(link, count));
+    doc->parse();
+    return doc;
+}
+
+void addChainFamilies()
+{
+    QTest::addColumn<QByteArray>("link");
+    QTest::newRow("member-chain") << QByteArray(".b");
+    QTest::newRow("arrow-chain") << QByteArray("->b");
+    QTest::newRow("call-chain") << QByteArray(".f()");
+    QTest::newRow("subscript-chain") << QByteArray("[0]");
+}
+
+} // namespace
+
 class tst_AstVisitor : public QObject
 {
     Q_OBJECT
@@ -199,6 +250,10 @@ private slots:
     void tokenHelpers();
     void tokenPositions_data();
     void tokenPositions();
+    void deepChain_data();
+    void deepChain();
+    void deepChainScaling_data();
+    void deepChainScaling();
 };
 
 void tst_AstVisitor::initTestCase()
@@ -761,6 +816,64 @@ void tst_AstVisitor::tokenPositions()
     // Null out-parameters are not written.
     visitor.getTokenStartPosition(index, nullptr, nullptr);
     visitor.getTokenEndPosition(index, nullptr, nullptr);
+}
+
+void tst_AstVisitor::deepChain_data()
+{
+    addChainFamilies();
+}
+
+// Far deeper than any walk may recurse: the walk, a copy and a comparison
+// end, skipping the deep part, and the declaration after it is still seen.
+void tst_AstVisitor::deepChain()
+{
+    QFETCH(QByteArray, link);
+    const int count = 200000;
+    const Document::Ptr doc = parsedChain(link, count);
+    TranslationUnit *unit = doc->translationUnit();
+    TranslationUnitAST *ast = unit->ast() ? unit->ast()->asTranslationUnit() : nullptr;
+    QVERIFY(ast);
+
+    Census census(unit);
+    ast->accept(&census);
+    QVERIFY(census.names.contains("after"));
+    QVERIFY(census.nodes < count);
+
+    FunctionDefinitionAST *function = ast->declaration_list->value->asFunctionDefinition();
+    QVERIFY(function);
+    ExpressionStatementAST *statement
+        = function->function_body->asCompoundStatement()->statement_list->value
+              ->asExpressionStatement();
+    QVERIFY(statement && statement->expression);
+    QCOMPARE(QByteArray(unit->spell(statement->expression->firstToken())), QByteArray("a"));
+
+    MemoryPool pool;
+    AST *copy = ast->clone(&pool);
+    QVERIFY(copy);
+    ASTMatcher matcher;
+    ast->match(copy, &matcher);
+    Census copyCensus(unit);
+    copy->accept(&copyCensus);
+    QVERIFY(copyCensus.names.contains("after"));
+}
+
+void tst_AstVisitor::deepChainScaling_data()
+{
+    addChainFamilies();
+}
+
+// The nodes offered grow at most as the text does.
+void tst_AstVisitor::deepChainScaling()
+{
+    QFETCH(QByteArray, link);
+    int nodes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const Document::Ptr doc = parsedChain(link, i ? 200000 : 50000);
+        Census census(doc->translationUnit());
+        doc->translationUnit()->ast()->accept(&census);
+        nodes[i] = census.nodes;
+    }
+    QVERIFY2(nodes[1] <= 4.5 * nodes[0], qPrintable(QString("%1 %2").arg(nodes[0]).arg(nodes[1])));
 }
 
 QTEST_GUILESS_MAIN(tst_AstVisitor)

@@ -78,6 +78,8 @@ private slots:
     void lineTexts_data();
     void lineTexts();
     void contextConstructorSharesBindings();
+    void deepChain_data();
+    void deepChain();
 };
 
 // Each "@" stands right before a token that must be reported, and only
@@ -260,6 +262,38 @@ void tst_FindUsages::contextConstructorSharesBindings()
     FindUsages empty{LookupContext()};
     empty(searched);
     QVERIFY(empty.usages().isEmpty());
+}
+
+void tst_FindUsages::deepChain_data()
+{
+    QTest::addColumn<QByteArray>("link");
+    QTest::newRow("member-chain") << QByteArray(".b");
+    QTest::newRow("arrow-chain") << QByteArray(".p->b");
+    QTest::newRow("call-chain") << QByteArray(".f()");
+}
+
+// A chain too deep to walk is left out: the search ends, finds the uses
+// after it, and finds no more of the chain's members as the chain grows.
+void tst_FindUsages::deepChain()
+{
+    QFETCH(QByteArray, link);
+    int memberUses[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const int count = i ? 200000 : 50000;
+        const CppSnippet s("struct B { B b; B *p; B f(); int c; };\nB @a;\nvoid g() { a"
+                           + link.repeated(count) + ".c; }\nint after;\nvoid h() { @a.c; }\n");
+        Symbol *searched = findSymbol(s.document(), "a", 0);
+        QVERIFY(searched);
+        FindUsages find(s.source(), s.document(), s.snapshot());
+        find(searched);
+        QCOMPARE(places(find.usages()), markedPlaces(s));
+
+        FindUsages findMember(s.source(), s.document(), s.snapshot());
+        findMember(findSymbol(s.document(), link == ".f()" ? "B::f" : "B::b", 0));
+        memberUses[i] = findMember.usages().size();
+    }
+    QVERIFY2(memberUses[1] <= 4.5 * qMax(1, memberUses[0]),
+             qPrintable(QString("%1 %2").arg(memberUses[0]).arg(memberUses[1])));
 }
 
 QTEST_APPLESS_MAIN(tst_FindUsages)

@@ -172,6 +172,44 @@ Overview overviewWith(const QStringList &options)
     return overview;
 }
 
+// A type or name nested count times, printed; families from the tables.
+QString printedDeep(const QString &family, int count)
+{
+    Control control;
+    Overview overview;
+    overview.printReturnTypes = true;
+    FullySpecifiedType type(control.integerType(IntegerType::Int));
+    const Name *name = control.identifier("x");
+    for (int i = 0; i < count; ++i) {
+        if (family == "pointer") {
+            type = control.pointerType(type);
+        } else if (family == "array") {
+            type = control.arrayType(type);
+        } else if (family == "pointer-to-member") {
+            type = control.pointerToMemberType(control.identifier("C"), type);
+        } else if (family == "returned-function") {
+            Function *f = control.newFunction(0, nullptr);
+            f->setReturnType(control.pointerType(type));
+            type = f;
+        } else if (family == "argument-function") {
+            Function *f = control.newFunction(0, nullptr);
+            f->setReturnType(FullySpecifiedType(control.voidType()));
+            Argument *argument = control.newArgument(0, nullptr);
+            argument->setType(control.pointerType(type));
+            f->addMember(argument);
+            type = f;
+        } else if (family == "template-id") {
+            name = control.templateNameId(control.identifier("A"), false, &type, 1);
+            type = control.namedType(name);
+        } else if (family == "qualified") {
+            name = control.qualifiedNameId(name, control.identifier("N"));
+        }
+    }
+    if (family == "template-id" || family == "qualified")
+        return overview.prettyName(name);
+    return overview.prettyType(type, QStringLiteral("p"));
+}
+
 } // namespace
 
 class tst_Overview : public QObject
@@ -185,6 +223,10 @@ private slots:
     void names();
     void nameList();
     void highlightedArgument();
+    void deepNesting_data();
+    void deepNesting();
+    void deepNestingScaling_data();
+    void deepNestingScaling();
 };
 
 void tst_Overview::types_data()
@@ -301,6 +343,50 @@ void tst_Overview::highlightedArgument()
     QCOMPARE(overview.highlightEnd, int(text.indexOf(QLatin1String("0")) + 1));
     QCOMPARE(text.mid(overview.highlightStart, overview.highlightEnd - overview.highlightStart),
              QStringLiteral("char * = 0"));
+}
+
+static void addDeepFamilies()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("pointer") << "pointer" << "**p";
+    QTest::newRow("array") << "array" << "[][]";
+    QTest::newRow("pointer-to-member") << "pointer-to-member" << "C::*C::*p";
+    QTest::newRow("returned-function") << "returned-function" << "(*)() p()";
+    QTest::newRow("argument-function") << "argument-function" << "))";
+    QTest::newRow("template-id") << "template-id" << "> > >";
+    QTest::newRow("qualified") << "qualified" << "::N::N";
+}
+
+void tst_Overview::deepNesting_data()
+{
+    addDeepFamilies();
+}
+
+// Printed past the walks' nesting limit, the inner rest is elided and the
+// outer layers keep their text.
+void tst_Overview::deepNesting()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, suffix);
+    const int count = 100000;
+    const QString text = printedDeep(family, count);
+    QVERIFY2(text.endsWith(suffix), qPrintable(text.right(40)));
+    QCOMPARE(text.count(QChar(0x2026)), 1);
+    QVERIFY(text.size() < count);
+}
+
+void tst_Overview::deepNestingScaling_data()
+{
+    addDeepFamilies();
+}
+
+void tst_Overview::deepNestingScaling()
+{
+    QFETCH(QString, family);
+    const int small = printedDeep(family, 25000).size();
+    const int large = printedDeep(family, 100000).size();
+    QVERIFY2(large <= 4.5 * small, qPrintable(QString("%1 %2").arg(small).arg(large)));
 }
 
 QTEST_GUILESS_MAIN(tst_Overview)

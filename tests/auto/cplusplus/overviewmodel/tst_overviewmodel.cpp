@@ -67,6 +67,8 @@ private slots:
     void fileNamesStayPlainText();
     void drag();
     void rebuild();
+    void deepDeclaration_data();
+    void deepDeclaration();
 };
 
 void tst_OverviewModel::initTestCase()
@@ -440,6 +442,47 @@ void tst_OverviewModel::rebuild()
     QVERIFY(!model.document());
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.index(0, 0).data().toString(), "<No Symbols>");
+}
+
+void tst_OverviewModel::deepDeclaration_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("link");
+    QTest::addColumn<QByteArray>("tail");
+
+    QTest::newRow("pointer-chain") << QByteArray("int ") << QByteArray("*") << QByteArray("p;");
+    QTest::newRow("array-chain") << QByteArray("int p") << QByteArray("[1]") << QByteArray(";");
+    QTest::newRow("pointer-to-member-chain")
+        << QByteArray("struct C; int ") << QByteArray("C::*") << QByteArray("p;");
+    QTest::newRow("qualified-name-chain") << QByteArray("") << QByteArray("N::")
+                                          << QByteArray("T p;");
+}
+
+// The rows of a declaration nested too deeply to print show its outer part
+// and an elision; what follows keeps its row. The text grows no further
+// with the nesting.
+void tst_OverviewModel::deepDeclaration()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, link);
+    QFETCH(QByteArray, tail);
+
+    int lengths[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const int count = i ? 120000 : 30000;
+        const TestLib::CppSnippet source(head + link.repeated(count) + tail + "\nint after;\n",
+                                         {}, "deep.cpp", '$');
+        OverviewModel model;
+        model.rebuild(source.document());
+        const QStringList rows = outline(model);
+        QVERIFY2(rows.size() >= 3, qPrintable(rows.join('\n').left(400)));
+        QCOMPARE(rows.last(), QStringLiteral("after: int"));
+        const QString deep = rows.at(rows.size() - 2);
+        QVERIFY2(deep.startsWith("p: ") && deep.contains(QChar(0x2026)), qPrintable(deep.left(80)));
+        lengths[i] = deep.size();
+    }
+    QVERIFY2(lengths[1] <= 4.5 * lengths[0],
+             qPrintable(QString("%1 %2").arg(lengths[0]).arg(lengths[1])));
 }
 
 QTEST_MAIN(tst_OverviewModel)

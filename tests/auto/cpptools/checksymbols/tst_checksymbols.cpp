@@ -16,6 +16,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace CPlusPlus;
 using namespace CppTools;
 using TextEditor::HighlightingResult;
@@ -126,6 +128,8 @@ private slots:
     void cancelledBeforeRun();
     void unpreprocessedDocument();
     void includedNamesFollowTheHeader();
+    void deepChain_data();
+    void deepChain();
 };
 
 void tst_CheckSymbols::initTestCase()
@@ -354,6 +358,44 @@ void tst_CheckSymbols::includedNamesFollowTheHeader()
     QCOMPARE(typesOnLine2("int Gadget;\n"), 0);
     QCOMPARE(typesOnLine2("struct Gadget {};\n"), 1);
     QCOMPARE(typesOnLine2("typedef int Gadget;\n"), 1);
+}
+
+void tst_CheckSymbols::deepChain_data()
+{
+    QTest::addColumn<QByteArray>("link");
+    QTest::newRow("member-chain") << QByteArray(".b");
+    QTest::newRow("arrow-chain") << QByteArray(".p->b");
+    QTest::newRow("call-chain") << QByteArray(".f()");
+}
+
+// A chain too deep to walk on a pooled thread: the pass ends with one
+// warning, still highlights the function after it, and its results do not
+// grow with the chain.
+void tst_CheckSymbols::deepChain()
+{
+    QFETCH(QByteArray, link);
+    int resultCounts[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const int count = i ? 200000 : 50000;
+        const TestLib::CppSnippet snippet("struct B { B b; B *p; B f(); int c; };\nB a;\n"
+                                          "void g() { a" + link.repeated(count) + ".c; }\n"
+                                          "void h() { a.c; }\n");
+        PassRun run;
+        runToEnd(CheckSymbols::create(snippet.document(),
+                                      LookupContext(snippet.document(), snippet.snapshot()), {}),
+                 &run);
+        const QList<HighlightingResult> results = run.results();
+        const bool fieldInH = std::any_of(results.begin(), results.end(),
+                                          [](const HighlightingResult &r) {
+            return r.line == 4 && r.column == 14 && kindName(int(r.kind)) == "field";
+        });
+        QVERIFY(fieldInH);
+        QCOMPARE(run.warnings.size(), 1);
+        QCOMPARE(run.warnings.first().text(), QStringLiteral("Nested too deeply to check further"));
+        resultCounts[i] = results.size();
+    }
+    QVERIFY2(resultCounts[1] <= 4.5 * resultCounts[0],
+             qPrintable(QString("%1 %2").arg(resultCounts[0]).arg(resultCounts[1])));
 }
 
 QTEST_GUILESS_MAIN(tst_CheckSymbols)
