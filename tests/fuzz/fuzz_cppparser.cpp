@@ -11,6 +11,14 @@
 // The first byte picks the language features (1 Qt macros, 2 Qt private
 // macros, 4 Qt keywords, 8 C++11, 16 Objective-C, 32 C99 designators) and
 // 64 skips function bodies; the rest is the text.
+//
+// With 128 in the first byte the text is built from a few bytes, so that
+// deep or long constructs (nesting past the parser's limits, calls of
+// thousands of arguments) fit in a small input: two bytes give a count
+// (little-endian), and the rest, cut at zero bytes, gives a head, an
+// opening, a middle, a closing and a tail (missing parts are empty). The
+// text is the head, the opening count times, the middle, the closing count
+// times and the tail, at most 4 MiB.
 
 #include <cplusplus/ast.h>
 #include <cplusplus/bind.h>
@@ -25,6 +33,8 @@
 
 #include <testlib/astdump.h>
 #include <testlib/astrangecheck.h>
+
+#include <QList>
 
 #include <cstdint>
 #include <cstdio>
@@ -77,6 +87,31 @@ void fail(const char *what, const QByteArray &detail)
     std::abort();
 }
 
+// The text of the repeat mode (see the head comment).
+QByteArray repeatedText(const uint8_t *data, size_t size)
+{
+    if (size < 2)
+        return QByteArray();
+    int count = data[0] | (data[1] << 8);
+    const QList<QByteArray> parts
+        = QByteArray(reinterpret_cast<const char *>(data) + 2, int(size - 2)).split('\0');
+    auto part = [&parts](int i) { return i < parts.size() ? parts.at(i) : QByteArray(); };
+    const QByteArray open = part(1);
+    const QByteArray close = part(3);
+    const int unit = open.size() + close.size();
+    const int maxSize = 4 << 20;
+    if (unit && count > maxSize / unit)
+        count = maxSize / unit;
+    QByteArray text = part(0);
+    text.reserve(text.size() + count * unit + part(2).size() + part(4).size());
+    for (int i = 0; i < count; ++i)
+        text += open;
+    text += part(2);
+    for (int i = 0; i < count; ++i)
+        text += close;
+    return text + part(4);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -86,7 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     LanguageFeatures features;
     features.flags = data[0] & 0x3f;
     // The unit reads the text in place, up to a NUL after its end.
-    const QByteArray text(reinterpret_cast<const char *>(data) + 1, int(size - 1));
+    const QByteArray text = (data[0] & 0x80) ? repeatedText(data + 1, size - 1)
+                                             : QByteArray(reinterpret_cast<const char *>(data) + 1,
+                                                          int(size - 1));
 
     Control control;
     QuietDiagnostics diagnostics;

@@ -29,25 +29,64 @@ Parser::Parser(TranslationUnit *translationUnit)
 
 Parser::~Parser() = default;
 
-Parser::NestingGuard::NestingGuard(Parser *parser)
+Parser::NestingGuard::NestingGuard(Parser *parser, const char *construct)
     : m_parser(parser)
     , m_exceeded(++parser->nestingDepth > MaxNestingDepth)
 {
     if (!m_exceeded)
         return;
-    parser->noteLimitHit();
-    // One message where the limit is hit, not one per level unwound.
-    if (parser->lastNestingErrorToken != parser->tokenIndex) {
-        parser->error(parser->tokenIndex, "Reached parse limit for nesting");
-        if (!parser->translationUnit->errorsBlocked())
-            parser->lastNestingErrorToken = parser->tokenIndex;
-    }
+    parser->reportLimit(parser->tokenIndex, construct);
 }
 
-void Parser::noteLimitHit()
+void Parser::noteLimitHit(unsigned index, const char *construct)
 {
-    if (m_limitState == NoLimitHit)
-        m_limitState = LimitHitUnreported;
+    // The template-id trials around it fail as they are: each would read
+    // the rest of its list again in another way.
+    if (templateIdTrials)
+        abandonTemplateIdTrials = true;
+    if (m_limitState != NoLimitHit)
+        return;
+    m_limitState = LimitHitUnreported;
+    m_pendingLimitToken = index;
+    m_pendingLimitConstruct = construct;
+}
+
+bool Parser::reportLimit(unsigned index, const char *construct)
+{
+    noteLimitHit(index, construct);
+    // One message where the limit is hit, not one per level unwound.
+    if (translationUnit->errorsBlocked() || lastNestingErrorToken == index)
+        return false;
+    error(index, "Reached parse limit for nested %s", construct);
+    lastNestingErrorToken = index;
+    return true;
+}
+
+void Parser::reportTo(int level, unsigned index, const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    translationUnit->report(level, index, format, ap);
+    va_end(ap);
+}
+
+void Parser::storeLimitFailure(ASTCacheKind kind, unsigned start, bool reported)
+{
+    storeCached(kind, start, nullptr, start, false);
+    const auto it = astCache->find({unsigned(kind), start});
+    if (it != astCache->end() && !it->second.result)
+        it->second.unreportedLimit = !reported;
+}
+
+void Parser::reportCachedLimit(ASTCacheKind kind, unsigned start, const char *construct)
+{
+    if (translationUnit->errorsBlocked())
+        return;
+    const auto it = astCache->find({unsigned(kind), start});
+    if (it == astCache->end() || !it->second.unreportedLimit)
+        return;
+    it->second.unreportedLimit = false;
+    reportLimit(start, construct);
 }
 
 bool Parser::endLimitHit()
@@ -157,9 +196,14 @@ void Parser::report(int level, unsigned index, const char *format, va_list ap)
 {
     if (m_limitState == LimitHitReported)
         return;
-    translationUnit->report(level, index, format, ap);
-    if (m_limitState == LimitHitUnreported && !translationUnit->errorsBlocked())
-        m_limitState = LimitHitReported;
+    if (m_limitState != LimitHitUnreported || translationUnit->errorsBlocked()) {
+        translationUnit->report(level, index, format, ap);
+        return;
+    }
+    // The first message after a limit met in a trial is that limit's: what
+    // goes wrong after it follows from the construct left unread there.
+    m_limitState = LimitHitReported;
+    reportTo(1, m_pendingLimitToken, "Reached parse limit for nested %s", m_pendingLimitConstruct);
 }
 
 const Identifier *Parser::identifierOfName(NameAST *name) const
@@ -536,11 +580,84 @@ const Parser::ASTCacheEntry *Parser::findCached(ASTCacheKind kind, unsigned star
 
 void Parser::storeCached(ASTCacheKind kind, unsigned start, Managed *node, unsigned endIndex, bool result)
 {
-    const ASTCacheEntry entry{node, endIndex, splitLog.count(), result};
+    const ASTCacheEntry entry{node, endIndex, splitLog.count(), result, false};
     const auto stored = astCache->emplace(ASTCacheKey{unsigned(kind), start}, entry);
     ASTCacheEntry &old = stored.first->second;
     if (!stored.second && splitLog.isStale(old.splitCount, std::max(start, old.endIndex)))
         old = entry;
+}
+
+const Parser::ScanEntry *Parser::freshScanEntry(std::vector<ScanEntry> &memo, unsigned index) const
+{
+    if (index >= memo.size() || !memo[index].known)
+        return nullptr;
+    const ScanEntry &entry = memo[index];
+    if (splitLog.isStale(entry.splitCount, std::max(index, entry.end)))
+        return nullptr;
+    return &entry;
+}
+
+void Parser::storeScanEntry(std::vector<ScanEntry> &memo, unsigned index, unsigned end, bool value)
+{
+    if (index >= memo.size())
+        memo.resize(std::max<std::size_t>(translationUnit->tokenCount() + 1, index + 1));
+    memo[index] = ScanEntry{end, splitLog.count(), true, value};
+}
+
+// A forward scan that passes over bracket groups; every position met at
+// the start's depth and every group closed on the way are memoised, so that
+// the scans of one unit read each token about once.
+bool Parser::templateListMayClose(unsigned lessIndex)
+{
+    const unsigned first = lessIndex + 1;
+    if (const ScanEntry *entry = freshScanEntry(listMayCloseFrom, first))
+        return entry->value;
+    std::vector<unsigned> atStartDepth;
+    std::vector<unsigned> openGroups;
+    bool mayClose = false;
+    unsigned index = first;
+    for (;;) {
+        if (openGroups.empty()) {
+            if (const ScanEntry *entry = freshScanEntry(listMayCloseFrom, index)) {
+                mayClose = entry->value;
+                index = entry->end;
+                break;
+            }
+            atStartDepth.push_back(index);
+        }
+        const int kind = translationUnit->tokenKind(index);
+        if (kind == T_EOF_SYMBOL)
+            break;
+        if (kind == T_LPAREN || kind == T_LBRACKET || kind == T_LBRACE) {
+            if (const ScanEntry *entry = freshScanEntry(groupCloser, index)) {
+                index = entry->end + 1;
+                continue;
+            }
+            openGroups.push_back(index++);
+            continue;
+        }
+        if (kind == T_RPAREN || kind == T_RBRACKET || kind == T_RBRACE) {
+            // The group around the start ends: no closer at its depth.
+            if (openGroups.empty())
+                break;
+            storeScanEntry(groupCloser, openGroups.back(), index, true);
+            openGroups.pop_back();
+            ++index;
+            continue;
+        }
+        if (openGroups.empty()) {
+            if (kind == T_GREATER || kind == T_GREATER_GREATER) {
+                mayClose = true;
+                break;
+            }
+            if (kind == T_SEMICOLON)
+                break;
+        }
+        ++index;
+    }
+    for (unsigned position : atStartDepth)
+        storeScanEntry(listMayCloseFrom, position, index, mayClose);
+    return mayClose;
 }
 
 const Parser::ASTCacheEntry *Parser::findClassSpecifier(unsigned start) const

@@ -220,7 +220,11 @@ public:
     const Token &tok(int n = 1) const
     { return translationUnit->tokenAt(tokenIndex + unsigned(n - 1)); }
     unsigned cursor() const { return tokenIndex; }
-    unsigned consumeToken() { return tokenIndex++; }
+    unsigned consumeToken()
+    {
+        ++m_consumedTokens;
+        return tokenIndex++;
+    }
     void rewind(unsigned index);
     void match(int kind, unsigned *token);
     int find(int kind, int stopKind) const;
@@ -284,8 +288,11 @@ public:
         unsigned endIndex;
         // The number of ">>" splits made when it was stored; beside the
         // result in one word, as the caches hold an entry per rule start.
-        unsigned splitCount : 31;
+        unsigned splitCount : 30;
         unsigned result : 1;
+        // A failure at a nesting limit not reported yet (it was met in a
+        // trial): the first reading with diagnostics on reports it.
+        unsigned unreportedLimit : 1;
     };
 
     // Answers the stored entry for {kind, start} or null.
@@ -294,12 +301,11 @@ public:
     // grows.
     void storeCached(ASTCacheKind kind, unsigned start, Managed *node, unsigned endIndex, bool result);
 
-    // Limits on pathological input.
+    // Limits on pathological input: on depth only, as a long list or chain
+    // of operators is valid code.
     enum {
         MaxExpressionDepth = 1000,
         MaxStatementDepth = 100,
-        MaxOperatorRounds = 1000,
-        MaxInitializerClauses = 1000,
         // Shared by the recursive rules without a limit of their own: deep
         // enough for real code, shallow enough for an 8 MiB stack.
         MaxNestingDepth = 2000
@@ -307,12 +313,12 @@ public:
 
 private:
     // Counts one level of a recursive rule; past MaxNestingDepth the rule
-    // must fail (one error at the token where the limit was hit, and the
-    // parser enters the tripped state, see noteLimitHit).
+    // must fail (one error at the token where the limit was hit, naming the
+    // construct, and the parser enters the tripped state, see noteLimitHit).
     class NestingGuard
     {
     public:
-        explicit NestingGuard(Parser *parser);
+        NestingGuard(Parser *parser, const char *construct);
         ~NestingGuard() { --m_parser->nestingDepth; }
         bool exceeded() const { return m_exceeded; }
 
@@ -365,13 +371,33 @@ private:
     // declaration at top level or in a linkage body, only the first
     // diagnostic after it is reported: the rules that unwind from there would
     // otherwise each report their missing closer.
-    void noteLimitHit();
+    // The first limit hit is kept: the next message with diagnostics on
+    // reports it in place of its own.
+    void noteLimitHit(unsigned index, const char *construct);
+    // Notes the limit hit at index for the skipped construct and reports
+    // it, once per token and only with diagnostics on; answers whether it
+    // reported.
+    bool reportLimit(unsigned index, const char *construct);
+    // A memoised failure at a limit met in a trial is reported by the first
+    // reading with diagnostics on.
+    void reportCachedLimit(ASTCacheKind kind, unsigned start, const char *construct);
+    // Stores the failure of a rule at a limit (the rule is not tried again
+    // at start, at any depth).
+    void storeLimitFailure(ASTCacheKind kind, unsigned start, bool reported);
+    // Whether a ">" or ">>" that could close the template argument list
+    // opened by the "<" at index comes before the end of the bracket group
+    // around it (or a ";"). Without one the template-id trial cannot succeed
+    // and is not run: a list of comparisons «g(a < b, c < d, ...)» would
+    // otherwise nest a trial per "<", each reading to the end of the call.
+    bool templateListMayClose(unsigned lessIndex);
     // Ends the tripped state; answers whether it was on.
     bool endLimitHit();
     // Moves to the ";" that ends the current construct or to the closer of
     // the group around it (not past it), brackets and braces balanced.
     void skipRestOfConstruct();
     void report(int level, unsigned index, const char *format, va_list ap);
+    void reportTo(int level, unsigned index, const char *format, ...)
+        __attribute__((format(printf, 4, 5)));
     // At "{" past the nesting limit: takes the group whole, its contents
     // unread, so that the levels around it find their own closers (close is
     // 0 when the group is not closed).
@@ -459,6 +485,9 @@ public:
     // template argument list and parameter clause) really ran; for tests of
     // the caches.
     unsigned ruleEntryCount() const { return m_ruleEntries; }
+    // How many tokens the rules consumed, counting every reading again; for
+    // tests that bound the parser's work.
+    unsigned long long consumedTokenCount() const { return m_consumedTokens; }
 
 private:
     TranslationUnit *translationUnit;
@@ -471,7 +500,6 @@ private:
     bool inExpressionStatement : 1;
     int expressionDepth;
     int statementDepth;
-    std::vector<int> initializerClauseCounts;
     MemoryPool scratchPool;
     SplitLog splitLog;
     std::vector<unsigned> liveSplits;
@@ -488,8 +516,30 @@ private:
     int nestingDepth = 0;
     unsigned lastNestingErrorToken = 0;
     unsigned m_ruleEntries = 0;
+    unsigned long long m_consumedTokens = 0;
+    // templateListMayClose's memos by token index: the answer from a token
+    // at the depth of the scan's start, and the closer of a "(", "[" or "{";
+    // each with the index it ends at and the split count it was found under,
+    // as a split moves the indices after it.
+    struct ScanEntry
+    {
+        unsigned end;
+        unsigned splitCount : 30;
+        unsigned known : 1;
+        unsigned value : 1;
+    };
+    std::vector<ScanEntry> listMayCloseFrom;
+    std::vector<ScanEntry> groupCloser;
+    const ScanEntry *freshScanEntry(std::vector<ScanEntry> &memo, unsigned index) const;
+    void storeScanEntry(std::vector<ScanEntry> &memo, unsigned index, unsigned end, bool value);
     enum LimitState { NoLimitHit, LimitHitUnreported, LimitHitReported };
     LimitState m_limitState = NoLimitHit;
+    unsigned m_pendingLimitToken = 0;
+    // The template argument lists being read and whether a limit was hit
+    // inside them, which ends them all.
+    int templateIdTrials = 0;
+    bool abandonTemplateIdTrials = false;
+    const char *m_pendingLimitConstruct = "";
     bool m_classSpecifierUncached = false;
 
     // The "<" of each template argument or parameter list (or named cast)

@@ -145,6 +145,9 @@ bool Parser::parseLinkageSpecification(DeclarationAST *&node)
 {
     if (LA() != T_EXTERN || LA(2) != T_STRING_LITERAL)
         return false;
+    NestingGuard guard(this, "linkage specification");
+    if (guard.exceeded())
+        return false;
     LinkageSpecificationAST *ast = new (pool) LinkageSpecificationAST;
     ast->extern_token = consumeToken();
     ast->extern_type_token = consumeToken();
@@ -160,7 +163,7 @@ bool Parser::parseLinkageBody(DeclarationAST *&node)
 {
     if (LA() != T_LBRACE)
         return false;
-    NestingGuard guard(this);
+    NestingGuard guard(this, "declarations");
     if (guard.exceeded()) {
         skipBraceGroup();
         return false;

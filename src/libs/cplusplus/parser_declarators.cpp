@@ -131,7 +131,7 @@ bool Parser::parseCoreDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpe
 bool Parser::parseDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpecifiers,
                              ClassSpecifierAST *declaringClass)
 {
-    NestingGuard guard(this);
+    NestingGuard guard(this, "declarator");
     if (guard.exceeded())
         return false;
     DeclaratorAST *ast = nullptr;
@@ -265,7 +265,7 @@ bool Parser::parseAbstractCoreDeclarator(DeclaratorAST *&node, SpecifierListAST 
 // fails.
 bool Parser::parseAbstractDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpecifiers)
 {
-    NestingGuard guard(this);
+    NestingGuard guard(this, "declarator");
     if (guard.exceeded())
         return true;
     DeclaratorAST *declarator = node;
@@ -362,7 +362,7 @@ bool Parser::parseParameterDeclarationList(ParameterDeclarationListAST *&node)
 {
     if (LA() == T_DOT_DOT_DOT || (LA() == T_COMMA && LA(2) == T_DOT_DOT_DOT))
         return false;
-    NestingGuard guard(this);
+    NestingGuard guard(this, "parameter list");
     if (guard.exceeded())
         return false;
     const unsigned start = tokenIndex;
@@ -572,12 +572,26 @@ bool Parser::parseBraceOrEqualInitializer(ExpressionAST *&node)
 // token answers from the cache. Fails without rewinding.
 bool Parser::parseTypeId(ExpressionAST *&node)
 {
+    const unsigned start = tokenIndex;
     bool result = false;
-    if (takeCached(TypeId, node, &result))
+    if (takeCached(TypeId, node, &result)) {
+        if (!result)
+            reportCachedLimit(TypeId, start, "type");
         return result;
-    SpecifierListAST *specifiers = nullptr;
-    if (!parseDeclSpecifierSeq(specifiers, true))
+    }
+    // Types nest through «__typeof__(», «alignas(» and template arguments.
+    NestingGuard guard(this, "type");
+    if (guard.exceeded()) {
+        storeLimitFailure(TypeId, start, !translationUnit->errorsBlocked());
         return false;
+    }
+    SpecifierListAST *specifiers = nullptr;
+    if (!parseDeclSpecifierSeq(specifiers, true)) {
+        // Not tried again here: «__typeof__(» reads its operand as a type
+        // and then as an expression, each of which meets the next level.
+        storeCached(TypeId, start, nullptr, start, false);
+        return false;
+    }
     TypeIdAST *ast = new (pool) TypeIdAST;
     ast->type_specifier_list = specifiers;
     parseAbstractDeclarator(ast->declarator, specifiers);

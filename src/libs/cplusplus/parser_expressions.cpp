@@ -9,11 +9,15 @@ bool Parser::parseExpression(ExpressionAST *&node)
 {
     const unsigned start = tokenIndex;
     bool result = false;
-    if (takeCached(Expression, node, &result))
+    if (takeCached(Expression, node, &result)) {
+        if (!result)
+            reportCachedLimit(Expression, start, "expression");
         return result;
-    // Past the limit the rule fails quietly and stores nothing.
+    }
+    // Past the limit the rule fails and stores its failure, so that the
+    // trials around it (functional casts, decltype) do not read it again.
     if (expressionDepth > MaxExpressionDepth) {
-        noteLimitHit();
+        storeLimitFailure(Expression, start, reportLimit(start, "expression"));
         return false;
     }
     ++m_ruleEntries;
@@ -68,12 +72,7 @@ void Parser::parseExpressionWithOperatorPrecedence(ExpressionAST *&lhs, int minP
 {
     if (precedenceOf(LA(), inTemplateArguments) < minPrecedence)
         return;
-    int rounds = 0;
     do {
-        if (++rounds > MaxOperatorRounds) {
-            warning(tokenIndex, "Reached parse limit for expression");
-            return;
-        }
         const int precedence = precedenceOf(LA(), inTemplateArguments);
         const unsigned operatorToken = consumeToken();
 
@@ -89,7 +88,7 @@ void Parser::parseExpressionWithOperatorPrecedence(ExpressionAST *&lhs, int minP
 
         ExpressionAST *rhs = nullptr;
         {
-            NestingGuard guard(this);
+            NestingGuard guard(this, "expression");
             if (guard.exceeded())
                 return;
             bool parsed;
@@ -132,11 +131,16 @@ bool Parser::parseExpressionList(ExpressionListAST *&node)
 {
     const unsigned start = tokenIndex;
     bool result = false;
-    if (takeCached(ExpressionList, node, &result))
+    if (takeCached(ExpressionList, node, &result)) {
+        if (!result)
+            reportCachedLimit(ExpressionList, start, "expression list");
         return result;
-    NestingGuard guard(this);
-    if (guard.exceeded())
+    }
+    NestingGuard guard(this, "expression list");
+    if (guard.exceeded()) {
+        storeLimitFailure(ExpressionList, start, !translationUnit->errorsBlocked());
         return false;
+    }
     ++m_ruleEntries;
 
     // Every list is inside "(" or "{", where ">" compares again: «f<g(a >> b)>».
@@ -186,7 +190,7 @@ bool Parser::parseExpressionListParen(ExpressionAST *&node)
 // cast-expression: "(" type-id ")" cast-expression, or a unary expression.
 bool Parser::parseCastExpression(ExpressionAST *&node)
 {
-    NestingGuard guard(this);
+    NestingGuard guard(this, "expression");
     if (guard.exceeded())
         return false;
     if (LA() != T_LPAREN)
@@ -307,6 +311,12 @@ bool Parser::parseUnaryExpression(ExpressionAST *&node)
             && (LA(2) == T_IDENTIFIER
                 || (LA(2) == T_LPAREN && LA(3) == T_IDENTIFIER && LA(4) == T_RPAREN))) {
             ast->ellipsis_token = consumeToken();
+        }
+        // «sizeof sizeof x» nests without a cast expression between.
+        NestingGuard guard(this, "expression");
+        if (guard.exceeded()) {
+            node = ast;
+            return true;
         }
         if (LA() == T_LPAREN) {
             const unsigned openParen = consumeToken();
@@ -441,9 +451,11 @@ bool Parser::parseCorePostfixExpression(ExpressionAST *&node)
     {
         ErrorBlocker blocker(translationUnit);
 
-        // Functional cast: «int(3)», «int{3}».
+        // Functional cast: «int(3)», «int{3}»; an attribute starts none
+        // (nested in its own arguments it would be read once per level).
         SpecifierListAST *specifiers = nullptr;
-        if (lookAtBuiltinTypeSpecifier() && parseDeclSpecifierSeq(specifiers, true, true)
+        if (lookAtBuiltinTypeSpecifier() && LA() != T___ATTRIBUTE__
+            && parseDeclSpecifierSeq(specifiers, true, true)
             && (LA() == T_LPAREN || (languageFeatures.cxx11 && LA() == T_LBRACE))) {
             ExpressionAST *expression = nullptr;
             const bool parsed = LA() == T_LPAREN ? parseExpressionListParen(expression)
@@ -777,6 +789,9 @@ bool Parser::parseDeleteExpression(ExpressionAST *&node)
 bool Parser::parseThrowExpression(ExpressionAST *&node)
 {
     if (LA() != T_THROW)
+        return false;
+    NestingGuard guard(this, "expression");
+    if (guard.exceeded())
         return false;
     ThrowExpressionAST *ast = new (pool) ThrowExpressionAST;
     ast->throw_token = consumeToken();

@@ -7,7 +7,7 @@ bool Parser::parseBracedInitList(ExpressionAST *&node)
 {
     if (LA() != T_LBRACE)
         return false;
-    NestingGuard guard(this);
+    NestingGuard guard(this, "initializer list");
     BracedInitializerAST *ast = new (pool) BracedInitializerAST;
     if (guard.exceeded()) {
         passOverBraces(&ast->open_brace_token, &ast->close_brace_token);
@@ -15,7 +15,6 @@ bool Parser::parseBracedInitList(ExpressionAST *&node)
         return true;
     }
     ast->open_brace_token = consumeToken();
-    // Past the clause limit the list is cut; the braces still close here.
     parseInitializerListCxx11(ast->expression_list);
     if (LA() == T_COMMA && LA(2) == T_RBRACE)
         ast->trailing_comma_token = consumeToken();
@@ -25,11 +24,8 @@ bool Parser::parseBracedInitList(ExpressionAST *&node)
 }
 
 // initializer-list: clauses separated by ",", each may be a pack expansion.
-// Answers false when the list reached the clause limit.
 bool Parser::parseInitializerListCxx11(ExpressionListAST *&node)
 {
-    // Each open list counts its own clauses.
-    initializerClauseCounts.push_back(1);
     auto skipPackExpansion = [this] {
         if (languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT
             && (LA(2) == T_COMMA || LA(2) == T_RBRACE || LA(2) == T_RPAREN)) {
@@ -38,34 +34,19 @@ bool Parser::parseInitializerListCxx11(ExpressionListAST *&node)
     };
 
     ExpressionAST *clause = nullptr;
-    if (!parseInitializerClauseCxx11(clause)) {
-        initializerClauseCounts.pop_back();
+    if (!parseInitializerClauseCxx11(clause))
         return true;
-    }
     ExpressionListAST **tail = &node;
     append(tail, clause);
     skipPackExpansion();
 
-    for (;;) {
-        int &count = initializerClauseCounts.back();
-        ++count;
-        // A trailing comma is the braced list's.
-        if (LA() != T_COMMA || LA(2) == T_RBRACE)
-            break;
-        if (count > MaxInitializerClauses)
-            break;
+    // A trailing comma is the braced list's.
+    while (LA() == T_COMMA && LA(2) != T_RBRACE) {
         consumeToken();
         clause = nullptr;
         if (parseInitializerClauseCxx11(clause))
             append(tail, clause);
         skipPackExpansion();
-    }
-
-    const int count = initializerClauseCounts.back();
-    initializerClauseCounts.pop_back();
-    if (count > MaxInitializerClauses) {
-        warning(tokenIndex, "Reached parse limit for initializer clause");
-        return false;
     }
     return true;
 }
@@ -84,7 +65,7 @@ bool Parser::parseInitializerClause(ExpressionAST *&node)
 {
     if (LA() != T_LBRACE)
         return parseAssignmentExpression(node) || parseDesignatedInitializer(node);
-    NestingGuard guard(this);
+    NestingGuard guard(this, "initializer list");
     ArrayInitializerAST *ast = new (pool) ArrayInitializerAST;
     if (guard.exceeded()) {
         passOverBraces(&ast->open_brace_token, &ast->close_brace_token);

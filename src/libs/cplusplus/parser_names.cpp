@@ -89,7 +89,7 @@ bool Parser::parseNameParts(NameAST *&node, bool acceptTemplateId)
 // nested-name-specifier: (class-or-namespace-name "::")+
 bool Parser::parseNestedNameSpecifier(NestedNameSpecifierListAST *&node)
 {
-    NestingGuard guard(this);
+    NestingGuard guard(this, "name");
     if (guard.exceeded())
         return false;
     const unsigned start = tokenIndex;
@@ -445,6 +445,10 @@ bool Parser::parseConversionFunctionId(NameAST *&node)
 {
     if (LA() != T_OPERATOR)
         return false;
+    // «operator a::operator b::...» nests through the type's name.
+    NestingGuard guard(this, "name");
+    if (guard.exceeded())
+        return false;
     const unsigned operatorToken = consumeToken();
     SpecifierListAST *specifiers = nullptr;
     if (!parseDeclSpecifierSeq(specifiers, true))
@@ -467,6 +471,8 @@ bool Parser::parseTemplateId(NameAST *&node, unsigned templateToken)
         return result;
     if (LA() != T_IDENTIFIER || LA(2) != T_LESS)
         return false;
+    if (abandonTemplateIdTrials || !templateListMayClose(tokenIndex + 1))
+        return false;
     ++m_ruleEntries;
 
     TemplateIdAST *ast = new (pool) TemplateIdAST;
@@ -474,8 +480,14 @@ bool Parser::parseTemplateId(NameAST *&node, unsigned templateToken)
     ast->identifier_token = consumeToken();
     ast->less_token = consumeToken();
     openAngleBrackets.push_back(ast->less_token);
+    ++templateIdTrials;
     bool parsed = LA() == T_GREATER || LA() == T_GREATER_GREATER
                   || parseTemplateArgumentList(ast->template_argument_list);
+    if (--templateIdTrials == 0 && abandonTemplateIdTrials) {
+        abandonTemplateIdTrials = false;
+        parsed = false;
+    }
+    parsed = parsed && !abandonTemplateIdTrials;
     openAngleBrackets.pop_back();
     // Split only once the list is known to close, so that a failed trial
     // leaves the tokens as they were: «a < b >> c» stays a shift.
@@ -512,20 +524,22 @@ bool Parser::parseTemplateArgumentList(ExpressionListAST *&node)
         node = memo->second.list;
         return true;
     }
-    NestingGuard guard(this);
-    if (guard.exceeded())
+    NestingGuard guard(this, "template argument list");
+    if (guard.exceeded()) {
+        templateArgumentListMemo.emplace(start, TemplateArgumentListEntry{start, nullptr});
         return false;
+    }
     ++m_ruleEntries;
 
     ExpressionListAST *list = nullptr;
     ExpressionListAST **tail = &list;
     ExpressionAST *argument = nullptr;
-    const bool parsed = parseTemplateArgument(argument);
+    bool parsed = parseTemplateArgument(argument);
     if (parsed) {
         append(tail, argument);
         if (languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT)
             consumeToken();
-        while (LA() == T_COMMA) {
+        while (LA() == T_COMMA && !abandonTemplateIdTrials) {
             consumeToken();
             argument = nullptr;
             if (!parseTemplateArgument(argument))
@@ -547,6 +561,10 @@ bool Parser::parseTemplateArgumentList(ExpressionListAST *&node)
             list = copy;
         }
     }
+    if (abandonTemplateIdTrials) {
+        parsed = false;
+        rewind(start);
+    }
     templateArgumentListMemo.emplace(start, TemplateArgumentListEntry{tokenIndex, parsed ? list : nullptr});
     if (parsed)
         node = list;
@@ -561,7 +579,10 @@ bool Parser::parseTemplateArgument(ExpressionAST *&node)
 {
     const unsigned start = tokenIndex;
     ExpressionAST *typeId = nullptr;
-    if (parseTypeId(typeId)) {
+    const bool parsedTypeId = parseTypeId(typeId);
+    if (abandonTemplateIdTrials)
+        return false;
+    if (parsedTypeId) {
         const int n = languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT ? 2 : 1;
         if ((LA(n) == T_COMMA || LA(n) == T_GREATER || LA(n) == T_GREATER_GREATER)
             && closesWhatItOpens(translationUnit, start, tokenIndex)) {
@@ -582,6 +603,9 @@ bool Parser::parseTemplateArgument(ExpressionAST *&node)
 bool Parser::parseTemplateDeclaration(DeclarationAST *&node)
 {
     if (!(LA() == T_TEMPLATE || ((LA() == T_EXPORT || LA() == T_EXTERN) && LA(2) == T_TEMPLATE)))
+        return false;
+    NestingGuard guard(this, "template declaration");
+    if (guard.exceeded())
         return false;
     TemplateDeclarationAST *ast = new (pool) TemplateDeclarationAST;
     if (LA() == T_EXPORT || LA() == T_EXTERN)
@@ -617,7 +641,7 @@ bool Parser::parseTemplateDeclaration(DeclarationAST *&node)
 
 bool Parser::parseTemplateParameterList(DeclarationListAST *&node)
 {
-    NestingGuard guard(this);
+    NestingGuard guard(this, "template parameter list");
     if (guard.exceeded())
         return false;
     DeclarationListAST *list = nullptr;

@@ -80,6 +80,10 @@ bool Parser::parseBuiltinTypeSpecifier(SpecifierListAST *&node)
         return parseGnuAttributeSpecifier(node);
 
     case T___TYPEOF__: {
+        NestingGuard guard(this, "type specifier");
+        if (guard.exceeded())
+            return false;
+        const unsigned typeofToken = tokenIndex;
         TypeofSpecifierAST *ast = new (pool) TypeofSpecifierAST;
         ast->typeof_token = consumeToken();
         const unsigned openParen = tokenIndex;
@@ -95,17 +99,29 @@ bool Parser::parseBuiltinTypeSpecifier(SpecifierListAST *&node)
             }
             rewind(openParen);
         }
-        parseUnaryExpression(ast->expression);
+        // Without an operand it is no specifier: the sequence around it
+        // would otherwise go on inside it, and read the nested ones again.
+        if (!parseUnaryExpression(ast->expression)) {
+            rewind(typeofToken);
+            return false;
+        }
         node = new (pool) SpecifierListAST(ast);
         return true;
     }
 
     case T_DECLTYPE: {
+        NestingGuard guard(this, "type specifier");
+        if (guard.exceeded())
+            return false;
         DecltypeSpecifierAST *ast = new (pool) DecltypeSpecifierAST;
         ast->decltype_token = consumeToken();
         match(T_LPAREN, &ast->open_paren_token);
-        if (parseExpression(ast->expression))
-            match(T_RPAREN, &ast->close_paren_token);
+        // As for «__typeof__»: without an operand no specifier.
+        if (!parseExpression(ast->expression)) {
+            rewind(ast->decltype_token);
+            return false;
+        }
+        match(T_RPAREN, &ast->close_paren_token);
         node = new (pool) SpecifierListAST(ast);
         return true;
     }
@@ -144,7 +160,7 @@ bool Parser::parseClassSpecifier(SpecifierListAST *&node)
     bool memoised = false;
     if (parseClassSpecifierOnce(node, &memoised))
         return memoised;
-    NestingGuard guard(this);
+    NestingGuard guard(this, "class");
     ClassSpecifierAST *ast = new (pool) ClassSpecifierAST;
     ast->class_key_token = consumeToken();
     parseOptionalAttributeSpecifierSequence(ast->attribute_list);

@@ -9,7 +9,7 @@ namespace CPlusPlus {
 // label directly after a label becomes a sibling.
 bool Parser::parseStatement(StatementAST *&node, bool blockLabeledStatement)
 {
-    NestingGuard guard(this);
+    NestingGuard guard(this, "statement");
     if (guard.exceeded())
         return false;
     // Standard attributes before a statement («[[likely]]») make no node.
@@ -111,18 +111,20 @@ bool Parser::parseStatement(StatementAST *&node, bool blockLabeledStatement)
     }
 }
 
-// compound-statement; past the depth limit it fails without a message and the
-// enclosing block skips it.
+// compound-statement; past the depth limit it is passed over whole, with one
+// message, so that its "}" does not close the block around it.
 bool Parser::parseCompoundStatement(StatementAST *&node)
 {
     if (LA() != T_LBRACE)
         return false;
+    CompoundStatementAST *ast = new (pool) CompoundStatementAST;
     if (statementDepth > MaxStatementDepth) {
-        noteLimitHit();
-        return false;
+        reportLimit(tokenIndex, "block");
+        passOverBraces(&ast->open_brace_token, &ast->close_brace_token);
+        node = ast;
+        return true;
     }
     ++statementDepth;
-    CompoundStatementAST *ast = new (pool) CompoundStatementAST;
     ast->open_brace_token = consumeToken();
     StatementListAST **tail = &ast->statement_list;
     while (LA() != T_EOF_SYMBOL && LA() != T_RBRACE) {

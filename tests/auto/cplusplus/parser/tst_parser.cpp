@@ -149,8 +149,10 @@ private slots:
     void failedTrialLeavesShiftWhole();
     void literalOperatorName_data();
     void literalOperatorName();
-    void operatorRoundLimit_data();
-    void operatorRoundLimit();
+    void longOperatorChains_data();
+    void longOperatorChains();
+    void longComparisonArgumentLists_data();
+    void longComparisonArgumentLists();
     void expressionDepthLimit_data();
     void expressionDepthLimit();
     void deepNesting_data();
@@ -537,21 +539,19 @@ void tst_Parser::literalOperatorName()
     QCOMPARE(parser.LA(), int(T_EOF_SYMBOL));
 }
 
-void tst_Parser::operatorRoundLimit_data()
+void tst_Parser::longOperatorChains_data()
 {
     QTest::addColumn<int>("operators");
-    QTest::addColumn<int>("kept");
-    QTest::addColumn<QStringList>("messages");
-    QTest::newRow("1000") << 1000 << 1000 << QStringList();
-    QTest::newRow("1001") << 1001 << 1000
-                          << QStringList{"W 4002: Reached parse limit for expression"};
+    QTest::newRow("1000") << 1000;
+    QTest::newRow("1001") << 1001;
+    QTest::newRow("20000") << 20000;
 }
 
-void tst_Parser::operatorRoundLimit()
+// A long chain is no nesting of the parse: every operator is kept, without
+// a message.
+void tst_Parser::longOperatorChains()
 {
     QFETCH(int, operators);
-    QFETCH(int, kept);
-    QFETCH(QStringList, messages);
     Unit u("a" + repeated(" + a", operators));
     QVERIFY(u.unit.parse(TranslationUnit::OneExpression));
     int binaries = 0;
@@ -559,42 +559,88 @@ void tst_Parser::operatorRoundLimit()
          it = it->asBinaryExpression()->left_expression) {
         ++binaries;
     }
-    QCOMPARE(binaries, kept);
-    QCOMPARE(u.diagnostics.messages, messages);
+    QCOMPARE(binaries, operators);
+    QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.mid(0, 3).join('\n')));
+}
+
+void tst_Parser::longComparisonArgumentLists_data()
+{
+    QTest::addColumn<int>("arguments");
+    QTest::addColumn<bool>("cxx11");
+    QTest::addColumn<bool>("parenthesized");
+    QTest::newRow("999") << 999 << true << false;
+    QTest::newRow("1000") << 1000 << true << false;
+    QTest::newRow("3000") << 3000 << true << false;
+    QTest::newRow("3000-parenthesized") << 3000 << true << true;
+    QTest::newRow("3000-c++03") << 3000 << false << false;
+}
+
+// «g(a0 < b, a1 < b, ...)»: each "<" may open a template argument list that
+// never closes; the call keeps every argument and reports nothing.
+void tst_Parser::longComparisonArgumentLists()
+{
+    QFETCH(int, arguments);
+    QFETCH(bool, cxx11);
+    QFETCH(bool, parenthesized);
+    QByteArray list;
+    for (int i = 0; i < arguments; ++i) {
+        const QByteArray comparison = 'a' + QByteArray::number(i) + " < b";
+        list += (parenthesized ? '(' + comparison + ')' : comparison) + ", ";
+    }
+    Unit u("int x = g(" + list + "z);\nint after;\n", cxx11);
+    QVERIFY(u.unit.parse());
+    QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.mid(0, 3).join('\n')));
+    DeclarationListAST *declarations = u.unit.ast()->asTranslationUnit()->declaration_list;
+    QVERIFY(declarations && declarations->next && !declarations->next->next);
+    SimpleDeclarationAST *declaration = declarations->value->asSimpleDeclaration();
+    QVERIFY(declaration && declaration->declarator_list);
+    DeclaratorAST *declarator = declaration->declarator_list->value;
+    CallAST *call = declarator->initializer ? declarator->initializer->asCall() : nullptr;
+    QVERIFY(call);
+    int count = 0;
+    for (ExpressionListAST *it = call->argument_list; it; it = it->next) {
+        QVERIFY(it->value);
+        ++count;
+    }
+    QCOMPARE(count, arguments + 1);
+    QVERIFY(call->argument_list->value->asBinaryExpression() || parenthesized);
 }
 
 void tst_Parser::expressionDepthLimit_data()
 {
     QTest::addColumn<int>("parentheses");
     QTest::addColumn<bool>("parsed");
+    QTest::addColumn<QStringList>("messages");
     // The outermost activation plus one per parenthesis.
-    QTest::newRow("1001-active") << 1000 << true;
-    QTest::newRow("1002nd-fails") << 1001 << false;
+    QTest::newRow("1001-active") << 1000 << true << QStringList();
+    QTest::newRow("1002nd-fails") << 1001 << false
+                                  << QStringList{"E 1001: Reached parse limit for nested expression"};
 }
 
 void tst_Parser::expressionDepthLimit()
 {
     QFETCH(int, parentheses);
     QFETCH(bool, parsed);
+    QFETCH(QStringList, messages);
     Unit u(repeated("(", parentheses) + "a" + repeated(")", parentheses));
     QCOMPARE(u.unit.parse(TranslationUnit::OneExpression), parsed);
-    QVERIFY(u.diagnostics.messages.isEmpty());
+    QCOMPARE(u.diagnostics.messages, messages);
 }
 
 void tst_Parser::deepNesting_data()
 {
     QTest::addColumn<QByteArray>("open");
     QTest::addColumn<QByteArray>("close");
-    // Whether the shared nesting limit is reported: the expression depth
-    // stops quietly, and template-ids are tried with diagnostics blocked.
+    // Whether a nesting limit is reported: template-ids are tried with
+    // diagnostics blocked.
     QTest::addColumn<bool>("nestingLimit");
     // Past the limit one message, not one per level left open.
     QTest::addColumn<int>("messages");
-    QTest::newRow("parentheses") << QByteArray("(") << QByteArray(")") << false << 0;
-    QTest::newRow("subscripts") << QByteArray("a[") << QByteArray("]") << false << 1;
+    QTest::newRow("parentheses") << QByteArray("(") << QByteArray(")") << true << 1;
+    QTest::newRow("subscripts") << QByteArray("a[") << QByteArray("]") << true << 1;
     QTest::newRow("calls") << QByteArray("f(") << QByteArray(")") << true << 1;
-    // The operator rounds of «f < f < ...» report their own limit.
-    QTest::newRow("template-ids") << QByteArray("f<") << QByteArray(">") << false << 1;
+    // The trials fail at the limit; «f < f < ...» then compares.
+    QTest::newRow("template-ids") << QByteArray("f<") << QByteArray(">") << false << 0;
     QTest::newRow("unary-minus") << QByteArray("- ") << QByteArray() << true << 1;
     QTest::newRow("dereference") << QByteArray("*") << QByteArray() << true << 1;
     QTest::newRow("assignments") << QByteArray("a = ") << QByteArray() << true << 1;
@@ -614,7 +660,7 @@ void tst_Parser::deepNesting()
     u.unit.parse(TranslationUnit::OneExpression);
     const QStringList &found = u.diagnostics.messages;
     QVERIFY2(found.size() == messages, qPrintable(found.mid(0, 5).join('\n')));
-    QCOMPARE(!found.isEmpty() && found.first().endsWith("Reached parse limit for nesting"),
+    QCOMPARE(!found.isEmpty() && found.first().contains("Reached parse limit for nested "),
              nestingLimit);
 }
 

@@ -11,6 +11,7 @@
 #include <testlib/parsergolden.h>
 
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QtTest>
 
 using namespace CPlusPlus;
@@ -71,6 +72,10 @@ private slots:
     void declareInterfaceLeavesAnEmptyElement();
     void deepNesting_data();
     void deepNesting();
+    void deepConstructIsSkipped_data();
+    void deepConstructIsSkipped();
+    void workGrowsLinearly_data();
+    void workGrowsLinearly();
 };
 
 // data/<case>.cpp holds a translation unit; <case>.expected its tree and the
@@ -159,6 +164,8 @@ void tst_ParserDeclarations::declareInterfaceLeavesAnEmptyElement()
     QVERIFY(list->next->value->asSimpleDeclaration());
 }
 
+namespace {
+
 QByteArray repeated(const QByteArray &piece, int count)
 {
     QByteArray result;
@@ -167,6 +174,56 @@ QByteArray repeated(const QByteArray &piece, int count)
         result += piece;
     return result;
 }
+
+// One declaration whose construct nests (or, for the calls, runs on) n
+// times; "cxx11" switches C++11 on.
+using Generator = QByteArray (*)(int n);
+
+struct Family
+{
+    const char *name;
+    Generator generate;
+};
+
+QByteArray comparisonArguments(int n)
+{
+    QByteArray list;
+    for (int i = 0; i < n; ++i)
+        list += 'a' + QByteArray::number(i) + " < b, ";
+    return list;
+}
+
+const Family families[] = {
+    {"sizeof", [](int n) { return "int x = " + repeated("sizeof ", n) + "1;"; }},
+    {"sizeof-parenthesized", [](int n) { return "int x = " + repeated("sizeof(", n) + "1" + repeated(")", n) + ";"; }},
+    {"throw", [](int n) { return "int x = " + repeated("throw ", n) + "1;"; }},
+    {"typeof", [](int n) { return repeated("__typeof__(", n) + "int" + repeated(")", n) + " x;"; }},
+    {"typeof-expression", [](int n) { return repeated("__typeof__ ", n) + "1 x;"; }},
+    {"decltype", [](int n) { return "// cxx11\n" + repeated("decltype(", n) + "1" + repeated(")", n) + " x;"; }},
+    {"decltype-expression", [](int n) { return "// cxx11\nint x = " + repeated("decltype(", n) + "1" + repeated(")", n) + ";"; }},
+    {"unary-minus", [](int n) { return "int x = " + repeated("- ", n) + "1;"; }},
+    {"not", [](int n) { return "int x = " + repeated("!", n) + "1;"; }},
+    {"casts", [](int n) { return "int x = " + repeated("(T)", n) + "p;"; }},
+    {"new-placement", [](int n) { return "int *x = " + repeated("new (", n) + "p" + repeated(") int", n) + ";"; }},
+    {"delete", [](int n) { return "int x = " + repeated("delete ", n) + "p;"; }},
+    {"noexcept", [](int n) { return "// cxx11\nbool x = " + repeated("noexcept(", n) + "1" + repeated(")", n) + ";"; }},
+    {"typeid", [](int n) { return "int x = " + repeated("typeid(", n) + "1" + repeated(")", n) + ";"; }},
+    {"lambdas", [](int n) { return "// cxx11\nint x = " + repeated("[]{ return ", n) + "1" + repeated("; }()", n) + ";"; }},
+    {"braces", [](int n) { return "// cxx11\nint x = " + repeated("{", n) + "1" + repeated("}", n) + ";"; }},
+    {"template-arguments", [](int n) { return repeated("a<", n) + "int" + repeated(">", n) + " x;"; }},
+    {"template-default", [](int n) { return "template<class T = " + repeated("a<", n) + "int" + repeated(">", n) + "> int y;"; }},
+    {"declarators", [](int n) { return "int " + repeated("(", n) + "p" + repeated(")", n) + ";"; }},
+    {"parentheses", [](int n) { return "int x = " + repeated("(", n) + "1" + repeated(")", n) + ";"; }},
+    {"conversion-names", [](int n) { return "int " + repeated("a::operator ", n) + "int();"; }},
+    {"templates", [](int n) { return repeated("template<class T> ", n) + "int y;"; }},
+    {"linkage", [](int n) { return repeated("extern \"C\" { ", n) + repeated("} ", n); }},
+    {"namespaces", [](int n) { return repeated("namespace a { ", n) + repeated("} ", n); }},
+    {"classes", [](int n) { return repeated("struct a { ", n) + repeated("}; ", n); }},
+    {"blocks", [](int n) { return "// bodies\nvoid f() " + repeated("{", n) + repeated("}", n); }},
+    {"lambda-blocks", [](int n) { return "// cxx11 bodies\nvoid f() { " + repeated("[]{ ", n) + "1;" + repeated(" }();", n - 1) + " }; }"; }},
+};
+
+} // namespace
 
 void tst_ParserDeclarations::deepNesting_data()
 {
@@ -221,6 +278,89 @@ void tst_ParserDeclarations::deepNesting()
     QVERIFY2(u.diagnostics.messages.size() == messages,
              qPrintable(QString::number(u.diagnostics.messages.size()) + '\n'
                         + u.diagnostics.messages.mid(0, 8).join('\n')));
+}
+
+void tst_ParserDeclarations::deepConstructIsSkipped_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    for (const Family &family : families)
+        QTest::newRow(family.name) << family.generate(100000) + "\nint after;\n";
+}
+
+// 10^5 levels of each nesting rule on a normal stack and on a pooled
+// thread's: one message naming the limit, and the declaration after it.
+void tst_ParserDeclarations::deepConstructIsSkipped()
+{
+    QFETCH(QByteArray, source);
+    Unit u(source);
+    bool parsed = false;
+    // The code model parses on the global thread pool, whose threads have
+    // the platform's default stack.
+    QThreadPool pool;
+    pool.start([&] { parsed = u.unit.parse(); });
+    pool.waitForDone();
+    QVERIFY(parsed);
+    const QStringList &messages = u.diagnostics.messages;
+    QVERIFY2(messages.size() == 1 && messages.first().contains("Reached parse limit for nested "),
+             qPrintable(QString::number(messages.size()) + '\n' + messages.mid(0, 4).join('\n')));
+    DeclarationAST *last = nullptr;
+    for (DeclarationListAST *it = u.unit.ast()->asTranslationUnit()->declaration_list; it; it = it->next)
+        last = it->value;
+    SimpleDeclarationAST *after = last ? last->asSimpleDeclaration() : nullptr;
+    QVERIFY(after && after->declarator_list && after->declarator_list->value);
+    QCOMPARE(u.unit.spell(after->declarator_list->value->firstToken()), "after");
+}
+
+void tst_ParserDeclarations::workGrowsLinearly_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<int>("n");
+    // Well past the limits, so that both parses stop at them.
+    for (int i = 0; i < int(sizeof families / sizeof *families); ++i)
+        QTest::newRow(families[i].name) << i << 6000;
+    // Within them: the trials of a long call nested up to the limits.
+    QTest::newRow("comparison-arguments") << -1 << 400;
+    QTest::newRow("comparison-arguments-c++03") << -2 << 400;
+    QTest::newRow("comparison-arguments-in-body") << -3 << 400;
+}
+
+// Four times the nesting (past the limits) or four times the arguments is
+// at most about four times the tokens the rules consume and the memory the
+// tree takes, however the trials read them.
+void tst_ParserDeclarations::workGrowsLinearly()
+{
+    QFETCH(int, family);
+    QFETCH(int, n);
+    auto generate = [family](int n) -> QByteArray {
+        if (family >= 0)
+            return families[family].generate(n);
+        const QByteArray call = "g(" + comparisonArguments(n) + "z)";
+        if (family == -1)
+            return "// cxx11\nint x = " + call + ";";
+        if (family == -2)
+            return "int x = " + call + ";";
+        return "// cxx11 bodies\nvoid f() { " + call + "; }";
+    };
+    struct Work
+    {
+        unsigned long long tokens;
+        int blocks;
+    };
+    auto measure = [&](int n) {
+        Unit u(generate(n) + "\nint after;\n");
+        Parser parser(&u.unit);
+        TranslationUnitAST *ast = nullptr;
+        parser.parseTranslationUnit(ast);
+        return Work{parser.consumedTokenCount(), u.unit.memoryPool()->blockCount()};
+    };
+    const Work small = measure(n);
+    const Work large = measure(4 * n);
+    const QByteArray figures = QByteArray::number(small.tokens) + " -> "
+                               + QByteArray::number(large.tokens) + " tokens, "
+                               + QByteArray::number(small.blocks) + " -> "
+                               + QByteArray::number(large.blocks) + " blocks";
+    QVERIFY2(large.tokens <= 4.5 * small.tokens + 64, figures.constData());
+    QVERIFY2(large.blocks <= 4.5 * small.blocks + 4, figures.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_ParserDeclarations)

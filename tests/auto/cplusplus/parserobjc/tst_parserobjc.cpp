@@ -230,15 +230,15 @@ void tst_ParserObjC::deepNesting_data()
     QTest::addColumn<int>("messages");
     const int n = 100000;
     const int statement = TranslationUnit::OneStatement;
-    // The expression depth limit is quiet, and a failed message expression
-    // reports nothing of its own.
+    // The expression depth limit reports once, and a failed message
+    // expression reports nothing of its own.
     QTest::newRow("messages")
         << QByteArray("[").repeated(n) + "a" + QByteArray(" b]").repeated(n) + ";" << statement
-        << 0;
+        << 1;
     QTest::newRow("synchronized")
         << QByteArray("@synchronized (a) ").repeated(n) + ";" << statement << 1;
     QTest::newRow("try")
-        << QByteArray("@try { ").repeated(n) + QByteArray("} ").repeated(n) << statement << 0;
+        << QByteArray("@try { ").repeated(n) + QByteArray("} ").repeated(n) << statement << 1;
     QTest::newRow("selectors")
         << "@interface A - (void)" + QByteArray("a:(int)x ").repeated(n) + "; @end"
         << int(TranslationUnit::WholeUnit) << 0;

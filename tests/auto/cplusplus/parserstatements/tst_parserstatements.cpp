@@ -125,8 +125,8 @@ private slots:
     void initializers();
     void olderInitializers_data();
     void olderInitializers();
-    void clauseLimit_data();
-    void clauseLimit();
+    void longClauseLists_data();
+    void longClauseLists();
     void nestedListsCountSeparately();
     void lambdaCaptures_data();
     void lambdaCaptures();
@@ -409,10 +409,12 @@ void tst_ParserStatements::blockDepthLimit_data()
     QTest::addColumn<int>("blocks");
     QTest::addColumn<int>("parsedDepth");
     QTest::addColumn<int>("closedAtFromEnd");
-    QTest::newRow("101") << 101 << 101 << 1;
-    // The innermost «{» fails quietly and is skipped; its «}» then closes
-    // the block around it, so the outermost ends one «}» early.
-    QTest::newRow("102") << 102 << 101 << 2;
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("101") << 101 << 101 << 1 << QStringList();
+    // The innermost block is passed over whole with one message, its «}»
+    // with it: the outermost still ends at the last «}».
+    QTest::newRow("102") << 102 << 102 << 1
+                         << QStringList{"E 101: Reached parse limit for nested block"};
 }
 
 void tst_ParserStatements::blockDepthLimit()
@@ -420,9 +422,10 @@ void tst_ParserStatements::blockDepthLimit()
     QFETCH(int, blocks);
     QFETCH(int, parsedDepth);
     QFETCH(int, closedAtFromEnd);
+    QFETCH(QStringList, messages);
     Unit u(repeated("{", blocks) + repeated("}", blocks));
     QVERIFY(u.unit.parse(TranslationUnit::OneStatement));
-    QVERIFY(u.diagnostics.messages.isEmpty());
+    QCOMPARE(u.diagnostics.messages, messages);
     int depth = 0;
     for (AST *it = u.unit.ast(); it && it->asCompoundStatement();) {
         ++depth;
@@ -543,41 +546,34 @@ void tst_ParserStatements::olderInitializers()
     QCOMPARE(parser.LA(), int(T_EOF_SYMBOL));
 }
 
-void tst_ParserStatements::clauseLimit_data()
+void tst_ParserStatements::longClauseLists_data()
 {
     QTest::addColumn<int>("written");
-    QTest::addColumn<int>("kept");
-    QTest::addColumn<QStringList>("messages");
-    QTest::newRow("999") << 999 << 999 << QStringList();
-    // Every clause is read, then the list warns at the "}".
-    QTest::newRow("1000") << 1000 << 1000
-                          << QStringList{"W 3001: Reached parse limit for initializer clause"};
-    // Cut after 1000: the "}" is expected where the next "," stands.
-    QTest::newRow("5000") << 5000 << 1000
-                          << QStringList{"W 3000: Reached parse limit for initializer clause",
-                                         "E 3000: expected token `}' got `,'"};
+    QTest::newRow("999") << 999;
+    QTest::newRow("1000") << 1000;
+    QTest::newRow("5000") << 5000;
 }
 
-void tst_ParserStatements::clauseLimit()
+// A long list is valid however long: every clause is kept, without a
+// message, and the braces close.
+void tst_ParserStatements::longClauseLists()
 {
     QFETCH(int, written);
-    QFETCH(int, kept);
-    QFETCH(QStringList, messages);
     Unit u(clauses(written, "1"), Cxx11);
     Parser parser(&u.unit);
     ExpressionAST *node = nullptr;
     QVERIFY(parser.parseBracedInitList(node));
     BracedInitializerAST *braced = node->asBracedInitializer();
     QVERIFY(braced);
-    QCOMPARE(listSize(braced->expression_list), kept);
-    QCOMPARE(u.diagnostics.messages, messages);
-    QCOMPARE(braced->close_brace_token != 0, written == kept);
+    QCOMPARE(listSize(braced->expression_list), written);
+    QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.join('\n')));
+    QVERIFY(braced->close_brace_token);
 
-    // The clause list alone answers whether it stayed within the limit.
     Unit list(clauses(written, "1").mid(1), Cxx11);
     Parser listParser(&list.unit);
     ExpressionListAST *clauseList = nullptr;
-    QCOMPARE(listParser.parseInitializerListCxx11(clauseList), written < 1000);
+    QVERIFY(listParser.parseInitializerListCxx11(clauseList));
+    QCOMPARE(listSize(clauseList), written);
 }
 
 void tst_ParserStatements::nestedListsCountSeparately()
@@ -662,7 +658,7 @@ void tst_ParserStatements::deepNesting_data()
     QTest::addColumn<int>("messages");
     // The nested rule fails at the guard with one message; the rules around
     // it do not report what they miss there.
-    QTest::newRow("blocks") << QByteArray("{") << QByteArray("x;") << QByteArray("}") << 0 << 0;
+    QTest::newRow("blocks") << QByteArray("{") << QByteArray("x;") << QByteArray("}") << 0 << 1;
     QTest::newRow("if") << QByteArray("if (a) ") << QByteArray("x;") << QByteArray() << 0 << 1;
     QTest::newRow("while") << QByteArray("while (a) ") << QByteArray("x;") << QByteArray() << 0
                            << 1;
@@ -675,7 +671,7 @@ void tst_ParserStatements::deepNesting_data()
                              << int(Cxx11) << 1;
     // Blocks inside a block, and the statements after them still read.
     QTest::newRow("blocks-then-statements")
-        << QByteArray("{ {") << QByteArray("x;") << QByteArray("} y; }") << 0 << 0;
+        << QByteArray("{ {") << QByteArray("x;") << QByteArray("} y; }") << 0 << 1;
 }
 
 // 10^5 levels parse within the stack; past the shared nesting guard one
