@@ -518,6 +518,11 @@ void Project::logToSink(int level, void *data, const char *file, uint32_t loc,
         }
         if (level >= 4) {
             project->errors.append(message);
+            // The pane's line names the place too, as the issue does.
+            if (sink && sinkLevel <= sink->level && !message.file.isEmpty()) {
+                sink->log(sinkLevel, formatMessages({message}), ILogSink::levelPrefix(sinkLevel));
+                return;
+            }
         } else {
             if (sink && sink->level >= ILogSink::Warning)
                 sink->reportTasks({message});

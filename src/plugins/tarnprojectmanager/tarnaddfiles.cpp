@@ -1,5 +1,6 @@
 #include "tarnaddfiles.h"
 
+#include "tarnbuildconfiguration.h"
 #include "tarnproject.h"
 #include "tarnprojectnodes.h"
 
@@ -13,6 +14,7 @@
 #include <core/messagemanager.h>
 #include <core/vcsmanager.h>
 #include <projectexplorer/buildmanager.h>
+#include <projectexplorer/target.h>
 #include <utils/orbassert.h>
 #include <tarntools/lexer.h>
 #include <utils/savefile.h>
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -81,7 +84,99 @@ int byteOffset(const QByteArray &data, int row, int column)
     return pos;
 }
 
+// The byte offset right after the last token before `pos` when that token
+// is a name, -1 otherwise: a statement that starts with "." would go on
+// from the name as a designator.
+int nameEndBefore(const QByteArray &data, int pos)
+{
+    TNLexer *lexer = tn_createLexerFromString(data.constData(), data.size(), "");
+    if (!lexer)
+        return -1;
+    int result = -1;
+    for (;;) {
+        const TNToken token = tn_nextToken(lexer);
+        if (token.tok == Tok_Eof || token.tok == Tok_Invalid)
+            break;
+        // The lexer reads the text in place.
+        const qptrdiff start = token.val ? token.val - data.constData() : -1;
+        if (start < 0 || start > data.size()) {
+            result = -1;
+            continue;
+        }
+        if (start >= pos)
+            break;
+        result = token.tok == Tok_Ident ? int(start + token.len) : -1;
+    }
+    tn_freeLexer(lexer);
+    return result;
+}
+
+// Every entry of `dir` but `except`, as a link in `mirror`.
+bool linkEntries(const QDir &dir, const QString &mirror, const QString &except)
+{
+    const QDir::Filters filter = QDir::AllEntries | QDir::Hidden | QDir::System
+                                 | QDir::NoDotAndDotDot;
+    for (const QString &entry : dir.entryList(filter)) {
+        if (entry != except && !QFile::link(dir.filePath(entry), mirror + '/' + entry))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+QList<Message> parseWithText(const QString &projectFile, const Project::ParseParams &params,
+                             const QString &file, const QByteArray &text)
+{
+    const QFileInfo projectInfo(projectFile);
+    const QString root = QDir::cleanPath(projectInfo.isDir() ? projectInfo.absoluteFilePath()
+                                                             : projectInfo.absolutePath());
+    const QString relative = QDir(root).relativeFilePath(QFileInfo(file).absoluteFilePath());
+    const auto failure = [&file](const QString &text) {
+        return QList<Message>{{text, file, 0, 0}};
+    };
+    if (relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative))
+        return failure(tr("cannot check a TARN file outside the project's folder"));
+
+    // The project's folder again, of links, but for the folders down to the
+    // file and the file itself: the rest reads the real files.
+    QTemporaryDir temporary;
+    if (!temporary.isValid())
+        return failure(tr("cannot create a temporary folder to check the TARN file"));
+    const QString mirrorRoot = temporary.filePath(QStringLiteral("src"));
+    QString mirror = mirrorRoot;
+    QDir dir(root);
+    const QStringList parts = relative.split('/');
+    for (int i = 0; i < parts.size(); ++i) {
+        if (!QDir().mkpath(mirror) || !linkEntries(dir, mirror, parts.at(i)))
+            return failure(tr("cannot create a temporary folder to check the TARN file"));
+        if (i + 1 < parts.size()) {
+            dir.setPath(dir.filePath(parts.at(i)));
+            mirror += '/' + parts.at(i);
+        }
+    }
+    QFile out(mirror + '/' + parts.last());
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+        return failure(tr("cannot create a temporary folder to check the TARN file"));
+    out.close();
+
+    Project::ParseParams checkParams = params;
+    checkParams.buildDir = temporary.filePath(QStringLiteral("build"));
+    Project project(projectInfo.isDir() ? mirrorRoot
+                                        : mirrorRoot + '/' + projectInfo.fileName());
+    if (project.parse(checkParams, nullptr))
+        return {};
+    // Named as the real files.
+    QList<Message> errors = project.getErrors();
+    for (Message &error : errors) {
+        const QString path = QDir::cleanPath(error.file);
+        if (path == mirrorRoot || path.startsWith(mirrorRoot + '/'))
+            error.file = root + path.mid(mirrorRoot.size());
+    }
+    if (errors.isEmpty())
+        return failure(tr("the TARN file does not parse"));
+    return errors;
+}
 
 QString relativePath(const QDir &dir, const QString &file)
 {
@@ -97,7 +192,7 @@ QString relativePath(const QDir &dir, const QString &file)
     return result;
 }
 
-QList<Message> addFiles(const Product &product, const QStringList &files)
+QList<Message> addFiles(const Product &product, const QStringList &files, const TextCheck &check)
 {
     if (files.isEmpty())
         return {};
@@ -138,7 +233,19 @@ QList<Message> addFiles(const Product &product, const QStringList &files)
         statement += spaces + "    ]";
     }
     statement += newLine + spaces;
-    data.insert(byteOffset(data, loc.row, indent), statement);
+    const int insertPos = byteOffset(data, loc.row, indent);
+    const int nameEnd = nameEndBefore(data, insertPos);
+    data.insert(insertPos, statement);
+    if (nameEnd >= 0)
+        data.insert(nameEnd, ';');
+
+    if (check) {
+        const QList<Message> errors = check(loc.file, data);
+        if (!errors.isEmpty()) {
+            return failure(tr("the TARN file would no longer parse; nothing was written"))
+                   + errors;
+        }
+    }
 
     // Written beside the file and renamed over it, so that a failure leaves
     // the old text in place.
@@ -216,9 +323,21 @@ bool TarnProject::addSourceFiles(TarnProductNode *node, const QStringList &fileP
     }
     makeTarnFileWritable(tarnPath);
 
+    // The new text is parsed as the last parse was, before it is written.
+    tarn::TextCheck check;
+    if (ProjectExplorer::Target *target = activeTarget()) {
+        if (auto bc = qobject_cast<TarnBuildConfiguration *>(target->activeBuildConfiguration())) {
+            const tarn::Project::ParseParams params
+                    = parseParams(bc->tarnConfiguration(), bc->environment(), QString());
+            check = [this, params](const QString &file, const QByteArray &text) {
+                return tarn::parseWithText(m_fileName, params, file, text);
+            };
+        }
+    }
+
     Core::DocumentManager::expectFileChange(tarnPath);
     const bool wasWatched = Core::DocumentManager::removeDocument(tarnDoc);
-    const QList<tarn::Message> errors = tarn::addFiles(product, filePaths);
+    const QList<tarn::Message> errors = tarn::addFiles(product, filePaths, check);
     Core::DocumentManager::addDocument(tarnDoc, wasWatched);
     Core::DocumentManager::unexpectFileChange(tarnPath);
 

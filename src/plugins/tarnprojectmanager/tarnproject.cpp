@@ -220,12 +220,11 @@ bool TarnProject::parse(const QVariantMap &config, const Utils::Environment &env
     return startParse(config, environment, buildDirectory, true);
 }
 
-bool TarnProject::startParse(const QVariantMap &config, const Utils::Environment &environment,
-                             const QString &buildDirectory, bool announce)
+tarn::Project::ParseParams TarnProject::parseParams(const QVariantMap &config,
+                                                    const Utils::Environment &environment,
+                                                    const QString &buildDirectory) const
 {
     Kit *kit = activeTarget() ? activeTarget()->kit() : nullptr;
-    if (m_manager)
-        m_manager->profileForKit(kit);
     ToolChain *tc = kit ? ToolChainKitInformation::toolChain(kit) : nullptr;
 
     tarn::Project::ParseParams params;
@@ -251,6 +250,17 @@ bool TarnProject::startParse(const QVariantMap &config, const Utils::Environment
     params.cpu = int(abi.architecture());
     params.os = int(abi.os());
     params.wordWidth = abi.wordWidth();
+    return params;
+}
+
+bool TarnProject::startParse(const QVariantMap &config, const Utils::Environment &environment,
+                             const QString &buildDirectory, bool announce)
+{
+    Kit *kit = activeTarget() ? activeTarget()->kit() : nullptr;
+    if (m_manager)
+        m_manager->profileForKit(kit);
+    ToolChain *tc = kit ? ToolChainKitInformation::toolChain(kit) : nullptr;
+    const tarn::Project::ParseParams params = parseParams(config, environment, buildDirectory);
 
     // The engine could only say that a tool chain without a name is not
     // supported; the user needs to know which kit lacks the compiler.

@@ -128,6 +128,11 @@ protected:
     RestoreResult fromMap(const QVariantMap &map, QString *errorMessage) override;
 
 private:
+    // The engine's parameters for a build configuration's values and the
+    // active kit's tool chain.
+    tarn::Project::ParseParams parseParams(const QVariantMap &config,
+                                           const Utils::Environment &environment,
+                                           const QString &buildDirectory) const;
     bool startParse(const QVariantMap &config, const Utils::Environment &environment,
                     const QString &buildDirectory, bool announce);
     void finishWorkerParse();

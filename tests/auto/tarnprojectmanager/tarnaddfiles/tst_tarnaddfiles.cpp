@@ -52,6 +52,9 @@ private slots:
     void refusedNames();
     void relativePath_data();
     void relativePath();
+    void parseWithText_data();
+    void parseWithText();
+    void textThatDoesNotParseIsNotWritten();
     void emptyListChangesNothing();
     void noConstructorBlock();
     void readOnlyFileStaysUnchanged();
@@ -151,6 +154,27 @@ void tst_TarnAddFiles::insertion_data()
         << QStringList{"x.cpp"}
         << "# app\nlet app! : Executable { .name = \"\xc3\xa4\xc3\xb6\"     .sources += ./x.cpp\n"
                + QByteArray(37, ' ') + "}\n";
+
+    // After a name the new statement would read on as a designator
+    // ("config.sources"): the name's statement ends first.
+    const QByteArray config = "let config : Config {\n  .defines += \"X\"\n}\n";
+    const QByteArray configured = config + "let app! : Executable {\n"
+                                           "  .name = \"hello\"\n"
+                                           "  .sources += ./main.c\n"
+                                           "  .configs += config";
+    QTest::newRow("after-name")
+        << configured + "\n}\n" << QStringList{"x.cpp"}
+        << configured + ";\n    .sources += ./x.cpp\n}\n";
+    QTest::newRow("after-name-and-comment")
+        << configured + " # shared\n}\n" << QStringList{"a.cpp", "b.cpp"}
+        << configured + "; # shared\n    .sources += [\n        ./a.cpp\n        ./b.cpp\n    ]\n}\n";
+    QTest::newRow("after-name-same-line")
+        << config + "let app! : Executable { .configs += config }\n" << QStringList{"x.cpp"}
+        << config + "let app! : Executable { .configs += config;     .sources += ./x.cpp\n"
+           + QByteArray(43, ' ') + "}\n";
+    QTest::newRow("after-name-with-semicolon")
+        << configured + ";\n}\n" << QStringList{"x.cpp"}
+        << configured + ";\n    .sources += ./x.cpp\n}\n";
 }
 
 void tst_TarnAddFiles::insertion()
@@ -171,6 +195,13 @@ void tst_TarnAddFiles::insertion()
     }
     QCOMPARE(describe(addFiles(p, paths)), QString());
     QCOMPARE(readFile(tarnFile), expected);
+
+    // The new text parses, with the files among the product's sources.
+    const Product added = product("app");
+    QVERIFY(added.isValid());
+    const QStringList sources = added.getSources(false, false);
+    for (const QString &path : qAsConst(paths))
+        QVERIFY2(sources.contains(path), qPrintable(sources.join('\n')));
 }
 
 void tst_TarnAddFiles::refusedNames_data()
@@ -221,6 +252,80 @@ void tst_TarnAddFiles::relativePath()
     if (exists)
         QVERIFY(writeFile(m_dir->filePath(file), ""));
     QCOMPARE(tarn::relativePath(QDir(m_dir->filePath("src")), m_dir->filePath(file)), expected);
+}
+
+void tst_TarnAddFiles::parseWithText_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("errors");
+
+    const QByteArray config = "let config : Config {\n  .defines += \"X\"\n}\n";
+    const QByteArray wrapped = config + "let app! : Executable {\n"
+                                        "  .configs += config\n"
+                                        "    .sources += ./x.cpp\n"
+                                        "}\n";
+    QTest::newRow("root-parses")
+        << "src/TARN" << config + "let app! : Executable {\n  .sources += ./main.cpp\n}\n"
+        << QString();
+    // The root's text gets its "submod lib" line first.
+    QTest::newRow("root-broken") << "src/TARN" << wrapped << "unknown identifier@src/TARN:7:6";
+    // The submodule's folder is read through the real one's neighbours.
+    QTest::newRow("submodule-parses")
+        << "src/lib/TARN"
+        << QByteArray("let lib* : Library {\n  .sources += ./lib.cpp\n}\n") << QString();
+    QTest::newRow("submodule-broken")
+        << "src/lib/TARN" << wrapped << "unknown identifier@src/lib/TARN:6:6";
+}
+
+// The project parses with the new text in place of a file, which stays as
+// it was; messages name the real file.
+void tst_TarnAddFiles::parseWithText()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, errors);
+
+    const QByteArray root = "submod lib\nlet app! : Executable {\n  .sources += ./main.cpp\n}\n";
+    const QByteArray lib = "let lib* : Library {\n  .sources += ./lib.cpp\n}\n";
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"), root));
+    QVERIFY(writeFile(m_dir->filePath("src/lib/TARN"), lib));
+    QVERIFY(product("app").isValid());
+
+    const QList<Message> messages = tarn::parseWithText(
+        m_dir->filePath("src/TARN"), gccParams(m_dir->filePath("build")), m_dir->filePath(file),
+        file == "src/TARN" ? "submod lib\n" + text : text);
+    QStringList lines;
+    for (const Message &m : messages) {
+        lines.append(QString("%1@%2:%3:%4").arg(m.text, QDir(m_dir->path()).relativeFilePath(m.file))
+                         .arg(m.row).arg(m.col));
+    }
+    QCOMPARE(lines.join('\n'), errors);
+    QCOMPARE(readFile(m_dir->filePath("src/TARN")), root);
+    QCOMPARE(readFile(m_dir->filePath("src/lib/TARN")), lib);
+    QCOMPARE(QDir(m_dir->filePath("src")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                   | QDir::Hidden),
+             QStringList({"lib", "TARN"}));
+}
+
+// A check that finds errors in the new text keeps the file as it was.
+void tst_TarnAddFiles::textThatDoesNotParseIsNotWritten()
+{
+    const QByteArray tarn = "# app\nlet app! : Executable {\n  .sources += ./main.cpp\n}\n";
+    const QString tarnFile = m_dir->filePath("src/TARN");
+    QVERIFY(writeFile(tarnFile, tarn));
+    const Product p = product("app");
+    QVERIFY(p.isValid());
+    QByteArray checked;
+    const TextCheck check = [&](const QString &file, const QByteArray &text) {
+        checked = text;
+        return QList<Message>{{"unknown identifier", file, 5, 6}};
+    };
+    QCOMPARE(describe(addFiles(p, {m_dir->filePath("src/x.cpp")}, check)),
+             QString("the TARN file would no longer parse; nothing was written@TARN:4:1\n"
+                     "unknown identifier@TARN:5:6"));
+    QVERIFY(checked.contains(".sources += ./x.cpp"));
+    QCOMPARE(readFile(tarnFile), tarn);
 }
 
 void tst_TarnAddFiles::emptyListChangesNothing()

@@ -1,11 +1,13 @@
 #include <tarnprojectmanager/tarnlogsink.h>
 
+#include <auto/tarntools/tarntoolstest.h>
 #include <testlib/generalmessages.h>
 
 #include <extensionsystem/pluginmanager.h>
 #include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/taskhub.h>
 
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,6 +34,8 @@ private slots:
     void postsFromWorkerKeepOrder();
     void locatedMessages_data();
     void locatedMessages();
+    void parseErrorNamesPlace_data();
+    void parseErrorNamesPlace();
 
 private:
     QStringList lines() const
@@ -156,6 +160,40 @@ void tst_TarnLogSink::locatedMessages()
         QCOMPARE(made.at(i).at(0).value<Task>().line, line + i);
     }
     QVERIFY(newLines().isEmpty());
+}
+
+void tst_TarnLogSink::parseErrorNamesPlace_data()
+{
+    QTest::addColumn<QByteArray>("tarn");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("designator-wraps")
+        << QByteArray("let config : Config {\n  .defines += \"X\"\n}\n"
+                      "let app! : Executable {\n  .configs += config\n"
+                      "    .sources += ./x.cpp\n}\n")
+        << "error: %1:6:6 unknown identifier";
+    QTest::newRow("unexpected-token")
+        << QByteArray("let app! : Executable {\n  .sources += ./main.cpp\n}\n}\n")
+        << "error: %1:4:1 unexpected '}'";
+}
+
+// An error of the parse names its file and line in the general messages too.
+void tst_TarnLogSink::parseErrorNamesPlace()
+{
+    QFETCH(QByteArray, tarn);
+    QFETCH(QString, line);
+
+    const QString file = m_dir.filePath("src/TARN");
+    QVERIFY(QDir().mkpath(m_dir.filePath("src")));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(out.write(tarn), qint64(tarn.size()));
+    out.close();
+
+    tarn::Project project(file);
+    QVERIFY(!project.parse(TarnToolsTest::gccParams(m_dir.filePath("build")), m_sink.get()));
+    QTRY_VERIFY(!newLines().filter(QRegularExpression("^error: ")).isEmpty());
+    QCOMPARE(newLines().filter(QRegularExpression("^error: ")), QStringList(line.arg(file)));
 }
 
 QTEST_MAIN(tst_TarnLogSink)
