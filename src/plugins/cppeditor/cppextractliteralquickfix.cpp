@@ -143,7 +143,7 @@ private:
         if (Class *klass = classOfMemberFunction(context(), function))
             return declarationInClass(refactoring, klass, function, unqualified);
         if (Namespace *ns = namespaceOfFunction(context(), function))
-            return declarationInNamespace(refactoring, ns, unqualified);
+            return declarationInNamespace(refactoring, ns, function, unqualified);
         return {};
     }
 
@@ -177,7 +177,8 @@ private:
     }
 
     SeparateDeclaration declarationInNamespace(const CppRefactoringChanges &refactoring,
-                                               Namespace *ns, const Name *name) const
+                                               Namespace *ns, Function *function,
+                                               const Name *name) const
     {
         const QString pairedName
                 = CppTools::Internal::CppToolsPlugin::correspondingHeaderOrSource(fileName());
@@ -190,8 +191,11 @@ private:
         const LookupContext lookup(document, snapshot());
         for (const LookupItem &candidate : lookup.lookup(name, ns)) {
             Symbol *symbol = candidate.declaration();
-            if (!symbol || !symbol->asDeclaration())
+            // Another overload keeps its parameters.
+            if (!symbol || !symbol->asDeclaration() || !symbol->type()->asFunctionType()
+                    || !symbol->type().match(function->type())) {
                 continue;
+            }
             const QList<AST *> path = ASTPath(document)(int(symbol->line()),
                                                         int(symbol->column()));
             for (AST *node : path) {

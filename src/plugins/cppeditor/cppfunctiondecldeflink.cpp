@@ -182,6 +182,10 @@ QSharedPointer<FunctionDeclDefLink> findDeclDefLinkTask(QSharedPointer<FunctionD
     int start = 0;
     int end = 0;
     declarationRange(*targetFile, targetDeclaration, targetFuncDecl, &start, &end);
+    // A definition's body is rewritten too, where renamed parameters are
+    // used: a change anywhere in it moves those places.
+    if (targetDeclaration->asFunctionDefinition())
+        end = qMax(end, targetFile->endOf(targetDeclaration));
     link->targetInitialText = targetFile->textOf(start, end);
     targetFile->lineAndColumn(start, &link->targetStartLine, &link->targetStartColumn);
     link->targetFile = targetFile;

@@ -55,6 +55,8 @@ public:
 
     int targetStartLine = 0;
     int targetStartColumn = 0;
+    // From the start of the declaration to the end of what a change may
+    // rewrite, a definition's body included; apply() refuses when it differs.
     QString targetInitialText;
 
     // Read without an editor; its parsed document keeps the target nodes alive.

@@ -81,6 +81,20 @@ QString literalSourceText(const CPlusPlus::Token &token)
     default:
         break;
     }
+    switch (token.kind) {
+    case CPlusPlus::T_RAW_STRING_LITERAL:
+        return QLatin1String("R\"") + text + QLatin1Char('"');
+    case CPlusPlus::T_RAW_WIDE_STRING_LITERAL:
+        return QLatin1String("LR\"") + text + QLatin1Char('"');
+    case CPlusPlus::T_RAW_UTF8_STRING_LITERAL:
+        return QLatin1String("u8R\"") + text + QLatin1Char('"');
+    case CPlusPlus::T_RAW_UTF16_STRING_LITERAL:
+        return QLatin1String("uR\"") + text + QLatin1Char('"');
+    case CPlusPlus::T_RAW_UTF32_STRING_LITERAL:
+        return QLatin1String("UR\"") + text + QLatin1Char('"');
+    default:
+        break;
+    }
     if (token.isStringLiteral())
         return prefixFor(token.kind) + QLatin1Char('"') + text + QLatin1Char('"');
     return text;

@@ -35,12 +35,12 @@ QString quickFixText(const char *text);
 QString memberBaseName(const QString &name);
 
 // The source text of a literal token: character and string literals get
-// their quotes back and the prefixes L, u and U.
+// their quotes back and the prefixes L, u and U, raw strings their R.
 QString literalSourceText(const CPlusPlus::Token &token);
 
 // Replaces, in one file, the selected literal and every literal of the same
-// kind T spelled the same by "newParameter". Only the first token of a node
-// is replaced.
+// kind T and token kind spelled the same by "newParameter", outside lambdas
+// and local classes. Only the first token of a node is replaced.
 template <typename T>
 class ReplaceLiterals : private CPlusPlus::ASTVisitor
 {
@@ -70,12 +70,27 @@ private:
 
     bool visit(T *ast) override
     {
+        // A piece of adjacent literals is part of a longer value.
+        if (continues(ast))
+            return false;
+        const CPlusPlus::Token &token = m_file->tokenAt(ast->firstToken());
+        // The spelling leaves out the quotes and the prefix: "ab" and L"ab",
+        // 4 and '4' read the same.
         if (ast == m_literal
-                || QByteArray(m_file->tokenAt(ast->firstToken()).spell()) == m_literalTokenText) {
+                || (token.kind == m_literalToken.kind
+                    && QByteArray(token.spell()) == m_literalTokenText)) {
             m_changes->replace(m_file->range(ast->firstToken()), QStringLiteral("newParameter"));
         }
         return true;
     }
+
+    // A lambda's body or a local class's members cannot see the enclosing
+    // function's parameters.
+    bool visit(CPlusPlus::LambdaExpressionAST *) override { return false; }
+    bool visit(CPlusPlus::ClassSpecifierAST *) override { return false; }
+
+    static bool continues(const CPlusPlus::AST *) { return false; }
+    static bool continues(const CPlusPlus::StringLiteralAST *ast) { return ast->next; }
 
     const CppTools::CppRefactoringFilePtr m_file;
     Utils::ChangeSet *m_changes;

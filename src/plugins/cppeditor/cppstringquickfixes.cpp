@@ -359,11 +359,17 @@ QByteArray unescapeString(const QByteArray &contents)
 {
     QByteArray result;
     const int size = contents.size();
+    // What an escape kept at the end of the result would still take in:
+    // any hex digit after a hex escape, octal digits up to three.
+    bool afterHexEscape = false;
+    int octalRoom = 0;
     int i = 0;
     while (i < size) {
         const char c = contents.at(i);
         if (c != '\\' || i + 1 >= size) {
             result += c;
+            afterHexEscape = false;
+            octalRoom = 0;
             ++i;
             continue;
         }
@@ -393,16 +399,29 @@ QByteArray unescapeString(const QByteArray &contents)
             bool ok = false;
             const uint value = contents.mid(digitsStart, digitsEnd - digitsStart).toUInt(&ok, base);
             // A backslash or a double quote would change what follows into
-            // an escape or end the literal.
+            // an escape or end the literal; a digit would join the escape
+            // kept before it, as the escaping direction knows.
+            const bool joinsKept = (afterHexEscape && isHexDigit(char(value)))
+                                   || (octalRoom > 0 && value >= '0' && value <= '7');
             if (ok && value <= 0xff && (value >= 0x80 || isPrintableAscii(uchar(value)))
-                    && value != '\\' && value != '"') {
+                    && value != '\\' && value != '"' && !joinsKept) {
                 result += char(value);
+                afterHexEscape = false;
+                octalRoom = 0;
                 i = digitsEnd;
                 continue;
             }
+            // Kept whole, digits and all.
+            result += contents.mid(i, digitsEnd - i);
+            afterHexEscape = base == 16;
+            octalRoom = base == 8 ? maxDigits - (digitsEnd - digitsStart) : 0;
+            i = digitsEnd;
+            continue;
         }
         result += c;
         result += next;
+        afterHexEscape = false;
+        octalRoom = 0;
         i += 2;
     }
     return result;

@@ -66,6 +66,7 @@ private slots:
     void nameEditEndsLink();
     void qualifierKeepsLink();
     void undoHidesMarker();
+    void targetChangedOnDisk_data();
     void targetChangedOnDisk();
     void sameFileLineAddedAboveFails();
     void counterpartEditEndsLink();
@@ -235,12 +236,32 @@ void tst_DeclDefLink::undoHidesMarker()
     QCOMPARE(widget->declDefLink(), link);
 }
 
+void tst_DeclDefLink::targetChangedOnDisk_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("changed");
+
+    QTest::newRow("line-added-above")
+            << QByteArray("#include \"a.h\"\nvoid f(int a) {}\n")
+            << QByteArray("#include \"a.h\"\n\nvoid f(int a) {}\n");
+    // The renamed parameter's uses in the body would be rewritten at their
+    // old places.
+    QTest::newRow("body-changed")
+            << QByteArray("#include \"a.h\"\nvoid f(int a) { a = 2; }\n")
+            << QByteArray("#include \"a.h\"\nvoid f(int a) { int q = 2; a = q; }\n");
+    QTest::newRow("body-end-changed")
+            << QByteArray("#include \"a.h\"\nvoid f(int a)\n{\n    a = 2;\n}\n")
+            << QByteArray("#include \"a.h\"\nvoid f(int a)\n{\n    a = 2;\n    a = 3;\n}\n");
+}
+
 void tst_DeclDefLink::targetChangedOnDisk()
 {
-    const QByteArray changed = "#include \"a.h\"\n\nvoid f(int a) {}\n";
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, changed);
+
     QString error;
     QVERIFY2(m_case.load({quickFixFile("a.h", "void @f(int a);\n", "void f(int b);\n"),
-                          quickFixFile("a.cpp", "#include \"a.h\"\nvoid f(int a) {}\n", changed, false)},
+                          quickFixFile("a.cpp", target, changed, false)},
                          &error), qPrintable(error));
     CppEditorWidget *widget = m_case.editorWidget();
     const QSharedPointer<FunctionDeclDefLink> link = waitForLink();

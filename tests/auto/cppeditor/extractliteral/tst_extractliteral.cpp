@@ -1,9 +1,13 @@
 #include <testlib/quickfixtestcase.h>
+#include <testlib/requiretool.h>
 #include <testlib/unwritablefile.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -15,6 +19,36 @@ Q_DECLARE_METATYPE(QuickFixTestFile)
 namespace {
 
 const QString extractOffer = "Extract Constant as Function Parameter";
+
+// Whether g++ takes each source of the files, with the expected texts or the
+// original ones, without an error; its messages otherwise.
+bool compiles(const Files &files, bool expected, QString *messages)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return false;
+    QStringList sources;
+    for (const QuickFixTestFile &file : files) {
+        QByteArray text = expected && !file.expected.isEmpty() ? file.expected : file.original;
+        text.replace('@', QByteArray());
+        QFile out(dir.filePath(file.name));
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+            return false;
+        if (file.name.endsWith(QLatin1String(".cpp")))
+            sources << out.fileName();
+    }
+    for (const QString &source : qAsConst(sources)) {
+        QProcess gcc;
+        gcc.setProcessChannelMode(QProcess::MergedChannels);
+        gcc.start(QStringLiteral("g++"), {"-std=c++17", "-fsyntax-only", source});
+        if (!gcc.waitForFinished(60000))
+            return false;
+        *messages += QString::fromLocal8Bit(gcc.readAll());
+        if (gcc.exitStatus() != QProcess::NormalExit || gcc.exitCode() != 0)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -128,6 +162,73 @@ void tst_ExtractLiteral::extract_data()
         {"n.h",
          "namespace N {\nint f(int a);\n}\n",
          "namespace N {\nint f(int a, int newParameter = 7);\n}\n", false}};
+
+    // The overload of the definition's type takes the parameter, whichever
+    // the header declares first.
+    QTest::newRow("namespace-overload-declared-second") << Files{
+        {"n.cpp",
+         "#include \"n.h\"\n"
+         "int N::f(double a)\n"
+         "{\n"
+         "    return int(a) - @7;\n"
+         "}\n",
+         "#include \"n.h\"\n"
+         "int N::f(double a, int newParameter)\n"
+         "{\n"
+         "    return int(a) - newParameter;\n"
+         "}\n"},
+        {"n.h",
+         "namespace N {\nint f(int a);\nint f(double a);\n}\n",
+         "namespace N {\nint f(int a);\nint f(double a, int newParameter = 7);\n}\n", false}};
+    QTest::newRow("namespace-overload-declared-first") << Files{
+        {"n.cpp",
+         "#include \"n.h\"\n"
+         "int N::f(int a)\n"
+         "{\n"
+         "    return a - @7;\n"
+         "}\n",
+         "#include \"n.h\"\n"
+         "int N::f(int a, int newParameter)\n"
+         "{\n"
+         "    return a - newParameter;\n"
+         "}\n"},
+        {"n.h",
+         "namespace N {\nint f(int a);\nint f(double a);\n}\n",
+         "namespace N {\nint f(int a, int newParameter = 7);\nint f(double a);\n}\n", false}};
+
+    // Literals that read the same without their quotes and prefixes hold
+    // other values: they stay.
+    QTest::newRow("character-of-the-digit-stays") << Files{{
+        "main.cpp",
+        "int f()\n{\n    return @4 + '4';\n}\n",
+        "int f(int newParameter = 4)\n{\n    return newParameter + '4';\n}\n"}};
+    QTest::newRow("wide-string-stays") << Files{{
+        "main.cpp",
+        "const char *f(const wchar_t *&w)\n{\n    w = L\"ab\";\n    return @\"ab\";\n}\n",
+        "const char *f(const wchar_t *&w, const char *newParameter = \"ab\")\n"
+        "{\n    w = L\"ab\";\n    return newParameter;\n}\n"}};
+    QTest::newRow("adjacent-pieces-stay") << Files{{
+        "main.cpp",
+        "const char *f(const char *&s)\n{\n    s = \"ab\" \"cd\";\n    return @\"ab\";\n}\n",
+        "const char *f(const char *&s, const char *newParameter = \"ab\")\n"
+        "{\n    s = \"ab\" \"cd\";\n    return newParameter;\n}\n"}};
+
+    QTest::newRow("raw-string-default") << Files{{
+        "main.cpp",
+        "const char *f()\n{\n    return @R\"(a\\nb)\";\n}\n",
+        "const char *f(const char *newParameter = R\"(a\\nb)\")\n{\n    return newParameter;\n}\n"}};
+
+    // A lambda or a local class cannot see the parameter.
+    QTest::newRow("lambda-body-stays") << Files{{
+        "main.cpp",
+        "int f()\n{\n    auto l = [] { return 42; };\n    return @42 + l();\n}\n",
+        "int f(int newParameter = 42)\n"
+        "{\n    auto l = [] { return 42; };\n    return newParameter + l();\n}\n"}};
+    QTest::newRow("local-class-stays") << Files{{
+        "main.cpp",
+        "int f()\n{\n    struct L { int g() { return 42; } };\n    return @42 + L().g();\n}\n",
+        "int f(int newParameter = 42)\n"
+        "{\n    struct L { int g() { return 42; } };\n    return newParameter + L().g();\n}\n"}};
 }
 
 void tst_ExtractLiteral::extract()
@@ -142,6 +243,12 @@ void tst_ExtractLiteral::extract()
     document->undo();
     QCOMPARE(document->toPlainText(),
              QString::fromUtf8(files.first().original).remove(QLatin1Char('@')));
+
+    // What compiled still does.
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("g++").isEmpty(), "g++");
+    QString messages;
+    QVERIFY2(compiles(files, false, &messages), qPrintable(messages));
+    QVERIFY2(compiles(files, true, &messages), qPrintable(messages));
 }
 
 void tst_ExtractLiteral::notOffered_data()

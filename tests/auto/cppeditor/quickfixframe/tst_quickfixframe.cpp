@@ -301,9 +301,10 @@ void tst_QuickFixFrame::replaceLiterals_data()
     QTest::newRow("bool") << QByteArray("bool a = @true, b = false, c = true;\nconst char *s = \"true\";\n")
                           << "true"
                           << "bool a = newParameter, b = false, c = newParameter;\nconst char *s = \"true\";\n";
+    // Adjacent pieces make a longer value.
     QTest::newRow("string") << QByteArray("const char *a = @\"hi\";\nconst char *b = \"hi\" \"hi\";\n")
                             << "\"hi\""
-                            << "const char *a = newParameter;\nconst char *b = newParameter \"hi\";\n";
+                            << "const char *a = newParameter;\nconst char *b = \"hi\" \"hi\";\n";
     QTest::newRow("UTF-8 string") << QByteArray("const char *a = @u8\"hi\";\n") << "\"hi\""
                                   << "const char *a = newParameter;\n";
     QTest::newRow("wide string") << QByteArray("const wchar_t *a = @L\"hi\";\n") << "L\"hi\""

@@ -4,7 +4,10 @@
 #include <cpptools/projectpartbuilder.h>
 #include <testlib/fakeproject.h>
 #include <testlib/quickfixtestcase.h>
+#include <testlib/requiretool.h>
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
@@ -72,6 +75,23 @@ QByteArray withoutMarkers(QByteArray text)
 }
 const QStringList oneChar{toCharEnclosed, toChar, latin1String, stringLiteral};
 
+// Whether g++ takes the C++17 text without a diagnostic; its messages
+// otherwise.
+bool compiles(const QByteArray &source, QString *messages)
+{
+    QProcess gcc;
+    gcc.setProcessChannelMode(QProcess::MergedChannels);
+    gcc.start(QStringLiteral("g++"), {"-std=c++17", "-fsyntax-only", "-Werror", "-x", "c++", "-"});
+    if (!gcc.waitForStarted())
+        return false;
+    gcc.write(source);
+    gcc.closeWriteChannel();
+    if (!gcc.waitForFinished(60000))
+        return false;
+    *messages = QString::fromLocal8Bit(gcc.readAll());
+    return gcc.exitStatus() == QProcess::NormalExit && gcc.exitCode() == 0;
+}
+
 } // namespace
 
 class tst_StringQuickFixes : public QObject
@@ -86,6 +106,8 @@ private slots:
     void escapeAndUnescape_data();
     void escapeAndUnescape();
     void unescapeKeeps();
+    void unescapeKeepsEscapesApart_data();
+    void unescapeKeepsEscapesApart();
     void offersAndResult_data();
     void offersAndResult();
 
@@ -210,6 +232,51 @@ void tst_StringQuickFixes::unescapeKeeps()
     QCOMPARE(unescapeString("\\x5cn\\x22"), QByteArray("\\x5cn\\x22"));
     // At most three octal and two hex digits belong to an escape.
     QCOMPARE(unescapeString("\\101\\1012\\x41\\X42"), QByteArray("AA2AB"));
+}
+
+void tst_StringQuickFixes::unescapeKeepsEscapesApart_data()
+{
+    QTest::addColumn<QByteArray>("escaped");
+    QTest::addColumn<QByteArray>("expected");
+
+    // A character decoded right after an escape that stays would become
+    // one of its digits.
+    QTest::newRow("hex-letter-after-hex")
+            << QByteArray("\\x1b\\x63") << QByteArray("\\x1b\\x63");
+    QTest::newRow("hex-digits-after-hex")
+            << QByteArray("\\x1b\\x63\\x64z") << QByteArray("\\x1b\\x63\\x64z");
+    QTest::newRow("octal-digit-after-octal")
+            << QByteArray("\\1\\x32") << QByteArray("\\1\\x32");
+    QTest::newRow("octal-digit-after-two-digit-octal")
+            << QByteArray("\\12\\x33") << QByteArray("\\12\\x33");
+    // Nothing joins where the kept escape cannot take the character.
+    QTest::newRow("other-letter-after-hex")
+            << QByteArray("\\x1b\\x67") << QByteArray("\\x1bg");
+    QTest::newRow("digit-after-full-octal")
+            << QByteArray("\\001\\x32") << QByteArray("\\0012");
+    QTest::newRow("eight-after-octal")
+            << QByteArray("\\1\\x38") << QByteArray("\\18");
+    QTest::newRow("hex-letter-after-octal")
+            << QByteArray("\\1\\x61") << QByteArray("\\1a");
+}
+
+void tst_StringQuickFixes::unescapeKeepsEscapesApart()
+{
+    QFETCH(QByteArray, escaped);
+    QFETCH(QByteArray, expected);
+
+    const QByteArray result = unescapeString(escaped);
+    QCOMPARE(result, expected);
+
+    // The literal still holds the same bytes.
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("g++").isEmpty(), "g++");
+    const QByteArray source = "constexpr char a[] = \"" + escaped + "\";\n"
+                              "constexpr char b[] = \"" + result + "\";\n"
+                              "constexpr bool same(unsigned i)\n"
+                              "{ return i == sizeof a || (a[i] == b[i] && same(i + 1)); }\n"
+                              "static_assert(sizeof a == sizeof b && same(0), \"changed\");\n";
+    QString messages;
+    QVERIFY2(compiles(source, &messages), qPrintable(source + messages));
 }
 
 void tst_StringQuickFixes::offersAndResult_data()
