@@ -28,6 +28,9 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace TextEditor {
 
@@ -60,6 +63,237 @@ QTextLayout::FormatRange blockCursorFormatRange(int position, const QPalette &pa
 bool isWordCharacter(QChar c)
 {
     return c.isLetter() || c.isDigit();
+}
+
+// A line longer than this is drawn from a layout of its shown part alone:
+// QTextLayout draws a line item by item whatever the clip, and the one line
+// of a minified file can hold hundreds of thousands of characters.
+const int LongLineLength = 1000;
+// Characters beyond either side of the shown part, for slanted and
+// overhanging glyphs.
+const int ShownPartMargin = 8;
+
+// The characters of the line that the layout's x range left..right shows,
+// and a margin; all of it where the line is short.
+std::pair<int, int> shownCharacters(const QTextLayout *layout, const QTextLine &line,
+                                    qreal left, qreal right)
+{
+    const int lineStart = line.textStart();
+    const int lineEnd = lineStart + line.textLength();
+    if (line.textLength() <= LongLineLength)
+        return {lineStart, lineEnd};
+    int from = line.xToCursor(left);
+    int to = line.xToCursor(right);
+    for (int i = 0; i < ShownPartMargin; ++i) {
+        from = layout->previousCursorPosition(from);
+        to = layout->nextCursorPosition(to);
+    }
+    return {qMax(from, lineStart), qMin(to, lineEnd)};
+}
+
+// Right-to-left text and bidirectional embeddings reorder a line, so that a
+// run of its characters no longer covers one stretch of its width.
+bool mayReorder(const QString &text)
+{
+    const QChar *chars = text.constData();
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        uint c = chars[i].unicode();
+        if (c < 0x0590)
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < size && chars[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(ushort(c), chars[++i].unicode());
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// The block's formats: the document's, merged where they repeat, under the
+// layout's, the way the block's layout resolves them.
+QVector<QTextLayout::FormatRange> blockFormats(const QTextBlock &block)
+{
+    QVector<QTextLayout::FormatRange> formats;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int start = fragment.position() - block.position();
+        const QTextCharFormat format = fragment.charFormat();
+        if (!formats.isEmpty() && formats.last().format == format
+                && formats.last().start + formats.last().length == start) {
+            formats.last().length += fragment.length();
+            continue;
+        }
+        formats.append({start, fragment.length(), format});
+    }
+    return formats + block.layout()->formats();
+}
+
+// The ranges cut to from..to and counted from from.
+QVector<QTextLayout::FormatRange> formatsIn(const QVector<QTextLayout::FormatRange> &formats,
+                                            int from, int to)
+{
+    QVector<QTextLayout::FormatRange> result;
+    for (const QTextLayout::FormatRange &range : formats) {
+        const int start = qMax(range.start, from);
+        const int end = qMin(range.start + range.length, to);
+        if (start < end)
+            result.append({start - from, end - start, range.format});
+    }
+    return result;
+}
+
+// The selections that the part from..to of the line shows, for a layout of
+// that part, in which they reach its start and end as they reach the line's:
+// QTextLayout::draw outlines a range from before a line differently, and the
+// last line's end takes a range over the line break.
+QVector<QTextLayout::FormatRange> selectionsIn(const QVector<QTextLayout::FormatRange> &selections,
+                                               const QTextLine &line, bool lastLine,
+                                               int from, int to)
+{
+    const int lineStart = line.textStart();
+    const int lineEnd = lineStart + line.textLength();
+    const int lineLimit = lineEnd + (lastLine ? 1 : 0);
+    const int length = to - from;
+    QVector<QTextLayout::FormatRange> result;
+    for (QTextLayout::FormatRange range : selections) {
+        const int end = range.start + range.length;
+        if (lineStart > end || lineLimit <= range.start)
+            continue;
+        int start = range.start < lineStart ? -1 : qMax(range.start, from) - from;
+        int partEnd = end - from;
+        if (to < lineEnd)
+            partEnd = qMin(end, to) - from;
+        else if (end >= lineLimit)
+            partEnd = length + 1;
+        if (range.format.boolProperty(QTextFormat::FullWidthSelection)) {
+            // It marks the whole line wherever it is on the line.
+            start = qMin(start, length);
+            partEnd = qMax(partEnd, start);
+        } else if (partEnd <= qMax(start, 0)) {
+            continue;
+        }
+        range.start = start;
+        range.length = partEnd - start;
+        result.append(range);
+    }
+    return result;
+}
+
+// A block's layout puts tabs on stops counted from its line's start, a layout
+// of its own on stops counted from its own start and scaled by its font's
+// dots per inch against the screen's. The option gets the stops of the line
+// that a part starting at start and at most width wide reaches, where that
+// scale is one.
+bool setLineTabStops(QTextOption *option, const QFont &font, qreal start, qreal width)
+{
+    const qreal distance = option->tabStopDistance();
+    if (!option->tabs().isEmpty() || distance <= 0)
+        return false;
+    QTextLayout probe(QString(QLatin1Char('\t')), font);
+    probe.setTextOption(*option);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLineWidth(2 * distance);
+    probe.endLayout();
+    if (qAbs(line.cursorToX(1) - distance) >= 1.0 / 64)
+        return false;
+    // In the 64ths of a pixel that text is laid out in.
+    const qreal step = std::trunc(distance * 64) / 64;
+    QList<QTextOption::Tab> tabs;
+    for (qreal stop = (std::floor(start / step) + 1) * step; stop - start <= width + step;
+         stop += step) {
+        tabs.append(QTextOption::Tab(stop - start, QTextOption::LeftTab));
+    }
+    option->setTabs(tabs);
+    return true;
+}
+
+// Draws the parts of the block's lines that the clip shows, each from a
+// layout of its own placed where it is in the block's; false, with nothing
+// drawn, where the block has no long line in the clip or a part would not
+// look the same.
+bool drawShownParts(QPainter &painter, const QTextBlock &block, QPointF offset,
+                    const QVector<QTextLayout::FormatRange> &selections, const QRect &clip)
+{
+    const QTextLayout *layout = block.layout();
+    const QPointF position = offset + layout->position();
+    QVector<QTextLine> lines;
+    bool hasLongLine = false;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const qreal top = position.y() + line.y();
+        if (top > clip.y() + clip.height())
+            break;
+        if (top + line.height() < clip.y())
+            continue;
+        lines.append(line);
+        hasLongLine = hasLongLine || line.textLength() > LongLineLength;
+    }
+    if (!hasLongLine)
+        return false;
+    const QTextOption option = layout->textOption();
+    const Qt::Alignment horizontal = option.alignment() & Qt::AlignHorizontal_Mask;
+    if (option.textDirection() == Qt::RightToLeft
+            || (horizontal != 0 && horizontal != Qt::AlignLeft)
+            || !layout->preeditAreaText().isEmpty()) {
+        return false;
+    }
+    const QString text = block.text();
+    if (mayReorder(text))
+        return false;
+
+    QTextOption partOption = option;
+    partOption.setWrapMode(QTextOption::NoWrap);
+    const QVector<QTextLayout::FormatRange> formats = blockFormats(block);
+    const qreal left = clip.x() - position.x();
+    const qreal right = clip.x() + clip.width() - position.x();
+    std::vector<std::unique_ptr<QTextLayout>> parts;
+    std::vector<QVector<QTextLayout::FormatRange>> partSelections;
+    for (const QTextLine &line : qAsConst(lines)) {
+        const std::pair<int, int> shown = shownCharacters(layout, line, left, right);
+        const int from = shown.first;
+        const int to = qMax(from, shown.second);
+        const QString partText = text.mid(from, to - from);
+        const qreal x = line.cursorToX(from);
+        QTextOption lineOption = partOption;
+        // Past this the part would have no tab stops of the line's.
+        const qreal widest = 2 * (partText.size() + 1) * lineOption.tabStopDistance();
+        if (partText.contains(QLatin1Char('\t'))
+                && !setLineTabStops(&lineOption, layout->font(), x - line.x(), widest)) {
+            return false;
+        }
+        auto part = std::make_unique<QTextLayout>(partText, layout->font());
+        part->setTextOption(lineOption);
+        part->setFormats(formatsIn(formats, from, to));
+        part->beginLayout();
+        QTextLine partLine = part->createLine();
+        partLine.setLeadingIncluded(line.leadingIncluded());
+        partLine.setLineWidth(line.width());
+        partLine.setPosition(QPointF(x, line.y()));
+        part->endLayout();
+        // Glyphs of other fonts elsewhere on the line make it taller.
+        if (partLine.textLength() != to - from || partLine.naturalTextWidth() > widest
+                || partLine.ascent() != line.ascent() || partLine.descent() != line.descent()
+                || partLine.leading() != line.leading()) {
+            return false;
+        }
+        const bool lastLine = line.lineNumber() == layout->lineCount() - 1;
+        partSelections.push_back(selectionsIn(selections, line, lastLine, from, to));
+        parts.push_back(std::move(part));
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        parts[i]->draw(&painter, position, partSelections[i], clip);
+    return true;
 }
 
 } // namespace
@@ -857,6 +1091,32 @@ void TextEditorWidgetPrivate::highlightSearchResults(const QTextBlock &block,
     const QTextCursor cursor = q->textCursor();
     const QColor color = m_document->fontSettings().toTextCharFormat(C_SEARCH_RESULT)
             .background().color();
+    // A long line can hold thousands of matches out of sight, each an
+    // outline to work out at every paint.
+    int shownFrom = 0;
+    int shownTo = text.length();
+    const QTextLayout *layout = block.layout();
+    if (layout->lineCount() > 0) {
+        const QPointF position = q->blockBoundingGeometry(block)
+                .translated(q->contentOffset()).topLeft() + layout->position();
+        // Outlines and shadows reach a little beyond their text.
+        const QRectF shownRect = QRectF(q->viewport()->rect()).adjusted(-5, -5, 5, 5);
+        shownFrom = text.length();
+        shownTo = 0;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal top = position.y() + line.y();
+            if (top > shownRect.bottom())
+                break;
+            if (top + line.height() < shownRect.top())
+                continue;
+            const std::pair<int, int> shown = shownCharacters(
+                        layout, line, shownRect.left() - position.x(),
+                        shownRect.right() - position.x());
+            shownFrom = qMin(shownFrom, shown.first);
+            shownTo = qMax(shownTo, shown.second);
+        }
+    }
     int idx = -1;
     int l = 1;
     while (idx < text.length()) {
@@ -871,6 +1131,8 @@ void TextEditorWidgetPrivate::highlightSearchResults(const QTextBlock &block,
                     || (idx + l < text.length() && isWordCharacter(text.at(idx + l))))) {
             continue;
         }
+        if (idx + l < shownFrom || idx > shownTo)
+            continue;
         const int start = blockPosition + idx;
         const int end = start + l;
         if (!inFindScope(start, end))
@@ -1114,7 +1376,8 @@ void TextEditorWidget::drawBlockText(QPainter &painter, const QTextBlock &block,
                                      const QVector<QTextLayout::FormatRange> &selections,
                                      const QRect &clipRect) const
 {
-    block.layout()->draw(&painter, offset, selections, clipRect);
+    if (!drawShownParts(painter, block, offset, selections, clipRect))
+        block.layout()->draw(&painter, offset, selections, clipRect);
 }
 
 bool TextEditorWidget::isSelectionShownInBlock(int blockNumber) const

@@ -4,6 +4,7 @@
 
 #include <texteditor/displaysettings.h>
 #include <texteditor/marginsettings.h>
+#include <texteditor/syntaxhighlighter.h>
 #include <texteditor/textblockuserdata.h>
 #include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorwidget_p.h>
@@ -13,11 +14,13 @@
 #include <core/find/ifindsupport.h>
 #include <extensionsystem/pluginmanager.h>
 
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace TextEditor;
 using TestLib::countColor;
@@ -77,6 +80,147 @@ struct PaintedEditor
     DisplaySettings display;
 };
 
+// Strings red, numbers bold and blue, names italic and green: a run of
+// formats as long as the line, with glyphs that lean past their cells. An
+// at sign is larger.
+class TokenHighlighter : public SyntaxHighlighter
+{
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        QTextCharFormat string;
+        string.setForeground(QColor(200, 0, 0));
+        QTextCharFormat number;
+        number.setForeground(QColor(0, 0, 200));
+        number.setFontWeight(QFont::Bold);
+        QTextCharFormat name;
+        name.setForeground(QColor(0, 128, 0));
+        name.setFontItalic(true);
+        QTextCharFormat large;
+        large.setFontPointSize(16);
+        for (int i = 0; i < text.size();) {
+            int end = i + 1;
+            if (text.at(i) == QLatin1Char('@')) {
+                setFormat(i, 1, large);
+            } else if (text.at(i) == QLatin1Char('"')) {
+                while (end < text.size() && text.at(end) != QLatin1Char('"'))
+                    ++end;
+                end = qMin(end + 1, int(text.size()));
+                setFormat(i, end - i, string);
+            } else if (text.at(i).isDigit()) {
+                while (end < text.size() && text.at(end).isDigit())
+                    ++end;
+                setFormat(i, end - i, number);
+            } else if (text.at(i).isLetter()) {
+                while (end < text.size() && text.at(end).isLetterOrNumber())
+                    ++end;
+                setFormat(i, end - i, name);
+            }
+            i = end;
+        }
+    }
+};
+
+// Qt Test has fonts at 96 dots per inch whatever the screen's, and a layout
+// of the editor's font then spaces tabs apart from the document's own; at the
+// screen's the two agree.
+class ScreenDpi
+{
+public:
+    ScreenDpi() { QCoreApplication::setAttribute(Qt::AA_Use96Dpi, false); }
+    ~ScreenDpi() { QCoreApplication::setAttribute(Qt::AA_Use96Dpi, m_use96Dpi); }
+
+private:
+    const bool m_use96Dpi = QCoreApplication::testAttribute(Qt::AA_Use96Dpi);
+};
+
+// A minified line: unit repeated until the line is length characters long.
+QString longLine(const QString &unit, int length)
+{
+    QString line;
+    line.reserve(length + unit.size());
+    for (int i = 0; line.size() < length; ++i)
+        line += unit.arg(i % 1000);
+    line.truncate(length);
+    return line;
+}
+
+// Draws every block whole, the way the text area drew long lines before it
+// drew only their shown part.
+class WholeBlockEditorWidget : public TextEditorWidget
+{
+protected:
+    void drawBlockText(QPainter &painter, const QTextBlock &block, QPointF offset,
+                       const QVector<QTextLayout::FormatRange> &selections,
+                       const QRect &clipRect) const override
+    {
+        block.layout()->draw(&painter, offset, selections, clipRect);
+    }
+};
+
+// A highlighted editor in a fixed monospace font.
+struct LongLineEditor
+{
+    LongLineEditor(const QString &text, bool wrap, bool wholeBlocks = false)
+        : widget(wholeBlocks ? new WholeBlockEditorWidget : new TextEditorWidget)
+    {
+        document->setPlainText(text);
+        document->setSyntaxHighlighter(new TokenHighlighter);
+        widget->setTextDocument(document);
+        TextDocument *doc = document.data();
+        setStyleColors(doc, C_TEXT, kBase, Qt::black);
+        setStyleColors(doc, C_CURRENT_LINE, kCurrentLine);
+        setStyleColors(doc, C_SEARCH_RESULT, kSearchResult);
+        FontSettings fontSettings = doc->fontSettings();
+        fontSettings.setFamily(QStringLiteral("DejaVu Sans Mono"));
+        fontSettings.setFontSize(10);
+        doc->setFontSettings(fontSettings);
+        display.m_textWrapping = wrap;
+        display.m_highlightCurrentLine = true;
+        widget->setDisplaySettings(display);
+        widget->setMarginSettings(MarginSettings());
+        widget->setFocusPolicy(Qt::NoFocus);
+        widget->resize(400, 300);
+        widget->show();
+        document->syntaxHighlighter()->rehighlight();
+    }
+
+    // The characters every text item of one paint holds.
+    int drawnCharacters()
+    {
+        TextRecorder recorder(widget->viewport()->size());
+        widget->viewport()->render(&recorder);
+        int count = 0;
+        for (const QString &text : recorder.texts())
+            count += text.size();
+        return count;
+    }
+
+    // The first character shown at the left edge of the longest line.
+    int firstShownPosition() const
+    {
+        QTextBlock longest = widget->document()->firstBlock();
+        for (QTextBlock block = longest; block.isValid(); block = block.next()) {
+            if (block.length() > longest.length())
+                longest = block;
+        }
+        const int y = widget->cursorRect(QTextCursor(longest)).center().y();
+        return widget->cursorForPosition(QPoint(0, y)).position();
+    }
+
+    void select(int anchor, int position)
+    {
+        QTextCursor cursor(widget->document());
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        widget->setTextCursor(cursor);
+    }
+
+    TextDocumentPtr document{new TextDocument};
+    std::unique_ptr<TextEditorWidget> widget;
+    DisplaySettings display;
+};
+
 } // namespace
 
 class tst_TextAreaPainting : public QObject
@@ -97,6 +241,10 @@ private slots:
     void findScopeHidesOverlaysButNotMatches();
     void nestingTint_data();
     void nestingTint();
+    void longLineDrawsShownPart_data();
+    void longLineDrawsShownPart();
+    void longLineLooksWhole_data();
+    void longLineLooksWhole();
 
 private:
     TestLib::SettingsEnvironment m_environment;
@@ -328,6 +476,146 @@ void tst_TextAreaPainting::nestingTint()
     QFETCH(QColor, tint);
 
     QCOMPARE(Internal::nestingTint(base, level, count), tint);
+}
+
+void tst_TextAreaPainting::longLineDrawsShownPart_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<bool>("selectAll");
+
+    const QString json = QStringLiteral("{\"key%1\":[12,345,6789],\"name\":\"a b\"},");
+    const QString tabbed = QStringLiteral("\tkey%1 = \"a\tb\";  x\t");
+    QTest::newRow("unwrapped") << json << false << false;
+    QTest::newRow("unwrapped-all-selected") << json << false << true;
+    QTest::newRow("unwrapped-tabs") << tabbed << false << false;
+    QTest::newRow("wrapped") << json << true << false;
+    QTest::newRow("wrapped-all-selected") << json << true << true;
+}
+
+void tst_TextAreaPainting::longLineDrawsShownPart()
+{
+    QFETCH(QString, unit);
+    QFETCH(bool, wrap);
+    QFETCH(bool, selectAll);
+
+    const ScreenDpi screenDpi;
+    QVector<int> drawn;
+    int shown = 0;
+    for (const int length : {67500, 270000}) {
+        LongLineEditor editor(longLine(unit, length), wrap);
+        QVERIFY(QTest::qWaitForWindowExposed(editor.widget.get()));
+        if (selectAll)
+            editor.widget->selectAll();
+        QScrollBar *bar = wrap ? editor.widget->verticalScrollBar()
+                               : editor.widget->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+        drawn << editor.drawnCharacters();
+        const QFontMetrics metrics(editor.widget->font());
+        const QSize size = editor.widget->viewport()->size();
+        shown = (size.width() / metrics.horizontalAdvance(QLatin1Char('x')) + 1)
+                * (size.height() / metrics.lineSpacing() + 1);
+    }
+    const QByteArray counts = QByteArray::number(drawn.at(0)) + ' '
+            + QByteArray::number(drawn.at(1)) + " of " + QByteArray::number(shown);
+    // The shown characters and a few beyond either edge, whatever the length.
+    QVERIFY2(drawn.at(0) > 0, counts);
+    QVERIFY2(drawn.at(1) <= 2 * shown, counts);
+    QVERIFY2(drawn.at(1) <= drawn.at(0) + shown / 4, counts);
+}
+
+void tst_TextAreaPainting::longLineLooksWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("visualize");
+    QTest::addColumn<bool>("atEnd");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("extras");
+    QTest::addColumn<bool>("screenDpi");
+
+    const QString json = longLine("{\"key%1\":[12,345,6789],\"name\":\"a b\"},", 100000)
+            + "   \nend";
+    const QString tabbed = longLine("\tkey%1 = \"a\tb\";  x\t", 100000) + "   \nend";
+    // Anchor and position count from the first shown character, or stand for
+    // the document's start and end; the cursor stays out of sight.
+    QTest::newRow("selection-from-left") << json << false << false << 12 << -40 << false << true;
+    QTest::newRow("selection-to-right") << json << false << false << 5 << 200 << false << true;
+    QTest::newRow("into-next-line") << json << true << true << 10 << INT_MAX << false << true;
+    QTest::newRow("whole-line") << "begin\n" + json << true << true << INT_MIN << INT_MAX << false
+                                << true;
+    QTest::newRow("extra-selections") << json << false << false << 0 << 0 << true << true;
+    QTest::newRow("tabs") << tabbed << true << false << 3 << -30 << false << true;
+    // Tabs spaced apart from the document's, and a line made taller by a
+    // glyph far out of sight: the line is drawn whole.
+    QTest::newRow("tabs-at-96-dpi") << tabbed << true << false << 3 << -30 << false << false;
+    QTest::newRow("taller-line") << "@" + json << false << false << 12 << -40 << false << true;
+}
+
+void tst_TextAreaPainting::longLineLooksWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, visualize);
+    QFETCH(bool, atEnd);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(bool, extras);
+    QFETCH(bool, screenDpi);
+
+    std::optional<ScreenDpi> dpi;
+    if (screenDpi)
+        dpi.emplace();
+    QImage images[2];
+    for (int i = 0; i < 2; ++i) {
+        LongLineEditor editor(text, false, i == 1);
+        editor.display.m_visualizeWhitespace = visualize;
+        editor.widget->setDisplaySettings(editor.display);
+        QVERIFY(QTest::qWaitForWindowExposed(editor.widget.get()));
+        QScrollBar *bar = editor.widget->horizontalScrollBar();
+        const int value = atEnd ? bar->maximum() : bar->maximum() / 2;
+        bar->setValue(value);
+        const int first = editor.firstShownPosition();
+        QVERIFY(first > 1000);
+        if (anchor != position) {
+            const int end = editor.widget->document()->characterCount() - 1;
+            editor.select(anchor == INT_MIN ? 0 : first + anchor,
+                          position == INT_MAX ? end : first + position);
+        }
+        if (extras) {
+            QTextEdit::ExtraSelection semantic;
+            semantic.cursor = QTextCursor(editor.widget->document());
+            semantic.cursor.setPosition(first - 20);
+            semantic.cursor.setPosition(first + 8, QTextCursor::KeepAnchor);
+            semantic.format.setBackground(kSemantic);
+            QTextEdit::ExtraSelection warning;
+            warning.cursor = QTextCursor(editor.widget->document());
+            warning.cursor.setPosition(first + 15);
+            warning.cursor.setPosition(first + 100, QTextCursor::KeepAnchor);
+            warning.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+            warning.format.setUnderlineColor(Qt::red);
+            editor.widget->setExtraSelections(TextEditorWidget::CodeSemanticsSelection,
+                                              {semantic, warning});
+            auto find = Aggregation::query<Core::IFindSupport>(editor.widget.get());
+            QVERIFY(find);
+            find->highlightAll("name", {});
+        }
+        // Setting the cursor scrolls to it.
+        bar->setValue(value);
+        images[i] = grabViewport(*editor.widget);
+    }
+    QCOMPARE(images[0].size(), images[1].size());
+    int differing = 0;
+    QPoint firstDifference;
+    for (int y = 0; y < images[0].height(); ++y) {
+        for (int x = 0; x < images[0].width(); ++x) {
+            if (images[0].pixel(x, y) != images[1].pixel(x, y) && differing++ == 0)
+                firstDifference = QPoint(x, y);
+        }
+    }
+    QVERIFY2(differing == 0, qPrintable(QString("%1 pixels differ, the first at %2,%3")
+                                        .arg(differing).arg(firstDifference.x())
+                                        .arg(firstDifference.y())));
 }
 
 QTEST_MAIN(tst_TextAreaPainting)
