@@ -270,9 +270,7 @@ void HelpPlugin::finishSetupIfNeeded()
 {
     // Named before the engine's first set-up, which then builds the models
     // for it once.
-    if (m_setupNeeded)
-        LocalHelpManager::sharedHelpEngine().setCurrentFilter(tr("Unfiltered"));
-    LocalHelpManager::prepareHelpEngine();
+    LocalHelpManager::prepareHelpEngine(m_setupNeeded ? tr("Unfiltered") : QString());
     ensureCentralWidget();
     if (!m_setupNeeded)
         return;

@@ -25,9 +25,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -41,6 +43,68 @@ static const char openPagesId[] = "Help.OpenPages";
 
 // Numbers the separate help windows for their own contexts.
 static int windowCount = 0;
+
+namespace {
+
+// Claims the keys of the Help mode's side-bar commands in the main window
+// while their context is current. Ctrl+Shift+O also loads a project, in the
+// global context; with both commands enabled Qt calls the key ambiguous and
+// runs neither. The window sees the shortcut override only when no widget
+// took the key for itself.
+class ModeKeyClaim : public QObject
+{
+public:
+    using QObject::QObject;
+
+    void add(Core::Command *command) { m_commands.append(command); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            m_claimedKey = 0;
+            const int key = keyOf(static_cast<QKeyEvent *>(event));
+            Core::Command *command = activeCommandOf(key);
+            if (!command)
+                return QObject::eventFilter(watched, event);
+            // Now, as the shortcut map would; the key press is swallowed below.
+            m_claimedKey = key;
+            event->accept();
+            command->action()->trigger();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && m_claimedKey
+                && keyOf(static_cast<QKeyEvent *>(event)) == m_claimedKey) {
+            m_claimedKey = 0;
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static int keyOf(const QKeyEvent *event)
+    {
+        return event->key() | (event->modifiers() & ~Qt::KeypadModifier);
+    }
+
+    Core::Command *activeCommandOf(int key) const
+    {
+        for (Core::Command *command : m_commands) {
+            if (!command || !command->isActive())
+                continue;
+            const QKeySequence sequence = command->keySequence();
+            if (sequence.count() == 1 && sequence[0] == key)
+                return command;
+        }
+        return nullptr;
+    }
+
+    QList<QPointer<Core::Command>> m_commands;
+    int m_claimedKey = 0;
+};
+
+} // namespace
 
 static QString sideBarToggleText(bool sideBarShown)
 {
@@ -312,6 +376,14 @@ void HelpWidget::createSideBar()
     if (openPagesItem) {
         m_openPagesAction = sideBarAction(tr("Activate Open Help Pages View"), openPagesId,
                                           tr("Ctrl+Shift+O"));
+    }
+    // The Help mode shares the main window with every other command.
+    QWidget *mainWindow = Core::ICore::mainWindow();
+    if (m_style == ModeStyle && mainWindow) {
+        auto claim = new ModeKeyClaim(this);
+        for (Core::Command *command : qAsConst(shortcutMap))
+            claim->add(command);
+        mainWindow->installEventFilter(claim);
     }
 
     const QList<Core::SideBarItem *> defaultVisible{contentItem,

@@ -90,12 +90,15 @@ QHelpEngine &LocalHelpManager::sharedHelpEngine()
     return *sharedEngine;
 }
 
-void LocalHelpManager::prepareHelpEngine()
+void LocalHelpManager::prepareHelpEngine(const QString &filter)
 {
     if (collectionFilePending) {
         collectionFilePending = false;
         sharedHelpEngine().setCollectionFile(Core::HelpManager::collectionFilePath());
     }
+    // Once the collection is known, so that the engine can take the name.
+    if (!filter.isEmpty())
+        sharedHelpEngine().setCurrentFilter(filter);
     if (engineNeedsSetup) {
         engineNeedsSetup = false;
         sharedHelpEngine().setupData();

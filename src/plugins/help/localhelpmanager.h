@@ -48,9 +48,10 @@ public:
     static LocalHelpManager *instance();
 
     // Created on first use without a collection file; prepareHelpEngine()
-    // gives it one and sets it up again after markEngineStale().
+    // gives it one and sets it up again after markEngineStale(). A filter
+    // given there is made current before that set-up.
     static QHelpEngine &sharedHelpEngine();
-    static void prepareHelpEngine();
+    static void prepareHelpEngine(const QString &filter = QString());
     static void markEngineStale();
 
     static Core::HelpManager::HelpViewerLocation contextHelpOption();

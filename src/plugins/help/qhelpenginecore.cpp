@@ -151,9 +151,13 @@ QString QHelpEngineCore::currentFilter() const
 
 void QHelpEngineCore::setCurrentFilter(const QString &filterName)
 {
-    // Before a set-up the name is only remembered: the set-up to come reads
-    // the documentation for it, and nothing is built twice.
-    const bool remembered = d->needsSetup && !d->autoSaveFilter;
+    // With nothing to store, a name given while a set-up is pending is only
+    // remembered: the help manager and the help plugin name their filter
+    // right before the engine's first set-up, which then opens the help files
+    // and builds the models once, for it. On a collection that cannot open
+    // the set-up runs and fails, and nothing changes.
+    const bool remembered = d->needsSetup && !d->autoSaveFilter
+            && d->collectionHandler->openCollectionFile();
     if ((!remembered && !d->setup()) || filterName == d->currentFilter)
         return;
     d->currentFilter = filterName;
@@ -176,8 +180,12 @@ QStringList QHelpEngineCore::filterAttributes(const QString &filterName) const
     return d->collectionHandler->filterAttributes(filterName);
 }
 
-// Filters change no reader; whoever needs the models to follow sets the
-// filter or sets up again.
+// Filters change no reader, so they request no set-up: the help plugin
+// installs its "Unfiltered" filter right after the shared engine's first
+// set-up, and another one would reopen every help file and rebuild both
+// models at the first Help mode. Whoever needs the models to follow a changed
+// filter sets it as the current filter or sets up again (the plugin marks
+// its engine stale when the options change filters).
 bool QHelpEngineCore::addCustomFilter(const QString &filterName, const QStringList &attributes)
 {
     d->error.clear();

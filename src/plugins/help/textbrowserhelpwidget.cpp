@@ -34,6 +34,10 @@ QVariant TextBrowserHelpWidget::loadResource(int type, const QUrl &name)
     if (name.scheme() == QLatin1String("data"))
         return QVariant();
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
+    // The blank page is in no collection; it must not come out as the error
+    // page. Some text, or the browser warns about a missing document.
+    if (type == QTextDocument::HtmlResource && url == QUrl(QLatin1String("about:blank")))
+        return QString::fromLatin1("<html><body></body></html>");
     return LocalHelpManager::helpData(url).data;
 }
 

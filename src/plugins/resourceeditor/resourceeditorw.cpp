@@ -73,6 +73,7 @@ bool ResourceEditorDocument::save(QString *errorString, const QString &name, boo
     }
     setFilePath(Utils::FileName::fromString(target));
     m_blockDirtyChanged = false;
+    emit saved();
     emit changed();
     return true;
 }
@@ -182,6 +183,24 @@ ResourceEditorW::ResourceEditorW(const Core::Context &context, ResourceEditorPlu
     connect(m_resourceEditor, &QrcEditor::itemActivated, this, &ResourceEditorW::openFile);
     connect(m_resourceEditor->commandHistory(), &QUndoStack::indexChanged, m_resourceDocument,
             [this] { m_resourceDocument->setShouldAutoSave(true); });
+
+    // The saved state is a place in the history: undoing or redoing back to
+    // it leaves the document unmodified.
+    QUndoStack *history = m_resourceEditor->commandHistory();
+    connect(history, &QUndoStack::cleanChanged, m_resourceDocument, [this](bool clean) {
+        m_resourceDocument->model()->setDirty(!clean);
+    });
+    connect(m_resourceDocument, &ResourceEditorDocument::saved, history, &QUndoStack::setClean);
+    connect(m_resourceDocument, &ResourceEditorDocument::loaded, history,
+            [this, history](bool success) {
+        if (!success)
+            return;
+        // An auto-saved copy read in the file's place is not what the file holds.
+        if (m_resourceDocument->isModified())
+            history->resetClean();
+        else
+            history->setClean();
+    });
 }
 
 ResourceEditorW::~ResourceEditorW()

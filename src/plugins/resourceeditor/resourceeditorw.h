@@ -42,6 +42,8 @@ public:
 
 signals:
     void loaded(bool success);
+    // Written to its own file; an auto-save is no save.
+    void saved();
 
 private:
     void dirtyChanged(bool dirty);

@@ -7,14 +7,44 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QUndoStack>
 
 namespace ResourceEditor::Internal {
+
+namespace {
+
+// Renaming an entry in place renames its file too, which no command undoes:
+// undoing cannot lead back to the saved state any more.
+class RenameDelegate : public QStyledItemDelegate
+{
+public:
+    RenameDelegate(RelativeResourceModel *model, QUndoStack *history, QObject *parent)
+        : QStyledItemDelegate(parent), m_qrcModel(model), m_history(history)
+    {
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        const QString before = m_qrcModel->file(index);
+        QStyledItemDelegate::setModelData(editor, model, index);
+        if (m_qrcModel->file(index) != before)
+            m_history->resetClean();
+    }
+
+private:
+    RelativeResourceModel *m_qrcModel;
+    QUndoStack *m_history;
+};
+
+} // namespace
 
 ResourceView::ResourceView(RelativeResourceModel *model, QUndoStack *history, QWidget *parent)
     : Utils::TreeView(parent), m_qrcModel(model), m_history(history)
 {
     setModel(model);
+    setItemDelegate(new RenameDelegate(model, history, this));
     setContextMenuPolicy(Qt::CustomContextMenu);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     header()->hide();

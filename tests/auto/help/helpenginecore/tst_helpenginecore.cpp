@@ -24,6 +24,8 @@ private slots:
     void changedFileLeftOut();
     void currentFilterFromCollection_data();
     void currentFilterFromCollection();
+    void currentFilterBeforeSetup_data();
+    void currentFilterBeforeSetup();
     void customValues();
     void filterReplacesAttributes();
     void connectionNames();
@@ -230,6 +232,49 @@ void tst_HelpEngineCore::currentFilterFromCollection()
     engine.setCurrentFilter(QStringLiteral("Unfiltered"));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(engine.customValue(QStringLiteral("CurrentFilter")).toString(), stored);
+}
+
+void tst_HelpEngineCore::currentFilterBeforeSetup_data()
+{
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<QStringList>("eventsWhenSet"); // of the engine's set-up
+    QTest::addColumn<int>("changes");
+    QTest::addColumn<QString>("error");
+
+    // Only remembered: the set-up to come is the one for it.
+    QTest::newRow("collection-opens") << "sub/collection.qhc" << QStringList() << 1 << "";
+    QTest::newRow("cannot-open") << "no/such/folder/c.qhc"
+        << QStringList{"started", "invalidated", "finished"} << 0
+        << "Cannot open collection file: %dir%/no/such/folder/c.qhc";
+}
+
+// With auto-save off, as the help manager and the help plugin name their
+// filter before the first set-up.
+void tst_HelpEngineCore::currentFilterBeforeSetup()
+{
+    QFETCH(QString, collection);
+    QFETCH(QStringList, eventsWhenSet);
+    QFETCH(int, changes);
+    QFETCH(QString, error);
+
+    QStringList events; // outlives the engine, which signals once more when destroyed
+    QHelpEngineCore engine(m_dir->filePath(collection));
+    engine.setAutoSaveFilter(false);
+    connect(&engine, &QHelpEngineCore::setupStarted, [&] { events << "started"; });
+    connect(&engine, &QHelpEngineCore::readersAboutToBeInvalidated, [&] { events << "invalidated"; });
+    connect(&engine, &QHelpEngineCore::setupFinished, [&] { events << "finished"; });
+    QSignalSpy changed(&engine, &QHelpEngineCore::currentFilterChanged);
+
+    engine.setCurrentFilter(QStringLiteral("Unfiltered"));
+    QCOMPARE(events, eventsWhenSet);
+    QCOMPARE(changed.count(), changes);
+    QCOMPARE(engine.error(), QString(error).replace(QLatin1String("%dir%"), m_dir->path()));
+
+    events.clear();
+    QCOMPARE(engine.setupData(), changes == 1);
+    QCOMPARE(events, (QStringList{"started", "invalidated", "finished"}));
+    QCOMPARE(engine.currentFilter(), changes == 1 ? QStringLiteral("Unfiltered") : QString());
+    QCOMPARE(changed.count(), changes);
 }
 
 void tst_HelpEngineCore::customValues()

@@ -206,6 +206,13 @@ void tst_TextBrowserHelpViewer::resourcesFromHelpData()
     m_viewer->setSource(QUrl("https://example.org/"));
     QCOMPARE(m_opened, QList<QUrl>({QUrl("https://example.org/")}));
     QCOMPARE(m_viewer->source(), QUrl(HelpFixture::url("missing.html")));
+
+    // The blank page is no page of the collection, and no error either.
+    m_viewer->setSource(QUrl("about:blank"));
+    QCOMPARE(m_viewer->source(), QUrl("about:blank"));
+    QCOMPARE(m_viewer->title(), QString());
+    QCOMPARE(browser()->toPlainText(), QString());
+    QCOMPARE(firstImageName(document), QString());
 }
 
 static QStringList actionTexts(const QMenu &menu)

@@ -11,6 +11,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,6 +49,8 @@ private slots:
     void reload();
     void setContents();
     void factoryAndEditor();
+    void modifiedFollowsHistory_data();
+    void modifiedFollowsHistory();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -204,6 +209,80 @@ void tst_ResourceEditorW::factoryAndEditor()
              document->model()->index(0, 0));
     resourceEditor->resourceEditor()->commandHistory()->push(new QUndoCommand);
     QVERIFY(document->shouldAutoSave());
+}
+
+// Steps: "e" adds a prefix, "u" undoes, "r" redoes, "s" saves, "n" renames the
+// file entry in place (which renames the file and cannot be undone).
+void tst_ResourceEditorW::modifiedFollowsHistory_data()
+{
+    QTest::addColumn<bool>("autoSaved"); // opened from an auto-saved copy
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("modified");
+
+    QTest::newRow("edit") << false << "e" << true;
+    QTest::newRow("edit-undo") << false << "eu" << false;
+    QTest::newRow("edits-all-undone") << false << "eeuu" << false;
+    QTest::newRow("undo-redo") << false << "eur" << true;
+    QTest::newRow("save-edit-undo") << false << "eseu" << false;
+    QTest::newRow("undo-past-save") << false << "eesu" << true;
+    QTest::newRow("redo-back-to-save") << false << "esur" << false;
+    QTest::newRow("save-after-undo") << false << "eeusu" << true;
+    QTest::newRow("rename-edit-undo") << false << "neu" << true;
+    QTest::newRow("rename-save-edit-undo") << false << "nseu" << false;
+    QTest::newRow("auto-saved-edit-undo") << true << "eu" << true;
+}
+
+void tst_ResourceEditorW::modifiedFollowsHistory()
+{
+    QFETCH(bool, autoSaved);
+    QFETCH(QString, steps);
+    QFETCH(bool, modified);
+
+    ResourceEditorFactory factory(nullptr);
+    std::unique_ptr<Core::IEditor> editor(factory.createEditor());
+    auto resourceEditor = qobject_cast<ResourceEditorW *>(editor.get());
+    QVERIFY(resourceEditor);
+    QrcEditor *widget = resourceEditor->resourceEditor();
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget));
+    auto document = static_cast<ResourceEditorDocument *>(editor->document());
+    QString error;
+    if (autoSaved)
+        QVERIFY(writeFile(path("r.qrc.autosave"), contents));
+    QCOMPARE(document->open(&error, path("r.qrc"), path(autoSaved ? "r.qrc.autosave" : "r.qrc")),
+             OpenResult::Opened);
+    QCOMPARE(document->isModified(), autoSaved);
+
+    auto addButton = widget->findChild<QPushButton *>("addButton");
+    QVERIFY(addButton && addButton->menu());
+    QAction *addPrefix = addButton->menu()->actions().value(1);
+    QVERIFY(addPrefix);
+    QCOMPARE(addPrefix->text(), QString("Add Prefix"));
+    ResourceView *view = widget->treeView();
+    RelativeResourceModel *model = document->model();
+    for (const QChar step : steps) {
+        if (step == 'e') {
+            addPrefix->trigger();
+        } else if (step == 'u') {
+            widget->onUndo();
+        } else if (step == 'r') {
+            widget->onRedo();
+        } else if (step == 's') {
+            QVERIFY2(document->save(&error, QString(), false), qPrintable(error));
+            QVERIFY(!document->isModified());
+        } else if (step == 'n') {
+            const QModelIndex file = model->index(0, 0, model->index(0, 0));
+            view->setCurrentIndex(file);
+            view->edit(file);
+            auto edit = view->viewport()->findChild<QLineEdit *>();
+            QVERIFY(edit);
+            edit->setText("b.png");
+            QTest::keyClick(edit, Qt::Key_Return); // commits queued
+            QTRY_COMPARE(model->file(file), path("b.png"));
+            QVERIFY(document->isModified());
+        }
+    }
+    QCOMPARE(document->isModified(), modified);
 }
 
 QTEST_MAIN(tst_ResourceEditorW)
