@@ -12,15 +12,15 @@
 #include <cpptools/projectpartbuilder.h>
 #include <projectexplorer/filenode.h>
 #include <projectexplorer/target.h>
-#include <utils/filesaver.h>
+#include <utils/plaintext.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextCodec>
-#include <QTextStream>
 
 using namespace ProjectExplorer;
 
@@ -131,11 +131,11 @@ void GenericProject::parseProject(RefreshOptions options)
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (options & Files) {
         m_lineIndexes.clear();
-        m_rawFileList = readLines(m_filesFileName);
+        m_rawFileList = readLines(m_filesFileName, &m_filesFormat);
         m_files = resolveEntries(m_rawFileList, projectFolder(), environment, &m_lineIndexes);
     }
     if (options & Configuration) {
-        m_rawIncludeList = readLines(m_includesFileName);
+        m_rawIncludeList = readLines(m_includesFileName, &m_includesFormat);
         m_includePaths = resolveEntries(m_rawIncludeList, projectFolder(), environment);
     }
     if (options & Files)
@@ -161,10 +161,44 @@ void GenericProject::updateCodeModel()
     m_codeModelFuture = modelManager->updateProjectInfo(info);
 }
 
-QStringList GenericProject::decodeLines(const QByteArray &data)
+namespace {
+
+// The generic UTF-16 and UTF-32 codecs write in the host's byte order; the
+// one the mark gave keeps the file's.
+const QTextCodec *byteOrderCodec(const QTextCodec *codec, const QByteArray &data)
 {
-    QTextCodec *codec = QTextCodec::codecForUtfText(data, QTextCodec::codecForLocale());
-    const QString text = codec->toUnicode(data);
+    const QByteArray name = codec->name();
+    if (name == "UTF-16")
+        return QTextCodec::codecForName(data.startsWith("\xfe\xff") ? "UTF-16BE" : "UTF-16LE");
+    if (name == "UTF-32") {
+        return QTextCodec::codecForName(data.startsWith(QByteArray("\0\0\xfe\xff", 4))
+                                            ? "UTF-32BE" : "UTF-32LE");
+    }
+    return codec;
+}
+
+} // namespace
+
+QStringList GenericProject::decodeLines(const QByteArray &data, Utils::TextFileFormat *format)
+{
+    Utils::TextFileFormat detected = Utils::TextFileFormat::detect(data);
+    QString text;
+    if (detected.codec) {
+        detected.codec = byteOrderCodec(detected.codec, data);
+        text = detected.codec->toUnicode(data);
+    } else {
+        detected.codec = QTextCodec::codecForLocale();
+        QTextCodec::ConverterState state;
+        text = detected.codec->toUnicode(data.constData(), data.size(), &state);
+        // Latin-1 gives every byte back when written, so that a rewrite keeps
+        // the lines it does not change.
+        if (state.invalidChars > 0 || state.remainingChars > 0) {
+            detected.codec = QTextCodec::codecForName("ISO-8859-1");
+            text = detected.codec->toUnicode(data);
+        }
+    }
+    if (format)
+        *format = detected;
     if (text.isEmpty())
         return {};
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -178,12 +212,12 @@ QStringList GenericProject::decodeLines(const QByteArray &data)
     return lines;
 }
 
-QStringList GenericProject::readLines(const QString &fileName)
+QStringList GenericProject::readLines(const QString &fileName, Utils::TextFileFormat *format)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return decodeLines(file.readAll());
+        return decodeLines(QByteArray(), format);
+    return decodeLines(file.readAll(), format);
 }
 
 QString GenericProject::expandReferences(const QString &text,
@@ -262,8 +296,8 @@ bool GenericProject::addFiles(const QStringList &filePaths)
             newIncludes.append(relativePath(directory));
         }
     }
-    const bool filesWritten = writeList(newList, m_filesFileName);
-    const bool includesWritten = writeList(newIncludes, m_includesFileName);
+    const bool filesWritten = writeList(newList, m_filesFileName, m_filesFormat);
+    const bool includesWritten = writeList(newIncludes, m_includesFileName, m_includesFormat);
     refresh(Everything);
     return filesWritten && includesWritten;
 }
@@ -290,7 +324,7 @@ bool GenericProject::removeFiles(const QStringList &filePaths)
             dropped.insert(index);
     }
     QStringList newList = withoutLines(m_rawFileList, dropped);
-    const bool written = writeList(newList, m_filesFileName);
+    const bool written = writeList(newList, m_filesFileName, m_filesFormat);
     refresh(Files);
     return written;
 }
@@ -301,7 +335,7 @@ bool GenericProject::renameFile(const QString &filePath, const QString &newFileP
     const QList<int> indexes = m_lineIndexes.value(filePath);
     if (!indexes.isEmpty())
         newList[indexes.first()] = relativePath(newFilePath);
-    const bool written = writeList(newList, m_filesFileName);
+    const bool written = writeList(newList, m_filesFileName, m_filesFormat);
     refresh(Files);
     return written;
 }
@@ -332,26 +366,27 @@ bool GenericProject::setFiles(const QStringList &filePaths)
             newList.append(relativePath(path));
         }
     }
-    const bool written = writeList(newList, m_filesFileName);
+    const bool written = writeList(newList, m_filesFileName, m_filesFormat);
     refresh(Files);
     return written;
 }
 
-bool GenericProject::writeList(const QStringList &lines, const QString &fileName)
+bool GenericProject::writeList(const QStringList &lines, const QString &fileName,
+                               const Utils::TextFileFormat &format)
 {
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1Char('\n');
     // Our own write is no outside change: the caller refreshes instead.
     Core::DocumentManager::expectFileChange(fileName);
-    Utils::FileSaver saver(fileName, QIODevice::Text);
-    if (!saver.hasError()) {
-        QTextStream stream(saver.file());
-        stream.setCodec(QTextCodec::codecForLocale());
-        for (const QString &line : lines)
-            stream << line << QLatin1Char('\n');
-        stream.flush();
-        saver.setResult(&stream);
-    }
-    const bool result = saver.finalize(Core::ICore::mainWindow());
+    QString error;
+    const bool result = format.writeFile(fileName, text, &error);
     Core::DocumentManager::unexpectFileChange(fileName);
+    if (!result) {
+        Utils::showPlainMessageBox(QMessageBox::Critical, Core::ICore::mainWindow(),
+                                   QCoreApplication::translate("Utils::FileUtils", "File Error"),
+                                   error);
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <projectexplorer/project.h>
+#include <utils/textfileformat.h>
 
 #include <QFuture>
 #include <QHash>
@@ -56,9 +57,13 @@ public:
     bool setFiles(const QStringList &filePaths);
 
     // The lines of a list file's text: decoded by its byte-order mark, else
-    // by the locale; blank lines kept, a final line feed ends the last line.
-    static QStringList decodeLines(const QByteArray &data);
-    static QStringList readLines(const QString &fileName);
+    // by the locale, else, where the locale's encoding does not fit, as
+    // Latin-1; blank lines kept, a final line feed ends the last line.
+    // `format` gets what the lines are written back with.
+    static QStringList decodeLines(const QByteArray &data,
+                                   Utils::TextFileFormat *format = nullptr);
+    static QStringList readLines(const QString &fileName,
+                                 Utils::TextFileFormat *format = nullptr);
     // Every "$$(NAME)" replaced by the variable's value; what a value brings
     // in is not expanded again.
     static QString expandReferences(const QString &text, const QProcessEnvironment &environment);
@@ -77,7 +82,9 @@ private:
     void updateCodeModel();
     QString projectFolder() const;
     QString relativePath(const QString &path) const;
-    bool writeList(const QStringList &lines, const QString &fileName);
+    // In the encoding, mark and line ends the list was read with.
+    bool writeList(const QStringList &lines, const QString &fileName,
+                   const Utils::TextFileFormat &format);
 
     Manager *m_manager;
     QString m_fileName;
@@ -87,9 +94,11 @@ private:
     QString m_projectName;
     GenericProjectFile *m_projectFile = nullptr;
     QStringList m_rawFileList;
+    Utils::TextFileFormat m_filesFormat;
     QStringList m_files;
     QHash<QString, QList<int>> m_lineIndexes; // into m_rawFileList
     QStringList m_rawIncludeList;
+    Utils::TextFileFormat m_includesFormat;
     QStringList m_includePaths;
     GenericProjectNode *m_rootNode = nullptr;
     QFuture<void> m_codeModelFuture;

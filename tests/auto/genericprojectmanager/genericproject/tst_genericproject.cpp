@@ -86,6 +86,8 @@ private slots:
     void resolve();
     void edits_data();
     void edits();
+    void editsKeepEncoding_data();
+    void editsKeepEncoding();
     void tree_data();
     void tree();
     void treeUpdates();
@@ -354,6 +356,103 @@ void tst_GenericProject::edits()
     QCOMPARE(project->files(Project::AllFiles), expected);
     // The project read its own write once, and only when it wrote.
     QCOMPARE(listChanged.count(), files == filesAfter ? 0 : 1);
+}
+
+void tst_GenericProject::editsKeepEncoding_data()
+{
+    QTest::addColumn<QByteArray>("localeCodec");
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("mark");
+    QTest::addColumn<QString>("lineEnd");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("filesAfter");
+    QTest::addColumn<QString>("includesAfter");
+
+    struct Format
+    {
+        const char *name;
+        QByteArray localeCodec;
+        QByteArray codec;
+        QByteArray mark; // the codecs for UTF-16 write their own
+        QString lineEnd;
+    };
+    const Format formats[] = {
+        {"utf8-bom", "UTF-8", "UTF-8", "\xEF\xBB\xBF", "\n"},
+        {"utf8", "UTF-8", "UTF-8", "", "\n"},
+        {"utf16le-bom", "UTF-8", "UTF-16LE", "", "\n"},
+        {"utf16be-bom", "UTF-8", "UTF-16BE", "", "\n"},
+        {"latin1-locale", "ISO-8859-1", "ISO-8859-1", "", "\n"},
+        // Not UTF-8: the bytes come back as they were.
+        {"latin1-in-utf8-locale", "UTF-8", "ISO-8859-1", "", "\n"},
+        {"crlf", "UTF-8", "UTF-8", "", "\r\n"},
+    };
+    const QString untouched = QString::fromUtf8("docs/\xC3\xA4.txt\n");
+    const struct
+    {
+        const char *name;
+        QString filesAfter;
+        QString includesAfter;
+    } operations[] = {
+        {"add", untouched + "a.cpp\nb.cpp\nsub/x.cpp\n", QString::fromUtf8("\xC3\xB6\nsub\n")},
+        {"remove", untouched + "b.cpp\n", QString()},
+        {"rename", untouched + "c.cpp\nb.cpp\n", QString()},
+    };
+    for (const Format &format : formats) {
+        for (const auto &operation : operations) {
+            QTest::addRow("%s-%s", format.name, operation.name)
+                << format.localeCodec << format.codec << format.mark << format.lineEnd
+                << QString(operation.name) << operation.filesAfter << operation.includesAfter;
+        }
+    }
+}
+
+// A rewritten list keeps the encoding, byte order mark and line ends it was
+// read with, and so the bytes of the lines the edit did not change.
+void tst_GenericProject::editsKeepEncoding()
+{
+    QFETCH(QByteArray, localeCodec);
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, mark);
+    QFETCH(QString, lineEnd);
+    QFETCH(QString, operation);
+    QFETCH(QString, filesAfter);
+    QFETCH(QString, includesAfter);
+
+    struct LocaleCodec
+    {
+        explicit LocaleCodec(const QByteArray &name)
+        {
+            QTextCodec::setCodecForLocale(QTextCodec::codecForName(name));
+        }
+        ~LocaleCodec() { QTextCodec::setCodecForLocale(nullptr); }
+    } locale(localeCodec);
+    const auto encode = [&](QString text) {
+        return mark + QTextCodec::codecForName(codec)->fromUnicode(text.replace("\n", lineEnd));
+    };
+    const QString includes = QString::fromUtf8("\xC3\xB6\n");
+    setUpFiles({"%P/a.cpp", "%P/b.cpp", "%P/c.cpp", "%P/sub/x.cpp"}, {});
+    QVERIFY(writeFile(m_projectDir + "/app.files",
+                      encode(QString::fromUtf8("docs/\xC3\xA4.txt\na.cpp\nb.cpp\n"))));
+    QVERIFY(writeFile(m_projectDir + "/app.includes", encode(includes)));
+    auto project = openProject();
+    QCOMPARE(project->files(Project::AllFiles),
+             QStringList({m_projectDir + "/a.cpp", m_projectDir + "/b.cpp"}));
+
+    bool written = false;
+    if (operation == "add")
+        written = project->addFiles({m_projectDir + "/sub/x.cpp"});
+    else if (operation == "remove")
+        written = project->removeFiles({m_projectDir + "/a.cpp"});
+    else
+        written = project->renameFile(m_projectDir + "/a.cpp", m_projectDir + "/c.cpp");
+    QVERIFY(written);
+
+    QCOMPARE(readFile(m_projectDir + "/app.files"), encode(filesAfter));
+    QCOMPARE(readFile(m_projectDir + "/app.includes"),
+             encode(includesAfter.isEmpty() ? includes : includesAfter));
+    // What was written reads as what the project holds.
+    auto reopened = openProject();
+    QCOMPARE(reopened->files(Project::AllFiles), project->files(Project::AllFiles));
 }
 
 void tst_GenericProject::tree_data()
