@@ -309,18 +309,25 @@ void ProjectTree::showContextMenu(ProjectTreeWidget *focus, const QPoint &global
     ORB_ASSERT(node, return);
     Project *project = node->nodeType() == SessionNodeType ? nullptr
                                                            : SessionManager::projectForNode(node);
+    // While its menu is open the view counts as focused: the entries are
+    // built for, and act on, its current row, with or without keyboard focus.
+    s_instance->m_focusForContextMenu = focus;
+    if (focus)
+        s_instance->updateFromProjectTreeWidget(focus);
     emit s_instance->aboutToShowContextMenu(project, node);
     bool known = false;
     const Core::Id menuId = contextMenuId(node, &known);
     if (!known) {
         qWarning("ProjectExplorerPlugin::showContextMenu - Missing handler for node type");
+        s_instance->m_focusForContextMenu = nullptr;
         return;
     }
     Core::ActionContainer *container = Core::ActionManager::actionContainer(menuId);
     QMenu *menu = container ? container->menu() : nullptr;
-    if (!menu || menu->actions().isEmpty())
+    if (!menu || menu->actions().isEmpty()) {
+        s_instance->m_focusForContextMenu = nullptr;
         return;
-    s_instance->m_focusForContextMenu = focus;
+    }
     connect(menu, &QMenu::aboutToHide, s_instance, &ProjectTree::hideContextMenu,
             Qt::ConnectionType(Qt::UniqueConnection | Qt::QueuedConnection));
     menu->popup(globalPos);

@@ -249,8 +249,13 @@ void ProjectTreeWidget::handleCurrentItemChange(const QModelIndex &current)
 
 void ProjectTreeWidget::showContextMenu(const QPoint &pos)
 {
-    Node *node = m_treeModel->nodeAtIndex(m_treeView->indexAt(pos));
-    ProjectTree::showContextMenu(this, m_treeView->mapToGlobal(pos), node);
+    const QModelIndex index = m_treeView->indexAt(pos);
+    // As in a file manager, the menu is for the row under the mouse: it
+    // becomes the current and selected one first.
+    if (index.isValid())
+        m_treeView->setCurrentIndex(index);
+    ProjectTree::showContextMenu(this, m_treeView->mapToGlobal(pos),
+                                 m_treeModel->nodeAtIndex(index));
 }
 
 void ProjectTreeWidget::openItem(const QModelIndex &mainIndex)

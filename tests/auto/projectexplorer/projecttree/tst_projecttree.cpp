@@ -12,6 +12,7 @@
 #include <projectexplorer/sessionmanager.h>
 #include <projectexplorer/sessionnode.h>
 
+#include <testlib/contextmenu.h>
 #include <testlib/fakeeditorenvironment.h>
 #include <testlib/fakeproject.h>
 
@@ -119,6 +120,7 @@ private slots:
     void externalFileWarning_data();
     void externalFileWarning();
     void contextMenuOfEmptySpaceIsSession();
+    void contextMenuActsOnClickedRow();
 
     void restoredSettingsDefaults();
     void positionsKeepOwnSettings();
@@ -330,6 +332,54 @@ void tst_ProjectTree::contextMenuOfEmptySpaceIsSession()
     QCOMPARE(announced.count(), 1);
     QCOMPARE(announced.at(0).at(0).value<Project *>(), nullptr);
     QCOMPARE(announced.at(0).at(1).value<Node *>(), SessionManager::sessionNode());
+}
+
+// A right click on a row that is not selected, the view unfocused: as in a
+// file manager the row becomes current and selected, and the menu's entries,
+// which follow the current node, are built for it and act on it.
+void tst_ProjectTree::contextMenuActsOnClickedRow()
+{
+    openProject();
+    QVERIFY(Core::EditorManager::openEditor(path("src/x.vfake")));
+    Window window;
+    QVERIFY(QTest::qWaitForWindowActive(&window.window));
+    window.edit->setFocus();
+    QTRY_VERIFY(window.edit->hasFocus());
+    Node *x = SessionManager::nodeForFile(path("src/x.vfake"));
+    Node *y = SessionManager::nodeForFile(path("y.vfake"));
+    QCOMPARE(ProjectTree::currentNode(), x);
+    Internal::ProjectTreeView *view = window.tree->treeView();
+    const QModelIndex yIndex = window.tree->model()->indexOfNode(y);
+    QVERIFY(view->currentIndex() != yIndex);
+
+    QAction entry;
+    const auto follow = [&entry](Node *node) {
+        entry.setText(node ? "Act on " + node->path().fileName() : QString("Act"));
+    };
+    follow(ProjectTree::currentNode());
+    QObject guard;
+    connect(m_tree.get(), &ProjectTree::currentNodeChanged, &guard, follow);
+    Node *actedOn = nullptr;
+    connect(&entry, &QAction::triggered, &guard, [&actedOn] {
+        actedOn = ProjectTree::currentNode();
+    });
+    QMenu *menu = Core::ActionManager::createMenu("Project.Menu.File")->menu();
+    menu->addAction(&entry);
+
+    // The tree's menu pops up without a loop of its own: it is waited for.
+    const QPoint pos = view->visualRect(yIndex).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    QTRY_VERIFY(menu->isVisible());
+    const QStringList entries = TestLib::entries(menu);
+    menu->setActiveAction(&entry);
+    QTest::keyClick(menu, Qt::Key_Return);
+    menu->removeAction(&entry);
+
+    QVERIFY2(entries.contains("Act on y.vfake"), qPrintable(entries.join(", ")));
+    QCOMPARE(actedOn, y);
+    QCOMPARE(view->currentIndex(), yIndex);
+    QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList({yIndex}));
 }
 
 void tst_ProjectTree::restoredSettingsDefaults()
