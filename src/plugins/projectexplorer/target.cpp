@@ -682,8 +682,13 @@ void Target::updateDefaultRunConfigurations()
 {
     const QList<IRunConfigurationFactory *> factories = IRunConfigurationFactory::find(this);
     if (factories.isEmpty()) {
-        qWarning("No run configuration factory found for target id '%s'.",
-                 qPrintable(id().toString()));
+        // Nothing offered is no fault: a project may make its own run
+        // configuration, or know its programs only once parsed and ask again
+        // then. Without any factory, though, none can ever be made.
+        if (ExtensionSystem::PluginManager::objectsOfType<IRunConfigurationFactory>().isEmpty()) {
+            qWarning("No run configuration factory found for target id '%s'.",
+                     qPrintable(id().toString()));
+        }
         return;
     }
 

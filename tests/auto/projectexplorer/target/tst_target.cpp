@@ -12,6 +12,7 @@
 #include <extensionsystem/pluginmanager.h>
 
 #include <testlib/fakeproject.h>
+#include <testlib/messagelog.h>
 
 #include <QMetaMethod>
 #include <QPointer>
@@ -226,6 +227,8 @@ private slots:
     void restoreStopsAtMissingRunConfiguration();
     void updateDefaultRunConfigurations_data();
     void updateDefaultRunConfigurations();
+    void nothingOffered_data();
+    void nothingOffered();
     void kitRemoval_data();
     void kitRemoval();
     void buildDirectory_data();
@@ -553,6 +556,41 @@ void tst_Target::updateDefaultRunConfigurations()
     }
     for (int i = 0; i < existing.size(); ++i)
         QCOMPARE(before.at(i).isNull(), !expected.contains(existing.at(i)));
+}
+
+void tst_Target::nothingOffered_data()
+{
+    QTest::addColumn<bool>("withFactory");
+    QTest::addColumn<QStringList>("warnings");
+
+    // A project that makes its own, or one not parsed yet.
+    QTest::newRow("factory-offers-nothing") << true << QStringList();
+    QTest::newRow("no-factory")
+        << false << QStringList("No run configuration factory found for target id 'Test.Kit'.");
+}
+
+// Nothing offered changes nothing; only a missing factory is worth a warning.
+void tst_Target::nothingOffered()
+{
+    QFETCH(bool, withFactory);
+    QFETCH(QStringList, warnings);
+
+    RunConfiguration *own = m_runFactory.make(m_target, Core::Id("Own"));
+    m_target->addRunConfiguration(own);
+    if (!withFactory)
+        ExtensionSystem::PluginManager::removeObject(&m_runFactory);
+    QStringList written;
+    {
+        TestLib::MessageLog log;
+        m_target->updateDefaultRunConfigurations();
+        written = log.warnings();
+    }
+    if (!withFactory)
+        ExtensionSystem::PluginManager::addObject(&m_runFactory);
+
+    QCOMPARE(written, warnings);
+    QCOMPARE(m_target->runConfigurations(), QList<RunConfiguration *>({own}));
+    QCOMPARE(m_target->activeRunConfiguration(), own);
 }
 
 void tst_Target::kitRemoval_data()
