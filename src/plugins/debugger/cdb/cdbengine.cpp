@@ -134,6 +134,8 @@ void CdbEngine::resetSession()
     m_unconfirmedBreakpoints.clear();
     m_subBreakpointsToAdd.clear();
     m_unconfirmedSubBreakpoints.clear();
+    m_breakpointsInCdb.clear();
+    m_locationsInCdb.clear();
     if (Utils::SavedAction *action = settingAction(OperateByInstruction))
         m_instructionModeWanted = action->isChecked();
     m_instructionMode = true;

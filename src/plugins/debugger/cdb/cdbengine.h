@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScopedPointer>
+#include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QVariant>
@@ -338,6 +339,8 @@ public:
                                  const BreakpointResponse &response);
     bool sendBreakpointChange(const Breakpoint &bp, const BreakpointParameters &parameters,
                               BreakpointResponse response);
+    QByteArray enableBreakpointCommand(BreakpointModelId id, bool enable) const;
+    void forgetBreakpointInCdb(BreakpointModelId id);
 
     // CDB's standard output as it arrives: complete lines are handled, the
     // rest waits for the next piece.
@@ -364,6 +367,10 @@ protected:
     QHash<BreakpointModelId, BreakpointResponse> m_unconfirmedBreakpoints;
     QHash<BreakpointResponseId, BreakpointResponse> m_subBreakpointsToAdd;
     QHash<BreakpointResponseId, BreakpointResponse> m_unconfirmedSubBreakpoints;
+    // What CDB was given for each breakpoint, to tell what an edit changed,
+    // and the locations it was given.
+    QHash<BreakpointModelId, BreakpointParameters> m_breakpointsInCdb;
+    QSet<BreakpointResponseId> m_locationsInCdb;
     QHash<QString, QString> m_moduleOfFile;
     QByteArray m_extensionPrefix;
     bool m_instructionModeWanted = false;

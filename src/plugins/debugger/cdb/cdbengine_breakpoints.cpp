@@ -348,6 +348,7 @@ void CdbEngine::synchronizeBreakpoints()
             break;
         case BreakpointRemoveRequested:
             runCommand(DebuggerCommand(cdbRemoveBreakpointCommand(id)));
+            forgetBreakpointInCdb(id);
             bp.notifyBreakpointRemoveProceeding();
             bp.notifyBreakpointRemoveOk();
             m_unconfirmedBreakpoints.remove(id);
@@ -368,8 +369,17 @@ void CdbEngine::synchronizeBreakpoints()
         const BreakpointResponse location = m_subBreakpointsToAdd.take(locationId);
         const QByteArray command = cdbBreakpointCommand(location, m_sourcePathMappings,
                                                         locationId, false);
-        if (sendCommand(DebuggerCommand(command)))
-            m_unconfirmedSubBreakpoints.insert(locationId, location);
+        if (!sendCommand(DebuggerCommand(command)))
+            continue;
+        m_unconfirmedSubBreakpoints.insert(locationId, location);
+        m_locationsInCdb.insert(locationId);
+        // Locations start enabled in CDB, also those of a disabled breakpoint.
+        const Breakpoint bp = breakHandler()->breakpointById(
+            BreakpointModelId(locationId.majorPart()));
+        if (bp.isValid() && !bp.isEnabled()) {
+            runCommand(DebuggerCommand("bd "
+                                       + QByteArray::number(cdbBreakpointNumber(locationId))));
+        }
     }
 
     if (addedOrChanged)
@@ -399,12 +409,40 @@ bool CdbEngine::sendBreakpointInsertion(const Breakpoint &bp,
         bp.notifyBreakpointInsertFailed();
         return false;
     }
+    m_breakpointsInCdb.insert(id, bp.parameters());
     if (!bp.parameters().enabled)
-        runCommand(DebuggerCommand("bd " + QByteArray::number(cdbBreakpointNumber(id))));
+        runCommand(DebuggerCommand(enableBreakpointCommand(id, false)));
     bp.notifyBreakpointInsertOk();
     m_unconfirmedBreakpoints.insert(id, response);
     bp.setResponse(response);
     return true;
+}
+
+// The breakpoint and every location CDB was given for it, in one command.
+QByteArray CdbEngine::enableBreakpointCommand(BreakpointModelId id, bool enable) const
+{
+    QList<int> numbers{cdbBreakpointNumber(id)};
+    for (const BreakpointResponseId &location : m_locationsInCdb) {
+        if (location.majorPart() == id.majorPart())
+            numbers << cdbBreakpointNumber(location);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QByteArray command = enable ? "be" : "bd";
+    for (const int number : qAsConst(numbers))
+        command += ' ' + QByteArray::number(number);
+    return command;
+}
+
+// After "bc" CDB has neither the breakpoint nor its locations.
+void CdbEngine::forgetBreakpointInCdb(BreakpointModelId id)
+{
+    m_breakpointsInCdb.remove(id);
+    for (auto it = m_locationsInCdb.begin(); it != m_locationsInCdb.end();) {
+        if (it->majorPart() == id.majorPart())
+            it = m_locationsInCdb.erase(it);
+        else
+            ++it;
+    }
 }
 
 // An enable or disable alone is toggled in place; anything else replaces
@@ -414,13 +452,16 @@ bool CdbEngine::sendBreakpointChange(const Breakpoint &bp, const BreakpointParam
 {
     bp.notifyBreakpointChangeProceeding();
     const BreakpointModelId id = bp.id();
-    const QByteArray number = QByteArray::number(cdbBreakpointNumber(id));
     const BreakpointResponse current = bp.response();
-    // A toggle that comes with other edits must not lose them in CDB.
-    const BreakpointChangeMask others = ConditionChanged | IgnoreCountChanged
-                                        | ThreadSpecChanged | CommandChanged;
-    if (parameters.enabled != current.enabled && (parameters.changedParts(current) & others) == 0) {
-        runCommand(DebuggerCommand((parameters.enabled ? "be " : "bd ") + number));
+    // Compared with what CDB was given, not with what it reported: its
+    // listing fills in the address, module and corrected line.
+    const auto inCdb = m_breakpointsInCdb.constFind(id);
+    const bool toggleOnly
+        = inCdb != m_breakpointsInCdb.constEnd()
+          && (bp.parameters().changedParts(inCdb.value()) & ~EnabledChanged) == 0;
+    if (toggleOnly && parameters.enabled != current.enabled) {
+        runCommand(DebuggerCommand(enableBreakpointCommand(id, parameters.enabled)));
+        m_breakpointsInCdb[id].enabled = parameters.enabled;
         response.pending = false;
         response.enabled = parameters.enabled;
         bp.setResponse(response);
@@ -428,6 +469,7 @@ bool CdbEngine::sendBreakpointChange(const Breakpoint &bp, const BreakpointParam
         return false;
     }
     runCommand(DebuggerCommand(cdbRemoveBreakpointCommand(id)));
+    forgetBreakpointInCdb(id);
     const QByteArray command = cdbBreakpointCommand(parameters, m_sourcePathMappings, id, false);
     if (!sendBreakpointCommand(command, id)) {
         // Gone from CDB, and the new form cannot be sent.
@@ -436,9 +478,10 @@ bool CdbEngine::sendBreakpointChange(const Breakpoint &bp, const BreakpointParam
         bp.notifyBreakpointInsertFailed();
         return false;
     }
+    m_breakpointsInCdb.insert(id, bp.parameters());
     // Re-inserted breakpoints start enabled in CDB.
     if (!parameters.enabled)
-        runCommand(DebuggerCommand("bd " + number));
+        runCommand(DebuggerCommand(enableBreakpointCommand(id, false)));
     m_unconfirmedBreakpoints.insert(id, response);
     // Stops read the condition from the response; a location CDB keeps
     // pending would otherwise keep the old one.
@@ -551,6 +594,13 @@ void CdbEngine::handleBreakpointList(const DebuggerResponse &response)
         if (isMain) {
             bp.setResponse(confirmed);
             m_unconfirmedBreakpoints.erase(unconfirmed);
+            // The model takes CDB's module over; that is no edit of the user.
+            const auto inCdb = m_breakpointsInCdb.find(modelId);
+            const bool takesModule = inCdb != m_breakpointsInCdb.end()
+                                     && (inCdb->type == BreakpointByFileAndLine
+                                         || inCdb->type == BreakpointByFunction);
+            if (takesModule && !confirmed.module.isEmpty())
+                inCdb->module = confirmed.module;
         }
         if (isLocation) {
             bp.insertSubBreakpoint(confirmed);

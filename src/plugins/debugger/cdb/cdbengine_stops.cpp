@@ -27,6 +27,12 @@ static QString msgTracepointHit(BreakpointModelId id, int number, int threadId)
         .arg(id.toString()).arg(number).arg(threadId);
 }
 
+static QString msgDisabledBreakpointHit(BreakpointModelId id, int number, int threadId)
+{
+    return CdbEngine::tr("Disabled breakpoint %1 (%2) in thread %3 triggered, continuing.")
+        .arg(id.toString()).arg(number).arg(threadId);
+}
+
 static QString msgConditionCheck(BreakpointModelId id, int number, const QByteArray &condition,
                                  int threadId)
 {
@@ -70,18 +76,25 @@ unsigned CdbEngine::classifyStopReport(const GdbMi &report, bool conditionChecke
     const int threadId = report["threadId"].data().toInt();
 
     if (reason == "breakpoint") {
-        const BreakpointModelId id = breakpointIdFromCdbNumber(report["breakpointId"]);
+        // A location n.m stops as the model's breakpoint n.
+        const BreakpointModelId id(
+            breakpointIdFromCdbNumber(report["breakpointId"]).majorPart());
         Breakpoint bp = breakHandler()->breakpointById(id);
         if (bp.isValid() && bp.engine() != this)
             bp = Breakpoint();
         int number = 0;
         if (bp.isValid()) {
             const BreakpointResponse response = bp.response();
+            number = response.id.majorPart();
+            // Disabled before CDB heard of it: the user wants no stop here.
+            if (!bp.isEnabled()) {
+                *message = msgDisabledBreakpointHit(id, number, threadId);
+                return StopLogMessage | StopAutoContinue;
+            }
             if (!response.message.isEmpty()) {
                 showMessage(response.message + QLatin1Char('\n'), ChannelAppOutput);
                 showMessage(response.message, ChannelMisc);
             }
-            number = response.id.majorPart();
             if (response.tracepoint) {
                 *message = msgTracepointHit(id, number, threadId);
                 return StopLogMessage | StopAutoContinue;
@@ -102,7 +115,7 @@ unsigned CdbEngine::classifyStopReport(const GdbMi &report, bool conditionChecke
             }
         }
         const QString thread = QString::number(threadId);
-        switch (bp.type()) {
+        switch (bp.isValid() ? bp.type() : UnknownBreakpointType) {
         case WatchpointAtAddress:
             *message = bp.watchpointAtAddressHitMessage(number, bp.address(), thread);
             break;

@@ -178,11 +178,15 @@ private slots:
     void ambiguousReplyLines();
 
     void insertionAtSetup();
+    void ambiguousLocations_data();
     void ambiguousLocations();
+    void locationsFollowEnabling();
     void lineCorrection_data();
     void lineCorrection();
     void correctionParsesEachFileOnce();
     void changesWhileRunning();
+    void editsWithEnabling_data();
+    void editsWithEnabling();
 };
 
 void tst_CdbBreakpoints::cleanup()
@@ -524,10 +528,32 @@ void tst_CdbBreakpoints::insertionAtSetup()
     QVERIFY(end(s));
 }
 
+void tst_CdbBreakpoints::ambiguousLocations_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QList<QByteArray>>("traffic");
+
+    QTest::newRow("enabled") << true
+                             << QList<QByteArray>{"bu$1 foo", listing, "bu$1.1 0x401000",
+                                                  "bu$1.2 0x140002000", "bu$1.3 0x403000",
+                                                  listing, "g"};
+    // Each location starts enabled in CDB: it is disabled as it is set.
+    QTest::newRow("disabled") << false
+                              << QList<QByteArray>{"bu$1 foo", "bd $1", listing,
+                                                   "bu$1.1 0x401000", "bd $1.1",
+                                                   "bu$1.2 0x140002000", "bd $1.2",
+                                                   "bu$1.3 0x403000", "bd $1.3", listing, "g"};
+}
+
 void tst_CdbBreakpoints::ambiguousLocations()
 {
+    QFETCH(bool, enabled);
+    QFETCH(QList<QByteArray>, traffic);
+
     FakeCdbSession s;
-    const Breakpoints bps{addBreakpoint(function(QLatin1String("foo")))};
+    BreakpointParameters foo = function(QLatin1String("foo"));
+    foo.enabled = enabled;
+    const Breakpoints bps{addBreakpoint(foo)};
     QTRY_VERIFY(!breakHandler()->isSyncScheduled());
     s.start(s.parameters(AttachExternal, scenario(s, QLatin1String("ambiguous"), bps)));
     QVERIFY2(s.reached(InferiorRunOk), qPrintable(s.engine->log()));
@@ -540,10 +566,7 @@ void tst_CdbBreakpoints::ambiguousLocations()
                                           .arg(bps[0].id().majorPart())),
         10000);
 
-    QCOMPARE(breakpointTraffic(s),
-             expand({"bu$1 foo", listing, "bu$1.1 0x401000", "bu$1.2 0x140002000",
-                     "bu$1.3 0x403000", listing, "g"},
-                    bps));
+    QCOMPARE(breakpointTraffic(s), expand(traffic, bps));
     QStringList locations;
     for (Utils::TreeItem *child : bps[0].item()->Utils::TreeItem::children()) {
         const BreakpointResponse &params = static_cast<LocationItem *>(child)->params;
@@ -690,6 +713,143 @@ void tst_CdbBreakpoints::changesWhileRunning()
     QCOMPARE(bps[3].state(), BreakpointInserted);
     QCOMPARE(bps[3].response().ignoreCount, 3);
     QVERIFY(!bps[3].response().enabled);
+    QVERIFY(end(s));
+}
+
+// Disabling or enabling a breakpoint of several locations reaches each
+// location CDB was given, also one it still lists as deferred.
+void tst_CdbBreakpoints::locationsFollowEnabling()
+{
+    FakeCdbSession s;
+    const Breakpoints bps{addBreakpoint(function(QLatin1String("foo")))};
+    QTRY_VERIFY(!breakHandler()->isSyncScheduled());
+    s.start(s.parameters(AttachExternal, scenario(s, QLatin1String("ambiguous"), bps)));
+    QVERIFY2(s.reached(InferiorRunOk), qPrintable(s.engine->log()));
+    QTRY_VERIFY_WITH_TIMEOUT(listed(s, 2), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.engine->loggedPart(QLatin1String("resolved")), 10000);
+
+    bps[0].setEnabled(false);
+    QTRY_VERIFY_WITH_TIMEOUT(breakpointTraffic(s, "! SIGINT").contains("g"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.engine->state(), InferiorRunOk, 10000);
+    bps[0].setEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(breakpointTraffic(s, "! SIGINT").count("g") == 2, 15000);
+
+    QList<QByteArray> traffic = breakpointTraffic(s, "! SIGINT");
+    traffic.removeAll(listing); // asked for at each stop while $1.3 is deferred
+    QCOMPARE(traffic, expand({"bd $1 $1.1 $1.2 $1.3", "g", "be $1 $1.1 $1.2 $1.3", "g"}, bps));
+    QCOMPARE(bps[0].state(), BreakpointInserted);
+    QVERIFY(bps[0].response().enabled);
+    QVERIFY(end(s));
+}
+
+enum Edit {
+    Disable,
+    DisableAndMoveLine,
+    DisableAndMoveFile,
+    DisableAndRenameFunction,
+    DisableAndChangeModule,
+    DisableAndChangeAddress,
+    DisableAndChangeType,
+    EnableAndMoveLine
+};
+
+void tst_CdbBreakpoints::editsWithEnabling_data()
+{
+    QTest::addColumn<BreakpointParameters>("breakpoint");
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QList<QByteArray>>("traffic"); // after the break-in
+
+    // The listing gives each breakpoint an address, the module "app" and
+    // line 13: none of that is an edit.
+    const BreakpointParameters line = fileAndLine(QLatin1String("/work/src/x.cpp"), 12);
+    const BreakpointParameters foo = function(QLatin1String("foo"));
+    const BreakpointParameters address = atAddress(BreakpointByAddress, 0x401000);
+    BreakpointParameters disabledLine = line;
+    disabledLine.enabled = false;
+    const QByteArray bc = "bc $1-$1.99";
+
+    QTest::newRow("disable alone") << line << int(Disable) << QList<QByteArray>{"bd $1", "g"};
+    QTest::newRow("disable a function alone")
+        << foo << int(Disable) << QList<QByteArray>{"bd $1", "g"};
+    QTest::newRow("disable and move to another line")
+        << line << int(DisableAndMoveLine)
+        << QList<QByteArray>{bc, "bu$1 `app!/work/src/x.cpp:20`", "bd $1", listing, "g"};
+    QTest::newRow("disable and move to another file")
+        << line << int(DisableAndMoveFile)
+        << QList<QByteArray>{bc, "bu$1 `app!/work/src/y.cpp:12`", "bd $1", listing, "g"};
+    QTest::newRow("disable and rename the function")
+        << foo << int(DisableAndRenameFunction)
+        << QList<QByteArray>{bc, "bu$1 app!bar", "bd $1", listing, "g"};
+    QTest::newRow("disable and change the module")
+        << foo << int(DisableAndChangeModule)
+        << QList<QByteArray>{bc, "bu$1 lib!foo", "bd $1", listing, "g"};
+    QTest::newRow("disable and change the address")
+        << address << int(DisableAndChangeAddress)
+        << QList<QByteArray>{bc, "bu$1 0x402000", "bd $1", listing, "g"};
+    QTest::newRow("disable and change the type")
+        << address << int(DisableAndChangeType)
+        << QList<QByteArray>{bc, "ba$1 r1 0x401000", "bd $1", listing, "g"};
+    QTest::newRow("enable and move to another line")
+        << disabledLine << int(EnableAndMoveLine)
+        << QList<QByteArray>{bc, "bu$1 `app!/work/src/x.cpp:20`", listing, "g"};
+}
+
+// An enable or disable that comes with a change of place or kind creates
+// the breakpoint anew, in the state asked for.
+void tst_CdbBreakpoints::editsWithEnabling()
+{
+    QFETCH(BreakpointParameters, breakpoint);
+    QFETCH(int, edit);
+    QFETCH(QList<QByteArray>, traffic);
+
+    FakeCdbSession s;
+    const Breakpoints bps{addBreakpoint(breakpoint)};
+    QTRY_VERIFY(!breakHandler()->isSyncScheduled());
+    const QByteArray text
+        = "stop => running\n"
+          "stop => running\n"
+          "ext once ^breakpoints -v$ => R [{id=\"$1\",enabled=\""
+          + QByteArray(breakpoint.enabled ? "true" : "false")
+          + "\",deferred=\"false\",module=\"app\",srcfile=\"/work/src/x.cpp\",srcline=\"13\","
+            "address=\"0x401000\"}]\n"
+            "ext ^breakpoints -v$ => R []\n";
+    s.start(s.parameters(AttachExternal, CdbTest::writeScenario(s.dir, expand(text, bps))));
+    QVERIFY2(s.reached(InferiorRunOk), qPrintable(s.engine->log()));
+    QTRY_VERIFY_WITH_TIMEOUT(s.engine->loggedPart(QLatin1String("Obtained breakpoint")), 10000);
+    QCOMPARE(bps[0].parameters().module,
+             breakpoint.type == BreakpointByAddress ? QString() : QLatin1String("app"));
+
+    BreakpointParameters edited = bps[0].parameters();
+    edited.enabled = !edited.enabled;
+    switch (edit) {
+    case DisableAndMoveLine:
+    case EnableAndMoveLine:
+        edited.lineNumber = 20;
+        break;
+    case DisableAndMoveFile:
+        edited.fileName = QLatin1String("/work/src/y.cpp");
+        break;
+    case DisableAndRenameFunction:
+        edited.functionName = QLatin1String("bar");
+        break;
+    case DisableAndChangeModule:
+        edited.module = QLatin1String("lib");
+        break;
+    case DisableAndChangeAddress:
+        edited.address = 0x402000;
+        break;
+    case DisableAndChangeType:
+        edited.type = WatchpointAtAddress;
+        break;
+    default:
+        break;
+    }
+    bps[0].setParameters(edited);
+
+    QTRY_VERIFY_WITH_TIMEOUT(breakpointTraffic(s, "! SIGINT").contains("g"), 15000);
+    QCOMPARE(breakpointTraffic(s, "! SIGINT"), expand(traffic, bps));
+    QCOMPARE(bps[0].state(), BreakpointInserted);
+    QCOMPARE(bps[0].response().enabled, edited.enabled);
     QVERIFY(end(s));
 }
 

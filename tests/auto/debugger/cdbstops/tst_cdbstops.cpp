@@ -18,6 +18,7 @@
 #include <testlib/cdbsession.h>
 #include <testlib/insidevortane.h>
 #include <testlib/messageboxes.h>
+#include <testlib/messagelog.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -58,7 +59,8 @@ enum BreakpointKind {
     ConditionalBreakpoint,
     DataAtAddress,
     DataAtExpression,
-    OtherEnginesBreakpoint
+    OtherEnginesBreakpoint,
+    DisabledBreakpoint
 };
 
 struct Stops
@@ -84,7 +86,8 @@ struct Stops
         return rp;
     }
 
-    // Report texts name the breakpoint's CDB number "%n", messages its id "%i".
+    // Report texts name the breakpoint's CDB number "%n" and that of its
+    // second location "%l", messages its id "%i".
     Breakpoint addBreakpoint(BreakpointKind kind, const QByteArray &condition = QByteArray())
     {
         BreakpointParameters params(kind == DataAtAddress      ? WatchpointAtAddress
@@ -93,6 +96,7 @@ struct Stops
         params.functionName = QLatin1String("foo");
         params.address = 0x1000;
         params.expression = QLatin1String("x");
+        params.enabled = kind != DisabledBreakpoint;
         engine.handler.appendBreakpoint(params);
         const Breakpoint bp = engine.handler.allBreakpoints().last();
         if (kind != OtherEnginesBreakpoint)
@@ -109,7 +113,11 @@ struct Stops
         return bp;
     }
 
-    QByteArray named(QByteArray text) const { return text.replace("%n", cdbNumber); }
+    QByteArray named(QByteArray text) const
+    {
+        return text.replace("%n", cdbNumber)
+            .replace("%l", QByteArray::number(cdbNumber.toInt() + 2));
+    }
     QString named(QString text) const { return text.replace(QLatin1String("%i"), idText); }
     QStringList named(QStringList texts) const
     {
@@ -312,6 +320,24 @@ void tst_CdbStops::classify_data()
     QTest::newRow("data at expression")
         << hit << DataAtExpression << QByteArray() << false << running << shown
         << "Data breakpoint %i (%i) at x in thread 3 triggered." << QString() << Lines();
+    // A location n.m of an ambiguous breakpoint is breakpoint n to the model.
+    const QByteArray atLocation = "reason=\"breakpoint\",breakpointId=\"%l\",threadId=\"3\"";
+    QTest::newRow("location") << atLocation << PlainBreakpoint << QByteArray() << false << running
+                              << shown << "Stopped at breakpoint %i (%i) in thread 3."
+                              << QString() << Lines();
+    QTest::newRow("location with condition")
+        << atLocation << ConditionalBreakpoint << QByteArray("i == 1") << false << running
+        << unsigned(StopLogMessage) << check.arg("i == 1") << QString()
+        << Lines{"expression -t 0 \"i == 1\"\n"};
+    // CDB has not heard of the disabling yet: the user wants no stop there.
+    const QString disabled = QLatin1String("Disabled breakpoint %i (%i) in thread 3 triggered, "
+                                           "continuing.");
+    QTest::newRow("disabled") << hit << DisabledBreakpoint << QByteArray() << false << running
+                              << unsigned(StopLogMessage | StopAutoContinue) << disabled
+                              << QString() << Lines();
+    QTest::newRow("location of a disabled breakpoint")
+        << atLocation << DisabledBreakpoint << QByteArray("i == 1") << false << running
+        << unsigned(StopLogMessage | StopAutoContinue) << disabled << QString() << Lines();
 
     auto exception = [](quint32 code, const QByteArray &function = QByteArray()) {
         QByteArray report = "reason=\"exception\",threadId=\"2\",firstChance=\"1\","
@@ -367,6 +393,7 @@ void tst_CdbStops::classify()
 
     if (breakpoint != NoBreakpoint && !breakpointNumbersMapped())
         QSKIP("CDB breakpoint numbers are not read back yet");
+    const TestLib::MessageLog log;
     Stops s{DebuggerState(state)};
     if (breakpoint != NoBreakpoint)
         s.addBreakpoint(breakpoint, condition);
@@ -378,8 +405,12 @@ void tst_CdbStops::classify()
     QCOMPARE(text, s.named(message));
     QCOMPARE(boxText, box);
     QCOMPARE(s.engine.written, written);
+    // Only a command the channel refuses asserts: no stop at a breakpoint may.
+    QCOMPARE(log.softAssertions(), condition.contains('\n') ? QStringList{"isSingleLine(text)"}
+                                                             : QStringList());
     // The breakpoint's message, each time its stop is looked at.
-    const bool ours = breakpoint != NoBreakpoint && breakpoint != OtherEnginesBreakpoint;
+    const bool ours = breakpoint != NoBreakpoint && breakpoint != OtherEnginesBreakpoint
+                      && breakpoint != DisabledBreakpoint;
     QCOMPARE(s.engine.logged(ChannelAppOutput, QLatin1String("hit foo\n")), ours);
     QCOMPARE(s.engine.logged(ChannelMisc, QLatin1String("hit foo")), ours);
 }
@@ -403,6 +434,11 @@ void tst_CdbStops::handleStop_data()
         << QByteArray("reason=\"breakpoint\",breakpointId=\"%n\",threadId=\"3\"") + frames
         << Tracepoint << Lines{"g\n"}
         << QStringList{"9:hit foo\n", "8:hit foo", "8:Trace point %i (%i) in thread 3 triggered."}
+        << int(InferiorRunOk) << -1 << -1 << QString();
+    QTest::newRow("location of a disabled breakpoint")
+        << QByteArray("reason=\"breakpoint\",breakpointId=\"%l\",threadId=\"3\"") + frames
+        << DisabledBreakpoint << Lines{"g\n"}
+        << QStringList{"8:Disabled breakpoint %i (%i) in thread 3 triggered, continuing."}
         << int(InferiorRunOk) << -1 << -1 << QString();
     QTest::newRow("break-in")
         << QByteArray("reason=\"exception\",exceptionCode=\"2147483651\","
