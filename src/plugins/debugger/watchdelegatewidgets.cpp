@@ -1,6 +1,7 @@
 #include "watchdelegatewidgets.h"
 
 #include "booleancombobox.h"
+#include "floatwatchlineedit.h"
 #include "integerwatchlineedit.h"
 #include "watchlineedit.h"
 #include "watchmodel.h"
@@ -31,6 +32,20 @@ QWidget *WatchDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
     if (auto integerEdit = qobject_cast<IntegerWatchLineEdit *>(edit))
         integerEdit->setBase(index.data(ItemIntegerBaseRole).toInt());
     return edit;
+}
+
+// A floating-point text the editor cannot read writes nothing: the program
+// would otherwise get 0 as if it had been typed.
+void WatchDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                 const QModelIndex &index) const
+{
+    if (auto edit = qobject_cast<FloatWatchLineEdit *>(editor)) {
+        const QVariant value = edit->modelData();
+        if (value.isValid())
+            model->setData(index, value, Qt::EditRole);
+        return;
+    }
+    QItemDelegate::setModelData(editor, model, index);
 }
 
 void WatchDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -64,6 +64,10 @@ private slots:
     void baseZeroIsRefused();
     void floatValues_data();
     void floatValues();
+    void floatTextInLocale_data();
+    void floatTextInLocale();
+    void floatValueShownInLocale_data();
+    void floatValueShownInLocale();
     void booleanValues_data();
     void booleanValues();
     void unexpectedTypesGiveNeutralText_data();
@@ -265,27 +269,91 @@ void tst_WatchDelegateWidgets::floatValues_data()
 {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("readBack");
+    QTest::addColumn<QVariant>("readBack"); // invalid: refused
 
-    QTest::newRow("double") << QVariant(2.5) << "2.5" << 2.5;
-    QTest::newRow("string") << QVariant(QString("1e3")) << "1e3" << 1000.0;
-    QTest::newRow("latin1-bytes") << QVariant(QByteArray("-0.125")) << "-0.125" << -0.125;
-    QTest::newRow("no-number") << QVariant(QString("abc")) << "abc" << 0.0;
+    QTest::newRow("double") << QVariant(2.5) << "2.5" << QVariant(2.5);
+    QTest::newRow("string") << QVariant(QString("1e3")) << "1e3" << QVariant(1000.0);
+    QTest::newRow("latin1-bytes") << QVariant(QByteArray("-0.125")) << "-0.125"
+                                  << QVariant(-0.125);
+    QTest::newRow("no-number") << QVariant(QString("abc")) << "abc" << QVariant();
 }
 
 void tst_WatchDelegateWidgets::floatValues()
 {
     QFETCH(QVariant, value);
     QFETCH(QString, text);
-    QFETCH(double, readBack);
+    QFETCH(QVariant, readBack);
 
     FloatWatchLineEdit edit;
+    edit.setLocale(QLocale::c());
     QVERIFY(qobject_cast<const QDoubleValidator *>(edit.validator()));
     edit.setProperty("modelData", value);
     QCOMPARE(edit.text(), text);
     const QVariant read = edit.property("modelData");
-    QCOMPARE(read.type(), QVariant::Double);
-    QCOMPARE(read.toDouble(), readBack);
+    QCOMPARE(read.type(), readBack.type());
+    QCOMPARE(read, readBack);
+}
+
+void tst_WatchDelegateWidgets::floatTextInLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("value"); // invalid: refused
+
+    QTest::newRow("german-decimal-comma") << "de_DE" << "3,5" << QVariant(3.5);
+    QTest::newRow("german-grouped") << "de_DE" << "1.000,5" << QVariant(1000.5);
+    QTest::newRow("german-exponent") << "de_DE" << "-2,5e3" << QVariant(-2500.0);
+    QTest::newRow("us-grouped") << "en_US" << "1,000.5" << QVariant(1000.5);
+    QTest::newRow("us-decimal-point") << "en_US" << "3.5" << QVariant(3.5);
+    QTest::newRow("german-garbage") << "de_DE" << "abc" << QVariant();
+    QTest::newRow("us-garbage") << "en_US" << "1.5x" << QVariant();
+    QTest::newRow("us-empty") << "en_US" << "" << QVariant();
+}
+
+// What the validator accepts in the edit's locale is read in that locale;
+// what it cannot read is neither accepted nor turned into 0.
+void tst_WatchDelegateWidgets::floatTextInLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, value);
+
+    FloatWatchLineEdit edit;
+    edit.setLocale(QLocale(locale));
+    QCOMPARE(edit.validator()->locale(), QLocale(locale));
+    edit.setText(typed);
+    QCOMPARE(edit.hasAcceptableInput(), value.isValid());
+    const QVariant read = edit.modelData();
+    QCOMPARE(read.type(), value.type());
+    QCOMPARE(read, value);
+}
+
+void tst_WatchDelegateWidgets::floatValueShownInLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("german") << "de_DE" << 2.5 << "2,5";
+    QTest::newRow("german-grouped") << "de_DE" << 1000.5 << "1.000,5";
+    QTest::newRow("us-grouped") << "en_US" << 1000.5 << "1,000.5";
+    QTest::newRow("c") << "C" << 1000.5 << "1000.5";
+}
+
+// The program's value is shown so that taking it unchanged writes it back.
+void tst_WatchDelegateWidgets::floatValueShownInLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+
+    QWidget parent;
+    parent.setLocale(QLocale(locale));
+    FloatWatchLineEdit edit(&parent);
+    edit.setModelData(value);
+    QCOMPARE(edit.text(), shown);
+    QVERIFY(edit.hasAcceptableInput());
+    QCOMPARE(edit.modelData(), QVariant(value));
 }
 
 void tst_WatchDelegateWidgets::booleanValues_data()
@@ -507,22 +575,31 @@ void tst_WatchDelegateWidgets::editedValuesReachTheEngine_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("assigned");
+    QTest::addColumn<QString>("assigned"); // empty: nothing assigned
+    QTest::addColumn<QString>("locale");
 
     QTest::newRow("int-hex") << QByteArray("int") << "-255" << int(FormatHexInteger) << "-ff"
-                             << "-0x100" << "local.v v qlonglong -256";
+                             << "-0x100" << "local.v v qlonglong -256" << "C";
     QTest::newRow("unsigned-decimal") << QByteArray("unsigned long") << "18446744073709551615" << 0
                                       << "18446744073709551615" << "7"
-                                      << "local.v v qulonglong 7";
+                                      << "local.v v qulonglong 7" << "C";
     QTest::newRow("pointer-hex") << QByteArray("Foo *") << "0x1f" << 0 << "1f" << "0x20"
-                                 << "local.v v qulonglong 32";
+                                 << "local.v v qulonglong 32" << "C";
     QTest::newRow("double") << QByteArray("double") << "0.5" << 0 << "0.5" << "1.25"
-                            << "local.v v double 1.25";
+                            << "local.v v double 1.25" << "C";
     QTest::newRow("string") << QByteArray("std::string") << "\"M\u00fcller\"" << 0
                             << "M\u00fcller" << QString::fromUtf8("M\u00fcller!")
-                            << QString::fromUtf8("local.v v QString M\u00fcller!");
+                            << QString::fromUtf8("local.v v QString M\u00fcller!") << "C";
     QTest::newRow("unconvertible-kept-invalid") << QByteArray("int") << "3" << 0 << "3" << "-"
-                                                << "local.v v  ";
+                                                << "local.v v  " << "C";
+    QTest::newRow("double-german") << QByteArray("double") << "0.5" << 0 << "0,5" << "3,5"
+                                   << "local.v v double 3.5" << "de_DE";
+    QTest::newRow("double-german-grouped") << QByteArray("double") << "0.5" << 0 << "0,5"
+                                           << "1.000,5" << "local.v v double 1000.5" << "de_DE";
+    QTest::newRow("double-us-grouped") << QByteArray("double") << "0.5" << 0 << "0.5"
+                                       << "1,000.5" << "local.v v double 1000.5" << "en_US";
+    QTest::newRow("double-garbage-refused") << QByteArray("double") << "0.5" << 0 << "0.5"
+                                            << "abc" << QString() << "C";
 }
 
 // The real watch model's roles choose and fill the editor, and what the user
@@ -535,6 +612,7 @@ void tst_WatchDelegateWidgets::editedValuesReachTheEngine()
     QFETCH(QString, shown);
     QFETCH(QString, typed);
     QFETCH(QString, assigned);
+    QFETCH(QString, locale);
 
     ProjectExplorer::SessionManager session;
     DebuggerSettings settings;
@@ -558,6 +636,7 @@ void tst_WatchDelegateWidgets::editedValuesReachTheEngine()
 
         WatchDelegate delegate;
         QWidget parent;
+        parent.setLocale(QLocale(locale));
         QWidget *editor = delegate.createEditor(&parent, {}, index);
         delegate.setEditorData(editor, index);
         auto edit = qobject_cast<WatchLineEdit *>(editor);
@@ -565,7 +644,7 @@ void tst_WatchDelegateWidgets::editedValuesReachTheEngine()
         QCOMPARE(edit->text(), shown);
         edit->setText(typed);
         delegate.setModelData(edit, &model, index);
-        QCOMPARE(engine.assigned, QStringList(assigned));
+        QCOMPARE(engine.assigned, assigned.isEmpty() ? QStringList() : QStringList(assigned));
     }
     itemFormatTable().clear();
     setDebuggerSettings(nullptr);
