@@ -5,9 +5,19 @@
 // the pieces, its output read and checked the same way.
 //
 // The first byte picks the options (1: keep comments, 2: no function-like
-// expansion, 4: no line markers, 8: no expansion markers); the rest is cut
-// at zero bytes into the main file and the files it may include. An include
-// names its piece by the number in its name, any other name by a hash.
+// expansion, 4: no line markers, 8: no expansion markers, 16: a generated
+// main file); the rest is cut at zero bytes into the main file and the files
+// it may include. An include names its piece by the number in its name, any
+// other name by a hash.
+//
+// A generated main file is a chain of macros that grows as the input says,
+// for the expansion budget: the three bytes after the first give the count n
+// (two bytes, below 8192) and the shape, and what would be the main file is
+// a unit of text. M0 to Mn are defined (as many as fit in 128 KiB), each of
+// 1 to 4 references to the one before (shape & 3) and the unit (before them
+// with 128); with 4 they take an argument and pass it on, pasted to itself
+// with 8, stringized with 16; with 32 they are variadic. Mn is used on a
+// line of text, or with 64 in an #if, then a declaration follows.
 
 #include <cplusplus/client.h>
 #include <cplusplus/control.h>
@@ -68,6 +78,47 @@ private:
     int m_runs = 0;
 };
 
+QByteArray generatedChain(const uint8_t *parameters, QByteArray unit)
+{
+    const int count = ((parameters[0] << 8) | parameters[1]) % 8192;
+    const uint8_t shape = parameters[2];
+    unit.replace('\n', ' ').replace('\r', ' ');
+    const int references = 1 + (shape & 3);
+    const bool variadic = shape & 32;
+    const bool functionLike = variadic || (shape & 4);
+    const QByteArray parameter = variadic ? "__VA_ARGS__" : "x";
+    QByteArray argument = parameter;
+    if (shape & 8)
+        argument += "##" + parameter;
+    if (shape & 16)
+        argument.prepend('#');
+    const QByteArray parameterList = functionLike ? (variadic ? "(...)" : "(x)") : "";
+    const QByteArray call = functionLike ? '(' + argument + ')' : QByteArray();
+
+    QByteArray text = "#define M0" + parameterList + ' ' + unit;
+    if (functionLike)
+        text += ' ' + parameter;
+    text += '\n';
+    // Past 128 KiB of definitions the budget is no longer the floor, and
+    // one input would take too long.
+    int last = 0;
+    for (int i = 1; i <= count && text.size() < 128 * 1024; last = i++) {
+        text += "#define M" + QByteArray::number(i) + parameterList;
+        if (shape & 128)
+            text += ' ' + unit;
+        const QByteArray previous = " M" + QByteArray::number(i - 1) + call;
+        text += previous.repeated(references);
+        if (!(shape & 128))
+            text += ' ' + unit;
+        text += '\n';
+    }
+    QByteArray use = 'M' + QByteArray::number(last);
+    if (functionLike)
+        use += '(' + unit + ')';
+    text += shape & 64 ? "#if " + use + "\n#endif\n" : use + '\n';
+    return text + "int after;\n";
+}
+
 void checkOutput(const QByteArray &output)
 {
     Control control;
@@ -127,8 +178,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     const unsigned options = data[0];
-    const QByteArrayList pieces
-        = QByteArray(reinterpret_cast<const char *>(data) + 1, int(size - 1)).split('\0');
+    const size_t skipped = options & 16 ? 4 : 1;
+    if (size < skipped)
+        return 0;
+    QByteArrayList pieces = QByteArray(reinterpret_cast<const char *>(data) + skipped,
+                                       int(size - skipped)).split('\0');
+    if (options & 16)
+        pieces[0] = generatedChain(data + 1, pieces.at(0));
 
     Environment environment;
     PieceClient client(pieces);

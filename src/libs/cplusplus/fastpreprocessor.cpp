@@ -9,7 +9,13 @@ namespace CPlusPlus {
 FastPreprocessor::FastPreprocessor(const Snapshot &snapshot)
     : m_snapshot(snapshot)
     , m_preprocessor(this, &m_environment)
-{}
+{
+    m_preprocessor.setDiagnosticHandler([this](unsigned line, const QString &text) {
+        Document *doc = currentDocument();
+        doc->appendDiagnostic(Document::DiagnosticMessage(Document::DiagnosticMessage::Warning,
+                                                          doc->fileName(), line, 0, text));
+    });
+}
 
 QByteArray FastPreprocessor::run(const Document::Ptr &document, const QByteArray &source)
 {

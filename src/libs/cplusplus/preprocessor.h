@@ -10,6 +10,7 @@
 
 #include <bitset>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace CPlusPlus {
@@ -34,6 +35,15 @@ public:
     };
     static const int MaxRunDepth = 200;
     static const int MaxExpansionDepth = 256;
+    // The expansion work one file may cost: bytes of the tokens its
+    // expansions make and steps of the blocking check, a multiple of its
+    // size, never less than the floor. Past it the file's expansions stop
+    // and the rest of it is read as it stands, with one diagnostic.
+    static const int ExpansionBudgetFactor = 64;
+    static const int MinExpansionBudget = 8 << 20;
+
+    // Told of what a run gave up on, with the line where it did.
+    using DiagnosticHandler = std::function<void(unsigned line, const QString &text)>;
 
     Preprocessor(Client *client, Environment *environment);
     ~Preprocessor();
@@ -53,6 +63,7 @@ public:
     // nothing, a refused expansion leaves the macro name as it stands.
     DepthLimit depthLimitReached() const { return m_depthLimitReached; }
     int runDepth() const { return m_runDepth; }
+    void setDiagnosticHandler(const DiagnosticHandler &handler) { m_diagnosticHandler = handler; }
 
     struct Value
     {
@@ -65,6 +76,14 @@ private:
     enum ExpansionStatus { Idle, ExpansionQueued, InsideExpansion, ExpansionDone };
     enum GuardState { GuardNone, GuardExpectIfndef, GuardExpectDefine, GuardInside, GuardClosed };
     enum { MaxLevel = 512 };
+
+    struct ExpansionBudget
+    {
+        qint64 left = 0;
+        bool started = false; // left is set at the run's first expansion
+        bool exhausted = false;
+        unsigned line = 0; // of the name in the text whose expansion spends
+    };
 
     struct TokenBuffer
     {
@@ -111,6 +130,7 @@ private:
         // The line that holds byte lineScanEnd of source starts at lineScanStart.
         unsigned lineScanStart = 0;
         unsigned lineScanEnd = 0;
+        ExpansionBudget budget;
     };
 
     using Tokens = QVector<PreprocessorToken>;
@@ -166,6 +186,13 @@ private:
     PreprocessorToken paste(const PreprocessorToken &left, const PreprocessorToken &right) const;
     void queueBody(const PreprocessorToken &identifier, const Macro *macro, Tokens body,
                    const Tokens &keptMarkers, const PreprocessorToken *callEnd = nullptr);
+    ExpansionBudget &expansionBudget();
+    bool expansionsStopped() const
+    {
+        return (m_state.inCondition ? m_lineBudget : m_state.budget).exhausted;
+    }
+    bool spendExpansionBudget(qint64 cost);
+    void skipRestOfExpansion();
 
     // Conditions and directive-line expansion
     QByteArray expandRestOfLine(PreprocessorToken *tk, PreprocessorToken *lastToken);
@@ -193,6 +220,9 @@ private:
     int m_runDepth = 0;
     int m_expansionDepth = 0;
     DepthLimit m_depthLimitReached = NoDepthLimit;
+    // Directive-line runs spend from the budget of their file's run.
+    ExpansionBudget m_lineBudget;
+    DiagnosticHandler m_diagnosticHandler;
 };
 
 } // namespace CPlusPlus

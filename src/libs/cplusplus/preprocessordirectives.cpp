@@ -263,7 +263,10 @@ void Preprocessor::handleIncludeDirective(PreprocessorToken *tk, bool includeNex
 
     if (m_client) {
         const QString fileName = QString::fromUtf8(included.mid(1, qMax(0, included.size() - 2)));
+        // The included file's directive lines spend from its own budget.
+        const ExpansionBudget lineBudget = m_lineBudget;
         m_client->sourceNeeded(line, fileName, type, QStringList());
+        m_lineBudget = lineBudget;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <cctype>
 
 namespace CPlusPlus {
@@ -20,6 +21,9 @@ static bool isExpansionMarker(const PreprocessorToken &tk)
 
 bool Preprocessor::handleIdentifier(PreprocessorToken *tk)
 {
+    // Past the file's budget every name stays as it stands.
+    if (expansionsStopped())
+        return false;
     // Argument lists of names read from the file are read raw; those of
     // names out of an expansion are expanded as they are read.
     const bool savedRaw = m_state.readingRaw;
@@ -27,10 +31,21 @@ bool Preprocessor::handleIdentifier(PreprocessorToken *tk)
     m_state.readingRaw = !tk->fromExpansion;
     m_state.argumentsFromFile = !tk->fromExpansion;
 
+    if (!tk->fromExpansion)
+        expansionBudget().line = tk->line();
     bool expanded = false;
     if (!expandBuiltin(tk)) {
         const Macro *macro = m_environment->lookup(tk->bytesBegin(), int(tk->byteLength));
-        if (macro && !(tk->fromExpansion && isBlocked(macro)))
+        if (macro && tk->fromExpansion) {
+            // The blocking check walks every pending buffer: deep chains
+            // cost their depth at each name, a step about what a byte of
+            // text costs.
+            if (!spendExpansionBudget(m_state.bufferDepth))
+                expanded = true; // gone with the rest of the expansion
+            else if (isBlocked(macro))
+                macro = nullptr;
+        }
+        if (macro && !expanded)
             expanded = expandMacro(tk, macro);
     }
     m_state.readingRaw = savedRaw;
@@ -103,6 +118,18 @@ bool Preprocessor::expandMacro(PreprocessorToken *tk, const Macro *macro)
         collected = collectArguments(tk, &arguments, &keptMarkers);
     }
     --m_expansionDepth;
+    if (expansionsStopped()) {
+        // The budget ran out while the arguments were read: the rest of
+        // this call went with the rest of the expansion.
+        if (!tk->fromExpansion || isExpansionMarker(*tk))
+            pushToken(*tk);
+        for (int i = keptMarkers.size() - 1; i >= 0; --i)
+            pushToken(keptMarkers.at(i));
+        if (identifier.fromExpansion)
+            return true;
+        *tk = identifier;
+        return false;
+    }
 
     const int parameterCount = macro->parameters().size();
     bool accepted = false;
@@ -173,7 +200,7 @@ bool Preprocessor::collectArguments(PreprocessorToken *tk, QVector<Tokens> *argu
     lex(tk);
     arguments->append(Tokens());
     collectOneArgument(tk, &arguments->last(), keptMarkers);
-    while (tk->is(T_COMMA)) {
+    while (tk->is(T_COMMA) && !expansionsStopped()) {
         lex(tk);
         arguments->append(Tokens());
         collectOneArgument(tk, &arguments->last(), keptMarkers);
@@ -186,6 +213,8 @@ void Preprocessor::collectOneArgument(PreprocessorToken *tk, Tokens *argument,
 {
     int depth = 0;
     for (;;) {
+        if (expansionsStopped())
+            return;
         if (isExpansionMarker(*tk)) {
             // The list goes on past the end of the expansion that began it;
             // the marker closes that expansion after this call's body.
@@ -239,8 +268,12 @@ Preprocessor::Tokens Preprocessor::substitute(const Macro &macro,
     const QVector<QByteArray> &parameters = macro.parameters();
     Tokens result;
     result.reserve(qMin(maxTokens, body.size() * 2));
+    // Arguments used many times, pasted or stringified may outgrow what the
+    // file has left; queueBody then refuses the body.
+    const qint64 budgetLeft = expansionBudget().left;
+    qint64 bytes = 0;
 
-    for (int i = 0; i < body.size() && result.size() < maxTokens; ++i) {
+    for (int i = 0; i < body.size() && result.size() < maxTokens && bytes <= budgetLeft; ++i) {
         const PreprocessorToken &bodyToken = body.at(i);
         const int before = result.size();
 
@@ -283,6 +316,8 @@ Preprocessor::Tokens Preprocessor::substitute(const Macro &macro,
             result.append(tk);
         }
 
+        for (int j = before; j < result.size(); ++j)
+            bytes += result.at(j).byteLength + 1;
         if (i >= 2 && body.at(i - 1).is(T_POUND_POUND) && before >= 1 && result.size() > before) {
             result[before - 1] = paste(result.at(before - 1), result.at(before));
             result.remove(before);
@@ -319,6 +354,14 @@ void Preprocessor::queueBody(const PreprocessorToken &identifier, const Macro *m
 {
     if (m_state.bufferDepth > 16000)
         return;
+    qint64 cost = 1;
+    for (const PreprocessorToken &tk : qAsConst(body))
+        cost += tk.byteLength + 1;
+    if (!spendExpansionBudget(cost)) {
+        if (!keptMarkers.isEmpty())
+            pushTokens(keptMarkers, nullptr);
+        return;
+    }
 
     const bool opensBlock = m_state.markExpansions
             && (m_state.expansionStatus == Idle || m_state.expansionStatus == ExpansionDone);
@@ -378,6 +421,48 @@ void Preprocessor::queueBody(const PreprocessorToken &identifier, const Macro *m
     // A marker met on the way closes its expansion after this body.
     body += keptMarkers;
     pushTokens(std::move(body), macro);
+}
+
+Preprocessor::ExpansionBudget &Preprocessor::expansionBudget()
+{
+    ExpansionBudget &budget = m_state.inCondition ? m_lineBudget : m_state.budget;
+    if (!budget.started) {
+        budget.started = true;
+        budget.left = qMax(qint64(MinExpansionBudget),
+                           qint64(ExpansionBudgetFactor) * m_state.source.size());
+    }
+    return budget;
+}
+
+bool Preprocessor::spendExpansionBudget(qint64 cost)
+{
+    ExpansionBudget &budget = expansionBudget();
+    if (budget.exhausted)
+        return false;
+    budget.left -= cost;
+    if (budget.left >= 0)
+        return true;
+    budget.exhausted = true;
+    skipRestOfExpansion();
+    if (m_diagnosticHandler) {
+        m_diagnosticHandler(budget.line, QStringLiteral("Macro expansion exceeds the limit for "
+                                                        "this file; rest of the expansion skipped"));
+    }
+    return false;
+}
+
+// Drops what expansions queued; their markers stay, so that an open
+// expansion block still closes.
+void Preprocessor::skipRestOfExpansion()
+{
+    for (TokenBuffer *buffer = m_state.tokenBuffer; buffer; buffer = buffer->next) {
+        auto &tokens = buffer->tokens;
+        tokens.erase(std::remove_if(tokens.begin(), tokens.end(),
+                                    [](const PreprocessorToken &tk) {
+                                        return tk.fromExpansion && !isExpansionMarker(tk);
+                                    }),
+                     tokens.end());
+    }
 }
 
 } // namespace CPlusPlus

@@ -42,9 +42,19 @@ QByteArray Preprocessor::expandRestOfLine(PreprocessorToken *tk, PreprocessorTok
             : joined;
     QByteArray result;
     result.reserve(257);
+    // The line's run spends from this file's budget.
+    const bool fileRun = !m_state.inCondition;
+    if (fileRun)
+        m_lineBudget = expansionBudget();
     preprocess(m_state.fileName, text, &result, nullptr, /*noLines=*/true,
                /*markExpansions=*/false, /*inCondition=*/true, first.byteStart,
                first.utf16Start, first.line());
+    if (fileRun) {
+        const bool exhaustedNow = m_lineBudget.exhausted && !m_state.budget.exhausted;
+        m_state.budget = m_lineBudget;
+        if (exhaustedNow)
+            skipRestOfExpansion();
+    }
     result.squeeze();
     *lastToken = last;
     return result;

@@ -48,6 +48,12 @@ CppSourceProcessor::CppSourceProcessor(const Snapshot &snapshot, DocumentCallbac
     , m_defaultCodec(Core::EditorManager::defaultTextCodec())
 {
     m_preprocess.setCommentsKept(true);
+    m_preprocess.setDiagnosticHandler([this](unsigned line, const QString &text) {
+        if (m_currentDoc) {
+            m_currentDoc->appendDiagnostic(Document::DiagnosticMessage(
+                    Document::DiagnosticMessage::Warning, m_currentDoc->fileName(), line, 0, text));
+        }
+    });
     m_languageFeatures.flags = ~quint32(0);
 }
 

@@ -101,6 +101,7 @@ private slots:
     void includesRecordedOnce();
     void twiceIncludedHeaderMergesOnce();
     void macroRevisionFromSnapshot();
+    void expansionBudget();
 };
 
 void tst_FastPreprocessor::knownMacrosWithoutOpeningFiles()
@@ -248,6 +249,31 @@ void tst_FastPreprocessor::macroRevisionFromSnapshot()
     QCOMPARE(doc->macroUses().at(2).macro().fileRevision(), 11u);
     QCOMPARE(doc->definedMacros().size(), 1);
     QCOMPARE(doc->resolvedIncludes().size(), 1);
+}
+
+// A header's macro that doubles 39 times, used in the edited text: the
+// document gets one message and keeps what follows.
+void tst_FastPreprocessor::expansionBudget()
+{
+    QByteArray definitions = "#define A0 x\n";
+    for (int i = 1; i < 40; ++i)
+        definitions += QStringLiteral("#define A%1 A%2 A%2\n").arg(i).arg(i - 1).toUtf8();
+    Snapshot snapshot;
+    snapshot.insert(defining("/p/h.h", definitions));
+    const Document::Ptr doc = snapshot.preprocessedDocument(
+        "#include \"/p/h.h\"\nint y = A39;\nint after = 1;\n#define B 2\nint b = B;\n",
+        QStringLiteral("/p/a.cpp"));
+
+    QStringList messages;
+    for (const Document::DiagnosticMessage &message : doc->diagnosticMessages()) {
+        messages << QStringLiteral("%1 %2:%3: %4").arg(message.level()).arg(message.fileName())
+                        .arg(message.line()).arg(message.text());
+    }
+    QCOMPARE(messages, QStringList{"0 /p/a.cpp:2: Macro expansion exceeds the limit for this "
+                                   "file; rest of the expansion skipped"});
+    const QByteArray text = textOf(doc->utf8Source());
+    QVERIFY2(text.endsWith("; int after = 1; int b = B;"), text.right(200).constData());
+    QCOMPARE(doc->definedMacros().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_FastPreprocessor)

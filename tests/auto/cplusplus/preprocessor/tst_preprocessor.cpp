@@ -44,6 +44,10 @@ private slots:
     void selfIncludeStopsAtDepthLimit();
     void deepNestingIsRefused_data();
     void deepNestingIsRefused();
+    void expansionBudget_data();
+    void expansionBudget();
+    void expansionWorkScales_data();
+    void expansionWorkScales();
 };
 
 static QByteArray preprocess(const QByteArray &source, RecordingClient *client = nullptr,
@@ -609,6 +613,115 @@ void tst_Preprocessor::deepNestingIsRefused()
     Preprocessor pp(nullptr, &env);
     pp.run(QStringLiteral("f.c"), source);
     QCOMPARE(int(pp.depthLimitReached()), limit);
+}
+
+// Macros 0 to n, each made from the one before: in the text of the next
+// ones "%1" stands for that one's number, "%0" for its own.
+static QByteArray chain(int n, const char *first, const char *next)
+{
+    QByteArray text = QByteArray(first) + '\n';
+    for (int i = 1; i <= n; ++i)
+        text += QByteArray(next).replace("%1", QByteArray::number(i - 1))
+                        .replace("%0", QByteArray::number(i)) + '\n';
+    return text;
+}
+
+static QByteArray doubling(int n)
+{
+    return chain(n, "#define A0 x", "#define A%0 A%1 A%1");
+}
+
+void tst_Preprocessor::expansionBudget_data()
+{
+    QTest::addColumn<QByteArray>("definitions");
+    QTest::addColumn<QByteArray>("use");
+
+    QTest::newRow("object-like-doubling") << doubling(39) << QByteArray("int y = A39;");
+    QTest::newRow("function-like-doubling")
+            << chain(39, "#define F0(x) x", "#define F%0(x) F%1(x) F%1(x)")
+            << QByteArray("int y = F39(a);");
+    QTest::newRow("variadic-doubling")
+            << chain(39, "#define V0(...) __VA_ARGS__",
+                     "#define V%0(...) V%1(__VA_ARGS__) V%1(__VA_ARGS__)")
+            << QByteArray("int y = V39(a, b);");
+    QTest::newRow("empty-doubling") << chain(39, "#define E0", "#define E%0 E%1 E%1")
+                                    << QByteArray("E39");
+    QTest::newRow("pasting-doubles-a-token")
+            << chain(60, "#define C0(x) x", "#define C%0(x) C%1(x##x)")
+            << QByteArray("int y = C60(a);");
+    QTest::newRow("stringizing-doubles-a-token")
+            << chain(60, "#define S0(x) x", "#define Q%1(x) #x\n#define S%0(x) S%1(Q%1(x) Q%1(x))")
+            << QByteArray("S60(a)");
+    QTest::newRow("deep-chain")
+            << chain(15000, "#define B0 x", "#define B%0 B%1")
+            << QByteArray("B15000 B15000 B15000 B15000");
+    QTest::newRow("condition") << doubling(39) << QByteArray("#if A39\n#endif");
+    QTest::newRow("include-name") << doubling(39) << QByteArray("#include A39");
+}
+
+// Past the budget the rest of the expansion is dropped with one message;
+// the text after it, its directives and its includes are kept.
+void tst_Preprocessor::expansionBudget()
+{
+    QFETCH(QByteArray, definitions);
+    QFETCH(QByteArray, use);
+
+    RecordingClient client;
+    client.files.insert(QStringLiteral("after.h"), "#define M 3\nint m = M;\n");
+    Environment env;
+    Preprocessor pp(&client, &env);
+    client.preprocessor = &pp;
+    QStringList diagnostics;
+    pp.setDiagnosticHandler([&](unsigned line, const QString &text) {
+        diagnostics << QStringLiteral("%1: %2").arg(line).arg(text);
+    });
+    const QByteArray source = definitions + use + "\nint after = 1;\n#define LATE\n#ifdef LATE\n"
+                                                  "int late;\n#endif\n#include \"after.h\"\n";
+    const QByteArray out = pp.run(QStringLiteral("f.c"), source);
+
+    const int useLine = definitions.count('\n') + 1;
+    QCOMPARE(diagnostics, QStringList{QStringLiteral("%1: Macro expansion exceeds the limit for "
+                                                     "this file; rest of the expansion skipped")
+                                              .arg(useLine)});
+    QVERIFY(out.size() < 2 * Preprocessor::MinExpansionBudget);
+    const QByteArray tokens = tokensOf(out);
+    QVERIFY2(tokens.endsWith("int after = 1; int late;"), tokens.right(200).constData());
+    const int includeLine = source.left(source.indexOf("#include \"after.h\"")).count('\n') + 1;
+    QCOMPARE(client.callsStartingWith("include"),
+             QStringList{QStringLiteral("include quoted after.h at %1").arg(includeLine)});
+    QCOMPARE(tokensOf(client.outputs.value("after.h")), QByteArray("int m = 3 ;"));
+}
+
+void tst_Preprocessor::expansionWorkScales_data()
+{
+    QTest::addColumn<QByteArray>("small");
+    QTest::addColumn<QByteArray>("large");
+    QTest::addColumn<double>("minimumRatio");
+
+    // Either size ends at the budget's floor.
+    QTest::newRow("doubling") << doubling(24) + "A24\n" << doubling(96) + "A96\n" << 0.0;
+    QTest::newRow("doubling-calls")
+            << chain(24, "#define F0(x) x", "#define F%0(x) F%1(x) F%1(x)") + "F24(a)\n"
+            << chain(96, "#define F0(x) x", "#define F%0(x) F%1(x) F%1(x)") + "F96(a)\n" << 0.0;
+    // Long chains that make a large text: nothing is cut.
+    QTest::newRow("linear-chain")
+            << chain(500, "#define L0 x", "#define L%0 L%1 x") + "L500\n"
+            << chain(2000, "#define L0 x", "#define L%0 L%1 x") + "L2000\n" << 3.5;
+    const QByteArray used = chain(100, "#define U0 x", "#define U%0 U%1 x");
+    QTest::newRow("chain-used-often")
+            << used + QByteArray("U100\n").repeated(100)
+            << used + QByteArray("U100\n").repeated(400) << 3.5;
+}
+
+// The text made for four times the input grows at most about four times.
+void tst_Preprocessor::expansionWorkScales()
+{
+    QFETCH(QByteArray, small);
+    QFETCH(QByteArray, large);
+    QFETCH(double, minimumRatio);
+
+    const double ratio = double(preprocess(large).size()) / preprocess(small).size();
+    QVERIFY2(ratio <= 4.5 && ratio >= minimumRatio, QByteArray::number(ratio).constData());
 }
 
 QTEST_GUILESS_MAIN(tst_Preprocessor)

@@ -118,6 +118,7 @@ private slots:
     void endlessIncludeReadUpToTheLimit();
     void unresolvableRootMakesNoDocument();
     void nestingPastTheLimitWarns();
+    void expansionPastTheBudgetWarns();
 };
 
 void tst_SourceProcessor::initTestCase()
@@ -478,6 +479,32 @@ void tst_SourceProcessor::nestingPastTheLimitWarns()
     QCOMPARE(warnings, QStringList(deepest + QString(":1:h%1.h: Include nesting too deep")
                                    .arg(Preprocessor::MaxRunDepth)));
     QCOMPARE(recorder.published.size(), Preprocessor::MaxRunDepth);
+}
+
+// Each macro doubles the one before: the expansion stops at the file's
+// budget, with one warning on the line it started, and the rest is read.
+void tst_SourceProcessor::expansionPastTheBudgetWarns()
+{
+    QByteArray text = "#define A0 x\n";
+    for (int i = 1; i < 40; ++i)
+        text += QString("#define A%1 A%2 A%2\n").arg(i).arg(i - 1).toUtf8();
+    text += "int y = A39;\nint after;\n";
+    SourceTree tree;
+    tree.write("x.cpp", text);
+    Recorder recorder;
+    recorder.processor.run(tree.path("x.cpp"));
+
+    QCOMPARE(recorder.published.size(), 1);
+    const Document::Ptr x = recorder.published.first();
+    // The parse of what was expanded has its own complaints.
+    QStringList warnings;
+    for (const Document::DiagnosticMessage &m : x->diagnosticMessages()) {
+        if (m.text().startsWith("Macro"))
+            warnings << QString::number(m.line()) + ':' + m.text();
+    }
+    QCOMPARE(warnings, QStringList("41:Macro expansion exceeds the limit for this file; "
+                                   "rest of the expansion skipped"));
+    QVERIFY(x->utf8Source().contains("int after;"));
 }
 
 QTEST_GUILESS_MAIN(tst_SourceProcessor)
