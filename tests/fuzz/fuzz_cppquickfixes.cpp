@@ -4,7 +4,10 @@
 // semantic information and the model's snapshot; every registered factory
 // matches at the cursor and each operation performs in turn. An operation
 // changes only the editor's document, in one undo step (undone before the
-// next): no other editor opens and nothing is written on disk.
+// next): no other editor opens and nothing is written on disk. The fixes
+// that ask the user are given answers instead of their modal dialogs:
+// Extract Function a name, Insert Virtual Functions every function in a
+// mode picked by the text.
 
 #include "fuzzapplication.h"
 
@@ -13,10 +16,15 @@
 #include <cplusplus/ast.h>
 #include <cplusplus/astpath.h>
 #include <cplusplus/translationunit.h>
+#include <cppeditor/cppextractfunction.h>
+#include <cppeditor/cppinsertvirtualmethods.h>
+#include <cppeditor/cppinsertvirtualmethodsdialog.h>
 #include <cppeditor/cppquickfix.h>
 #include <cpptools/localsymbols.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QSharedPointer>
 #include <QThreadPool>
@@ -26,6 +34,9 @@
 
 using CppEditor::Internal::CppEditorWidget;
 using CppEditor::Internal::CppQuickFixInterface;
+using CppEditor::Internal::ExtractFunction;
+using CppEditor::Internal::InsertVirtualMethods;
+using CppEditor::Internal::InsertVirtualMethodsDialog;
 
 namespace {
 
@@ -35,6 +46,26 @@ void check(bool condition)
         std::abort();
 }
 
+// Every function of every class, in the mode the text picks, without a
+// modal loop.
+class AnsweringDialog : public InsertVirtualMethodsDialog
+{
+public:
+    uint choice = 0;
+
+    bool collectChoices() override
+    {
+        prepare();
+        if (m_insertMode->count())
+            m_insertMode->setCurrentIndex(int(choice % uint(m_insertMode->count())));
+        m_virtualKeyword->setChecked(choice & 16);
+        CppEditor::Internal::InsertVirtualMethodsModel *model = classesModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+        return true;
+    }
+};
+
 // The plugins and one editor on an empty file, made once per process.
 struct Environment
 {
@@ -42,6 +73,19 @@ struct Environment
     CppEditorWidget *widget = nullptr;
     QString path;
     QStringList diskFiles;
+    // Stand in for the registered factories of the fixes that ask.
+    ExtractFunction extractFunction{[] { return QStringLiteral("extracted"); }};
+    AnsweringDialog *insertVirtualDialog = new AnsweringDialog;
+    InsertVirtualMethods insertVirtual{insertVirtualDialog};
+
+    TextEditor::QuickFixFactory *answering(TextEditor::QuickFixFactory *factory)
+    {
+        if (qobject_cast<ExtractFunction *>(factory))
+            return &extractFunction;
+        if (qobject_cast<InsertVirtualMethods *>(factory))
+            return &insertVirtual;
+        return factory;
+    }
 };
 
 QStringList filesBelow(const QString &dir)
@@ -132,9 +176,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto provider = CppEditor::Internal::CppEditorPlugin::instance()->quickFixProvider();
     const QSharedPointer<const TextEditor::AssistInterface> interface(
                 new CppQuickFixInterface(widget, TextEditor::Explicit));
+    env.insertVirtualDialog->choice = qHash(text);
     TextEditor::QuickFixOperations operations;
     for (TextEditor::QuickFixFactory *factory : provider->quickFixFactories())
-        factory->matchingOperations(interface, operations);
+        env.answering(factory)->matchingOperations(interface, operations);
 
     const int documents = Core::DocumentModel::entryCount();
     for (const TextEditor::QuickFixOperation::Ptr &operation : qAsConst(operations)) {
