@@ -218,10 +218,25 @@ void KitManagerConfigWidget::setHasUniqueName(bool unique)
 
 void KitManagerConfigWidget::makeStickySubWidgetsReadOnly()
 {
+    bool madeReadOnly = false;
     for (KitConfigWidget *w : qAsConst(m_widgets)) {
-        if (w->isSticky())
+        if (w->isSticky()) {
             w->makeReadOnly();
+            madeReadOnly = true;
+        }
     }
+    if (!madeReadOnly || m_readOnlyNote)
+        return;
+
+    // The installation's values come back at each start, so editing them here
+    // could not last; a clone is the user's own kit.
+    m_readOnlyNote = new QLabel(tr("This kit comes with the installation, which sets the "
+                                   "greyed-out values again at every start. To choose another "
+                                   "compiler or debugger, clone the kit and change the clone."));
+    m_readOnlyNote->setObjectName(QLatin1String("readOnlyNote"));
+    m_readOnlyNote->setTextFormat(Qt::PlainText);
+    m_readOnlyNote->setWordWrap(true);
+    m_layout->addWidget(m_readOnlyNote, m_layout->rowCount(), 0, 1, 3);
 }
 
 Kit *KitManagerConfigWidget::workingCopy() const

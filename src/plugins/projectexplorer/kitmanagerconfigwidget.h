@@ -70,6 +70,7 @@ private:
     QList<KitConfigWidget *> m_widgets;
     QList<QLabel *> m_labels;
     QList<QAction *> m_actions;
+    QLabel *m_readOnlyNote = nullptr;
     Kit *m_kit;
     Kit *m_modifiedKit;
     bool m_isDefaultKit = false;

@@ -4,17 +4,24 @@
 
 #include <projectexplorer/kit.h>
 #include <projectexplorer/kitconfigwidget.h>
+#include <projectexplorer/kitmanagerconfigwidget.h>
+#include <projectexplorer/kitmodel.h>
+#include <projectexplorer/kitoptionspage.h>
 #include <projectexplorer/task.h>
 #include <projectexplorer/toolchainkitinformation.h>
 #include <projectexplorer/toolchainmanager.h>
 #include <utils/macroexpander.h>
+#include <utils/persistentsettings.h>
 
 #include "../../../testlib/kitenvironment.h"
 #include "../../../testlib/messagelog.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +45,7 @@ private slots:
     void defaultValueFollowsToolChain();
     void displayStringAndMacros();
     void configWidgetNone();
+    void installationKitDebugger();
 
 private:
     QVariant addItem(const QString &name, const QString &command, DebuggerEngineType type,
@@ -355,6 +363,136 @@ void tst_DebuggerKitInformation::configWidgetNone()
     widget->makeReadOnly();
     QVERIFY(!combo->isEnabled());
     QVERIFY(!widget->buttonWidget()->isEnabled());
+}
+
+// The debugger row of a kit editor on the Kits page.
+static QComboBox *debuggerCombo(ProjectExplorer::Internal::KitManagerConfigWidget *editor)
+{
+    return editor ? editor->findChild<QComboBox *>(QLatin1String("debuggerComboBox")) : nullptr;
+}
+
+static QModelIndex rowNamed(QAbstractItemModel *model, const QString &name)
+{
+    for (int group = 0; group < model->rowCount(); ++group) {
+        const QModelIndex parent = model->index(group, 0);
+        for (int i = 0; i < model->rowCount(parent); ++i) {
+            const QModelIndex index = model->index(i, 0, parent);
+            if (index.data().toString() == name)
+                return index;
+        }
+    }
+    return QModelIndex();
+}
+
+// The installation's kit gets its values back at every start, so its debugger
+// row stays read-only and the page says how to get a kit whose debugger can
+// be chosen: a clone, whose choice outlives a restart.
+void tst_DebuggerKitInformation::installationKitDebugger()
+{
+    using ProjectExplorer::Internal::KitManagerConfigWidget;
+    using ProjectExplorer::Internal::KitModel;
+
+    m_env->startKitManager();
+    KitManager::registerKitInformation(new DebuggerKitInformation);
+    const QVariant gdb = addItem("GDB", "/usr/bin/gdb", GdbEngineType, {linuxAbi});
+    const QVariant lldb = addItem("LLDB", "/usr/bin/lldb", LldbEngineType, {linuxAbi});
+    ToolChain *tc = addToolChain(linuxAbi);
+    addToolChain(linuxAbi);
+
+    QVariantMap data;
+    data.insert("PE.Profile.DeviceType", "Desktop");
+    data.insert("PE.Profile.Device", "Desktop Device");
+    data.insert("PE.Profile.ToolChain", QString::fromLatin1(tc->id()));
+    data.insert("Debugger.Information", gdb);
+    QVariantMap kit;
+    kit.insert("PE.Profile.Id", "{30074da4-0ae8-5816-b73b-797b62bc436d}");
+    kit.insert("PE.Profile.Name", "Desktop");
+    kit.insert("PE.Profile.AutoDetected", true);
+    kit.insert("PE.Profile.SDK", true);
+    kit.insert("PE.Profile.Data", data);
+    QVariantMap file;
+    file.insert("Version", 1);
+    file.insert("Profile.Count", 1);
+    file.insert("Profile.0", kit);
+    file.insert("Profile.Default", kit.value("PE.Profile.Id"));
+    const Utils::FileName installationFile = KitManager::installationKitsFile();
+    QVERIFY(QDir().mkpath(installationFile.parentDir().toString()));
+    Utils::PersistentSettingsWriter writer(installationFile, "OrbelinProfiles");
+    QVERIFY(writer.save(file, nullptr));
+    m_env->loadKits();
+    QCOMPARE(KitManager::kits().size(), 1);
+    Kit *desktop = KitManager::kits().first();
+    QVERIFY(desktop->isSdkProvided());
+
+    {
+        KitOptionsPage page;
+        QWidget *widget = page.widget();
+        auto view = widget->findChild<QTreeView *>();
+        QVERIFY(view);
+        auto model = qobject_cast<KitModel *>(view->model());
+        QVERIFY(model);
+        KitManagerConfigWidget *editor = model->editorAt(model->indexOf(desktop));
+        QComboBox *combo = debuggerCombo(editor);
+        QVERIFY(combo);
+        QCOMPARE(combo->currentText(), QString("GDB"));
+        QVERIFY(!combo->isEnabled());
+        auto note = editor->findChild<QLabel *>(QLatin1String("readOnlyNote"));
+        QVERIFY(note);
+        QVERIFY(!note->isHidden());
+        QVERIFY2(note->text().contains("comes with the installation"), qPrintable(note->text()));
+        QVERIFY2(note->text().contains("clone the kit"), qPrintable(note->text()));
+
+        view->selectionModel()->select(model->indexOf(desktop),
+                                       QItemSelectionModel::ClearAndSelect
+                                       | QItemSelectionModel::Rows);
+        QPushButton *clone = nullptr;
+        for (QPushButton *b : widget->findChildren<QPushButton *>()) {
+            if (b->text() == "Clone")
+                clone = b;
+        }
+        QVERIFY(clone);
+        QVERIFY(clone->isEnabled());
+        clone->click();
+
+        KitManagerConfigWidget *cloneEditor =
+            model->editorAt(rowNamed(model, "Clone of Desktop"));
+        QComboBox *cloneCombo = debuggerCombo(cloneEditor);
+        QVERIFY(cloneCombo);
+        QVERIFY(cloneCombo->isEnabled());
+        QVERIFY(!cloneEditor->findChild<QLabel *>(QLatin1String("readOnlyNote")));
+        cloneCombo->setCurrentIndex(cloneCombo->findText("LLDB"));
+        page.apply();
+        page.finish();
+    }
+    KitManager::instance()->saveKits();
+
+    // A new start reads both files again.
+    const QString userFile = KitManager::userKitsFile().toString();
+    const QString saved = m_dir->filePath("saved-profiles.xml");
+    QVERIFY(QFile::copy(userFile, saved));
+    m_env->startKitManager(true);
+    QVERIFY(QFile::copy(saved, userFile));
+    KitManager::registerKitInformation(new DebuggerKitInformation);
+    m_env->loadKits();
+
+    QCOMPARE(KitManager::kits().size(), 2);
+    Kit *reread = nullptr;
+    Kit *clone = nullptr;
+    for (Kit *k : KitManager::kits())
+        (k->isSdkProvided() ? reread : clone) = k;
+    QVERIFY(reread);
+    QVERIFY(clone);
+    QCOMPARE(clone->displayName(), QString("Clone of Desktop"));
+    QCOMPARE(reread->value(DebuggerKitInformation::id()), gdb);
+    QCOMPARE(clone->value(DebuggerKitInformation::id()), lldb);
+
+    KitOptionsPage page;
+    auto model = qobject_cast<KitModel *>(page.widget()->findChild<QTreeView *>()->model());
+    QComboBox *combo = debuggerCombo(model->editorAt(model->indexOf(clone)));
+    QVERIFY(combo);
+    QVERIFY(combo->isEnabled());
+    QCOMPARE(combo->currentText(), QString("LLDB"));
+    page.finish();
 }
 
 QTEST_MAIN(tst_DebuggerKitInformation)
