@@ -12,6 +12,10 @@
 namespace Utils {
 
 static const quint32 sectionTypeNoBits = 8; // SHT_NOBITS: occupies no file space
+static const int elfTypeCore = 4;           // ET_CORE
+static const quint32 segmentTypeNote = 4;   // PT_NOTE
+static const quint32 noteTypePrPsInfo = 3;  // NT_PRPSINFO
+static const quint32 noteTypeFile = 0x46494c45; // NT_FILE
 
 // True when [pos, pos + length) lies inside a buffer of the given size.
 static bool fits(quint64 pos, quint64 length, quint64 size)
@@ -170,6 +174,78 @@ QSharedPointer<ElfMapper> ElfReader::readSection(const QByteArray &sectionName)
     mapper->start = nullptr;
     mapper->fdlen = 0;
     return mapper;
+}
+
+// NT_PRPSINFO ends in pr_fname[16] and pr_psargs[80] on every architecture;
+// what comes before differs.
+static void readPrPsInfo(const char *desc, quint64 size, ElfCoreNotes *notes)
+{
+    if (size < 96)
+        return;
+    const char *fname = desc + size - 96;
+    const char *psargs = desc + size - 80;
+    notes->programName = QByteArray(fname, int(qstrnlen(fname, 16)));
+    notes->commandLine = QByteArray(psargs, int(qstrnlen(psargs, 80)));
+}
+
+// NT_FILE: a count, the page size, count (start, end, offset) triples, then
+// count NUL-terminated names.
+static void readMappedFiles(const char *desc, quint64 size, const ElfData &elf,
+                            ElfCoreNotes *notes)
+{
+    const quint64 word = elf.elfclass == 2 ? 8 : 4;
+    if (size < 2 * word)
+        return;
+    FieldReader r(desc, elf);
+    const quint64 count = r.address();
+    if (count > (size - 2 * word) / (3 * word))
+        return;
+    quint64 pos = 2 * word + count * 3 * word;
+    for (quint64 i = 0; i < count; ++i) {
+        QByteArray name;
+        if (!readCString(desc, pos, size, &name))
+            return;
+        pos += quint64(name.size()) + 1;
+        notes->mappedFiles.append(name);
+    }
+}
+
+ElfCoreNotes ElfReader::readCoreNotes()
+{
+    ElfCoreNotes notes;
+    if (readIt() != Ok || m_elfData.elftype != elfTypeCore)
+        return notes;
+    ElfMapper mapper(this);
+    if (!mapper.map())
+        return notes;
+
+    for (const ElfProgramHeader &ph : qAsConst(m_elfData.programHeaders)) {
+        if (ph.type != segmentTypeNote || !fits(ph.offset, ph.filesz, mapper.fdlen))
+            continue;
+        const char *segment = mapper.start + ph.offset;
+        // Each note: name size, descriptor size, type, then the name and the
+        // descriptor, each padded to four bytes.
+        quint64 pos = 0;
+        while (fits(pos, 12, ph.filesz)) {
+            FieldReader r(segment + pos, m_elfData);
+            const quint64 nameSize = r.get<quint32>();
+            const quint64 descSize = r.get<quint32>();
+            const quint32 type = r.get<quint32>();
+            const quint64 namePos = pos + 12;
+            const quint64 descPos = namePos + ((nameSize + 3) & ~quint64(3));
+            if (!fits(namePos, nameSize, ph.filesz) || !fits(descPos, descSize, ph.filesz))
+                break;
+            const QByteArray name(segment + namePos, int(qstrnlen(segment + namePos, nameSize)));
+            if (name == "CORE") {
+                if (type == noteTypePrPsInfo)
+                    readPrPsInfo(segment + descPos, descSize, &notes);
+                else if (type == noteTypeFile)
+                    readMappedFiles(segment + descPos, descSize, m_elfData, &notes);
+            }
+            pos = descPos + ((descSize + 3) & ~quint64(3));
+        }
+    }
+    return notes;
 }
 
 ElfReader::Result ElfReader::corrupt(const QString &reason)

@@ -57,6 +57,15 @@ public:
     QVector<ElfProgramHeader> programHeaders;
 };
 
+// What the notes of a core file say of the process that dumped it.
+class ORBELIN_UTILS_EXPORT ElfCoreNotes
+{
+public:
+    QByteArray programName;          // NT_PRPSINFO's pr_fname: at most 15 bytes of it
+    QByteArray commandLine;          // NT_PRPSINFO's pr_psargs, cut to 80 bytes
+    QVector<QByteArray> mappedFiles; // NT_FILE's names, in the note's order
+};
+
 class ElfMapper;
 
 // Reads the headers of an ELF file without loading it. Every read stays
@@ -72,6 +81,8 @@ public:
     // Null when there is no such section; a mapper with a null start when
     // the section's bytes cannot be had.
     QSharedPointer<ElfMapper> readSection(const QByteArray &sectionName);
+    // Empty for a file that is no core; notes that do not fit the file are skipped.
+    ElfCoreNotes readCoreNotes();
     QString errorString() const { return m_errorString; }
 
 private:

@@ -10,6 +10,7 @@
 #include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/toolchain.h>
 #include <projectexplorer/toolchainkitinformation.h>
+#include <utils/elfreader.h>
 #include <utils/fancylineedit.h>
 #include <utils/orbassert.h>
 #include <utils/pathchooser.h>
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -556,8 +558,45 @@ public:
     QLineEdit *remoteCoreFileName;
     QPushButton *selectRemoteCoreButton;
     PathChooser *overrideStartScriptFileName;
+    QLabel *executableHint;
     QDialogButtonBox *buttonBox;
+    QString readCore;         // the core the executable was last looked up in
+    QString filledExecutable; // what that look-up put into the executable field
+    QString coreHint;         // why it found none
 };
+
+// The program a core was dumped by, as the core's notes name it: the mapped
+// file the process was named after, else the command line's first word when
+// that is a full path. `recorded` gets the name even when no such file exists.
+static QString programOfCore(const QString &coreFile, QString *recorded)
+{
+    const ElfCoreNotes notes = ElfReader(coreFile).readCoreNotes();
+    // The kernel's mark on a mapped file that has been removed since.
+    static const QByteArray deleted(" (deleted)");
+    QByteArray path;
+    if (!notes.programName.isEmpty()) {
+        for (const QByteArray &file : notes.mappedFiles) {
+            QByteArray name = file;
+            if (name.endsWith(deleted))
+                name.chop(deleted.size());
+            // The process's name is its program's file name, cut to 15 bytes by
+            // the kernel and to 16 by gdb's "gcore".
+            const QByteArray base = name.mid(name.lastIndexOf('/') + 1);
+            const QByteArray &shown = notes.programName;
+            if (base.startsWith(shown) && (base.size() == shown.size() || shown.size() >= 15)) {
+                path = file;
+                break;
+            }
+        }
+    }
+    if (path.isEmpty()) {
+        const QByteArray first = notes.commandLine.left(notes.commandLine.indexOf(' '));
+        if (first.startsWith('/'))
+            path = first;
+    }
+    *recorded = QString::fromLocal8Bit(path);
+    return QFileInfo(*recorded).isFile() ? *recorded : QString();
+}
 
 AttachCoreDialog::AttachCoreDialog(QWidget *parent)
     : QDialog(parent)
@@ -597,6 +636,12 @@ AttachCoreDialog::AttachCoreDialog(QWidget *parent)
     d->overrideStartScriptFileName->setExpectedKind(PathChooser::File);
     d->overrideStartScriptFileName->setPromptDialogTitle(tr("Select Startup Script"));
 
+    d->executableHint = new QLabel(this);
+    d->executableHint->setObjectName(QLatin1String("executableHint"));
+    d->executableHint->setTextFormat(Qt::PlainText);
+    d->executableHint->setWordWrap(true);
+    d->executableHint->setVisible(false);
+
     auto coreLayout = new QHBoxLayout;
     coreLayout->addWidget(d->localCoreFileName);
     coreLayout->addWidget(d->remoteCoreFileName);
@@ -610,6 +655,7 @@ AttachCoreDialog::AttachCoreDialog(QWidget *parent)
     formLayout->addRow(d->forceLocalLabel, d->forceLocalCheckBox);
     formLayout->addRow(tr("Core file:"), coreLayout);
     formLayout->addRow(tr("&Executable:"), d->localExecFileName);
+    formLayout->addRow(QString(), d->executableHint);
     formLayout->addRow(tr("Override &start script:"), d->overrideStartScriptFileName);
 
     auto vboxLayout = new QVBoxLayout(this);
@@ -672,8 +718,11 @@ bool AttachCoreDialog::useLocalCoreFile() const
 void AttachCoreDialog::changed()
 {
     const bool kitValid = d->kitChooser->currentKit() != nullptr;
-    const bool executableValid = d->localExecFileName->isValid();
     const bool localKit = kitValid && isLocalKit();
+    // The paths a core of another device names are that device's.
+    if (localKit)
+        fillExecutableFromCore();
+    const bool executableValid = d->localExecFileName->isValid();
     const bool localCore = localKit || d->forceLocalCheckBox->isChecked();
     const bool coreValid = localCore ? d->localCoreFileName->isValid()
                                      : !d->remoteCoreFileName->text().isEmpty();
@@ -683,8 +732,34 @@ void AttachCoreDialog::changed()
     d->localCoreFileName->setVisible(localCore);
     d->remoteCoreFileName->setVisible(!localCore);
     d->selectRemoteCoreButton->setVisible(!localCore);
+    d->executableHint->setText(d->coreHint);
+    d->executableHint->setVisible(localKit && coreValid && !d->coreHint.isEmpty()
+                                  && d->localExecFileName->rawFileName().isEmpty());
 
     d->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(kitValid && executableValid && coreValid);
+}
+
+void AttachCoreDialog::fillExecutableFromCore()
+{
+    const QString core = d->localCoreFileName->path();
+    if (core == d->readCore || !d->localCoreFileName->isValid())
+        return;
+    d->readCore = core;
+    d->coreHint.clear();
+    // An executable the user gave stays; one taken from the last core follows the new one.
+    const QString executable = d->localExecFileName->path();
+    if (!executable.isEmpty() && executable != d->filledExecutable)
+        return;
+    QString recorded;
+    d->filledExecutable = programOfCore(core, &recorded);
+    if (d->filledExecutable.isEmpty()) {
+        d->coreHint = recorded.isEmpty()
+                ? tr("The core file does not tell which program generated it. "
+                     "Choose its executable.")
+                : tr("The core file was generated by \"%1\", which does not exist. "
+                     "Choose its executable.").arg(QDir::toNativeSeparators(recorded));
+    }
+    d->localExecFileName->setPath(d->filledExecutable);
 }
 
 void AttachCoreDialog::selectRemoteCoreFile()

@@ -197,6 +197,9 @@ public:
     void changed();
 
 private:
+    // With the executable field empty, takes the program from a newly chosen core.
+    void fillExecutableFromCore();
+
     AttachCoreDialogPrivate *d;
 };
 

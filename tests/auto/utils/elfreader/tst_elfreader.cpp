@@ -143,6 +143,18 @@ QByteArray buildIdNote(const QByteArray &id)
     return note + QByteArray("GNU", 4) + id;
 }
 
+// A note as a core holds it: the name "CORE", both parts padded to four bytes.
+QByteArray coreNote(const ElfWriter &writer, quint32 type, QByteArray desc, quint32 descSize)
+{
+    QByteArray note(12, '\0');
+    writer.put(&note, 0, 5, 4);
+    writer.put(&note, 4, descSize, 4);
+    writer.put(&note, 8, type, 4);
+    while (desc.size() % 4)
+        desc += '\0';
+    return note + QByteArray("CORE\0\0\0\0", 8) + desc;
+}
+
 const QByteArray textBytes = QByteArray::fromHex("554889e5c3");
 
 ElfWriter standardWriter(bool is64Bit, bool bigEndian)
@@ -172,6 +184,8 @@ private slots:
     void invalidFiles_data();
     void invalidFiles();
     void missingFile();
+    void coreNotes_data();
+    void coreNotes();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -559,6 +573,68 @@ void tst_ElfReader::missingFile()
     QVERIFY(data.sectionHeaders.isEmpty());
     QCOMPARE(data.symbolsType, UnknownSymbols);
     QVERIFY(!reader.readSection(".text"));
+}
+
+void tst_ElfReader::coreNotes_data()
+{
+    QTest::addColumn<bool>("is64Bit");
+    QTest::addColumn<bool>("bigEndian");
+    QTest::addColumn<int>("damage"); // 0 none, 1 process note too long, 2 file count too large
+    QTest::addColumn<QByteArray>("programName");
+    QTest::addColumn<QByteArrayList>("mappedFiles");
+
+    const QByteArrayList files{"/opt/app/bin/program", "/usr/lib/libc.so.6"};
+    QTest::newRow("64-bit little-endian") << true << false << 0 << QByteArray("program") << files;
+    QTest::newRow("32-bit big-endian") << false << true << 0 << QByteArray("program") << files;
+    QTest::newRow("process note past its segment") << true << false << 1 << QByteArray() << files;
+    QTest::newRow("more files than fit") << true << false << 2 << QByteArray("program")
+                                         << QByteArrayList();
+}
+
+// The process and mapped-file notes of a core; a note that does not fit is skipped.
+void tst_ElfReader::coreNotes()
+{
+    QFETCH(bool, is64Bit);
+    QFETCH(bool, bigEndian);
+    QFETCH(int, damage);
+    QFETCH(QByteArray, programName);
+    QFETCH(QByteArrayList, mappedFiles);
+
+    ElfWriter writer(is64Bit, bigEndian);
+    const int a = writer.addressSize();
+    // Layouts differ before pr_fname[16] and pr_psargs[80]; 40 bytes stand for them.
+    QByteArray process(40, '\x5a');
+    process += QByteArray("program").leftJustified(16, '\0');
+    process += QByteArray("/opt/app/bin/program -v").leftJustified(80, '\0');
+    QByteArray files(2 * a, '\0');
+    writer.put(&files, 0, damage == 2 ? 1000 : 2, a);
+    writer.put(&files, a, 4096, a);
+    files += QByteArray(2 * 3 * a, '\0');
+    files += QByteArray("/opt/app/bin/program\0/usr/lib/libc.so.6\0", 40);
+    QByteArray notes = coreNote(writer, 0x46494c45, files, files.size());
+    // The process note comes last, so that a size past the segment cannot skip the other.
+    notes += coreNote(writer, 3, process, damage == 1 ? process.size() + 8 : process.size());
+    writer.addSection("note0", notes);
+    QByteArray bytes = writer.build();
+    writer.put(&bytes, 16, 4, 2); // ET_CORE
+    const int ph = writer.headerSize();
+    const int phFields = is64Bit ? ph + 8 : ph + 4;
+    writer.put(&bytes, ph, 4, 4); // PT_NOTE
+    writer.put(&bytes, phFields, writer.dataOffsets.at(1), a);
+    writer.put(&bytes, phFields + 3 * a, notes.size(), a);
+    const QString path = writeFile("core", bytes);
+    QVERIFY(!path.isEmpty());
+
+    const ElfCoreNotes read = ElfReader(path).readCoreNotes();
+    QCOMPARE(read.programName, programName);
+    QCOMPARE(read.commandLine,
+             programName.isEmpty() ? QByteArray() : QByteArray("/opt/app/bin/program -v"));
+    QCOMPARE(QByteArrayList(read.mappedFiles.toList()), mappedFiles);
+
+    // Not a core: nothing.
+    writer.put(&bytes, 16, 2, 2);
+    const QString executable = writeFile("not-core", bytes);
+    QVERIFY(ElfReader(executable).readCoreNotes().mappedFiles.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_ElfReader)
