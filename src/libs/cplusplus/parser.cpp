@@ -125,6 +125,36 @@ void Parser::skipRestOfConstruct()
     }
 }
 
+void Parser::skipRestOfBlock()
+{
+    int depth = 0;
+    for (;; consumeToken()) {
+        switch (LA()) {
+        case T_EOF_SYMBOL:
+            return;
+        case T_LBRACE:
+            ++depth;
+            break;
+        case T_RBRACE:
+            if (!depth)
+                return;
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Parser::skipRestAfterLimit()
+{
+    if (m_limitState != LimitHitReported)
+        return;
+    const int last = tok(0).kind;
+    if (last != T_SEMICOLON && last != T_RBRACE)
+        skipRestOfConstruct();
+}
+
 Parser::ErrorBlocker::ErrorBlocker(TranslationUnit *unit)
     : m_unit(unit)
     , m_previous(unit->blockErrors(true))
@@ -335,6 +365,58 @@ int Parser::peekQtPropertyAttribute() const
     return id ? classifyQtPropertyAttribute(id->chars(), int(id->size())) : QtPropertyNoAttribute;
 }
 
+void Parser::skipRecoveryToken()
+{
+    if (LA() == T_LBRACKET) {
+        if (const ASTCacheEntry *entry = findLambdaExpression(tokenIndex)) {
+            rewind(entry->endIndex);
+            return;
+        }
+    }
+    if (LA() == T___ATTRIBUTE__) {
+        skipGnuAttributeArguments();
+        return;
+    }
+    consumeToken();
+}
+
+void Parser::skipRestOfGnuAttribute()
+{
+    if (tokenIndex > 1 && translationUnit->tokenKind(tokenIndex - 1) == T___ATTRIBUTE__) {
+        rewind(tokenIndex - 1);
+        skipGnuAttributeArguments();
+    }
+}
+
+void Parser::skipGnuAttributeArguments()
+{
+    consumeToken();
+    int depth = 0;
+    for (;; consumeToken()) {
+        switch (LA()) {
+        case T_EOF_SYMBOL:
+        case T_SEMICOLON:
+        case T_LBRACE:
+        case T_RBRACE:
+            return;
+        case T_LPAREN:
+            ++depth;
+            break;
+        case T_RPAREN:
+            if (!depth)
+                return;
+            if (--depth == 0) {
+                consumeToken();
+                return;
+            }
+            break;
+        default:
+            if (!depth)
+                return;
+        }
+    }
+}
+
 void Parser::skipUntilDeclaration()
 {
     // Called one past the start of the failed declaration. A class specifier
@@ -344,9 +426,10 @@ void Parser::skipUntilDeclaration()
         if (entry->endIndex > tokenIndex)
             rewind(entry->endIndex);
     }
+    skipRestOfGnuAttribute();
     if (endLimitHit())
         skipRestOfConstruct();
-    for (;; consumeToken()) {
+    for (;; skipRecoveryToken()) {
         switch (LA()) {
         case T_EOF_SYMBOL:
         case T_IDENTIFIER:
@@ -393,9 +476,12 @@ void Parser::skipUntilDeclaration()
 
 bool Parser::skipUntilStatement()
 {
+    skipRestOfGnuAttribute();
+    // What is left of a statement cut short at a limit need not end at a
+    // ";" («if (1) ; else if (1) ; else ...»): the rest of the block goes.
     if (endLimitHit())
-        skipRestOfConstruct();
-    for (;; consumeToken()) {
+        skipRestOfBlock();
+    for (;; skipRecoveryToken()) {
         const int kind = LA();
         switch (kind) {
         case T_EOF_SYMBOL:
@@ -665,6 +751,20 @@ const Parser::ASTCacheEntry *Parser::findClassSpecifier(unsigned start) const
     const ASTCacheEntry *entry = findCached(ClassSpecifier, start);
     if (!entry && translationUnit->errorsBlocked())
         entry = findCached(ClassSpecifierInTrial, start);
+    return entry;
+}
+
+Parser::ASTCacheKind Parser::lambdaCacheKind(bool blocked) const
+{
+    return ASTCacheKind(LambdaExpression + (blocked ? 1 : 0) + (inTemplateArguments ? 2 : 0)
+                        + (inFunctionBody ? 4 : 0));
+}
+
+const Parser::ASTCacheEntry *Parser::findLambdaExpression(unsigned start) const
+{
+    const ASTCacheEntry *entry = findCached(lambdaCacheKind(false), start);
+    if (!entry && translationUnit->errorsBlocked())
+        entry = findCached(lambdaCacheKind(true), start);
     return entry;
 }
 

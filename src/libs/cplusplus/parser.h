@@ -252,6 +252,18 @@ public:
     // levels left open there are not re-read one by one.
     void skipUntilDeclaration();
     bool skipUntilStatement();
+    // One step of their skip: a lambda already read in the failed construct
+    // is passed whole, as its body may run to the end of the input and each
+    // token in it would start another reading.
+    void skipRecoveryToken();
+    // At "__attribute__": passes it and its parenthesised arguments,
+    // balanced, stopping before a ";" or a brace. An unclosed attribute
+    // holds every attribute after it: each identifier in them would start
+    // another reading of the rest.
+    void skipGnuAttributeArguments();
+    // Called one past the start of a failed construct: when that start is
+    // an "__attribute__", passes its arguments.
+    void skipRestOfGnuAttribute();
 
     // The binary-operator precedence of a token kind; -1 for ">" and ">>"
     // inside template arguments, where they close the list.
@@ -269,7 +281,8 @@ public:
     // results that reach past them go stale as at a split.
     void joinSplitsSince(std::size_t mark, unsigned index);
 
-    enum ASTCacheKind {
+    // Fixed in size, so that the lambda kinds past the last name are values.
+    enum ASTCacheKind : unsigned {
         Expression = 0,
         ExpressionList = 1,
         ParameterDeclarationClause = 2,
@@ -278,7 +291,10 @@ public:
         // Class specifiers that succeeded, parsed with diagnostics on or, for
         // the second kind, blocked (served only to blocked trials).
         ClassSpecifier = 5,
-        ClassSpecifierInTrial = 6
+        ClassSpecifierInTrial = 6,
+        // Lambda expressions: this kind and the seven after it, one per
+        // reading context (see lambdaCacheKind).
+        LambdaExpression = 7
     };
 
     // The node is an AST node or, for ExpressionList, a list cell.
@@ -390,11 +406,19 @@ private:
     // and is not run: a list of comparisons «g(a < b, c < d, ...)» would
     // otherwise nest a trial per "<", each reading to the end of the call.
     bool templateListMayClose(unsigned lessIndex);
+    void runInnerTemplateIdTrials(unsigned lessIndex);
     // Ends the tripped state; answers whether it was on.
     bool endLimitHit();
     // Moves to the ";" that ends the current construct or to the closer of
     // the group around it (not past it), brackets and braces balanced.
     void skipRestOfConstruct();
+    // Moves to the "}" that closes the current block (not past it), braces
+    // balanced.
+    void skipRestOfBlock();
+    // After a declaration that a limit cut short, its message given: passes
+    // the rest of its construct, which the next declarations would otherwise
+    // read piece by piece, each tripping the limit and reporting again.
+    void skipRestAfterLimit();
     void report(int level, unsigned index, const char *format, va_list ap);
     void reportTo(int level, unsigned index, const char *format, ...)
         __attribute__((format(printf, 4, 5)));
@@ -408,6 +432,11 @@ private:
     // The memoised class specifier at start that the current diagnostics
     // state may use, or null.
     const ASTCacheEntry *findClassSpecifier(unsigned start) const;
+    // The lambda memo's kind for the current reading: the flags that change
+    // how a body reads ("<" closers, nested function definitions) and
+    // whether diagnostics are blocked (served only to blocked readings).
+    ASTCacheKind lambdaCacheKind(bool blocked) const;
+    const ASTCacheEntry *findLambdaExpression(unsigned start) const;
 
     struct ASTCacheKey
     {
@@ -423,14 +452,20 @@ private:
     };
     using ASTCache = std::unordered_map<ASTCacheKey, ASTCacheEntry, ASTCacheKeyHash>;
 
+    // A list read from its first token, or the rest of one from the first
+    // token of an argument after a comma (its cells are the list's).
     struct TemplateArgumentListEntry
     {
-        TemplateArgumentListEntry(unsigned endIndex, ExpressionListAST *list)
-            : endIndex(endIndex), list(list)
+        TemplateArgumentListEntry(unsigned endIndex, ExpressionListAST *list,
+                                  bool inTemplateArguments = false)
+            : endIndex(endIndex), list(list), inTemplateArguments(inTemplateArguments)
         {}
         unsigned endIndex;
         unsigned splitCount = 0;
         ExpressionListAST *list;
+        // The reading's context: a template-id in a type-id argument is kept
+        // only before a follower inside template arguments.
+        bool inTemplateArguments;
     };
 
     // The ">>" splits of this parse in order, to tell stale memoised entries
@@ -530,6 +565,10 @@ private:
     };
     std::vector<ScanEntry> listMayCloseFrom;
     std::vector<ScanEntry> groupCloser;
+    // The "<" whose lists runInnerTemplateIdTrials has scanned (its own or
+    // an enclosing list's scan).
+    std::vector<bool> innerTrialsRun;
+    enum { MinInnerTemplateIdTrials = 8 };
     const ScanEntry *freshScanEntry(std::vector<ScanEntry> &memo, unsigned index) const;
     void storeScanEntry(std::vector<ScanEntry> &memo, unsigned index, unsigned end, bool value);
     enum LimitState { NoLimitHit, LimitHitUnreported, LimitHitReported };

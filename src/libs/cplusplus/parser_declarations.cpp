@@ -41,6 +41,7 @@ bool Parser::parseTranslationUnit(TranslationUnitAST *&node)
         DeclarationAST *declaration = nullptr;
         if (parseDeclaration(declaration)) {
             append(tail, declaration);
+            skipRestAfterLimit();
         } else {
             error(start, "expected a declaration");
             rewind(start + 1);
@@ -176,6 +177,7 @@ bool Parser::parseLinkageBody(DeclarationAST *&node)
         DeclarationAST *declaration = nullptr;
         if (parseDeclaration(declaration)) {
             append(tail, declaration);
+            skipRestAfterLimit();
         } else {
             error(start, "expected a declaration");
             rewind(start + 1);

@@ -147,16 +147,30 @@ bool Parser::parseDesignator(DesignatorAST *&node)
     return false;
 }
 
+// lambda-expression, memoised: a body left open runs to the end of the
+// input, and each reading around it (a declaration, then the expression
+// statement of its recovery) would read it, and the lambdas in it, again.
 bool Parser::parseLambdaExpression(ExpressionAST *&node)
 {
+    const unsigned start = tokenIndex;
+    if (const ASTCacheEntry *entry = findLambdaExpression(start)) {
+        node = static_cast<ExpressionAST *>(entry->node);
+        rewind(entry->endIndex);
+        return true;
+    }
     LambdaIntroducerAST *introducer = nullptr;
     if (!parseLambdaIntroducer(introducer))
         return false;
+    const bool blocked = translationUnit->errorsBlocked();
+    const ASTCacheKind kind = lambdaCacheKind(blocked);
     LambdaExpressionAST *ast = new (pool) LambdaExpressionAST;
     ast->lambda_introducer = introducer;
     if (LA() == T_LPAREN)
         parseLambdaDeclarator(ast->lambda_declarator);
     parseCompoundStatement(ast->statement);
+    // A template-id trial given up inside it read the body another way.
+    if (!abandonTemplateIdTrials)
+        storeCached(kind, start, ast, tokenIndex, true);
     node = ast;
     return true;
 }

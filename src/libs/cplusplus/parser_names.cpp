@@ -481,6 +481,7 @@ bool Parser::parseTemplateId(NameAST *&node, unsigned templateToken)
     ast->less_token = consumeToken();
     openAngleBrackets.push_back(ast->less_token);
     ++templateIdTrials;
+    runInnerTemplateIdTrials(ast->less_token);
     bool parsed = LA() == T_GREATER || LA() == T_GREATER_GREATER
                   || parseTemplateArgumentList(ast->template_argument_list);
     if (--templateIdTrials == 0 && abandonTemplateIdTrials) {
@@ -511,6 +512,72 @@ bool Parser::parseTemplateId(NameAST *&node, unsigned templateToken)
     return true;
 }
 
+// Called inside the trial at lessIndex: when its list holds many "name <"
+// before the first ">" that may close it, their trials run first, from
+// the last one back, each finding the ones after it memoised. In order,
+// each would run inside the one before: «f<a0 < b, a1 < b, ..., z> x;»
+// would nest a trial per argument, up to the nesting limit.
+void Parser::runInnerTemplateIdTrials(unsigned lessIndex)
+{
+    if (lessIndex < innerTrialsRun.size() && innerTrialsRun[lessIndex])
+        return;
+    if (innerTrialsRun.size() <= translationUnit->tokenCount())
+        innerTrialsRun.resize(translationUnit->tokenCount() + 1);
+    std::vector<unsigned> names;
+    unsigned index = lessIndex + 1;
+    for (;;) {
+        const int kind = translationUnit->tokenKind(index);
+        if (kind == T_LPAREN || kind == T_LBRACKET || kind == T_LBRACE) {
+            // The scan of templateListMayClose closed the groups before the
+            // ">" it found.
+            const ScanEntry *entry = freshScanEntry(groupCloser, index);
+            if (!entry)
+                break;
+            index = entry->end + 1;
+            continue;
+        }
+        if (kind == T_EOF_SYMBOL || kind == T_SEMICOLON || kind == T_GREATER
+            || kind == T_GREATER_GREATER || kind == T_RPAREN || kind == T_RBRACKET
+            || kind == T_RBRACE) {
+            break;
+        }
+        if (kind == T_IDENTIFIER && translationUnit->tokenKind(index + 1) == T_LESS) {
+            names.push_back(index);
+            // Its own trial scans no further: this scan covers its list.
+            innerTrialsRun[index + 1] = true;
+        }
+        ++index;
+    }
+    if (names.size() < MinInnerTemplateIdTrials)
+        return;
+    const unsigned start = tokenIndex;
+    // Work in proportion to the list: where the trials read more (each
+    // reading the ones after it again, as comparisons), the rest is left to
+    // its turn and to the nesting limit.
+    const unsigned long long budget = m_consumedTokens + 8ull * (index - lessIndex) + 256;
+    for (auto it = names.rbegin();
+         it != names.rend() && !abandonTemplateIdTrials && m_consumedTokens < budget; ++it) {
+        const std::size_t mark = liveSplitCount();
+        rewind(*it);
+        ErrorBlocker blocker(translationUnit);
+        NameAST *name = nullptr;
+        const bool parsed = parseTemplateId(name);
+        // A trial that split a ">>" is left to its turn too: the split
+        // holds only in its context.
+        if (liveSplitCount() != mark) {
+            joinSplitsSince(mark, *it);
+            break;
+        }
+        // A template-id that an argument around it may take ends the run:
+        // the ones before are left to their turn, so that template-ids
+        // still nest within the limits. Before a name («a1<b, z> x») none
+        // takes it, as a type or as a name.
+        if (parsed && LA() != T_IDENTIFIER)
+            break;
+    }
+    rewind(start);
+}
+
 // template-argument-list, memoised by its first token until the end of the
 // current top-level declaration.
 bool Parser::parseTemplateArgumentList(ExpressionListAST *&node)
@@ -534,6 +601,10 @@ bool Parser::parseTemplateArgumentList(ExpressionListAST *&node)
     ExpressionListAST *list = nullptr;
     ExpressionListAST **tail = &list;
     ExpressionAST *argument = nullptr;
+    // The first token of each argument after a comma, with the rest of the
+    // list from there (taken from the memo or read here).
+    std::vector<unsigned> argumentStarts;
+    ExpressionListAST *rest = nullptr;
     bool parsed = parseTemplateArgument(argument);
     if (parsed) {
         append(tail, argument);
@@ -541,14 +612,27 @@ bool Parser::parseTemplateArgumentList(ExpressionListAST *&node)
             consumeToken();
         while (LA() == T_COMMA && !abandonTemplateIdTrials) {
             consumeToken();
+            // The arguments from here were read as the rest of another list:
+            // the trial at each "<" of «f<a0 < b, a1 < b, ..., z>» reads
+            // the same arguments after its first.
+            const auto memo = templateArgumentListMemo.find(tokenIndex);
+            if (memo != templateArgumentListMemo.end() && memo->second.list
+                && memo->second.inTemplateArguments == inTemplateArguments) {
+                rest = memo->second.list;
+                tokenIndex = memo->second.endIndex;
+                break;
+            }
+            const unsigned argumentStart = tokenIndex;
             argument = nullptr;
             if (!parseTemplateArgument(argument))
                 continue;
             append(tail, argument);
+            argumentStarts.push_back(argumentStart);
             if (languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT)
                 consumeToken();
         }
-        // The memo outlives an expression statement's scratch pool.
+        // The memo outlives an expression statement's scratch pool (a rest
+        // from the memo is in the unit's pool already).
         MemoryPool *unitPool = translationUnit->memoryPool();
         if (pool != unitPool) {
             ExpressionListAST *copy = nullptr;
@@ -559,15 +643,25 @@ bool Parser::parseTemplateArgumentList(ExpressionListAST *&node)
                 copyTail = &(*copyTail)->next;
             }
             list = copy;
+            tail = copyTail;
         }
+        *tail = rest;
     }
     if (abandonTemplateIdTrials) {
         parsed = false;
         rewind(start);
     }
-    templateArgumentListMemo.emplace(start, TemplateArgumentListEntry{tokenIndex, parsed ? list : nullptr});
-    if (parsed)
+    templateArgumentListMemo.emplace(start, TemplateArgumentListEntry{tokenIndex, parsed ? list : nullptr,
+                                                                      inTemplateArguments});
+    if (parsed) {
+        ExpressionListAST *cell = list;
+        for (unsigned argumentStart : argumentStarts) {
+            cell = cell->next;
+            templateArgumentListMemo.emplace(argumentStart, TemplateArgumentListEntry{tokenIndex, cell,
+                                                                                      inTemplateArguments});
+        }
         node = list;
+    }
     return parsed;
 }
 

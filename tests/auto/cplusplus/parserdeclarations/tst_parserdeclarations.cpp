@@ -221,6 +221,9 @@ const Family families[] = {
     {"classes", [](int n) { return repeated("struct a { ", n) + repeated("}; ", n); }},
     {"blocks", [](int n) { return "// bodies\nvoid f() " + repeated("{", n) + repeated("}", n); }},
     {"lambda-blocks", [](int n) { return "// cxx11 bodies\nvoid f() { " + repeated("[]{ ", n) + "1;" + repeated(" }();", n - 1) + " }; }"; }},
+    // What is left where the limit is hit runs on past the next ";".
+    {"else-chain", [](int n) { return "// bodies\nvoid f() { " + repeated("if (1) ; else ", n) + "; }"; }},
+    {"conditional-middle", [](int n) { return "int x = " + repeated("a ? ", n) + "b" + repeated(" : c", n) + ";"; }},
 };
 
 } // namespace
@@ -251,6 +254,8 @@ void tst_ParserDeclarations::deepNesting_data()
                                 << 1;
     QTest::newRow("template-arguments")
         << repeated("A<", n) + "A" + repeated(">", n) + " x; int y;" << 1;
+    // Valid: the trial at each "<" would run inside the one before.
+    QTest::newRow("comparison-template-arguments") << "f<" + comparisonArguments(n) + "z> x;" << 0;
     // Class bodies left open to the end inside failing declarations: each
     // level's recovery meets the bodies inside it again, which are parsed
     // (and report) once; per level its missing ";" and the failed
@@ -322,6 +327,10 @@ void tst_ParserDeclarations::workGrowsLinearly_data()
     QTest::newRow("comparison-arguments") << -1 << 400;
     QTest::newRow("comparison-arguments-c++03") << -2 << 400;
     QTest::newRow("comparison-arguments-in-body") << -3 << 400;
+    QTest::newRow("comparison-template-arguments") << -4 << 100;
+    // Broken code whose recovery met again what a failed reading had read.
+    QTest::newRow("unclosed-lambda-loops") << -5 << 100;
+    QTest::newRow("unclosed-attributes-in-call") << -6 << 400;
 }
 
 // Four times the nesting (past the limits) or four times the arguments is
@@ -334,6 +343,12 @@ void tst_ParserDeclarations::workGrowsLinearly()
     auto generate = [family](int n) -> QByteArray {
         if (family >= 0)
             return families[family].generate(n);
+        if (family == -4)
+            return "f<" + comparisonArguments(n) + "z> x;";
+        if (family == -5)
+            return "// cxx11 bodies\n" + repeated(" {1, ,2 {3, 4}, };\nauto h = [] { for (au\nint after;\n", n);
+        if (family == -6)
+            return "int x = f(" + repeated("__attribute__((a(", n);
         const QByteArray call = "g(" + comparisonArguments(n) + "z)";
         if (family == -1)
             return "// cxx11\nint x = " + call + ";";
