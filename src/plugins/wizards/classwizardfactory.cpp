@@ -43,8 +43,11 @@ Core::GeneratedFiles ClassWizardFactory::generateFiles(const QWizard *w,
     const QString className = wizard->classWizardPage()->className();
     const QString nameSpace = wizard->classWizardPage()->namespaceName();
     const QString baseName = settings.lowerCaseFiles ? className.toLower() : className;
-    const QString guard = QString::fromLatin1("%1_%2_H").arg(nameSpace.toUpper(),
-                                                              className.toUpper());
+    // A guard starting with an underscore and a capital is a reserved name,
+    // so the namespace part and its underscore come only with a namespace.
+    const QString guard = nameSpace.isEmpty()
+            ? QString::fromLatin1("%1_H").arg(className.toUpper())
+            : QString::fromLatin1("%1_%2_H").arg(nameSpace.toUpper(), className.toUpper());
     const QString license = Internal::licenseBlock();
 
     QString header = QLatin1String("#ifndef ") + guard + QLatin1String("\n#define ") + guard

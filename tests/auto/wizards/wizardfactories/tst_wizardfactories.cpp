@@ -280,16 +280,16 @@ void tst_WizardFactories::classFiles_data()
 
     QTest::newRow("defaults") << QString() << QVariantMap() << QByteArray()
             << "mywidget.h"
-            << "#ifndef _MYWIDGET_H\n#define _MYWIDGET_H\n\n" + classBody
-               + "#endif // _MYWIDGET_H\n"
+            << "#ifndef MYWIDGET_H\n#define MYWIDGET_H\n\n" + classBody
+               + "#endif // MYWIDGET_H\n"
             << "mywidget.cpp" << "#include \"mywidget.h\"\n" + definitions;
     QTest::newRow("case-kept-suffixes")
             << QString()
             << QVariantMap({{"LowerCaseFiles", false}, {"HeaderSuffix", "hpp"},
                             {"SourceSuffix", "cxx"}})
             << QByteArray() << "MyWidget.hpp"
-            << "#ifndef _MYWIDGET_H\n#define _MYWIDGET_H\n\n" + classBody
-               + "#endif // _MYWIDGET_H\n"
+            << "#ifndef MYWIDGET_H\n#define MYWIDGET_H\n\n" + classBody
+               + "#endif // MYWIDGET_H\n"
             << "MyWidget.cxx" << "#include \"MyWidget.hpp\"\n" + definitions;
     QTest::newRow("namespace") << "ui" << QVariantMap() << QByteArray() << "mywidget.h"
             << "#ifndef UI_MYWIDGET_H\n#define UI_MYWIDGET_H\n\nnamespace ui {\n\n" + classBody
@@ -299,8 +299,8 @@ void tst_WizardFactories::classFiles_data()
     // A template without a final line feed gets one.
     QTest::newRow("license") << QString() << QVariantMap() << QByteArray("// (c) Someone")
             << "mywidget.h"
-            << "#ifndef _MYWIDGET_H\n#define _MYWIDGET_H\n\n// (c) Someone\n\n\n" + classBody
-               + "#endif // _MYWIDGET_H\n"
+            << "#ifndef MYWIDGET_H\n#define MYWIDGET_H\n\n// (c) Someone\n\n\n" + classBody
+               + "#endif // MYWIDGET_H\n"
             << "mywidget.cpp"
             << "// (c) Someone\n\n\n#include \"mywidget.h\"\n" + definitions;
 }
