@@ -367,7 +367,15 @@ void DebuggerEngine::showStatusMessage(const QString &message, int timeout) cons
 
 void DebuggerEngine::abortDebugger()
 {
-    quitDebugger();
+    if (!isDying()) {
+        showMessage(QLatin1String("ABORTING DEBUGGER. FIRST TIME."));
+        quitDebugger();
+        return;
+    }
+    // An earlier abort or quit is stuck: stop waiting for the debugger.
+    showMessage(QLatin1String("ABORTING DEBUGGER. SECOND TIME."));
+    killDebuggerProcess();
+    d->finishByForce();
 }
 
 void DebuggerEngine::updateViews()
@@ -567,6 +575,14 @@ void DebuggerEngine::showExceptionTriggeredBox(const QString &description)
 }
 
 bool DebuggerEngine::hasLocationMarker() const { return d->m_locationMark != nullptr; }
+
+void DebuggerEngine::showInferiorExitMessage(const QString &message)
+{
+    d->m_inferiorExitMessage = message;
+    showStatusMessage(message);
+}
+
+QString DebuggerEngine::inferiorExitMessage() const { return d->m_inferiorExitMessage; }
 
 void reportEngineNotBuilt(const QString &kind, QStringList *errors)
 {

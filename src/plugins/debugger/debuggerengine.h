@@ -229,6 +229,8 @@ public:
     // Clears the location mark and the views' highlighting at once.
     virtual void resetLocation();
     Q_SLOT virtual void quitDebugger();
+    // The first Abort ends the session as Stop Debugger does; one after an
+    // end that is stuck kills the debugger process and ends it at once.
     virtual void abortDebugger();
     // Lets the plugin update its actions and views for the engine's state.
     virtual void updateViews();
@@ -344,7 +346,17 @@ public:
     // The location mark, or none; read by the views and tests.
     bool hasLocationMarker() const;
 
+    // How the program ended, shown on the status line; the run control says
+    // it again when the session is over.
+    void showInferiorExitMessage(const QString &message);
+    QString inferiorExitMessage() const;
+
     Q_SLOT void showStatusMessage(const QString &message, int timeout = -1) const;
+
+protected:
+    // The second Abort's end of a debugger that does not answer; an engine
+    // with a debugger process of its own kills it here.
+    virtual void killDebuggerProcess() {}
 
 signals:
     void stateChanged(Debugger::DebuggerState state);

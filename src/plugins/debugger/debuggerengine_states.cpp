@@ -238,6 +238,7 @@ void DebuggerEngine::startDebugger(DebuggerRunControl *runControl)
 
     d->m_stateBeforeFailure = DebuggerNotReady;
     d->m_goalState = DebuggerNotReady;
+    d->m_inferiorExitMessage.clear();
     d->setProgressValue(200);
 
     d->m_terminal->setup();
@@ -308,6 +309,23 @@ void DebuggerEnginePrivate::queueFinishDebugger()
     queueStep(this, &DebuggerEnginePrivate::doFinishDebugger);
 }
 
+void DebuggerEnginePrivate::finishByForce()
+{
+    switch (m_state) {
+    case DebuggerNotReady:
+    case EngineShutdownOk:
+    case EngineShutdownFailed: // the finish is queued already
+    case DebuggerFinished:
+        return;
+    default:
+        break;
+    }
+    m_goalState = DebuggerFinished;
+    m_engine->showMessage(QLatin1String("NOTE: SESSION ENDED BY FORCE"));
+    m_engine->setState(EngineShutdownFailed, true);
+    queueFinishDebugger();
+}
+
 void DebuggerEnginePrivate::doSetupEngine()
 {
     DebuggerEngine *const q = m_engine;
@@ -320,6 +338,8 @@ void DebuggerEnginePrivate::doSetupEngine()
 void DebuggerEnginePrivate::doSetupInferior()
 {
     DebuggerEngine *const q = m_engine;
+    if (state() == DebuggerFinished) // ended by force meanwhile
+        return;
     q->showMessage(QLatin1String("CALL: SETUP INFERIOR"));
     EXPECT_STATE(state() == InferiorSetupRequested);
     setProgressValue(250);
@@ -329,6 +349,8 @@ void DebuggerEnginePrivate::doSetupInferior()
 void DebuggerEnginePrivate::doRunEngine()
 {
     DebuggerEngine *const q = m_engine;
+    if (state() == DebuggerFinished) // ended by force meanwhile
+        return;
     q->showMessage(QLatin1String("CALL: RUN ENGINE"));
     EXPECT_STATE(state() == EngineRunRequested);
     setProgressValue(300);
@@ -338,6 +360,8 @@ void DebuggerEnginePrivate::doRunEngine()
 void DebuggerEnginePrivate::doShutdownInferior()
 {
     DebuggerEngine *const q = m_engine;
+    if (state() == DebuggerFinished) // ended by force meanwhile
+        return;
     EXPECT_STATE(state() == InferiorShutdownRequested);
     resetLocation();
     m_goalState = DebuggerFinished;
@@ -348,6 +372,8 @@ void DebuggerEnginePrivate::doShutdownInferior()
 void DebuggerEnginePrivate::doShutdownEngine()
 {
     DebuggerEngine *const q = m_engine;
+    if (state() == DebuggerFinished) // ended by force meanwhile
+        return;
     EXPECT_STATE(state() == EngineShutdownRequested);
     m_goalState = DebuggerFinished;
     q->showMessage(QLatin1String("CALL: SHUTDOWN ENGINE"));

@@ -46,6 +46,8 @@ public slots:
     void queueShutdownEngine();
     void queueShutdownInferior();
     void queueFinishDebugger();
+    // Ends the session whatever the engine is waiting for.
+    void finishByForce();
     void raiseApplication();
     // Both in debuggerengine_location.cpp.
     void scheduleResetLocation();
@@ -76,6 +78,7 @@ public:
     QTimer m_locationTimer; // the 80 ms deferred location reset
     QHash<QByteArray, quint32> m_typeSizeCache;
     QByteArray m_qtNamespace;
+    QString m_inferiorExitMessage;
 };
 
 } // namespace Internal

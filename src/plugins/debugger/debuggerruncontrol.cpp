@@ -502,10 +502,17 @@ void DebuggerRunControl::reportDebuggingFinished()
 
 void DebuggerRunControl::onFinished()
 {
+    // How the program ended stays the last word, in the output and on the
+    // status line, after the session's own end.
+    const QString exitMessage = m_engine ? m_engine->inferiorExitMessage() : QString();
+    if (!exitMessage.isEmpty())
+        appendMessage(exitMessage + QLatin1Char('\n'), Utils::NormalMessage);
     appendMessage(tr("Debugging has finished") + QLatin1Char('\n'), Utils::NormalMessage);
     if (m_engine)
         m_engine->handleRunControlFinished();
     onSessionFinished(m_engine);
+    if (!exitMessage.isEmpty())
+        Internal::showMessage(exitMessage, ChannelStatusBar, -1);
 }
 
 void DebuggerRunControl::setStopQuestion(const StopQuestion &question)

@@ -140,6 +140,18 @@ public:
         update();
     }
 
+    // Where the thread is now, as the debugger reports it at a stop: none of
+    // an earlier stop's place is left over.
+    void setPosition(const ThreadData &other)
+    {
+        address = other.address;
+        function = other.function;
+        fileName = other.fileName;
+        lineNumber = other.lineNumber;
+        module = other.module;
+        frameLevel = other.frameLevel;
+    }
+
     void notifyRunning()
     {
         address = 0;
@@ -281,6 +293,8 @@ void ThreadsHandler::updateThreads(const GdbMi &data)
         thread.lineNumber = frame["line"].data().toInt();
         thread.module = QString::fromLocal8Bit(untilNul(frame["from"].data()));
         thread.stopped = thread.state != QLatin1String("running");
+        if (ThreadItem *item = itemForThread(thread.id))
+            item->setPosition(thread);
         updateThread(thread);
     }
     const GdbMi &current = data["current-thread-id"];

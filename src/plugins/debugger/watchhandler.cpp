@@ -18,6 +18,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <cctype>
 
 namespace Debugger::Internal {
 
@@ -92,12 +93,14 @@ QByteArray WatchHandler::rootIName(WatchType type)
     return QByteArray();
 }
 
-void WatchHandler::beginUpdate(const QList<QByteArray> &inames)
+void WatchHandler::beginUpdate(const QList<QByteArray> &inames, const QList<QByteArray> &kept)
 {
     if (inames.isEmpty()) {
         for (Utils::TreeItem *topLevel : m_model->rootItem()->children()) {
-            for (Utils::TreeItem *item : topLevel->children())
-                markStale(item);
+            for (Utils::TreeItem *item : topLevel->children()) {
+                if (!kept.contains(static_cast<WatchItem *>(item)->iname))
+                    markStale(item);
+            }
         }
     } else {
         for (const QByteArray &iname : inames) {
@@ -225,26 +228,98 @@ void WatchHandler::appendFormatArguments(DebuggerCommand *cmd) const
     cmd->arg("formats", QJsonValue(formatObject(itemFormatTable())));
 }
 
-void WatchHandler::appendWatcherArguments(DebuggerCommand *cmd) const
+void WatchHandler::appendWatcherArguments(DebuggerCommand *cmd,
+                                          QList<QByteArray> *callsLeftOut) const
 {
     QJsonArray watchers;
-    if (m_engine) {
-        const DebuggerToolTipContexts toolTips = DebuggerToolTipManager::contextsToEvaluate(m_engine);
-        for (const DebuggerToolTipContext &toolTip : toolTips) {
-            QJsonObject watcher;
-            watcher.insert(QLatin1String("iname"), QString::fromLatin1(toolTip.iname));
-            watcher.insert(QLatin1String("exp"),
-                           QString::fromLatin1(toolTip.expression.toLatin1().toHex()));
-            watchers.append(watcher);
+    const auto append = [&watchers, callsLeftOut](const QByteArray &iname,
+                                                  const QByteArray &exp) {
+        if (callsLeftOut && callsFunction(exp)) {
+            callsLeftOut->append(iname);
+            return;
         }
-    }
-    for (const QByteArray &exp : watchersInOrder()) {
         QJsonObject watcher;
-        watcher.insert(QLatin1String("iname"), QString::fromLatin1(watcherIName(exp)));
+        watcher.insert(QLatin1String("iname"), QString::fromLatin1(iname));
         watcher.insert(QLatin1String("exp"), QString::fromLatin1(exp.toHex()));
         watchers.append(watcher);
+    };
+    if (m_engine) {
+        const DebuggerToolTipContexts toolTips = DebuggerToolTipManager::contextsToEvaluate(m_engine);
+        for (const DebuggerToolTipContext &toolTip : toolTips)
+            append(toolTip.iname, toolTip.expression.toLatin1());
     }
+    for (const QByteArray &exp : watchersInOrder())
+        append(watcherIName(exp), exp);
     cmd->arg("watchers", QJsonValue(watchers));
+}
+
+static bool isNameChar(char c)
+{
+    return std::isalnum(uchar(c)) || c == '_';
+}
+
+// The name that ends just before `end`, skipping blanks.
+static QByteArray nameBefore(const QByteArray &text, int end)
+{
+    while (end > 0 && text.at(end - 1) == ' ')
+        --end;
+    int start = end;
+    while (start > 0 && isNameChar(text.at(start - 1)))
+        --start;
+    return text.mid(start, end - start);
+}
+
+bool WatchHandler::callsFunction(const QByteArray &expression)
+{
+    static const QList<QByteArray> notCalls = {
+        "sizeof", "alignof", "decltype", "typeid", "noexcept", "static_cast", "const_cast",
+        "reinterpret_cast", "dynamic_cast", "return", "if", "while", "for", "switch"
+    };
+    char quote = 0;
+    for (int i = 0; i < expression.size(); ++i) {
+        const char c = expression.at(i);
+        if (quote) {
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            continue;
+        }
+        if (c != '(')
+            continue;
+        int before = i;
+        while (before > 0 && expression.at(before - 1) == ' ')
+            --before;
+        if (before == 0)
+            continue;
+        const char previous = expression.at(before - 1);
+        if (previous == ')' || previous == ']')
+            return true;
+        if (previous == '>') {
+            // A template's arguments: the name before the '<' decides.
+            int depth = 0;
+            int open = before - 1;
+            for (; open >= 0; --open) {
+                if (expression.at(open) == '>')
+                    ++depth;
+                else if (expression.at(open) == '<' && --depth == 0)
+                    break;
+            }
+            if (open > 0 && !notCalls.contains(nameBefore(expression, open)))
+                return true;
+            continue;
+        }
+        if (isNameChar(previous)) {
+            const QByteArray name = nameBefore(expression, before);
+            if (!name.isEmpty() && !std::isdigit(uchar(name.at(0))) && !notCalls.contains(name))
+                return true;
+        }
+    }
+    return false;
 }
 
 QByteArray WatchHandler::typeFormatArgument()

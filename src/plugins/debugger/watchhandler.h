@@ -42,8 +42,9 @@ public:
     DebuggerEngine *engine() const { return m_engine; }
 
     // The update cycle: snapshotValues, beginUpdate, insertWatchItem for
-    // each item of the reply, endUpdate.
-    void beginUpdate(const QList<QByteArray> &inames = {});
+    // each item of the reply, endUpdate. The `kept` items, not asked for,
+    // stay as they are.
+    void beginUpdate(const QList<QByteArray> &inames = {}, const QList<QByteArray> &kept = {});
     void insertWatchItem(WatchItem *item);
     void endUpdate();
     void snapshotValues();
@@ -58,7 +59,13 @@ public:
 
     // Arguments of the engines' variable fetches.
     void appendFormatArguments(DebuggerCommand *cmd) const;
-    void appendWatcherArguments(DebuggerCommand *cmd) const;
+    // With `callsLeftOut`, evaluators and tooltips whose expression calls a
+    // function are not sent; their inames go there.
+    void appendWatcherArguments(DebuggerCommand *cmd,
+                                QList<QByteArray> *callsLeftOut = nullptr) const;
+    // Whether evaluating the expression runs a function of the program:
+    // a name, or a closing bracket, before "(", except casts and sizeof.
+    static bool callsFunction(const QByteArray &expression);
     static QByteArray typeFormatArgument();
     static QByteArray itemFormatArgument();
     void registerDumpers(const GdbMi &list);

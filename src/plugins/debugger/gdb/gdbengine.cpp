@@ -136,7 +136,14 @@ GdbEngine::~GdbEngine()
 void GdbEngine::runCommand(const DebuggerCommand &command)
 {
     const int token = ++tokenCounter;
-    const QByteArray line = frameCommand(command, token, GdbSyntax);
+    QByteArray line = frameCommand(command, token, GdbSyntax);
+    if (!line.isEmpty() && (command.flags & LocalsUpdate) && canLockScheduler()) {
+        // The bridge may call functions of the program (evaluators, some
+        // dumpers): only the selected thread runs for them, and gdb puts its
+        // setting back afterwards.
+        const int digits = QByteArray::number(token).size();
+        line.insert(digits, "with scheduler-locking on -- ");
+    }
     if (line.isEmpty()) {
         // A line break would let the text run as a second command.
         showMessage(QLatin1String("COMMAND REFUSED, IT HOLDS A LINE BREAK OR NUL: ")
@@ -150,6 +157,14 @@ void GdbEngine::runCommand(const DebuggerCommand &command)
         function = line.mid(digits, line.size() - digits - 2);
     }
     sendCommandLine(command, token, function, line);
+}
+
+bool GdbEngine::canLockScheduler() const
+{
+    // "with" came with gdb 10; a core or a program not yet running has no
+    // threads to hold, and gdb refuses the setting there.
+    return m_gdbVersion >= 100000 && state() == InferiorStopOk
+            && runParameters().startMode != AttachCore;
 }
 
 void GdbEngine::runUserScript(const QByteArray &text)

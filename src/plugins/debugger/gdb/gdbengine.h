@@ -111,7 +111,6 @@ public:
     // --- Shut-down
     void shutdownInferior() override;
     void detachDebugger() override;
-    void abortDebugger() override;
     QString gdbProcessErrorText(QProcess::ProcessError error) const;
 
     // --- Run control
@@ -165,6 +164,7 @@ public slots:
     void createFullBacktrace();
 
 protected:
+    void killDebuggerProcess() override;
     // Clean-up when gdb could not be started; the variants override it.
     virtual void handleGdbStartFailure() {}
     // Interrupts the running program; each variant provides it.
@@ -234,6 +234,9 @@ protected:
     // A fork breakpoint is two catches in gdb; the second's gdb number.
     QHash<BreakpointModelId, QByteArray> m_vforkCatchNumbers;
     bool m_inLocalsUpdate = false;
+    bool m_fetchRunsCalls = true; // evaluators that call functions are sent
+    // Only the selected thread may run for the bridge's calls.
+    bool canLockScheduler() const;
     bool m_insideResponseLoop = false;
     std::function<void()> m_allCommandsDoneAction;
     QTimer m_watchdogTimer;
@@ -279,6 +282,9 @@ protected:
     bool m_sourceWalkStarted = false;
     bool m_sourceWalkTaken = false;
     bool m_terminalTrapPassed = false; // the terminal's first trap was passed over
+    // The signal of the last stop that gdb holds back on a continue; the
+    // user's Continue passes it.
+    QByteArray m_signalToPass;
 
     // --- Breakpoints (gdbengine_breakpoints.cpp)
 public:
@@ -345,9 +351,15 @@ public:
     static QString qmlStackError(const QString &text);
 
 protected:
+    // Why a frame's variables are fetched: at a stop evaluators may call
+    // the program's functions; after a change of frame or thread they do not.
+    enum FrameChange { NewStop, SelectionChange };
     void handleThreadIdsReply(const DebuggerResponse &response);
     void handleSelectThreadReply(const DebuggerResponse &response);
-    void handleStackReply(const DebuggerResponse &response, bool isFull);
+    void fetchStack(int depth, FrameChange change);
+    void handleStackReply(const DebuggerResponse &response, bool isFull, FrameChange change);
+    void showFrame(int index, FrameChange change);
+    void fetchFrameVariables(bool runCalls);
     void handleBacktraceReply(const DebuggerResponse &response);
     void handleQmlContextReply(const DebuggerResponse &response);
     void handleQmlStackReply(const DebuggerResponse &response);

@@ -116,7 +116,17 @@ void GdbEngine::continueInferior()
 {
     CHECK_STATE(InferiorStopOk);
     setTokenBarrier();
+    const QByteArray signal = m_signalToPass;
+    m_signalToPass.clear();
+    if (signal.isEmpty()) {
+        continueInferiorInternal();
+        return;
+    }
+    // The thread that stopped with the signal gets it as the program would
+    // without a debugger; later ones stop without reaching it, as before.
+    runCommand(DebuggerCommand("handle " + signal + " pass"));
     continueInferiorInternal();
+    runCommand(DebuggerCommand("handle " + signal + " nopass stop print"));
 }
 
 void GdbEngine::continueInferiorInternal()

@@ -148,16 +148,11 @@ void GdbEngine::detachDebugger()
     runCommand(cmd);
 }
 
-void GdbEngine::abortDebugger()
+void GdbEngine::killDebuggerProcess()
 {
-    if (goalState() == DebuggerFinished) {
-        // An earlier abort or quit is stuck: stop waiting for gdb.
-        showMessage(QLatin1String("ABORTING DEBUGGER. SECOND TIME."));
-        m_gdbProc.kill();
-    } else {
-        showMessage(QLatin1String("ABORTING DEBUGGER. FIRST TIME."));
-        quitDebugger();
-    }
+    if (m_watchdogTimer.isActive())
+        m_watchdogTimer.stop();
+    m_gdbProc.kill();
 }
 
 } // namespace Debugger::Internal

@@ -82,10 +82,13 @@ void GdbEngine::handleThreadInfo(const DebuggerResponse &response)
     }
     ThreadsHandler *threads = threadsHandler();
     threads->updateThreads(response.data);
-    if (!threads->currentThread().isValid()) {
+    if (!threads->currentThread().isValid() && threads->threadCount() > 0) {
+        // gdb names no current thread: the first one is, and the stack
+        // below is already its own.
         const ThreadId first = threads->threadAt(0);
-        if (first.isValid())
-            selectThread(first);
+        threads->setCurrentThread(first);
+        runCommand(DebuggerCommand("-thread-select " + QByteArray::number(first.raw()),
+                                   DroppableResult));
     }
     updateViews();
     if (boolSetting(ShowThreadNames)) {
@@ -123,8 +126,8 @@ void GdbEngine::handleSelectThreadReply(const DebuggerResponse &response)
     Q_UNUSED(response)
     ORB_CHECK(state() == InferiorUnrunnable || state() == InferiorStopOk);
     showStatusMessage(tr("Retrieving data for stack view..."), 3000);
-    reloadStack();
-    updateLocals();
+    // The stack's reply fetches the variables of the thread's frame, once.
+    fetchStack(maximalStackDepth(), SelectionChange);
 }
 
 // --- Stack
@@ -139,22 +142,27 @@ DebuggerCommand GdbEngine::makeStackCall(int depth) const
 
 void GdbEngine::reloadStack()
 {
-    DebuggerCommand command = makeStackCall(maximalStackDepth());
-    command.flags = ScriptCall | DroppableResult;
-    command.callback = [this](const DebuggerResponse &r) { handleStackReply(r, false); };
-    runCommand(command);
+    fetchStack(maximalStackDepth(), NewStop);
 }
 
 void GdbEngine::reloadFullStack()
 {
     resetLocation();
-    DebuggerCommand command = makeStackCall(-1);
+    fetchStack(-1, SelectionChange);
+}
+
+void GdbEngine::fetchStack(int depth, FrameChange change)
+{
+    DebuggerCommand command = makeStackCall(depth);
     command.flags = ScriptCall | DroppableResult;
-    command.callback = [this](const DebuggerResponse &r) { handleStackReply(r, true); };
+    command.callback = [this, depth, change](const DebuggerResponse &r) {
+        handleStackReply(r, depth < 0, change);
+    };
     runCommand(command);
 }
 
-void GdbEngine::handleStackReply(const DebuggerResponse &response, bool isFull)
+void GdbEngine::handleStackReply(const DebuggerResponse &response, bool isFull,
+                                 FrameChange change)
 {
     if (response.resultClass != ResultDone) {
         reloadRegisters();
@@ -168,10 +176,15 @@ void GdbEngine::handleStackReply(const DebuggerResponse &response, bool isFull)
         stack = all["frames"];
     }
     stackHandler()->setFramesAndCurrentIndex(withHostPaths(this, stack), isFull);
-    activateFrame(stackHandler()->currentIndex());
+    showFrame(stackHandler()->currentIndex(), change);
 }
 
 void GdbEngine::activateFrame(int index)
+{
+    showFrame(index, SelectionChange);
+}
+
+void GdbEngine::showFrame(int index, FrameChange change)
 {
     if (state() != InferiorStopOk && state() != InferiorUnrunnable)
         return;
@@ -189,7 +202,7 @@ void GdbEngine::activateFrame(int index)
         runCommand(DebuggerCommand("-stack-select-frame " + QByteArray::number(index),
                                    DroppableResult));
     }
-    updateLocals();
+    fetchFrameVariables(change == NewStop);
     reloadRegisters();
 }
 

@@ -208,12 +208,12 @@ void GdbEngine::handleStoppedRecord(const GdbMi &data)
     // is reported all the same.
     const QByteArray reason = data["reason"].data();
     if (reason == "exited-normally") {
-        showStatusMessage(tr("Application exited normally"));
+        showInferiorExitMessage(tr("Application exited normally"));
         return;
     }
     if (reason == "exited-signalled") {
-        showStatusMessage(tr("Application exited after receiving signal %1")
-                          .arg(QString::fromLatin1(data["signal-name"].data())));
+        showInferiorExitMessage(tr("Application exited after receiving signal %1")
+                                .arg(QString::fromLatin1(data["signal-name"].data())));
         return;
     }
     if (reason == "exited") {
@@ -221,8 +221,8 @@ void GdbEngine::handleStoppedRecord(const GdbMi &data)
         const QByteArray code = data["exit-code"].data();
         bool ok = false;
         const int value = code.toInt(&ok, 0);
-        showStatusMessage(tr("Application exited with exit code %1")
-                          .arg(ok ? QString::number(value) : QString::fromLatin1(code)));
+        showInferiorExitMessage(tr("Application exited with exit code %1")
+                                .arg(ok ? QString::number(value) : QString::fromLatin1(code)));
         return;
     }
 
@@ -231,6 +231,7 @@ void GdbEngine::handleStoppedRecord(const GdbMi &data)
         return;
     }
 
+    m_signalToPass.clear();
     threadsHandler()->notifyStopped(data["stopped-thread"].data());
 
     const GdbMi frame = data["frame"];
@@ -421,6 +422,10 @@ void GdbEngine::reportStopReason(const GdbMi &data)
             } else {
                 showMessage(QLatin1String("HANDLING SIGNAL ") + QString::fromLatin1(name),
                             ChannelDebug);
+                // gdb holds this one back on a continue (see the start-up);
+                // once the user has seen it, the program gets it.
+                if (name == "SIGSEGV")
+                    m_signalToPass = name;
                 if (boolSetting(UseMessageBoxForSignals) && !stopper)
                     showSignalReceivedBox(QString::fromLatin1(meaning), QString::fromLatin1(name));
                 if (!name.isEmpty() && !meaning.isEmpty())

@@ -45,9 +45,16 @@ void chopBlanksAndLineFeeds(QByteArray *text)
 
 void GdbEngine::updateLocals()
 {
+    fetchFrameVariables(true);
+}
+
+void GdbEngine::fetchFrameVariables(bool runCalls)
+{
     // The values before the fetch: the reply's changed ones are coloured.
     watchHandler()->snapshotValues();
+    m_fetchRunsCalls = runCalls;
     fetchVariables(FetchParameters());
+    m_fetchRunsCalls = true;
 }
 
 void GdbEngine::fetchVariables(const FetchParameters &parameters)
@@ -58,12 +65,15 @@ void GdbEngine::fetchVariables(const FetchParameters &parameters)
     QList<QByteArray> partialNames;
     if (!parameters.partialVariable.isEmpty())
         partialNames.append(parameters.partialVariable);
-    handler->beginUpdate(partialNames);
 
     DebuggerCommand command("fetchVariables", DroppableResult | LocalsUpdate | ScriptCall,
                             [this](const DebuggerResponse &r) { handleFetchVariablesReply(r); });
     handler->appendFormatArguments(&command);
-    handler->appendWatcherArguments(&command);
+    // A mere change of frame or thread does not run the program's functions
+    // again: those evaluators keep the values of the stop.
+    QList<QByteArray> kept;
+    handler->appendWatcherArguments(&command, m_fetchRunsCalls ? nullptr : &kept);
+    handler->beginUpdate(partialNames, kept);
     command.arg("stringcutoff", intSettingText(MaximalStringLength, 10000));
     command.arg("displaystringlimit", intSettingText(DisplayStringLimit, 100));
     command.arg("passexceptions", passBridgeExceptions());

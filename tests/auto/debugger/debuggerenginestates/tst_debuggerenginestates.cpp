@@ -64,6 +64,40 @@ private:
     }
 };
 
+// Starts and stops like SteppingEngine, but the step given by `hangsIn`
+// never answers, as a debugger that fell silent. Abort is the engine core's.
+class HangingEngine : public SteppingEngine
+{
+public:
+    explicit HangingEngine(const QString &hangsIn) : m_hangsIn(hangsIn) {}
+
+    void runEngine() override
+    {
+        calls << QLatin1String("runEngine");
+        if (m_hangsIn == QLatin1String("interruptInferior"))
+            notifyEngineRunAndInferiorRunOk();
+        else
+            notifyEngineRunAndInferiorStopOk();
+    }
+    void interruptInferior() override { hangOr("interruptInferior", &DebuggerEngine::notifyInferiorStopOk); }
+    void shutdownInferior() override { hangOr("shutdownInferior", &DebuggerEngine::notifyInferiorShutdownOk); }
+    void shutdownEngine() override { hangOr("shutdownEngine", &DebuggerEngine::notifyEngineShutdownOk); }
+    void abortDebugger() override { DebuggerEngine::abortDebugger(); }
+
+protected:
+    void killDebuggerProcess() override { calls << QLatin1String("killDebuggerProcess"); }
+
+private:
+    void hangOr(const char *call, void (DebuggerEngine::*answer)())
+    {
+        calls << QLatin1String(call);
+        if (m_hangsIn != QLatin1String(call))
+            (this->*answer)();
+    }
+
+    QString m_hangsIn;
+};
+
 } // namespace
 
 class tst_DebuggerEngineStates : public QObject
@@ -89,6 +123,8 @@ private slots:
     void engineIllByState();
     void remoteSetup();
     void debuggerProcessFinished();
+    void secondAbortEndsAnySession_data();
+    void secondAbortEndsAnySession();
     void appChannelsReachRunControl_data();
     void appChannelsReachRunControl();
     void framesUpAndDownStayOnTheStack();
@@ -481,6 +517,46 @@ void tst_DebuggerEngineStates::debuggerProcessFinished()
     QCOMPARE(box->text(), QLatin1String("The GDB process terminated."));
     QVERIFY(!box->isModal());
     box->close();
+}
+
+void tst_DebuggerEngineStates::secondAbortEndsAnySession_data()
+{
+    QTest::addColumn<QString>("hangsIn");
+    QTest::addColumn<int>("stuckIn");
+    QTest::newRow("interrupt") << "interruptInferior" << int(InferiorStopRequested);
+    QTest::newRow("kill") << "shutdownInferior" << int(InferiorShutdownRequested);
+    QTest::newRow("exit") << "shutdownEngine" << int(EngineShutdownRequested);
+}
+
+// Whatever the debugger no longer answers, the first Abort asks for the end
+// and waits; the second kills the debugger process and ends the session.
+void tst_DebuggerEngineStates::secondAbortEndsAnySession()
+{
+    QFETCH(QString, hangsIn);
+    QFETCH(int, stuckIn);
+    auto engine = new HangingEngine(hangsIn);
+    std::unique_ptr<DebuggerRunControl> runControl(new DebuggerRunControl(nullptr, engine));
+    QSignalSpy finished(runControl.get(), &RunControl::finished);
+    runControl->start();
+    QTRY_VERIFY(engine->state() == InferiorStopOk || engine->state() == InferiorRunOk);
+
+    engine->abortDebugger();
+    QTRY_COMPARE(int(engine->state()), stuckIn);
+    QTRY_VERIFY(engine->calls.contains(hangsIn));
+    QCoreApplication::processEvents();
+    QCOMPARE(int(engine->state()), stuckIn);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(!engine->calls.contains(QLatin1String("killDebuggerProcess")));
+
+    engine->abortDebugger();
+    QCOMPARE(engine->calls.count(QLatin1String("killDebuggerProcess")), 1);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(engine->state(), DebuggerFinished);
+    QVERIFY(traces().contains(QLatin1String("ABORTING DEBUGGER. SECOND TIME.")));
+    // Nothing the engine was still waiting for runs after the end.
+    QCOMPARE(engine->calls.count(hangsIn), 1);
+    QVERIFY(s_diagnostics.filter(QLatin1String("SOFT ASSERT: \"state()")).isEmpty());
+    QVERIFY(s_diagnostics.filter(QLatin1String("UNEXPECTED")).isEmpty());
 }
 
 void tst_DebuggerEngineStates::appChannelsReachRunControl_data()

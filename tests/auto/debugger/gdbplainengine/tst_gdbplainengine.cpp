@@ -412,7 +412,8 @@ void tst_GdbPlainEngine::hungGdbNeedsSecondAbort()
     QVERIFY(engine->logged(QLatin1String("ABORTING DEBUGGER. SECOND TIME.")));
     QTRY_VERIFY2_WITH_TIMEOUT(session.guard.isNull() || engine->state() == DebuggerFinished,
                               qPrintable(engine->log()), 10000);
-    QCOMPARE(engine->gdbProcess().state(), QProcess::NotRunning);
+    if (!session.guard.isNull())
+        QTRY_COMPARE_WITH_TIMEOUT(engine->gdbProcess().state(), QProcess::NotRunning, 5000);
 }
 
 // The kill cannot reach a program that is still being stopped: it is not

@@ -26,6 +26,7 @@
 #include <texteditor/basetexteditor.h>
 #include <texteditor/textdocument.h>
 #include <texteditor/textmark.h>
+#include <utils/statuslabel.h>
 
 #include <testlib/dialoganswerer.h>
 #include <testlib/gdbsessionparameters.h>
@@ -132,6 +133,11 @@ QString applicationOutput()
     return window ? window->toPlainText() : QString();
 }
 
+QString statusLine()
+{
+    return dd && dd->m_statusLabel ? dd->m_statusLabel->text() : QString();
+}
+
 bool processGone(qint64 pid)
 {
     // A zombie still has its folder; its state letter is 'Z'.
@@ -161,6 +167,8 @@ private slots:
     void interruptAndAbort();
     void restartWhileStopped();
     void crashStopsWithSignalBox();
+    void programEndStaysOnStatusLine_data();
+    void programEndStaysOnStatusLine();
     void missingGdbEndsCleanly_data();
     void missingGdbEndsCleanly();
     void brokenGdbEndsCleanly_data();
@@ -461,6 +469,52 @@ void tst_GdbSession::crashStopsWithSignalBox()
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("NOTE: ENGINE SHUTDOWN OK")), 5000);
     QVERIFY2(!logText().contains(QLatin1String("KILLING IT")), qPrintable(logText().right(2000)));
     QVERIFY(visibleBoxTexts().isEmpty());
+}
+
+void tst_GdbSession::programEndStaysOnStatusLine_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<bool>("crashes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("exit code") << QString(VORTANE_GDB_BASIC) << "3" << false
+                               << "Application exited with exit code 3";
+    QTest::newRow("normally") << QString(VORTANE_GDB_BASIC) << QString() << false
+                              << "Application exited normally";
+    QTest::newRow("signal") << QString(VORTANE_GDB_CRASH) << QString() << true
+                            << "Application exited after receiving signal SIGSEGV";
+}
+
+// The end of the program is the last word on the status line and in
+// Application Output. A program stopped by a SIGSEGV dies of it on Continue,
+// as it would without the debugger, instead of stopping again.
+void tst_GdbSession::programEndStaysOnStatusLine()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, arguments);
+    QFETCH(bool, crashes);
+    QFETCH(QString, text);
+    QPointer<DebuggerRunControl> runControl = start(program, arguments, false, m_gdb);
+    QVERIFY(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    DebuggerEngine *engine = runControl->engine();
+    qint64 inferior = 0;
+    if (crashes) {
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleBoxTexts().filter(QLatin1String("SIGSEGV")).isEmpty(),
+                                 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
+        closeBoxes();
+        inferior = engine->inferiorPid();
+        QVERIFY(inferior > 0);
+        QVERIFY(trigger("Debugger.Continue"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(statusLine(), text, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(applicationOutput().contains(text + "\nDebugging has finished"),
+                             5000);
+    QVERIFY2(visibleBoxTexts().isEmpty(), qPrintable(visibleBoxTexts().join('\n')));
+    if (inferior)
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(inferior), 5000);
 }
 
 void tst_GdbSession::missingGdbEndsCleanly_data()

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -199,6 +200,7 @@ private slots:
 
     void realGdbDeepStack();
     void realGdbNamedThreads();
+    void realGdbThreadPositionsAtEachStop();
 
 private:
     // Real gdb with our bridge stopped at `location`, the refresh chain up to
@@ -469,7 +471,7 @@ void tst_GdbStack::threadIdsFallback()
 }
 
 // Thread 12: its id in hexadecimal on the status bar, in decimal to gdb;
-// the reply brings its stack and variables.
+// the reply brings its stack, and the stack its variables.
 void tst_GdbStack::selectThread()
 {
     Session s;
@@ -487,8 +489,10 @@ void tst_GdbStack::selectThread()
     s.answer("-thread-select", QByteArray(),
              "^done,new-thread-id=\"12\",frame={level=\"0\",func=\"main\"}");
     QVERIFY(s.engine->logged("Retrieving data for stack view...", ChannelStatusBar));
-    QCOMPARE(matching(s.take(), {stackCall, variablesCall}),
-             QByteArrayList({stackCall, variablesCall}));
+    QCOMPARE(matching(s.take(), {stackCall, variablesCall}), QByteArrayList({stackCall}));
+    // The thread's stack brings the variables of its frame, fetched once.
+    s.answer(stackCall, framesAnswer(3));
+    QCOMPARE(matching(s.take(), {stackCall, variablesCall}), QByteArrayList({variablesCall}));
 }
 
 // gdb's text, console then log, read as Latin-1, in a new editor "Backtrace";
@@ -745,6 +749,81 @@ void tst_GdbStack::realGdbNamedThreads()
     QTRY_VERIFY_WITH_TIMEOUT(hasFunction("work"), 10000);
     QVERIFY(!hasFunction("main"));
     QCOMPARE(threads->currentThread(), worker);
+}
+
+// The worker stops at line 32, then sleeps while main stops at line 40; an
+// evaluator calls rect.area() there with a breakpoint waiting at line 32.
+// At each point the Threads view shows every thread where gdb has it, and
+// the call lets no other thread run into that breakpoint.
+void tst_GdbStack::realGdbThreadPositionsAtEachStop()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    DebuggerRunParameters rp;
+    rp.executable = QLatin1String(VORTANE_GDB_THREADCALLS);
+    rp.device = ProjectExplorer::IDevice::ConstPtr(new ProjectExplorer::DesktopDevice);
+    GdbRecordingEngine e(rp);
+    e.setGdbVersion(130100); // what the start-up reads from gdb 13
+    QVERIFY(stopAt(e, "-t threadcalls.cpp:32"));
+    ThreadsHandler *threads = e.threadsHandler();
+    const auto shown = [threads](ThreadId id) {
+        const int row = threads->indexOf(id);
+        return threads->index(row, ThreadsHandler::FunctionColumn).data().toString()
+               + QLatin1Char(':')
+               + threads->index(row, ThreadsHandler::LineColumn).data().toString();
+    };
+    // Every thread as gdb itself lists it now.
+    const auto gdbSays = [&e] {
+        QMap<qint64, QString> places;
+        bool done = false;
+        e.runCommand(DebuggerCommand("-thread-info", [&places, &done](const DebuggerResponse &r) {
+            for (const GdbMi &thread : r.data["threads"].children()) {
+                const GdbMi frame = thread["frame"];
+                places.insert(thread["id"].data().toLongLong(),
+                              QString::fromLatin1(frame["func"].data()) + QLatin1Char(':')
+                                  + QString::fromLatin1(frame["line"].data()));
+            }
+            done = true;
+        }));
+        QElapsedTimer timer;
+        timer.start();
+        while (!done && timer.elapsed() < 10000)
+            QTest::qWait(10);
+        return places;
+    };
+    const auto viewSays = [threads, &shown] {
+        QMap<qint64, QString> places;
+        for (int row = 0; row < threads->threadCount(); ++row)
+            places.insert(threads->threadAt(row).raw(), shown(threads->threadAt(row)));
+        return places;
+    };
+    ThreadId worker;
+    QTRY_VERIFY_WITH_TIMEOUT((worker = threads->currentThread()).isValid()
+                                 && shown(worker) == QLatin1String("worker:32"), 10000);
+
+    QSignalSpy finished(e.watchHandler()->model(), &WatchModel::updateFinished);
+    e.runCommand(DebuggerCommand("-break-insert threadcalls.cpp:40"));
+    e.continueInferior();
+    QTRY_VERIFY_WITH_TIMEOUT(!e.locations.isEmpty() && e.locations.last().lineNumber() == 40,
+                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && e.state() == InferiorStopOk, 10000);
+    const ThreadId main = threads->currentThread();
+    QVERIFY(main != worker);
+    QCOMPARE(shown(main), QString("stop:40"));
+    QCOMPARE(viewSays(), gdbSays());
+    QVERIFY(shown(worker) != QLatin1String("worker:32"));
+
+    e.runCommand(DebuggerCommand("-break-insert threadcalls.cpp:32"));
+    WatchHandler *watch = e.watchHandler();
+    watch->addWatcher("rect.area()");
+    const QByteArray area = WatchHandler::watcherIName("rect.area()");
+    QTRY_VERIFY_WITH_TIMEOUT(watch->findByIName(area) && !watch->findByIName(area)->value.isEmpty(),
+                             10000);
+    const QString value = watch->findByIName(area)->value;
+    watch->removeItem(area);
+    QCOMPARE(value, QString("12"));
+    const QMap<qint64, QString> places = gdbSays();
+    QCOMPARE(places.value(main.raw()), QString("stop:40"));
+    QCOMPARE(viewSays(), places);
 }
 
 int main(int argc, char **argv)

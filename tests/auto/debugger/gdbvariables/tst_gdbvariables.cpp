@@ -15,6 +15,7 @@
 #include <testlib/gdbrecordingengine.h>
 #include <testlib/requiretool.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,6 +59,15 @@ QByteArrayList callsOf(const GdbRecordingEngine &engine, const QByteArray &prefi
             calls << command;
     }
     return calls;
+}
+
+// The variable requests sent, with or without gdb's scheduler setting around them.
+int fetchCount(const GdbRecordingEngine &engine)
+{
+    int count = 0;
+    for (const QByteArray &command : engine.commands())
+        count += command.contains("python theDumper.fetchVariables(") ? 1 : 0;
+    return count;
 }
 
 QJsonObject lastCall(const GdbRecordingEngine &engine, const QByteArray &prefix)
@@ -145,6 +155,7 @@ private slots:
     void realGdbAssignment();
     void realGdbBigAnswer();
     void realGdbWidgetProbe();
+    void realGdbEvaluatorCallsRunOneThread();
 
 private:
     // Real gdb with our bridge, stopped at `line` of locals.cpp with the
@@ -775,6 +786,73 @@ void tst_GdbVariables::realGdbWidgetProbe()
     QCOMPARE(watch->findByIName(iname)->type, QByteArray("QWidget"));
     QVERIFY(!e.loggedContaining("DUMPER FAILED", ChannelDebug));
     watch->removeItem(iname);
+}
+
+// rect.area() as an evaluator at a stop in main: only main runs for the
+// call, so the sleeping worker's counter stays. Switching to the worker and
+// back fetches once per switch and calls area() no more; its value stays.
+void tst_GdbVariables::realGdbEvaluatorCallsRunOneThread()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    DebuggerRunParameters rp;
+    rp.executable = QLatin1String(VORTANE_GDB_THREADCALLS);
+    rp.device = ProjectExplorer::IDevice::ConstPtr(new ProjectExplorer::DesktopDevice);
+    TestLib::GdbTestSettings settings;
+    GdbRecordingEngine e(rp);
+    e.setGdbVersion(130100); // what the start-up reads from gdb 13
+    QVERIFY(stopAt(e, rp.executable, "threadcalls.cpp:40"));
+    WatchHandler *watch = e.watchHandler();
+    ThreadsHandler *threads = e.threadsHandler();
+
+    // A value read by gdb itself, no function called; its reply also means
+    // gdb has answered everything sent before it.
+    const auto evaluate = [&e](const QByteArray &expression) {
+        QByteArray value;
+        bool done = false;
+        e.runCommand(DebuggerCommand("-data-evaluate-expression " + expression,
+                                     [&value, &done](const DebuggerResponse &r) {
+            value = r.data["value"].data();
+            done = true;
+        }));
+        QElapsedTimer timer;
+        timer.start();
+        while (!done && timer.elapsed() < 10000)
+            QTest::qWait(10);
+        return value;
+    };
+    const QByteArray counter = evaluate("counter");
+    QVERIFY(!counter.isEmpty());
+
+    watch->addWatcher("rect.area()");
+    const QByteArray area = WatchHandler::watcherIName("rect.area()");
+    const auto areaValue = [watch, &area] {
+        WatchItem *item = watch->findByIName(area);
+        return item ? item->value : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(areaValue(), QString("12"), 10000);
+    QCOMPARE(evaluate("areaCalls"), QByteArray("1"));
+    QCOMPARE(evaluate("counter"), counter);
+
+    ThreadId worker;
+    for (int row = 0; row < threads->threadCount(); ++row) {
+        if (threads->threadAt(row) != threads->currentThread())
+            worker = threads->threadAt(row);
+    }
+    QVERIFY(worker.isValid());
+    const ThreadId main = threads->currentThread();
+    for (const ThreadId thread : {worker, main}) {
+        const int fetches = fetchCount(e);
+        QSignalSpy finished(watch->model(), &WatchModel::updateFinished);
+        e.selectThread(thread);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+        QCOMPARE(evaluate("areaCalls"), QByteArray("1"));
+        QCOMPARE(fetchCount(e), fetches + 1);
+        QCOMPARE(evaluate("counter"), counter);
+        QCOMPARE(areaValue(), QString("12"));
+    }
+    QVERIFY(watch->findByIName("local.rect"));
+    QVERIFY(!e.loggedContaining("DUMPER FAILED", ChannelDebug));
+    watch->removeItem(area);
 }
 
 QTEST_MAIN(tst_GdbVariables)

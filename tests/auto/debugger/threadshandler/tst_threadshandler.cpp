@@ -140,8 +140,9 @@ void tst_ThreadsHandler::laterListsMerge()
     ThreadsHandler handler;
     QAbstractItemModelTester tester(&handler, QAbstractItemModelTester::FailureReportingMode::QtTest);
     handler.updateThreads(reply(twoThreads));
-    // Thread 1 now says it runs but keeps what the new list leaves out;
-    // thread 2 is not listed and keeps its row.
+    // Thread 1 now says it runs and keeps the description the new list
+    // leaves out, but its place is the new one; thread 2 is not listed and
+    // keeps its row.
     handler.updateThreads(reply("threads=[{id=\"1\",state=\"running\",core=\"5\","
                                 "frame={addr=\"0x10\",func=\"g\"}}],current-thread-id=\"1\""));
     QCOMPARE(handler.rowCount(), 2);
@@ -154,6 +155,10 @@ void tst_ThreadsHandler::laterListsMerge()
     QCOMPARE(merged.state, QString("running"));
     // "line" is missing from the new frame: 0 is informative and replaces 8.
     QCOMPARE(merged.lineNumber, 0);
+    // Nor does it name a file or library: nothing of the earlier place is left.
+    QCOMPARE(merged.fileName, QString());
+    QCOMPARE(merged.module, QString());
+    QCOMPARE(cell(handler, 0, ThreadsHandler::FileColumn), QString());
     // Only a running notification disables a known thread.
     QVERIFY(handler.flags(handler.index(0, 0)) & Qt::ItemIsEnabled);
     handler.notifyRunning("1");
