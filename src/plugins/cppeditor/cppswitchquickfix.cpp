@@ -5,6 +5,8 @@
 #include <cplusplus/ast.h>
 #include <cplusplus/astvisitor.h>
 #include <cplusplus/classornamespace.h>
+#include <cplusplus/control.h>
+#include <cplusplus/createbindings.h>
 #include <cplusplus/fullyspecifiedtype.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/lookupitem.h>
@@ -141,6 +143,12 @@ Enum *enumFromLookupItems(const QList<LookupItem> &results, const LookupContext 
                         return e;
                 }
             }
+            // A scoped enumeration is a binding of its own.
+            const QList<Symbol *> symbols = con->symbols();
+            for (Symbol *symbol : symbols) {
+                if (Enum *e = symbol->asEnum())
+                    return e;
+            }
         }
     }
     return nullptr;
@@ -155,16 +163,31 @@ Scope *labelScope(const CppQuickFixInterface &interface, SwitchStatementAST *sta
     return doc->scopeAt(block->line(), block->column());
 }
 
-Enum *enumOfCondition(const CppQuickFixInterface &interface, SwitchStatementAST *statement)
+Enum *enumOfCondition(const CppQuickFixInterface &interface, SwitchStatementAST *statement,
+                      Scope *scope, TypeOfExpression *typeOfExpression)
 {
-    Scope *scope = labelScope(interface, statement);
-    if (!scope || !statement->condition)
+    if (!statement->condition)
         return nullptr;
     const Document::Ptr doc = interface.semanticInfo().doc;
-    TypeOfExpression typeOfExpression;
-    typeOfExpression.init(doc, interface.snapshot());
-    const QList<LookupItem> results = typeOfExpression(statement->condition, doc, scope);
-    return enumFromLookupItems(results, typeOfExpression.context());
+    typeOfExpression->init(doc, interface.snapshot());
+    const QList<LookupItem> results = (*typeOfExpression)(statement->condition, doc, scope);
+    return enumFromLookupItems(results, typeOfExpression->context());
+}
+
+// The label for an enumerator: a scoped one needs its enumeration's name,
+// and as much of the rest as the switch's scope does not see.
+QString labelName(Declaration *enumerator, Enum *e, Scope *scope, const LookupContext &context)
+{
+    Overview prettyPrint;
+    if (!e->isScoped())
+        return prettyPrint.prettyNameList(LookupContext::fullyQualifiedName(enumerator));
+    Control *control = context.bindings()->control().data();
+    const Name *name = LookupContext::shortestName(enumerator, context.parentBinding(scope),
+                                                   control);
+    // The enumerator's own name alone would not compile.
+    if (!name || !name->asQualifiedNameId())
+        return prettyPrint.prettyNameList(LookupContext::fullyQualifiedName(enumerator));
+    return prettyPrint.prettyName(name);
 }
 
 } // namespace
@@ -182,24 +205,30 @@ void CompleteSwitchCaseStatement::match(const CppQuickFixInterface &interface,
         CompoundStatementAST *compoundStatement = switchStatement->statement->asCompoundStatement();
         if (!compoundStatement)
             return;
-        Enum *e = enumOfCondition(interface, switchStatement);
-        if (!e)
-            return;
-
-        Overview prettyPrint;
-        QStringList values;
-        for (int i = 0; i < e->memberCount(); ++i) {
-            if (Declaration *decl = e->memberAt(i)->asDeclaration())
-                values << prettyPrint.prettyNameList(LookupContext::fullyQualifiedName(decl));
-        }
         Scope *scope = labelScope(interface, switchStatement);
         if (!scope)
             return;
+        TypeOfExpression typeOfExpression;
+        Enum *e = enumOfCondition(interface, switchStatement, scope, &typeOfExpression);
+        if (!e)
+            return;
+
         CaseStatementCollector caseValues(interface.semanticInfo().doc, interface.snapshot(),
                                           scope);
         const QStringList usedValues = caseValues(switchStatement);
-        for (const QString &usedValue : usedValues)
-            values.removeAll(usedValue);
+        Overview prettyPrint;
+        QStringList values;
+        for (int i = 0; i < e->memberCount(); ++i) {
+            Declaration *decl = e->memberAt(i)->asDeclaration();
+            if (!decl)
+                continue;
+            // The labels are compared by their fully qualified names.
+            if (usedValues.contains(
+                        prettyPrint.prettyNameList(LookupContext::fullyQualifiedName(decl)))) {
+                continue;
+            }
+            values << labelName(decl, e, scope, typeOfExpression.context());
+        }
         if (!values.isEmpty()) {
             result.append(QuickFixOperation::Ptr(new CompleteSwitchCaseStatementOp(
                                                      interface, depth, compoundStatement,

@@ -1,5 +1,9 @@
 #include <testlib/quickfixtestcase.h>
+#include <testlib/requiretool.h>
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -15,6 +19,27 @@ QByteArray withEnums(const QByteArray &body)
            "{\n" + body + "}\n";
 }
 
+// Whether g++ takes the text, with every enumerator handled (-Werror=switch);
+// its messages otherwise.
+bool compiles(const QByteArray &text, QString *messages)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return false;
+    QFile out(dir.filePath(QStringLiteral("main.cpp")));
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+        return false;
+    out.close();
+    QProcess gcc;
+    gcc.setProcessChannelMode(QProcess::MergedChannels);
+    gcc.start(QStringLiteral("g++"),
+              {"-std=c++17", "-fsyntax-only", "-Werror=switch", out.fileName()});
+    if (!gcc.waitForFinished(60000))
+        return false;
+    *messages = QString::fromLocal8Bit(gcc.readAll());
+    return gcc.exitStatus() == QProcess::NormalExit && gcc.exitCode() == 0;
+}
+
 } // namespace
 
 class tst_SwitchQuickFix : public QObject
@@ -28,6 +53,8 @@ private slots:
     void completes();
     void offersNothing_data();
     void offersNothing();
+    void completesScopedEnum_data();
+    void completesScopedEnum();
 
 private:
     TestLib::QuickFixTestCase m_case;
@@ -172,6 +199,81 @@ void tst_SwitchQuickFix::offersNothing()
     QVERIFY2(m_case.load({{"main.cpp", withEnums(source), QByteArray()}}, &error),
              qPrintable(error));
     QVERIFY(!m_case.offers().contains(QLatin1String(completeSwitch)));
+}
+
+void tst_SwitchQuickFix::completesScopedEnum_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray color = "enum class Color { Red, Green };\n";
+    QTest::newRow("global")
+            << color + "void f(Color c)\n{\n    @switch (c) {\n    }\n}\n"
+            << color + "void f(Color c)\n{\n    switch (c) {\n    case Color::Red:\n"
+                       "        break;\n    case Color::Green:\n        break;\n    }\n}\n";
+    QTest::newRow("label-present")
+            << color + "void f(Color c)\n{\n    @switch (c) {\n    case Color::Red: break;\n"
+                       "    }\n}\n"
+            << color + "void f(Color c)\n{\n    switch (c) {\n    case Color::Green:\n"
+                       "        break;\n    case Color::Red: break;\n    }\n}\n";
+    QTest::newRow("with-underlying-type")
+            << QByteArray("enum class Bit : unsigned char { Off, On };\n"
+                          "void f(Bit b)\n{\n    @switch (b) {\n    }\n}\n")
+            << QByteArray("enum class Bit : unsigned char { Off, On };\n"
+                          "void f(Bit b)\n{\n    switch (b) {\n    case Bit::Off:\n"
+                          "        break;\n    case Bit::On:\n        break;\n    }\n}\n");
+    QTest::newRow("typedef")
+            << color + "typedef Color Paint;\n"
+                       "void f(Paint p)\n{\n    @switch (p) {\n    }\n}\n"
+            << color + "typedef Color Paint;\n"
+                       "void f(Paint p)\n{\n    switch (p) {\n    case Color::Red:\n"
+                       "        break;\n    case Color::Green:\n        break;\n    }\n}\n";
+    QTest::newRow("alias")
+            << color + "using Tint = Color;\n"
+                       "void f()\n{\n    Tint t = Tint::Red;\n    @switch (t) {\n    }\n}\n"
+            << color + "using Tint = Color;\n"
+                       "void f()\n{\n    Tint t = Tint::Red;\n    switch (t) {\n"
+                       "    case Color::Red:\n        break;\n    case Color::Green:\n"
+                       "        break;\n    }\n}\n";
+
+    const QByteArray shape = "namespace N { enum class Shape { Round, Square }; }\n";
+    QTest::newRow("namespace-from-outside")
+            << shape + "void f(N::Shape s)\n{\n    @switch (s) {\n    }\n}\n"
+            << shape + "void f(N::Shape s)\n{\n    switch (s) {\n    case N::Shape::Round:\n"
+                       "        break;\n    case N::Shape::Square:\n        break;\n    }\n}\n";
+    QTest::newRow("namespace-from-inside")
+            << shape + "namespace N {\nvoid f(Shape s)\n{\n    @switch (s) {\n    }\n}\n}\n"
+            << shape + "namespace N {\nvoid f(Shape s)\n{\n    switch (s) {\n"
+                       "    case Shape::Round:\n        break;\n    case Shape::Square:\n"
+                       "        break;\n    }\n}\n}\n";
+
+    const QByteArray klass = "struct S\n{\n    enum class Mode { On, Off };\n    Mode mode;\n"
+                             "    void g();\n};\n";
+    QTest::newRow("class-from-outside")
+            << klass + "void f(S s)\n{\n    @switch (s.mode) {\n    }\n}\n"
+            << klass + "void f(S s)\n{\n    switch (s.mode) {\n    case S::Mode::On:\n"
+                       "        break;\n    case S::Mode::Off:\n        break;\n    }\n}\n";
+    QTest::newRow("class-from-member")
+            << klass + "void S::g()\n{\n    @switch (mode) {\n    }\n}\n"
+            << klass + "void S::g()\n{\n    switch (mode) {\n    case Mode::On:\n"
+                       "        break;\n    case Mode::Off:\n        break;\n    }\n}\n";
+}
+
+// A scoped enumerator is only known by its qualified name; the result must
+// compile.
+void tst_SwitchQuickFix::completesScopedEnum()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, expected);
+
+    QString error;
+    QVERIFY2(m_case.check({{"main.cpp", source, expected}}, QLatin1String(completeSwitch),
+                          &error),
+             qPrintable(error));
+
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("g++").isEmpty(), "g++");
+    QString messages;
+    QVERIFY2(compiles(expected, &messages), qPrintable(messages));
 }
 
 QTEST_MAIN(tst_SwitchQuickFix)
