@@ -1,6 +1,7 @@
 #include <genericprojectmanager/genericproject.h>
 #include <testlib/dialoganswerer.h>
 #include <testlib/fakeproject.h>
+#include <testlib/kitenvironment.h>
 
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
@@ -18,7 +19,9 @@
 #include <projectexplorer/projecttree.h>
 #include <projectexplorer/sessionmanager.h>
 #include <projectexplorer/target.h>
+#include <projectexplorer/toolchainkitinformation.h>
 #include <projectexplorer/kitmanager.h>
+#include <projectexplorer/toolchainmanager.h>
 #include <projectexplorer/runconfiguration.h>
 #include <texteditor/textdocument.h>
 
@@ -28,7 +31,9 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -114,6 +119,41 @@ private:
     QTimer m_timer;
 };
 
+// The standard g++ compiles C++ in without options, from its __cplusplus;
+// -1 when it cannot be asked.
+int gppDefaultStandard(const QString &gpp)
+{
+    QProcess process;
+    process.start(gpp, {"-dM", "-E", "-x", "c++", "/dev/null"});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return -1;
+    const QRegularExpressionMatch match = QRegularExpression("#define __cplusplus (\\d+)L")
+                                              .match(QString::fromLatin1(process.readAll()));
+    if (!match.hasMatch())
+        return -1;
+    const qlonglong value = match.captured(1).toLongLong();
+    return value >= 201703 ? CppTools::ProjectPart::CXX17
+           : value >= 201402 ? CppTools::ProjectPart::CXX14
+           : value >= 201103 ? CppTools::ProjectPart::CXX11 : CppTools::ProjectPart::CXX98;
+}
+
+// A tool chain with the given answers for no flags.
+class AnsweringToolChain : public TestLib::TestToolChain
+{
+public:
+    AnsweringToolChain(CompilerFlags flags, const QByteArray &macros)
+        : TestToolChain("answering"), m_flags(flags), m_macros(macros)
+    {
+    }
+    CompilerFlags compilerFlags(const QStringList &) const override { return m_flags; }
+    QByteArray predefinedMacros(const QStringList &) const override { return m_macros; }
+    ProjectExplorer::ToolChain *clone() const override { return new AnsweringToolChain(*this); }
+
+private:
+    CompilerFlags m_flags;
+    QByteArray m_macros;
+};
+
 } // namespace
 
 class tst_GenericProjectPlugin : public QObject
@@ -124,6 +164,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void open();
+    void languageVersionOfToolChain_data();
+    void languageVersionOfToolChain();
     void notAFile();
     void listEditors_data();
     void listEditors();
@@ -196,9 +238,63 @@ void tst_GenericProjectPlugin::open()
         {path("app/src"), CppTools::ProjectPart::HeaderPath::IncludePath}));
     QVERIFY(part->headerPaths.contains(
         {path("app/gui"), CppTools::ProjectPart::HeaderPath::IncludePath}));
-    // The kit's compiler is asked with the project's flag.
-    QCOMPARE(part->languageVersion, CppTools::ProjectPart::CXX11);
+    // The project names no standard: the kit's g++ reads it in its default.
+    const int standard = gppDefaultStandard(QStandardPaths::findExecutable("g++"));
+    QVERIFY(standard >= 0);
+    QCOMPARE(int(part->languageVersion), standard);
+    QVERIFY(part->languageFeatures.cxx11);
     QVERIFY(m_project->projectLanguages().contains("CXX"));
+}
+
+void tst_GenericProjectPlugin::languageVersionOfToolChain_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QByteArray>("macros");
+    QTest::addColumn<int>("version");
+
+    QTest::newRow("the tool chain names C++11")
+        << int(ToolChain::StandardCxx11 | ToolChain::GnuExtensions)
+        << QByteArray("#define __cplusplus 201703L\n") << int(CppTools::ProjectPart::CXX11);
+    QTest::newRow("the macros name C++14")
+        << int(ToolChain::GnuExtensions)
+        << QByteArray("#define __GNUC__ 6\n#define __cplusplus 201402L\n")
+        << int(CppTools::ProjectPart::CXX14);
+    QTest::newRow("a later standard is the latest known")
+        << int(ToolChain::GnuExtensions) << QByteArray("#define __cplusplus 202002L\n")
+        << int(CppTools::ProjectPart::CXX17);
+}
+
+// The C++ part takes the tool chain's standard for no flags, else the one
+// its macros give.
+void tst_GenericProjectPlugin::languageVersionOfToolChain()
+{
+    QFETCH(int, flags);
+    QFETCH(QByteArray, macros);
+    QFETCH(int, version);
+
+    Kit *kit = m_project->activeTarget()->kit();
+    ToolChain *gpp = ToolChainKitInformation::toolChain(kit);
+    QVERIFY(gpp);
+    auto answering = new AnsweringToolChain(ToolChain::CompilerFlags(flags), macros);
+    QVERIFY(ToolChainManager::registerToolChain(answering));
+    ToolChainKitInformation::setToolChain(kit, answering);
+    m_project->refresh(GenericProject::Everything);
+
+    CppTools::CppModelManager *model = CppTools::CppModelManager::instance();
+    const auto cxxPart = [&]() -> CppTools::ProjectPart::Ptr {
+        for (const CppTools::ProjectPart::Ptr &part : model->projectInfo(m_project).projectParts()) {
+            if (part->toolchainDefines == macros)
+                return part;
+        }
+        return {};
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(cxxPart(), 30000);
+    const int found = int(cxxPart()->languageVersion);
+
+    ToolChainKitInformation::setToolChain(kit, gpp);
+    ToolChainManager::deregisterToolChain(answering);
+    m_project->refresh(GenericProject::Everything);
+    QCOMPARE(found, version);
 }
 
 void tst_GenericProjectPlugin::notAFile()
