@@ -31,6 +31,18 @@ uint qHash(const QualifiedNameKey &key, uint seed)
     return h;
 }
 
+namespace {
+
+// Fewer definitions are cheaper to walk than to index.
+const int IndexedSymbolsFrom = 4;
+
+QByteArray identifierKey(const Identifier *id)
+{
+    return QByteArray::fromRawData(id->chars(), int(id->size()));
+}
+
+} // namespace
+
 ClassOrNamespace::ClassOrNamespace(CreateBindings *factory, ClassOrNamespace *parent)
     : m_factory(factory), m_parent(parent)
 {
@@ -74,7 +86,10 @@ void ClassOrNamespace::addSymbol(Symbol *symbol)
 
 void ClassOrNamespace::addUsing(ClassOrNamespace *binding)
 {
-    m_usings.append(binding);
+    // A directive repeated in every definition of a namespace adds nothing
+    // after the first, yet every lookup would pass it again.
+    if (!m_usings.contains(binding))
+        m_usings.append(binding);
 }
 
 void ClassOrNamespace::addEnum(Enum *e)
@@ -221,12 +236,12 @@ void ClassOrNamespace::collectMatches(const Name *name, ClassOrNamespace *bindin
         return;
 
     const Identifier *nameId = name->identifier();
-    for (Symbol *symbol : binding->symbols()) {
+    auto visit = [&](Symbol *symbol) {
         if (symbol->isFriend() || symbol->isUsingNamespaceDirective())
-            continue;
+            return;
         Scope *scope = symbol->asScope();
         if (!scope)
-            continue;
+            return;
         if (Class *klass = scope->asClass()) {
             const Identifier *classId = klass->name() ? klass->name()->identifier() : nullptr;
             if (classId && nameId && classId->match(nameId)) {
@@ -237,6 +252,18 @@ void ClassOrNamespace::collectMatches(const Name *name, ClassOrNamespace *bindin
             }
         }
         m_factory->lookupInScope(name, scope, result, templateId, binding);
+    };
+    const QList<Symbol *> symbols = binding->symbols();
+    // A namespace opened in many places: only the definitions that declare
+    // the identifier can answer for it.
+    if (nameId && !name->asOperatorNameId() && symbols.size() > IndexedSymbolsFrom) {
+        const QVector<int> declaring
+            = binding->scopeIndex().declaringSymbols.value(identifierKey(nameId));
+        for (int i : declaring)
+            visit(symbols.at(i));
+    } else {
+        for (Symbol *symbol : symbols)
+            visit(symbol);
     }
 
     for (Enum *e : binding->enums())
@@ -269,6 +296,97 @@ Symbol *ClassOrNamespace::memberByQualifiedName(const QList<const Name *> &fullN
         }
     }
     return m_memberCache->value(QualifiedNameKey(fullName), nullptr);
+}
+
+namespace {
+
+// A namespace's enclosing names; other names than identifiers stand for
+// themselves.
+QByteArray namespacePathKey(Symbol *symbol)
+{
+    QByteArray key;
+    for (const Name *name : LookupContext::enclosingPath(symbol)) {
+        if (name->asNameId() && name->identifier())
+            key += QByteArray(name->identifier()->chars(), int(name->identifier()->size()));
+        else
+            key += '@' + QByteArray::number(quintptr(name), 16);
+        key += "::";
+    }
+    return key;
+}
+
+} // namespace
+
+const ClassOrNamespace::ScopeIndex &ClassOrNamespace::scopeIndex()
+{
+    if (!m_scopeIndex)
+        m_scopeIndex.reset(new ScopeIndex);
+    ScopeIndex &index = *m_scopeIndex;
+    for (; index.indexedSymbols < m_symbols.size(); ++index.indexedSymbols) {
+        Scope *scope = m_symbols.at(index.indexedSymbols)->asScope();
+        if (!scope)
+            continue;
+        m_factory->budget().addWork(scope->memberCount());
+        const int symbolIndex = index.indexedSymbols;
+        auto declares = [&index, symbolIndex](const Name *name) {
+            const Identifier *id = name ? name->identifier() : nullptr;
+            if (!id)
+                return;
+            QVector<int> &symbols = index.declaringSymbols[QByteArray(id->chars(),
+                                                                      int(id->size()))];
+            if (symbols.isEmpty() || symbols.last() != symbolIndex)
+                symbols.append(symbolIndex);
+        };
+        if (scope->asClass())
+            declares(scope->name());
+        for (int i = 0, count = scope->memberCount(); i < count; ++i) {
+            declares(scope->memberAt(i)->name());
+            UsingDeclaration *u = scope->memberAt(i)->asUsingDeclaration();
+            const QualifiedNameId *q = u && u->name() ? u->name()->asQualifiedNameId() : nullptr;
+            if (!q || !q->name() || !q->identifier() || !q->name()->identifier())
+                continue;
+            // A later one replaces the earlier, as in a walk over them all.
+            const Identifier *id = q->name()->identifier();
+            index.usingDeclarations.insert(QByteArray(id->chars(), int(id->size())),
+                                           qMakePair(u, scope));
+        }
+        if (scope->asNamespace()) {
+            const QByteArray path = namespacePathKey(scope);
+            if (index.namespacePaths.contains(path))
+                continue;
+            index.namespacePaths.insert(path);
+        }
+        index.distinctScopes.append(scope);
+    }
+    return index;
+}
+
+UsingDeclaration *ClassOrNamespace::lastUsingDeclaration(const Identifier *id, Scope **scope)
+{
+    if (!id)
+        return nullptr;
+    flush();
+    const QPair<UsingDeclaration *, Scope *> found
+        = scopeIndex().usingDeclarations.value(identifierKey(id));
+    if (scope)
+        *scope = found.second;
+    return found.first;
+}
+
+QList<Scope *> ClassOrNamespace::distinctScopes()
+{
+    flush();
+    return scopeIndex().distinctScopes;
+}
+
+const QList<Symbol *> &ClassOrNamespace::classSymbols()
+{
+    for (; m_classSymbolsIndexed < m_symbols.size(); ++m_classSymbolsIndexed) {
+        Symbol *symbol = m_symbols.at(m_classSymbolsIndexed);
+        if (symbol->isClass())
+            m_classSymbols.append(symbol);
+    }
+    return m_classSymbols;
 }
 
 ClassOrNamespace *ClassOrNamespace::blockBinding(Block *block)
@@ -389,8 +507,10 @@ ClassOrNamespace *ClassOrNamespace::lookupType_helper(const Name *name,
 
         if (typeName) {
             binding->flush();
-            for (Symbol *symbol : binding->m_symbols) {
-                if (symbol->isClass() && sameIdentifier(symbol->name(), id))
+            const QList<Symbol *> &classes = binding->classSymbols();
+            m_factory->budget().addWork(classes.size());
+            for (Symbol *symbol : classes) {
+                if (sameIdentifier(symbol->name(), id))
                     return binding;
             }
             for (Enum *e : binding->m_enums) {

@@ -136,6 +136,13 @@ public:
     { return m_anonymouses; }
     bool hasTodo() const { return !m_todo.isEmpty(); }
 
+    // The last using declaration in the scopes of the symbols that brings
+    // in the identifier, and the scope holding it; null when none does.
+    UsingDeclaration *lastUsingDeclaration(const Identifier *id, Scope **scope);
+    // The scopes of the symbols, less each definition of a namespace after
+    // the first with the same enclosing names: names resolve alike from all.
+    QList<Scope *> distinctScopes();
+
     // Binds the queued members.
     void flush();
     // Looks up the types of the typedefs not yet asked for.
@@ -164,6 +171,22 @@ private:
         Clone &m_cloner;
         Subst &m_subst;
     };
+
+    // What the lookups ask of the symbols' scopes on every call, gathered
+    // once; the symbols are only ever appended, so it catches up with them.
+    struct ScopeIndex
+    {
+        int indexedSymbols = 0;
+        QHash<QByteArray, QPair<UsingDeclaration *, Scope *>> usingDeclarations;
+        QList<Scope *> distinctScopes;
+        QSet<QByteArray> namespacePaths;
+        // The symbols (by index) whose scope declares the identifier or that
+        // are a class of that name, in order.
+        QHash<QByteArray, QVector<int>> declaringSymbols;
+    };
+
+    const ScopeIndex &scopeIndex();
+    const QList<Symbol *> &classSymbols();
 
     QList<LookupItem> lookupName(const Name *name, bool searchInEnclosingScope);
     void collectMatches(const Name *name, ClassOrNamespace *binding, QList<LookupItem> *result,
@@ -196,6 +219,9 @@ private:
     QHash<const AnonymousNameId *, ClassOrNamespace *> m_anonymouses;
     QSet<const AnonymousNameId *> m_declaredOrTypedefedAnonymouses;
     std::unique_ptr<MemberCache> m_memberCache;
+    std::unique_ptr<ScopeIndex> m_scopeIndex;
+    QList<Symbol *> m_classSymbols;
+    int m_classSymbolsIndexed = 0;
     const TemplateNameId *m_templateId = nullptr;
     ClassOrNamespace *m_instantiationOrigin = nullptr;
     ConsideredSet<Class> m_alreadyConsideredClasses;

@@ -21,6 +21,7 @@ public:
         explicit Step(LookupBudget &budget)
             : m_budget(budget)
         {
+            ++m_budget.m_work;
             if (m_budget.m_depth++ == 0) {
                 m_budget.m_steps = 0;
                 m_budget.m_spent = false;
@@ -41,7 +42,13 @@ public:
     bool spent() const { return m_spent; }
     int depth() const { return m_depth; }
 
+    // The steps and scanned members of all queries so far, never reset: a
+    // count of the work of a whole pass that a test can bound.
+    long long work() const { return m_work; }
+    void addWork(int units) { m_work += units; }
+
 private:
+    long long m_work = 0;
     int m_depth = 0;
     int m_steps = 0;
     bool m_spent = false;

@@ -57,28 +57,37 @@ void LookupContext::setExpandTemplates(bool expand)
 
 namespace {
 
+// What one using declaration of the scope brings in.
+QList<LookupItem> broughtInBy(const LookupContext &context, UsingDeclaration *u, Scope *scope)
+{
+    QList<LookupItem> result = context.globalBinding()->lookup(u->name());
+    if (scope->enclosingScope()) {
+        LookupItem item;
+        item.setDeclaration(u);
+        item.setScope(scope);
+        result.append(item);
+    }
+    return result;
+}
+
 // What the using declarations of one scope make of an identifier or
-// template name; every later match replaces the earlier result.
+// template name; the last match is the result.
 void usingDeclarationsIn(const LookupContext &context, const Name *name, Scope *scope,
                          QList<LookupItem> *result)
 {
     const Identifier *id = name->identifier();
     if (!id)
         return;
-    for (int i = 0; i < scope->memberCount(); ++i) {
+    context.bindings()->budget().addWork(scope->memberCount());
+    for (int i = scope->memberCount() - 1; i >= 0; --i) {
         UsingDeclaration *u = scope->memberAt(i)->asUsingDeclaration();
         const QualifiedNameId *q = u && u->name() ? u->name()->asQualifiedNameId() : nullptr;
         if (!q || !q->name() || !q->identifier() || !q->name()->identifier()
             || !q->name()->identifier()->match(id)) {
             continue;
         }
-        *result = context.globalBinding()->lookup(q);
-        if (scope->enclosingScope()) {
-            LookupItem item;
-            item.setDeclaration(u);
-            item.setScope(scope);
-            result->append(item);
-        }
+        *result = broughtInBy(context, u, scope);
+        return;
     }
 }
 
@@ -231,21 +240,22 @@ QList<LookupItem> LookupContext::lookupThroughUsingDeclarations(const Name *name
     if (step.spent())
         return result;
 
+    // Indexed by the binding: a namespace may be opened in every file and a
+    // name looked up in it as often.
     if (name->isNameId() || name->isTemplateNameId()) {
-        for (Symbol *symbol : binding->symbols()) {
-            if (Scope *scope = symbol->asScope())
-                usingDeclarationsIn(*this, name, scope, &result);
-        }
+        Scope *scope = nullptr;
+        if (UsingDeclaration *u = binding->lastUsingDeclaration(name->identifier(), &scope))
+            result = broughtInBy(*this, u, scope);
     } else if (const QualifiedNameId *q = name->asQualifiedNameId()) {
-        for (Symbol *symbol : binding->symbols()) {
-            Scope *scope = symbol->asScope();
-            if (!scope)
+        QSet<ClassOrNamespace *> triedBases;
+        for (Scope *scope : binding->distinctScopes()) {
+            ClassOrNamespace *base = lookupType(q->base(), scope);
+            if (!base || triedBases.contains(base))
                 continue;
-            if (ClassOrNamespace *base = lookupType(q->base(), scope)) {
-                const QList<LookupItem> r = lookupThroughUsingDeclarations(q->name(), base);
-                if (!r.isEmpty())
-                    return r;
-            }
+            triedBases.insert(base);
+            const QList<LookupItem> r = lookupThroughUsingDeclarations(q->name(), base);
+            if (!r.isEmpty())
+                return r;
         }
     }
     return result;

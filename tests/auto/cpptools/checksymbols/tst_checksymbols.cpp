@@ -1,6 +1,8 @@
 #include <cpptools/builtineditordocumentprocessor.h>
 #include <cpptools/checksymbols.h>
 
+#include <cplusplus/createbindings.h>
+#include <cplusplus/lookupbudget.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/symbols.h>
 
@@ -130,6 +132,8 @@ private slots:
     void includedNamesFollowTheHeader();
     void deepChain_data();
     void deepChain();
+    void usingDeclarationsScale_data();
+    void usingDeclarationsScale();
 };
 
 void tst_CheckSymbols::initTestCase()
@@ -396,6 +400,59 @@ void tst_CheckSymbols::deepChain()
     }
     QVERIFY2(resultCounts[1] <= 4.5 * resultCounts[0],
              qPrintable(QString("%1 %2").arg(resultCounts[0]).arg(resultCounts[1])));
+}
+
+void tst_CheckSymbols::usingDeclarationsScale_data()
+{
+    QTest::addColumn<QByteArray>("block");
+    // Each copy reopens the namespaces, brings names in by using declarations
+    // and directives and spells names found, qualified and missing (as with
+    // headers that were not found).
+    const QByteArray namespaceBlock =
+        "namespace app {\nusing std::string;\nusing lib::Item;\nusing namespace lib;\n"
+        "class Widget%1\n{\npublic:\n    string name() const;\n    Item item;\n"
+        "    int count;\n};\n"
+        "string Widget%1::name() const\n{\n    Item local;\n    local.touch();\n"
+        "    int n = helper(count) + item.value;\n    lib::Item other;\n"
+        "    ui::Missing missing;\n    QLabel *label = nullptr;\n    string s;\n"
+        "    return s;\n}\n} // namespace app\n";
+    QTest::newRow("reopened-namespace") << namespaceBlock;
+    QTest::newRow("file-scope")
+        << QByteArray("using std::string;\nusing lib::Item;\nusing namespace lib;\n"
+                      "struct Panel%1 { Item item; string title; };\n"
+                      "int paint%1(Panel%1 &p)\n{\n    p.item.touch();\n    string t = p.title;\n"
+                      "    QPainter painter;\n    Qt::Alignment a;\n"
+                      "    return helper(p.item.value) + t.size();\n}\n");
+}
+
+// The lookups of a pass over n and 4n copies of a block with using
+// declarations: the work, counted by the lookup budget, grows linearly, so
+// no lookup walks every using declaration or definition of the file.
+void tst_CheckSymbols::usingDeclarationsScale()
+{
+    QFETCH(QByteArray, block);
+    const QByteArray header = "namespace std { class string { public: int size() const; }; }\n"
+                              "namespace lib {\nstruct Item { int value; void touch(); };\n"
+                              "int helper(int);\n}\n";
+    const int copies[] = {0, 100, 400};
+    long long work[3] = {};
+    int resultCounts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        QByteArray source = header;
+        for (int c = 0; c < copies[i]; ++c)
+            source += QString::fromLatin1(block).arg(c).toLatin1();
+        const TestLib::CppSnippet snippet(source);
+        const LookupContext context(snippet.document(), snippet.snapshot());
+        PassRun run;
+        runToEnd(CheckSymbols::create(snippet.document(), context, {}), &run);
+        QVERIFY(!context.bindings()->budget().spent());
+        work[i] = context.bindings()->budget().work();
+        resultCounts[i] = run.results().size();
+    }
+    // Every copy is highlighted alike.
+    QVERIFY(resultCounts[1] > resultCounts[0]);
+    QCOMPARE(resultCounts[2] - resultCounts[0], 4 * (resultCounts[1] - resultCounts[0]));
+    QVERIFY2(work[2] <= 4.5 * work[1], qPrintable(QString("%1 %2").arg(work[1]).arg(work[2])));
 }
 
 QTEST_GUILESS_MAIN(tst_CheckSymbols)
