@@ -678,21 +678,24 @@ const Parser::ScanEntry *Parser::freshScanEntry(std::vector<ScanEntry> &memo, un
     if (index >= memo.size() || !memo[index].known)
         return nullptr;
     const ScanEntry &entry = memo[index];
-    if (splitLog.isStale(entry.splitCount, std::max(index, entry.end)))
+    if (splitLog.isStale(entry.splitCount, entry.toEnd ? index : std::max(index, entry.end)))
         return nullptr;
     return &entry;
 }
 
-void Parser::storeScanEntry(std::vector<ScanEntry> &memo, unsigned index, unsigned end, bool value)
+void Parser::storeScanEntry(std::vector<ScanEntry> &memo, unsigned index, unsigned end, bool value,
+                            bool toEnd)
 {
     if (index >= memo.size())
         memo.resize(std::max<std::size_t>(translationUnit->tokenCount() + 1, index + 1));
-    memo[index] = ScanEntry{end, splitLog.count(), true, value};
+    memo[index] = ScanEntry{toEnd ? index : end, splitLog.count(), true, value, toEnd};
 }
 
 // A forward scan that passes over bracket groups; every position met at
 // the start's depth and every group closed on the way are memoised, so that
-// the scans of one unit read each token about once.
+// the scans of one unit read each token about once. The groups still open
+// at the end are memoised as never closed: the scans from inside each of
+// a run of unclosed groups would read all the groups inside it again.
 bool Parser::templateListMayClose(unsigned lessIndex)
 {
     const unsigned first = lessIndex + 1;
@@ -701,21 +704,30 @@ bool Parser::templateListMayClose(unsigned lessIndex)
     std::vector<unsigned> atStartDepth;
     std::vector<unsigned> openGroups;
     bool mayClose = false;
+    bool toEnd = false;
     unsigned index = first;
     for (;;) {
         if (openGroups.empty()) {
             if (const ScanEntry *entry = freshScanEntry(listMayCloseFrom, index)) {
                 mayClose = entry->value;
+                toEnd = entry->toEnd;
                 index = entry->end;
                 break;
             }
             atStartDepth.push_back(index);
         }
+        ++m_scannedTokens;
         const int kind = translationUnit->tokenKind(index);
-        if (kind == T_EOF_SYMBOL)
+        if (kind == T_EOF_SYMBOL) {
+            toEnd = true;
             break;
+        }
         if (kind == T_LPAREN || kind == T_LBRACKET || kind == T_LBRACE) {
             if (const ScanEntry *entry = freshScanEntry(groupCloser, index)) {
+                if (entry->toEnd) {
+                    toEnd = true;
+                    break;
+                }
                 index = entry->end + 1;
                 continue;
             }
@@ -741,8 +753,12 @@ bool Parser::templateListMayClose(unsigned lessIndex)
         }
         ++index;
     }
+    if (toEnd) {
+        for (unsigned opener : openGroups)
+            storeScanEntry(groupCloser, opener, index, true, true);
+    }
     for (unsigned position : atStartDepth)
-        storeScanEntry(listMayCloseFrom, position, index, mayClose);
+        storeScanEntry(listMayCloseFrom, position, index, mayClose, toEnd);
     return mayClose;
 }
 

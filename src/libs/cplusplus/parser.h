@@ -523,6 +523,9 @@ public:
     // How many tokens the rules consumed, counting every reading again; for
     // tests that bound the parser's work.
     unsigned long long consumedTokenCount() const { return m_consumedTokens; }
+    // How many tokens the forward scans before template-id trials read; for
+    // the same tests, as the scans consume nothing.
+    unsigned long long scannedTokenCount() const { return m_scannedTokens; }
 
 private:
     TranslationUnit *translationUnit;
@@ -552,16 +555,20 @@ private:
     unsigned lastNestingErrorToken = 0;
     unsigned m_ruleEntries = 0;
     unsigned long long m_consumedTokens = 0;
+    unsigned long long m_scannedTokens = 0;
     // templateListMayClose's memos by token index: the answer from a token
     // at the depth of the scan's start, and the closer of a "(", "[" or "{";
     // each with the index it ends at and the split count it was found under,
-    // as a split moves the indices after it.
+    // as a split moves the indices after it. A scan that ran to the end of
+    // the input (a group never closed) holds past any later split, which
+    // changes no bracket: its entry has no end.
     struct ScanEntry
     {
         unsigned end;
-        unsigned splitCount : 30;
+        unsigned splitCount : 29;
         unsigned known : 1;
         unsigned value : 1;
+        unsigned toEnd : 1;
     };
     std::vector<ScanEntry> listMayCloseFrom;
     std::vector<ScanEntry> groupCloser;
@@ -570,7 +577,8 @@ private:
     std::vector<bool> innerTrialsRun;
     enum { MinInnerTemplateIdTrials = 8 };
     const ScanEntry *freshScanEntry(std::vector<ScanEntry> &memo, unsigned index) const;
-    void storeScanEntry(std::vector<ScanEntry> &memo, unsigned index, unsigned end, bool value);
+    void storeScanEntry(std::vector<ScanEntry> &memo, unsigned index, unsigned end, bool value,
+                        bool toEnd = false);
     enum LimitState { NoLimitHit, LimitHitUnreported, LimitHitReported };
     LimitState m_limitState = NoLimitHit;
     unsigned m_pendingLimitToken = 0;

@@ -526,12 +526,13 @@ void Parser::runInnerTemplateIdTrials(unsigned lessIndex)
     std::vector<unsigned> names;
     unsigned index = lessIndex + 1;
     for (;;) {
+        ++m_scannedTokens;
         const int kind = translationUnit->tokenKind(index);
         if (kind == T_LPAREN || kind == T_LBRACKET || kind == T_LBRACE) {
             // The scan of templateListMayClose closed the groups before the
             // ">" it found.
             const ScanEntry *entry = freshScanEntry(groupCloser, index);
-            if (!entry)
+            if (!entry || entry->toEnd)
                 break;
             index = entry->end + 1;
             continue;

@@ -331,11 +331,15 @@ void tst_ParserDeclarations::workGrowsLinearly_data()
     // Broken code whose recovery met again what a failed reading had read.
     QTest::newRow("unclosed-lambda-loops") << -5 << 100;
     QTest::newRow("unclosed-attributes-in-call") << -6 << 400;
+    // Calls never closed, each scan before a trial in one of them reading
+    // the calls inside it again.
+    QTest::newRow("unclosed-calls-of-comparisons") << -7 << 100;
 }
 
 // Four times the nesting (past the limits) or four times the arguments is
-// at most about four times the tokens the rules consume and the memory the
-// tree takes, however the trials read them.
+// at most about four times the tokens the rules consume, the tokens the
+// scans before template-id trials read and the memory the tree takes,
+// however the trials read them.
 void tst_ParserDeclarations::workGrowsLinearly()
 {
     QFETCH(int, family);
@@ -349,6 +353,8 @@ void tst_ParserDeclarations::workGrowsLinearly()
             return "// cxx11 bodies\n" + repeated(" {1, ,2 {3, 4}, };\nauto h = [] { for (au\nint after;\n", n);
         if (family == -6)
             return "int x = f(" + repeated("__attribute__((a(", n);
+        if (family == -7)
+            return "nt " + repeated("z x = g(a <a < b, ", n) + "z);\nint b, ";
         const QByteArray call = "g(" + comparisonArguments(n) + "z)";
         if (family == -1)
             return "// cxx11\nint x = " + call + ";";
@@ -359,6 +365,7 @@ void tst_ParserDeclarations::workGrowsLinearly()
     struct Work
     {
         unsigned long long tokens;
+        unsigned long long scanned;
         int blocks;
     };
     auto measure = [&](int n) {
@@ -366,15 +373,19 @@ void tst_ParserDeclarations::workGrowsLinearly()
         Parser parser(&u.unit);
         TranslationUnitAST *ast = nullptr;
         parser.parseTranslationUnit(ast);
-        return Work{parser.consumedTokenCount(), u.unit.memoryPool()->blockCount()};
+        return Work{parser.consumedTokenCount(), parser.scannedTokenCount(),
+                    u.unit.memoryPool()->blockCount()};
     };
     const Work small = measure(n);
     const Work large = measure(4 * n);
     const QByteArray figures = QByteArray::number(small.tokens) + " -> "
                                + QByteArray::number(large.tokens) + " tokens, "
+                               + QByteArray::number(small.scanned) + " -> "
+                               + QByteArray::number(large.scanned) + " scanned, "
                                + QByteArray::number(small.blocks) + " -> "
                                + QByteArray::number(large.blocks) + " blocks";
     QVERIFY2(large.tokens <= 4.5 * small.tokens + 64, figures.constData());
+    QVERIFY2(large.scanned <= 4.5 * small.scanned + 64, figures.constData());
     QVERIFY2(large.blocks <= 4.5 * small.blocks + 4, figures.constData());
 }
 
