@@ -49,8 +49,8 @@ private:
 };
 
 // What the preprocessor tells its user while it runs over one file. The
-// engine asks nothing back; a client may run the same engine again from
-// sourceNeeded to preprocess the included file.
+// engine asks back only whether an include would be found; a client may run
+// the same engine again from sourceNeeded to preprocess the included file.
 class Client
 {
 public:
@@ -78,6 +78,12 @@ public:
     virtual void skippedBlockEnded(unsigned utf16Offset) = 0;
     virtual void sourceNeeded(unsigned line, const QString &fileName, IncludeType type,
                               const QStringList &fileNames) = 0;
+    // For __has_include: whether sourceNeeded would find a file of that
+    // name. A client that serves no includes finds none.
+    virtual bool includeResolves(const QString & /*fileName*/, IncludeType /*type*/)
+    {
+        return false;
+    }
 };
 
 } // namespace CPlusPlus

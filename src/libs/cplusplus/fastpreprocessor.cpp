@@ -125,4 +125,17 @@ void FastPreprocessor::sourceNeeded(unsigned line, const QString &fileName, Incl
     mergeEnvironment(fileName);
 }
 
+// Without opening files: the name resolved when the document was last
+// processed, or it names a document of the snapshot.
+bool FastPreprocessor::includeResolves(const QString &fileName, IncludeType)
+{
+    if (const Document::Ptr known = m_snapshot.document(currentDocument()->fileName())) {
+        for (const Document::Include &include : known->resolvedIncludes()) {
+            if (include.unresolvedFileName() == fileName)
+                return true;
+        }
+    }
+    return m_snapshot.contains(QDir::cleanPath(fileName));
+}
+
 } // namespace CPlusPlus

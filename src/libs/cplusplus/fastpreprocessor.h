@@ -40,6 +40,7 @@ public:
     void skippedBlockEnded(unsigned) override {}
     void sourceNeeded(unsigned line, const QString &fileName, IncludeType type,
                       const QStringList &fileNames) override;
+    bool includeResolves(const QString &fileName, IncludeType type) override;
 
 private:
     void mergeEnvironment(const QString &fileName);

@@ -188,6 +188,12 @@ void Preprocessor::lex(PreprocessorToken *tk)
             handleDefined(tk);
             return;
         }
+        if (m_state.inCondition) {
+            if (const int hasInclude = hasIncludeOperator(tk->bytesBegin(), tk->byteLength)) {
+                handleHasInclude(tk, hasInclude == 2);
+                return;
+            }
+        }
         if (m_state.expansionStatus == Idle)
             synchronizeOutputLines(*tk);
         countLines(*tk);

@@ -65,10 +65,11 @@ public:
     int runDepth() const { return m_runDepth; }
     void setDiagnosticHandler(const DiagnosticHandler &handler) { m_diagnosticHandler = handler; }
 
+    // A condition's value, as the compiler keeps it: intmax_t or uintmax_t.
     struct Value
     {
         int kind = 0; // 0 signed, 1 unsigned
-        int value = 0;
+        qint64 value = 0;
     };
     class ExpressionEvaluator;
 
@@ -198,6 +199,8 @@ private:
     QByteArray expandRestOfLine(PreprocessorToken *tk, PreprocessorToken *lastToken);
     Value evaluateCondition(PreprocessorToken *tk, PreprocessorToken *lastToken);
     void handleDefined(PreprocessorToken *tk);
+    void handleHasInclude(PreprocessorToken *tk, bool next);
+    static int hasIncludeOperator(const char *name, unsigned size); // 0 none, 1, 2 for _next
 
     // Output
     QByteArray &output() { return m_state.writingExpansion ? m_state.expansionText : *m_state.result; }

@@ -307,7 +307,8 @@ void Preprocessor::handleIfdefDirective(PreprocessorToken *tk, bool ifndef)
 
     bool holds;
     if (!macro) {
-        const bool builtin = Environment::isBuiltinName(tk->bytesBegin(), int(tk->byteLength));
+        const bool builtin = Environment::isBuiltinName(tk->bytesBegin(), int(tk->byteLength))
+                || hasIncludeOperator(tk->bytesBegin(), tk->byteLength);
         holds = ifndef ? !builtin : builtin;
     } else if (!ifndef) {
         holds = true;

@@ -1,5 +1,6 @@
-// Directive lines: their expansion by a nested run, the defined operator and
-// the evaluation of #if and #elif conditions on 32-bit integers.
+// Directive lines: their expansion by a nested run, the defined and
+// __has_include operators and the evaluation of #if and #elif conditions in
+// the compiler's intmax_t and uintmax_t.
 
 #include "preprocessor.h"
 
@@ -89,6 +90,7 @@ void Preprocessor::handleDefined(PreprocessorToken *tk)
     pushToken(*tk);
 
     const Macro *macro = m_environment->lookup(operand.bytesBegin(), int(operand.byteLength));
+    const bool holds = macro || hasIncludeOperator(operand.bytesBegin(), operand.byteLength);
     if (m_client) {
         const unsigned byteOffset = m_state.byteBase + operand.byteStart;
         const unsigned utf16Offset = m_state.utf16Base + operand.utf16Start;
@@ -98,14 +100,89 @@ void Preprocessor::handleDefined(PreprocessorToken *tk)
             m_client->definitionCheckFailed(byteOffset, utf16Offset,
                                             ByteSpan(operand.bytesBegin(), int(operand.byteLength)));
     }
-    *tk = generatedToken(T_NUMERIC_LITERAL, macro ? "1" : "0", definedToken.line());
+    *tk = generatedToken(T_NUMERIC_LITERAL, holds ? "1" : "0", definedToken.line());
     tk->precededBySpace = definedToken.precededBySpace;
     m_state.readingRaw = savedRaw;
 }
 
-// Evaluates the expanded text of a condition with C's operators. Malformed
-// input never fails: a token that starts no operand leaves the value as it
-// stands.
+int Preprocessor::hasIncludeOperator(const char *name, unsigned size)
+{
+    if (size == 13 && !std::memcmp(name, "__has_include", 13))
+        return 1;
+    if (size == 18 && !std::memcmp(name, "__has_include_next", 18))
+        return 2;
+    return 0;
+}
+
+// __has_include ( header-name ), the name spelled out or made by macros as
+// #include takes it, becomes 1 when the client would find the file. A macro
+// of the operator's name wins, as with the compiler.
+void Preprocessor::handleHasInclude(PreprocessorToken *tk, bool next)
+{
+    if (m_environment->lookup(tk->bytesBegin(), int(tk->byteLength))) {
+        if (handleIdentifier(tk))
+            lex(tk);
+        return;
+    }
+    const bool savedRaw = m_state.readingRaw;
+    m_state.readingRaw = true;
+    const PreprocessorToken operatorToken = *tk;
+
+    lex(tk);
+    QByteArray name;
+    if (tk->is(T_LPAREN)) {
+        m_state.lexer->setAngleStrings(true);
+        lex(tk);
+        m_state.lexer->setAngleStrings(false);
+        if (tk->is(T_STRING_LITERAL) || tk->is(T_ANGLE_STRING_LITERAL)) {
+            name = tk->text();
+            lex(tk);
+            if (tk->is(T_RPAREN))
+                lex(tk);
+        } else {
+            // The tokens up to the ")" after expansion, spelled as written.
+            pushToken(*tk);
+            m_state.readingRaw = false;
+            int depth = 0;
+            for (;;) {
+                lex(tk);
+                if (tk->is(T_EOF_SYMBOL)) {
+                    if (tk->fromExpansion && tk->source.isEmpty())
+                        continue; // an expansion's marker
+                    break;
+                }
+                if (tk->is(T_LPAREN))
+                    ++depth;
+                else if (tk->is(T_RPAREN) && depth-- == 0)
+                    break;
+                if (!name.isEmpty() && tk->precededBySpace)
+                    name += ' ';
+                name += tk->text();
+            }
+            m_state.readingRaw = true;
+            if (tk->is(T_RPAREN))
+                lex(tk);
+        }
+    }
+    pushToken(*tk);
+
+    bool found = false;
+    const bool quoted = name.size() >= 2 && name.startsWith('"') && name.endsWith('"');
+    const bool angle = name.size() >= 2 && name.startsWith('<') && name.endsWith('>');
+    if (m_client && (quoted || angle)) {
+        const Client::IncludeType type = next ? Client::NextInclude
+                : quoted ? Client::QuotedInclude : Client::AngleInclude;
+        found = m_client->includeResolves(QString::fromUtf8(name.mid(1, name.size() - 2)), type);
+    }
+    *tk = generatedToken(T_NUMERIC_LITERAL, found ? "1" : "0", operatorToken.line());
+    tk->precededBySpace = operatorToken.precededBySpace;
+    m_state.readingRaw = savedRaw;
+}
+
+// Evaluates the expanded text of a condition with the compiler's operators
+// and types. Division by zero where it is evaluated makes the condition an
+// error, which does not hold; other malformed input never fails: a token
+// that starts no operand leaves the value as it stands.
 class Preprocessor::ExpressionEvaluator
 {
 public:
@@ -126,8 +203,8 @@ public:
 
     Value evaluate()
     {
-        conditional();
-        return m_value;
+        expression();
+        return m_error ? Value() : m_value;
     }
 
 private:
@@ -142,13 +219,16 @@ private:
     void advance() { ++m_index; }
     const char *textOf(const Token &tk) const { return m_text.constData() + tk.byteStart; }
 
+    void expression();
     void conditional();
     void primary();
     void binary(int minimumPrecedence);
     void defined();
     static int precedence(unsigned kind);
-    static Value apply(unsigned op, Value left, Value right);
-    static int toInt(const char *text, unsigned size);
+    Value apply(unsigned op, Value left, Value right);
+    static Value shift(Value left, Value right, bool toLeft);
+    Value number(const char *text, unsigned size);
+    static Value character(const char *text, unsigned size);
 
     Client *m_client;
     Environment *m_environment;
@@ -157,7 +237,19 @@ private:
     size_t m_index = 0;
     Value m_value;
     int m_depth = 0;
+    int m_unevaluated = 0; // inside operands that && || and ?: leave out
+    bool m_error = false;
 };
+
+// expression: conditional-expression, expression "," conditional-expression
+void Preprocessor::ExpressionEvaluator::expression()
+{
+    conditional();
+    while (kind() == T_COMMA) {
+        advance();
+        conditional();
+    }
+}
 
 void Preprocessor::ExpressionEvaluator::conditional()
 {
@@ -166,16 +258,21 @@ void Preprocessor::ExpressionEvaluator::conditional()
     if (kind() != T_QUESTION)
         return;
     advance();
-    const Value condition = m_value;
-    conditional();
+    const bool holds = m_value.value != 0;
+    m_unevaluated += !holds;
+    expression();
+    m_unevaluated -= !holds;
     const Value first = m_value;
     Value second;
     if (kind() == T_COLON) {
         advance();
+        m_unevaluated += holds;
         conditional();
+        m_unevaluated -= holds;
         second = m_value;
     }
-    m_value = condition.value ? first : second;
+    m_value = holds ? first : second;
+    m_value.kind = first.kind | second.kind;
 }
 
 void Preprocessor::ExpressionEvaluator::primary()
@@ -186,8 +283,20 @@ void Preprocessor::ExpressionEvaluator::primary()
     const Token &tk = current();
     switch (tk.kind) {
     case T_NUMERIC_LITERAL:
-        m_value.kind = 0;
-        m_value.value = toInt(textOf(tk), tk.byteLength);
+        m_value = number(textOf(tk), tk.byteLength);
+        advance();
+        break;
+    case T_CHAR_LITERAL:
+    case T_WIDE_CHAR_LITERAL:
+    case T_UTF16_CHAR_LITERAL:
+    case T_UTF32_CHAR_LITERAL:
+        m_value = character(textOf(tk), tk.byteLength);
+        advance();
+        break;
+    case T_TRUE:
+    case T_FALSE:
+        m_value = Value();
+        m_value.value = tk.kind == T_TRUE;
         advance();
         break;
     case T_IDENTIFIER:
@@ -202,8 +311,7 @@ void Preprocessor::ExpressionEvaluator::primary()
     case T_MINUS:
         advance();
         primary();
-        m_value.value = int(0u - unsigned(m_value.value));
-        m_value.kind = 0;
+        m_value.value = qint64(0u - quint64(m_value.value));
         break;
     case T_PLUS:
         advance();
@@ -213,7 +321,6 @@ void Preprocessor::ExpressionEvaluator::primary()
         advance();
         primary();
         m_value.value = ~m_value.value;
-        m_value.kind = 0;
         break;
     case T_EXCLAIM:
         advance();
@@ -223,11 +330,16 @@ void Preprocessor::ExpressionEvaluator::primary()
         break;
     case T_LPAREN:
         advance();
-        conditional();
+        expression();
         if (kind() == T_RPAREN)
             advance();
         break;
     default:
+        // Other keywords are names that no macro has.
+        if (tk.isKeyword()) {
+            m_value = Value();
+            advance();
+        }
         break;
     }
     --m_depth;
@@ -245,7 +357,7 @@ void Preprocessor::ExpressionEvaluator::defined()
                                                 ByteSpan(textOf(name), int(name.byteLength)));
         }
         m_value.kind = 0;
-        m_value.value = macro ? 1 : 0;
+        m_value.value = macro || hasIncludeOperator(textOf(name), name.byteLength);
         advance();
     };
     if (kind() == T_IDENTIFIER) {
@@ -291,100 +403,234 @@ void Preprocessor::ExpressionEvaluator::binary(int minimumPrecedence)
         const int opPrecedence = precedence(op);
         advance();
         const Value left = m_value;
+        const bool decided = (op == T_AMPER_AMPER && left.value == 0)
+                || (op == T_PIPE_PIPE && left.value != 0);
+        m_unevaluated += decided;
         primary();
         while (precedence(kind()) > opPrecedence)
             binary(precedence(kind()));
+        m_unevaluated -= decided;
         m_value = apply(op, left, m_value);
     }
 }
 
-// 32-bit arithmetic that wraps instead of overflowing; unsigned operands
-// compare and divide without sign.
+// 64-bit arithmetic that wraps instead of overflowing; an unsigned operand
+// makes the other unsigned, except for the count of a shift.
 Preprocessor::Value Preprocessor::ExpressionEvaluator::apply(unsigned op, Value left, Value right)
 {
     Value result;
-    result.kind = (left.kind == 1 || right.kind == 1) ? 1 : 0;
+    result.kind = left.kind | right.kind;
     const bool isUnsigned = result.kind == 1;
-    const unsigned a = unsigned(left.value);
-    const unsigned b = unsigned(right.value);
-    const int x = left.value;
-    const int y = right.value;
+    const quint64 a = quint64(left.value);
+    const quint64 b = quint64(right.value);
+    const qint64 x = left.value;
+    const qint64 y = right.value;
     switch (op) {
-    case T_PLUS: result.value = int(a + b); break;
-    case T_MINUS: result.value = int(a - b); break;
-    case T_STAR: result.value = int(a * b); break;
-    case T_AMPER: result.value = int(a & b); break;
-    case T_PIPE: result.value = int(a | b); break;
-    case T_CARET: result.value = int(a ^ b); break;
+    case T_PLUS: result.value = qint64(a + b); break;
+    case T_MINUS: result.value = qint64(a - b); break;
+    case T_STAR: result.value = qint64(a * b); break;
+    case T_AMPER: result.value = qint64(a & b); break;
+    case T_PIPE: result.value = qint64(a | b); break;
+    case T_CARET: result.value = qint64(a ^ b); break;
     case T_SLASH:
     case T_PERCENT:
-        if (b == 0)
+        if (b == 0) {
+            if (!m_unevaluated)
+                m_error = true;
             return Value();
+        }
         if (isUnsigned)
-            result.value = int(op == T_SLASH ? a / b : a % b);
-        else if (x == INT_MIN && y == -1)
-            result.value = op == T_SLASH ? INT_MIN : 0;
+            result.value = qint64(op == T_SLASH ? a / b : a % b);
+        else if (x == LLONG_MIN && y == -1)
+            result.value = op == T_SLASH ? LLONG_MIN : 0;
         else
             result.value = op == T_SLASH ? x / y : x % y;
         break;
-    case T_LESS_LESS: result.value = int(a << (b & 31)); break;
+    case T_LESS_LESS:
     case T_GREATER_GREATER:
-        if (isUnsigned)
-            result.value = int(a >> (b & 31));
-        else // arithmetic shift, spelled without relying on signed shifts
-            result.value = x < 0 ? int(~(~a >> (b & 31))) : int(a >> (b & 31));
-        break;
-    case T_EQUAL_EQUAL: result.value = x == y; break;
-    case T_EXCLAIM_EQUAL: result.value = x != y; break;
-    case T_LESS: result.value = isUnsigned ? a < b : x < y; break;
-    case T_LESS_EQUAL: result.value = isUnsigned ? a <= b : x <= y; break;
-    case T_GREATER: result.value = isUnsigned ? a > b : x > y; break;
-    case T_GREATER_EQUAL: result.value = isUnsigned ? a >= b : x >= y; break;
-    case T_AMPER_AMPER: result.value = x != 0 && y != 0; break;
-    case T_PIPE_PIPE: result.value = x != 0 || y != 0; break;
+        return shift(left, right, op == T_LESS_LESS);
+    case T_EQUAL_EQUAL: result.value = x == y; result.kind = 0; break;
+    case T_EXCLAIM_EQUAL: result.value = x != y; result.kind = 0; break;
+    case T_LESS: result.value = isUnsigned ? a < b : x < y; result.kind = 0; break;
+    case T_LESS_EQUAL: result.value = isUnsigned ? a <= b : x <= y; result.kind = 0; break;
+    case T_GREATER: result.value = isUnsigned ? a > b : x > y; result.kind = 0; break;
+    case T_GREATER_EQUAL: result.value = isUnsigned ? a >= b : x >= y; result.kind = 0; break;
+    case T_AMPER_AMPER: result.value = x != 0 && y != 0; result.kind = 0; break;
+    case T_PIPE_PIPE: result.value = x != 0 || y != 0; result.kind = 0; break;
     default: break;
     }
     return result;
 }
 
-// As strtol at base 0, saturated to 32 bits whatever the width of long;
-// suffixes and fractions end the number.
-int Preprocessor::ExpressionEvaluator::toInt(const char *text, unsigned size)
+// As the compiler shifts: a negative count shifts the other way, a count
+// past the width leaves 0, or -1 for a negative signed value shifted right.
+Preprocessor::Value Preprocessor::ExpressionEvaluator::shift(Value left, Value right, bool toLeft)
+{
+    quint64 count = quint64(right.value);
+    if (right.kind == 0 && right.value < 0) {
+        toLeft = !toLeft;
+        count = 0u - count;
+    }
+    Value result;
+    result.kind = left.kind;
+    const quint64 a = quint64(left.value);
+    const bool negative = left.kind == 0 && left.value < 0;
+    if (toLeft)
+        result.value = count >= 64 ? 0 : qint64(a << count);
+    else if (count >= 64)
+        result.value = negative ? -1 : 0;
+    else // arithmetic shift, spelled without relying on signed shifts
+        result.value = negative ? qint64(~(~a >> count)) : qint64(a >> count);
+    return result;
+}
+
+// An integer literal: decimal, octal, hexadecimal or binary, with digit
+// separators and the suffixes u, l, ll and z. A value past intmax_t is
+// unsigned; a floating literal or a bad digit or suffix is an error.
+Preprocessor::Value Preprocessor::ExpressionEvaluator::number(const char *text, unsigned size)
 {
     unsigned i = 0;
-    bool negative = false;
-    if (i < size && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
     unsigned base = 10;
-    if (i < size && text[i] == '0') {
-        if (i + 2 < size && (text[i + 1] == 'x' || text[i + 1] == 'X')
-                && std::isxdigit(uchar(text[i + 2]))) {
-            base = 16;
-            i += 2;
-        } else {
-            base = 8;
-        }
+    if (size >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        i = 2;
+    } else if (size >= 2 && text[0] == '0' && (text[1] == 'b' || text[1] == 'B')) {
+        base = 2;
+        i = 2;
+    } else if (size >= 1 && text[0] == '0') {
+        base = 8;
     }
-    qint64 value = 0;
-    const qint64 limit = negative ? qint64(INT_MAX) + 1 : INT_MAX;
+    quint64 value = 0;
+    bool digits = base == 8;
+    bool badDigit = false;
     for (; i < size; ++i) {
         const uchar c = uchar(text[i]);
+        if (c == '\'')
+            continue;
         int digit;
         if (c >= '0' && c <= '9')
             digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
+        else if (base == 16 && c >= 'a' && c <= 'f')
             digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
+        else if (base == 16 && c >= 'A' && c <= 'F')
             digit = c - 'A' + 10;
         else
             break;
         if (unsigned(digit) >= base)
-            break;
-        value = value * base + digit;
-        if (value > limit)
-            value = limit;
+            badDigit = true;
+        value = value * base + unsigned(digit);
+        digits = true;
     }
-    return negative ? int(-value) : int(value);
+    Value result;
+    result.value = qint64(value);
+    result.kind = value > quint64(LLONG_MAX);
+    bool floating = false;
+    bool badSuffix = false;
+    int longs = 0;
+    bool u = false;
+    bool z = false;
+    for (; i < size; ++i) {
+        const char c = text[i];
+        if (c == '.' || (base != 16 && (c == 'e' || c == 'E'))
+                || (base == 16 && (c == 'p' || c == 'P'))) {
+            floating = true;
+        } else if ((c == 'u' || c == 'U') && !u) {
+            u = true;
+        } else if ((c == 'l' || c == 'L') && !longs && !z) {
+            longs = i + 1 < size && text[i + 1] == c ? 2 : 1;
+            i += longs - 1;
+        } else if ((c == 'z' || c == 'Z') && !longs && !z) {
+            z = true;
+        } else if (!floating || !std::isalnum(uchar(c))) {
+            badSuffix = true;
+        }
+    }
+    if (floating || badSuffix || badDigit || !digits) {
+        m_error = true;
+        return Value();
+    }
+    if (u)
+        result.kind = 1;
+    return result;
+}
+
+static unsigned decodeEscape(const char *text, unsigned size, unsigned *i)
+{
+    const char c = text[(*i)++];
+    switch (c) {
+    case 'n': return '\n';
+    case 't': return '\t';
+    case 'v': return '\v';
+    case 'b': return '\b';
+    case 'r': return '\r';
+    case 'f': return '\f';
+    case 'a': return '\a';
+    case 'e': return 27;
+    case 'x': {
+        unsigned value = 0;
+        while (*i < size && std::isxdigit(uchar(text[*i]))) {
+            const char d = text[(*i)++];
+            value = value * 16 + unsigned(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+        }
+        return value;
+    }
+    case 'u':
+    case 'U': {
+        unsigned value = 0;
+        for (int n = c == 'u' ? 4 : 8; n > 0 && *i < size && std::isxdigit(uchar(text[*i])); --n) {
+            const char d = text[(*i)++];
+            value = value * 16 + unsigned(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+        }
+        return value;
+    }
+    default:
+        if (c >= '0' && c <= '7') {
+            unsigned value = unsigned(c - '0');
+            for (int n = 1; n < 3 && *i < size && text[*i] >= '0' && text[*i] <= '7'; ++n)
+                value = value * 8 + unsigned(text[(*i)++] - '0');
+            return value;
+        }
+        return uchar(c);
+    }
+}
+
+// A character literal as the compiler reads it on this platform: a plain
+// char is signed, several in one literal make an int; wchar_t is a signed
+// 32-bit type, char16_t and char32_t are unsigned.
+Preprocessor::Value Preprocessor::ExpressionEvaluator::character(const char *text, unsigned size)
+{
+    unsigned i = 0;
+    while (i < size && text[i] != '\'')
+        ++i;
+    const QByteArray prefix(text, int(i));
+    ++i;
+    const unsigned end = size > i && text[size - 1] == '\'' ? size - 1 : size;
+    std::vector<unsigned> chars;
+    while (i < end) {
+        if (text[i] == '\\' && i + 1 < end) {
+            ++i;
+            chars.push_back(decodeEscape(text, end, &i));
+        } else {
+            chars.push_back(uchar(text[i++]));
+        }
+    }
+    Value result;
+    if (chars.empty())
+        return result;
+    if (prefix == "u" || prefix == "U") {
+        result.kind = 1;
+        result.value = prefix == "u" ? chars.back() & 0xffff : chars.back();
+    } else if (prefix == "L") {
+        result.value = qint32(chars.back());
+    } else if (chars.size() == 1) {
+        result.value = qint8(uchar(chars.front()));
+    } else {
+        quint32 value = 0;
+        for (unsigned c : chars)
+            value = (value << 8) | (c & 0xff);
+        result.value = qint32(value);
+    }
+    return result;
 }
 
 Preprocessor::Value Preprocessor::evaluateCondition(PreprocessorToken *tk, PreprocessorToken *lastToken)

@@ -334,6 +334,11 @@ void CppSourceProcessor::addIncludeWarning(unsigned line, const QString &text)
             Document::DiagnosticMessage::Warning, m_currentDoc->fileName(), line, 0, text));
 }
 
+bool CppSourceProcessor::includeResolves(const QString &fileName, IncludeType type)
+{
+    return !fileName.isEmpty() && !resolveFile(fileName, type).isEmpty();
+}
+
 void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, IncludeType type,
                                       const QStringList &initialIncludes)
 {

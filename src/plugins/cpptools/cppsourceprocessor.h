@@ -72,6 +72,7 @@ public:
     void skippedBlockEnded(unsigned utf16Offset) override;
     void sourceNeeded(unsigned line, const QString &fileName, IncludeType type,
                       const QStringList &initialIncludes) override;
+    bool includeResolves(const QString &fileName, IncludeType type) override;
 
 private:
     void addFrameworkPath(const ProjectPart::HeaderPath &frameworkPath);

@@ -11,7 +11,7 @@
 
 // Notes every callback as one line and serves includes from a map of file
 // names to contents by running the same preprocessor again, as the code
-// model's source processor does.
+// model's source processor does; only those names resolve.
 class RecordingClient : public CPlusPlus::Client
 {
 public:
@@ -89,6 +89,13 @@ public:
             refusals << preprocessor->depthLimitReached();
         if (afterInclude)
             afterInclude();
+    }
+
+    bool includeResolves(const QString &fileName, IncludeType type) override
+    {
+        static const char *const types[] = {"quoted", "angle", "next"};
+        calls << QStringLiteral("resolves %1 %2").arg(types[type], fileName);
+        return files.contains(fileName);
     }
 
     QStringList callsStartingWith(const QString &prefix) const

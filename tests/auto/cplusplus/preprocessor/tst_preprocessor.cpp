@@ -1,9 +1,14 @@
 #include "recordingclient.h"
 
+#include <testlib/requiretool.h>
+
 #include <cplusplus/environment.h>
 #include <cplusplus/macro.h>
 #include <cplusplus/preprocessor.h>
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace CPlusPlus;
@@ -31,6 +36,8 @@ private slots:
     void conditions();
     void defined_data();
     void defined();
+    void hasInclude_data();
+    void hasInclude();
 
     void clientCalls_data();
     void clientCalls();
@@ -319,55 +326,149 @@ void tst_Preprocessor::conditions_data()
 {
     QTest::addColumn<QByteArray>("condition");
     QTest::addColumn<bool>("holds");
+    // The compiler stops with an error; here an erroneous condition does not
+    // hold, but a malformed one is read as far as it goes.
+    QTest::addColumn<bool>("rejected");
 
-    QTest::newRow("nothing") << QByteArray() << false;
-    QTest::newRow("conditional-true") << QByteArray("1 ? 2 : 0") << true;
-    QTest::newRow("conditional-false") << QByteArray("0 ? 1 : 0") << false;
-    QTest::newRow("conditional-without-colon") << QByteArray("0 ? 1") << false;
-    QTest::newRow("precedence") << QByteArray("2 + 3 * 4 == 14") << true;
-    QTest::newRow("left-grouping") << QByteArray("1 - 1 - 1 == -1") << true;
-    QTest::newRow("minus-one-is-true") << QByteArray("1 - 1 - 1") << true;
-    QTest::newRow("or-binds-weaker") << QByteArray("1 || 0 && 0") << true;
-    QTest::newRow("parentheses") << QByteArray("(1 || 0) && 0") << false;
-    QTest::newRow("chained-comparison") << QByteArray("3 > 2 > 1") << false;
-    QTest::newRow("divide-by-zero") << QByteArray("10 / 0") << false;
-    QTest::newRow("remainder-by-zero") << QByteArray("10 % 0") << false;
-    QTest::newRow("wraps") << QByteArray("2147483647 + 1 < 0") << true;
+    QTest::newRow("nothing") << QByteArray() << false << true;
+    QTest::newRow("conditional-true") << QByteArray("1 ? 2 : 0") << true << false;
+    QTest::newRow("conditional-false") << QByteArray("0 ? 1 : 0") << false << false;
+    QTest::newRow("conditional-without-colon") << QByteArray("0 ? 1") << false << true;
+    QTest::newRow("conditional-unsigned") << QByteArray("(1 ? -1 : 0u) > 0") << true << false;
+    QTest::newRow("conditional-nested") << QByteArray("0 ? 1 : 1 ? 0 : 1") << false << false;
+    QTest::newRow("precedence") << QByteArray("2 + 3 * 4 == 14") << true << false;
+    QTest::newRow("left-grouping") << QByteArray("1 - 1 - 1 == -1") << true << false;
+    QTest::newRow("minus-one-is-true") << QByteArray("1 - 1 - 1") << true << false;
+    QTest::newRow("or-binds-weaker") << QByteArray("1 || 0 && 0") << true << false;
+    QTest::newRow("parentheses") << QByteArray("(1 || 0) && 0") << false << false;
+    QTest::newRow("chained-comparison") << QByteArray("3 > 2 > 1") << false << false;
+    QTest::newRow("bit-operators") << QByteArray("(6 & 3) == 2 && (6 | 3) == 7 && (6 ^ 3) == 5")
+                                   << true << false;
+    QTest::newRow("bit-precedence") << QByteArray("1 | 2 ^ 3 & 5 == 1") << true << false;
+    QTest::newRow("shift-binds-weaker-than-plus") << QByteArray("1 << 2 + 1 == 8") << true << false;
+    QTest::newRow("comparison-binds-tighter-than-equality")
+            << QByteArray("1 < 2 == 2 > 1") << true << false;
+    QTest::newRow("comma") << QByteArray("(1, 0)") << false << false;
+    QTest::newRow("comma-top-level") << QByteArray("0, 1") << true << false;
+    QTest::newRow("divide") << QByteArray("7 / 2 == 3") << true << false;
+    QTest::newRow("divide-truncates") << QByteArray("-7 / 2 == -3") << true << false;
+    QTest::newRow("remainder-sign") << QByteArray("-7 % 3 == -1") << true << false;
+    QTest::newRow("divide-by-zero") << QByteArray("10 / 0") << false << true;
+    QTest::newRow("remainder-by-zero") << QByteArray("10 % 0") << false << true;
+    QTest::newRow("divide-by-zero-compared") << QByteArray("1 / 0 == 0") << false << true;
+    QTest::newRow("remainder-by-zero-negated") << QByteArray("!(1 % 0)") << false << true;
+    QTest::newRow("divide-by-zero-skipped-by-or") << QByteArray("1 || 1 / 0") << true << false;
+    QTest::newRow("divide-by-zero-skipped-by-and") << QByteArray("!(0 && 1 / 0)") << true << false;
+    QTest::newRow("divide-by-zero-skipped-by-conditional")
+            << QByteArray("0 ? 1 / 0 : 1") << true << false;
+    QTest::newRow("qt-config") << QByteArray("QT_CONFIG(on)") << true << false;
+    QTest::newRow("qt-config-off") << QByteArray("QT_CONFIG(off)") << false << false;
+    QTest::newRow("qt-config-unknown") << QByteArray("!QT_CONFIG(unknown)") << false << true;
+    QTest::newRow("qt-deprecated-since") << QByteArray("QT_DEPRECATED_SINCE(5, 15)") << true << false;
+    QTest::newRow("qt-deprecated-since-before")
+            << QByteArray("QT_DEPRECATED_SINCE(4, 8)") << false << false;
+    QTest::newRow("not-32-bits") << QByteArray("2147483647 + 1 > 0") << true << false;
+    QTest::newRow("wraps") << QByteArray("9223372036854775807 + 1 < 0") << true << false;
     QTest::newRow("min-divided-by-minus-one")
-            << QByteArray("(-2147483647 - 1) / -1 == -2147483647 - 1") << true;
-    QTest::newRow("min-remainder-minus-one") << QByteArray("(-2147483647 - 1) % -1 == 0") << true;
-    QTest::newRow("multiplication-wraps") << QByteArray("65536 * 65536 == 0") << true;
-    QTest::newRow("saturates") << QByteArray("4294967295 == 2147483647") << true;
-    QTest::newRow("saturates-before-negation") << QByteArray("-99999999999 == -2147483647") << true;
-    QTest::newRow("suffix") << QByteArray("10UL == 10") << true;
-    QTest::newRow("hexadecimal") << QByteArray("0x10 == 16") << true;
-    QTest::newRow("octal") << QByteArray("010 == 8") << true;
-    QTest::newRow("fraction-ignored") << QByteArray("1.9 == 1") << true;
-    QTest::newRow("shift-modulo-32") << QByteArray("1 << 33 == 2") << true;
-    QTest::newRow("arithmetic-shift") << QByteArray("-16 >> 2 == -4") << true;
-    QTest::newRow("complement") << QByteArray("~0 == -1") << true;
-    QTest::newRow("not") << QByteArray("!0 && !UNKNOWN") << true;
-    QTest::newRow("true-keyword") << QByteArray("true") << false;
-    QTest::newRow("character-literal") << QByteArray("'a'") << false;
-    QTest::newRow("unknown-identifier") << QByteArray("UNKNOWN") << false;
-    QTest::newRow("macro") << QByteArray("ONE + ONE == 2") << true;
-    QTest::newRow("function-like-macro") << QByteArray("TWICE(ONE) == 2") << true;
-    QTest::newRow("line") << QByteArray("__LINE__ == 3") << true;
-    QTest::newRow("continued-lines") << QByteArray("1 + \\\n  1 \\\n  == 2") << true;
-    QTest::newRow("unmatched-parenthesis") << QByteArray("(1") << true;
-    QTest::newRow("trailing-text") << QByteArray("1 2 3") << true;
+            << QByteArray("(-9223372036854775807 - 1) / -1 == -9223372036854775807 - 1") << true
+            << false;
+    QTest::newRow("min-remainder-minus-one")
+            << QByteArray("(-9223372036854775807 - 1) % -1 == 0") << true << false;
+    QTest::newRow("multiplication-wraps") << QByteArray("4294967296 * 4294967296 == 0") << true
+                                          << false;
+    QTest::newRow("wide-literal") << QByteArray("4294967295 == 0xffffffff && 4294967295 > 2147483647")
+                                  << true << false;
+    QTest::newRow("wide-negated") << QByteArray("-99999999999 < -2147483648") << true << false;
+    QTest::newRow("too-wide-is-unsigned") << QByteArray("18446744073709551615 == -1 && -1 > 0 == 0")
+                                          << true << false;
+    QTest::newRow("unsigned-comparison") << QByteArray("-1 < 0u") << false << false;
+    QTest::newRow("unsigned-division") << QByteArray("-2 / 2u > 1") << true << false;
+    QTest::newRow("unsigned-negation") << QByteArray("-1u > 0") << true << false;
+    QTest::newRow("unsigned-complement") << QByteArray("~0u > 0") << true << false;
+    QTest::newRow("not-is-signed") << QByteArray("!0u - 2 < 0") << true << false;
+    QTest::newRow("comparison-is-signed") << QByteArray("(1u == 1) - 2 < 0") << true << false;
+    QTest::newRow("suffix") << QByteArray("10UL == 10") << true << false;
+    QTest::newRow("suffixes") << QByteArray("1u == 1 && 0x10LL == 16 && 2ull == 2 && 3lu == 3")
+                              << true << false;
+    QTest::newRow("bad-suffix") << QByteArray("1ulu == 1 || 1") << false << true;
+    QTest::newRow("hexadecimal") << QByteArray("0x10 == 16") << true << false;
+    QTest::newRow("octal") << QByteArray("010 == 8") << true << false;
+    QTest::newRow("bad-octal-digit") << QByteArray("09 || 1") << false << true;
+    QTest::newRow("binary") << QByteArray("0b101 == 5") << true << false;
+    QTest::newRow("digit-separators") << QByteArray("1'000'000 == 1000000") << true << false;
+    QTest::newRow("floating") << QByteArray("1.9 == 1 || 1") << false << true;
+    QTest::newRow("floating-exponent") << QByteArray("1e3 || 1") << false << true;
+    QTest::newRow("shift-past-32") << QByteArray("1 << 33 == 8589934592") << true << false;
+    QTest::newRow("shift-into-sign") << QByteArray("1 << 63 < 0") << true << false;
+    QTest::newRow("shift-past-width") << QByteArray("1 << 64") << false << false;
+    QTest::newRow("shift-negative-right-past-width") << QByteArray("-1 >> 70 == -1") << true << false;
+    QTest::newRow("shift-negative-count") << QByteArray("8 << -1 == 4 && 8 >> -1 == 16") << true
+                                          << false;
+    QTest::newRow("shift-keeps-left-type") << QByteArray("-1 >> 1u == -1") << true << false;
+    QTest::newRow("shift-unsigned-right") << QByteArray("-1u >> 63 == 1") << true << false;
+    QTest::newRow("arithmetic-shift") << QByteArray("-16 >> 2 == -4") << true << false;
+    QTest::newRow("unary-operators") << QByteArray("-(-3) == +3 && ~~5 == 5 && !!7 == 1") << true
+                                     << false;
+    QTest::newRow("complement") << QByteArray("~0 == -1") << true << false;
+    QTest::newRow("not") << QByteArray("!0 && !UNKNOWN") << true << false;
+    QTest::newRow("true-keyword") << QByteArray("true") << true << false;
+    QTest::newRow("false-keyword") << QByteArray("!false && true + true == 2") << true << false;
+    QTest::newRow("other-keyword") << QByteArray("!int") << true << false;
+    QTest::newRow("named-operators") << QByteArray("1 and not 0 or 0") << true << false;
+    QTest::newRow("character-literal") << QByteArray("'a'") << true << false;
+    QTest::newRow("character-value") << QByteArray("'a' == 97 && '0' + 1 == '1'") << true << false;
+    QTest::newRow("character-escapes")
+            << QByteArray("'\\n' == 10 && '\\0' == 0 && '\\x41' == 65 && '\\101' == 65 && '\\'' == 39")
+            << true << false;
+    QTest::newRow("character-signed") << QByteArray("'\\377' < 0") << true << false;
+    QTest::newRow("character-multi") << QByteArray("'ab' == 24930") << true << false;
+    QTest::newRow("character-wide") << QByteArray("L'a' == 97 && u'a' == 97 && U'a' == 97")
+                                    << true << false;
+    QTest::newRow("character-char16-unsigned") << QByteArray("u'a' - 98 > 0") << true << false;
+    QTest::newRow("unknown-identifier") << QByteArray("UNKNOWN") << false << false;
+    QTest::newRow("unknown-identifier-is-zero") << QByteArray("UNKNOWN + 1 == 1") << true << false;
+    QTest::newRow("macro") << QByteArray("ONE + ONE == 2") << true << false;
+    QTest::newRow("function-like-macro") << QByteArray("TWICE(ONE) == 2") << true << false;
+    QTest::newRow("line") << QByteArray("__LINE__ == 12") << true << false;
+    QTest::newRow("continued-lines") << QByteArray("1 + \\\n  1 \\\n  == 2") << true << false;
+    QTest::newRow("unmatched-parenthesis") << QByteArray("(1") << true << true;
+    QTest::newRow("trailing-text") << QByteArray("1 2 3") << true << true;
 }
 
+// Each condition also goes through the compiler, which must agree or reject it.
 void tst_Preprocessor::conditions()
 {
     QFETCH(QByteArray, condition);
     QFETCH(bool, holds);
+    QFETCH(bool, rejected);
     RecordingClient client;
-    const QByteArray source = "#define ONE 1\n#define TWICE(x) (x + x)\n#if " + condition
-            + "\nyes\n#else\nno\n#endif\n";
+    const QByteArray source = "#define ONE 1\n#define TWICE(x) (x + x)\n"
+                              "#define QT_FEATURE_on 1\n#define QT_FEATURE_off -1\n"
+                              "#define QT_CONFIG(feature) (1/QT_FEATURE_##feature == 1)\n"
+                              "#define QT_VERSION_CHECK(major, minor, patch) "
+                              "((major<<16)|(minor<<8)|(patch))\n"
+                              "#define QT_DISABLE_DEPRECATED_BEFORE QT_VERSION_CHECK(5, 0, 0)\n"
+                              "#define QT_DEPRECATED_SINCE(major, minor) "
+                              "(QT_VERSION_CHECK(major, minor, 0) > QT_DISABLE_DEPRECATED_BEFORE)\n"
+                              "\n\n\n"
+                              "#if " + condition + "\nyes\n#else\nno\n#endif\n";
     QCOMPARE(tokensOf(preprocess(source, &client)), QByteArray(holds ? "yes" : "no"));
     if (condition.isEmpty())
         QCOMPARE(client.callsStartingWith("skip from"), QStringList());
+
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("g++").isEmpty(), "g++");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath("condition.cpp"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(source);
+    file.close();
+    QProcess gcc;
+    gcc.start("g++", {"-std=gnu++17", "-E", "-P", "-x", "c++", file.fileName()});
+    QVERIFY(gcc.waitForFinished(60000));
+    QCOMPARE(gcc.exitCode() != 0, rejected);
+    if (!rejected)
+        QCOMPARE(tokensOf(gcc.readAllStandardOutput()), QByteArray(holds ? "yes" : "no"));
 }
 
 void tst_Preprocessor::defined_data()
@@ -409,6 +510,61 @@ void tst_Preprocessor::defined()
             seen << call.section(' ', 0, 1);
     }
     QCOMPARE(seen, checks);
+}
+
+void tst_Preprocessor::hasInclude_data()
+{
+    QTest::addColumn<QByteArray>("directive");
+    QTest::addColumn<bool>("holds");
+    QTest::addColumn<QStringList>("queries");
+
+    QTest::newRow("angle") << QByteArray("#if __has_include(<sys/b.h>)") << true
+                           << QStringList("resolves angle sys/b.h");
+    QTest::newRow("quoted") << QByteArray("#if __has_include(\"a.h\")") << true
+                            << QStringList("resolves quoted a.h");
+    QTest::newRow("missing") << QByteArray("#if __has_include(<missing.h>)") << false
+                             << QStringList("resolves angle missing.h");
+    QTest::newRow("missing-negated") << QByteArray("#if !__has_include(\"missing.h\")") << true
+                                     << QStringList("resolves quoted missing.h");
+    QTest::newRow("next") << QByteArray("#if __has_include_next(<a.h>)") << true
+                          << QStringList("resolves next a.h");
+    QTest::newRow("spaced") << QByteArray("#if __has_include ( \"a.h\" ) && 1") << true
+                            << QStringList("resolves quoted a.h");
+    QTest::newRow("header-name-not-expanded") << QByteArray("#if __has_include(<sys/b.h>)") << true
+                                              << QStringList("resolves angle sys/b.h");
+    QTest::newRow("macro-named-angle") << QByteArray("#if __has_include(ANGLE)") << true
+                                       << QStringList("resolves angle a.h");
+    QTest::newRow("macro-named-expanded") << QByteArray("#if __has_include(EXPANDED)") << false
+                                          << QStringList("resolves angle sys/nope.h");
+    QTest::newRow("macro-named-quoted") << QByteArray("#if __has_include(QUOTED)") << true
+                                        << QStringList("resolves quoted a.h");
+    QTest::newRow("in-macro") << QByteArray("#if HAS_A && !HAS_MISSING") << true
+                              << QStringList({"resolves quoted a.h", "resolves angle missing.h"});
+    QTest::newRow("in-elif") << QByteArray("#if 0\n#elif __has_include(\"a.h\")") << true
+                             << QStringList("resolves quoted a.h");
+    QTest::newRow("defined") << QByteArray("#if defined(__has_include) && defined __has_include_next")
+                             << true << QStringList();
+    QTest::newRow("ifdef") << QByteArray("#ifdef __has_include") << true << QStringList();
+    QTest::newRow("ifndef") << QByteArray("#ifndef __has_include") << false << QStringList();
+}
+
+void tst_Preprocessor::hasInclude()
+{
+    QFETCH(QByteArray, directive);
+    QFETCH(bool, holds);
+    QFETCH(QStringList, queries);
+    RecordingClient client;
+    client.files.insert("a.h", "int a;\n");
+    client.files.insert("sys/b.h", "int b;\n");
+    const QByteArray source = "#define ANGLE <a.h>\n#define EXPANDED <sys/b.h>\n#define QUOTED \"a.h\"\n#define b nope\n"
+                              "#define HAS_A __has_include(\"a.h\")\n"
+                              "#define HAS_MISSING __has_include(<missing.h>)\n"
+            + directive + "\nyes\n#else\nno\n#endif\n";
+    QCOMPARE(tokensOf(preprocess(source, &client)), QByteArray(holds ? "yes" : "no"));
+    QCOMPARE(client.callsStartingWith("resolves"), queries);
+    QCOMPARE(client.callsStartingWith("include"), QStringList());
+    // Without a client no include is found.
+    QCOMPARE(tokensOf(preprocess("#if __has_include(\"a.h\")\nyes\n#endif\n")), QByteArray());
 }
 
 void tst_Preprocessor::clientCalls_data()

@@ -180,6 +180,24 @@ void tst_SourceProcessor::resolution_data()
         << QStringList{"F:F"} << "p/x.cpp" << "p/x.cpp"
         << QStringList{"F/Foo.framework/Frameworks/Bar.framework/Headers/bar.h"}
         << QStringList();
+    QTest::newRow("__has_include follows the header paths")
+        << QStringList{"p/src/x.cpp=#if __has_include(<x.h>) && !__has_include(<y.h>)\\n"
+                       "#include <x.h>\\n#else\\n#include \"fallback.h\"\\n#endif",
+                       "p/inc/x.h=", "p/src/y.h="}
+        << QStringList{"p/inc"} << "p/src/x.cpp" << "p/src/x.cpp"
+        << QStringList{"p/inc/x.h"} << QStringList();
+    QTest::newRow("__has_include of a quoted name looks in the own directory")
+        << QStringList{"p/src/x.cpp=#if __has_include(\"a.h\")\\n#include \"a.h\"\\n#endif",
+                       "p/src/a.h="}
+        << QStringList{"p/inc"} << "p/src/x.cpp" << "p/src/x.cpp"
+        << QStringList{"p/src/a.h"} << QStringList();
+    QTest::newRow("__has_include_next continues after the finding directory")
+        << QStringList{"p/x.cpp=#include <b.h>",
+                       "p/inc1/b.h=#if __has_include_next(<b.h>)\\n#include_next <b.h>\\n#endif\\n"
+                       "#if __has_include_next(<c.h>)\\n#include_next <c.h>\\n#endif",
+                       "p/inc1/c.h=", "p/inc2/b.h="}
+        << QStringList{"p/inc1", "p/inc2"} << "p/x.cpp" << "p/inc1/b.h"
+        << QStringList{"p/inc2/b.h"} << QStringList();
     QTest::newRow("seen file recorded again, entered once")
         << QStringList{"p/x.cpp=#include \"a.h\"\\n#include \"a.h\"", "p/a.h="}
         << QStringList() << "p/x.cpp" << "p/x.cpp"
