@@ -60,6 +60,24 @@ void reportMisuse(const char *condition, int line)
     Utils::writeAssertLocation(condition, "cpptools/cppmodelmanager", line);
 }
 
+// Changes the snapshot; the snapshot lock is held. A table that went out in a
+// copy is not written in place: Qt would do so once that copy is dropped on
+// another thread, judging by a count it reads without ordering the copy's
+// reads before its own writes. The change goes to a copy instead, which shares
+// the table, so that Qt copies it first, and which then takes its place.
+template <typename Change>
+void changeSnapshot(CppModelManagerPrivate *d, Change change)
+{
+    if (!d->m_snapshotHandedOut) {
+        change(d->m_snapshot);
+        return;
+    }
+    Snapshot changed = d->m_snapshot;
+    change(changed);
+    d->m_snapshot = changed;
+    d->m_snapshotHandedOut = false;
+}
+
 QFuture<void> emptyFuture()
 {
     QFutureInterface<void> done;
@@ -159,6 +177,7 @@ void CppModelManager::setUpModelManagerSupports()
 CPlusPlus::Snapshot CppModelManager::snapshot() const
 {
     std::lock_guard<std::mutex> locker(d->m_snapshotMutex);
+    d->m_snapshotHandedOut = true;
     return d->m_snapshot;
 }
 
@@ -178,7 +197,7 @@ bool CppModelManager::replaceDocument(Document::Ptr newDocument)
             && newDocument->revision() < previous->revision()) {
         return false;
     }
-    d->m_snapshot.insert(newDocument);
+    changeSnapshot(d, [&](Snapshot &snapshot) { snapshot.insert(newDocument); });
     return true;
 }
 
@@ -191,8 +210,10 @@ void CppModelManager::emitDocumentUpdated(Document::Ptr document)
 void CppModelManager::removeFilesFromSnapshot(const QSet<QString> &files)
 {
     std::lock_guard<std::mutex> locker(d->m_snapshotMutex);
-    for (const QString &file : files)
-        d->m_snapshot.remove(file);
+    changeSnapshot(d, [&](Snapshot &snapshot) {
+        for (const QString &file : files)
+            snapshot.remove(file);
+    });
 }
 
 Internal::CppSourceProcessor *CppModelManager::createSourceProcessor()
@@ -273,12 +294,14 @@ void CppModelManager::GC()
 void CppModelManager::replaceSnapshotForGC(const Snapshot &collected, const Snapshot &copy)
 {
     std::lock_guard<std::mutex> locker(d->m_snapshotMutex);
-    for (auto it = copy.begin(), end = copy.end(); it != end; ++it) {
-        if (collected.contains(it.key()))
-            continue;
-        if (d->m_snapshot.document(it.key()) == it.value())
-            d->m_snapshot.remove(it.key());
-    }
+    changeSnapshot(d, [&](Snapshot &snapshot) {
+        for (auto it = copy.begin(), end = copy.end(); it != end; ++it) {
+            if (collected.contains(it.key()))
+                continue;
+            if (snapshot.document(it.key()) == it.value())
+                snapshot.remove(it.key());
+        }
+    });
 }
 
 // Back ends and life cycle
@@ -447,16 +470,15 @@ QFuture<void> CppModelManager::updateProjectInfo(const ProjectInfo &newProjectIn
                     filesToReindex.unite(newSourceFiles);
                     if (newProjectInfo.definesChanged(oldProjectInfo)) {
                         std::lock_guard<std::mutex> snapshotLocker(d->m_snapshotMutex);
-                        d->m_snapshot.remove(configurationFileName());
+                        changeSnapshot(d, [](Snapshot &snapshot) {
+                            snapshot.remove(configurationFileName());
+                        });
                     }
                 } else {
                     filesToReindex.unite(diff.addedFiles());
                     // Files of both whose document is older than the file on
-                    // disk. Looked up under the lock rather than in a copy: a
-                    // copy released here lets an indexer write the shared
-                    // table in place, unordered with these reads. The snapshot
-                    // lock is taken inside the project lock, never the other
-                    // way round.
+                    // disk. The snapshot lock is taken inside the project
+                    // lock, never the other way round.
                     QList<Document::Ptr> documents;
                     {
                         std::lock_guard<std::mutex> snapshotLocker(d->m_snapshotMutex);
@@ -731,14 +753,16 @@ void CppModelManager::removeProjectFilesFromSnapshot(const ProjectInfo &info)
     if (!info.isValid())
         return;
     std::lock_guard<std::mutex> locker(d->m_snapshotMutex);
-    for (const ProjectPart::Ptr &part : info.projectParts()) {
-        for (const ProjectFile &file : qAsConst(part->files)) {
-            const Utils::FileName fileName = Utils::FileName::fromString(file.path);
-            for (const Utils::FileName &included : d->m_snapshot.allIncludesOf(fileName))
-                d->m_snapshot.remove(included);
-            d->m_snapshot.remove(fileName);
+    changeSnapshot(d, [&](Snapshot &snapshot) {
+        for (const ProjectPart::Ptr &part : info.projectParts()) {
+            for (const ProjectFile &file : qAsConst(part->files)) {
+                const Utils::FileName fileName = Utils::FileName::fromString(file.path);
+                for (const Utils::FileName &included : snapshot.allIncludesOf(fileName))
+                    snapshot.remove(included);
+                snapshot.remove(fileName);
+            }
         }
-    }
+    });
 }
 
 // Working copy and editor documents

@@ -23,6 +23,9 @@ class CppModelManagerPrivate
 public:
     mutable std::mutex m_snapshotMutex;
     CPlusPlus::Snapshot m_snapshot;
+    // Whether m_snapshot's table went out in a copy since it was last made
+    // anew: then it is not written in place (see changeSnapshot).
+    bool m_snapshotHandedOut = false;
 
     mutable std::mutex m_projectMutex;
     QMap<ProjectExplorer::Project *, ProjectInfo> m_projectInfos;
