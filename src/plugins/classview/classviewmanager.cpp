@@ -17,19 +17,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include <deque>
+#include <mutex>
+
 namespace ClassView::Internal {
 
 namespace {
-
-// Requests and trees cross threads through Qt's event queue, which the thread
-// sanitizer does not see: the sender takes the hand-off lock once the
-// arguments are made, the receiver first thing.
-template <typename Signal, typename... Args>
-void handOff(Manager *manager, Signal signal, const Args &...args)
-{
-    Utils::Internal::passThroughPool();
-    (manager->*signal)(args...);
-}
 
 Manager *managerInstance = nullptr;
 
@@ -43,6 +36,14 @@ public:
     QThread thread;
     bool state = false;
     bool indexingRunning = false;
+
+    // What crosses between the GUI and the parser's thread goes through these
+    // queues, one wake-up event per entry. Qt's event queue would carry the
+    // arguments under its own locks, which the thread sanitizer does not see.
+    std::mutex parserCallsMutex;
+    std::deque<std::function<void(Parser *)>> parserCalls;
+    std::mutex treesMutex;
+    std::deque<QSharedPointer<QStandardItem>> trees;
 };
 
 Manager::Manager(QObject *parent)
@@ -70,18 +71,24 @@ Manager::Manager(QObject *parent)
     }
 
     Parser *parser = &d->parser;
-    connect(this, &Manager::requestDocumentUpdated,
-            parser, &Parser::parseDocument, Qt::QueuedConnection);
-    connect(parser, &Parser::treeDataUpdate,
-            this, &Manager::onTreeDataUpdate, Qt::QueuedConnection);
-    connect(this, &Manager::requestTreeDataUpdate,
-            parser, &Parser::requestCurrentState, Qt::QueuedConnection);
-    connect(this, &Manager::requestResetCurrentState,
-            parser, &Parser::resetDataToCurrentState, Qt::QueuedConnection);
-    connect(this, &Manager::requestClearCache, parser, &Parser::clearCache, Qt::QueuedConnection);
-    connect(this, &Manager::requestClearCacheAll,
-            parser, &Parser::clearCacheAll, Qt::QueuedConnection);
-    connect(this, &Manager::requestSetFlatMode, parser, &Parser::setFlatMode, Qt::QueuedConnection);
+    connect(this, &Manager::parserCallQueued, parser, [this] { runParserCall(); },
+            Qt::QueuedConnection);
+    forwardToParser(&Manager::requestDocumentUpdated, &Parser::parseDocument);
+    forwardToParser(&Manager::requestTreeDataUpdate, &Parser::requestCurrentState);
+    forwardToParser(&Manager::requestResetCurrentState, &Parser::resetDataToCurrentState);
+    forwardToParser(&Manager::requestClearCache, &Parser::clearCache);
+    forwardToParser(&Manager::requestClearCacheAll, &Parser::clearCacheAll);
+    forwardToParser(&Manager::requestSetFlatMode, &Parser::setFlatMode);
+
+    // Queued in the parser's thread as it publishes.
+    connect(parser, &Parser::treeDataUpdate, this, [this](const QSharedPointer<QStandardItem> &tree) {
+        {
+            const std::lock_guard<std::mutex> locker(d->treesMutex);
+            d->trees.push_back(tree);
+        }
+        emit treeQueued(QPrivateSignal());
+    }, Qt::DirectConnection);
+    connect(this, &Manager::treeQueued, this, &Manager::takeQueuedTree, Qt::QueuedConnection);
 
     if (auto modelManager = CppTools::CppModelManager::instance()) {
         connect(modelManager, &CppTools::CppModelManager::documentUpdated,
@@ -97,7 +104,7 @@ Manager::Manager(QObject *parent)
         Utils::Internal::passThroughPool();
     }, Qt::DirectConnection);
 
-    // Requests wait in the parser's queue until the thread runs.
+    // Calls wait in their queue until the thread runs.
     d->parser.moveToThread(&d->thread);
 }
 
@@ -141,9 +148,59 @@ void Manager::startParserThread()
     // Until now the parser's caches were empty: removing files changed nothing.
     if (auto modelManager = CppTools::CppModelManager::instance()) {
         connect(modelManager, &CppTools::CppModelManager::aboutToRemoveFiles,
-                &d->parser, &Parser::removeFiles, Qt::QueuedConnection);
+                this, [this](const QStringList &files) {
+            queueParserCall([files](Parser *parser) { parser->removeFiles(files); });
+        }, Qt::DirectConnection);
     }
     d->thread.start();
+}
+
+// A request signal's arguments are copied into the call on the emitting
+// thread; the call runs in the parser's thread after those queued before it.
+template <typename... Args, typename... Params>
+void Manager::forwardToParser(void (Manager::*request)(Args...), void (Parser::*slot)(Params...))
+{
+    connect(this, request, this, [this, slot](const std::decay_t<Args> &...args) {
+        queueParserCall([slot, args...](Parser *parser) { (parser->*slot)(args...); });
+    }, Qt::DirectConnection);
+}
+
+// Any thread.
+void Manager::queueParserCall(std::function<void(Parser *)> call)
+{
+    {
+        const std::lock_guard<std::mutex> locker(d->parserCallsMutex);
+        d->parserCalls.push_back(std::move(call));
+    }
+    emit parserCallQueued(QPrivateSignal());
+}
+
+// The parser's thread: one call per wake-up, so that the parser's own events
+// come between them as they would between queued signals.
+void Manager::runParserCall()
+{
+    std::function<void(Parser *)> call;
+    {
+        const std::lock_guard<std::mutex> locker(d->parserCallsMutex);
+        if (d->parserCalls.empty())
+            return;
+        call = std::move(d->parserCalls.front());
+        d->parserCalls.pop_front();
+    }
+    call(&d->parser);
+}
+
+void Manager::takeQueuedTree()
+{
+    QSharedPointer<QStandardItem> tree;
+    {
+        const std::lock_guard<std::mutex> locker(d->treesMutex);
+        if (d->trees.empty())
+            return;
+        tree = d->trees.front();
+        d->trees.pop_front();
+    }
+    onTreeDataUpdate(tree);
 }
 
 bool Manager::state() const
@@ -172,21 +229,21 @@ void Manager::onWidgetVisibilityIsChanged(bool visibility)
 void Manager::onStateChanged(bool state)
 {
     if (state)
-        handOff(this, &Manager::requestResetCurrentState, Parser::currentProjects());
+        emit requestResetCurrentState(Parser::currentProjects());
     else
-        handOff(this, &Manager::requestClearCacheAll);
+        emit requestClearCacheAll();
 }
 
 void Manager::onProjectListChanged()
 {
     if (state())
-        handOff(this, &Manager::requestTreeDataUpdate, Parser::currentProjects());
+        emit requestTreeDataUpdate(Parser::currentProjects());
 }
 
 void Manager::onDocumentUpdated(CPlusPlus::Document::Ptr doc)
 {
     if (state() && !d->indexingRunning)
-        handOff(this, &Manager::requestDocumentUpdated, doc);
+        emit requestDocumentUpdated(doc);
 }
 
 void Manager::onTaskStarted(Core::Id type)
@@ -203,14 +260,13 @@ void Manager::onAllTasksFinished(Core::Id type)
         return;
     d->indexingRunning = false;
     if (state()) {
-        handOff(this, &Manager::requestClearCache);
-        handOff(this, &Manager::requestResetCurrentState, Parser::currentProjects());
+        emit requestClearCache();
+        emit requestResetCurrentState(Parser::currentProjects());
     }
 }
 
 void Manager::onTreeDataUpdate(const QSharedPointer<QStandardItem> &result)
 {
-    Utils::Internal::passThroughPool();
     if (state())
         emit treeDataUpdate(result);
 }
@@ -218,13 +274,13 @@ void Manager::onTreeDataUpdate(const QSharedPointer<QStandardItem> &result)
 void Manager::onRequestTreeDataUpdate()
 {
     if (state())
-        handOff(this, &Manager::requestTreeDataUpdate, Parser::currentProjects());
+        emit requestTreeDataUpdate(Parser::currentProjects());
 }
 
 void Manager::setFlatMode(bool flat)
 {
     startParserThread();
-    handOff(this, &Manager::requestSetFlatMode, flat, Parser::currentProjects());
+    emit requestSetFlatMode(flat, Parser::currentProjects());
 }
 
 void Manager::gotoLocation(const QString &fileName, int line, int column)

@@ -9,6 +9,8 @@
 #include <QSharedPointer>
 #include <QVariantList>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QStandardItem;
 QT_END_NAMESPACE
@@ -46,6 +48,9 @@ signals:
     void requestClearCache();
     void requestClearCacheAll();
     void requestSetFlatMode(bool flat, const ClassView::Internal::Parser::Projects &projects);
+    // One call waits in the parser's queue, one tree in the GUI thread's.
+    void parserCallQueued(QPrivateSignal);
+    void treeQueued(QPrivateSignal);
 
 public slots:
     void gotoLocation(const QString &fileName, int line = 0, int column = 0);
@@ -66,6 +71,11 @@ private:
     friend class NavigationWidget;
 
     void startParserThread();
+    template <typename... Args, typename... Params>
+    void forwardToParser(void (Manager::*request)(Args...), void (Parser::*slot)(Params...));
+    void queueParserCall(std::function<void(Parser *)> call);
+    void runParserCall();
+    void takeQueuedTree();
     bool state() const;
     void setState(bool state);
 
