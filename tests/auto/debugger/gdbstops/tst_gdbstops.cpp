@@ -14,11 +14,14 @@
 #include <testlib/debuggersettingvalue.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
@@ -53,6 +56,15 @@ struct Session
 
     TestLib::GdbTestSettings settings;
     std::unique_ptr<GdbRecordingEngine> engine;
+};
+
+// The engine with the walk of the sysroot's source tree in reach.
+class SourceWalkEngine : public GdbRecordingEngine
+{
+public:
+    using GdbRecordingEngine::GdbRecordingEngine;
+
+    QFuture<QHash<QString, QString>> sourceWalk() const { return m_sourceWalk; }
 };
 
 } // namespace
@@ -417,37 +429,68 @@ void tst_GdbStops::reportedPaths()
 }
 
 // A large sysroot must not hold the GUI: the stop waits a bounded time for
-// the walk and later stops use it once it is done.
+// the walk and later stops use it once it is done. The pool's threads are
+// all taken meanwhile, so the walk cannot end before the stop does and a
+// stop that waited for it would not return.
 void tst_GdbStops::sourceTreeWalkIsBounded()
 {
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QString tree = root.filePath("usr/src/debug");
-    for (int d = 0; d < 40; ++d) {
+    const int dirs = 40;
+    const int filesPerDir = 100;
+    for (int d = 0; d < dirs; ++d) {
         const QString dir = tree + QString("/d%1").arg(d);
         QVERIFY(QDir().mkpath(dir));
-        for (int f = 0; f < 100; ++f)
+        for (int f = 0; f < filesPerDir; ++f)
             QFile(dir + QString("/f%1_%2.cpp").arg(d).arg(f)).open(QIODevice::WriteOnly);
     }
     DebuggerRunParameters rp;
     rp.sysRoot = root.path();
-    Session s(rp);
+    TestLib::GdbTestSettings settings;
+    SourceWalkEngine engine(rp);
     SettingValue enrich(AutoEnrichParameters, true);
-    GdbEngine::setSourceWalkWaitForTesting(0);
 
-    QElapsedTimer timer;
-    timer.start();
-    const QString first = s.engine->normalizeReportedPath("/b/f39_99.cpp");
-    QVERIFY(timer.elapsed() < 1000);
-    const QString expected = tree + "/d39/f39_99.cpp";
-    QVERIFY(first.isEmpty() || first == expected);
-    // The frames of the same stop do not wait again.
-    timer.restart();
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore busy;
+    QSemaphore release;
+    // On every way out: the tasks use the semaphores.
+    bool blocked = true;
+    const auto unblock = [&] {
+        if (blocked)
+            release.release(threads);
+        blocked = false;
+        pool->waitForDone();
+    };
+    const auto unblockAtEnd = qScopeGuard(unblock);
+    for (int i = 0; i < threads; ++i) {
+        pool->start([&busy, &release] {
+            busy.release();
+            // Only a guard against a stop that hangs.
+            release.tryAcquire(1, 60000);
+        });
+    }
+    QVERIFY(busy.tryAcquire(threads, 60000));
+
+    QVERIFY(engine.normalizeReportedPath("/b/f39_99.cpp").isEmpty());
+    QFuture<QHash<QString, QString>> walk = engine.sourceWalk();
+    QVERIFY(walk.isStarted());
+    QVERIFY(!walk.isFinished());
+    // The frames of the same stop neither wait nor walk again.
     for (int i = 0; i < 20; ++i)
-        s.engine->normalizeReportedPath(QString("/b/frame%1.cpp").arg(i));
-    QVERIFY(timer.elapsed() < 1000);
-    QTRY_COMPARE(s.engine->normalizeReportedPath("/b/f39_99.cpp"), expected);
-    QCOMPARE(s.engine->normalizeReportedPath("/b/f0_0.cpp"), tree + "/d0/f0_0.cpp");
+        QVERIFY(engine.normalizeReportedPath(QString("/b/f%1_0.cpp").arg(i)).isEmpty());
+    QVERIFY(engine.sourceWalk() == walk);
+    QVERIFY(!walk.isFinished());
+
+    unblock();
+    walk.waitForFinished();
+    // One walk, which found every file once.
+    QCOMPARE(walk.resultCount(), 1);
+    QCOMPARE(walk.result().size(), dirs * filesPerDir);
+    QCOMPARE(engine.normalizeReportedPath("/b/f39_99.cpp"), tree + "/d39/f39_99.cpp");
+    QCOMPARE(engine.normalizeReportedPath("/b/f0_0.cpp"), tree + "/d0/f0_0.cpp");
+    QVERIFY(engine.sourceWalk() == walk);
 }
 
 // The crash program under real gdb with our bridge: the SIGSEGV stop shows
