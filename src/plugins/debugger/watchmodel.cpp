@@ -178,19 +178,24 @@ void WatchModel::insertWatchItem(WatchItem *item)
     WatchItem *parent = findByIName(parentIName(item->iname));
     ORB_ASSERT(parent, delete item; return);
 
-    bool replaced = false;
+    // An update marks what it will report stale and reports it in the
+    // engine's order: what it reported so far leads the rows, so a new or
+    // re-reported item goes right behind it. A replacement outside an update
+    // keeps its row; a new item outside one comes last.
     const QVector<Utils::TreeItem *> siblings = parent->children();
-    for (int row = 0; row < siblings.size(); ++row) {
-        auto old = static_cast<WatchItem *>(siblings.at(row));
+    int row = 0;
+    while (row < siblings.size() && !static_cast<WatchItem *>(siblings.at(row))->stale)
+        ++row;
+    for (int i = 0; i < siblings.size(); ++i) {
+        auto old = static_cast<WatchItem *>(siblings.at(i));
         if (old->iname == item->iname) {
+            if (!old->stale)
+                row = i;
             delete takeItem(old);
-            parent->insertChild(row, item);
-            replaced = true;
             break;
         }
     }
-    if (!replaced)
-        parent->appendChild(item);
+    parent->insertChild(row, item);
 
     item->update();
     item->traverse([this](Utils::TreeItem *each) { showEditValue(static_cast<WatchItem *>(each)); });

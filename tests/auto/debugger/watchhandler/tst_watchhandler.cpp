@@ -46,6 +46,8 @@ private slots:
     void registerDumpers();
     void staleItemsBelowTheTopLevel();
     void partialUpdate();
+    void localsInTheReplyOrder_data();
+    void localsInTheReplyOrder();
     void resetAfterSessionKeepsTheInspector();
     void contentsAsText();
     void escapeBaseRedrawsTheValues();
@@ -321,6 +323,36 @@ void tst_WatchHandler::partialUpdate()
 
     handler.markContentsInvalid();
     QVERIFY(!handler.model()->m_valuesValid);
+}
+
+// Each update reports the locals in the engine's order (one text of names
+// per update); the view shows the last one in that order.
+void tst_WatchHandler::localsInTheReplyOrder_data()
+{
+    QTest::addColumn<QStringList>("updates");
+    QTest::newRow("local-added") << QStringList({"a c", "a b c"});
+    QTest::newRow("local-added-first") << QStringList({"b c", "a b c"});
+    QTest::newRow("local-removed") << QStringList({"a b c", "a c"});
+    QTest::newRow("local-removed-and-back") << QStringList({"a b c", "a c", "a b c"});
+    QTest::newRow("inner-block-entered") << QStringList({"argc argv total", "round argc argv total"});
+    QTest::newRow("same-names-other-order") << QStringList({"x y z", "z x y"});
+}
+
+void tst_WatchHandler::localsInTheReplyOrder()
+{
+    QFETCH(QStringList, updates);
+    WatchHandler handler;
+    QAbstractItemModelTester tester(handler.model());
+    for (const QString &update : qAsConst(updates)) {
+        handler.beginUpdate();
+        for (const QString &name : update.split(QLatin1Char(' ')))
+            handler.insertWatchItem(item("local." + name.toLatin1(), "1"));
+        handler.endUpdate();
+    }
+    QStringList expected;
+    for (const QString &name : updates.last().split(QLatin1Char(' ')))
+        expected << QLatin1String("local.") + name;
+    QCOMPARE(childINames(handler, "local"), expected);
 }
 
 void tst_WatchHandler::resetAfterSessionKeepsTheInspector()

@@ -76,6 +76,7 @@ private slots:
     void expansionRoleAndReannounce();
     void individualFormatRole();
     void watchpointRoles();
+    void insertionKeepsTheReportedOrder();
 
     void formatKey_data();
     void formatKey();
@@ -437,6 +438,41 @@ void tst_WatchModel::watchpointRoles()
     QCOMPARE(roles(pointer), QLatin1String("01"));
     QCOMPARE(roles(number), QLatin1String("00"));
     m_engine->breakpoints = nullptr;
+}
+
+// Stale items are the ones an update has yet to report; the reported ones
+// lead in the order they came, whatever rows their old items had.
+void tst_WatchModel::insertionKeepsTheReportedOrder()
+{
+    QAbstractItemModelTester tester(m_model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto locals = [this] {
+        QStringList names;
+        for (Utils::TreeItem *child : m_model->m_localsItem->children())
+            names << static_cast<WatchItem *>(child)->name;
+        return names;
+    };
+    const auto markStale = [this](const QByteArrayList &inames) {
+        for (const QByteArray &iname : inames)
+            m_model->findByIName(iname)->stale = true;
+    };
+    for (const char *iname : {"local.a", "local.b", "local.c"})
+        insert(iname, "int", "1");
+
+    markStale({"local.a", "local.b", "local.c"});
+    for (const char *iname : {"local.c", "local.n", "local.a"})
+        insert(iname, "int", "2");
+    QCOMPARE(locals(), QStringList({"c", "n", "a", "b"}));
+
+    // An update of one item leaves it where it was.
+    markStale({"local.n"});
+    insert("local.n", "int", "3");
+    QCOMPARE(locals(), QStringList({"c", "n", "a", "b"}));
+
+    // Outside an update a replacement keeps its row, a new item comes last.
+    m_model->findByIName("local.b")->stale = false;
+    insert("local.a", "int", "4");
+    insert("local.z", "int", "4");
+    QCOMPARE(locals(), QStringList({"c", "n", "a", "b", "z"}));
 }
 
 void tst_WatchModel::formatKey_data()
