@@ -551,6 +551,8 @@ void LldbEngine::handleResponse(const QByteArray &data)
             handleLocationNotification(item);
         } else if (name == "output") {
             handleOutputNotification(item);
+        } else if (name == "signal") {
+            handleSignalNotification(item);
         }
     }
 }
@@ -619,6 +621,23 @@ void LldbEngine::handleOutputNotification(const GdbMi &item)
     const int target = channel == "stdout" ? ChannelAppOutput
                        : channel == "stderr" ? ChannelAppError : ChannelAppDebug;
     showMessage(data, target);
+}
+
+// The signal of the stop just reported, told as the gdb engine tells it.
+void LldbEngine::handleSignalNotification(const GdbMi &item)
+{
+    const QString name = item["name"].toUtf8();
+    const QString meaning = item["meaning"].toUtf8();
+    if (name == QLatin1String("SIGINT")
+        || runParameters().expectedSignals.contains(name.toUtf8())) {
+        showMessage(name + QLatin1String(" CONSIDERED HARMLESS. CONTINUING."), ChannelDebug);
+        return;
+    }
+    showMessage(QLatin1String("HANDLING SIGNAL ") + name, ChannelDebug);
+    if (boolSetting(UseMessageBoxForSignals))
+        showSignalReceivedBox(meaning, name);
+    if (!name.isEmpty() && !meaning.isEmpty())
+        showStatusMessage(msgStoppedBySignal(meaning, name));
 }
 
 // --- The process

@@ -122,6 +122,7 @@ private:
     void handleStateNotification(const GdbMi &item);
     void handleLocationNotification(const GdbMi &item);
     void handleOutputNotification(const GdbMi &item);
+    void handleSignalNotification(const GdbMi &item);
     void handleLldbError(QProcess::ProcessError error);
     void handleLldbFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void readLldbStandardOutput();

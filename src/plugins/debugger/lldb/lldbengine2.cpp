@@ -119,8 +119,10 @@ void LldbEngine2::executeNext() { runRequest("thread step-over"); }
 
 void LldbEngine2::continueInferior()
 {
+    // "thread continue" would resume the selected thread only and leave the
+    // others stopped. Running is reported once LLDB says "resuming".
     notifyInferiorRunRequested();
-    sendCommand("thread continue");
+    sendCommand("process continue");
 }
 
 void LldbEngine2::interruptInferior()
@@ -289,7 +291,13 @@ void LldbEngine2::setRegisterValue(const QByteArray &, const QString &) { warnNo
 void LldbEngine2::debugLastCommand() { warnNotImplemented("debugLastCommand"); }
 void LldbEngine2::changeBreakpoint(Breakpoint) { warnNotImplemented("changeBreakpoint"); }
 void LldbEngine2::selectThread(ThreadId) { warnNotImplemented("selectThread"); }
-void LldbEngine2::abortDebugger() { warnNotImplemented("abortDebugger"); }
+
+// A second Abort, or one after a stuck quit, ends LLDB without asking.
+void LldbEngine2::killDebuggerProcess()
+{
+    m_lldb.kill();
+}
+
 void LldbEngine2::fetchFullBacktrace() { warnNotImplemented("fetchFullBacktrace"); }
 
 void LldbEngine2::assignValueInDebugger(WatchItem *, const QString &, const QVariant &)

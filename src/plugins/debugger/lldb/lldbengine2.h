@@ -59,7 +59,6 @@ public:
     void assignValueInDebugger(WatchItem *item, const QString &expression,
                                const QVariant &value) override;
     void selectThread(ThreadId threadId) override;
-    void abortDebugger() override;
 
     void setupEngine() override;
     void setupInferior() override;
@@ -105,6 +104,7 @@ public slots:
 protected:
     // Every byte for LLDB goes through here; tests record it.
     virtual void writeToProcess(const QByteArray &data);
+    void killDebuggerProcess() override;
     void timerEvent(QTimerEvent *event) override;
 
 private:

@@ -152,7 +152,9 @@ void LldbEngine2::handleProcessLine(QByteArrayList *lines)
         else
             notifyInferiorExited();
     } else if (word == "resuming") {
-        notifyInferiorRunOk();
+        // A shut-down asked for before LLDB took the continue stays one.
+        if (state() == InferiorRunRequested)
+            notifyInferiorRunOk();
     }
 }
 

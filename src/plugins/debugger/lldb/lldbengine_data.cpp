@@ -116,6 +116,8 @@ void LldbEngine::activateFrame(int index)
 
 void LldbEngine::selectThread(ThreadId threadId)
 {
+    // The frame activation after the stack reply names the current thread.
+    threadsHandler()->setCurrentThread(threadId);
     DebuggerCommand command("selectThread");
     command.arg("id", threadId.raw());
     command.callback = [this](const DebuggerResponse &) { fetchStack(maximalStackDepth()); };

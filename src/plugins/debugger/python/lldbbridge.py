@@ -5,6 +5,7 @@
 
 import functools
 import os
+import signal
 import sys
 import threading
 import traceback
@@ -115,6 +116,7 @@ class Dumper(_core.DumperBase):
         self.running = False
         self.attached = False
         self.runReported = threading.Event()
+        self.returnValue = None   # what the last step out returned
         self.breakpointKeys = {}  # lldb breakpoint id -> what placed it
         self.forwarders = []      # threads that pass the program's output on
         self.debugger.SetAsync(True)
@@ -221,6 +223,9 @@ class Dumper(_core.DumperBase):
         return options
 
     def parseAndEvaluate(self, expression):
+        returned = self.returnValue
+        if returned is not None and expression == returned.GetName():
+            return LldbValue(returned)
         return LldbValue(self._evaluate(expression))
 
     def callFunction(self, expression):
@@ -292,6 +297,9 @@ class Dumper(_core.DumperBase):
     def fetchVariables(self, args):
         request = dict(args)
         request['partialvar'] = _bytesArgument(args, 'partialvar')
+        # The core shows it as the returned value, the way gdb's "$1" shows.
+        if self.returnValue is not None:
+            request['resultvarname'] = self.returnValue.GetName()
         _core.DumperBase.fetchVariables(self, request)
 
     @_command
@@ -466,6 +474,7 @@ class Dumper(_core.DumperBase):
             return
         state = lldb.SBProcess.GetStateFromEvent(event)
         if state in (lldb.eStateRunning, lldb.eStateStepping):
+            self.returnValue = None
             if not self.running:
                 self.running = True
                 _report('state="running"')
@@ -476,11 +485,13 @@ class Dumper(_core.DumperBase):
             if self.shuttingDown or not self.running:
                 return  # a stop already reported
             self.running = False
+            thread = self._selectStoppingThread(process)
+            self.returnValue = self._returnValue(thread)
             if self.interruptRequested:
                 self.interruptRequested = False
                 _report('state="inferiorstopok"')
             else:
-                _report('state="stopped"')
+                _report('state="stopped"' + self._signalText(process, thread))
             self._reportLocation()
         elif state in (lldb.eStateExited, lldb.eStateDetached):
             self.running = False
@@ -492,6 +503,48 @@ class Dumper(_core.DumperBase):
             self.forwarders = []
             if not self.shuttingDown:
                 _report('exitcode=%s,state="inferiorexited"' % _quote(process.GetExitStatus()))
+
+    _noStopReasons = (lldb.eStopReasonInvalid, lldb.eStopReasonNone)
+
+    def _selectStoppingThread(self, process):
+        # LLDB selects the thread that stopped only for the event handlers
+        # of its own command line, which the bridge does without.
+        selected = process.GetSelectedThread()
+        if selected.IsValid() and selected.GetStopReason() not in self._noStopReasons:
+            return selected
+        for thread in process:
+            if thread.GetStopReason() not in self._noStopReasons:
+                process.SetSelectedThread(thread)
+                return thread
+        return selected
+
+    @staticmethod
+    def _returnValue(thread):
+        if not thread.IsValid() or thread.GetStopReason() != lldb.eStopReasonPlanComplete:
+            return None
+        value = thread.GetStopReturnValue()
+        if not value.IsValid() or not (value.GetName() or '').startswith('$'):
+            return None
+        return value
+
+    @staticmethod
+    def _signalText(process, thread):
+        """',signal={name,meaning}' of a stop by a signal, else nothing."""
+        if not thread.IsValid() or thread.GetStopReason() != lldb.eStopReasonSignal:
+            return ''
+        number = int(thread.GetStopReasonDataAtIndex(0))
+        name = process.GetUnixSignals().GetSignalAsCString(number) or ''
+        meaning = ''
+        try:
+            # The host's text where the program's signal is the host's.
+            if signal.Signals(number).name == name:
+                meaning = signal.strsignal(number) or ''
+        except ValueError:
+            pass
+        if not meaning:
+            description = thread.GetStopDescription(256) or ''
+            meaning = description.partition(': ')[2] or description
+        return ',signal=' + _tuple([('name', _quote(name)), ('meaning', _quote(meaning))])
 
     @staticmethod
     def _reportOutput(channel, read):

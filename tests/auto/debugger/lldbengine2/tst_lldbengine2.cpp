@@ -35,6 +35,8 @@
 #include <functional>
 #include <memory>
 
+#include <signal.h>
+
 using namespace Debugger;
 using namespace Debugger::Internal;
 
@@ -114,6 +116,7 @@ private slots:
     // Whole sessions leave the debugger's views set up: after the rest.
     void runEnvironmentReachesOnlyTheProgram_data();
     void runEnvironmentReachesOnlyTheProgram();
+    void secondAbortEndsAnUnansweringLldb();
 };
 
 void tst_LldbEngine2::initTestCase()
@@ -425,7 +428,7 @@ void tst_LldbEngine2::unsupported_data()
 {
     QTest::addColumn<QString>("operation");
     for (const char *name :
-         {"abortDebugger", "assignValueInDebugger", "canHandleToolTip", "changeMemory",
+         {"assignValueInDebugger", "canHandleToolTip", "changeMemory",
           "debugLastCommand", "executeJumpToLine", "executeNextI", "executeRunToFunction",
           "executeRunToLine", "executeStepI", "fetchDisassembler", "fetchMemory",
           "loadAllSymbols", "loadSymbols", "reloadDebuggingHelpers", "reloadFullStack",
@@ -441,7 +444,6 @@ void tst_LldbEngine2::unsupported()
     auto engine = engineIn(InferiorStopOk);
     LldbEngine2 *e = engine.get();
     const QHash<QString, std::function<void()>> calls{
-        {"abortDebugger", [e] { e->abortDebugger(); }},
         {"assignValueInDebugger", [e] { e->assignValueInDebugger(nullptr, "i", 1); }},
         {"canHandleToolTip", [e] { QVERIFY(!e->canHandleToolTip({})); }},
         {"changeMemory", [e] { e->changeMemory(nullptr, nullptr, 0, "x"); }},
@@ -765,6 +767,46 @@ void tst_LldbEngine2::interruptFallsBackToTheProgram()
         QString::fromLatin1("7:LLDB did not stop the program, signalling process %1").arg(pid)));
     s.engine->quitDebugger();
     QVERIFY(QTest::qWaitFor([&] { return s.finished(); }, 10000));
+}
+
+// An LLDB that answers the start and then nothing: the first Abort asks it to
+// quit, the second ends it and the session.
+void tst_LldbEngine2::secondAbortEndsAnUnansweringLldb()
+{
+    QTemporaryDir dir;
+    const QString lldb = dir.filePath(QLatin1String("lldb"));
+    QVERIFY(writeScript(lldb,
+        "[ \"$1\" = -P ] && exit 0\n"
+        "trap '' INT TERM HUP\n"
+        "while read -r line; do\n"
+        "  case \"$line\" in\n"
+        "    file*) echo \"Current executable set to '/x' (x86_64).\" ;;\n"
+        "    'process launch'*) sleep 30 & echo \"Process $! launched: '/x' (x86_64)\" ;;\n"
+        "  esac\n"
+        "done\n"
+        "while :; do sleep 1; done\n"));
+
+    DebuggerRunParameters rp;
+    rp.startMode = StartExternalProgram;
+    rp.masterEngineType = LldbEngineType;
+    rp.executable = QLatin1String("/x");
+    rp.environment = Utils::Environment::systemEnvironment();
+    rp.debuggerCommand = lldb;
+    TestLib::EngineSession<RecordingLldbEngine2> s;
+    s.start(rp);
+    QVERIFY2(QTest::qWaitFor([&] { return s.engine->state() == InferiorRunOk; }, 15000),
+             qPrintable(s.engine->log()));
+    const qint64 pid = s.engine->inferiorPid();
+    const auto cleanup = qScopeGuard([pid] {
+        if (pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
+    });
+    TestLib::MessageLog log;
+    s.engine->abortDebugger();
+    QVERIFY(!log.warnings().contains(QLatin1String("LldbEngine2::abortDebugger not yet implemented")));
+    QVERIFY(!s.finished());
+    s.engine->abortDebugger();
+    QVERIFY2(QTest::qWaitFor([&] { return s.finished(); }, 10000), qPrintable(s.engine->log()));
 }
 
 int main(int argc, char **argv)

@@ -1,8 +1,8 @@
 // The command-line LLDB engine on the real lldb with the programs the gdb
 // tests debug: breaking at main and at a line, stepping, the stack and
 // locals one level at a time, Qt values through the formatter script, the
-// program's arguments, output and environment, an interrupt, and a program
-// LLDB cannot load.
+// program's arguments, output and environment, an interrupt, a continue
+// after a stop in a worker thread, and a program LLDB cannot load.
 
 #include "../lldbengine2/recordinglldbengine2.h"
 #include "../lldbengine2/runenvironment.h"
@@ -118,6 +118,7 @@ private slots:
     void argumentsOutputAndEnvironment();
     void runEnvironmentReachesOnlyTheProgram();
     void interruptStopsTheProgram();
+    void continueAfterWorkerStopRunsEveryThread();
     void unloadableProgram();
 };
 
@@ -315,6 +316,40 @@ void tst_LldbEngine2Cli::interruptStopsTheProgram()
     QCOMPARE(s.engine->state(), InferiorStopOk);
     QCOMPARE(s.engine->written.size(), written);
     QVERIFY(log.warnings().contains(QLatin1String("LldbEngine2::executeStepI not yet implemented")));
+}
+
+// The worker stops while main waits for it: main's lines after the continue
+// show that the whole program runs again, not only the stopped thread.
+void tst_LldbEngine2Cli::continueAfterWorkerStopRunsEveryThread()
+{
+    LldbSession s;
+    addLineBreakpoint(QLatin1String(VORTANE_LLDB_WORKERSTOP_SOURCE), 12);
+    s.start(QLatin1String(VORTANE_LLDB_WORKERSTOP));
+    QVERIFY2(s.stoppedAt(QLatin1String("workerstop.cpp"), 12), qPrintable(s.engine->log()));
+    QVERIFY(s.top().function.startsWith(QLatin1String("work")));
+    QVERIFY(s.output(9).isEmpty());
+    breakHandler()->allBreakpoints().value(0).removeBreakpoint();
+
+    const int runStates = s.engine->states.count(QLatin1String("InferiorRunOk"));
+    s.engine->continueInferior();
+    // Running once LLDB says so, not before.
+    QCOMPARE(s.engine->state(), InferiorRunRequested);
+    QVERIFY2(QTest::qWaitFor([&] { return s.output(9).contains(QLatin1String("main round 1\n")); },
+                             15000),
+             qPrintable(s.engine->log()));
+    QCOMPARE(s.engine->state(), InferiorRunOk);
+    QVERIFY(s.engine->wrote("process continue"));
+    QCOMPARE(s.engine->states.count(QLatin1String("InferiorRunOk")), runStates + 1);
+
+    s.engine->requestInterruption();
+    QVERIFY2(QTest::qWaitFor([&] { return s.engine->state() == InferiorStopOk; }, 10000),
+             qPrintable(s.engine->log()));
+    QTRY_VERIFY(s.engine->stackHandler()->stackSize() > 0);
+
+    s.engine->quitDebugger();
+    QVERIFY2(QTest::qWaitFor([&] { return s.finished(); }, 15000), qPrintable(s.engine->log()));
+    QVERIFY(s.engine->states.contains(QLatin1String("InferiorShutdownOk")));
+    QVERIFY(!s.engine->states.contains(QLatin1String("InferiorShutdownFailed")));
 }
 
 void tst_LldbEngine2Cli::unloadableProgram()

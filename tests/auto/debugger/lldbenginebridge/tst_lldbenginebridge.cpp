@@ -1,7 +1,9 @@
 // The LLDB bridge engine with the real lldb and our bridge script on the
-// g++ -g -O0 fixtures: a breakpoint stop with stack, locals and memory, stepping,
-// registers, disassembly, the stack past 20 frames, the re-sent locals
-// fetch, program arguments, the program's environment and the end of the
+// g++ -g -O0 fixtures: a breakpoint stop with stack, locals and memory,
+// stepping, registers, disassembly, the stack past 20 frames, the re-sent
+// locals fetch, a frame with an unnamed parameter, a stop in a worker thread
+// and the choice of another thread, a stop by a signal, the value a step out
+// returns, program arguments, the program's environment and the end of the
 // program.
 
 #include "../lldbengine2/runenvironment.h"
@@ -15,6 +17,7 @@
 #include <debugger/memoryview.h>
 #include <debugger/registerhandler.h>
 #include <debugger/stackhandler.h>
+#include <debugger/threadshandler.h>
 #include <debugger/watchhandler.h>
 #include <debugger/watchitem.h>
 
@@ -143,6 +146,10 @@ private slots:
     void stopStackLocalsAndStep();
     void registersAndDisassembly();
     void deepStackAsksForMore();
+    void unnamedParameterLeavesTheOtherLocals();
+    void workerThreadStopAndThreadChoice();
+    void signalStopShowsTheBox();
+    void stepOutShowsTheReturnedValue();
     void argumentsAndExit();
     void runEnvironmentReachesOnlyTheProgram();
 
@@ -243,6 +250,93 @@ void tst_LldbEngineBridge::deepStackAsksForMore()
     // 31 calls of ours and those of the C library below main, all of them.
     QTRY_VERIFY_WITH_TIMEOUT(s.engine->stackHandler()->stackSize() > 32, 10000);
     QVERIFY(!s.engine->stackHandler()->canExpand());
+}
+
+void tst_LldbEngineBridge::unnamedParameterLeavesTheOtherLocals()
+{
+    const QString source = QLatin1String(VORTANE_LLDB_UNNAMED_SOURCE);
+    breakHandler()->appendBreakpoint(lineBreakpoint(source, 4));
+    BridgeSession s;
+    s.start(m_lldb, QLatin1String(VORTANE_LLDB_UNNAMED));
+    QVERIFY2(s.stoppedIn(QLatin1String("second"), 4), qPrintable(s.engine->log()));
+    QTRY_VERIFY2_WITH_TIMEOUT(!s.local("b").isEmpty(), qPrintable(s.engine->log()), 10000);
+    QCOMPARE(s.local("b"), QLatin1String("2"));
+    QVERIFY2(!s.engine->log().contains(QLatin1String("Error:")), qPrintable(s.engine->log()));
+}
+
+// The workers stop at the breakpoint while main waits for them: the thread
+// that stopped is the current one, with its own frame's locals.
+void tst_LldbEngineBridge::workerThreadStopAndThreadChoice()
+{
+    const QString source = QLatin1String(VORTANE_GDB_NAMEDTHREADS_SOURCE);
+    breakHandler()->appendBreakpoint(lineBreakpoint(source, 17));
+    BridgeSession s;
+    s.start(m_lldb, QLatin1String(VORTANE_GDB_NAMEDTHREADS));
+    QVERIFY2(s.stoppedIn(QLatin1String("work"), 17), qPrintable(s.engine->log()));
+    ThreadsHandler *threads = s.engine->threadsHandler();
+    QTRY_VERIFY_WITH_TIMEOUT(threads->threadCount() >= 2, 10000);
+    const ThreadId stopped = threads->currentThread();
+    const QString name = threads->thread(stopped).name;
+    QVERIFY2(name.startsWith(QLatin1String("worker-")), qPrintable(name));
+    QTRY_VERIFY2_WITH_TIMEOUT(!s.local("n").isEmpty(), qPrintable(s.engine->log()), 10000);
+    QCOMPARE(s.local("n"), name.mid(7));
+    QVERIFY2(!s.engine->log().contains(QLatin1String("NoneType")), qPrintable(s.engine->log()));
+
+    // Main, chosen in the Threads view.
+    ThreadId other;
+    for (int row = 0; row < threads->threadCount(); ++row) {
+        const ThreadId id = threads->threadAt(row);
+        if (!threads->thread(id).name.startsWith(QLatin1String("worker-")))
+            other = id;
+    }
+    QVERIFY(other.isValid());
+    s.engine->selectThread(other);
+    QCOMPARE(threads->currentThread(), other);
+    const QByteArray wanted = "\"thread\":" + QByteArray::number(other.raw());
+    QTRY_VERIFY2_WITH_TIMEOUT(s.engine->lastCall("activateFrame").contains(wanted),
+                              s.engine->lastCall("activateFrame").constData(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.top().function.contains(QLatin1String("work")), 10000);
+}
+
+void tst_LldbEngineBridge::signalStopShowsTheBox()
+{
+    BridgeSession s;
+    s.start(m_lldb, QLatin1String(VORTANE_GDB_CRASH));
+    QVERIFY2(s.stoppedIn(QLatin1String("crash"), 8), qPrintable(s.engine->log()));
+    QTRY_VERIFY_WITH_TIMEOUT(TestLib::visibleBox(QLatin1String("Signal Received")), 10000);
+    const QString text = TestLib::visibleBox(QLatin1String("Signal Received"))->text();
+    QVERIFY2(text.contains(QLatin1String("<td>SIGSEGV</td>")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("<td>Segmentation fault</td>")), qPrintable(text));
+    QVERIFY(s.engine->messages.contains(QLatin1String("7:HANDLING SIGNAL SIGSEGV")));
+}
+
+void tst_LldbEngineBridge::stepOutShowsTheReturnedValue()
+{
+    const QString source = QLatin1String(VORTANE_GDB_BASIC_SOURCE);
+    breakHandler()->appendBreakpoint(lineBreakpoint(source, 7));
+    BridgeSession s;
+    s.start(m_lldb, QLatin1String(VORTANE_GDB_BASIC));
+    // The third call squares 2.
+    for (int call = 0; call < 3; ++call) {
+        if (call > 0)
+            s.engine->continueInferior();
+        QVERIFY2(s.stoppedIn(QLatin1String("square"), 7), qPrintable(s.engine->log()));
+        QTRY_COMPARE_WITH_TIMEOUT(s.local("x"), QString::number(call), 10000);
+    }
+
+    s.engine->executeStepOut();
+    QVERIFY2(s.stoppedIn(QLatin1String("sum"), 15), qPrintable(s.engine->log()));
+    WatchHandler *handler = s.engine->watchHandler();
+    QTRY_VERIFY2_WITH_TIMEOUT(handler->findByIName("return.0"), qPrintable(s.engine->log()),
+                              10000);
+    QCOMPARE(handler->findByIName("return.0")->value, QLatin1String("4"));
+    QCOMPARE(handler->findByIName("return.0")->nameText(), QLatin1String("returned value"));
+
+    // Gone after the next step, as under gdb.
+    s.engine->executeNext();
+    QVERIFY2(s.stoppedIn(QLatin1String("sum"), 14), qPrintable(s.engine->log()));
+    QTRY_VERIFY_WITH_TIMEOUT(!s.local("i").isEmpty() && !handler->findByIName("return.0"),
+                             10000);
 }
 
 void tst_LldbEngineBridge::argumentsAndExit()
