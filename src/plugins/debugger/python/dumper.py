@@ -122,10 +122,19 @@ def quote(text):
 
 
 def templateBaseName(name):
-    """'std::__cxx11::list<int, std::allocator<int> >' -> 'std::list'."""
+    """'std::__cxx11::list<int, std::allocator<int> >' -> 'std::list'; a type
+    inside a template ('std::vector<int>::iterator') is not the template."""
     pos = name.find('<')
     base = name if pos < 0 else name[:pos]
     base = base.strip()
+    if pos >= 0:
+        depth = 0
+        for end in range(pos, len(name)):
+            depth += {'<': 1, '>': -1}.get(name[end], 0)
+            if depth == 0:
+                break
+        if name[end + 1:].strip():
+            return ''
     for inline in ('__cxx11::', '__1::', '__debug::'):
         base = base.replace(inline, '')
     return base
@@ -329,6 +338,9 @@ class DumperBase:
                 self.dumpers[typeName] = (getattr(module, name), formats, editor is not None)
                 if editor is not None:
                     self.editors[typeName] = editor
+        # Names the qdump__ spelling cannot carry, such as "__gnu_cxx::...".
+        for typeName, function in getattr(module, 'qdumpByName', {}).items():
+            self.dumpers[typeName] = (function, None, False)
 
     def _loadModuleFile(self, path):
         """Registers the dumpers of a Python file; returns its module name."""
@@ -430,7 +442,8 @@ class DumperBase:
                 locals_ = []
             seen = set()
             for name, value in locals_:
-                if name in seen:  # a shadowed outer variable
+                # A parameter the source leaves unnamed comes without one.
+                if not name or name in seen:  # or a shadowed outer variable
                     continue
                 seen.add(name)
                 iname = 'local.' + name
@@ -474,12 +487,16 @@ class DumperBase:
         expression = expressionBytes.decode('utf-8', 'replace')
         item = Item(iname)
         item.fields['wname'] = hexEncode(expression)
+        reason = None
         try:
             value = self.parseAndEvaluate(expression)
-        except Exception:
-            value = None  # the user's expression, not a fault of the bridge
+        except Exception as error:
+            # The user's expression, not a fault of the bridge: the debugger
+            # says what is wrong with it.
+            value = None
+            reason = str(error).strip()
         if value is None:
-            item.fields['value'] = NotAccessible
+            item.fields['value'] = reason or NotAccessible
             item.fields['type'] = ''
             item.fields['numchild'] = '0'
             item.fields['valueenabled'] = 'false'
@@ -921,18 +938,8 @@ class DumperBase:
         except Exception:
             pass
 
-        dumper = self.dumperFor(typeObject)
-        if dumper is not None:
-            snapshot = dict(self.currentItem.fields)
-            try:
-                dumper(self, value)
-                return
-            except Exception:
-                if self.passExceptions:
-                    raise
-                # Back to the plain view of the value.
-                self.currentItem.fields = snapshot
-                self.currentItem.children = None
+        if self.putDumped(value, typeObject):
+            return
         try:
             self.putPlainItem(value, typeObject)
         except Exception:
@@ -942,12 +949,36 @@ class DumperBase:
             self.putSpecialValue(NotAccessible)
             self.putNumChild(0)
 
+    def putDumped(self, value, typeObject):
+        """Whether a type dumper gave the current item its view of value."""
+        dumper = self.dumperFor(typeObject)
+        if dumper is None:
+            return False
+        snapshot = dict(self.currentItem.fields)
+        try:
+            dumper(self, value)
+            return True
+        except Exception:
+            if self.passExceptions:
+                raise
+            # Back to the plain view of the value.
+            self.currentItem.fields = snapshot
+            self.currentItem.children = None
+            return False
+
     def putPlainItem(self, value, typeObject):
         code = typeObject.stripTypedefs().code()
         if code in (TypeCode.Reference, TypeCode.RValueReference):
             target = value.dereference()
             if self.useDynamicType:
                 target = target.dynamic()
+            # A reference shows what it refers to, container views included,
+            # under its own type.
+            typeName = self.currentItem.fields.get('type')
+            if self.putDumped(target, target.type()):
+                if typeName is not None:
+                    self.putType(typeName)
+                return
             self.putItemBody(target, target.type())
             return
         self.putItemBody(value, typeObject)

@@ -3,7 +3,7 @@
 
 import struct
 
-from dumper import DumperError, NotAccessible, TypeCode
+from dumper import DumperError, Enc, NotAccessible, TypeCode, hexDecode
 
 
 def _charSize(value):
@@ -67,10 +67,15 @@ def qdump__std__vector(d, value):
         raise DumperError('corrupt vector')
     count = (finish - first) // size
     d.checkCount(count)
-    d.putItemCount(count)
+    _putCountAndCapacity(d, count, (end - first) // size)
     d.putNumChild(count)
     if d.isExpanded():
         d.putArrayData(first, count, elementType)
+
+
+def _putCountAndCapacity(d, count, capacity):
+    # In the value beside the count: the children stay the elements.
+    d.putValue('<%d items, capacity %d>' % (count, capacity))
 
 
 def _dumpBitVector(d, value, impl):
@@ -85,8 +90,9 @@ def _dumpBitVector(d, value, impl):
         raise DumperError('corrupt vector<bool>')
     count = (last - first) // wordSize * bitsPerWord + finish.member('_M_offset').integer() \
         - start.member('_M_offset').integer()
+    end = impl.member('_M_end_of_storage').integer()
     d.checkCount(count)
-    d.putItemCount(count)
+    _putCountAndCapacity(d, count, max(0, end - first) // wordSize * bitsPerWord)
     d.putNumChild(count)
     if d.isExpanded():
         shown = d.childLimit(count)
@@ -215,9 +221,7 @@ def _dumpTree(d, value, isMap):
         return
     with d.children():
         for i, (node, data) in enumerate(_treeNodes(d, header, shown)):
-            entry = d.valueAt(node + offset, pairType)
-            child = d.putSubItem(i, entry)
-            _nameByKey(d, child, entry.member('first'), keyType)
+            _putEntry(d, i, d.valueAt(node + offset, pairType))
 
 
 def _pairType(value, allocatorIndex, implementation):
@@ -235,12 +239,16 @@ def _pairType(value, allocatorIndex, implementation):
         return None
 
 
-def _nameByKey(d, child, keyValue, keyType):
-    """Gives a pair child its key as name when the key has a one-line value."""
-    probe = d.makeItem(child.iname + '.first', 'first', keyValue)
+def _putEntry(d, index, entry):
+    """A map entry as its mapped value named by its key, the way QMap's
+    entries show; the whole pair where the key has no one-line value."""
+    keyValue = entry.member('first')
+    probe = d.makeItem('%s.%d.first' % (d.currentIName(), index), 'first', keyValue)
     text = probe.fields.get('value')
-    if text is None or probe.fields.get('valueencoded') == 39:
+    if text is None or probe.fields.get('valueencoded') == Enc.EmptyStructure:
+        d.putSubItem(index, entry)
         return
+    child = d.putSubItem(index, entry.member('second'))
     child.fields['key'] = text
     if 'valueencoded' in probe.fields:
         child.fields['keyencoded'] = probe.fields['valueencoded']
@@ -302,21 +310,26 @@ def _dumpHash(d, value, isMap):
             if not node:
                 break
             entry = d.valueAt(node + offset, itemType)
-            child = d.putSubItem(i, entry)
             if isMap:
-                _nameByKey(d, child, entry.member('first'), keyType)
+                _putEntry(d, i, entry)
+            else:
+                d.putSubItem(i, entry)
             node = d.readPointer(node)
 
 
 def _putPointee(d, pointer, typeName):
     """A smart pointer shows what it points to, or "(null)"."""
-    address = pointer.integer()
+    _putTarget(d, pointer.integer(), pointer.dereference, typeName)
+
+
+def _putTarget(d, address, target, typeName):
+    """The view of the value target() gives, which lives at address."""
     if address == 0:
         d.putValue('(null)')
         d.putNumChild(0)
         return
     try:
-        pointee = pointer.dereference()
+        pointee = target()
         if d.useDynamicType:
             pointee = pointee.dynamic()
         d.readMemory(address, 1)
@@ -324,8 +337,9 @@ def _putPointee(d, pointer, typeName):
         d.putSpecialValue(NotAccessible)
         d.putNumChild(0)
         return
-    d.putItemBody(pointee, pointee.type())
-    if d.currentItem.fields.get('valueencoded') == 39:
+    if not d.putDumped(pointee, pointee.type()):
+        d.putItemBody(pointee, pointee.type())
+    if d.currentItem.fields.get('valueencoded') == Enc.EmptyStructure:
         d.putValue('@0x%x' % address)
     d.putType(typeName)
 
@@ -341,8 +355,102 @@ def qdump__std__unique_ptr(d, value):
 
 
 def qdump__std__shared_ptr(d, value):
-    _putPointee(d, value.member('_M_ptr'), value.type().name())
+    _dumpShared(d, value)
 
 
 def qdump__std__weak_ptr(d, value):
+    _dumpShared(d, value)
+
+
+def _dumpShared(d, value):
+    """The pointee with its owners' and observers' counts after it."""
+    counts = _sharedCounts(d, value)
+    if counts is not None and counts[0] == 0:
+        # Expired: what the pointer held is gone.
+        d.putValue('(expired, weak count %d)' % counts[1])
+        d.putNumChild(0)
+        return
     _putPointee(d, value.member('_M_ptr'), value.type().name())
+    if counts is None:
+        return
+    text = _valueText(d.currentItem.fields)
+    if text is not None:
+        d.putValue('%s (use count %d, weak count %d)' % ((text,) + counts))
+
+
+def _sharedCounts(d, value):
+    """(use count, weak count) of the control block, None without one."""
+    block = value.member('_M_refcount').member('_M_pi').integer()
+    if not block:
+        return None
+    ptr = d.ptrSize()
+    use = d.readInt(block + ptr, 4)
+    weak = d.readInt(block + ptr + 4, 4)
+    # The owners together hold one weak reference of their own.
+    if use > 0:
+        weak -= 1
+    if use < 0 or weak < 0:
+        raise DumperError('corrupt reference counts')
+    return use, weak
+
+
+_quotedEncodings = {Enc.HexLatin1Quoted: 'latin-1', Enc.HexUtf16Quoted: 'utf-16-le',
+                    Enc.HexUcs4Quoted: 'utf-32-le', Enc.HexUtf8Quoted: 'utf-8'}
+
+
+def _valueText(fields):
+    """The value as the IDE words it, as plain text; None where it cannot be."""
+    value = fields.get('value')
+    encoding = fields.get('valueencoded')
+    if value is None:
+        return None
+    if encoding is None:
+        return str(value)
+    if encoding == Enc.ItemCount:
+        return '<%s items>' % value
+    codec = _quotedEncodings.get(encoding)
+    if codec is None:
+        return None
+    text = hexDecode(value).decode(codec, 'replace')
+    return '"%s"' % text + ('...' if fields.get('valueelided') else '')
+
+
+def _putNodeValue(d, value, member, linkBytes):
+    """An iterator over nodes: the element after the links of its node."""
+    elementType = _templateType(d, value, 0)
+    if elementType is None:
+        raise DumperError('no element type')
+    node = value.member(member).integer()
+    address = node + d.alignUp(linkBytes, elementType.alignment()) if node else 0
+    _putTarget(d, address, lambda: d.valueAt(address, elementType), value.type().name())
+
+
+def _dumpNormalIterator(d, value):
+    _putPointee(d, value.member('_M_current'), value.type().name())
+
+
+def qdump__std___Rb_tree_iterator(d, value):
+    _putNodeValue(d, value, '_M_node', 4 * d.ptrSize())  # color, parent, left, right
+
+
+def qdump__std___Rb_tree_const_iterator(d, value):
+    qdump__std___Rb_tree_iterator(d, value)
+
+
+def qdump__std___List_iterator(d, value):
+    _putNodeValue(d, value, '_M_node', 2 * d.ptrSize())  # next, previous
+
+
+def qdump__std___List_const_iterator(d, value):
+    qdump__std___List_iterator(d, value)
+
+
+def _dumpHashIterator(d, value):
+    _putNodeValue(d, value, '_M_cur', d.ptrSize())  # next
+
+
+qdumpByName = {
+    '__gnu_cxx::__normal_iterator': _dumpNormalIterator,
+    'std::__detail::_Node_iterator': _dumpHashIterator,
+    'std::__detail::_Node_const_iterator': _dumpHashIterator,
+}

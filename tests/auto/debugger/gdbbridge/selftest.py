@@ -224,7 +224,7 @@ def testScalars():
     checkItems('watchers', items, [
         ('watch.3', '84', 'int', '0', False),
         ('watch.4', '<not accessible>', None, '0', False),
-        ('watch.5', '<not accessible>', None, '0', False),
+        ('watch.5', 'No symbol "no_such_thing" in current context.', None, '0', False),
     ])
     check('watcher name', items['watch.3'].get('wname'), hexText('i * 2'))
 
@@ -290,18 +290,18 @@ def testContainers():
     items = index(answer)
     checkItems('containers', items, [
         ('local.s', '"Müller"', 'std::string', '0', False),
-        ('local.v', '<5 items>', None, '5', True),
+        ('local.v', '<5 items, capacity 5>', None, '5', True),
         ('local.l', '<2 items>', None, '2', True),
         ('local.l.0', '"a"', None, '0', False),
         ('local.l.1', '"bb"', None, '0', False),
         ('local.m', '<2 items>', None, '2', True),
-        ('local.m.0.second', '1', 'int', '0', False),
-        ('local.m.1.second', '2', 'int', '0', False),
+        ('local.m.0', '1', 'int', '0', False),
+        ('local.m.1', '2', 'int', '0', False),
         ('local.owned', None, None, '3', True),
         ('local.owned.x', '7', 'int', '0', False),
         ('local.owned.name', '"owned"', None, '0', False),
-        ('local.shared', '9', None, '0', False),
-        ('local.big', '<100000 items>', None, '100000', False),
+        ('local.shared', '9 (use count 1, weak count 0)', None, '0', False),
+        ('local.big', '<100000 items, capacity 100000>', None, '100000', False),
         ('local.bigMap', '<10000 items>', None, '10000', False),
     ])
     check('vector elements', arrayValues(items['local.v']), ['1', '2', '3', '4', '5'])
@@ -333,6 +333,50 @@ def testContainers():
                            'value': hexText('Müller & "Söhne"'), 'simpleType': False})
     items = index(fetch()[0])
     check('string assigned as UTF-8', decoded(items['local.s']), '"Müller & "Söhne""')
+
+
+def testViews():
+    expanded = ['local.values', 'local.__for_range', 'local.ages', 'local.scores', 'local.bob']
+    answer, text = fetch(expanded=expanded)
+    save('views.answer', text)
+    items = index(answer)
+    stringType = 'const std::__cxx11::basic_string<char, std::char_traits<char>, ' \
+        'std::allocator<char> >'
+    checkItems('views', items, [
+        # References show what they refer to, under their own type.
+        ('local.values', '<5 items, capacity 5>',
+         'const std::vector<int, std::allocator<int> > &', '5', True),
+        ('local.__for_range', '<5 items, capacity 5>', None, '5', True),
+        ('local.copy', '<5 items, capacity 5>', None, '5', False),
+        ('local.owner', '31 (use count 1, weak count 1)', 'std::shared_ptr<int>', '0', False),
+        ('local.observer', '31 (use count 1, weak count 1)', 'std::weak_ptr<int>', '0', False),
+        # Entries named by their keys, as QMap's are.
+        ('local.ages', '<2 items>', None, '2', True),
+        ('local.ages.0', '31', 'int', '0', False),
+        ('local.ages.1', '42', 'int', '0', False),
+        ('local.scores', '<1 items>', None, '1', True),
+        ('local.scores.0', '31', 'int', '0', False),
+        # Iterators show what they point to.
+        ('local.third', '3', 'std::vector<int, std::allocator<int> >::iterator', '0', False),
+        ('local.__for_begin', '3', None, '0', False),
+        ('local.bob', None, None, '2', True),
+        ('local.bob.first', '"bob"', stringType, '0', False),
+        ('local.bob.second', '42', 'int', '0', False),
+        ('local.ben', '"ben"', None, '0', False),
+    ])
+    check('references to vectors', (arrayValues(items['local.values']),
+                                    arrayValues(items['local.__for_range'])),
+          (['1', '2', '3', '4', '5'], ['1', '2', '3', '4', '5']))
+    check('keys', [binascii.unhexlify(c['key']).decode() for c in
+                   items['local.ages']['children'] + items['local.scores']['children']],
+          ['alice', 'bob', 'alice'])
+
+    # An expired observer says so rather than show what was freed.
+    counts = 'owner._M_refcount._M_pi->_M_use_count = %d, owner._M_refcount._M_pi->_M_weak_count = %d'
+    gdb.execute('print ' + counts % (0, 1), to_string=True)
+    items = index(fetch()[0])
+    check('expired weak_ptr', decoded(items['local.observer']), '(expired, weak count 1)')
+    gdb.execute('print ' + counts % (1, 2), to_string=True)
 
 
 def testQt():
@@ -378,14 +422,14 @@ def testMoreTypes():
         ('local.numbers.0', '1', 'int', '0', False),
         ('local.numbers.2', '3', 'int', '0', False),
         ('local.ages', '<1 items>', None, '1', True),
-        ('local.ages.0.second', '31', 'int', '0', False),
-        ('local.bits', '<4 items>', None, '4', True),
+        ('local.ages.0', '31', 'int', '0', False),
+        ('local.bits', '<4 items, capacity 64>', None, '4', True),
         ('local.bits.0', 'true', 'bool', '0', False),
         ('local.bits.1', 'false', 'bool', '0', False),
         ('local.bits.3', 'true', 'bool', '0', False),
         ('local.wide', '"Grüße"', 'std::wstring', '0', False),
         ('local.names', '<2 items>', None, '2', True),
-        ('local.names.0.second', '"a"', None, '0', False),
+        ('local.names.0', '"a"', None, '0', False),
         ('local.derived', '{...}', 'Derived', '4', True),
         ('local.derived.@1', '{...}', 'Base', '1', True),
         ('local.derived.@1.id', '4', 'int', '0', False),
@@ -427,6 +471,10 @@ try:
         gdb.execute('continue', to_string=True)
         gdb.execute('up', to_string=True)
         testContainers()
+        gdb.execute('break stop2', to_string=True)
+        gdb.execute('continue', to_string=True)
+        gdb.execute('up', to_string=True)
+        testViews()
     elif kind == 'moretypes':
         stopAt('stop')
         testMoreTypes()

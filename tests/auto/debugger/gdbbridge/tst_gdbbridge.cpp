@@ -4,6 +4,8 @@
 // resulting tree is compared with the golden files.
 //
 // VORTANE_UPDATE_GOLDEN=1 rewrites the golden files from the current answers.
+// At the views stop the same answers are held against what gdb prints with
+// its own pretty printers.
 #include <debugger/debuggerprotocol.h>
 #include <debugger/watchitem.h>
 
@@ -18,7 +20,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 using namespace Debugger::Internal;
 
@@ -50,6 +55,20 @@ void render(const WatchItem *item, int depth, QStringList *lines)
         render(static_cast<const WatchItem *>(child), depth + 1, lines);
 }
 
+// What a row of the Locals view and its children say: "value {name = value, ...}".
+QString shownText(const WatchItem *item)
+{
+    QString text = item->value;
+    QStringList children;
+    for (const Utils::TreeItem *child : item->children()) {
+        auto watchChild = static_cast<const WatchItem *>(child);
+        children.append(watchChild->name + QLatin1String(" = ") + watchChild->value);
+    }
+    if (!children.isEmpty())
+        text += QLatin1String(" {") + children.join(QLatin1String(", ")) + QLatin1Char('}');
+    return text;
+}
+
 } // namespace
 
 class tst_GdbBridge : public QObject
@@ -62,12 +81,16 @@ private slots:
     void selfTest();
     void answersThroughWatchItems_data();
     void answersThroughWatchItems();
+    void factsAsGdbPrintsThem_data();
+    void factsAsGdbPrintsThem();
 
 private:
     const SelfTestRun &run(const QString &kind);
+    const QByteArray &gdbPrinted();
 
     QTemporaryDir m_output;
     QMap<QString, SelfTestRun> m_runs;
+    QByteArray m_gdbPrinted;
 };
 
 void tst_GdbBridge::initTestCase()
@@ -132,6 +155,7 @@ void tst_GdbBridge::answersThroughWatchItems_data()
     QTest::addColumn<QString>("answer");
     QTest::newRow("scalars") << QStringLiteral("locals") << QStringLiteral("scalars");
     QTest::newRow("containers") << QStringLiteral("locals") << QStringLiteral("containers");
+    QTest::newRow("views") << QStringLiteral("locals") << QStringLiteral("views");
     QTest::newRow("qtlocals") << QStringLiteral("qtlocals") << QStringLiteral("qtlocals");
     QTest::newRow("moretypes") << QStringLiteral("moretypes") << QStringLiteral("moretypes");
 }
@@ -177,6 +201,121 @@ void tst_GdbBridge::answersThroughWatchItems()
                                             .arg(i + 1).arg(a, w)));
         }
     }
+}
+
+// The expressions of factsAsGdbPrintsThem_data, printed by gdb with its own
+// pretty printers at the views stop, before the bridge is anywhere near.
+static const char *const printedExpressions[] = {
+    "values", "__for_range", "owner", "*owner", "observer", "*observer._M_ptr", "ages",
+    "scores", "third", "bob", "ben"};
+
+const QByteArray &tst_GdbBridge::gdbPrinted()
+{
+    if (!m_gdbPrinted.isEmpty())
+        return m_gdbPrinted;
+    QStringList arguments{QStringLiteral("-nx"), QStringLiteral("-batch"),
+                          QStringLiteral("-ex"), QStringLiteral("break locals.cpp:82"),
+                          QStringLiteral("-ex"), QStringLiteral("run")};
+    for (const char *expression : printedExpressions) {
+        arguments << QStringLiteral("-ex")
+                  << QStringLiteral("output %1").arg(QLatin1String(expression))
+                  << QStringLiteral("-ex") << QStringLiteral("echo \\n");
+    }
+    QProcess gdb;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DEBUGINFOD_URLS"));
+    gdb.setProcessEnvironment(env);
+    gdb.setWorkingDirectory(m_output.path());
+    gdb.start(QStringLiteral("gdb"), arguments << QStringLiteral(VORTANE_GDB_LOCALS));
+    if (!gdb.waitForFinished(15000)) {
+        gdb.kill();
+        gdb.waitForFinished(2000);
+    }
+    m_gdbPrinted = gdb.readAllStandardOutput();
+    return m_gdbPrinted;
+}
+
+void tst_GdbBridge::factsAsGdbPrintsThem_data()
+{
+    QTest::addColumn<QByteArray>("iname");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("printed");  // what gdb prints, the facts captured
+    QTest::addColumn<QString>("shown");    // the IDE's text with \1... for the facts
+    const QString vector = QStringLiteral(
+        "^std::vector of length (\\d+), capacity (\\d+) = \\{(\\d+), (\\d+), (\\d+), (\\d+), (\\d+)\\}$");
+    const QString vectorShown = QStringLiteral(
+        "<\\1 items, capacity \\2> {[0] = \\3, [1] = \\4, [2] = \\5, [3] = \\6, [4] = \\7}");
+    const QString counts = QStringLiteral("\\(use count (\\d+), weak count (\\d+)\\)");
+    const QString countsShown = QStringLiteral(" (use count \\1, weak count \\2)");
+    QTest::newRow("const reference to a vector") << QByteArray("local.values")
+                                                 << "values" << vector << vectorShown;
+    QTest::newRow("range-for") << QByteArray("local.__for_range") << "__for_range" << vector
+                               << vectorShown;
+    QTest::newRow("shared_ptr counts") << QByteArray("local.owner") << "owner" << counts
+                                       << countsShown;
+    QTest::newRow("shared_ptr pointee") << QByteArray("local.owner") << "*owner"
+                                        << "^(\\d+)$" << "\\1 (";
+    QTest::newRow("weak_ptr counts") << QByteArray("local.observer") << "observer" << counts
+                                     << countsShown;
+    QTest::newRow("weak_ptr pointee") << QByteArray("local.observer") << "*observer._M_ptr"
+                                      << "^(\\d+)$" << "\\1 (";
+    QTest::newRow("map") << QByteArray("local.ages") << "ages"
+                         << "^std::map with (\\d+) elements = "
+                            "\\{\\[(\"\\w+\")\\] = (\\d+), \\[(\"\\w+\")\\] = (\\d+)\\}$"
+                         << "<\\1 items> {\\2 = \\3, \\4 = \\5}";
+    QTest::newRow("unordered_map") << QByteArray("local.scores") << "scores"
+                                   << "^std::unordered_map with (\\d+) element = "
+                                      "\\{\\[(\"\\w+\")\\] = (\\d+)\\}$"
+                                   << "<\\1 items> {\\2 = \\3}";
+    QTest::newRow("vector iterator") << QByteArray("local.third") << "third" << "^(\\d+)$"
+                                     << "\\1";
+    QTest::newRow("map iterator") << QByteArray("local.bob") << "bob"
+                                  << "^\\{first = (\"\\w+\"), second = (\\d+)\\}$"
+                                  << " {first = \\1, second = \\2}";
+    QTest::newRow("list iterator") << QByteArray("local.ben") << "ben" << "^(\"\\w+\")$"
+                                   << "\\1";
+}
+
+// Each fact gdb prints of a variable is in what the IDE shows of it.
+void tst_GdbBridge::factsAsGdbPrintsThem()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty(), "gdb");
+    QFETCH(QByteArray, iname);
+    QFETCH(QString, expression);
+    QFETCH(QString, printed);
+    QFETCH(QString, shown);
+    const QStringList lines = QString::fromUtf8(gdbPrinted()).split(QLatin1Char('\n'));
+    const int at = int(std::find_if(std::begin(printedExpressions), std::end(printedExpressions),
+                                    [&expression](const char *printedOne) {
+                                        return expression == QLatin1String(printedOne);
+                                    })
+                       - std::begin(printedExpressions));
+    // The lines before the printed values are the breakpoint's and the stop's.
+    const int first = lines.size() - 1 - int(std::size(printedExpressions));
+    QVERIFY2(first >= 0 && at < int(std::size(printedExpressions)), gdbPrinted().constData());
+    const QRegularExpressionMatch facts = QRegularExpression(printed).match(lines.at(first + at));
+    QVERIFY2(facts.hasMatch(), qPrintable(lines.at(first + at)));
+
+    const SelfTestRun &result = run(QStringLiteral("locals"));
+    QVERIFY2(result.finished, result.output.constData());
+    QFile file(m_output.filePath(QStringLiteral("views.answer")));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    GdbMi all;
+    all.parseTextAsTuple(file.readAll() + '}');
+    const WatchItem *item = nullptr;
+    std::vector<std::unique_ptr<WatchItem>> roots;
+    for (const GdbMi &child : all["data"].children()) {
+        roots.emplace_back(new WatchItem(child));
+        if (roots.back()->iname == iname)
+            item = roots.back().get();
+    }
+    QVERIFY2(item, iname.constData());
+    QString wanted = shown;
+    for (int i = facts.lastCapturedIndex(); i > 0; --i)
+        wanted.replace(QLatin1Char('\\') + QString::number(i), facts.captured(i));
+    const QString text = shownText(item);
+    QVERIFY2(text.contains(wanted), qPrintable(QStringLiteral("gdb: %1\nshown: %2\nwanted: %3")
+                                                   .arg(lines.at(first + at), text, wanted)));
 }
 
 QTEST_GUILESS_MAIN(tst_GdbBridge)

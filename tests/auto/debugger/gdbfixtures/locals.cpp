@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
-
 struct Point
 {
     int x;
@@ -50,12 +50,36 @@ int containers()
     return int(s.size() + v.size() + l.size() + m.size()) + owned->x + *shared
            + big[5] + bigMap[3];
 }
-
+int views(const std::vector<int> &values); // below main, after the marked lines
 int main(int argc, char *argv[])
 {
     int total = scalars(); // line 56
     total += containers();
     for (int round = 0; round < 3; ++round)
         ++counter; // line 59
+    total += views({1, 2, 3, 4, 5});
     return argc > 1 ? total % 7 : 0;
+}
+
+void stop2() {}
+
+// References, shared ownership, keyed containers and iterators.
+int views(const std::vector<int> &values)
+{
+    std::vector<int> copy = values;
+    std::vector<int>::iterator third = copy.begin() + 2;
+    std::shared_ptr<int> owner = std::make_shared<int>(31);
+    std::weak_ptr<int> observer = owner;
+    std::map<std::string, int> ages{{"alice", 31}, {"bob", 42}};
+    std::map<std::string, int>::iterator bob = ages.find("bob");
+    std::unordered_map<std::string, int> scores{{"alice", 31}};
+    std::list<std::string> names{"ann", "ben"};
+    std::list<std::string>::iterator ben = std::next(names.begin());
+    int sum = 0;
+    for (int value : values) {
+        sum += value;
+        if (value == 3)
+            stop2(); // line 82
+    }
+    return sum + *third + *owner + bob->second + scores["alice"] + int(ben->size());
 }

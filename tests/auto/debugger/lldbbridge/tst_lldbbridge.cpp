@@ -452,23 +452,34 @@ void tst_LldbBridge::locals_data()
     QTest::addColumn<QStringList>("expanded");
     QTest::addColumn<QString>("watch");
     QTest::addColumn<QString>("golden");
+    // Rows where LLDB knows less than gdb: "iname | name | value | children".
+    QTest::addColumn<QStringList>("lldbRows");
     // The stops, expansions and watches of the GDB bridge's golden answers.
     // In the function each program stops in, the locals of its caller.
     QTest::newRow("scalars") << QStringLiteral(VORTANE_GDB_LOCALS)
                              << QStringLiteral(VORTANE_GDB_LOCALS_SOURCE) << 19 << 1
                              << QStringList{"local.point", "local.pointer"} << QString()
-                             << QStringLiteral("scalars");
+                             << QStringLiteral("scalars") << QStringList();
     QTest::newRow("containers")
         << QStringLiteral(VORTANE_GDB_LOCALS) << QStringLiteral(VORTANE_GDB_LOCALS_SOURCE) << 19
         << 2
         << QStringList{"local.s", "local.v", "local.l", "local.m", "local.m.0", "local.m.1",
                        "local.owned", "local.shared"}
-        << QString() << QStringLiteral("containers");
+        << QString() << QStringLiteral("containers") << QStringList();
+    QTest::newRow("views")
+        << QStringLiteral(VORTANE_GDB_LOCALS) << QStringLiteral(VORTANE_GDB_LOCALS_SOURCE) << 64
+        << 1
+        << QStringList{"local.values", "local.__for_range", "local.ages", "local.scores",
+                       "local.bob"}
+        << QString() << QStringLiteral("views")
+        // LLDB 14 has std::_List_iterator without its element type: the plain
+        // struct stands in for the element.
+        << QStringList{"local.ben | ben |  | children"};
     QTest::newRow("qt") << QStringLiteral(VORTANE_GDB_QTLOCALS)
                         << QStringLiteral(VORTANE_GDB_QTLOCALS_SOURCE) << 11 << 1
                         << QStringList{"local.string", "local.bytes", "local.list",
                                        "local.vector", "local.map", "local.hash"}
-                        << QStringLiteral("label") << QStringLiteral("qtlocals");
+                        << QStringLiteral("label") << QStringLiteral("qtlocals") << QStringList();
 }
 
 void tst_LldbBridge::locals()
@@ -480,6 +491,7 @@ void tst_LldbBridge::locals()
     QFETCH(QStringList, expanded);
     QFETCH(QString, watch);
     QFETCH(QString, golden);
+    QFETCH(QStringList, lldbRows);
     BridgeSession session;
     if (!startSession(&session))
         return;
@@ -514,9 +526,14 @@ void tst_LldbBridge::locals()
         std::unique_ptr<WatchItem> item(new WatchItem(child));
         collectRows(item.get(), &rows);
     }
-    const QMap<QString, QString> want
+    QMap<QString, QString> want
         = goldenRows(QStringLiteral(VORTANE_GDB_BRIDGE_GOLDEN "/") + golden + ".txt");
     QVERIFY(!want.isEmpty());
+    for (const QString &row : lldbRows) {
+        const int bar = row.indexOf(QLatin1String(" | "));
+        QVERIFY2(want.contains(row.left(bar)), qPrintable(row));
+        want.insert(row.left(bar), row.mid(bar + 3));
+    }
     for (auto it = want.cbegin(); it != want.cend(); ++it)
         QCOMPARE(it.key() + QLatin1String(" | ") + rows.value(it.key()),
                  it.key() + QLatin1String(" | ") + it.value());
