@@ -19,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -156,6 +158,7 @@ private slots:
     void realGdbBigAnswer();
     void realGdbWidgetProbe();
     void realGdbEvaluatorCallsRunOneThread();
+    void realGdbMembersAndLocalsInGdbOrder();
 
 private:
     // Real gdb with our bridge, stopped at `line` of locals.cpp with the
@@ -853,6 +856,92 @@ void tst_GdbVariables::realGdbEvaluatorCallsRunOneThread()
     QVERIFY(watch->findByIName("local.rect"));
     QVERIFY(!e.loggedContaining("DUMPER FAILED", ChannelDebug));
     watch->removeItem(area);
+}
+
+// What gdb itself says on the locals program: the members of `point` as
+// "print" gives them at line 33, and the locals "info locals" lists at 59.
+static bool gdbOwnOrder(QStringList *members, QStringList *locals)
+{
+    QProcess gdb;
+    gdb.start(QLatin1String("gdb"),
+              {"-nx", "-batch", "-ex", "break locals.cpp:33", "-ex", "break locals.cpp:59",
+               "-ex", "run", "-ex", "print point", "-ex", "continue", "-ex", "info locals",
+               QLatin1String(VORTANE_GDB_LOCALS)});
+    if (!gdb.waitForFinished(15000)) {
+        gdb.kill();
+        gdb.waitForFinished();
+        return false;
+    }
+    const QString out = QString::fromUtf8(gdb.readAllStandardOutput());
+    const QRegularExpressionMatch printed
+            = QRegularExpression(QLatin1String("^\\$1 = \\{(.*)\\}$"),
+                                 QRegularExpression::MultilineOption).match(out);
+    auto names = QRegularExpression(QLatin1String("(?:^|, )(\\w+) = ")).globalMatch(printed.captured(1));
+    while (names.hasNext())
+        members->append(names.next().captured(1));
+    const int second = out.indexOf(QLatin1String("\nBreakpoint 2, "));
+    auto lines = QRegularExpression(QLatin1String("^(\\w+) = "),
+                                    QRegularExpression::MultilineOption).globalMatch(out, second);
+    while (second >= 0 && lines.hasNext())
+        locals->append(lines.next().captured(1));
+    return true;
+}
+
+// With sorting switched off an expanded struct lists its members as gdb
+// prints them, also on the next update. Locals keep gdb's order from stop
+// to stop: at 59 the loop's counter comes before main's other locals,
+// which the view already showed from the frame before.
+void tst_GdbVariables::realGdbMembersAndLocalsInGdbOrder()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    QStringList printedMembers;
+    QStringList listedLocals;
+    QVERIFY(gdbOwnOrder(&printedMembers, &listedLocals));
+    QCOMPARE(printedMembers, QStringList({"x", "y", "name"}));
+    QCOMPARE(listedLocals, QStringList({"round", "total"}));
+
+    DebuggerRunParameters rp;
+    rp.executable = QLatin1String(VORTANE_GDB_LOCALS);
+    rp.device = ProjectExplorer::IDevice::ConstPtr(new ProjectExplorer::DesktopDevice);
+    TestLib::GdbTestSettings settings;
+    SettingValue unsorted(SortStructMembers, false);
+    GdbRecordingEngine e(rp);
+    QVERIFY(stopInLocals(e, 33));
+    WatchHandler *watch = e.watchHandler();
+    const auto childNames = [watch](const QByteArray &iname) {
+        QStringList names;
+        if (WatchItem *parent = watch->findByIName(iname)) {
+            for (Utils::TreeItem *child : parent->children())
+                names << static_cast<WatchItem *>(child)->name;
+        }
+        return names;
+    };
+
+    QSignalSpy finished(watch->model(), &WatchModel::updateFinished);
+    watch->model()->fetchMore(watch->model()->indexForItem(watch->findByIName("local.point")));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    QCOMPARE(childNames("local.point"), printedMembers);
+    finished.clear();
+    e.updateLocals();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    QCOMPARE(childNames("local.point"), printedMembers);
+
+    // main's frame, then on to the loop in main.
+    finished.clear();
+    e.activateFrame(1);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    QVERIFY(watch->findByIName("local.total"));
+    finished.clear();
+    e.runCommand(DebuggerCommand("-break-insert locals.cpp:59"));
+    e.continueInferior();
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && e.state() == InferiorStopOk
+                             && watch->findByIName("local.round"), 15000);
+    QStringList shown; // "info locals" leaves the arguments out
+    for (const QString &name : childNames("local")) {
+        if (listedLocals.contains(name))
+            shown << name;
+    }
+    QCOMPARE(shown, listedLocals);
 }
 
 QTEST_MAIN(tst_GdbVariables)
