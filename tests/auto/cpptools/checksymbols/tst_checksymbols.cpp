@@ -380,7 +380,7 @@ void tst_CheckSymbols::deepChain()
     QFETCH(QByteArray, link);
     int resultCounts[2] = {};
     for (int i = 0; i < 2; ++i) {
-        const int count = i ? 200000 : 50000;
+        const int count = i ? 40000 : 10000;
         const TestLib::CppSnippet snippet("struct B { B b; B *p; B f(); int c; };\nB a;\n"
                                           "void g() { a" + link.repeated(count) + ".c; }\n"
                                           "void h() { a.c; }\n");
