@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -194,6 +196,37 @@ inline double fzyMilliseconds(const QString &fzy, const QString &listFile, const
     if (hits)
         *hits = run.lines;
     return run.ms;
+}
+
+// The machine's load averages, for the figures' record.
+inline QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
+}
+
+// The .cpp files below the folder, in name order, repeated up to size bytes
+// and cut at a line end: a large file of real code.
+inline QByteArray treeSources(const QString &folder, qint64 size)
+{
+    QStringList sources;
+    QDirIterator it(folder, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        sources.append(it.next());
+    sources.sort();
+    QByteArray all;
+    for (const QString &source : qAsConst(sources)) {
+        QFile file(source);
+        if (file.open(QIODevice::ReadOnly))
+            all += file.readAll();
+    }
+    QByteArray text;
+    while (!all.isEmpty() && text.size() < size) {
+        if (text.size() + all.size() > size)
+            all.truncate(all.lastIndexOf('\n', int(size - text.size())) + 1);
+        text += all;
+    }
+    return text;
 }
 
 } // namespace TestLib

@@ -12,10 +12,10 @@
 
 #include <cplusplus/lookupcontext.h>
 
+#include <testlib/benchreport.h>
 #include <testlib/cppsnippet.h>
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFutureWatcher>
@@ -26,40 +26,6 @@
 using namespace CPlusPlus;
 using namespace CppTools;
 using TextEditor::HighlightingResult;
-
-namespace {
-
-// The tree's own sources, as often as it takes.
-QByteArray sourceText(qint64 size)
-{
-    QStringList sources;
-    QDirIterator it(QStringLiteral(VORTANE_SOURCE_TREE "/src"), {QStringLiteral("*.cpp")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        sources.append(it.next());
-    sources.sort();
-    QByteArray all;
-    for (const QString &source : qAsConst(sources)) {
-        QFile file(source);
-        if (file.open(QIODevice::ReadOnly))
-            all += file.readAll();
-    }
-    QByteArray text;
-    while (!all.isEmpty() && text.size() < size) {
-        if (text.size() + all.size() > size)
-            all.truncate(all.lastIndexOf('\n', int(size - text.size())) + 1);
-        text += all;
-    }
-    return text;
-}
-
-QByteArray loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -82,7 +48,7 @@ int main(int argc, char **argv)
     }
     QByteArray text;
     if (fileName.isEmpty()) {
-        text = sourceText(qint64(mb * 1024 * 1024));
+        text = TestLib::treeSources(QStringLiteral(VORTANE_SOURCE_TREE "/src"), qint64(mb * 1024 * 1024));
     } else {
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -91,7 +57,7 @@ int main(int argc, char **argv)
         }
         text = file.readAll();
     }
-    std::printf("load %s\n", loadAverage().constData());
+    std::printf("load %s\n", TestLib::loadAverage().constData());
     std::printf("file %.1f MB, %d lines\n", text.size() / 1048576.0, int(text.count('\n')));
 
     QElapsedTimer timer;
@@ -109,7 +75,7 @@ int main(int argc, char **argv)
     app.exec();
     std::printf("pass %lld ms, %d results\n", static_cast<long long>(timer.elapsed()),
                 watcher.future().resultCount());
-    std::printf("load %s\n", loadAverage().constData());
+    std::printf("load %s\n", TestLib::loadAverage().constData());
     if (!dumpName.isEmpty()) {
         QFile dump(dumpName);
         if (!dump.open(QIODevice::WriteOnly))

@@ -275,39 +275,11 @@ double medianOf(const std::vector<Sample> &samples, Field field)
 // The tree's own sources, as often as it takes.
 bool writeSourceFile(const QString &fileName, qint64 size)
 {
-    QStringList sources;
-    QDirIterator it(QStringLiteral(VORTANE_SOURCE_TREE "/src"), {QStringLiteral("*.cpp")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        sources.append(it.next());
-    sources.sort();
-    QByteArray all;
-    for (const QString &source : qAsConst(sources)) {
-        QFile file(source);
-        if (file.open(QIODevice::ReadOnly))
-            all += file.readAll();
-    }
-    if (all.isEmpty())
+    const QByteArray text = TestLib::treeSources(QStringLiteral(VORTANE_SOURCE_TREE "/src"), size);
+    if (text.isEmpty())
         return false;
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (qint64 written = 0; written < size; written += all.size()) {
-        if (written + all.size() > size)
-            all.truncate(all.lastIndexOf('\n', int(size - written)) + 1);
-        // What is left is shorter than the next line.
-        if (all.isEmpty())
-            break;
-        if (file.write(all) != all.size())
-            return false;
-    }
-    return true;
-}
-
-QByteArray loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
 } // namespace
@@ -350,7 +322,7 @@ int main(int argc, char **argv)
         }
     }
     std::printf("%s: %.1f MB, load before: %s\n", qPrintable(file),
-                QFileInfo(file).size() / 1e6, loadAverage().constData());
+                QFileInfo(file).size() / 1e6, TestLib::loadAverage().constData());
     std::printf("run  shown ms  idle ms  gap ms  shown gap ms  key ms  resident MiB  floor ms"
                 "  floor MiB\n");
     std::vector<Sample> program, floor;
@@ -379,6 +351,6 @@ int main(int argc, char **argv)
     std::printf("median resident %.1f MiB (%.1f x the file), floor %.1f MiB; %d lines\n", resident,
                 resident * 1024 * 1024 / QFileInfo(file).size(),
                 medianOf(floor, &Sample::residentMiB), program.front().blocks);
-    std::printf("load after: %s\n", loadAverage().constData());
+    std::printf("load after: %s\n", TestLib::loadAverage().constData());
     return 0;
 }

@@ -18,6 +18,7 @@
 
 #include "startup.h"
 
+#include <testlib/benchreport.h>
 #include <testlib/runvortane.h>
 
 #include <core/actionmanager/actionmanager.h>
@@ -162,11 +163,6 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-QByteArray loadAverage()
-{
-    QFile file("/proc/loadavg");
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
-}
 
 } // namespace
 
@@ -221,6 +217,6 @@ int main(int argc, char *argv[])
         return 1;
     std::printf("median quit of %d runs: %.1f ms (min %.1f, max %.1f; goal 300 ms), load %s\n",
                 int(times.size()), median(times), *std::min_element(times.begin(), times.end()),
-                *std::max_element(times.begin(), times.end()), loadAverage().constData());
+                *std::max_element(times.begin(), times.end()), TestLib::loadAverage().constData());
     return failures ? 1 : 0;
 }

@@ -3,6 +3,8 @@
 
 #include <cplusplus/macro.h>
 
+#include <testlib/processio.h>
+
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -80,19 +82,6 @@ struct Recorder
     QList<Document::Ptr> published;
     CppSourceProcessor processor;
 };
-
-// The bytes the process has read so far, through any file.
-qint64 bytesReadByProcess()
-{
-    QFile io("/proc/self/io");
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : io.readAll().split('\n')) {
-        if (line.startsWith("rchar: "))
-            return line.mid(7).toLongLong();
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -445,7 +434,7 @@ void tst_SourceProcessor::oversizedIncludeLeavesNoTrace()
 void tst_SourceProcessor::endlessIncludeReadUpToTheLimit()
 {
     const QString endless("/proc/self/pagemap");
-    if (!QFileInfo(endless).isReadable() || bytesReadByProcess() < 0)
+    if (!QFileInfo(endless).isReadable() || TestLib::bytesReadByProcess() < 0)
         QSKIP("No /proc/self/pagemap to read");
     SourceTree tree;
     tree.writeAll({"x.cpp=#include \"endless.h\"\n#include \"fits.h\"\nint x;\n",
@@ -455,9 +444,9 @@ void tst_SourceProcessor::endlessIncludeReadUpToTheLimit()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Files to process limited by "
                                                           "ORB_CPP_FILE_SIZE_LIMIT_MB, skipping"
                                                           " \".*/endless.h\"$"));
-    const qint64 before = bytesReadByProcess();
+    const qint64 before = TestLib::bytesReadByProcess();
     recorder.processor.run(tree.path("x.cpp"));
-    const qint64 read = bytesReadByProcess() - before;
+    const qint64 read = TestLib::bytesReadByProcess() - before;
 
     // The limit is 1 MB, so below 2,000,000 bytes of a file are taken.
     QVERIFY2(read < 3000000, qPrintable(QString::number(read)));

@@ -4,6 +4,7 @@
 #include <utils/tempfilesaver.h>
 
 #include <testlib/fifowatchdog.h>
+#include <testlib/processio.h>
 #include <testlib/unprivileged.h>
 
 #include <QtTest>
@@ -37,20 +38,6 @@ static bool save(const QString &fileName, const QByteArray &data,
     FileSaver saver(fileName, mode);
     saver.write(data);
     return saver.finalize(error);
-}
-
-
-// The bytes the process has read so far, through any file.
-static qint64 bytesReadByProcess()
-{
-    QFile io("/proc/self/io");
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : io.readAll().split('\n')) {
-        if (line.startsWith("rchar: "))
-            return line.mid(7).toLongLong();
-    }
-    return -1;
 }
 
 class tst_FileSaver : public QObject
@@ -199,16 +186,16 @@ void tst_FileSaver::fetchStopsPastTheMaximum()
     if (target.isEmpty()) {
         QVERIFY(writeFile(path, QByteArray(int(size), 'x')));
     } else {
-        if (!QFileInfo(target).isReadable() || bytesReadByProcess() < 0)
+        if (!QFileInfo(target).isReadable() || TestLib::bytesReadByProcess() < 0)
             QSKIP("No endless file in /proc to read");
         QVERIFY(QFile::link(target, path));
     }
 
     FileReader reader;
     QString error;
-    const qint64 before = bytesReadByProcess();
+    const qint64 before = TestLib::bytesReadByProcess();
     QCOMPARE(reader.fetch(path, QIODevice::NotOpen, maximum, &error), fetched);
-    const qint64 read = bytesReadByProcess() - before;
+    const qint64 read = TestLib::bytesReadByProcess() - before;
     QCOMPARE(reader.tooLarge(), !fetched);
     if (fetched) {
         QCOMPARE(reader.data(), QByteArray(int(size), 'x'));
