@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <mutex>
 
 using namespace CPlusPlus;
 using namespace CppTools;
@@ -38,6 +39,10 @@ struct PassRun
     Batches batches;
     Warnings warnings;
     int warningSignals = 0;
+    // The warnings are taken on the pass's thread, under this lock: a
+    // queued signal's copy of them would be handed over inside Qt, where
+    // the thread sanitizer cannot see it.
+    std::mutex mutex;
 
     QList<HighlightingResult> results() const
     {
@@ -54,9 +59,14 @@ void runToEnd(CheckSymbols *pass, PassRun *run, const std::function<void(QFuture
     QObject receiver;
     QObject::connect(pass, &CheckSymbols::codeWarningsUpdated, &receiver,
                      [run](const Document::Ptr &, const Warnings &warnings) {
+        const std::lock_guard<std::mutex> locker(run->mutex);
         run->warnings = warnings;
         ++run->warningSignals;
-    }, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
+    const auto warned = [run] {
+        const std::lock_guard<std::mutex> locker(run->mutex);
+        return run->warningSignals > 0;
+    };
     QFutureWatcher<HighlightingResult> watcher;
     QObject::connect(&watcher, &QFutureWatcherBase::resultsReadyAt, &receiver,
                      [run, &watcher](int from, int to) {
@@ -69,7 +79,7 @@ void runToEnd(CheckSymbols *pass, PassRun *run, const std::function<void(QFuture
     if (beforeRun)
         beforeRun(future);
     watcher.setFuture(future);
-    QTRY_VERIFY_WITH_TIMEOUT(watcher.isFinished() && run->warningSignals > 0, WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.isFinished() && warned(), WaitMs);
     QCoreApplication::processEvents();
 }
 
