@@ -1,3 +1,4 @@
+#include <testlib/helloproject.h>
 #include <testlib/insidevortane.h>
 #include <testlib/messagelog.h>
 #include <testlib/requiretool.h>
@@ -30,31 +31,6 @@ bool writeFile(const QString &path, const QByteArray &data)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
-
-const char helloTarn[] =
-    "let config : Config {\n"
-    "    if (target_os == `linux) || (target_os == `macos) {\n"
-    "        .lib_names += [ \"m\" \"stdc++\" ]\n"
-    "        .ldflags += \"-shared-libgcc\"\n"
-    "    }else if target_os == `win32 {\n"
-    "        .lib_names = [ \"Gdi32\" \"User32\" \"Shell32\" \"Comdlg32\" ]\n"
-    "    }else {\n"
-    "        error(\"target os not supported\")\n"
-    "    }\n"
-    "}\n"
-    "\n"
-    "let hello ! : Executable {\n"
-    "    .sources += ./main.cpp\n"
-    "    .configs += config\n"
-    "}\n";
-
-const char helloMain[] = "#include <iostream>\n"
-                         "\n"
-                         "int main(int argc, char *argv[])\n"
-                         "{\n"
-                         "    std::cout << \"Hello World!\" << std::endl;\n"
-                         "    return 0;\n"
-                         "}\n";
 
 RunConfiguration *runConfiguration(Project *project, const QString &idPrefix)
 {
@@ -89,11 +65,11 @@ void tst_DefaultRunConfiguration::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QApplication::setActiveWindow(Core::ICore::mainWindow());
-    QVERIFY(writeFile(m_dir.filePath("hello/TARN"), helloTarn));
-    QVERIFY(writeFile(m_dir.filePath("hello/main.cpp"), helloMain));
+    QVERIFY(writeFile(m_dir.filePath("hello/TARN"), TestLib::HelloTarn));
+    QVERIFY(writeFile(m_dir.filePath("hello/main.cpp"), TestLib::HelloMain));
     QVERIFY(writeFile(m_dir.filePath("app/app.orbelin"), ""));
     QVERIFY(writeFile(m_dir.filePath("app/app.files"), "main.cpp\n"));
-    QVERIFY(writeFile(m_dir.filePath("app/main.cpp"), helloMain));
+    QVERIFY(writeFile(m_dir.filePath("app/main.cpp"), TestLib::HelloMain));
     // A fresh start detects no compiler, and a Tarn project is parsed only
     // on a kit with one that names the host.
     const QString gpp = QStandardPaths::findExecutable("g++");

@@ -7,6 +7,7 @@
 #include <wizards/wizardsplugin.h>
 
 #include <testlib/goldenfile.h>
+#include <testlib/helloproject.h>
 #include <testlib/requiretool.h>
 
 #include <core/wizarddialogparameters.h>
@@ -86,31 +87,6 @@ QByteArray readFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
-
-const char tarnProject[] =
-        "let config : Config {\n"
-        "    if (target_os == `linux) || (target_os == `macos) {\n"
-        "        .lib_names += [ \"m\" \"stdc++\" ]\n"
-        "        .ldflags += \"-shared-libgcc\"\n"
-        "    }else if target_os == `win32 {\n"
-        "        .lib_names = [ \"Gdi32\" \"User32\" \"Shell32\" \"Comdlg32\" ]\n"
-        "    }else {\n"
-        "        error(\"target os not supported\")\n"
-        "    }\n"
-        "}\n"
-        "\n"
-        "let hello ! : Executable {\n"
-        "    .sources += ./main.cpp\n"
-        "    .configs += config\n"
-        "}\n";
-
-const char helloMain[] = "#include <iostream>\n"
-                         "\n"
-                         "int main(int argc, char *argv[])\n"
-                         "{\n"
-                         "    std::cout << \"Hello World!\" << std::endl;\n"
-                         "    return 0;\n"
-                         "}\n";
 
 } // namespace
 
@@ -402,10 +378,10 @@ void tst_WizardFactories::tarnFiles_data()
     QTest::addColumn<QByteArray>("license");
     QTest::addColumn<QByteArray>("main");
 
-    QTest::newRow("defaults") << QString() << QByteArray() << QByteArray(helloMain);
+    QTest::newRow("defaults") << QString() << QByteArray() << QByteArray(TestLib::HelloMain);
     QTest::newRow("license") << QString() << QByteArray("// (c) Someone\n")
-                             << "// (c) Someone\n\n\n" + QByteArray(helloMain);
-    QTest::newRow("suffix") << "cc" << QByteArray() << QByteArray(helloMain);
+                             << "// (c) Someone\n\n\n" + QByteArray(TestLib::HelloMain);
+    QTest::newRow("suffix") << "cc" << QByteArray() << QByteArray(TestLib::HelloMain);
 }
 
 // The licence goes into the source only; the project names the source the
@@ -425,7 +401,7 @@ void tst_WizardFactories::tarnFiles()
     QVERIFY(files.at(0).isBinary());
     QCOMPARE(files.at(1).attributes(), Core::GeneratedFile::OpenEditorAttribute);
     QCOMPARE(readFile(path("hello/TARN")),
-             QByteArray(tarnProject).replace("./main.cpp", "./" + mainName.toUtf8()));
+             QByteArray(TestLib::HelloTarn).replace("./main.cpp", "./" + mainName.toUtf8()));
     QTEST(readFile(path("hello/" + mainName)), "main");
 }
 
