@@ -256,6 +256,10 @@ struct LanguageFeatures
             quint32 cxx11 : 1;
             quint32 objectiveC : 1;
             quint32 c99DesignatedInitializers : 1;
+            // The later grammar (digit separators, decltype(auto), init-captures;
+            // structured bindings, if constexpr, folds, nested namespaces).
+            quint32 cxx14 : 1;
+            quint32 cxx17 : 1;
         };
     };
 };

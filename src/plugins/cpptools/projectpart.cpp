@@ -150,6 +150,8 @@ void ProjectPart::updateLanguageFeatures()
 {
     const bool hasQt = qtVersion != NoQt;
     languageFeatures.cxx11 = languageVersion >= CXX11;
+    languageFeatures.cxx14 = languageVersion >= CXX14;
+    languageFeatures.cxx17 = languageVersion >= CXX17;
     languageFeatures.qtMacros = hasQt;
     languageFeatures.qtPrivateMacros = hasQt;
     if (!hasQt) {

@@ -338,6 +338,8 @@ void tst_ProjectInfo::languageFeatures_data()
                            << true << true << false;
     QTest::newRow("c11") << QByteArray() << ProjectPart::NoQt << ProjectPart::C11
                          << false << false << false;
+    QTest::newRow("c++14") << QByteArray() << ProjectPart::NoQt << ProjectPart::CXX14
+                           << false << false << true;
 }
 
 void tst_ProjectInfo::languageFeatures()
@@ -362,6 +364,8 @@ void tst_ProjectInfo::languageFeatures()
     QCOMPARE(bool(part.languageFeatures.qtPrivateMacros), qt);
     QCOMPARE(bool(part.languageFeatures.qtKeywords), keywords);
     QCOMPARE(bool(part.languageFeatures.cxx11), cxx11);
+    QCOMPARE(bool(part.languageFeatures.cxx14), languageVersion >= ProjectPart::CXX14);
+    QCOMPARE(bool(part.languageFeatures.cxx17), languageVersion >= ProjectPart::CXX17);
     QVERIFY(part.languageFeatures.objectiveC);
 }
 
