@@ -3,38 +3,103 @@
 #include "literals.h"
 #include "translationunit.h"
 
+#include <algorithm>
+
 namespace CPlusPlus {
 
-// Whether the tokens in [first, last) close every "(", "[" and "{" they open.
-static bool closesWhatItOpens(const TranslationUnit *unit, unsigned first, unsigned last)
+namespace {
+
+bool isOpener(int kind)
 {
-    int depth = 0;
-    for (unsigned i = first; i < last; ++i) {
-        switch (unit->tokenKind(i)) {
-        case T_LPAREN:
-        case T_LBRACKET:
-        case T_LBRACE:
-            ++depth;
-            break;
-        case T_RPAREN:
-        case T_RBRACKET:
-        case T_RBRACE:
-            if (--depth < 0)
-                return false;
-            break;
-        default:
-            break;
-        }
-    }
-    return depth == 0;
+    return kind == T_LPAREN || kind == T_LBRACKET || kind == T_LBRACE;
 }
+
+bool isCloser(int kind)
+{
+    return kind == T_RPAREN || kind == T_RBRACKET || kind == T_RBRACE;
+}
+
+// The group open after the token at index: the "(", "[" or "{" innermost
+// not closed by then, or the last closer that closed nothing, or 0. The
+// tokens between two positions close every bracket they open exactly when
+// the groups before the two are the same. The answers are memoised in the
+// group-closer memo at the tokens that are not openers (its entries are at
+// openers only), each fresh until a split before its token, so that the
+// check of each ">>" in a long list reads each token about once. (Templates,
+// as the memo's types are private to the parser.)
+template<typename Memo, typename Log>
+unsigned groupAfter(const TranslationUnit *unit, Memo &memo, const Log &log,
+                    unsigned long long &scanned, unsigned index)
+{
+    // Tokens whose answer waits for the one before them or, at a closer
+    // known to close a group, for the one before the group's opener.
+    struct Pending
+    {
+        unsigned index;
+        bool closesGroup;
+    };
+    std::vector<Pending> pending;
+    unsigned position = index;
+    for (;;) {
+        unsigned group = 0;
+        while (position) {
+            if (isOpener(unit->tokenKind(position))) {
+                group = position;
+                break;
+            }
+            if (position < memo.size() && memo[position].known
+                && !log.isStale(memo[position].splitCount, position)) {
+                group = memo[position].end;
+                break;
+            }
+            ++scanned;
+            pending.push_back({position, false});
+            --position;
+        }
+        bool resumed = false;
+        while (!pending.empty()) {
+            Pending &next = pending.back();
+            if (!next.closesGroup && isCloser(unit->tokenKind(next.index))) {
+                if (group && isOpener(unit->tokenKind(group))) {
+                    next.closesGroup = true;
+                    position = group - 1;
+                    resumed = true;
+                    break;
+                }
+                group = next.index;
+            }
+            if (next.index >= memo.size())
+                memo.resize(std::max<std::size_t>(unit->tokenCount() + 1, next.index + 1));
+            memo[next.index] = {group, log.count(), true, false, false};
+            pending.pop_back();
+        }
+        if (!resumed)
+            return group;
+    }
+}
+
+// Whether the tokens in [first, last) close every "(", "[" and "{" they open.
+template<typename Memo, typename Log>
+bool closesWhatItOpens(const TranslationUnit *unit, Memo &memo, const Log &log,
+                       unsigned long long &scanned, unsigned first, unsigned last)
+{
+    return first >= last
+           || groupAfter(unit, memo, log, scanned, first - 1)
+                  == groupAfter(unit, memo, log, scanned, last - 1);
+}
+
+} // namespace
 
 // A ">>" that closes the innermost list may close the enclosing one only
 // when it is not inside brackets opened since that list's "<".
 bool Parser::mayCloseEnclosingList(unsigned shiftIndex) const
 {
-    return !openAngleBrackets.empty()
-           && closesWhatItOpens(translationUnit, openAngleBrackets.back() + 1, shiftIndex);
+    if (openAngleBrackets.empty())
+        return false;
+    // Only the memo and the count of read tokens change.
+    Parser *self = const_cast<Parser *>(this);
+    return closesWhatItOpens(translationUnit, self->groupCloser, splitLog, self->m_scannedTokens,
+                             openAngleBrackets.back() + 1, shiftIndex);
 }
 
 // name: "::"? nested-name-specifier? unqualified-name. Fails without giving
@@ -680,7 +745,8 @@ bool Parser::parseTemplateArgument(ExpressionAST *&node)
     if (parsedTypeId) {
         const int n = languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT ? 2 : 1;
         if ((LA(n) == T_COMMA || LA(n) == T_GREATER || LA(n) == T_GREATER_GREATER)
-            && closesWhatItOpens(translationUnit, start, tokenIndex)) {
+            && closesWhatItOpens(translationUnit, groupCloser, splitLog, m_scannedTokens, start,
+                                 tokenIndex)) {
             node = typeId;
             return true;
         }
@@ -722,10 +788,99 @@ bool Parser::parseTemplateDeclaration(DeclarationAST *&node)
         }
     }
 
+    // The ")" that closes the "(" at open (0 when none does), found by a
+    // scan that memoises the groups it closes, as templateListMayClose's
+    // does: the recovery after a failed declaration comes back here.
+    auto closerOf = [this](unsigned open) -> unsigned {
+        if (const ScanEntry *entry = freshScanEntry(groupCloser, open)) {
+            return !entry->toEnd && translationUnit->tokenKind(entry->end) == T_RPAREN ? entry->end
+                                                                                     : 0;
+        }
+        std::vector<unsigned> openGroups{open};
+        unsigned index = open + 1;
+        auto unclosed = [&] {
+            for (unsigned opener : openGroups)
+                storeScanEntry(groupCloser, opener, index, true, true);
+            return 0u;
+        };
+        for (;;) {
+            ++m_scannedTokens;
+            const int kind = translationUnit->tokenKind(index);
+            if (kind == T_EOF_SYMBOL)
+                return unclosed();
+            if (isOpener(kind)) {
+                if (const ScanEntry *entry = freshScanEntry(groupCloser, index)) {
+                    if (entry->toEnd)
+                        return unclosed();
+                    index = entry->end + 1;
+                    continue;
+                }
+                openGroups.push_back(index++);
+                continue;
+            }
+            if (isCloser(kind)) {
+                storeScanEntry(groupCloser, openGroups.back(), index, true);
+                openGroups.pop_back();
+                if (openGroups.empty())
+                    return translationUnit->tokenKind(index) == T_RPAREN ? index : 0u;
+            }
+            ++index;
+        }
+    };
+    // A deduction guide: "explicit"? template-name "(" parameters ")" "->"
+    // template-id ";". Read as a declaration whose type is the class
+    // template's name, with an unnamed function declarator: a function
+    // named like the class template would hide it from lookup.
+    auto parseDeductionGuide = [this, &closerOf](DeclarationAST *&node) {
+        const unsigned start = tokenIndex;
+        const unsigned nameIndex = LA() == T_EXPLICIT ? start + 1 : start;
+        if (translationUnit->tokenKind(nameIndex) != T_IDENTIFIER
+            || translationUnit->tokenKind(nameIndex + 1) != T_LPAREN) {
+            return false;
+        }
+        const unsigned closeParen = closerOf(nameIndex + 1);
+        if (!closeParen || translationUnit->tokenKind(closeParen + 1) != T_ARROW)
+            return false;
+        const unsigned explicitToken = LA() == T_EXPLICIT ? consumeToken() : 0;
+        const unsigned nameToken = consumeToken();
+        const unsigned openParen = consumeToken();
+        ParameterDeclarationClauseAST *parameters = nullptr;
+        parseParameterDeclarationClause(parameters);
+        if (LA() != T_RPAREN || LA(2) != T_ARROW) {
+            rewind(start);
+            return false;
+        }
+        SimpleDeclarationAST *declaration = new (pool) SimpleDeclarationAST;
+        SpecifierListAST **specifiers = &declaration->decl_specifier_list;
+        if (explicitToken) {
+            SimpleSpecifierAST *specifier = new (pool) SimpleSpecifierAST;
+            specifier->specifier_token = explicitToken;
+            append(specifiers, static_cast<SpecifierAST *>(specifier));
+        }
+        SimpleNameAST *name = new (pool) SimpleNameAST;
+        name->identifier_token = nameToken;
+        NamedTypeSpecifierAST *type = new (pool) NamedTypeSpecifierAST;
+        type->name = name;
+        append(specifiers, static_cast<SpecifierAST *>(type));
+        FunctionDeclaratorAST *function = new (pool) FunctionDeclaratorAST;
+        function->open_paren_token = openParen;
+        function->parameter_declaration_clause = parameters;
+        function->close_paren_token = consumeToken();
+        parseTrailingReturnType(function->trailing_return_type);
+        DeclaratorAST *declarator = new (pool) DeclaratorAST;
+        declarator->postfix_declarator_list = new (pool) PostfixDeclaratorListAST(function);
+        declaration->declarator_list = new (pool) DeclaratorListAST(declarator);
+        match(T_SEMICOLON, &declaration->semicolon_token);
+        node = declaration;
+        return true;
+    };
+
     while (LA() != T_EOF_SYMBOL) {
         const unsigned start = tokenIndex;
-        if (parseDeclaration(ast->declaration))
+        if ((languageFeatures.cxx17 && parseDeductionGuide(ast->declaration))
+            || parseDeclaration(ast->declaration)) {
             break;
+        }
         error(start, "expected a declaration");
         rewind(start + 1);
         skipUntilDeclaration();

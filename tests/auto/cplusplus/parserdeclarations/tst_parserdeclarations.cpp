@@ -1,11 +1,18 @@
 #include <cplusplus/ast.h>
+#include <cplusplus/classornamespace.h>
 #include <cplusplus/control.h>
+#include <cplusplus/createbindings.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/overview.h>
 #include <cplusplus/parser.h>
+#include <cplusplus/resolveexpression.h>
+#include <cplusplus/symbols.h>
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 
 #include <testlib/astdump.h>
 #include <testlib/astrangecheck.h>
+#include <testlib/cppsnippet.h>
 #include <testlib/diagnosticrecorder.h>
 #include <testlib/goldenfile.h>
 #include <testlib/parsergolden.h>
@@ -19,8 +26,9 @@ using namespace CPlusPlus;
 namespace {
 
 // A tokenized unit over a copy of the text. The words of a leading «//»
-// comment switch features on: cxx11, qt, objc; bodies parses function bodies
-// (skipped otherwise, so that the trees do not depend on the statement rules).
+// comment switch features on: cxx11, cxx14, cxx17, qt, objc; bodies parses
+// function bodies (skipped otherwise, so that the trees do not depend on the
+// statement rules).
 struct Unit
 {
     explicit Unit(const QByteArray &source)
@@ -31,6 +39,8 @@ struct Unit
         const QList<QByteArray> words = TestLib::leadingCommentWords(source);
         LanguageFeatures features;
         features.cxx11 = words.contains("cxx11");
+        features.cxx14 = words.contains("cxx14");
+        features.cxx17 = words.contains("cxx17");
         features.objectiveC = words.contains("objc");
         features.qtKeywords = features.qtMacros = words.contains("qt");
         unit.setLanguageFeatures(features);
@@ -76,6 +86,8 @@ private slots:
     void deepConstructIsSkipped();
     void workGrowsLinearly_data();
     void workGrowsLinearly();
+    void deductionGuideDeclaresNoFunction_data();
+    void deductionGuideDeclaresNoFunction();
 };
 
 // data/<case>.cpp holds a translation unit; <case>.expected its tree and the
@@ -334,6 +346,9 @@ void tst_ParserDeclarations::workGrowsLinearly_data()
     // Calls never closed, each scan before a trial in one of them reading
     // the calls inside it again.
     QTest::newRow("unclosed-calls-of-comparisons") << -7 << 100;
+    // Each ">>" ending a template-id inside a parenthesised argument is
+    // checked against the brackets opened since the enclosing list's "<".
+    QTest::newRow("shifts-in-parenthesized-arguments") << -8 << 200;
 }
 
 // Four times the nesting (past the limits) or four times the arguments is
@@ -355,6 +370,8 @@ void tst_ParserDeclarations::workGrowsLinearly()
             return "int x = f(" + repeated("__attribute__((a(", n);
         if (family == -7)
             return "nt " + repeated("z x = g(a <a < b, ", n) + "z);\nint b, ";
+        if (family == -8)
+            return "f<" + repeated("(x<y>>z), ", n) + "z> w;";
         const QByteArray call = "g(" + comparisonArguments(n) + "z)";
         if (family == -1)
             return "// cxx11\nint x = " + call + ";";
@@ -387,6 +404,101 @@ void tst_ParserDeclarations::workGrowsLinearly()
     QVERIFY2(large.tokens <= 4.5 * small.tokens + 64, figures.constData());
     QVERIFY2(large.scanned <= 4.5 * small.scanned + 64, figures.constData());
     QVERIFY2(large.blocks <= 4.5 * small.blocks + 4, figures.constData());
+}
+
+namespace {
+
+// Functions named like a class outside that class (its constructors are
+// inside it), in scope and the scopes within it.
+void collectFunctionsNamed(Scope *scope, const QString &name, QStringList *found)
+{
+    const Overview overview;
+    for (int i = 0; i < scope->memberCount(); ++i) {
+        Symbol *member = scope->memberAt(i);
+        Symbol *declared = member;
+        if (Template *templ = member->asTemplate())
+            declared = templ->declaration() ? templ->declaration() : member;
+        if (declared->type()->asFunctionType() && overview.prettyName(declared->name()) == name) {
+            Scope *enclosing = declared->enclosingScope();
+            if (enclosing && enclosing->asTemplate())
+                enclosing = enclosing->enclosingScope();
+            if (!enclosing || !enclosing->asClass()
+                || overview.prettyName(enclosing->name()) != name) {
+                found->append(overview.prettyName(member->name())
+                              + overview.prettyType(declared->type()));
+            }
+        }
+        if (Scope *inner = member->asScope())
+            collectFunctionsNamed(inner, name, found);
+    }
+}
+
+} // namespace
+
+void tst_ParserDeclarations::deductionGuideDeclaresNoFunction_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("className");
+    const QByteArray classTemplate = "template<class T> struct P { P(T); P(T *, int); int m; };\n";
+    QTest::newRow("namespace-scope")
+        << classTemplate + "template<class T> P(T) -> P<T>;\nvoid f() { P p(1); $ }" << "P";
+    QTest::newRow("explicit")
+        << classTemplate + "template<class T> explicit P(T *, int = 0) -> P<T>;\n"
+                           "void f() { P p(new int, 1); $ }"
+        << "P";
+    QTest::newRow("braced-initializer")
+        << classTemplate + "template<class T> P(T) -> P<T>;\nvoid f() { P p{1}; $ }" << "P";
+    QTest::newRow("in-class")
+        << QByteArray("struct O {\n"
+                      "    template<class T> struct I { I(T); int m; };\n"
+                      "    template<class T> I(T) -> I<T>;\n"
+                      "};\n"
+                      "void f() { O::I p(1); $ }")
+        << "I";
+}
+
+// A deduction guide reads without diagnostics (as C++17 only) and declares
+// no function named like its class template, which lookup would find in
+// place of the class: the variable deduced from it still has the class's
+// members.
+void tst_ParserDeclarations::deductionGuideDeclaresNoFunction()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, className);
+    TestLib::CppSnippet snippet(source, {}, QStringLiteral("main.cpp"), '$');
+    QStringList messages;
+    for (const Document::DiagnosticMessage &message : snippet.document()->diagnosticMessages())
+        messages.append(message.text());
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    QStringList functions;
+    collectFunctionsNamed(snippet.document()->globalNamespace(), className, &functions);
+    QVERIFY2(functions.isEmpty(), qPrintable(functions.join('\n')));
+
+    Document::Ptr expression = Document::create(QStringLiteral("<completion>"));
+    expression->setUtf8Source("p");
+    expression->parse(Document::ParseExpression);
+    expression->check();
+    const CreateBindings::Ptr bindings = CreateBindings::Ptr::create(snippet.document(),
+                                                                     snippet.snapshot());
+    const LookupContext context(expression, snippet.document(), snippet.snapshot(), bindings);
+    ResolveExpression resolver(context);
+    const QList<LookupItem> results = resolver(expression->translationUnit()->ast()->asExpression(),
+                                               snippet.scope());
+    ClassOrNamespace *binding = resolver.baseExpression(results, T_DOT);
+    QVERIFY(binding);
+    QStringList members;
+    for (Symbol *symbol : binding->symbols()) {
+        if (Scope *scope = symbol->asScope()) {
+            for (int i = 0; i < scope->memberCount(); ++i)
+                members.append(Overview().prettyName(scope->memberAt(i)->name()));
+        }
+    }
+    QVERIFY2(members.contains("m"), qPrintable(members.join(' ')));
+
+    // C++11 reads the guide as before: a declaration that fails at "->".
+    Unit cxx11("// cxx11\n" + snippet.source());
+    QVERIFY(cxx11.unit.parse());
+    QVERIFY(!cxx11.diagnostics.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_ParserDeclarations)
