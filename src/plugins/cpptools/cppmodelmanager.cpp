@@ -153,10 +153,21 @@ CppModelManager::CppModelManager(QObject *parent)
     d->m_builtinIndexingSupport = new Internal::BuiltinIndexingSupport;
 }
 
+namespace {
+// The documents of the last manager that ended with the process.
+CPlusPlus::Snapshot *snapshotKeptAtExit = nullptr;
+} // namespace
+
 // A program started again in the same process (as whole-program tests do)
 // makes a new manager rather than reach the destroyed one.
 CppModelManager::~CppModelManager()
 {
+    if (d->m_endsWithTheProcess) {
+        // Freeing thousands of documents one by one would be most of the
+        // quit; the system takes the whole heap back at once.
+        delete snapshotKeptAtExit;
+        snapshotKeptAtExit = new CPlusPlus::Snapshot(d->m_snapshot);
+    }
     delete d->m_builtinIndexingSupport;
     delete d;
     std::lock_guard<std::mutex> locker(s_instanceMutex);
@@ -378,6 +389,7 @@ void CppModelManager::onCoreAboutToClose()
 {
     Core::ProgressManager::cancelTasks(Core::Id("CppTools.Task.Index"));
     d->m_gcEnabled = false;
+    d->m_endsWithTheProcess = true;
 }
 
 void CppModelManager::onSourceFilesRefreshed() const

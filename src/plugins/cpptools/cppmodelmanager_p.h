@@ -53,6 +53,8 @@ public:
     SymbolFinder m_symbolFinder;
 
     bool m_gcEnabled = true;
+    // Set once the main window closes for good: the process ends next.
+    bool m_endsWithTheProcess = false;
     QTimer m_delayedGcTimer;
 };
 

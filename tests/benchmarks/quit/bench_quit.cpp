@@ -8,10 +8,13 @@
 // does. After each run the session and the user settings must name the
 // project and the files, or the run counts as failed.
 //
-//   bench_quit [-runs N] [-settle MS]
+//   bench_quit [-runs N] [-settle MS] [-large]
 //
 // -runs:   counted quits (default 11)
-// -settle: wait after the start-up before File > Exit (default 3000 ms)
+// -settle: wait after the start-up before File > Exit (default 3000 ms,
+//          30000 ms with -large)
+// -large:  this tree's src/ as a generic project instead (some 3,000
+//          code-model documents once indexed) with four of its files open
 //
 // The child runs on the offscreen platform unless QT_QPA_PLATFORM says
 // otherwise (set it to xcb, with DISPLAY, for an X server).
@@ -29,6 +32,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -45,6 +49,16 @@ namespace {
 const char childOption[] = "-child";
 const int startTimeoutMs = 60000;
 const QStringList sourceNames = {"main.cpp", "util1.cpp", "util2.cpp", "util3.cpp"};
+const QStringList largeOpenFiles = {"src/libs/cplusplus/parser.cpp", "src/libs/utils/fileutils.cpp",
+                                    "src/plugins/cpptools/cppmodelmanager.cpp",
+                                    "src/plugins/texteditor/basetexteditor.cpp"};
+
+// What one kind of run opens: the project file and the documents.
+struct Setup
+{
+    QString projectFile;
+    QStringList files;
+};
 
 // Shared by the processes: the steady clock of Linux is the system's monotonic one.
 qint64 nowNs()
@@ -82,6 +96,35 @@ bool writeProject(const QString &folder)
     return true;
 }
 
+// A generic project that lists every C and C++ file of this tree's src/.
+bool writeLargeProject(const QString &folder, Setup *setup)
+{
+    const QString sourceRoot = QLatin1String(VORTANE_SOURCE_ROOT);
+    QByteArray files;
+    QDirIterator it(sourceRoot + "/src", {"*.cpp", "*.h", "*.c"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files += it.next().toUtf8() + '\n';
+    // With Qt's headers the snapshot holds them too, as in a user's setup.
+    QByteArray includes = (sourceRoot + "/src/libs\n" + sourceRoot + "/src/plugins\n").toUtf8();
+    const QString qt = "/usr/include/x86_64-linux-gnu/qt5";
+    for (const QString &module : {"", "/QtCore", "/QtGui", "/QtWidgets", "/QtNetwork", "/QtXml",
+                                  "/QtConcurrent", "/QtTest"}) {
+        if (QFileInfo(qt + module).isDir())
+            includes += (qt + module + '\n').toUtf8();
+    }
+    if (!QDir().mkpath(folder) || !writeFile(folder + "/big.orbelin", "[General]\n")
+            || !writeFile(folder + "/big.files", files)
+            || !writeFile(folder + "/big.includes", includes)
+            || !writeFile(folder + "/big.config", QByteArray())) {
+        return false;
+    }
+    setup->projectFile = folder + "/big.orbelin";
+    for (const QString &name : largeOpenFiles)
+        setup->files << sourceRoot + '/' + name;
+    return true;
+}
+
 // The child: the program's start-up in this process, File > Exit after the
 // settle time. Prints the moment of the exit request.
 int runChild(const QStringList &arguments)
@@ -100,7 +143,7 @@ int runChild(const QStringList &arguments)
 
 // Whether what the quit had to write is there: the session lists the project,
 // the recent files the four sources.
-bool quitWroteEverything(const QString &settingsPath, const QString &projectFolder)
+bool quitWroteEverything(const QString &settingsPath, const Setup &setup)
 {
     Utils::PersistentSettingsReader session;
     if (!session.load(Utils::FileName::fromString(
@@ -108,13 +151,12 @@ bool quitWroteEverything(const QString &settingsPath, const QString &projectFold
         return false;
     }
     const QStringList projects = session.restoreValue("ProjectList").toStringList();
-    if (!projects.contains(projectFolder + "/TARN"))
+    if (!projects.contains(setup.projectFile))
         return false;
     QSettings user(settingsPath + "/SkelbProject/Vortane.ini", QSettings::IniFormat);
     const QStringList recent = user.value("RecentFiles/Files").toStringList();
-    return std::all_of(sourceNames.cbegin(), sourceNames.cend(), [&](const QString &name) {
-        return recent.contains(projectFolder + '/' + name);
-    });
+    return std::all_of(setup.files.cbegin(), setup.files.cend(),
+                       [&](const QString &file) { return recent.contains(file); });
 }
 
 struct Run
@@ -123,12 +165,11 @@ struct Run
     bool complete = false;
 };
 
-Run quitOnce(const QString &settingsPath, const QString &projectFolder, int settleMs)
+Run quitOnce(const QString &settingsPath, const Setup &setup, int settleMs)
 {
-    QStringList arguments{childOption, QString::number(settleMs), "-settingspath", settingsPath,
-                          projectFolder + "/TARN"};
-    for (const QString &name : sourceNames)
-        arguments << projectFolder + '/' + name;
+    const QStringList arguments = QStringList{childOption, QString::number(settleMs),
+                                              "-settingspath", settingsPath, setup.projectFile}
+            + setup.files;
 
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
@@ -152,7 +193,7 @@ Run quitOnce(const QString &settingsPath, const QString &projectFolder, int sett
         return run;
     }
     run.quitMs = (endedNs - line.mid(5).trimmed().toLongLong()) / 1e6;
-    run.complete = quitWroteEverything(settingsPath, projectFolder);
+    run.complete = quitWroteEverything(settingsPath, setup);
     return run;
 }
 
@@ -179,32 +220,45 @@ int main(int argc, char *argv[])
 
     QCoreApplication app(argc, argv);
     int runs = 11;
-    int settleMs = 3000;
+    int settleMs = -1;
+    bool large = false;
     const QStringList arguments = app.arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments.at(i) == "-runs")
-            runs = qMax(1, arguments.at(i + 1).toInt());
-        else if (arguments.at(i) == "-settle")
-            settleMs = qMax(0, arguments.at(i + 1).toInt());
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) == "-large")
+            large = true;
+        else if (arguments.at(i) == "-runs" && i + 1 < arguments.size())
+            runs = qMax(1, arguments.at(++i).toInt());
+        else if (arguments.at(i) == "-settle" && i + 1 < arguments.size())
+            settleMs = qMax(0, arguments.at(++i).toInt());
     }
+    if (settleMs < 0)
+        settleMs = large ? 30000 : 3000;
 
     QTemporaryDir root;
-    const QString projectFolder = root.filePath("hello");
     const QString settingsPath = root.filePath("settings");
+    Setup setup;
+    if (large) {
+        if (root.isValid() && !writeLargeProject(root.filePath("big"), &setup))
+            setup = Setup();
+    } else if (root.isValid() && writeProject(root.filePath("hello"))) {
+        setup.projectFile = root.filePath("hello/TARN");
+        for (const QString &name : sourceNames)
+            setup.files << root.filePath("hello/" + name);
+    }
     // The single-instance socket stays private to the runs.
-    if (!root.isValid() || !writeProject(projectFolder)
+    if (!root.isValid() || setup.projectFile.isEmpty()
             || !TestLib::useOwnRuntimeFolder(root.filePath("runtime"))) {
         std::fprintf(stderr, "cannot set up the project in %s\n", qPrintable(root.path()));
         return 2;
     }
 
-    const Run first = quitOnce(settingsPath, projectFolder, settleMs);
+    const Run first = quitOnce(settingsPath, setup, settleMs);
     std::printf("first start (fresh settings): quit %.1f ms, %s\n", first.quitMs,
                 first.complete ? "session and settings written" : "SOMETHING MISSING");
     std::vector<double> times;
     int failures = first.complete ? 0 : 1;
     for (int i = 1; i <= runs; ++i) {
-        const Run run = quitOnce(settingsPath, projectFolder, settleMs);
+        const Run run = quitOnce(settingsPath, setup, settleMs);
         std::printf("run %2d: quit %7.1f ms%s\n", i, run.quitMs,
                     run.complete ? "" : "  SESSION OR SETTINGS MISSING");
         std::fflush(stdout);
