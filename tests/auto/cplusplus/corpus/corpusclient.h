@@ -89,7 +89,8 @@ inline QString gccProgram()
 }
 
 // The include search list of `g++ -std=c++11 -E -v` and the macros of
-// `-dM -E`, for the given extra arguments (-I folders, for instance).
+// `-dM -E`, for the given extra arguments (-I folders, for instance); the
+// model corpus asks for -std=gnu++17 instead.
 struct GccConfiguration
 {
     QStringList quoteDirs; // searched for "name" only, after the includer's folder
@@ -98,11 +99,12 @@ struct GccConfiguration
     QString error;
 };
 
-inline GccConfiguration probeGcc(const QStringList &extraArguments = QStringList())
+inline GccConfiguration probeGcc(const QStringList &extraArguments = QStringList(),
+                                 const QString &standard = QStringLiteral("-std=c++11"))
 {
     GccConfiguration configuration;
     QProcess gcc;
-    gcc.start(gccProgram(), QStringList{"-std=c++11", "-E", "-v", "-dM"} + extraArguments
+    gcc.start(gccProgram(), QStringList{standard, "-E", "-v", "-dM"} + extraArguments
                                 + QStringList{"-x", "c++", "/dev/null"});
     if (!gcc.waitForFinished(60000) || gcc.exitStatus() != QProcess::NormalExit
         || gcc.exitCode() != 0) {
@@ -160,6 +162,9 @@ public:
     qint64 bytesRead = 0;
     // When set, each nested run's path and text, in the order they finished.
     std::vector<std::pair<QString, QByteArray>> *nestedTexts = nullptr;
+    // Whether __has_include searches the folders as an include would; off,
+    // it finds nothing, as the C++11 counts were recorded.
+    bool answersHasInclude = false;
 
     void macroRecorded(const CPlusPlus::Macro &) override {}
     void definitionCheckPassed(unsigned, unsigned, unsigned, const CPlusPlus::Macro &) override {}
@@ -188,6 +193,12 @@ public:
     {
         if (!m_files.empty())
             m_guards.insert(m_files.back().path, name);
+    }
+
+    bool includeResolves(const QString &fileName, IncludeType type) override
+    {
+        int dirIndex = -1;
+        return answersHasInclude && !resolve(fileName, type, &dirIndex).isEmpty();
     }
 
     void sourceNeeded(unsigned line, const QString &fileName, IncludeType type,

@@ -1,5 +1,8 @@
 // cppfe-corpus pp [-I FOLDER | -OPTION]... FILE...
 // cppfe-corpus parse [--qt] [-I FOLDER | -OPTION]... FILE...
+// cppfe-corpus bind [--tags] [-I FOLDER | -OPTION]... FILE...
+// cppfe-corpus model [--messages] [--compiler] [-I FOLDER | -OPTION]... FILE...
+// cppfe-corpus members [-I FOLDER | -OPTION]... FILE NAME...
 //
 // Preprocesses each file as the code model would, its includes served by
 // nested runs from the compiler's include list (for the options given),
@@ -19,14 +22,35 @@
 // "tag<tab>kind<tab>enclosing path<tab>name<tab>line<tab>signature", the
 // kinds named as the tags tool names them, and each block that conditions
 // left out as "skipped<tab>first line<tab>last line".
+//
+// model reads each file as a C++17 project with Qt would have the code
+// model read it (modelcorpus.h): the compiler's list and macros for
+// -std=gnu++17, a source with its own folder and the Qt folders, a header
+// through a file that includes it alone; every header reached becomes a
+// document of the snapshot. It writes "FILE<tab>diagnostics" a line, the
+// parse and semantic messages of all the snapshot's documents and the
+// includes found nowhere; with --messages each of them first as
+// "message<tab>file<tab>line<tab>text", and with --compiler a third
+// column, 1 when `g++ -std=gnu++17 -fsyntax-only` takes the file, else 0.
+//
+// members reads FILE (a source, as model does) and writes, for each
+// qualified class NAME, "class<tab>NAME<tab>definitions found" and then
+// "member<tab>NAME<tab>member<tab>declarations" for each distinct name of
+// a function, typedef, alias, nested type or using-declaration its
+// definitions declare, blanks removed ("operator[]", "~map",
+// "operatorbool"), with the number of members of that name (overloads).
 
 #include "corpusclient.h"
+#include "modelcorpus.h"
 #include "positioncheck.h"
+#include "snapshotclient.h"
 
+#include <cplusplus/classornamespace.h>
 #include <cplusplus/control.h>
 #include <cplusplus/diagnosticclient.h>
 #include <cplusplus/document.h>
 #include <cplusplus/literals.h>
+#include <cplusplus/lookupcontext.h>
 #include <cplusplus/names.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbols.h>
@@ -38,8 +62,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
@@ -228,6 +254,226 @@ void bindFile(const QString &path, const QByteArray &text, bool tags)
                 int(document->diagnosticMessages().size()));
 }
 
+struct ModelSwitches
+{
+    bool messages = false;
+    bool compiler = false;
+};
+
+// The file's snapshot as the code model would build it; null when the file
+// cannot be read.
+CPlusPlus::Document::Ptr modelDocument(const QString &path,
+                                       const CorpusSupport::GccConfiguration &configuration,
+                                       CPlusPlus::Snapshot *snapshot, QStringList *missing)
+{
+    QByteArray source;
+    QString name = path;
+    if (CorpusSupport::isSource(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        source = file.readAll();
+    } else {
+        if (!QFileInfo(path).isFile())
+            return {};
+        source = CorpusSupport::includingText(path);
+        name = CorpusSupport::includingPath(path);
+    }
+    SemCorpus::SnapshotClient client(configuration, CorpusSupport::modelFeatures());
+    client.answersHasInclude = true;
+    const CPlusPlus::Document::Ptr document = client.process(name, source);
+    *snapshot = client.snapshot();
+    *missing = client.missingIncludes;
+    return document;
+}
+
+CorpusSupport::GccConfiguration modelConfiguration(const QString &path,
+                                                   const QStringList &extraArguments)
+{
+    return CorpusSupport::probeGcc(CorpusSupport::modelArguments(path) + extraArguments,
+                                   CorpusSupport::modelStandard());
+}
+
+QByteArray oneLine(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .replace(QLatin1Char('\t'), QLatin1Char(' '))
+        .toUtf8();
+}
+
+int modelFile(const QString &path, const QStringList &extraArguments,
+              const ModelSwitches &switches)
+{
+    using namespace CPlusPlus;
+    const CorpusSupport::GccConfiguration configuration = modelConfiguration(path, extraArguments);
+    if (!configuration.error.isEmpty()) {
+        std::fprintf(stderr, "cppfe-corpus: %s\n", qPrintable(configuration.error));
+        return 2;
+    }
+    Snapshot snapshot;
+    QStringList missing;
+    if (!modelDocument(path, configuration, &snapshot, &missing)) {
+        std::fprintf(stderr, "cppfe-corpus: cannot read %s\n", qPrintable(path));
+        return 1;
+    }
+    int diagnostics = missing.size();
+    // In file order, so that the messages of two runs compare.
+    std::map<QString, Document::Ptr> documents;
+    for (auto it = snapshot.begin(); it != snapshot.end(); ++it)
+        documents.emplace(it.value()->fileName(), it.value());
+    for (const auto &entry : documents) {
+        const QList<Document::DiagnosticMessage> messages = entry.second->diagnosticMessages();
+        diagnostics += messages.size();
+        if (!switches.messages)
+            continue;
+        for (const Document::DiagnosticMessage &message : messages) {
+            std::printf("message\t%s\t%u\t%s\n", qPrintable(message.fileName()), message.line(),
+                        oneLine(message.text()).constData());
+        }
+    }
+    if (switches.messages) {
+        for (const QString &include : qAsConst(missing))
+            std::printf("message\t-\t0\tmissing include %s\n", oneLine(include).constData());
+    }
+    const QByteArray name = QFile::encodeName(path);
+    if (switches.compiler) {
+        QString problem;
+        const bool accepted = CorpusSupport::compilerAccepts(path, &problem);
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "cppfe-corpus: %s\n", qPrintable(problem));
+            return 2;
+        }
+        std::printf("%s\t%d\t%d\n", name.constData(), diagnostics, accepted ? 1 : 0);
+    } else {
+        std::printf("%s\t%d\n", name.constData(), diagnostics);
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+const CPlusPlus::Name *qualifiedName(CPlusPlus::Control *control, const QString &text)
+{
+    const CPlusPlus::Name *name = nullptr;
+    for (const QString &part : text.split(QLatin1String("::"), Qt::SkipEmptyParts)) {
+        const QByteArray chars = part.toUtf8();
+        const CPlusPlus::Name *identifier = control->identifier(chars.constData(),
+                                                                quint32(chars.size()));
+        name = name ? control->qualifiedNameId(name, identifier) : identifier;
+    }
+    return name;
+}
+
+// The name a member is known by, or empty for what is not counted (data
+// members, friends, unnamed members).
+QString memberName(CPlusPlus::Symbol *member)
+{
+    using namespace CPlusPlus;
+    if (Template *templ = member->asTemplate())
+        member = templ->declaration();
+    if (!member || !member->name() || member->isFriend() || member->name()->asAnonymousNameId())
+        return QString();
+    if (Declaration *declaration = member->asDeclaration()) {
+        if (!declaration->isTypedef() && !declaration->type()->asFunctionType())
+            return QString();
+    } else if (!member->asFunction() && !member->asClass() && !member->asEnum()
+               && !member->asForwardClassDeclaration() && !member->asUsingDeclaration()) {
+        return QString();
+    }
+    const Name *name = member->name();
+    if (const QualifiedNameId *qualified = name->asQualifiedNameId()) {
+        if (!member->asUsingDeclaration())
+            return QString(); // a definition out of its class
+        name = qualified->name();
+    }
+    return Overview().prettyName(name).remove(QLatin1Char(' '));
+}
+
+int membersOf(const QString &path, const QStringList &classNames, const QStringList &extraArguments)
+{
+    using namespace CPlusPlus;
+    const CorpusSupport::GccConfiguration configuration = modelConfiguration(path, extraArguments);
+    if (!configuration.error.isEmpty()) {
+        std::fprintf(stderr, "cppfe-corpus: %s\n", qPrintable(configuration.error));
+        return 2;
+    }
+    Snapshot snapshot;
+    QStringList missing;
+    const Document::Ptr document = modelDocument(path, configuration, &snapshot, &missing);
+    if (!document) {
+        std::fprintf(stderr, "cppfe-corpus: cannot read %s\n", qPrintable(path));
+        return 1;
+    }
+    const LookupContext context(document, snapshot);
+    Control control;
+    for (const QString &className : classNames) {
+        ClassOrNamespace *binding = context.lookupType(qualifiedName(&control, className),
+                                                       document->globalNamespace());
+        std::map<QString, int> names; // with the number of declarations
+        int definitions = 0;
+        for (Symbol *symbol : binding ? binding->symbols() : QList<Symbol *>()) {
+            Class *klass = symbol->asClass();
+            if (!klass)
+                continue;
+            ++definitions;
+            for (int i = 0; i < klass->memberCount(); ++i) {
+                const QString name = memberName(klass->memberAt(i));
+                if (!name.isEmpty())
+                    ++names[name];
+            }
+        }
+        const QByteArray printed = className.toUtf8();
+        std::printf("class\t%s\t%d\n", printed.constData(), definitions);
+        for (const auto &name : names) {
+            std::printf("member\t%s\t%s\t%d\n", printed.constData(),
+                        name.first.toUtf8().constData(), name.second);
+        }
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+// The model and members modes: each file with its own arguments.
+int modelMain(const QString &mode, const QStringList &arguments)
+{
+    ModelSwitches switches;
+    QStringList extraArguments;
+    QStringList operands;
+    const bool members = mode == QLatin1String("members");
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!members && argument == QLatin1String("--messages")) {
+            switches.messages = true;
+        } else if (!members && argument == QLatin1String("--compiler")) {
+            switches.compiler = true;
+        } else if (argument == QLatin1String("-I") && i + 1 < arguments.size()) {
+            extraArguments << argument << arguments.at(++i);
+        } else if (argument.startsWith(QLatin1Char('-'))) {
+            extraArguments << argument;
+        } else {
+            operands << argument;
+        }
+    }
+    if (operands.size() < (members ? 2 : 1)) {
+        std::fprintf(stderr, "usage: cppfe-corpus model [--messages] [--compiler] "
+                             "[-I FOLDER | -OPTION]... FILE...\n"
+                             "       cppfe-corpus members [-I FOLDER | -OPTION]... FILE NAME...\n");
+        return 2;
+    }
+    if (members) {
+        const QString path = QDir::cleanPath(QFileInfo(operands.first()).absoluteFilePath());
+        return membersOf(path, operands.mid(1), extraArguments);
+    }
+    int status = 0;
+    for (const QString &operand : qAsConst(operands)) {
+        const int fileStatus = modelFile(QDir::cleanPath(QFileInfo(operand).absoluteFilePath()),
+                                         extraArguments, switches);
+        if (fileStatus == 2)
+            return 2;
+        status |= fileStatus;
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -236,10 +482,15 @@ int main(int argc, char **argv)
     QStringList arguments = app.arguments().mid(1);
     const QString mode = arguments.value(0);
     const bool bind = mode == QLatin1String("bind");
+    if (mode == QLatin1String("model") || mode == QLatin1String("members"))
+        return modelMain(mode, arguments.mid(1));
     if ((mode != QLatin1String("pp") && mode != QLatin1String("parse") && !bind)
         || arguments.size() < 2) {
         std::fprintf(stderr, "usage: cppfe-corpus pp|parse [--qt]|bind [--tags] "
-                             "[-I FOLDER | -OPTION]... FILE...\n");
+                             "[-I FOLDER | -OPTION]... FILE...\n"
+                             "       cppfe-corpus model [--messages] [--compiler] "
+                             "[-I FOLDER | -OPTION]... FILE...\n"
+                             "       cppfe-corpus members [-I FOLDER | -OPTION]... FILE NAME...\n");
         return 2;
     }
     arguments.removeFirst();
