@@ -139,7 +139,7 @@ public:
     }
 
     bool visit(CPlusPlus::CaptureAST *ast) override
-    { return open("Capture", {{"amp", ast->amp_token}}); }
+    { return open("Capture", {{"amp", ast->amp_token}, {"equal", ast->equal_token}}); }
 
     bool visit(CPlusPlus::CaseStatementAST *ast) override
     {
@@ -329,6 +329,15 @@ public:
         return open("ExpressionStatement", {{"semicolon", ast->semicolon_token}});
     }
 
+    bool visit(CPlusPlus::FoldExpressionAST *ast) override
+    {
+        return open("FoldExpression",
+                    {{"open_paren", ast->open_paren_token}, {"operator", ast->operator_token},
+                     {"ellipsis", ast->ellipsis_token},
+                     {"second_operator", ast->second_operator_token},
+                     {"close_paren", ast->close_paren_token}});
+    }
+
     bool visit(CPlusPlus::ForStatementAST *ast) override
     {
         return open("ForStatement",
@@ -385,7 +394,8 @@ public:
     bool visit(CPlusPlus::IfStatementAST *ast) override
     {
         return open("IfStatement",
-                    {{"if", ast->if_token}, {"open_paren", ast->open_paren_token},
+                    {{"if", ast->if_token}, {"constexpr", ast->constexpr_token},
+                     {"open_paren", ast->open_paren_token},
                      {"close_paren", ast->close_paren_token}, {"else", ast->else_token}});
     }
 
@@ -831,6 +841,13 @@ public:
         for (const CPlusPlus::StringLiteralAST *it = ast; it; it = it->next)
             token("literal", it->literal_token);
         return true;
+    }
+
+    bool visit(CPlusPlus::StructuredBindingAST *ast) override
+    {
+        return open("StructuredBinding",
+                    {{"open_bracket", ast->open_bracket_token},
+                     {"close_bracket", ast->close_bracket_token}});
     }
 
     bool visit(CPlusPlus::SwitchStatementAST *ast) override

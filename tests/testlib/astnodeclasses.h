@@ -13,7 +13,8 @@
     X(DeleteExpression) X(DesignatedInitializer) X(DestructorName) X(DoStatement) X(DotDesignator) \
     X(DynamicExceptionSpecification) X(ElaboratedTypeSpecifier) X(EmptyDeclaration) \
     X(EnumSpecifier) X(Enumerator) X(ExceptionDeclaration) X(ExpressionListParen) \
-    X(ExpressionOrDeclarationStatement) X(ExpressionStatement) X(ForStatement) X(ForeachStatement) \
+    X(ExpressionOrDeclarationStatement) X(ExpressionStatement) X(FoldExpression) X(ForStatement) \
+    X(ForeachStatement) \
     X(FunctionDeclarator) X(FunctionDefinition) X(GnuAttribute) X(GnuAttributeSpecifier) \
     X(GotoStatement) X(IdExpression) X(IfStatement) X(LabeledStatement) X(LambdaCapture) \
     X(LambdaDeclarator) X(LambdaExpression) X(LambdaIntroducer) X(LinkageBody) \
@@ -35,7 +36,8 @@
     X(QtMethod) X(QtObjectTag) X(QtPrivateSlot) X(QtPropertyDeclaration) \
     X(QtPropertyDeclarationItem) X(QualifiedName) X(RangeBasedForStatement) X(Reference) \
     X(ReturnStatement) X(SimpleDeclaration) X(SimpleName) X(SimpleSpecifier) X(SizeofExpression) \
-    X(StaticAssertDeclaration) X(StringLiteral) X(SwitchStatement) X(TemplateDeclaration) \
+    X(StaticAssertDeclaration) X(StringLiteral) X(StructuredBinding) X(SwitchStatement) \
+    X(TemplateDeclaration) \
     X(TemplateId) X(TemplateTypeParameter) X(ThisExpression) X(ThrowExpression) \
     X(TrailingReturnType) X(TranslationUnit) X(TryBlockStatement) X(TypeConstructorCall) X(TypeId) \
     X(TypeidExpression) X(TypenameCallExpression) X(TypenameTypeParameter) X(TypeofSpecifier) \

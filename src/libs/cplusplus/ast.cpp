@@ -250,12 +250,12 @@ unsigned CallAST::lastToken() const
 
 unsigned CaptureAST::firstToken() const
 {
-    return firstOf(amp_token, identifier);
+    return firstOf(amp_token, identifier, equal_token, initializer);
 }
 
 unsigned CaptureAST::lastToken() const
 {
-    return lastOf(identifier, amp_token);
+    return lastOf(initializer, equal_token, identifier, amp_token);
 }
 
 unsigned CaseStatementAST::firstToken() const
@@ -582,6 +582,18 @@ unsigned ExpressionStatementAST::lastToken() const
     return lastOf(semicolon_token, expression);
 }
 
+unsigned FoldExpressionAST::firstToken() const
+{
+    return firstOf(open_paren_token, left_expression, operator_token, ellipsis_token,
+                   second_operator_token, right_expression, close_paren_token);
+}
+
+unsigned FoldExpressionAST::lastToken() const
+{
+    return lastOf(close_paren_token, right_expression, second_operator_token, ellipsis_token,
+                  operator_token, left_expression, open_paren_token);
+}
+
 unsigned ForStatementAST::firstToken() const
 {
     return firstOf(for_token, open_paren_token, initializer, condition, semicolon_token, expression,
@@ -683,14 +695,14 @@ unsigned IdExpressionAST::lastToken() const
 
 unsigned IfStatementAST::firstToken() const
 {
-    return firstOf(if_token, open_paren_token, condition, close_paren_token, statement, else_token,
-                   else_statement);
+    return firstOf(if_token, constexpr_token, open_paren_token, initializer, condition,
+                   close_paren_token, statement, else_token, else_statement);
 }
 
 unsigned IfStatementAST::lastToken() const
 {
-    return lastOf(else_statement, else_token, statement, close_paren_token, condition,
-                  open_paren_token, if_token);
+    return lastOf(else_statement, else_token, statement, close_paren_token, condition, initializer,
+                  open_paren_token, constexpr_token, if_token);
 }
 
 unsigned LabeledStatementAST::firstToken() const
@@ -1199,14 +1211,26 @@ unsigned StringLiteralAST::lastToken() const
     return lastOf(next, literal_token);
 }
 
+unsigned StructuredBindingAST::firstToken() const
+{
+    return firstOf(open_bracket_token, name_list, close_bracket_token);
+}
+
+unsigned StructuredBindingAST::lastToken() const
+{
+    return lastOf(close_bracket_token, name_list, open_bracket_token);
+}
+
 unsigned SwitchStatementAST::firstToken() const
 {
-    return firstOf(switch_token, open_paren_token, condition, close_paren_token, statement);
+    return firstOf(switch_token, open_paren_token, initializer, condition, close_paren_token,
+                   statement);
 }
 
 unsigned SwitchStatementAST::lastToken() const
 {
-    return lastOf(statement, close_paren_token, condition, open_paren_token, switch_token);
+    return lastOf(statement, close_paren_token, condition, initializer, open_paren_token,
+                  switch_token);
 }
 
 unsigned TemplateDeclarationAST::firstToken() const

@@ -134,6 +134,7 @@ public:
     virtual ExpressionOrDeclarationStatementAST *asExpressionOrDeclarationStatement()
     { return nullptr; }
     virtual ExpressionStatementAST *asExpressionStatement() { return nullptr; }
+    virtual FoldExpressionAST *asFoldExpression() { return nullptr; }
     virtual ForStatementAST *asForStatement() { return nullptr; }
     virtual ForeachStatementAST *asForeachStatement() { return nullptr; }
     virtual FunctionDeclaratorAST *asFunctionDeclarator() { return nullptr; }
@@ -228,6 +229,7 @@ public:
     virtual StatementAST *asStatement() { return nullptr; }
     virtual StaticAssertDeclarationAST *asStaticAssertDeclaration() { return nullptr; }
     virtual StringLiteralAST *asStringLiteral() { return nullptr; }
+    virtual StructuredBindingAST *asStructuredBinding() { return nullptr; }
     virtual SwitchStatementAST *asSwitchStatement() { return nullptr; }
     virtual TemplateDeclarationAST *asTemplateDeclaration() { return nullptr; }
     virtual TemplateIdAST *asTemplateId() { return nullptr; }

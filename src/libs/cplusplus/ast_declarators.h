@@ -102,6 +102,9 @@ class CaptureAST : public AST
 public:
     unsigned amp_token = 0;
     NameAST *identifier = nullptr;
+    // An init-capture: «x = e», «&r = e» or «x{e}».
+    unsigned equal_token = 0;
+    ExpressionAST *initializer = nullptr;
 
     CaptureAST *asCapture() override { return this; }
 
@@ -517,6 +520,25 @@ public:
     unsigned firstToken() const override;
     unsigned lastToken() const override;
     NestedDeclaratorAST *clone(MemoryPool *pool) const override;
+
+protected:
+    void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
+};
+
+// «[a, b]» of a structured binding declaration.
+class StructuredBindingAST : public CoreDeclaratorAST
+{
+public:
+    unsigned open_bracket_token = 0;
+    NameListAST *name_list = nullptr;
+    unsigned close_bracket_token = 0;
+
+    StructuredBindingAST *asStructuredBinding() override { return this; }
+
+    unsigned firstToken() const override;
+    unsigned lastToken() const override;
+    StructuredBindingAST *clone(MemoryPool *pool) const override;
 
 protected:
     void accept0(ASTVisitor *visitor) override;

@@ -326,6 +326,8 @@ public:
     LambdaIntroducerAST *lambda_introducer = nullptr;
     LambdaDeclaratorAST *lambda_declarator = nullptr;
     StatementAST *statement = nullptr;
+    // The scope of the init-captures of a lambda without a parameter list.
+    Block *symbol = nullptr;
 
     LambdaExpressionAST *asLambdaExpression() override { return this; }
 
@@ -351,6 +353,31 @@ public:
     unsigned firstToken() const override;
     unsigned lastToken() const override;
     MemberAccessAST *clone(MemoryPool *pool) const override;
+
+protected:
+    void accept0(ASTVisitor *visitor) override;
+    bool match0(AST *pattern, ASTMatcher *matcher) override;
+};
+
+// «(pack op ...)», «(... op pack)» and «(init op ... op pack)»; the
+// operator before the ellipsis is operator_token, the one after it
+// second_operator_token.
+class FoldExpressionAST : public ExpressionAST
+{
+public:
+    unsigned open_paren_token = 0;
+    ExpressionAST *left_expression = nullptr;
+    unsigned operator_token = 0;
+    unsigned ellipsis_token = 0;
+    unsigned second_operator_token = 0;
+    ExpressionAST *right_expression = nullptr;
+    unsigned close_paren_token = 0;
+
+    FoldExpressionAST *asFoldExpression() override { return this; }
+
+    unsigned firstToken() const override;
+    unsigned lastToken() const override;
+    FoldExpressionAST *clone(MemoryPool *pool) const override;
 
 protected:
     void accept0(ASTVisitor *visitor) override;

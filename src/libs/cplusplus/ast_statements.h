@@ -243,7 +243,9 @@ class IfStatementAST : public StatementAST
 {
 public:
     unsigned if_token = 0;
+    unsigned constexpr_token = 0;
     unsigned open_paren_token = 0;
+    StatementAST *initializer = nullptr;
     ExpressionAST *condition = nullptr;
     unsigned close_paren_token = 0;
     StatementAST *statement = nullptr;
@@ -346,6 +348,7 @@ class SwitchStatementAST : public StatementAST
 public:
     unsigned switch_token = 0;
     unsigned open_paren_token = 0;
+    StatementAST *initializer = nullptr;
     ExpressionAST *condition = nullptr;
     unsigned close_paren_token = 0;
     StatementAST *statement = nullptr;

@@ -194,6 +194,8 @@ CaptureAST *CaptureAST::clone(MemoryPool *pool) const
     auto ast = new (pool) CaptureAST;
     ast->amp_token = amp_token;
     ast->identifier = cloneNode(identifier, pool);
+    ast->equal_token = equal_token;
+    ast->initializer = cloneNode(initializer, pool);
     return ast;
 }
 
@@ -503,6 +505,19 @@ ExpressionStatementAST *ExpressionStatementAST::clone(MemoryPool *pool) const
     return ast;
 }
 
+FoldExpressionAST *FoldExpressionAST::clone(MemoryPool *pool) const
+{
+    auto ast = new (pool) FoldExpressionAST;
+    ast->open_paren_token = open_paren_token;
+    ast->left_expression = cloneNode(left_expression, pool);
+    ast->operator_token = operator_token;
+    ast->ellipsis_token = ellipsis_token;
+    ast->second_operator_token = second_operator_token;
+    ast->right_expression = cloneNode(right_expression, pool);
+    ast->close_paren_token = close_paren_token;
+    return ast;
+}
+
 ForStatementAST *ForStatementAST::clone(MemoryPool *pool) const
 {
     auto ast = new (pool) ForStatementAST;
@@ -600,7 +615,9 @@ IfStatementAST *IfStatementAST::clone(MemoryPool *pool) const
 {
     auto ast = new (pool) IfStatementAST;
     ast->if_token = if_token;
+    ast->constexpr_token = constexpr_token;
     ast->open_paren_token = open_paren_token;
+    ast->initializer = cloneNode(initializer, pool);
     ast->condition = cloneNode(condition, pool);
     ast->close_paren_token = close_paren_token;
     ast->statement = cloneNode(statement, pool);
@@ -1325,11 +1342,21 @@ StringLiteralAST *StringLiteralAST::clone(MemoryPool *pool) const
     return ast;
 }
 
+StructuredBindingAST *StructuredBindingAST::clone(MemoryPool *pool) const
+{
+    auto ast = new (pool) StructuredBindingAST;
+    ast->open_bracket_token = open_bracket_token;
+    ast->name_list = cloneList(name_list, pool);
+    ast->close_bracket_token = close_bracket_token;
+    return ast;
+}
+
 SwitchStatementAST *SwitchStatementAST::clone(MemoryPool *pool) const
 {
     auto ast = new (pool) SwitchStatementAST;
     ast->switch_token = switch_token;
     ast->open_paren_token = open_paren_token;
+    ast->initializer = cloneNode(initializer, pool);
     ast->condition = cloneNode(condition, pool);
     ast->close_paren_token = close_paren_token;
     ast->statement = cloneNode(statement, pool);

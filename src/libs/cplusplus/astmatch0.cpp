@@ -359,6 +359,13 @@ bool ExpressionStatementAST::match0(AST *pattern, ASTMatcher *matcher)
     return false;
 }
 
+bool FoldExpressionAST::match0(AST *pattern, ASTMatcher *matcher)
+{
+    if (auto other = pattern->asFoldExpression())
+        return matcher->match(this, other);
+    return false;
+}
+
 bool ForStatementAST::match0(AST *pattern, ASTMatcher *matcher)
 {
     if (auto other = pattern->asForStatement())
@@ -936,6 +943,13 @@ bool StaticAssertDeclarationAST::match0(AST *pattern, ASTMatcher *matcher)
 bool StringLiteralAST::match0(AST *pattern, ASTMatcher *matcher)
 {
     if (auto other = pattern->asStringLiteral())
+        return matcher->match(this, other);
+    return false;
+}
+
+bool StructuredBindingAST::match0(AST *pattern, ASTMatcher *matcher)
+{
+    if (auto other = pattern->asStructuredBinding())
         return matcher->match(this, other);
     return false;
 }

@@ -173,7 +173,10 @@ bool ASTMatcher::match(CallAST *node, CallAST *pattern)
 bool ASTMatcher::match(CaptureAST *node, CaptureAST *pattern)
 {
     pattern->amp_token = node->amp_token;
-    return matchField(node->identifier, pattern->identifier, this);
+    if (!matchField(node->identifier, pattern->identifier, this))
+        return false;
+    pattern->equal_token = node->equal_token;
+    return matchField(node->initializer, pattern->initializer, this);
 }
 
 bool ASTMatcher::match(CaseStatementAST *node, CaseStatementAST *pattern)
@@ -472,6 +475,20 @@ bool ASTMatcher::match(ExpressionStatementAST *node, ExpressionStatementAST *pat
     return true;
 }
 
+bool ASTMatcher::match(FoldExpressionAST *node, FoldExpressionAST *pattern)
+{
+    pattern->open_paren_token = node->open_paren_token;
+    if (!matchField(node->left_expression, pattern->left_expression, this))
+        return false;
+    pattern->operator_token = node->operator_token;
+    pattern->ellipsis_token = node->ellipsis_token;
+    pattern->second_operator_token = node->second_operator_token;
+    if (!matchField(node->right_expression, pattern->right_expression, this))
+        return false;
+    pattern->close_paren_token = node->close_paren_token;
+    return true;
+}
+
 bool ASTMatcher::match(ForStatementAST *node, ForStatementAST *pattern)
 {
     pattern->for_token = node->for_token;
@@ -572,7 +589,10 @@ bool ASTMatcher::match(IdExpressionAST *node, IdExpressionAST *pattern)
 bool ASTMatcher::match(IfStatementAST *node, IfStatementAST *pattern)
 {
     pattern->if_token = node->if_token;
+    pattern->constexpr_token = node->constexpr_token;
     pattern->open_paren_token = node->open_paren_token;
+    if (!matchField(node->initializer, pattern->initializer, this))
+        return false;
     if (!matchField(node->condition, pattern->condition, this))
         return false;
     pattern->close_paren_token = node->close_paren_token;
@@ -1287,10 +1307,21 @@ bool ASTMatcher::match(StringLiteralAST *node, StringLiteralAST *pattern)
     return matchField(node->next, pattern->next, this);
 }
 
+bool ASTMatcher::match(StructuredBindingAST *node, StructuredBindingAST *pattern)
+{
+    pattern->open_bracket_token = node->open_bracket_token;
+    if (!matchField(node->name_list, pattern->name_list, this))
+        return false;
+    pattern->close_bracket_token = node->close_bracket_token;
+    return true;
+}
+
 bool ASTMatcher::match(SwitchStatementAST *node, SwitchStatementAST *pattern)
 {
     pattern->switch_token = node->switch_token;
     pattern->open_paren_token = node->open_paren_token;
+    if (!matchField(node->initializer, pattern->initializer, this))
+        return false;
     if (!matchField(node->condition, pattern->condition, this))
         return false;
     pattern->close_paren_token = node->close_paren_token;

@@ -68,6 +68,7 @@ public:
     virtual bool match(ExpressionOrDeclarationStatementAST *node,
                        ExpressionOrDeclarationStatementAST *pattern);
     virtual bool match(ExpressionStatementAST *node, ExpressionStatementAST *pattern);
+    virtual bool match(FoldExpressionAST *node, FoldExpressionAST *pattern);
     virtual bool match(ForStatementAST *node, ForStatementAST *pattern);
     virtual bool match(ForeachStatementAST *node, ForeachStatementAST *pattern);
     virtual bool match(FunctionDeclaratorAST *node, FunctionDeclaratorAST *pattern);
@@ -157,6 +158,7 @@ public:
     virtual bool match(SizeofExpressionAST *node, SizeofExpressionAST *pattern);
     virtual bool match(StaticAssertDeclarationAST *node, StaticAssertDeclarationAST *pattern);
     virtual bool match(StringLiteralAST *node, StringLiteralAST *pattern);
+    virtual bool match(StructuredBindingAST *node, StructuredBindingAST *pattern);
     virtual bool match(SwitchStatementAST *node, SwitchStatementAST *pattern);
     virtual bool match(TemplateDeclarationAST *node, TemplateDeclarationAST *pattern);
     virtual bool match(TemplateIdAST *node, TemplateIdAST *pattern);

@@ -151,6 +151,7 @@ void CaptureAST::accept0(ASTVisitor *visitor)
 {
     if (visitor->visit(this)) {
         visitor->accept(identifier);
+        visitor->accept(initializer);
     }
     visitor->endVisit(this);
 }
@@ -421,6 +422,15 @@ void ExpressionStatementAST::accept0(ASTVisitor *visitor)
     visitor->endVisit(this);
 }
 
+void FoldExpressionAST::accept0(ASTVisitor *visitor)
+{
+    if (visitor->visit(this)) {
+        visitor->accept(left_expression);
+        visitor->accept(right_expression);
+    }
+    visitor->endVisit(this);
+}
+
 void ForStatementAST::accept0(ASTVisitor *visitor)
 {
     if (visitor->visit(this)) {
@@ -510,6 +520,7 @@ void IdExpressionAST::accept0(ASTVisitor *visitor)
 void IfStatementAST::accept0(ASTVisitor *visitor)
 {
     if (visitor->visit(this)) {
+        visitor->accept(initializer);
         visitor->accept(condition);
         visitor->accept(statement);
         visitor->accept(else_statement);
@@ -1140,9 +1151,18 @@ void StringLiteralAST::accept0(ASTVisitor *visitor)
     visitor->endVisit(this);
 }
 
+void StructuredBindingAST::accept0(ASTVisitor *visitor)
+{
+    if (visitor->visit(this)) {
+        visitor->accept(name_list);
+    }
+    visitor->endVisit(this);
+}
+
 void SwitchStatementAST::accept0(ASTVisitor *visitor)
 {
     if (visitor->visit(this)) {
+        visitor->accept(initializer);
         visitor->accept(condition);
         visitor->accept(statement);
     }

@@ -111,6 +111,7 @@ public:
     virtual bool visit(ExpressionListParenAST *) { return true; }
     virtual bool visit(ExpressionOrDeclarationStatementAST *) { return true; }
     virtual bool visit(ExpressionStatementAST *) { return true; }
+    virtual bool visit(FoldExpressionAST *) { return true; }
     virtual bool visit(ForStatementAST *) { return true; }
     virtual bool visit(ForeachStatementAST *) { return true; }
     virtual bool visit(FunctionDeclaratorAST *) { return true; }
@@ -194,6 +195,7 @@ public:
     virtual bool visit(SizeofExpressionAST *) { return true; }
     virtual bool visit(StaticAssertDeclarationAST *) { return true; }
     virtual bool visit(StringLiteralAST *) { return true; }
+    virtual bool visit(StructuredBindingAST *) { return true; }
     virtual bool visit(SwitchStatementAST *) { return true; }
     virtual bool visit(TemplateDeclarationAST *) { return true; }
     virtual bool visit(TemplateIdAST *) { return true; }
@@ -262,6 +264,7 @@ public:
     virtual void endVisit(ExpressionListParenAST *) {}
     virtual void endVisit(ExpressionOrDeclarationStatementAST *) {}
     virtual void endVisit(ExpressionStatementAST *) {}
+    virtual void endVisit(FoldExpressionAST *) {}
     virtual void endVisit(ForStatementAST *) {}
     virtual void endVisit(ForeachStatementAST *) {}
     virtual void endVisit(FunctionDeclaratorAST *) {}
@@ -345,6 +348,7 @@ public:
     virtual void endVisit(SizeofExpressionAST *) {}
     virtual void endVisit(StaticAssertDeclarationAST *) {}
     virtual void endVisit(StringLiteralAST *) {}
+    virtual void endVisit(StructuredBindingAST *) {}
     virtual void endVisit(SwitchStatementAST *) {}
     virtual void endVisit(TemplateDeclarationAST *) {}
     virtual void endVisit(TemplateIdAST *) {}

@@ -544,6 +544,39 @@ bool Bind::visit(DeclaratorIdAST *ast)
     return false;
 }
 
+bool Bind::visit(StructuredBindingAST *ast)
+{
+    for (NameListAST *it = ast->name_list; it; it = it->next)
+        bindName(it->value);
+    return false;
+}
+
+bool Bind::declareStructuredBinding(DeclaratorAST *declarator, const FullySpecifiedType &type,
+                                    List<Symbol *> ***symbolTail)
+{
+    StructuredBindingAST *binding = declarator && declarator->core_declarator
+                                        ? declarator->core_declarator->asStructuredBinding()
+                                        : nullptr;
+    if (!binding)
+        return false;
+    bindCoreDeclarator(binding, type);
+    bindExpression(declarator->initializer);
+    for (NameListAST *it = binding->name_list; it; it = it->next) {
+        if (!it->value || !it->value->name)
+            continue;
+        Declaration *declaration = control()->newDeclaration(
+            nameLocation(it->value, binding->firstToken()), it->value->name);
+        declaration->setType(type);
+        applyDeclSpecifiers(declaration, type);
+        enterSymbol(declaration);
+        if (symbolTail) {
+            **symbolTail = new (translationUnit()->memoryPool()) List<Symbol *>(declaration);
+            *symbolTail = &(**symbolTail)->next;
+        }
+    }
+    return true;
+}
+
 bool Bind::visit(NestedDeclaratorAST *ast)
 {
     m_currentType = bindDeclarator(ast->declarator, m_currentType, m_declaratorIdOut);

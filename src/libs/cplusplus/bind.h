@@ -91,8 +91,13 @@ private:
     void bindForwardDeclarations(Declaration *ast,
                                  Forward *(Control::*make)(unsigned, const Name *));
     Block *openBlock(StatementAST *ast, unsigned parenOrBrace, bool compound);
+    // Declares each name of «auto [a, b]» with the type of the specifiers
+    // (an undeduced auto); answers false for any other declarator.
+    bool declareStructuredBinding(DeclaratorAST *declarator, const FullySpecifiedType &type,
+                                  List<Symbol *> ***symbolTail = nullptr);
     void bindLoopVariable(StatementAST *ast, SpecifierListAST *specifiers,
                           DeclaratorAST *declarator, ExpressionAST *range, bool deduce);
+    void declareInitCapture(CaptureAST *capture);
     Function *bindLambdaDeclarator(LambdaDeclaratorAST *ast);
     void bindProtocolRefs(ObjCProtocolRefsAST *ast, Symbol *owner);
     unsigned objCClassScopeStart(ObjCClassDeclarationAST *ast) const;
@@ -111,6 +116,7 @@ private:
     bool visit(ElaboratedTypeSpecifierAST *ast) override;
     bool visit(DeclaratorIdAST *ast) override;
     bool visit(NestedDeclaratorAST *ast) override;
+    bool visit(StructuredBindingAST *ast) override;
     bool visit(PointerAST *ast) override;
     bool visit(ReferenceAST *ast) override;
     bool visit(PointerToMemberAST *ast) override;
@@ -169,6 +175,7 @@ private:
     bool visit(PostIncrDecrAST *ast) override;
     bool visit(UnaryExpressionAST *ast) override;
     bool visit(NestedExpressionAST *ast) override;
+    bool visit(FoldExpressionAST *ast) override;
     bool visit(ThrowExpressionAST *ast) override;
     bool visit(TypeidExpressionAST *ast) override;
     bool visit(SizeofExpressionAST *ast) override;

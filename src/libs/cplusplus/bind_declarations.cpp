@@ -202,6 +202,8 @@ bool Bind::visit(SimpleDeclarationAST *ast)
 
     for (DeclaratorListAST *it = ast->declarator_list; it; it = it->next) {
         DeclaratorAST *declarator = it->value;
+        if (declareStructuredBinding(declarator, specifiers, &symbolTail))
+            continue;
         DeclaratorIdAST *declaratorId = nullptr;
         const FullySpecifiedType type = bindDeclarator(declarator, specifiers, &declaratorId);
 

@@ -42,6 +42,7 @@ bool Bind::visit(IfStatementAST *ast)
     Block *block = openBlock(ast, ast->open_paren_token, false);
     ast->symbol = block;
     Scope *previous = switchScope(block);
+    bindStatement(ast->initializer);
     bindExpression(ast->condition);
     bindStatement(ast->statement);
     bindStatement(ast->else_statement);
@@ -68,7 +69,14 @@ bool Bind::visit(WhileStatementAST *ast)
 
 bool Bind::visit(SwitchStatementAST *ast)
 {
-    return bindConditionalBlock(ast);
+    Block *block = openBlock(ast, ast->open_paren_token, false);
+    ast->symbol = block;
+    Scope *previous = switchScope(block);
+    bindStatement(ast->initializer);
+    bindExpression(ast->condition);
+    bindStatement(ast->statement);
+    switchScope(previous);
+    return false;
 }
 
 bool Bind::visit(ForStatementAST *ast)
@@ -89,6 +97,8 @@ void Bind::bindLoopVariable(StatementAST *ast, SpecifierListAST *specifiers,
 {
     DeclaratorIdAST *declaratorId = nullptr;
     FullySpecifiedType type = bindSpecifiers(specifiers, FullySpecifiedType());
+    if (declareStructuredBinding(declarator, type))
+        return;
     type = bindDeclarator(declarator, type, &declaratorId);
     const StringLiteral *initializer = nullptr;
     if (deduce && type.isAuto() && isCxx11()) {
@@ -288,6 +298,13 @@ bool Bind::visit(NestedExpressionAST *ast)
     return false;
 }
 
+bool Bind::visit(FoldExpressionAST *ast)
+{
+    bindExpression(ast->left_expression);
+    bindExpression(ast->right_expression);
+    return false;
+}
+
 bool Bind::visit(ThrowExpressionAST *ast)
 {
     bindExpression(ast->expression);
@@ -441,22 +458,57 @@ bool Bind::visit(ThisExpressionAST *)
 
 bool Bind::visit(LambdaExpressionAST *ast)
 {
-    if (ast->lambda_introducer && ast->lambda_introducer->lambda_capture) {
-        for (CaptureListAST *it = ast->lambda_introducer->lambda_capture->capture_list; it;
-             it = it->next) {
-            if (it->value)
-                bindName(it->value->identifier);
+    CaptureListAST *captures = ast->lambda_introducer && ast->lambda_introducer->lambda_capture
+                                   ? ast->lambda_introducer->lambda_capture->capture_list
+                                   : nullptr;
+    bool initCaptures = false;
+    for (CaptureListAST *it = captures; it; it = it->next) {
+        if (!it->value)
+            continue;
+        bindName(it->value->identifier);
+        // The initializer is read where the lambda stands.
+        if (it->value->initializer) {
+            bindExpression(it->value->initializer);
+            initCaptures = true;
         }
     }
-    if (Function *function = bindLambdaDeclarator(ast->lambda_declarator)) {
-        enterSymbol(function);
-        Scope *previous = switchScope(function);
-        bindStatement(ast->statement);
-        switchScope(previous);
-    } else {
-        bindStatement(ast->statement);
+    Scope *scope = bindLambdaDeclarator(ast->lambda_declarator);
+    if (!scope && initCaptures) {
+        // Without a parameter list a block holds the captured names; it
+        // starts after the captures, whose initializers read the names
+        // around the lambda, as a parameter list's function does.
+        Block *block = control()->newBlock(ast->firstToken());
+        block->setStartOffset(tokenEnd(ast->lambda_introducer->close_bracket_token));
+        block->setEndOffset(tokenEnd(ast->lastToken() - 1));
+        ast->symbol = block;
+        scope = block;
     }
+    if (!scope) {
+        bindStatement(ast->statement);
+        return false;
+    }
+    enterSymbol(scope);
+    Scope *previous = switchScope(scope);
+    for (CaptureListAST *it = captures; it; it = it->next)
+        declareInitCapture(it->value);
+    bindStatement(ast->statement);
+    switchScope(previous);
     return false;
+}
+
+// «x = e» and «&r = e» declare x and r as variables typed from e, as an
+// «auto» variable is.
+void Bind::declareInitCapture(CaptureAST *capture)
+{
+    if (!capture || !capture->initializer || !capture->identifier || !capture->identifier->name)
+        return;
+    Declaration *declaration = control()->newDeclaration(
+        nameLocation(capture->identifier, capture->firstToken()), capture->identifier->name);
+    FullySpecifiedType type;
+    type.setAuto(true);
+    declaration->setType(type);
+    declaration->setInitializer(tokenTextLiteral(capture->initializer));
+    enterSymbol(declaration);
 }
 
 Function *Bind::bindLambdaDeclarator(LambdaDeclaratorAST *ast)

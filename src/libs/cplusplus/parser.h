@@ -84,6 +84,7 @@ public:
     bool parseDoStatement(StatementAST *&node);
     bool parseForStatement(StatementAST *&node);
     bool parseForeachStatement(StatementAST *&node);
+    bool parseInitStatement(StatementAST *&node);
     bool parseCondition(ExpressionAST *&node);
     bool parseBreakStatement(StatementAST *&node);
     bool parseContinueStatement(StatementAST *&node);
@@ -107,6 +108,7 @@ public:
     bool parseCorePostfixExpression(ExpressionAST *&node);
     bool parsePrimaryExpression(ExpressionAST *&node);
     bool parseNestedExpression(ExpressionAST *&node);
+    bool parseFoldExpressionRest(FoldExpressionAST *ast);
     bool parseCppCastExpression(ExpressionAST *&node);
     bool parseTypeidExpression(ExpressionAST *&node);
     bool parseTypenameCallExpression(ExpressionAST *&node);
@@ -406,6 +408,9 @@ private:
     // and is not run: a list of comparisons «g(a < b, c < d, ...)» would
     // otherwise nest a trial per "<", each reading to the end of the call.
     bool templateListMayClose(unsigned lessIndex);
+    // At the token after the "(" of an if or a switch: whether a ";" at
+    // that depth comes before the ")" (or the end of the group around it).
+    bool initStatementFollows();
     void runInnerTemplateIdTrials(unsigned lessIndex);
     // Ends the tripped state; answers whether it was on.
     bool endLimitHit();
@@ -415,6 +420,9 @@ private:
     // Moves to the "}" that closes the current block (not past it), braces
     // balanced.
     void skipRestOfBlock();
+    // The "}" the lexer paired with the "{" at openBrace, or 0 when it has
+    // none.
+    unsigned closingBraceOf(unsigned openBrace) const;
     // After a declaration that a limit cut short, its message given: passes
     // the rest of its construct, which the next declarations would otherwise
     // read piece by piece, each tripping the limit and reporting again.
@@ -572,6 +580,8 @@ private:
     };
     std::vector<ScanEntry> listMayCloseFrom;
     std::vector<ScanEntry> groupCloser;
+    // initStatementFollows' memo by token index, as listMayCloseFrom.
+    std::vector<ScanEntry> initStatementFrom;
     // The "<" whose lists runInnerTemplateIdTrials has scanned (its own or
     // an enclosing list's scan).
     std::vector<bool> innerTrialsRun;

@@ -113,6 +113,33 @@ bool Parser::parseCoreDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpe
         return true;
     }
 
+    // «auto [a, b]», «const auto &[k, v]»: a structured binding.
+    if (languageFeatures.cxx17 && LA() == T_LBRACKET && LA(2) == T_IDENTIFIER
+        && hasAutoSpecifier(translationUnit, declSpecifiers)) {
+        StructuredBindingAST *binding = new (pool) StructuredBindingAST;
+        binding->open_bracket_token = consumeToken();
+        NameListAST **tail = &binding->name_list;
+        while (LA() == T_IDENTIFIER) {
+            SimpleNameAST *name = new (pool) SimpleNameAST;
+            name->identifier_token = consumeToken();
+            append(tail, static_cast<NameAST *>(name));
+            if (LA() != T_COMMA || LA(2) != T_IDENTIFIER)
+                break;
+            consumeToken();
+        }
+        if (LA() == T_RBRACKET) {
+            binding->close_bracket_token = consumeToken();
+            DeclaratorAST *ast = new (pool) DeclaratorAST;
+            ast->attribute_list = attributes;
+            ast->ptr_operator_list = ptrOperators;
+            ast->core_declarator = binding;
+            node = ast;
+            return true;
+        }
+        rewind(start);
+        return false;
+    }
+
     if (declSpecifiers && LA() == T_LPAREN) {
         if (attributes && attributes->value)
             warning(attributes->value->firstToken(), "unexpected attribtues");
@@ -137,6 +164,11 @@ bool Parser::parseDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpecifi
     DeclaratorAST *ast = nullptr;
     if (!parseCoreDeclarator(ast, declSpecifiers, declaringClass))
         return false;
+    // The names of a structured binding take no suffixes.
+    if (ast->core_declarator->asStructuredBinding()) {
+        node = ast;
+        return true;
+    }
 
     PostfixDeclaratorListAST **tail = &ast->postfix_declarator_list;
     for (;;) {

@@ -568,7 +568,33 @@ bool Parser::parsePrimaryExpression(ExpressionAST *&node)
     }
 }
 
-// "(" expression ")"; fails without giving the "(" back.
+namespace {
+
+bool isFoldOperator(int kind)
+{
+    return kind != T_QUESTION && kind != T_TILDE_EQUAL && Parser::precedenceOf(kind, false) > 0;
+}
+
+} // namespace
+
+// The rest of a fold expression after its left operand and first operator,
+// at the "...": «... )» or «... op operand )».
+bool Parser::parseFoldExpressionRest(FoldExpressionAST *ast)
+{
+    ast->ellipsis_token = consumeToken();
+    if (LA() == translationUnit->tokenKind(ast->operator_token)) {
+        ast->second_operator_token = consumeToken();
+        if (!parseCastExpression(ast->right_expression))
+            return false;
+    }
+    if (LA() != T_RPAREN)
+        return false;
+    ast->close_paren_token = consumeToken();
+    return true;
+}
+
+// "(" expression ")" and the fold expressions; fails without giving the "("
+// back.
 bool Parser::parseNestedExpression(ExpressionAST *&node)
 {
     if (LA() != T_LPAREN)
@@ -577,8 +603,37 @@ bool Parser::parseNestedExpression(ExpressionAST *&node)
     // Inside parentheses ">" compares again: «f<(a > b)>».
     const bool wasInTemplateArguments = inTemplateArguments;
     inTemplateArguments = false;
+    if (languageFeatures.cxx17 && LA() == T_DOT_DOT_DOT && isFoldOperator(LA(2))) {
+        // «(... op pack)»
+        FoldExpressionAST *ast = new (pool) FoldExpressionAST;
+        ast->open_paren_token = openParen;
+        ast->ellipsis_token = consumeToken();
+        ast->second_operator_token = consumeToken();
+        const bool parsed = parseCastExpression(ast->right_expression) && LA() == T_RPAREN;
+        inTemplateArguments = wasInTemplateArguments;
+        if (!parsed)
+            return false;
+        ast->close_paren_token = consumeToken();
+        node = ast;
+        return true;
+    }
     ExpressionAST *expression = nullptr;
-    const bool parsed = parseExpression(expression);
+    bool parsed = parseExpression(expression);
+    // The operand before «op ...» was read and the operator taken, as no
+    // operand follows it.
+    if (parsed && languageFeatures.cxx17 && LA() == T_DOT_DOT_DOT && isFoldOperator(tok(0).kind)
+        && expression->lastToken() == tokenIndex - 1) {
+        FoldExpressionAST *ast = new (pool) FoldExpressionAST;
+        ast->open_paren_token = openParen;
+        ast->left_expression = expression;
+        ast->operator_token = tokenIndex - 1;
+        parsed = parseFoldExpressionRest(ast);
+        inTemplateArguments = wasInTemplateArguments;
+        if (!parsed)
+            return false;
+        node = ast;
+        return true;
+    }
     inTemplateArguments = wasInTemplateArguments;
     if (!parsed || LA() != T_RPAREN)
         return false;

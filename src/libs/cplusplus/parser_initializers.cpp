@@ -242,6 +242,20 @@ bool Parser::parseCapture(CaptureAST *&node)
     CaptureAST *ast = new (pool) CaptureAST;
     ast->amp_token = ampToken;
     ast->identifier = name;
+    // An init-capture declares its name: «x = std::move(y)», «&r = z», «x{y}».
+    if (languageFeatures.cxx14) {
+        if (LA() == T_EQUAL) {
+            ast->equal_token = consumeToken();
+            if (!parseInitializerClauseCxx11(ast->initializer))
+                return false;
+        } else if (LA() == T_LBRACE) {
+            if (!parseBracedInitList(ast->initializer))
+                return false;
+        } else if (LA() == T_LPAREN) {
+            if (!parseExpressionListParen(ast->initializer))
+                return false;
+        }
+    }
     node = ast;
     return true;
 }

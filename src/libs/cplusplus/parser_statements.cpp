@@ -127,11 +127,32 @@ bool Parser::parseCompoundStatement(StatementAST *&node)
     ++statementDepth;
     ast->open_brace_token = consumeToken();
     StatementListAST **tail = &ast->statement_list;
-    while (LA() != T_EOF_SYMBOL && LA() != T_RBRACE) {
+    while (LA() != T_EOF_SYMBOL) {
+        // The lexer's pairing decides where the block ends, so that a
+        // statement that opened a brace and failed before its "}" does not
+        // end the block, and the function or class around it, early. The
+        // close moves with the ">>" splits, so it is asked each time.
+        const unsigned close = closingBraceOf(ast->open_brace_token);
+        if (close && tokenIndex >= close) {
+            rewind(close);
+            break;
+        }
+        if (!close && LA() == T_RBRACE)
+            break;
+        if (LA() == T_RBRACE) {
+            consumeToken();
+            continue;
+        }
         const unsigned start = tokenIndex;
         StatementAST *statement = nullptr;
         // A statement that took no token would hold the loop in place.
         if (parseStatement(statement) && tokenIndex != start) {
+            const unsigned newClose = closingBraceOf(ast->open_brace_token);
+            if (newClose && tokenIndex > newClose) {
+                // It read past this block's "}": what lies after is not its.
+                rewind(newClose);
+                continue;
+            }
             append(tail, statement);
         } else {
             rewind(start + 1);
@@ -142,6 +163,14 @@ bool Parser::parseCompoundStatement(StatementAST *&node)
     --statementDepth;
     node = ast;
     return true;
+}
+
+unsigned Parser::closingBraceOf(unsigned openBrace) const
+{
+    const unsigned close = translationUnit->matchingBraceIndex(openBrace);
+    if (close >= translationUnit->tokenCount() || translationUnit->tokenKind(close) != T_RBRACE)
+        return 0;
+    return close;
 }
 
 bool Parser::parseExpressionOrDeclarationStatement(StatementAST *&node)
@@ -319,7 +348,10 @@ bool Parser::parseIfStatement(StatementAST *&node)
         return false;
     IfStatementAST *ast = new (pool) IfStatementAST;
     ast->if_token = consumeToken();
+    if (languageFeatures.cxx17 && LA() == T_CONSTEXPR)
+        ast->constexpr_token = consumeToken();
     match(T_LPAREN, &ast->open_paren_token);
+    parseInitStatement(ast->initializer);
     parseCondition(ast->condition);
     match(T_RPAREN, &ast->close_paren_token);
     if (!parseStatement(ast->statement))
@@ -340,6 +372,7 @@ bool Parser::parseSwitchStatement(StatementAST *&node)
     SwitchStatementAST *ast = new (pool) SwitchStatementAST;
     ast->switch_token = consumeToken();
     match(T_LPAREN, &ast->open_paren_token);
+    parseInitStatement(ast->initializer);
     parseCondition(ast->condition);
     match(T_RPAREN, &ast->close_paren_token);
     parseStatement(ast->statement);
@@ -375,6 +408,85 @@ bool Parser::parseDoStatement(StatementAST *&node)
     match(T_SEMICOLON, &ast->semicolon_token);
     node = ast;
     return true;
+}
+
+// The init-statement of an if or a switch, «if (auto it = find(); it)»: read
+// when a ";" ends the first part of the parentheses.
+bool Parser::parseInitStatement(StatementAST *&node)
+{
+    if (!languageFeatures.cxx17 || !initStatementFollows())
+        return false;
+    const unsigned start = tokenIndex;
+    if (parseExpressionOrDeclarationStatement(node))
+        return true;
+    node = nullptr;
+    rewind(start);
+    return false;
+}
+
+// A forward scan to the first ";" or closer at the depth of the start,
+// passing over bracket groups. As in templateListMayClose, the positions met
+// at that depth and the groups closed on the way are memoised, so that a run
+// of conditions left open («if (if (if (...») reads each token about once.
+bool Parser::initStatementFollows()
+{
+    const unsigned first = tokenIndex;
+    if (const ScanEntry *entry = freshScanEntry(initStatementFrom, first))
+        return entry->value;
+    std::vector<unsigned> atStartDepth;
+    std::vector<unsigned> openGroups;
+    bool found = false;
+    bool toEnd = false;
+    unsigned index = first;
+    for (;;) {
+        if (openGroups.empty()) {
+            if (const ScanEntry *entry = freshScanEntry(initStatementFrom, index)) {
+                found = entry->value;
+                toEnd = entry->toEnd;
+                index = entry->end;
+                break;
+            }
+            atStartDepth.push_back(index);
+        }
+        ++m_scannedTokens;
+        const int kind = translationUnit->tokenKind(index);
+        if (kind == T_EOF_SYMBOL) {
+            toEnd = true;
+            break;
+        }
+        if (kind == T_LPAREN || kind == T_LBRACKET || kind == T_LBRACE) {
+            if (const ScanEntry *entry = freshScanEntry(groupCloser, index)) {
+                if (entry->toEnd) {
+                    toEnd = true;
+                    break;
+                }
+                index = entry->end + 1;
+                continue;
+            }
+            openGroups.push_back(index++);
+            continue;
+        }
+        if (kind == T_RPAREN || kind == T_RBRACKET || kind == T_RBRACE) {
+            if (openGroups.empty())
+                break;
+            storeScanEntry(groupCloser, openGroups.back(), index, true);
+            openGroups.pop_back();
+            ++index;
+            continue;
+        }
+        if (openGroups.empty() && kind == T_SEMICOLON) {
+            found = true;
+            break;
+        }
+        ++index;
+    }
+    if (toEnd) {
+        for (unsigned opener : openGroups)
+            storeScanEntry(groupCloser, opener, index, true, true);
+    }
+    for (unsigned position : atStartDepth)
+        storeScanEntry(initStatementFrom, position, index, found, toEnd);
+    return found;
 }
 
 // condition: a declaration with a "=" initializer, or an expression.

@@ -124,6 +124,11 @@ protected:
 
     bool visit(CaptureAST *ast) override
     {
+        // An init-capture declares its name: only its initializer uses names.
+        if (ast->initializer) {
+            accept(ast->initializer);
+            return false;
+        }
         return checkLocalUse(ast->identifier, ast->firstToken());
     }
 
@@ -156,13 +161,23 @@ protected:
     bool visit(FunctionDefinitionAST *ast) override { return enter(ast->symbol); }
     void endVisit(FunctionDefinitionAST *ast) override { leaveScope(ast->symbol); }
 
+    static Scope *lambdaScope(LambdaExpressionAST *ast)
+    {
+        if (ast->lambda_declarator)
+            return ast->lambda_declarator->symbol;
+        return ast->symbol;
+    }
+
+    // The captures and their initializers read the names around the lambda.
     bool visit(LambdaExpressionAST *ast) override
     {
-        return enter(ast->lambda_declarator ? ast->lambda_declarator->symbol : nullptr);
-    }
-    void endVisit(LambdaExpressionAST *ast) override
-    {
-        leaveScope(ast->lambda_declarator ? ast->lambda_declarator->symbol : nullptr);
+        accept(ast->lambda_introducer);
+        Scope *scope = lambdaScope(ast);
+        enter(scope);
+        accept(ast->lambda_declarator);
+        accept(ast->statement);
+        leaveScope(scope);
+        return false;
     }
 
     bool visit(CompoundStatementAST *ast) override { return enter(ast->symbol); }

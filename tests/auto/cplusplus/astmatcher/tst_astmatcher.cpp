@@ -33,6 +33,8 @@ struct Unit
         control.setDiagnosticClient(&diagnostics);
         LanguageFeatures language;
         language.cxx11 = true;
+        language.cxx14 = true;
+        language.cxx17 = true;
         language.c99DesignatedInitializers = true;
         language.qtMacros = true;
         language.qtKeywords = true;
@@ -151,6 +153,62 @@ const std::vector<std::pair<const char *, Build>> &nodeFactories()
     return factories;
 }
 
+// The fields of the C++17 forms as token indices, and the names in visit
+// order: a field that the matcher, the clone or the visitor leaves out shows.
+class Cxx17FieldRecorder : public ASTVisitor
+{
+public:
+    explicit Cxx17FieldRecorder(TranslationUnit *unit) : ASTVisitor(unit) {}
+
+    QByteArrayList names;
+    QByteArrayList fields;
+
+    bool visit(SimpleNameAST *ast) override
+    {
+        names << spell(ast->identifier_token);
+        return true;
+    }
+    bool visit(IfStatementAST *ast) override
+    {
+        return note("if", {ast->constexpr_token, ast->open_paren_token}, {ast->initializer});
+    }
+    bool visit(SwitchStatementAST *ast) override
+    {
+        return note("switch", {ast->open_paren_token}, {ast->initializer});
+    }
+    bool visit(CaptureAST *ast) override
+    {
+        return note("capture", {ast->amp_token, ast->equal_token}, {ast->initializer});
+    }
+    bool visit(FoldExpressionAST *ast) override
+    {
+        return note("fold",
+                    {ast->open_paren_token, ast->operator_token, ast->ellipsis_token,
+                     ast->second_operator_token, ast->close_paren_token},
+                    {ast->left_expression, ast->right_expression});
+    }
+    bool visit(StructuredBindingAST *ast) override
+    {
+        return note("binding", {ast->open_bracket_token, ast->close_bracket_token}, {ast});
+    }
+
+private:
+    bool note(const char *what, std::initializer_list<unsigned> tokens,
+              std::initializer_list<AST *> children)
+    {
+        QByteArray line = what;
+        for (unsigned token : tokens)
+            line += ' ' + QByteArray::number(token);
+        for (AST *child : children) {
+            line += child ? ' ' + QByteArray::number(child->firstToken()) + '-'
+                                + QByteArray::number(child->lastToken())
+                          : QByteArray(" -");
+        }
+        fields << line;
+        return true;
+    }
+};
+
 IfStatementAST *ifStatement(const Unit &u)
 {
     return u.ast() ? u.ast()->asIfStatement() : nullptr;
@@ -198,6 +256,7 @@ private slots:
     void ifPatternFailsPartlyOverwritten();
     void filledWildcardsStayFilled();
     void derivedMatcherTightensNames();
+    void cxx17FieldsSurviveMatchAndClone();
 };
 
 void tst_AstMatcher::freshNodeMatchesItsClone_data()
@@ -359,6 +418,15 @@ void tst_AstMatcher::tokenOnlyDifferences_data()
     row("specifier-count", "const int x;", "int x;", false);
     row("missing-else", "if (a) b;", "if (a) b; else c;", false);
     row("nested-difference", "if (a) { b; }", "if (a) { b; c; }", false);
+    // A pattern's missing part is a wildcard; the node's missing part fails
+    // a pattern that has it.
+    row("if-init-names", "if (a; b) c;", "if (x; y) z;", true);
+    row("if-init-missing", "if (b) c;", "if (a; b) c;", false);
+    row("switch-init-missing", "switch (b) ;", "switch (a; b) ;", false);
+    row("fold-operators", "(a + ...);", "(a * ...);", true);
+    row("fold-sides", "(a + ...);", "(... + a);", false);
+    row("init-capture-missing", "[x] {};", "[x = 1] {};", false);
+    row("binding-names", "auto [a, b] = c;", "auto [a] = c;", false);
 }
 
 void tst_AstMatcher::tokenOnlyDifferences()
@@ -610,6 +678,51 @@ void tst_AstMatcher::derivedMatcherTightensNames()
     QVERIFY(AST::match(node.ast(), same.ast(), &bySame));
     SameNameMatcher byRenamed(&node.unit, &renamed.unit);
     QVERIFY(!AST::match(node.ast(), renamed.ast(), &byRenamed));
+}
+
+void tst_AstMatcher::cxx17FieldsSurviveMatchAndClone()
+{
+    const QByteArray source("void f(int n) {\n"
+                            "    if constexpr (N) g();\n"
+                            "    if (int x = n; x) g(x);\n"
+                            "    switch (auto k = n; k) { default: ; }\n"
+                            "    auto [a, b] = p;\n"
+                            "    for (const auto &[c, d] : m) g(c, d);\n"
+                            "    auto l = [y = n, &r = n](auto z) { return (y + ... + z); };\n"
+                            "    (g(n), ...);\n"
+                            "    return (... && n);\n"
+                            "}\n");
+    Unit pattern(source);
+    Unit node("int shift;\n" + source);
+    QVERIFY(pattern.parsed && node.parsed);
+    QCOMPARE(node.diagnostics.messages.join("\n"), QString());
+    DeclarationListAST *nodeList = node.declarations()->next;
+    DeclarationListAST *patternList = pattern.declarations();
+
+    Cxx17FieldRecorder original(&node.unit);
+    original.accept(nodeList);
+    QCOMPARE(original.names.join(' '),
+             QByteArray("f n N g x n x g x k n k a b p c d m g c d l y n r n z y z g n n"));
+    QCOMPARE(original.fields.size(), 10);
+
+    // The pattern takes the node's token indices.
+    ASTMatcher matcher;
+    QVERIFY(AST::match(nodeList, patternList, &matcher));
+    Cxx17FieldRecorder matched(&node.unit);
+    matched.accept(patternList);
+    QCOMPARE(matched.fields, original.fields);
+
+    MemoryPool pool;
+    DeclarationListAST *copy = nullptr;
+    DeclarationListAST **tail = &copy;
+    for (DeclarationListAST *it = nodeList; it; it = it->next) {
+        *tail = new (&pool) DeclarationListAST(it->value->clone(&pool));
+        tail = &(*tail)->next;
+    }
+    Cxx17FieldRecorder cloned(&node.unit);
+    cloned.accept(copy);
+    QCOMPARE(cloned.fields, original.fields);
+    QCOMPARE(cloned.names, original.names);
 }
 
 QTEST_GUILESS_MAIN(tst_AstMatcher)

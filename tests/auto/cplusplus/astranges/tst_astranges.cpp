@@ -249,6 +249,46 @@ void tst_AstRanges::ranges_data()
     fullDefinition->function_body = fullTryBlock;
     addRow("function-try-block", fullDefinition, 1, 9);
 
+    // The C++17 parts in their places: «if constexpr (init; cond)».
+    auto constexprOnly = new (pool) IfStatementAST;
+    constexprOnly->constexpr_token = 5;
+    addRow("if-constexpr-token-only", constexprOnly, 5, 6);
+
+    auto ifInit = new (pool) IfStatementAST;
+    auto initStatement = new (pool) ExpressionStatementAST;
+    initStatement->expression = numericLiteral(pool, 6);
+    initStatement->semicolon_token = 7;
+    ifInit->initializer = initStatement;
+    ifInit->condition = numericLiteral(pool, 8);
+    addRow("if-init-before-condition", ifInit, 6, 9);
+
+    auto switchInit = new (pool) SwitchStatementAST;
+    auto switchInitStatement = new (pool) ExpressionStatementAST;
+    switchInitStatement->semicolon_token = 4;
+    switchInit->initializer = switchInitStatement;
+    addRow("switch-init-only", switchInit, 4, 5);
+
+    auto rightFold = new (pool) FoldExpressionAST;
+    rightFold->left_expression = numericLiteral(pool, 3);
+    rightFold->operator_token = 4;
+    rightFold->ellipsis_token = 5;
+    addRow("fold-right-unclosed", rightFold, 3, 6);
+
+    auto leftFold = new (pool) FoldExpressionAST;
+    leftFold->ellipsis_token = 4;
+    leftFold->second_operator_token = 5;
+    leftFold->right_expression = numericLiteral(pool, 6);
+    addRow("fold-left-without-parentheses", leftFold, 4, 7);
+
+    auto binding = new (pool) StructuredBindingAST;
+    binding->name_list = astList<NameAST *>(pool, {simpleName(pool, 3), simpleName(pool, 5)});
+    addRow("structured-binding-names-only", binding, 3, 6);
+
+    auto initCapture = new (pool) CaptureAST;
+    initCapture->equal_token = 3;
+    initCapture->initializer = numericLiteral(pool, 4);
+    addRow("init-capture-without-name", initCapture, 3, 5);
+
     auto translationUnit = new (pool) TranslationUnitAST;
     translationUnit->declaration_list = astList<DeclarationAST *>(pool, {member, member});
     addRow("translation-unit", translationUnit, 12, 13);

@@ -44,6 +44,8 @@ private slots:
     void rangeFor();
     void expressionOrDeclaration();
     void lambda();
+    void cxx17Names_data();
+    void cxx17Names();
     void names_data();
     void names();
     void qtProperty_data();
@@ -593,6 +595,71 @@ void tst_Bind::lambda()
     QCOMPARE(lambdas.at(0)->argumentCount(), 1);
     QVERIFY(lambdas.at(0)->memberAt(1)->asBlock());
     QCOMPARE(Overview().prettyType(lambdas.at(1)->returnType()), QStringLiteral("int"));
+}
+
+void tst_Bind::cxx17Names_data()
+{
+    // "$" stands before the declaring name, "@" right after a use of it.
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("if-init in condition")
+        << QByteArray("void f() { if (int $x = g(); x@ > 0) ; }") << QStringLiteral("x");
+    QTest::newRow("if-init in else")
+        << QByteArray("void f() { if (auto $it = g(); it) ; else { it@; } }")
+        << QStringLiteral("it");
+    QTest::newRow("if-constexpr-init in body")
+        << QByteArray("void f() { if constexpr (auto $n = N; n) { n@; } }") << QStringLiteral("n");
+    QTest::newRow("switch-init in body")
+        << QByteArray("void f() { switch (int $k = g(); k) { case 1: k@; } }")
+        << QStringLiteral("k");
+    QTest::newRow("binding first name")
+        << QByteArray("void f() { auto [$a, b] = g(); a@; }") << QStringLiteral("a");
+    QTest::newRow("binding second name by reference")
+        << QByteArray("void f() { const auto &[k, $v] = g(); v@; }") << QStringLiteral("v");
+    QTest::newRow("binding in range-for")
+        << QByteArray("void f() { for (auto &[$k, v] : m) k@; }") << QStringLiteral("k");
+    QTest::newRow("binding at namespace scope")
+        << QByteArray("namespace n { auto [p, $q] = g(); void h() { q@; } }")
+        << QStringLiteral("q");
+    QTest::newRow("init-capture")
+        << QByteArray("void f(int y) { auto l = [$x = y](int a) { return x@ + a; }; }")
+        << QStringLiteral("x");
+    QTest::newRow("reference init-capture without parameters")
+        << QByteArray("void f(int y) { [&$r = y] { r@ = 1; }(); }") << QStringLiteral("r");
+    // The initializer reads the names around the lambda.
+    QTest::newRow("init-capture initializer")
+        << QByteArray("void f(int $x) { [x = x@ + 1] { return x; }; }") << QStringLiteral("x");
+    QTest::newRow("init-capture initializer with parameters")
+        << QByteArray("void f(int $x) { [x = x@](int a) { return x + a; }; }")
+        << QStringLiteral("x");
+    QTest::newRow("generic lambda pack")
+        << QByteArray("void f() { [](auto v, auto &&... $vs) { g(vs@...); }; }")
+        << QStringLiteral("vs");
+}
+
+// Lookup from the use, outward through the scopes, finds the declaration.
+void tst_Bind::cxx17Names()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, name);
+    const int declared = source.indexOf('$');
+    source.remove(declared, 1);
+    const int used = source.indexOf('@');
+    source.remove(used, 1);
+    // Lines count from 1 in preprocessed text.
+    const Document::Ptr doc = preprocessedAndBound(source);
+    QVERIFY2(doc->diagnosticMessages().isEmpty(), qPrintable(diagnosticTexts(doc).join('\n')));
+    const QByteArray utf8 = name.toUtf8();
+    const Identifier *id = doc->control()->identifier(utf8.constData(), unsigned(utf8.size()));
+    Symbol *found = nullptr;
+    for (Scope *scope = doc->scopeAt(1, used + 1); scope && !found;
+         scope = scope->enclosingScope()) {
+        found = scope->find(id);
+    }
+    QVERIFY(found);
+    QVERIFY(found->asDeclaration() || found->asArgument());
+    QCOMPARE(found->line(), 1u);
+    QCOMPARE(found->column(), unsigned(declared + 1));
 }
 
 void tst_Bind::names_data()

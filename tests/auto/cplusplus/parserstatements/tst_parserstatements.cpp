@@ -6,6 +6,7 @@
 #include <cplusplus/translationunit.h>
 
 #include <testlib/astdump.h>
+#include <testlib/astrangecheck.h>
 #include <testlib/diagnosticrecorder.h>
 
 #include <QStandardPaths>
@@ -15,7 +16,8 @@ using namespace CPlusPlus;
 
 namespace {
 
-enum Feature { Cxx11 = 1, C99 = 2, ObjC = 4 };
+enum Feature { Cxx11 = 1, C99 = 2, ObjC = 4, Cxx14 = 8, Cxx17 = 16 };
+const int Cxx17Set = Cxx11 | Cxx14 | Cxx17;
 
 // A tokenized unit over a copy of the text; the Qt keywords are always on.
 struct Unit
@@ -30,6 +32,8 @@ struct Unit
         language.qtKeywords = true;
         language.qtPrivateMacros = true;
         language.cxx11 = (features & Cxx11) != 0;
+        language.cxx14 = (features & Cxx14) != 0;
+        language.cxx17 = (features & Cxx17) != 0;
         language.c99DesignatedInitializers = (features & C99) != 0;
         language.objectiveC = (features & ObjC) != 0;
         unit.setLanguageFeatures(language);
@@ -46,6 +50,19 @@ struct Unit
     }
 
     QByteArray dump(AST *ast) { return TestLib::AstDumper::dump(ast, &unit); }
+
+    // The text a node's token range covers; "" without a node.
+    QByteArray covered(AST *ast) const
+    {
+        if (!ast || ast->lastToken() <= ast->firstToken())
+            return QByteArray();
+        const Token &first = unit.tokenAt(ast->firstToken());
+        const Token &last = unit.tokenAt(ast->lastToken() - 1);
+        return text.mid(int(first.byteStart),
+                        int(last.byteStart + last.byteLength - first.byteStart));
+    }
+
+    QByteArray rangeFaults() { return TestLib::AstRangeCheck::check(unit.ast(), &unit); }
 
     QByteArray text;
     Control control;
@@ -97,6 +114,21 @@ QByteArray clauses(int count, const QByteArray &clause)
     return list + " }";
 }
 
+// The first declarator of a structured binding in a tree.
+class StructuredBindingFinder : public ASTVisitor
+{
+public:
+    explicit StructuredBindingFinder(TranslationUnit *unit) : ASTVisitor(unit) {}
+    DeclaratorAST *found = nullptr;
+
+    bool visit(DeclaratorAST *ast) override
+    {
+        if (!found && ast->core_declarator && ast->core_declarator->asStructuredBinding())
+            found = ast;
+        return !found;
+    }
+};
+
 int listSize(ExpressionListAST *list)
 {
     int size = 0;
@@ -133,6 +165,18 @@ private slots:
     void notALambda();
     void deepNesting_data();
     void deepNesting();
+    void cxx17Conditions_data();
+    void cxx17Conditions();
+    void structuredBindings_data();
+    void structuredBindings();
+    void foldExpressions_data();
+    void foldExpressions();
+    void initCaptures_data();
+    void initCaptures();
+    void recoveryStaysInFunctionBody_data();
+    void recoveryStaysInFunctionBody();
+    void initStatementScansGrowLinearly_data();
+    void initStatementScansGrowLinearly();
 };
 
 void tst_ParserStatements::statements_data()
@@ -669,6 +713,12 @@ void tst_ParserStatements::deepNesting_data()
                                   << int(Cxx11) << 1;
     QTest::newRow("lambdas") << QByteArray("[]{") << QByteArray("x;") << QByteArray("}();")
                              << int(Cxx11) << 1;
+    QTest::newRow("if-init") << QByteArray("if (x; a) ") << QByteArray("x;") << QByteArray()
+                             << Cxx17Set << 1;
+    QTest::newRow("folds") << QByteArray("(... + ") << QByteArray("1") << QByteArray(")")
+                           << Cxx17Set << 1;
+    QTest::newRow("init-captures") << QByteArray("[x = ") << QByteArray("1")
+                                   << QByteArray("] {}") << Cxx17Set << 1;
     // Blocks inside a block, and the statements after them still read.
     QTest::newRow("blocks-then-statements")
         << QByteArray("{ {") << QByteArray("x;") << QByteArray("} y; }") << 0 << 1;
@@ -692,6 +742,311 @@ void tst_ParserStatements::deepNesting()
     QVERIFY2(u.diagnostics.messages.size() == messages,
              qPrintable(QString::number(u.diagnostics.messages.size()) + '\n'
                         + u.diagnostics.messages.mid(0, 5).join('\n')));
+}
+
+void tst_ParserStatements::cxx17Conditions_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("features");
+    QTest::addColumn<QByteArray>("constexprWord");
+    QTest::addColumn<QByteArray>("initializer");
+    QTest::addColumn<QByteArray>("condition");
+    QTest::addColumn<bool>("clean");
+    QTest::newRow("if-constexpr") << QByteArray("if constexpr (sizeof(T) == 4) f(); else g();")
+                                  << Cxx17Set << QByteArray("constexpr") << QByteArray()
+                                  << QByteArray("sizeof(T) == 4") << true;
+    QTest::newRow("if-declaration-init")
+        << QByteArray("if (int x = f(); x > 0) g(x);") << Cxx17Set << QByteArray("<none>")
+        << QByteArray("int x = f();") << QByteArray("x > 0") << true;
+    QTest::newRow("if-expression-init") << QByteArray("if (x = f(); x) ;") << Cxx17Set
+                                        << QByteArray("<none>") << QByteArray("x = f();")
+                                        << QByteArray("x") << true;
+    QTest::newRow("if-constexpr-init")
+        << QByteArray("if constexpr (auto n = N; n) ;") << Cxx17Set << QByteArray("constexpr")
+        << QByteArray("auto n = N;") << QByteArray("n") << true;
+    QTest::newRow("init-and-declared-condition")
+        << QByteArray("if (auto it = m.find(k); auto v = it->second) ;") << Cxx17Set
+        << QByteArray("<none>") << QByteArray("auto it = m.find(k);")
+        << QByteArray("auto v = it->second") << true;
+    // The ";" of a lambda body in the condition ends no init-statement.
+    QTest::newRow("lambda-in-condition")
+        << QByteArray("if ([] { a(); b(); }()) ;") << Cxx17Set << QByteArray("<none>")
+        << QByteArray() << QByteArray("[] { a(); b(); }()") << true;
+    QTest::newRow("switch-init")
+        << QByteArray("switch (int k = f(); k) { case 1: break; }") << Cxx17Set
+        << QByteArray("<none>") << QByteArray("int k = f();") << QByteArray("k") << true;
+    QTest::newRow("init-needs-cxx17") << QByteArray("if (int x = f(); x) ;") << int(Cxx11)
+                                      << QByteArray("<none>") << QByteArray() << QByteArray("int x")
+                                      << false;
+    QTest::newRow("constexpr-needs-cxx17") << QByteArray("if constexpr (a) ;") << int(Cxx11)
+                                           << QByteArray("<none>") << QByteArray() << QByteArray()
+                                           << false;
+}
+
+void tst_ParserStatements::cxx17Conditions()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, features);
+    QFETCH(QByteArray, constexprWord);
+    QFETCH(QByteArray, initializer);
+    QFETCH(QByteArray, condition);
+    QFETCH(bool, clean);
+    Unit u(source, features);
+    QVERIFY(u.unit.parse(TranslationUnit::OneStatement));
+    QCOMPARE(u.diagnostics.messages.isEmpty(), clean);
+    StatementAST *init = nullptr;
+    ExpressionAST *cond = nullptr;
+    unsigned constexprToken = 0;
+    if (IfStatementAST *ifStatement = u.unit.ast()->asIfStatement()) {
+        QVERIFY(ifStatement->statement);
+        init = ifStatement->initializer;
+        cond = ifStatement->condition;
+        constexprToken = ifStatement->constexpr_token;
+    } else {
+        SwitchStatementAST *switchStatement = u.unit.ast()->asSwitchStatement();
+        QVERIFY(switchStatement && switchStatement->statement);
+        init = switchStatement->initializer;
+        cond = switchStatement->condition;
+    }
+    QCOMPARE(u.spelling(constexprToken), constexprWord);
+    QCOMPARE(u.covered(init), initializer);
+    if (!clean)
+        return;
+    QCOMPARE(u.covered(cond), condition);
+    const QByteArray faults = u.rangeFaults();
+    QVERIFY2(faults.isEmpty(), faults.constData());
+}
+
+void tst_ParserStatements::structuredBindings_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("features");
+    QTest::addColumn<QByteArray>("names");
+    QTest::addColumn<QByteArray>("declarator");
+    QTest::addColumn<QByteArray>("initializer");
+    QTest::newRow("copy") << QByteArray("auto [a, b] = f();") << Cxx17Set << QByteArray("a b")
+                          << QByteArray("[a, b] = f()") << QByteArray("f()");
+    QTest::newRow("const-reference")
+        << QByteArray("const auto &[x, y] = p;") << Cxx17Set << QByteArray("x y")
+        << QByteArray("&[x, y] = p") << QByteArray("p");
+    QTest::newRow("forwarding-braced") << QByteArray("auto &&[k, v]{m};") << Cxx17Set
+                                       << QByteArray("k v") << QByteArray("&&[k, v]{m}")
+                                       << QByteArray("{m}");
+    QTest::newRow("parenthesised") << QByteArray("static auto [one](t);") << Cxx17Set
+                                   << QByteArray("one") << QByteArray("[one](t)")
+                                   << QByteArray("(t)");
+    QTest::newRow("range-for") << QByteArray("for (auto &[k, v] : map) ;") << Cxx17Set
+                               << QByteArray("k v") << QByteArray("&[k, v]") << QByteArray();
+    // Before C++17 no declaration reads it.
+    QTest::newRow("needs-cxx17") << QByteArray("auto [a, b] = f();") << int(Cxx11)
+                                 << QByteArray() << QByteArray() << QByteArray();
+}
+
+void tst_ParserStatements::structuredBindings()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, features);
+    QFETCH(QByteArray, names);
+    QFETCH(QByteArray, declarator);
+    QFETCH(QByteArray, initializer);
+    Unit u(source, features);
+    const bool parsed = u.unit.parse(TranslationUnit::OneStatement);
+    QCOMPARE(parsed, !names.isEmpty());
+    StructuredBindingFinder finder(&u.unit);
+    finder.accept(u.unit.ast());
+    if (names.isEmpty()) {
+        QVERIFY(!finder.found);
+        return;
+    }
+    QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.join('\n')));
+    QVERIFY(finder.found);
+    QByteArrayList seen;
+    StructuredBindingAST *binding = finder.found->core_declarator->asStructuredBinding();
+    for (NameListAST *it = binding->name_list; it; it = it->next)
+        seen.append(u.spelling(it->value->asSimpleName()->identifier_token));
+    QCOMPARE(seen.join(' '), names);
+    QCOMPARE(u.covered(finder.found), declarator);
+    QCOMPARE(u.covered(finder.found->initializer), initializer);
+    const QByteArray faults = u.rangeFaults();
+    QVERIFY2(faults.isEmpty(), faults.constData());
+}
+
+void tst_ParserStatements::foldExpressions_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("fold");
+    QTest::newRow("right") << QByteArray("(args + ...)") << QByteArray("args + ... _ _");
+    QTest::newRow("left") << QByteArray("(... && args)") << QByteArray("_ _ ... && args");
+    QTest::newRow("binary") << QByteArray("(0 + ... + args)") << QByteArray("0 + ... + args");
+    QTest::newRow("binary-shift") << QByteArray("(std::cout << ... << args)")
+                                  << QByteArray("std::cout << ... << args");
+    QTest::newRow("comma-over-calls") << QByteArray("(f(std::forward<T>(args)), ...)")
+                                      << QByteArray("f(std::forward<T>(args)) , ... _ _");
+    QTest::newRow("parenthesised-operand") << QByteArray("(... || (args > 0))")
+                                           << QByteArray("_ _ ... || (args > 0)");
+}
+
+void tst_ParserStatements::foldExpressions()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, fold);
+    Unit u(source, Cxx17Set);
+    QVERIFY(u.unit.parse(TranslationUnit::OneExpression));
+    QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.join('\n')));
+    FoldExpressionAST *ast = u.unit.ast()->asFoldExpression();
+    QVERIFY(ast);
+    auto part = [&u](const QByteArray &text) { return text.isEmpty() ? QByteArray("_") : text; };
+    const QByteArray seen = part(u.covered(ast->left_expression)) + ' '
+                            + part(ast->operator_token ? u.spelling(ast->operator_token) : "")
+                            + ' ' + u.spelling(ast->ellipsis_token) + ' '
+                            + part(ast->second_operator_token
+                                       ? u.spelling(ast->second_operator_token)
+                                       : "")
+                            + ' ' + part(u.covered(ast->right_expression));
+    QCOMPARE(seen, fold);
+    QCOMPARE(u.covered(ast), source);
+    const QByteArray faults = u.rangeFaults();
+    QVERIFY2(faults.isEmpty(), faults.constData());
+
+    // Before C++17 no fold is read.
+    Unit older(source, Cxx11);
+    older.unit.parse(TranslationUnit::OneExpression);
+    QVERIFY(!older.unit.ast() || !older.unit.ast()->asFoldExpression());
+}
+
+void tst_ParserStatements::initCaptures_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("features");
+    QTest::addColumn<QByteArray>("captures");
+    QTest::newRow("moved") << QByteArray("[x = std::move(y)] {}") << int(Cxx11 | Cxx14)
+                           << QByteArray("x=std::move(y)");
+    QTest::newRow("reference-and-plain") << QByteArray("[&r = z, w]() {}") << int(Cxx11 | Cxx14)
+                                         << QByteArray("&r=z w");
+    QTest::newRow("braced") << QByteArray("[u{1}] {}") << int(Cxx11 | Cxx14)
+                            << QByteArray("u{1}");
+    QTest::newRow("parenthesised") << QByteArray("[p(q, 2)] {}") << int(Cxx11 | Cxx14)
+                                   << QByteArray("p(q, 2)");
+    QTest::newRow("generic-parameters")
+        << QByteArray("[n = 0](auto a, auto &&... rest) mutable { return n; }") << Cxx17Set
+        << QByteArray("n=0");
+    // Before C++14 an init-capture makes no lambda.
+    QTest::newRow("needs-cxx14") << QByteArray("[x = y] {}") << int(Cxx11) << QByteArray();
+}
+
+void tst_ParserStatements::initCaptures()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, features);
+    QFETCH(QByteArray, captures);
+    Unit u(source, features);
+    const bool parsed = u.unit.parse(TranslationUnit::OneExpression);
+    LambdaExpressionAST *lambda = parsed ? u.unit.ast()->asLambdaExpression() : nullptr;
+    if (captures.isEmpty()) {
+        QVERIFY(!lambda);
+        return;
+    }
+    QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.join('\n')));
+    QVERIFY(lambda && lambda->lambda_introducer && lambda->lambda_introducer->lambda_capture);
+    QByteArrayList seen;
+    for (CaptureListAST *it = lambda->lambda_introducer->lambda_capture->capture_list; it;
+         it = it->next) {
+        QByteArray capture = u.covered(it->value);
+        capture.replace(" = ", "=");
+        seen.append(capture);
+        QCOMPARE(it->value->equal_token != 0, capture.contains('='));
+    }
+    QCOMPARE(seen.join(' '), captures);
+    const QByteArray faults = u.rangeFaults();
+    QVERIFY2(faults.isEmpty(), faults.constData());
+}
+
+void tst_ParserStatements::recoveryStaysInFunctionBody_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("features");
+    QTest::addColumn<bool>("clean");
+    // Before C++17 «constexpr (a) {» reads as a declaration whose braced
+    // initializer fails at the first statement: its "}" is not the body's.
+    const QByteArray constexprIf("struct S {\n"
+                                 "  void f() { if constexpr (a) { auto [x, y] = g(); } }\n"
+                                 "  void h();\n"
+                                 "  int m;\n"
+                                 "};\n");
+    QTest::newRow("if-constexpr-cxx11") << constexprIf << int(Cxx11) << false;
+    QTest::newRow("if-constexpr-cxx17") << constexprIf << Cxx17Set << true;
+    QTest::newRow("braced-initializer-left-open")
+        << QByteArray("struct S { void f() { int v = { return; } } void h(); int m; };")
+        << int(Cxx11) << false;
+    QTest::newRow("nested-blocks")
+        << QByteArray("struct S { void f() { { if (c) { int v = { x y; } } } } void h(); int m; };")
+        << int(Cxx11) << false;
+    QTest::newRow("in-namespace")
+        << QByteArray("namespace n { struct S { void f() { if constexpr (a) { return; } }"
+                      " void h(); int m; }; }")
+        << int(Cxx11) << false;
+}
+
+// A statement that opens a brace and fails before its "}" leaves the function
+// body, and the class around it, to the "}" the lexer pairs with theirs.
+void tst_ParserStatements::recoveryStaysInFunctionBody()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, features);
+    QFETCH(bool, clean);
+    Unit u(source, features);
+    u.unit.parse();
+    QCOMPARE(u.diagnostics.messages.isEmpty(), clean);
+    TranslationUnitAST *ast = u.unit.ast()->asTranslationUnit();
+    QVERIFY(ast && ast->declaration_list);
+    QVERIFY2(!ast->declaration_list->next, "declarations after the class's end");
+    DeclarationAST *declaration = ast->declaration_list->value;
+    if (NamespaceAST *ns = declaration->asNamespace()) {
+        LinkageBodyAST *body = ns->linkage_body->asLinkageBody();
+        QVERIFY(body && body->declaration_list && !body->declaration_list->next);
+        declaration = body->declaration_list->value;
+    }
+    SimpleDeclarationAST *simple = declaration->asSimpleDeclaration();
+    QVERIFY(simple && simple->decl_specifier_list);
+    ClassSpecifierAST *klass = simple->decl_specifier_list->value->asClassSpecifier();
+    QVERIFY(klass);
+    int members = 0;
+    for (DeclarationListAST *it = klass->member_specifier_list; it; it = it->next)
+        ++members;
+    QCOMPARE(members, 3);
+    const QByteArray faults = u.rangeFaults();
+    QVERIFY2(faults.isEmpty(), faults.constData());
+}
+
+void tst_ParserStatements::initStatementScansGrowLinearly_data()
+{
+    QTest::addColumn<QByteArray>("piece");
+    // Conditions never closed: a scan from each would read all after it.
+    QTest::newRow("unclosed-ifs") << QByteArray("if (");
+    QTest::newRow("unclosed-switches-in-calls") << QByteArray("switch (f(a, ");
+    QTest::newRow("conditions-with-blocks") << QByteArray("if ([] { a; } (");
+}
+
+// Four times the pieces is at most about four times the tokens the scans
+// for an init-statement read and the rules consume.
+void tst_ParserStatements::initStatementScansGrowLinearly()
+{
+    QFETCH(QByteArray, piece);
+    auto measure = [&piece](int n) {
+        Unit u("void f() { " + repeated(piece, n) + " }\nint after;\n", Cxx17Set);
+        Parser parser(&u.unit);
+        TranslationUnitAST *ast = nullptr;
+        parser.parseTranslationUnit(ast);
+        return std::make_pair(parser.scannedTokenCount(), parser.consumedTokenCount());
+    };
+    const auto small = measure(3000);
+    const auto large = measure(12000);
+    const QByteArray figures = QByteArray::number(small.first) + " -> "
+                               + QByteArray::number(large.first) + " scanned, "
+                               + QByteArray::number(small.second) + " -> "
+                               + QByteArray::number(large.second) + " consumed";
+    QVERIFY2(large.first <= 5 * small.first + 1000, figures.constData());
+    QVERIFY2(large.second <= 5 * small.second + 1000, figures.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_ParserStatements)

@@ -141,6 +141,21 @@ void tst_LocalSymbols::uses_data()
     QTest::newRow("names from a macro body are not recorded")
             << QByteArray("#define M m\nint f() {\n  int @m = 0;\n  return M + @m;\n}\n")
             << "0 1";
+    QTest::newRow("cxx17 if-init")
+            << QByteArray("void f() {\n  if (int @x = 1; @x > 0)\n    @x;\n}\n")
+            << "0 1 2";
+    QTest::newRow("cxx17 binding")
+            << QByteArray("void f() {\n  auto [@a, @b] = g();\n  @a + @b;\n}\n")
+            << "0 2 | 1 3";
+    QTest::newRow("cxx17 range-for binding")
+            << QByteArray("void f() {\n  for (auto &[@k, @v] : m)\n    @k + @v;\n}\n")
+            << "0 2 | 1 3";
+    QTest::newRow("cxx14 init-capture")
+            << QByteArray("void f() {\n  auto @l = [@x = 1](int @b) { return @x + @b; };\n}\n")
+            << "0 | 1 3 | 2 4";
+    QTest::newRow("cxx14 init-capture of the same name")
+            << QByteArray("void f(int @x) {\n  [@x = @x + 1] { return @x; };\n}\n")
+            << "0 2 | 1 3";
     QTest::newRow("two functions")
             << QByteArray("void f(int @a) { @a; }\nvoid g(int @a) { @a; }\n")
             << "0 1 | 2 3";
