@@ -135,6 +135,22 @@ static bool simplifyPass(QString &type, bool isLibCpp)
             type.replace(hashNodeRE.cap(0), hashNodeRE.cap(1));
     }
 
+    // unique_ptr<T, std::default_delete<T> > is written without its deleter.
+    const int deleter = type.indexOf(QLatin1String("std::default_delete<"));
+    if (deleter >= 0 && has("unique_ptr<")) {
+        const int close = closingBracket(type, deleter + 20);
+        if (close > 0) {
+            const QString full = type.mid(deleter, close - deleter + 1);
+            const QString pointee
+                = tightenClosingTemplate(full.mid(20, full.size() - 21)).trimmed();
+            QRegExp uniqueRE(QString::fromLatin1("unique_ptr<%1, ?%2\\s*>")
+                                     .arg(esc(pointee), esc(full)));
+            ORB_ASSERT(uniqueRE.isValid(), return false);
+            if (uniqueRE.indexIn(type) >= 0 && !uniqueRE.cap(0).isEmpty())
+                type.replace(uniqueRE.cap(0), QString::fromLatin1("unique_ptr<%1>").arg(pointee));
+        }
+    }
+
     const int start = type.indexOf(QLatin1String("std::allocator<"));
     if (start < 0)
         return true;

@@ -1,7 +1,6 @@
 #include "watchdelegatewidgets.h"
 
 #include "booleancombobox.h"
-#include "floatwatchlineedit.h"
 #include "integerwatchlineedit.h"
 #include "watchlineedit.h"
 #include "watchmodel.h"
@@ -34,12 +33,12 @@ QWidget *WatchDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
     return edit;
 }
 
-// A floating-point text the editor cannot read writes nothing: the program
-// would otherwise get 0 as if it had been typed.
+// A number the editor cannot read, such as a lone "-", writes nothing: the
+// program would otherwise get 0 or an empty assignment as if it had been typed.
 void WatchDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                  const QModelIndex &index) const
 {
-    if (auto edit = qobject_cast<FloatWatchLineEdit *>(editor)) {
+    if (auto edit = qobject_cast<WatchLineEdit *>(editor)) {
         const QVariant value = edit->modelData();
         if (value.isValid())
             model->setData(index, value, Qt::EditRole);

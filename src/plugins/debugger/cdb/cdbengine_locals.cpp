@@ -163,6 +163,10 @@ void CdbEngine::assignValueInDebugger(WatchItem *item, const QString &expression
         return;
     }
     ORB_ASSERT(item, return);
+    // No value at all, as from a number editor that could not read its text,
+    // would go out as "assign local.x=".
+    if (!value.isValid())
+        return;
     runCommand(DebuggerCommand(assignCommand(m_extensionPrefix, item->iname, value)));
     refreshLocals();
 }

@@ -124,6 +124,15 @@ def qform__QList():
     return [18, 19]
 
 
+def qdump__QStringList(d, value):
+    """The QList<QString> it derives from, under its own type."""
+    for name, base, isBase, bitpos, bitsize in value.members():
+        if isBase:
+            qdump__QList(d, base)
+            return
+    raise DumperError('no list base')
+
+
 def qdump__QVector(d, value):
     elementType = _elementType(value, 0)
     count, _, data = _arrayHeader(d, _dataPointer(value))

@@ -349,6 +349,10 @@ void tst_CdbLocals::assignNeedsStoppedFrameAndOneLine()
                          "Internal error: assignValueInDebugger: Invalid state or no stack frame.");
     engine.assignValueInDebugger(&item, QLatin1String("i"), QVariant(7));
     QVERIFY(engine.written.isEmpty());
+    // No value, as a number editor gives for a lone "-": nothing to assign.
+    engine.stackHandler()->setFrames(framesOf(SourceFrames));
+    engine.assignValueInDebugger(&item, QLatin1String("i"), QVariant());
+    QVERIFY(engine.written.isEmpty());
 
     // A line break would end the command early: refused, the refresh still goes.
     engine.stackHandler()->setFrames(framesOf(SourceFrames));

@@ -66,6 +66,11 @@ void tst_SimplifyType::simplify_data()
     // Every occurrence of a matched spelling is replaced, not only the first.
     row("std::pair<std::vector<int, std::allocator<int> >, std::vector<int, std::allocator<int> > >",
         "std::pair<std::vector<int>, std::vector<int>>");
+    row("std::unique_ptr<int, std::default_delete<int> >", "std::unique_ptr<int>");
+    row("std::unique_ptr<std::vector<int, std::allocator<int> >, "
+        "std::default_delete<std::vector<int, std::allocator<int> > > >",
+        "std::unique_ptr<std::vector<int>>");
+    row("std::unique_ptr<Foo, Deleter>", "std::unique_ptr<Foo, Deleter>");
     row("boost::shared_ptr<Foo>::element_type", "Foo");
     row("std::shared_ptr<Foo>::element_type", "Foo");
     row("std::basic_ifstream<char, std::char_traits<char> >", "std::ifstream");

@@ -530,10 +530,10 @@ void tst_WatchDelegateWidgets::delegateMovesTypedValues()
     delegate.setModelData(edit, &model, integerIndex);
     QCOMPARE(integerIndex.data(Qt::EditRole), QVariant(qint64(-256)));
 
-    // A text that does not convert reaches the model as an invalid value.
+    // A text that does not convert writes nothing.
     edit->setText("-");
     delegate.setModelData(edit, &model, integerIndex);
-    QVERIFY(!integerIndex.data(Qt::EditRole).isValid());
+    QCOMPARE(integerIndex.data(Qt::EditRole), QVariant(qint64(-256)));
 
     const QModelIndex flagIndex = model.index(1, 1);
     editor.reset(delegate.createEditor(&parent, {}, flagIndex));
@@ -590,8 +590,11 @@ void tst_WatchDelegateWidgets::editedValuesReachTheEngine_data()
     QTest::newRow("string") << QByteArray("std::string") << "\"M\u00fcller\"" << 0
                             << "M\u00fcller" << QString::fromUtf8("M\u00fcller!")
                             << QString::fromUtf8("local.v v QString M\u00fcller!") << "C";
-    QTest::newRow("unconvertible-kept-invalid") << QByteArray("int") << "3" << 0 << "3" << "-"
-                                                << "local.v v  " << "C";
+    QTest::newRow("int-minus-alone-refused") << QByteArray("int") << "3" << 0 << "3" << "-"
+                                             << QString() << "C";
+    QTest::newRow("unsigned-hex-prefix-alone-refused") << QByteArray("unsigned int") << "3"
+                                                       << int(FormatHexInteger) << "3" << "0x"
+                                                       << QString() << "C";
     QTest::newRow("double-german") << QByteArray("double") << "0.5" << 0 << "0,5" << "3,5"
                                    << "local.v v double 3.5" << "de_DE";
     QTest::newRow("double-german-grouped") << QByteArray("double") << "0.5" << 0 << "0,5"

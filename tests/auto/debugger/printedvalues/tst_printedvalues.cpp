@@ -1,0 +1,615 @@
+// One program, values.cpp, stopped at its "stop" line under the gdb engine
+// and under the LLDB bridge engine; each variable as the Locals view shows it
+// (value, type, number of children and the first children) is held against
+// what the debugger itself prints of it: gdb's "output" with its libstdc++
+// printers, lldb's "frame variable". Neither prints Qt's values, so their rows
+// hold the values' contents.
+#include <debugger/breakhandler.h>
+#include <debugger/debuggeractions.h>
+#include <debugger/debuggerrunparameters.h>
+#include <debugger/debuggerservices.h>
+#include <debugger/gdb/gdbplainengine.h>
+#include <debugger/lldb/lldbengine.h>
+#include <debugger/lldb/lldbengineselection.h>
+#include <debugger/simplifytype.h>
+#include <debugger/watchhandler.h>
+#include <debugger/watchitem.h>
+#include <debugger/watchmodel.h>
+
+#include <core/editormanager/editormanager.h>
+#include <projectexplorer/devicesupport/desktopdevice.h>
+
+#include <testlib/debuggersettingvalue.h>
+#include <testlib/enginesession.h>
+#include <testlib/insidevortane.h>
+#include <testlib/messageboxes.h>
+#include <testlib/requiretool.h>
+
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Debugger;
+using namespace Debugger::Internal;
+
+namespace {
+
+const char *const variables[] = {
+    "vec", "cref", "ages", "scores", "names", "text", "unique", "shared", "other", "weak",
+    "second", "bob", "number", "ref", "derived", "qstring", "qbytes", "qlist", "qvector",
+    "qmap", "qhash", "qstrings"};
+
+// The engines keep their logs for a failure's message.
+class GdbEngineUnderTest : public GdbPlainEngine
+{
+public:
+    using GdbPlainEngine::GdbPlainEngine;
+    void showMessage(const QString &message, int channel = ChannelDebug,
+                     int timeout = -1) const override
+    {
+        const_cast<GdbEngineUnderTest *>(this)->messages << message;
+        GdbPlainEngine::showMessage(message, channel, timeout);
+    }
+    QString log() const
+    {
+        return messages.mid(qMax(0, messages.size() - 40)).join(QLatin1Char('\n'));
+    }
+    QStringList messages;
+};
+
+class LldbEngineUnderTest : public LldbEngine
+{
+public:
+    using LldbEngine::LldbEngine;
+    void showMessage(const QString &message, int channel = ChannelDebug,
+                     int timeout = -1) const override
+    {
+        const_cast<LldbEngineUnderTest *>(this)->messages << message;
+        LldbEngine::showMessage(message, channel, timeout);
+    }
+    QString log() const
+    {
+        return messages.mid(qMax(0, messages.size() - 40)).join(QLatin1Char('\n'));
+    }
+    QStringList messages;
+};
+
+// "name = value" of an item's children, a child with children of its own
+// followed by those in braces.
+QString childrenText(const WatchItem *item, int count)
+{
+    QStringList texts;
+    for (int row = 0; row < item->rowCount() && row < count; ++row) {
+        auto child = static_cast<const WatchItem *>(item->child(row));
+        QString text = child->data(0, Qt::DisplayRole).toString() + QLatin1String(" = ")
+                       + child->data(1, Qt::DisplayRole).toString();
+        if (child->rowCount() > 0)
+            text += QLatin1String(" {") + childrenText(child, count) + QLatin1Char('}');
+        texts << text;
+    }
+    return texts.join(QLatin1String(", "));
+}
+
+// The pattern with \1... replaced by the facts.
+QString withFacts(QString pattern, const QRegularExpressionMatch &facts)
+{
+    for (int i = facts.lastCapturedIndex(); i > 0; --i) {
+        pattern.replace(QLatin1Char('\\') + QString::number(i),
+                        QRegularExpression::escape(facts.captured(i)));
+    }
+    return pattern;
+}
+
+// A type as the view spells it: simplified, without the qualifiers it
+// leaves out, here the const of what a reference refers to.
+QString viewSpelling(QString type)
+{
+    if (type.startsWith(QLatin1String("const ")))
+        type.remove(0, 6);
+    return simplifyType(type);
+}
+
+// What gdb prints for a variable: the variable, and a smart pointer's pointee.
+QStringList gdbExpressions(const QString &variable)
+{
+    if (variable == QLatin1String("weak"))
+        return {variable, QLatin1String("*weak._M_ptr")};
+    if (variable == QLatin1String("unique") || variable == QLatin1String("shared")
+        || variable == QLatin1String("other"))
+        return {variable, QLatin1Char('*') + variable};
+    return {variable};
+}
+
+// What lldb prints for a variable: the variable, a unique_ptr's pointee and
+// a shared or weak pointer's use count, which lldb's own line leaves out.
+QStringList lldbExpressions(const QString &variable)
+{
+    if (variable == QLatin1String("unique"))
+        return {variable, QLatin1String("*unique")};
+    if (variable == QLatin1String("shared") || variable == QLatin1String("other")
+        || variable == QLatin1String("weak"))
+        return {variable, variable + QLatin1String("._M_refcount._M_pi->_M_use_count")};
+    return {variable};
+}
+
+} // namespace
+
+class tst_PrintedValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void shownAsPrinted_data();
+    void shownAsPrinted();
+
+private:
+    bool compileProgram(QString *errorMessage);
+    void gdbPrinted(QMap<QString, QString> *printed, QMap<QString, QString> *types);
+    void lldbPrinted(QMap<QString, QString> *printed, QMap<QString, QString> *types);
+    WatchHandler *stoppedUnder(const QString &engine, QString *errorMessage);
+    void endSessions();
+
+    QTemporaryDir m_dir;
+    QString m_program;
+    QString m_lldb;
+    int m_stopLine = 0;
+    bool m_compiled = false;
+    QString m_compileError;
+    QMap<QString, QMap<QString, QString>> m_printed; // engine -> variable -> text
+    QMap<QString, QMap<QString, QString>> m_types;   // engine -> variable -> type
+    QMap<QString, QString> m_sessionErrors;          // engine -> why it did not stop
+    std::unique_ptr<TestLib::SettingValue> m_unsorted;
+    std::unique_ptr<TestLib::EngineSession<GdbEngineUnderTest>> m_gdb;
+    std::unique_ptr<TestLib::EngineSession<LldbEngineUnderTest>> m_lldbSession;
+};
+
+void tst_PrintedValues::initTestCase()
+{
+    qunsetenv("DEBUGINFOD_URLS");
+    QVERIFY(m_dir.isValid());
+    // Members in declaration order, as the debuggers print them.
+    m_unsorted.reset(new TestLib::SettingValue(SortStructMembers, false));
+    QFile source(QLatin1String(VORTANE_PRINTED_VALUES_SOURCE));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = source.readAll().split('\n');
+    for (int i = 0; i < lines.size() && m_stopLine == 0; ++i) {
+        if (lines.at(i).endsWith("// stop"))
+            m_stopLine = i + 1;
+    }
+    QVERIFY(m_stopLine > 0);
+    m_lldb = QStandardPaths::findExecutable(QLatin1String("lldb"));
+}
+
+void tst_PrintedValues::cleanupTestCase()
+{
+    endSessions();
+    for (const Breakpoint &bp : breakHandler()->allBreakpoints())
+        bp.removeBreakpoint();
+    m_unsorted.reset();
+}
+
+void tst_PrintedValues::endSessions()
+{
+    if (m_gdb)
+        m_gdb->finish();
+    if (m_lldbSession)
+        m_lldbSession->finish();
+    m_gdb.reset();
+    m_lldbSession.reset();
+    TestLib::closeBoxes();
+    Core::EditorManager::closeAllEditors(false);
+}
+
+bool tst_PrintedValues::compileProgram(QString *errorMessage)
+{
+    if (m_compiled || !m_compileError.isEmpty()) {
+        *errorMessage = m_compileError;
+        return m_compiled;
+    }
+    QStringList qtFlags;
+    QProcess pkgConfig;
+    pkgConfig.start(QLatin1String("pkg-config"),
+                    {QLatin1String("--cflags"), QLatin1String("--libs"), QLatin1String("Qt5Core")});
+    if (pkgConfig.waitForFinished(30000) && pkgConfig.exitCode() == 0) {
+        qtFlags = QString::fromLocal8Bit(pkgConfig.readAllStandardOutput())
+                      .split(QRegularExpression(QLatin1String("\\s+")), Qt::SkipEmptyParts);
+    } else {
+        const QString include = QLatin1String("/usr/include/x86_64-linux-gnu/qt5");
+        qtFlags = QStringList{QLatin1String("-I") + include,
+                              QLatin1String("-I") + include + QLatin1String("/QtCore"),
+                              QLatin1String("-lQt5Core")};
+    }
+    m_program = m_dir.filePath(QLatin1String("values"));
+    QProcess compiler;
+    compiler.setProcessChannelMode(QProcess::MergedChannels);
+    compiler.start(QLatin1String("g++"),
+                   QStringList{QLatin1String("-g"), QLatin1String("-O0"), QLatin1String("-fPIC"),
+                               QLatin1String(VORTANE_PRINTED_VALUES_SOURCE), QLatin1String("-o"),
+                               m_program}
+                       + qtFlags);
+    m_compiled = compiler.waitForFinished(120000) && compiler.exitCode() == 0;
+    if (!m_compiled) {
+        m_compileError = QLatin1String("g++: ") + QString::fromLocal8Bit(compiler.readAll());
+        compiler.kill();
+        compiler.waitForFinished(2000);
+    }
+    *errorMessage = m_compileError;
+    return m_compiled;
+}
+
+// gdb's "output" and "whatis" of every variable at the stop, each after a
+// marker line.
+void tst_PrintedValues::gdbPrinted(QMap<QString, QString> *printed, QMap<QString, QString> *types)
+{
+    QStringList arguments{QLatin1String("-nx"), QLatin1String("-batch"), QLatin1String("-ex"),
+                          QStringLiteral("break %1:%2")
+                              .arg(QLatin1String(VORTANE_PRINTED_VALUES_SOURCE))
+                              .arg(m_stopLine),
+                          QLatin1String("-ex"), QLatin1String("run")};
+    for (const char *variable : variables) {
+        const QString name = QLatin1String(variable);
+        arguments << QLatin1String("-ex") << QStringLiteral("echo @@%1\\n").arg(name);
+        for (const QString &expression : gdbExpressions(name)) {
+            arguments << QLatin1String("-ex") << QLatin1String("output ") + expression
+                      << QLatin1String("-ex") << QLatin1String("echo \\n");
+        }
+        arguments << QLatin1String("-ex") << QStringLiteral("echo @@:%1\\n").arg(name)
+                  << QLatin1String("-ex") << QLatin1String("whatis ") + name;
+    }
+    arguments << m_program;
+    QProcess gdb;
+    gdb.setWorkingDirectory(m_dir.path());
+    gdb.start(QLatin1String("gdb"), arguments);
+    if (!gdb.waitForFinished(60000)) {
+        gdb.kill();
+        gdb.waitForFinished(2000);
+    }
+    const QStringList parts = QString::fromUtf8(gdb.readAllStandardOutput())
+                                  .split(QLatin1String("@@"));
+    for (const QString &part : parts.mid(1)) {
+        const int end = part.indexOf(QLatin1Char('\n'));
+        const QString text = part.mid(end + 1).trimmed();
+        if (part.startsWith(QLatin1Char(':')))
+            types->insert(part.mid(1, end - 1), text.mid(text.indexOf(QLatin1String(" = ")) + 3));
+        else
+            printed->insert(part.left(end), text);
+    }
+}
+
+// lldb's "frame variable" of every variable at the stop, with lldb's own
+// formatters, which need its Python module.
+void tst_PrintedValues::lldbPrinted(QMap<QString, QString> *printed, QMap<QString, QString> *types)
+{
+    QStringList arguments{QLatin1String("-b"), QLatin1String("-o"),
+                          QStringLiteral("breakpoint set -f %1 -l %2")
+                              .arg(QLatin1String(VORTANE_PRINTED_VALUES_SOURCE))
+                              .arg(m_stopLine),
+                          QLatin1String("-o"), QLatin1String("run")};
+    QHash<QString, QString> variableOf; // expression -> variable
+    for (const char *variable : variables) {
+        for (const QString &expression : lldbExpressions(QLatin1String(variable))) {
+            arguments << QLatin1String("-o") << QLatin1String("frame variable ") + expression;
+            variableOf.insert(expression, QLatin1String(variable));
+        }
+    }
+    arguments << QLatin1String("-o") << QLatin1String("process kill") << m_program;
+    QProcess lldb;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String("PYTHONPATH"), lldbPythonPath(m_lldb));
+    lldb.setProcessEnvironment(env);
+    lldb.setWorkingDirectory(m_dir.path());
+    lldb.start(m_lldb, arguments);
+    if (!lldb.waitForFinished(60000)) {
+        lldb.kill();
+        lldb.waitForFinished(2000);
+    }
+    // "(type) expression = ..."; the lines of a variable's further
+    // expressions follow its own.
+    const QStringList parts = QString::fromUtf8(lldb.readAllStandardOutput())
+                                  .split(QLatin1String("(lldb) frame variable "));
+    for (const QString &part : parts.mid(1)) {
+        const int end = part.indexOf(QLatin1Char('\n'));
+        const QString expression = part.left(end);
+        QString text = part.mid(end + 1);
+        const int next = text.indexOf(QLatin1String("\n(lldb) ")); // "process kill"
+        if (next >= 0)
+            text.truncate(next);
+        text = text.trimmed();
+        const QString variable = variableOf.value(expression);
+        if (expression != variable) {
+            printed->insert(variable, printed->value(variable) + QLatin1Char('\n') + text);
+            continue;
+        }
+        const int typeEnd = text.indexOf(QLatin1String(") ") + variable + QLatin1String(" = "));
+        if (text.startsWith(QLatin1Char('(')) && typeEnd > 0)
+            types->insert(variable, text.mid(1, typeEnd - 1));
+        printed->insert(variable, text);
+    }
+}
+
+namespace {
+
+BreakpointParameters stopBreakpoint(int line)
+{
+    BreakpointParameters params(BreakpointByFileAndLine);
+    params.fileName = QLatin1String(VORTANE_PRINTED_VALUES_SOURCE);
+    params.lineNumber = line;
+    return params;
+}
+
+template <class Session>
+bool waitForLocals(Session &session)
+{
+    // The locals update after the stop brings the last variable of all.
+    return QTest::qWaitFor([&session] {
+        return !session.guard.isNull() && session.engine->state() == InferiorStopOk
+               && session.engine->watchHandler()->findByIName("local.qstrings");
+    }, 60000);
+}
+
+} // namespace
+
+// The session of `engine` stopped at the stop line, started on first use.
+WatchHandler *tst_PrintedValues::stoppedUnder(const QString &engine, QString *errorMessage)
+{
+    if (engine == QLatin1String("gdb") && m_gdb && m_gdb->guard)
+        return m_gdb->engine->watchHandler();
+    if (engine == QLatin1String("lldb") && m_lldbSession && m_lldbSession->guard)
+        return m_lldbSession->engine->watchHandler();
+    // A session that did not stop is not tried again for every row.
+    if (m_sessionErrors.contains(engine)) {
+        *errorMessage = m_sessionErrors.value(engine);
+        return nullptr;
+    }
+    endSessions();
+    if (breakHandler()->allBreakpoints().isEmpty())
+        breakHandler()->appendBreakpoint(stopBreakpoint(m_stopLine));
+
+    DebuggerRunParameters rp;
+    rp.startMode = StartExternalProgram;
+    rp.executable = m_program;
+    rp.environment = Utils::Environment::systemEnvironment();
+    rp.device = ProjectExplorer::IDevice::ConstPtr(new ProjectExplorer::DesktopDevice);
+    rp.displayName = QLatin1String("printed values");
+    if (engine == QLatin1String("gdb")) {
+        rp.debuggerCommand = QStandardPaths::findExecutable(QLatin1String("gdb"));
+        m_gdb.reset(new TestLib::EngineSession<GdbEngineUnderTest>);
+        m_gdb->start(rp);
+        if (waitForLocals(*m_gdb))
+            return m_gdb->engine->watchHandler();
+        *errorMessage = m_gdb->guard ? m_gdb->engine->log() : QLatin1String("gdb session ended");
+        m_sessionErrors.insert(engine, *errorMessage);
+        return nullptr;
+    }
+    rp.masterEngineType = LldbEngineType;
+    rp.debuggerCommand = m_lldb;
+    m_lldbSession.reset(new TestLib::EngineSession<LldbEngineUnderTest>);
+    m_lldbSession->start(rp);
+    if (waitForLocals(*m_lldbSession))
+        return m_lldbSession->engine->watchHandler();
+    *errorMessage = m_lldbSession->guard ? m_lldbSession->engine->log()
+                                         : QLatin1String("lldb session ended");
+    m_sessionErrors.insert(engine, *errorMessage);
+    return nullptr;
+}
+
+void tst_PrintedValues::shownAsPrinted_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("variable");
+    // What the debugger prints of the variable, its facts captured; the IDE's
+    // value and first children are patterns where \1... stand for the facts.
+    // The type shown is the one the debugger names (gdb's "whatis", the head
+    // of lldb's line) in the view's spelling.
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("childCount");
+    QTest::addColumn<QString>("children"); // "name = value, ..."
+
+    const auto row = [](const char *engine, const char *variable) -> QTestData & {
+        return QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(engine),
+                                                                     QLatin1String(variable))))
+               << QString::fromLatin1(engine) << QString::fromLatin1(variable);
+    };
+    const QString address = QStringLiteral("@0x[0-9a-f]+");
+    const QString anything; // no facts from the debugger's printing
+
+    // gdb, with its libstdc++ printers.
+    const QString vector = QStringLiteral(
+        "^std::vector of length (\\d+), capacity (\\d+) = \\{(\\d+), (\\d+), (\\d+)\\}$");
+    const QString counts = QStringLiteral("^std::(?:shared|weak)_ptr<int> \\(use count (\\d+), "
+                                          "weak count (\\d+)\\) = \\{get\\(\\) = 0x[0-9a-f]+\\}\n"
+                                          "(\\d+)$");
+    row("gdb", "vec") << vector << "<\\1 items, capacity \\2>" << 3
+                      << "\\[0\\] = \\3, \\[1\\] = \\4, \\[2\\] = \\5";
+    row("gdb", "cref") << vector << "<\\1 items, capacity \\2>" << 3
+                       << "\\[0\\] = \\3, \\[1\\] = \\4, \\[2\\] = \\5";
+    // gdb's [key] = value is a row named by the key.
+    row("gdb", "ages") << "^std::map with (\\d+) elements = "
+                          "\\{\\[(\"\\w+\")\\] = (\\d+), \\[(\"\\w+\")\\] = (\\d+)\\}$"
+                       << "<\\1 items>" << 2 << "\\2 = \\3, \\4 = \\5";
+    row("gdb", "scores") << "^std::unordered_map with (\\d+) element = "
+                            "\\{\\[(\"\\w+\")\\] = (\\d+)\\}$"
+                         << "<\\1 items>" << 1 << "\\2 = \\3";
+    row("gdb", "names") << "^std::__cxx11::list = \\{\\[0\\] = (\"\\w+\"), \\[1\\] = (\"\\w+\")\\}$"
+                        << "<2 items>" << 2 << "\\[0\\] = \\1, \\[1\\] = \\2";
+    row("gdb", "text") << "^(\"\\w+\")$" << "\\1" << 0 << "";
+    // A smart pointer shows what it points to: gdb's line for it, then for
+    // its pointee.
+    row("gdb", "unique") << "^std::unique_ptr<int> = \\{get\\(\\) = 0x[0-9a-f]+\\}\n(\\d+)$"
+                         << "\\1" << 0 << "";
+    row("gdb", "shared") << counts << "\\3 \\(use count \\1, weak count \\2\\)" << 0 << "";
+    row("gdb", "other") << counts << "\\3 \\(use count \\1, weak count \\2\\)" << 0 << "";
+    row("gdb", "weak") << counts << "\\3 \\(use count \\1, weak count \\2\\)" << 0 << "";
+    row("gdb", "second") << "^(\\d+)$" << "\\1" << 0 << "";
+    row("gdb", "bob") << "^\\{first = (\"\\w+\"), second = (\\d+)\\}$" << address << 2
+                      << "first = \\1, second = \\2";
+    row("gdb", "number") << "^(\\d+)$" << "\\1" << 0 << "";
+    row("gdb", "ref") << "^\\(int &\\) @0x[0-9a-f]+: (\\d+)$" << "\\1" << 0 << "";
+    // A base class is a row of its own before the members.
+    row("gdb", "derived") << "^\\{<(\\w+)> = \\{(\\w+) = (\\d+)\\}, "
+                             "(\\w+) = (\\d+), (\\w+) = (\\d+)\\}$"
+                          << address << 3
+                          << "\\[\\1\\] = " + address + " \\{\\2 = \\3\\}, \\4 = \\5, \\6 = \\7";
+    // Qt's values, as the program sets them.
+    row("gdb", "qstring") << anything << "\"qt text\"" << 0 << "";
+    row("gdb", "qbytes") << anything << "\"bytes\"" << 5 << "\\[0\\] = 98 'b', \\[1\\] = 121 'y'";
+    row("gdb", "qlist") << anything << "<2 items>" << 2 << "\\[0\\] = 4, \\[1\\] = 5";
+    row("gdb", "qvector") << anything << "<3 items>" << 3
+                          << "\\[0\\] = 6, \\[1\\] = 7, \\[2\\] = 8";
+    row("gdb", "qmap") << anything << "<2 items>" << 2 << "\"one\" = 1, \"two\" = 2";
+    row("gdb", "qhash") << anything << "<1 items>" << 1 << "\"three\" = 3";
+    row("gdb", "qstrings") << anything << "<2 items>" << 2 << "\\[0\\] = \"x\", \\[1\\] = \"yz\"";
+
+    // lldb, with its own formatters. It prints no capacities, of the counts
+    // the use count only as a member, and of an unordered_map only the type
+    // (lldb 14 reads libstdc++'s as empty); of Qt's values the types.
+    const QString elements = QStringLiteral(
+        "\\{\n  \\[0\\] = (\\d+)\n  \\[1\\] = (\\d+)\n  \\[2\\] = (\\d+)\n\\}$");
+    const QString string = QStringLiteral("_M_p = (\"\\w+\")\\).*?");
+    const QString useCount = QStringLiteral(".*\n\\(_Atomic_word\\) [^\n]+ = (\\d+)$");
+    row("lldb", "vec") << "^.*? vec = size=(\\d+) " + elements << "<\\1 items, capacity \\d+>" << 3
+                       << "\\[0\\] = \\2, \\[1\\] = \\3, \\[2\\] = \\4";
+    row("lldb", "cref") << "^.*? cref = size=(\\d+): " + elements << "<\\1 items, capacity \\d+>"
+                        << 3 << "\\[0\\] = \\2, \\[1\\] = \\3, \\[2\\] = \\4";
+    row("lldb", "ages") << "^.*? ages = size=(\\d+) \\{.*?" + string + "second = (\\d+).*?" + string
+                               + "second = (\\d+)"
+                        << "<\\1 items>" << 2 << "\\2 = \\3, \\4 = \\5";
+    row("lldb", "scores") << anything << "<1 items>" << 1 << "\"carol\" = 7";
+    row("lldb", "names") << "^.*? names = size=(\\d+) \\{.*?" + string + string << "<\\1 items>"
+                         << 2 << "\\[0\\] = \\2, \\[1\\] = \\3";
+    row("lldb", "text") << "^.*? text = (\"\\w+\")$" << "\\1" << 0 << "";
+    row("lldb", "unique") << "^.*? unique = 0x[0-9a-f]+ \\{.*\n\\(int\\) \\*unique = (\\d+)$"
+                          << "\\1" << 0 << "";
+    row("lldb", "shared") << "^.*? shared = (\\d+) \\{" + useCount
+                          << "\\1 \\(use count \\2, weak count \\d+\\)"
+                          << 0 << "";
+    row("lldb", "other") << "^.*? other = (\\d+) \\{" + useCount
+                         << "\\1 \\(use count \\2, weak count \\d+\\)"
+                         << 0 << "";
+    row("lldb", "weak") << "^.*? weak = (\\d+) \\{" + useCount
+                        << "\\1 \\(use count \\2, weak count \\d+\\)"
+                        << 0 << "";
+    row("lldb", "second") << "^.*? second = \\(item = (\\d+)\\)$" << "\\1" << 0 << "";
+    row("lldb", "bob") << "^.*? bob = \\{\n  first = \\{.*?" + string + "second = (\\d+)\n\\}$"
+                       << address << 2 << "first = \\1, second = \\2";
+    row("lldb", "number") << "^.*? number = (\\d+)$" << "\\1" << 0 << "";
+    row("lldb", "ref") << "^.*? ref = 0x[0-9a-f]+ \\(&ref = (\\d+)\\)$" << "\\1" << 0 << "";
+    row("lldb", "derived") << "^.*? derived = \\{\n  (\\w+) = \\((\\w+) = (\\d+)\\)\n"
+                              "  (\\w+) = (\\d+)\n  (\\w+) = (\\d+)\n\\}$"
+                           << address << 3
+                           << "\\[\\1\\] = " + address + " \\{\\2 = \\3\\}, \\4 = \\5, \\6 = \\7";
+    row("lldb", "qstring") << anything << "\"qt text\"" << 0 << "";
+    row("lldb", "qbytes") << anything << "\"bytes\"" << 5 << "\\[0\\] = 98 'b', \\[1\\] = 121 'y'";
+    row("lldb", "qlist") << anything << "<2 items>" << 2 << "\\[0\\] = 4, \\[1\\] = 5";
+    row("lldb", "qvector") << anything << "<3 items>" << 3
+                           << "\\[0\\] = 6, \\[1\\] = 7, \\[2\\] = 8";
+    row("lldb", "qmap") << anything << "<2 items>" << 2 << "\"one\" = 1, \"two\" = 2";
+    row("lldb", "qhash") << anything << "<1 items>" << 1 << "\"three\" = 3";
+    row("lldb", "qstrings") << anything << "<2 items>" << 2 << "\\[0\\] = \"x\", \\[1\\] = \"yz\"";
+}
+
+void tst_PrintedValues::shownAsPrinted()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, variable);
+    QFETCH(QString, printed);
+    QFETCH(QString, value);
+    QFETCH(int, childCount);
+    QFETCH(QString, children);
+
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable(QLatin1String("g++")).isEmpty(), "g++");
+    if (engine == QLatin1String("gdb")) {
+        VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable(QLatin1String("gdb")).isEmpty(),
+                             "gdb");
+    } else {
+        VORTANE_REQUIRE_TOOL(!m_lldb.isEmpty(), "lldb");
+        VORTANE_REQUIRE_TOOL(!lldbPythonPath(m_lldb).isEmpty(), "python3-lldb-14");
+    }
+    QString error;
+    QVERIFY2(compileProgram(&error), qPrintable(error));
+
+    if (!m_printed.contains(engine)) {
+        if (engine == QLatin1String("gdb"))
+            gdbPrinted(&m_printed[engine], &m_types[engine]);
+        else
+            lldbPrinted(&m_printed[engine], &m_types[engine]);
+    }
+    const QString printedText = m_printed.value(engine).value(variable);
+    QRegularExpressionMatch facts;
+    if (!printed.isEmpty()) {
+        facts = QRegularExpression(printed, QRegularExpression::DotMatchesEverythingOption)
+                    .match(printedText);
+        QVERIFY2(facts.hasMatch(), qPrintable(engine + QLatin1String(" printed: ") + printedText));
+    }
+
+    WatchHandler *watch = stoppedUnder(engine, &error);
+    QVERIFY2(watch, qPrintable(error));
+    WatchModel *model = watch->model();
+    const QByteArray iname = "local." + variable.toLatin1();
+    // Expanded, and its first children too where the pattern shows theirs.
+    QByteArrayList expanding;
+    if (childCount > 0)
+        expanding << iname;
+    for (int i = 0; i < expanding.size(); ++i) {
+        WatchItem *item = watch->findByIName(expanding.at(i));
+        QVERIFY2(item, expanding.at(i).constData());
+        if (item->rowCount() == 0) {
+            model->fetchMore(model->indexForItem(item));
+            const QByteArray expanded = expanding.at(i);
+            QVERIFY2(QTest::qWaitFor([&] {
+                         WatchItem *again = watch->findByIName(expanded);
+                         return again && again->rowCount() > 0;
+                     }, 30000),
+                     expanded.constData());
+            item = watch->findByIName(expanded);
+        }
+        if (i == 0 && children.contains(QLatin1String(" \\{"))) {
+            for (int row = 0; row < item->rowCount() && row < 5; ++row) {
+                auto child = static_cast<WatchItem *>(item->child(row));
+                if (child->hasChildren)
+                    expanding << child->iname;
+            }
+        }
+    }
+
+    WatchItem *item = watch->findByIName(iname);
+    QVERIFY2(item, iname.constData());
+    const QString shownValue = item->data(1, Qt::DisplayRole).toString();
+    const QString shownType = item->data(2, Qt::DisplayRole).toString();
+    const QString shownChildren = childrenText(item, 5);
+    const QString context = QStringLiteral("\n%1 printed: %2\nshown: value %3, type %4, "
+                                           "%5 children: %6")
+                                .arg(engine, printedText, shownValue, shownType)
+                                .arg(item->rowCount())
+                                .arg(shownChildren);
+    const QString wantedValue = withFacts(value, facts);
+    QVERIFY2(QRegularExpression(QLatin1Char('^') + wantedValue + QLatin1Char('$')).match(shownValue)
+                 .hasMatch(),
+             qPrintable(QLatin1String("value ") + wantedValue + context));
+    const QString printedType = m_types.value(engine).value(variable);
+    QVERIFY2(!printedType.isEmpty(), qPrintable(engine + QLatin1String(" printed no type")));
+    const QString wantedType = viewSpelling(printedType);
+    QVERIFY2(shownType == wantedType, qPrintable(QLatin1String("type ") + wantedType + context));
+    QVERIFY2(item->rowCount() == childCount,
+             qPrintable(QStringLiteral("%1 children").arg(childCount) + context));
+    const QString wantedChildren = withFacts(children, facts);
+    QVERIFY2(QRegularExpression(QLatin1Char('^') + wantedChildren).match(shownChildren).hasMatch(),
+             qPrintable(QLatin1String("children ") + wantedChildren + context));
+}
+
+int main(int argc, char **argv)
+{
+    tst_PrintedValues test;
+    return TestLib::runTestsInsideVortane(&test, argc, argv);
+}
+
+#include "tst_printedvalues.moc"
