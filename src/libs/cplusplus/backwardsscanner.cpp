@@ -36,31 +36,21 @@ Token BackwardsScanner::operator[](int index) const
     return fetchToken(index);
 }
 
+// A member access or "::" at either side of a line break joins the lines.
+static bool joinsLines(int kind)
+{
+    return kind == T_DOT || kind == T_ARROW || kind == T_DOT_STAR || kind == T_ARROW_STAR
+           || kind == T_COLON_COLON;
+}
+
 Token BackwardsScanner::fetchToken(int index) const
 {
     while (m_offset + index < 0) {
-        const QTextBlock previous = m_block.previous();
-        if (m_blocksTokenized == m_maxBlockCount || !previous.isValid()) {
+        if (!fetchPreviousBlock()) {
             ++m_offset;
             m_tokens.prepend(Token());
             break;
         }
-        // The block field stays on the earliest line whose text is held, so
-        // that startPosition() and the token offsets agree.
-        m_block = previous;
-        ++m_blocksTokenized;
-
-        const QString blockText = m_block.text();
-        m_text.prepend(QLatin1Char('\n'));
-        m_text.prepend(blockText);
-
-        const quint32 shift = quint32(blockText.size() + 1);
-        for (Token &tok : m_tokens)
-            tok.utf16Start += shift;
-        Tokens adds = m_tokenize(blockText, previousBlockState(m_block));
-        m_offset += adds.size();
-        adds += m_tokens;
-        m_tokens = adds;
     }
 
     // An index further back than one past the limit, or past the cursor.
@@ -68,6 +58,50 @@ Token BackwardsScanner::fetchToken(int index) const
     if (at < 0 || at >= m_tokens.size())
         return Token();
     return m_tokens.at(at);
+}
+
+// Puts the tokens of the block before the earliest one held in front; false
+// at the start of the document and past the limits, from then on.
+bool BackwardsScanner::fetchPreviousBlock() const
+{
+    if (m_exhausted)
+        return false;
+    const QTextBlock previous = m_block.previous();
+    const bool mayContinue = m_continuedBlocksTokenized < m_maxContinuedBlockCount;
+    if (!previous.isValid() || (m_blocksTokenized == m_maxBlockCount && !mayContinue)) {
+        m_exhausted = true;
+        return false;
+    }
+
+    const QString blockText = previous.text();
+    Tokens adds = m_tokenize(blockText, previousBlockState(previous));
+    // Empty lines between the two do not part them: the earliest token held
+    // begins the next line that has any.
+    const bool continued = mayContinue
+                           && ((!m_tokens.isEmpty() && joinsLines(m_tokens.first().kind))
+                               || (!adds.isEmpty() && joinsLines(adds.last().kind)));
+    if (continued) {
+        ++m_continuedBlocksTokenized;
+    } else if (m_blocksTokenized != m_maxBlockCount) {
+        ++m_blocksTokenized;
+    } else {
+        m_exhausted = true;
+        return false;
+    }
+
+    // The block field stays on the earliest line whose text is held, so
+    // that startPosition() and the token offsets agree.
+    m_block = previous;
+    m_text.prepend(QLatin1Char('\n'));
+    m_text.prepend(blockText);
+
+    const quint32 shift = quint32(blockText.size() + 1);
+    for (Token &tok : m_tokens)
+        tok.utf16Start += shift;
+    m_offset += adds.size();
+    adds += m_tokens;
+    m_tokens = adds;
+    return true;
 }
 
 QStringRef BackwardsScanner::textRef(int index) const

@@ -14,12 +14,20 @@ namespace CPlusPlus {
 // up to a maximum number of blocks. Past that limit, before the start of the
 // document and after the cursor, an index gives the empty token (kind
 // T_EOF_SYMBOL). A copy copies the cache.
+//
+// With setMaxContinuedBlockCount(), an earlier line that a member access or
+// "::" joins to the line after it (".arg(x)" starting the next line, or the
+// line ending in "->") is fetched without counting against the maximum, up
+// to that many such lines: a long call chain is one expression.
 class BackwardsScanner
 {
 public:
     BackwardsScanner(const QTextCursor &cursor, LanguageFeatures languageFeatures,
                      int maxBlockCount = 10, const QString &suffix = QString(),
                      bool skipComments = true);
+
+    // Before the first fetch only.
+    void setMaxContinuedBlockCount(int count) { m_maxContinuedBlockCount = count; }
 
     int startToken() const { return m_startToken; }
     // The document position that token offsets are relative to.
@@ -48,14 +56,18 @@ public:
 
 private:
     Token fetchToken(int index) const;
+    bool fetchPreviousBlock() const;
 
     mutable Tokens m_tokens;
     mutable int m_offset = 0;
     mutable int m_blocksTokenized = 0;
+    mutable int m_continuedBlocksTokenized = 0;
+    mutable bool m_exhausted = false;
     mutable QTextBlock m_block;
     mutable SimpleLexer m_tokenize;
     mutable QString m_text;
     int m_maxBlockCount;
+    int m_maxContinuedBlockCount = 0;
     int m_startToken;
 };
 

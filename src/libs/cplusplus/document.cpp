@@ -175,8 +175,21 @@ QStringList Document::includedFiles() const
     return files;
 }
 
+// The tokens that an expansion makes are put on the line of the macro's use.
+static void passMacroUseLines(const QList<Document::MacroUse> &uses, TranslationUnit *unit)
+{
+    if (unit->isTokenized() || uses.isEmpty())
+        return;
+    std::unordered_map<unsigned, unsigned> lines;
+    lines.reserve(std::size_t(uses.size()));
+    for (const Document::MacroUse &use : uses)
+        lines.emplace(use.bytesBegin(), use.beginLine());
+    unit->setMacroUseLines(std::move(lines));
+}
+
 void Document::tokenize()
 {
+    passMacroUseLines(m_macroUses, m_translationUnit);
     m_translationUnit->tokenize();
 }
 
@@ -195,6 +208,7 @@ bool Document::parse(ParseKind kind)
     case ParseStatement: target = TranslationUnit::OneStatement; break;
     default: break;
     }
+    passMacroUseLines(m_macroUses, m_translationUnit);
     return m_translationUnit->parse(target);
 }
 

@@ -17,6 +17,20 @@ static bool isCast(int kind)
            || kind == T_REINTERPRET_CAST;
 }
 
+// Ten earlier lines, and the lines of a call chain continued by a member
+// access on top: "tr(...)" followed by a ".arg(...)" a line is one expression
+// however many arguments it has. The second bound only keeps a pathological
+// document from being tokenized whole.
+static const int MaxBlockCount = 10;
+static const int MaxContinuedBlockCount = 1000;
+
+static BackwardsScanner scannerAt(const QTextCursor &cursor, LanguageFeatures languageFeatures)
+{
+    BackwardsScanner scanner(cursor, languageFeatures, MaxBlockCount);
+    scanner.setMaxContinuedBlockCount(MaxContinuedBlockCount);
+    return scanner;
+}
+
 ExpressionUnderCursor::ExpressionUnderCursor(LanguageFeatures languageFeatures)
     : m_languageFeatures(languageFeatures)
 {
@@ -24,7 +38,7 @@ ExpressionUnderCursor::ExpressionUnderCursor(LanguageFeatures languageFeatures)
 
 QString ExpressionUnderCursor::operator()(const QTextCursor &cursor)
 {
-    const BackwardsScanner scanner(cursor, m_languageFeatures);
+    const BackwardsScanner scanner = scannerAt(cursor, m_languageFeatures);
     m_jumpedComma = false;
     const int end = scanner.startToken();
     const int start = startOfExpression(scanner, end);
@@ -35,7 +49,7 @@ QString ExpressionUnderCursor::operator()(const QTextCursor &cursor)
 
 int ExpressionUnderCursor::startOfFunctionCall(const QTextCursor &cursor) const
 {
-    const BackwardsScanner scanner(cursor, m_languageFeatures);
+    const BackwardsScanner scanner = scannerAt(cursor, m_languageFeatures);
     int index = scanner.startToken();
     for (;;) {
         const Token tok = scanner[index - 1];

@@ -92,15 +92,20 @@ struct PositionRun
 
 // The rest of a "# expansion begin" line, from the token after "begin": the
 // macro name's offset and length, then "~count" and "line:column" entries.
-// A cut line ends the list; the next line's tokens are not eaten.
-void readExpansionList(Lexer &lex, Token *tk, std::vector<PositionRun> *runs)
+// A cut line ends the list; the next line's tokens are not eaten. False
+// when the line has no offset.
+bool readExpansionList(Lexer &lex, Token *tk, std::vector<PositionRun> *runs,
+                       unsigned *nameOffset)
 {
     auto scanOnLine = [&] {
         if (onSameLine(*tk))
             lex.scan(tk);
     };
     auto numberOnLine = [&] { return onSameLine(*tk) ? numberValue(*tk) : 0u; };
-    for (int i = 0; i < 4; ++i) // "begin", offset, ",", length
+    scanOnLine(); // "begin"
+    const bool named = onSameLine(*tk) && tk->kind == T_NUMERIC_LITERAL;
+    *nameOffset = numberOnLine();
+    for (int i = 0; i < 3; ++i) // offset, ",", length
         scanOnLine();
     while (onSameLine(*tk)) {
         if (tk->kind == T_TILDE) {
@@ -120,6 +125,7 @@ void readExpansionList(Lexer &lex, Token *tk, std::vector<PositionRun> *runs)
                 lex.scan(tk);
         }
     }
+    return named;
 }
 
 } // namespace
@@ -249,6 +255,12 @@ void TranslationUnit::tokenize()
         return token.kind == T_IDENTIFIER && token.literal == id;
     };
 
+    const unsigned OpenEnd = ~0u;
+    auto closeExpansionLine = [&](unsigned end) {
+        if (!m_expansionLines.empty() && m_expansionLines.back().end == OpenEnd)
+            m_expansionLines.back().end = end;
+    };
+
     // Braces, comments and expansion flags of a token that stays.
     auto append = [&](Token tk) {
         if (tk.kind == T_LBRACE) {
@@ -273,6 +285,9 @@ void TranslationUnit::tokenize()
             if (++readInRun == run.count) {
                 ++readRun;
                 readInRun = 0;
+                // Tokens past the list are no part of the expansion.
+                if (readRun == expansion.size())
+                    closeExpansionLine(tk.utf16Start + tk.utf16Length);
             }
         }
         m_tokens->push_back(tk);
@@ -293,9 +308,17 @@ void TranslationUnit::tokenize()
                     continue;
                 if (tk.literal == beginId) {
                     insideExpansion = true;
-                    readExpansionList(lex, &tk, &expansion);
+                    closeExpansionLine(pound.utf16Start);
+                    unsigned nameOffset = 0;
+                    if (readExpansionList(lex, &tk, &expansion, &nameOffset)) {
+                        const auto use = m_macroUseLines.find(nameOffset);
+                        // The text starts with the token after the marker line.
+                        if (use != m_macroUseLines.end())
+                            m_expansionLines.push_back({tk.utf16Start, OpenEnd, use->second});
+                    }
                 } else if (tk.literal == endId) {
                     insideExpansion = false;
+                    closeExpansionLine(pound.utf16Start);
                     expansion.clear();
                     readRun = 0;
                     readInRun = 0;
@@ -336,6 +359,8 @@ void TranslationUnit::tokenize()
         if (tokens->capacity() - tokens->size() > tokens->size() / 16)
             tokens->shrink_to_fit();
     }
+    std::unordered_map<unsigned, unsigned>().swap(m_macroUseLines);
+    m_expansionLines.shrink_to_fit();
     m_gapStart = count;
     updateTokenView();
 }
@@ -536,8 +561,15 @@ void TranslationUnit::getPosition(unsigned utf16Offset, int *line, int *column,
 
     // The end of a text that stops on a marker's own line would be the
     // line before the marker's; for a marker of line 0 that is not a line.
-    if (line)
+    if (line) {
         *line = int(std::max<qint64>(qint64(marker.line) + qint64(k) - qint64(j) - 1, 0));
+        const auto it = std::upper_bound(m_expansionLines.begin(), m_expansionLines.end(),
+                                         utf16Offset, [](unsigned offset, const ExpansionLine &e) {
+                                             return offset < e.begin;
+                                         });
+        if (it != m_expansionLines.begin() && utf16Offset < (it - 1)->end)
+            *line = int((it - 1)->line);
+    }
     if (column)
         *column = utf16Offset ? int(utf16Offset - lineStart) : 0;
     if (fileName)

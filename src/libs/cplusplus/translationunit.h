@@ -111,6 +111,14 @@ public:
     unsigned diagnosticCount() const { return m_diagnosticCount; }
     unsigned droppedDiagnosticCount() const { return m_droppedDiagnostics; }
 
+    // The line of each macro use in the source, by the byte offset of the
+    // macro's name; set before tokenizing. The tokens that an expansion
+    // makes have no place of their own and are put on the line of its use,
+    // not on the line that the expansion text takes in the preprocessed
+    // text, after its marker. Without it they count as on that line.
+    void setMacroUseLines(std::unordered_map<unsigned, unsigned> lines)
+    { m_macroUseLines = std::move(lines); }
+
     // Called by the lexer at every line break it reaches.
     void addLineOffset(unsigned utf16Offset) { m_lineOffsets.push_back(utf16Offset); }
     void addLineMarker(unsigned utf16Offset, unsigned line, const StringLiteral *fileName);
@@ -144,6 +152,14 @@ private:
         unsigned line;
         unsigned column; // 0-based, as the marker writes it
     };
+    // The text of one expansion, [begin, end) in UTF-16 offsets, whose use
+    // is on that line.
+    struct ExpansionLine
+    {
+        unsigned begin;
+        unsigned end;
+        unsigned line;
+    };
 
     Control *m_control;
     const StringLiteral *m_fileId;
@@ -164,6 +180,8 @@ private:
     std::vector<unsigned> m_lineOffsets;
     std::vector<LineMarker> m_lineMarkers;
     std::unordered_map<unsigned, LineColumn> m_expansionPositions;
+    std::unordered_map<unsigned, unsigned> m_macroUseLines;
+    std::vector<ExpansionLine> m_expansionLines;
     MemoryPool *m_pool;
     AST *m_ast = nullptr;
     TranslationUnit *m_previousUnit;

@@ -463,6 +463,11 @@ bool CheckSymbols::addFunctionUse(const QList<LookupItem> &candidates, NameAST *
 
     enum { Match_None, Match_TooManyArgs, Match_TooFewArgs, Match_Ok } matchType = Match_None;
     HighlightingKind kind = FunctionKind;
+    // A declaration that may as well be an object (T f(a, b);) is no
+    // candidate, but one whose count fits means the call may be to it, so a
+    // wrong count is not certain: unnamed parameters of template types make
+    // forward declarations of the standard algorithms read like that.
+    bool fitsUncertain = false;
     const bool isDestructor = isDestructorName(ast);
     bool isConstructor = false;
 
@@ -488,31 +493,34 @@ bool CheckSymbols::addFunctionUse(const QList<LookupItem> &candidates, NameAST *
                     funTy = decl->type()->asFunctionType();
             }
         }
-        if (!funTy || funTy->isAmbiguous())
+        if (!funTy)
             continue;
+        const bool fits = argumentCount >= unsigned(funTy->minimumArgumentCount())
+                          && (argumentCount <= unsigned(funTy->argumentCount())
+                              || funTy->isVariadic());
+        if (funTy->isAmbiguous()) {
+            fitsUncertain = fitsUncertain || fits;
+            continue;
+        }
 
         const HighlightingKind candidateKind = funTy->isVirtual() ? VirtualFunctionKind
                                                                   : FunctionKind;
-        if (argumentCount < unsigned(funTy->minimumArgumentCount())) {
-            if (matchType != Match_Ok) {
-                matchType = Match_TooFewArgs;
-                kind = candidateKind;
-            }
-        } else if (argumentCount > unsigned(funTy->argumentCount()) && !funTy->isVariadic()) {
-            if (matchType != Match_Ok) {
-                matchType = Match_TooManyArgs;
-                kind = candidateKind;
-            }
-        } else {
+        if (fits) {
             matchType = Match_Ok;
             kind = candidateKind;
             if (funTy->isVirtual())
                 break;
+        } else if (matchType != Match_Ok) {
+            matchType = argumentCount < unsigned(funTy->minimumArgumentCount()) ? Match_TooFewArgs
+                                                                               : Match_TooManyArgs;
+            kind = candidateKind;
         }
     }
 
     if (matchType == Match_None)
         return false;
+    if (fitsUncertain)
+        matchType = Match_Ok;
     if ((isConstructor || isDestructor) && isPotentialType(ast->name) && kind == FunctionKind)
         return false;
 

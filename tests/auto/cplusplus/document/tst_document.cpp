@@ -4,6 +4,7 @@
 #include <cplusplus/overview.h>
 #include <cplusplus/preprocessor.h>
 #include <cplusplus/literals.h>
+#include <cplusplus/snapshot.h>
 #include <cplusplus/symbols.h>
 #include <cplusplus/translationunit.h>
 
@@ -31,6 +32,8 @@ private slots:
     void scopeAt_data();
     void scopeAt();
     void dropSourceAndAst();
+    void expandedMembersOnTheUseLine_data();
+    void expandedMembersOnTheUseLine();
 };
 
 static Document::Ptr checkedDocument(const QString &fileName, const QByteArray &source)
@@ -351,6 +354,50 @@ void tst_Document::dropSourceAndAst()
     const Document::Ptr other = checkedDocument(QStringLiteral("b.cpp"), "int b;\n");
     other->dropSourceAndAst();
     QVERIFY(other->translationUnit()->ast());
+}
+
+void tst_Document::expandedMembersOnTheUseLine_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("members"); // "name line", of every class in order
+
+    const QByteArray object = "#define OBJECT public: static int tr(const char *s); "
+                              "virtual const int *metaObject() const;\n";
+    QTest::newRow("own-line") << object + "class A {\n    OBJECT\n    int x;\n};\n"
+                              << QStringList{"tr 3", "metaObject 3", "x 4"};
+    QTest::newRow("after-other-tokens") << object + "class B { OBJECT int y; };\n"
+                                        << QStringList{"tr 2", "metaObject 2", "y 2"};
+    QTest::newRow("after-a-gap")
+        << object + "class C {\n" + QByteArray(10, '\n') + "    OBJECT\n    int z;\n};\n"
+        << QStringList{"tr 13", "metaObject 13", "z 14"};
+    QTest::newRow("nested")
+        << QByteArray("#define TR static int tr();\n#define OBJECT public: TR int meta();\n"
+                      "class D\n{\n    OBJECT\n\n    int w;\n};\n")
+        << QStringList{"tr 5", "meta 5", "w 7"};
+    QTest::newRow("two-uses")
+        << object + "class E {\n    OBJECT\n};\nclass F\n{\n    OBJECT\n};\n"
+        << QStringList{"tr 3", "metaObject 3", "tr 7", "metaObject 7"};
+}
+
+// The members a macro declares are where the macro is used, as the editor
+// reads a document.
+void tst_Document::expandedMembersOnTheUseLine()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, members);
+    const Document::Ptr doc = Snapshot().preprocessedDocument(source, QStringLiteral("m.cpp"));
+    doc->check();
+    QStringList seen;
+    const Overview overview;
+    for (int i = 0; i < doc->globalSymbolCount(); ++i) {
+        Class *klass = doc->globalSymbolAt(i)->asClass();
+        QVERIFY(klass);
+        for (int m = 0; m < klass->memberCount(); ++m) {
+            const Symbol *member = klass->memberAt(m);
+            seen << overview.prettyName(member->name()) + ' ' + QString::number(member->line());
+        }
+    }
+    QCOMPARE(seen, members);
 }
 
 QTEST_GUILESS_MAIN(tst_Document)

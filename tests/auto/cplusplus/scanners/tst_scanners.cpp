@@ -83,6 +83,8 @@ private slots:
 
     void lookBack_data();
     void lookBack();
+    void continuedLines_data();
+    void continuedLines();
     void scannerUsesPreviousBlockState();
     void previousBlockState();
     void suffix();
@@ -338,6 +340,54 @@ void tst_Scanners::lookBack()
     }
 }
 
+void tst_Scanners::continuedLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxBlocks");
+    QTest::addColumn<int>("maxContinued");
+    QTest::addColumn<QStringList>("tokens");
+
+    QTest::newRow("leading-member-access") << "x\ny\na\n  .b\n  ->c|" << 0 << 10
+                                           << QStringList{"c", "->", "b", ".", "a", "<end>"};
+    QTest::newRow("trailing-member-access") << "x\na->\nb::\nc|" << 0 << 10
+                                            << QStringList{"c", "::", "b", "->", "a", "<end>"};
+    QTest::newRow("blank-line-in-chain") << "x\na\n\n.b|" << 0 << 10
+                                         << QStringList{"b", ".", "a", "<end>"};
+    QTest::newRow("counted-after-chain") << "p\nq\na\n.b|" << 1 << 10
+                                         << QStringList{"b", ".", "a", "q", "<end>"};
+    QTest::newRow("up-to-their-limit") << "a\n.b\n.c\n.d|" << 0 << 2
+                                       << QStringList{"d", ".", "c", ".", "b", ".", "<end>"};
+    QTest::newRow("off-by-default") << "a\n.b|" << 0 << 0 << QStringList{"b", ".", "<end>"};
+}
+
+// Lines joined by a member access or "::" do not count against the maximum
+// block count; the other lines and the document's start still end the walk.
+void tst_Scanners::continuedLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxBlocks);
+    QFETCH(int, maxContinued);
+    QFETCH(QStringList, tokens);
+
+    QTextDocument doc;
+    const QTextCursor cursor = TestLib::setMarkedText(&doc, text);
+    BackwardsScanner scanner(cursor, features(0), maxBlocks);
+    scanner.setMaxContinuedBlockCount(maxContinued);
+    QStringList seen;
+    for (int k = 1; k <= tokens.size(); ++k)
+        seen.append(tokenText(scanner, scanner.startToken() - k));
+    QCOMPARE(seen, tokens);
+    // Once the walk has ended, nothing earlier is fetched any more.
+    QCOMPARE(int(scanner.LA(scanner.startToken() + 50).kind), int(T_EOF_SYMBOL));
+    const QString held = scanner.text();
+    QCOMPARE(int(scanner[-1000].kind), int(T_EOF_SYMBOL));
+    QCOMPARE(scanner.text(), held);
+    const Token first = scanner.LA(tokens.size() - 1);
+    QCOMPARE(doc.toPlainText().mid(scanner.startPosition() + int(first.utf16Start),
+                                   int(first.utf16Length)),
+             tokens.at(tokens.size() - 2));
+}
+
 void tst_Scanners::scannerUsesPreviousBlockState()
 {
     QTextDocument doc;
@@ -478,6 +528,25 @@ void tst_Scanners::expression_data()
     QTest::newRow("block-then-parens") << "if (a) { b; }(c)|" << 0u << "(c)";
     QTest::newRow("earlier-line") << "a.\n  b|" << 0u << "a.\n  b";
     QTest::newRow("comment-between") << "a. /* c */ b|" << 0u << "a. /* c */ b";
+    QString chain = "QString s = tr(\"%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13 %14\")";
+    for (int i = 1; i <= 14; ++i)
+        chain += QString("\n        .arg(a%1)").arg(i);
+    QTest::newRow("chain-of-many-lines") << chain + "\n        .|" << 0u
+                                         << chain.mid(12) + "\n        .";
+    QString trailing = "s = tr(\"%1\").";
+    for (int i = 1; i <= 14; ++i)
+        trailing += QString("\n    arg(a%1).").arg(i);
+    QTest::newRow("chain-ending-lines") << trailing + "\n    size|" << 0u
+                                        << trailing.mid(4) + "\n    size";
+    QString split = "x = tr(\"%1\")\n    .arg(f(a,\n           b))\n\n    // next\n";
+    for (int i = 1; i <= 12; ++i)
+        split += QString("    ->arg(a%1)\n").arg(i);
+    QTest::newRow("chain-with-other-lines") << split + "    ->m|" << 0u
+                                            << split.mid(4) + "    ->m";
+    QString plain = "f(a,\n";
+    for (int i = 1; i <= 11; ++i)
+        plain += QString("  b%1,\n").arg(i);
+    QTest::newRow("unjoined-lines-bounded") << plain + "  c).x|" << 0u << ".x";
     QTest::newRow("after-operator") << "x = 1 +|" << 0u << "";
     QTest::newRow("unbalanced") << "a)|" << 0u << "";
     QTest::newRow("empty") << "|" << 0u << "";
@@ -505,6 +574,10 @@ void tst_Scanners::startOfFunctionCall_data()
     QTest::newRow("inner-call-closed") << "f(a, g(b), |" << 1;
     QTest::newRow("inner-call-open") << "f(a, g(b|" << 6;
     QTest::newRow("earlier-line") << "int y;\nfoo(a,\n  b|" << 10;
+    QString chain = "g(tr(\"%1\")";
+    for (int i = 1; i <= 12; ++i)
+        chain += QString("\n  .arg(a%1)").arg(i);
+    QTest::newRow("argument-of-many-lines") << chain + ", |" << 1;
     QTest::newRow("no-parenthesis") << "x = 1|" << -1;
     QTest::newRow("unbalanced") << "f(a))|" << -1;
     QTest::newRow("all-closed") << "f(a)|" << -1;

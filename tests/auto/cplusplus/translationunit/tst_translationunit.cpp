@@ -101,6 +101,8 @@ private slots:
     void braces();
     void expansionMarkers_data();
     void expansionMarkers();
+    void expansionUseLines_data();
+    void expansionUseLines();
     void positions_data();
     void positions();
     void splitShiftRight();
@@ -289,6 +291,45 @@ void tst_TranslationUnit::expansionMarkers()
             entry += " -";
         }
         seen << entry;
+    }
+    QCOMPARE(seen, tokens);
+}
+
+void tst_TranslationUnit::expansionUseLines_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    // Each token's text and line.
+    QTest::addColumn<QByteArrayList>("tokens");
+
+    // The use of the macro whose name is at byte 2 is on line 5.
+    QTest::newRow("generated-on-the-use-line")
+        << QByteArray("a\n# expansion begin 2,3 ~1 7:4 ~1\nx y z\nw\n# expansion end\n"
+                      "# 9 \"main.cpp\"\nb\n")
+        << QByteArrayList{"a 1", "x 5", "y 7", "z 5", "w 4", "b 9"};
+    QTest::newRow("unknown-use")
+        << QByteArray("a\n# expansion begin 3,3 ~1 7:4 ~1\nx y z\n# expansion end\n")
+        << QByteArrayList{"a 1", "x 3", "y 7", "z 3"};
+    QTest::newRow("two-lines-and-no-end")
+        << QByteArray("# expansion begin 2,3 ~2\nx\ny\nz\n") << QByteArrayList{"x 5", "y 5", "z 4"};
+    QTest::newRow("begin-without-offset")
+        << QByteArray("# expansion begin ~1\nx\n") << QByteArrayList{"x 2"};
+}
+
+// Tokens that an expansion makes count as on the line of its use, known by
+// the offset of the macro's name; placed tokens keep their place.
+void tst_TranslationUnit::expansionUseLines()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArrayList, tokens);
+
+    Unit u("# 1 \"main.cpp\"\n" + source);
+    u.unit.setMacroUseLines({{2, 5}});
+    u.unit.tokenize();
+    QByteArrayList seen;
+    for (unsigned i = 1; i + 1 < u.unit.tokenCount(); ++i) {
+        int line = 0;
+        u.unit.getTokenStartPosition(i, &line, nullptr, nullptr);
+        seen << u.tokenText(i) + ' ' + QByteArray::number(line);
     }
     QCOMPARE(seen, tokens);
 }

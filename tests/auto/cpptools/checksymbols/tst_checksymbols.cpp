@@ -144,6 +144,8 @@ private slots:
     void deepChain();
     void usingDeclarationsScale_data();
     void usingDeclarationsScale();
+    void argumentCounts_data();
+    void argumentCounts();
 };
 
 void tst_CheckSymbols::initTestCase()
@@ -463,6 +465,60 @@ void tst_CheckSymbols::usingDeclarationsScale()
     QVERIFY(resultCounts[1] > resultCounts[0]);
     QCOMPARE(resultCounts[2] - resultCounts[0], 4 * (resultCounts[1] - resultCounts[0]));
     QVERIFY2(work[2] <= 4.5 * work[1], qPrintable(QString("%1 %2").arg(work[1]).arg(work[2])));
+}
+
+void tst_CheckSymbols::argumentCounts_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("warnings");
+
+    // The standard library's forward declaration (unnamed parameters of
+    // template types, which read as an object with an initializer too) and
+    // the parallel overload; the definition is elsewhere, or was lost to a
+    // construct the code model could not read.
+    const QByteArray algorithms =
+        "namespace std {\n"
+        "template<typename I, typename P> long count_if(I, I, P);\n"
+        "template<class E, class F, class P> long count_if(E &&e, F first, F last, P pred);\n"
+        "}\n"
+        "struct Shape { double area() const; };\n"
+        "Shape *shapes[4];\n";
+    QTest::newRow("forward-declaration-fits")
+        << algorithms + "long big() {\n    return std::count_if(shapes, shapes + 4,\n"
+                        "        [](const Shape *s) { return s->area() > 1; });\n}\n"
+        << QStringList();
+    QTest::newRow("forward-declaration-does-not-fit")
+        << algorithms + "long big() {\n    return std::count_if(shapes);\n}\n"
+        << QStringList{"8:17 Too few arguments"};
+    QTest::newRow("definition-fits")
+        << algorithms + "namespace std {\n"
+                        "template<typename I, typename P>\n"
+                        "long count_if(I f, I l, P p) { return 0; }\n"
+                        "}\nlong big() {\n    return std::count_if(shapes, shapes + 4,\n"
+                        "        [](const Shape *s) { return s->area() > 1; });\n}\n"
+        << QStringList();
+}
+
+// A wrong argument count is warned about only when no declaration the call
+// may be to takes that many.
+void tst_CheckSymbols::argumentCounts()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, warnings);
+    const TestLib::CppSnippet snippet(source);
+    PassRun run;
+    runToEnd(CheckSymbols::create(snippet.document(),
+                                  LookupContext(snippet.document(), snippet.snapshot()), {}),
+             &run);
+    QStringList seen;
+    for (const Document::DiagnosticMessage &w : qAsConst(run.warnings))
+        seen << QString("%1:%2 %3").arg(w.line()).arg(w.column()).arg(w.text());
+    QCOMPARE(seen, warnings);
+    // The call is a function use either way.
+    const QList<HighlightingResult> results = run.results();
+    QVERIFY(std::any_of(results.begin(), results.end(), [](const HighlightingResult &r) {
+        return r.kind == FunctionKind && r.line >= 5;
+    }));
 }
 
 QTEST_GUILESS_MAIN(tst_CheckSymbols)

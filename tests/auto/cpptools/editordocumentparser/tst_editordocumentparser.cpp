@@ -7,8 +7,10 @@
 #include <core/progressmanager/progressmanager_p.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbol.h>
+#include <projectexplorer/gcctoolchain.h>
 #include <testlib/fakecppeditorhandle.h>
 #include <testlib/fakeproject.h>
+#include <testlib/requiretool.h>
 #include <utils/orderedmapreduce.h>
 #include <texteditor/textdocument.h>
 
@@ -132,6 +134,8 @@ private slots:
     void precompiledHeaders();
     void readersDuringUpdates();
     void exceptionEndsOnlyThatParse();
+    void qtHeaderConditions_data();
+    void qtHeaderConditions();
 
 private:
     QString write(const QString &name, const QByteArray &text);
@@ -226,7 +230,7 @@ ProjectPart::Ptr tst_EditorDocumentParser::part(const QString &name) const
 
 QString tst_EditorDocumentParser::shortName(const QString &fileName) const
 {
-    if (fileName.startsWith(QLatin1Char('<')))
+    if (fileName.startsWith(QLatin1Char('<')) || !m_dir)
         return fileName;
     return QDir(m_dir->path()).relativeFilePath(fileName);
 }
@@ -656,6 +660,83 @@ void tst_EditorDocumentParser::exceptionEndsOnlyThatParse()
     const Document::Ptr document = parser.objectCast<BuiltinEditorDocumentParser>()->document();
     QVERIFY(document);
     QCOMPARE(globalNames(document), QStringList("fromMain"));
+}
+
+void tst_EditorDocumentParser::qtHeaderConditions_data()
+{
+    QTest::addColumn<QString>("header"); // below the Qt headers' folder
+    QTest::addColumn<QString>("opened"); // the editor's file: "" for the header itself
+    QTest::addColumn<QStringList>("active"); // lines that start a block g++ -E keeps
+    QTest::addColumn<QStringList>("inactive");
+
+    // QT_CONFIG(x) is (1/QT_FEATURE_x == 1); the deprecation checks compare
+    // versions; __has_include asks for a header on the include paths.
+    QTest::newRow("qstring-opened")
+        << "QtCore/qstring.h" << QString()
+        << QStringList{"#if QT_CONFIG(regularexpression)", "#if QT_DEPRECATED_SINCE(5, 15)"}
+        << QStringList{"#ifdef Q_CLANG_QDOC", "#if QT_DEPRECATED_SINCE(5, 0)"};
+    QTest::newRow("qtimer-included")
+        << "QtCore/qtimer.h" << "#include <QTimer>\nQTimer timer;\n"
+        << QStringList{"#if __has_include(<chrono>)",
+                       "#if __has_include(<chrono>) || defined(Q_QDOC)"}
+        << QStringList{"#ifdef Q_CLANG_QDOC"};
+}
+
+// Qt's headers as the editor reads them on a project part with the Qt
+// include paths and the compiler's macros: the blocks that the compiler
+// keeps are not skipped.
+void tst_EditorDocumentParser::qtHeaderConditions()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, active);
+    QFETCH(QStringList, inactive);
+    const QString gpp = QStringLiteral("/usr/bin/g++");
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists(gpp), "g++");
+    const QString qtRoot = QStringLiteral("/usr/include/x86_64-linux-gnu/qt5");
+    const QString headerPath = qtRoot + '/' + header;
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists(headerPath), "qtbase5-dev");
+
+    const QString file = opened.isEmpty() ? headerPath : write("main.cpp", opened.toUtf8());
+    ProjectPart::Ptr qtPart(new ProjectPart);
+    qtPart->displayName = QStringLiteral("qt");
+    qtPart->files.append(ProjectFile(file, ProjectFile::classify(file)));
+    qtPart->headerPaths.append({qtRoot, ProjectPart::HeaderPath::IncludePath});
+    qtPart->headerPaths.append({qtRoot + "/QtCore", ProjectPart::HeaderPath::IncludePath});
+    qtPart->projectDefines = "#define QT_CORE_LIB\n";
+    qtPart->qtVersion = ProjectPart::Qt5;
+    ProjectExplorer::GccToolChain gcc(ProjectExplorer::ToolChain::ManualDetection);
+    gcc.setCompilerCommand(Utils::FileName::fromString(gpp));
+    qtPart->evaluateToolchain(&gcc, {QStringLiteral("-fPIC")}, Utils::FileName());
+    QVERIFY(qtPart->toolchainDefines.contains("#define __GNUC__"));
+
+    BuiltinEditorDocumentParser parser(file);
+    BaseEditorDocumentParser::Configuration configuration;
+    configuration.manualProjectPart = qtPart;
+    parser.setConfiguration(configuration);
+    QCOMPARE(update(parser).finished, 1);
+    const Document::Ptr doc = parser.snapshot().document(headerPath);
+    QVERIFY(doc);
+
+    QFile source(headerPath);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray text = source.readAll();
+    // The first line after each directive spelled so.
+    const auto skipped = [&](const QString &directive) {
+        const int at = text.indexOf(directive.toUtf8() + '\n');
+        if (at < 0)
+            return QString("no " + directive);
+        const unsigned body = unsigned(at + directive.size() + 1);
+        for (const Document::Block &block : doc->skippedBlocks()) {
+            if (block.contains(body))
+                return QString("skipped");
+        }
+        return QString("active");
+    };
+    for (const QString &directive : active)
+        QCOMPARE(skipped(directive), QString("active"));
+    for (const QString &directive : inactive)
+        QCOMPARE(skipped(directive), QString("skipped"));
 }
 
 QTEST_MAIN(tst_EditorDocumentParser)

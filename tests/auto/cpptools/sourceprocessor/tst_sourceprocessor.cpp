@@ -2,6 +2,8 @@
 #include <cpptools/cpptoolsreuse.h>
 
 #include <cplusplus/macro.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/symbols.h>
 
 #include <testlib/processio.h>
 
@@ -108,6 +110,7 @@ private slots:
     void unresolvableRootMakesNoDocument();
     void nestingPastTheLimitWarns();
     void expansionPastTheBudgetWarns();
+    void expandedMembersOnTheUseLine();
 };
 
 void tst_SourceProcessor::initTestCase()
@@ -512,6 +515,32 @@ void tst_SourceProcessor::expansionPastTheBudgetWarns()
     QCOMPARE(warnings, QStringList("41:Macro expansion exceeds the limit for this file; "
                                    "rest of the expansion skipped"));
     QVERIFY(x->utf8Source().contains("int after;"));
+}
+
+// Members that macros of a header declare are where the macros are used:
+// a macro argument keeps its own place, and what the bodies make, pasted
+// names too, is on the line of the use.
+void tst_SourceProcessor::expandedMembersOnTheUseLine()
+{
+    SourceTree tree;
+    tree.writeAll({"p/defs.h=#define TR static int tr();\\n"
+                   "#define OBJECT public: TR int meta();\\n"
+                   "#define PROPERTY(type, name) type name() const; void set_##name(type);\\n",
+                   "p/a.cpp=#include \"defs.h\"\\nclass A\\n{\\n    OBJECT\\n"
+                   "    PROPERTY(int,\\n             width)\\n    int plain;\\n};\\n"});
+    Recorder recorder;
+    recorder.processor.run(tree.path("p/a.cpp"));
+    const Document::Ptr a = recorder.published.last();
+    QCOMPARE(a->fileName(), tree.path("p/a.cpp"));
+    QCOMPARE(a->globalSymbolCount(), 1);
+    const Class *klass = a->globalSymbolAt(0)->asClass();
+    QVERIFY(klass);
+    QStringList members;
+    for (int i = 0; i < klass->memberCount(); ++i) {
+        const Symbol *member = klass->memberAt(i);
+        members << Overview().prettyName(member->name()) + ' ' + QString::number(member->line());
+    }
+    QCOMPARE(members, QStringList({"tr 4", "meta 4", "width 6", "set_width 5", "plain 7"}));
 }
 
 QTEST_GUILESS_MAIN(tst_SourceProcessor)
