@@ -6,6 +6,8 @@
 #include <utils/fileutils.h>
 #include <utils/mimetypes/mimedatabase.h>
 
+#include <QRegularExpression>
+
 namespace CppTools {
 
 namespace {
@@ -25,6 +27,27 @@ const MimeKind mimeKinds[] = {
     {"text/x-objcsrc", ProjectFile::ObjCSource},
     {"text/x-objc++src", ProjectFile::ObjCXXSource},
 };
+
+// The C++ standard a compiler reads when no flag names one, from its
+// __cplusplus; false for a C compiler's macros or none.
+bool cxxVersionOfMacros(const QByteArray &macros, ProjectPart::LanguageVersion *version)
+{
+    static const QRegularExpression cplusplus(QStringLiteral("^#define __cplusplus (\\d+)L?\\s*$"),
+                                              QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = cplusplus.match(QString::fromLatin1(macros));
+    if (!match.hasMatch())
+        return false;
+    const qlonglong value = match.captured(1).toLongLong();
+    if (value >= 201703)
+        *version = ProjectPart::CXX17;
+    else if (value >= 201402)
+        *version = ProjectPart::CXX14;
+    else if (value >= 201103)
+        *version = ProjectPart::CXX11;
+    else
+        *version = ProjectPart::CXX98;
+    return true;
+}
 
 } // namespace
 
@@ -100,6 +123,7 @@ void ProjectPart::evaluateToolchain(const ProjectExplorer::ToolChain *toolChain,
 
     using ProjectExplorer::ToolChain;
     const ToolChain::CompilerFlags flags = toolChain->compilerFlags(commandLineFlags);
+    toolchainDefines = toolChain->predefinedMacros(commandLineFlags);
     // The first standard the compiler names wins, C before C++.
     if (flags & ToolChain::StandardC11)
         languageVersion = C11;
@@ -113,7 +137,9 @@ void ProjectPart::evaluateToolchain(const ProjectExplorer::ToolChain *toolChain,
         languageVersion = CXX11;
     else if (flags & ToolChain::StandardCxx98)
         languageVersion = CXX98;
-    else
+    // No flag names one: the compiler's own default, which its headers follow
+    // (g++ 12 reads gnu++17, and libstdc++ takes its C++17 branches then).
+    else if (!cxxVersionOfMacros(toolchainDefines, &languageVersion))
         languageVersion = CXX11;
 
     if (flags & ToolChain::GnuExtensions)
@@ -141,7 +167,6 @@ void ProjectPart::evaluateToolchain(const ProjectExplorer::ToolChain *toolChain,
             headerPaths.append(headerPath);
     }
 
-    toolchainDefines = toolChain->predefinedMacros(commandLineFlags);
     toolchainType = toolChain->typeId();
     updateLanguageFeatures();
 }

@@ -11,9 +11,7 @@
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/projectpartbuilder.h>
 #include <projectexplorer/filenode.h>
-#include <projectexplorer/toolchainkitinformation.h>
 #include <projectexplorer/target.h>
-#include <projectexplorer/toolchain.h>
 #include <utils/plaintext.h>
 
 #include <QCoreApplication>
@@ -144,73 +142,6 @@ void GenericProject::parseProject(RefreshOptions options)
         emit fileListChanged();
 }
 
-namespace {
-
-// The C++ standard of a compiler's predefined macros, from __cplusplus.
-bool cxxVersionOfMacros(const QByteArray &macros,
-                        CppTools::ProjectPart::LanguageVersion *version)
-{
-    static const QRegularExpression cplusplus(
-        QStringLiteral("^#define __cplusplus (\\d+)L?\\s*$"),
-        QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = cplusplus.match(QString::fromLatin1(macros));
-    if (!match.hasMatch())
-        return false;
-    const qlonglong value = match.captured(1).toLongLong();
-    if (value >= 201703)
-        *version = CppTools::ProjectPart::CXX17;
-    else if (value >= 201402)
-        *version = CppTools::ProjectPart::CXX14;
-    else if (value >= 201103)
-        *version = CppTools::ProjectPart::CXX11;
-    else
-        *version = CppTools::ProjectPart::CXX98;
-    return true;
-}
-
-bool isCxxPart(const CppTools::ProjectPart &part)
-{
-    for (const CppTools::ProjectFile &file : part.files) {
-        switch (file.kind) {
-        case CppTools::ProjectFile::CXXHeader:
-        case CppTools::ProjectFile::CXXSource:
-        case CppTools::ProjectFile::ObjCXXHeader:
-        case CppTools::ProjectFile::ObjCXXSource:
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-// The project names no standard, so its C++ parts are read in the one the
-// kit's compiler uses by default. A tool chain that names a standard
-// without flags has already set it; without one, the compiler's macros tell.
-void useCompilersDefaultStandard(const CppTools::ProjectInfo &info,
-                                 const ProjectExplorer::Project *project)
-{
-    using ProjectExplorer::ToolChain;
-    const ProjectExplorer::Target *target = project->activeTarget();
-    const ToolChain *toolChain = target && target->kit()
-            ? ProjectExplorer::ToolChainKitInformation::toolChain(target->kit()) : nullptr;
-    if (!toolChain)
-        return;
-    const ToolChain::CompilerFlags cxxStandards = ToolChain::StandardCxx98
-            | ToolChain::StandardCxx11 | ToolChain::StandardCxx14 | ToolChain::StandardCxx17;
-    if (toolChain->compilerFlags({}) & cxxStandards)
-        return;
-    for (const CppTools::ProjectPart::Ptr &part : info.projectParts()) {
-        CppTools::ProjectPart::LanguageVersion version;
-        if (isCxxPart(*part) && cxxVersionOfMacros(part->toolchainDefines, &version)) {
-            part->languageVersion = version;
-            part->updateLanguageFeatures();
-        }
-    }
-}
-
-} // namespace
-
 void GenericProject::updateCodeModel()
 {
     CppTools::CppModelManager *modelManager = CppTools::CppModelManager::instance();
@@ -225,7 +156,6 @@ void GenericProject::updateCodeModel()
     builder.setConfigFileName(m_configFileName);
     for (const Core::Id &language : builder.createProjectPartsForFiles(m_files))
         addProjectLanguage(language);
-    useCompilersDefaultStandard(info, this);
     info.finish();
     m_codeModelFuture = modelManager->updateProjectInfo(info);
 }

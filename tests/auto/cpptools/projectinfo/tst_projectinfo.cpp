@@ -85,6 +85,8 @@ private slots:
     void id();
     void toolChainEvaluated_data();
     void toolChainEvaluated();
+    void compilersDefaultStandard_data();
+    void compilersDefaultStandard();
     void kitToolChainPerLanguage();
     void unions();
     void configFileDefines();
@@ -446,6 +448,41 @@ void tst_ProjectInfo::toolChainEvaluated()
     untouched.evaluateToolchain(nullptr, {}, Utils::FileName());
     QCOMPARE(untouched.languageVersion, ProjectPart::CXX14);
     QCOMPARE(untouched.toolchainType, Core::Id());
+}
+
+// Without a flag that names a standard, the compiler's own default is read
+// from its macros, which its library headers follow too.
+void tst_ProjectInfo::compilersDefaultStandard_data()
+{
+    QTest::addColumn<uint>("bits");
+    QTest::addColumn<QByteArray>("macros");
+    QTest::addColumn<ProjectPart::LanguageVersion>("version");
+    QTest::newRow("gnu++17 by default") << 0x8u << QByteArray("#define __cplusplus 201703L\n")
+                                        << ProjectPart::CXX17;
+    QTest::newRow("c++14 by default") << 0u << QByteArray("#define A 1\n#define __cplusplus 201402L\n")
+                                      << ProjectPart::CXX14;
+    QTest::newRow("later than known") << 0u << QByteArray("#define __cplusplus 202002L\n")
+                                      << ProjectPart::CXX17;
+    QTest::newRow("c++98 by default") << 0u << QByteArray("#define __cplusplus 199711L\n")
+                                      << ProjectPart::CXX98;
+    QTest::newRow("a flag names it") << 0x1u << QByteArray("#define __cplusplus 201703L\n")
+                                     << ProjectPart::CXX11;
+    QTest::newRow("no __cplusplus") << 0u << QByteArray("#define __STDC_VERSION__ 201710L\n")
+                                    << ProjectPart::CXX11;
+}
+
+void tst_ProjectInfo::compilersDefaultStandard()
+{
+    QFETCH(uint, bits);
+    QFETCH(QByteArray, macros);
+    QFETCH(ProjectPart::LanguageVersion, version);
+    RecordingToolChain toolChain;
+    toolChain.compilerBits = bits;
+    toolChain.macros = macros;
+    ProjectPart part;
+    part.evaluateToolchain(&toolChain, {}, Utils::FileName());
+    QCOMPARE(part.languageVersion, version);
+    QCOMPARE(bool(part.languageFeatures.cxx17), version >= ProjectPart::CXX17);
 }
 
 // The active target's kit: its tool chain with the C flags for C groups,
