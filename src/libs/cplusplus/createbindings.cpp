@@ -142,8 +142,10 @@ void CreateBindings::lookupInScope(const Name *name, Scope *scope, QList<LookupI
 
         if (const TemplateNameId *templateName = name->asTemplateNameId()) {
             Template *functionTemplate = member->asTemplate();
-            if (functionTemplate && functionTemplate->declaration()
-                && functionTemplate->declaration()->isFunction()) {
+            Symbol *templated = functionTemplate ? functionTemplate->declaration() : nullptr;
+            if (templated && (templated->isFunction()
+                              || (templated->isDeclaration()
+                                  && templated->type()->isFunctionType()))) {
                 if (Symbol *instance = instantiateFunctionTemplate(templateName, functionTemplate))
                     item.setType(instance->type());
             }
@@ -171,6 +173,39 @@ Symbol *CreateBindings::instantiateFunctionTemplate(const TemplateNameId *templa
         subst.bind(cloner.copyName(parameter->name(), &subst), type);
     }
     return cloner.copySymbol(specialization, &subst);
+}
+
+Symbol *CreateBindings::instantiateFunctionTemplate(Template *functionTemplate,
+                                                    const QVector<FullySpecifiedType> &arguments)
+{
+    if (!functionTemplate)
+        return nullptr;
+    const Identifier *id = functionTemplate->name() ? functionTemplate->name()->identifier()
+                                                    : nullptr;
+    const TemplateNameId *key = m_control->templateNameId(
+        id ? m_control->identifier(id->chars(), id->size()) : nullptr, false,
+        arguments.constData(), arguments.size());
+    const QPair<Template *, const TemplateNameId *> cacheKey(functionTemplate, key);
+    const auto cached = m_functionInstances.constFind(cacheKey);
+    if (cached != m_functionInstances.constEnd())
+        return cached.value();
+
+    Clone cloner(m_control.data());
+    Subst subst(m_control.data());
+    for (int i = 0, count = functionTemplate->templateParameterCount(); i < count; ++i) {
+        Symbol *parameter = functionTemplate->templateParameterAt(i);
+        TypenameArgument *typeParameter = parameter->asTypenameArgument();
+        if (!typeParameter || !typeParameter->name())
+            continue;
+        FullySpecifiedType type = i < arguments.size() ? arguments.at(i) : FullySpecifiedType();
+        if (!type.isValid() && typeParameter->type().isValid())
+            type = cloner.copyType(typeParameter->type(), &subst);
+        if (type.isValid())
+            subst.bind(cloner.copyName(typeParameter->name(), &subst), type);
+    }
+    Symbol *instance = cloner.copySymbol(functionTemplate, &subst);
+    m_functionInstances.insert(cacheKey, instance);
+    return instance;
 }
 
 ClassOrNamespace *CreateBindings::switchCurrentClassOrNamespace(ClassOrNamespace *binding)

@@ -5,7 +5,10 @@
 #include "snapshot.h"
 #include "symbolvisitor.h"
 
+#include <QHash>
 #include <QList>
+#include <QPair>
+#include <QVector>
 #include <QSet>
 #include <QSharedPointer>
 
@@ -48,6 +51,11 @@ public:
     // name's arguments, or to their defaults.
     Symbol *instantiateFunctionTemplate(const TemplateNameId *templateName,
                                         Template *specialization);
+    // The same with the arguments in the parameters' order; an invalid one
+    // takes the parameter's default, or leaves the parameter as it is. Made
+    // once for equal arguments.
+    Symbol *instantiateFunctionTemplate(Template *functionTemplate,
+                                        const QVector<FullySpecifiedType> &arguments);
 
     ClassOrNamespace *allocClassOrNamespace(ClassOrNamespace *parent);
 
@@ -107,6 +115,7 @@ private:
     bool m_expandTemplates = false;
     bool m_postponed = false;
     LookupBudget m_budget;
+    QHash<QPair<Template *, const TemplateNameId *>, Symbol *> m_functionInstances;
 };
 
 } // namespace CPlusPlus

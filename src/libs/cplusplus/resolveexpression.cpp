@@ -61,6 +61,41 @@ int constnessScore(const FullySpecifiedType &a, const FullySpecifiedType &b)
     return a.isConst() == b.isConst() ? 2 : 1;
 }
 
+Function *functionOf(const LookupItem &item)
+{
+    Symbol *declaration = item.declaration();
+    return declaration ? declaration->type()->asFunctionType() : nullptr;
+}
+
+// Member functions in the order an object of that constness calls them:
+// those qualified as the object is first; on a const object the others are
+// left out while any const one remains.
+QList<LookupItem> forObject(const QList<LookupItem> &candidates, bool constObject)
+{
+    QList<LookupItem> preferred;
+    QList<LookupItem> others;
+    for (const LookupItem &candidate : candidates) {
+        Function *function = functionOf(candidate);
+        if (!function || function->isConst() == constObject)
+            preferred.append(candidate);
+        else
+            others.append(candidate);
+    }
+    if (constObject && !preferred.isEmpty())
+        return preferred;
+    return preferred + others;
+}
+
+// Whether an object of this type is const; through one pointer for "->".
+bool isConstObject(const FullySpecifiedType &type, bool throughPointer)
+{
+    const FullySpecifiedType ty = type.simplified();
+    if (!throughPointer)
+        return ty.isConst();
+    PointerType *pointer = ty->asPointerType();
+    return pointer && pointer->elementType().isConst();
+}
+
 } // namespace
 
 ResolveExpression::ResolveExpression(const LookupContext &context,
@@ -300,27 +335,36 @@ bool ResolveExpression::visit(ThisExpressionAST *)
     return false;
 }
 
-void ResolveExpression::thisObject()
+Function *ResolveExpression::memberFunction(const Name **className) const
 {
     for (Scope *scope = _scope; scope; scope = scope->enclosingScope()) {
         Function *function = scope->asFunction();
         if (!function)
             continue;
         if (Class *klass = function->enclosingClass()) {
-            addResult(control()->pointerType(control()->namedType(klass->name())),
-                      function->enclosingScope());
-            return;
+            *className = klass->name();
+            return function;
         }
         const QualifiedNameId *qualified
                 = function->name() ? function->name()->asQualifiedNameId() : nullptr;
         if (qualified) {
-            if (qualified->base()) {
-                addResult(control()->pointerType(control()->namedType(qualified->base())),
-                          function->enclosingScope());
-            }
-            return;
+            *className = qualified->base();
+            return function;
         }
     }
+    return nullptr;
+}
+
+void ResolveExpression::thisObject()
+{
+    const Name *className = nullptr;
+    Function *function = memberFunction(&className);
+    if (!function || !className)
+        return;
+    // In a const member function the object is const.
+    FullySpecifiedType object(control()->namedType(className));
+    object.setConst(function->isConst());
+    addResult(control()->pointerType(object), function->enclosingScope());
 }
 
 bool ResolveExpression::visit(NestedExpressionAST *ast)
@@ -408,7 +452,8 @@ bool ResolveExpression::dereferenceThroughOperator(LookupItem *item,
     if (!binding)
         return false;
     const Name *starOp = control()->operatorNameId(OperatorNameId::StarOp);
-    for (const LookupItem &candidate : binding->lookup(starOp)) {
+    for (const LookupItem &candidate : forObject(binding->lookup(starOp),
+                                                 isConstObject(item->type(), false))) {
         Symbol *overload = candidate.declaration();
         Function *function = overload ? overload->type()->asFunctionType() : nullptr;
         if (!function || !function->maybeValidPrototype(0))
@@ -417,7 +462,10 @@ bool ResolveExpression::dereferenceThroughOperator(LookupItem *item,
                 = instantiate(_context, binding->templateId(), overload);
         if (Function *proto = instance->asFunctionType()) {
             item->setType(proto->returnType().simplified());
-            item->setScope(proto->enclosingScope());
+            // A declared operator's function type may lie in no scope.
+            item->setScope(proto->enclosingScope() ? proto->enclosingScope()
+                                                   : candidate.scope());
+            item->setBinding(candidate.binding());
             return true;
         }
     }
@@ -460,7 +508,7 @@ bool ResolveExpression::visit(ReturnStatementAST *ast)
 bool ResolveExpression::visit(QualifiedNameAST *ast)
 {
     if (ast->name)
-        addResults(_context.lookup(ast->name, _scope));
+        addResults(classTemplateResults(_context.lookup(ast->name, _scope), ast->name));
     return false;
 }
 
@@ -482,74 +530,376 @@ bool ResolveExpression::visit(DestructorNameAST *)
 
 bool ResolveExpression::visit(TemplateIdAST *ast)
 {
-    addResults(_context.lookup(ast->name, _scope));
+    addResults(classTemplateResults(_context.lookup(ast->name, _scope), ast->name));
     return false;
 }
 
+namespace {
+
+// The class or forward declaration a result names when it is a class
+// template or one of its specializations.
+Symbol *templateClass(Symbol *declaration)
+{
+    if (!declaration)
+        return nullptr;
+    if (Template *templ = declaration->asTemplate()) {
+        Symbol *templated = templ->declaration();
+        if (templated && (templated->asClass() || templated->asForwardClassDeclaration()))
+            return templated;
+        return nullptr;
+    }
+    Class *klass = declaration->asClass();
+    return klass && klass->enclosingTemplate() ? klass : nullptr;
+}
+
+bool sameArguments(const TemplateNameId *a, const TemplateNameId *b)
+{
+    if (a->templateArgumentCount() != b->templateArgumentCount())
+        return false;
+    for (int i = 0; i < a->templateArgumentCount(); ++i) {
+        const FullySpecifiedType x = a->templateArgumentAt(i);
+        const FullySpecifiedType y = b->templateArgumentAt(i);
+        if (!x.isValid() || !y.isValid() || !x.match(y) || x.isConst() != y.isConst())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<LookupItem> ResolveExpression::classTemplateResults(const QList<LookupItem> &items,
+                                                          const Name *written) const
+{
+    const QualifiedNameId *qualified = written->asQualifiedNameId();
+    const TemplateNameId *templateId = qualified && qualified->name()
+            ? qualified->name()->asTemplateNameId() : written->asTemplateNameId();
+    if (!templateId)
+        return items;
+    // A specialization stands for the name only when written with its very
+    // arguments; the others, partial ones included, are chosen by the type
+    // lookup of the whole name.
+    QList<LookupItem> kept;
+    bool classTemplate = false;
+    for (const LookupItem &item : items) {
+        Symbol *klass = templateClass(item.declaration());
+        if (!klass) {
+            kept.append(item);
+            continue;
+        }
+        classTemplate = true;
+        const TemplateNameId *specialization = klass->name() ? klass->name()->asTemplateNameId()
+                                                             : nullptr;
+        if (specialization && !sameArguments(specialization, templateId))
+            continue;
+        LookupItem typed = item;
+        typed.setType(control()->namedType(written));
+        typed.setScope(_scope);
+        kept.append(typed);
+    }
+    if (!classTemplate)
+        return items;
+    // An explicit specialization written out hides the primary template.
+    QList<LookupItem> exact;
+    for (const LookupItem &item : qAsConst(kept)) {
+        Symbol *klass = templateClass(item.declaration());
+        if (klass && klass->name() && klass->name()->asTemplateNameId())
+            exact.append(item);
+    }
+    if (!exact.isEmpty()) {
+        for (const LookupItem &item : qAsConst(kept)) {
+            if (!templateClass(item.declaration()))
+                exact.append(item);
+        }
+        return exact;
+    }
+    return kept;
+}
+
+namespace {
+
+bool sameType(const FullySpecifiedType &a, const FullySpecifiedType &b)
+{
+    return a.isConst() == b.isConst() && a.match(b);
+}
+
+bool isParameterOf(const Name *name, Template *templ)
+{
+    for (int i = 0; i < templ->templateParameterCount(); ++i) {
+        if (sameName(templ->templateParameterAt(i)->name(), name))
+            return true;
+    }
+    return false;
+}
+
+bool nameDependsOnParameters(const Name *name, Template *templ, int depth);
+
+// Whether a type is written with one of the template's parameters.
+bool dependsOnParameters(const FullySpecifiedType &type, Template *templ, int depth = 0)
+{
+    if (depth > 8 || !type.isValid())
+        return false;
+    if (const PointerType *pointer = type->asPointerType())
+        return dependsOnParameters(pointer->elementType(), templ, depth + 1);
+    if (const ReferenceType *reference = type->asReferenceType())
+        return dependsOnParameters(reference->elementType(), templ, depth + 1);
+    if (const ArrayType *array = type->asArrayType())
+        return dependsOnParameters(array->elementType(), templ, depth + 1);
+    if (const NamedType *named = type->asNamedType())
+        return nameDependsOnParameters(named->name(), templ, depth + 1);
+    return false;
+}
+
+bool nameDependsOnParameters(const Name *name, Template *templ, int depth)
+{
+    if (!name || depth > 8)
+        return false;
+    if (const QualifiedNameId *qualified = name->asQualifiedNameId()) {
+        return nameDependsOnParameters(qualified->base(), templ, depth + 1)
+               || nameDependsOnParameters(qualified->name(), templ, depth + 1);
+    }
+    if (const TemplateNameId *templateId = name->asTemplateNameId()) {
+        for (int i = 0; i < templateId->templateArgumentCount(); ++i) {
+            if (dependsOnParameters(templateId->templateArgumentAt(i), templ, depth + 1))
+                return true;
+        }
+        return false;
+    }
+    return name->isNameId() && isParameterOf(name, templ);
+}
+
+} // namespace
+
 bool ResolveExpression::visit(CallAST *ast)
 {
-    const QList<LookupItem> baseResults = resolve(ast->base_expression, _scope);
+    QList<LookupItem> baseResults = resolve(ast->base_expression, _scope);
     if (ast->base_expression && ast->base_expression->asLambdaExpression()) {
         addResults(baseResults);
         return false;
     }
+    // A member function called by its name alone is called on this.
+    IdExpressionAST *id = ast->base_expression ? ast->base_expression->asIdExpression() : nullptr;
+    if (id && id->name && id->name->asSimpleName()) {
+        const Name *className = nullptr;
+        if (Function *function = memberFunction(&className))
+            baseResults = forObject(baseResults, function->isConst());
+    }
 
     int argumentCount = 0;
-    QList<QList<LookupItem>> arguments;
-    for (ExpressionListAST *it = ast->argument_list; it; it = it->next) {
+    for (ExpressionListAST *it = ast->argument_list; it; it = it->next)
         ++argumentCount;
-        if (_reference)
+
+    // The arguments are typed only where a choice needs them: ranking, an
+    // overload set whose functions return different types, a function
+    // template whose return type they give.
+    bool typeArguments = _reference;
+    const Function *first = nullptr;
+    for (const LookupItem &base : baseResults) {
+        if (typeArguments)
+            break;
+        const Function *function = base.type()->asFunctionType();
+        if (Template *templ = base.type()->asTemplateType()) {
+            function = templateFunction(templ);
+            if (function && dependsOnParameters(function->returnType(), templ))
+                typeArguments = true;
+        }
+        if (!function)
+            continue;
+        if (!first)
+            first = function;
+        else if (!sameType(first->returnType(), function->returnType()))
+            typeArguments = true;
+    }
+    QList<QList<LookupItem>> arguments;
+    if (typeArguments) {
+        for (ExpressionListAST *it = ast->argument_list; it; it = it->next)
             arguments.append(resolve(it->value, _scope));
     }
 
     if (_reference)
         rankCall(baseResults, arguments);
     else
-        addCallResults(baseResults, argumentCount);
+        addCallResults(baseResults, argumentCount, arguments);
     return false;
 }
 
-void ResolveExpression::rankCall(const QList<LookupItem> &baseResults,
-                                 const QList<QList<LookupItem>> &arguments)
+Function *ResolveExpression::templateFunction(Template *templ)
 {
-    QList<QPair<int, LookupItem>> ranked;
-    for (const LookupItem &base : baseResults) {
-        Function *function = base.type()->asFunctionType();
-        if (!function || !function->maybeValidPrototype(arguments.size()))
+    Symbol *declaration = templ ? templ->declaration() : nullptr;
+    if (!declaration)
+        return nullptr;
+    if (Function *function = declaration->asFunction())
+        return function;
+    // A function template declared without a body.
+    return declaration->asDeclaration() ? declaration->type()->asFunctionType() : nullptr;
+}
+
+namespace {
+
+// The last component of a named type's name as a template-id.
+const TemplateNameId *templateIdOfNamed(const FullySpecifiedType &type)
+{
+    const NamedType *named = type.isValid() ? type->asNamedType() : nullptr;
+    const Name *name = named ? named->name() : nullptr;
+    if (const QualifiedNameId *qualified = name ? name->asQualifiedNameId() : nullptr)
+        name = qualified->name();
+    return name ? name->asTemplateNameId() : nullptr;
+}
+
+// Deduces the template's type parameters that a formal parameter type
+// written with them takes from an actual argument type: T, T *, T &,
+// const T &, X<T> and what nests of them.
+void deduceFrom(Template *templ, const FullySpecifiedType &formalType,
+                const FullySpecifiedType &actualType, QVector<FullySpecifiedType> *deduced,
+                int depth = 0)
+{
+    if (depth > 8 || !formalType.isValid() || !actualType.isValid())
+        return;
+    const FullySpecifiedType formal = formalType.simplified();
+    FullySpecifiedType actual = actualType.simplified();
+    if (const NamedType *named = formal->asNamedType()) {
+        if (named->name()->isNameId()) {
+            for (int i = 0; i < templ->templateParameterCount(); ++i) {
+                Symbol *parameter = templ->templateParameterAt(i);
+                if (!parameter->asTypenameArgument() || !parameter->name()
+                        || !sameName(parameter->name(), named->name())) {
+                    continue;
+                }
+                // const T & binds T to the type without its const.
+                if (formal.isConst())
+                    actual.setConst(false);
+                if (!deduced->at(i).isValid())
+                    (*deduced)[i] = actual;
+                return;
+            }
+            return;
+        }
+        const TemplateNameId *formalId = templateIdOfNamed(formal);
+        const TemplateNameId *actualId = templateIdOfNamed(actual);
+        if (!formalId || !actualId || !sameName(formalId, actualId))
+            return;
+        const int count = qMin(formalId->templateArgumentCount(),
+                               actualId->templateArgumentCount());
+        for (int i = 0; i < count; ++i) {
+            deduceFrom(templ, formalId->templateArgumentAt(i), actualId->templateArgumentAt(i),
+                       deduced, depth + 1);
+        }
+        return;
+    }
+    if (const PointerType *pointer = formal->asPointerType()) {
+        if (const PointerType *actualPointer = actual->asPointerType())
+            deduceFrom(templ, pointer->elementType(), actualPointer->elementType(), deduced,
+                       depth + 1);
+        else if (const ArrayType *array = actual->asArrayType())
+            deduceFrom(templ, pointer->elementType(), array->elementType(), deduced, depth + 1);
+    }
+}
+
+} // namespace
+
+Function *ResolveExpression::instantiateForCall(Template *templ,
+                                                const QList<QList<LookupItem>> &arguments) const
+{
+    Function *function = templateFunction(templ);
+    if (!function)
+        return nullptr;
+    QVector<FullySpecifiedType> deduced(templ->templateParameterCount());
+    bool any = false;
+    for (int i = 0; i < function->argumentCount() && i < arguments.size(); ++i) {
+        Symbol *formal = function->argumentAt(i);
+        if (!formal || arguments.at(i).isEmpty())
             continue;
-        int score = 0;
+        deduceFrom(templ, formal->type(), arguments.at(i).first().type(), &deduced);
+    }
+    for (const FullySpecifiedType &type : qAsConst(deduced))
+        any = any || type.isValid();
+    if (!any)
+        return function;
+    Symbol *instance = _context.bindings()->instantiateFunctionTemplate(templ, deduced);
+    Template *instanceTemplate = instance ? instance->asTemplate() : nullptr;
+    Function *instantiated = templateFunction(instanceTemplate);
+    return instantiated ? instantiated : function;
+}
+
+Function *ResolveExpression::callee(const LookupItem &base,
+                                    const QList<QList<LookupItem>> &arguments) const
+{
+    const FullySpecifiedType ty = base.type().simplified();
+    if (Function *function = ty->asFunctionType())
+        return function;
+    if (Template *templ = ty->asTemplateType())
+        return instantiateForCall(templ, arguments);
+    return nullptr;
+}
+
+QList<ResolveExpression::RankedCallee> ResolveExpression::rankedCallees(
+        const QList<LookupItem> &baseResults, const QList<QList<LookupItem>> &arguments,
+        int argumentCount) const
+{
+    QList<RankedCallee> ranked;
+    for (const LookupItem &base : baseResults) {
+        Function *function = callee(base, arguments);
+        if (!function || !function->maybeValidPrototype(argumentCount))
+            continue;
+        RankedCallee candidate{base, function, 0, 0};
         for (int i = 0; i < function->argumentCount(); ++i) {
             if (i >= arguments.size()) {
-                score += 2; // a defaulted parameter
+                if (i >= argumentCount)
+                    candidate.score += 2; // a defaulted parameter
                 continue;
             }
             const QList<LookupItem> &actual = arguments.at(i);
             if (actual.isEmpty())
                 continue;
-            if (Symbol *formal = function->argumentAt(i))
-                score += argumentMatchScore(actual.first().type(), formal->type());
+            if (Symbol *formal = function->argumentAt(i)) {
+                const int score = argumentMatchScore(actual.first().type(), formal->type());
+                candidate.score += score;
+                if (score == 0)
+                    ++candidate.mismatches;
+            }
         }
-        ranked.append(qMakePair(score, base));
+        ranked.append(candidate);
     }
+    // An argument that fits no parameter outweighs any number of defaulted
+    // ones; equal candidates keep their order.
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const RankedCallee &a, const RankedCallee &b) {
+                         if (a.mismatches != b.mismatches)
+                             return a.mismatches < b.mismatches;
+                         return a.score > b.score;
+                     });
+    return ranked;
+}
+
+void ResolveExpression::rankCall(const QList<LookupItem> &baseResults,
+                                 const QList<QList<LookupItem>> &arguments)
+{
+    const QList<RankedCallee> ranked = rankedCallees(baseResults, arguments, arguments.size());
     if (ranked.isEmpty()) {
         addResults(baseResults);
         return;
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const QPair<int, LookupItem> &a, const QPair<int, LookupItem> &b) {
-                         return a.first > b.first;
-                     });
-    for (const QPair<int, LookupItem> &candidate : ranked)
-        _results.append(candidate.second);
+    for (const RankedCallee &candidate : ranked)
+        _results.append(candidate.item);
 }
 
-void ResolveExpression::addCallResults(const QList<LookupItem> &baseResults, int argumentCount)
+void ResolveExpression::addCallResults(const QList<LookupItem> &baseResults, int argumentCount,
+                                       const QList<QList<LookupItem>> &arguments)
 {
     const Name *callOp = control()->operatorNameId(OperatorNameId::FunctionCallOp);
+    QList<LookupItem> others;
     for (const LookupItem &base : baseResults) {
+        if (Declaration *lambda = lambdaVariable(base)) {
+            addResults(lambdaCallResults(lambda));
+            continue;
+        }
         const FullySpecifiedType ty = base.type().simplified();
         Scope *scope = base.scope();
         if (NamedType *namedTy = ty->asNamedType()) {
+            // A class template named with its arguments, constructed.
+            if (templateClass(base.declaration())) {
+                addResult(ty, scope);
+                continue;
+            }
             ClassOrNamespace *binding = _context.lookupType(namedTy->name(), scope);
             if (!binding)
                 continue;
@@ -561,19 +911,19 @@ void ResolveExpression::addCallResults(const QList<LookupItem> &baseResults, int
                 const FullySpecifiedType instance
                         = instantiate(_context, namedTy->name(), overload);
                 if (Function *proto = instance->asFunctionType())
-                    addResult(proto->returnType().simplified(), scope);
+                    addResult(proto->returnType().simplified(), candidate.scope(),
+                              candidate.binding());
             }
-        } else if (Function *function = ty->asFunctionType()) {
-            if (function->maybeValidPrototype(argumentCount))
-                addResult(function->returnType().simplified(), scope, base.binding());
         } else if (Class *klass = ty->asClassType()) {
             addResult(control()->namedType(klass->name()), scope);
-        } else if (Template *templ = ty->asTemplateType()) {
-            Symbol *declaration = templ->declaration();
-            Function *function = declaration ? declaration->asFunction() : nullptr;
-            if (function && function->maybeValidPrototype(argumentCount))
-                addResult(function->returnType().simplified(), scope);
+        } else if (ty->isFunctionType() || ty->isTemplateType()) {
+            others.append(base);
         }
+    }
+    // Functions and function templates, the best fit for the arguments first.
+    for (const RankedCallee &candidate : rankedCallees(others, arguments, argumentCount)) {
+        addResult(candidate.function->returnType().simplified(), candidate.item.scope(),
+                  candidate.item.binding());
     }
 }
 
@@ -614,17 +964,22 @@ bool ResolveExpression::visit(ArrayAccessAST *ast)
         } else if (ArrayType *arrayTy = ty->asArrayType()) {
             addResult(arrayTy->elementType().simplified(), scope);
         } else if (NamedType *namedTy = ty->asNamedType()) {
-            ClassOrNamespace *binding = _context.lookupType(namedTy->name(), scope);
+            ClassOrNamespace *binding
+                    = _context.lookupType(namedTy->name(), scope, typedefsResolver.binding());
             if (!binding)
                 continue;
-            for (const LookupItem &candidate : binding->lookup(subscriptOp)) {
+            const bool constObject = isConstObject(result.type(), false) || ty.isConst();
+            for (const LookupItem &candidate : forObject(binding->lookup(subscriptOp),
+                                                         constObject)) {
                 Symbol *overload = candidate.declaration();
                 if (!overload || !overload->type()->isFunctionType())
                     continue;
                 const FullySpecifiedType instance
                         = instantiate(_context, namedTy->name(), overload);
+                // The return type names what the operator's class sees.
                 if (Function *proto = instance->asFunctionType())
-                    addResult(proto->returnType().simplified(), scope);
+                    addResult(proto->returnType().simplified(), candidate.scope(),
+                              candidate.binding());
             }
         }
     }
@@ -643,8 +998,12 @@ bool ResolveExpression::visit(MemberAccessAST *ast)
     const Name *memberName = ast->member_name ? ast->member_name->name : nullptr;
     if (!memberName)
         return false;
-    if (ClassOrNamespace *binding = baseExpression(baseResults, tokenKind(ast->access_token)))
-        addResults(binding->lookup(memberName));
+    const int accessOp = tokenKind(ast->access_token);
+    if (ClassOrNamespace *binding = baseExpression(baseResults, accessOp)) {
+        const bool constObject = !baseResults.isEmpty()
+                && isConstObject(baseResults.first().type(), accessOp == T_ARROW);
+        addResults(forObject(binding->lookup(memberName), constObject));
+    }
     return false;
 }
 
@@ -713,13 +1072,14 @@ ClassOrNamespace *ResolveExpression::arrowBinding(const LookupItem &result,
                                                   Scope *scope,
                                                   ClassOrNamespace *typedefBinding) const
 {
-    ClassOrNamespace *binding = bindingFromInstantiationOrigin(result.binding(), ty);
     // A typedef met inside an instance (a container's iterator) names its
-    // type with the instance's arguments: look it up from there first.
-    if (!binding && typedefBinding && typedefBinding != result.binding()
-            && typedefBinding->instantiationOrigin()) {
+    // type with the instance's arguments and typedefs: look it up from there
+    // first. From where the instance was asked for, its typedefs mean nothing.
+    ClassOrNamespace *binding = nullptr;
+    if (typedefBinding && typedefBinding->instantiationOrigin())
         binding = bindingOfType(ty, scope, typedefBinding);
-    }
+    if (!binding)
+        binding = bindingFromInstantiationOrigin(result.binding(), ty);
     if (!binding)
         binding = bindingOfType(ty, scope, result.binding());
     if (!binding)

@@ -18,6 +18,8 @@ class Name;
 class NamedType;
 class Symbol;
 class Scope;
+class Function;
+class Template;
 
 // What an expression denotes: the possible meanings of an expression tree
 // seen from a scope. An approximation that follows a fixed set of rules and
@@ -54,6 +56,8 @@ protected:
     QList<LookupItem> switchResults(const QList<LookupItem> &result);
 
     void thisObject();
+    // The member function the expression stands in, and its class's name.
+    Function *memberFunction(const Name **className) const;
     void addResult(const FullySpecifiedType &ty, Scope *scope, ClassOrNamespace *binding = nullptr);
     void addResults(const QList<LookupItem> &items);
 
@@ -61,6 +65,13 @@ protected:
     // initializer types to; further meanings go to extra.
     void deduceAuto(LookupItem *item, Declaration *declaration, const Name *name,
                     QList<LookupItem> *extra);
+    // The initializer typed where the declaration stands, the types copied
+    // into the bindings' control; for a lambda, what calling it returns.
+    QList<LookupItem> typedInitializer(Declaration *declaration, const Name *name,
+                                       bool lambdaCall);
+    // An auto variable initialized with a lambda, not otherwise typed.
+    static Declaration *lambdaVariable(const LookupItem &item);
+    QList<LookupItem> lambdaCallResults(Declaration *declaration);
 
     ClassOrNamespace *bindingOfType(const FullySpecifiedType &type, Scope *scope,
                                     ClassOrNamespace *enclosingBinding = nullptr) const;
@@ -71,8 +82,32 @@ protected:
                                    Scope *scope, ClassOrNamespace *typedefBinding) const;
     // The return type of a zero-argument operator* on a named type's class.
     bool dereferenceThroughOperator(LookupItem *item, const NamedType *namedType) const;
+    // A called function with how well the typed arguments fit it: the
+    // count of arguments that fit no parameter and the summed match scores.
+    struct RankedCallee
+    {
+        LookupItem item;
+        Function *function;
+        int mismatches;
+        int score;
+    };
+    static Function *templateFunction(Template *templ);
+    // The function template's function with the parameters the arguments
+    // give bound, else the function as declared.
+    Function *instantiateForCall(Template *templ,
+                                 const QList<QList<LookupItem>> &arguments) const;
+    Function *callee(const LookupItem &base, const QList<QList<LookupItem>> &arguments) const;
+    // The results that may take the arguments, the best fit first.
+    QList<RankedCallee> rankedCallees(const QList<LookupItem> &baseResults,
+                                      const QList<QList<LookupItem>> &arguments,
+                                      int argumentCount) const;
     void rankCall(const QList<LookupItem> &baseResults, const QList<QList<LookupItem>> &arguments);
-    void addCallResults(const QList<LookupItem> &baseResults, int argumentCount);
+    // Lookup results of a name ending in a template-id: a class template
+    // typed as the name written, specializations only for their arguments.
+    QList<LookupItem> classTemplateResults(const QList<LookupItem> &items,
+                                           const Name *written) const;
+    void addCallResults(const QList<LookupItem> &baseResults, int argumentCount,
+                        const QList<QList<LookupItem>> &arguments);
 
     bool visit(IdExpressionAST *ast) override;
     bool visit(BinaryExpressionAST *ast) override;

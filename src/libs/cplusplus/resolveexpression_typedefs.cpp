@@ -45,25 +45,85 @@ bool ResolveExpression::visit(SimpleNameAST *ast)
     return false;
 }
 
+namespace {
+
+// The expressions of a lambda's return statements, not those of lambdas
+// inside it.
+class ReturnedExpressions : public ASTVisitor
+{
+public:
+    explicit ReturnedExpressions(TranslationUnit *unit) : ASTVisitor(unit) {}
+
+    QList<ExpressionAST *> expressions;
+
+protected:
+    bool visit(ReturnStatementAST *ast) override
+    {
+        if (ast->expression)
+            expressions.append(ast->expression);
+        return false;
+    }
+    bool visit(LambdaExpressionAST *) override { return false; }
+};
+
+} // namespace
+
 void ResolveExpression::deduceAuto(LookupItem *item, Declaration *declaration, const Name *name,
                                    QList<LookupItem> *extra)
 {
-    // Each bound stops a way the deduction could come back to itself: the
-    // declaration being deduced, an initializer naming the variable, and
-    // lambdas, whose bodies may name anything.
-    if (_autoDeclarationsBeingResolved.contains(declaration))
-        return;
+    const QList<LookupItem> types = typedInitializer(declaration, name, false);
+    for (int i = 0; i < types.size(); ++i) {
+        const LookupItem &typed = types.at(i);
+        LookupItem deduced = *item;
+        deduced.setType(typed.type());
+        deduced.setScope(typed.scope());
+        deduced.setBinding(typed.binding());
+        if (i == 0)
+            *item = deduced;
+        else
+            extra->append(deduced);
+    }
+}
+
+Declaration *ResolveExpression::lambdaVariable(const LookupItem &item)
+{
+    Symbol *symbol = item.declaration();
+    Declaration *declaration = symbol ? symbol->asDeclaration() : nullptr;
+    if (!declaration || !declaration->type().isAuto() || item.type().isValid())
+        return nullptr;
     const StringLiteral *initializer = declaration->initializer();
     if (!initializer)
-        return;
+        return nullptr;
+    const QByteArray text = QByteArray::fromRawData(initializer->chars(),
+                                                    int(initializer->size())).trimmed();
+    return text.startsWith('[') ? declaration : nullptr;
+}
+
+QList<LookupItem> ResolveExpression::lambdaCallResults(Declaration *declaration)
+{
+    return typedInitializer(declaration, declaration->name(), true);
+}
+
+QList<LookupItem> ResolveExpression::typedInitializer(Declaration *declaration, const Name *name,
+                                                      bool lambdaCall)
+{
+    // Each bound stops a way the deduction could come back to itself: the
+    // declaration being deduced, an initializer naming the variable, and
+    // lambdas, whose bodies may name anything: only a call of one types its
+    // returned expressions.
+    if (_autoDeclarationsBeingResolved.contains(declaration))
+        return {};
+    const StringLiteral *initializer = declaration->initializer();
+    if (!initializer)
+        return {};
     const QByteArray text = QByteArray(initializer->chars(), int(initializer->size())).trimmed();
-    if (text.startsWith('['))
-        return;
+    if (text.startsWith('[') != lambdaCall)
+        return {};
 
     const QSharedPointer<CreateBindings> bindings = _context.bindings();
     LookupBudget::Step step(bindings->budget());
     if (step.spent())
-        return;
+        return {};
 
     QSet<const Declaration *> beingResolved = _autoDeclarationsBeingResolved;
     beingResolved.insert(declaration);
@@ -79,31 +139,41 @@ void ResolveExpression::deduceAuto(LookupItem *item, Declaration *declaration, c
             = TypeOfExpression::expressionDocumentFor(typeOfExpression.preprocess(text));
     expressionDocument->check();
 
-    const Identifier *id = name ? name->identifier() : nullptr;
-    const DeduceAutoCheck check(id, expressionDocument->translationUnit());
-    if (check._blocked)
-        return;
-
     ExpressionAST *expression = TypeOfExpression::extractExpression(expressionDocument);
-    const QList<LookupItem> types
-            = typeOfExpression(expression, expressionDocument, declaration->enclosingScope());
-    if (types.isEmpty())
-        return;
+    Scope *scope = declaration->enclosingScope();
+    QList<LookupItem> types;
+    Clone cloner(bindings->control().data());
+    if (lambdaCall) {
+        LambdaExpressionAST *lambda = expression ? expression->asLambdaExpression() : nullptr;
+        if (!lambda)
+            return {};
+        LambdaDeclaratorAST *declarator = lambda->lambda_declarator;
+        if (declarator && declarator->trailing_return_type && declarator->symbol) {
+            LookupItem item;
+            item.setType(cloner.copyType(declarator->symbol->returnType(), nullptr));
+            item.setScope(scope);
+            return {item};
+        }
+        ReturnedExpressions returned(expressionDocument->translationUnit());
+        returned.accept(lambda->statement);
+        for (ExpressionAST *value : qAsConst(returned.expressions)) {
+            types = typeOfExpression(value, expressionDocument, scope);
+            if (!types.isEmpty())
+                break;
+        }
+    } else {
+        const Identifier *id = name ? name->identifier() : nullptr;
+        const DeduceAutoCheck check(id, expressionDocument->translationUnit());
+        if (check._blocked)
+            return {};
+        types = typeOfExpression(expression, expressionDocument, scope);
+    }
 
     // The typer and its documents go away with this frame: keep copies of
     // the types in the bindings' own control.
-    Clone cloner(bindings->control().data());
-    for (int i = 0; i < types.size(); ++i) {
-        const LookupItem &typed = types.at(i);
-        LookupItem deduced = *item;
-        deduced.setType(cloner.copyType(typed.type(), nullptr));
-        deduced.setScope(typed.scope());
-        deduced.setBinding(typed.binding());
-        if (i == 0)
-            *item = deduced;
-        else
-            extra->append(deduced);
-    }
+    for (LookupItem &typed : types)
+        typed.setType(cloner.copyType(typed.type(), nullptr));
+    return types;
 }
 
 TypedefsResolver::TypedefsResolver(const LookupContext &context)

@@ -102,6 +102,8 @@ private slots:
     void templateTypedefChains();
     void templates_data();
     void templates();
+    void libraryShapes_data();
+    void libraryShapes();
     void ranking_data();
     void ranking();
     void replacedDot_data();
@@ -271,6 +273,189 @@ void tst_ResolveExpression::resolve()
              qPrintable(r.snippet().diagnostics().join('\n')));
     QVERIFY(r.expression());
     QCOMPARE(printed(r.resolve()), expected);
+}
+
+namespace {
+
+// Declarations shaped like the standard library's and Qt's: containers that
+// name their element through allocator and iterator traits, type traits,
+// overload sets with const and template members.
+const char libraryDeclarations[] =
+    "struct Foo { int value(); };\n"
+    "struct Bar { int other(); };\n"
+    "namespace std {\n"
+    "template <typename T> class allocator { public: typedef T value_type; };\n"
+    "template <typename A> struct allocator_traits;\n"
+    "template <typename T> struct allocator_traits<allocator<T> > {\n"
+    "  using allocator_type = allocator<T>;\n"
+    "  using value_type = T;\n"
+    "  using pointer = T *;\n"
+    "  using const_pointer = const T *;\n"
+    "  template <typename U> using rebind_alloc = allocator<U>;\n"
+    "};\n"
+    "template <typename I> struct iterator_traits;\n"
+    "template <typename T> struct iterator_traits<T *> {\n"
+    "  typedef T value_type; typedef T *pointer; typedef T &reference;\n"
+    "};\n"
+    "template <typename T> struct iterator_traits<const T *> {\n"
+    "  typedef T value_type; typedef const T *pointer; typedef const T &reference;\n"
+    "};\n"
+    "template <typename T> struct add_const { typedef const T type; };\n"
+    "template <typename T> class reference_wrapper {\n"
+    "public:\n"
+    "  typedef T type;\n"
+    "  T &get() const;\n"
+    "};\n"
+    "template <typename T> reference_wrapper<T> ref(T &t);\n"
+    "template <typename T> reference_wrapper<const T> cref(const T &t);\n"
+    "}\n"
+    "namespace __gnu_cxx {\n"
+    "template <typename A> struct __alloc_traits : std::allocator_traits<A> {\n"
+    "  typedef std::allocator_traits<A> _Base_type;\n"
+    "  typedef typename _Base_type::value_type value_type;\n"
+    "  typedef typename _Base_type::pointer pointer;\n"
+    "  typedef typename _Base_type::const_pointer const_pointer;\n"
+    "  typedef value_type &reference;\n"
+    "  typedef const value_type &const_reference;\n"
+    "  template <typename T> struct rebind\n"
+    "  { typedef typename _Base_type::template rebind_alloc<T> other; };\n"
+    "};\n"
+    "template <typename I, typename C> class __normal_iterator {\n"
+    "protected:\n"
+    "  I _M_current;\n"
+    "  typedef std::iterator_traits<I> __traits_type;\n"
+    "public:\n"
+    "  typedef typename __traits_type::reference reference;\n"
+    "  typedef typename __traits_type::pointer pointer;\n"
+    "  reference operator*() const;\n"
+    "  pointer operator->() const;\n"
+    "};\n"
+    "}\n"
+    "namespace std {\n"
+    "template <typename T, typename A> struct _Vector_base {\n"
+    "  typedef typename __gnu_cxx::__alloc_traits<A>::template rebind<T>::other\n"
+    "    _Tp_alloc_type;\n"
+    "  typedef typename __gnu_cxx::__alloc_traits<_Tp_alloc_type>::pointer pointer;\n"
+    "};\n"
+    "template <typename T, typename A = allocator<T> >\n"
+    "class vector : protected _Vector_base<T, A> {\n"
+    "  typedef _Vector_base<T, A> _Base;\n"
+    "  typedef typename _Base::_Tp_alloc_type _Tp_alloc_type;\n"
+    "  typedef __gnu_cxx::__alloc_traits<_Tp_alloc_type> _Alloc_traits;\n"
+    "public:\n"
+    "  typedef T value_type;\n"
+    "  typedef typename _Base::pointer pointer;\n"
+    "  typedef typename _Alloc_traits::const_pointer const_pointer;\n"
+    "  typedef typename _Alloc_traits::reference reference;\n"
+    "  typedef typename _Alloc_traits::const_reference const_reference;\n"
+    "  typedef __gnu_cxx::__normal_iterator<pointer, vector> iterator;\n"
+    "  typedef __gnu_cxx::__normal_iterator<const_pointer, vector> const_iterator;\n"
+    "  iterator begin();\n"
+    "  const_iterator begin() const;\n"
+    "  reference operator[](unsigned long n);\n"
+    "  const_reference operator[](unsigned long n) const;\n"
+    "};\n"
+    "}\n"
+    "template <typename T> typename std::add_const<T>::type &qAsConst(T &t) { return t; }\n"
+    "template <typename T> struct QList { T &first(); const T &first() const; };\n"
+    "template <typename T> class QFutureWatcher { public: T result() const; };\n"
+    "template <> class QFutureWatcher<void> { public: void waitForFinished(); };\n"
+    "struct Picker {\n"
+    "  Foo pick(int);\n"
+    "  Bar pick(const char *);\n"
+    "  Foo &view();\n"
+    "  const Bar &view() const;\n"
+    "  const Bar &look() const;\n"
+    "  Foo &look();\n"
+    "  template <typename T> T echo(T);\n"
+    "  void inConst() const;\n"
+    "  void inPlain();\n"
+    "};\n"
+    "Foo byArgument(int);\n"
+    "Bar byArgument(const char *, int = 0, int = 0);\n"
+    "template <typename T> T identity(const T &);\n"
+    "template <typename T> QList<T> listOf(T *);\n"
+    "template <typename T> T *pointerTo(T &);\n"
+    "Foo fromTemplate(int);\n"
+    "template <typename T> Bar fromTemplate(T *);\n";
+
+} // namespace
+
+void tst_ResolveExpression::libraryShapes_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray locals = "std::vector<Foo> v; const std::vector<Foo> &cv = v;\n"
+                              "QList<Foo> list; Foo foo; Picker p; const Picker cp;\n"
+                              "auto l = [](int) { return Foo(); };\n"
+                              "auto typed = [](int) -> Bar { return {}; };\n";
+    const QStringList value{"int value()"};
+    const QStringList other{"int other()"};
+    // A body may close f and go on in a member function.
+    QTest::newRow("vector-subscript") << locals << QByteArray("v[0].value") << value;
+    QTest::newRow("vector-const-subscript") << locals << QByteArray("cv[0].value") << value;
+    QTest::newRow("vector-iterator-arrow") << locals << QByteArray("v.begin()->value")
+                                           << value;
+    QTest::newRow("vector-const-iterator-arrow") << locals << QByteArray("cv.begin()->value")
+                                                 << value;
+    QTest::newRow("vector-iterator-star") << locals << QByteArray("(*v.begin()).value")
+                                          << value;
+    QTest::newRow("lambda-call") << locals << QByteArray("l(1).value") << value;
+    QTest::newRow("lambda-trailing-return") << locals << QByteArray("typed(1).other")
+                                            << other;
+    QTest::newRow("type-trait-return") << locals << QByteArray("qAsConst(list).first().value")
+                                       << value;
+    QTest::newRow("overload-by-int-argument") << locals << QByteArray("p.pick(1).value")
+                                              << value;
+    QTest::newRow("overload-defaults-do-not-outweigh-a-mismatch")
+            << locals << QByteArray("byArgument(1).value") << value;
+    QTest::newRow("overload-non-const-object") << locals << QByteArray("p.view().value")
+                                               << value;
+    QTest::newRow("overload-const-object") << locals << QByteArray("cp.look().other") << other;
+    QTest::newRow("overload-in-const-member-function")
+            << QByteArray("}\nvoid Picker::inConst() const {\n") << QByteArray("look().other")
+            << other;
+    QTest::newRow("overload-through-this-in-const-member-function")
+            << QByteArray("}\nvoid Picker::inConst() const {\n")
+            << QByteArray("this->look().other") << other;
+    QTest::newRow("overload-in-member-function")
+            << QByteArray("}\nvoid Picker::inPlain() {\n") << QByteArray("view().value")
+            << value;
+    QTest::newRow("member-template") << locals << QByteArray("p.echo(foo).value") << value;
+    QTest::newRow("function-template-deduced") << locals << QByteArray("identity(foo).value")
+                                               << value;
+    QTest::newRow("function-template-through-pointer")
+            << locals << QByteArray("listOf(&foo).first().value") << value;
+    QTest::newRow("function-template-pointer-result")
+            << locals << QByteArray("pointerTo(foo)->value") << value;
+    QTest::newRow("function-template-in-overload-set")
+            << locals << QByteArray("fromTemplate(&foo).other") << other;
+    QTest::newRow("std-ref") << locals << QByteArray("std::ref(foo).get().value") << value;
+    QTest::newRow("std-cref") << locals << QByteArray("std::cref(foo).get().value") << value;
+    QTest::newRow("template-id-not-explicit-specialization")
+            << locals << QByteArray("QFutureWatcher<Foo>")
+            << QStringList{"QFutureWatcher<Foo> QFutureWatcher"};
+    QTest::newRow("template-id-explicit-specialization")
+            << locals << QByteArray("QFutureWatcher<void>")
+            << QStringList{"QFutureWatcher<void> QFutureWatcher<void>"};
+    QTest::newRow("qualified-template-id")
+            << locals << QByteArray("std::vector<Foo>")
+            << QStringList{"std::vector<Foo> vector"};
+}
+
+void tst_ResolveExpression::libraryShapes()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, expression);
+    QFETCH(QStringList, expected);
+
+    const Resolution r(QByteArray(libraryDeclarations) + "void f() {\n" + body + "$\n}\n", expression,
+                       true);
+    QVERIFY2(r.snippet().diagnostics().isEmpty(),
+             qPrintable(r.snippet().diagnostics().join('\n')));
+    QCOMPARE(printed(r.resolve()).join(" | "), expected.join(" | "));
 }
 
 // Members of a class template instance: operators are seen through the

@@ -236,11 +236,30 @@ void tst_TypeOfExpression::expandedTemplates_data()
 {
     QTest::addColumn<QByteArray>("declaration");
     QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QByteArray>("member");
 
+    const QByteArray vectors = "std::vector<QString> v; const std::vector<QString> &cv = v;";
     QTest::newRow("vector front") << QByteArray("std::vector<QString> v;")
-                                  << QByteArray("v.front().");
+                                  << QByteArray("v.front().") << "QString"
+                                  << QByteArray("isEmpty");
     QTest::newRow("map iterator") << QByteArray("std::map<int, QString>::iterator it;")
-                                  << QByteArray("it->second.");
+                                  << QByteArray("it->second.") << "QString"
+                                  << QByteArray("isEmpty");
+    QTest::newRow("vector subscript") << vectors << QByteArray("v[0].") << "QString"
+                                      << QByteArray("isEmpty");
+    QTest::newRow("const vector subscript") << vectors << QByteArray("cv[0].") << "QString"
+                                            << QByteArray("isEmpty");
+    QTest::newRow("vector iterator") << vectors << QByteArray("v.begin()->") << "QString"
+                                     << QByteArray("isEmpty");
+    QTest::newRow("const vector iterator") << vectors << QByteArray("cv.begin()->") << "QString"
+                                           << QByteArray("isEmpty");
+    QTest::newRow("lambda call") << QByteArray("auto l = [](int) { return QString(); };")
+                                 << QByteArray("l(1).") << "QString" << QByteArray("isEmpty");
+    QTest::newRow("qAsConst") << QByteArray("QList<QString> list;")
+                              << QByteArray("qAsConst(list).") << "QList" << QByteArray("first");
+    QTest::newRow("future watcher") << QByteArray() << QByteArray("QFutureWatcher<QString>::")
+                                    << "QFutureWatcher" << QByteArray("result");
 }
 
 // Through the real libstdc++ and Qt headers, read as the indexer reads them.
@@ -248,6 +267,8 @@ void tst_TypeOfExpression::expandedTemplates()
 {
     QFETCH(QByteArray, declaration);
     QFETCH(QByteArray, expression);
+    QFETCH(QString, className);
+    QFETCH(QByteArray, member);
     CORPUS_REQUIRE_TREES();
 
     const QStringList qtArguments = CorpusSupport::qtArguments();
@@ -257,8 +278,10 @@ void tst_TypeOfExpression::expandedTemplates()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString main = dir.path() + "/main.cpp";
-    const QByteArray code = "#include <map>\n#include <vector>\n#include <QString>\n"
-                            "void f() {\n" + declaration + "\n}\n";
+    const QByteArray head = "#include <functional>\n#include <map>\n#include <vector>\n"
+                            "#include <QFutureWatcher>\n#include <QList>\n#include <QString>\n"
+                            "void f() {\n";
+    const QByteArray code = head + declaration + "\n}\n";
     CppTools::WorkingCopy workingCopy;
     const QString configuration = CppTools::CppModelManager::configurationFileName();
     workingCopy.insert(configuration, gcc.macros);
@@ -281,28 +304,36 @@ void tst_TypeOfExpression::expandedTemplates()
     const Snapshot snapshot = processor.snapshot();
     const Document::Ptr document = snapshot.document(main);
     QVERIFY(document);
-    Scope *scope = document->scopeAt(5, 1);
+    Scope *scope = document->scopeAt(head.count('\n') + 1, 1);
     QVERIFY(scope && scope->asBlock());
 
     TypeOfExpression typer;
     typer.init(document, snapshot);
     typer.setExpandTemplates(true);
-    // What completion does after the final dot: type the object, then take
-    // the binding whose members follow the dot.
-    const QByteArray object = expression.left(expression.size() - 1);
+    // What completion does after the final dot, arrow or scope: type the
+    // object, then take the binding whose members follow.
+    const int accessOp = expression.endsWith("->") ? T_ARROW
+                         : expression.endsWith("::") ? T_COLON_COLON : T_DOT;
+    const QByteArray object = expression.left(expression.size() - (accessOp == T_DOT ? 1 : 2));
     const QList<LookupItem> items = typer(object, scope, TypeOfExpression::Preprocess);
     QVERIFY2(!items.isEmpty(), object.constData());
-    ResolveExpression resolver(typer.context());
-    ClassOrNamespace *binding = resolver.baseExpression(items, T_DOT);
+    ClassOrNamespace *binding = nullptr;
+    if (accessOp == T_COLON_COLON) {
+        const NamedType *named = items.first().type()->asNamedType();
+        QVERIFY2(named, qPrintable(prettyTypes(items).join(", ")));
+        binding = typer.context().lookupType(named->name(), items.first().scope());
+    } else {
+        binding = ResolveExpression(typer.context()).baseExpression(items, accessOp);
+    }
     QVERIFY2(binding, qPrintable(prettyTypes(items).join(", ")));
     QStringList classes;
     for (Symbol *symbol : binding->symbols()) {
         if (symbol->asClass())
             classes << Overview().prettyName(symbol->name());
     }
-    QCOMPARE(classes, QStringList{"QString"});
-    const Name *member = typer.bindings()->control()->identifier("isEmpty");
-    QVERIFY(!binding->find(member).isEmpty());
+    QCOMPARE(classes, QStringList{className});
+    const Name *name = typer.bindings()->control()->identifier(member.constData(), member.size());
+    QVERIFY(!binding->find(name).isEmpty());
 }
 
 int main(int argc, char **argv)
