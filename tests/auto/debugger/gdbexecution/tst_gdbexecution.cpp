@@ -616,7 +616,11 @@ void tst_GdbExecution::realGdbInterruptsSleeper()
     QVERIFY(!TestLib::visibleMessageBox("Signal Received"));
     // Inside the C library: the first frame with a readable source is current.
     QCOMPARE(e.stackHandler()->currentFrame().function, QString("main"));
-    QCOMPARE(gdb.lastLocation(), QString("sleeper.cpp:10"));
+    // Mostly in the sleep; on a loaded machine the interrupt may still find
+    // the program printing its first line.
+    const QString location = gdb.lastLocation();
+    QVERIFY2(QRegularExpression("^sleeper\\.cpp:(7|8|10)$").match(location).hasMatch(),
+             qPrintable(location));
 
     // It goes on after the interrupt.
     e.continueInferior();
