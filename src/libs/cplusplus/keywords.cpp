@@ -256,8 +256,14 @@ static inline int classify8(const char *s, LanguageFeatures f)
         }
     } else if (s[0] == '_') {
         if (s[1] == '_') {
-            if (s[2] == 'i' && s[3] == 'n' && s[4] == 'l' && s[5] == 'i' && s[6] == 'n' && s[7] == 'e') {
-                return T_INLINE;
+            if (s[2] == 'i' && s[3] == 'n') {
+                if (s[4] == 'l' && s[5] == 'i' && s[6] == 'n' && s[7] == 'e') {
+                    return T_INLINE;
+                } else if (s[4] == 't' && s[5] == '1' && s[6] == '2' && s[7] == '8') {
+                    // No kind of its own: read as "long", so that «unsigned
+                    // __int128» is one type.
+                    return T_LONG;
+                }
             } else if (s[2] == 't') {
                 if (s[3] == 'h' && s[4] == 'r' && s[5] == 'e' && s[6] == 'a' && s[7] == 'd') {
                     return T___THREAD;
@@ -316,6 +322,8 @@ static inline int classify9(const char *s, LanguageFeatures f)
         }
     } else if (s[0] == '_' && s[1] == '_' && s[2] == 'c' && s[3] == 'o' && s[4] == 'n' && s[5] == 's' && s[6] == 't' && s[7] == '_' && s[8] == '_') {
         return T_CONST;
+    } else if (s[0] == '_' && s[1] == '_' && s[2] == 'a' && s[3] == 'l' && s[4] == 'i' && s[5] == 'g' && s[6] == 'n' && s[7] == 'o' && s[8] == 'f') {
+        return T_ALIGNOF;
     } else if (s[0] == 'c' && s[1] == 'o' && s[2] == 'n' && s[3] == 's' && s[4] == 't' && s[5] == 'e' && s[6] == 'x' && s[7] == 'p' && s[8] == 'r') {
         return f.cxx11 ? T_CONSTEXPR : T_IDENTIFIER;
     } else if (s[0] == 'n' && s[1] == 'a' && s[2] == 'm' && s[3] == 'e' && s[4] == 's' && s[5] == 'p' && s[6] == 'a' && s[7] == 'c' && s[8] == 'e') {

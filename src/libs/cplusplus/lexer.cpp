@@ -32,6 +32,28 @@ static inline bool isWordChar(unsigned char c)
     return isAlnum(c) || c == '_' || c == '$' || c >= 0x80;
 }
 
+static inline bool isHexDigit(unsigned char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+static inline bool isOctalDigit(unsigned char c)
+{
+    return c >= '0' && c <= '7';
+}
+
+static inline bool isBinaryDigit(unsigned char c)
+{
+    return c == '0' || c == '1';
+}
+
+// At a "'" between two digits of the base («1'000»): a digit separator.
+static inline bool atDigitSeparator(const char *pos, bool (*isDigitOfBase)(unsigned char))
+{
+    return *pos == '\'' && isDigitOfBase(static_cast<unsigned char>(pos[-1]))
+           && isDigitOfBase(static_cast<unsigned char>(pos[1]));
+}
+
 // An open kind of the state byte that a line break ends.
 static inline bool openKindSurvivesLineBreak(unsigned char kind)
 {
@@ -690,23 +712,17 @@ void Lexer::scanNumber(Token *tok)
     bool suffixed = false;
     if (first == '0' && (m_current == 'x' || m_current == 'X')) {
         advance();
-        while (isDigit(m_current) || (m_current >= 'a' && m_current <= 'f')
-               || (m_current >= 'A' && m_current <= 'F')) {
-            advance();
-        }
+        scanDigits(isHexDigit);
         suffixed = scanIntegerSuffix();
     } else if (first == '0' && (m_current == 'b' || m_current == 'B')) {
         advance();
-        while (m_current == '0' || m_current == '1')
-            advance();
+        scanDigits(isBinaryDigit);
         suffixed = scanIntegerSuffix();
-    } else if (first == '0' && m_current >= '0' && m_current <= '7') {
-        while (m_current >= '0' && m_current <= '7')
-            advance();
+    } else if (first == '0' && (isOctalDigit(m_current) || atSeparator(isOctalDigit))) {
+        scanDigits(isOctalDigit);
         suffixed = scanIntegerSuffix();
     } else {
-        while (isDigit(m_current))
-            advance();
+        scanDigits(isDigit);
         if (m_current == '.') {
             advance();
             scanFraction(tok);
@@ -732,8 +748,7 @@ void Lexer::scanNumber(Token *tok)
 // Digits after the point (which is consumed), an exponent, a suffix.
 void Lexer::scanFraction(Token *tok)
 {
-    while (isDigit(m_current))
-        advance();
+    scanDigits(isDigit);
     if (m_current == 'e' || m_current == 'E') {
         if (!scanExponent()) {
             finishNumber(tok);
@@ -755,9 +770,20 @@ bool Lexer::scanExponent()
         advance();
     if (!isDigit(m_current))
         return false;
-    while (isDigit(m_current))
-        advance();
+    scanDigits(isDigit);
     return true;
+}
+
+bool Lexer::atSeparator(bool (*isDigitOfBase)(unsigned char)) const
+{
+    return m_languageFeatures.cxx14 && atDigitSeparator(m_pos, isDigitOfBase);
+}
+
+// Digits of the base, with the separators between them since C++14.
+void Lexer::scanDigits(bool (*isDigitOfBase)(unsigned char))
+{
+    while (isDigitOfBase(m_current) || atSeparator(isDigitOfBase))
+        advance();
 }
 
 // "L", "LL", "l", "ll", each optionally after "U" or "u"; whether there was one.
@@ -798,6 +824,11 @@ void Lexer::scanPreprocessingNumber(Token *tok)
                 advance();
         } else if (isAlnum(m_current) || m_current == '_' || m_current == '.') {
             advance();
+        } else if (m_languageFeatures.cxx14 && m_current == '\''
+                   && (isAlnum(static_cast<unsigned char>(m_pos[1])) || m_pos[1] == '_')) {
+            // A separator is part of the preprocessing number: «1'000».
+            advance();
+            advance();
         } else {
             break;
         }
@@ -807,9 +838,13 @@ void Lexer::scanPreprocessingNumber(Token *tok)
     intern(tok, T_NUMERIC_LITERAL, m_tokenStart, m_pos);
 }
 
+// "_" and the rest of the word; from C++14 on also the standard library's
+// suffixes, which come without it («10ms», «"abc"sv», «1.5if»).
 void Lexer::scanUserSuffix(Token *tok)
 {
-    if (!m_languageFeatures.cxx11 || m_current != '_')
+    if (!m_languageFeatures.cxx11)
+        return;
+    if (m_current != '_' && !(m_languageFeatures.cxx14 && isAlpha(m_current)))
         return;
     tok->hasUserSuffix = true;
     while (isWordChar(m_current) && m_current != '$')

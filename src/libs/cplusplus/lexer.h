@@ -82,6 +82,8 @@ private:
     void scanPreprocessingNumber(Token *tok);
     bool scanIntegerSuffix();
     bool scanExponent();
+    bool atSeparator(bool (*isDigitOfBase)(unsigned char)) const;
+    void scanDigits(bool (*isDigitOfBase)(unsigned char));
     void scanUserSuffix(Token *tok);
     void finishNumber(Token *tok);
     void scanWord(Token *tok);

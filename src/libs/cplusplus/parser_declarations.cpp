@@ -9,20 +9,27 @@ namespace CPlusPlus {
 namespace {
 
 // «friend class A;», «enum E { a };»: an elaborated, enum or class specifier,
-// after leading "friend"s and followed only by attributes.
-bool allowsDeclarationWithoutDeclarator(TranslationUnit *unit, SpecifierListAST *specifiers)
+// after leading "friend"s and followed only by attributes; in C++11 also a
+// named type after a "friend" («friend T;», «friend C<T>;»).
+bool allowsDeclarationWithoutDeclarator(TranslationUnit *unit, SpecifierListAST *specifiers,
+                                        bool cxx11)
 {
     SpecifierListAST *it = specifiers;
+    bool befriended = false;
     for (; it; it = it->next) {
         SimpleSpecifierAST *simple = it->value ? it->value->asSimpleSpecifier() : nullptr;
         if (!simple || unit->tokenAt(simple->specifier_token).kind != T_FRIEND)
             break;
+        befriended = true;
     }
     if (!it || !it->value)
         return false;
     SpecifierAST *first = it->value;
-    if (!first->asElaboratedTypeSpecifier() && !first->asEnumSpecifier() && !first->asClassSpecifier())
+    const bool namedFriend = cxx11 && befriended && first->asNamedTypeSpecifier();
+    if (!first->asElaboratedTypeSpecifier() && !first->asEnumSpecifier() && !first->asClassSpecifier()
+        && !namedFriend) {
         return false;
+    }
     for (it = it->next; it; it = it->next) {
         if (!it->value || !it->value->asAttributeSpecifier())
             return false;
@@ -215,8 +222,33 @@ bool Parser::parseNamespace(DeclarationAST *&node)
     NamespaceAST *ast = new (pool) NamespaceAST;
     ast->inline_token = inlineToken;
     ast->namespace_token = namespaceToken;
+    // «namespace [[deprecated]] N {»
+    if (languageFeatures.cxx17)
+        parseOptionalAttributeSpecifierSequence(ast->attribute_list);
     if (LA() == T_IDENTIFIER)
         ast->identifier_token = consumeToken();
+    node = ast;
+    // «namespace a::b::c {»: one namespace per name, each the only member of
+    // the one before, so that each is declared as if written out in full.
+    // Each counts as a level of nesting; past the limit the names left are
+    // dropped and the body's own guard skips it.
+    int nestedNames = 0;
+    while (languageFeatures.cxx17 && ast->identifier_token && LA() == T_COLON_COLON
+           && LA(2) == T_IDENTIFIER) {
+        consumeToken();
+        if (nestingDepth >= MaxNestingDepth) {
+            consumeToken();
+            continue;
+        }
+        ++nestingDepth;
+        ++nestedNames;
+        NamespaceAST *inner = new (pool) NamespaceAST;
+        inner->identifier_token = consumeToken();
+        LinkageBodyAST *body = new (pool) LinkageBodyAST;
+        body->declaration_list = new (pool) DeclarationListAST(inner);
+        ast->linkage_body = body;
+        ast = inner;
+    }
     parseOptionalAttributeSpecifierSequence(ast->attribute_list);
     if (LA() == T_LBRACE) {
         parseLinkageBody(ast->linkage_body);
@@ -238,7 +270,7 @@ bool Parser::parseNamespace(DeclarationAST *&node)
         else
             rewind(skipStart);
     }
-    node = ast;
+    nestingDepth -= nestedNames;
     return true;
 }
 
@@ -269,6 +301,9 @@ bool Parser::parseUsing(DeclarationAST *&node)
     if (LA() == T_TYPENAME)
         ast->typename_token = consumeToken();
     parseName(ast->name, true);
+    // «using Base<T>::f...;»: the expansion over the bases is not kept.
+    if (languageFeatures.cxx17 && LA() == T_DOT_DOT_DOT)
+        consumeToken();
     match(T_SEMICOLON, &ast->semicolon_token);
     node = ast;
     return true;
@@ -320,8 +355,11 @@ bool Parser::parseStaticAssertDeclaration(DeclarationAST *&node)
     ast->static_assert_token = consumeToken();
     match(T_LPAREN, &ast->open_paren_token);
     parseConditionalExpression(ast->expression);
-    match(T_COMMA, &ast->comma_token);
-    parseStringLiteral(ast->string_literal);
+    // The message may be left out since C++17.
+    if (!languageFeatures.cxx17 || LA() != T_RPAREN) {
+        match(T_COMMA, &ast->comma_token);
+        parseStringLiteral(ast->string_literal);
+    }
     match(T_RPAREN, &ast->close_paren_token);
     match(T_SEMICOLON, &ast->semicolon_token);
     node = ast;
@@ -522,7 +560,10 @@ bool Parser::parseSimpleDeclaration(DeclarationAST *&node, ClassSpecifierAST *de
             // class specifiers.
             const bool exportMacro = tok(0).kind == T_IDENTIFIER && LA() == T_IDENTIFIER
                                      && (bodyFollows(2) || (LA(2) == T_IDENTIFIER && bodyFollows(3)));
-            if (!elaborated || bodyFollows(1) || exportMacro) {
+            // «struct A<T> final : B {», «struct N::C final {»
+            const bool finalClass = LA() == T_IDENTIFIER
+                                    && tok().literal == control->finalIdentifier() && bodyFollows(2);
+            if (!elaborated || bodyFollows(1) || exportMacro || finalClass) {
                 rewind(start);
                 *tail = nullptr;
                 if (!parseClassSpecifier(*tail)) {
@@ -543,7 +584,11 @@ bool Parser::parseSimpleDeclaration(DeclarationAST *&node, ClassSpecifierAST *de
     if (LA() != T_SEMICOLON) {
         const bool maybeConstructor = LA() == T_LPAREN && namedType;
         const bool parsed = parseInitDeclarator(declarator, specifiers, declaringClass);
-        if (maybeConstructor && (!parsed || LA() == T_COLON)) {
+        // «T(x) noexcept» declares no variable either: a constructor with an
+        // unnamed parameter of type x, in a member template.
+        const bool constructorFollows = LA() == T_COLON
+                                        || (languageFeatures.cxx11 && LA() == T_NOEXCEPT);
+        if (maybeConstructor && (!parsed || constructorFollows)) {
             // The named type was the constructor's declarator.
             rewind(namedTypeStart);
             *namedTypeLink = nullptr;
@@ -552,7 +597,8 @@ bool Parser::parseSimpleDeclaration(DeclarationAST *&node, ClassSpecifierAST *de
                 return false;
         }
     }
-    if (!declarator && !allowsDeclarationWithoutDeclarator(translationUnit, specifiers))
+    if (!declarator
+        && !allowsDeclarationWithoutDeclarator(translationUnit, specifiers, languageFeatures.cxx11))
         return false;
 
     if (LA() != T_COMMA && LA() != T_SEMICOLON && !complexSeen) {

@@ -36,6 +36,8 @@ bool Parser::parseDeclSpecifierSeq(SpecifierListAST *&node, bool onlyTypeSpecifi
             SimpleSpecifierAST *ast = new (pool) SimpleSpecifierAST;
             ast->specifier_token = consumeToken();
             append(tail, static_cast<SpecifierAST *>(ast));
+        } else if (!onlyTypeSpecifiers && skipCxx11AttributeSpecifier()) {
+            // «void f([[maybe_unused]] int x)»
         } else if (!namedTypeParsed && lookAtBuiltinTypeSpecifier()) {
             if (!parseBuiltinTypeSpecifier(*tail))
                 break;
@@ -115,6 +117,14 @@ bool Parser::parseBuiltinTypeSpecifier(SpecifierListAST *&node)
             return false;
         DecltypeSpecifierAST *ast = new (pool) DecltypeSpecifierAST;
         ast->decltype_token = consumeToken();
+        // «decltype(auto)»: no expression, the type is left to deduction.
+        if (languageFeatures.cxx14 && LA() == T_LPAREN && LA(2) == T_AUTO && LA(3) == T_RPAREN) {
+            ast->open_paren_token = consumeToken();
+            consumeToken();
+            ast->close_paren_token = consumeToken();
+            node = new (pool) SpecifierListAST(ast);
+            return true;
+        }
         match(T_LPAREN, &ast->open_paren_token);
         // As for «__typeof__»: without an operand no specifier.
         if (!parseExpression(ast->expression)) {
@@ -308,6 +318,9 @@ bool Parser::parseEnumSpecifier(SpecifierListAST *&node)
     ast->enum_token = consumeToken();
     if (languageFeatures.cxx11 && (LA() == T_CLASS || LA() == T_STRUCT))
         ast->key_token = consumeToken();
+    // The enum has no place for attributes: «enum [[deprecated]] E» keeps none.
+    SpecifierListAST *attributes = nullptr;
+    parseOptionalAttributeSpecifierSequence(attributes);
     if (lookAtKeyword()) {
         error(tokenIndex, "expected identifier before '%s'", tok().spell());
         return false;
@@ -352,6 +365,13 @@ bool Parser::parseEnumerator(EnumeratorListAST *&node)
         return false;
     EnumeratorAST *ast = new (pool) EnumeratorAST;
     ast->identifier_token = consumeToken();
+    // «A __attribute__((deprecated))», and «A [[deprecated]]» since C++17:
+    // read and dropped, as the enumerator has no place for them.
+    SpecifierListAST *attributes = nullptr;
+    while (parseGnuAttributeSpecifier(attributes)
+           || (languageFeatures.cxx17 && skipCxx11AttributeSpecifier())) {
+        attributes = nullptr;
+    }
     if (LA() == T_EQUAL) {
         ast->assign_token = consumeToken();
         parseConditionalExpression(ast->expression);

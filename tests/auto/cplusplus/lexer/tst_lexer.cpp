@@ -20,6 +20,7 @@ enum Option {
 static const quint32 QtMacros = 1;
 static const quint32 Cxx11 = 8;
 static const quint32 ObjectiveC = 16;
+static const quint32 Cxx14 = 64;
 
 static Lexer *newLexer(const QByteArray &text, int options, quint32 features)
 {
@@ -153,6 +154,26 @@ void tst_Lexer::tokens_data()
     row("preprocessing-number", "1.2e+3x.y 0x1p-3", PreprocessorNumbers, 0,
         {T_NUMERIC_LITERAL, T_NUMERIC_LITERAL, T_MINUS, T_NUMERIC_LITERAL}, {"1.2e+3x.y", "0x1p", "-", "3"});
     row("preprocessing-number-from-dot", ".5ab", PreprocessorNumbers, 0, {T_NUMERIC_LITERAL}, {".5ab"});
+    row("digit-separators", "1'000'000 0x1'fF 0b1010'0101 01'7u", 0, Cxx11 | Cxx14,
+        {T_NUMERIC_LITERAL, T_NUMERIC_LITERAL, T_NUMERIC_LITERAL, T_NUMERIC_LITERAL},
+        {"1'000'000", "0x1'fF", "0b1010'0101", "01'7u"});
+    row("digit-separators-in-fraction-and-exponent", "1'000.5e1'0 .2'5f", 0, Cxx11 | Cxx14,
+        {T_NUMERIC_LITERAL, T_NUMERIC_LITERAL}, {"1'000.5e1'0", ".2'5f"});
+    // Only between two digits of the base: the rest starts a character literal.
+    row("digit-separator-not-between-digits", "1'a' 0b1'2' 0x'1'", 0, Cxx11 | Cxx14,
+        {T_NUMERIC_LITERAL, T_CHAR_LITERAL, T_NUMERIC_LITERAL, T_CHAR_LITERAL, T_NUMERIC_LITERAL,
+         T_CHAR_LITERAL},
+        {"1", "'a'", "0b1", "'2'", "0x", "'1'"});
+    row("digit-separator-without-c++14", "1'0'", 0, Cxx11, {T_NUMERIC_LITERAL, T_CHAR_LITERAL},
+        {"1", "'0'"});
+    row("preprocessing-number-separators", "1'000'000 0x1'ff", PreprocessorNumbers, Cxx14,
+        {T_NUMERIC_LITERAL, T_NUMERIC_LITERAL}, {"1'000'000", "0x1'ff"});
+    row("library-suffixes", "10ms 1.5if 0x1'0h \"a\"sv u8\"b\"s", 0, Cxx11 | Cxx14,
+        {T_NUMERIC_LITERAL, T_NUMERIC_LITERAL, T_NUMERIC_LITERAL, T_STRING_LITERAL,
+         T_UTF8_STRING_LITERAL},
+        {"10ms", "1.5if", "0x1'0h", "\"a\"sv", "u8\"b\"s"});
+    row("library-suffix-without-c++14", "10ms \"a\"sv", 0, Cxx11,
+        {T_ERROR, T_STRING_LITERAL, T_IDENTIFIER}, {"10ms", "\"a\"", "sv"});
 
     row("string", "\"a\\\"b\" 'c'", 0, 0, {T_STRING_LITERAL, T_CHAR_LITERAL}, {"\"a\\\"b\"", "'c'"});
     row("string-cut-at-line-break", "\"ab\nc", 0, 0, {T_STRING_LITERAL, T_IDENTIFIER}, {"\"ab", "c"});
@@ -234,6 +255,10 @@ void tst_Lexer::literalTexts_data()
     QTest::newRow("alternative-operator") << QByteArray("bitor") << 0 << quint32(0) << QByteArray("bitor") << false;
     QTest::newRow("number-with-suffix") << QByteArray("10ul") << 0 << quint32(0) << QByteArray("10ul") << false;
     QTest::newRow("number-with-user-suffix") << QByteArray("10_km") << 0 << Cxx11 << QByteArray("10_km") << true;
+    QTest::newRow("number-with-separators") << QByteArray("1'000'000") << 0 << (Cxx11 | Cxx14)
+                                            << QByteArray("1'000'000") << false;
+    QTest::newRow("string-with-library-suffix") << QByteArray("\"ab\"sv") << 0 << (Cxx11 | Cxx14)
+                                                << QByteArray("ab") << true;
     QTest::newRow("string") << QByteArray("\"a\\\"b\"") << 0 << quint32(0) << QByteArray("a\\\"b") << false;
     QTest::newRow("string-prefix-and-suffix") << QByteArray("u8\"ab\"_x") << 0 << Cxx11 << QByteArray("ab") << true;
     QTest::newRow("char") << QByteArray("L'c'") << 0 << quint32(0) << QByteArray("c") << false;

@@ -1,12 +1,16 @@
 #include <cplusplus/ast.h>
 #include <cplusplus/control.h>
 #include <cplusplus/literals.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/overview.h>
 #include <cplusplus/parser.h>
+#include <cplusplus/symbols.h>
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 
 #include <testlib/astdump.h>
 #include <testlib/astrangecheck.h>
+#include <testlib/cppsnippet.h>
 #include <testlib/diagnosticrecorder.h>
 #include <testlib/goldenfile.h>
 #include <testlib/parsergolden.h>
@@ -110,6 +114,31 @@ struct Unit
     TranslationUnit unit;
 };
 
+// "a::b::x" as a name of the given control.
+const Name *qualifiedName(Control *control, const QByteArray &text)
+{
+    const Name *name = nullptr;
+    for (const QByteArray &part : text.split(':')) {
+        if (part.isEmpty())
+            continue;
+        const Name *id = control->identifier(part.constData(), quint32(part.size()));
+        name = name ? control->qualifiedNameId(name, id) : id;
+    }
+    return name;
+}
+
+// A declaration as "a::b::x:3": its enclosing named scopes and its line.
+QString described(Symbol *symbol)
+{
+    QStringList path{Overview().prettyName(symbol->unqualifiedName())};
+    for (Scope *scope = symbol->enclosingScope(); scope && scope->enclosingScope();
+         scope = scope->enclosingScope()) {
+        if (scope->name())
+            path.prepend(Overview().prettyName(scope->unqualifiedName()));
+    }
+    return path.join(QLatin1String("::")) + ':' + QString::number(symbol->line());
+}
+
 QByteArray repeated(const QByteArray &piece, int count)
 {
     QByteArray result;
@@ -158,6 +187,9 @@ private slots:
     void deepNesting_data();
     void deepNesting();
     void unitsParseInParallel();
+    void nestedNamespaceNamesPastTheLimit();
+    void laterFormsAreDeclared_data();
+    void laterFormsAreDeclared();
 };
 
 void tst_Parser::matchReportsAndStays()
@@ -300,8 +332,8 @@ void tst_Parser::splitForgetsEntriesPastIt()
 
 // data/<case>.cpp holds one expression, or, when a leading «//» comment
 // says unit, a translation unit; the comment's other words switch features
-// on: cxx11, c99 (designators). <case>.expected holds the tree and the
-// messages of the parse.
+// on: cxx11, cxx14, cxx17, c99 (designators). <case>.expected holds the tree
+// and the messages of the parse.
 void tst_Parser::golden_data()
 {
     TestLib::addParserGoldenRows(QStringLiteral(DATA_DIR), QStringLiteral("cpp"));
@@ -317,6 +349,8 @@ void tst_Parser::golden()
     const QList<QByteArray> words = TestLib::leadingCommentWords(text);
     LanguageFeatures features;
     features.cxx11 = words.contains("cxx11");
+    features.cxx14 = words.contains("cxx14");
+    features.cxx17 = words.contains("cxx17");
     features.c99DesignatedInitializers = words.contains("c99");
     Unit u(text, features);
     const bool parsed = u.unit.parse(words.contains("unit") ? TranslationUnit::WholeUnit
@@ -686,6 +720,77 @@ void tst_Parser::unitsParseInParallel()
         thread.join();
     for (const QByteArray &tree : trees)
         QCOMPARE(tree, expected);
+}
+
+// Each name of «namespace a::b::...» is a level: past the limit one message,
+// and the declarations after it are read.
+void tst_Parser::nestedNamespaceNamesPastTheLimit()
+{
+    LanguageFeatures features;
+    features.cxx11 = features.cxx17 = true;
+    Unit u("namespace a" + repeated("::a", 100000) + " { int x; }\nint after;\n", features);
+    QVERIFY(u.unit.parse());
+    QCOMPARE(u.diagnostics.messages.size(), 1);
+    QVERIFY2(u.diagnostics.messages.first().contains("Reached parse limit for nested "),
+             qPrintable(u.diagnostics.messages.first()));
+    TranslationUnitAST *ast = u.unit.ast()->asTranslationUnit();
+    QVERIFY(ast && ast->declaration_list && ast->declaration_list->next);
+    QVERIFY(ast->declaration_list->next->value->asSimpleDeclaration());
+    QVERIFY(TestLib::AstRangeCheck::check(ast, &u.unit).isEmpty());
+}
+
+void tst_Parser::laterFormsAreDeclared_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    // Looked up at the marker.
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("nested-namespace-member")
+        << QByteArray("namespace a::b::c { int x; }\nint y = @0;\n") << QByteArray("a::b::c::x")
+        << QStringList{"a::b::c::x:1"};
+    QTest::newRow("nested-namespace-reopened")
+        << QByteArray("namespace a::b { int y; }\nnamespace a::b::c { int x; }\n"
+                      "namespace a { int z = @0; }\n")
+        << QByteArray("b::c::x") << QStringList{"a::b::c::x:2"};
+    QTest::newRow("member-after-attributed-enum")
+        << QByteArray("class M {\n  enum __attribute__((deprecated)) Acc { A };\n  void get();\n};\n@")
+        << QByteArray("M::get") << QStringList{"M::get:3"};
+    QTest::newRow("enumerators-with-attributes")
+        << QByteArray("enum class [[deprecated]] E : int {\n  A [[deprecated]] = 1,\n"
+                      "  B __attribute__((deprecated)),\n  C\n};\n@")
+        << QByteArray("E::C") << QStringList{"E::C:4"};
+    QTest::newRow("after-digit-separators")
+        << QByteArray("int n = 1'000'000 + 0x1'ff;\nint after;\n@") << QByteArray("after")
+        << QStringList{"after:2"};
+    QTest::newRow("after-library-suffixes")
+        << QByteArray("auto d = 10ms;\nauto s = \"abc\"s + \"x\"sv;\nint after;\n@")
+        << QByteArray("after") << QStringList{"after:3"};
+    QTest::newRow("after-decltype-auto")
+        << QByteArray("decltype(auto) f();\nint after;\n@") << QByteArray("after")
+        << QStringList{"after:2"};
+    QTest::newRow("after-static-assert-without-message")
+        << QByteArray("struct S {\n  static_assert(sizeof(int) == 4);\n  int after;\n};\n@")
+        << QByteArray("S::after") << QStringList{"S::after:3"};
+}
+
+// A document (every language feature on) binds them: lookup finds what they
+// declare, and nothing is reported.
+void tst_Parser::laterFormsAreDeclared()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, name);
+    QFETCH(QStringList, expected);
+
+    const TestLib::CppSnippet s(source);
+    QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().join('\n')));
+    const LookupContext context(s.document(), s.snapshot());
+    QStringList found;
+    for (const LookupItem &item :
+         context.lookup(qualifiedName(s.document()->control(), name), s.scope())) {
+        found.append(described(item.declaration()));
+    }
+    QCOMPARE(found, expected);
 }
 
 QTEST_GUILESS_MAIN(tst_Parser)
