@@ -309,7 +309,16 @@ void BinEditorDocument::provideNewRange(quint64 offset)
     // on disk would drop the unsaved edits with the old range.
     if (m_widget->isModified())
         return;
-    openFile(nullptr, filePath().toString(), offset);
+    const QString path = filePath().toString();
+    // A file that changed its size on disk changed its contents: the blocks
+    // read before are stale, the last one padded where the file has bytes now.
+    const qint64 size = QFileInfo(path).size();
+    if (size != m_widget->rangeSize() && size > 0 && size < kMaxFileSize
+            && offset < quint64(size)) {
+        const QScopedValueRollback<bool> reloading(m_reloading, true);
+        m_widget->clear();
+    }
+    openFile(nullptr, path, offset);
 }
 
 } // namespace BinEditor::Internal

@@ -9,6 +9,17 @@ namespace {
 // How far the widget searches in one call.
 constexpr int kSearchStride = 1024 * 1024;
 
+// Bytes are searched as Latin-1 text. A character that Latin-1 lacks is in no
+// byte; the conversion would put a '?' for it and find question marks.
+bool isLatin1(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0xff)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 BinEditorFind::BinEditorFind(BinEditorWidget *widget)
@@ -50,6 +61,10 @@ QString BinEditorFind::completedFindString() const
 
 void BinEditorFind::highlightAll(const QString &txt, Core::FindFlags findFlags)
 {
+    if (!isLatin1(txt)) {
+        clearHighlights();
+        return;
+    }
     m_widget->highlightSearchResults(txt.toLatin1(),
                                      Core::textDocumentFlagsForFindFlags(findFlags));
 }
@@ -109,6 +124,12 @@ int BinEditorFind::find(const QByteArray &pattern, Core::FindFlags findFlags, bo
 Core::IFindSupport::Result BinEditorFind::findIncremental(const QString &txt,
                                                           Core::FindFlags findFlags)
 {
+    if (!isLatin1(txt)) {
+        resetIncrementalSearch();
+        m_lastPattern.clear();
+        clearHighlights();
+        return NotFound;
+    }
     const QByteArray pattern = txt.toLatin1();
     if (pattern != m_lastPattern)
         resetIncrementalSearch();
@@ -138,6 +159,10 @@ Core::IFindSupport::Result BinEditorFind::findIncremental(const QString &txt,
 
 Core::IFindSupport::Result BinEditorFind::findStep(const QString &txt, Core::FindFlags findFlags)
 {
+    if (!isLatin1(txt)) {
+        m_continuePosition = -1;
+        return NotFound;
+    }
     const QByteArray pattern = txt.toLatin1();
     const bool wasReset = m_incrementalStart < 0;
     if (m_continuePosition < 0 || pattern != m_searchPattern || findFlags != m_searchFlags) {

@@ -293,8 +293,10 @@ bool BinEditorWidget::changeByte(int offset, uchar value, bool highNibble)
     cmd.position = offset;
     cmd.character = uchar(byteAt(offset));
     cmd.highNibble = highNibble;
+    // The two nibbles of a typed byte are one step, unless the contents were
+    // saved between them: that state must stay reachable, and is left now.
     if (!highNibble && !m_undoStack.isEmpty() && m_undoStack.last().position == offset
-            && m_undoStack.last().highNibble) {
+            && m_undoStack.last().highNibble && m_undoStack.size() != m_cleanUndoDepth) {
         cmd.character = m_undoStack.last().character;
         m_undoStack.removeLast();
     }
@@ -410,15 +412,21 @@ void BinEditorWidget::setNewWindowRequestAllowed(bool c)
     m_newWindowRequestAllowed = c;
 }
 
-// Writes the modified blocks over their places in an open file and cuts off
-// the zero padding of a last partial block.
-static bool writeBlocks(QFile *file, const QMap<int, QByteArray> &blocks, int blockSize)
+// Writes the modified blocks over their places in an open file, which keeps
+// its size. The zero padding of a last partial block is no data: it is not
+// written, so bytes that another program appended meanwhile stay as they are.
+static bool writeBlocks(QFile *file, const QMap<int, QByteArray> &blocks, int blockSize,
+                        int dataSize)
 {
     const qint64 size = file->size();
     for (auto it = blocks.cbegin(), end = blocks.cend(); it != end; ++it) {
-        if (!file->seek(qint64(it.key()) * blockSize))
+        const qint64 offset = qint64(it.key()) * blockSize;
+        const qint64 length = qMin(qint64(it.value().size()), dataSize - offset);
+        if (length <= 0)
+            continue;
+        if (!file->seek(offset))
             return false;
-        if (file->write(it.value()) != it.value().size())
+        if (file->write(it.value().constData(), length) != length)
             return false;
         if (!file->flush())
             return false;
@@ -443,7 +451,7 @@ static bool copyContents(QFile *from, QFile *to)
 // Saving under another name builds the whole new file next to its target and
 // renames it over the target last, so a failure leaves both files as they were.
 static bool saveAs(QString *errorString, const QString &oldFileName, const QString &newFileName,
-                   const QMap<int, QByteArray> &blocks, int blockSize)
+                   const QMap<int, QByteArray> &blocks, int blockSize, int dataSize)
 {
     auto fail = [errorString, &newFileName](const QFileDevice &file) {
         if (errorString) {
@@ -468,7 +476,7 @@ static bool saveAs(QString *errorString, const QString &oldFileName, const QStri
         return source.error() != QFileDevice::NoError ? fail(source) : fail(target);
     if (!target.setPermissions(source.permissions()))
         return fail(target);
-    if (!writeBlocks(&target, blocks, blockSize))
+    if (!writeBlocks(&target, blocks, blockSize, dataSize))
         return fail(target);
     const QString temporaryName = target.fileName();
     target.close();
@@ -492,12 +500,18 @@ bool BinEditorWidget::save(QString *errorString, const QString &oldFileName,
                            const QString &newFileName)
 {
     if (oldFileName != newFileName) {
-        if (!saveAs(errorString, oldFileName, newFileName, m_modifiedBlocks, m_blockSize))
+        if (!saveAs(errorString, oldFileName, newFileName, m_modifiedBlocks, m_blockSize,
+                    m_rangeSize)) {
             return false;
+        }
     } else {
-        Utils::FileSaver saver(newFileName, QIODevice::ReadOnly);
-        if (!saver.hasError())
-            saver.setResult(writeBlocks(saver.file(), m_modifiedBlocks, m_blockSize));
+        // Only the changed blocks are written: a file removed meanwhile must
+        // not come back as those blocks between holes.
+        Utils::FileSaver saver(newFileName, QIODevice::ReadOnly | QIODevice::ExistingOnly);
+        if (!saver.hasError()) {
+            saver.setResult(writeBlocks(saver.file(), m_modifiedBlocks, m_blockSize,
+                                        m_rangeSize));
+        }
         if (!saver.finalize(errorString))
             return false;
     }

@@ -176,6 +176,7 @@ private:
     void handleAutoScrollTick();
     int searchForward(const QByteArray &pattern, int from, bool caseSensitive);
     int searchBackward(const QByteArray &pattern, int from, bool caseSensitive);
+    QByteArray requestedBytes(int from, int length);
     void addJumpEntries(QMenu *menu, quint64 value, QMap<QAction *, quint64> *thisWindow,
                         QMap<QAction *, quint64> *newWindow);
 

@@ -271,10 +271,12 @@ void BinEditorWidget::keyPressEvent(QKeyEvent *e)
             setCursorPosition(c - m_bytesPerLine, moveMode);
         return;
     case Qt::Key_Down:
-        if (ctrl)
+        if (ctrl) {
             sb->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        else
-            setCursorPosition(c + m_bytesPerLine, moveMode);
+            return;
+        }
+        // On the last line of the largest range c + 16 passes the largest int.
+        setCursorPosition(int(qMin<qint64>(qint64(c) + m_bytesPerLine, m_rangeSize)), moveMode);
         return;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
@@ -542,6 +544,9 @@ int BinEditorWidget::searchForward(const QByteArray &pattern, int from, bool cas
             std::memcpy(s, data.constData() + m_blockSize - overlap, size_t(overlap));
             seamHasTail = true;
         }
+        // The last block of the largest range ends past the largest int.
+        if (qint64(blockStart) + m_blockSize >= m_rangeSize)
+            break;
         ++block;
         // The seam may reach back before the start: no match there.
         from = qMax(start, block * m_blockSize - trailing);
@@ -566,9 +571,9 @@ int BinEditorWidget::searchBackward(const QByteArray &pattern, int from, bool ca
     char *b = buffer.data();
     int block = from / m_blockSize;
 
-    const int next = (block + 1) * m_blockSize;
+    const qint64 next = qint64(block + 1) * m_blockSize;
     if (next < m_rangeSize) {
-        if (!requestBlock(next))
+        if (!requestBlock(int(next)))
             return -1;
         std::memcpy(b, blockData(block + 1).constData(), m_blockSize);
         if (!caseSensitive)
@@ -657,12 +662,7 @@ void BinEditorWidget::copy(bool raw)
                              tr("You cannot copy more than 4 MB of binary data."));
         return;
     }
-    // Only the painted blocks are loaded; a provider that answers at once
-    // delivers the rest of the selection now.
-    for (int block = selStart / m_blockSize; block <= selEnd / m_blockSize; ++block)
-        requestBlock(block * m_blockSize);
-
-    QByteArray data = bytesAt(selStart, length);
+    QByteArray data = requestedBytes(selStart, length);
     if (raw) {
         data.replace('\0', ' ');
         QGuiApplication::clipboard()->setText(QString::fromLatin1(data));
@@ -677,6 +677,25 @@ void BinEditorWidget::copy(bool raw)
     }
     hex.chop(1);
     QGuiApplication::clipboard()->setText(QString::fromLatin1(hex));
+}
+
+// Only the painted blocks are loaded; a provider that answers at once
+// delivers the others now. Each block is read as soon as it is there: the
+// next delivery may empty the loaded blocks when they reach their limit.
+QByteArray BinEditorWidget::requestedBytes(int from, int length)
+{
+    if (from < 0 || length <= 0 || from >= m_rangeSize)
+        return QByteArray();
+    length = qMin(length, m_rangeSize - from);
+    const int first = from / m_blockSize;
+    const int last = int((qint64(from) + length - 1) / m_blockSize);
+    QByteArray data;
+    data.reserve((last - first + 1) * m_blockSize);
+    for (int block = first; block <= last; ++block) {
+        requestBlock(block * m_blockSize);
+        data += blockData(block);
+    }
+    return data.mid(from - first * m_blockSize, length);
 }
 
 void BinEditorWidget::addJumpEntries(QMenu *menu, quint64 value,
@@ -710,11 +729,13 @@ void BinEditorWidget::contextMenuEvent(QContextMenuEvent *e)
         menu.addAction(tr("Jump to Address in This Window"))->setEnabled(false);
         menu.addAction(tr("Jump to Address in New Window"))->setEnabled(false);
     } else {
-        requestBlock(selStart);
-        requestBlock(selStart + byteCount - 1);
+        const QByteArray bytes = requestedBytes(selStart, byteCount);
         quint64 littleEndian = 0;
         quint64 bigEndian = 0;
-        readIntegers(selStart, byteCount, &littleEndian, &bigEndian);
+        for (int i = 0; i < bytes.size(); ++i) {
+            littleEndian |= quint64(uchar(bytes.at(i))) << (8 * i);
+            bigEndian |= quint64(uchar(bytes.at(i))) << (8 * (byteCount - 1 - i));
+        }
         addJumpEntries(&menu, bigEndian, &thisWindow, &newWindow);
         if (littleEndian != bigEndian)
             addJumpEntries(&menu, littleEndian, &thisWindow, &newWindow);

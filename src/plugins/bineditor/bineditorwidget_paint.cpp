@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace BinEditor {
 
@@ -176,9 +177,11 @@ void BinEditorWidget::paintEvent(QPaintEvent *e)
     int matchStart = -1;
     int matchLength = 0;
     if (!m_highlightPattern.isEmpty()) {
-        const int windowEnd = (topLine + m_visibleLineCount + 1) * m_bytesPerLine
-                + m_highlightPattern.size();
-        hexWindow = bytesAt(windowStart, windowEnd - windowStart);
+        // Below the last line of the largest range lies more than an int.
+        const qint64 windowEnd = qMin<qint64>(
+                m_rangeSize, qint64(topLine + m_visibleLineCount + 1) * m_bytesPerLine
+                        + m_highlightPattern.size());
+        hexWindow = bytesAt(windowStart, int(windowEnd - windowStart));
         textWindow = m_highlightCaseSensitive ? hexWindow : hexWindow.toLower();
         const int found = nextMatch(textWindow, hexWindow, 0, &matchLength);
         matchStart = found < 0 ? -1 : windowStart + found;
@@ -206,10 +209,11 @@ void BinEditorWidget::paintEvent(QPaintEvent *e)
             continue;
 
         const int lineStart = line * m_bytesPerLine;
+        const qint64 lineEnd = qint64(lineStart) + m_bytesPerLine;
         painter.drawText(-xoffset, y, addressString(m_baseAddress + quint64(lineStart)));
 
         int cursor = -1;
-        if (m_cursorPosition >= lineStart && m_cursorPosition < lineStart + m_bytesPerLine)
+        if (m_cursorPosition >= lineStart && m_cursorPosition < lineEnd)
             cursor = m_cursorPosition - lineStart;
 
         // The line after the data has no block to ask for.
@@ -221,7 +225,7 @@ void BinEditorWidget::paintEvent(QPaintEvent *e)
         const QString printable = (hasData || hasPrevious)
                 ? charString(line, showPrevious) : QString(m_bytesPerLine, QLatin1Char(' '));
         const bool isFullySelected = selStart < selEnd && selStart <= lineStart
-                && selEnd >= lineStart + m_bytesPerLine;
+                && selEnd >= lineEnd;
 
         std::memset(changed, 0, sizeof(changed));
         QRect selectionRect;
@@ -396,15 +400,19 @@ int BinEditorWidget::posAt(const QPoint &pos) const
         // advances the sum of single characters drifts.
         QString chars;
         for (column = 0; column < m_bytesPerLine - 1; ++column) {
-            const int dataPos = line * m_bytesPerLine + column;
+            const qint64 dataPos = qint64(line) * m_bytesPerLine + column;
             if (dataPos < 0 || dataPos >= m_rangeSize)
                 break;
-            chars += displayChar(uchar(byteAt(dataPos)));
+            chars += displayChar(uchar(byteAt(int(dataPos))));
             if (x - fm.horizontalAdvance(chars) <= 0)
                 break;
         }
     }
-    return column + qMin(m_rangeSize, qMin(m_lineCount, line) * m_bytesPerLine);
+    // Below the data of the largest range the sum passes the largest int;
+    // callers clamp to the last byte anyway.
+    const qint64 lineStart = qMin<qint64>(m_rangeSize,
+                                          qint64(qMin(m_lineCount, line)) * m_bytesPerLine);
+    return int(qMin<qint64>(std::numeric_limits<int>::max(), column + lineStart));
 }
 
 bool BinEditorWidget::inTextArea(const QPoint &pos) const

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -128,6 +129,8 @@ private slots:
     void consecutiveBlocksComeFromTheFile();
     void saveWritesOnlyTheChangedBlock();
     void saveAsKeepsTheOriginalAndItsMode();
+    void saveAfterTheFileChangedOnDisk_data();
+    void saveAfterTheFileChangedOnDisk();
     void openRefusals_data();
     void openRefusals();
     void fifoIsRefused_data();
@@ -137,8 +140,11 @@ private slots:
     void reload();
     void contentsWithoutFile();
     void rangeRequestsKeepTheEdits();
+    void rangeRequestAfterTheFileGrew();
     void addressField();
     void findStepFindsTheNextOccurrence();
+    void findTextOutsideLatin1_data();
+    void findTextOutsideLatin1();
     void findReachesFarIntoALargeFile();
     void missingPatternCoversTheDataOnce_data();
     void missingPatternCoversTheDataOnce();
@@ -422,6 +428,60 @@ void tst_BinEditorDocument::saveAsKeepsTheOriginalAndItsMode()
              QStringList("copy.bin"));
 }
 
+void tst_BinEditorDocument::saveAfterTheFileChangedOnDisk_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<bool>("saveAs");
+
+    QTest::newRow("appended") << false << false;
+    QTest::newRow("appended, save as") << false << true;
+    QTest::newRow("removed") << true << false;
+}
+
+// The edited last block is padded in memory; what lies behind the old end on
+// disk now is not the editor's to overwrite, and a file that is gone cannot
+// be rebuilt from the changed blocks alone.
+void tst_BinEditorDocument::saveAfterTheFileChangedOnDisk()
+{
+    QFETCH(bool, removed);
+    QFETCH(bool, saveAs);
+    const QByteArray bytes = randomBytes(5000);
+    const QString path = pathOf("changed.bin");
+    const QString copy = pathOf("changed-copy.bin");
+    QVERIFY(writeFile(path, bytes));
+    FileView view(path);
+    QCOMPARE(view.result, IDocument::OpenResult::Opened);
+    QVERIFY(view.widget->requestBlock(4096));
+    view.widget->setCursorPosition(4500);
+    QTest::keyClicks(view.widget.get(), "41");
+
+    const QByteArray appended(100, 'X');
+    if (removed) {
+        QVERIFY(QFile::remove(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        QCOMPARE(file.write(appended), qint64(appended.size()));
+    }
+
+    QString error;
+    const bool saved = view.document->save(&error, saveAs ? copy : QString());
+    if (removed) {
+        QVERIFY(!saved);
+        QCOMPARE(error, QString("Cannot create file %1: No such file or directory")
+                            .arg(QDir::toNativeSeparators(path)));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(view.document->isModified());
+        return;
+    }
+    QVERIFY2(saved, qPrintable(error));
+    QByteArray expected = bytes + appended;
+    expected[4500] = '\x41';
+    const QByteArray written = readFile(saveAs ? copy : path);
+    QCOMPARE(written.mid(5000), appended);
+    QCOMPARE(written, expected);
+}
+
 void tst_BinEditorDocument::openRefusals_data()
 {
     QTest::addColumn<qint64>("size");  // -1: no file
@@ -701,6 +761,37 @@ void tst_BinEditorDocument::rangeRequestsKeepTheEdits()
     QVERIFY(view.document->isModified());
 }
 
+// Without edits a range request reads the file's size again. The blocks read
+// before are stale then: the last one holds padding where the file has bytes.
+void tst_BinEditorDocument::rangeRequestAfterTheFileGrew()
+{
+    const QString path = pathOf("grown.bin");
+    QVERIFY(writeFile(path, QByteArray(5000, 'a')));
+    FileView view(path);
+    BinEditorWidget *widget = view.widget.get();
+    QVERIFY(widget->requestBlock(4096));
+    QCOMPARE(widget->byteAt(4999), 'a');
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        QCOMPARE(file.write(QByteArray(100, 'X')), qint64(100));
+    }
+
+    // Scrolling back to the top asks for the range at 0.
+    widget->resize(400, 200);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget));
+    QScrollBar *bar = widget->verticalScrollBar();
+    QVERIFY(bar->maximum() > 5);
+    bar->setValue(5);
+    bar->setValue(0);
+    QCOMPARE(widget->rangeSize(), 5100);
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(widget->requestBlock(4096));
+    QCOMPARE(widget->bytesAt(4990, 20), QByteArray(10, 'a') + QByteArray(10, 'X'));
+    QVERIFY(!view.document->isModified());
+}
+
 void tst_BinEditorDocument::addressField()
 {
     const QString path = pathOf("address.bin");
@@ -768,6 +859,42 @@ void tst_BinEditorDocument::findStepFindsTheNextOccurrence()
     QCOMPARE(widget->selectionEnd(), 4097);
     QCOMPARE(find.findIncremental("ABCD", Core::FindCaseSensitive), IFindSupport::NotFound);
     QCOMPARE(find.findStep("nowhere", {}), IFindSupport::NotFound);
+}
+
+void tst_BinEditorDocument::findTextOutsideLatin1_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("found");
+
+    QTest::newRow("latin1") << QString::fromUtf8("a\u00e9b") << 20;
+    QTest::newRow("euro") << QString::fromUtf8("a\u20acb") << -1;
+    QTest::newRow("cyrillic") << QString::fromUtf8("\u0416") << -1;
+}
+
+// Bytes are searched as Latin-1 text; a character that Latin-1 lacks is in
+// no byte, and must not turn into the '?' that the conversion puts for it.
+void tst_BinEditorDocument::findTextOutsideLatin1()
+{
+    QFETCH(QString, text);
+    QFETCH(int, found);
+    QByteArray bytes(4096, '.');
+    bytes.replace(10, 3, "a?b");
+    bytes.replace(15, 1, "?");
+    bytes.replace(20, 3, "a\xe9" "b");
+    const QString path = pathOf("latin1.bin");
+    QVERIFY(writeFile(path, bytes));
+    FileView view(path);
+    const IFindSupport::Result expected = found < 0 ? IFindSupport::NotFound : IFindSupport::Found;
+
+    QCOMPARE(view.find.findIncremental(text, {}), expected);
+    if (found >= 0)
+        QCOMPARE(view.widget->selectionStart(), found);
+    view.find.resetIncrementalSearch();
+    view.widget->setCursorPosition(0);
+    QCOMPARE(view.find.findStep(text, {}), expected);
+    QCOMPARE(view.find.findStep(text, Core::FindBackward), expected);
+    if (found < 0)
+        QCOMPARE(view.widget->selectionStart(), 0);
 }
 
 void tst_BinEditorDocument::findReachesFarIntoALargeFile()

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <limits>
+
 using namespace BinEditor;
 
 Q_DECLARE_METATYPE(QTextDocument::FindFlags)
@@ -114,6 +116,8 @@ private slots:
     void navigation_data();
     void navigation();
     void downAtTheEnd();
+    void keysOnTheLastLineOfTheLargestRange_data();
+    void keysOnTheLastLineOfTheLargestRange();
     void pageKeysKeepCursorRow();
     void autoScroll();
     void zoomWithWheel();
@@ -121,11 +125,15 @@ private slots:
     void find_data();
     void find();
     void findAcrossBlocksInLargeFile();
+    void findAtTheEndOfTheLargestRange_data();
+    void findAtTheEndOfTheLargestRange();
     void findStopsAtPendingBlock();
     void findSeesTypedBytes();
     void copy_data();
     void copy();
     void copyLimit();
+    void readsAcrossTheLoadedBlocksCap_data();
+    void readsAcrossTheLoadedBlocksCap();
     void contextMenuEntries_data();
     void contextMenuEntries();
     void contextMenuActions();
@@ -278,6 +286,37 @@ void tst_BinEditorInput::downAtTheEnd()
     QTest::keyClick(&memory, Qt::Key_Down);
     QCOMPARE(memory.baseAddress(), quint64(0x100000));
     QCOMPARE(memory.cursorPosition(), 0x80000); // centred on the requested address
+}
+
+void tst_BinEditorInput::keysOnTheLastLineOfTheLargestRange_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("anchorOffset");
+
+    QTest::newRow("down") << int(Qt::Key_Down) << int(Qt::NoModifier) << 0;
+    QTest::newRow("shift-down") << int(Qt::Key_Down) << int(Qt::ShiftModifier) << -7;
+}
+
+// 2 GiB - 1 bytes, the most a file gives: one line down from its last line
+// lies past the largest int, and the cursor stays at the end.
+void tst_BinEditorInput::keysOnTheLastLineOfTheLargestRange()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const int size = std::numeric_limits<int>::max();
+    BinEditorWidget widget;
+    connect(&widget, &BinEditorWidget::dataRequested, &widget, [&widget](quint64 block) {
+        widget.addData(block, QByteArray(widget.blockSize(), 'x'));
+    });
+    widget.setSizes(0, size, 4096);
+    show(&widget);
+    widget.setCursorPosition(size - 8);
+
+    QTest::keyClick(&widget, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(widget.cursorPosition(), size - 1);
+    QFETCH(int, anchorOffset);
+    QCOMPARE(widget.selectionStart(), size - 1 + anchorOffset);
 }
 
 void tst_BinEditorInput::pageKeysKeepCursorRow()
@@ -528,6 +567,45 @@ void tst_BinEditorInput::findAcrossBlocksInLargeFile()
     QCOMPARE(widget.selectionStart(), at);
 }
 
+void tst_BinEditorInput::findAtTheEndOfTheLargestRange_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("found");
+
+    const int size = std::numeric_limits<int>::max();
+    const int at = size - 100;
+    const int back = QTextDocument::FindBackward;
+    QTest::newRow("backward-from-the-end") << -1 << back << at;
+    QTest::newRow("backward-from-the-last-byte") << size - 1 << back << at;
+    QTest::newRow("forward-into-the-last-block") << size - 5000 << 0 << at;
+    QTest::newRow("forward-past-the-match") << at + 1 << 0 << -1;
+}
+
+// The largest range a file gives, 2 GiB - 1 bytes: the last block ends past
+// the largest int.
+void tst_BinEditorInput::findAtTheEndOfTheLargestRange()
+{
+    QFETCH(int, from);
+    QFETCH(int, flags);
+    const int size = std::numeric_limits<int>::max();
+    const qint64 at = size - 100;
+    BinEditorWidget widget;
+    int requests = 0;
+    connect(&widget, &BinEditorWidget::dataRequested, &widget, [&](quint64 block) {
+        ++requests;
+        const qint64 start = qint64(block) * widget.blockSize();
+        QByteArray data(widget.blockSize(), '.');
+        if (at >= start && at < start + data.size())
+            data.replace(int(at - start), 6, "needle");
+        widget.addData(block, data);
+    });
+    widget.setSizes(0, size, 4096);
+
+    QTEST(widget.find("needle", from, QTextDocument::FindFlags(flags)), "found");
+    QVERIFY(requests <= 3);
+}
+
 // A block that has not arrived ends the search: nothing to compare with.
 void tst_BinEditorInput::findStopsAtPendingBlock()
 {
@@ -610,6 +688,51 @@ void tst_BinEditorInput::copyLimit()
     widget.copy(true);
     QCOMPARE(none.titles, QStringList());
     QCOMPARE(QGuiApplication::clipboard()->text().size(), limit - 1);
+}
+
+void tst_BinEditorInput::readsAcrossTheLoadedBlocksCap_data()
+{
+    QTest::addColumn<bool>("menu");
+
+    QTest::newRow("copy") << false;
+    QTest::newRow("context-menu") << true;
+}
+
+// With 64 MiB loaded the next delivery empties the loaded blocks. Copying
+// and the context menu read a selection whose first block is loaded and
+// whose last is not: the first must not read as zeros afterwards.
+void tst_BinEditorInput::readsAcrossTheLoadedBlocksCap()
+{
+    QFETCH(bool, menu);
+    const int cap = 64 * 1024 * 1024;
+    BinEditorWidget widget;
+    // Each byte holds its block number, mod 255, plus one: never zero.
+    const auto byteOf = [](quint64 block) { return char(block % 255 + 1); };
+    connect(&widget, &BinEditorWidget::dataRequested, &widget, [&](quint64 block) {
+        widget.addData(block, QByteArray(widget.blockSize(), byteOf(block)));
+    });
+    widget.setSizes(0, cap + 0x100000, 4096);
+    show(&widget);
+    for (int offset = 0; offset < cap; offset += 4096)
+        QVERIFY(widget.requestBlock(offset));
+    const char lastLoaded = byteOf(cap / 4096 - 1);
+    const char firstNew = byteOf(cap / 4096);
+
+    if (menu) {
+        widget.setCursorPosition(cap - 1);
+        widget.setCursorPosition(cap, BinEditorWidget::KeepAnchor);
+        const QString value = QString::number(uchar(lastLoaded) * 256 + uchar(firstNew), 16);
+        const QStringList entries = runContextMenu(&widget);
+        QVERIFY2(entries.contains(QString("Jump to Address 0x%1 in This Window").arg(value)),
+                 qPrintable(entries.join('\n')));
+        return;
+    }
+    widget.setCursorPosition(cap - 2);
+    widget.setCursorPosition(cap + 1, BinEditorWidget::KeepAnchor);
+    QGuiApplication::clipboard()->clear();
+    widget.copy(false);
+    const QByteArray bytes = QByteArray(2, lastLoaded) + QByteArray(2, firstNew);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromLatin1(bytes.toHex(' ')));
 }
 
 void tst_BinEditorInput::contextMenuEntries_data()

@@ -11,6 +11,8 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include <limits>
+
 using namespace BinEditor;
 
 // Answers block requests at once from a byte array that a test may change.
@@ -125,6 +127,7 @@ private slots:
     void characterColumn_data();
     void characterColumn();
     void searchMatchesColoured();
+    void endOfTheLargestRange();
     void markupColoured();
     void toolTip_data();
     void toolTip();
@@ -308,6 +311,45 @@ void tst_BinEditorPaint::searchMatchesColoured()
 
     widget.highlightSearchResults(QByteArray());
     QCOMPARE(countColor(shot(&widget), widget.viewport()->rect(), match), 0);
+}
+
+// 2 GiB - 1 bytes, the most a file gives: the end of its last line and the
+// lines below it lie past the largest int.
+void tst_BinEditorPaint::endOfTheLargestRange()
+{
+    const int size = std::numeric_limits<int>::max();
+    const qint64 at = size - 10;
+    BinEditorWidget widget;
+    connect(&widget, &BinEditorWidget::dataRequested, &widget, [&](quint64 block) {
+        const qint64 start = qint64(block) * widget.blockSize();
+        QByteArray data(widget.blockSize(), '.');
+        if (at >= start && at < start + data.size())
+            data.replace(int(at - start), 6, "needle");
+        widget.addData(block, data);
+    });
+    widget.setSizes(0, size, 4096);
+    showWidget(&widget);
+    const Geometry g(widget.font());
+    // Room for part of a line below the last one.
+    widget.resize(900, 20 * g.lineHeight + g.lineHeight / 2);
+    QTRY_VERIFY(widget.viewport()->height() % g.lineHeight > 2);
+    widget.setCursorPosition(size - 1);
+    const int row = int(at / 16) - widget.verticalScrollBar()->value();
+    QVERIFY(row >= 0);
+    QVERIFY((row + 1) * g.lineHeight < widget.viewport()->height());
+
+    shot(&widget); // asks for the blocks now shown
+    widget.highlightSearchResults("needle");
+    const QImage image = shot(&widget);
+    const QColor match(0xffef0b);
+    QVERIFY(countColor(image, g.cell(int(at % 16), row), match) > 0);
+    QVERIFY(countColor(image, g.cell(int(at % 16) + 5, row), match) > 0);
+    QVERIFY(countColor(image, g.cell((size - 1) % 16, row), Qt::red) > 0);
+
+    // A click below the last line lands on the last byte.
+    QTest::mouseClick(widget.viewport(), Qt::LeftButton, {},
+                      QPoint(g.hexX(3), widget.viewport()->height() - 1));
+    QCOMPARE(widget.cursorPosition(), size - 1);
 }
 
 void tst_BinEditorPaint::markupColoured()

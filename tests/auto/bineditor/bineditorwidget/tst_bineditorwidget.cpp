@@ -97,6 +97,7 @@ private slots:
 
     void twoNibblesOneUndoStep();
     void modifiedStateFollowsSave();
+    void saveBetweenTheNibbles();
     void editOnMissingBlockIgnored();
 
     void readIntegers();
@@ -372,6 +373,37 @@ void tst_BinEditorWidget::modifiedStateFollowsSave()
     QTest::keyClicks(&widget, "c");
     QVERIFY(widget.isModified());
     widget.undo();
+    QVERIFY(widget.isModified());
+    QVERIFY(!widget.isUndoAvailable());
+}
+
+// Saved after the high nibble: the low nibble is a change of its own, and
+// undoing it goes back to what the file holds.
+void tst_BinEditorWidget::saveBetweenTheNibbles()
+{
+    const QString path = m_dir.filePath("nibbles.bin");
+    QVERIFY(writeFile(path, QByteArray(100, 'a')));
+    BinEditorWidget widget;
+    Provider provider(&widget, QByteArray(100, 'a'));
+    widget.setSizes(0, 100, 4096);
+    QTest::keyClicks(&widget, "4");
+    QString error;
+    QVERIFY2(widget.save(&error, path, path), qPrintable(error));
+    QCOMPARE(readFile(path).at(0), '\x41');
+    QVERIFY(!widget.isModified());
+
+    QSignalSpy modSpy(&widget, &BinEditorWidget::modificationChanged);
+    QTest::keyClicks(&widget, "2");
+    QCOMPARE(widget.byteAt(0), '\x42');
+    QVERIFY(widget.isModified());
+    QCOMPARE(modSpy.count(), 1);
+    QCOMPARE(modSpy.last().at(0).toBool(), true);
+
+    widget.undo();
+    QCOMPARE(widget.byteAt(0), '\x41');
+    QVERIFY(!widget.isModified());
+    widget.undo();
+    QCOMPARE(widget.byteAt(0), 'a');
     QVERIFY(widget.isModified());
     QVERIFY(!widget.isUndoAvailable());
 }
