@@ -622,6 +622,7 @@ class OperatorAST : public AST
 public:
     unsigned operator_token = 0;
     unsigned open_token = 0;
+    // Also the suffix of a literal operator written apart («"" _km»).
     unsigned close_token = 0;
 
     OperatorAST *asOperator() override { return this; }

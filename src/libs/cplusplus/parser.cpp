@@ -16,6 +16,7 @@ Parser::Parser(TranslationUnit *translationUnit)
     , control(translationUnit->control())
     , pool(translationUnit->memoryPool())
     , languageFeatures(translationUnit->languageFeatures())
+    , gnuExtensionIdentifier(control->findIdentifier("__extension__", 13))
     , tokenIndex(1)
     , inTemplateArguments(false)
     , inFunctionBody(false)
@@ -363,6 +364,19 @@ int Parser::peekQtPropertyAttribute() const
         return QtPropertyNoAttribute;
     const Identifier *id = static_cast<const Identifier *>(tok().literal);
     return id ? classifyQtPropertyAttribute(id->chars(), int(id->size())) : QtPropertyNoAttribute;
+}
+
+bool Parser::skipGnuExtension()
+{
+    // Interned with the tokens when the text has one.
+    if (!gnuExtensionIdentifier)
+        return false;
+    bool skipped = false;
+    while (LA() == T_IDENTIFIER && tok().literal == gnuExtensionIdentifier) {
+        consumeToken();
+        skipped = true;
+    }
+    return skipped;
 }
 
 void Parser::skipRecoveryToken()

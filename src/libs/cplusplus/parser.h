@@ -247,6 +247,10 @@ public:
     bool lookAtTypeParameter();
     bool lookAtObjCContextKeyword(int keyword) const;
     int peekQtPropertyAttribute() const;
+    // GCC's "__extension__" before a declaration, a statement or an operand
+    // only silences pedantic warnings about what follows: passed over as if
+    // absent (it makes no node). Answers whether there was one.
+    bool skipGnuExtension();
 
     // Recovery after a failed declaration or statement. After a nesting
     // limit was hit they first pass over the rest of the broken construct
@@ -296,7 +300,8 @@ public:
         ClassSpecifierInTrial = 6,
         // Lambda expressions: this kind and the seven after it, one per
         // reading context (see lambdaCacheKind).
-        LambdaExpression = 7
+        LambdaExpression = 7,
+        TypeTraitArguments = 15
     };
 
     // The node is an AST node or, for ExpressionList, a list cell.
@@ -362,6 +367,10 @@ private:
     template<typename T>
     void append(List<T> **&tail, T value);
 
+    // The arguments of a call to one of GCC's type traits («__is_trivial(T)»,
+    // «__is_assignable(T &, const U &)»), memoised: each a type-id where no
+    // expression spells it, an expression otherwise.
+    bool parseTypeTraitArguments(ExpressionListAST *&node);
     // A "throw" or cast expression continued by the binary operators of at
     // least the given precedence.
     bool parseOperandWithOperators(ExpressionAST *&node, int minPrecedence);
@@ -540,6 +549,7 @@ private:
     Control *control;
     MemoryPool *pool;
     LanguageFeatures languageFeatures;
+    const Identifier *gnuExtensionIdentifier;
     unsigned tokenIndex;
     bool inTemplateArguments : 1;
     bool inFunctionBody : 1;

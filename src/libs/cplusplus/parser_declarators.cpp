@@ -373,6 +373,10 @@ bool Parser::parseParameterDeclarationClause(ParameterDeclarationClauseAST *&nod
         parseParameterDeclarationList(parameters);
         if (LA() == T_DOT_DOT_DOT) {
             ellipsisToken = consumeToken();
+            // «(Args... ...)», «(Args......)»: a pack and then C's variadic
+            // ellipsis, which the clause keeps.
+            if (languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT)
+                ellipsisToken = consumeToken();
         } else if (LA() == T_COMMA && LA(2) == T_DOT_DOT_DOT) {
             consumeToken();
             ellipsisToken = consumeToken();

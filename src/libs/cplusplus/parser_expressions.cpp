@@ -1,6 +1,9 @@
 #include "parser_p.h"
 
+#include "literals.h"
 #include "translationunit.h"
+
+#include <cstring>
 
 namespace CPlusPlus {
 
@@ -256,6 +259,8 @@ bool Parser::parseCastExpression(ExpressionAST *&node)
 // unary-expression
 bool Parser::parseUnaryExpression(ExpressionAST *&node)
 {
+    if (skipGnuExtension())
+        return parseCastExpression(node);
     switch (LA()) {
     case T_AMPER:
     case T_EXCLAIM:
@@ -358,6 +363,92 @@ bool Parser::parseUnaryExpression(ExpressionAST *&node)
     return parsePostfixExpression(node);
 }
 
+namespace {
+
+// The unqualified names of GCC's built-in type traits, which take types.
+bool isTypeTraitName(const Identifier *id)
+{
+    if (!id || id->size() < 6)
+        return false;
+    const char *chars = id->chars();
+    return std::strncmp(chars, "__is_", 5) == 0 || std::strncmp(chars, "__has_", 6) == 0
+           || (id->size() == 17 && std::strncmp(chars, "__underlying_type", 17) == 0);
+}
+
+// A type-id that no expression spells: one with a specifier other than a
+// name («const T», «int», «typename T::x»), a pointer or reference («T &»)
+// or a parenthesised declarator («R (*)(A)»). A lone name, a call or a
+// subscript stays an expression.
+bool isTypeOnly(ExpressionAST *typeId)
+{
+    TypeIdAST *ast = typeId ? typeId->asTypeId() : nullptr;
+    if (!ast || !ast->type_specifier_list)
+        return false;
+    if (ast->type_specifier_list->next || !ast->type_specifier_list->value
+        || !ast->type_specifier_list->value->asNamedTypeSpecifier()) {
+        return true;
+    }
+    const DeclaratorAST *declarator = ast->declarator;
+    return declarator
+           && (declarator->ptr_operator_list
+               || (declarator->core_declarator && declarator->core_declarator->asNestedDeclarator()));
+}
+
+} // namespace
+
+bool Parser::parseTypeTraitArguments(ExpressionListAST *&node)
+{
+    const unsigned start = tokenIndex;
+    bool result = false;
+    if (takeCached(TypeTraitArguments, node, &result)) {
+        if (!result)
+            reportCachedLimit(TypeTraitArguments, start, "expression list");
+        return result;
+    }
+    NestingGuard guard(this, "expression list");
+    if (guard.exceeded()) {
+        storeLimitFailure(TypeTraitArguments, start, !translationUnit->errorsBlocked());
+        return false;
+    }
+    ++m_ruleEntries;
+
+    const bool wasInTemplateArguments = inTemplateArguments;
+    inTemplateArguments = false;
+    ExpressionListAST *list = nullptr;
+    ExpressionListAST **tail = &list;
+    for (;;) {
+        const unsigned argumentStart = tokenIndex;
+        ExpressionAST *argument = nullptr;
+        bool typeOnly;
+        {
+            ErrorBlocker blocker(translationUnit);
+            typeOnly = parseTypeId(argument) && isTypeOnly(argument);
+        }
+        if (typeOnly) {
+            const int n = languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT ? 2 : 1;
+            typeOnly = LA(n) == T_COMMA || LA(n) == T_RPAREN;
+        }
+        if (!typeOnly) {
+            rewind(argumentStart);
+            argument = nullptr;
+            if (!parseAssignmentExpression(argument))
+                break;
+        }
+        append(tail, argument);
+        if (languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT)
+            consumeToken();
+        if (LA() != T_COMMA)
+            break;
+        consumeToken();
+    }
+    inTemplateArguments = wasInTemplateArguments;
+    result = list != nullptr;
+    if (result)
+        node = list;
+    storeCached(TypeTraitArguments, start, list, tokenIndex, result);
+    return result;
+}
+
 // postfix-expression: calls, subscripts, member access, increments.
 bool Parser::parsePostfixExpression(ExpressionAST *&node)
 {
@@ -370,7 +461,13 @@ bool Parser::parsePostfixExpression(ExpressionAST *&node)
             CallAST *ast = new (pool) CallAST;
             ast->base_expression = base;
             ast->open_paren_token = consumeToken();
-            parseExpressionList(ast->argument_list);
+            IdExpressionAST *id = base->asIdExpression();
+            if (id && id->name && id->name->asSimpleName() && LA() != T_RPAREN
+                && isTypeTraitName(identifierOfName(id->name))) {
+                parseTypeTraitArguments(ast->argument_list);
+            } else {
+                parseExpressionList(ast->argument_list);
+            }
             match(T_RPAREN, &ast->close_paren_token);
             base = ast;
             continue;

@@ -483,21 +483,33 @@ bool Parser::parseOverloadableOperator(OperatorAST *&node)
     }
 
     default: {
-        // A literal operator: «operator "" _km». Joined into one token
-        // («""_km») it is a user-defined literal and not taken here.
+        // A literal operator: «operator "" _km»; the suffix token, when it is
+        // one of its own, is the node's close token. C++14 also takes the
+        // joined form («""_km», one user-defined literal) and the standard
+        // library's suffixes without "_" («operator""s», read as "" and s).
         if (!languageFeatures.cxx11 || LA() < T_STRING_LITERAL || LA() > T_RAW_UTF32_STRING_LITERAL)
             return false;
         const Token &literal = tok();
-        if (literal.hasUserSuffix || !literal.literal || literal.literal->size() != 0)
+        if (!literal.literal || literal.literal->size() != 0)
             return false;
+        if (literal.hasUserSuffix) {
+            if (!languageFeatures.cxx14)
+                return false;
+            OperatorAST *ast = new (pool) OperatorAST;
+            ast->operator_token = consumeToken();
+            node = ast;
+            return true;
+        }
         const Token &suffix = tok(2);
-        if (suffix.kind != T_IDENTIFIER || !suffix.literal || suffix.literal->size() < 2
-            || suffix.literal->chars()[0] != '_') {
+        if (suffix.kind != T_IDENTIFIER || !suffix.literal)
+            return false;
+        if (!languageFeatures.cxx14
+            && (suffix.literal->size() < 2 || suffix.literal->chars()[0] != '_')) {
             return false;
         }
         OperatorAST *ast = new (pool) OperatorAST;
         ast->operator_token = consumeToken();
-        consumeToken();
+        ast->close_token = consumeToken();
         node = ast;
         return true;
     }
@@ -929,9 +941,17 @@ bool Parser::parseTemplateParameter(DeclarationAST *&node)
     ParameterDeclarationAST *parameter = nullptr;
     const bool parsed = parseParameterDeclaration(parameter);
     inTemplateArguments = wasInTemplateArguments;
-    if (parsed)
-        node = parameter;
-    return parsed;
+    if (!parsed)
+        return false;
+    // An unnamed pack «template<size_t...>»: the "..." has no place in the
+    // tree, as after a type in a template argument list.
+    DeclaratorAST *declarator = parameter->declarator;
+    if (languageFeatures.cxx11 && LA() == T_DOT_DOT_DOT
+        && (!declarator || !declarator->core_declarator)) {
+        consumeToken();
+    }
+    node = parameter;
+    return true;
 }
 
 // ("class" | "typename") "..."? name? ("=" type-id)?

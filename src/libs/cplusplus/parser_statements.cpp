@@ -15,6 +15,7 @@ bool Parser::parseStatement(StatementAST *&node, bool blockLabeledStatement)
     // Standard attributes before a statement («[[likely]]») make no node.
     while (skipCxx11AttributeSpecifier()) {
     }
+    skipGnuExtension();
 
     switch (LA()) {
     case T_LBRACE:
@@ -180,7 +181,7 @@ bool Parser::parseExpressionOrDeclarationStatement(StatementAST *&node)
 
     if (lookAtCvQualifier() || lookAtStorageClassSpecifier() || lookAtBuiltinTypeSpecifier()
         || LA() == T_TYPENAME || LA() == T_ENUM || lookAtClassKey()
-        || (LA() == T_STATIC_ASSERT && languageFeatures.cxx11)) {
+        || (languageFeatures.cxx11 && (LA() == T_STATIC_ASSERT || LA() == T_ALIGNAS))) {
         return parseDeclarationStatement(node);
     }
 

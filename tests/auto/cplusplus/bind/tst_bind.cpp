@@ -46,6 +46,7 @@ private slots:
     void lambda();
     void cxx17Names_data();
     void cxx17Names();
+    void variadicFunctionTypeSpecialization();
     void names_data();
     void names();
     void qtProperty_data();
@@ -660,6 +661,36 @@ void tst_Bind::cxx17Names()
     QVERIFY(found->asDeclaration() || found->asArgument());
     QCOMPARE(found->line(), 1u);
     QCOMPARE(found->column(), unsigned(declared + 1));
+}
+
+// The specializations for C-variadic function types («(A... ...)»,
+// «(A......)») keep their members, and what follows stays at namespace
+// scope; an unnamed pack is one template parameter.
+void tst_Bind::variadicFunctionTypeSpecialization()
+{
+    const Document::Ptr doc = bound(
+        "template<unsigned long...> struct I;\n"
+        "template<class S> struct T;\n"
+        "template<class R, class C, class... A> struct T<R (C::*)(A... ...) const &> "
+        "{ using V = long; };\n"
+        "template<class R, class... A> struct T<R (*)(A......)> { using V = int; };\n"
+        "template<class X> X ref(X &);\n");
+    QVERIFY2(doc->diagnosticMessages().isEmpty(), qPrintable(diagnosticTexts(doc).join('\n')));
+    Namespace *global = doc->globalNamespace();
+    QVERIFY(!member(global, QStringLiteral("V")));
+    QVERIFY(member(global, QStringLiteral("ref")));
+    int specializations = 0;
+    for (int i = 0; i < global->memberCount(); ++i) {
+        Template *templ = global->memberAt(i)->asTemplate();
+        Class *klass = templ && templ->declaration() ? templ->declaration()->asClass() : nullptr;
+        if (klass && member(klass, QStringLiteral("V")))
+            ++specializations;
+    }
+    QCOMPARE(specializations, 2);
+    Template *indexes = global->memberAt(0)->asTemplate();
+    QVERIFY(indexes);
+    QCOMPARE(nameText(indexes->name()), QStringLiteral("I"));
+    QCOMPARE(indexes->templateParameterCount(), 1);
 }
 
 void tst_Bind::names_data()

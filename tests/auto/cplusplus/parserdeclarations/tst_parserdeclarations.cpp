@@ -236,6 +236,8 @@ const Family families[] = {
     // What is left where the limit is hit runs on past the next ";".
     {"else-chain", [](int n) { return "// bodies\nvoid f() { " + repeated("if (1) ; else ", n) + "; }"; }},
     {"conditional-middle", [](int n) { return "int x = " + repeated("a ? ", n) + "b" + repeated(" : c", n) + ";"; }},
+    // Each argument of a built-in type trait is tried as a type first.
+    {"type-traits", [](int n) { return "int x = " + repeated("__is_a(T &, ", n) + "U &" + repeated(")", n) + ";"; }},
 };
 
 } // namespace
@@ -349,6 +351,9 @@ void tst_ParserDeclarations::workGrowsLinearly_data()
     // Each ">>" ending a template-id inside a parenthesised argument is
     // checked against the brackets opened since the enclosing list's "<".
     QTest::newRow("shifts-in-parenthesized-arguments") << -8 << 200;
+    // Type trait calls never closed, each argument read as a type and then
+    // as an expression.
+    QTest::newRow("unclosed-type-traits") << -9 << 400;
 }
 
 // Four times the nesting (past the limits) or four times the arguments is
@@ -372,6 +377,8 @@ void tst_ParserDeclarations::workGrowsLinearly()
             return "nt " + repeated("z x = g(a <a < b, ", n) + "z);\nint b, ";
         if (family == -8)
             return "f<" + repeated("(x<y>>z), ", n) + "z> w;";
+        if (family == -9)
+            return "int x = " + repeated("__is_a(", n) + "x y;";
         const QByteArray call = "g(" + comparisonArguments(n) + "z)";
         if (family == -1)
             return "// cxx11\nint x = " + call + ";";

@@ -408,6 +408,31 @@ void tst_ParserStatements::statements_data()
     QTest::newRow("unclosed-block")
         << QByteArray("{ x;") << 0 << "(CompoundStatement (ExpressionStatement " + id + "))"
         << QStringList{"E 4: expected token `}' got `'"};
+    QTest::newRow("alignas-declaration")
+        << QByteArray("alignas(T) unsigned char buf[sizeof(T)];") << int(Cxx11)
+        << QByteArray("(DeclarationStatement (SimpleDeclaration (AlignmentSpecifier (TypeId "
+                      "(NamedTypeSpecifier (SimpleName)))) (SimpleSpecifier) (SimpleSpecifier) "
+                      "(Declarator (DeclaratorId (SimpleName)) (ArrayDeclarator (SizeofExpression "
+                      "(TypeId (NamedTypeSpecifier (SimpleName))))))))")
+        << QStringList();
+    // GCC's "__extension__" is passed over before a statement and an operand.
+    QTest::newRow("gnu-extension")
+        << QByteArray("{ __extension__ long long y = 2; x = __extension__ f<T>(y); }") << 0
+        << "(CompoundStatement (DeclarationStatement (SimpleDeclaration (SimpleSpecifier) "
+           "(SimpleSpecifier) (Declarator (DeclaratorId (SimpleName)) (NumericLiteral)))) "
+           "(ExpressionStatement (BinaryExpression " + id + " (Call (IdExpression (TemplateId "
+           "(TypeId (NamedTypeSpecifier (SimpleName))))) " + id + "))))"
+        << QStringList();
+    // A built-in type trait takes types where an argument is no expression.
+    QTest::newRow("type-trait-arguments")
+        << QByteArray("b = __is_trivial(T) && __is_assignable(T &, const U &) "
+                      "&& __is_constructible(T, x, A...);")
+        << int(Cxx11)
+        << "(ExpressionStatement (BinaryExpression " + id + " (BinaryExpression (BinaryExpression "
+           "(Call " + id + ' ' + id + ") (Call " + id + " (TypeId (NamedTypeSpecifier (SimpleName)) "
+           "(Declarator (Reference))) (TypeId (SimpleSpecifier) (NamedTypeSpecifier (SimpleName)) "
+           "(Declarator (Reference))))) (Call " + id + ' ' + id + ' ' + id + ' ' + id + "))))"
+        << QStringList();
 }
 
 void tst_ParserStatements::statements()
