@@ -17,6 +17,7 @@ Parser::Parser(TranslationUnit *translationUnit)
     , pool(translationUnit->memoryPool())
     , languageFeatures(translationUnit->languageFeatures())
     , gnuExtensionIdentifier(control->findIdentifier("__extension__", 13))
+    , complexIdentifier(control->findIdentifier("_Complex", 8))
     , tokenIndex(1)
     , inTemplateArguments(false)
     , inFunctionBody(false)
@@ -377,6 +378,16 @@ bool Parser::skipGnuExtension()
         skipped = true;
     }
     return skipped;
+}
+
+// C99's «_Complex float» of the C library's headers: read as the type it is
+// made of.
+bool Parser::skipComplexSpecifier()
+{
+    if (!complexIdentifier || LA() != T_IDENTIFIER || tok().literal != complexIdentifier)
+        return false;
+    consumeToken();
+    return true;
 }
 
 void Parser::skipRecoveryToken()

@@ -251,6 +251,8 @@ public:
     // only silences pedantic warnings about what follows: passed over as if
     // absent (it makes no node). Answers whether there was one.
     bool skipGnuExtension();
+    // C99's "_Complex" before or after a floating type, passed over likewise.
+    bool skipComplexSpecifier();
 
     // Recovery after a failed declaration or statement. After a nesting
     // limit was hit they first pass over the rest of the broken construct
@@ -550,6 +552,7 @@ private:
     MemoryPool *pool;
     LanguageFeatures languageFeatures;
     const Identifier *gnuExtensionIdentifier;
+    const Identifier *complexIdentifier;
     unsigned tokenIndex;
     bool inTemplateArguments : 1;
     bool inFunctionBody : 1;

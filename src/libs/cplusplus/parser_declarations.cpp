@@ -488,6 +488,7 @@ bool Parser::parseSimpleDeclaration(DeclarationAST *&node, ClassSpecifierAST *de
             append(tail, static_cast<SpecifierAST *>(ast));
         } else if (parseAttributeSpecifier(*tail)) {
             toEnd();
+        } else if (skipComplexSpecifier()) {
         } else if (!namedType && !complexSeen && lookAtBuiltinTypeSpecifier()) {
             if (!parseBuiltinTypeSpecifier(*tail))
                 break;

@@ -38,6 +38,7 @@ bool Parser::parseDeclSpecifierSeq(SpecifierListAST *&node, bool onlyTypeSpecifi
             append(tail, static_cast<SpecifierAST *>(ast));
         } else if (!onlyTypeSpecifiers && skipCxx11AttributeSpecifier()) {
             // «void f([[maybe_unused]] int x)»
+        } else if (skipComplexSpecifier()) {
         } else if (!namedTypeParsed && lookAtBuiltinTypeSpecifier()) {
             if (!parseBuiltinTypeSpecifier(*tail))
                 break;

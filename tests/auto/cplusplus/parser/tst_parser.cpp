@@ -772,6 +772,10 @@ void tst_Parser::laterFormsAreDeclared_data()
     QTest::newRow("after-static-assert-without-message")
         << QByteArray("struct S {\n  static_assert(sizeof(int) == 4);\n  int after;\n};\n@")
         << QByteArray("S::after") << QStringList{"S::after:3"};
+    QTest::newRow("after-complex-types")
+        << QByteArray("typedef _Complex float cf __attribute__((__mode__(__TC__)));\n"
+                      "float _Complex g(double _Complex z);\nint after;\n@")
+        << QByteArray("after") << QStringList{"after:3"};
 }
 
 // A document (every language feature on) binds them: lookup finds what they
