@@ -802,7 +802,7 @@ WorkingCopy CppModelManager::buildWorkingCopyList() const
     return workingCopy;
 }
 
-QByteArray CppModelManager::configurationFileContents() const
+QByteArray CppModelManager::configurationFileContents()
 {
     static const char contents[] =
         "# 1 \"<configuration>\"\n"

@@ -92,7 +92,7 @@ public:
 
     // Working copy and editor documents.
     WorkingCopy workingCopy() const;
-    QByteArray configurationFileContents() const;
+    static QByteArray configurationFileContents();
     static QString configurationFileName();
     static QString editorDefinesFileName();
     void registerCppEditorDocument(CppEditorDocumentHandle *editorDocument);

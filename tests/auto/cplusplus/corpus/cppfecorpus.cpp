@@ -58,6 +58,8 @@
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 
+#include <cpptools/cppmodelmanager.h>
+
 #include <testlib/astrangecheck.h>
 
 #include <QCoreApplication>
@@ -290,8 +292,12 @@ CPlusPlus::Document::Ptr modelDocument(const QString &path,
 CorpusSupport::GccConfiguration modelConfiguration(const QString &path,
                                                    const QStringList &extraArguments)
 {
-    return CorpusSupport::probeGcc(CorpusSupport::modelArguments(path) + extraArguments,
-                                   CorpusSupport::modelStandard());
+    CorpusSupport::GccConfiguration configuration
+        = CorpusSupport::probeGcc(CorpusSupport::modelArguments(path) + extraArguments,
+                                  CorpusSupport::modelStandard());
+    // What the code model puts before every project's macros.
+    configuration.macros.prepend(CppTools::CppModelManager::configurationFileContents());
+    return configuration;
 }
 
 QByteArray oneLine(QString text)
