@@ -5,7 +5,10 @@
 //   - one keystroke in the middle of that file, and "/*" typed near its top;
 //   - ms per 10,000 lines of PHP;
 //   - the resident size after 10 registrations of the definitions, each
-//     followed by a highlighter configured for C++.
+//     followed by a highlighter configured for C++;
+//   - the whole process on the C++ file: this program started again with
+//     --highlight-only <file> (start-up, the definitions, the file read and
+//     highlighted, exit), median wall time of several runs.
 // Run by hand: bench_generichighlighter
 
 #include <testlib/benchreport.h>
@@ -45,6 +48,8 @@ using TextEditor::Internal::Manager;
 static const qint64 cppFileSize = 10 * 1000 * 1000;
 static const int phpLines = 10000;
 static const double goalMegabytesPerSecond = 8;
+static const int wholeProcessRuns = 5;
+static const char highlightOnlyOption[] = "--highlight-only";
 
 using CountingHighlighter = TestLib::CountingHighlighter<Highlighter>;
 
@@ -184,28 +189,80 @@ static double megabytesPerSecond(qint64 bytes, qint64 ms)
     return ms > 0 ? bytes / 1e6 / (ms / 1000.0) : 0;
 }
 
+// The plugin manager, settings and managers the highlighter needs, in a
+// folder of their own.
+struct Environment
+{
+    QTemporaryDir dir;
+    ExtensionSystem::PluginManager pluginManager;
+    std::unique_ptr<Core::ActionManager> actionManager;
+    std::unique_ptr<Core::MessageManager> messageManager;
+
+    bool setUp()
+    {
+        if (!dir.isValid())
+            return false;
+        auto settings = new QSettings(dir.filePath("user.ini"), QSettings::IniFormat);
+        settings->setValue("TextHighlighterSettings/UserDefinitionFilesPath",
+                           dir.filePath("user"));
+        settings->setValue("TextHighlighterSettings/FallbackDefinitionFilesPath",
+                           Core::ICore::resourcePath() + "/generic-highlighter");
+        ExtensionSystem::PluginManager::setSettings(settings);
+        actionManager = std::make_unique<Core::ActionManager>();
+        messageManager = std::make_unique<Core::MessageManager>();
+        if (!registerDefinitions()) {
+            std::fprintf(stderr, "the definitions were not registered\n");
+            return false;
+        }
+        return true;
+    }
+};
+
+// The child of the whole-process figure: the file highlighted, nothing more.
+static int highlightOnly(const QString &fileName)
+{
+    Environment environment;
+    if (!environment.setUp())
+        return 1;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    Highlighted highlighted = makeHighlighted(QString::fromUtf8(file.readAll()), fileName);
+    if (highlighted.definitionId.isEmpty())
+        return 1;
+    highlightAll(highlighted);
+    return 0;
+}
+
+// The median wall time of this program highlighting the file on its own, or
+// -1 when a run fails.
+static double wholeProcessMilliseconds(const QString &fileName)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < wholeProcessRuns; ++i) {
+        const double ms = TestLib::spawnedMilliseconds(QCoreApplication::applicationFilePath(),
+                                                       {highlightOnlyOption, fileName});
+        if (ms < 0)
+            return -1;
+        runs.push_back(ms);
+    }
+    return TestLib::median(runs);
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return 1;
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments.at(1) == highlightOnlyOption)
+        return highlightOnly(arguments.at(2));
 
-    ExtensionSystem::PluginManager pluginManager;
-    auto settings = new QSettings(dir.filePath("user.ini"), QSettings::IniFormat);
-    settings->setValue("TextHighlighterSettings/UserDefinitionFilesPath", dir.filePath("user"));
-    settings->setValue("TextHighlighterSettings/FallbackDefinitionFilesPath",
-                       Core::ICore::resourcePath() + "/generic-highlighter");
-    ExtensionSystem::PluginManager::setSettings(settings);
-    auto actionManager = std::make_unique<Core::ActionManager>();
-    auto messageManager = std::make_unique<Core::MessageManager>();
-
-    if (!registerDefinitions()) {
-        std::fprintf(stderr, "the definitions were not registered\n");
+    Environment environment;
+    if (!environment.setUp())
         return 1;
-    }
+    QTemporaryDir &dir = environment.dir;
+    TestLib::reportMachineLoad("at start");
     const long rssAtStart = residentMiB();
 
     const QByteArray cpp = cppSource();
@@ -215,6 +272,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // Measured first, while this process is still small and idle.
+    const double wholeProcessMs = wholeProcessMilliseconds(cppFile);
     {
         Highlighted highlighted = makeHighlighted(QString::fromUtf8(cpp), cppFile);
         if (highlighted.definitionId.isEmpty()) {
@@ -227,6 +286,14 @@ int main(int argc, char **argv)
                     cpp.size() / 1e6, highlighted.document->blockCount(),
                     static_cast<long long>(elapsed), rate, goalMegabytesPerSecond,
                     rate >= goalMegabytesPerSecond ? "" : "  BELOW GOAL");
+        if (wholeProcessMs < 0) {
+            std::printf("  whole process: a run failed\n");
+        } else {
+            std::printf("  whole process (start-up, definitions, file read and highlighted, exit): "
+                        "%.0f ms, %.2f MB/s (median of %d runs)\n",
+                        wholeProcessMs, megabytesPerSecond(cpp.size(), qint64(wholeProcessMs)),
+                        wholeProcessRuns);
+        }
 
         {
             QTextDocument document;
@@ -285,5 +352,6 @@ int main(int argc, char **argv)
         std::printf("resident size: %ld MiB at start, %ld MiB before and %ld MiB after 10 "
                     "re-registrations\n", rssAtStart, before, residentMiB());
     }
+    TestLib::reportMachineLoad("at end");
     return 0;
 }

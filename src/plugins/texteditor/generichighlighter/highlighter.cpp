@@ -20,6 +20,8 @@
 #include <QSet>
 #include <QTextBlock>
 
+#include <algorithm>
+
 namespace TextEditor {
 
 using namespace Internal;
@@ -211,6 +213,7 @@ void Highlighter::setMimeType(const Utils::MimeType &mimeType, const QString &fi
 
 void Highlighter::highlightBlock(const QString &text)
 {
+    m_charFormats.assign(text.length(), nullptr);
     if (m_defaultContext && !m_broken) {
         try {
             setupBlock(text);
@@ -238,6 +241,11 @@ void Highlighter::highlightBlock(const QString &text)
             }
 
             Parentheses parentheses;
+            const int brackets = int(std::count_if(text.cbegin(), text.cend(), [](QChar c) {
+                return c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{')
+                       || c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}');
+            }));
+            parentheses.reserve(brackets);
             for (int i = 0; i < text.length(); ++i) {
                 const QChar c = text.at(i);
                 if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{'))
@@ -256,7 +264,30 @@ void Highlighter::highlightBlock(const QString &text)
             m_broken = true;
         }
     }
-    formatWhiteSpace(text, formatForCategory(VisualWhitespaceCategory));
+    m_whitespaceFormat = formatForCategory(VisualWhitespaceCategory);
+    for (int i = 0; i < text.length(); ++i) {
+        if (text.at(i).isSpace())
+            m_charFormats[i] = &m_whitespaceFormat;
+    }
+    applyCharFormats();
+}
+
+// The formats go to the base class in one ordered pass of runs, with the
+// white space over the rules' formats: written as they come, the white
+// space would go back over the line and cost the base class a comparison
+// of formats per character.
+void Highlighter::applyCharFormats()
+{
+    const int length = int(m_charFormats.size());
+    int i = 0;
+    while (i < length) {
+        const QTextCharFormat *format = m_charFormats[i];
+        const int start = i;
+        while (i < length && m_charFormats[i] == format)
+            ++i;
+        if (format)
+            setFormat(start, i - start, *format);
+    }
 }
 
 // The context stack at the start of the line, from the state of the line before.
@@ -639,36 +670,38 @@ void Highlighter::applyItemFormat(int offset, int count, const QString &itemData
     if (itemFormat->category == NormalCategory)
         return;
     const QTextCharFormat base = formatForCategory(itemFormat->category);
-    if (!itemFormat->itemData->isCustomized()) {
-        setFormat(offset, count, base);
-        return;
-    }
+    const bool isCustomized = itemFormat->itemData->isCustomized();
     // Rebuilt when the font settings gave the category another format.
     if (itemFormat->base != base) {
         itemFormat->base = base;
-        itemFormat->format = customized(base, *itemFormat->itemData);
+        if (isCustomized)
+            itemFormat->format = customized(base, *itemFormat->itemData);
     }
-    setFormat(offset, count, itemFormat->format);
+    const int end = std::min(offset + count, int(m_charFormats.size()));
+    if (offset < 0 || offset >= end)
+        return;
+    std::fill(m_charFormats.begin() + offset, m_charFormats.begin() + end,
+              isCustomized ? &itemFormat->format : &itemFormat->base);
 }
 
 // An item format resolved before; null when there is none yet.
 Highlighter::ItemFormat *Highlighter::knownItemFormat(const QString &itemDataName,
                                                       const HighlightDefinition *definition)
 {
-    if (definition == m_lastItemDefinition
-        && itemDataName.constData() == m_lastItemDataName.constData()) {
-        return m_lastItemFormat;
-    }
+    const quintptr key = (quintptr(itemDataName.constData()) ^ quintptr(definition)) >> 4;
+    KnownItemFormat &known = m_knownItemFormats[key % m_knownItemFormats.size()];
+    if (definition == known.definition && itemDataName.constData() == known.name.constData())
+        return known.format;
     for (auto &formats : m_itemFormats) {
         if (formats.first != definition)
             continue;
         auto it = formats.second.find(itemDataName);
         if (it == formats.second.end())
             return nullptr;
-        m_lastItemDataName = itemDataName;
-        m_lastItemDefinition = definition;
-        m_lastItemFormat = &it.value();
-        return m_lastItemFormat;
+        known.name = itemDataName;
+        known.definition = definition;
+        known.format = &it.value();
+        return known.format;
     }
     return nullptr;
 }

@@ -11,6 +11,9 @@
 #include <QTextCharFormat>
 #include <QVector>
 
+#include <array>
+#include <vector>
+
 namespace Utils { class MimeType; }
 
 namespace TextEditor {
@@ -96,6 +99,7 @@ private:
     ItemFormat *knownItemFormat(const QString &itemDataName,
                                 const Internal::HighlightDefinition *definition);
     ItemFormat *itemFormat(const QString &itemDataName, const DefinitionPtr &definition);
+    void applyCharFormats();
     void markWillContinue();
     void foldByRegions();
     void foldByIndentation(const QString &text);
@@ -124,15 +128,25 @@ private:
     // drops its definitions when it registers again.
     QList<DefinitionPtr> m_definitions;
     QVector<QPair<const Internal::HighlightDefinition *, QHash<QString, ItemFormat>>> m_itemFormats;
-    // The item format looked up last: most lookups repeat it. The name is
+    // Item formats looked up before, by the address of the name's text and
+    // the definition: a line takes turns among a few of them. The name is
     // kept so that its text cannot be freed and reused while it is compared
     // by address.
-    QString m_lastItemDataName;
-    const Internal::HighlightDefinition *m_lastItemDefinition = nullptr;
-    ItemFormat *m_lastItemFormat = nullptr;
+    struct KnownItemFormat
+    {
+        QString name;
+        const Internal::HighlightDefinition *definition = nullptr;
+        ItemFormat *format = nullptr;
+    };
+    std::array<KnownItemFormat, 64> m_knownItemFormats;
     // Context switches that made no progress at one offset, to break loops.
     int m_stallOffset = -1;
     int m_stallCount = 0;
+    // The format of each character of the line, set by the rules and then
+    // the white space; null for none. They point into m_itemFormats, whose
+    // entries stay put, and to m_whitespaceFormat.
+    std::vector<const QTextCharFormat *> m_charFormats;
+    QTextCharFormat m_whitespaceFormat;
 };
 
 } // namespace TextEditor

@@ -42,16 +42,20 @@ public:
     const QStringList &captures() const { return m_captures; }
 
     // The word the keyword rules of one definition found at an offset, so
-    // that the next of them need not scan it again; -1 when unknown.
+    // that the next of them need not scan it again; -1 when unknown. Two are
+    // kept: the rules of a context often come from two definitions in turn.
     int wordEnd(int offset, const void *definition) const
     {
-        return offset == m_wordStart && definition == m_wordDefinition ? m_wordEnd : -1;
+        for (const Word &word : m_words) {
+            if (offset == word.start && definition == word.definition)
+                return word.end;
+        }
+        return -1;
     }
     void setWordEnd(int offset, const void *definition, int end)
     {
-        m_wordStart = offset;
-        m_wordDefinition = definition;
-        m_wordEnd = end;
+        m_words[1] = m_words[0];
+        m_words[0] = {offset, end, definition};
     }
 
     void trackRule(RegExprRule *rule);
@@ -67,9 +71,13 @@ private:
     bool m_openingBraceAtFirstNonSpace = false;
     bool m_closingBraceBeforeLineEnd = false;
     bool m_willContinueLine = false;
-    int m_wordStart = -1;
-    int m_wordEnd = -1;
-    const void *m_wordDefinition = nullptr;
+    struct Word
+    {
+        int start = -1;
+        int end = -1;
+        const void *definition = nullptr;
+    };
+    Word m_words[2];
     QStringList m_captures;
     QList<RegExprRule *> m_trackedRules;
 };

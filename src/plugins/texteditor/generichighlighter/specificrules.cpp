@@ -190,6 +190,12 @@ public:
         return alternation(start, nullable) && m_pos == m_pattern.size();
     }
 
+    // After a successful read: every character any part of the pattern can
+    // consume, and whether it asserts anything but word boundaries (a
+    // look-ahead, "$").
+    const StartSet &alphabet() const { return m_alphabet; }
+    bool looksAround() const { return m_looksAround; }
+
 private:
     bool atEnd() const { return m_pos >= m_pattern.size(); }
     ushort peek(int ahead = 0) const
@@ -276,6 +282,17 @@ private:
 
     bool atom(StartSet *start, bool *nullable)
     {
+        const bool group = peek() == '(';
+        if (!groupOrCharacter(start, nullable))
+            return false;
+        // A group's characters came in through its own atoms.
+        if (!group)
+            m_alphabet.merge(*start);
+        return true;
+    }
+
+    bool groupOrCharacter(StartSet *start, bool *nullable)
+    {
         *nullable = false;
         const ushort c = peek();
         ++m_pos;
@@ -295,6 +312,7 @@ private:
                 return false;
             ++m_pos;
             if (zeroWidth) {
+                m_looksAround = true;
                 *nullable = true;
                 return true;
             }
@@ -308,6 +326,7 @@ private:
             start->addAll();
             return true;
         case '$':
+            m_looksAround = true;
             *nullable = true;
             return true;
         case '\\':
@@ -471,7 +490,28 @@ private:
 
     const QString &m_pattern;
     int m_pos = 0;
+    StartSet m_alphabet;
+    bool m_looksAround = false;
 };
+
+// QRegExp's word characters, for its "\b".
+bool isRegExpWordChar(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u < 128) {
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+               || u == '_';
+    }
+    return c.isLetterOrNumber() || c.isMark();
+}
+
+// Runs longer than this are matched, not remembered.
+const int kMaximumRememberedRun = 64;
+// Slots of a rule's table of remembered runs (powers of two): it starts
+// small, as every copy of a dynamic context has rules of its own, and grows
+// for a rule that misses often.
+const int kFirstRememberedRunSlots = 64;
+const int kMaximumRememberedRunSlots = 4096;
 
 } // namespace
 
@@ -484,6 +524,8 @@ RegExprRule::RegExprRule(const RegExprRule &other)
     , m_startNonAscii(other.m_startNonAscii)
     , m_startAscii(other.m_startAscii)
     , m_anchoredExpression(other.m_anchoredExpression)
+    , m_runsRemembered(other.m_runsRemembered)
+    , m_runAlphabet(other.m_runAlphabet)
     , m_cachedOffset(other.m_cachedOffset)
     , m_cachedLength(other.m_cachedLength)
 {
@@ -519,10 +561,14 @@ void RegExprRule::readStart()
 {
     m_startKnown = true;
     m_startFiltered = false;
+    m_runsRemembered = false;
+    m_rememberedRuns.clear();
+    m_rememberedRunMisses = 0;
     const QString pattern = m_expression.pattern();
     StartSet start;
     bool nullable = true;
-    if (!m_expression.isValid() || !PatternStart(pattern).read(&start, &nullable) || nullable)
+    PatternStart reader(pattern);
+    if (!m_expression.isValid() || !reader.read(&start, &nullable) || nullable)
         return;
     if (m_expression.caseSensitivity() == Qt::CaseInsensitive) {
         // Letters outside ASCII may fold onto ASCII ones and back (the Kelvin
@@ -546,6 +592,10 @@ void RegExprRule::readStart()
     m_startFiltered = true;
     m_startAscii = start.ascii;
     m_startNonAscii = start.nonAscii;
+    // Case folding could take characters outside the alphabet.
+    m_runsRemembered = !reader.alphabet().nonAscii && !reader.looksAround()
+                       && m_expression.caseSensitivity() == Qt::CaseSensitive;
+    m_runAlphabet = reader.alphabet().ascii;
 }
 
 bool RegExprRule::mayStartWith(QChar c)
@@ -562,6 +612,15 @@ bool RegExprRule::matchAnchored(const QString &text, ProgressData *progress)
     const int offset = progress->offset();
     if (!mayStartWith(text.at(offset)))
         return false;
+    if (m_runsRemembered) {
+        if (const RememberedRun *run = rememberedRun(text, offset)) {
+            if (run->length <= 0)
+                return false;
+            progress->advance(run->length);
+            progress->setCaptures(run->captures);
+            return true;
+        }
+    }
     if (m_anchoredExpression.indexIn(text, offset, QRegExp::CaretAtOffset) != offset)
         return false;
     const int length = m_anchoredExpression.matchedLength();
@@ -570,6 +629,50 @@ bool RegExprRule::matchAnchored(const QString &text, ProgressData *progress)
     progress->advance(length);
     progress->setCaptures(m_anchoredExpression.capturedTexts());
     return true;
+}
+
+// A match can hold only characters of the alphabet and look only at the
+// characters around them for "\b": its outcome at the offset follows from
+// the run of alphabet characters there and whether the characters before
+// and after that run are word characters. Identifiers repeat, so the
+// outcome is remembered by run. Null when the run is too long.
+const RegExprRule::RememberedRun *RegExprRule::rememberedRun(const QString &text, int offset)
+{
+    const int size = text.size();
+    int end = offset;
+    while (end < size && end - offset <= kMaximumRememberedRun) {
+        const ushort c = text.at(end).unicode();
+        if (c >= 128 || !m_runAlphabet[c])
+            break;
+        ++end;
+    }
+    if (end - offset > kMaximumRememberedRun)
+        return nullptr;
+    const QStringView runText = QStringView(text).mid(offset, end - offset);
+    const int boundaries = (offset > 0 && isRegExpWordChar(text.at(offset - 1)) ? 1 : 0)
+                           | (end < size && isRegExpWordChar(text.at(end)) ? 2 : 0);
+    if (m_rememberedRuns.isEmpty())
+        m_rememberedRuns.resize(kFirstRememberedRunSlots);
+    const uint key = qHash(runText) ^ uint(boundaries);
+    RememberedRun *slot = &m_rememberedRuns[key & uint(m_rememberedRuns.size() - 1)];
+    if (slot->boundaries == boundaries && QStringView(slot->text) == runText)
+        return slot;
+    const int slotCount = m_rememberedRuns.size();
+    if (++m_rememberedRunMisses > 4 * slotCount && slotCount < kMaximumRememberedRunSlots) {
+        m_rememberedRunMisses = 0;
+        m_rememberedRuns = QVector<RememberedRun>(slotCount * 4);
+        slot = &m_rememberedRuns[key & uint(m_rememberedRuns.size() - 1)];
+    }
+    slot->text = runText.toString();
+    slot->boundaries = boundaries;
+    slot->length = 0;
+    slot->captures.clear();
+    if (m_anchoredExpression.indexIn(text, offset, QRegExp::CaretAtOffset) == offset) {
+        slot->length = m_anchoredExpression.matchedLength();
+        if (slot->length > 0)
+            slot->captures = m_anchoredExpression.capturedTexts();
+    }
+    return slot;
 }
 
 void RegExprRule::setMinimal(const QString &minimal)

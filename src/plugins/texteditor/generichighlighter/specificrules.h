@@ -5,6 +5,7 @@
 #include <QRegExp>
 #include <QSharedPointer>
 #include <QStringList>
+#include <QVector>
 
 #include <bitset>
 
@@ -103,8 +104,18 @@ private:
     bool matchHere(const QString &text, int length, ProgressData *progress) override;
     void applyCapturesHere(const QStringList &captures) override;
 
+    // The outcome of a match at an offset, by the run of characters there.
+    struct RememberedRun
+    {
+        QString text;
+        int boundaries = -1;
+        int length = 0;
+        QStringList captures;
+    };
+
     void readStart();
     bool matchAnchored(const QString &text, ProgressData *progress);
+    const RememberedRun *rememberedRun(const QString &text, int offset);
 
     QRegExp m_expression;
     bool m_anchoredAtStart = false;
@@ -116,6 +127,12 @@ private:
     bool m_startNonAscii = false;
     std::bitset<128> m_startAscii;
     QRegExp m_anchoredExpression;
+    // Whether outcomes are remembered by run (see rememberedRun); the
+    // characters a match can hold. A copy starts with no outcomes.
+    bool m_runsRemembered = false;
+    std::bitset<128> m_runAlphabet;
+    QVector<RememberedRun> m_rememberedRuns;
+    int m_rememberedRunMisses = 0;
     bool m_cacheValid = false;
     int m_cachedOffset = -1;
     int m_cachedLength = 0;

@@ -405,6 +405,17 @@ void tst_HighlightingRules::regExprAnswersAsFreshSearch_data()
     QTest::newRow("star-then-literal") << "\\s*x" << false << "a  x";
     QTest::newRow("escaped-angle") << "\\<a" << false << "a<a";
     QTest::newRow("insensitive-kelvin-sign") << "k" << true << QString::fromUtf8("a\u212a");
+    // The same runs of characters again, where the characters around them
+    // decide.
+    QTest::newRow("repeated-run-word-after") << "[a-z]+_\\b" << false
+                                             << QString::fromUtf8("ab_ ab_\u00e9 ab_x ab_");
+    QTest::newRow("repeated-run-word-before") << "\\bab" << false
+                                              << QString::fromUtf8("ab \u00e9ab _ab ab");
+    QTest::newRow("repeated-run-captures") << "(m_)([a-z]+)|([A-Z]{2,})" << false
+                                           << "m_ab QT m_ab QT m_abc";
+    QTest::newRow("repeated-run-look-ahead") << "[a-z]+(?=\\()" << false << "ab( ab ab(";
+    QTest::newRow("repeated-run-line-end") << "[a-z]+$" << false << "ab ab";
+    QTest::newRow("repeated-run-non-word-around") << "[:a-z]+::" << false << "a:: a::b (a::)";
 }
 
 // Patterns that cannot match the empty text and hold no caret are matched at
