@@ -191,15 +191,17 @@ ResourceEditorW::ResourceEditorW(const Core::Context &context, ResourceEditorPlu
         m_resourceDocument->model()->setDirty(!clean);
     });
     connect(m_resourceDocument, &ResourceEditorDocument::saved, history, &QUndoStack::setClean);
+    // The history's commands address entries by row; what was read anew (or
+    // the nothing a failed read leaves) has other entries at those rows.
     connect(m_resourceDocument, &ResourceEditorDocument::loaded, history,
-            [this, history](bool success) {
-        if (!success)
-            return;
-        // An auto-saved copy read in the file's place is not what the file holds.
-        if (m_resourceDocument->isModified())
+            [this, history] {
+        // An auto-saved copy read in the file's place is not what the file
+        // holds; a failed read keeps the document as modified as it was.
+        const bool modified = m_resourceDocument->isModified();
+        history->clear();
+        m_resourceDocument->setShouldAutoSave(false);
+        if (modified)
             history->resetClean();
-        else
-            history->setClean();
     });
 }
 

@@ -170,7 +170,7 @@ void QrcEditor::loaded(bool success)
     if (!success)
         return;
     m_treeview->setCurrentIndex(m_treeview->model()->index(0, 0));
-    m_treeview->expandAll();
+    m_treeview->expandPrefixes();
 }
 
 void QrcEditor::setResourceDragEnabled(bool enabled)

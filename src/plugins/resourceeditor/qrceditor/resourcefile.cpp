@@ -14,11 +14,13 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QMimeData>
 #include <QSet>
 #include <QTextCodec>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace ResourceEditor::Internal {
 
@@ -103,17 +105,16 @@ Core::IDocument::OpenResult ResourceFile::load()
         m_errorMessage = tr("The <RCC> root element is missing.");
         return OpenResult::CannotHandle;
     }
+    // A file may have thousands of prefixes: no search through them for each.
+    QHash<QPair<QString, QString>, PrefixEntry *> entries;
     for (QDomElement relt = root.firstChildElement(QLatin1String("qresource")); !relt.isNull();
          relt = relt.nextSiblingElement(QLatin1String("qresource"))) {
         const QString prefix = normalizePrefix(relt.attribute(QLatin1String("prefix")));
         const QString language = relt.attribute(QLatin1String("lang"));
-        const int index = indexOfPrefix(prefix, language);
-        PrefixEntry *entry = nullptr;
-        if (index == -1) {
+        PrefixEntry *&entry = entries[qMakePair(prefix, language)];
+        if (!entry) {
             entry = new PrefixEntry(prefix, language);
             m_prefix_list.append(entry);
-        } else {
-            entry = m_prefix_list.at(index);
         }
         for (QDomElement felt = relt.firstChildElement(QLatin1String("file")); !felt.isNull();
              felt = felt.nextSiblingElement(QLatin1String("file"))) {
@@ -127,31 +128,37 @@ Core::IDocument::OpenResult ResourceFile::load()
     return OpenResult::Opened;
 }
 
+// The DOM writes attributes in the order of a hash seeded anew in every
+// process, so a line nobody touched would change from one save to the next.
 QString ResourceFile::contents() const
 {
-    QDomDocument document;
-    QDomElement root = document.createElement(QLatin1String("RCC"));
-    document.appendChild(root);
-    const auto setIfAny = [](QDomElement &element, const char *name, const QString &value) {
+    QString result;
+    QXmlStreamWriter writer(&result);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    const auto setIfAny = [&writer](const char *name, const QString &value) {
         if (!value.isEmpty())
-            element.setAttribute(QLatin1String(name), value);
+            writer.writeAttribute(QLatin1String(name), value);
     };
+    writer.writeStartElement(QLatin1String("RCC"));
     for (const PrefixEntry *entry : m_prefix_list) {
-        QDomElement relt = document.createElement(QLatin1String("qresource"));
-        root.appendChild(relt);
-        relt.setAttribute(QLatin1String("prefix"), entry->name);
-        setIfAny(relt, "lang", entry->lang);
+        writer.writeStartElement(QLatin1String("qresource"));
+        writer.writeAttribute(QLatin1String("prefix"), entry->name);
+        setIfAny("lang", entry->lang);
         for (const FileEntry *file : entry->fileList) {
-            QDomElement felt = document.createElement(QLatin1String("file"));
-            relt.appendChild(felt);
-            felt.appendChild(document.createTextNode(
-                    QDir::fromNativeSeparators(relativePath(file->name))));
-            setIfAny(felt, "alias", file->alias);
-            setIfAny(felt, "compress", file->compress);
-            setIfAny(felt, "threshold", file->threshold);
+            writer.writeStartElement(QLatin1String("file"));
+            setIfAny("alias", file->alias);
+            setIfAny("compress", file->compress);
+            setIfAny("threshold", file->threshold);
+            writer.writeCharacters(QDir::fromNativeSeparators(relativePath(file->name)));
+            writer.writeEndElement();
         }
+        writer.writeEndElement();
     }
-    return document.toString(4);
+    writer.writeEndDocument();
+    if (result.startsWith(QLatin1Char('\n')))
+        result.remove(0, 1);
+    return result;
 }
 
 bool ResourceFile::save()

@@ -215,7 +215,14 @@ void ResourceView::refresh()
     setModel(nullptr);
     setModel(m_qrcModel);
     setCurrentIndex(current);
-    expandAll();
+    expandPrefixes();
+}
+
+// Only prefixes have children. The tree view's expandAll() keeps every file
+// in its set of expanded items too, and each row removed then walks that set.
+void ResourceView::expandPrefixes()
+{
+    expandToDepth(0);
 }
 
 void ResourceView::setResourceDragEnabled(bool enabled)

@@ -45,6 +45,7 @@ public:
     void findSamePlacePostDeletionModelIndex(int &row, QModelIndex &parent) const;
     void refresh();
     void setResourceDragEnabled(bool enabled);
+    void expandPrefixes();
 
 signals:
     void removeItem();

@@ -75,12 +75,18 @@ void RemoveEntryCommand::redo()
 
 void RemoveEntryCommand::undo()
 {
+    restore(true);
+}
+
+void RemoveEntryCommand::restore(bool makeCurrent)
+{
     if (!m_entry)
         return;
     m_entry->restore();
     const QModelIndex index = makeIndex();
     m_view->setExpanded(index, m_isExpanded);
-    m_view->setCurrentIndex(index);
+    if (makeCurrent)
+        m_view->setCurrentIndex(index);
     freeEntry();
 }
 
@@ -110,10 +116,12 @@ void RemoveMultipleEntryCommand::redo()
         (*it)->redo();
 }
 
+// Only the last one restored becomes current: moving the current item lays
+// out the whole tree again, once per entry.
 void RemoveMultipleEntryCommand::undo()
 {
-    for (QUndoCommand *command : m_subCommands)
-        command->undo();
+    for (size_t i = 0; i < m_subCommands.size(); ++i)
+        m_subCommands[i]->restore(i + 1 == m_subCommands.size());
 }
 
 AddFilesCommand::AddFilesCommand(ResourceView *view, int prefixIndex, const QStringList &fileNames)

@@ -63,6 +63,8 @@ public:
 
     void undo() override;
     void redo() override;
+    // Puts the entry back; the current item moves to it only when asked.
+    void restore(bool makeCurrent);
 
 private:
     void freeEntry();
@@ -82,7 +84,7 @@ public:
     void redo() override;
 
 private:
-    std::vector<QUndoCommand *> m_subCommands;
+    std::vector<RemoveEntryCommand *> m_subCommands;
 };
 
 class AddFilesCommand : public ViewCommand

@@ -40,6 +40,7 @@ private slots:
     void outsideFiles();
     void removing();
     void removeMissingIsAStep();
+    void removeMissingGrowsLinearly();
     void typingIsOneStep();
     void propertiesFollowCurrent();
 
@@ -49,6 +50,7 @@ private:
     QStringList paths(const QStringList &names) const;
     void click(const char *button);
     void addFiles();
+    void removeMissingWork(int count, qint64 *work);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_d;
@@ -258,6 +260,67 @@ void tst_QrcEditor::removeMissingIsAStep()
     click("removeNonExistingButton");
     QCOMPARE(dump(*m_model), QStringList({"/", "  here.png"}));
     QCOMPARE(history.last(), QVariantList({true, false}));
+}
+
+namespace {
+
+// Counts what the tree asks of the model.
+class CountingModel : public RelativeResourceModel
+{
+public:
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override
+    {
+        ++calls;
+        return RelativeResourceModel::index(row, column, parent);
+    }
+    QModelIndex parent(const QModelIndex &index) const override
+    {
+        ++calls;
+        return RelativeResourceModel::parent(index);
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        ++calls;
+        return RelativeResourceModel::rowCount(parent);
+    }
+
+    mutable qint64 calls = 0;
+};
+
+} // namespace
+
+// Removing the missing files of a shown file and taking that back.
+void tst_QrcEditor::removeMissingWork(int count, qint64 *work)
+{
+    QByteArray text("<RCC><qresource>");
+    for (int i = 0; i < count; ++i)
+        text += "<file>missing" + QByteArray::number(i) + ".png</file>";
+    QVERIFY(writeFile(m_d + "/many.qrc", text + "</qresource><qresource prefix=\"/b\"/></RCC>"));
+    CountingModel model;
+    model.setFileName(m_d + "/many.qrc");
+    QrcEditor editor(&model);
+    editor.show();
+    QCOMPARE(model.reload(), Core::IDocument::OpenResult::Opened);
+    editor.loaded(true);
+    const QModelIndex prefix = model.index(0, 0);
+    model.calls = 0;
+    auto removeMissing = editor.findChild<QPushButton *>("removeNonExistingButton");
+    QVERIFY(removeMissing);
+    removeMissing->click();
+    QCOMPARE(model.rowCount(prefix), 0);
+    editor.onUndo();
+    QCOMPARE(model.rowCount(prefix), count);
+    QCOMPARE(editor.treeView()->currentIndex(), model.index(count - 1, 0, prefix));
+    *work = model.calls;
+}
+
+void tst_QrcEditor::removeMissingGrowsLinearly()
+{
+    qint64 small = 0;
+    qint64 large = 0;
+    removeMissingWork(300, &small);
+    removeMissingWork(600, &large);
+    QVERIFY2(large < 3 * small, qPrintable(QString("%1 and %2").arg(small).arg(large)));
 }
 
 // One step for the keystrokes of one field until editing it finishes.

@@ -51,6 +51,8 @@ private slots:
     void factoryAndEditor();
     void modifiedFollowsHistory_data();
     void modifiedFollowsHistory();
+    void reloadForgetsHistory_data();
+    void reloadForgetsHistory();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -283,6 +285,51 @@ void tst_ResourceEditorW::modifiedFollowsHistory()
         }
     }
     QCOMPARE(document->isModified(), modified);
+}
+
+// The history holds rows of what was read before; a file changed on disk
+// has other entries at those rows, or none.
+void tst_ResourceEditorW::reloadForgetsHistory_data()
+{
+    QTest::addColumn<QByteArray>("changed");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("other-prefixes")
+        << QByteArray("<RCC><qresource prefix=\"/keep\"/><qresource prefix=\"/x\"/></RCC>")
+        << QStringList({"/keep", "/x"});
+    QTest::newRow("not-well-formed") << QByteArray("<RCC><qresource>") << QStringList();
+}
+
+void tst_ResourceEditorW::reloadForgetsHistory()
+{
+    QFETCH(QByteArray, changed);
+    QFETCH(QStringList, entries);
+
+    ResourceEditorFactory factory(nullptr);
+    std::unique_ptr<Core::IEditor> editor(factory.createEditor());
+    auto resourceEditor = qobject_cast<ResourceEditorW *>(editor.get());
+    QVERIFY(resourceEditor);
+    QrcEditor *widget = resourceEditor->resourceEditor();
+    auto document = static_cast<ResourceEditorDocument *>(editor->document());
+    QString error;
+    QCOMPARE(document->open(&error, path("r.qrc"), path("r.qrc")), OpenResult::Opened);
+    RelativeResourceModel *model = document->model();
+    // a.png is missing: it goes without a question.
+    widget->treeView()->setCurrentIndex(model->index(0, 0, model->index(0, 0)));
+    auto removeButton = widget->findChild<QPushButton *>("removeButton");
+    QVERIFY(removeButton);
+    removeButton->click();
+    QCOMPARE(dump(*model), QStringList("/"));
+    QVERIFY2(document->save(&error, QString(), false), qPrintable(error));
+    QVERIFY(widget->commandHistory()->canUndo());
+
+    QVERIFY(writeFile(path("r.qrc"), changed));
+    document->reload(&error, Core::IDocument::ReloadContents, Core::IDocument::ContentsChanged);
+    QCOMPARE(dump(*model), entries);
+    QVERIFY(!widget->commandHistory()->canUndo());
+    widget->onUndo();
+    QCOMPARE(dump(*model), entries);
+    QVERIFY(!document->isModified());
+    QVERIFY(!document->shouldAutoSave());
 }
 
 QTEST_MAIN(tst_ResourceEditorW)

@@ -114,8 +114,15 @@ void tst_ResourceFile::roundTrip_data()
                       "<file alias=\"x.png\" compress=\"9\" threshold=\"5\" other=\"o\">a.png</file>"
                       "<file alias=\"\">b&amp;c.png</file></qresource></RCC>\n")
         << QByteArray("<RCC>\n    <qresource prefix=\"/tr\" lang=\"de\">\n"
-                      "        <file threshold=\"5\" compress=\"9\" alias=\"x.png\">a.png</file>\n"
+                      "        <file alias=\"x.png\" compress=\"9\" threshold=\"5\">a.png</file>\n"
                       "        <file>b&amp;c.png</file>\n    </qresource>\n</RCC>\n");
+    QTest::newRow("markup-in-names")
+        << QByteArray("<RCC><qresource prefix=\"/&lt;b&gt;&amp;\" lang=\"a&quot;b\">"
+                      "<file alias=\"&lt;b&gt;x&amp;&quot;'.png\">&lt;b&gt;&amp;\xc3\xa9.png</file>"
+                      "</qresource></RCC>")
+        << QByteArray("<RCC>\n    <qresource prefix=\"/&lt;b&gt;&amp;\" lang=\"a&quot;b\">\n"
+                      "        <file alias=\"&lt;b&gt;x&amp;&quot;'.png\">&lt;b&gt;&amp;\xc3\xa9.png</file>\n"
+                      "    </qresource>\n</RCC>\n");
     QTest::newRow("crlf-bom")
         << QByteArray("\xef\xbb\xbf<RCC>\r\n<qresource prefix=\"/\">\r\n<file>a.png</file>\r\n"
                       "</qresource>\r\n</RCC>\r\n")
@@ -149,6 +156,15 @@ void tst_ResourceFile::roundTrip()
     if (saved != output)
         qInfo().noquote() << saved;
     QCOMPARE(saved, output);
+
+    // Saved again by another run of the program, it keeps its bytes.
+    for (int seed = 0; seed < 8; ++seed) {
+        qSetGlobalQHashSeed(-1);
+        ResourceFile other(path);
+        QCOMPARE(other.load(), OpenResult::Opened);
+        QVERIFY(other.save());
+        QCOMPARE(readFile(path), output);
+    }
 
     // Loaded again, it lists the same.
     ResourceFile again(path);
