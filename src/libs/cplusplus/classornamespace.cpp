@@ -340,8 +340,17 @@ const ClassOrNamespace::ScopeIndex &ClassOrNamespace::scopeIndex()
         if (scope->asClass())
             declares(scope->name());
         for (int i = 0, count = scope->memberCount(); i < count; ++i) {
-            declares(scope->memberAt(i)->name());
-            UsingDeclaration *u = scope->memberAt(i)->asUsingDeclaration();
+            // A member that lookupInScope passes by, such as a using
+            // declaration or an out-of-class definition, does not make the
+            // definition one that declares the identifier: namespaces
+            // reopened in every file repeat those.
+            Symbol *member = scope->memberAt(i);
+            const Name *memberName = member->name();
+            if (!member->isFriend() && !member->isUsingNamespaceDirective() && memberName
+                && !memberName->isQualifiedNameId()) {
+                declares(memberName);
+            }
+            UsingDeclaration *u = member->asUsingDeclaration();
             const QualifiedNameId *q = u && u->name() ? u->name()->asQualifiedNameId() : nullptr;
             if (!q || !q->name() || !q->identifier() || !q->name()->identifier())
                 continue;
@@ -381,6 +390,7 @@ QList<Scope *> ClassOrNamespace::distinctScopes()
 
 const QList<Symbol *> &ClassOrNamespace::classSymbols()
 {
+    m_factory->budget().addWork(m_symbols.size() - m_classSymbolsIndexed);
     for (; m_classSymbolsIndexed < m_symbols.size(); ++m_classSymbolsIndexed) {
         Symbol *symbol = m_symbols.at(m_classSymbolsIndexed);
         if (symbol->isClass())

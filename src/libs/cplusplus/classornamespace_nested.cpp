@@ -582,11 +582,10 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
     // A binding's own symbols come from where it is declared, never from its
     // queued members, so telling a class needs no flush: a namespace met
     // again in every header stays unbound until something is looked up in it.
-    Class *referenceClass = nullptr;
-    for (Symbol *symbol : qAsConst(reference->m_symbols)) {
-        if ((referenceClass = symbol->asClass()))
-            break;
-    }
+    // Its classes are kept apart, so that no lookup walks all its definitions.
+    const QList<Symbol *> &referenceClasses = reference->classSymbols();
+    Class *referenceClass = referenceClasses.isEmpty() ? nullptr
+                                                       : referenceClasses.first()->asClass();
     if (!referenceClass)
         return reference;
 

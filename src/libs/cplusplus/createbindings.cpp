@@ -12,6 +12,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace CPlusPlus {
 
 CreateBindings::CreateBindings(Document::Ptr thisDocument, const Snapshot &snapshot)
@@ -72,15 +74,26 @@ ClassOrNamespace *CreateBindings::lookupType(Symbol *symbol, ClassOrNamespace *e
 
 // Calls visit for each member of the scope that the member table chains to
 // first, in chain order: the later of two members comes first. Members on
-// one chain share a hash code with first, others never match its name.
+// one chain share a hash code with first, others never match its name. With
+// sameHash, the indices of the members of that hash code in order, only those
+// are visited; else the members up to first are scanned.
 template <typename Visit>
-static void forEachInChain(Scope *scope, Symbol *first, Visit visit)
+static void forEachInChain(LookupBudget &budget, Scope *scope, Symbol *first,
+                           const QVector<int> *sameHash, Visit visit)
 {
     if (!first)
         return;
     int start = first->index();
     if (scope->memberAt(start) != first)
         start = scope->memberCount() - 1;
+    if (sameHash) {
+        const auto end = std::upper_bound(sameHash->cbegin(), sameHash->cend(), start);
+        budget.addWork(int(end - sameHash->cbegin()));
+        for (auto it = end; it != sameHash->cbegin();)
+            visit(scope->memberAt(*--it));
+        return;
+    }
+    budget.addWork(start + 1);
     const unsigned hash = first->hashCode();
     for (int i = start; i >= 0; --i) {
         Symbol *member = scope->memberAt(i);
@@ -89,14 +102,47 @@ static void forEachInChain(Scope *scope, Symbol *first, Visit visit)
     }
 }
 
+// Whether a lookup of an identifier in the member's scope can find the
+// member: using declarations and out-of-class definitions, which have
+// qualified names, are found another way.
+static bool foundByIdentifier(Symbol *member)
+{
+    const Name *name = member->name();
+    return !member->isFriend() && !member->isUsingNamespaceDirective() && name
+           && name->identifier() && !name->isQualifiedNameId();
+}
+
+QVector<int> CreateBindings::membersWithHashOf(Scope *scope, Symbol *first, bool identifier)
+{
+    if (!first || scope->memberCount() <= IndexedMembersFrom)
+        return {};
+    MembersByHash &index = m_membersByHash[scope];
+    m_budget.addWork(scope->memberCount() - index.indexedMembers);
+    for (; index.indexedMembers < scope->memberCount(); ++index.indexedMembers) {
+        Symbol *member = scope->memberAt(index.indexedMembers);
+        index.members[member->hashCode()].append(index.indexedMembers);
+        if (foundByIdentifier(member))
+            index.foundByIdentifier[member->hashCode()].append(index.indexedMembers);
+    }
+    return (identifier ? index.foundByIdentifier : index.members).value(first->hashCode());
+}
+
 void CreateBindings::lookupInScope(const Name *name, Scope *scope, QList<LookupItem> *result,
                                    const TemplateNameId *templateId, ClassOrNamespace *binding)
 {
     if (!name || !scope)
         return;
 
+    // A scope of the binding graph lives as long as the graph: a large one
+    // is indexed, so that a lookup does not scan every member before its
+    // match (the global namespace of a big file holds tens of thousands).
+    const bool indexed = binding && scope->memberCount() > IndexedMembersFrom;
+
     if (const OperatorNameId *op = name->asOperatorNameId()) {
-        forEachInChain(scope, scope->find(op->kind()), [&](Symbol *member) {
+        Symbol *first = scope->find(op->kind());
+        const QVector<int> sameHash = indexed ? membersWithHashOf(scope, first, false)
+                                              : QVector<int>();
+        forEachInChain(m_budget, scope, first, indexed ? &sameHash : nullptr, [&](Symbol *member) {
             if (!member->name() || member->isFriend() || !op->match(member->name()))
                 return;
             LookupItem item;
@@ -110,7 +156,9 @@ void CreateBindings::lookupInScope(const Name *name, Scope *scope, QList<LookupI
     const Identifier *id = name->identifier();
     if (!id)
         return;
-    forEachInChain(scope, scope->find(id), [&](Symbol *member) {
+    Symbol *first = scope->find(id);
+    const QVector<int> sameHash = indexed ? membersWithHashOf(scope, first, true) : QVector<int>();
+    forEachInChain(m_budget, scope, first, indexed ? &sameHash : nullptr, [&](Symbol *member) {
         if (member->isFriend() || member->isUsingNamespaceDirective())
             return;
         const Identifier *memberId = member->name() ? member->name()->identifier() : nullptr;

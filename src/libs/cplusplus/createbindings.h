@@ -105,6 +105,19 @@ private:
     // Appends the binding the name leads to, from lookupFrom, to the
     // current binding's usings.
     void addUsingOf(const Name *name, ClassOrNamespace *lookupFrom);
+    // The indices of the members of a large scope whose hash code is
+    // first's, in order; with identifier, only those that a lookup of an
+    // identifier can find. Empty for a small scope, which is scanned.
+    QVector<int> membersWithHashOf(Scope *scope, Symbol *first, bool identifier);
+
+    static constexpr int IndexedMembersFrom = 16;
+    // The members are only ever appended, so the index catches up with them.
+    struct MembersByHash
+    {
+        int indexedMembers = 0;
+        QHash<unsigned, QVector<int>> members;
+        QHash<unsigned, QVector<int>> foundByIdentifier;
+    };
 
     Snapshot m_snapshot;
     QSharedPointer<Control> m_control;
@@ -116,6 +129,7 @@ private:
     bool m_postponed = false;
     LookupBudget m_budget;
     QHash<QPair<Template *, const TemplateNameId *>, Symbol *> m_functionInstances;
+    QHash<const Scope *, MembersByHash> m_membersByHash;
 };
 
 } // namespace CPlusPlus

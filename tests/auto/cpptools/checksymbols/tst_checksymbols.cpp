@@ -435,17 +435,28 @@ void tst_CheckSymbols::usingDeclarationsScale_data()
                       "int paint%1(Panel%1 &p)\n{\n    p.item.touch();\n    string t = p.title;\n"
                       "    QPainter painter;\n    Qt::Alignment a;\n"
                       "    return helper(p.item.value) + t.size();\n}\n");
+    // Qualified names of a namespace opened again in every copy.
+    QTest::newRow("qualified-names")
+        << QByteArray("namespace app { struct Part%1 { int v; }; }\n"
+                      "int use%1()\n{\n    app::Part%1 p;\n    return p.v;\n}\n");
+    // Out-of-class definitions of members named like a function of the file
+    // scope, which a qualified call finds there.
+    QTest::newRow("member-definitions")
+        << QByteArray("struct Shape%1 { int scale() const; int paint(); };\n"
+                      "int Shape%1::scale() const\n{\n    return ::scale(1);\n}\n"
+                      "int Shape%1::paint()\n{\n    return ::scale(scale());\n}\n");
 }
 
 // The lookups of a pass over n and 4n copies of a block with using
-// declarations: the work, counted by the lookup budget, grows linearly, so
-// no lookup walks every using declaration or definition of the file.
+// declarations: the work, counted by the lookup budget (with the members a
+// lookup passes in a scope), grows linearly, so no lookup walks every using
+// declaration, definition or member of the file.
 void tst_CheckSymbols::usingDeclarationsScale()
 {
     QFETCH(QByteArray, block);
     const QByteArray header = "namespace std { class string { public: int size() const; }; }\n"
                               "namespace lib {\nstruct Item { int value; void touch(); };\n"
-                              "int helper(int);\n}\n";
+                              "int helper(int);\n}\nint scale(int);\n";
     const int copies[] = {0, 100, 400};
     long long work[3] = {};
     int resultCounts[3] = {};
