@@ -104,7 +104,10 @@ void Preprocessor::preprocess(const QString &fileName, const QByteArray &source,
     do {
         lex(&tk);
         handleExpansionMarkers(&tk);
-        writeToken(tk);
+        if (isPragmaOperator(tk) && !m_state.inCondition)
+            handlePragmaOperator(&tk);
+        else
+            writeToken(tk);
     } while (tk.isNot(T_EOF_SYMBOL));
 
     if (guardName && (m_state.guardState == GuardInside || m_state.guardState == GuardClosed))

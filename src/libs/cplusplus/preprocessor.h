@@ -194,6 +194,13 @@ private:
     }
     bool spendExpansionBudget(qint64 cost);
     void skipRestOfExpansion();
+    PreprocessorToken blanksFor(const PreprocessorToken &identifier,
+                                const PreprocessorToken *callEnd) const;
+
+    // The _Pragma operator
+    static bool isPragmaOperator(const PreprocessorToken &tk);
+    void handlePragmaOperator(PreprocessorToken *tk);
+    void lexPragmaOperand(PreprocessorToken *tk, Tokens *read);
 
     // Conditions and directive-line expansion
     QByteArray expandRestOfLine(PreprocessorToken *tk, PreprocessorToken *lastToken);
@@ -205,6 +212,7 @@ private:
     // Output
     QByteArray &output() { return m_state.writingExpansion ? m_state.expansionText : *m_state.result; }
     void handleExpansionMarkers(PreprocessorToken *tk);
+    void handleExpansionMarker(const PreprocessorToken &marker);
     void writeToken(const PreprocessorToken &tk);
     void writeComment(const PreprocessorToken &tk);
     void startNewOutputLine();

@@ -10,7 +10,6 @@
 #include <QTime>
 
 #include <algorithm>
-#include <cctype>
 
 namespace CPlusPlus {
 
@@ -242,17 +241,28 @@ void Preprocessor::collectOneArgument(PreprocessorToken *tk, Tokens *argument,
     }
 }
 
+// A spliced line inside a token goes (a raw string keeps its bytes); a
+// line break left, in a raw string, becomes an escape, as with the
+// compiler: the string stays on one line.
 static QByteArray stringified(const QVector<PreprocessorToken> &tokens)
 {
     QByteArray text;
     for (int i = 0; i < tokens.size(); ++i) {
-        if (i && tokens.at(i).precededBySpace)
+        const PreprocessorToken &tk = tokens.at(i);
+        if (i && tk.precededBySpace)
             text += ' ';
-        text += tokens.at(i).text();
+        QByteArray spelling = tk.text();
+        if (!tk.isRawStringLiteral() && spelling.contains('\\'))
+            spelling.replace("\\\r\n", "").replace("\\\n", "");
+        text += spelling;
     }
     QByteArray escaped;
     escaped.reserve(text.size() + 8);
     for (const char c : qAsConst(text)) {
+        if (c == '\n') {
+            escaped += "\\n";
+            continue;
+        }
         if (c == '\\' || c == '"')
             escaped += '\\';
         escaped += c;
@@ -380,47 +390,70 @@ void Preprocessor::queueBody(const PreprocessorToken &identifier, const Macro *m
             m_state.writingExpansion = false;
         }
     } else if (opensBlock) {
-        // An empty expansion leaves blanks where the name and the white
-        // space before it stood, and no block. The blanks of a call cover
-        // its argument list too, on the line where the list ends, so that
-        // what follows the call keeps its column.
-        const char *begin = identifier.source.constData();
-        unsigned start = identifier.byteStart;
-        unsigned end = identifier.byteEnd();
-        unsigned line = identifier.line();
-        const bool callInSameText = callEnd && callEnd->source.constData() == begin
-                && callEnd->byteStart >= end;
-        if (callInSameText) {
-            end = callEnd->byteEnd();
-            line = callEnd->line();
-            if (line != identifier.line()) {
-                start = callEnd->byteStart;
-                while (start > 0 && begin[start - 1] != '\n')
-                    --start;
-            }
-        }
-        while (start > 0 && begin[start - 1] != '\n' && std::isspace(uchar(begin[start - 1])))
-            --start;
-        // Right after an expansion block the blanks start the output line,
-        // so they stand for everything before the name on its line.
-        if (m_state.expansionStatus == ExpansionDone) {
-            unsigned lineStart = start;
-            while (lineStart > 0 && begin[lineStart - 1] != '\n')
-                --lineStart;
-            if (start - lineStart <= MaxKeptColumn)
-                start = lineStart;
-        }
-        QByteArray text;
-        appendBlanked(&text, begin + start, begin + end);
-        PreprocessorToken blanks = generatedToken(T_IDENTIFIER, text.replace('\t', ' '), line);
-        blanks.fromExpansion = false;
-        blanks.generatedByExpansion = false;
-        blanks.precededBySpace = true;
-        body.append(blanks);
+        body.append(blanksFor(identifier, callEnd));
     }
     // A marker met on the way closes its expansion after this body.
     body += keptMarkers;
     pushTokens(std::move(body), macro);
+}
+
+bool Preprocessor::isPragmaOperator(const PreprocessorToken &tk)
+{
+    return tk.is(T_IDENTIFIER) && tk.textIs("_Pragma", 7);
+}
+
+// The next token of a _Pragma's operand, read as it stands; expansion
+// markers and comments on the way are kept in read too.
+void Preprocessor::lexPragmaOperand(PreprocessorToken *tk, Tokens *read)
+{
+    do {
+        lex(tk);
+        read->append(*tk);
+    } while (isExpansionMarker(*tk) || tk->isComment());
+}
+
+// "_Pragma ( string-literal )" is a #pragma directive and leaves no token,
+// as with the compiler; the markers met on the way still open and close
+// their blocks. The operand is not expanded, so that a _Pragma that is no
+// operator can be written as it stands and what followed it read again.
+void Preprocessor::handlePragmaOperator(PreprocessorToken *tk)
+{
+    const PreprocessorToken name = *tk;
+    Tokens read;
+    const bool savedRaw = m_state.readingRaw;
+    const bool savedArguments = m_state.argumentsFromFile;
+    // A directive line ends the look: it is carried out after the name
+    // is written.
+    m_state.readingRaw = true;
+    m_state.argumentsFromFile = false;
+    bool isOperator = false;
+    lexPragmaOperand(tk, &read);
+    if (tk->is(T_LPAREN)) {
+        lexPragmaOperand(tk, &read);
+        if (tk->isStringLiteral() && tk->isNot(T_ANGLE_STRING_LITERAL)) {
+            lexPragmaOperand(tk, &read);
+            isOperator = tk->is(T_RPAREN);
+        }
+    }
+    m_state.readingRaw = savedRaw;
+    m_state.argumentsFromFile = savedArguments;
+
+    if (!isOperator) {
+        for (int i = read.size() - 1; i >= 0; --i)
+            pushToken(read.at(i));
+        writeToken(name);
+        *tk = name;
+        return;
+    }
+
+    for (const PreprocessorToken &token : qAsConst(read)) {
+        if (isExpansionMarker(token))
+            handleExpansionMarker(token);
+    }
+    const bool outsideBlocks = m_state.expansionStatus == Idle
+            || m_state.expansionStatus == ExpansionDone;
+    if (!name.fromExpansion && outsideBlocks)
+        writeToken(blanksFor(name, tk));
 }
 
 Preprocessor::ExpansionBudget &Preprocessor::expansionBudget()

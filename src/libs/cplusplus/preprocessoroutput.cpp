@@ -103,23 +103,28 @@ void Preprocessor::handleExpansionMarkers(PreprocessorToken *tk)
     if (!m_state.markExpansions)
         return;
     while (tk->is(T_EOF_SYMBOL) && tk->fromExpansion && tk->source.isEmpty()) {
-        switch (m_state.expansionStatus) {
-        case ExpansionQueued:
-            m_state.expansionStatus = InsideExpansion;
-            m_state.writingExpansion = true;
-            m_state.expansionText.clear();
-            m_state.expansionTokenPositions.clear();
-            m_state.openMarker = *tk;
-            break;
-        case InsideExpansion:
-            m_state.writingExpansion = false;
-            m_state.expansionStatus = ExpansionDone;
-            writeExpansionBlock(*tk);
-            break;
-        default:
-            break;
-        }
+        handleExpansionMarker(*tk);
         lex(tk);
+    }
+}
+
+void Preprocessor::handleExpansionMarker(const PreprocessorToken &marker)
+{
+    switch (m_state.expansionStatus) {
+    case ExpansionQueued:
+        m_state.expansionStatus = InsideExpansion;
+        m_state.writingExpansion = true;
+        m_state.expansionText.clear();
+        m_state.expansionTokenPositions.clear();
+        m_state.openMarker = marker;
+        break;
+    case InsideExpansion:
+        m_state.writingExpansion = false;
+        m_state.expansionStatus = ExpansionDone;
+        writeExpansionBlock(marker);
+        break;
+    default:
+        break;
     }
 }
 
@@ -267,6 +272,53 @@ static bool couldJoin(const QByteArray &out, char first)
             return true;
     }
     return first == '*' && out.endsWith("->");
+}
+
+PreprocessorToken Preprocessor::blanksFor(const PreprocessorToken &identifier,
+                                          const PreprocessorToken *callEnd) const
+{
+    // What leaves no token (an empty expansion, a _Pragma) leaves blanks
+    // where the name and the white space before it stood, and no block.
+    // The blanks of a call cover its argument list too, on the line where
+    // the list ends, so that what follows the call keeps its column.
+    const char *begin = identifier.source.constData();
+    unsigned start = identifier.byteStart;
+    unsigned end = identifier.byteEnd();
+    unsigned line = identifier.line();
+    const bool callInSameText = callEnd && callEnd->source.constData() == begin
+            && callEnd->byteStart >= end;
+    if (callInSameText) {
+        end = callEnd->byteEnd();
+        line = callEnd->line();
+        if (line != identifier.line()) {
+            start = callEnd->byteStart;
+            while (start > 0 && begin[start - 1] != '\n')
+                --start;
+        }
+    }
+    // Comments the lexer skipped there count as white space too.
+    if (!m_keepsComments && !identifier.fromExpansion) {
+        start = gapStart(begin, start);
+    } else {
+        while (start > 0 && begin[start - 1] != '\n' && isSpace(begin[start - 1]))
+            --start;
+    }
+    // Right after an expansion block the blanks start the output line,
+    // so they stand for everything before the name on its line.
+    if (m_state.expansionStatus == ExpansionDone) {
+        unsigned lineStart = start;
+        while (lineStart > 0 && begin[lineStart - 1] != '\n')
+            --lineStart;
+        if (start - lineStart <= MaxKeptColumn)
+            start = lineStart;
+    }
+    QByteArray text;
+    appendBlanked(&text, begin + start, begin + end);
+    PreprocessorToken blanks = generatedToken(T_IDENTIFIER, text.replace('\t', ' '), line);
+    blanks.fromExpansion = false;
+    blanks.generatedByExpansion = false;
+    blanks.precededBySpace = true;
+    return blanks;
 }
 
 void Preprocessor::writeLeadingSpace(const PreprocessorToken &tk, bool forced)

@@ -160,6 +160,13 @@ void tst_FastPreprocessor::uses_data()
     QTest::newRow("own-definition-used")
             << QByteArray("#define L 5\nint a = L;\n") << QByteArray("int a = 5 ;")
             << QStringList{"L@20+1/0"} << QStringList();
+    // The editor's document has no _Pragma operators left, as the compiler
+    // reads the text; comments around them stay.
+    QTest::newRow("pragma-operators-dropped")
+            << QByteArray("#define DO(t) _Pragma(#t)\n#define PUSH DO(GCC diagnostic push)\n"
+                          "class A { PUSH /* c */ int a; _Pragma(\"x\") };\n")
+            << QByteArray("class A { /* c */ int a; };")
+            << QStringList{"DO@39+2/0", "PUSH@73+4/0"} << QStringList();
 }
 
 void tst_FastPreprocessor::uses()

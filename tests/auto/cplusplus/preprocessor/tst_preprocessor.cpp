@@ -31,6 +31,8 @@ private slots:
     void builtinDateAndTime();
     void functionLikeExpansionOff();
     void qtKeywordNames();
+    void pragmaOperator_data();
+    void pragmaOperator();
 
     void conditions_data();
     void conditions();
@@ -111,6 +113,9 @@ void tst_Preprocessor::output_data()
     QTest::newRow("empty-macro-leaves-blanks")
             << QByteArray("#define E\n  E int x;\n")
             << QByteArray("# 1 \"f.c\"\n\n    int x;\n");
+    QTest::newRow("empty-macro-after-comment-leaves-blanks")
+            << QByteArray("#define E\na /*c*/ E(x);\n")
+            << QByteArray("# 1 \"f.c\"\n\na        (x);\n");
     QTest::newRow("raw-string-counts-its-lines")
             << QByteArray("R\"(a\nb)\" x\ny\n")
             << QByteArray("# 1 \"f.c\"\nR\"(a\nb)\" x\ny\n");
@@ -230,6 +235,14 @@ void tst_Preprocessor::preprocessedTokens_data()
     QTest::newRow("stringify-backslash-and-quote")
             << QByteArray("#define S(x) #x\nS(\"a\\b\" c)\n")
             << QByteArray("\"\\\"a\\\\b\\\" c\"");
+    QTest::newRow("stringify-raw-string-line-break")
+            << QByteArray("#define S(x) #x\nS(R\"(a\nb)\")\n")
+            << QByteArray("\"R\\\"(a\\nb)\\\"\"");
+    QTest::newRow("stringify-raw-string-keeps-splice")
+            << QByteArray("#define S(x) #x\nS(R\"(a\\\nb)\")\n")
+            << QByteArray("\"R\\\"(a\\\\\\nb)\\\"\"");
+    QTest::newRow("stringify-spliced-string")
+            << QByteArray("#define S(x) #x\nS(\"a\\\nb\")\n") << QByteArray("\"\\\"ab\\\"\"");
     QTest::newRow("stringify-empty") << QByteArray("#define S(x) #x\nS()\n") << QByteArray("\"\"");
     QTest::newRow("paste-numbers")
             << QByteArray("#define P(a, b) a ## b\nP(1, 2)\n") << QByteArray("12");
@@ -320,6 +333,83 @@ void tst_Preprocessor::qtKeywordNames()
     QCOMPARE(client.callsStartingWith("recorded"),
              QStringList({"recorded #define signals signals at 8:1",
                           "recorded #define Q_SLOT(x, y) Q_SLOT(x, y) at 31:2"}));
+}
+
+void tst_Preprocessor::pragmaOperator_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("expected");
+
+    // Gone from the text as a #pragma line is; what follows keeps its column.
+    QTest::newRow("in-text")
+            << QByteArray("_Pragma(\"once\") int x;\n")
+            << QByteArray("# 1 \"f.c\"\n                int x;\n");
+    QTest::newRow("in-text-after-expansion")
+            << QByteArray("#define A 1\nA _Pragma(\"x\") b\n")
+            << QByteArray("# 1 \"f.c\"\n\n# expansion begin 12,1 ~1\n1\n# expansion end\n"
+                          "# 2 \"f.c\"\n               b\n");
+    QTest::newRow("over-lines-keeps-lines")
+            << QByteArray("_Pragma(\n\"x\"\n) int a;\nb\n")
+            << QByteArray("# 1 \"f.c\"\n\n\n  int a;\nb\n");
+    QTest::newRow("raw-string-keeps-lines")
+            << QByteArray("_Pragma(R\"(a\nb)\") c\nd\n")
+            << QByteArray("# 1 \"f.c\"\n\n     c\nd\n");
+    QTest::newRow("in-macro-body")
+            << QByteArray("#define P _Pragma(\"GCC diagnostic push\") int\nP x;\n")
+            << QByteArray("# 1 \"f.c\"\n\n# expansion begin 45,1 ~1\nint\n# expansion end\n"
+                          "# 2 \"f.c\"\n  x;\n");
+    QTest::newRow("whole-macro-body")
+            << QByteArray("#define P _Pragma(\"x\")\nP int a;\n")
+            << QByteArray("# 1 \"f.c\"\n\n# expansion begin 23,1\n# expansion end\n"
+                          "# 2 \"f.c\"\n  int a;\n");
+    QTest::newRow("stringified-operand")
+            << QByteArray("#define DO(t) _Pragma(#t)\n#define PUSH DO(GCC diagnostic push)\n"
+                          "{ PUSH int x; }\n")
+            << QByteArray("# 1 \"f.c\"\n\n\n{\n# expansion begin 65,4\n"
+                          "# expansion end\n# 3 \"f.c\"\n       int x; }\n");
+    QTest::newRow("in-argument")
+            << QByteArray("#define F(a) <a>\nF(_Pragma(\"x\") y)\n")
+            << QByteArray("# 1 \"f.c\"\n\n# expansion begin 17,1 ~1 2:15 ~1\n< y>\n"
+                          "# expansion end\n# 3 \"f.c\"\n");
+    QTest::newRow("name-from-macro")
+            << QByteArray("#define P _Pragma\nP(\"x\") a\n")
+            << QByteArray("# 1 \"f.c\"\n\n# expansion begin 18,1\n# expansion end\n"
+                          "# 2 \"f.c\"\n       a\n");
+    QTest::newRow("after-comment")
+            << QByteArray("a /*c*/ _Pragma(\"x\")b\n")
+            << QByteArray("# 1 \"f.c\"\na                   b\n");
+    // Anything else is no operator and stays as written.
+    QTest::newRow("without-string")
+            << QByteArray("_Pragma(x) _Pragma y; _Pragma(\"a\" \"b\") _Pragma\n")
+            << QByteArray("# 1 \"f.c\"\n_Pragma(x) _Pragma y; _Pragma(\"a\" \"b\") _Pragma\n");
+    QTest::newRow("without-string-after-expansion")
+            << QByteArray("#define A 1\nA _Pragma A;\n")
+            << QByteArray("# 1 \"f.c\"\n\n# expansion begin 12,1 ~1\n1\n# expansion end\n"
+                          "# 2 \"f.c\"\n  _Pragma\n# expansion begin 22,1 ~1\n1\n"
+                          "# expansion end\n# 2 \"f.c\"\n           ;\n");
+    QTest::newRow("directive-after-name-stays")
+            << QByteArray("_Pragma\n#undef X\n(\"x\") a\n")
+            << QByteArray("# 1 \"f.c\"\n_Pragma\n\n(\"x\") a\n");
+    QTest::newRow("name-from-macro-stays")
+            << QByteArray("#define P _Pragma\n#define E\nP (E x\n")
+            << QByteArray("# 1 \"f.c\"\n\n\n# expansion begin 28,1 ~1\n_Pragma\n"
+                          "# expansion end\n# 3 \"f.c\"\n  (  x\n");
+    // The operand is read as written, not expanded.
+    QTest::newRow("operand-from-macro-stays")
+            << QByteArray("#define S \"x\"\n_Pragma(S) a\n")
+            << QByteArray("# 1 \"f.c\"\n\n_Pragma(\n# expansion begin 22,1 ~1\n\"x\"\n"
+                          "# expansion end\n# 2 \"f.c\"\n         ) a\n");
+    QTest::newRow("stringified-stays")
+            << QByteArray("#define S(x) #x\nS(_Pragma(\"a\"))\n")
+            << QByteArray("# 1 \"f.c\"\n\n# expansion begin 16,1 ~1\n\"_Pragma(\\\"a\\\")\"\n"
+                          "# expansion end\n# 3 \"f.c\"\n");
+}
+
+void tst_Preprocessor::pragmaOperator()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(preprocess(source), expected);
 }
 
 void tst_Preprocessor::conditions_data()
